@@ -77,7 +77,8 @@ void EvaluatorPasses(benchmark::State &cState)
     EvaluatorScene s = BuildEvaluatorScene(iCount);
     std::vector<int> aHints(size_t(iCount), -1);
     // The local matrices for Eigen: taken once from the evaluator, outside the timings.
-    std::vector<Eigen::Affine3d> aLocal(size_t(iCount)), aGlobal(size_t(iCount));
+    const size_t nCount = size_t(iCount);
+    std::vector<Eigen::Affine3d> aLocal(nCount), aGlobal(nCount);
     for (int i = 0; i < iCount; ++i) {
         const KPqxAffineMatrix &m = s.pEvaluator->GetNodeLocalTransform(s.aNodes[size_t(i)], KTime(1));
         Eigen::Matrix4d e;

@@ -562,6 +562,12 @@ protected:
 private:
     /// Room for the count in the buffer, which only grows; false on short memory.
     static bool Reserve(double *&pBuffer, int &pCapacity, int pCount);
+    /// The stack's layers in order, kept while no connection changes.
+    const KPqxArray<KPqxAnimLayer *> &LayersOf(const KPqxAnimStack &pStack);
+
+    KPqxArray<KPqxAnimLayer *> mLayers;
+    const KPqxAnimStack *mLayersStack = nullptr;
+    uint64_t mLayersSignal = 0;
 
     double *mValues = nullptr;
     int mValueCapacity = 0;

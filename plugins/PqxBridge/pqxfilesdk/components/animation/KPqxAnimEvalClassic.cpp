@@ -95,6 +95,22 @@ void KPqxAnimEvalClassic::Destruct(bool pRecursive, bool pDependents)
     KPqxObjectOf::Destruct(pRecursive, pDependents);
 }
 
+const KPqxArray<KPqxAnimLayer *> &KPqxAnimEvalClassic::LayersOf(const KPqxAnimStack &pStack)
+{
+    // Listed again only once a connection may have changed.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (&pStack != mLayersStack || lSignal != mLayersSignal) {
+        mLayers.Clear();
+        const int lCount = pStack.RootProperty.GetSrcObjectCount<KPqxAnimLayer>();
+        for (int i = 0; i < lCount; ++i)
+            if (KPqxAnimLayer *lLayer = pStack.RootProperty.GetSrcObject<KPqxAnimLayer>(i))
+                mLayers.Add(lLayer);
+        mLayersStack = &pStack;
+        mLayersSignal = lSignal;
+    }
+    return mLayers;
+}
+
 bool KPqxAnimEvalClassic::Reserve(double *&pBuffer, int &pCapacity, int pCount)
 {
     if (pCount <= pCapacity)
@@ -140,12 +156,10 @@ void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &p
     KPqxVector4 s = ReadClassicVector(lRecords[2]);
 
     if (pStack && pTime.Get() != cNoTime) {
-        const int lCount = pStack->RootProperty.GetSrcObjectCount<KPqxAnimLayer>();
-        for (int i = 0; i < lCount; ++i) {
-            KPqxAnimLayer *lLayer = pStack->RootProperty.GetSrcObject<KPqxAnimLayer>(i);
-            if (lLayer && !lLayer->Mute.Get())
-                EvaluateLayerTRS(pState, pNode, t, r, s, pTime, *lLayer, i > 0);
-        }
+        const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
+        for (int i = 0; i < lLayers.GetCount(); ++i)
+            if (!lLayers[i]->Mute.Get())
+                EvaluateLayerTRS(pState, pNode, t, r, s, pTime, *lLayers[i], i > 0);
     }
 
     const KPqxNodeLimits &lLimits = pNode.GetLimits();
@@ -324,12 +338,10 @@ void KPqxAnimEvalClassic::EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, cons
         std::fill(mValues, mValues + lCount, 0.0);
     if (pStack && pTime.Get() != cNoTime) {
         // Every unmuted layer blends, the first one too.
-        const int lLayers = pStack->RootProperty.GetSrcObjectCount<KPqxAnimLayer>();
-        for (int i = 0; i < lLayers; ++i) {
-            KPqxAnimLayer *lLayer = pStack->RootProperty.GetSrcObject<KPqxAnimLayer>(i);
-            if (lLayer && !lLayer->Mute.Get())
-                EvaluateAndBlendLayer(mValues, lCount, pProperty, nullptr, pTime, *lLayer, eBlendNumbers);
-        }
+        const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
+        for (int i = 0; i < lLayers.GetCount(); ++i)
+            if (!lLayers[i]->Mute.Get())
+                EvaluateAndBlendLayer(mValues, lCount, pProperty, nullptr, pTime, *lLayers[i], eBlendNumbers);
     }
     for (int i = 0; i < lCount; ++i)
         pHolder.SetChannelValue(i, mValues[i]);

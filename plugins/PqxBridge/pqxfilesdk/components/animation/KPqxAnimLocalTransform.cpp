@@ -73,10 +73,10 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
     pState.mGlobalTransform = KPqxNodeTransformData::ComposeTransform(lGlobalT, lGlobalRotation, lGlobalScale);
 }
 
-void KPqxAnimEvalClassic::ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime, int, bool)
+void KPqxAnimEvalClassic::ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxNode &, KTime, int, bool)
 {
     // The parent's state is the one the global transform was just composed with.
-    if (!pNode.GetParent() || !pState.mParentState) {
+    if (!pState.mParentState) {
         pState.mLocalTransform = pState.mGlobalTransform;
         return;
     }

@@ -119,15 +119,43 @@ void KPqxAnimEvalStateCache::ClearPropertyDirty(int pPosition)
 
 // ----- entries -----
 
-int KPqxAnimEvalStateCache::FindNode(const KPqxNode *pNode) const
+int KPqxAnimEvalStateCache::FindNode(const KPqxNode *pNode)
 {
-    // The node's note answers when this cache wrote it; a node noted by another cache since
-    // is found by address.
-    if (const KPqxNodeTransformData *lData = pNode->mTransformData;
-        lData && lData->mEvalCacheTag == mTag && lData->mEvalCacheIndex < GetNodeEntryCount() &&
-        mNodes[size_t(lData->mEvalCacheIndex)].mNode == pNode)
-        return lData->mEvalCacheIndex;
+    const KPqxNodeTransformData *lData = pNode->mTransformData;
+    if (!lData)
+        return mNodePositions.Find(pNode);
+    // The node's note answers when this cache wrote it.
+    if (lData->mEvalCacheTag == mTag)
+        return lData->mEvalCacheIndex < mNodeCount && NodeAt(lData->mEvalCacheIndex).mNode == pNode
+                   ? lData->mEvalCacheIndex
+                   : mNodePositions.Find(pNode);
+    // A node no cache has noted has no entry, nor has one this cache noted before its last
+    // resets. One noted by another cache may have one here all the same: from then on the
+    // positions are kept by node.
+    if (!mNodePositionsKept && (!lData->mEvalCacheTag || IsRetiredTag(lData->mEvalCacheTag)))
+        return -1;
+    if (!mNodePositionsKept) {
+        for (int i = 0; i < mNodeCount; ++i)
+            mNodePositions.Insert(NodeAt(i).mNode, i);
+        mNodePositionsKept = true;
+    }
     return mNodePositions.Find(pNode);
+}
+
+bool KPqxAnimEvalStateCache::IsRetiredTag(uint64_t pTag) const
+{
+    for (int i = 0; i < cRetiredTags && i < mRetiredCount; ++i)
+        if (mRetiredTags[i] == pTag)
+            return true;
+    return false;
+}
+
+KPqxAnimEvalStateCache::NodeEntry *KPqxAnimEvalStateCache::AppendNode()
+{
+    if (size_t(mNodeCount) >> cBlockBits >= mNodeBlocks.size())
+        mNodeBlocks.push_back(std::make_unique<NodeEntry[]>(size_t(1) << cBlockBits));
+    Grow(mNodeDirty, size_t(mNodeCount) + 1);
+    return &NodeAt(mNodeCount++);
 }
 
 KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pHint, bool &pDirty)
@@ -136,16 +164,16 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
         return nullptr;
     // A hint is taken only when it names this node's entry: one kept across a reset or from
     // another cache would read another node's state.
-    int lPosition = pHint >= 0 && pHint < GetNodeEntryCount() && mNodes[size_t(pHint)].mNode == pNode ? pHint
-                                                                                                     : FindNode(pNode);
+    int lPosition = pHint >= 0 && pHint < mNodeCount && NodeAt(pHint).mNode == pNode ? pHint : FindNode(pNode);
     const uint64_t lSerial = SerialOf(pNode);
     if (lPosition < 0) {
-        lPosition = GetNodeEntryCount();
-        mNodes.push_back(NodeEntry{pNode, lSerial, KPqxNodeEvalState(pNode->mTransformData)});
-        Grow(mNodeDirty, mNodes.size());
+        lPosition = mNodeCount;
+        NodeEntry *lEntry = AppendNode();
+        *lEntry = NodeEntry{pNode, lSerial, KPqxNodeEvalState(pNode->mTransformData)};
         Mark(mNodeDirty, lPosition);
-        mNodePositions.Insert(pNode, lPosition);
-    } else if (NodeEntry &lEntry = mNodes[size_t(lPosition)]; lEntry.mSerial != lSerial) {
+        if (mNodePositionsKept)
+            mNodePositions.Insert(pNode, lPosition);
+    } else if (NodeEntry &lEntry = NodeAt(lPosition); lEntry.mSerial != lSerial) {
         // Another node at the address of a destroyed one: it starts afresh.
         lEntry.mSerial = lSerial;
         lEntry.mState = KPqxNodeEvalState(pNode->mTransformData);
@@ -157,7 +185,7 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
     }
     pHint = lPosition;
     pDirty = Test(mNodeDirty, lPosition);
-    return &mNodes[size_t(lPosition)].mState;
+    return &NodeAt(lPosition).mState;
 }
 
 KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *pProperty, int &pHint, bool &pDirty,
@@ -218,6 +246,7 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
 {
     mTime = KTime(KTime::kInfinite);
     // The nodes' notes of their entries carry the old tag from now on.
+    mRetiredTags[mRetiredCount++ % cRetiredTags] = mTag;
     mTag = NewEvalCacheTag();
     if (pScene && (!mProperties.empty() || !mRetiredHolders.empty())) {
         // A holder is touched only while the scene still lists it: one the scene destroyed is
@@ -233,9 +262,11 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
                 lHolder->Destroy();
     }
     mRetiredHolders.clear();
-    mNodes.clear();
+    mNodeBlocks.clear();
+    mNodeCount = 0;
     mNodeDirty.clear();
     mNodePositions.Clear();
+    mNodePositionsKept = false;
     mProperties.clear();
     mPropertyDirty.clear();
     mPropertyPositions.Clear();

@@ -15,7 +15,7 @@
 #include "system/KTime.h"
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -54,7 +54,7 @@ public:
     /// scene are destroyed; the others went with the objects of a scene already destroyed.
     void Reset(const KPqxScene *pScene);
 
-    int GetNodeEntryCount() const { return int(mNodes.size()); }
+    int GetNodeEntryCount() const { return mNodeCount; }
     int GetPropertyEntryCount() const { return int(mProperties.size()); }
     /// The cache's tag on the nodes' notes of their entries: new at each reset.
     uint64_t GetTag() const { return mTag; }
@@ -62,8 +62,8 @@ public:
 private:
     struct NodeEntry
     {
-        const KPqxNode *mNode;
-        uint64_t mSerial;
+        const KPqxNode *mNode = nullptr;
+        uint64_t mSerial = 0;
         KPqxNodeEvalState mState;
     };
     struct PropertyEntry
@@ -93,7 +93,14 @@ private:
         size_t mCount = 0;
     };
 
-    int FindNode(const KPqxNode *pNode) const;
+    int FindNode(const KPqxNode *pNode);
+    /// The entry at the position, which is below the count.
+    NodeEntry &NodeAt(int pPosition) { return mNodeBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }
+    /// A new entry at the end; null on short memory.
+    NodeEntry *AppendNode();
+    /// Entries live in blocks that never move, so that states stay where they are.
+    static constexpr int cBlockBits = 8;
+    static constexpr int cBlockMask = (1 << cBlockBits) - 1;
     static void Mark(std::vector<uint32_t> &pBits, int pPosition);
     static bool Test(const std::vector<uint32_t> &pBits, int pPosition);
     static void Clear(std::vector<uint32_t> &pBits, int pPosition);
@@ -102,9 +109,18 @@ private:
 
     KTime mTime;
     uint64_t mTag;
-    std::deque<NodeEntry> mNodes;
+    std::vector<std::unique_ptr<NodeEntry[]>> mNodeBlocks;
+    int mNodeCount = 0;
     std::vector<uint32_t> mNodeDirty;
+    /// Positions by node, kept from the first time a node was found noted by another cache (or
+    /// by this one before a reset): until then a node's own note tells whether it has an entry.
     PositionTable mNodePositions;
+    bool mNodePositionsKept = false;
+    /// The tags of the last resets: a node noted under one of them has no entry now.
+    static constexpr int cRetiredTags = 8;
+    uint64_t mRetiredTags[cRetiredTags] = {};
+    int mRetiredCount = 0;
+    bool IsRetiredTag(uint64_t pTag) const;
     std::vector<PropertyEntry> mProperties;
     std::vector<uint32_t> mPropertyDirty;
     PositionTable mPropertyPositions;

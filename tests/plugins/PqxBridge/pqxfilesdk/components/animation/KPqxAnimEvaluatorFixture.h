@@ -9,6 +9,7 @@
 #include "scene/KPqxNode.h"
 
 #include "../../ManagedObjects.h"
+#include "../core/math/KPqxMathOracle.h"
 
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>
@@ -32,10 +33,7 @@ inline Eigen::Matrix4d RowScaling(const KPqxVector4 &s)
 }
 
 /// The turn by the angle (degrees) about the axis (0 X, 1 Y, 2 Z).
-inline Eigen::Matrix3d AxisTurn(int pAxis, double pDegrees)
-{
-    return Eigen::AngleAxisd(pDegrees * M_PI / 180.0, Eigen::Vector3d::Unit(pAxis)).toRotationMatrix().transpose();
-}
+using test::RowRotation;
 
 /// The rotation of the angles (X, Y, Z slots) in the order 0 "XYZ" … 5 "ZYX", the axis named
 /// first turning first.
@@ -44,7 +42,7 @@ inline Eigen::Matrix3d OrderedTurn(const KPqxVector4 &a, int pOrder)
     static const int cAxes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
     Eigen::Matrix3d m = Eigen::Matrix3d::Identity();
     for (int lAxis : cAxes[pOrder])
-        m = m * AxisTurn(lAxis, a[lAxis]);
+        m = m * RowRotation(lAxis, a[lAxis]);
     return m;
 }
 

@@ -162,7 +162,7 @@ TEST_F(PqxAnimEvaluator, AParentsScalingReachesAChildByTheInheritType)
     lChild->SetTransformationInheritType(ePqxInheritRrSs);
     lChild->LclRotation.Set(pqxDouble3{{0.0, 0.0, 45.0}});
     const Eigen::Matrix4d lSeparate = ToEigen(lChild->EvaluateGlobalTransform());
-    const Eigen::Matrix3d lExpected = Eigen::Vector3d(2, 3, 4).asDiagonal() * AxisTurn(2, 135.0);
+    const Eigen::Matrix3d lExpected = Eigen::Vector3d(2, 3, 4).asDiagonal() * RowRotation(2, 135.0);
     EXPECT_LE((lSeparate.topLeftCorner<3, 3>() - lExpected).cwiseAbs().maxCoeff(), 1e-12);
 }
 
