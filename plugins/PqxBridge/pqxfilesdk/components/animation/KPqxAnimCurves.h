@@ -20,6 +20,7 @@
 #include "system/KPqxAnimEvalStateCache.h"
 #include "system/KTime.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -421,7 +422,10 @@ private:
 class KPqxAnimEvaluator : public KPqxObjectOf<KPqxAnimEvaluator, KPqxObject>
 {
 public:
-    using KPqxObjectOf::KPqxObjectOf;
+    KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName);
+    /// How many evaluators of any class exist in the process: while none does, a scene knows
+    /// without a search that none is among its members.
+    static int GetLiveCount() { return sLiveCount.load(std::memory_order_relaxed); }
 
     /// The stack set; when none, the first stack of the evaluator's scene, which then becomes
     /// the context. Null when there is none.
@@ -484,6 +488,7 @@ public:
     int GetNodeEvaluationCount() const { return mNodeEvaluations; }
 
 protected:
+    ~KPqxAnimEvaluator() override;
     void Destruct(bool pRecursive, bool pDependents) override;
 
     /// Computes the node's state at the time in the stack.
@@ -498,6 +503,8 @@ protected:
                                              bool pApplyTarget);
 
 private:
+    static inline std::atomic<int> sLiveCount{0};
+
     /// Whether the clean state still answers: nothing it was composed from changed since.
     bool IsCurrent(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet, bool pApplyTarget);
 

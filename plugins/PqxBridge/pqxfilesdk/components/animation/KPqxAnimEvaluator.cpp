@@ -7,6 +7,17 @@
 
 namespace pqxsdk_2012_0 {
 
+KPqxAnimEvaluator::KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName)
+    : KPqxObjectOf(pManager, pName)
+{
+    sLiveCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+KPqxAnimEvaluator::~KPqxAnimEvaluator()
+{
+    sLiveCount.fetch_sub(1, std::memory_order_relaxed);
+}
+
 KPqxAnimStack *KPqxAnimEvaluator::GetContext() const
 {
     // The stack taken from the scene, or the scene found without one, is looked at again only

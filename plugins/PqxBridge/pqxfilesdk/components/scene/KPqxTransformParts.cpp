@@ -23,9 +23,9 @@ KPqxMatrix3x3 KPqxMatrix3x3::Diagonal(const KPqxVector4 &v)
 
 KPqxMatrix3x3 KPqxMatrix3x3::EulerXYZ(const KPqxVector4 &pAngles)
 {
-    KPqxMatrix lMatrix;
-    lMatrix.SetEulerXYZ(pAngles);
-    return Of(lMatrix);
+    KPqxMatrix3x3 r;
+    KPqxMatrix::EulerXYZ3(pAngles, r.m);
+    return r;
 }
 
 KPqxMatrix3x3 KPqxMatrix3x3::Product(const KPqxMatrix3x3 &a, const KPqxMatrix3x3 &b)
