@@ -168,8 +168,11 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
     const uint64_t lSerial = SerialOf(pNode);
     if (lPosition < 0) {
         lPosition = mNodeCount;
+        // The blocks are made of fresh entries: only the node's own values are written.
         NodeEntry *lEntry = AppendNode();
-        *lEntry = NodeEntry{pNode, lSerial, KPqxNodeEvalState(pNode->mTransformData)};
+        lEntry->mNode = pNode;
+        lEntry->mSerial = lSerial;
+        lEntry->mState.mTransformData = pNode->mTransformData;
         Mark(mNodeDirty, lPosition);
         if (mNodePositionsKept)
             mNodePositions.Insert(pNode, lPosition);
