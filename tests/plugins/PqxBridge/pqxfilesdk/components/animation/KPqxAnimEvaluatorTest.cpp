@@ -231,6 +231,23 @@ TEST_F(PqxAnimEvaluator, HintsAreTakenOnlyWhenTheyNameTheNodesEntry)
     EXPECT_TRUE(mEvaluator->GetNodeGlobalTransformFast(nullptr, lNone, KTime()) == KPqxAffineMatrix());
 }
 
+TEST_F(PqxAnimEvaluator, ANodeMadeWhereADestroyedOneWasStartsAfresh)
+{
+    KPqxNode *lOld = AddNode("old");
+    lOld->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    int lHint = -1;
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lOld, lHint, KTime()).Get(3, 0), 1.0);
+    lOld->Destroy();
+    // Nodes are pooled: the next one takes the freed place.
+    KPqxNode *lNew = AddNode("new");
+    if (lNew != lOld)
+        GTEST_SKIP() << "the new node lies elsewhere";
+    const pqxDouble3 lMoved{{2.0, 0.0, 0.0}};
+    // Written without notification, so that only the serial tells the nodes apart.
+    ASSERT_TRUE(lNew->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lNew, lHint, KTime()).Get(3, 0), 2.0);
+}
+
 TEST_F(PqxAnimEvaluator, ThePivotSetAskedForIsTheOneEvaluated)
 {
     KPqxNode *lNode = AddNode("node");
