@@ -166,7 +166,7 @@ void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &p
     if (lLimits.GetTranslationLimits().GetAnyMinMaxActive() && pNode.TranslationActive.Get())
         lLimits.GetTranslationLimits().Apply(t, t);
     const KPqxLimits &lRotationLimits = lLimits.GetRotationLimits();
-    if (pNode.GetRotationSpaceForLimitOnly(ePqxSourcePivot)) {
+    if (pNode.mTransformData->GetPivot(ePqxSourcePivot).mRotationSpaceForLimitOnly) {
         if (pNode.RotationActive.Get()) {
             // The limits act on the angles of the rotation space while r stays plain XYZ.
             const KPqxNodeTransformData &lData = *pNode.mTransformData;

@@ -165,7 +165,11 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
     // A hint is taken only when it names this node's entry: one kept across a reset or from
     // another cache would read another node's state.
     int lPosition = pHint >= 0 && pHint < mNodeCount && NodeAt(pHint).mNode == pNode ? pHint : FindNode(pNode);
-    const uint64_t lSerial = SerialOf(pNode);
+    // A node's own note names only its own entry: a node made since at the address of a
+    // destroyed one has a new record without a note. Any other way the serial tells.
+    KPqxNodeTransformData *lData = pNode->mTransformData;
+    const bool lNoted = lData && lData->mEvalCacheTag == mTag && lData->mEvalCacheIndex == lPosition;
+    const uint64_t lSerial = lPosition >= 0 && lNoted ? NodeAt(lPosition).mSerial : SerialOf(pNode);
     if (lPosition < 0) {
         lPosition = mNodeCount;
         // The blocks are made of fresh entries: only the node's own values are written.
@@ -182,7 +186,7 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
         lEntry.mState = KPqxNodeEvalState(pNode->mTransformData);
         Mark(mNodeDirty, lPosition);
     }
-    if (KPqxNodeTransformData *lData = pNode->mTransformData) {
+    if (lData && !lNoted) {
         lData->mEvalCacheTag = mTag;
         lData->mEvalCacheIndex = lPosition;
     }
