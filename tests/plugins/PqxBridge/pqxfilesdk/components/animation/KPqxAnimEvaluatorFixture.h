@@ -10,6 +10,7 @@
 
 #include "../../ManagedObjects.h"
 #include "../core/math/KPqxMathOracle.h"
+#include "../geometry/SceneConversionFixture.h"
 
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>
@@ -53,14 +54,7 @@ inline Eigen::Matrix4d Widened(const Eigen::Matrix3d &m)
     return r;
 }
 
-inline Eigen::Matrix4d ToEigen(const KPqxMatrix &m)
-{
-    Eigen::Matrix4d r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r(i, j) = m.Get(i, j);
-    return r;
-}
+using test::ToEigen;
 
 inline double Distance(const Eigen::Matrix4d &a, const Eigen::Matrix4d &b)
 {
