@@ -142,10 +142,12 @@ KStringList KPqxNode::GetTypeFlags() const
 
 bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
-    // The evaluator keeps the node's result inside the node: a value written marks it out of
-    // date for whichever evaluator holds it.
-    if (pKind == KPqxProperty::eValueSet && mTransformData)
-        mTransformData->mResult.mOutOfDate = true;
+    // A value written makes the scene's evaluator compute the node again; a node no evaluator
+    // has noted an entry for is left alone, and no evaluator is made for it.
+    if (pKind == KPqxProperty::eValueSet && mTransformData && mTransformData->mEvalCacheTag)
+        if (const KPqxScene *lScene = ListedLinks().mScene)
+            if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
+                lEvaluator->InvalidateNode(this);
     return KPqxObject::PropertyNotify(pKind, pProperty);
 }
 

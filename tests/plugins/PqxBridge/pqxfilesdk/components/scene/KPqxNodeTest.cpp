@@ -609,11 +609,10 @@ TEST_F(PqxNode, CachedGlobalResultsFollowEveryChangeAboveTheNode)
     EXPECT_EQ(lSibling->EvaluateGlobalTransform().Get(3, 0), 305);
 }
 
-TEST_F(PqxNode, TheResultKeptInTheNodeServesEachEvaluatorInTurn)
+TEST_F(PqxNode, EachEvaluatorKeepsItsOwnResultsOfANode)
 {
-    // A node keeps one result: another evaluator takes it over and computes its own, a write
-    // marks it out of date whichever evaluator holds it, and a reset makes an evaluator's kept
-    // results foreign to it.
+    // Two evaluators each keep the node's results: a write is seen by both, a reset or an
+    // invalidation concerns one evaluator only.
     KPqxNode *lParent = KPqxNode::Create(mScene, "parent");
     KPqxNode *lNode = KPqxNode::Create(mScene, "node");
     mScene->GetRootNode()->AddChild(lParent);
@@ -639,13 +638,13 @@ TEST_F(PqxNode, TheResultKeptInTheNodeServesEachEvaluatorInTurn)
     const pqxDouble3 lMoved{{3, 0, 0}};
     ASSERT_TRUE(lNode->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
     EXPECT_EQ(lX(lFirst), 22);
-    lFirst->ResetCaches();
+    lFirst->ResetCache();
     EXPECT_EQ(lX(lFirst), 23);
     const pqxDouble3 lMovedAgain{{4, 0, 0}};
     ASSERT_TRUE(lNode->LclTranslation.GetHandle().Set(&lMovedAgain, ePqxDouble3, false));
-    lSecond->MarkOutOfDate(lNode);
-    EXPECT_EQ(lX(lFirst), 23) << "another evaluator's mark leaves the result alone";
-    lFirst->MarkOutOfDate(lNode);
+    lSecond->InvalidateNode(lNode);
+    EXPECT_EQ(lX(lFirst), 23) << "another evaluator's invalidation leaves the result alone";
+    lFirst->InvalidateNode(lNode);
     EXPECT_EQ(lX(lFirst), 24);
     lSecond->Destroy();
     EXPECT_EQ(lNode->EvaluateLocalTranslation()[0], 4);
