@@ -45,10 +45,13 @@ public:
     ~ScriptedBoxes() override { detail::InstallMessageBoxPresenter(m_pPrevious); }
     int Present(QMessageBox &cBox) override
     {
-        std::string sButtons;
+        // Appended piece by piece: the Release compiler misreads a literal plus a temporary
+        // string as an overlapping copy.
+        std::string sLine = cBox.windowTitle().toStdString();
+        sLine.append(" / ").append(cBox.text().toStdString()).append(" / ");
         for (QAbstractButton *pButton : cBox.buttons())
-            sButtons += "[" + pButton->text().toStdString() + "]";
-        m_aBoxes.push_back(cBox.windowTitle().toStdString() + " / " + cBox.text().toStdString() + " / " + sButtons);
+            sLine.append("[").append(pButton->text().toStdString()).append("]");
+        m_aBoxes.push_back(sLine);
         if (m_aAnswers.empty())
             return cBox.defaultButton() ? int(cBox.standardButton(cBox.defaultButton())) : int(QMessageBox::Ok);
         const int iAnswer = m_aAnswers.front();
