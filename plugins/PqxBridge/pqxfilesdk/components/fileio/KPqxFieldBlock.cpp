@@ -389,6 +389,15 @@ bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
     return true;
 }
 
+uint32_t KPqxFieldBlock::MarkerPosition(const std::string &pText) const
+{
+    char *lEnd = nullptr;
+    const long long lPosition = std::strtoll(pText.c_str(), &lEnd, 10);
+    const bool lValid = lEnd && *lEnd == 0 && lPosition > int64_t(mBlockStart) && uint64_t(lPosition) <= mFileEnd &&
+                        lPosition <= int64_t(UINT32_MAX);
+    return lValid ? uint32_t(lPosition) : 0;
+}
+
 bool KPqxFieldBlock::ParseAscii()
 {
     if (!mStream || !mStream->IsOpen())
@@ -426,11 +435,7 @@ bool KPqxFieldBlock::ParseAscii()
                     lField = GetField(lName.c_str());
                 if (!lField)
                     break;
-                char *lEnd = nullptr;
-                const long long lPosition = std::strtoll(lToken.mText.c_str(), &lEnd, 10);
-                const bool lValid = lEnd && *lEnd == 0 && lPosition > int64_t(mBlockStart) &&
-                                    uint64_t(lPosition) <= mFileEnd && lPosition <= int64_t(UINT32_MAX);
-                lField->GetLastAdded()->mValues.SetNestedBlock(lValid ? uint32_t(lPosition) : 0);
+                lField->GetLastAdded()->mValues.SetNestedBlock(MarkerPosition(lToken.mText));
                 break;
             }
             }
@@ -483,13 +488,10 @@ bool KPqxFieldBlock::FindSection(const char *pName, uint32_t &outAfter)
                 lFirst = lToken.mText;
                 lNamed = true;
             } else if (lToken.mKind == TokenKind::eMarker) {
-                char *lEnd = nullptr;
-                const long long lPosition = std::strtoll(lToken.mText.c_str(), &lEnd, 10);
-                lFound = strcasecmp(lFirst.c_str(), pName) == 0 && lEnd && *lEnd == 0 &&
-                         lPosition > int64_t(mBlockStart) && uint64_t(lPosition) <= mFileEnd &&
-                         lPosition <= int64_t(UINT32_MAX);
+                const uint32_t lPosition = MarkerPosition(lToken.mText);
+                lFound = lPosition != 0 && strcasecmp(lFirst.c_str(), pName) == 0;
                 if (lFound)
-                    mBlockStart = uint32_t(lPosition);
+                    mBlockStart = lPosition;
                 break;
             }
         }

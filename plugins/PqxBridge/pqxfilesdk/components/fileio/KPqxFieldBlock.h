@@ -110,6 +110,9 @@ private:
     /// The next token of the block text; false when no text is left.
     bool NextToken(Token &outToken, TokenKind &pPrevious);
     void ClearText();
+    /// The position a marker's text gives: 0 unless it is a decimal position after the block's
+    /// start and inside the file.
+    uint32_t MarkerPosition(const std::string &pText) const;
 
     int mCurrentField = 0;
     KPqxNameTable mFields;
