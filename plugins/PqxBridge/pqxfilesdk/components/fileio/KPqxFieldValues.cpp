@@ -98,6 +98,37 @@ locale_t PqxFieldCLocale()
     return s_Locale;
 }
 
+/// Copies count elements of the size with their bytes reversed, in one pass.
+template <typename T>
+void PqxFieldCopySwapped(unsigned char *outData, const unsigned char *pData, size_t pCount)
+{
+    for (size_t i = 0; i < pCount; ++i) {
+        T lValue;
+        std::memcpy(&lValue, pData + i * sizeof(T), sizeof lValue);
+        lValue = KPqxSwapBytes(lValue);
+        std::memcpy(outData + i * sizeof(T), &lValue, sizeof lValue);
+    }
+}
+
+void PqxFieldCopySwapped(unsigned char *outData, const unsigned char *pData, size_t pCount, int pSize)
+{
+    switch (pSize) {
+    case 2:
+        PqxFieldCopySwapped<uint16_t>(outData, pData, pCount);
+        break;
+    case 4:
+        PqxFieldCopySwapped<uint32_t>(outData, pData, pCount);
+        break;
+    case 8:
+        PqxFieldCopySwapped<uint64_t>(outData, pData, pCount);
+        break;
+    default:
+        if (outData != pData)
+            std::memmove(outData, pData, pCount * size_t(pSize));
+        break;
+    }
+}
+
 /// `atof` of the "C" locale.
 double PqxFieldTextDouble(const char *pText)
 {
@@ -488,10 +519,12 @@ const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pInde
         lOut = NewScratch(size_t(lRawSize));
         if (!lOut)
             return nullptr;
-        std::memcpy(lOut, lData, size_t(lRawSize));
+        PqxFieldCopySwapped(lOut, lData, size_t(lCount), lSize);
+        outCount = int(lCount);
+        return lOut;
     }
     if (pSwap)
-        KPqxSwapElements(lOut, size_t(lCount), size_t(lSize));
+        PqxFieldCopySwapped(lOut, lOut, size_t(lCount), lSize);
     outCount = int(lCount);
     return lOut;
 }
