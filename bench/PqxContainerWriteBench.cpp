@@ -36,18 +36,6 @@ std::string ContainerBenchFile(const char *pName)
     return std::string(lFolder) + "/pqx_container_bench_" + std::to_string(getpid()) + "_" + pName;
 }
 
-/// Smooth values with some noise, as vertex positions are: deflate finds some repetition.
-std::vector<double> ContainerBenchDoubles(size_t pCount)
-{
-    std::vector<double> lValues(pCount);
-    uint32_t lState = 12345;
-    for (size_t i = 0; i < pCount; ++i) {
-        lState = lState * 1664525u + 1013904223u;
-        lValues[i] = std::round(std::sin(double(i) * 0.001) * 1000.0) / 8.0 + double(lState >> 28);
-    }
-    return lValues;
-}
-
 void ContainerBenchRatio(benchmark::State &pState, const char *pName, double pSdk, double pPlain, size_t pBytes)
 {
     const double lIterations = double(pState.iterations());
@@ -74,7 +62,7 @@ void ContainerBenchWrite(KPqxFile &pFile, const std::vector<double> &pValues, bo
 void BM_PqxContainerMemoryWrite(benchmark::State &pState)
 {
     const bool lBigEndian = pState.range(0) != 0;
-    const std::vector<double> lValues = ContainerBenchDoubles(kTotal / sizeof(double));
+    const std::vector<double> lValues = pqxbench::SmoothDoubles(kTotal / sizeof(double));
     // Both write into blocks of their own that are in memory already.
     std::vector<unsigned char> lCopy(kTotal, 1);
     std::vector<unsigned char> lBlock(kTotal + kMiB, 1);
@@ -102,7 +90,7 @@ BENCHMARK(BM_PqxContainerMemoryWrite)->Arg(0)->Arg(1)->Iterations(2)->Unit(bench
 
 void BM_PqxContainerDiskWrite(benchmark::State &pState)
 {
-    const std::vector<double> lValues = ContainerBenchDoubles(kTotal / sizeof(double));
+    const std::vector<double> lValues = pqxbench::SmoothDoubles(kTotal / sizeof(double));
     const std::string lPath = ContainerBenchFile("disk.pqx");
     const std::string lPlainPath = ContainerBenchFile("plain.bin");
     double lSdk = 0, lPlain = 0;
@@ -136,7 +124,8 @@ void BM_PqxContainerDeflate(benchmark::State &pState)
     const int lLevel = int(pState.range(0));
     const bool lStrided = pState.range(1) != 0;
     // Strided, the triples hold half as much again as the pairs stored.
-    const std::vector<double> lValues = ContainerBenchDoubles(kTotal / sizeof(double) * (lStrided ? 3 : 2) / 2);
+    const std::vector<double> lValues =
+        pqxbench::SmoothDoubles(kTotal / sizeof(double) * (lStrided ? 3 : 2) / 2);
     std::vector<double> lStored;
     if (lStrided) {
         for (size_t i = 0; i + 2 < lValues.size(); i += 3)
@@ -179,7 +168,7 @@ void BM_PqxContainerTextValues(benchmark::State &pState)
 {
     const bool lDoubles = pState.range(0) != 0;
     const size_t lCount = lDoubles ? 3000000 : 7000000;
-    const std::vector<double> lValues = ContainerBenchDoubles(lCount);
+    const std::vector<double> lValues = pqxbench::SmoothDoubles(lCount);
     // Both write into buffers that are in memory already.
     std::vector<char> lBuffer(64 * kMiB, 1);
     std::vector<char> lBlock(96 * kMiB, 1);

@@ -5,6 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace pqxbench {
 
@@ -25,6 +29,18 @@ inline void Report(benchmark::State &cState, const char *pSdk, double fSdk, cons
     cState.counters[pSdk] = fSdk * fScale;
     cState.counters[pPlain] = fPlain * fScale;
     cState.counters["sdk/plain"] = fSdk / fPlain;
+}
+
+/// Smooth values with some noise, as vertex positions are: deflate finds some repetition.
+inline std::vector<double> SmoothDoubles(size_t pCount)
+{
+    std::vector<double> lValues(pCount);
+    uint32_t lState = 12345;
+    for (size_t i = 0; i < pCount; ++i) {
+        lState = lState * 1664525u + 1013904223u;
+        lValues[i] = std::round(std::sin(double(i) * 0.001) * 1000.0) / 8.0 + double(lState >> 28);
+    }
+    return lValues;
 }
 
 } // namespace pqxbench

@@ -1,0 +1,579 @@
+// The block reader: binary records in two passes, text blocks gathered with markers for their
+// nested blocks and split into names, values and markers.
+#include "fileio/KPqxFieldBlock.h"
+
+#include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxByteSwap.h"
+#include "fileio/KPqxFieldValues.h"
+#include "fileio/KPqxStream.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <strings.h>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// Introduces the markers of nested text blocks; never left in text read from the file.
+constexpr char kPqxMarkerIntroducer = '\x01';
+constexpr int kPqxRecordHeaderSize = 13;
+
+bool PqxBlockIsSpace(char pChar)
+{
+    return pChar == ' ' || pChar == '\t' || pChar == '\n' || pChar == '\r' || pChar == '\v' || pChar == '\f';
+}
+
+void PqxBlockReplaceAll(std::string &pText, const char *pFrom, char pTo)
+{
+    const size_t lFromSize = std::strlen(pFrom);
+    size_t lAt = pText.find(pFrom);
+    if (lAt == std::string::npos)
+        return;
+    std::string lOut;
+    size_t lDone = 0;
+    for (; lAt != std::string::npos; lAt = pText.find(pFrom, lDone)) {
+        lOut.append(pText, lDone, lAt - lDone);
+        lOut += pTo;
+        lDone = lAt + lFromSize;
+    }
+    lOut.append(pText, lDone, std::string::npos);
+    pText.swap(lOut);
+}
+
+/// Undoes the escapes the text writer puts in values.
+void PqxBlockUnescape(std::string &pText)
+{
+    if (pText.find('&') == std::string::npos)
+        return;
+    PqxBlockReplaceAll(pText, "&quot;", '"');
+    PqxBlockReplaceAll(pText, "&lf;", '\n');
+    PqxBlockReplaceAll(pText, "&cr;", '\r');
+}
+
+} // namespace
+
+KPqxFieldBlock::KPqxFieldBlock(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian,
+                               unsigned char *pSharedBuffer, uint64_t pSharedCapacity, uint64_t pLimit)
+    : mFields(false, 20)
+    , mStream(pStream)
+    , mBlockStart(pBlockStart)
+    , mBinary(pBinary)
+    , mBigEndian(pBigEndian)
+    , mLimit(pLimit)
+{
+    if (pBinary) {
+        if (pSharedBuffer) {
+            mBuffer = pSharedBuffer;
+            mCapacity = pSharedCapacity;
+            mOwnsBuffer = false;
+        }
+        return;
+    }
+    mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(kInitialTextSize));
+    if (mBuffer) {
+        mCapacity = kInitialTextSize;
+        mBuffer[0] = 0;
+    }
+}
+
+KPqxFieldBlock::~KPqxFieldBlock()
+{
+    DestroyChildBlock();
+    if (mOwnsBuffer)
+        KPqxMemFree(mBuffer);
+    for (int i = 0; i < mFields.GetCount(); ++i)
+        delete static_cast<KPqxFieldInstances *>(mFields.GetFromIndex(i));
+}
+
+KPqxFieldBlock *KPqxFieldBlock::Create(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian,
+                                       unsigned char *pSharedBuffer, uint64_t pSharedCapacity, uint64_t pLimit)
+{
+    return new (std::nothrow)
+        KPqxFieldBlock(pStream, pBlockStart, pBinary, pBigEndian, pSharedBuffer, pSharedCapacity, pLimit);
+}
+
+bool KPqxFieldBlock::Parse()
+{
+    return mBinary ? ParseBinary() : ParseAscii();
+}
+
+uint64_t KPqxFieldBlock::StreamLimit() const
+{
+    const int64_t lHere = mStream->Tell();
+    uint64_t lEnd = 0;
+    if (mStream->Seek(eKPqxSeekEnd, 0) == 0) {
+        const int64_t lTell = mStream->Tell();
+        lEnd = lTell > 0 ? uint64_t(lTell) : 0;
+    }
+    mStream->ClearError();
+    mStream->SetPosition(lHere);
+    return mLimit ? std::min(mLimit, lEnd) : lEnd;
+}
+
+bool KPqxFieldBlock::ReadRecordHeader(uint32_t &outEnd, uint32_t &outCount, uint32_t &outLength,
+                                      uint8_t &outNameLength)
+{
+    unsigned char lHeader[kPqxRecordHeaderSize];
+    if (mStream->Read(lHeader, sizeof lHeader) != sizeof lHeader)
+        return false;
+    uint32_t lWords[3];
+    std::memcpy(lWords, lHeader, sizeof lWords);
+    outEnd = KPqxToFileOrder(lWords[0], mBigEndian);
+    outCount = KPqxToFileOrder(lWords[1], mBigEndian);
+    outLength = KPqxToFileOrder(lWords[2], mBigEndian);
+    outNameLength = lHeader[12];
+    return true;
+}
+
+bool KPqxFieldBlock::ParseBinary()
+{
+    if (!mStream || !mStream->IsOpen())
+        return true;
+    const uint64_t lLimit = StreamLimit();
+    uint32_t lEnd = 0;
+    uint32_t lCount = 0;
+    uint32_t lLength = 0;
+    uint8_t lNameLength = 0;
+    // First pass: the end offsets must lead forward, record by record, to the null record.
+    uint64_t lAt = mBlockStart;
+    for (;;) {
+        if (mStream->SetPosition(int64_t(lAt)) != 0 || !ReadRecordHeader(lEnd, lCount, lLength, lNameLength))
+            return false;
+        if (lEnd == 0)
+            break;
+        const uint64_t lValues = lAt + kPqxRecordHeaderSize + lNameLength;
+        if (lEnd < lValues || lEnd > lLimit || lLength > lEnd - lValues)
+            return false;
+        lAt = lEnd;
+    }
+    const uint64_t lNullRecord = lAt;
+    if (lNullRecord + kPqxRecordHeaderSize > lLimit)
+        return false;
+    const uint64_t lSize = lNullRecord - mBlockStart + 1;
+    if (mOwnsBuffer && !mBuffer && lSize <= uint64_t(kMaxBlockBuffer)) {
+        mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));
+        mCapacity = mBuffer ? lSize : 0;
+    }
+    mPosition = 0;
+    // Second pass: the names and value lists.
+    lAt = mBlockStart;
+    char lName[256];
+    while (lAt < lNullRecord) {
+        if (mStream->SetPosition(int64_t(lAt)) != 0 || !ReadRecordHeader(lEnd, lCount, lLength, lNameLength) ||
+            lEnd <= lAt || lEnd > lLimit)
+            return false;
+        if (mStream->Read(lName, lNameLength) != lNameLength)
+            return false;
+        lName[lNameLength] = 0;
+        const uint64_t lValues = lAt + kPqxRecordHeaderSize + lNameLength;
+        if (lLength > lEnd - lValues || lLength > uint32_t(INT32_MAX))
+            return false;
+        KPqxFieldInstances *lField = GetField(lName);
+        if (!lField)
+            return false;
+        KPqxFieldValues &lInstance = lField->GetLastAdded()->mValues;
+        if (lCount != 0) {
+            unsigned char *lList = nullptr;
+            bool lOwned = false;
+            if (mBuffer) {
+                if (uint64_t(mPosition) + lLength > mCapacity)
+                    return false;
+                lList = mBuffer + mPosition;
+                mPosition += lLength;
+            } else {
+                lList = static_cast<unsigned char *>(KPqxMemAlloc(lLength ? lLength : 1));
+                lOwned = true;
+            }
+            if (!lList)
+                return false;
+            const bool lRead = mStream->Read(lList, lLength) == lLength;
+            if (!lInstance.IndexBinaryValues(int(std::min<uint32_t>(lCount, INT32_MAX)), int(lLength), lList,
+                                             mBigEndian, lOwned) ||
+                !lRead)
+                return false;
+        }
+        if (lValues + lLength < lEnd) {
+            lInstance.SetNestedBlock(uint32_t(lValues + lLength));
+            try {
+                mNested.push_back({uint32_t(lValues + lLength), lEnd});
+            } catch (...) {
+                return false;
+            }
+        }
+        lAt = lEnd;
+    }
+    return true;
+}
+
+void KPqxFieldBlock::ClearText()
+{
+    mTextLength = 0;
+    mPosition = 0;
+    if (mBuffer)
+        mBuffer[0] = 0;
+}
+
+bool KPqxFieldBlock::AppendText(const char *pText, size_t pSize)
+{
+    const uint64_t lNeeded = uint64_t(mTextLength) + pSize + 1;
+    if (lNeeded > mCapacity) {
+        if (lNeeded > uint64_t(INT32_MAX))
+            return false;
+        uint64_t lCapacity = std::max<uint64_t>(mCapacity, kInitialTextSize);
+        while (lCapacity < lNeeded)
+            lCapacity *= 2;
+        auto *lBuffer = static_cast<unsigned char *>(KPqxMemRealloc(mBuffer, size_t(lCapacity)));
+        if (!lBuffer)
+            return false;
+        mBuffer = lBuffer;
+        mCapacity = lCapacity;
+    }
+    std::memcpy(mBuffer + mTextLength, pText, pSize);
+    mTextLength += uint32_t(pSize);
+    mBuffer[mTextLength] = 0;
+    return true;
+}
+
+bool KPqxFieldBlock::AppendPiece(const char *pText, size_t pSize, bool pIndented)
+{
+    return (!pIndented || AppendText(" ", 1)) && AppendText(pText, pSize);
+}
+
+bool KPqxFieldBlock::FillAsciiText()
+{
+    if (mComplete || !mBuffer)
+        return true;
+    while (mPosition < mTextLength && PqxBlockIsSpace(char(mBuffer[mPosition])))
+        ++mPosition;
+    if (mPosition < mTextLength)
+        return true;
+    ClearText();
+    char lLine[kLineSize];
+    int lDepth = 0;
+    for (;;) {
+        int64_t s = mStream->Tell();
+        if (!mStream->ReadString(lLine, sizeof lLine))
+            return true;
+        size_t lLength = std::strlen(lLine);
+        // Markers are introduced by a byte the file itself can never supply.
+        std::replace(lLine, lLine + lLength, kPqxMarkerIntroducer, ' ');
+        size_t lFirst = 0;
+        while (lFirst < lLength && PqxBlockIsSpace(lLine[lFirst]))
+            ++lFirst;
+        s += int64_t(lFirst);
+        const bool lIndented = lFirst > 0;
+        const char *lText = lLine + lFirst;
+        lLength -= lFirst;
+        if (lLength == 0 || lText[0] == ';')
+            continue;
+        // The braces outside quoted text, in text order; quotes pair up in order, and a last
+        // quote without a partner quotes nothing.
+        const size_t lQuotes = size_t(std::count(lText, lText + lLength, '"'));
+        const size_t lUnpaired = lQuotes % 2 ? size_t(std::strrchr(lText, '"') - lText) : lLength;
+        bool lQuoted = false;
+        size_t lPiece = 0;
+        bool lOk = true;
+        for (size_t i = 0; i < lLength && lOk; ++i) {
+            const char c = lText[i];
+            if (c == '"') {
+                if (i != lUnpaired)
+                    lQuoted = !lQuoted;
+                continue;
+            }
+            if (lQuoted || (c != '{' && c != '}'))
+                continue;
+            const size_t lPieceSize = i - lPiece;
+            if (c == '{') {
+                if (lDepth == 0) {
+                    char lMarker[32];
+                    const int64_t lPosition = s + int64_t(lPieceSize) + 1;
+                    const int lMarkerSize = std::snprintf(lMarker, sizeof lMarker, " %c%lld@", kPqxMarkerIntroducer,
+                                                          static_cast<long long>(lPosition));
+                    lOk = AppendPiece(lText + lPiece, lPieceSize, lIndented) &&
+                          AppendText(lMarker, size_t(lMarkerSize));
+                }
+                ++lDepth;
+            } else {
+                if (lDepth == 0)
+                    lOk = AppendPiece(lText + lPiece, lPieceSize, lIndented);
+                if (--lDepth < 0) {
+                    mComplete = true;
+                    return lOk;
+                }
+            }
+            s += int64_t(lPieceSize) + 1;
+            lPiece = i + 1;
+        }
+        if (lOk && lDepth == 0)
+            lOk = AppendPiece(lText + lPiece, lLength - lPiece, lIndented);
+        if (!lOk) {
+            // Out of memory: the block ends with what was gathered.
+            mComplete = true;
+            return false;
+        }
+    }
+}
+
+bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
+{
+    FillAsciiText();
+    while (mPosition < mTextLength && PqxBlockIsSpace(char(mBuffer[mPosition])))
+        ++mPosition;
+    if (mPosition >= mTextLength)
+        return false;
+    const char *lText = reinterpret_cast<const char *>(mBuffer);
+    const size_t lLength = mTextLength;
+    size_t p = mPosition;
+    outToken.mQuoted = false;
+    if (lText[p] == kPqxMarkerIntroducer) {
+        const size_t lStart = ++p;
+        while (p < lLength && lText[p] != '@')
+            ++p;
+        outToken.mKind = TokenKind::eMarker;
+        outToken.mText.assign(lText + lStart, p - lStart);
+        mPosition = uint32_t(std::min(p + 1, lLength));
+        pPrevious = outToken.mKind;
+        return true;
+    }
+    size_t lStart = p;
+    size_t lCut = std::string::npos;
+    bool lBare = false;
+    TokenKind lKind = TokenKind::eValue;
+    while (p < lLength) {
+        const char c = lText[p];
+        if (c == '"') {
+            const char *lClose = static_cast<const char *>(std::memchr(lText + p + 1, '"', lLength - p - 1));
+            const size_t lCloseAt = lClose ? size_t(lClose - lText) : lLength;
+            if (!lBare && !outToken.mQuoted)
+                lStart = p + 1;
+            lCut = lCloseAt;
+            outToken.mQuoted = true;
+            p = lClose ? lCloseAt + 1 : lLength;
+            continue;
+        }
+        if (c == ',' || c == '\n' || c == '\r' || c == kPqxMarkerIntroducer)
+            break;
+        if (c == ':') {
+            lKind = TokenKind::eName;
+            break;
+        }
+        if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
+            if (lBare && !outToken.mQuoted) {
+                // "Name with blanks:" is a name when a colon comes before the next separator.
+                size_t q = p + 1;
+                while (q < lLength && !std::strchr("\n\r\",@:", lText[q]) && lText[q] != kPqxMarkerIntroducer)
+                    ++q;
+                if (q < lLength && lText[q] == ':') {
+                    p = q;
+                    lKind = TokenKind::eName;
+                }
+            }
+            break;
+        }
+        if (c == 0 || static_cast<unsigned char>(c) >= 0x80) {
+            lKind = pPrevious;
+            break;
+        }
+        lBare = true;
+        ++p;
+    }
+    const size_t lEnd = lCut != std::string::npos ? lCut : p;
+    outToken.mKind = lKind;
+    outToken.mText.assign(lText + lStart, lEnd > lStart ? lEnd - lStart : 0);
+    // Past the ending character; an introducer starts the next token instead.
+    mPosition = uint32_t(p < lLength && lText[p] != kPqxMarkerIntroducer ? p + 1 : std::max(p, size_t(mPosition) + 1));
+    pPrevious = lKind;
+    return true;
+}
+
+uint32_t KPqxFieldBlock::MarkerPosition(const std::string &pText) const
+{
+    char *lEnd = nullptr;
+    const long long lPosition = std::strtoll(pText.c_str(), &lEnd, 10);
+    const bool lValid = lEnd && *lEnd == 0 && lPosition > int64_t(mBlockStart) && uint64_t(lPosition) <= mFileEnd &&
+                        lPosition <= int64_t(UINT32_MAX);
+    return lValid ? uint32_t(lPosition) : 0;
+}
+
+bool KPqxFieldBlock::ParseAscii()
+{
+    if (!mStream || !mStream->IsOpen())
+        return true;
+    mFileEnd = StreamLimit();
+    mStream->SetPosition(mBlockStart);
+    mComplete = false;
+    ClearText();
+    std::string lName;
+    KPqxFieldInstances *lField = nullptr;
+    TokenKind lPrevious = TokenKind::eValue;
+    try {
+        Token lToken;
+        while (NextToken(lToken, lPrevious)) {
+            switch (lToken.mKind) {
+            case TokenKind::eValue:
+                if (lToken.mText.empty() && !lToken.mQuoted)
+                    break;
+                if (!lField)
+                    lField = GetField(lName.c_str());
+                if (!lField)
+                    return false;
+                PqxBlockUnescape(lToken.mText);
+                if (!lField->GetLastAdded()->mValues.AddToken(lToken.mText.c_str()))
+                    return false;
+                break;
+            case TokenKind::eName:
+                lName = lToken.mText;
+                lField = GetField(lName.c_str());
+                if (!lField)
+                    return false;
+                break;
+            case TokenKind::eMarker: {
+                if (!lField)
+                    lField = GetField(lName.c_str());
+                if (!lField)
+                    break;
+                lField->GetLastAdded()->mValues.SetNestedBlock(MarkerPosition(lToken.mText));
+                break;
+            }
+            }
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool KPqxFieldBlock::FindSection(const char *pName, uint32_t &outAfter)
+{
+    if (!mStream || !mStream->IsOpen() || !pName)
+        return false;
+    if (mBinary) {
+        const uint64_t lLimit = StreamLimit();
+        uint32_t lEnd = 0;
+        uint32_t lCount = 0;
+        uint32_t lLength = 0;
+        uint8_t lNameLength = 0;
+        char lName[256];
+        if (mStream->SetPosition(mBlockStart) != 0 || !ReadRecordHeader(lEnd, lCount, lLength, lNameLength) ||
+            lEnd == 0 || mStream->Read(lName, lNameLength) != lNameLength)
+            return false;
+        lName[lNameLength] = 0;
+        const uint64_t lValues = uint64_t(mBlockStart) + kPqxRecordHeaderSize + lNameLength;
+        if (strcasecmp(lName, pName) != 0 || lEnd > lLimit || lValues + lLength >= lEnd)
+            return false;
+        mBlockStart = uint32_t(lValues + lLength);
+        mLimit = lEnd;
+        outAfter = lEnd;
+        if (mStream->SetPosition(lEnd) == 0 && ReadRecordHeader(lEnd, lCount, lLength, lNameLength) && lEnd == 0)
+            outAfter += kPqxRecordHeaderSize;
+        return true;
+    }
+    mFileEnd = StreamLimit();
+    mStream->SetPosition(mBlockStart);
+    mComplete = false;
+    ClearText();
+    bool lFound = false;
+    try {
+        std::string lFirst;
+        bool lNamed = false;
+        Token lToken;
+        TokenKind lPrevious = TokenKind::eValue;
+        while (NextToken(lToken, lPrevious)) {
+            if (lToken.mKind == TokenKind::eName) {
+                if (lNamed)
+                    break;
+                lFirst = lToken.mText;
+                lNamed = true;
+            } else if (lToken.mKind == TokenKind::eMarker) {
+                const uint32_t lPosition = MarkerPosition(lToken.mText);
+                lFound = lPosition != 0 && strcasecmp(lFirst.c_str(), pName) == 0;
+                if (lFound)
+                    mBlockStart = lPosition;
+                break;
+            }
+        }
+    } catch (...) {
+        lFound = false;
+    }
+    ClearText();
+    mComplete = false;
+    return lFound;
+}
+
+KPqxFieldBlock *KPqxFieldBlock::CreateChildBlock(uint32_t pStart)
+{
+    DestroyChildBlock();
+    uint64_t lLimit = mLimit;
+    unsigned char *lShared = nullptr;
+    uint64_t lSharedCapacity = 0;
+    if (mBinary) {
+        const auto lRange = std::lower_bound(mNested.begin(), mNested.end(), pStart,
+                                             [](const NestedRange &r, uint32_t s) { return r.mStart < s; });
+        if (lRange != mNested.end() && lRange->mStart == pStart)
+            lLimit = lRange->mEnd;
+        if (mBuffer && mPosition <= mCapacity) {
+            lShared = mBuffer + mPosition;
+            lSharedCapacity = mCapacity - mPosition;
+        }
+    }
+    mChild = Create(mStream, pStart, mBinary, mBigEndian, lShared, lSharedCapacity, lLimit);
+    if (mChild)
+        mChild->SetParent(this);
+    return mChild;
+}
+
+void KPqxFieldBlock::DestroyChildBlock()
+{
+    delete mChild;
+    mChild = nullptr;
+}
+
+void KPqxFieldBlock::Rewind()
+{
+    DestroyChildBlock();
+    mCurrentField = 0;
+    for (int i = 0; i < mFields.GetCount(); ++i)
+        static_cast<KPqxFieldInstances *>(mFields.GetFromIndex(i))->SetCurrent(0);
+}
+
+KPqxFieldInstances *KPqxFieldBlock::GetField(const char *pName)
+{
+    auto *lField = static_cast<KPqxFieldInstances *>(mFields.Find(pName));
+    if (!lField) {
+        lField = new (std::nothrow) KPqxFieldInstances;
+        if (!lField)
+            return nullptr;
+        if (!mFields.Add(pName, lField)) {
+            delete lField;
+            return nullptr;
+        }
+    }
+    return lField->AddInstance() >= 0 ? lField : nullptr;
+}
+
+KPqxFieldInstances *KPqxFieldBlock::FindField(const char *pName)
+{
+    return static_cast<KPqxFieldInstances *>(mFields.Find(pName));
+}
+
+int KPqxFieldBlock::GetFieldCount() const
+{
+    return mFields.GetCount();
+}
+
+KPqxFieldInstances *KPqxFieldBlock::GetFieldByIndex(int pIndex) const
+{
+    return static_cast<KPqxFieldInstances *>(mFields.GetFromIndex(pIndex));
+}
+
+const char *KPqxFieldBlock::GetFieldNameByIndex(int pIndex) const
+{
+    const char *lName = nullptr;
+    mFields.GetFromIndex(pIndex, &lName);
+    return lName;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,136 @@
+#pragma once
+/// \file KPqxFieldBlock.h
+/// The reader of one block of a container file: a table of fields (names compared ignoring
+/// case, kept sorted), each with its instances, their values and the file position of each
+/// instance's nested block. Binary blocks are read from their records in two passes over the
+/// end offsets; text blocks are gathered line by line, each nested block replaced by a
+/// marker, and split into names, values and markers.
+///
+/// Everything read from the file is checked before it is used: end offsets must increase and
+/// stay inside the block's limit (the end of the enclosing record, or of the file), value
+/// lists inside their records, markers of nested text blocks cannot be written by the file.
+/// Failures answer false and leave no exception.
+///
+/// Block readers form a chain: a block owns the child entered last and knows its parent.
+
+#include "system/KPqxNameTable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxFieldInstances;
+class KPqxStream;
+
+class KPqxFieldBlock
+{
+public:
+    /// Binary blocks larger than this read one buffer per value list instead of one for all.
+    static constexpr int64_t kMaxBlockBuffer = 0xFA00000;
+    static constexpr int kLineSize = 6144;
+    static constexpr int kInitialTextSize = 10240;
+
+    /// A block starting at the stream position. A binary block given a buffer (a part of its
+    /// parent's) reads its value lists into it and does not own it. A limit of 0 means the
+    /// end of the stream.
+    KPqxFieldBlock(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian,
+                   unsigned char *pSharedBuffer = nullptr, uint64_t pSharedCapacity = 0, uint64_t pLimit = 0);
+    ~KPqxFieldBlock();
+    KPqxFieldBlock(const KPqxFieldBlock &) = delete;
+    KPqxFieldBlock &operator=(const KPqxFieldBlock &) = delete;
+
+    /// A new block, null when memory runs out.
+    static KPqxFieldBlock *Create(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian,
+                                  unsigned char *pSharedBuffer = nullptr, uint64_t pSharedCapacity = 0,
+                                  uint64_t pLimit = 0);
+
+    /// Reads the block; true when it could be read (a closed stream reads as empty).
+    bool Parse();
+    bool ParseBinary();
+    bool ParseAscii();
+    /// Makes the nested block of the first field the block read next when that field is
+    /// called the name. Binary: after receives the position that follows the first record
+    /// (past the null record when it follows directly).
+    bool FindSection(const char *pName, uint32_t &outAfter);
+
+    /// The reader of the nested block at start, owned by this one (a previous child is
+    /// destroyed first); null when memory runs out. A binary child may not pass the end of the
+    /// record whose nested block starts there.
+    KPqxFieldBlock *CreateChildBlock(uint32_t pStart);
+    void DestroyChildBlock();
+    KPqxFieldBlock *GetChild() const { return mChild; }
+    /// Destroys the child, and moves the field index and every field's instance to the first.
+    void Rewind();
+
+    /// The field of the name, created when absent, with a new instance added; null when memory
+    /// runs out.
+    KPqxFieldInstances *GetField(const char *pName);
+    KPqxFieldInstances *FindField(const char *pName);
+    int GetFieldCount() const;
+    KPqxFieldInstances *GetFieldByIndex(int pIndex) const;
+    const char *GetFieldNameByIndex(int pIndex) const;
+    void SetCurrentFieldIndex(int pIndex) { mCurrentField = pIndex; }
+    int GetCurrentFieldIndex() const { return mCurrentField; }
+    KPqxFieldInstances *GetCurrentField() const { return GetFieldByIndex(mCurrentField); }
+    KPqxFieldBlock *GetParent() const { return mParent; }
+    void SetParent(KPqxFieldBlock *pParent) { mParent = pParent; }
+
+    KPqxStream *GetStream() const { return mStream; }
+    uint32_t GetBlockStart() const { return mBlockStart; }
+    bool IsBinary() const { return mBinary; }
+    bool IsBigEndian() const { return mBigEndian; }
+
+private:
+    enum class TokenKind
+    {
+        eValue,
+        eName,
+        eMarker
+    };
+    struct Token
+    {
+        TokenKind mKind = TokenKind::eValue;
+        std::string mText;
+        bool mQuoted = false;
+    };
+    /// A nested binary block and the end of its record.
+    struct NestedRange
+    {
+        uint32_t mStart;
+        uint32_t mEnd;
+    };
+
+    uint64_t StreamLimit() const;
+    bool ReadRecordHeader(uint32_t &outEnd, uint32_t &outCount, uint32_t &outLength, uint8_t &outNameLength);
+    bool FillAsciiText();
+    bool AppendText(const char *pText, size_t pSize);
+    bool AppendPiece(const char *pText, size_t pSize, bool pIndented);
+    /// The next token of the block text; false when no text is left.
+    bool NextToken(Token &outToken, TokenKind &pPrevious);
+    void ClearText();
+    /// The position a marker's text gives: 0 unless it is a decimal position after the block's
+    /// start and inside the file.
+    uint32_t MarkerPosition(const std::string &pText) const;
+
+    int mCurrentField = 0;
+    KPqxNameTable mFields;
+    KPqxStream *mStream;
+    uint32_t mBlockStart;
+    bool mBinary;
+    bool mBigEndian;
+    uint64_t mLimit;
+    unsigned char *mBuffer = nullptr;
+    uint64_t mCapacity = 0;
+    uint32_t mPosition = 0;
+    uint32_t mTextLength = 0;
+    bool mOwnsBuffer = true;
+    bool mComplete = false;
+    uint64_t mFileEnd = 0;
+    std::vector<NestedRange> mNested;
+    KPqxFieldBlock *mChild = nullptr;
+    KPqxFieldBlock *mParent = nullptr;
+};
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,592 @@
+// The values of parsed records: the binary index, the conversions of every type from either
+// encoding, and the array decoders.
+#include "fileio/KPqxFieldValues.h"
+
+#include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxArrayCompressor.h"
+#include "fileio/KPqxArraySink.h"
+#include "fileio/KPqxBase64.h"
+#include "fileio/KPqxByteSwap.h"
+#include "fileio/KPqxFieldBlock.h"
+#include "fileio/KPqxStream.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <new>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+std::atomic<int64_t> s_PqxFieldMaxInflated{KPqxFieldValues::kDefaultMaxInflatedSize};
+
+/// The shared empty element of every empty array result, aligned for any element type.
+alignas(8) const unsigned char s_aPqxFieldEmptyElement[8] = {};
+
+uint32_t PqxFieldRead32(const unsigned char *pBytes, bool pSwap)
+{
+    uint32_t lValue;
+    std::memcpy(&lValue, pBytes, sizeof lValue);
+    return pSwap ? KPqxSwap32(lValue) : lValue;
+}
+
+template <typename T>
+T PqxFieldReadValue(const unsigned char *pBytes, bool pSwap)
+{
+    T lValue;
+    std::memcpy(&lValue, pBytes, sizeof lValue);
+    return pSwap ? KPqxSwapBytes(lValue) : lValue;
+}
+
+/// The payload size after a value's code, from its fixed header; -1 for an unknown code or a
+/// header that runs past the list.
+int64_t PqxFieldValueSize(const unsigned char *pList, int64_t pAt, int64_t pLength, bool pSwap)
+{
+    const int64_t lLeft = pLength - pAt;
+    int64_t lHeader = 0;
+    int64_t lLengthAt = -1;
+    switch (pList[pAt - 1]) {
+    case 'C':
+    case 'Z':
+        lHeader = 1;
+        break;
+    case 'Y':
+        lHeader = 2;
+        break;
+    case 'I':
+    case 'F':
+        lHeader = 4;
+        break;
+    case 'D':
+    case 'L':
+        lHeader = 8;
+        break;
+    case 'S':
+    case 'R':
+        lHeader = 4;
+        lLengthAt = 0;
+        break;
+    case 'b':
+    case 'c':
+    case 'd':
+    case 'f':
+    case 'h':
+    case 'i':
+    case 'l':
+        lHeader = 12;
+        lLengthAt = 8;
+        break;
+    default:
+        return -1;
+    }
+    if (lHeader > lLeft)
+        return -1;
+    if (lLengthAt < 0)
+        return lHeader;
+    return lHeader + int64_t(PqxFieldRead32(pList + pAt + lLengthAt, pSwap));
+}
+
+locale_t PqxFieldCLocale()
+{
+    static const locale_t s_Locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return s_Locale;
+}
+
+/// Copies count elements of the size with their bytes reversed, in one pass.
+template <typename T>
+void PqxFieldCopySwapped(unsigned char *outData, const unsigned char *pData, size_t pCount)
+{
+    for (size_t i = 0; i < pCount; ++i) {
+        T lValue;
+        std::memcpy(&lValue, pData + i * sizeof(T), sizeof lValue);
+        lValue = KPqxSwapBytes(lValue);
+        std::memcpy(outData + i * sizeof(T), &lValue, sizeof lValue);
+    }
+}
+
+void PqxFieldCopySwapped(unsigned char *outData, const unsigned char *pData, size_t pCount, int pSize)
+{
+    switch (pSize) {
+    case 2:
+        PqxFieldCopySwapped<uint16_t>(outData, pData, pCount);
+        break;
+    case 4:
+        PqxFieldCopySwapped<uint32_t>(outData, pData, pCount);
+        break;
+    case 8:
+        PqxFieldCopySwapped<uint64_t>(outData, pData, pCount);
+        break;
+    default:
+        if (outData != pData)
+            std::memmove(outData, pData, pCount * size_t(pSize));
+        break;
+    }
+}
+
+/// `atof` of the "C" locale.
+double PqxFieldTextDouble(const char *pText)
+{
+    const locale_t lLocale = PqxFieldCLocale();
+    return lLocale ? strtod_l(pText, nullptr, lLocale) : std::strtod(pText, nullptr);
+}
+
+/// The double as a float, out-of-range values becoming infinities as IEEE conversion gives.
+float PqxFieldNarrow(double pValue)
+{
+    if (std::isfinite(pValue) && std::fabs(pValue) > double(FLT_MAX))
+        return pValue > 0 ? HUGE_VALF : -HUGE_VALF;
+    return float(pValue);
+}
+
+float PqxFieldFlushFloat(float pValue)
+{
+    return pValue != 0.0f && std::logb(pValue) < -125.0f ? 0.0f : pValue;
+}
+
+double PqxFieldFlushDouble(double pValue)
+{
+    return pValue != 0.0 && std::logb(pValue) < -1021.0 ? 0.0 : pValue;
+}
+
+/// One text token as an element of the type, as the value readers convert it.
+void PqxFieldConvertToken(KPqxArrayElement pElement, const char *pText, unsigned char *outElement)
+{
+    auto lStore = [outElement](auto pValue) { std::memcpy(outElement, &pValue, sizeof pValue); };
+    switch (pElement) {
+    case KPqxArrayElement::eUnsignedInt:
+        lStore(uint32_t(std::strtoul(pText, nullptr, 10)));
+        break;
+    case KPqxArrayElement::eInt:
+        lStore(int32_t(uint32_t(std::strtoul(pText, nullptr, 10))));
+        break;
+    case KPqxArrayElement::eUnsignedLong:
+        lStore(uint64_t(std::strtoull(pText, nullptr, 10)));
+        break;
+    case KPqxArrayElement::eLong:
+        lStore(int64_t(std::strtoll(pText, nullptr, 10)));
+        break;
+    case KPqxArrayElement::eShort:
+        lStore(int16_t(uint16_t(std::strtol(pText, nullptr, 10))));
+        break;
+    case KPqxArrayElement::eUnsignedShort:
+        lStore(uint16_t(std::strtoul(pText, nullptr, 10)));
+        break;
+    case KPqxArrayElement::eBool:
+        lStore(uint8_t(std::strtoul(pText, nullptr, 10) != 0 ? 1 : 0));
+        break;
+    case KPqxArrayElement::eByte:
+    case KPqxArrayElement::eUnsignedByte:
+        lStore(uint8_t(std::strtol(pText, nullptr, 10)));
+        break;
+    case KPqxArrayElement::eFloat:
+        lStore(PqxFieldFlushFloat(PqxFieldNarrow(PqxFieldTextDouble(pText))));
+        break;
+    case KPqxArrayElement::eDouble:
+        lStore(PqxFieldFlushDouble(PqxFieldTextDouble(pText)));
+        break;
+    }
+}
+
+} // namespace
+
+int KPqxArrayElementSize(KPqxArrayElement pElement)
+{
+    switch (pElement) {
+    case KPqxArrayElement::eUnsignedLong:
+    case KPqxArrayElement::eLong:
+    case KPqxArrayElement::eDouble:
+        return 8;
+    case KPqxArrayElement::eUnsignedInt:
+    case KPqxArrayElement::eInt:
+    case KPqxArrayElement::eFloat:
+        return 4;
+    case KPqxArrayElement::eShort:
+    case KPqxArrayElement::eUnsignedShort:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+KPqxFieldValues::~KPqxFieldValues()
+{
+    KPqxMemFree(mStarts);
+    if (mOwnsList)
+        KPqxMemFree(mList);
+    KPqxMemFree(mScratch);
+}
+
+void KPqxFieldValues::SetMaxInflatedSize(int64_t pBytes)
+{
+    s_PqxFieldMaxInflated = pBytes;
+}
+
+int64_t KPqxFieldValues::GetMaxInflatedSize()
+{
+    return s_PqxFieldMaxInflated;
+}
+
+bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *pList, bool pBigEndian,
+                                        bool pOwnsList)
+{
+    if (mOwnsList)
+        KPqxMemFree(mList);
+    KPqxMemFree(mStarts);
+    mStarts = nullptr;
+    mValueCount = 0;
+    mList = pList;
+    mOwnsList = pOwnsList && pList;
+    mListLength = pList ? pLength : 0;
+    // Every value takes at least two bytes, so the count is bounded by the list.
+    if (!pList || pCount <= 0 || pLength <= 0 || pCount > pLength / 2)
+        return false;
+    mStarts = static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
+    if (!mStarts)
+        return false;
+    int64_t p = 0;
+    for (int i = 0; i < pCount; ++i) {
+        if (p >= pLength)
+            return false;
+        const int64_t lStart = p + 1;
+        const int64_t lSize = PqxFieldValueSize(pList, lStart, pLength, pBigEndian);
+        if (lSize < 0 || lStart + lSize > pLength)
+            return false;
+        mStarts[i] = int32_t(lStart);
+        p = lStart + lSize;
+    }
+    mValueCount = pCount;
+    return true;
+}
+
+bool KPqxFieldValues::AddToken(const char *pText)
+{
+    if (mList)
+        return true;
+    try {
+        mTokens.emplace_back(pText ? pText : "");
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+int KPqxFieldValues::GetValueCount() const
+{
+    return mList ? mValueCount : int(mTokens.size());
+}
+
+const unsigned char *KPqxFieldValues::Payload(int pIndex, size_t pSize) const
+{
+    if (!mList || pIndex < 0 || pIndex >= mValueCount)
+        return nullptr;
+    const int64_t lStart = mStarts[pIndex];
+    return lStart + int64_t(pSize) <= mListLength ? mList + lStart : nullptr;
+}
+
+const char *KPqxFieldValues::Token(int pIndex) const
+{
+    return !mList && pIndex >= 0 && pIndex < int(mTokens.size()) ? mTokens[size_t(pIndex)].c_str() : nullptr;
+}
+
+unsigned char *KPqxFieldValues::NewScratch(size_t pSize)
+{
+    KPqxMemFree(mScratch);
+    mScratch = static_cast<unsigned char *>(KPqxMemAlloc(pSize ? pSize : 1));
+    return mScratch;
+}
+
+char KPqxFieldValues::GetValueType(int pIndex) const
+{
+    if (!InRange(pIndex))
+        return 'S';
+    if (mList)
+        return char(mList[mStarts[pIndex] - 1]);
+    return Token(pIndex)[0] == '*' ? 'a' : 'S';
+}
+
+char KPqxFieldValues::GetChar(int pIndex) const
+{
+    if (const char *lToken = Token(pIndex))
+        return lToken[0];
+    const unsigned char *lPayload = Payload(pIndex, 1);
+    return lPayload && lPayload[-1] == 'C' ? char(lPayload[0]) : 0;
+}
+
+uint8_t KPqxFieldValues::GetByte(int pIndex) const
+{
+    if (const char *lToken = Token(pIndex))
+        return uint8_t(std::strtol(lToken, nullptr, 10));
+    const unsigned char *lPayload = Payload(pIndex, 1);
+    return lPayload ? lPayload[0] : 0;
+}
+
+int16_t KPqxFieldValues::GetShort(int pIndex, bool pSwap) const
+{
+    if (const char *lToken = Token(pIndex))
+        return int16_t(uint16_t(std::strtol(lToken, nullptr, 10)));
+    const unsigned char *lPayload = Payload(pIndex, 2);
+    return lPayload ? PqxFieldReadValue<int16_t>(lPayload, pSwap) : 0;
+}
+
+uint16_t KPqxFieldValues::GetUnsignedShort(int pIndex, bool pSwap) const
+{
+    if (const char *lToken = Token(pIndex))
+        return uint16_t(std::strtoul(lToken, nullptr, 10));
+    const unsigned char *lPayload = Payload(pIndex, 2);
+    return lPayload ? PqxFieldReadValue<uint16_t>(lPayload, pSwap) : 0;
+}
+
+int32_t KPqxFieldValues::GetInt(int pIndex, bool pSwap) const
+{
+    return int32_t(GetUnsignedInt(pIndex, pSwap));
+}
+
+uint32_t KPqxFieldValues::GetUnsignedInt(int pIndex, bool pSwap) const
+{
+    if (const char *lToken = Token(pIndex))
+        return uint32_t(std::strtoul(lToken, nullptr, 10));
+    const unsigned char *lPayload = Payload(pIndex, 4);
+    return lPayload ? PqxFieldReadValue<uint32_t>(lPayload, pSwap) : 0;
+}
+
+int64_t KPqxFieldValues::GetLong(int pIndex, bool pSwap) const
+{
+    if (const char *lToken = Token(pIndex))
+        return int64_t(std::strtoll(lToken, nullptr, 10));
+    const unsigned char *lPayload = Payload(pIndex, 8);
+    return lPayload ? PqxFieldReadValue<int64_t>(lPayload, pSwap) : 0;
+}
+
+uint64_t KPqxFieldValues::GetUnsignedLong(int pIndex, bool pSwap) const
+{
+    if (const char *lToken = Token(pIndex))
+        return uint64_t(std::strtoull(lToken, nullptr, 10));
+    const unsigned char *lPayload = Payload(pIndex, 8);
+    return lPayload ? PqxFieldReadValue<uint64_t>(lPayload, pSwap) : 0;
+}
+
+float KPqxFieldValues::GetFloat(int pIndex, bool pSwap) const
+{
+    float lValue = 0.0f;
+    if (const char *lToken = Token(pIndex)) {
+        lValue = PqxFieldNarrow(PqxFieldTextDouble(lToken));
+    } else if (const unsigned char *lPayload = Payload(pIndex, 4)) {
+        if (lPayload[-1] == 'F')
+            lValue = PqxFieldReadValue<float>(lPayload, pSwap);
+        else if (lPayload[-1] == 'D' && Payload(pIndex, 8))
+            lValue = PqxFieldNarrow(PqxFieldReadValue<double>(lPayload, pSwap));
+    }
+    return PqxFieldFlushFloat(lValue);
+}
+
+double KPqxFieldValues::GetDouble(int pIndex, bool pSwap) const
+{
+    double lValue = 0.0;
+    if (const char *lToken = Token(pIndex)) {
+        lValue = PqxFieldTextDouble(lToken);
+    } else if (const unsigned char *lPayload = Payload(pIndex, 4)) {
+        if (lPayload[-1] == 'D' && Payload(pIndex, 8))
+            lValue = PqxFieldReadValue<double>(lPayload, pSwap);
+        else if (lPayload[-1] == 'F')
+            lValue = double(PqxFieldReadValue<float>(lPayload, pSwap));
+    }
+    return PqxFieldFlushDouble(lValue);
+}
+
+const char *KPqxFieldValues::GetString(int pIndex, bool pSwap)
+{
+    if (!mList)
+        return InRange(pIndex) ? Token(pIndex) : "";
+    const unsigned char *lPayload = Payload(pIndex, 4);
+    if (!lPayload || lPayload[-1] != 'S')
+        return "";
+    int64_t lLength = int32_t(PqxFieldRead32(lPayload, pSwap));
+    if (lLength <= 0)
+        return "";
+    const unsigned char *lText = lPayload + 4;
+    lLength = std::min<int64_t>(lLength, mList + mListLength - lText);
+    const auto *lZero = static_cast<const unsigned char *>(std::memchr(lText, 0, size_t(lLength)));
+    size_t lFirst = lZero ? size_t(lZero - lText) : size_t(lLength);
+    size_t lSecondAt = 0;
+    size_t lSecond = 0;
+    if (lZero && lFirst + 1 < size_t(lLength) && lText[lFirst + 1] == 0x01) {
+        lSecondAt = lFirst + 2;
+        const auto *lEnd =
+            static_cast<const unsigned char *>(std::memchr(lText + lSecondAt, 0, size_t(lLength) - lSecondAt));
+        lSecond = (lEnd ? size_t(lEnd - lText) : size_t(lLength)) - lSecondAt;
+    }
+    const bool lJoined = lSecondAt != 0;
+    const size_t lSize = lJoined ? lSecond + 2 + lFirst : lFirst;
+    char *lOut = reinterpret_cast<char *>(NewScratch(lSize + 1));
+    if (!lOut)
+        return "";
+    if (lJoined) {
+        std::memcpy(lOut, lText + lSecondAt, lSecond);
+        std::memcpy(lOut + lSecond, "::", 2);
+        std::memcpy(lOut + lSecond + 2, lText, lFirst);
+    } else {
+        std::memcpy(lOut, lText, lFirst);
+    }
+    lOut[lSize] = 0;
+    return lOut;
+}
+
+const void *KPqxFieldValues::GetRaw(int pIndex, bool pSwap, int &outSize)
+{
+    outSize = 0;
+    if (!mList) {
+        const char *lToken = Token(pIndex);
+        if (!lToken || !lToken[0])
+            return nullptr;
+        const size_t lLength = std::strlen(lToken);
+        if (lLength > size_t(INT32_MAX))
+            return nullptr;
+        auto *lDecoded = static_cast<unsigned char *>(KPqxMemAlloc(lLength));
+        if (!lDecoded)
+            return nullptr;
+        const int lSize = KPqxBase64::DecodeText(lToken, lDecoded, int(lLength));
+        unsigned char *lOut = lSize > 0 ? NewScratch(size_t(lSize)) : nullptr;
+        if (lOut) {
+            std::memcpy(lOut, lDecoded, size_t(lSize));
+            outSize = lSize;
+        }
+        KPqxMemFree(lDecoded);
+        return lOut;
+    }
+    const unsigned char *lPayload = Payload(pIndex, 4);
+    if (!lPayload)
+        return nullptr;
+    int64_t lLength = int32_t(PqxFieldRead32(lPayload, pSwap));
+    lLength = std::min<int64_t>(lLength, mList + mListLength - (lPayload + 4));
+    if (lLength <= 0)
+        return nullptr;
+    outSize = int(lLength);
+    return lPayload + 4;
+}
+
+const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, bool pSwap,
+                                      const KPqxFieldBlock *pContext, int &outCount)
+{
+    outCount = 0;
+    const void *lResult = mList ? GetBinaryArray(pElement, pIndex, pSwap, outCount)
+                                : GetTextArray(pElement, pIndex, pContext, outCount);
+    if (!lResult || outCount <= 0) {
+        outCount = 0;
+        return s_aPqxFieldEmptyElement;
+    }
+    return lResult;
+}
+
+const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap, int &outCount)
+{
+    const unsigned char *lPayload = Payload(pIndex, 12);
+    if (!lPayload)
+        return nullptr;
+    const int64_t lCount = PqxFieldRead32(lPayload, pSwap);
+    const unsigned char lEncoding = lPayload[4];
+    const int64_t lStored = PqxFieldRead32(lPayload + 8, pSwap);
+    const int lSize = KPqxArrayElementSize(pElement);
+    const int64_t lRawSize = lCount * lSize;
+    const unsigned char *lData = lPayload + 12;
+    if (lEncoding >= 2 || lCount <= 0 || lCount > kMaxArrayEntries || lStored > mList + mListLength - lData)
+        return nullptr;
+    unsigned char *lOut = nullptr;
+    if (lEncoding & 1) {
+        // Deflate expands at most about 1032 to 1, so a few stored bytes cannot ask for much.
+        if (lStored <= 0 || lRawSize > GetMaxInflatedSize() || lRawSize > 1032 * lStored + 64)
+            return nullptr;
+        lOut = NewScratch(size_t(lRawSize));
+        if (!lOut)
+            return nullptr;
+        KPqxBufferArraySink lSink(lOut, size_t(lRawSize));
+        KPqxArrayCompressor lCompressor;
+        if (lCompressor.Decompress(lSink, lData, size_t(lStored)) != lStored ||
+            lSink.GetSize() != size_t(lRawSize))
+            return nullptr;
+    } else {
+        if (lStored != lRawSize)
+            return nullptr;
+        if (!pSwap) {
+            outCount = int(lCount);
+            return lData;
+        }
+        lOut = NewScratch(size_t(lRawSize));
+        if (!lOut)
+            return nullptr;
+        PqxFieldCopySwapped(lOut, lData, size_t(lCount), lSize);
+        outCount = int(lCount);
+        return lOut;
+    }
+    if (pSwap)
+        PqxFieldCopySwapped(lOut, lOut, size_t(lCount), lSize);
+    outCount = int(lCount);
+    return lOut;
+}
+
+const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex, const KPqxFieldBlock *pContext,
+                                          int &outCount)
+{
+    const char *lToken = Token(pIndex);
+    if (!lToken || lToken[0] != '*' || !pContext || !mNestedBlock)
+        return nullptr;
+    errno = 0;
+    char *lEnd = nullptr;
+    const long lCount = std::strtol(lToken + 1, &lEnd, 10);
+    if (errno != 0 || lEnd == lToken + 1 || lCount < 1 || lCount > kMaxArrayEntries)
+        return nullptr;
+    KPqxStream *lStream = pContext->GetStream();
+    if (!lStream)
+        return nullptr;
+    const int64_t lPosition = lStream->Tell();
+    unsigned char *lOut = nullptr;
+    {
+        KPqxFieldBlock lBlock(lStream, mNestedBlock, false, pContext->IsBigEndian());
+        const bool lParsed = lBlock.Parse();
+        KPqxFieldInstances *lField = lParsed && lBlock.GetFieldCount() == 1 ? lBlock.GetFieldByIndex(0) : nullptr;
+        KPqxFieldInstance *lInstance = lField && lField->GetCount() == 1 ? lField->GetInstance(0) : nullptr;
+        if (lInstance && lInstance->mValues.GetValueCount() == lCount) {
+            const int lSize = KPqxArrayElementSize(pElement);
+            lOut = NewScratch(size_t(lCount) * size_t(lSize));
+            for (long i = 0; lOut && i < lCount; ++i)
+                PqxFieldConvertToken(pElement, lInstance->mValues.Token(int(i)), lOut + size_t(i) * size_t(lSize));
+        }
+    }
+    lStream->SetPosition(lPosition);
+    if (lOut)
+        outCount = int(lCount);
+    return lOut;
+}
+
+KPqxFieldInstances::~KPqxFieldInstances()
+{
+    for (KPqxFieldInstance *lInstance : mInstances)
+        delete lInstance;
+}
+
+int KPqxFieldInstances::AddInstance()
+{
+    auto *lInstance = new (std::nothrow) KPqxFieldInstance;
+    if (!lInstance)
+        return -1;
+    try {
+        mInstances.push_back(lInstance);
+    } catch (...) {
+        delete lInstance;
+        return -1;
+    }
+    mLastAdded = int(mInstances.size()) - 1;
+    return mLastAdded;
+}
+
+KPqxFieldInstance *KPqxFieldInstances::GetInstance(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < int(mInstances.size()) ? mInstances[size_t(pIndex)] : nullptr;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,147 @@
+#pragma once
+/// \file KPqxFieldValues.h
+/// The values of one record of a parsed block, kept as they were in the file and converted
+/// only when read: in the binary encoding the record's value list with the start of every
+/// value, in the text encoding one copy of every value token. `KPqxFieldInstance` is one record
+/// of a name, `KPqxFieldInstances` all records of one name in a block.
+///
+/// Every query answers a neutral result (0, 'S', the empty text, null with size 0, an empty
+/// array) for an index out of range or a value that cannot be decoded. Strings, raw text
+/// values, deflated, swapped and text arrays are built in the one scratch buffer of the
+/// instance, valid until its next such read; other pointers point into the value list.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxFieldBlock;
+
+/// The element types of the array readers.
+enum class KPqxArrayElement : int
+{
+    eUnsignedInt,
+    eInt,
+    eUnsignedLong,
+    eLong,
+    eShort,
+    eUnsignedShort,
+    eBool,
+    eByte,
+    eUnsignedByte,
+    eFloat,
+    eDouble
+};
+
+/// The byte size of one element of the type.
+int KPqxArrayElementSize(KPqxArrayElement pElement);
+
+class KPqxFieldValues
+{
+public:
+    /// Arrays above this many elements are refused, as the writers refuse them.
+    static constexpr int64_t kMaxArrayEntries = 0x40000000;
+    /// The largest inflated array read by default.
+    static constexpr int64_t kDefaultMaxInflatedSize = int64_t(1) << 30;
+
+    KPqxFieldValues() = default;
+    ~KPqxFieldValues();
+    KPqxFieldValues(const KPqxFieldValues &) = delete;
+    KPqxFieldValues &operator=(const KPqxFieldValues &) = delete;
+
+    /// Indexes a binary value list of length bytes holding count values. False when a value
+    /// code is unknown, a value's header or payload runs past the list, or memory runs out;
+    /// the block is then unreadable. An owned list is freed with the values, even on failure.
+    bool IndexBinaryValues(int pCount, int pLength, unsigned char *pList, bool pBigEndian, bool pOwnsList);
+    /// Text encoding: appends a copy of the token; ignored once a value list is set. False when
+    /// memory runs out.
+    bool AddToken(const char *pText);
+    void SetNestedBlock(uint32_t pPosition) { mNestedBlock = pPosition; }
+    uint32_t GetNestedBlock() const { return mNestedBlock; }
+    bool IsBinary() const { return mList != nullptr; }
+
+    int GetValueCount() const;
+    /// Binary: the type code; text: 'a' for a token starting with "*", else 'S'.
+    char GetValueType(int pIndex) const;
+    char GetChar(int pIndex) const;
+    uint8_t GetByte(int pIndex) const;
+    int16_t GetShort(int pIndex, bool pSwap) const;
+    uint16_t GetUnsignedShort(int pIndex, bool pSwap) const;
+    int32_t GetInt(int pIndex, bool pSwap) const;
+    uint32_t GetUnsignedInt(int pIndex, bool pSwap) const;
+    int64_t GetLong(int pIndex, bool pSwap) const;
+    uint64_t GetUnsignedLong(int pIndex, bool pSwap) const;
+    /// Tiny numbers (binary exponent below -125) read as 0; NaN passes.
+    float GetFloat(int pIndex, bool pSwap) const;
+    /// Tiny numbers (binary exponent below -1021) read as 0; NaN passes.
+    double GetDouble(int pIndex, bool pSwap) const;
+    /// Never null; "B" 0x00 0x01 "A" reads as "A::B".
+    const char *GetString(int pIndex, bool pSwap);
+    /// The bytes of an 'S' or 'R' value (binary) or the decoded base64 token (text).
+    const void *GetRaw(int pIndex, bool pSwap, int &outSize);
+    /// The elements of an array value; the count is 0 and the pointer a shared empty element
+    /// when it cannot be decoded. A text array is read from the nested block through the
+    /// context block's stream; without a context it is empty.
+    const void *GetArray(KPqxArrayElement pElement, int pIndex, bool pSwap, const KPqxFieldBlock *pContext,
+                         int &outCount);
+
+    /// The largest inflated size of one array, for all instances.
+    static void SetMaxInflatedSize(int64_t pBytes);
+    static int64_t GetMaxInflatedSize();
+
+private:
+    bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
+    /// The payload of binary value i when it holds at least size bytes; null otherwise.
+    const unsigned char *Payload(int pIndex, size_t pSize) const;
+    const char *Token(int pIndex) const;
+    /// A new scratch buffer of the size (the previous one freed); null when memory runs out.
+    unsigned char *NewScratch(size_t pSize);
+    const void *GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap, int &outCount);
+    const void *GetTextArray(KPqxArrayElement pElement, int pIndex, const KPqxFieldBlock *pContext,
+                             int &outCount);
+
+    std::vector<std::string> mTokens;
+    unsigned char *mList = nullptr;
+    int mValueCount = 0;
+    int32_t *mStarts = nullptr;
+    bool mOwnsList = false;
+    int mListLength = 0;
+    uint32_t mNestedBlock = 0;
+    unsigned char *mScratch = nullptr;
+};
+
+/// One record: its values and the read cursor of the field readers.
+struct KPqxFieldInstance
+{
+    int mValueCursor = 0;
+    KPqxFieldValues mValues;
+};
+
+/// All records of one name in a block, in file order.
+class KPqxFieldInstances
+{
+public:
+    KPqxFieldInstances() = default;
+    ~KPqxFieldInstances();
+    KPqxFieldInstances(const KPqxFieldInstances &) = delete;
+    KPqxFieldInstances &operator=(const KPqxFieldInstances &) = delete;
+
+    /// Appends an empty instance: its index, or -1 (nothing added) when memory runs out.
+    int AddInstance();
+    int GetCount() const { return int(mInstances.size()); }
+    KPqxFieldInstance *GetInstance(int pIndex) const;
+    /// The instance added last; null while empty.
+    KPqxFieldInstance *GetLastAdded() const { return GetInstance(mLastAdded); }
+    int GetCurrent() const { return mCurrent; }
+    void SetCurrent(int pIndex) { mCurrent = pIndex; }
+    KPqxFieldInstance *GetCurrentInstance() const { return GetInstance(mCurrent); }
+
+private:
+    std::vector<KPqxFieldInstance *> mInstances;
+    int mLastAdded = -1;
+    int mCurrent = 0;
+};
+
+} // namespace pqxsdk_2012_0

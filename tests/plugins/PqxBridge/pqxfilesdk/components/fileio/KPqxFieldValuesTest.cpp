@@ -1,0 +1,260 @@
+#include "PqxBlockFixtures.h"
+
+#include <zlib.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace pqxsdk_2012_0::test {
+namespace {
+
+std::vector<unsigned char> PqxDoubleBytes(const std::vector<double> &pValues, bool pBigEndian)
+{
+    PqxValueList lList(pBigEndian);
+    for (double lValue : pValues)
+        lList.Number(lValue);
+    return lList.mBytes;
+}
+
+std::vector<unsigned char> PqxDeflated(const std::vector<unsigned char> &pRaw)
+{
+    uLongf lSize = compressBound(uLong(pRaw.size()));
+    std::vector<unsigned char> lOut(lSize);
+    EXPECT_EQ(compress2(lOut.data(), &lSize, pRaw.data(), uLong(pRaw.size()), 1), Z_OK);
+    lOut.resize(lSize);
+    return lOut;
+}
+
+TEST(PqxFieldValues, BinaryValuesAreIndexedByTheirSizes)
+{
+    KPqxFieldValues lValues;
+    ASSERT_TRUE(PqxValueList().Code('I').Number(int32_t(7)).Text('S', "ab").IndexInto(lValues));
+    EXPECT_EQ(lValues.GetValueCount(), 2);
+    EXPECT_EQ(lValues.GetValueType(0), 'I');
+    EXPECT_EQ(lValues.GetValueType(1), 'S');
+    EXPECT_EQ(lValues.GetInt(0, false), 7);
+    int lSize = 0;
+    const auto *lRaw = static_cast<const char *>(lValues.GetRaw(1, false, lSize));
+    ASSERT_EQ(lSize, 2);
+    EXPECT_EQ(std::string(lRaw, 2), "ab");
+
+    // An array of byte length 8 moves the next value's start to 1 + 13 + 8 = 22.
+    KPqxFieldValues lAfterArray;
+    PqxValueList lList;
+    lList.Array('d', 1, 0, PqxDoubleBytes({4.0}, false)).Code('I').Number(int32_t(-9));
+    ASSERT_TRUE(lList.IndexInto(lAfterArray));
+    EXPECT_EQ(lAfterArray.GetInt(1, false), -9);
+    EXPECT_EQ(lAfterArray.GetValueType(1), 'I');
+    EXPECT_EQ(lList.mBytes[21], 'I');
+
+    KPqxFieldValues lUnknown;
+    EXPECT_FALSE(PqxValueList().Code('I').Number(int32_t(1)).Code('X').Number(int32_t(1)).IndexInto(lUnknown));
+    EXPECT_EQ(lUnknown.GetValueCount(), 0);
+}
+
+TEST(PqxFieldValues, ValuesConvertFromTextAndBinaryAsTheirReadersSay)
+{
+    struct Case
+    {
+        const char *mWhat;
+        std::function<bool()> mCheck;
+    };
+    auto lText = [](const char *pToken) {
+        auto lValues = std::make_shared<KPqxFieldValues>();
+        lValues->AddToken(pToken);
+        return lValues;
+    };
+    auto lBinary = [](const PqxValueList &pList) {
+        auto lValues = std::make_shared<KPqxFieldValues>();
+        EXPECT_TRUE(pList.IndexInto(*lValues));
+        return lValues;
+    };
+    const Case lCases[] = {
+        {"text -5 as int", [&] { return lText("-5")->GetInt(0, false) == -5; }},
+        {"text abc as int", [&] { return lText("abc")->GetInt(0, false) == 0; }},
+        {"text 12 as short", [&] { return lText("12")->GetShort(0, false) == 12; }},
+        {"text -1 as byte", [&] { return lText("-1")->GetByte(0) == 0xFF; }},
+        {"text 1e-40 as float", [&] { return lText("1e-40")->GetFloat(0, false) == 0.0f; }},
+        {"text 1e-30 as float", [&] { return lText("1e-30")->GetFloat(0, false) == 1e-30f; }},
+        {"text 1e-310 as double", [&] { return lText("1e-310")->GetDouble(0, false) == 0.0; }},
+        {"text 2.5 as double", [&] { return lText("2.5")->GetDouble(0, false) == 2.5; }},
+        {"text nan as double", [&] { return std::isnan(lText("nan")->GetDouble(0, false)); }},
+        {"text 1e300 as float", [&] { return std::isinf(lText("1e300")->GetFloat(0, false)); }},
+        {"text 9000000000 as unsigned long",
+         [&] { return lText("9000000000")->GetUnsignedLong(0, false) == 9000000000ull; }},
+        {"text first char", [&] { return lText("xyz")->GetChar(0) == 'x'; }},
+        {"text type of *3", [&] { return lText("*3")->GetValueType(0) == 'a'; }},
+        {"binary I as float",
+         [&] { return lBinary(PqxValueList().Code('I').Number(int32_t(7)))->GetFloat(0, false) == 0; }},
+        {"binary D 2.5 as float",
+         [&] { return lBinary(PqxValueList().Code('D').Number(2.5))->GetFloat(0, false) == 2.5f; }},
+        {"binary F as double",
+         [&] { return lBinary(PqxValueList().Code('F').Number(0.75f))->GetDouble(0, false) == 0.75; }},
+        {"binary F 1e-40 as float",
+         [&] { return lBinary(PqxValueList().Code('F').Number(1e-40f))->GetFloat(0, false) == 0.0f; }},
+        {"binary D NaN as double",
+         [&] {
+             return std::isnan(lBinary(PqxValueList().Code('D').Number(std::numeric_limits<double>::quiet_NaN()))
+                                   ->GetDouble(0, false));
+         }},
+        {"binary big-endian L",
+         [&] { return lBinary(PqxValueList(true).Code('L').Number(int64_t(-3)))->GetLong(0, true) == -3; }},
+        {"binary big-endian Y",
+         [&] { return lBinary(PqxValueList(true).Code('Y').Number(int16_t(-300)))->GetShort(0, true) == -300; }},
+        {"binary string as char", [&] { return lBinary(PqxValueList().Text('S', "ab"))->GetChar(0) == 0; }},
+        {"binary C as char",
+         [&] { return lBinary(PqxValueList().Code('C').Number(uint8_t('q')))->GetChar(0) == 'q'; }},
+        {"binary I as string",
+         [&] { return std::string(lBinary(PqxValueList().Code('I').Number(1))->GetString(0, false)).empty(); }},
+        {"binary C read as int needs four bytes",
+         [&] { return lBinary(PqxValueList().Code('C').Number(uint8_t(1)))->GetInt(0, false) == 0; }},
+    };
+    for (const Case &lCase : lCases)
+        EXPECT_TRUE(lCase.mCheck()) << lCase.mWhat;
+}
+
+TEST(PqxFieldValues, StringsJoinTheirTwoPartsAndStopAtAZeroByte)
+{
+    KPqxFieldValues lValues;
+    PqxValueList lList;
+    lList.Text('S', std::string("Cube\0\1Model", 11)).Text('S', std::string("ab\0cd", 5)).Text('S', "plain");
+    ASSERT_TRUE(lList.IndexInto(lValues));
+    EXPECT_STREQ(lValues.GetString(0, false), "Model::Cube");
+    EXPECT_STREQ(lValues.GetString(1, false), "ab");
+    EXPECT_STREQ(lValues.GetString(2, false), "plain");
+
+    KPqxFieldValues lText;
+    lText.AddToken("Model::Cube");
+    EXPECT_STREQ(lText.GetString(0, false), "Model::Cube");
+}
+
+TEST(PqxFieldValues, EveryQueryOutOfRangeGivesTheNeutralResult)
+{
+    KPqxFieldValues lBinary;
+    ASSERT_TRUE(PqxValueList().Code('D').Number(1.0).IndexInto(lBinary));
+    KPqxFieldValues lText;
+    lText.AddToken("5");
+    for (KPqxFieldValues *lValues : {&lBinary, &lText}) {
+        for (int lIndex : {-1, 1, 1000}) {
+            EXPECT_EQ(lValues->GetValueType(lIndex), 'S');
+            EXPECT_EQ(lValues->GetChar(lIndex), 0);
+            EXPECT_EQ(lValues->GetByte(lIndex), 0);
+            EXPECT_EQ(lValues->GetShort(lIndex, false), 0);
+            EXPECT_EQ(lValues->GetUnsignedShort(lIndex, false), 0);
+            EXPECT_EQ(lValues->GetInt(lIndex, false), 0);
+            EXPECT_EQ(lValues->GetUnsignedInt(lIndex, false), 0u);
+            EXPECT_EQ(lValues->GetLong(lIndex, false), 0);
+            EXPECT_EQ(lValues->GetUnsignedLong(lIndex, false), 0u);
+            EXPECT_EQ(lValues->GetFloat(lIndex, false), 0.0f);
+            EXPECT_EQ(lValues->GetDouble(lIndex, false), 0.0);
+            EXPECT_STREQ(lValues->GetString(lIndex, false), "");
+            int lSize = -1;
+            EXPECT_EQ(lValues->GetRaw(lIndex, false, lSize), nullptr);
+            EXPECT_EQ(lSize, 0);
+            int lCount = -1;
+            EXPECT_NE(lValues->GetArray(KPqxArrayElement::eDouble, lIndex, false, nullptr, lCount), nullptr);
+            EXPECT_EQ(lCount, 0);
+        }
+    }
+}
+
+TEST(PqxFieldValues, RawArraysPointIntoTheListOrAreSwappedCopies)
+{
+    const std::vector<double> lDoubles = {1.5, -2.0, 1e300};
+    for (bool lBigEndian : {false, true}) {
+        KPqxFieldValues lValues;
+        PqxValueList lList(lBigEndian);
+        lList.Array('d', 3, 0, PqxDoubleBytes(lDoubles, lBigEndian));
+        auto *lCopy = static_cast<unsigned char *>(KPqxMemAlloc(lList.mBytes.size()));
+        std::memcpy(lCopy, lList.mBytes.data(), lList.mBytes.size());
+        ASSERT_TRUE(lValues.IndexBinaryValues(1, int(lList.mBytes.size()), lCopy, lBigEndian, true));
+        int lCount = 0;
+        const void *lData = lValues.GetArray(KPqxArrayElement::eDouble, 0, lBigEndian, nullptr, lCount);
+        ASSERT_EQ(lCount, 3);
+        EXPECT_EQ(lData == lCopy + 13, !lBigEndian) << lBigEndian;
+        std::vector<double> lRead(3);
+        std::memcpy(lRead.data(), lData, 24);
+        EXPECT_EQ(lRead, lDoubles);
+    }
+}
+
+TEST(PqxFieldValues, DeflatedArraysMustInflateToExactlyTheirSize)
+{
+    const std::vector<unsigned char> lThree = PqxDoubleBytes({1.0, 2.0, 3.0}, false);
+    const std::vector<unsigned char> lStream = PqxDeflated(lThree);
+    struct Case
+    {
+        const char *mWhat;
+        uint32_t mCount;
+        std::vector<unsigned char> mData;
+        int mExpected;
+    };
+    std::vector<unsigned char> lShort(lStream.begin(), lStream.end() - 5);
+    std::vector<unsigned char> lTrailing = lStream;
+    lTrailing.push_back(0);
+    const Case lCases[] = {
+        {"exact", 3, lStream, 3},
+        {"inflates to more", 2, lStream, 0},
+        {"inflates to less", 4, lStream, 0},
+        {"stream ends before the stored length", 3, lTrailing, 0},
+        {"stream cut", 3, lShort, 0},
+        {"claims far more than it can hold", 0x100000, lStream, 0},
+    };
+    for (const Case &lCase : lCases) {
+        KPqxFieldValues lValues;
+        ASSERT_TRUE(PqxValueList().Array('d', lCase.mCount, 1, lCase.mData).IndexInto(lValues));
+        int lCount = -1;
+        const void *lData = lValues.GetArray(KPqxArrayElement::eDouble, 0, false, nullptr, lCount);
+        EXPECT_EQ(lCount, lCase.mExpected) << lCase.mWhat;
+        ASSERT_NE(lData, nullptr);
+        if (lCount == 3) {
+            EXPECT_EQ(std::memcmp(lData, lThree.data(), lThree.size()), 0);
+        }
+    }
+    // The cap on inflated arrays is a setting.
+    KPqxFieldValues lValues;
+    ASSERT_TRUE(PqxValueList().Array('d', 3, 1, lStream).IndexInto(lValues));
+    KPqxFieldValues::SetMaxInflatedSize(16);
+    int lCount = -1;
+    lValues.GetArray(KPqxArrayElement::eDouble, 0, false, nullptr, lCount);
+    KPqxFieldValues::SetMaxInflatedSize(KPqxFieldValues::kDefaultMaxInflatedSize);
+    EXPECT_EQ(lCount, 0);
+}
+
+TEST(PqxFieldValues, TextArraysReadTheirElementsFromTheNestedBlock)
+{
+    struct Case
+    {
+        const char *mText;
+        int mExpected;
+    };
+    const Case lCases[] = {
+        {"V: *3 {\n    a: 1,2,3\n}\n", 3},
+        {"V: *3 {\n    a: 1,2\n}\n", 0},
+        {"V: *2 {\n    a: 1\n    b: 2\n}\n", 0},
+        {"V: *0 {\n}\n", 0},
+        {"V: *x {\n    a: 1\n}\n", 0},
+        {"V: *99999999999 {\n    a: 1\n}\n", 0},
+        {"V: *1\n", 0},
+    };
+    for (const Case &lCase : lCases) {
+        PqxMemoryBlocks lBlocks{std::string(lCase.mText)};
+        std::unique_ptr<KPqxFieldBlock> lBlock = lBlocks.Parsed(0, false);
+        ASSERT_TRUE(lBlock);
+        KPqxFieldValues *lValues = PqxFirstValues(*lBlock, "V");
+        ASSERT_TRUE(lValues) << lCase.mText;
+        int lCount = -1;
+        const void *lData = lValues->GetArray(KPqxArrayElement::eInt, 0, false, lBlock.get(), lCount);
+        EXPECT_EQ(lCount, lCase.mExpected) << lCase.mText;
+        ASSERT_NE(lData, nullptr);
+        if (lCount == 3) {
+            int32_t lInts[3];
+            std::memcpy(lInts, lData, sizeof lInts);
+            EXPECT_EQ(lInts[0] + lInts[1] * 10 + lInts[2] * 100, 321);
+        }
+    }
+}
+
+} // namespace
+} // namespace pqxsdk_2012_0::test
