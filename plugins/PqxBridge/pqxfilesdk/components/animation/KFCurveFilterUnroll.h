@@ -1,10 +1,9 @@
 #pragma once
 /// \file KFCurveFilterUnroll.h
 /// The unroll filter, "Unroll Filter": makes the three curves of a rotation node continuous by
-/// replacing each key's angles with the equivalent angles nearest to the key before.
-///
-/// The unrolling itself is not available in this build: a rotation that could be unrolled is
-/// left unchanged and the filter answers false with a text that says so.
+/// replacing each key's angles, in time order within the interval, with the equivalent angles
+/// (whole turns, or the flipped triple) nearest to the key before. Keys after the interval move
+/// by the same turns so that the curves stay continuous there.
 
 #include "animation/KFCurveFilter.h"
 
@@ -19,8 +18,11 @@ public:
 
     /// Only rotation nodes can be unrolled: false.
     bool Apply(KFCurve &pCurve) override;
-    /// The three curves of one rotation; false.
+    /// The X, Y and Z curves of one rotation in the filter's rotation order, through a
+    /// temporary rotation node.
     bool Apply(KFCurve **pCurves, int pCount) override;
+    /// A rotation node of three channels with curves, in its own rotation order. True also when
+    /// a single key lies in the interval (nothing changes then).
     bool Apply(KFCurveNode &pNode, bool pRecursive) override;
     /// Precision and path test from the process-wide defaults again, rotation order 0, the
     /// interval open.
@@ -42,5 +44,10 @@ private:
     bool mCheckPathQuality;
     int mRotationOrder;
 };
+
+/// A temporary rotation node "R" whose channels "X", "Y" and "Z" hold the three curves without
+/// owning them (null without memory), and its release, which leaves the curves alone.
+KFCurveNode *KFCurveNewRotationNode(KFCurve **pCurves);
+void KFCurveReleaseRotationNode(KFCurveNode *pNode);
 
 } // namespace pqxsdk_2012_0

@@ -26,6 +26,8 @@ namespace pqxsdk_2012_0 {
 
 class KFCurve;
 class KFCurveNode;
+class KPqxMatrix;
+class KPqxQuaternion;
 struct KFCurveNodeCallbackRecord;
 
 /// The name, user name and data type of a node, shared by reference count between a node, the
@@ -274,14 +276,70 @@ public:
     /// `CopyRange`, with the layers copied whole.
     KFCurveNode *CopyRangeWithLayers(KTime pStart, KTime pStop);
 
-    // Evaluation.
-    /// The values at the time (warped): the node's curve value first, then every child's
-    /// values in order. The position after the last value written.
+    // Keys of the tree.
+    /// The keys of every curve of the tree (and of the following layers when asked).
+    int GetKeyCount(bool pWithLayers = false) const;
+    /// The offsets, whole turns plus a half turn when flipped, that carry the source triple (or
+    /// its flipped equivalent in the node's rotation order) next to the destination; true when
+    /// flipped.
+    bool GetRotationOffset(double pOffset[3], const double pSource[3], const double pDestination[3]) const;
+    /// The source tree's keys in [start, stop] replace this tree's over [start, stop] moved by the
+    /// time offset. Rotations stay continuous at both ends (by whole or flipped turns);
+    /// quaternion channels keep their norms at both ends. The options are those of
+    /// `KFCurve::ReplaceKeys` (exact interval, fill).
+    void Replace(KFCurveNode *pSource, KTime pStart, KTime pStop, bool pOptionA, bool pOptionB,
+                 KTime pTimeOffset = KTime());
+
+    // Evaluation. Value buffers hold the node's layout: its curve value first, then every
+    // child's values in order (a quaternion node on the object layer gives three Euler angles
+    // in place of its four channels). `ValueBufferSize` values always suffice.
+    /// The values at the time (warped), blended with the layers after the node; the position
+    /// after the last value written. With the cache, the node's cache answers and is refreshed.
     double *Evaluate(double *pValues, KTime pTime, int *pKeyHint = nullptr, bool pUseCache = false);
+    double *EvaluateCached(double *pValues, KTime pTime, int *pKeyHint = nullptr)
+    {
+        return Evaluate(pValues, pTime, pKeyHint, true);
+    }
     /// Depth-first curve values without warp, layers or cache.
     double *EvaluateCurves(double *pValues, KTime pTime, int *pKeyHint = nullptr);
-    /// Resets the cache of the layer of that id and its descendants.
+    /// The values of the layer node of that id in the chain, unblended; nothing when the chain
+    /// has no such layer.
+    double *EvaluateLayer(double *pValues, KTime pTime, int pLayerId, int *pKeyHint = nullptr);
+    /// The same through the curves' candidates, with rotations cached.
+    double *EvaluateLayerCandidate(double *pValues, KTime pTime, int pLayerId, int *pKeyHint = nullptr);
+    /// The values the layer must hold so that the blend of the chain gives the wanted values.
+    void ComputeLayerValue(double *pValues, const double *pWanted, KTime pTime, int pLayerId,
+                           int *pKeyHint = nullptr);
+    /// Over the chain from this node: the values of every layer other than the id added (or
+    /// multiplied) into the buffer element by element.
+    void AccumulateAdditive(double *pValues, KTime pTime, int pLayerId);
+    void AccumulateMultiplicative(double *pValues, KTime pTime, int pLayerId);
+    /// The rotation of every layer before (after) the id, in chain order, applied after the
+    /// matrix: matrix := R · matrix.
+    void AccumulateRotationBefore(KPqxMatrix &pMatrix, KTime pTime, int pLayerId);
+    void AccumulateRotationAfter(KPqxMatrix &pMatrix, KTime pTime, int pLayerId);
+    /// q := q ⊗ l for every layer before (after) the id, in chain order.
+    void AccumulateQuaternionBefore(KPqxQuaternion &q, KTime pTime, int pLayerId);
+    void AccumulateQuaternionAfter(KPqxQuaternion &q, KTime pTime, int pLayerId);
+    /// The three angles of the "X", "Y" and "Z" channels, interpolated through quaternions by
+    /// the node's quaternion mode; the position after them.
+    double *EvaluateRotation(double *pValues, KTime pTime, int *pKeyHint = nullptr, bool pUseCache = false);
+    /// The key quaternions around segment [i, j] relative to key i, and key i's rotation; false
+    /// when the node has no three channels with curves.
+    bool GetKeyQuaternions(int pI, int pJ, KTime pPrevTime, KTime pITime, KTime pJTime, KTime pNextTime,
+                           KPqxQuaternion &pPrev, KPqxQuaternion &pQI, KPqxQuaternion &pQJ, KPqxQuaternion &pNext,
+                           KPqxMatrix &pReference);
+    /// The four control quaternions of the segment around the time, in absolute orientation;
+    /// false, nothing written, off the keys or with mode 0.
+    bool GetQuaternionBezierPoints(KTime pTime, KPqxQuaternion &p0, KPqxQuaternion &p1, KPqxQuaternion &p2,
+                                   KPqxQuaternion &p3);
+    /// Resets the cache of the layer of that id and its descendants (and of every following
+    /// layer when asked, last to first): curve candidates cleared, both states 1, time none.
     void ResetCache(int pLayerId, bool pWithLayers);
+    bool IsCacheValid() const { return mCacheState == eCacheValid; }
+    /// The cached values in the layout when the cache is valid; the position after them.
+    double *GetCachedValues(double *pValues) const;
+    void GetCache(double *pValues, KTime &pTime) const;
     int GetCandidateState() const { return mCandidateState; }
     void SetCandidateState(int pState) { mCandidateState = pState; }
     int GetCacheState() const { return mCacheState; }
@@ -290,6 +348,15 @@ public:
     void SetCacheTime(KTime pTime) { mCacheTime = pTime; }
     const double *GetCacheValues() const { return mCacheValues; }
     void SetCacheValues(const double *pValues);
+    int GetCacheSize() const { return kCacheSize; }
+    /// The neutral values of the layer type, one per value of the node (none for other types).
+    void GetNeutralValues(double *pBuffer) const;
+    /// The node's value count: its child count, or 1 for a leaf with a curve.
+    int GetValueCount() const;
+    /// The values the layout writes.
+    int GetLayoutCount() const;
+    /// A buffer size that holds the layout and any four-value blend.
+    int ValueBufferSize() const;
 
     // Flags, locking and notification.
     uint32_t GetFlags() const { return mFlags; }
@@ -414,6 +481,17 @@ private:
     void ReleaseNameRecord();
     /// Adds a child made for this node; one the array cannot take is destroyed.
     void AddOrDestroyChild(KFCurveNode *pChild);
+    /// The time the curves are read at: the warp's first value in seconds, when there is one.
+    KTime WarpedTime(KTime pTime, bool pUseCache);
+    /// Whether the node keeps its values in its cache (object layer, at most four values).
+    bool KeepsCache() const;
+    /// Blends the next layer's values into the node's (or into the quaternion).
+    void BlendNextLayer(double *pValues, KPqxQuaternion *pQuaternion, KTime pTime, bool pUseCache);
+    double *EvaluateLayerValues(double *pValues, KTime pTime, int pLayerId, int *pKeyHint, bool pCandidate);
+    /// Every child evaluated by itself, written in order.
+    double *EvaluateChannels(double *pValues, KTime pTime, int *pKeyHint, bool pUseCache);
+    /// Rotation of three angles in the node's order.
+    void AnglesToMatrix(const double *pAngles, KPqxMatrix &pMatrix) const;
 
     uint16_t mQuaternionInterpolation = 0;
     KFCurveNodeNameRecord *mNameRecord = nullptr;

@@ -149,9 +149,4 @@ void KPqxSetTransformChannels(KPqxAnimCurveNode &pNode, const KPqxVector4 &pValu
         pNode.SetChannelValue(i, pValues[i]);
 }
 
-bool KPqxAnimCurveFilterUnroll::Apply(KPqxAnimCurveNode &) const
-{
-    return true;
-}
-
 } // namespace pqxsdk_2012_0

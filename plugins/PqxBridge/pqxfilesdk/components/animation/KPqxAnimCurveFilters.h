@@ -113,11 +113,5 @@ private:
 KPqxVector4 KPqxGetTransformChannels(const KPqxAnimCurveNode &pNode);
 void KPqxSetTransformChannels(KPqxAnimCurveNode &pNode, const KPqxVector4 &pValues);
 
-/// Makes the rotation curves of a curve node continuous; changes nothing yet.
-class KPqxAnimCurveFilterUnroll
-{
-public:
-    bool Apply(KPqxAnimCurveNode &pRotation) const;
-};
 
 } // namespace pqxsdk_2012_0

@@ -2,6 +2,7 @@
 // animation converted from one set to the other, the pivots folded into offsets, the limits
 // switched off.
 #include "animation/KPqxAnimCurveFilters.h"
+#include "animation/KPqxAnimCurveFilterUnroll.h"
 #include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
@@ -224,7 +225,7 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
         if (lPlan.mUnrollMode != 0)
             if (KPqxAnimCurveNode *lRotation = LclRotation.GetCurveNode(false, lStack)) {
                 lRotation->SetQuaternionInterpolation(lPlan.mUnrollMode);
-                KPqxAnimCurveFilterUnroll().Apply(*lRotation);
+                KPqxAnimCurveFilterUnroll().ApplyToCurveNode(*lRotation);
             }
         if (!lPlan.mChanged)
             continue;

@@ -334,6 +334,29 @@ void KPqxMatrix::GetEulerAnglesXYZ(double pAngles[3], const KPqxMatrix &pMatrix)
         pAngles[i] = lAngles[i];
 }
 
+void KPqxMatrix::Multiply3x3(KPqxMatrix &pResult, const KPqxMatrix &pSource, const KPqxMatrix &pMatrix)
+{
+    double lBlock[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            lBlock[r][c] = pMatrix.mRows[r][0] * pSource.mRows[0][c] + pMatrix.mRows[r][1] * pSource.mRows[1][c]
+                           + pMatrix.mRows[r][2] * pSource.mRows[2][c];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            pResult.mRows[r][c] = lBlock[r][c];
+}
+
+void KPqxMatrix::MultiplyByTransposed3x3(KPqxMatrix &pResult, const KPqxMatrix &b, const KPqxMatrix &a)
+{
+    double lBlock[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            lBlock[r][c] = a.mRows[r][0] * b.mRows[c][0] + a.mRows[r][1] * b.mRows[c][1] + a.mRows[r][2] * b.mRows[c][2];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            pResult.mRows[r][c] = lBlock[r][c];
+}
+
 void KPqxMatrix::Transpose3x3(KPqxMatrix &pDestination, const KPqxMatrix &pSource)
 {
     if (&pDestination == &pSource) {

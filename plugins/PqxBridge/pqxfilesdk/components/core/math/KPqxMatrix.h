@@ -96,6 +96,12 @@ public:
     static bool IsRightHanded(const KPqxMatrix &pMatrix) { return pMatrix.IsRightHanded(); }
     /// The destination's 3×3 block becomes the source's transpose; the two may be one matrix.
     static void Transpose3x3(KPqxMatrix &pDestination, const KPqxMatrix &pSource);
+    /// The result's 3×3 block becomes matrix · source (matrix on the left); the rest of the
+    /// result stays. The result may be either operand.
+    static void Multiply3x3(KPqxMatrix &pResult, const KPqxMatrix &pSource, const KPqxMatrix &pMatrix);
+    /// The result's 3×3 block becomes a · bᵀ; the rest of the result stays. The result may be
+    /// either operand.
+    static void MultiplyByTransposed3x3(KPqxMatrix &pResult, const KPqxMatrix &b, const KPqxMatrix &a);
     /// v times the 3×3 block (the translation ignored).
     static void MultVector3x3(KPqxVector3 &pResult, const KPqxMatrix &pMatrix, const KPqxVector3 &v);
     /// Row i of the destination's 3×3 block is s_i times the source's row i.

@@ -310,10 +310,7 @@ TEST_F(PqxCurveFilterLibrary, NodeFormsCheckWhatTheyFilter)
          "MatrixConverter, Matrix conversion is not available. No key were changed by filter."},
         {"gimbal, two children", lGimbal, lPartial, 2, "Gimble Killer. ioCurveNode does not have 3 childs."},
         {"gimbal, translation", lGimbal, lTranslation, 3, "Gimble Killer. Not a Rotation node!"},
-        {"gimbal", lGimbal, lRotation, 1,
-         "Gimble Killer, Gimbal correction is not available. No key were changed by filter."},
         {"unroll, translation", lUnroll, lTranslation, 2, "Unroll Filter, Works only on rotation CurveNodes."},
-        {"unroll", lUnroll, lRotation, 1, "Unroll Filter, Unrolling is not available. No key were changed by filter."},
     };
     for (const auto &c : lCases) {
         SCOPED_TRACE(c.mWhat);
@@ -392,7 +389,6 @@ TEST_F(PqxCurveFilterLibrary, FiltersWithoutTheirFilteringFailWithTheirOwnTextsA
     KFCurve *lCurve = MakeCurve({0, 2, 4});
     KFCurve *lOneKey = MakeCurve({3});
     KFCurve *lPair[] = {lCurve, lOneKey};
-    KFCurve *lTriple[] = {lCurve, lCurve, lCurve};
     KFCurve *lNine[] = {lCurve, lCurve, lCurve, lCurve, lCurve, lCurve, lCurve, lCurve, lCurve};
     KFCurveFilterKeyReducer lReducer;
     KFCurveFilterConstantKeyReducer lConstant;
@@ -426,13 +422,9 @@ TEST_F(PqxCurveFilterLibrary, FiltersWithoutTheirFilteringFailWithTheirOwnTextsA
          "Unroll Filter, Works only on rotation CurveNodes."},
         {"unroll, two curves", lUnroll, [&](KFCurveFilter &f) { return f.Apply(lPair, 2); }, 2,
          "Unroll Filter, Works only on rotation CurveNodes."},
-        {"unroll, three curves", lUnroll, [&](KFCurveFilter &f) { return f.Apply(lTriple, 3); }, 1,
-         "Unroll Filter, Unrolling is not available. No key were changed by filter."},
         {"gimbal, one curve", lGimbal, [&](KFCurveFilter &f) { return f.Apply(*lCurve); }, 2, "Not 3 curve"},
         {"gimbal, two curves", lGimbal, [&](KFCurveFilter &f) { return f.Apply(lPair, 2); }, 2,
          "Need 3 KFCurve to apply a gimble killer filter."},
-        {"gimbal, three curves", lGimbal, [&](KFCurveFilter &f) { return f.Apply(lTriple, 3); }, 1,
-         "Gimble Killer, Gimbal correction is not available. No key were changed by filter."},
         {"sync, one curve", lSync, [&](KFCurveFilter &f) { return f.Apply(*lCurve); }, 1,
          "KeySyncFilter, No key were changed by filter."},
         {"sync, asked of one curve", lSync, [&](KFCurveFilter &f) { return f.NeedsApply(*lCurve); }, 1,

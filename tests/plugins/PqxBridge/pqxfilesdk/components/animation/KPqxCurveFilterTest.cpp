@@ -498,15 +498,12 @@ TEST_F(PqxCurveFilter, RotationFiltersRefuseAWholeStackButRunOnItsCurves)
         EXPECT_STREQ(c.mFilter->GetError()->GetLastErrorString(), c.mText);
         EXPECT_EQ(ValuesOf(lAll), lBefore);
     }
-    // A rotation's own three curves reach the filter, which refuses with its own text.
+    // A rotation's own three curves reach the filter, which unrolls them.
     KPqxAnimCurve *lRotation[] = {mRotation->GetChannelCurve(0), mRotation->GetChannelCurve(1),
                                   mRotation->GetChannelCurve(2)};
-    EXPECT_FALSE(lUnroll->Apply(lRotation, 3));
-    EXPECT_STREQ(lUnroll->GetLastErrorString(),
-                 "Unroll Filter, Unrolling is not available. No key were changed by filter.");
-    EXPECT_FALSE(lUnroll->Apply(mRotation));
-    EXPECT_EQ(lUnroll->GetLastErrorID(), 1);
-    EXPECT_EQ(ValuesOf(lAll), lBefore);
+    EXPECT_TRUE(lUnroll->Apply(lRotation, 3));
+    EXPECT_TRUE(lUnroll->Apply(mRotation));
+    EXPECT_EQ(ValuesOf(lAll), lBefore) << "continuous rotations stay as they are";
 }
 
 TEST_F(PqxCurveFilter, TheMatrixConverterWorksOnTransformTriplesOnly)

@@ -1,0 +1,268 @@
+#include "animation/KPqxAnimCurveFilterUnroll.h"
+
+#include "animation/KFCurve.h"
+#include "animation/KFCurveEulerContinuity.h"
+#include "animation/KFCurveKeyAttribute.h"
+#include "animation/KFCurveNode.h"
+#include "animation/KFCurveSettings.h"
+#include "animation/KPqxAnimCurveFilterKeySync.h"
+#include "animation/KPqxAnimCurves.h"
+#include "core/documents/KPqxScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+const char *const cAnimUnrollMessages[] = {"No key", "Left unchanged", "Need rotation curvenode", "Unexepected"};
+const char *const cAnimUnrollNotAnimated = "Unroll Filter. Not all channels are animated";
+const char *const cAnimUnrollNotRotation = "Unroll Filter. Not a Rotation node!";
+const char *const cAnimUnrollTooFewCurves = "Unroll Filter. Not enough animation curves.";
+const char *const cAnimUnrollNoKey = "Unroll Filter, No key to be filtered.";
+/// Flipped user keys become cubic auto keys (with the chord and flat flags).
+constexpr uint32_t kAnimUnrollResetTangentMode = 0x6100;
+
+/// The temporaries, destroyed with the scope.
+struct AnimUnrollTemporaries
+{
+    std::vector<KPqxAnimCurve *> mCurves;
+    ~AnimUnrollTemporaries()
+    {
+        for (KPqxAnimCurve *lCurve : mCurves)
+            lCurve->Destroy();
+    }
+};
+
+/// The values of the curves at the time.
+std::vector<double> AnimUnrollValuesAt(KFCurve *const *pCurves, int pCount, KTime pTime)
+{
+    std::vector<double> lValues(size_t(pCount), 0.0);
+    for (int i = 0; i < pCount; ++i) {
+        int lHint = 0;
+        lValues[size_t(i)] = pCurves[i]->Evaluate(pTime, &lHint);
+    }
+    return lValues;
+}
+
+double AnimUnrollNorm(const std::vector<double> &v)
+{
+    double lSum = 0.0;
+    for (double x : v)
+        lSum += x * x;
+    return std::sqrt(lSum);
+}
+
+/// A cubic user key (user or user break) of the curve gets flat auto tangents of one third.
+void ResetFlippedTangent(KFCurve &pCurve, int n)
+{
+    const uint32_t lMode = pCurve.GetKeyTangentMode(n);
+    if (pCurve.GetKeyInterpolation(n) != KFCurveKeyAttribute::eInterpolationCubic ||
+        (lMode != KFCurveKeyAttribute::eTangentUser && lMode != (KFCurveKeyAttribute::eTangentUser | KFCurveKeyAttribute::eTangentBreak)))
+        return;
+    pCurve.SetKeyTangentMode(n, kAnimUnrollResetTangentMode);
+    pCurve.SetKeyLeftDerivative(n, 0.0f);
+    pCurve.SetKeyRightDerivative(n, 0.0f);
+    pCurve.SetKeyLeftWeight(n, 1.0f / 3.0f);
+    pCurve.SetKeyRightWeight(n, 1.0f / 3.0f);
+}
+
+} // namespace
+
+KPqxAnimCurveFilterUnroll::KPqxAnimCurveFilterUnroll()
+{
+    SetErrorStringTable(cAnimUnrollMessages, int(std::size(cAnimUnrollMessages)));
+    Reset();
+}
+
+const char *KPqxAnimCurveFilterUnroll::GetName() const
+{
+    return "Unroll Filter";
+}
+
+bool KPqxAnimCurveFilterUnroll::NeedsApplyToCurve(KPqxAnimCurve &)
+{
+    return false;
+}
+
+bool KPqxAnimCurveFilterUnroll::NeedsApplyToCurveArray(KPqxAnimCurve **, int pCount)
+{
+    return pCount == 3;
+}
+
+bool KPqxAnimCurveFilterUnroll::NeedsApplyToObject(KPqxObject *, KPqxAnimStack *)
+{
+    return false;
+}
+
+bool KPqxAnimCurveFilterUnroll::NeedsApplyToAnimStack(KPqxAnimStack *)
+{
+    return false;
+}
+
+bool KPqxAnimCurveFilterUnroll::ApplyToCurve(KPqxAnimCurve &)
+{
+    return false;
+}
+
+bool KPqxAnimCurveFilterUnroll::ApplyToObject(KPqxObject *, KPqxAnimStack *)
+{
+    return false;
+}
+
+bool KPqxAnimCurveFilterUnroll::ApplyToAnimStack(KPqxAnimStack *)
+{
+    return false;
+}
+
+bool KPqxAnimCurveFilterUnroll::GatherRotation(KPqxAnimCurveNode &pNode, bool pTakeOrder, KPqxAnimCurve **pCurves,
+                                               int &pCount)
+{
+    if (!pNode.IsAnimated()) {
+        mError.SetLastErrorWithText(0, cAnimUnrollNotAnimated);
+        return false;
+    }
+    KFCurveNode *lMirror = pNode.GetKFCurveNode();
+    if (!lMirror)
+        return false;
+    mRotationKind = lMirror->GetLayerType();
+    if (pTakeOrder)
+        mRotationOrder = lMirror->GetRotationOrder();
+    pNode.ReleaseKFCurveNode();
+    if (mRotationKind != KFCurveNode::eLayerRotation && mRotationKind != KFCurveNode::eLayerQuaternion) {
+        mError.SetLastErrorWithText(2, cAnimUnrollNotRotation);
+        return false;
+    }
+    pCount = 0;
+    for (int c = 0; c < pNode.GetChannelsCount() && pCount < 4; ++c)
+        if (KPqxAnimCurve *lCurve = pNode.GetCurve(c))
+            pCurves[pCount++] = lCurve;
+    if (pCount != (mRotationKind == KFCurveNode::eLayerQuaternion ? 4 : 3)) {
+        mError.SetLastErrorWithText(3, cAnimUnrollTooFewCurves);
+        return false;
+    }
+    return true;
+}
+
+bool KPqxAnimCurveFilterUnroll::NeedsApplyToCurveNode(KPqxAnimCurveNode &pNode)
+{
+    KPqxAnimCurve *lCurves[4];
+    int lCount = 0;
+    return GatherRotation(pNode, false, lCurves, lCount);
+}
+
+bool KPqxAnimCurveFilterUnroll::ApplyToCurveNode(KPqxAnimCurveNode &pNode)
+{
+    KPqxAnimCurve *lCurves[4];
+    int lCount = 0;
+    return GatherRotation(pNode, true, lCurves, lCount) && ApplyToCurveArray(lCurves, lCount);
+}
+
+bool KPqxAnimCurveFilterUnroll::ApplyToCurveArray(KPqxAnimCurve **pCurves, int pCount)
+{
+    const bool lQuaternion = mRotationKind == KFCurveNode::eLayerQuaternion;
+    bool lComplete = pCurves && pCount == (lQuaternion ? 4 : 3);
+    for (int i = 0; lComplete && i < pCount; ++i)
+        lComplete = pCurves[i] && pCurves[i]->GetKFCurve();
+    if (!lComplete) {
+        mError.SetLastErrorWithText(3, cAnimUnrollTooFewCurves);
+        return false;
+    }
+    KFCurve *lInputs[4] = {};
+    KTime lFirstKey(KTime::kInfinite), lLastKey(KTime::kMinusInfinite);
+    for (int i = 0; i < pCount; ++i) {
+        lInputs[i] = pCurves[i]->GetKFCurve();
+        if (lInputs[i]->GetKeyCount() == 0)
+            continue;
+        lFirstKey = std::min(lFirstKey, lInputs[i]->GetKeyTime(0));
+        lLastKey = std::max(lLastKey, lInputs[i]->GetKeyTime(lInputs[i]->GetKeyCount() - 1));
+    }
+    if (lFirstKey.Get() == KTime::kInfinite) {
+        mError.SetLastErrorID(0);
+        return false;
+    }
+    const KTime lFrom = std::max(mStart, lFirstKey), lTo = std::min(mStop, lLastKey);
+
+    AnimUnrollTemporaries lTemporaries;
+    KPqxScene *lScene = pCurves[0]->GetScene();
+    for (int i = 0; i < pCount; ++i) {
+        char lName[16];
+        std::snprintf(lName, sizeof lName, "tmp%d", i);
+        KPqxAnimCurve *lCopy = KPqxScene::CreateAnimCurve(lScene, lName);
+        if (!lCopy || !lCopy->GetKFCurve()) {
+            if (lCopy)
+                lCopy->Destroy();
+            return false;
+        }
+        lTemporaries.mCurves.push_back(lCopy);
+        lCopy->CopyFrom(*pCurves[i], true);
+    }
+    KPqxAnimCurveFilterKeySync lSync;
+    lSync.SetStartTime(mStart);
+    lSync.SetStopTime(mStop);
+    if (lSync.NeedsApplyToCurveArray(lTemporaries.mCurves.data(), pCount))
+        lSync.ApplyToCurveArray(lTemporaries.mCurves.data(), pCount);
+
+    KFCurve *lWorking[4] = {};
+    for (int i = 0; i < pCount; ++i)
+        lWorking[i] = lTemporaries.mCurves[size_t(i)]->GetKFCurve();
+    const int lFirst = int(lWorking[0]->FindKey(lFrom));
+    const int lLast = int(lWorking[0]->FindKey(lTo));
+    if (lFirst == -1) {
+        mError.SetLastErrorWithText(0, cAnimUnrollNoKey);
+        return false;
+    }
+    std::vector<int> lFlipped;
+    KFCurveUnrollKeys(lWorking, lFirst, lLast, mRotationOrder, mCheckPathQuality, mPrecision, &lFlipped);
+    if (mResetFlippedTangents)
+        for (int n : lFlipped)
+            for (int c = 0; c < 3; ++c)
+                ResetFlippedTangent(*lWorking[c], n);
+    if (lLast == lFirst)
+        return true;
+
+    if (mRotationKind == KFCurveNode::eLayerRotation) {
+        std::vector<double> a = AnimUnrollValuesAt(lInputs, 3, mStart), b = AnimUnrollValuesAt(lWorking, 3, mStart);
+        std::vector<double> c = AnimUnrollValuesAt(lInputs, 3, mStop), d = AnimUnrollValuesAt(lWorking, 3, mStop);
+        bool lAfterFirstKey = false;
+        for (int i = 0; i < 3; ++i)
+            lAfterFirstKey = lAfterFirstKey || lInputs[i]->FindKey(mStart) > 0.0;
+        double lInside[3] = {0, 0, 0}, lAfter[3];
+        bool lFlippedInside = false;
+        if (lAfterFirstKey) {
+            lFlippedInside = KFCurveGetEulerUnrollOffsets(mRotationOrder, lInside, b.data(), a.data());
+            d[0] += lInside[0];
+            d[1] = lFlippedInside ? lInside[1] - d[1] : lInside[1] + d[1];
+            d[2] += lInside[2];
+        }
+        const bool lFlippedAfter = KFCurveGetEulerUnrollOffsets(mRotationOrder, lAfter, c.data(), d.data());
+        for (int i = 0; i < 3; ++i)
+            lInputs[i]->ReplaceKeysOffsetValues(*lWorking[i], mStart, mStop, float(lInside[i]), float(lAfter[i]),
+                                                i == 1 && lFlippedInside, i == 1 && lFlippedAfter, false, true, KTime());
+    } else if (lQuaternion) {
+        const float lNormStart = float(AnimUnrollNorm(AnimUnrollValuesAt(lInputs, 4, mStart)));
+        const float lNormStop = float(AnimUnrollNorm(AnimUnrollValuesAt(lInputs, 4, mStop)));
+        for (int i = 0; i < 4; ++i)
+            lInputs[i]->ReplaceKeysScaled(*lWorking[i], mStart, mStop, lNormStart, lNormStop, false, true, KTime());
+    } else {
+        for (int i = 0; i < 3; ++i)
+            lInputs[i]->ReplaceKeys(*lWorking[i], mStart, mStop, false, true, KTime());
+    }
+    return true;
+}
+
+void KPqxAnimCurveFilterUnroll::Reset()
+{
+    KPqxAnimCurveFilter::Reset();
+    mPrecision = GetUnrollPrecision();
+    mCheckPathQuality = GetUnrollPathTest();
+    mResetFlippedTangents = false;
+    mRotationOrder = 0;
+    mRotationKind = 0;
+}
+
+} // namespace pqxsdk_2012_0
