@@ -35,8 +35,10 @@ int64_t LayerMergeSampleCount(KTime pStart, KTime pStop, KTime pPeriod)
     if (pStop < pStart)
         return 1;
     const uint64_t lSpan = uint64_t(pStop.Get()) - uint64_t(pStart.Get());
-    const uint64_t lCount = lSpan / uint64_t(pPeriod.Get()) + 2;
-    return lCount > uint64_t(GetLayerMergeSampleCap()) ? -1 : int64_t(lCount);
+    // The quotient first: adding to a span of the whole range would wrap.
+    const uint64_t lSteps = lSpan / uint64_t(pPeriod.Get());
+    const uint64_t lCap = uint64_t(GetLayerMergeSampleCap());
+    return lSteps >= lCap || lSteps + 2 > lCap ? -1 : int64_t(lSteps + 2);
 }
 
 } // namespace

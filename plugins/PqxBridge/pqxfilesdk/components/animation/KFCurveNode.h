@@ -436,22 +436,31 @@ public:
     double *GetDefaultValues(double *pValues) const;
     const double *SetDefaultValues(const double *pValues);
     /// Every curve appends a key at the end with the next value (a curve whose last key is later
-    /// refuses it and the others go on). The position after the values used.
-    const double *AppendKeys(KTime pTime, const double *pValues);
+    /// refuses it and the others go on); with unrolling, the children's values are first made
+    /// continuous with the previous key. The position after the values used.
+    const double *AppendKeys(KTime pTime, const double *pValues, bool pUnrollRotation = false);
     /// True when the tree (and its other layers when asked) holds a key and every key's
     /// interpolation bits share a bit with the mask.
     bool HasOnlyInterpolation(uint32_t pInterpolationMask, bool pWithLayers) const;
 
-    /// The number of values a layer value holds: one with an own curve, else one per child (at
-    /// least one).
-    int GetLayerValueCount() const;
     /// Composes the accumulated value with a layer value by the node's layer type; the output
     /// may be the accumulated buffer.
     void ComposeLayerValue(double *pOut, const double *pAccumulated, const double *pLayerValue) const;
     /// The inverse of the value under the node's layer type.
     void InvertLayerValue(double *pOut, const double *pValue) const;
-    /// The identity of the node's layer type.
-    void GetLayerIdentity(double *pOut) const;
+    /// Composes into the buffer, in chain order, the value of every layer node from this one on
+    /// whose id is listed (every one without a list), each by its own layer type; no layer after
+    /// the list's last id. The buffer holds the identity for a fresh result.
+    void EvaluateLayerStack(double *pValues, KTime pTime, const std::vector<int> *pLayerIds = nullptr,
+                            size_t pListPosition = 0, int *pKeyHint = nullptr);
+    /// The value this layer must hold so that the layers below, it and the layers above compose
+    /// to the wanted value; an Euler result is moved next to the previous value (when given and
+    /// the rotation order is not 12).
+    void SolveLayerValue(double *pOut, const double *pWanted, KTime pTime, const std::vector<KFCurveNode *> &pBelow,
+                         const std::vector<KFCurveNode *> &pAbove, const double *pPrevious) const;
+    /// For a node without a curve and with three children: the angles made continuous with the
+    /// raw values at the previous key (copied for rotation order 12). Nothing otherwise.
+    void ClosestEulerToPreviousKey(double *pOut, const double *pValues, KTime pTime);
 
     // Evaluation state.
     /// Records the candidates, caches, default values and layer ids of the node, its children

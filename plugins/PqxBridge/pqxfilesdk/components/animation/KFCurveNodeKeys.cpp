@@ -1,4 +1,5 @@
 #include "animation/KFCurve.h"
+#include "animation/KFCurveEulerContinuity.h"
 #include "animation/KFCurveKeyAttribute.h"
 #include "animation/KFCurveNode.h"
 
@@ -227,11 +228,25 @@ const double *KFCurveNode::SetDefaultValues(const double *pValues)
     return lIn;
 }
 
-const double *KFCurveNode::AppendKeys(KTime pTime, const double *pValues)
+void KFCurveNode::ClosestEulerToPreviousKey(double *pOut, const double *pValues, KTime pTime)
+{
+    if (GetCurve() || GetChildCount() != 3)
+        return;
+    double lReference[kCacheSize + 1] = {};
+    EvaluateCurves(lReference, GetPrevKeyTime(pTime));
+    KFCurveClosestEquivalentEulerByOrder(GetRotationOrder(), pOut, pValues, lReference);
+}
+
+const double *KFCurveNode::AppendKeys(KTime pTime, const double *pValues, bool pUnrollRotation)
 {
     const double *lIn = pValues;
+    double lUnrolled[3];
+    if (pUnrollRotation && !GetCurve() && GetChildCount() == 3) {
+        ClosestEulerToPreviousKey(lUnrolled, pValues, pTime);
+        lIn = lUnrolled;
+    }
     NodeKeysForEachCurve(*this, nullptr, [&](KFCurve &pCurve) { pCurve.AppendKeyFast(pTime, float(*lIn++)); });
-    return lIn;
+    return lIn == lUnrolled + 3 ? pValues + 3 : lIn;
 }
 
 bool KFCurveNode::HasOnlyInterpolation(uint32_t pInterpolationMask, bool pWithLayers) const

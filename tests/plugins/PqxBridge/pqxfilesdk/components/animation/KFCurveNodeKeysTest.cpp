@@ -132,6 +132,20 @@ TEST_F(PqxCurveNodeKeys, AddsDefaultKeysAndDefaultValuesDepthFirst)
     EXPECT_EQ(lNode->GetChild(2)->GetCurve()->GetKeyValue(1), 9.0f);
 }
 
+TEST_F(PqxCurveNodeKeys, AppendingWithUnrollKeepsRotationsContinuous)
+{
+    KFCurveNode *lNode = Channels(KFCurveNodeTypeLclRotation, "R");
+    lNode->CreateCurves();
+    const double lFirst[] = {10, 20, 170};
+    lNode->AppendKeys(CurveTime(0), lFirst, true);
+    const double lNext[] = {10, 20, -170};
+    EXPECT_EQ(lNode->AppendKeys(CurveTime(1), lNext, true), lNext + 3);
+    EXPECT_NEAR(lNode->GetChild(2)->GetCurve()->GetKeyValue(1), 190.0f, 1e-4);
+    EXPECT_NEAR(lNode->GetChild(0)->GetCurve()->GetKeyValue(1), 10.0f, 1e-4);
+    lNode->AppendKeys(CurveTime(2), lNext, false);
+    EXPECT_EQ(lNode->GetChild(2)->GetCurve()->GetKeyValue(2), -170.0f);
+}
+
 TEST_F(PqxCurveNodeKeys, HasOnlyInterpolationNeedsAKeyAndEveryKeyOfTheKind)
 {
     KFCurveNode *lNode = Channels(KFCurveNodeTypeLclTranslation, "T");
