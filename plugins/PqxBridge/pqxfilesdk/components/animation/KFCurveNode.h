@@ -462,6 +462,33 @@ public:
     /// raw values at the previous key (copied for rotation order 12). Nothing otherwise.
     void ClosestEulerToPreviousKey(double *pOut, const double *pValues, KTime pTime);
 
+    // Candidates: values wanted at a time, held in the object layer's cache, turned into the
+    // value a layer must hold and finally keyed. Buffers hold `ValueBufferSize` values.
+    /// Holds the values as candidates (on the object layer only; other layers return the values
+    /// untouched). Keyless channels take the layer value as default value at once. The position
+    /// after the values used.
+    const double *SetCandidate(KTime pTime, const double *pValues, int pLayerId = 0);
+    /// Writes the values as curve candidates into the layer node of that id, made when missing.
+    const double *SetCandidateOnLayer(KTime pTime, const double *pValues, int pLayerId);
+    /// Turns a pending candidate of the object layer into candidates of the layer.
+    void ApplyCandidateToLayer(int pLayerId);
+    /// Keys the candidates (or, with neutral, the layer type's neutral value) into the layer;
+    /// resets the object layer's caches in every case. True.
+    bool KeyCandidate(int *pKeyHint, int pLayerId, const uint8_t *pChannelMask, bool pUseNeutral,
+                      uint32_t pInterpolation, uint32_t pTangentMode, uint32_t pKeyOption1, bool pKeyOption2,
+                      KTime pTime = KTime(KTime::kInfinite), double pTolerance = 0.0);
+    /// Every selected curve of the layer node of that id keys its candidate.
+    void CandidateKeyOnLayer(int *pKeyHint, int pLayerId, const uint8_t *pChannelMask, uint32_t pInterpolation,
+                             uint32_t pTangentMode, uint32_t pKeyOption1, bool pKeyOption2, KTime pTime,
+                             double pTolerance);
+    /// The curves' candidate values depth-first and the last curve's candidate time; the
+    /// position after the values.
+    double *GetCandidates(double *pValues, KTime &pOutTime) const;
+    /// The candidates of the layer of that id (applying a pending one first), or the layer value
+    /// of a pending candidate past the chain's end; the neutral values and null when the id is
+    /// not in the chain.
+    double *GetLayerCandidateValues(double *pValues, KTime &pOutTime, int pLayerId);
+
     // Evaluation state.
     /// Records the candidates, caches, default values and layer ids of the node, its children
     /// and its layer chain into the snapshot (made with `KFCurveNodeStateCreate`).
