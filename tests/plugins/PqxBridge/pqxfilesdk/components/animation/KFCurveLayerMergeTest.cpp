@@ -1,6 +1,7 @@
 // Layer stacks of curve nodes: evaluating and solving a chain, splitting it around a target, and
 // merging its layers into one by sampling, with the flags that say where the result goes.
 #include "animation/KFCurve.h"
+#include "animation/KFCurveKeyAttribute.h"
 #include "animation/KFCurveLayerMerge.h"
 #include "animation/KFCurveNode.h"
 #include "core/math/KPqxMatrix.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -226,6 +228,96 @@ TEST_F(PqxLayerMerge, BadPeriodsAndHugeSpansMergeNothing)
     ASSERT_EQ(lMerged.size(), 1u);
     EXPECT_EQ(lMerged[0]->GetKeyCount(), 3);
     DestroyAll(lMerged);
+}
+
+TEST_F(PqxLayerMerge, SmartModeMergesSteppedLayersExactly)
+{
+    const int64_t lStep = kSecond / 120;
+    struct
+    {
+        const char *mWhat;
+        bool mBaseNext, mLayerNext;
+        bool mExpectNext;
+        int mKeys;
+    } const lCases[] = {
+        {"standard keys", false, false, false, 2},
+        {"next-value keys everywhere", true, true, true, 2},
+        {"mixed", false, true, false, 4},
+    };
+    for (const auto &lCase : lCases) {
+        SCOPED_TRACE(lCase.mWhat);
+        KFCurveNode *lNode = Own(KFCurveNodeCreate("v", KFCurveNodeTypeNumber, KFCurveNode::eLayerAdditive));
+        lNode->InsertLayer(1);
+        KFCurveNode *lLayer = lNode->FindLayer(1);
+        ASSERT_NE(lLayer, nullptr);
+        const float lBaseValues[] = {1, 2}, lLayerValues[] = {10, 20};
+        for (KFCurveNode *lEach : {lNode, lLayer}) {
+            KFCurve *lCurve = KFCurve::Create();
+            const float *lValues = lEach == lNode ? lBaseValues : lLayerValues;
+            const bool lNext = lEach == lNode ? lCase.mBaseNext : lCase.mLayerNext;
+            for (int k = 0; k < 2; ++k) {
+                lCurve->AddKey(KTime(k * kSecond), LinearKey(KTime(k * kSecond), lValues[k]));
+                lCurve->SetKeyInterpolation(k, KFCurveKeyAttribute::eInterpolationConstant);
+                if (lNext)
+                    lCurve->SetKeyConstantMode(k, 0x100);
+            }
+            lEach->SetCurve(lCurve, true);
+        }
+        KFCurveLayerMergeOptions lOptions;
+        lOptions.mSmart = true;
+        std::vector<KFCurve *> lMerged = MergeLayers(lNode, nullptr, 0, 0, KTime(0), KTime(2 * kSecond),
+                                                     KTime(kSecond / 30), nullptr, nullptr, false, &lOptions);
+        ASSERT_EQ(lMerged.size(), 1u);
+        const KFCurve &lCurve = *lMerged[0];
+        ASSERT_EQ(lCurve.GetKeyCount(), lCase.mKeys);
+        EXPECT_EQ(lCurve.GetKeyTime(0).Get(), 0);
+        EXPECT_FLOAT_EQ(lCurve.GetKeyValue(0), 11.0f);
+        EXPECT_EQ((lCurve.GetKeyAttribute(0)->mFlags & 0x100) != 0, lCase.mExpectNext);
+        EXPECT_EQ(lCurve.GetKeyInterpolation(0), KFCurveKeyAttribute::eInterpolationConstant);
+        if (lCase.mKeys == 4) {
+            EXPECT_EQ(lCurve.GetKeyTime(1).Get(), lStep) << "a second key one step later";
+            EXPECT_EQ(Times(lCurve).back(), kSecond + lStep);
+        }
+        DestroyAll(lMerged);
+    }
+}
+
+TEST_F(PqxLayerMerge, SmartModeWithRefinementStaysNearTheDenseResult)
+{
+    KFCurveNode *lNode = Own(KFCurveNodeCreate("v", KFCurveNodeTypeNumber, KFCurveNode::eLayerAdditive));
+    KFCurve *lBase = KFCurve::Create();
+    for (int k = 0; k <= 4; ++k)
+        lBase->AddKey(KTime(k * kSecond / 2), LinearKey(KTime(k * kSecond / 2), float(k % 2) * 8.0f));
+    lNode->SetCurve(lBase, true);
+    lNode->InsertLayer(1);
+    KFCurve *lOver = KFCurve::Create();
+    for (int k = 0; k <= 3; ++k)
+        lOver->AddKey(KTime(k * kSecond * 2 / 3), LinearKey(KTime(k * kSecond * 2 / 3), float(k) * 3.0f));
+    lNode->FindLayer(1)->SetCurve(lOver, true);
+
+    KFCurveLayerMergeOptions lOptions;
+    lOptions.mSmart = true;
+    lOptions.mDenseResult = true;
+    const KTime lStop(2 * kSecond), lPeriod(kSecond / 30);
+    std::vector<KFCurve *> lDense =
+        MergeLayers(lNode, nullptr, 0, 0, KTime(0), lStop, lPeriod, nullptr, nullptr, false, &lOptions);
+    lOptions.mDenseResult = false;
+    std::vector<KFCurve *> lSparse =
+        MergeLayers(lNode, nullptr, 0, 0, KTime(0), lStop, lPeriod, nullptr, nullptr, false, &lOptions);
+    ASSERT_EQ(lDense.size(), 1u);
+    ASSERT_EQ(lSparse.size(), 1u);
+    EXPECT_LT(lSparse[0]->GetKeyCount(), lDense[0]->GetKeyCount());
+    // Every subdivision point between two sparse keys lies within the refine tolerance.
+    for (int i = 1; i < lSparse[0]->GetKeyCount(); ++i) {
+        const int64_t ta = lSparse[0]->GetKeyTime(i - 1).Get(), tb = lSparse[0]->GetKeyTime(i).Get();
+        const int64_t lSub = (tb - ta) / 2;
+        if (lSub <= kSecond / 120)
+            continue;
+        const KTime t(ta + lSub);
+        EXPECT_LE(std::fabs(lSparse[0]->Evaluate(t) - lDense[0]->Evaluate(t)), 0.25f + 1e-5f) << i;
+    }
+    DestroyAll(lDense);
+    DestroyAll(lSparse);
 }
 
 using PqxLayerStack = PqxLayerMerge;
