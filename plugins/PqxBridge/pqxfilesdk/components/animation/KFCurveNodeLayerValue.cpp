@@ -28,28 +28,28 @@ int BlendedCountOf(const KFCurveNode *pNode, const KFCurveNode *pLayer)
     return lOwn + std::min(pNode->GetChildCount(), pLayer->GetChildCount());
 }
 
+/// The values of every layer of the chain other than the id added (or multiplied) in.
+void AccumulateOtherLayers(KFCurveNode *pNode, double *pValues, KTime pTime, int pLayerId, bool pMultiply)
+{
+    for (KFCurveNode *lLayer = pNode; lLayer; lLayer = lLayer->GetNextLayer()) {
+        if (lLayer->GetLayerId() == pLayerId)
+            continue;
+        const std::vector<double> lValues = LayerNodeValues(lLayer, pTime);
+        for (int i = 0, n = BlendedCountOf(pNode, lLayer); i < n; ++i)
+            pValues[i] = pMultiply ? pValues[i] * lValues[size_t(i)] : pValues[i] + lValues[size_t(i)];
+    }
+}
+
 } // namespace
 
 void KFCurveNode::AccumulateAdditive(double *pValues, KTime pTime, int pLayerId)
 {
-    for (KFCurveNode *lLayer = this; lLayer; lLayer = lLayer->mNextLayer) {
-        if (lLayer->mLayerId == pLayerId)
-            continue;
-        const std::vector<double> lValues = LayerNodeValues(lLayer, pTime);
-        for (int i = 0, n = BlendedCountOf(this, lLayer); i < n; ++i)
-            pValues[i] += lValues[size_t(i)];
-    }
+    AccumulateOtherLayers(this, pValues, pTime, pLayerId, false);
 }
 
 void KFCurveNode::AccumulateMultiplicative(double *pValues, KTime pTime, int pLayerId)
 {
-    for (KFCurveNode *lLayer = this; lLayer; lLayer = lLayer->mNextLayer) {
-        if (lLayer->mLayerId == pLayerId)
-            continue;
-        const std::vector<double> lValues = LayerNodeValues(lLayer, pTime);
-        for (int i = 0, n = BlendedCountOf(this, lLayer); i < n; ++i)
-            pValues[i] *= lValues[size_t(i)];
-    }
+    AccumulateOtherLayers(this, pValues, pTime, pLayerId, true);
 }
 
 void KFCurveNode::AccumulateRotationBefore(KPqxMatrix &pMatrix, KTime pTime, int pLayerId)

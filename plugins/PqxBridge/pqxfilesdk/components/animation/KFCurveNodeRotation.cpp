@@ -102,23 +102,31 @@ void RotationResultAngles(const KFCurveNode &pNode, const KPqxQuaternion &q, con
     KPqxRotationOrder(pNode.GetRotationOrder()).MatrixToEuler(lRotation, pOut);
 }
 
-/// The key quaternions of the tangent-aware cubic: as the spherical ones, but a missing key
-/// before i mirrors key j about key i, and a missing key after j continues j's rotation.
-void TangentKeyQuaternions(const KFCurveNode &pNode, const RotationSegment &s, KPqxQuaternion q[4],
-                           KPqxMatrix &pKeyI)
+/// The rotations at the four times (key hints i − 1, i, j, j + 1) relative to the one at the
+/// second: R · Riᵀ; Ri itself goes to the key-i matrix.
+void RelativeKeyRotations(const KFCurveNode &pNode, const RotationSegment &s, const KTime pTimes[4], int pI, int pJ,
+                          KPqxMatrix r[4], KPqxMatrix &pKeyI)
 {
     const KPqxRotationOrder lOrder(pNode.GetRotationOrder());
-    const KTime lTimes[4] = {s.mPrev, s.mTI, s.mTJ, s.mNext};
-    const int lHints[4] = {s.mI - 1, s.mI, s.mJ, s.mJ + 1};
-    KPqxMatrix r[4];
+    const int lHints[4] = {pI - 1, pI, pJ, pJ + 1};
     for (int k = 0; k < 4; ++k) {
         double lAngles[3];
-        RotationAnglesAt(s, lTimes[k], lHints[k], lAngles);
+        RotationAnglesAt(s, pTimes[k], lHints[k], lAngles);
         lOrder.EulerToMatrix(lAngles, r[k]);
     }
     pKeyI = r[1];
     for (int k = 0; k < 4; ++k)
         KPqxMatrix::MultiplyByTransposed3x3(r[k], pKeyI, r[k]);
+}
+
+/// The key quaternions of the tangent-aware cubic: as the spherical ones, but a missing key
+/// before i mirrors key j about key i, and a missing key after j continues j's rotation.
+void TangentKeyQuaternions(const KFCurveNode &pNode, const RotationSegment &s, KPqxQuaternion q[4],
+                           KPqxMatrix &pKeyI)
+{
+    const KTime lTimes[4] = {s.mPrev, s.mTI, s.mTJ, s.mNext};
+    KPqxMatrix r[4];
+    RelativeKeyRotations(pNode, s, lTimes, s.mI, s.mJ, r, pKeyI);
     if (!s.mHasPrev)
         KPqxMatrix::Transpose3x3(r[0], r[2]);
     if (!s.mHasNext)
@@ -275,21 +283,12 @@ bool KFCurveNode::GetKeyQuaternions(int pI, int pJ, KTime pPrevTime, KTime pITim
     RotationSegment s;
     if (!RotationChannelCurves(*this, s.mCurves))
         return false;
-    const KPqxRotationOrder lOrder(mRotationOrder);
     const KTime lTimes[4] = {pPrevTime, pITime, pJTime, pNextTime};
-    const int lHints[4] = {pI - 1, pI, pJ, pJ + 1};
     KPqxMatrix r[4];
-    for (int k = 0; k < 4; ++k) {
-        double lAngles[3];
-        RotationAnglesAt(s, lTimes[k], lHints[k], lAngles);
-        lOrder.EulerToMatrix(lAngles, r[k]);
-    }
-    pReference = r[1];
+    RelativeKeyRotations(*this, s, lTimes, pI, pJ, r, pReference);
     KPqxQuaternion *q[4] = {&pPrev, &pQI, &pQJ, &pNext};
-    for (int k = 0; k < 4; ++k) {
-        KPqxMatrix::MultiplyByTransposed3x3(r[k], pReference, r[k]);
+    for (int k = 0; k < 4; ++k)
         *q[k] = QuaternionOfMatrix(r[k]);
-    }
     for (int k = 1; k < 4; ++k)
         Q::AlignHemisphere(*q[k - 1], *q[k]);
     return true;

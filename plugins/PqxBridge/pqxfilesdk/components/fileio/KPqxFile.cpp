@@ -65,7 +65,7 @@ void KPqxFile::Reset()
     p.mOwnedStream = nullptr;
     p.mStreamOpen = false;
     p.mGivenMemory = nullptr;
-    p.mPendingText.clear();
+    p.mPendingLength = 0;
     p.mProjectFolder = "";
     p.mFilePath = "";
     p.mFileName = "";
@@ -303,7 +303,7 @@ int KPqxFile::GetOpenMode() const
 int64_t KPqxFile::GetStreamPosition() const
 {
     const KPqxStream *lStream = mPrivate->mCurrentStream;
-    return lStream && lStream->IsOpen() ? lStream->Tell() + int64_t(mPrivate->mPendingText.size()) : -1;
+    return lStream && lStream->IsOpen() ? lStream->Tell() + int64_t(mPrivate->mPendingLength) : -1;
 }
 
 int KPqxFile::GetCurrentSection() const

@@ -19,9 +19,7 @@ using C = KPqxFileConstants;
 
 bool KPqxFile::CanWrite() const
 {
-    // A file opened read only is never written, not even a memory block lent for reading.
-    return mPrivate->mError.GetLastErrorID() == -1 && mPrivate->mCurrentStream && mPrivate->mStreamOpen &&
-           mPrivate->mOpenMode != eKPqxFileReadOnly;
+    return KPqxFileCanWrite(*mPrivate);
 }
 
 void KPqxFile::NoteStreamState()

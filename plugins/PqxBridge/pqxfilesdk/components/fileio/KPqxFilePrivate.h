@@ -4,6 +4,7 @@
 
 #include "fileio/KPqxArrayCompressor.h"
 #include "fileio/KPqxError.h"
+#include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFileHeaderInfo.h"
 #include "fileio/KPqxFileTree.h"
@@ -95,9 +96,13 @@ struct KPqxFilePrivate
     KPqxError mError;
     char mEscapes[4] = {'"', '\n', '\r', '\0'};
 
-    /// Text written but not yet handed to the stream.
-    std::string mPendingText;
+    /// Text written but not yet handed to the stream: the first `mPendingLength` characters,
+    /// handed on once they reach `kPendingTextSize`. The slack past it lets a scalar's text be
+    /// copied as one fixed-size block.
     static constexpr size_t kPendingTextSize = 16384;
+    static constexpr size_t kPendingTextSlack = 128;
+    size_t mPendingLength = 0;
+    char mPendingText[kPendingTextSize + kPendingTextSlack];
     /// Made on the first deflated array.
     std::unique_ptr<KPqxArrayCompressor> mCompressor;
     /// A memory block the caller gave to be written (stays the caller's).
@@ -113,5 +118,12 @@ struct KPqxFilePrivate
     std::vector<double> mDoubleScratch;
     std::vector<int64_t> mInt64Scratch;
 };
+
+/// Writes go ahead: no error recorded, a stream that is open, and the file not opened read only
+/// (so a memory block lent for reading is never written).
+inline bool KPqxFileCanWrite(const KPqxFilePrivate &p)
+{
+    return p.mError.GetLastErrorID() == -1 && p.mCurrentStream && p.mStreamOpen && p.mOpenMode != eKPqxFileReadOnly;
+}
 
 } // namespace pqxsdk_2012_0

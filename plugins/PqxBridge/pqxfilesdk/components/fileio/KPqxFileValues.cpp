@@ -22,6 +22,9 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
+/// The longest text of a scalar with its comma; the formatters write at most one less.
+constexpr size_t kScalarTextSize = 80;
+
 /// The text of one array element: doubles "%.15g", floats with the digits asked for, integers
 /// in decimal, booleans 0 or 1.
 template <typename T>
@@ -75,7 +78,7 @@ std::string PqxValueEscaped(const char *pText, size_t pLength)
 bool KPqxFile::BeginEncodedValue(bool &outFieldOpen)
 {
     outFieldOpen = mPrivate->mWriteValueCount > 0;
-    return CanWrite();
+    return KPqxFileCanWrite(*mPrivate);
 }
 
 void KPqxFile::EndEncodedValue(bool pFieldOpen)
@@ -106,18 +109,23 @@ bool KPqxFile::PutText(const std::string &pText)
     // never moves back, so the order stays.
     if (!CanWrite())
         return false;
-    p.mPendingText += pText;
-    return p.mPendingText.size() < KPqxFilePrivate::kPendingTextSize || FlushText();
+    if (p.mPendingLength + pText.size() > KPqxFilePrivate::kPendingTextSize && !FlushText())
+        return false;
+    if (pText.size() >= KPqxFilePrivate::kPendingTextSize)
+        return PutBytes(pText.data(), pText.size());
+    std::memcpy(p.mPendingText + p.mPendingLength, pText.data(), pText.size());
+    p.mPendingLength += pText.size();
+    return p.mPendingLength < KPqxFilePrivate::kPendingTextSize || FlushText();
 }
 
 bool KPqxFile::FlushText()
 {
     KPqxFilePrivate &p = *mPrivate;
-    if (p.mPendingText.empty())
+    if (p.mPendingLength == 0)
         return true;
-    std::string lText;
-    lText.swap(p.mPendingText);
-    return PutBytes(lText.data(), lText.size());
+    const size_t lLength = p.mPendingLength;
+    p.mPendingLength = 0;
+    return PutBytes(p.mPendingText, lLength);
 }
 
 void KPqxFile::WrapTextLine()
@@ -132,11 +140,16 @@ void KPqxFile::WrapTextLine()
 void KPqxFile::WriteTextValue(const char *pText, size_t pLength)
 {
     KPqxFilePrivate &p = *mPrivate;
-    p.mPendingText.append(pText, pLength);
+    // A scalar's text is at most kScalarTextSize characters and its buffer at least that long:
+    // the copy is one fixed-size block, which the pending buffer's slack always holds, since
+    // the buffer is handed on once it reaches kPendingTextSize.
+    static_assert(kScalarTextSize <= KPqxFilePrivate::kPendingTextSlack);
+    std::memcpy(p.mPendingText + p.mPendingLength, pText, kScalarTextSize);
+    p.mPendingLength += pLength;
     p.mLineLength += int(pLength);
     if (p.mLineLength > p.mMaxLineLength)
         WrapTextLine();
-    if (p.mPendingText.size() >= KPqxFilePrivate::kPendingTextSize)
+    if (p.mPendingLength >= KPqxFilePrivate::kPendingTextSize)
         FlushText();
 }
 
@@ -155,7 +168,8 @@ void KPqxFile::WriteEncodedScalar(char pCode, T pValue, F pFormat)
             AccountBinaryValue(sizeof lBytes);
     } else {
         // Formatted only for text, into a buffer of the value's own, after its comma.
-        char lText[81] = {','};
+        char lText[kScalarTextSize + 1];
+        lText[0] = ',';
         const size_t lComma = mPrivate->mWriteValueCount > 1 ? 1 : 0;
         WriteTextValue(lText + 1 - lComma, pFormat(lText + 1) + lComma);
     }
@@ -173,7 +187,7 @@ size_t PqxValueDigits(char *outText, T pValue)
 
 size_t PqxValueCopy(char *outText, const std::string &pText)
 {
-    const size_t lLength = std::min(pText.size(), size_t(79));
+    const size_t lLength = std::min(pText.size(), kScalarTextSize - 1);
     std::memcpy(outText, pText.data(), lLength);
     return lLength;
 }
@@ -249,7 +263,7 @@ void KPqxFile::FieldWriteUnsignedShort(uint16_t pValue)
 
 void KPqxFile::FieldWriteInt(int pValue)
 {
-    if (!WritesEncoding()) {
+    if (!mPrivate->mCurrentStream) {
         const int32_t lValue = pValue;
         AppendScalar('I', &lValue, sizeof lValue, std::to_string(pValue));
         return;

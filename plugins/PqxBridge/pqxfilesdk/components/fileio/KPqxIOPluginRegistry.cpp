@@ -134,9 +134,6 @@ KPqxIOPluginRegistry::~KPqxIOPluginRegistry()
         KPqxDelete(mWriters[i]);
 }
 
-// The SDK's own formats join as their readers and writers are built.
-void KPqxIOPluginRegistry::RegisterBuiltInFormats() {}
-
 void KPqxIOPluginRegistry::AddReaders(KPqxReaderCreateFunc pCreate, KPqxReaderInfoFunc pInfo, int &pOutFirstId,
                                       int &pOutCount, KPqxOptionsFillerFunc pOptionsFiller)
 {

@@ -3,7 +3,7 @@
 // siblings), then the option blocks, then the group that the formats fill. Every row names its
 // parent by path and is skipped when that parent is missing, so a second construction takes the
 // existing options and applies their values and flags again.
-#include "fileio/KPqxIOSettings.h"
+#include "fileio/KPqxIOOptionRows.h"
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/properties/KPqxProperty.h"
@@ -12,76 +12,6 @@
 namespace pqxsdk_2012_0 {
 
 namespace {
-
-enum class EDefaultKind
-{
-    Group,
-    Bool,
-    Integer,
-    Number,
-    String,
-    Warning,
-    TextLine,
-    Enum,
-    Presets,
-    Statistics,
-    Languages, ///< an enumeration of the user-interface language ids
-    Units      ///< an enumeration of the standard units' labels
-};
-
-/// One option of the default tree. The flags hold `UIH`, `NotSaved` and `UID` for an option
-/// not shown, not saved or not enabled, and the display flags set after creation.
-struct DefaultOptionRow
-{
-    const char *mParent;
-    const char *mName;
-    EDefaultKind mKind;
-    const char *mLabel;
-    uint32_t mFlags = 0;
-    double mValue = 0.0;             ///< Bool, Integer, Number, and an enumeration's index
-    const char *mText = nullptr;     ///< String and Warning
-    const char *const *mItems = nullptr; ///< Enum: null-terminated
-    bool mLimited = false;           ///< Number: between 0 and 1
-};
-
-constexpr uint32_t cDefaultHidden = KPqxIOSettings::UIH;
-constexpr uint32_t cDefaultUnsaved = KPqxIOSettings::NotSaved;
-constexpr uint32_t cDefaultDisabled = KPqxIOSettings::UID;
-constexpr uint32_t cDefaultBoolGroup = KPqxIOSettings::UIBG;
-constexpr uint32_t cDefaultDisplayHint = KPqxIOSettings::UIX;
-constexpr uint32_t cDefaultPanel = KPqxIOSettings::UIP;
-/// Set on the two direction groups; read nowhere.
-constexpr uint32_t cDefaultDirectionGroup = 0x800;
-/// Set on the two automatic scale switches; read nowhere.
-constexpr uint32_t cDefaultDynamicScale = 0x2000;
-
-constexpr DefaultOptionRow DefaultGroup(const char *pParent, const char *pName, const char *pLabel, uint32_t pFlags = 0)
-{
-    return {pParent, pName, EDefaultKind::Group, pLabel, pFlags};
-}
-
-constexpr DefaultOptionRow DefaultValue(const char *pParent, const char *pName, EDefaultKind pKind, const char *pLabel,
-                                 double pValue, uint32_t pFlags = 0)
-{
-    return {pParent, pName, pKind, pLabel, pFlags, pValue};
-}
-
-constexpr DefaultOptionRow DefaultText(const char *pParent, const char *pName, EDefaultKind pKind, const char *pLabel,
-                                const char *pText, uint32_t pFlags = 0)
-{
-    return {pParent, pName, pKind, pLabel, pFlags, 0.0, pText};
-}
-
-constexpr DefaultOptionRow DefaultItems(const char *pParent, const char *pName, const char *pLabel, int pIndex,
-                                 const char *const *pItems, uint32_t pFlags = 0)
-{
-    return {pParent, pName, EDefaultKind::Enum, pLabel, pFlags, double(pIndex), nullptr, pItems};
-}
-
-constexpr DefaultOptionRow DefaultPrecision(const char *pParent, const char *pName, const char *pLabel, double pValue)
-{
-    return {pParent, pName, EDefaultKind::Number, pLabel, 0, pValue, nullptr, nullptr, true};
-}
 
 constexpr EDefaultKind cDefaultBool = EDefaultKind::Bool;
 constexpr EDefaultKind cDefaultInteger = EDefaultKind::Integer;
@@ -260,6 +190,10 @@ const KPqxDataType &DefaultRowDataType(EDefaultKind pKind)
     case EDefaultKind::Languages:
     case EDefaultKind::Units:
         return DTEnum;
+    case EDefaultKind::Alias:
+        return DTAlias;
+    case EDefaultKind::Time:
+        return DTTime;
     case EDefaultKind::Presets:
         return DTPresets;
     case EDefaultKind::Statistics:
@@ -273,13 +207,11 @@ const KPqxDataType &DefaultRowDataType(EDefaultKind pKind)
 
 } // namespace
 
-/// Creates the row's option below its parent (nothing when the parent is missing), with its
-/// initial value, flags and items.
-static void AddDefaultOptionRow(KPqxIOSettings &pSettings, const DefaultOptionRow &pRow)
+KPqxProperty AddOptionRow(KPqxIOSettings &pSettings, const DefaultOptionRow &pRow)
 {
     const KPqxProperty lParent = pSettings.GetProperty(pRow.mParent);
     if (!lParent.IsValid())
-        return;
+        return lParent;
     const bool lShown = !(pRow.mFlags & KPqxIOSettings::UIH);
     const bool lSaved = !(pRow.mFlags & KPqxIOSettings::NotSaved);
     const bool lEnabled = !(pRow.mFlags & KPqxIOSettings::UID);
@@ -316,7 +248,14 @@ static void AddDefaultOptionRow(KPqxIOSettings &pSettings, const DefaultOptionRo
                                                ePqxString, lShown, lSaved, lEnabled);
         break;
     }
+    case EDefaultKind::Time: {
+        const KTime lValue(static_cast<int64_t>(pRow.mValue));
+        lOption = pSettings.AddOptionWithValue(lParent, pRow.mName, lType, pRow.mLabel, &lValue, ePqxTime, lShown,
+                                               lSaved, lEnabled);
+        break;
+    }
     case EDefaultKind::Enum:
+    case EDefaultKind::Alias:
     case EDefaultKind::Languages:
     case EDefaultKind::Units: {
         const int lIndex = int(pRow.mValue);
@@ -331,27 +270,23 @@ static void AddDefaultOptionRow(KPqxIOSettings &pSettings, const DefaultOptionRo
         break;
     }
     if (!lOption.IsValid())
-        return;
+        return lOption;
     const uint32_t lExtra = pRow.mFlags & ~(KPqxIOSettings::UIH | KPqxIOSettings::NotSaved | KPqxIOSettings::UID);
     if (lExtra)
         lOption.ModifyFlag(lExtra, true);
     // The item lists refuse duplicates, so a second construction adds none.
-    if (pRow.mKind == EDefaultKind::Enum)
+    if (pRow.mKind == EDefaultKind::Enum || pRow.mKind == EDefaultKind::Alias) {
         for (const char *const *lItem = pRow.mItems; *lItem; ++lItem)
-            lOption.AddEnumValue(*lItem);
+            if (!pRow.mIfAbsent || !pSettings.IsEnumExist(lOption, KString(*lItem)))
+                lOption.AddEnumValue(*lItem);
+    }
     else if (pRow.mKind == EDefaultKind::Languages)
         for (const KPqxUILanguage &lLanguage : cPqxUILanguages)
             lOption.AddEnumValue(lLanguage.mId);
     else if (pRow.mKind == EDefaultKind::Units)
         for (const KPqxSystemUnit *lUnit : KPqxSystemUnit::PredefinedUnits)
             lOption.AddEnumValue(KPqxSystemUnit::GetUnitLabel(*lUnit).BufferConst());
-}
-
-template <size_t N>
-static void AddDefaultOptionRows(KPqxIOSettings &pSettings, const DefaultOptionRow (&pRows)[N])
-{
-    for (const DefaultOptionRow &lRow : pRows)
-        AddDefaultOptionRow(pSettings, lRow);
+    return lOption;
 }
 
 void KPqxIOSettings::AddDefaultOptions(int pDirection)
@@ -376,18 +311,18 @@ void KPqxIOSettings::AddDirectionGroup(const char *pName)
 void KPqxIOSettings::AddFileFormatGroup(const char *pAdvancedPath)
 {
     const DefaultOptionRow lRow = DefaultGroup(pAdvancedPath, "FileFormat", "File Format", cDefaultUnsaved | cDefaultHidden);
-    AddDefaultOptionRow(*this, lRow);
+    AddOptionRow(*this, lRow);
 }
 
 void KPqxIOSettings::AddImportGroups()
 {
     AddDirectionGroup("Import");
-    AddDefaultOptionRows(*this, cDefaultImportGroups);
+    AddOptionRows(*this, cDefaultImportGroups);
 }
 
 void KPqxIOSettings::AddImportOptions()
 {
-    AddDefaultOptionRows(*this, cDefaultImportOptions);
+    AddOptionRows(*this, cDefaultImportOptions);
 }
 
 void KPqxIOSettings::AddImportFileFormatGroup()
@@ -398,12 +333,12 @@ void KPqxIOSettings::AddImportFileFormatGroup()
 void KPqxIOSettings::AddExportGroups()
 {
     AddDirectionGroup("Export");
-    AddDefaultOptionRows(*this, cDefaultExportGroups);
+    AddOptionRows(*this, cDefaultExportGroups);
 }
 
 void KPqxIOSettings::AddExportOptions()
 {
-    AddDefaultOptionRows(*this, cDefaultExportOptions);
+    AddOptionRows(*this, cDefaultExportOptions);
 }
 
 void KPqxIOSettings::AddExportFileFormatGroup()

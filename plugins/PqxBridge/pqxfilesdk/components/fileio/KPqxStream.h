@@ -73,6 +73,8 @@ public:
     virtual void *GetMemory(size_t &outSize);
 
     KPqxStreamMode GetMode() const { return mMode; }
+    /// The file the stream reads and writes (of the innermost stream), or null.
+    KPqxSystemFile *GetFile() const { return mInner ? mInner->GetFile() : mFile; }
     int64_t GetBaseOffset() const { return mBaseOffset; }
 
 private:

@@ -382,6 +382,32 @@ TEST_F(PqxQuaternionInterpolation, ModesMatchEigenAndKeysReadDirectly)
     }
 }
 
+TEST_F(PqxQuaternionInterpolation, WithoutAKeyBeforeTheCubicMirrorsTheNextKey)
+{
+    // Key j's rotation relative to key i, mirrored, is the key before i that the curves lack.
+    const std::vector<float> lI = {10, 20, 30}, lJ = {50, -30, 100};
+    KPqxMatrix lRi, lRj;
+    lRi.SetEulerXYZ(KPqxVector4(lI[0], lI[1], lI[2], 0));
+    lRj.SetEulerXYZ(KPqxVector4(lJ[0], lJ[1], lJ[2], 0));
+    KPqxMatrix lMirror;
+    KPqxMatrix::MultiplyByTransposed3x3(lMirror, lRi, lRj);
+    KPqxMatrix::Transpose3x3(lMirror, lMirror);
+    KPqxMatrix::Multiply3x3(lMirror, lRi, lMirror);
+    const KPqxVector4 m = lMirror.GetEulerAngles();
+    const uint32_t lCubic = KFCurveKeyAttribute::eInterpolationCubic, lAuto = KFCurveKeyAttribute::eTangentAuto;
+
+    KFCurveNode *lWithout = Channels(KFCurveNodeTypeLclRotation);
+    SetEvalChannels(lWithout, {lI, lJ}, lCubic, lAuto);
+    KFCurveNode *lWith = Channels(KFCurveNodeTypeLclRotation);
+    SetEvalChannels(lWith, {{float(m[0]), float(m[1]), float(m[2])}, lI, lJ}, lCubic, lAuto);
+    lWithout->SetQuaternionInterpolation(1);
+    lWith->SetQuaternionInterpolation(1);
+    for (double u : {0.2, 0.5, 0.9}) {
+        const std::vector<double> a = Values(lWithout, EvalSeconds(u)), b = Values(lWith, EvalSeconds(1 + u));
+        EXPECT_TRUE(Near(EulerRows(a.data()), EulerRows(b.data()), 1e-5)) << u;
+    }
+}
+
 TEST_F(PqxQuaternionInterpolation, ConstantKeysHoldInModeFour)
 {
     for (bool lNext : {false, true}) {

@@ -97,55 +97,58 @@ protected:
         s_aFills.clear();
     }
     KPqxIOPluginRegistry mRegistry;
+    /// The built-in formats come first; added batches follow them.
+    const int R = mRegistry.ReaderCount();
+    const int W = mRegistry.WriterCount();
 };
 
 TEST_F(PqxFormatRegistry, BatchesTakeConsecutiveIdsWithTheirFlags)
 {
-    EXPECT_EQ(mRegistry.DefaultReader(), -1) << "no built-in format yet";
-    EXPECT_EQ(mRegistry.DefaultWriter(), -1);
+    EXPECT_EQ(mRegistry.DefaultReader(), 0) << "the first built-in batch";
+    EXPECT_EQ(mRegistry.DefaultWriter(), 0);
     int lFirst = 7, lCount = 7;
     mRegistry.AddReaders(RecordReader, NoFormats, lFirst, lCount);
     EXPECT_EQ(lFirst, -1);
     EXPECT_EQ(lCount, 0);
     mRegistry.AddReaders(RecordReader, NoDescriptions, lFirst, lCount);
-    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(0, 1));
+    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(R, 1));
     mRegistry.AddReaders(RecordReader, TwoFormats, lFirst, lCount, RecordFill);
-    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(1, 2));
-    ASSERT_EQ(mRegistry.ReaderCount(), 3);
-    EXPECT_STREQ(mRegistry.ReaderExtension(1), "aaa");
-    EXPECT_STREQ(mRegistry.ReaderDescription(2), "Format B (*.bbb)");
-    EXPECT_FALSE(mRegistry.IsNativeReader(1));
-    EXPECT_TRUE(mRegistry.IsNativeReader(2)) << "native through its info answer";
-    for (int lId : {0, 1, 2})
+    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(R + 1, 2));
+    ASSERT_EQ(mRegistry.ReaderCount(), R + 3);
+    EXPECT_STREQ(mRegistry.ReaderExtension(R + 1), "aaa");
+    EXPECT_STREQ(mRegistry.ReaderDescription(R + 2), "Format B (*.bbb)");
+    EXPECT_FALSE(mRegistry.IsNativeReader(R + 1));
+    EXPECT_TRUE(mRegistry.IsNativeReader(R + 2)) << "native through its info answer";
+    for (int lId : {R, R + 1, R + 2})
         EXPECT_FALSE(mRegistry.IsBuiltInReader(lId)) << lId;
 
     // The create callback learns the position inside the batch and the id.
     KPqxImporter *lImporter = KPqxImporter::Create(mManager, "importer");
     ASSERT_NE(lImporter, nullptr);
-    EXPECT_EQ(mRegistry.NewReader(*mManager, *lImporter, 2), nullptr) << "what the callback answers";
+    EXPECT_EQ(mRegistry.NewReader(*mManager, *lImporter, R + 2), nullptr) << "what the callback answers";
     ASSERT_EQ(s_aReaderCalls.size(), 1u);
     EXPECT_EQ(s_aReaderCalls[0].mSubIndex, 1);
-    EXPECT_EQ(s_aReaderCalls[0].mId, 2);
-    for (int lId : {-1, 3})
+    EXPECT_EQ(s_aReaderCalls[0].mId, R + 2);
+    for (int lId : {-1, R + 3})
         EXPECT_EQ(mRegistry.NewReader(*mManager, *lImporter, lId), nullptr);
     EXPECT_EQ(s_aReaderCalls.size(), 1u);
 
     // Writers number apart from readers and keep each position's version list.
     mRegistry.AddWriters(RecordWriter, TwoFormats, lFirst, lCount);
-    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(0, 2));
-    const char *const *lVersions = mRegistry.WriterVersions(0);
+    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(W, 2));
+    const char *const *lVersions = mRegistry.WriterVersions(W);
     ASSERT_NE(lVersions, nullptr);
     EXPECT_STREQ(lVersions[0], "A100");
     EXPECT_STREQ(lVersions[1], "A200");
     EXPECT_EQ(lVersions[2], nullptr);
-    EXPECT_EQ(mRegistry.WriterVersions(1), nullptr);
-    EXPECT_TRUE(mRegistry.IsNativeWriter(1));
+    EXPECT_EQ(mRegistry.WriterVersions(W + 1), nullptr);
+    EXPECT_TRUE(mRegistry.IsNativeWriter(W + 1));
     KPqxExporter *lExporter = KPqxExporter::Create(mManager, "exporter");
     ASSERT_NE(lExporter, nullptr);
-    mRegistry.NewWriter(*mManager, *lExporter, 1);
+    mRegistry.NewWriter(*mManager, *lExporter, W + 1);
     ASSERT_EQ(s_aWriterCalls.size(), 1u);
     EXPECT_EQ(s_aWriterCalls[0].mSubIndex, 1);
-    EXPECT_EQ(s_aWriterCalls[0].mId, 1);
+    EXPECT_EQ(s_aWriterCalls[0].mId, W + 1);
     lExporter->Destroy();
     lImporter->Destroy();
 }
@@ -155,13 +158,15 @@ TEST_F(PqxFormatRegistry, IdsOutOfRangeAnswerNothing)
     int lFirst = -1, lCount = 0;
     mRegistry.AddReaders(RecordReader, TwoFormats, lFirst, lCount);
     mRegistry.AddWriters(RecordWriter, TwoFormats, lFirst, lCount);
-    for (int lId : {-1, 2}) {
+    for (int lId : {-1, R + 2}) {
         EXPECT_EQ(mRegistry.ReaderDescription(lId), nullptr) << lId;
         EXPECT_EQ(mRegistry.ReaderExtension(lId), nullptr) << lId;
+        EXPECT_FALSE(mRegistry.IsNativeReader(lId)) << lId;
+    }
+    for (int lId : {-1, W + 2}) {
         EXPECT_EQ(mRegistry.WriterDescription(lId), nullptr) << lId;
         EXPECT_EQ(mRegistry.WriterVersions(lId), nullptr) << lId;
         EXPECT_FALSE(mRegistry.IsNativeWriter(lId)) << lId;
-        EXPECT_FALSE(mRegistry.IsNativeReader(lId)) << lId;
         EXPECT_FALSE(mRegistry.IsBuiltInWriter(lId)) << lId;
     }
     EXPECT_EQ(mRegistry.ReaderDescription(mRegistry.ReaderCount()), nullptr);
@@ -172,11 +177,11 @@ TEST_F(PqxFormatRegistry, MissingDescriptionsBecomeTheExtension)
     int lFirst = -1, lCount = 0;
     mRegistry.AddReaders(RecordReader, ShortDescriptions, lFirst, lCount);
     mRegistry.AddReaders(RecordReader, NoDescriptions, lFirst, lCount);
-    ASSERT_EQ(mRegistry.ReaderCount(), 4);
+    ASSERT_EQ(mRegistry.ReaderCount(), R + 4);
     const char *const lExpected[] = {"Format C", "ddd", "eee", "fff"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_STREQ(mRegistry.ReaderDescription(i), lExpected[i]) << i;
-    EXPECT_EQ(mRegistry.ReaderIdForDescription("DDD"), 1);
+        EXPECT_STREQ(mRegistry.ReaderDescription(R + i), lExpected[i]) << i;
+    EXPECT_EQ(mRegistry.ReaderIdForDescription("DDD"), R + 1);
 }
 
 TEST_F(PqxFormatRegistry, LookupsByExtensionDescriptionAndFileName)
@@ -185,6 +190,7 @@ TEST_F(PqxFormatRegistry, LookupsByExtensionDescriptionAndFileName)
     mRegistry.AddReaders(RecordReader, TwoFormats, lFirst, lCount);
     mRegistry.AddReaders(RecordReader, TwoFormats, lFirst, lCount);
     mRegistry.AddWriters(RecordWriter, TwoFormats, lFirst, lCount);
+    /// Offsets from the first added id; -1 for none.
     struct Case
     {
         const char *mText;
@@ -193,11 +199,12 @@ TEST_F(PqxFormatRegistry, LookupsByExtensionDescriptionAndFileName)
     };
     const Case lCases[] = {
         {"AAA", 0, -1}, {"bBb", 1, -1}, {"aa", -1, -1}, {"", -1, -1}, {"format a (*.AAA)", -1, 0}, {"Format B", -1, -1}};
+    const auto lId = [](int pBase, int pOffset) { return pOffset < 0 ? -1 : pBase + pOffset; };
     for (const Case &lCase : lCases) {
-        EXPECT_EQ(mRegistry.ReaderIdForExtension(lCase.mText), lCase.mByExtension) << lCase.mText;
-        EXPECT_EQ(mRegistry.WriterIdForExtension(lCase.mText), lCase.mByExtension) << lCase.mText;
-        EXPECT_EQ(mRegistry.ReaderIdForDescription(lCase.mText), lCase.mByDescription) << lCase.mText;
-        EXPECT_EQ(mRegistry.WriterIdForDescription(lCase.mText), lCase.mByDescription) << lCase.mText;
+        EXPECT_EQ(mRegistry.ReaderIdForExtension(lCase.mText), lId(R, lCase.mByExtension)) << lCase.mText;
+        EXPECT_EQ(mRegistry.WriterIdForExtension(lCase.mText), lId(W, lCase.mByExtension)) << lCase.mText;
+        EXPECT_EQ(mRegistry.ReaderIdForDescription(lCase.mText), lId(R, lCase.mByDescription)) << lCase.mText;
+        EXPECT_EQ(mRegistry.WriterIdForDescription(lCase.mText), lId(W, lCase.mByDescription)) << lCase.mText;
     }
     EXPECT_EQ(mRegistry.ReaderIdForExtension(nullptr), -1);
 
@@ -215,12 +222,12 @@ TEST_F(PqxFormatRegistry, LookupsByExtensionDescriptionAndFileName)
                                {"trailing.", false, -1},
                                {nullptr, false, 42}};
     for (const NameCase &lCase : lNames) {
-        int lId = 42;
-        EXPECT_EQ(mRegistry.ReaderIdForFileName(lCase.mPath, lId), lCase.mFound) << (lCase.mPath ? lCase.mPath : "null");
-        EXPECT_EQ(lId, lCase.mId) << (lCase.mPath ? lCase.mPath : "null");
-        lId = 42;
-        EXPECT_EQ(mRegistry.WriterIdForFileName(lCase.mPath, lId), lCase.mFound);
-        EXPECT_EQ(lId, lCase.mId);
+        int lFound = 42;
+        EXPECT_EQ(mRegistry.ReaderIdForFileName(lCase.mPath, lFound), lCase.mFound) << (lCase.mPath ? lCase.mPath : "null");
+        EXPECT_EQ(lFound, lCase.mFound ? R + lCase.mId : lCase.mId) << (lCase.mPath ? lCase.mPath : "null");
+        lFound = 42;
+        EXPECT_EQ(mRegistry.WriterIdForFileName(lCase.mPath, lFound), lCase.mFound);
+        EXPECT_EQ(lFound, lCase.mFound ? W + lCase.mId : lCase.mId);
     }
 }
 
@@ -282,22 +289,22 @@ TEST_F(PqxModules, ModuleBatchesFollowTheExistingIdsAndStayLoaded)
     int lFirst = -1, lCount = 0;
     mRegistry.AddReaders(RecordReader, TwoFormats, lFirst, lCount, RecordFill);
     mRegistry.AddReadersFromModule(PQX_TEST_FORMAT_MODULE_READER, lFirst, lCount);
-    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(2, 2));
-    EXPECT_STREQ(mRegistry.ReaderExtension(2), "mod1");
-    EXPECT_STREQ(mRegistry.ReaderDescription(3), "Module format two (*.mod2)");
-    EXPECT_TRUE(mRegistry.IsNativeReader(3));
-    EXPECT_FALSE(mRegistry.IsBuiltInReader(2));
-    EXPECT_FALSE(mRegistry.IsBuiltInReader(3));
-    EXPECT_EQ(mRegistry.ReaderIdForFileName("take.MOD2", lFirst) ? lFirst : -1, 3);
+    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(R + 2, 2));
+    EXPECT_STREQ(mRegistry.ReaderExtension(R + 2), "mod1");
+    EXPECT_STREQ(mRegistry.ReaderDescription(R + 3), "Module format two (*.mod2)");
+    EXPECT_TRUE(mRegistry.IsNativeReader(R + 3));
+    EXPECT_FALSE(mRegistry.IsBuiltInReader(R + 2));
+    EXPECT_FALSE(mRegistry.IsBuiltInReader(R + 3));
+    EXPECT_EQ(mRegistry.ReaderIdForFileName("take.MOD2", lFirst) ? lFirst : -1, R + 3);
 
     void *lHandle = nullptr;
     PqxTestFormatLog *lLog = ModuleLog(PQX_TEST_FORMAT_MODULE_READER, lHandle);
     ASSERT_NE(lLog, nullptr) << "the module stays loaded";
     KPqxImporter *lImporter = KPqxImporter::Create(mManager, "importer");
-    mRegistry.NewReader(*mManager, *lImporter, 3);
+    mRegistry.NewReader(*mManager, *lImporter, R + 3);
     EXPECT_EQ(lLog->mCreates, 1);
     EXPECT_EQ(lLog->mSubIndex, 1);
-    EXPECT_EQ(lLog->mId, 3);
+    EXPECT_EQ(lLog->mId, R + 3);
     lImporter->Destroy();
     dlclose(lHandle);
 
@@ -309,11 +316,11 @@ TEST_F(PqxModules, ModuleBatchesFollowTheExistingIdsAndStayLoaded)
     lSettings->Destroy();
 
     mRegistry.AddWritersFromModule(PQX_TEST_FORMAT_MODULE_WRITER, lFirst, lCount);
-    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(0, 2));
-    ASSERT_NE(mRegistry.WriterVersions(0), nullptr);
-    EXPECT_STREQ(mRegistry.WriterVersions(0)[0], "MOD100");
-    EXPECT_TRUE(mRegistry.IsNativeWriter(1));
-    EXPECT_FALSE(mRegistry.IsBuiltInWriter(1));
+    ASSERT_EQ(std::make_pair(lFirst, lCount), std::make_pair(W, 2));
+    ASSERT_NE(mRegistry.WriterVersions(W), nullptr);
+    EXPECT_STREQ(mRegistry.WriterVersions(W)[0], "MOD100");
+    EXPECT_TRUE(mRegistry.IsNativeWriter(W + 1));
+    EXPECT_FALSE(mRegistry.IsBuiltInWriter(W + 1));
     EXPECT_NE(ModuleLog(PQX_TEST_FORMAT_MODULE_WRITER, lHandle), nullptr);
     dlclose(lHandle);
 }
@@ -340,8 +347,8 @@ TEST_F(PqxModules, ModulesThatDoNotServeAddNothing)
             mRegistry.AddReadersFromModule(lCase.mPath, lFirst, lCount);
         EXPECT_EQ(std::make_pair(lFirst, lCount), std::make_pair(-1, 0)) << (lCase.mPath ? lCase.mPath : "null");
     }
-    EXPECT_EQ(mRegistry.ReaderCount(), 0);
-    EXPECT_EQ(mRegistry.WriterCount(), 0);
+    EXPECT_EQ(mRegistry.ReaderCount(), R);
+    EXPECT_EQ(mRegistry.WriterCount(), W);
 }
 
 TEST_F(PqxModules, ModuleFunctionsRefuseEmptyInput)

@@ -7,6 +7,7 @@
 #include "geometry/KPqxSystemUnit.h"
 
 #include "../../ManagedObjects.h"
+#include "OptionTreeDump.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,11 @@ using namespace pqxsdk_2012_0::test;
 
 namespace pqx_io_settings_defaults_test {
 
-/// One option: its depth below the direction group, name, data type ("group" for groups),
-/// initial value (an enumeration's index, then " of " and its items; a number's limits in
-/// brackets), label, and the flags besides the group flag in the order UIH NotSaved UID UIBG
-/// UIX UIP 0x2000.
-struct Row
-{
-    int mLevel;
-    std::string mName, mType, mValue, mLabel, mFlags;
-    bool operator==(const Row &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &pStream, const Row &pRow)
-{
-    return pStream << pRow.mLevel << " | " << pRow.mName << " | " << pRow.mType << " | " << pRow.mValue << " | "
-                   << pRow.mLabel << " | " << pRow.mFlags;
-}
-
 const std::string cUnits = "0 of Millimeters, Centimeters, Decimeters, Meters, Kilometers, Inches, Feet, Yards, Miles";
 const std::string cLanguages = "0 of ENU, DEU, FRA, JPN, KOR, CHS";
 const std::string cUrl = "https://download.kalvex.invalid/us/pqx/versions/pqxversion.xml";
 
-const std::vector<Row> cImportTree = {
+const std::vector<OptionTreeRow> cImportTree = {
     {1, "FirstTimeRunNotice", "group", "", "Welcome!", "NotSaved UIX"},
     {2, "FirstTimeRunNotice", "Warning", "*** Welcome! ***", "FirstTimeRunNotice", ""},
     {1, "PlugInGrp", "group", "", "Plugin Information", "UIH"},
@@ -104,7 +88,7 @@ const std::vector<Row> cImportTree = {
     {2, "PQXExtentionsSDKWarning", "Warning", "Add your custom properties here.", "PQX Extensions SDK Warning", ""},
 };
 
-const std::vector<Row> cExportTree = {
+const std::vector<OptionTreeRow> cExportTree = {
     {1, "FirstTimeRunNotice", "group", "", "Welcome!", "NotSaved UIX"},
     {2, "FirstTimeRunNotice", "Warning", "*** Welcome! ***", "FirstTimeRunNotice", ""},
     {1, "PlugInGrp", "group", "", "Plugin Information", "UIH"},
@@ -170,62 +154,12 @@ const std::vector<Row> cExportTree = {
     {2, "PQXExtentionsSDKWarning", "Warning", "Add your custom properties here.", "PQX Extensions SDK Warning", ""},
 };
 
-std::string Number(double pValue)
+/// The built-in formats' groups, which their own tests list.
+bool IsFormatOption(const KPqxProperty &pParent, const KPqxProperty &pOption)
 {
-    char lText[32];
-    std::snprintf(lText, sizeof lText, "%g", pValue);
-    return lText;
-}
-
-std::string ValueText(const KPqxProperty &pOption, const std::string &pType)
-{
-    if (pType == "Bool")
-        return pOption.Get<bool>(ePqxBool) ? "true" : "false";
-    if (pType == "Integer")
-        return std::to_string(pOption.Get<int>(ePqxInt));
-    if (pType == "Number") {
-        std::string lText = Number(pOption.Get<double>(ePqxDouble));
-        if (pOption.HasMinLimit() || pOption.HasMaxLimit())
-            lText += " [" + Number(pOption.GetMinLimit()) + ", " + Number(pOption.GetMaxLimit()) + "]";
-        return lText;
-    }
-    if (pType == "Enum" || pType == "Presets") {
-        std::string lText = std::to_string(pOption.Get<int>(ePqxEnum));
-        for (int i = 0; i < pOption.GetEnumCount(); ++i)
-            lText.append(i ? ", " : " of ").append(pOption.GetEnumValue(i).BufferConst());
-        return lText;
-    }
-    if (pType == "KString" || pType == "Warning" || pType == "TextLine")
-        return pOption.Get<KString>(ePqxString).BufferConst();
-    return "";
-}
-
-std::string FlagText(const KPqxProperty &pOption)
-{
-    static const std::pair<uint32_t, const char *> sFlags[] = {
-        {KPqxIOSettings::UIH, "UIH"},  {KPqxIOSettings::NotSaved, "NotSaved"}, {KPqxIOSettings::UID, "UID"},
-        {KPqxIOSettings::UIBG, "UIBG"}, {KPqxIOSettings::UIX, "UIX"},          {KPqxIOSettings::UIP, "UIP"},
-        {0x2000, "0x2000"},             {0x800, "0x800"}};
-    std::string lText;
-    for (const auto &[lFlag, lName] : sFlags)
-        if (pOption.GetFlag(lFlag))
-            lText.append(lText.empty() ? "" : " ").append(lName);
-    return lText;
-}
-
-/// The rows below the group, depth first; checks on the way that every option's English label
-/// is its label, or its name when it has none.
-void Dump(KPqxIOSettings *pSettings, const KPqxProperty &pGroup, int pLevel, std::vector<Row> &pRows)
-{
-    for (KPqxProperty lOption = pGroup.GetChild(); lOption.IsValid(); lOption = lOption.GetSibling()) {
-        const bool lGroup = lOption.GetFlag(KPqxIOSettings::UIG);
-        const std::string lType = lGroup ? "group" : lOption.GetPropertyDataType().GetName().BufferConst();
-        pRows.push_back({pLevel, lOption.GetName().BufferConst(), lType, lGroup ? "" : ValueText(lOption, lType),
-                         lOption.GetLabel(false).BufferConst(), FlagText(lOption)});
-        const KPqxIOOptionRecord *lLabels = pSettings->GetLanguageLabels(lOption);
-        EXPECT_TRUE(lLabels && lOption.GetLabel(true) == lLabels->mLabels.GetStringAt(0)) << pRows.back();
-        Dump(pSettings, lOption, pLevel + 1, pRows);
-    }
+    const KString lName = pOption.GetName();
+    return pParent.GetName() == "FileFormat" ||
+           (pParent.GetName() == "AdvOptGrp" && (lName == "Pqx" || lName == "Dxf" || lName == "Collada"));
 }
 
 class PqxDefaultOptionTree : public ManagedObjects
@@ -240,16 +174,16 @@ protected:
         if (mSettings)
             mSettings->Destroy();
     }
-    void ExpectTree(const char *pDirection, const std::vector<Row> &pExpected)
+    void ExpectTree(const char *pDirection, const std::vector<OptionTreeRow> &pExpected)
     {
         const KPqxProperty lGroup = mSettings->GetProperty(pDirection);
         ASSERT_TRUE(lGroup.IsValid());
         EXPECT_EQ(lGroup.GetLabel(false), pDirection);
-        EXPECT_EQ(FlagText(lGroup), "0x800");
-        std::vector<Row> lRows;
-        Dump(mSettings, lGroup, 1, lRows);
+        EXPECT_EQ(OptionFlagText(lGroup), "0x800");
+        std::vector<OptionTreeRow> lRows;
+        DumpOptionTree(mSettings, lGroup, 1, lRows, IsFormatOption);
         for (size_t i = 0; i < std::max(lRows.size(), pExpected.size()); ++i)
-            EXPECT_EQ(i < lRows.size() ? lRows[i] : Row{}, i < pExpected.size() ? pExpected[i] : Row{}) << "row " << i;
+            EXPECT_EQ(i < lRows.size() ? lRows[i] : OptionTreeRow{}, i < pExpected.size() ? pExpected[i] : OptionTreeRow{}) << "row " << i;
     }
 
     KPqxIOSettings *mSettings;
@@ -299,15 +233,15 @@ TEST_F(PqxDefaultOptionTree, UnitLabelsArePluralNames)
 
 TEST_F(PqxDefaultOptionTree, ASecondConstructionAddsNothingAndResetsValuesAndFlags)
 {
-    std::vector<Row> lBefore;
-    Dump(mSettings, mSettings->RootProperty, 0, lBefore);
+    std::vector<OptionTreeRow> lBefore;
+    DumpOptionTree(mSettings, mSettings->RootProperty, 0, lBefore);
     ASSERT_TRUE(mSettings->SetIntProp("Export|IncludeGrp|Animation|BakeComplexAnimation|BakeFrameEnd", 50));
     mSettings->SetEnumProp("Import|IncludeGrp|MergeMode", 2);
     ASSERT_TRUE(mSettings->SetFlag("Import|PlugInGrp", KPqxIOSettings::UIH, false));
     ASSERT_TRUE(mSettings->SetFlag("Import|IncludeGrp|Animation", KPqxIOSettings::UIBG, false));
     mSettings->ConstructProperties(false);
-    std::vector<Row> lAfter;
-    Dump(mSettings, mSettings->RootProperty, 0, lAfter);
+    std::vector<OptionTreeRow> lAfter;
+    DumpOptionTree(mSettings, mSettings->RootProperty, 0, lAfter);
     EXPECT_EQ(lAfter, lBefore);
 }
 
