@@ -117,18 +117,45 @@ KFCurveFilterConstantKeyReducer::KFCurveFilterConstantKeyReducer()
     Reset();
 }
 
+void KFCurveConstantKeySettings::ResetSettings(bool pSinglePrecision)
+{
+    const auto lRound = [pSinglePrecision](double pValue) { return pSinglePrecision ? double(float(pValue)) : pValue; };
+    mValueTolerance = lRound(0.009);
+    mTranslationTolerance = lRound(0.00009);
+    mRotationTolerance = lRound(0.009);
+    mScalingTolerance = lRound(0.004);
+    mDefaultTolerance = lRound(0.009);
+    mKeepFirstAndLastKeys = false;
+    mKeepOneKey = false;
+    mPureAutoKeysOnly = true;
+}
+
+KFCurveConstantKeyOptions KFCurveConstantKeySettings::ReductionOptions(bool pSinglePrecisionBounds,
+                                                                       bool pSetDefaultValue) const
+{
+    KFCurveConstantKeyOptions lOptions;
+    lOptions.mTolerance = mValueTolerance;
+    lOptions.mKeepFirstAndLastKeys = mKeepFirstAndLastKeys;
+    lOptions.mKeepOneKey = mKeepOneKey;
+    lOptions.mPureAutoKeysOnly = mPureAutoKeysOnly;
+    lOptions.mSinglePrecisionBounds = pSinglePrecisionBounds;
+    lOptions.mSetDefaultValue = pSetDefaultValue;
+    return lOptions;
+}
+
+double KFCurveConstantKeySettings::ChannelTolerance(const KFCurveNode &pNode) const
+{
+    return KFCurveChannelTolerance(pNode, mTranslationTolerance, mRotationTolerance, mScalingTolerance,
+                                   mDefaultTolerance);
+}
+
 bool KFCurveFilterConstantKeyReducer::Apply(KFCurve &pCurve)
 {
     if (pCurve.GetKeyCount() == 0) {
         mError.SetLastErrorWithText(0, "ConstantKeyReducer, No key to be filtered.");
         return false;
     }
-    KFCurveConstantKeyOptions lOptions;
-    lOptions.mTolerance = mValueTolerance;
-    lOptions.mKeepFirstAndLastKeys = mKeepFirstAndLastKeys;
-    lOptions.mKeepOneKey = mKeepOneKey;
-    lOptions.mPureAutoKeysOnly = mPureAutoKeysOnly;
-    KFCurveReduceConstantKeys(pCurve, GetStartKey(pCurve), GetStopKey(pCurve), lOptions);
+    KFCurveReduceConstantKeys(pCurve, GetStartKey(pCurve), GetStopKey(pCurve), ReductionOptions(true, true));
     return true;
 }
 
@@ -143,8 +170,7 @@ bool KFCurveFilterConstantKeyReducer::Apply(KFCurveNode &pNode, bool pRecursive)
         pNode.HasOnlyInterpolation(KFCurveKeyAttribute::eInterpolationConstant, false))
         return false;
     const double lSaved = mValueTolerance;
-    mValueTolerance = KFCurveChannelTolerance(pNode, mTranslationTolerance, mRotationTolerance, mScalingTolerance,
-                                              mDefaultTolerance);
+    mValueTolerance = ChannelTolerance(pNode);
     const bool lResult = KFCurveFilter::Apply(pNode, pRecursive);
     mValueTolerance = lSaved;
     return lResult;
@@ -153,14 +179,7 @@ bool KFCurveFilterConstantKeyReducer::Apply(KFCurveNode &pNode, bool pRecursive)
 void KFCurveFilterConstantKeyReducer::Reset()
 {
     KFCurveFilter::Reset();
-    mValueTolerance = 0.009;
-    mTranslationTolerance = 0.00009;
-    mRotationTolerance = 0.009;
-    mScalingTolerance = 0.004;
-    mDefaultTolerance = 0.009;
-    mKeepFirstAndLastKeys = false;
-    mKeepOneKey = false;
-    mPureAutoKeysOnly = true;
+    ResetSettings(false);
 }
 
 } // namespace pqxsdk_2012_0

@@ -12,24 +12,24 @@
 
 namespace pqxsdk_2012_0 {
 
-class KFCurveFilterConstantKeyReducer : public KFCurveFilter
+/// The options of one constant key reduction.
+struct KFCurveConstantKeyOptions
+{
+    double mTolerance = 0.009;
+    bool mKeepFirstAndLastKeys = false;
+    bool mKeepOneKey = false;
+    bool mPureAutoKeysOnly = true;
+    /// The bounds are rounded to single precision (the curve library's way); otherwise the
+    /// values are compared in double precision.
+    bool mSinglePrecisionBounds = true;
+    /// A curve whose keys all go takes the first key's value as default value.
+    bool mSetDefaultValue = true;
+};
+
+/// The tolerances and options of the constant key reducer, shared by its two levels.
+class KFCurveConstantKeySettings
 {
 public:
-    /// The default tolerances and options, the interval open.
-    KFCurveFilterConstantKeyReducer();
-
-    /// Removes the constant runs of the span; a curve whose keys all go takes the first key's
-    /// value as default value. False (error 0) only for a curve without keys.
-    bool Apply(KFCurve &pCurve) override;
-    /// Every curve in order; true.
-    bool Apply(KFCurve **pCurves, int pCount) override;
-    /// With the tolerance of the node's channel kind (from its name or its parent's): children
-    /// when recursive, then the node's curve. False, nothing changed, for a node with a
-    /// quaternion mode or whose keys are all constant-interpolated.
-    bool Apply(KFCurveNode &pNode, bool pRecursive) override;
-    /// Every tolerance and option back to its default, the interval open.
-    void Reset() override;
-
     /// The tolerance of one curve (0.009).
     double GetValueTolerance() const { return mValueTolerance; }
     void SetValueTolerance(double pTolerance) { mValueTolerance = pTolerance; }
@@ -53,30 +53,41 @@ public:
     bool GetPureAutoKeysOnly() const { return mPureAutoKeysOnly; }
     void SetPureAutoKeysOnly(bool pOn) { mPureAutoKeysOnly = pOn; }
 
-private:
-    // Set by `Reset`.
-    double mValueTolerance;
-    double mTranslationTolerance;
-    double mRotationTolerance;
-    double mScalingTolerance;
-    double mDefaultTolerance;
-    bool mKeepFirstAndLastKeys;
-    bool mKeepOneKey;
-    bool mPureAutoKeysOnly;
-};
+protected:
+    /// The defaults; in single precision (stored in doubles) when asked.
+    void ResetSettings(bool pSinglePrecision);
+    /// The options of one reduction with the value tolerance.
+    KFCurveConstantKeyOptions ReductionOptions(bool pSinglePrecisionBounds, bool pSetDefaultValue) const;
+    /// The tolerance of the node's channel kind.
+    double ChannelTolerance(const KFCurveNode &pNode) const;
 
-/// The options of one constant key reduction.
-struct KFCurveConstantKeyOptions
-{
-    double mTolerance = 0.009;
+    double mValueTolerance = 0.009;
+    double mTranslationTolerance = 0.00009;
+    double mRotationTolerance = 0.009;
+    double mScalingTolerance = 0.004;
+    double mDefaultTolerance = 0.009;
     bool mKeepFirstAndLastKeys = false;
     bool mKeepOneKey = false;
     bool mPureAutoKeysOnly = true;
-    /// The bounds are rounded to single precision (the curve library's way); otherwise the
-    /// values are compared in double precision.
-    bool mSinglePrecisionBounds = true;
-    /// A curve whose keys all go takes the first key's value as default value.
-    bool mSetDefaultValue = true;
+};
+
+class KFCurveFilterConstantKeyReducer : public KFCurveFilter, public KFCurveConstantKeySettings
+{
+public:
+    /// The default tolerances and options, the interval open.
+    KFCurveFilterConstantKeyReducer();
+
+    /// Removes the constant runs of the span; a curve whose keys all go takes the first key's
+    /// value as default value. False (error 0) only for a curve without keys.
+    bool Apply(KFCurve &pCurve) override;
+    /// Every curve in order; true.
+    bool Apply(KFCurve **pCurves, int pCount) override;
+    /// With the tolerance of the node's channel kind (from its name or its parent's): children
+    /// when recursive, then the node's curve. False, nothing changed, for a node with a
+    /// quaternion mode or whose keys are all constant-interpolated.
+    bool Apply(KFCurveNode &pNode, bool pRecursive) override;
+    /// Every tolerance and option back to its default, the interval open.
+    void Reset() override;
 };
 
 /// Removes the constant runs of keys first to last (both included, a valid range of the

@@ -49,16 +49,8 @@ constexpr int64_t kLayerMergeStep = KTime::kTicksPerSecond / 120;
 
 bool LayerMergeKeyAt(const KFCurve &pCurve, int64_t pTime, int &pOutIndex)
 {
-    int lLow = 0, lHigh = pCurve.GetKeyCount();
-    while (lLow < lHigh) {
-        const int lMiddle = lLow + (lHigh - lLow) / 2;
-        if (pCurve.GetKeyTime(lMiddle).Get() < pTime)
-            lLow = lMiddle + 1;
-        else
-            lHigh = lMiddle;
-    }
-    pOutIndex = lLow;
-    return lLow < pCurve.GetKeyCount() && pCurve.GetKeyTime(lLow).Get() == pTime;
+    pOutIndex = KFCurveCountKeysBefore(pCurve, pTime);
+    return pOutIndex < pCurve.GetKeyCount() && pCurve.GetKeyTime(pOutIndex).Get() == pTime;
 }
 
 /// The composite value of the whole chain at the time.

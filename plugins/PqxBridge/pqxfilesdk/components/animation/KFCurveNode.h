@@ -569,6 +569,10 @@ struct KFCurveNodeState
     int32_t mLayerId = 0;
 };
 
+/// The number of keys of the curve with a time below the time (the index of the first key at
+/// or after it).
+int KFCurveCountKeysBefore(const KFCurve &pCurve, int64_t pTime);
+
 /// A zeroed snapshot; null without memory.
 KFCurveNodeState *KFCurveNodeStateCreate();
 /// Destroys the snapshot with its child and next-layer records; null is ignored.

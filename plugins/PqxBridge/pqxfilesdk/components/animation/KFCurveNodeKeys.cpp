@@ -42,8 +42,16 @@ int NodeKeysKeyAt(KFCurve &pCurve, KTime pTime, double pTolerance, int *pHint)
     return lIsKey && lNearest < double(pCurve.GetKeyCount()) ? int(lNearest) : -1;
 }
 
-/// The number of keys with a time below the time (the index of the first key at or after it).
-int NodeKeysCountBelow(const KFCurve &pCurve, int64_t pTime)
+int NodeKeysCountTree(const KFCurveNode &pNode)
+{
+    int lCount = 0;
+    NodeKeysForEachCurve(pNode, nullptr, [&](KFCurve &pCurve) { lCount += pCurve.GetKeyCount(); });
+    return lCount;
+}
+
+} // namespace
+
+int KFCurveCountKeysBefore(const KFCurve &pCurve, int64_t pTime)
 {
     int lLow = 0, lHigh = pCurve.GetKeyCount();
     while (lLow < lHigh) {
@@ -55,15 +63,6 @@ int NodeKeysCountBelow(const KFCurve &pCurve, int64_t pTime)
     }
     return lLow;
 }
-
-int NodeKeysCountTree(const KFCurveNode &pNode)
-{
-    int lCount = 0;
-    NodeKeysForEachCurve(pNode, nullptr, [&](KFCurve &pCurve) { lCount += pCurve.GetKeyCount(); });
-    return lCount;
-}
-
-} // namespace
 
 const double *KFCurveNode::KeyAdd(KTime pTime, const double *pValues)
 {
@@ -119,7 +118,7 @@ KTime KFCurveNode::GetPrevKeyTime(KTime pTime, const uint8_t *pChannelMask) cons
     bool lFound = false;
     int64_t lBest = 0;
     NodeKeysForEachCurve(*this, pChannelMask, [&](KFCurve &pCurve) {
-        const int lBelow = NodeKeysCountBelow(pCurve, pTime.Get());
+        const int lBelow = KFCurveCountKeysBefore(pCurve, pTime.Get());
         if (lBelow == 0)
             return;
         const int64_t lTime = pCurve.GetKeyTime(lBelow - 1).Get();
@@ -138,7 +137,7 @@ KTime KFCurveNode::GetNextKeyTime(KTime pTime, const uint8_t *pChannelMask, bool
     NodeKeysForEachLayer(*this, pChannelMask, pWithLayers, [&](KFCurve &pCurve) {
         // The first key after the time: past every key at or before it.
         const int lAtOrBelow = lTime == KTime::kInfinite ? pCurve.GetKeyCount()
-                                                           : NodeKeysCountBelow(pCurve, lTime + 1);
+                                                           : KFCurveCountKeysBefore(pCurve, lTime + 1);
         if (lAtOrBelow >= pCurve.GetKeyCount())
             return;
         const int64_t lNext = pCurve.GetKeyTime(lAtOrBelow).Get();

@@ -43,14 +43,7 @@ bool KPqxAnimCurveFilterConstantKeyReducer::ApplyToCurve(KPqxAnimCurve &pCurve)
         mError.SetLastErrorWithText(0, "Constant Key Reducer, No key to be filtered.");
         return false;
     }
-    KFCurveConstantKeyOptions lOptions;
-    lOptions.mTolerance = mValueTolerance;
-    lOptions.mKeepFirstAndLastKeys = mKeepFirstAndLastKeys;
-    lOptions.mKeepOneKey = mKeepOneKey;
-    lOptions.mPureAutoKeysOnly = mPureAutoKeysOnly;
-    lOptions.mSinglePrecisionBounds = false;
-    lOptions.mSetDefaultValue = false;
-    KFCurveReduceConstantKeys(*lCurve, GetStartKey(pCurve), GetStopKey(pCurve), lOptions);
+    KFCurveReduceConstantKeys(*lCurve, GetStartKey(pCurve), GetStopKey(pCurve), ReductionOptions(false, false));
     return true;
 }
 
@@ -65,8 +58,7 @@ bool KPqxAnimCurveFilterConstantKeyReducer::ApplyToCurveNode(KPqxAnimCurveNode &
     if (!lMirror)
         return false;
     const bool lConstantOnly = lMirror->HasOnlyInterpolation(KFCurveKeyAttribute::eInterpolationConstant, false);
-    const double lTolerance = KFCurveChannelTolerance(*lMirror, mTranslationTolerance, mRotationTolerance,
-                                                      mScalingTolerance, mDefaultTolerance);
+    const double lTolerance = ChannelTolerance(*lMirror);
     if (!lHadMirror)
         pNode.ReleaseKFCurveNode();
     if (lConstantOnly)
@@ -81,14 +73,7 @@ bool KPqxAnimCurveFilterConstantKeyReducer::ApplyToCurveNode(KPqxAnimCurveNode &
 void KPqxAnimCurveFilterConstantKeyReducer::Reset()
 {
     KPqxAnimCurveFilter::Reset();
-    mValueTolerance = double(0.009f);
-    mTranslationTolerance = double(0.00009f);
-    mRotationTolerance = double(0.009f);
-    mScalingTolerance = double(0.004f);
-    mDefaultTolerance = double(0.009f);
-    mKeepFirstAndLastKeys = false;
-    mKeepOneKey = false;
-    mPureAutoKeysOnly = true;
+    ResetSettings(true);
 }
 
 } // namespace pqxsdk_2012_0
