@@ -44,6 +44,7 @@ TEST_F(PqxCurveNodeKeys, RemovesTheKeyAtATimeByTheTolerance)
             lLeft.push_back(lNode->GetCurve()->GetKeyValue(i));
         EXPECT_EQ(lLeft, lCase.mLeft);
         EXPECT_EQ(lRemoved, lCase.mLeft.size() == 2);
+        EXPECT_EQ(lNode->GetCacheState() == KFCurveNode::eCacheValid, !lRemoved) << "a removal resets the caches";
     }
 }
 
