@@ -17,16 +17,18 @@
 #include "core/math/KPqxVector.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "animation/KFCurve.h"
+#include "system/KPqxAnimEvalStateCache.h"
 #include "system/KTime.h"
 
+#include <atomic>
 #include <cstdint>
-#include <unordered_map>
 
 namespace pqxsdk_2012_0 {
 
 class KFCurveNode;
 class KPqxAnimCurve;
 class KPqxAnimCurveKeyBase;
+class KPqxAnimLayer;
 class KPqxAnimStack;
 class KPqxFile;
 class KPqxNode;
@@ -413,26 +415,36 @@ private:
     KFCurve *mCurve = nullptr;
 };
 
-/// Answers the state of the animation at a time for one animation stack, its context.
+/// Answers the state of the animation at a time for one animation stack, its context: where a
+/// node is and what a property's value is. Results are kept in a cache by the current time;
+/// a new time marks every entry out of date, and an entry is computed again when next asked
+/// for. The computation itself is the subclass's.
 class KPqxAnimEvaluator : public KPqxObjectOf<KPqxAnimEvaluator, KPqxObject>
 {
 public:
-    using KPqxObjectOf::KPqxObjectOf;
+    KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName);
+    /// How many evaluators of any class exist in the process: while none does, a scene knows
+    /// without a search that none is among its members.
+    static int GetLiveCount() { return sLiveCount.load(std::memory_order_relaxed); }
 
-    /// The stack set, or the first stack of the evaluator's scene when none is set.
+    /// The stack set; when none, the first stack of the evaluator's scene, which then becomes
+    /// the context. Null when there is none.
     KPqxAnimStack *GetContext() const;
-    /// A change of stack resets the caches.
+    /// Another stack resets the cache when a stack was set, and becomes the context.
     void SetContext(KPqxAnimStack *pStack);
-    /// Forgets every result kept: the property value handed out is ended.
-    virtual void ResetCaches();
-    /// How many times the caches were reset.
-    int GetCacheResetCount() const { return mCacheResets; }
+    /// The time held to the context stack's local time span; 0 without a context stack (no
+    /// default context is looked for).
+    KTime ValidateTime(KTime pTime) const;
 
-    /// The node's transforms at the time from its static local translation, rotation (X, Y, Z
-    /// order, degrees) and scaling (w = 1), the global one the local times the parent's global.
-    /// A node's results are kept per time and recomputed when the node or an ancestor changed,
-    /// or when forced; a reference stays valid until the node is evaluated again. The pivot set
-    /// and the target flag are taken for the animated evaluation, which this one is not.
+    /// The node's state at the time, computed when its entry is out of date, when forced, or
+    /// when it was computed with another pivot set or target flag. A hint naming the node's
+    /// entry skips the look-up; any other is replaced by the entry's position. Null for a null
+    /// node.
+    KPqxNodeEvalState *GetNodeEvaluationState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
+                                              bool pApplyTarget = false, bool pForceEval = false);
+
+    /// The fields of the node's state; each reference stays valid until the cache is reset.
+    /// A null node answers identity and zero vectors.
     const KPqxAffineMatrix &GetNodeGlobalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
                                                    bool pApplyTarget = false, bool pForceEval = false);
     const KPqxAffineMatrix &GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
@@ -443,65 +455,131 @@ public:
                                             bool pApplyTarget = false, bool pForceEval = false);
     const KPqxVector4 &GetNodeLocalScaling(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
                                            bool pApplyTarget = false, bool pForceEval = false);
-    /// A property of the node was set: its results are recomputed when next asked for.
-    void MarkOutOfDate(const KPqxNode *pNode);
-    /// The property's value at the time, as a curve node whose channels hold it. The evaluator
-    /// keeps it, as a source object of its own, until it is asked for another property or its
-    /// caches are reset. Null for an invalid property or short memory.
-    virtual KPqxAnimCurveNode *GetPropertyValue(const KPqxProperty &pProperty, KTime pTime);
+    // The same with the caller's index hint, kept between calls.
+    const KPqxAffineMatrix &GetNodeGlobalTransformFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
+                                                       bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxAffineMatrix &GetNodeLocalTransformFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
+                                                      bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxVector4 &GetNodeLocalTranslationFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
+                                                   bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxVector4 &GetNodeLocalRotationFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
+                                                bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxVector4 &GetNodeLocalScalingFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
+                                               bool pApplyTarget = false, bool pForceEval = false);
+
+    /// The property's value at the time, as a curve node of the evaluator's scene whose
+    /// channels hold it. One entry per property handle object (by its address): another handle
+    /// of the same property has an entry of its own. Null for an invalid property, an
+    /// evaluator in no scene, or short memory.
+    KPqxAnimCurveNode *GetPropertyValue(const KPqxProperty &pProperty, KTime pTime, bool pForceEval = false);
+    KPqxAnimCurveNode *GetPropertyValueFast(const KPqxProperty &pProperty, int &pHint, KTime pTime,
+                                            bool pForceEval = false);
+
+    /// The entry is computed again when next asked for; nothing when it has none.
+    void InvalidateNode(const KPqxNode *pNode);
+    void InvalidateProperty(const KPqxProperty *pProperty);
+    /// Frees every entry; the cache time becomes the no-time value.
+    void ResetCache();
+    /// Marks every entry out of date when the time differs from the cache's.
+    KPqxAnimEvalStateCache *SetCacheTime(KTime pTime);
+
+    /// How many times the cache was reset, and how many node states were computed: for tests.
+    int GetCacheResetCount() const { return mCacheResets; }
+    int GetNodeEvaluationCount() const { return mNodeEvaluations; }
 
 protected:
+    ~KPqxAnimEvaluator() override;
     void Destruct(bool pRecursive, bool pDependents) override;
 
+    /// Computes the node's state at the time in the stack.
+    virtual void EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
+                                       int pPivotSet, bool pApplyTarget) = 0;
+    /// Writes the property's value at the time into the holder's channels.
+    virtual void EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,
+                                       KPqxAnimStack *pStack) = 0;
+
+    /// The node's state for a composition of another node's: parent, target or up node.
+    const KPqxNodeEvalState *DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime, int pPivotSet,
+                                             bool pApplyTarget);
+
 private:
-    KPqxAnimCurveNode *GetValueNode() const;
+    static inline std::atomic<int> sLiveCount{0};
 
-    /// One node's results for the time and pivot set it was evaluated with at last.
-    struct NodeRecord
-    {
-        KTime mTime;
-        /// The node's own change count, and the change signal when the record was last found
-        /// current.
-        uint32_t mChangeCount = 0;
-        uint64_t mSignal = 0;
-        /// The pivot set evaluated in, and whether the node marked its result out of date.
-        int mPivotSet = 0;
-        bool mOutOfDate = false;
-        /// This result's number among the evaluator's results, and the parent's record with the
-        /// number of the result the global transform was composed with.
-        uint64_t mVersion = 0;
-        const NodeRecord *mParent = nullptr;
-        uint64_t mParentVersion = 0;
-        KPqxVector4 mTranslation, mRotation, mScaling;
-        KPqxAffineMatrix mLocal, mGlobal;
-    };
-    /// The node's record, brought up to date.
-    const NodeRecord &Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pForceEval);
-    /// The same for a parent, below a given depth of parents still to be taken.
-    const NodeRecord &Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime, int pPivotSet, int pDepth);
-    /// True while nothing the record depends on can have changed since it was last found current.
-    static bool IsCurrent(const NodeRecord &pRecord, KTime pTime, int pPivotSet);
-    /// Checks the record against the node and its parent's record and recomputes it when either
-    /// changed (or when forced).
-    const NodeRecord &Refresh(KPqxNode *pNode, NodeRecord &pRecord, bool pNew, KTime pTime, int pPivotSet,
-                              bool pForceEval, int pDepth);
-    /// The record's local translation, rotation, scaling and transform from the node's
-    /// properties, limits and transform cache in the pivot set.
-    static void EvaluateLocal(KPqxNode &pNode, int pPivotSet, NodeRecord &pRecord);
+    /// Whether the clean state still answers: nothing it was composed from changed since.
+    bool IsCurrent(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet, bool pApplyTarget);
 
-    KPqxAnimStack *mContext = nullptr;
+    KPqxAnimEvalStateCache mCache;
+    mutable KPqxAnimStack *mContext = nullptr;
+    /// Whether the context was taken from the scene, and the change signal when the scene's
+    /// stacks were last looked at (0: not looked).
+    mutable bool mContextFromScene = false;
+    mutable uint64_t mContextSignal = 0;
     int mCacheResets = 0;
-    uint64_t mRecordVersions = 0;
-    /// By the node's serial, which no later object gets.
-    std::unordered_map<uint64_t, NodeRecord> mNodeRecords;
-    /// The property whose value the value curve node holds.
-    KPqxProperty mValueProperty;
+    int mNodeEvaluations = 0;
+    uint64_t mStateVersions = 0;
 };
 
+/// The evaluator every scene uses: the layers of the stack blended over the node's static
+/// values, the limits, the pivots, the inherit type and the look-at target.
 class KPqxAnimEvalClassic : public KPqxObjectOf<KPqxAnimEvalClassic, KPqxAnimEvaluator>
 {
 public:
-    using KPqxObjectOf::KPqxObjectOf;
+    /// Object flag bit 1 set: the file writers skip the evaluator.
+    KPqxAnimEvalClassic(KPqxSdkManager *pManager, const char *pName);
+    ~KPqxAnimEvalClassic() override;
+
+    /// The local translation, rotation and scaling: the properties, the layers, the limits.
+    void ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack);
+    /// The first layer replaces the values with its curve nodes' (kept in the state); a later
+    /// one blends into them.
+    void EvaluateLayerTRS(KPqxNodeEvalState &pState, KPqxNode &pNode, KPqxVector4 &t, KPqxVector4 &r,
+                          KPqxVector4 &s, KTime pTime, KPqxAnimLayer &pLayer, bool pBlend);
+    /// Kinds of `EvaluateAndBlendLayer`.
+    enum EBlendKind : int
+    {
+        eBlendNumbers,
+        eBlendRotation,
+        eBlendScaling
+    };
+    /// Blends the layer's curve node of the property into the values; nothing without one.
+    void EvaluateAndBlendLayer(double *pValues, int pCount, const KPqxProperty &pProperty,
+                               const KPqxNodeEvalState *pState, KTime pTime, KPqxAnimLayer &pLayer, EBlendKind pKind);
+    /// mode 0 additive v + w·x, 1 override w·x, 2 passthrough w·x + (1 − w)·v.
+    static void BlendNumbers(double *pValues, int pCount, const double *pLayer, int pMode, double w);
+    /// Accumulation 0 multiplies absolute values, 1 blends as numbers.
+    static void BlendScaling(double *pValues, int pCount, const double *pLayer, int pMode, int pAccumulation,
+                             double w);
+    /// Accumulation 1 by channel (as numbers), 0 by layer (through quaternions in the order).
+    static void BlendRotation(double *pValues, int pCount, const double *pLayer, int pMode, int pAccumulation,
+                              double w, int pRotationOrder);
+    /// The global transform from the parent's, the pivots, the inherit type and the target.
+    void ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet,
+                                bool pApplyTarget);
+    /// The global transform combined with the parent's inverse: local · parent global = global.
+    void ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet,
+                               bool pApplyTarget);
+
+protected:
+    void Destruct(bool pRecursive, bool pDependents) override;
+    void EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
+                               int pPivotSet, bool pApplyTarget) override;
+    void EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,
+                               KPqxAnimStack *pStack) override;
+
+private:
+    /// Room for the count in the buffer, which only grows; false on short memory.
+    static bool Reserve(double *&pBuffer, int &pCapacity, int pCount);
+    /// The stack's layers in order, kept while no connection changes.
+    const KPqxArray<KPqxAnimLayer *> &LayersOf(const KPqxAnimStack &pStack);
+
+    KPqxArray<KPqxAnimLayer *> mLayers;
+    const KPqxAnimStack *mLayersStack = nullptr;
+    uint64_t mLayersSignal = 0;
+
+    double *mValues = nullptr;
+    int mValueCapacity = 0;
+    double *mLayerValues = nullptr;
+    int mLayerCapacity = 0;
 };
 
 } // namespace pqxsdk_2012_0

@@ -2,180 +2,229 @@
 
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
-#include "core/manager/KPqxSdkManager.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxChangeSignal.h"
 
 namespace pqxsdk_2012_0 {
 
+KPqxAnimEvaluator::KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName)
+    : KPqxObjectOf(pManager, pName)
+{
+    sLiveCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+KPqxAnimEvaluator::~KPqxAnimEvaluator()
+{
+    sLiveCount.fetch_sub(1, std::memory_order_relaxed);
+}
+
 KPqxAnimStack *KPqxAnimEvaluator::GetContext() const
 {
-    if (mContext)
-        return mContext;
-    const KPqxScene *lScene = GetScene();
-    return lScene ? lScene->RootProperty.GetSrcObject<KPqxAnimStack>(0) : nullptr;
+    // The stack taken from the scene, or the scene found without one, is looked at again only
+    // once a connection may have changed: a stack the scene no longer lists (destroyed, say)
+    // is given up, by its address alone, for the scene's first one.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if ((!mContext || mContextFromScene) && mContextSignal != lSignal) {
+        const KPqxScene *lScene = GetScene();
+        bool lListed = false;
+        const int lCount = mContext && lScene ? lScene->RootProperty.GetSrcObjectCount<KPqxAnimStack>() : 0;
+        for (int i = 0; i < lCount && !lListed; ++i)
+            lListed = lScene->RootProperty.GetSrcObject<KPqxAnimStack>(i) == mContext;
+        if (!lListed) {
+            // Taken as by `SetContext`: no stack was set, so nothing is reset.
+            mContext = lScene ? lScene->RootProperty.GetSrcObject<KPqxAnimStack>(0) : nullptr;
+            mContextFromScene = mContext != nullptr;
+        }
+        mContextSignal = lSignal;
+    }
+    return mContext;
 }
 
 void KPqxAnimEvaluator::SetContext(KPqxAnimStack *pStack)
 {
     if (pStack == mContext)
         return;
+    if (mContext)
+        ResetCache();
     mContext = pStack;
-    ResetCaches();
+    mContextFromScene = false;
+    mContextSignal = 0;
 }
 
-void KPqxAnimEvaluator::ResetCaches()
+KTime KPqxAnimEvaluator::ValidateTime(KTime pTime) const
 {
-    ++mCacheResets;
-    mNodeRecords.clear();
-    if (KPqxAnimCurveNode *lNode = GetValueNode())
-        lNode->Destroy();
-    mValueProperty = KPqxProperty();
+    if (!mContext)
+        return KTime(0);
+    const KTimeSpan lSpan = mContext->GetLocalTimeSpan();
+    if (pTime < lSpan.mStart)
+        return lSpan.mStart;
+    if (pTime > lSpan.mStop)
+        return lSpan.mStop;
+    return pTime;
 }
 
-const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet,
-                                                                 bool pForceEval)
+KPqxAnimEvalStateCache *KPqxAnimEvaluator::SetCacheTime(KTime pTime)
 {
-    static const NodeRecord cNoNode{KTime(), 0, 0, 0, false, 0, nullptr, 0, KPqxVector4(0, 0, 0, 1),
-                                    KPqxVector4(0, 0, 0, 1), KPqxVector4(1, 1, 1, 1), KPqxAffineMatrix(),
-                                    KPqxAffineMatrix()};
-    const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
-    if (!lSerial)
-        return cNoNode;
-    auto [lIt, lNew] = mNodeRecords.try_emplace(*lSerial);
-    NodeRecord &lRecord = lIt->second;
-    if (!lNew && !pForceEval && IsCurrent(lRecord, pTime, pPivotSet))
-        return lRecord;
-    // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
-    const KPqxSdkManager *lManager = pNode->GetPqxSdkManager();
-    return Refresh(pNode, lRecord, lNew, pTime, pPivotSet, pForceEval, lManager ? lManager->GetNodeCount() : 1);
+    if (pTime != mCache.GetTime())
+        mCache.SetTime(pTime);
+    return &mCache;
 }
 
-bool KPqxAnimEvaluator::IsCurrent(const NodeRecord &pRecord, KTime pTime, int pPivotSet)
+bool KPqxAnimEvaluator::IsCurrent(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet,
+                                  bool pApplyTarget)
 {
-    // Nothing an evaluation depends on changed since this record was last found current.
-    return !pRecord.mOutOfDate && pRecord.mTime == pTime && pRecord.mPivotSet == pPivotSet
-        && pRecord.mSignal == KPqxGetChangeSignal();
-}
-
-const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime,
-                                                                 int pPivotSet, int pDepth)
-{
-    auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
-    NodeRecord &lRecord = lIt->second;
-    if (!lNew && IsCurrent(lRecord, pTime, pPivotSet))
-        return lRecord;
-    return Refresh(pNode, lRecord, lNew, pTime, pPivotSet, false, pDepth);
-}
-
-const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Refresh(KPqxNode *pNode, NodeRecord &pRecord, bool pNew,
-                                                                KTime pTime, int pPivotSet, bool pForceEval,
-                                                                int pDepth)
-{
-    // From now on the node's writes mark this record out of date.
-    pNode->mHeldByEvaluator = true;
-    // Read first: a change made while the record is checked leaves it to be checked again.
+    if (pState.mPivotSet != pPivotSet || pState.mApplyTarget != pApplyTarget)
+        return false;
+    // While nothing changed anywhere since the state was last found current, it still is.
     const uint64_t lSignal = KPqxGetChangeSignal();
-    // The parent's record is brought up to date first (elements of the map stay where they are
-    // when it grows); one already found current since the last change answers at once, so a
-    // node whose parent was evaluated composes in one step.
-    KPqxNode *lParent = pNode->GetParent();
-    const uint64_t *lParentSerial = lParent ? lParent->GetUniqueId() : nullptr;
-    const NodeRecord *lParentRecord =
-        lParentSerial && pDepth > 0 ? &Evaluate(lParent, *lParentSerial, pTime, pPivotSet, pDepth - 1) : nullptr;
-    const uint64_t lParentVersion = lParentRecord ? lParentRecord->mVersion : 0;
-    const uint32_t lChangeCount = pNode->KPqxObject::GetChangeCount(1);
-    NodeRecord &lRecord = pRecord;
-    lRecord.mSignal = lSignal;
-    // Current when the node, its parent link and the parent's result are what they were.
-    if (!pNew && !pForceEval && !lRecord.mOutOfDate && lRecord.mTime == pTime && lRecord.mPivotSet == pPivotSet
-        && lRecord.mChangeCount == lChangeCount && lRecord.mParent == lParentRecord
-        && lRecord.mParentVersion == lParentVersion)
-        return lRecord;
-    lRecord.mTime = pTime;
-    lRecord.mChangeCount = lChangeCount;
-    lRecord.mPivotSet = pPivotSet;
-    lRecord.mOutOfDate = false;
-    lRecord.mParent = lParentRecord;
-    lRecord.mParentVersion = lParentVersion;
-    lRecord.mVersion = ++mRecordVersions;
-    EvaluateLocal(*pNode, pPivotSet, lRecord);
-    lRecord.mGlobal = lParentRecord ? lParentRecord->mGlobal * lRecord.mLocal : lRecord.mLocal;
-    return lRecord;
+    if (pState.mSignal == lSignal)
+        return true;
+    // Otherwise it is current when the node and the states it was composed from are what they
+    // were: each of those is brought up to date first (and found current once per change).
+    if (pState.mChangeCount != pNode.KPqxObject::GetChangeCount(1))
+        return false;
+    if (KPqxNode *lParent = pNode.GetParent()) {
+        const KPqxNodeEvalState *lParentState =
+            DependencyState(lParent, pState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
+        if (lParentState != pState.mParentState || !lParentState || lParentState->mVersion != pState.mParentVersion)
+            return false;
+    } else if (pState.mParentState) {
+        return false;
+    }
+    if (pApplyTarget) {
+        KPqxNode *lTarget = pNode.GetTarget();
+        const KPqxNodeEvalState *lTargetState =
+            lTarget ? DependencyState(lTarget, pState.mTargetIndexHint, pTime, pPivotSet, false) : nullptr;
+        if (lTargetState != pState.mTargetState || (lTargetState && lTargetState->mVersion != pState.mTargetVersion))
+            return false;
+        KPqxNode *lUp = lTarget ? pNode.GetTargetUp() : nullptr;
+        const KPqxNodeEvalState *lUpState =
+            lUp ? DependencyState(lUp, pState.mUpNodeIndexHint, pTime, pPivotSet, false) : nullptr;
+        if (lUpState != pState.mUpNodeState || (lUpState && lUpState->mVersion != pState.mUpNodeVersion))
+            return false;
+    }
+    pState.mSignal = lSignal;
+    return true;
 }
 
-const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeGlobalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
-                                                                  bool pForceEval)
+const KPqxNodeEvalState *KPqxAnimEvaluator::DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime,
+                                                            int pPivotSet, bool pApplyTarget)
 {
-    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mGlobal;
+    int lHint = pHint;
+    const KPqxNodeEvalState *lState = GetNodeEvaluationState(pNode, lHint, pTime, pPivotSet, pApplyTarget, false);
+    pHint = lHint;
+    return lState;
 }
 
-const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
-                                                                 bool pForceEval)
+KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
+                                                             bool pApplyTarget, bool pForceEval)
 {
-    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mLocal;
+    SetCacheTime(pTime);
+    bool lDirty = false;
+    KPqxNodeEvalState *lState = mCache.GetNodeEntry(pNode, pHint, lDirty);
+    // A state asked for again while it is computed belongs to a hierarchy looped back onto
+    // itself: it answers as it stands, which ends the loop.
+    if (!lState || lState->mBusy)
+        return lState;
+    const int lPosition = pHint;
+    lState->mBusy = true;
+    if (!lDirty && !pForceEval && IsCurrent(*lState, *pNode, pTime, pPivotSet, pApplyTarget)) {
+        lState->mBusy = false;
+        return lState;
+    }
+    // Read first: a change made while the state is computed leaves it to be checked again.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    lState->mParentState = lState->mTargetState = lState->mUpNodeState = nullptr;
+    ++mNodeEvaluations;
+    EvaluateNodeTransform(*lState, *pNode, pTime, GetContext(), pPivotSet, pApplyTarget);
+    lState->mBusy = false;
+    lState->mPivotSet = pPivotSet;
+    lState->mApplyTarget = pApplyTarget;
+    lState->mSignal = lSignal;
+    lState->mChangeCount = pNode->KPqxObject::GetChangeCount(1);
+    lState->mVersion = ++mStateVersions;
+    auto lVersionOf = [](const KPqxNodeEvalState *pState) { return pState ? pState->mVersion : 0; };
+    lState->mParentVersion = lVersionOf(lState->mParentState);
+    lState->mTargetVersion = lVersionOf(lState->mTargetState);
+    lState->mUpNodeVersion = lVersionOf(lState->mUpNodeState);
+    mCache.ClearNodeDirty(lPosition);
+    return lState;
 }
 
-const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalTranslation(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
-                                                              bool pForceEval)
+namespace {
+
+const KPqxNodeEvalState &NoNodeState()
 {
-    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mTranslation;
+    static const KPqxNodeEvalState cState;
+    return cState;
 }
 
-const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalRotation(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
+} // namespace
+
+#define KPQX_NODE_QUERY(Name, Type, Field)                                                                            \
+    const Type &KPqxAnimEvaluator::Name(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,             \
+                                        bool pForceEval)                                                             \
+    {                                                                                                                \
+        int lHint = -1;                                                                                              \
+        return Name##Fast(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);                                 \
+    }                                                                                                                \
+    const Type &KPqxAnimEvaluator::Name##Fast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,              \
+                                              bool pApplyTarget, bool pForceEval)                                    \
+    {                                                                                                                \
+        const KPqxNodeEvalState *lState =                                                                            \
+            GetNodeEvaluationState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);                        \
+        return (lState ? *lState : NoNodeState()).Field;                                                             \
+    }
+
+KPQX_NODE_QUERY(GetNodeGlobalTransform, KPqxAffineMatrix, mGlobalTransform)
+KPQX_NODE_QUERY(GetNodeLocalTransform, KPqxAffineMatrix, mLocalTransform)
+KPQX_NODE_QUERY(GetNodeLocalTranslation, KPqxVector4, mLocalTranslation)
+KPQX_NODE_QUERY(GetNodeLocalRotation, KPqxVector4, mLocalRotation)
+KPQX_NODE_QUERY(GetNodeLocalScaling, KPqxVector4, mLocalScaling)
+
+#undef KPQX_NODE_QUERY
+
+KPqxAnimCurveNode *KPqxAnimEvaluator::GetPropertyValue(const KPqxProperty &pProperty, KTime pTime, bool pForceEval)
+{
+    int lHint = -1;
+    return GetPropertyValueFast(pProperty, lHint, pTime, pForceEval);
+}
+
+KPqxAnimCurveNode *KPqxAnimEvaluator::GetPropertyValueFast(const KPqxProperty &pProperty, int &pHint, KTime pTime,
                                                            bool pForceEval)
 {
-    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mRotation;
-}
-
-const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalScaling(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
-                                                          bool pForceEval)
-{
-    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mScaling;
-}
-
-void KPqxAnimEvaluator::MarkOutOfDate(const KPqxNode *pNode)
-{
-    const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
-    if (!lSerial)
-        return;
-    if (auto lIt = mNodeRecords.find(*lSerial); lIt != mNodeRecords.end())
-        lIt->second.mOutOfDate = true;
-}
-
-KPqxAnimCurveNode *KPqxAnimEvaluator::GetValueNode() const
-{
-    return RootProperty.GetSrcObject<KPqxAnimCurveNode>(0);
-}
-
-KPqxAnimCurveNode *KPqxAnimEvaluator::GetPropertyValue(const KPqxProperty &pProperty, KTime)
-{
-    if (!pProperty.IsValid())
+    KPqxScene *lScene = GetScene();
+    if (!pProperty.IsValid() || !lScene)
         return nullptr;
-    KPqxAnimCurveNode *lNode = GetValueNode();
-    if (lNode && pProperty == mValueProperty) {
-        lNode->SetChannelValues(pProperty);
-        return lNode;
+    SetCacheTime(pTime);
+    bool lDirty = false;
+    KPqxAnimCurveNode *lHolder = mCache.GetPropertyEntry(&pProperty, pHint, lDirty, lScene);
+    if (lHolder && (lDirty || pForceEval)) {
+        EvaluatePropertyValue(*lHolder, pProperty, pTime, GetContext());
+        mCache.ClearPropertyDirty(pHint);
     }
-    if (lNode)
-        lNode->Destroy();
-    mValueProperty = KPqxProperty();
-    lNode = KPqxAnimCurveNode::CreateTypedCurveNode(pProperty, GetPqxSdkManager());
-    if (!lNode)
-        return nullptr;
-    if (!RootProperty.ConnectSrcObject(lNode)) {
-        lNode->Destroy();
-        return nullptr;
-    }
-    mValueProperty = pProperty;
-    return lNode;
+    return lHolder;
+}
+
+void KPqxAnimEvaluator::InvalidateNode(const KPqxNode *pNode)
+{
+    mCache.InvalidateNode(pNode);
+}
+
+void KPqxAnimEvaluator::InvalidateProperty(const KPqxProperty *pProperty)
+{
+    mCache.InvalidateProperty(pProperty);
+}
+
+void KPqxAnimEvaluator::ResetCache()
+{
+    ++mCacheResets;
+    mCache.Reset(GetScene());
 }
 
 void KPqxAnimEvaluator::Destruct(bool pRecursive, bool pDependents)
 {
-    if (KPqxAnimCurveNode *lNode = GetValueNode())
-        lNode->Destroy();
-    mValueProperty = KPqxProperty();
+    mCache.Reset(GetScene());
     mContext = nullptr;
     KPqxObjectOf::Destruct(pRecursive, pDependents);
 }

@@ -475,9 +475,6 @@ private:
 
     EPqxCullingMode mCullingMode = eCullingOff;
     bool mLegacyModel = false;
-    /// Set when an evaluator first keeps a result for the node, never cleared: the writes of a
-    /// node no evaluator ever held have no evaluator to tell.
-    bool mHeldByEvaluator = false;
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;
@@ -487,6 +484,8 @@ private:
     /// The value records of "Lcl Translation", "Lcl Rotation", "Lcl Scaling" and "InheritType"
     /// as the page look-ups found them at page layout mLocalValueLayout (0: not looked up).
     friend class KPqxAnimEvaluator;
+    friend class KPqxAnimEvalClassic;
+    friend class KPqxAnimEvalStateCache;
     mutable const KPqxPropertyValue *mLocalValues[4] = {};
     mutable uint64_t mLocalValueLayout = 0;
     /// The links found at change signal mLinkSignal (0: none found).

@@ -142,11 +142,12 @@ KStringList KPqxNode::GetTypeFlags() const
 
 bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
-    // The scene comes from the node's listed links: a run of writes to one node lists them once.
-    if (pKind == KPqxProperty::eValueSet && mHeldByEvaluator)
-        if (KPqxScene *lScene = ListedLinks().mScene)
+    // A value written makes the scene's evaluator compute the node again; a node no evaluator
+    // has noted an entry for is left alone, and no evaluator is made for it.
+    if (pKind == KPqxProperty::eValueSet && mTransformData && mTransformData->mEvalCacheTag)
+        if (const KPqxScene *lScene = ListedLinks().mScene)
             if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
-                lEvaluator->MarkOutOfDate(this);
+                lEvaluator->InvalidateNode(this);
     return KPqxObject::PropertyNotify(pKind, pProperty);
 }
 

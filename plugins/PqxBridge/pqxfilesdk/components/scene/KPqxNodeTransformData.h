@@ -2,7 +2,8 @@
 /// \file KPqxNodeTransformData.h
 /// The private transform record a node owns: its two pivot sets with their states, the cache
 /// the evaluator reads, the names read for the node's children, the target rotations, shading
-/// and take modes, the transform limits and the character links that point at the node.
+/// and take modes, the transform limits, the character links that point at the node and the
+/// result the evaluator keeps for it.
 ///
 /// A set stays untouched, without a record, while only default values are written into it; it
 /// then reads the shared default record and its state from `mPivotState`, so a scene whose
@@ -14,6 +15,7 @@
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxNodePivot.h"
 #include "scene/KPqxNodeTransformCache.h"
+#include "scene/KPqxTransformParts.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -74,6 +76,32 @@ struct KPqxNodeTransformData
     int mMultiTake = 1;
     KPqxNodeLimits mLimits;
     KPqxArray<KPqxCharacterLinkEntry> mCharacterLinks;
+    /// The position of the node's entry in the evaluation cache whose tag is noted (0: none).
+    uint64_t mEvalCacheTag = 0;
+    int mEvalCacheIndex = -1;
+
+    // What the evaluator computes from the cache (set 0, or set 1 while it evaluates in it).
+    bool HasPivotFlag(uint32_t pBit) const { return mCache.mFlags & pBit; }
+    bool HasRotationFlag(uint32_t pBit) const { return mCache.mRotationFlags & pBit; }
+    /// The rotation order and pre/post rotations take part while the rotation limits are active.
+    bool IsPivotActive() const;
+    /// The local rotation Rl of the angles: Post⁻¹·R(order)·Pre while the set is active and the
+    /// rotation space is not for the limits only (or forced), else the plain XYZ rotation.
+    KPqxMatrix3x3 RotationToMatrix(const KPqxVector4 &pAngles, bool pForce) const;
+    /// The angles of Rl under the same condition (w 0).
+    KPqxVector4 MatrixToRotation(const KPqxMatrix3x3 &pRotation, bool pForce) const;
+    /// What the pivots and offsets add to the translation for the rotation and scaling.
+    KPqxVector4 ComputePivotOffset(const KPqxMatrix3x3 &pRotation, const KPqxVector4 &pScaling) const;
+    /// The translation plus the pivot offset (w 1).
+    KPqxVector4 ComputeTranslation(const KPqxVector4 &pTranslation, const KPqxMatrix3x3 &pRotation,
+                                   const KPqxVector4 &pScaling) const;
+    /// The global scale part by the inherit type: "RrSs" S·Mps, "RSrs" S·Rl·Mps·Rlᵀ, "Rrs" S.
+    KPqxMatrix3x3 ComputeScaleMatrix(const KPqxMatrix3x3 &pParentScale, const KPqxMatrix3x3 &pScaling,
+                                     const KPqxMatrix3x3 &pRotation) const;
+    /// The transform that scales by the scale part, rotates by R, then translates by t: every
+    /// inherit type composes the parts in this order once they are global.
+    static KPqxAffineMatrix ComposeTransform(const KPqxVector4 &t, const KPqxMatrix3x3 &pRotation,
+                                             const KPqxMatrix3x3 &pScale);
 };
 
 } // namespace pqxsdk_2012_0

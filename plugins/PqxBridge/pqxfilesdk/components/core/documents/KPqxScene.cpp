@@ -158,10 +158,20 @@ KPqxAnimEvaluator *KPqxScene::GetEvaluator()
 {
     if (mEvaluator)
         return mEvaluator;
-    mEvaluator = RootProperty.GetSrcObject<KPqxAnimEvaluator>();
+    // With no evaluator anywhere none is among the members: a large scene is not searched.
+    if (KPqxAnimEvaluator::GetLiveCount() > 0)
+        mEvaluator = RootProperty.GetSrcObject<KPqxAnimEvaluator>();
     if (!mEvaluator)
         mEvaluator = KPqxAnimEvalClassic::Create(this, "PqxSdkDefaultEvaluator");
     return mEvaluator;
+}
+
+bool KPqxScene::ConnectNotify(const KPqxConnectEvent &pEvent)
+{
+    if (mEvaluator && pEvent.GetType() == KPqxConnectEvent::eDisconnected && pEvent.GetDst() == RootProperty &&
+        pEvent.GetSrc().IsRoot() && pEvent.GetSrc().GetPqxObject() == mEvaluator)
+        mEvaluator = nullptr;
+    return KPqxDocument::ConnectNotify(pEvent);
 }
 
 void KPqxScene::SetEvaluator(KPqxAnimEvaluator *pEvaluator)

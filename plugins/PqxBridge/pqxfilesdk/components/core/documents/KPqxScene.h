@@ -63,7 +63,8 @@ public:
     KPqxGlobalCameraSettings *GetGlobalCameraSettings() const { return mCameraSettings; }
     KPqxGlobalTimeSettings *GetGlobalTimeSettings() const { return mTimeSettings; }
 
-    /// The evaluator: the first member evaluator, or a new one "PqxSdkDefaultEvaluator".
+    /// The evaluator: the first member evaluator, or a new one "PqxSdkDefaultEvaluator". The
+    /// one handed out is kept until it leaves the members.
     KPqxAnimEvaluator *GetEvaluator();
     /// The evaluator the scene has handed out or been given, null before; makes none.
     KPqxAnimEvaluator *GetCurrentEvaluator() const { return mEvaluator; }
@@ -141,6 +142,9 @@ public:
 protected:
     ~KPqxScene() override = default;
     void Destruct(bool pRecursive, bool pDependents) override;
+    /// The kept evaluator is forgotten when it is disconnected from the members (as it is when
+    /// it ends), so that the scene never hands out an ended one.
+    bool ConnectNotify(const KPqxConnectEvent &pEvent) override;
 
 private:
     /// The three records and the global settings values of the other scene.

@@ -160,10 +160,19 @@ void KPqxMatrix::SetQuaternion(const KPqxQuaternion &q)
 
 void KPqxMatrix::SetEulerXYZ(const KPqxVector4 &pAngles)
 {
+    double lRows[3][3];
+    EulerXYZ3(pAngles, lRows);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            mRows[r][c] = lRows[r][c];
+}
+
+void KPqxMatrix::EulerXYZ3(const KPqxVector4 &pAngles, double pRows[3][3])
+{
     const double sx = std::sin(pAngles[0] * kPqxDegreesToRadians), cx = std::cos(pAngles[0] * kPqxDegreesToRadians);
     const double sy = std::sin(pAngles[1] * kPqxDegreesToRadians), cy = std::cos(pAngles[1] * kPqxDegreesToRadians);
     const double sz = std::sin(pAngles[2] * kPqxDegreesToRadians), cz = std::cos(pAngles[2] * kPqxDegreesToRadians);
-    auto &m = mRows;
+    double(*m)[3] = pRows;
     m[0][0] = cz * cy;
     m[0][1] = sz * cy;
     m[0][2] = -sy;

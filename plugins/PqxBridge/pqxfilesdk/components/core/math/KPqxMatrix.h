@@ -70,6 +70,8 @@ public:
     void SetQuaternion(const KPqxQuaternion &q);
     /// The 3×3 part as Rx(x)·Ry(y)·Rz(z).
     void SetEulerXYZ(const KPqxVector4 &pAngles);
+    /// That 3×3 part alone, row by row.
+    static void EulerXYZ3(const KPqxVector4 &pAngles, double pRows[3][3]);
     /// X, Y, Z angles of the 3×3 part, which must be a pure rotation.
     KPqxVector4 GetEulerAngles() const;
     /// The same after each row is divided by its signed length (a zero row stays as it is).

@@ -2,6 +2,10 @@
 
 #include "core/math/KPqxMathFunctions.h"
 #include "core/math/KPqxMatrix.h"
+#include "core/math/KPqxRotationOrder.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace pqxsdk_2012_0 {
 
@@ -79,6 +83,62 @@ void KPqxQuaternion::SetEulerXYZ(double x, double y, double z)
     KPqxMatrix lMatrix;
     lMatrix.SetEulerXYZ(KPqxVector4(x, y, z, 0));
     SetFromMatrix(lMatrix);
+}
+
+KPqxQuaternion KPqxQuaternion::Power(const KPqxQuaternion &q, double t)
+{
+    // Rounding can leave w just beyond ±1, where acos has no value.
+    const double a = std::acos(std::clamp(q[3], -1.0, 1.0));
+    if (std::fabs(a) <= 1e-10)
+        return q;
+    const double f = std::sin(a * t) / std::sin(a);
+    return KPqxQuaternion(q[0] * f, q[1] * f, q[2] * f, std::cos(a * t));
+}
+
+KPqxQuaternion KPqxQuaternion::Slerp(const KPqxQuaternion &q1, const KPqxQuaternion &q2, double t)
+{
+    const double m = q1[0] * q2[0] + q1[1] * q2[1] + q1[2] * q2[2] + q1[3] * q2[3];
+    if (m + 1.0 > 1e-6) {
+        double a = 1.0 - t, b = t;
+        const double lAbs = std::fabs(m);
+        if (1.0 - lAbs > 1e-6) {
+            const double lTheta = std::acos(std::clamp(lAbs, -1.0, 1.0));
+            const double lSin = std::sin(lTheta);
+            a = std::sin((1.0 - t) * lTheta) / lSin;
+            b = std::sin(t * lTheta) / lSin;
+        }
+        if (m < 0.0)
+            b = -b;
+        return KPqxQuaternion(a * q1[0] + b * q2[0], a * q1[1] + b * q2[1], a * q1[2] + b * q2[2],
+                              a * q1[3] + b * q2[3]);
+    }
+    auto lNearZero = [](double v) { return std::fabs(v) <= 1e-10; };
+    if (lNearZero(q2[3] + q1[3]) && lNearZero(q1[3] - 1.0) && lNearZero(q1[0]) && lNearZero(q1[1]) &&
+        lNearZero(q1[2]))
+        return q2;
+    // Opposite ends: turn from q1 through p = (−y, x, −w, z), which is normal to it.
+    const double c = std::sin((0.5 - t) * M_PI);
+    const double d = std::sin(t * M_PI);
+    return KPqxQuaternion(q1[0] * c - q1[1] * d, q1[1] * c + q1[0] * d, q1[2] * c - q1[3] * d,
+                          q1[3] * c + q1[2] * d);
+}
+
+KPqxQuaternion KPqxEulerToQuaternion(const KPqxVector4 &pAngles, int pRotationOrder)
+{
+    KPqxMatrix lMatrix;
+    KPqxRotationOrder(pRotationOrder).EulerToMatrix(pAngles.Buffer(), lMatrix);
+    KPqxQuaternion q;
+    q.SetFromMatrix(lMatrix);
+    return q;
+}
+
+KPqxVector4 KPqxQuaternionToEuler(const KPqxQuaternion &q, int pRotationOrder)
+{
+    KPqxMatrix lMatrix;
+    lMatrix.SetQuaternion(q);
+    double lAngles[3];
+    KPqxRotationOrder(pRotationOrder).MatrixToEuler(lMatrix, lAngles);
+    return KPqxVector4(lAngles[0], lAngles[1], lAngles[2], 0.0);
 }
 
 } // namespace pqxsdk_2012_0

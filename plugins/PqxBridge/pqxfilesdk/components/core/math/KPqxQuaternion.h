@@ -40,6 +40,19 @@ public:
     KPqxVector4 GetEulerXYZ() const;
     void SetEulerXYZ(double x, double y, double z);
     void SetEulerXYZ(const KPqxVector4 &pAngles) { SetEulerXYZ(pAngles[0], pAngles[1], pAngles[2]); }
+
+    /// q raised to t for a unit quaternion: the rotation angle times t about the same axis.
+    /// A rotation within 1e-10 of none (as acos(w)) is returned unchanged.
+    static KPqxQuaternion Power(const KPqxQuaternion &q, double t);
+    /// The spherical interpolation from q1 (t = 0) to q2 (t = 1) along the shorter arc; nearly
+    /// equal pairs interpolate linearly, nearly opposite ones turn about an axis normal to q1.
+    static KPqxQuaternion Slerp(const KPqxQuaternion &q1, const KPqxQuaternion &q2, double t);
 };
+
+/// The quaternion of the rotation of the angles (X, Y, Z slots, degrees) in the rotation order
+/// (index 0 to 12 of `KPqxRotationOrder`), through the matrix of that order.
+KPqxQuaternion KPqxEulerToQuaternion(const KPqxVector4 &pAngles, int pRotationOrder);
+/// The angles in the rotation order of the quaternion's rotation; w = 0.
+KPqxVector4 KPqxQuaternionToEuler(const KPqxQuaternion &q, int pRotationOrder);
 
 } // namespace pqxsdk_2012_0

@@ -78,7 +78,11 @@ KPqxPropertyValue *NewPropertyValue(EPqxType pType)
     if (!lValue)
         return nullptr;
     lValue->mType = pType;
-    lValue->mData = NewTypedValue(pType);
+    // The record starts zeroed, which is a plain value's zero.
+    if (KPqxIsPlainType(pType) && KPqxSizeOfType(pType) <= sizeof lValue->mInline)
+        lValue->mData = lValue->mInline;
+    else
+        lValue->mData = NewTypedValue(pType);
     return lValue;
 }
 
@@ -130,7 +134,8 @@ void Release(KPqxPropertyValue *pRecord)
     KPqxSignalPageLayout();
     if (--pRecord->mRefCount > 0)
         return;
-    DeleteTypedValue(pRecord->mType, pRecord->mData);
+    if (!pRecord->HoldsInline())
+        DeleteTypedValue(pRecord->mType, pRecord->mData);
     KPqxDelete(pRecord);
 }
 

@@ -41,7 +41,13 @@ struct KPqxPropertyValue
 {
     int mRefCount = 0;
     EPqxType mType = ePqxUndefined;
+    /// The value: `mInline` for a plain value that fits there, else a block of its own.
     void *mData = nullptr;
+    /// Room for a plain value of up to four doubles, so that reading such a value touches the
+    /// record's own memory only.
+    alignas(8) unsigned char mInline[32] = {};
+
+    bool HoldsInline() const { return mData == mInline; }
 };
 
 /// The connections of one entry: a point owned by the record, bound to its page and id.

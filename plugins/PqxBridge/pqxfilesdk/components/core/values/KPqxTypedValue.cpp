@@ -64,6 +64,19 @@ size_t KPqxSizeOfType(EPqxType pType)
     }
 }
 
+bool KPqxIsPlainType(EPqxType pType)
+{
+    switch (pType) {
+    case ePqxString:
+    case ePqxBlob:
+    case ePqxDistance:
+    case ePqxDateTime:
+        return false;
+    default:
+        return KPqxSizeOfType(pType) != 0;
+    }
+}
+
 void *NewTypedValue(EPqxType pType)
 {
     switch (pType) {

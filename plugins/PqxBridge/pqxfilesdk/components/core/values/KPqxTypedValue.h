@@ -11,6 +11,10 @@ namespace pqxsdk_2012_0 {
 /// The byte size of one value of the code: 0 for code 0 and for codes that are not value types.
 size_t KPqxSizeOfType(EPqxType pType);
 
+/// True for the codes whose zero value is all zero bytes and that need no ending: the numbers,
+/// the vectors and the matrix.
+bool KPqxIsPlainType(EPqxType pType);
+
 /// A new value of the code holding its zero value (empty text, empty blob, 0 centimetres, an
 /// all-zero date-time); null for code 0, codes above 23, or when memory runs out.
 void *NewTypedValue(EPqxType pType);

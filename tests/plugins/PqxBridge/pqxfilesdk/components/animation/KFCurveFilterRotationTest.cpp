@@ -1,11 +1,11 @@
 // The unroll filter and the gimbal killer of the curve library on rotation nodes and curve
 // arrays: continuity, the path check, inserted keys and every refusal.
+#include "FilterRefusalTable.h"
 #include "KFCurveNodeFixture.h"
 #include "animation/KFCurveFilterGimbleKiller.h"
 #include "animation/KFCurveFilterUnroll.h"
 #include "animation/KFCurveKeyAttribute.h"
 
-#include <functional>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -104,27 +104,14 @@ TEST_F(PqxUnrollFilter, RefusalsLeaveTheCurvesAlone)
     lEmpty->CreateCurves();
     KFCurve *lPair[2] = {lRotation->GetChild(0)->GetCurve(), lRotation->GetChild(1)->GetCurve()};
     KFCurveFilterUnroll lUnroll;
-    struct
-    {
-        const char *mWhat;
-        std::function<bool()> mApply;
-        int mCode;
-        const char *mText;
-    } const lRows[] = {
+    ExpectFilterRefusals(lUnroll, {
         {"one curve", [&] { return lUnroll.Apply(*lPair[0]); }, 2, "Unroll Filter, Works only on rotation CurveNodes."},
         {"two curves", [&] { return lUnroll.Apply(lPair, 2); }, 2, "Unroll Filter, Works only on rotation CurveNodes."},
         {"translation", [&] { return lUnroll.Apply(*lTranslation, false); }, 2,
          "Unroll Filter, Works only on rotation CurveNodes."},
         {"channel without curve", [&] { return lUnroll.Apply(*lMissing, false); }, 2,
          "Unroll Filter, Works only on rotation CurveNodes."},
-        {"no key", [&] { return lUnroll.Apply(*lEmpty, false); }, 0, "Unroll Filter, No key to be filtered."}};
-    for (const auto &r : lRows) {
-        SCOPED_TRACE(r.mWhat);
-        EXPECT_FALSE(r.mApply());
-        EXPECT_EQ(lUnroll.GetLastErrorID(), r.mCode);
-        EXPECT_STREQ(lUnroll.GetLastErrorString(), r.mText);
-        EXPECT_EQ(X(lRotation), (std::vector<float>{170, -170}));
-    }
+        {"no key", [&] { return lUnroll.Apply(*lEmpty, false); }, 0, "Unroll Filter, No key to be filtered."}}, [&] { EXPECT_EQ(X(lRotation), (std::vector<float>{170, -170})); });
 }
 
 TEST_F(PqxGimbalKiller, InsertsKeysAlongTheShortestRotation)
@@ -174,26 +161,13 @@ TEST_F(PqxGimbalKiller, RefusalsLeaveTheCurvesAlone)
     lEmpty->CreateCurves();
     KFCurve *lPair[2] = {lRotation->GetChild(0)->GetCurve(), lRotation->GetChild(1)->GetCurve()};
     KFCurveFilterGimbleKiller lGimbal;
-    struct
-    {
-        const char *mWhat;
-        std::function<bool()> mApply;
-        int mCode;
-        const char *mText;
-    } const lRows[] = {
+    ExpectFilterRefusals(lGimbal, {
         {"two children", [&] { return lGimbal.Apply(*lTwo, false); }, 2,
          "Gimble Killer. ioCurveNode does not have 3 childs."},
         {"translation", [&] { return lGimbal.Apply(*lTranslation, false); }, 3, "Gimble Killer. Not a Rotation node!"},
         {"no key", [&] { return lGimbal.Apply(*lEmpty, false); }, 0, "No key"},
         {"two curves", [&] { return lGimbal.Apply(lPair, 2); }, 2, "Need 3 KFCurve to apply a gimble killer filter."},
-        {"one curve", [&] { return lGimbal.Apply(*lPair[0]); }, 2, "Not 3 curve"}};
-    for (const auto &r : lRows) {
-        SCOPED_TRACE(r.mWhat);
-        EXPECT_FALSE(r.mApply());
-        EXPECT_EQ(lGimbal.GetLastErrorID(), r.mCode);
-        EXPECT_STREQ(lGimbal.GetLastErrorString(), r.mText);
-        EXPECT_EQ(RotationFilterValues(lRotation->GetChild(2)->GetCurve()), (std::vector<float>{0, 170}));
-    }
+        {"one curve", [&] { return lGimbal.Apply(*lPair[0]); }, 2, "Not 3 curve"}}, [&] { EXPECT_EQ(RotationFilterValues(lRotation->GetChild(2)->GetCurve()), (std::vector<float>{0, 170})); });
 }
 
 } // namespace

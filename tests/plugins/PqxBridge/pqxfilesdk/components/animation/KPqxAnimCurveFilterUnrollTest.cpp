@@ -9,11 +9,11 @@
 #include "core/documents/KPqxScene.h"
 #include "scene/KPqxNode.h"
 
+#include "FilterRefusalTable.h"
 #include "../../ManagedObjects.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -107,25 +107,12 @@ TEST_F(PqxAnimUnrollFilter, RefusalsLeaveTheCurvesAlone)
                                 KPqxScene::CreateAnimCurve(mScene, "c")};
     KPqxAnimCurve *lPair[2] = {lRotation->GetCurve(0), lRotation->GetCurve(1)};
     KPqxAnimCurveFilterUnroll lUnroll;
-    struct
-    {
-        const char *mWhat;
-        std::function<bool()> mApply;
-        int mCode;
-        const char *mText;
-    } const lRows[] = {
+    ExpectFilterRefusals(lUnroll, {
         {"not animated", [&] { return lUnroll.ApplyToCurveNode(*lBare); }, 0,
          "Unroll Filter. Not all channels are animated"},
         {"translation", [&] { return lUnroll.ApplyToCurveNode(*lTranslation); }, 2, "Unroll Filter. Not a Rotation node!"},
         {"two curves", [&] { return lUnroll.ApplyToCurveArray(lPair, 2); }, 3, "Unroll Filter. Not enough animation curves."},
-        {"no key", [&] { return lUnroll.ApplyToCurveArray(lEmpty, 3); }, 0, "No key"}};
-    for (const auto &r : lRows) {
-        SCOPED_TRACE(r.mWhat);
-        EXPECT_FALSE(r.mApply());
-        EXPECT_EQ(lUnroll.GetLastErrorID(), r.mCode);
-        EXPECT_STREQ(lUnroll.GetLastErrorString(), r.mText);
-        EXPECT_EQ(Channel(lRotation, 0), (std::vector<float>{170, -170}));
-    }
+        {"no key", [&] { return lUnroll.ApplyToCurveArray(lEmpty, 3); }, 0, "No key"}}, [&] { EXPECT_EQ(Channel(lRotation, 0), (std::vector<float>{170, -170})); });
     for (KPqxAnimCurve *lCurve : lEmpty)
         lCurve->Destroy();
 }

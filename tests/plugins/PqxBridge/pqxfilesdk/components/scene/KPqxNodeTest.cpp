@@ -609,6 +609,47 @@ TEST_F(PqxNode, CachedGlobalResultsFollowEveryChangeAboveTheNode)
     EXPECT_EQ(lSibling->EvaluateGlobalTransform().Get(3, 0), 305);
 }
 
+TEST_F(PqxNode, EachEvaluatorKeepsItsOwnResultsOfANode)
+{
+    // Two evaluators each keep the node's results: a write is seen by both, a reset or an
+    // invalidation concerns one evaluator only.
+    KPqxNode *lParent = KPqxNode::Create(mScene, "parent");
+    KPqxNode *lNode = KPqxNode::Create(mScene, "node");
+    mScene->GetRootNode()->AddChild(lParent);
+    lParent->AddChild(lNode);
+    lParent->LclTranslation.Set(pqxDouble3{{10, 0, 0}});
+    lNode->LclTranslation.Set(pqxDouble3{{1, 0, 0}});
+    KPqxAnimEvaluator *lFirst = mScene->GetEvaluator();
+    KPqxAnimEvaluator *lSecond = KPqxAnimEvalClassic::Create(mManager, "second");
+    auto lX = [&](KPqxAnimEvaluator *pEvaluator, KTime pTime = KTime()) {
+        return pEvaluator->GetNodeGlobalTransform(lNode, pTime).Get(3, 0);
+    };
+    EXPECT_EQ(lX(lFirst), 11);
+    EXPECT_EQ(lX(lSecond), 11);
+    lNode->LclTranslation.Set(pqxDouble3{{2, 0, 0}});
+    EXPECT_EQ(lX(lSecond), 12);
+    EXPECT_EQ(lX(lFirst), 12);
+    lParent->LclTranslation.Set(pqxDouble3{{20, 0, 0}});
+    EXPECT_EQ(lX(lFirst), 22);
+    EXPECT_EQ(lX(lSecond, KTime(46186158000)), 22);
+    EXPECT_EQ(lX(lFirst), 22);
+    // A write through the handle tells nobody: the kept result answers until it is forced or
+    // the evaluator resets its caches.
+    const pqxDouble3 lMoved{{3, 0, 0}};
+    ASSERT_TRUE(lNode->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
+    EXPECT_EQ(lX(lFirst), 22);
+    lFirst->ResetCache();
+    EXPECT_EQ(lX(lFirst), 23);
+    const pqxDouble3 lMovedAgain{{4, 0, 0}};
+    ASSERT_TRUE(lNode->LclTranslation.GetHandle().Set(&lMovedAgain, ePqxDouble3, false));
+    lSecond->InvalidateNode(lNode);
+    EXPECT_EQ(lX(lFirst), 23) << "another evaluator's invalidation leaves the result alone";
+    lFirst->InvalidateNode(lNode);
+    EXPECT_EQ(lX(lFirst), 24);
+    lSecond->Destroy();
+    EXPECT_EQ(lNode->EvaluateLocalTranslation()[0], 4);
+}
+
 TEST_F(PqxNode, ParentAndSceneFollowTheConnectionsBetweenQueries)
 {
     // Each step asks again after a change of the node's own links: the answers kept between

@@ -304,9 +304,10 @@ TEST_F(PqxPivotReset, TheConverterLeavesAnUnchangedTransformWithItsMessage)
 // ----- whole runs -----
 
 /// The node's global matrix in the row convention, evaluated anew.
-Eigen::Matrix4d GlobalOf(KPqxNode &pNode)
+/// At the no-time value the evaluator reads the static values alone, whatever the stacks hold.
+Eigen::Matrix4d GlobalOf(KPqxNode &pNode, KTime pTime = KTime())
 {
-    const KPqxAffineMatrix &lGlobal = pNode.EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot, false, true);
+    const KPqxAffineMatrix &lGlobal = pNode.EvaluateGlobalTransform(pTime, KPqxNode::eSourcePivot, false, true);
     Eigen::Matrix4d m;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -382,9 +383,12 @@ TEST_F(PqxPivotReset, AResetKeepsTheGlobalMatricesOfAChainOfNodesWithPivots)
             lSet.*r.mVector = lAll.*r.mVector;
         else
             lSet = lAll;
-        // A parent and a child with the same set and local values.
+        // A parent and a child with the same set and local values; the child takes the
+        // parent's scaling and rotation as one matrix ("RSrs"), so that its global transform is
+        // the product of the two local ones.
         KPqxNode *lParent = AddNode("parent");
         KPqxNode *lChild = AddNode("child", lParent);
+        lChild->SetTransformationInheritType(ePqxInheritRSrs);
         Eigen::Matrix4d lExpected = Eigen::Matrix4d::Identity();
         for (KPqxNode *lNode : {lParent, lChild}) {
             lNode->LclTranslation.Set(pqxDouble3{{lT[0], lT[1], lT[2]}});
@@ -482,7 +486,9 @@ TEST_F(PqxPivotReset, InEveryStackTheGeometryMovesOnceAndTheCorrectionCountsOnce
     // moved), then the node's own.
     const Eigen::Matrix4d lGeometric = RowScaling(KPqxVector4(2, 2, 2, 0)) * RowTurn(KPqxVector4(90, 0, 0, 0)) *
                                        RowTranslation(KPqxVector4(0, 0, 5, 0));
-    const Eigen::Matrix4d lGlobal = GlobalOf(*lNode);
+    // The static values: the keys of the first stack take the correction on their own.
+    const KTime lStatic(KTime::kInfinite);
+    const Eigen::Matrix4d lGlobal = GlobalOf(*lNode, lStatic);
     std::vector<Eigen::RowVector4d> lPlaced;
     for (const Eigen::RowVector4d &p : PointsOf(*lMesh))
         lPlaced.push_back(p * lGeometric * lGlobal);
@@ -492,10 +498,10 @@ TEST_F(PqxPivotReset, InEveryStackTheGeometryMovesOnceAndTheCorrectionCountsOnce
     ExpectDefaultSets(*lNode);
     KPqxAffineMatrix lPivot;
     EXPECT_EQ(lMesh->GetPivot(lPivot).Compare(KPqxAffineMatrix(), 0.0), 0);
-    EXPECT_LE((GlobalOf(*lNode) - lGlobal).cwiseAbs().maxCoeff(), 1e-9);
+    EXPECT_LE((GlobalOf(*lNode, lStatic) - lGlobal).cwiseAbs().maxCoeff(), 1e-9);
     const std::vector<Eigen::RowVector4d> lPoints = PointsOf(*lMesh);
     for (size_t i = 0; i < lPoints.size(); ++i)
-        EXPECT_LE((lPoints[i] * GlobalOf(*lNode) - lPlaced[i]).cwiseAbs().maxCoeff(), 1e-9) << "point " << i;
+        EXPECT_LE((lPoints[i] * GlobalOf(*lNode, lStatic) - lPlaced[i]).cwiseAbs().maxCoeff(), 1e-9) << "point " << i;
     // The rotation offset (2, 0, 0) reaches the first stack's keys once; every stack holds the
     // converted values.
     ASSERT_EQ(lX->GetKeyCount(), 2);

@@ -245,10 +245,13 @@ TEST_F(KPqxAnimStack, MergingSamplesWhatOtherLayersAnimateIntoTheBaseLayer)
         KPqxProperty mProperty;
         std::vector<float> mChannelValues;
     };
+    // The second layer adds its channels to what is below it (additive at weight 100): the
+    // static translation and weight, and the base layer's rotation, whose 45° and the second
+    // layer's 90° about Y give 135°, which the Euler angles write as (180, 45, 180).
     const Merged lMerged[] = {
-        {mNode->LclTranslation, {1.0f, 2.0f, 3.0f}},
-        {mNode->LclRotation, {0.0f, 90.0f, 0.0f}},
-        {lWeight, {0.5f}},
+        {mNode->LclTranslation, {2.0f, 4.0f, 6.0f}},
+        {mNode->LclRotation, {180.0f, 45.0f, 180.0f}},
+        {lWeight, {1.0f}},
     };
     for (const Merged &m : lMerged) {
         SCOPED_TRACE(m.mProperty.GetName().BufferConst());
@@ -264,7 +267,7 @@ TEST_F(KPqxAnimStack, MergingSamplesWhatOtherLayersAnimateIntoTheBaseLayer)
     }
 
     EXPECT_EQ(mEvaluator->GetContext(), mStack);
-    EXPECT_EQ(mEvaluator->GetCacheResetCount(), lResets + 2) << "cleared, then set to the stack";
+    EXPECT_EQ(mEvaluator->GetCacheResetCount(), lResets + 1) << "cleared, then set to the stack again";
     EXPECT_EQ(mStack->LocalStart.Get(), KTime(-5)) << "the span of the base layer's keys";
     EXPECT_EQ(mStack->LocalStop.Get(), KTime(10));
 }

@@ -98,6 +98,28 @@ TEST_F(KPqxScene, MakesItsEvaluatorOnceOrKeepsTheOneFound)
     EXPECT_EQ(lRead->GetMemberCount(), 3);
 }
 
+TEST_F(KPqxScene, ForgetsItsEvaluatorOnceItLeavesTheMembers)
+{
+    Scene *lScene = Scene::Create(mManager, "scene");
+    KPqxAnimEvaluator *lFirst = lScene->GetEvaluator();
+    KPqxAnimEvalClassic *lSecond = KPqxAnimEvalClassic::Create(lScene, "second");
+    lFirst->Destroy();
+    EXPECT_EQ(lScene->GetCurrentEvaluator(), nullptr);
+    EXPECT_EQ(lScene->GetEvaluator(), lSecond) << "the member left is found";
+    lScene->RootProperty.DisconnectSrcObject(lSecond);
+    EXPECT_EQ(lScene->GetCurrentEvaluator(), nullptr);
+    KPqxAnimEvaluator *lMade = lScene->GetEvaluator();
+    ASSERT_NE(lMade, nullptr);
+    EXPECT_NE(lMade, lSecond);
+    EXPECT_STREQ(lMade->GetName(), "PqxSdkDefaultEvaluator");
+    // An evaluator given from outside the members stays until another is given.
+    lScene->SetEvaluator(lSecond);
+    lScene->RootProperty.DisconnectSrcObject(lMade);
+    EXPECT_EQ(lScene->GetEvaluator(), lSecond);
+    lSecond->Destroy();
+    lMade->Destroy();
+}
+
 TEST_F(KPqxScene, ClearingKeepsTheRootNodeAndStartsAfresh)
 {
     Scene *lScene = Scene::Create(mManager, "scene");

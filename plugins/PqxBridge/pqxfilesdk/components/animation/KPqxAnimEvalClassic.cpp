@@ -1,0 +1,350 @@
+// The classic evaluator's local values: the node's properties, the stack's layers blended over
+// them and the limits; and the property values of slot 33.
+#include "animation/KPqxAnimCurves.h"
+
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/math/KPqxQuaternion.h"
+#include "core/memory/KPqxMemory.h"
+#include "core/properties/KPqxPropertyPage.h"
+#include "core/properties/KPqxPropertyRecords.h"
+#include "core/values/KPqxConvertValue.h"
+#include "scene/KPqxNode.h"
+#include "system/KPqxChangeSignal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+// The node's values are read straight from its property page: a node never refuses a read, and
+// asking it before each of the few reads here would cost more than the transform itself.
+
+/// The value a page look-up that found the record reads (nothing read without one). A record
+/// of the asked type is copied as it stands, which is what the conversion would do.
+template <typename T>
+T ReadClassicRecord(const KPqxPropertyValue *pRecord, EPqxType pType)
+{
+    T lValue{};
+    if (pRecord && pRecord->mData) {
+        if (pRecord->mType == pType)
+            std::memcpy(&lValue, pRecord->mData, sizeof lValue);
+        else
+            KPqxConvertValue(&lValue, pType, pRecord->mData, pRecord->mType);
+    }
+    return lValue;
+}
+
+KPqxVector4 ReadClassicVector(const KPqxPropertyValue *pRecord)
+{
+    const pqxDouble3 v = ReadClassicRecord<pqxDouble3>(pRecord, ePqxDouble3);
+    return KPqxVector4(v[0], v[1], v[2], 1.0);
+}
+
+const KPqxPropertyValue *FindClassicRecord(const KPqxPropertyHandle &pHandle)
+{
+    return pHandle.GetPage() ? pHandle.GetPage()->GetValueRecord(pHandle.GetId()) : nullptr;
+}
+
+/// The no-time value: nothing of the layers is evaluated at it.
+constexpr int64_t cNoTime = KTime::kInfinite;
+
+/// The value type of a property value of that many doubles; 0 for none.
+EPqxType ValueTypeOfChannels(int pCount)
+{
+    switch (pCount) {
+    case 1:
+        return ePqxDouble;
+    case 2:
+        return ePqxDouble2;
+    case 3:
+        return ePqxDouble3;
+    case 4:
+        return ePqxDouble4;
+    case 16:
+        return ePqxDouble44;
+    default:
+        return EPqxType(0);
+    }
+}
+
+} // namespace
+
+KPqxAnimEvalClassic::KPqxAnimEvalClassic(KPqxSdkManager *pManager, const char *pName)
+    : KPqxObjectOf(pManager, pName)
+{
+    SetObjectFlags(eLeftOutByWriters, true);
+}
+
+KPqxAnimEvalClassic::~KPqxAnimEvalClassic()
+{
+    std::free(mValues);
+    std::free(mLayerValues);
+}
+
+void KPqxAnimEvalClassic::Destruct(bool pRecursive, bool pDependents)
+{
+    std::free(mValues);
+    std::free(mLayerValues);
+    mValues = mLayerValues = nullptr;
+    mValueCapacity = mLayerCapacity = 0;
+    KPqxObjectOf::Destruct(pRecursive, pDependents);
+}
+
+const KPqxArray<KPqxAnimLayer *> &KPqxAnimEvalClassic::LayersOf(const KPqxAnimStack &pStack)
+{
+    // Listed again only once a connection may have changed.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (&pStack != mLayersStack || lSignal != mLayersSignal) {
+        mLayers.Clear();
+        const int lCount = pStack.RootProperty.GetSrcObjectCount<KPqxAnimLayer>();
+        for (int i = 0; i < lCount; ++i)
+            if (KPqxAnimLayer *lLayer = pStack.RootProperty.GetSrcObject<KPqxAnimLayer>(i))
+                mLayers.Add(lLayer);
+        mLayersStack = &pStack;
+        mLayersSignal = lSignal;
+    }
+    return mLayers;
+}
+
+bool KPqxAnimEvalClassic::Reserve(double *&pBuffer, int &pCapacity, int pCount)
+{
+    if (pCount <= pCapacity)
+        return true;
+    auto *lGrown = static_cast<double *>(std::realloc(pBuffer, sizeof(double) * size_t(pCount)));
+    if (!lGrown)
+        return false;
+    pBuffer = lGrown;
+    pCapacity = pCount;
+    return true;
+}
+
+void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,
+                                                KPqxAnimStack *pStack, int pPivotSet, bool pApplyTarget)
+{
+    // The transform data describes set 0 but for the time of an evaluation in set 1.
+    const bool lDestination = pPivotSet == ePqxDestinationPivot;
+    if (lDestination)
+        pNode.UpdateTransformCache(ePqxDestinationPivot);
+    ComputeLocalTRS(pState, pNode, pTime, pStack);
+    pNode.mTransformData->mCache.mInheritType = EPqxInheritType(ReadClassicRecord<int>(pNode.mLocalValues[3], ePqxEnum));
+    ComputeGlobalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
+    ComputeLocalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
+    if (lDestination)
+        pNode.UpdateTransformCache(ePqxSourcePivot);
+}
+
+void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,
+                                          KPqxAnimStack *pStack)
+{
+    // The records the page look-ups find stay the same until a page changes its layout; the
+    // values inside them are read each time.
+    const KPqxPropertyValue **lRecords = pNode.mLocalValues;
+    if (const uint64_t lLayout = KPqxGetPageLayout(); pNode.mLocalValueLayout != lLayout) {
+        lRecords[0] = FindClassicRecord(pNode.LclTranslation.GetHandle());
+        lRecords[1] = FindClassicRecord(pNode.LclRotation.GetHandle());
+        lRecords[2] = FindClassicRecord(pNode.LclScaling.GetHandle());
+        lRecords[3] = FindClassicRecord(pNode.InheritType.GetHandle());
+        pNode.mLocalValueLayout = lLayout;
+    }
+    KPqxVector4 t = ReadClassicVector(lRecords[0]);
+    KPqxVector4 r = ReadClassicVector(lRecords[1]);
+    KPqxVector4 s = ReadClassicVector(lRecords[2]);
+
+    if (pStack && pTime.Get() != cNoTime) {
+        const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
+        for (int i = 0; i < lLayers.GetCount(); ++i)
+            if (!lLayers[i]->Mute.Get())
+                EvaluateLayerTRS(pState, pNode, t, r, s, pTime, *lLayers[i], i > 0);
+    }
+
+    const KPqxNodeLimits &lLimits = pNode.GetLimits();
+    if (lLimits.GetTranslationLimits().GetAnyMinMaxActive() && pNode.TranslationActive.Get())
+        lLimits.GetTranslationLimits().Apply(t, t);
+    const KPqxLimits &lRotationLimits = lLimits.GetRotationLimits();
+    if (pNode.mTransformData->GetPivot(ePqxSourcePivot).mRotationSpaceForLimitOnly) {
+        if (pNode.RotationActive.Get()) {
+            // The limits act on the angles of the rotation space while r stays plain XYZ.
+            const KPqxNodeTransformData &lData = *pNode.mTransformData;
+            KPqxVector4 lSpace = lData.MatrixToRotation(lData.RotationToMatrix(r, false), true);
+            lRotationLimits.Apply(lSpace, lSpace);
+            r = lData.MatrixToRotation(lData.RotationToMatrix(lSpace, true), false);
+            r[3] = 1.0;
+        }
+    } else if (lRotationLimits.GetAnyMinMaxActive() && pNode.RotationActive.Get()) {
+        lRotationLimits.Apply(r, r);
+    }
+    if (lLimits.GetScalingLimits().GetAnyMinMaxActive() && pNode.ScalingActive.Get())
+        lLimits.GetScalingLimits().Apply(s, s);
+
+    pState.mLocalTranslation = t;
+    pState.mLocalRotation = r;
+    pState.mLocalScaling = s;
+}
+
+void KPqxAnimEvalClassic::EvaluateLayerTRS(KPqxNodeEvalState &pState, KPqxNode &pNode, KPqxVector4 &t,
+                                           KPqxVector4 &r, KPqxVector4 &s, KTime pTime, KPqxAnimLayer &pLayer,
+                                           bool pBlend)
+{
+    if (pBlend) {
+        EvaluateAndBlendLayer(t.Buffer(), 3, pNode.LclTranslation, &pState, pTime, pLayer, eBlendNumbers);
+        EvaluateAndBlendLayer(r.Buffer(), 3, pNode.LclRotation, &pState, pTime, pLayer, eBlendRotation);
+        EvaluateAndBlendLayer(s.Buffer(), 3, pNode.LclScaling, &pState, pTime, pLayer, eBlendScaling);
+        return;
+    }
+    // The curve nodes are looked up again for another layer, and after any change of the
+    // connections (a curve node destroyed meanwhile would leave its address behind).
+    if (&pLayer != pState.mCurveNodeLayer || pState.mCurveNodeSignal != KPqxGetChangeSignal()) {
+        pState.mTranslationCurveNode = pNode.LclTranslation.GetCurveNode(&pLayer);
+        pState.mRotationCurveNode = pNode.LclRotation.GetCurveNode(&pLayer);
+        pState.mScalingCurveNode = pNode.LclScaling.GetCurveNode(&pLayer);
+        pState.mCurveNodeLayer = &pLayer;
+        pState.mCurveNodeSignal = KPqxGetChangeSignal();
+    }
+    KPqxAnimCurveNode *lNodes[3] = {pState.mTranslationCurveNode, pState.mRotationCurveNode,
+                                    pState.mScalingCurveNode};
+    KPqxVector4 *lValues[3] = {&t, &r, &s};
+    for (int k = 0; k < 3; ++k) {
+        const int lChannels = lNodes[k] ? lNodes[k]->GetChannelsCount() : 0;
+        if (lChannels <= 0 || !Reserve(mLayerValues, mLayerCapacity, lChannels))
+            continue;
+        lNodes[k]->Evaluate(mLayerValues, pTime);
+        for (int i = 0; i < std::min(lChannels, 3); ++i)
+            (*lValues[k])[i] = mLayerValues[i];
+    }
+}
+
+void KPqxAnimEvalClassic::EvaluateAndBlendLayer(double *pValues, int pCount, const KPqxProperty &pProperty,
+                                                const KPqxNodeEvalState *pState, KTime pTime, KPqxAnimLayer &pLayer,
+                                                EBlendKind pKind)
+{
+    KPqxAnimCurveNode *lCurveNode = pProperty.GetCurveNode(&pLayer);
+    const int lChannels = lCurveNode ? lCurveNode->GetChannelsCount() : 0;
+    if (lChannels <= 0 || !Reserve(mLayerValues, mLayerCapacity, lChannels))
+        return;
+    lCurveNode->Evaluate(mLayerValues, pTime);
+    int lMode = pLayer.BlendMode.Get();
+    if (pLayer.GetBlendModeBypass(pProperty.GetPropertyDataType().GetType()))
+        lMode = int(KPqxAnimLayerBlendMode::Override);
+    double lWeight = pLayer.Weight.Get();
+    if (KPqxAnimCurveNode *lWeightNode = pLayer.Weight.GetCurveNode(&pLayer)) {
+        // The weight is one value; a node with more channels gives its first.
+        double lWeights[16];
+        const int lWeightChannels = lWeightNode->GetChannelsCount();
+        if (lWeightChannels > 0 && lWeightChannels <= 16) {
+            lWeightNode->Evaluate(lWeights, pTime);
+            lWeight = lWeights[0];
+        }
+    }
+    const double w = lWeight / 100.0;
+    const int lCount = std::min(pCount, lChannels);
+    switch (pKind) {
+    case eBlendNumbers:
+        BlendNumbers(pValues, lCount, mLayerValues, lMode, w);
+        break;
+    case eBlendRotation:
+        BlendRotation(pValues, lCount, mLayerValues, lMode, pLayer.RotationAccumulationMode.Get(), w,
+                      pState && pState->mTransformData ? pState->mTransformData->mCache.mRotationOrderCode : 0);
+        break;
+    case eBlendScaling:
+        BlendScaling(pValues, lCount, mLayerValues, lMode, pLayer.ScaleAccumulationMode.Get(), w);
+        break;
+    }
+}
+
+void KPqxAnimEvalClassic::BlendNumbers(double *pValues, int pCount, const double *pLayer, int pMode, double w)
+{
+    for (int i = 0; i < pCount; ++i) {
+        const double v = pValues[i], x = pLayer[i];
+        switch (pMode) {
+        case 0:
+            pValues[i] = v + w * x;
+            break;
+        case 1:
+            pValues[i] = w * x;
+            break;
+        case 2:
+            pValues[i] = w * x + (1.0 - w) * v;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void KPqxAnimEvalClassic::BlendScaling(double *pValues, int pCount, const double *pLayer, int pMode,
+                                       int pAccumulation, double w)
+{
+    if (pAccumulation == 1) {
+        BlendNumbers(pValues, pCount, pLayer, pMode, w);
+        return;
+    }
+    if (pAccumulation != 0)
+        return;
+    for (int i = 0; i < pCount; ++i) {
+        const double v = std::fabs(pValues[i]), x = std::pow(std::fabs(pLayer[i]), w);
+        switch (pMode) {
+        case 0:
+            pValues[i] = x * v;
+            break;
+        case 1:
+            pValues[i] = x;
+            break;
+        case 2:
+            pValues[i] = x * std::pow(v, 1.0 - w);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void KPqxAnimEvalClassic::BlendRotation(double *pValues, int pCount, const double *pLayer, int pMode,
+                                        int pAccumulation, double w, int pRotationOrder)
+{
+    if (pAccumulation == 1) {
+        BlendNumbers(pValues, pCount, pLayer, pMode, w);
+        return;
+    }
+    // By layer the three angles turn as one rotation.
+    if (pAccumulation != 0 || pCount < 3 || pMode < 0 || pMode > 2)
+        return;
+    const KPqxQuaternion q1 = KPqxEulerToQuaternion(KPqxVector4(pValues[0], pValues[1], pValues[2]), pRotationOrder);
+    const KPqxQuaternion q2 = KPqxEulerToQuaternion(KPqxVector4(pLayer[0], pLayer[1], pLayer[2]), pRotationOrder);
+    KPqxQuaternion q;
+    if (pMode == 0)
+        KPqxQuaternion::Product(q, q1, KPqxQuaternion::Power(q2, w));
+    else if (pMode == 1)
+        q = KPqxQuaternion::Power(q2, w);
+    else
+        q = KPqxQuaternion::Slerp(q1, q2, w);
+    const KPqxVector4 lAngles = KPqxQuaternionToEuler(q, pRotationOrder);
+    for (int i = 0; i < 3; ++i)
+        pValues[i] = lAngles[i];
+}
+
+void KPqxAnimEvalClassic::EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,
+                                                KPqxAnimStack *pStack)
+{
+    const int lCount = pHolder.GetChannelsCount();
+    const EPqxType lType = ValueTypeOfChannels(lCount);
+    if (lCount <= 0 || !lType || !Reserve(mValues, mValueCapacity, lCount))
+        return;
+    if (!pProperty.Get(mValues, lType))
+        std::fill(mValues, mValues + lCount, 0.0);
+    if (pStack && pTime.Get() != cNoTime) {
+        // Every unmuted layer blends, the first one too.
+        const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
+        for (int i = 0; i < lLayers.GetCount(); ++i)
+            if (!lLayers[i]->Mute.Get())
+                EvaluateAndBlendLayer(mValues, lCount, pProperty, nullptr, pTime, *lLayers[i], eBlendNumbers);
+    }
+    for (int i = 0; i < lCount; ++i)
+        pHolder.SetChannelValue(i, mValues[i]);
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,282 @@
+#include "system/KPqxAnimEvalStateCache.h"
+
+#include "animation/KPqxAnimCurves.h"
+#include "core/documents/KPqxScene.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxNodeTransformData.h"
+
+#include <atomic>
+#include <unordered_set>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+uint64_t NewEvalCacheTag()
+{
+    static std::atomic<uint64_t> sTags{0};
+    return sTags.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t SerialOf(const KPqxObject *pObject)
+{
+    const uint64_t *lSerial = pObject ? pObject->GetUniqueId() : nullptr;
+    return lSerial ? *lSerial : 0;
+}
+
+} // namespace
+
+KPqxAnimEvalStateCache::KPqxAnimEvalStateCache()
+    : mTime(KTime::kInfinite)
+    , mTag(NewEvalCacheTag())
+{
+}
+
+KPqxAnimEvalStateCache::~KPqxAnimEvalStateCache() = default;
+
+// ----- positions by address -----
+
+size_t KPqxAnimEvalStateCache::PositionTable::SlotOf(const void *pKey) const
+{
+    // Objects sit at least 8 bytes apart: the low bits carry nothing.
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(pKey)) >> 3;
+    h *= 0x9E3779B97F4A7C15ull;
+    return size_t(h >> 17) & (mSlots.size() - 1);
+}
+
+int KPqxAnimEvalStateCache::PositionTable::Find(const void *pKey) const
+{
+    if (mSlots.empty())
+        return -1;
+    for (size_t i = SlotOf(pKey);; i = (i + 1) & (mSlots.size() - 1)) {
+        if (mSlots[i].mKey == pKey)
+            return mSlots[i].mPosition;
+        if (!mSlots[i].mKey)
+            return -1;
+    }
+}
+
+void KPqxAnimEvalStateCache::PositionTable::Insert(const void *pKey, int pPosition)
+{
+    if (2 * (mCount + 1) > mSlots.size()) {
+        std::vector<Slot> lOld;
+        lOld.swap(mSlots);
+        mSlots.assign(lOld.empty() ? 64 : 2 * lOld.size(), Slot{nullptr, -1});
+        mCount = 0;
+        for (const Slot &lSlot : lOld)
+            if (lSlot.mKey)
+                Insert(lSlot.mKey, lSlot.mPosition);
+    }
+    size_t i = SlotOf(pKey);
+    while (mSlots[i].mKey && mSlots[i].mKey != pKey)
+        i = (i + 1) & (mSlots.size() - 1);
+    if (!mSlots[i].mKey)
+        ++mCount;
+    mSlots[i] = Slot{pKey, pPosition};
+}
+
+void KPqxAnimEvalStateCache::PositionTable::Clear()
+{
+    mSlots.clear();
+    mSlots.shrink_to_fit();
+    mCount = 0;
+}
+
+// ----- dirty bits -----
+
+void KPqxAnimEvalStateCache::Grow(std::vector<uint32_t> &pBits, size_t pCount)
+{
+    if (pCount > 32 * pBits.size())
+        pBits.push_back(0);
+}
+
+void KPqxAnimEvalStateCache::Mark(std::vector<uint32_t> &pBits, int pPosition)
+{
+    pBits[size_t(pPosition) >> 5] |= 1u << (pPosition & 31);
+}
+
+bool KPqxAnimEvalStateCache::Test(const std::vector<uint32_t> &pBits, int pPosition)
+{
+    return pBits[size_t(pPosition) >> 5] & (1u << (pPosition & 31));
+}
+
+void KPqxAnimEvalStateCache::Clear(std::vector<uint32_t> &pBits, int pPosition)
+{
+    pBits[size_t(pPosition) >> 5] &= ~(1u << (pPosition & 31));
+}
+
+void KPqxAnimEvalStateCache::ClearNodeDirty(int pPosition)
+{
+    if (pPosition >= 0 && pPosition < GetNodeEntryCount())
+        Clear(mNodeDirty, pPosition);
+}
+
+void KPqxAnimEvalStateCache::ClearPropertyDirty(int pPosition)
+{
+    if (pPosition >= 0 && pPosition < GetPropertyEntryCount())
+        Clear(mPropertyDirty, pPosition);
+}
+
+// ----- entries -----
+
+int KPqxAnimEvalStateCache::FindNode(const KPqxNode *pNode)
+{
+    const KPqxNodeTransformData *lData = pNode->mTransformData;
+    if (!lData)
+        return mNodePositions.Find(pNode);
+    // The node's note answers when this cache wrote it.
+    if (lData->mEvalCacheTag == mTag)
+        return lData->mEvalCacheIndex < mNodeCount && NodeAt(lData->mEvalCacheIndex).mNode == pNode
+                   ? lData->mEvalCacheIndex
+                   : mNodePositions.Find(pNode);
+    // A node no cache has noted has no entry, nor has one this cache noted before its last
+    // resets. One noted by another cache may have one here all the same: from then on the
+    // positions are kept by node.
+    if (!mNodePositionsKept && (!lData->mEvalCacheTag || IsRetiredTag(lData->mEvalCacheTag)))
+        return -1;
+    if (!mNodePositionsKept) {
+        for (int i = 0; i < mNodeCount; ++i)
+            mNodePositions.Insert(NodeAt(i).mNode, i);
+        mNodePositionsKept = true;
+    }
+    return mNodePositions.Find(pNode);
+}
+
+bool KPqxAnimEvalStateCache::IsRetiredTag(uint64_t pTag) const
+{
+    for (int i = 0; i < cRetiredTags && i < mRetiredCount; ++i)
+        if (mRetiredTags[i] == pTag)
+            return true;
+    return false;
+}
+
+KPqxAnimEvalStateCache::NodeEntry *KPqxAnimEvalStateCache::AppendNode()
+{
+    if (size_t(mNodeCount) >> cBlockBits >= mNodeBlocks.size())
+        mNodeBlocks.push_back(std::make_unique<NodeEntry[]>(size_t(1) << cBlockBits));
+    Grow(mNodeDirty, size_t(mNodeCount) + 1);
+    return &NodeAt(mNodeCount++);
+}
+
+KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pHint, bool &pDirty)
+{
+    if (!pNode)
+        return nullptr;
+    // A hint is taken only when it names this node's entry: one kept across a reset or from
+    // another cache would read another node's state.
+    int lPosition = pHint >= 0 && pHint < mNodeCount && NodeAt(pHint).mNode == pNode ? pHint : FindNode(pNode);
+    // A node's own note names only its own entry: a node made since at the address of a
+    // destroyed one has a new record without a note. Any other way the serial tells.
+    KPqxNodeTransformData *lData = pNode->mTransformData;
+    const bool lNoted = lData && lData->mEvalCacheTag == mTag && lData->mEvalCacheIndex == lPosition;
+    const uint64_t lSerial = lPosition >= 0 && lNoted ? NodeAt(lPosition).mSerial : SerialOf(pNode);
+    if (lPosition < 0) {
+        lPosition = mNodeCount;
+        // The blocks are made of fresh entries: only the node's own values are written.
+        NodeEntry *lEntry = AppendNode();
+        lEntry->mNode = pNode;
+        lEntry->mSerial = lSerial;
+        lEntry->mState.mTransformData = pNode->mTransformData;
+        Mark(mNodeDirty, lPosition);
+        if (mNodePositionsKept)
+            mNodePositions.Insert(pNode, lPosition);
+    } else if (NodeEntry &lEntry = NodeAt(lPosition); lEntry.mSerial != lSerial) {
+        // Another node at the address of a destroyed one: it starts afresh.
+        lEntry.mSerial = lSerial;
+        lEntry.mState = KPqxNodeEvalState(pNode->mTransformData);
+        Mark(mNodeDirty, lPosition);
+    }
+    if (lData && !lNoted) {
+        lData->mEvalCacheTag = mTag;
+        lData->mEvalCacheIndex = lPosition;
+    }
+    pHint = lPosition;
+    pDirty = Test(mNodeDirty, lPosition);
+    return &NodeAt(lPosition).mState;
+}
+
+KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *pProperty, int &pHint, bool &pDirty,
+                                                            KPqxScene *pScene)
+{
+    if (!pProperty)
+        return nullptr;
+    int lPosition = pHint >= 0 && pHint < GetPropertyEntryCount() && mProperties[size_t(pHint)].mProperty == pProperty
+                        ? pHint
+                        : mPropertyPositions.Find(pProperty);
+    const uint64_t lSerial = SerialOf(pProperty->GetPqxObject());
+    if (lPosition >= 0 && (mProperties[size_t(lPosition)].mSerial != lSerial ||
+                           !(mProperties[size_t(lPosition)].mNamed == *pProperty))) {
+        // The handle's owner is another object than the one the entry was made for.
+        PropertyEntry &lEntry = mProperties[size_t(lPosition)];
+        KPqxAnimCurveNode *lHolder = KPqxAnimCurveNode::CreateTypedCurveNode(*pProperty, pScene);
+        if (!lHolder)
+            return nullptr;
+        mRetiredHolders.push_back(lEntry.mHolder);
+        lEntry = PropertyEntry{pProperty, lSerial, *pProperty, lHolder};
+        Mark(mPropertyDirty, lPosition);
+    } else if (lPosition < 0) {
+        KPqxAnimCurveNode *lHolder = KPqxAnimCurveNode::CreateTypedCurveNode(*pProperty, pScene);
+        if (!lHolder)
+            return nullptr;
+        lPosition = GetPropertyEntryCount();
+        mProperties.push_back(PropertyEntry{pProperty, lSerial, *pProperty, lHolder});
+        Grow(mPropertyDirty, mProperties.size());
+        Mark(mPropertyDirty, lPosition);
+        mPropertyPositions.Insert(pProperty, lPosition);
+    }
+    pHint = lPosition;
+    pDirty = Test(mPropertyDirty, lPosition);
+    return mProperties[size_t(lPosition)].mHolder;
+}
+
+void KPqxAnimEvalStateCache::SetTime(KTime pTime)
+{
+    mTime = pTime;
+    for (std::vector<uint32_t> *lBits : {&mNodeDirty, &mPropertyDirty})
+        for (uint32_t &lWord : *lBits)
+            lWord = ~0u;
+}
+
+void KPqxAnimEvalStateCache::InvalidateNode(const KPqxNode *pNode)
+{
+    if (const int lPosition = pNode ? FindNode(pNode) : -1; lPosition >= 0)
+        Mark(mNodeDirty, lPosition);
+}
+
+void KPqxAnimEvalStateCache::InvalidateProperty(const KPqxProperty *pProperty)
+{
+    if (const int lPosition = mPropertyPositions.Find(pProperty); lPosition >= 0)
+        Mark(mPropertyDirty, lPosition);
+}
+
+void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
+{
+    mTime = KTime(KTime::kInfinite);
+    // The nodes' notes of their entries carry the old tag from now on.
+    mRetiredTags[mRetiredCount++ % cRetiredTags] = mTag;
+    mTag = NewEvalCacheTag();
+    if (pScene && (!mProperties.empty() || !mRetiredHolders.empty())) {
+        // A holder is touched only while the scene still lists it: one the scene destroyed is
+        // compared by address alone.
+        std::unordered_set<const KPqxObject *> lListed;
+        const int lCount = pScene->RootProperty.GetSrcObjectCount();
+        for (int i = 0; i < lCount; ++i)
+            lListed.insert(pScene->RootProperty.GetSrcObject(i));
+        for (const PropertyEntry &lEntry : mProperties)
+            mRetiredHolders.push_back(lEntry.mHolder);
+        for (KPqxAnimCurveNode *lHolder : mRetiredHolders)
+            if (lListed.count(lHolder))
+                lHolder->Destroy();
+    }
+    mRetiredHolders.clear();
+    mNodeBlocks.clear();
+    mNodeCount = 0;
+    mNodeDirty.clear();
+    mNodePositions.Clear();
+    mNodePositionsKept = false;
+    mProperties.clear();
+    mPropertyDirty.clear();
+    mPropertyPositions.Clear();
+}
+
+} // namespace pqxsdk_2012_0

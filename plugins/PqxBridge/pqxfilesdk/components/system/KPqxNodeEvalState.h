@@ -1,0 +1,65 @@
+#pragma once
+/// \file KPqxNodeEvalState.h
+/// One node's evaluated transforms as the animation evaluator keeps them in its cache, with
+/// the hints and curve nodes that let a repeated evaluation skip its look-ups.
+
+#include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxVector.h"
+
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxAnimCurveNode;
+class KPqxAnimLayer;
+struct KPqxNodeTransformData;
+
+struct KPqxNodeEvalState
+{
+    /// Zero vectors, identity transforms, the node's transform data and no hints.
+    explicit KPqxNodeEvalState(KPqxNodeTransformData *pTransformData = nullptr)
+        : mTransformData(pTransformData)
+    {
+    }
+
+    /// After layers and limits; the rotation as Euler angles in degrees.
+    KPqxVector4 mLocalTranslation{0.0, 0.0, 0.0, 0.0};
+    KPqxVector4 mLocalRotation{0.0, 0.0, 0.0, 0.0};
+    KPqxVector4 mLocalScaling{0.0, 0.0, 0.0, 0.0};
+    KPqxAffineMatrix mLocalTransform;
+    KPqxAffineMatrix mGlobalTransform;
+    /// The node's pivot data, read while the node is evaluated.
+    KPqxNodeTransformData *mTransformData;
+    /// Positions of the parent's, the look-at target's and the up-vector node's entries.
+    int32_t mParentIndexHint = -1;
+    int32_t mTargetIndexHint = -1;
+    int32_t mUpNodeIndexHint = -1;
+    /// The curve nodes of "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in mLayer.
+    KPqxAnimCurveNode *mTranslationCurveNode = nullptr;
+    KPqxAnimCurveNode *mRotationCurveNode = nullptr;
+    KPqxAnimCurveNode *mScalingCurveNode = nullptr;
+    KPqxAnimLayer *mCurveNodeLayer = nullptr;
+    /// The change signal when those curve nodes were looked up.
+    uint64_t mCurveNodeSignal = 0;
+
+    // What the evaluator notes to tell whether a clean state still answers.
+    /// The pivot set and target flag the transforms were computed with.
+    int mPivotSet = -1;
+    bool mApplyTarget = false;
+    /// Set while the state is computed: a hierarchy looped back onto it stops there.
+    bool mBusy = false;
+    /// The change signal when the state was last found current, the node's change count then,
+    /// and the number of this computation (unique in the cache).
+    uint64_t mSignal = 0;
+    uint32_t mChangeCount = 0;
+    uint64_t mVersion = 0;
+    /// The states the global transform was composed from, with their numbers then.
+    const KPqxNodeEvalState *mParentState = nullptr;
+    const KPqxNodeEvalState *mTargetState = nullptr;
+    const KPqxNodeEvalState *mUpNodeState = nullptr;
+    uint64_t mParentVersion = 0;
+    uint64_t mTargetVersion = 0;
+    uint64_t mUpNodeVersion = 0;
+};
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,356 @@
+// The evaluator's node transforms against Eigen products of elementary matrices, its cache of
+// states and values, the inherit types and the look-at target.
+#include "KPqxAnimEvaluatorFixture.h"
+
+#include "core/math/KPqxRotationOrder.h"
+
+#include <random>
+#include <vector>
+
+namespace pqx_anim_evaluator_test {
+
+namespace {
+
+class PqxAnimEvaluator : public EvaluatorScene
+{
+};
+
+/// One node's random values as the oracle sees them.
+struct RandomNode
+{
+    KPqxNode *mNode;
+    KPqxVector4 t, r, s;
+    KPqxVector4 mRotationOffset, mRotationPivot, mScalingOffset, mScalingPivot, mPre, mPost;
+    bool mHasPre, mHasPost, mActive;
+    int mOrder, mInherit;
+};
+
+KPqxVector4 Zero()
+{
+    return KPqxVector4(0, 0, 0, 0);
+}
+
+/// The local rotation Rl of the node's angles.
+Eigen::Matrix3d LocalRotation(const RandomNode &n)
+{
+    if (!n.mActive)
+        return OrderedTurn(n.r, 0);
+    Eigen::Matrix3d m = OrderedTurn(n.r, n.mOrder);
+    if (n.mHasPost)
+        m = OrderedTurn(n.mPost, 0).transpose() * m;
+    if (n.mHasPre)
+        m = m * OrderedTurn(n.mPre, 0);
+    return m;
+}
+
+/// Scaling about the scaling pivot, the scaling offset, the rotation about the rotation pivot,
+/// the rotation offset, then the translation.
+Eigen::Matrix4d LocalChain(const RandomNode &n)
+{
+    auto Minus = [](const KPqxVector4 &v) { return KPqxVector4(-v[0], -v[1], -v[2], 0); };
+    return RowTranslation(Minus(n.mScalingPivot)) * RowScaling(n.s) * RowTranslation(n.mScalingPivot) *
+           RowTranslation(n.mScalingOffset) * RowTranslation(Minus(n.mRotationPivot)) * Widened(LocalRotation(n)) *
+           RowTranslation(n.mRotationPivot) * RowTranslation(n.mRotationOffset) * RowTranslation(n.t);
+}
+
+/// The global transform of a node with that local chain under a parent's global transform.
+Eigen::Matrix4d GlobalUnder(const RandomNode &n, const Eigen::Matrix4d &pParent)
+{
+    const Eigen::Matrix4d lLocal = LocalChain(n);
+    const Eigen::Matrix3d lRotation = LocalRotation(n);
+    const Eigen::Matrix3d lScaling = Eigen::Vector3d(n.s[0], n.s[1], n.s[2]).asDiagonal();
+    // The parent's rotation, with its scaling taken off the rows, and the rest of its 3x3 part.
+    KPqxAffineMatrix lParent;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            lParent.At(i, j) = pParent(i, j);
+    const Eigen::Matrix3d lParentRotation = OrderedTurn(lParent.GetR(), 0);
+    const Eigen::Matrix3d lParentScale = pParent.topLeftCorner<3, 3>() * lParentRotation.transpose();
+    Eigen::Matrix3d lGlobalScale = lScaling;
+    if (n.mInherit == 0)
+        lGlobalScale = lScaling * lParentScale;
+    else if (n.mInherit == 1)
+        lGlobalScale = lScaling * lRotation * lParentScale * lRotation.transpose();
+    Eigen::Matrix4d lGlobal = Widened(lGlobalScale * lRotation * lParentRotation);
+    lGlobal.row(3) = lLocal.row(3) * pParent;
+    return lGlobal;
+}
+
+} // namespace
+
+TEST_F(PqxAnimEvaluator, StaticNodesMatchTheProductsOfTheirElementaryMatrices)
+{
+    std::mt19937 lRandom(2271);
+    std::uniform_real_distribution<double> lValue(-5.0, 5.0), lAngle(-180.0, 180.0), lScale(0.5, 2.0);
+    auto Vector = [&](std::uniform_real_distribution<double> &d) { return KPqxVector4(d(lRandom), d(lRandom), d(lRandom), 0); };
+    auto Coin = [&] { return bool(lRandom() & 1); };
+    std::vector<std::vector<RandomNode>> lChains;
+    int lCount = 0;
+    while (lCount < 2000) {
+        std::vector<RandomNode> lChain;
+        const int lDepth = 1 + int(lRandom() % 4);
+        for (int d = 0; d < lDepth; ++d, ++lCount) {
+            RandomNode n{};
+            n.mNode = AddNode("node", d ? lChain.back().mNode : nullptr);
+            n.t = Vector(lValue);
+            n.r = Vector(lAngle);
+            n.s = Vector(lScale);
+            const int lFlags = int(lRandom() % 16);
+            n.mRotationOffset = lFlags & 1 ? Vector(lValue) : Zero();
+            n.mRotationPivot = lFlags & 2 ? Vector(lValue) : Zero();
+            n.mScalingOffset = lFlags & 4 ? Vector(lValue) : Zero();
+            n.mScalingPivot = lFlags & 8 ? Vector(lValue) : Zero();
+            n.mHasPre = Coin();
+            n.mHasPost = Coin();
+            n.mPre = n.mHasPre ? Vector(lAngle) : Zero();
+            n.mPost = n.mHasPost ? Vector(lAngle) : Zero();
+            n.mActive = Coin();
+            n.mOrder = int(lRandom() % 6);
+            n.mInherit = int(lRandom() % 3);
+            KPqxNode &lNode = *n.mNode;
+            lNode.LclTranslation.Set(pqxDouble3{{n.t[0], n.t[1], n.t[2]}});
+            lNode.LclRotation.Set(pqxDouble3{{n.r[0], n.r[1], n.r[2]}});
+            lNode.LclScaling.Set(pqxDouble3{{n.s[0], n.s[1], n.s[2]}});
+            lNode.SetRotationOffset(ePqxSourcePivot, n.mRotationOffset);
+            lNode.SetRotationPivot(ePqxSourcePivot, n.mRotationPivot);
+            lNode.SetScalingOffset(ePqxSourcePivot, n.mScalingOffset);
+            lNode.SetScalingPivot(ePqxSourcePivot, n.mScalingPivot);
+            lNode.SetPreRotation(ePqxSourcePivot, n.mPre);
+            lNode.SetPostRotation(ePqxSourcePivot, n.mPost);
+            lNode.SetRotationOrder(ePqxSourcePivot, EPqxRotationOrder(n.mOrder));
+            lNode.SetRotationActive(n.mActive);
+            lNode.SetTransformationInheritType(n.mInherit);
+            lChain.push_back(n);
+        }
+        lChains.push_back(lChain);
+    }
+    for (const std::vector<RandomNode> &lChain : lChains) {
+        Eigen::Matrix4d lParent = Eigen::Matrix4d::Identity();
+        for (size_t d = 0; d < lChain.size(); ++d) {
+            const RandomNode &n = lChain[d];
+            SCOPED_TRACE(testing::Message() << "depth " << d << " order " << n.mOrder << " inherit " << n.mInherit
+                                            << " active " << n.mActive);
+            const Eigen::Matrix4d lGlobal = ToEigen(n.mNode->EvaluateGlobalTransform());
+            const Eigen::Matrix4d lExpected = d ? GlobalUnder(n, lParent) : LocalChain(n);
+            ASSERT_LE(Distance(lGlobal, lExpected), 1e-9) << lGlobal << "\n\n" << lExpected;
+            if (d && n.mInherit == 1) {
+                ASSERT_LE(Distance(lGlobal, LocalChain(n) * lParent), 1e-9) << "RSrs is the plain product";
+            }
+            const Eigen::Matrix4d lLocal = ToEigen(n.mNode->EvaluateLocalTransform());
+            ASSERT_LE(Distance(lLocal * lParent, lGlobal), 1e-9) << "local · parent global = global";
+            lParent = lExpected;
+        }
+    }
+}
+
+TEST_F(PqxAnimEvaluator, AParentsScalingReachesAChildByTheInheritType)
+{
+    KPqxNode *lParent = AddNode("parent");
+    KPqxNode *lChild = AddNode("child", lParent);
+    lParent->LclScaling.Set(pqxDouble3{{2.0, 3.0, 4.0}});
+    lParent->LclRotation.Set(pqxDouble3{{0.0, 0.0, 90.0}});
+    lChild->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    lChild->SetTransformationInheritType(ePqxInheritRrs);
+    const KPqxAffineMatrix &lGlobal = lChild->EvaluateGlobalTransform();
+    // "Rrs": the rows keep the child's unit scaling, turned by the parent; the position is
+    // still the parent's transform of the child's translation.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(Eigen::Vector3d(lGlobal.Get(i, 0), lGlobal.Get(i, 1), lGlobal.Get(i, 2)).norm(), 1.0, 1e-12) << i;
+    EXPECT_NEAR(lGlobal.Get(3, 0), 0.0, 1e-12);
+    EXPECT_NEAR(lGlobal.Get(3, 1), 2.0, 1e-12);
+    // "RrSs": the parent's scaling applies along the child's own axes, with no shear.
+    lChild->SetTransformationInheritType(ePqxInheritRrSs);
+    lChild->LclRotation.Set(pqxDouble3{{0.0, 0.0, 45.0}});
+    const Eigen::Matrix4d lSeparate = ToEigen(lChild->EvaluateGlobalTransform());
+    const Eigen::Matrix3d lExpected = Eigen::Vector3d(2, 3, 4).asDiagonal() * RowRotation(2, 135.0);
+    EXPECT_LE((lSeparate.topLeftCorner<3, 3>() - lExpected).cwiseAbs().maxCoeff(), 1e-12);
+}
+
+TEST_F(PqxAnimEvaluator, TheCacheComputesAStateOncePerTimeUntilItIsInvalidated)
+{
+    KPqxNode *lParent = AddNode("parent");
+    KPqxNode *lChild = AddNode("child", lParent);
+    KPqxNode *lOther = AddNode("other");
+    lParent->LclTranslation.Set(pqxDouble3{{10.0, 0.0, 0.0}});
+    lChild->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    auto Evaluations = [&] { return mEvaluator->GetNodeEvaluationCount(); };
+    auto X = [&](KPqxNode *pNode, KTime pTime = KTime()) {
+        return mEvaluator->GetNodeGlobalTransform(pNode, pTime).Get(3, 0);
+    };
+
+    const int lStart = Evaluations();
+    EXPECT_EQ(X(lChild), 11.0);
+    EXPECT_EQ(Evaluations(), lStart + 2) << "the child's query fills the parent's state";
+    EXPECT_EQ(X(lParent), 10.0);
+    EXPECT_EQ(X(lChild), 11.0);
+    EXPECT_EQ(X(lOther), 0.0);
+    EXPECT_EQ(Evaluations(), lStart + 3) << "the parent's state is reused";
+
+    mEvaluator->InvalidateNode(lChild);
+    EXPECT_EQ(X(lChild), 11.0);
+    EXPECT_EQ(Evaluations(), lStart + 4);
+    // A property written through the node invalidates it, and the child follows its parent.
+    lParent->LclTranslation.Set(pqxDouble3{{20.0, 0.0, 0.0}});
+    EXPECT_EQ(X(lChild), 21.0);
+    EXPECT_EQ(Evaluations(), lStart + 6);
+
+    // A new time marks everything: only what is asked for is computed again.
+    EXPECT_EQ(X(lChild, KTime(5)), 21.0);
+    EXPECT_EQ(Evaluations(), lStart + 8);
+    EXPECT_EQ(X(lChild, KTime(5)), 21.0);
+    EXPECT_EQ(X(lOther, KTime(5)), 0.0);
+    EXPECT_EQ(Evaluations(), lStart + 9);
+    // A forced query computes again whatever the cache holds.
+    mEvaluator->GetNodeGlobalTransform(lOther, KTime(5), 0, false, true);
+    EXPECT_EQ(Evaluations(), lStart + 10);
+}
+
+TEST_F(PqxAnimEvaluator, HintsAreTakenOnlyWhenTheyNameTheNodesEntry)
+{
+    KPqxNode *lFirst = AddNode("first");
+    KPqxNode *lSecond = AddNode("second");
+    lFirst->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    lSecond->LclTranslation.Set(pqxDouble3{{2.0, 0.0, 0.0}});
+    int lHintFirst = -1, lHintSecond = -1;
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lFirst, lHintFirst, KTime()).Get(3, 0), 1.0);
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lSecond, lHintSecond, KTime()).Get(3, 0), 2.0);
+    EXPECT_GE(lHintFirst, 0);
+    EXPECT_NE(lHintFirst, lHintSecond);
+    // The hint of another node, one kept across a reset and one past the end are searched.
+    int lWrong = lHintFirst;
+    EXPECT_EQ(mEvaluator->GetNodeLocalTranslationFast(lSecond, lWrong, KTime())[0], 2.0);
+    EXPECT_EQ(lWrong, lHintSecond);
+    mEvaluator->ResetCache();
+    int lStale = lHintSecond;
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lFirst, lStale, KTime()).Get(3, 0), 1.0);
+    int lPast = 1000;
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lSecond, lPast, KTime()).Get(3, 0), 2.0);
+    EXPECT_LT(lPast, 2);
+    // A null node answers the identity.
+    int lNone = -1;
+    EXPECT_TRUE(mEvaluator->GetNodeGlobalTransformFast(nullptr, lNone, KTime()) == KPqxAffineMatrix());
+}
+
+TEST_F(PqxAnimEvaluator, ANodeMadeWhereADestroyedOneWasStartsAfresh)
+{
+    KPqxNode *lOld = AddNode("old");
+    lOld->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    int lHint = -1;
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lOld, lHint, KTime()).Get(3, 0), 1.0);
+    lOld->Destroy();
+    // Nodes are pooled: the next one takes the freed place.
+    KPqxNode *lNew = AddNode("new");
+    if (lNew != lOld)
+        GTEST_SKIP() << "the new node lies elsewhere";
+    const pqxDouble3 lMoved{{2.0, 0.0, 0.0}};
+    // Written without notification, so that only the serial tells the nodes apart.
+    ASSERT_TRUE(lNew->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lNew, lHint, KTime()).Get(3, 0), 2.0);
+}
+
+TEST_F(PqxAnimEvaluator, ThePivotSetAskedForIsTheOneEvaluated)
+{
+    KPqxNode *lNode = AddNode("node");
+    lNode->SetRotationOffset(ePqxDestinationPivot, KPqxVector4(5, 0, 0, 1));
+    EXPECT_EQ(lNode->EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot).Get(3, 0), 0.0);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform(KTime(), KPqxNode::eDestinationPivot).Get(3, 0), 5.0);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot).Get(3, 0), 0.0);
+}
+
+TEST_F(PqxAnimEvaluator, ContextAndTimeSpan)
+{
+    EXPECT_EQ(mEvaluator->ValidateTime(KTime(500)), KTime(0)) << "no context stack";
+    AddStack();
+    mStack->SetLocalTimeSpan(KTimeSpan{KTime(10), KTime(100)});
+    EXPECT_EQ(mEvaluator->GetContext(), mStack) << "the scene's first stack";
+    struct TimeCase
+    {
+        KTime mIn, mOut;
+    };
+    const TimeCase lCases[] = {{KTime(5), KTime(10)}, {KTime(50), KTime(50)}, {KTime(500), KTime(100)}};
+    for (const TimeCase &c : lCases)
+        EXPECT_EQ(mEvaluator->ValidateTime(c.mIn), c.mOut) << c.mIn.Get();
+
+    KPqxNode *lNode = AddNode("node");
+    mEvaluator->GetNodeGlobalTransform(lNode, KTime());
+    const int lResets = mEvaluator->GetCacheResetCount();
+    const int lEvaluations = mEvaluator->GetNodeEvaluationCount();
+    ASSERT_TRUE(mScene->CreateAnimStack("other"));
+    mEvaluator->SetContext(mScene->RootProperty.GetSrcObject<KPqxAnimStack>(1));
+    EXPECT_EQ(mEvaluator->GetCacheResetCount(), lResets + 1);
+    mEvaluator->GetNodeGlobalTransform(lNode, KTime());
+    EXPECT_EQ(mEvaluator->GetNodeEvaluationCount(), lEvaluations + 1) << "computed again after the reset";
+}
+
+TEST_F(PqxAnimEvaluator, EachHandleOfAPropertyHasItsOwnValueEntry)
+{
+    KPqxNode *lNode = AddNode("node");
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    const KPqxProperty lOne = lNode->LclTranslation;
+    const KPqxProperty lTwo = lNode->LclTranslation;
+    KPqxAnimCurveNode *lFirst = mEvaluator->GetPropertyValue(lOne, KTime());
+    KPqxAnimCurveNode *lSecond = mEvaluator->GetPropertyValue(lTwo, KTime());
+    ASSERT_TRUE(lFirst && lSecond);
+    EXPECT_NE(lFirst, lSecond);
+    EXPECT_EQ(mEvaluator->GetPropertyValue(lOne, KTime()), lFirst);
+    EXPECT_EQ(lSecond->GetChannelValue(2, 0.0f), 3.0f);
+    // A handle naming another property since finds a fresh entry with that property's value.
+    KPqxProperty lReused = lNode->LclTranslation;
+    mEvaluator->GetPropertyValue(lReused, KTime());
+    lReused = lNode->LclScaling;
+    KPqxAnimCurveNode *lScaling = mEvaluator->GetPropertyValue(lReused, KTime());
+    ASSERT_NE(lScaling, nullptr);
+    EXPECT_EQ(lScaling->GetChannelValue(0, 0.0f), 1.0f);
+    // The holders are the evaluator's: a reset ends them.
+    const int lObjects = mManager->GetObjectCount();
+    mEvaluator->ResetCache();
+    EXPECT_EQ(mManager->GetObjectCount(), lObjects - 4);
+}
+
+TEST_F(PqxAnimEvaluator, ALookAtTurnsTheXAxisToTheTarget)
+{
+    KPqxNode *lNode = AddNode("node");
+    KPqxNode *lTarget = AddNode("target");
+    KPqxNode *lUp = AddNode("up");
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    lNode->LclScaling.Set(pqxDouble3{{2.0, 2.0, 2.0}});
+    lTarget->LclTranslation.Set(pqxDouble3{{4.0, -2.0, 3.0}});
+    lUp->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 10.0}});
+    ASSERT_TRUE(lNode->SetTarget(lTarget));
+    const Eigen::Vector3d x = Eigen::Vector3d(3, -4, 0).normalized();
+    struct Case
+    {
+        const char *mWhat;
+        KPqxNode *mUp;
+        Eigen::Vector3d mUpDirection;
+        KPqxVector4 mPostTarget;
+    };
+    const Case lCases[] = {
+        {"world up", nullptr, Eigen::Vector3d::UnitY(), KPqxVector4(0, 0, 0, 0)},
+        {"up node", lUp, Eigen::Vector3d::UnitZ(), KPqxVector4(0, 0, 0, 0)},
+        {"post-target rotation", lUp, Eigen::Vector3d::UnitZ(), KPqxVector4(0, 90, 0, 0)},
+    };
+    for (const Case &c : lCases) {
+        SCOPED_TRACE(c.mWhat);
+        lNode->SetTargetUp(c.mUp);
+        lNode->SetPostTargetRotation(c.mPostTarget);
+        mEvaluator->InvalidateNode(lNode);
+        const Eigen::Vector3d z = x.cross(c.mUpDirection).normalized();
+        Eigen::Matrix3d lBasis;
+        lBasis << x.transpose(), z.cross(x).normalized().transpose(), z.transpose();
+        const Eigen::Matrix3d lExpected = 2.0 * OrderedTurn(c.mPostTarget, 0) * lBasis;
+        const Eigen::Matrix4d lGlobal = ToEigen(lNode->EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot, true));
+        EXPECT_LE((lGlobal.topLeftCorner<3, 3>() - lExpected).cwiseAbs().maxCoeff(), 1e-12) << lGlobal;
+        EXPECT_LE((lGlobal.block<1, 3>(3, 0) - Eigen::RowVector3d(1, 2, 3)).cwiseAbs().maxCoeff(), 1e-12);
+    }
+    // Without the target flag the node's own rotation stands.
+    EXPECT_EQ(lNode->EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot, false).Get(0, 0), 2.0);
+    // A target at the node's own position leaves no direction: the rows are zero.
+    lTarget->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    lNode->SetPostTargetRotation(KPqxVector4(0, 0, 0, 0));
+    const Eigen::Matrix4d lDegenerate = ToEigen(lNode->EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot, true));
+    const double lLargest = lDegenerate.topLeftCorner<3, 3>().cwiseAbs().maxCoeff();
+    EXPECT_EQ(lLargest, 0.0);
+}
+
+} // namespace pqx_anim_evaluator_test
