@@ -181,6 +181,17 @@ bool LayerMergeChannelKeyed(KFCurveNode &pNode, const std::vector<int> *pLayerId
 
 } // namespace
 
+void KFCurveNode::MergeConstantLayers(KFCurveNode *pSource, KTime pStart, KTime pStop)
+{
+    if (!pSource)
+        return;
+    std::vector<KFCurve *> lCurves;
+    for (KFCurveNode *lChannel : LayerMergeChannels(*this))
+        if (lChannel->GetCurve())
+            lCurves.push_back(lChannel->GetCurve());
+    LayerMergeConstantLayers(lCurves, *pSource, pStart, pStop);
+}
+
 void InitLayerMergeOptions(KFCurveLayerMergeOptions &pOptions)
 {
     pOptions = KFCurveLayerMergeOptions();
@@ -269,7 +280,7 @@ std::vector<KFCurve *> MergeLayers(KFCurveNode *pNode, const std::vector<int> *p
     const bool lStepped = lSmart && !pLayerIds &&
                           pNode->HasOnlyInterpolation(KFCurveKeyAttribute::eInterpolationConstant, !pWanted);
     if (lStepped) {
-        LayerMergeConstantLayers(lDenseCurves, *pNode, pStart, pStop);
+        lDense->MergeConstantLayers(pNode, pStart, pStop);
     } else {
         std::vector<KFCurveNode *> lBelow, lAbove;
         if (pWanted)

@@ -458,6 +458,9 @@ public:
     /// the rotation order is not 12).
     void SolveLayerValue(double *pOut, const double *pWanted, KTime pTime, const std::vector<KFCurveNode *> &pBelow,
                          const std::vector<KFCurveNode *> &pAbove, const double *pPrevious) const;
+    /// The exact merge of the source's stepped layers into this empty node of its shape: at every
+    /// key time of the source's chain in [start, stop] a constant key holding the composite value.
+    void MergeConstantLayers(KFCurveNode *pSource, KTime pStart, KTime pStop);
     /// For a node without a curve and with three children: the angles made continuous with the
     /// raw values at the previous key (copied for rotation order 12). Nothing otherwise.
     void ClosestEulerToPreviousKey(double *pOut, const double *pValues, KTime pTime);
