@@ -20,6 +20,7 @@
 #include "system/KTime.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -397,6 +398,108 @@ public:
     /// after its first.
     bool HasUniformAutoKeys(KTime pPeriod) const;
 
+    // Keys and key spans over the curves of the tree. A channel mask is an optional byte array:
+    // the node's own curve reads byte 0 of the mask it is given and child i is given the mask
+    // from byte i on, skipped when that byte is 0; null selects every curve.
+    /// Every curve gets a cubic auto key (0x2108, weights one third) at the time with the next
+    /// value, depth-first. The position after the values used.
+    const double *KeyAdd(KTime pTime, const double *pValues);
+    /// Removes the key at the time from every selected curve: the fractional key index counts
+    /// as a key when it lies less than the tolerance (in key-index units) from its nearest
+    /// integer, only an exact integer with tolerance 0. Resets the object layer's caches when a
+    /// key went; true then.
+    bool KeyRemove(KTime pTime, const uint8_t *pChannelMask = nullptr, double pTolerance = 0.0);
+    /// Every curve of the tree loses its keys strictly between the two times.
+    void KeyRemoveBetween(KTime pStart, KTime pStop);
+    /// 2 when every selected curve has a key at the time (by the tolerance rule of `KeyRemove`)
+    /// whose value lies in [low, high], 1 when some do, 0 when none; 2 when no curve is selected.
+    int IsKey(KTime pTime, int *pKeyHint = nullptr, const uint8_t *pChannelMask = nullptr, double pTolerance = 0.0,
+              double pLowValue = -1e300, double pHighValue = 1e300);
+    /// The greatest key time below the time over the selected curves; the time when none.
+    KTime GetPrevKeyTime(KTime pTime, const uint8_t *pChannelMask = nullptr) const;
+    /// The smallest key time above the time (with the following layers when asked); the time
+    /// when none.
+    KTime GetNextKeyTime(KTime pTime, const uint8_t *pChannelMask = nullptr, bool pWithLayers = false) const;
+    /// The keys of child `channel` and its descendants, in this node and every following layer.
+    int GetChannelKeyCount(int pChannel) const;
+    /// The smallest first-key time of the selected curves (and the following layers when
+    /// asked); the minus-infinite time when none has keys.
+    KTime GetFirstKeyTime(const uint8_t *pChannelMask = nullptr, bool pWithLayers = false) const;
+    /// The greatest last-key time; the infinite time when none has keys.
+    KTime GetLastKeyTime(const uint8_t *pChannelMask = nullptr, bool pWithLayers = false) const;
+    /// The first and last key times over the tree and its layers; infinite and minus-infinite
+    /// when no curve has keys.
+    void GetAnimationInterval(KTime &pOutStart, KTime &pOutStop) const;
+    /// Widens the span to the keys of the tree and its layers; false, unchanged, without keys.
+    bool ExtendAnimationInterval(KTime &pStart, KTime &pStop) const;
+    /// The curves' default values, depth-first; the position after the values.
+    double *GetDefaultValues(double *pValues) const;
+    const double *SetDefaultValues(const double *pValues);
+    /// Every curve appends a key at the end with the next value (a curve whose last key is later
+    /// refuses it and the others go on); with unrolling, the children's values are first made
+    /// continuous with the previous key. The position after the values used.
+    const double *AppendKeys(KTime pTime, const double *pValues, bool pUnrollRotation = false);
+    /// True when the tree (and its other layers when asked) holds a key and every key's
+    /// interpolation bits share a bit with the mask.
+    bool HasOnlyInterpolation(uint32_t pInterpolationMask, bool pWithLayers) const;
+
+    /// Composes the accumulated value with a layer value by the node's layer type; the output
+    /// may be the accumulated buffer.
+    void ComposeLayerValue(double *pOut, const double *pAccumulated, const double *pLayerValue) const;
+    /// The inverse of the value under the node's layer type.
+    void InvertLayerValue(double *pOut, const double *pValue) const;
+    /// Composes into the buffer, in chain order, the value of every layer node from this one on
+    /// whose id is listed (every one without a list), each by its own layer type; no layer after
+    /// the list's last id. The buffer holds the identity for a fresh result.
+    void EvaluateLayerStack(double *pValues, KTime pTime, const std::vector<int> *pLayerIds = nullptr,
+                            size_t pListPosition = 0, int *pKeyHint = nullptr);
+    /// The value this layer must hold so that the layers below, it and the layers above compose
+    /// to the wanted value; an Euler result is moved next to the previous value (when given and
+    /// the rotation order is not 12).
+    void SolveLayerValue(double *pOut, const double *pWanted, KTime pTime, const std::vector<KFCurveNode *> &pBelow,
+                         const std::vector<KFCurveNode *> &pAbove, const double *pPrevious) const;
+    /// The exact merge of the source's stepped layers into this empty node of its shape: at every
+    /// key time of the source's chain in [start, stop] a constant key holding the composite value.
+    void MergeConstantLayers(KFCurveNode *pSource, KTime pStart, KTime pStop);
+    /// For a node without a curve and with three children: the angles made continuous with the
+    /// raw values at the previous key (copied for rotation order 12). Nothing otherwise.
+    void ClosestEulerToPreviousKey(double *pOut, const double *pValues, KTime pTime);
+
+    // Candidates: values wanted at a time, held in the object layer's cache, turned into the
+    // value a layer must hold and finally keyed. Buffers hold `ValueBufferSize` values.
+    /// Holds the values as candidates (on the object layer only; other layers return the values
+    /// untouched). Keyless channels take the layer value as default value at once. The position
+    /// after the values used.
+    const double *SetCandidate(KTime pTime, const double *pValues, int pLayerId = 0);
+    /// Writes the values as curve candidates into the layer node of that id, made when missing.
+    const double *SetCandidateOnLayer(KTime pTime, const double *pValues, int pLayerId);
+    /// Turns a pending candidate of the object layer into candidates of the layer.
+    void ApplyCandidateToLayer(int pLayerId);
+    /// Keys the candidates (or, with neutral, the layer type's neutral value) into the layer;
+    /// resets the object layer's caches in every case. True.
+    bool KeyCandidate(int *pKeyHint, int pLayerId, const uint8_t *pChannelMask, bool pUseNeutral,
+                      uint32_t pInterpolation, uint32_t pTangentMode, uint32_t pKeyOption1, bool pKeyOption2,
+                      KTime pTime = KTime(KTime::kInfinite), double pTolerance = 0.0);
+    /// Every selected curve of the layer node of that id keys its candidate.
+    void CandidateKeyOnLayer(int *pKeyHint, int pLayerId, const uint8_t *pChannelMask, uint32_t pInterpolation,
+                             uint32_t pTangentMode, uint32_t pKeyOption1, bool pKeyOption2, KTime pTime,
+                             double pTolerance);
+    /// The curves' candidate values depth-first and the last curve's candidate time; the
+    /// position after the values.
+    double *GetCandidates(double *pValues, KTime &pOutTime) const;
+    /// The candidates of the layer of that id (applying a pending one first), or the layer value
+    /// of a pending candidate past the chain's end; the neutral values and null when the id is
+    /// not in the chain.
+    double *GetLayerCandidateValues(double *pValues, KTime &pOutTime, int pLayerId);
+
+    // Evaluation state.
+    /// Records the candidates, caches, default values and layer ids of the node, its children
+    /// and its layer chain into the snapshot (made with `KFCurveNodeStateCreate`).
+    void SaveState(struct KFCurveNodeState *pSnapshot) const;
+    /// Brings the recorded state back; from layer 0 with removal asked, the layers made since
+    /// are unlinked and destroyed.
+    void RestoreState(const struct KFCurveNodeState *pSnapshot, bool pRemoveExtraLayers);
+
     /// A node of the names and type; null when it or its name record could not be had.
     static KFCurveNode *NewNode(const char *pName, const char *pUserName, KFCurveNodeType *pType, int pLayerType,
                                 int pLayerId);
@@ -452,6 +555,31 @@ private:
     KFCurveNodeCallbackRecord *mCallbackRecord = nullptr;
     int32_t mLockCount = 0;
 };
+
+/// The evaluation state of one node of a tree and of its layer chain.
+struct KFCurveNodeState
+{
+    int32_t mCandidateState = 0;
+    int32_t mCacheState = 0;
+    double mCacheValues[KFCurveNode::kCacheSize] = {};
+    KTime mCacheTime = KTime(0);
+    double mCurveCandidateValue = 0.0;
+    double mCurveDefaultValue = 0.0;
+    KTime mCurveCandidateTime = KTime(0);
+    /// One record per child, every child recorded.
+    std::vector<KFCurveNodeState *> mChildren;
+    KFCurveNodeState *mNextLayer = nullptr;
+    int32_t mLayerId = 0;
+};
+
+/// The number of keys of the curve with a time below the time (the index of the first key at
+/// or after it).
+int KFCurveCountKeysBefore(const KFCurve &pCurve, int64_t pTime);
+
+/// A zeroed snapshot; null without memory.
+KFCurveNodeState *KFCurveNodeStateCreate();
+/// Destroys the snapshot with its child and next-layer records; null is ignored.
+void KFCurveNodeStateDestroy(KFCurveNodeState *pSnapshot);
 
 /// A node of the name and type; the user name is the name, empty for the "TimeWarp" type.
 /// Null without memory.

@@ -54,13 +54,9 @@ public:
         if (mFilter)
             mFilter->SetValueTolerance(pPrecision);
     }
-    /// A second precision, set with the value precision while a curve node is filtered.
-    double GetStoredPrecision() const { return mFilter ? mFilter->GetStoredTolerance() : 0.0; }
-    void SetStoredPrecision(double pPrecision)
-    {
-        if (mFilter)
-            mFilter->SetStoredTolerance(pPrecision);
-    }
+    /// The stored precision is the value precision under its older name.
+    double GetStoredPrecision() const { return GetValuePrecision(); }
+    void SetStoredPrecision(double pPrecision) { SetValuePrecision(pPrecision); }
     /// The value precisions of translation, rotation, scaling and every other channel.
     void SetTranslationPrecision(double pPrecision)
     {

@@ -412,8 +412,6 @@ TEST_F(PqxCurveFilterLibrary, FiltersWithoutTheirFilteringFailWithTheirOwnTextsA
          "KeyReducer, No key were changed by filter."},
         {"constant, no key", lConstant, [&](KFCurveFilter &f) { return f.Apply(*MakeCurve()); }, 0,
          "ConstantKeyReducer, No key to be filtered."},
-        {"constant", lConstant, [&](KFCurveFilter &f) { return f.Apply(lPair, 2); }, 1,
-         "ConstantKeyReducer, Constant key reduction is not available. No key were changed by filter."},
         {"converter, one curve", lConverter, [&](KFCurveFilter &f) { return f.Apply(*lCurve); }, 2,
          "MatrixConverter, invalid apply method."},
         {"converter, two curves", lConverter, [&](KFCurveFilter &f) { return f.Apply(lPair, 2); }, 3,
@@ -487,16 +485,15 @@ TEST_F(PqxCurveFilterLibrary, ResetRestoresEachFiltersSettings)
 
     KFCurveFilterConstantKeyReducer lConstant;
     const auto lConstantSettings = [&] {
-        return std::vector<double>{lConstant.GetValueTolerance(),      lConstant.GetStoredTolerance(),
+        return std::vector<double>{lConstant.GetValueTolerance(),
                                    lConstant.GetTranslationTolerance(), lConstant.GetRotationTolerance(),
                                    lConstant.GetScalingTolerance(),     lConstant.GetDefaultTolerance(),
                                    double(lConstant.GetKeepFirstAndLastKeys()), double(lConstant.GetKeepOneKey()),
                                    double(lConstant.GetPureAutoKeysOnly())};
     };
-    const std::vector<double> lConstantDefaults = {0.009, 0.009, 0.00009, 0.009, 0.004, 0.009, 0.0, 0.0, 1.0};
+    const std::vector<double> lConstantDefaults = {0.009, 0.00009, 0.009, 0.004, 0.009, 0.0, 0.0, 1.0};
     EXPECT_EQ(lConstantSettings(), lConstantDefaults);
     lConstant.SetValueTolerance(1.0);
-    lConstant.SetStoredTolerance(1.0);
     lConstant.SetTranslationTolerance(1.0);
     lConstant.SetRotationTolerance(1.0);
     lConstant.SetScalingTolerance(1.0);
