@@ -9,7 +9,6 @@
 #include "fileio/KPqxIOPluginRegistry.h"
 #include "fileio/KPqxIOSettings.h"
 #include "system/KPqxFilePaths.h"
-#include "system/KPqxThread.h"
 #include "writers/KPqxWriter.h"
 #include "writers/KPqxWriterPqx5.h"
 
@@ -26,33 +25,13 @@ constexpr double cExporterSmallestRate = 1e-10;
 
 struct KPqxExporterWorker
 {
-    static void Run(void *pArgument)
-    {
-        auto *lArgs = static_cast<KPqxExportThreadArgs *>(pArgument);
-        KPqxExporterPrivate &lPrivate = *lArgs->mExporter->mPrivate;
-        lPrivate.mWorkerResult = lArgs->mExporter->ExportNow(lArgs->mDocument);
-        lPrivate.mExporting = false;
-    }
+    static bool Run(const KPqxExportThreadArgs &pArgs) { return pArgs.mExporter->ExportNow(pArgs.mDocument); }
 };
 
 KPqxExporterPrivate::~KPqxExporterPrivate()
 {
-    ReleaseWorker();
+    mWorker.Release();
     KPqxDelete(mWriter);
-}
-
-void KPqxExporterPrivate::ReleaseWorker()
-{
-    if (mWorker) {
-        mWorker->Wait();
-        mWorker->Kill();
-        KPqxDelete(mWorker);
-        mWorker = nullptr;
-    }
-    KPqxDelete(mWorkerArgs);
-    mWorkerArgs = nullptr;
-    mExporting = false;
-    mWorkerResult = false;
 }
 
 KPqxExporter::KPqxExporter(KPqxSdkManager *pManager, const char *pName)
@@ -82,7 +61,7 @@ void KPqxExporter::Reset()
 {
     if (mPrivate) {
         // A worker still held is joined first: it may be using the writer.
-        mPrivate->ReleaseWorker();
+        mPrivate->mWorker.Release();
         DestroyWriter();
     }
     mMessageText.Clear();
@@ -165,35 +144,12 @@ bool KPqxExporter::Export(KPqxDocument *pDocument, bool pNonBlocking)
     mPrivate->mProgress.Restart();
     if (!pNonBlocking)
         return ExportNow(pDocument);
-    mPrivate->ReleaseWorker();
-    mPrivate->mWorkerArgs = KPqxNew<KPqxExportThreadArgs>(KPqxExportThreadArgs{this, pDocument});
-    mPrivate->mWorker = KPqxNew<KPqxThread>();
-    if (!mPrivate->mWorkerArgs || !mPrivate->mWorker) {
-        mPrivate->ReleaseWorker();
-        return false;
-    }
-    mPrivate->mExporting = true;
-    mPrivate->mWorkerResult = false;
-    if (!mPrivate->mWorker->Start(&KPqxExporterWorker::Run, mPrivate->mWorkerArgs)) {
-        mPrivate->ReleaseWorker();
-        return false;
-    }
-    return true;
+    return mPrivate->mWorker.Start(KPqxExportThreadArgs{this, pDocument}, &KPqxExporterWorker::Run);
 }
 
 bool KPqxExporter::IsExporting(bool &outResult)
 {
-    if (!mPrivate)
-        return false;
-    if (mPrivate->mExporting)
-        return true;
-    if (!mPrivate->mWorker)
-        return false;
-    mPrivate->mWorker->Wait();
-    const bool lResult = mPrivate->mWorkerResult;
-    mPrivate->ReleaseWorker();
-    outResult = lResult;
-    return false;
+    return mPrivate && mPrivate->mWorker.IsRunning(outResult);
 }
 
 float KPqxExporter::GetProgress(KString &outStatus) const
@@ -239,13 +195,9 @@ bool KPqxExporter::CreateFile()
 
 void KPqxExporter::DestroyWriter()
 {
+    // The worker's result and flag are its own to set when the job returns.
     KPqxDelete(mPrivate->mWriter);
     mPrivate->mWriter = nullptr;
-    // On the worker these flags are the worker's own to clear when it returns.
-    if (!mPrivate->mWorker) {
-        mPrivate->mWorkerResult = false;
-        mPrivate->mExporting = false;
-    }
 }
 
 bool KPqxExporter::ExportNow(KPqxDocument *pDocument)

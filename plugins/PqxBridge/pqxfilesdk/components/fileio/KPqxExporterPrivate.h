@@ -1,18 +1,16 @@
 #pragma once
 /// \file KPqxExporterPrivate.h
 /// What an exporter keeps during one export and of a running worker. The worker changes only
-/// the progress object (which locks itself) and the two atomics; the result is read after the
+/// the progress object (which locks itself) and its worker's flags; the result is read after the
 /// worker was joined.
 
+#include "fileio/KPqxIOWorker.h"
 #include "system/KPqxProgress.h"
-
-#include <atomic>
 
 namespace pqxsdk_2012_0 {
 
 class KPqxDocument;
 class KPqxExporter;
-class KPqxThread;
 class KPqxWriter;
 
 struct KPqxExportThreadArgs
@@ -28,15 +26,10 @@ struct KPqxExporterPrivate
     KPqxExporterPrivate &operator=(const KPqxExporterPrivate &) = delete;
     ~KPqxExporterPrivate();
 
-    /// Waits for the worker and frees it with its arguments; nothing without a worker.
-    void ReleaseWorker();
-
     int mFormat = -1;
     KPqxWriter *mWriter = nullptr;
-    KPqxThread *mWorker = nullptr;
-    KPqxExportThreadArgs *mWorkerArgs = nullptr;
-    std::atomic<bool> mWorkerResult{false};
-    std::atomic<bool> mExporting{false};
+    /// The export thread with its arguments, its result and the exporting flag.
+    KPqxIOWorker<KPqxExportThreadArgs> mWorker;
     KPqxProgress mProgress;
 };
 

@@ -14,7 +14,6 @@
 #include "readers/KPqxReaderPqx5.h"
 #include "readers/KPqxTakeInfo.h"
 #include "system/KPqxFilePaths.h"
-#include "system/KPqxThread.h"
 
 #include <cctype>
 #include <cstring>
@@ -42,13 +41,7 @@ bool ImporterSameTextIgnoringCase(const char *pA, const char *pB)
 
 struct KPqxImporterWorker
 {
-    static void Run(void *pArgument)
-    {
-        auto *lArgs = static_cast<KPqxImportThreadArgs *>(pArgument);
-        KPqxImporterPrivate &lPrivate = *lArgs->mImporter->mPrivate;
-        lPrivate.mWorkerResult = lArgs->mImporter->ImportNow(lArgs->mDocument);
-        lPrivate.mImporting = false;
-    }
+    static bool Run(const KPqxImportThreadArgs &pArgs) { return pArgs.mImporter->ImportNow(pArgs.mDocument); }
 };
 
 KPqxImporterPrivate::~KPqxImporterPrivate()
@@ -56,23 +49,9 @@ KPqxImporterPrivate::~KPqxImporterPrivate()
     Reset();
 }
 
-void KPqxImporterPrivate::ReleaseWorker()
-{
-    if (mWorker) {
-        mWorker->Wait();
-        mWorker->Kill();
-        KPqxDelete(mWorker);
-        mWorker = nullptr;
-    }
-    KPqxDelete(mWorkerArgs);
-    mWorkerArgs = nullptr;
-    mImporting = false;
-    mWorkerResult = false;
-}
-
 void KPqxImporterPrivate::Reset()
 {
-    ReleaseWorker();
+    mWorker.Release();
     ResetFile();
 }
 
@@ -448,36 +427,12 @@ bool KPqxImporter::Import(KPqxDocument *pDocument, bool pNonBlocking)
         return false;
     if (!pNonBlocking)
         return ImportNow(pDocument);
-    // A worker that ended but was not polled yet is joined before the next one starts.
-    mPrivate->ReleaseWorker();
-    mPrivate->mWorkerArgs = KPqxNew<KPqxImportThreadArgs>(KPqxImportThreadArgs{this, pDocument});
-    mPrivate->mWorker = KPqxNew<KPqxThread>();
-    if (!mPrivate->mWorkerArgs || !mPrivate->mWorker) {
-        mPrivate->ReleaseWorker();
-        return false;
-    }
-    mPrivate->mImporting = true;
-    mPrivate->mWorkerResult = false;
-    if (!mPrivate->mWorker->Start(&KPqxImporterWorker::Run, mPrivate->mWorkerArgs)) {
-        mPrivate->ReleaseWorker();
-        return false;
-    }
-    return true;
+    return mPrivate->mWorker.Start(KPqxImportThreadArgs{this, pDocument}, &KPqxImporterWorker::Run);
 }
 
 bool KPqxImporter::IsImporting(bool &outResult)
 {
-    if (!mPrivate)
-        return false;
-    if (mPrivate->mImporting)
-        return true;
-    if (!mPrivate->mWorker)
-        return false;
-    mPrivate->mWorker->Wait();
-    const bool lResult = mPrivate->mWorkerResult;
-    mPrivate->ReleaseWorker();
-    outResult = lResult;
-    return false;
+    return mPrivate && mPrivate->mWorker.IsRunning(outResult);
 }
 
 float KPqxImporter::GetProgress(KString &outStatus) const

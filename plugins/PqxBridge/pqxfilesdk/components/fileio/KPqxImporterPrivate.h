@@ -1,22 +1,20 @@
 #pragma once
 /// \file KPqxImporterPrivate.h
 /// What an importer keeps of its opened file and of a running worker. The worker changes only
-/// the progress object (which locks itself) and the two atomics; the result is read after the
+/// the progress object (which locks itself) and its worker's flags; the result is read after the
 /// worker was joined.
 
+#include "fileio/KPqxIOWorker.h"
 #include "geometry/KPqxAxisSystem.h"
 #include "geometry/KPqxSystemUnit.h"
 #include "readers/KPqxStatistics.h"
 #include "system/KPqxProgress.h"
-
-#include <atomic>
 
 namespace pqxsdk_2012_0 {
 
 class KPqxDocument;
 class KPqxImporter;
 class KPqxReader;
-class KPqxThread;
 
 struct KPqxImportThreadArgs
 {
@@ -36,8 +34,6 @@ struct KPqxImporterPrivate
     /// Ends the reader; the file data go back to their defaults. The worker is left alone, so
     /// that a read on the worker can reopen the file.
     void ResetFile();
-    /// Waits for the worker and frees it with its arguments; nothing without a worker.
-    void ReleaseWorker();
 
     int mFormat = -1;
     KPqxReader *mReader = nullptr;
@@ -48,10 +44,8 @@ struct KPqxImporterPrivate
     int mTimeMode = 0;
     bool mReadStatisticsOnOpen = true;
     KPqxStatistics mStatistics;
-    KPqxThread *mWorker = nullptr;
-    KPqxImportThreadArgs *mWorkerArgs = nullptr;
-    std::atomic<bool> mWorkerResult{false};
-    std::atomic<bool> mImporting{false};
+    /// The import thread with its arguments, its result and the importing flag.
+    KPqxIOWorker<KPqxImportThreadArgs> mWorker;
     KPqxProgress mProgress;
 };
 
