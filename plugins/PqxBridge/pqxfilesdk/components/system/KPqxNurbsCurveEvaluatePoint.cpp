@@ -1,5 +1,6 @@
 #include "system/KPqxNurbsCurveEvaluatePoint.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
