@@ -133,7 +133,19 @@ void KPqxFile::WrapTextLine()
     KPqxFilePrivate &p = *mPrivate;
     if (p.mLineLength <= p.mMaxLineLength)
         return;
-    PutText("\n" + std::string(size_t(std::max(0, p.mContinuationIndent)), ' '));
+    const size_t lIndent = size_t(std::max(0, p.mContinuationIndent));
+    // The line break and its indent go straight into the pending text when they fit there.
+    const bool lFits = p.mPendingLength + 1 + lIndent <= KPqxFilePrivate::kPendingTextSize + KPqxFilePrivate::kPendingTextSlack;
+    if (!p.mBinary && lIndent < KPqxFilePrivate::kPendingTextSlack && KPqxFileCanWrite(p) && (lFits || FlushText())) {
+        char *lAt = p.mPendingText + p.mPendingLength;
+        *lAt = '\n';
+        std::memset(lAt + 1, ' ', lIndent);
+        p.mPendingLength += 1 + lIndent;
+        if (p.mPendingLength >= KPqxFilePrivate::kPendingTextSize)
+            FlushText();
+    } else {
+        PutText("\n" + std::string(lIndent, ' '));
+    }
     p.mLineLength = p.mContinuationIndent;
 }
 
