@@ -51,9 +51,9 @@ void KPqxAnimCurveNode::Evaluate(double *pValues, KTime pTime)
 {
     if (!pValues)
         return;
-    const int lChannels = GetChannelsCount();
-    if (mKeyIndexHints.GetCount() == 0 && lChannels > 0)
-        mKeyIndexHints.AddMultiple(lChannels);
+    if (mKeyIndexHints.GetCount() == 0)
+        if (const int lChannels = GetChannelsCount(); lChannels > 0)
+            mKeyIndexHints.AddMultiple(lChannels);
     // Rotations interpolated through quaternions are evaluated by the curve library, which
     // sees every channel at once.
     if (mQuaternionInterpolation != 0)
@@ -62,8 +62,9 @@ void KPqxAnimCurveNode::Evaluate(double *pValues, KTime pTime)
             return;
         }
     const int lHints = mKeyIndexHints.GetCount();
-    for (int i = 0; i < lChannels; ++i) {
-        const KPqxProperty lChannel = GetChannel(i);
+    // One walk along the channels: looking each up by index walked them again from the first.
+    int i = 0;
+    for (KPqxProperty lChannel = GetChannelsRoot().GetChild(); lChannel.IsValid(); lChannel = lChannel.GetSibling(), ++i) {
         if (KPqxAnimCurve *lCurve = lChannel.GetSrcObject<KPqxAnimCurve>(0))
             pValues[i] = double(lCurve->Evaluate(pTime, i < lHints ? mKeyIndexHints.GetItemAddress(i) : nullptr));
         else
