@@ -324,6 +324,41 @@ public:
     /// The version a header line gives; false when it is not one.
     static bool ParseAsciiHeader(const char *pLine, int &outVersion);
 
+    // Header extension and identity.
+    /// "PQX SDK/PQX Plugins version 2012.0", with the build " build=20110110" when asked.
+    static KString GetSdkBanner(bool pWithBuild);
+    /// The time stamp as "2012-03-04 05:06:07:890".
+    KString GetTimeStampText() const;
+    /// Parses the display form into the time stamp; false (stamp unchanged) unless all seven
+    /// numbers are there.
+    bool SetTimeStampFromText(const char *pText);
+    /// Second, month, hour, day, centisecond, year and minute of the time stamp, as text.
+    KString GetTimeKeyText() const;
+    /// The time key as 16 bytes: the first 16 of its text, zero-padded when it is shorter.
+    void GetTimeKeyBytes(unsigned char outKey[16]) const;
+    /// The byte chain of the identity values; decoding inverts encoding with the same key.
+    static void EncodeIdBytes(const unsigned char pIn[16], const unsigned char pKey[16], unsigned char outId[16]);
+    static void DecodeIdBytes(const unsigned char pIn[16], const unsigned char pKey[16], unsigned char outId[16]);
+    /// The scrambling of the stored password (it hides nothing: its key lies in the file).
+    static std::string EncodePasswordText(const std::string &pText);
+    static std::string DecodePasswordText(const std::string &pText);
+    /// The footer identifier of the file's time stamp.
+    void BuildFooterId(unsigned char outId[16]) const;
+    /// Whether the footer identifier and the file identifier belong together under the file's
+    /// time stamp.
+    bool CompareFooterId(const unsigned char pFooterId[16], const unsigned char pFileId[16]) const;
+    /// "PQXHeaderExtension" and its block of header fields; binary files end it with a null
+    /// record.
+    bool WriteHeaderExtension(KPqxFileHeaderInfo *pHeaderInfo);
+    void BeginHeaderExtension();
+    void EndHeaderExtension();
+    void WriteHeaderExtensionFields(KPqxFileHeaderInfo *pHeaderInfo);
+    /// Reads the header extension at the position (moved past it in binary); true when there is
+    /// none or it was read and the header information is valid.
+    bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
+    /// "FileId", "CreationTime" and "Creator" of a binary section; true when no error stands.
+    bool WriteFileIdentity();
+
 private:
     // Steps of opening and creating whose full forms come with the header extension, the text
     // header and the sections.
@@ -333,12 +368,9 @@ private:
     void BeginOpening(const char *pPath, void *pReader);
     bool FailOpening();
     bool WriteAsciiHeader();
-    bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
-    bool WriteHeaderExtension(KPqxFileHeaderInfo *pHeaderInfo);
     bool BeginSectionWrite();
     void ScanSections();
     void CloseSectionTree();
-    void BuildFooterId(unsigned char outId[16]) const;
     /// Common part of the creation forms once the stream is fresh.
     void PrepareCreation(void *pWriter, int pVersion, bool pBinary, bool pEncrypted, bool pTimeStamp);
     void TakeTimeStamp();

@@ -269,13 +269,6 @@ bool KPqxFile::ReadSectionFooter(int64_t pEndPosition, int64_t &outSectionStart,
     return lFound;
 }
 
-void KPqxFile::BuildFooterId(unsigned char outId[16]) const
-{
-    // The identity of the file's sections comes with the header extension; until then the
-    // identifier is empty.
-    std::memset(outId, 0, 16);
-}
-
 bool KPqxFile::WriteSectionEnd()
 {
     KPqxFilePrivate &p = *mPrivate;

@@ -93,7 +93,10 @@ bool KPqxFile::ProjectCreateDirect(const char *pPath, void *pWriter, int pVersio
 
 bool KPqxFile::ProjectWriteHeader(KPqxFileHeaderInfo *pHeaderInfo)
 {
-    return WriteFileStart() && WriteHeaderExtension(pHeaderInfo) && BeginSectionWrite();
+    // The header extension is written by `WriteHeaderExtension`; files created here do not
+    // carry one yet.
+    (void)pHeaderInfo;
+    return WriteFileStart() && BeginSectionWrite();
 }
 
 bool KPqxFile::ProjectCreateMemory(void *pAddress, size_t pSize, void *pWriter, bool pBinary, bool pEncrypted,

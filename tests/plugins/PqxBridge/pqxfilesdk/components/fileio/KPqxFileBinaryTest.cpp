@@ -89,8 +89,14 @@ TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLos
 {
     StreamFolder lFolder;
     const std::string lPath = lFolder.File("nested.pqx");
+    const PqxFixedClockScope lClock;
     KPqxFile lFile;
     WriteNestedFile(lFile, lPath);
+    // The footer identifier belongs to the creation time.
+    KPqxFile lStamp;
+    ASSERT_TRUE(lStamp.SetTimeStampFromText("2026-12-31 15:04:05:678"));
+    unsigned char lFooterId[16];
+    lStamp.BuildFooterId(lFooterId);
     const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
     // Model at 27 (18 bytes), A at 45 and B at 59 (14 each), their null record at 73, "Name"
     // at 86 (17 bytes), the top-level null record at 103.
@@ -114,7 +120,7 @@ TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLos
         "null 1 at=73",
         "record /Name at=86 end=103 count=0 length=0",
         "null 0 at=103",
-        "footer id=00000000000000000000000000000000 padding=12 distance=0 version=7200 signature=" + PqxSignatureHex() +
+        "footer id=" + PqxHex(lFooterId, sizeof lFooterId) + " padding=12 distance=0 version=7200 signature=" + PqxSignatureHex() +
             " end=288",
     };
     EXPECT_EQ(PqxListing(lPath), lExpected);
