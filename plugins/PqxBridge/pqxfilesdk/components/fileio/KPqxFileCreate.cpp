@@ -93,10 +93,7 @@ bool KPqxFile::ProjectCreateDirect(const char *pPath, void *pWriter, int pVersio
 
 bool KPqxFile::ProjectWriteHeader(KPqxFileHeaderInfo *pHeaderInfo)
 {
-    // The header extension is written by `WriteHeaderExtension`; files created here do not
-    // carry one yet.
-    (void)pHeaderInfo;
-    return WriteFileStart() && BeginSectionWrite();
+    return WriteFileStart() && WriteHeaderExtension(pHeaderInfo) && BeginSectionWrite();
 }
 
 bool KPqxFile::ProjectCreateMemory(void *pAddress, size_t pSize, void *pWriter, bool pBinary, bool pEncrypted,
