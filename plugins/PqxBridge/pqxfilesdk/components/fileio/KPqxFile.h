@@ -39,6 +39,8 @@ enum KPqxFileOpenMode : int
 
 /// The clock creation takes its time stamp from; null restores the local time.
 using KPqxFileClock = void (*)(KPqxFileTimeStamp &outNow);
+/// Fills the bytes of a key block; null restores the system's random source.
+using KPqxFileRandomSource = void (*)(unsigned char *outBytes, size_t pCount);
 
 class KPqxFile
 {
@@ -358,6 +360,28 @@ public:
     bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
     /// "FileId", "CreationTime" and "Creator" of a binary section; true when no error stands.
     bool WriteFileIdentity();
+
+    // The stored password and the start of an enciphered file. Neither protects anything: the
+    // keys of both lie in the file.
+    /// "NodeId" with the scrambled password, once per section, in binary files only.
+    void WritePasswordField(const char *pPassword);
+    /// True without a stored password; otherwise true (and the stored password is cleared)
+    /// when the text is the stored one.
+    bool CheckPassword(const char *pPassword);
+    /// The stored password as found in the file (scrambled).
+    void SetStoredPassword(const char *pScrambled);
+    /// Writes 160 random bytes and gives the 16 at the key position.
+    bool WriteEncryptionKeyBlock(unsigned char outKey[16]);
+    /// Reads the 160 bytes of a key block and gives the 16 at the key position; false (error 0)
+    /// when the file ends first.
+    bool ReadKeyBlock(unsigned char outKey[16]);
+    /// For an enciphered binary file not being written: its CRC trailer must match (error 6
+    /// "CRC check failed" otherwise).
+    bool CheckEncryptedFile();
+    /// Up to 16 bytes at the current position, which is kept: how many were read.
+    int PeekBytes16(unsigned char outBytes[16]);
+    /// The source key blocks are made from; tests fix it so that files are byte-reproducible.
+    static void SetRandomSource(KPqxFileRandomSource pSource);
 
 private:
     // Steps of opening and creating whose full forms come with the header extension, the text

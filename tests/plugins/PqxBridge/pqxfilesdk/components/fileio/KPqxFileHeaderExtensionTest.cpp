@@ -3,7 +3,9 @@
 
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
+#include "fileio/KPqxCrcStream.h"
 #include "fileio/KPqxFileConstants.h"
+#include "fileio/KPqxStream.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +261,127 @@ TEST(PqxPassword, ScramblingIsInvertedByUnscrambling)
         }
         EXPECT_EQ(KPqxFile::DecodePasswordText(lScrambled), lText);
     }
+}
+
+TEST(PqxPassword, OneNodeIdPerSectionAndTheCheckUnlocksOnce)
+{
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("locked.pqx");
+    KPqxFile lFile;
+    ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false));
+    lFile.WritePasswordField("secret");
+    lFile.WritePasswordField("other");
+    EXPECT_TRUE(lFile.IsPasswordStored());
+    ASSERT_TRUE(lFile.ProjectClose());
+    const std::vector<std::string> lListing = PqxListing(lPath);
+    const std::string lScrambled = KPqxFile::EncodePasswordText("secret");
+    size_t lNodeIds = 0;
+    for (const std::string &lLine : lListing)
+        lNodeIds += lLine.rfind("record /NodeId ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(lNodeIds, 1u);
+
+    KPqxFile lReader;
+    EXPECT_TRUE(lReader.CheckPassword("anything")) << "no stored password";
+    lReader.SetStoredPassword(lScrambled.c_str());
+    EXPECT_FALSE(lReader.CheckPassword("wrong"));
+    EXPECT_TRUE(lReader.CheckPassword("secret"));
+    // Once unlocked, nothing is compared any more.
+    EXPECT_TRUE(lReader.CheckPassword("wrong"));
+}
+
+namespace {
+
+void PqxCountingRandom(unsigned char *outBytes, size_t pCount)
+{
+    for (size_t i = 0; i < pCount; ++i)
+        outBytes[i] = static_cast<unsigned char>(i * 7 + 3);
+}
+
+} // namespace
+
+TEST(PqxPassword, KeyBlocksAreReproducibleWithAFixedSourceAndReadBack)
+{
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("keys.pqx");
+    KPqxFile::SetRandomSource(PqxCountingRandom);
+    unsigned char lWritten[16];
+    {
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreateDirect(lPath.c_str(), nullptr, 7100, true, false));
+        ASSERT_TRUE(lFile.WriteEncryptionKeyBlock(lWritten));
+        ASSERT_TRUE(lFile.ProjectClose());
+    }
+    KPqxFile::SetRandomSource(nullptr);
+    const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+    ASSERT_GE(lBytes.size(), size_t(KPqxFileConstants::kKeyBlockSize));
+    for (size_t i = 0; i < size_t(KPqxFileConstants::kKeyBlockSize); ++i)
+        ASSERT_EQ(lBytes[i], static_cast<unsigned char>(i * 7 + 3)) << i;
+    const size_t lAt = size_t(KPqxFileIdentityKeys::Current().mKeyPosition);
+    EXPECT_EQ(std::memcmp(lWritten, lBytes.data() + lAt, 16), 0);
+    {
+        // Without a file start the lenient opening reads from the first byte.
+        KPqxFile lReader;
+        ASSERT_TRUE(lReader.ProjectOpenFile(lPath.c_str(), nullptr, false, false)) << lReader.GetLastErrorString();
+        ASSERT_EQ(lReader.GetStreamPosition(), 0);
+        unsigned char lRead[16];
+        ASSERT_TRUE(lReader.ReadKeyBlock(lRead));
+        EXPECT_EQ(std::memcmp(lRead, lWritten, 16), 0);
+        EXPECT_FALSE(lReader.ReadKeyBlock(lRead)) << "the file ends before a second block";
+        EXPECT_EQ(lReader.GetLastErrorID(), KPqxFile::eFileCorrupted);
+    }
+
+    KPqxFile lDirect;
+    ASSERT_TRUE(lDirect.ProjectCreateDirect(lFolder.File("k2.pqx").c_str(), nullptr, 7100, true, false));
+    unsigned char lOther[16];
+    ASSERT_TRUE(lDirect.WriteEncryptionKeyBlock(lOther));
+    EXPECT_NE(std::memcmp(lOther, lWritten, 16), 0) << "the system source differs from the counting one";
+    lDirect.ProjectClose();
+}
+
+TEST(PqxPassword, AnEncipheredFileNeedsItsCrcTrailer)
+{
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("enciphered.pqx");
+    {
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreateDirect(lPath.c_str(), nullptr, 7100, true, true));
+        ASSERT_TRUE(lFile.WriteFileStart());
+        ASSERT_TRUE(lFile.WriteHeaderExtension(nullptr));
+        ASSERT_TRUE(lFile.ProjectClose());
+    }
+    {
+        KPqxFile lFile;
+        lFile.SetVersion7(true);
+        ASSERT_TRUE(lFile.ProjectOpenFile(lPath.c_str(), nullptr, false, false)) << lFile.GetLastErrorString();
+        EXPECT_TRUE(lFile.IsEncrypted());
+        EXPECT_FALSE(lFile.CheckEncryptedFile());
+        EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eCrcCheckFailed);
+        EXPECT_STREQ(lFile.GetLastErrorString(), "CRC check failed");
+        lFile.ProjectClose();
+    }
+    // Append the complemented CRC, most significant byte first.
+    std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+    uint32_t lCrc = 0;
+    {
+        KPqxStream *lPlain = KPqxFile::CreateStream();
+        ASSERT_TRUE(lPlain->OpenMemory(lBytes.data(), lBytes.size(), false));
+        KPqxCrcStream lStream(0, lPlain, eKPqxStreamReading, true);
+        lCrc = ~lStream.ComputeCrc();
+    }
+    for (int i = 3; i >= 0; --i)
+        lBytes.push_back(static_cast<unsigned char>(lCrc >> (8 * i)));
+    WriteFileBytes(lPath, lBytes);
+    KPqxFile lFile;
+    lFile.SetVersion7(true);
+    ASSERT_TRUE(lFile.ProjectOpenFile(lPath.c_str(), nullptr, false, false));
+    EXPECT_TRUE(lFile.CheckEncryptedFile()) << lFile.GetLastErrorString();
+    unsigned char lPeek[16];
+    const int64_t lPosition = lFile.GetStreamPosition();
+    // Only the trailer follows the header extension here.
+    EXPECT_EQ(lFile.PeekBytes16(lPeek), 4);
+    EXPECT_EQ(std::memcmp(lPeek, lBytes.data() + lBytes.size() - 4, 4), 0);
+    EXPECT_EQ(lFile.GetStreamPosition(), lPosition);
+    lFile.ProjectClose();
 }
 
 } // namespace pqxsdk_2012_0::test
