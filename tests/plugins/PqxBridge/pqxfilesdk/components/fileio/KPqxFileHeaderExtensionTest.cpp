@@ -117,6 +117,21 @@ TEST(PqxHeaderExtension, AHeaderInfoThatRefusesFailsTheOpening)
     EXPECT_FALSE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, true, &lRefusing));
 }
 
+TEST(PqxHeaderExtension, AnExtensionThatDoesNotParseFailsAsCorrupted)
+{
+    std::vector<unsigned char> lBytes = PqxWriteHeaderFile(true, nullptr);
+    // The first record inside the block (after the 13-byte header and the 18-character name)
+    // claims to end far outside it.
+    const size_t lChild = 27 + 13 + 18;
+    ASSERT_GT(lBytes.size(), lChild + 4);
+    lBytes[lChild + 3] = 0x7F;
+    KPqxFile lFile(true);
+    lFile.SetVersion7(true);
+    KPqxFileHeaderInfo lRead;
+    EXPECT_FALSE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, true, &lRead));
+    EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eFileCorrupted);
+}
+
 TEST(PqxHeaderExtension, ATruncatedExtensionIsNotReadPastItsBytes)
 {
     const std::vector<unsigned char> lBytes = PqxWriteHeaderFile(true, nullptr);
