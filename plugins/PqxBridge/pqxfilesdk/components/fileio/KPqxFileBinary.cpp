@@ -139,6 +139,10 @@ void KPqxFile::WriteEncodedFieldBegin(const char *pName)
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())
         return;
+    if (p.mWriteValueCount != 0) {
+        p.mError.SetLastErrorWithText(eInvalidData, "Begin Field error last field not closed");
+        return;
+    }
     p.mWriteValueCount = 1;
     if (!p.mBinary) {
         WriteTextFieldBegin(pName);

@@ -157,6 +157,7 @@ TEST(PqxFileCreate, ARefusedWriteIsNoSpaceLeftAndStopsEveryLaterWrite)
     KPqxFile lFile;
     ASSERT_TRUE(lFile.ProjectCreateMemory(lBlock.data(), lBlock.size(), nullptr, true, false));
     lFile.FieldWriteBegin("Model"); // 470 to 488
+    lFile.FieldWriteEnd();
     EXPECT_EQ(lFile.GetLastErrorID(), -1);
     lFile.FieldWriteBegin("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); // past 507
     EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eNoSpaceLeftOnDevice);
