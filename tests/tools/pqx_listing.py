@@ -11,6 +11,7 @@ prints one line per item instead, which tests compare as text:
     record <path> at=<offset> end=<offset> count=<n> length=<n> [block]
     value <path> <index> <code> <payload>
     null <depth> at=<offset>
+    (a header extension, when the file has one, is listed first like a section's records)
     footer id=<hex> padding=<n> distance=<n> version=<n> signature=<hex> end=<offset>
     error <text>
 
@@ -158,6 +159,11 @@ def listing(data):
     result = {"magic": text_of(start[:20]), "mark": start[21], "order": start[22], "version": r.number(23, "i"),
               "sections": []}
     at = 27
+    records, null_at, after = read_block(r, at, 0, [])
+    # A header extension is a block of its own, ended by a null record, before section 0.
+    if len(records) == 1 and records[0]["name"] == "PQXHeaderExtension" and "children" in records[0]:
+        result["header"] = {"records": records, "null_record": null_at}
+        at = after
     while at < len(data):
         records, null_at, after = read_block(r, at, 0, [])
         footer = read_footer(r, after)
@@ -201,6 +207,9 @@ def main():
         print(json.dumps(result, indent=1))
         return 0
     out = ["start magic=%s order=%d version=%d" % (result["magic"], result["order"], result["version"])]
+    if "header" in result:
+        print_lines(result["header"]["records"], "", 0, out)
+        out.append("null 0 at=%d" % result["header"]["null_record"])
     for section in result["sections"]:
         print_lines(section["records"], "", 0, out)
         out.append("null 0 at=%d" % section["null_record"])

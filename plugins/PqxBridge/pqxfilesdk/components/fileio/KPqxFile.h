@@ -39,6 +39,8 @@ enum KPqxFileOpenMode : int
 
 /// The clock creation takes its time stamp from; null restores the local time.
 using KPqxFileClock = void (*)(KPqxFileTimeStamp &outNow);
+/// Fills the bytes of a key block; null restores the system's random source.
+using KPqxFileRandomSource = void (*)(unsigned char *outBytes, size_t pCount);
 
 class KPqxFile
 {
@@ -324,6 +326,63 @@ public:
     /// The version a header line gives; false when it is not one.
     static bool ParseAsciiHeader(const char *pLine, int &outVersion);
 
+    // Header extension and identity.
+    /// "PQX SDK/PQX Plugins version 2012.0", with the build " build=20110110" when asked.
+    static KString GetSdkBanner(bool pWithBuild);
+    /// The time stamp as "2012-03-04 05:06:07:890".
+    KString GetTimeStampText() const;
+    /// Parses the display form into the time stamp; false (stamp unchanged) unless all seven
+    /// numbers are there.
+    bool SetTimeStampFromText(const char *pText);
+    /// Second, month, hour, day, centisecond, year and minute of the time stamp, as text.
+    KString GetTimeKeyText() const;
+    /// The time key as 16 bytes: the first 16 of its text, zero-padded when it is shorter.
+    void GetTimeKeyBytes(unsigned char outKey[16]) const;
+    /// The byte chain of the identity values; decoding inverts encoding with the same key.
+    static void EncodeIdBytes(const unsigned char pIn[16], const unsigned char pKey[16], unsigned char outId[16]);
+    static void DecodeIdBytes(const unsigned char pIn[16], const unsigned char pKey[16], unsigned char outId[16]);
+    /// The scrambling of the stored password (it hides nothing: its key lies in the file).
+    static std::string EncodePasswordText(const std::string &pText);
+    static std::string DecodePasswordText(const std::string &pText);
+    /// The footer identifier of the file's time stamp.
+    void BuildFooterId(unsigned char outId[16]) const;
+    /// Whether the footer identifier and the file identifier belong together under the file's
+    /// time stamp.
+    bool CompareFooterId(const unsigned char pFooterId[16], const unsigned char pFileId[16]) const;
+    /// "PQXHeaderExtension" and its block of header fields; binary files end it with a null
+    /// record.
+    bool WriteHeaderExtension(KPqxFileHeaderInfo *pHeaderInfo);
+    void BeginHeaderExtension();
+    void EndHeaderExtension();
+    void WriteHeaderExtensionFields(KPqxFileHeaderInfo *pHeaderInfo);
+    /// Reads the header extension at the position (moved past it in binary); true when there is
+    /// none or it was read and the header information is valid.
+    bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
+    /// "FileId", "CreationTime" and "Creator" of a binary section; true when no error stands.
+    bool WriteFileIdentity();
+
+    // The stored password and the start of an enciphered file. Neither protects anything: the
+    // keys of both lie in the file.
+    /// "NodeId" with the scrambled password, once per section, in binary files only.
+    void WritePasswordField(const char *pPassword);
+    /// True without a stored password; otherwise true (and the stored password is cleared)
+    /// when the text is the stored one.
+    bool CheckPassword(const char *pPassword);
+    /// The stored password as found in the file (scrambled).
+    void SetStoredPassword(const char *pScrambled);
+    /// Writes 160 random bytes and gives the 16 at the key position.
+    bool WriteEncryptionKeyBlock(unsigned char outKey[16]);
+    /// Reads the 160 bytes of a key block and gives the 16 at the key position; false (error 0)
+    /// when the file ends first.
+    bool ReadKeyBlock(unsigned char outKey[16]);
+    /// For an enciphered binary file not being written: its CRC trailer must match (error 6
+    /// "CRC check failed" otherwise).
+    bool CheckEncryptedFile();
+    /// Up to 16 bytes at the current position, which is kept: how many were read.
+    int PeekBytes16(unsigned char outBytes[16]);
+    /// The source key blocks are made from; tests fix it so that files are byte-reproducible.
+    static void SetRandomSource(KPqxFileRandomSource pSource);
+
 private:
     // Steps of opening and creating whose full forms come with the header extension, the text
     // header and the sections.
@@ -333,12 +392,9 @@ private:
     void BeginOpening(const char *pPath, void *pReader);
     bool FailOpening();
     bool WriteAsciiHeader();
-    bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
-    bool WriteHeaderExtension(KPqxFileHeaderInfo *pHeaderInfo);
     bool BeginSectionWrite();
     void ScanSections();
     void CloseSectionTree();
-    void BuildFooterId(unsigned char outId[16]) const;
     /// Common part of the creation forms once the stream is fresh.
     void PrepareCreation(void *pWriter, int pVersion, bool pBinary, bool pEncrypted, bool pTimeStamp);
     void TakeTimeStamp();

@@ -139,6 +139,10 @@ void KPqxFile::WriteEncodedFieldBegin(const char *pName)
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())
         return;
+    if (p.mWriteValueCount != 0) {
+        p.mError.SetLastErrorWithText(eInvalidData, "Begin Field error last field not closed");
+        return;
+    }
     p.mWriteValueCount = 1;
     if (!p.mBinary) {
         WriteTextFieldBegin(pName);
@@ -267,13 +271,6 @@ bool KPqxFile::ReadSectionFooter(int64_t pEndPosition, int64_t &outSectionStart,
     lStream->ClearError();
     lStream->SetPosition(pEndPosition);
     return lFound;
-}
-
-void KPqxFile::BuildFooterId(unsigned char outId[16]) const
-{
-    // The identity of the file's sections comes with the header extension; until then the
-    // identifier is empty.
-    std::memset(outId, 0, 16);
 }
 
 bool KPqxFile::WriteSectionEnd()

@@ -31,6 +31,38 @@ struct KPqxFileConstants
     static constexpr int64_t kMaxOffset = 0xFFFFFFFFll;
     static constexpr int64_t kMaxRawSize = 0x7FFFFFFF;
     static constexpr int64_t kMaxArrayEntries = 0x40000000;
+
+    /// The header extension written: its header version and its time stamp's version.
+    static constexpr int kHeaderExtensionVersion = 1003;
+    static constexpr int kTimeStampBlockVersion = 1000;
+    /// The start of an enciphered file: random bytes holding the key.
+    static constexpr int kKeyBlockSize = 160;
+};
+
+/// The values the identity fields, the password field and the key block are made with. They
+/// are settings, with the defaults below, rather than constants in code; they protect nothing:
+/// both the stored password and the enciphered content carry their keys in the file. Writer and
+/// reader must use the same values.
+struct KPqxFileIdentityKeys
+{
+    /// The file identifier is this encoded with the time key.
+    unsigned char mIdentity[16] = {0x3A, 0xC1, 0x5E, 0x92, 0x07, 0xB8, 0x64, 0xDD,
+                                   0x21, 0x9F, 0x4C, 0x76, 0xE3, 0x18, 0xA5, 0x6B};
+    /// The footer identifier's middle encoding step.
+    unsigned char mSecondTable[16] = {0x91, 0x2E, 0xD7, 0x48, 0xB3, 0x6C, 0x05, 0xFA,
+                                      0x5D, 0x80, 0x37, 0xC9, 0x1B, 0xE6, 0x72, 0xA4};
+    /// The chain's first byte, shared with the password scrambling.
+    unsigned char mStartByte = 0x5C;
+    char mPasswordKey[5] = {'q', 'L', '7', 'x', 'R'};
+    /// Where the 16 key bytes lie in the key block (at most 144).
+    int mKeyPosition = 77;
+
+    /// The values in use; changing them changes every file written and read afterwards.
+    static KPqxFileIdentityKeys &Current()
+    {
+        static KPqxFileIdentityKeys s_sPqxIdentityKeys;
+        return s_sPqxIdentityKeys;
+    }
 };
 
 } // namespace pqxsdk_2012_0

@@ -184,17 +184,4 @@ bool KPqxFile::OpenContent(bool pStrictHeader, bool, bool pOpenMainSection, KPqx
     return true;
 }
 
-// The header extension comes with the file identity: until then a file has none, and its
-// section 0 starts right after the file start.
-
-bool KPqxFile::ReadHeaderExtension(int64_t &, KPqxFileHeaderInfo *)
-{
-    return true;
-}
-
-bool KPqxFile::WriteHeaderExtension(KPqxFileHeaderInfo *)
-{
-    return true;
-}
-
 } // namespace pqxsdk_2012_0

@@ -3,6 +3,8 @@
 // of the native reader generation by probing files the container wrote.
 #include "fileio/KPqxBuiltInFormats.h"
 
+#include "PqxFileFixtures.h"
+
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
@@ -518,8 +520,7 @@ TEST_F(PqxNativeReaderChoice, EveryProbeIsEndedAndTheChoiceIsANewObject)
         if (lCase.mVersion == 8000) {
             lPath = WriteContainer(7100);
             std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-            lBytes[23] = 8000 & 0xFF;
-            lBytes[24] = 8000 >> 8;
+            PqxPatchVersion(lBytes, 8000);
             WriteFileBytes(lPath, lBytes);
         } else if (lCase.mVersion) {
             lPath = WriteContainer(lCase.mVersion);
@@ -562,8 +563,7 @@ TEST_F(PqxNativeReaderChoice, FilesNoGenerationAcceptsGetNoReaderAndStayAsTheyWe
     const std::string lPath = WriteContainer(7100);
     std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
     ASSERT_GT(lBytes.size(), 27u);
-    lBytes[23] = 8000 & 0xFF;
-    lBytes[24] = 8000 >> 8;
+    PqxPatchVersion(lBytes, 8000);
     WriteFileBytes(lPath, lBytes);
     const std::string lGarbage = mFolder.File("garbage.pqx");
     WriteFileBytes(lGarbage, {'n', 'o', 't', ' ', 'p', 'q', 'x'});

@@ -150,6 +150,10 @@ TEST_F(PqxExportImportRoundTrip, TheNativeWriterAndReaderMeetAtVersionSeven)
     ASSERT_TRUE(lFile.ProjectOpenFile(lPath.c_str(), nullptr, false, false, &lHeader))
         << lFile.GetError().GetLastErrorString();
     EXPECT_EQ(lFile.GetFileVersion() / 1000, 7);
+    // The version comes from the header extension, which also carries the creation stamp.
+    EXPECT_EQ(lHeader.mFileVersion, lFile.GetFileVersion());
+    EXPECT_TRUE(lHeader.mCreationTimeStampPresent);
+    EXPECT_STREQ(lHeader.mCreator.BufferConst(), KPqxFile::GetSdkBanner(false).BufferConst());
     lFile.ProjectClose();
 
     ASSERT_TRUE(mImporter->Initialize(lPath.c_str(), -1, mSettings)) << mImporter->GetLastErrorString();

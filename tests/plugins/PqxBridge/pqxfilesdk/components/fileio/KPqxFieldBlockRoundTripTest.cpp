@@ -103,7 +103,7 @@ TEST(PqxBlockRoundTrip, EveryValueTheWritersWriteReadsBack)
                      (lKind.mCompression ? " deflated" : ""));
         PqxMemoryBlocks lBlocks(PqxWriteEveryValue(lKind));
         const bool lSwap = lKind.mBinary && lKind.mBigEndian;
-        std::unique_ptr<KPqxFieldBlock> lBlock = lBlocks.Parsed(lKind.mBinary ? 27 : 0, lKind.mBinary, lSwap);
+        std::unique_ptr<KPqxFieldBlock> lBlock = lBlocks.Parsed(lKind.mBinary ? uint32_t(kPqxBinaryHeaderEnd) : 0, lKind.mBinary, lSwap);
         ASSERT_TRUE(lBlock);
 
         KPqxFieldValues *lScalars = PqxFirstValues(*lBlock, "Scalars");

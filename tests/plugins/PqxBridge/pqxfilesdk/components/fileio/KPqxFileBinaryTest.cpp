@@ -89,36 +89,53 @@ TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLos
 {
     StreamFolder lFolder;
     const std::string lPath = lFolder.File("nested.pqx");
+    const PqxFixedClockScope lClock;
     KPqxFile lFile;
     WriteNestedFile(lFile, lPath);
+    // The footer identifier belongs to the creation time.
+    KPqxFile lStamp;
+    ASSERT_TRUE(lStamp.SetTimeStampFromText("2026-12-31 15:04:05:678"));
+    unsigned char lFooterId[16];
+    lStamp.BuildFooterId(lFooterId);
     const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-    // Model at 27 (18 bytes), A at 45 and B at 59 (14 each), their null record at 73, "Name"
-    // at 86 (17 bytes), the top-level null record at 103.
-    const unsigned char lModel[] = {86, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 'M', 'o', 'd', 'e', 'l'};
-    const unsigned char lA[] = {59, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'A'};
-    const unsigned char lB[] = {73, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'B'};
-    const unsigned char lName[] = {103, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 'N', 'a', 'm', 'e'};
-    ASSERT_GE(lBytes.size(), 116u);
-    EXPECT_EQ(std::memcmp(lBytes.data() + 27, lModel, sizeof lModel), 0);
-    EXPECT_EQ(std::memcmp(lBytes.data() + 45, lA, sizeof lA), 0);
-    EXPECT_EQ(std::memcmp(lBytes.data() + 59, lB, sizeof lB), 0);
-    EXPECT_EQ(std::memcmp(lBytes.data() + 86, lName, sizeof lName), 0);
-    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + 73, lBytes.begin() + 86), std::vector<unsigned char>(13, 0));
-    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + 103, lBytes.begin() + 116), std::vector<unsigned char>(13, 0));
+    // After the header extension (to 470): Model at 470 (18 bytes), A at 488 and B at 502 (14
+    // each), their null record at 516, "Name" at 529 (17 bytes), the top-level null record at 546.
+    const auto lRecord = [](uint32_t pEnd, const char *pName) {
+        std::vector<unsigned char> lBytes;
+        PqxAppend32(lBytes, pEnd);
+        lBytes.resize(12, 0);
+        lBytes.push_back(uint8_t(std::strlen(pName)));
+        lBytes.insert(lBytes.end(), pName, pName + std::strlen(pName));
+        return lBytes;
+    };
+    const auto lAt = [&](size_t pAt, size_t pSize) {
+        return std::vector<unsigned char>(lBytes.begin() + long(pAt), lBytes.begin() + long(pAt + pSize));
+    };
+    ASSERT_EQ(kPqxBinaryHeaderEnd, 470u);
+    ASSERT_GE(lBytes.size(), 559u);
+    EXPECT_EQ(lAt(470, 18), lRecord(529, "Model"));
+    EXPECT_EQ(lAt(488, 14), lRecord(502, "A"));
+    EXPECT_EQ(lAt(502, 14), lRecord(516, "B"));
+    EXPECT_EQ(lAt(529, 17), lRecord(546, "Name"));
+    EXPECT_EQ(lAt(516, 13), std::vector<unsigned char>(13, 0));
+    EXPECT_EQ(lAt(546, 13), std::vector<unsigned char>(13, 0));
 
     const std::vector<std::string> lExpected = {
-        "start magic=Velmora PQX Binary   order=0 version=7200",
-        "record /Model at=27 end=86 count=0 length=0 block",
-        "record /Model/A at=45 end=59 count=0 length=0",
-        "record /Model/B at=59 end=73 count=0 length=0",
-        "null 1 at=73",
-        "record /Name at=86 end=103 count=0 length=0",
-        "null 0 at=103",
-        "footer id=00000000000000000000000000000000 padding=12 distance=0 version=7200 signature=" + PqxSignatureHex() +
-            " end=288",
+        "null 0 at=457",
+        "record /Model at=470 end=529 count=0 length=0 block",
+        "record /Model/A at=488 end=502 count=0 length=0",
+        "record /Model/B at=502 end=516 count=0 length=0",
+        "null 1 at=516",
+        "record /Name at=529 end=546 count=0 length=0",
+        "null 0 at=546",
+        "footer id=" + PqxHex(lFooterId, sizeof lFooterId) + " padding=1 distance=0 version=7200 signature=" + PqxSignatureHex() +
+            " end=720",
     };
-    EXPECT_EQ(PqxListing(lPath), lExpected);
-    EXPECT_EQ(lBytes.size(), 288u);
+    const std::vector<std::string> lListing = PqxListing(lPath);
+    ASSERT_GE(lListing.size(), lExpected.size());
+    EXPECT_EQ(lListing.front(), "start magic=Velmora PQX Binary   order=0 version=7200");
+    EXPECT_EQ(std::vector<std::string>(lListing.end() - long(lExpected.size()), lListing.end()), lExpected);
+    EXPECT_EQ(lBytes.size(), 720u);
 }
 
 TEST(PqxBinaryEncoding, FooterPadsToSixteenBytesAndEndsOnABoundary)
@@ -128,8 +145,9 @@ TEST(PqxBinaryEncoding, FooterPadsToSixteenBytesAndEndsOnABoundary)
         const char *mField;
         int mPadding;
     };
-    // Without fields the null record ends at 40; a field of eleven letters makes it end at 64.
-    for (const Case &lCase : {Case{nullptr, 8}, Case{"ElevenChars", 16}}) {
+    // Without fields the null record ends 13 bytes after the header extension; a field of
+    // eleven letters makes it end 24 bytes later.
+    for (const Case &lCase : {Case{nullptr, 13}, Case{"ElevenChars", 5}}) {
         StreamFolder lFolder;
         const std::string lPath = lFolder.File("footer.pqx");
         KPqxFile lFile;
@@ -146,7 +164,7 @@ TEST(PqxBinaryEncoding, FooterPadsToSixteenBytesAndEndsOnABoundary)
         const std::string lFooter = lListing.back();
         EXPECT_NE(lFooter.find(" padding=" + std::to_string(lCase.mPadding) + " distance=0 version=7200 "), std::string::npos)
             << lFooter;
-        const size_t lPaddingEnd = (lCase.mField ? 64 : 40) + 16 + size_t(lCase.mPadding);
+        const size_t lPaddingEnd = (lCase.mField ? 64 : 40) + (kPqxBinaryHeaderEnd - 27) + 16 + size_t(lCase.mPadding);
         EXPECT_EQ(lBytes.size(), lPaddingEnd + 144);
     }
 }

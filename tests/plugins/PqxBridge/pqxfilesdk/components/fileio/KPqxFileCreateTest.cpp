@@ -41,7 +41,11 @@ TEST(PqxFileCreate, CreatedFilesGetTheNativeExtensionUnlessTheyHaveItOrAreTempor
         EXPECT_EQ(lFile.GetOpenMode(), eKPqxFileCreated);
         EXPECT_TRUE(lFile.ProjectClose());
         EXPECT_TRUE(fs::is_regular_file(lFolder.File(lWritten))) << lWritten;
-        EXPECT_EQ(PqxListing(lFolder.File(lWritten)).size(), 3u) << lWritten;
+        const std::vector<std::string> lListing = PqxListing(lFolder.File(lWritten));
+        ASSERT_GE(lListing.size(), 3u) << lWritten;
+        EXPECT_EQ(lListing[1], "record /PQXHeaderExtension at=27 end=457 count=0 length=0 block");
+        EXPECT_EQ(lListing[lListing.size() - 2], "null 0 at=" + std::to_string(kPqxBinaryHeaderEnd)) << lWritten;
+        EXPECT_EQ(lListing.back().rfind("footer ", 0), 0u) << lWritten;
     }
 }
 
@@ -60,7 +64,9 @@ TEST(PqxFileCreate, CreatingOverAFileRemovesItAndItsDataFolderWithoutFollowingLi
     EXPECT_FALSE(fs::exists(lFolder.File("scene.pqd")));
     ASSERT_TRUE(lFile.ProjectClose());
     EXPECT_EQ(ReadFileBytes(lOutside), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
-    EXPECT_EQ(fs::file_size(lFolder.File("scene.pqx")), 208u);
+    // The header extension to 470, the null record, the footer identifier, 13 bytes of padding
+    // and the footer.
+    EXPECT_EQ(fs::file_size(lFolder.File("scene.pqx")), kPqxBinaryHeaderEnd + 13 + 16 + 13 + 144);
 }
 
 TEST(PqxFileCreate, FreshAndClosedFilesHoldTheDefaultState)
@@ -147,12 +153,13 @@ TEST(PqxFileCreate, AFileCreatedInMemoryEqualsTheSameFileOnDisk)
 
 TEST(PqxFileCreate, ARefusedWriteIsNoSpaceLeftAndStopsEveryLaterWrite)
 {
-    std::vector<unsigned char> lBlock(64, 0xEE);
+    std::vector<unsigned char> lBlock(kPqxBinaryHeaderEnd + 37, 0xEE);
     KPqxFile lFile;
     ASSERT_TRUE(lFile.ProjectCreateMemory(lBlock.data(), lBlock.size(), nullptr, true, false));
-    lFile.FieldWriteBegin("Model"); // 27 to 45
+    lFile.FieldWriteBegin("Model"); // 470 to 488
+    lFile.FieldWriteEnd();
     EXPECT_EQ(lFile.GetLastErrorID(), -1);
-    lFile.FieldWriteBegin("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); // past 64
+    lFile.FieldWriteBegin("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); // past 507
     EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eNoSpaceLeftOnDevice);
     EXPECT_STREQ(lFile.GetLastErrorString(), "No space left on device");
     const int64_t lPosition = lFile.GetStreamPosition();
@@ -162,9 +169,12 @@ TEST(PqxFileCreate, ARefusedWriteIsNoSpaceLeftAndStopsEveryLaterWrite)
     EXPECT_EQ(lFile.GetStreamPosition(), lPosition);
     lFile.ProjectClose();
     // "Model" was patched when the next record began; that one never is.
-    EXPECT_EQ(lBlock[27], 45);
-    EXPECT_EQ(std::vector<unsigned char>(lBlock.begin() + 45, lBlock.begin() + 57), std::vector<unsigned char>(12, 0));
-    EXPECT_EQ(lBlock[57], 26);
+    const size_t h = kPqxBinaryHeaderEnd;
+    EXPECT_EQ(std::vector<unsigned char>(lBlock.begin() + long(h), lBlock.begin() + long(h) + 4),
+              (std::vector<unsigned char>{uint8_t((h + 18) & 0xFF), uint8_t((h + 18) >> 8), 0, 0}));
+    EXPECT_EQ(std::vector<unsigned char>(lBlock.begin() + long(h) + 18, lBlock.begin() + long(h) + 30),
+              std::vector<unsigned char>(12, 0));
+    EXPECT_EQ(lBlock[h + 30], 26);
 }
 
 TEST(PqxFileCreate, AFileThatCannotBeCreatedFailsWithItsPath)

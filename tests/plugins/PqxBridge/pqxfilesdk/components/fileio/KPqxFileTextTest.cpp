@@ -28,14 +28,14 @@ public:
         const std::vector<unsigned char> lBytes = PqxCloseToBytes(mFile);
         return std::string(lBytes.begin(), lBytes.end());
     }
-    /// The text after the five header lines.
+    /// The text after the five header lines and the header extension.
     std::string CloseBody()
     {
         const std::string lText = Close();
         size_t lAt = 0;
         for (int i = 0; i < 5 && lAt != std::string::npos; ++i)
             lAt = lText.find('\n', lAt) + 1;
-        return lText.substr(lAt);
+        return lText.substr(PqxTextHeaderExtensionEnd(lText, lAt));
     }
 
 private:
@@ -65,7 +65,7 @@ TEST(PqxTextEncoding, TheFileStartsWithItsVersionLineAndComments)
         EXPECT_EQ(lLines[2].rfind("; Copyright", 0), 0u);
         EXPECT_EQ(lLines[3], "; " + std::string(52, '-'));
         EXPECT_EQ(lLines[4], "");
-        EXPECT_EQ(lLines[5], "");
+        EXPECT_EQ(lLines[5], "PQXHeaderExtension:  {");
     }
 }
 

@@ -43,7 +43,7 @@ std::vector<std::string> LinesStarting(const std::vector<std::string> &pLines, c
 {
     std::vector<std::string> lFound;
     for (const std::string &lLine : pLines)
-        if (lLine.rfind(pPrefix, 0) == 0)
+        if (lLine.rfind(pPrefix, 0) == 0 && lLine.find(" /PQXHeaderExtension") == std::string::npos)
             lFound.push_back(lLine);
     return lFound;
 }
@@ -58,11 +58,12 @@ TEST(PqxValueWriters, AnObjectNameIsStoredNameFirstAndTheRecordCountsItsValues)
     EXPECT_EQ(lFile->GetLastErrorID(), -1);
     StreamFolder lFolder;
     const std::vector<unsigned char> lBytes = lFile.CloseBytes();
-    const unsigned char lRecord[] = {66, 0, 0, 0, 2, 0,   0,   0,   21,  0,   0,   0,   5,   'M', 'o', 'd',
+    const size_t h = kPqxBinaryHeaderEnd;
+    const unsigned char lRecord[] = {uint8_t((h + 39) & 0xFF), uint8_t((h + 39) >> 8), 0, 0, 2, 0,   0,   0,   21,  0,   0,   0,   5,   'M', 'o', 'd',
                                      'e', 'l', 'S', 11,  0,   0,   0,   'C', 'u', 'b', 'e', 0,   1,   'M',
                                      'o', 'd', 'e', 'l', 'I', 5,   0,   0,   0};
-    ASSERT_GE(lBytes.size(), 27 + sizeof lRecord);
-    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + 27, lBytes.begin() + 27 + sizeof lRecord),
+    ASSERT_GE(lBytes.size(), h + sizeof lRecord);
+    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + long(h), lBytes.begin() + long(h + sizeof lRecord)),
               std::vector<unsigned char>(std::begin(lRecord), std::end(lRecord)));
     WriteFileBytes(lFolder.File("model.pqx"), lBytes);
     const std::vector<std::string> lListing = PqxListing(lFolder.File("model.pqx"));
@@ -126,11 +127,12 @@ TEST(PqxValueWriters, BigEndianFilesStoreNumbersMostSignificantByteFirst)
     lFile->FieldWriteIntArray(int(lMany.size()), lMany.data());
     lFile->FieldWriteEnd();
     const std::vector<unsigned char> lBytes = lFile.CloseBytes();
-    // "V" at 27: 13 + 1 bytes of header, then 'Y' 12 34 and 'i' with its header.
-    ASSERT_GE(lBytes.size(), 60u);
+    // "V" after the header: 13 + 1 bytes of header, then 'Y' 12 34 and 'i' with its header.
+    const long h = long(kPqxBinaryHeaderEnd);
+    ASSERT_GE(lBytes.size(), size_t(h) + 34);
     EXPECT_EQ(lBytes[22], 1);
-    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + 41, lBytes.begin() + 44), (std::vector<unsigned char>{'Y', 0x12, 0x34}));
-    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + 44, lBytes.begin() + 61),
+    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + h + 14, lBytes.begin() + h + 17), (std::vector<unsigned char>{'Y', 0x12, 0x34}));
+    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + h + 17, lBytes.begin() + h + 34),
               (std::vector<unsigned char>{'i', 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 4, 0x01, 0x02, 0x03, 0x04}));
     StreamFolder lFolder;
     WriteFileBytes(lFolder.File("big.pqx"), lBytes);
@@ -187,9 +189,13 @@ TEST(PqxArrayWriters, ArraysAreDeflatedFromTheMinimumSizeAndNeverBelow1024Bytes)
 /// The deflated bytes of the first array of the file's only field "A".
 std::vector<unsigned char> FirstArrayData(const std::vector<unsigned char> &pFile)
 {
-    const size_t lLengthAt = 27 + 14 + 1 + 8;
+    const size_t lLengthAt = kPqxBinaryHeaderEnd + 14 + 1 + 8;
     uint32_t lLength = 0;
+    if (pFile.size() < lLengthAt + 4)
+        return {};
     std::memcpy(&lLength, pFile.data() + lLengthAt, 4);
+    if (pFile.size() - lLengthAt - 4 < lLength)
+        return {};
     return std::vector<unsigned char>(pFile.begin() + lLengthAt + 4, pFile.begin() + lLengthAt + 4 + lLength);
 }
 
@@ -284,7 +290,8 @@ TEST(PqxArrayWriters, RefusedArrayWritesSayWhy)
 
 TEST(PqxArrayWriters, ASinkThatTakesLessLeavesTheBytesWrittenInTheHeader)
 {
-    std::vector<unsigned char> lBlock(200, 0xEE);
+    const size_t h = kPqxBinaryHeaderEnd;
+    std::vector<unsigned char> lBlock(h + 173, 0xEE);
     KPqxFile lFile;
     lFile.SetVersion7(true);
     lFile.SetCompression(true);
@@ -298,9 +305,9 @@ TEST(PqxArrayWriters, ASinkThatTakesLessLeavesTheBytesWrittenInTheHeader)
     EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eNoSpaceLeftOnDevice);
     EXPECT_STREQ(lFile.GetLastErrorString(), "Error writing compressed array data");
     uint32_t lLength = 0;
-    std::memcpy(&lLength, lBlock.data() + 27 + 14 + 1 + 8, 4);
-    EXPECT_EQ(lLength, 200u - (27 + 14 + 1 + 12));
-    EXPECT_EQ(lBlock[27 + 14 + 1 + 4], 1);
+    std::memcpy(&lLength, lBlock.data() + h + 14 + 1 + 8, 4);
+    EXPECT_EQ(lLength, lBlock.size() - (h + 14 + 1 + 12));
+    EXPECT_EQ(lBlock[h + 14 + 1 + 4], 1);
 }
 
 } // namespace

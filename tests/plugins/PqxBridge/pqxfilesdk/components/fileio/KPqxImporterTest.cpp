@@ -10,6 +10,7 @@
 #include "system/KPqxFilePaths.h"
 
 #include "ImporterFixture.h"
+#include "PqxFileFixtures.h"
 
 #include <atomic>
 #include <chrono>
@@ -84,10 +85,9 @@ TEST_F(PqxImporter, NativeVersionsAboveSevenAreRefused)
         lHeader.mFileVersion = 7100;
         ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false, &lHeader));
         ASSERT_TRUE(lFile.ProjectClose());
-        std::fstream lPatch(lPath, std::ios::in | std::ios::out | std::ios::binary);
-        const int32_t lVersion = 8000;
-        lPatch.seekp(23);
-        lPatch.write(reinterpret_cast<const char *>(&lVersion), sizeof lVersion);
+        std::vector<unsigned char> lBytes = pqxsdk_2012_0::test::ReadFileBytes(lPath);
+        pqxsdk_2012_0::test::PqxPatchVersion(lBytes, 8000);
+        pqxsdk_2012_0::test::WriteFileBytes(lPath, lBytes);
     }
     EXPECT_FALSE(mImporter->Initialize(lPath.c_str(), -1, mSettings));
     EXPECT_EQ(mImporter->GetFileFormat(), mRegistry.DefaultReader());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,38 @@ inline std::vector<unsigned char> PqxEmptyFile(int pVersion, unsigned char pOrde
     lBytes.insert(lBytes.end(), std::begin(KPqxFileConstants::kFooterSignature),
                   std::end(KPqxFileConstants::kFooterSignature));
     return lBytes;
+}
+
+/// Where the text after a text file's header extension starts, when one starts at the position;
+/// the position otherwise. Its block ends with the first unindented closing brace.
+inline size_t PqxTextHeaderExtensionEnd(const std::string &pText, size_t pAt)
+{
+    if (pText.compare(pAt, 19, "PQXHeaderExtension:") != 0)
+        return pAt;
+    const size_t lClose = pText.find("\n}", pAt);
+    if (lClose == std::string::npos)
+        return pAt;
+    const size_t lEnd = pText.find('\n', lClose + 1);
+    return lEnd == std::string::npos ? pText.size() : lEnd + 1;
+}
+
+/// Where section 0 starts in a binary file created with a header extension without camera
+/// resolution: the file start, the header extension's record and its null record.
+constexpr size_t kPqxBinaryHeaderEnd = 470;
+
+/// Makes a little-endian binary file say it holds the version: in its file start and in its
+/// header extension's "PQXVersion" when it has one.
+inline void PqxPatchVersion(std::vector<unsigned char> &pBytes, int pVersion)
+{
+    const auto lPut = [&](size_t pAt) {
+        for (size_t i = 0; i < 4 && pAt + i < pBytes.size(); ++i)
+            pBytes[pAt + i] = static_cast<unsigned char>(uint32_t(pVersion) >> (8 * i));
+    };
+    lPut(23);
+    static const char s_aName[] = "\x0APQXVersionI";
+    const auto lFound = std::search(pBytes.begin(), pBytes.end(), s_aName, s_aName + sizeof s_aName - 1);
+    if (lFound != pBytes.end())
+        lPut(size_t(lFound - pBytes.begin()) + sizeof s_aName - 1);
 }
 
 inline std::string PqxHex(const unsigned char *pBytes, size_t pSize)
