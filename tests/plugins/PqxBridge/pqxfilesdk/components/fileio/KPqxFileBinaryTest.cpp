@@ -101,9 +101,11 @@ TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLos
     // After the header extension (to 470): Model at 470 (18 bytes), A at 488 and B at 502 (14
     // each), their null record at 516, "Name" at 529 (17 bytes), the top-level null record at 546.
     const auto lRecord = [](uint32_t pEnd, const char *pName) {
-        std::vector<unsigned char> lBytes;
-        PqxAppend32(lBytes, pEnd);
-        lBytes.resize(12, 0);
+        // Sized first and the end offset written in place: growing the vector after the first
+        // four bytes made the Release compiler warn of a copy from nothing.
+        std::vector<unsigned char> lBytes(12, 0);
+        for (int i = 0; i < 4; ++i)
+            lBytes[size_t(i)] = uint8_t(pEnd >> (8 * i));
         lBytes.push_back(uint8_t(std::strlen(pName)));
         lBytes.insert(lBytes.end(), pName, pName + std::strlen(pName));
         return lBytes;
