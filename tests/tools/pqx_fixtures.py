@@ -42,15 +42,15 @@ def value_bytes(code, payload, order):
         data = as_bytes(payload)
         return code.encode() + struct.pack(order + "I", len(data)) + data
     if code in ARRAYS:
-        spec = payload if isinstance(payload, dict) else {"elements": payload}
-        elements = spec.get("elements", [])
+        layout = payload if isinstance(payload, dict) else {"elements": payload}
+        elements = layout.get("elements", [])
         raw = struct.pack(order + ARRAYS[code] * len(elements), *elements)
-        deflate = spec.get("deflate", False)
-        data = spec.get("data")
+        deflate = layout.get("deflate", False)
+        data = layout.get("data")
         data = as_bytes(data) if data is not None else (zlib.compress(raw, 1) if deflate else raw)
-        count = spec.get("count", len(elements))
-        encoding = spec.get("encoding", 1 if deflate else 0)
-        length = spec.get("length", len(data))
+        count = layout.get("count", len(elements))
+        encoding = layout.get("encoding", 1 if deflate else 0)
+        length = layout.get("length", len(data))
         # The encoding word is stored as it is in both byte orders.
         return (code.encode() + struct.pack(order + "I", count) + struct.pack("<I", encoding) +
                 struct.pack(order + "I", length) + data)

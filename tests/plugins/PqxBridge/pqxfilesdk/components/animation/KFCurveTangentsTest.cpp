@@ -155,7 +155,7 @@ TEST_F(PqxTangents, WorkedValuesOfSlopesAutoParametersClampingAndTcb)
     EXPECT_EQ(lLeft, 1.0);
     EXPECT_EQ(lRight, -1.0);
 
-    // Linear part 3.5 and overshoot 1000 × 0.2²; the inverse takes 600, not the root near 398.8.
+    // Linear term 3.5 and overshoot 1000 × 0.2²; the inverse takes 600, not the root near 398.8.
     KFCurve &lStep = Keys(0.0f, 1.0f, 1.0f);
     EXPECT_NEAR(AutoParameterToLeftDerivative(600.0, lStep, 1), 43.5, 1e-12);
     EXPECT_NEAR(LeftDerivativeToAutoParameter(43.5, lStep, 1), 600.0, 1e-3);
