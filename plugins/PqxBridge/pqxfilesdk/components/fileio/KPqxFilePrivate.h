@@ -11,13 +11,14 @@
 #include "core/string/KString.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
+class KPqxFieldBlock;
 class KPqxStream;
 class KPqxXRefManager;
 
@@ -46,11 +47,12 @@ struct KPqxFilePrivate
     /// Whether the current stream was open when the file last opened, created or closed it;
     /// read on every write instead of asking the stream.
     bool mStreamOpen = false;
-    // Section trees come with the block reader; the slots are kept for its place.
-    void *mCurrentSectionRoot = nullptr;
-    void *mCurrentBlock = nullptr;
+    /// The parsed top-level block of the section being read (owned unless it is the cached
+    /// main section) and the block the read cursor is in.
+    KPqxFieldBlock *mCurrentSectionRoot = nullptr;
+    KPqxFieldBlock *mCurrentBlock = nullptr;
     bool mMainSectionCached = false;
-    void *mCachedMainSection = nullptr;
+    KPqxFieldBlock *mCachedMainSection = nullptr;
 
     /// 1 while a field is open (then 1 + its values), 0 otherwise.
     int mWriteValueCount = 0;
@@ -90,7 +92,9 @@ struct KPqxFilePrivate
     KPqxFileTimeStamp mTimeStamp;
     bool mPasswordStored = false;
     KString mPassword;
-    std::set<std::string> mExtractedNames;
+    /// Names of files embedded or extracted in this file's life, each with the path it went
+    /// to (an extraction's target is listed with itself).
+    std::map<std::string, std::string> mExtractedNames;
     bool mEmbeddedExtraction = false;
     bool mBeforeVersion6 = false;
     KPqxError mError;

@@ -64,7 +64,7 @@ TEST(PqxHeaderExtension, WrittenFieldsReadBackInBothEncodings)
         KPqxFile lFile(lBinary);
         lFile.SetVersion7(true);
         KPqxFileHeaderInfo lRead;
-        ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, true, &lRead))
+        ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, false, &lRead))
             << lFile.GetLastErrorString();
         EXPECT_EQ(lFile.GetFileVersion(), 7100);
         EXPECT_EQ(lRead.mFileVersion, 7100);
@@ -96,7 +96,7 @@ TEST(PqxHeaderExtension, NoResolutionWithoutAModeAndAFileWithoutExtensionKeepsIt
     KPqxFile lFile(true);
     lFile.SetVersion7(true);
     KPqxFileHeaderInfo lRead;
-    ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, true, &lRead));
+    ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, false, &lRead));
     EXPECT_FALSE(lRead.mDefaultRenderResolution.mIsOK);
     lFile.ProjectClose();
 
@@ -362,6 +362,8 @@ TEST(PqxPassword, AnEncipheredFileNeedsItsCrcTrailer)
         ASSERT_TRUE(lFile.ProjectCreateDirect(lPath.c_str(), nullptr, 7100, true, true));
         ASSERT_TRUE(lFile.WriteFileStart());
         ASSERT_TRUE(lFile.WriteHeaderExtension(nullptr));
+        unsigned char lKey[16];
+        ASSERT_TRUE(lFile.WriteEncryptionKeyBlock(lKey));
         ASSERT_TRUE(lFile.ProjectClose());
     }
     {
@@ -392,9 +394,9 @@ TEST(PqxPassword, AnEncipheredFileNeedsItsCrcTrailer)
     EXPECT_TRUE(lFile.CheckEncryptedFile()) << lFile.GetLastErrorString();
     unsigned char lPeek[16];
     const int64_t lPosition = lFile.GetStreamPosition();
-    // Only the trailer follows the header extension here.
-    EXPECT_EQ(lFile.PeekBytes16(lPeek), 4);
-    EXPECT_EQ(std::memcmp(lPeek, lBytes.data() + lBytes.size() - 4, 4), 0);
+    // Only the trailer follows the key block here: the enciphered region's one block, peeked
+    // through the deciphering stream.
+    EXPECT_EQ(lFile.PeekBytes16(lPeek), 16);
     EXPECT_EQ(lFile.GetStreamPosition(), lPosition);
     lFile.ProjectClose();
 }

@@ -1,0 +1,151 @@
+// Files embedded in native files: the values a disk file becomes in both encodings, and their
+// extraction into the media folder; and enciphered files, whose sections follow a key block.
+#include "PqxFileFixtures.h"
+
+#include "fileio/KPqxBase64.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <random>
+
+namespace pqxsdk_2012_0::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<unsigned char> SampleBytes(size_t pSize, unsigned pSeed)
+{
+    std::mt19937 lRandom(pSeed);
+    return RandomBytes(lRandom, pSize);
+}
+
+TEST(PqxEmbeddedFiles, ABinaryFieldHoldsTheFileOnceAsOneRawValue)
+{
+    StreamFolder lFolder;
+    const std::string lSource = lFolder.File("tex.png");
+    const std::vector<unsigned char> lContent = SampleBytes(300, 1);
+    WriteFileBytes(lSource, lContent);
+    const std::string lPath = lFolder.File("embed.pqx");
+    {
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false));
+        lFile.FieldWriteBegin("Content");
+        EXPECT_TRUE(lFile.WriteEmbeddedFile(lSource.c_str(), nullptr));
+        EXPECT_TRUE(lFile.WriteEmbeddedFile(lSource.c_str(), nullptr)) << "embedded already: nothing written";
+        lFile.FieldWriteEnd();
+        lFile.FieldWriteBegin("Missing");
+        EXPECT_FALSE(lFile.WriteEmbeddedFile(lFolder.File("none.png").c_str(), nullptr));
+        EXPECT_TRUE(lFile.WriteEmbeddedFile(lFolder.File("none.png").c_str(), lSource.c_str()))
+            << "the alternative path is read";
+        lFile.FieldWriteEnd();
+        EXPECT_EQ(lFile.GetLastErrorID(), -1) << lFile.GetLastErrorString();
+        ASSERT_TRUE(lFile.ProjectClose());
+    }
+    const std::vector<std::string> lListing = PqxListing(lPath);
+    const std::string lHex = PqxHex(lContent.data(), lContent.size());
+    EXPECT_EQ(PqxLinesStarting(lListing, "record /Content at=").size(), 1u);
+    EXPECT_NE(PqxLinesStarting(lListing, "record /Content ").at(0).find(" count=1 length=305"), std::string::npos);
+    EXPECT_EQ(PqxLinesStarting(lListing, "value /Content 0 R " + lHex), (std::vector<std::string>{"value /Content 0 R " + lHex}));
+    EXPECT_EQ(PqxLinesStarting(lListing, "value /Missing 0 R " + lHex).size(), 1u);
+}
+
+TEST(PqxEmbeddedFiles, ATextFieldHoldsOneBase64ValuePerChunkAfterAComma)
+{
+    StreamFolder lFolder;
+    const std::string lSource = lFolder.File("clip.bin");
+    const size_t lChunk = 0x80000;
+    const std::vector<unsigned char> lContent = SampleBytes(lChunk + 10, 2);
+    WriteFileBytes(lSource, lContent);
+    const std::string lPath = lFolder.File("embed.pqx");
+    {
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, false, false));
+        lFile.FieldWriteBegin("Content");
+        EXPECT_TRUE(lFile.WriteEmbeddedFile(lSource.c_str(), nullptr));
+        lFile.FieldWriteEnd();
+        ASSERT_TRUE(lFile.ProjectClose());
+    }
+    const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+    const std::string lText(lBytes.begin(), lBytes.end());
+    KString lFirst;
+    KString lSecond;
+    KPqxBase64::EncodeToString(lContent.data(), int(lChunk), lFirst);
+    KPqxBase64::EncodeToString(lContent.data() + lChunk, 10, lSecond);
+    const std::string lExpected = std::string("Content: ,\n \"") + lFirst.BufferConst() + "\",\n \"" + lSecond.BufferConst() +
+                                  "\"\n";
+    EXPECT_NE(lText.find(lExpected), std::string::npos);
+}
+
+TEST(PqxEmbeddedFiles, TheSizeTheHeaderStatesIsExactlyWhatIsCopied)
+{
+    // Files of the system's kernel interfaces report sizes their reads do not give: one of
+    // 4096 bytes that reads short stands for a file that shrinks, one of 0 that reads more for
+    // one that grows.
+    const char *lShrinks = "/sys/kernel/mm/transparent_hugepage/enabled";
+    const char *lGrows = "/proc/self/status";
+    struct stat lStat;
+    if (stat(lShrinks, &lStat) != 0 || lStat.st_size != 4096 || stat(lGrows, &lStat) != 0 || lStat.st_size != 0)
+        GTEST_SKIP() << "no kernel files of that kind here";
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("sizes.pqx");
+    KPqxFile lFile;
+    ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false));
+    lFile.FieldWriteBegin("Grows");
+    EXPECT_TRUE(lFile.WriteEmbeddedFile(lGrows, nullptr));
+    lFile.FieldWriteEnd();
+    EXPECT_EQ(lFile.GetLastErrorID(), -1);
+    lFile.FieldWriteBegin("Shrinks");
+    EXPECT_FALSE(lFile.WriteEmbeddedFile(lShrinks, nullptr));
+    EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eReadError);
+    EXPECT_STREQ(lFile.GetLastErrorString(), "Read error");
+    lFile.ProjectClose();
+    const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+    // The value of the growing file is 'R' and a size of 0.
+    const unsigned char lEmptyRaw[] = {'R', 0, 0, 0, 0};
+    EXPECT_NE(std::search(lBytes.begin(), lBytes.end(), std::begin(lEmptyRaw), std::end(lEmptyRaw)), lBytes.end());
+}
+
+TEST(PqxEncipheredFile, TheKeyBlockFollowsTheHeaderAndTheRestIsEnciphered)
+{
+    const auto lWrite = [](bool pEncrypted) {
+        const PqxFixedClockScope lClock;
+        KPqxFile::SetRandomSource([](unsigned char *outBytes, size_t pCount) {
+            for (size_t i = 0; i < pCount; ++i)
+                outBytes[i] = static_cast<unsigned char>(i * 13 + 5);
+        });
+        KPqxFile lFile;
+        EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, pEncrypted));
+        EXPECT_EQ(lFile.IsEncrypted(), pEncrypted);
+        lFile.FieldWriteIntField("Answer", 42);
+        lFile.FieldWriteBegin("Name");
+        lFile.FieldWriteString("enciphered");
+        lFile.FieldWriteEnd();
+        std::vector<unsigned char> lBytes = PqxCloseToBytes(lFile);
+        KPqxFile::SetRandomSource(nullptr);
+        return lBytes;
+    };
+    const std::vector<unsigned char> lPlain = lWrite(false);
+    const std::vector<unsigned char> lEnciphered = lWrite(true);
+    const size_t lHeader = kPqxBinaryHeaderEnd;
+    const size_t lKeyBlock = KPqxFileConstants::kKeyBlockSize;
+    ASSERT_GT(lEnciphered.size(), lHeader + lKeyBlock);
+    // The file start and header extension differ only in "EncryptionType"; the null record
+    // that ends the header is plain.
+    EXPECT_EQ(std::vector<unsigned char>(lEnciphered.begin() + long(lHeader) - 13, lEnciphered.begin() + long(lHeader)),
+              std::vector<unsigned char>(13, 0));
+    for (size_t i = 0; i < lKeyBlock; ++i)
+        ASSERT_EQ(lEnciphered[lHeader + i], static_cast<unsigned char>(i * 13 + 5)) << i;
+    const std::vector<unsigned char> lRest(lEnciphered.begin() + long(lHeader + lKeyBlock), lEnciphered.end());
+    EXPECT_EQ(lRest.size() % 16, 0u);
+    // The section starts after the key block in the one, after the header in the other.
+    ASSERT_GE(lRest.size(), 64u);
+    ASSERT_GE(lPlain.size(), lHeader + 64);
+    EXPECT_NE(std::vector<unsigned char>(lRest.begin(), lRest.begin() + 64),
+              std::vector<unsigned char>(lPlain.begin() + long(lHeader), lPlain.begin() + long(lHeader) + 64));
+    const std::string lName = "Answer";
+    EXPECT_EQ(std::search(lRest.begin(), lRest.end(), lName.begin(), lName.end()), lRest.end());
+}
+
+} // namespace
+} // namespace pqxsdk_2012_0::test
