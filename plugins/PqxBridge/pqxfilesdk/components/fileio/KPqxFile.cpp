@@ -1,6 +1,7 @@
 #include "fileio/KPqxFile.h"
 
 #include "fileio/KPqxCipherStream.h"
+#include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxFilePrivate.h"
 #include "fileio/KPqxStream.h"
 

@@ -48,9 +48,11 @@ struct KPqxFilePrivate
     /// read on every write instead of asking the stream.
     bool mStreamOpen = false;
     /// The parsed top-level block of the section being read (owned unless it is the cached
-    /// main section) and the block the read cursor is in.
+    /// main section; it owns the chain of entered blocks) and the innermost entered block, with
+    /// its depth below the top level.
     KPqxFieldBlock *mCurrentSectionRoot = nullptr;
     KPqxFieldBlock *mCurrentBlock = nullptr;
+    int mReadDepth = 0;
     bool mMainSectionCached = false;
     KPqxFieldBlock *mCachedMainSection = nullptr;
 

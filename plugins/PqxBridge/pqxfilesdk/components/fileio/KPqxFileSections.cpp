@@ -40,11 +40,16 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
         return false;
     }
     p.mCurrentSection = pIndex;
+    p.mSectionBeingWritten = 0;
+    // Without a stream the reads walk the in-memory field tree.
+    if (!p.mCurrentStream || !p.mStreamOpen)
+        return true;
+    const int64_t lStart = p.mSectionStarts[size_t(pIndex)];
     if (pIndex == 0 && p.mMainSectionCached) {
         p.mCurrentSectionRoot = p.mCachedMainSection;
         p.mCurrentSectionRoot->Rewind();
     } else {
-        const int64_t lStart = p.mSectionStarts[size_t(pIndex)];
+        // The section's top level is read at once; the blocks below it as the reader enters them.
         KPqxFieldBlock *lRoot = lStart >= 0 && lStart <= int64_t(KPqxFileConstants::kMaxOffset)
                                     ? KPqxFieldBlock::Create(p.mCurrentStream, uint32_t(lStart), p.mBinary, p.mBigEndian)
                                     : nullptr;
@@ -60,7 +65,8 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
         }
     }
     p.mCurrentBlock = p.mCurrentSectionRoot;
-    p.mSectionBeingWritten = 0;
+    p.mReadDepth = 0;
+    p.mCurrentStream->SetPosition(lStart);
     return true;
 }
 
@@ -121,6 +127,7 @@ void KPqxFile::CloseSectionTree()
     }
     p.mCurrentSectionRoot = nullptr;
     p.mCurrentBlock = nullptr;
+    p.mReadDepth = 0;
     p.mCurrentSection = -1;
     p.mSectionBeingWritten = 0;
     p.mPasswordStored = false;
