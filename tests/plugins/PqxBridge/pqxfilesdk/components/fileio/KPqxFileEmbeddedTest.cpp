@@ -3,6 +3,8 @@
 #include "PqxFileFixtures.h"
 
 #include "fileio/KPqxBase64.h"
+#include "fileio/KPqxCrcStream.h"
+#include "fileio/KPqxStream.h"
 
 #include <sys/stat.h>
 
@@ -145,6 +147,57 @@ TEST(PqxEncipheredFile, TheKeyBlockFollowsTheHeaderAndTheRestIsEnciphered)
               std::vector<unsigned char>(lPlain.begin() + long(lHeader), lPlain.begin() + long(lHeader) + 64));
     const std::string lName = "Answer";
     EXPECT_EQ(std::search(lRest.begin(), lRest.end(), lName.begin(), lName.end()), lRest.end());
+}
+
+TEST(PqxEncipheredFile, ItReadsBackFieldForFieldAndPassesTheCrcCheckOnlyWithItsTrailer)
+{
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("secret.pqx");
+    {
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, true));
+        lFile.FieldWriteIntField("Answer", 42);
+        lFile.FieldWriteBegin("Name");
+        lFile.FieldWriteString("enciphered");
+        lFile.FieldWriteEnd();
+        lFile.FieldWriteBegin("Model");
+        lFile.FieldWriteBlockBegin();
+        lFile.FieldWriteDoubleField("Inner", 2.5);
+        lFile.FieldWriteBlockEnd();
+        lFile.FieldWriteEnd();
+        ASSERT_TRUE(lFile.ProjectClose());
+    }
+    const auto lRead = [&](bool pCheckCrc, bool pExpectOpen) {
+        KPqxFile lFile;
+        lFile.SetVersion7(true);
+        const bool lOpened = lFile.ProjectOpen(lPath.c_str(), nullptr, pCheckCrc, true);
+        EXPECT_EQ(lOpened, pExpectOpen) << lFile.GetLastErrorString();
+        if (!lOpened) {
+            EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eCrcCheckFailed);
+            return;
+        }
+        EXPECT_TRUE(lFile.IsEncrypted());
+        EXPECT_EQ(lFile.FieldReadIntField("Answer", 0), 42);
+        ASSERT_TRUE(lFile.FieldReadBegin("Name"));
+        EXPECT_STREQ(lFile.FieldReadString(), "enciphered");
+        lFile.FieldReadEnd();
+        ASSERT_TRUE(lFile.FieldReadBegin("Model"));
+        ASSERT_TRUE(lFile.FieldReadBlockBegin());
+        EXPECT_EQ(lFile.FieldReadDoubleField("Inner", 0.0), 2.5);
+        lFile.FieldReadBlockEnd();
+        lFile.FieldReadEnd();
+    };
+    lRead(false, true);
+    lRead(true, false);
+    {
+        // A CRC stream in writing mode appends the trailer when it closes.
+        KPqxStream *lPlain = KPqxFile::CreateStream();
+        ASSERT_TRUE(lPlain->Open(lPath.c_str(), "r+b"));
+        KPqxCrcStream lCrc(0, lPlain, eKPqxStreamWriting, true);
+        ASSERT_EQ(lCrc.Seek(eKPqxSeekEnd, 0), 0);
+        ASSERT_TRUE(lCrc.Close());
+    }
+    lRead(true, true);
 }
 
 } // namespace

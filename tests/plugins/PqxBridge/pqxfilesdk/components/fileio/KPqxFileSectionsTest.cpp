@@ -249,7 +249,14 @@ TEST(PqxSections, AFileOpenedForUpdateTakesAnotherSectionAndLeavesTheFirst)
     KPqxFile lFile;
     ASSERT_TRUE(OpenSectionsFile(lFile, lPath, false));
     EXPECT_EQ(lFile.GetExtendedSectionCount(), 1);
-    EXPECT_TRUE(lFile.ProjectOpenExtendedSection(0)) << lFile.GetLastErrorString();
+    ASSERT_TRUE(lFile.ProjectOpenExtendedSection(0)) << lFile.GetLastErrorString();
+    EXPECT_EQ(lFile.FieldReadIntField("Added", -1), 5);
+    EXPECT_EQ(lFile.FieldReadIntField("More", -1), 5);
+    EXPECT_EQ(lFile.FieldReadIntField("A", -1), -1) << "section 0's field is not in section 1";
+    ASSERT_TRUE(lFile.ProjectCloseSection());
+    ASSERT_TRUE(lFile.ProjectOpenMainSection());
+    EXPECT_EQ(lFile.FieldReadIntField("A", -1), 0);
+    EXPECT_EQ(lFile.FieldReadIntField("Added", -1), -1);
 }
 
 TEST(PqxSections, ReplacingTheLastSectionTruncatesItFirst)
@@ -273,7 +280,11 @@ TEST(PqxSections, ReplacingTheLastSectionTruncatesItFirst)
     EXPECT_EQ(ListedStarts(lPath), lStarts);
     EXPECT_TRUE(PqxLinesStarting(lListing, "record /ThirdWithALongName").empty());
     EXPECT_EQ(PqxLinesStarting(lListing, "value /New 0 I 9").size(), 1u);
-    EXPECT_EQ(PqxLinesStarting(lListing, "value /B 0 I 1").size(), 1u);
+    EXPECT_EQ(PqxLinesStarting(lListing, "value /B 0 I 1").size(), 1u);    KPqxFile lFile;
+    ASSERT_TRUE(OpenSectionsFile(lFile, lPath, false));
+    ASSERT_TRUE(lFile.ProjectOpenExtendedSection(1)) << lFile.GetLastErrorString();
+    EXPECT_EQ(lFile.FieldReadIntField("New", -1), 9);
+    EXPECT_EQ(lFile.FieldReadIntField("ThirdWithALongName", -1), -1);
 }
 
 TEST(PqxSections, AnOldFileWithoutFooterGetsOneForSectionZeroBeforeAnAppendedSection)
