@@ -577,8 +577,6 @@ private:
     void DropCachedMainSection();
     /// The last component of the file path with the extension ".pqm".
     KString GetMediaFolderName() const;
-    /// The values of the current field instance of the read cursor; null when there is none.
-    KPqxFieldValues *CurrentEmbeddedValues();
     void CloseSectionTree();
     /// Common part of the creation forms once the stream is fresh.
     void PrepareCreation(void *pWriter, int pVersion, bool pBinary, bool pEncrypted, bool pTimeStamp);

@@ -231,7 +231,8 @@ bool KPqxFile::ExtractEmbeddedFile(KString &pFileName, KString &pRelativeName, c
         lTable[lTarget] = lTarget;
         bool lWrote = false;
         bool lLastHeldBytes = false;
-        if (KPqxFieldValues *lValues = CurrentEmbeddedValues()) {
+        if (KPqxFieldInstance *lInstance = ReadInstance()) {
+            KPqxFieldValues *lValues = &lInstance->mValues;
             const bool lSwap = p.mBigEndian != (std::endian::native == std::endian::big);
             lWrote = true;
             for (int i = 0; i < lValues->GetValueCount() && lWrote; ++i) {
@@ -254,14 +255,6 @@ bool KPqxFile::ExtractEmbeddedFile(KString &pFileName, KString &pRelativeName, c
     pFileName = lTarget.c_str();
     pRelativeName = GetRelativeFilePath(lTarget.c_str());
     return true;
-}
-
-KPqxFieldValues *KPqxFile::CurrentEmbeddedValues()
-{
-    KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
-    KPqxFieldInstances *lField = lBlock ? lBlock->GetCurrentField() : nullptr;
-    KPqxFieldInstance *lInstance = lField ? lField->GetCurrentInstance() : nullptr;
-    return lInstance ? &lInstance->mValues : nullptr;
 }
 
 } // namespace pqxsdk_2012_0

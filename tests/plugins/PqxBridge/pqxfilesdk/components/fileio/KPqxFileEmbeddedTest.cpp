@@ -7,6 +7,7 @@
 #include "fileio/KPqxStream.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -106,6 +107,206 @@ TEST(PqxEmbeddedFiles, TheSizeTheHeaderStatesIsExactlyWhatIsCopied)
     // The value of the growing file is 'R' and a size of 0.
     const unsigned char lEmptyRaw[] = {'R', 0, 0, 0, 0};
     EXPECT_NE(std::search(lBytes.begin(), lBytes.end(), std::begin(lEmptyRaw), std::end(lEmptyRaw)), lBytes.end());
+}
+
+/// A scratch root with "scene.pqx" and the temporary folder "tmp" in it; sources embedded
+/// into the file are written under "src".
+class EmbeddedScene
+{
+public:
+    EmbeddedScene()
+        : mTemp(mRoot.File("tmp"))
+    {
+        fs::create_directories(Path("tmp"));
+        fs::create_directories(Path("src/a"));
+        fs::create_directories(Path("src/b"));
+    }
+    std::string Path(const std::string &pName) const { return mRoot.File(pName); }
+    std::string MediaFile(const std::string &pName) const { return Path("scene.pqm/" + pName); }
+    std::string PrivateTemp() const { return Path("tmp/pqx-" + std::to_string(getuid())) + "/"; }
+
+    /// Writes the file with one field "Content" per source, each embedding it.
+    void Write(const std::vector<std::string> &pSources, bool pBinary = true, bool pEncrypted = false)
+    {
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreate(Path("scene.pqx").c_str(), nullptr, pBinary, pEncrypted));
+        for (const std::string &lSource : pSources) {
+            lFile.FieldWriteBegin("Content");
+            EXPECT_TRUE(lFile.WriteEmbeddedFile(Path(lSource).c_str(), nullptr)) << lSource;
+            lFile.FieldWriteEnd();
+        }
+        ASSERT_EQ(lFile.GetLastErrorID(), -1) << lFile.GetLastErrorString();
+        ASSERT_TRUE(lFile.ProjectClose());
+    }
+    bool Open(KPqxFile &pFile) const
+    {
+        pFile.SetVersion7(true);
+        return pFile.ProjectOpen(Path("scene.pqx").c_str(), nullptr, false, true);
+    }
+
+    struct Extracted
+    {
+        bool mResult = false;
+        bool mWritten = false;
+        std::string mName;
+        std::string mRelative;
+    };
+    /// Extracts the current instance of "Content" under the name.
+    static Extracted Extract(KPqxFile &pFile, const std::string &pName, const char *pFolder = nullptr)
+    {
+        Extracted lOut;
+        KString lName(pName.c_str());
+        KString lRelative("relative.png");
+        EXPECT_TRUE(pFile.FieldReadBegin("Content"));
+        lOut.mResult = pFile.ExtractEmbeddedFile(lName, lRelative, pFolder, lOut.mWritten);
+        pFile.FieldReadEnd();
+        lOut.mName = lName.BufferConst();
+        lOut.mRelative = lRelative.BufferConst();
+        return lOut;
+    }
+
+    StreamFolder mRoot;
+    PqxTempFolderScope mTemp;
+};
+
+TEST(PqxEmbeddedFiles, EmbeddedThenExtractedFilesAreEqualInEveryEncoding)
+{
+    struct Case
+    {
+        const char *mName;
+        bool mBinary;
+        bool mEncrypted;
+    };
+    for (const Case &lCase : {Case{"binary", true, false}, Case{"text", false, false}, Case{"enciphered", true, true}}) {
+        SCOPED_TRACE(lCase.mName);
+        EmbeddedScene s;
+        // Two chunks in text.
+        const std::vector<unsigned char> lContent = SampleBytes(0x80000 + 77, 3);
+        WriteFileBytes(s.Path("src/a/tex.png"), lContent);
+        s.Write({"src/a/tex.png"}, lCase.mBinary, lCase.mEncrypted);
+        fs::remove(s.Path("src/a/tex.png"));
+        KPqxFile lFile;
+        ASSERT_TRUE(s.Open(lFile)) << lFile.GetLastErrorString();
+        const EmbeddedScene::Extracted e = EmbeddedScene::Extract(lFile, s.Path("src/a/tex.png"));
+        EXPECT_TRUE(e.mResult);
+        EXPECT_TRUE(e.mWritten);
+        EXPECT_TRUE(lFile.IsEmbeddedExtraction());
+        EXPECT_EQ(e.mName, s.MediaFile("tex.png"));
+        EXPECT_EQ(e.mRelative, "scene.pqm/tex.png");
+        EXPECT_EQ(ReadFileBytes(e.mName), lContent);
+    }
+}
+
+TEST(PqxEmbeddedFiles, NamesTakenGoToNumberedFoldersAndASourceIsExtractedOnce)
+{
+    EmbeddedScene s;
+    const std::vector<unsigned char> lFirst = SampleBytes(100, 4);
+    const std::vector<unsigned char> lSecond = SampleBytes(120, 5);
+    WriteFileBytes(s.Path("src/a/tex.png"), lFirst);
+    WriteFileBytes(s.Path("src/b/tex.png"), lSecond);
+    s.Write({"src/a/tex.png", "src/b/tex.png"});
+    KPqxFile lFile;
+    ASSERT_TRUE(s.Open(lFile));
+    const EmbeddedScene::Extracted a = EmbeddedScene::Extract(lFile, s.Path("src/a/tex.png"));
+    const EmbeddedScene::Extracted b = EmbeddedScene::Extract(lFile, s.Path("src/b/tex.png"));
+    EXPECT_TRUE(a.mResult && a.mWritten && b.mResult && b.mWritten);
+    EXPECT_EQ(a.mName, s.MediaFile("tex.png"));
+    EXPECT_EQ(b.mName, s.MediaFile("1/tex.png"));
+    EXPECT_EQ(b.mRelative, "scene.pqm/1/tex.png");
+    EXPECT_EQ(ReadFileBytes(a.mName), lFirst);
+    EXPECT_EQ(ReadFileBytes(b.mName), lSecond);
+    // The same source again: the file extracted before, not written again.
+    lFile.FieldReadResetPosition();
+    const EmbeddedScene::Extracted c = EmbeddedScene::Extract(lFile, s.Path("src/b/tex.png"));
+    EXPECT_TRUE(c.mResult);
+    EXPECT_FALSE(c.mWritten);
+    EXPECT_EQ(c.mName, s.MediaFile("1/tex.png"));
+    EXPECT_EQ(ReadFileBytes(c.mName), lSecond);
+
+    KString lNumbered;
+    lFile.MakeUniqueEmbeddedPath(s.MediaFile("").c_str(), "tex.png", lNumbered, false);
+    EXPECT_EQ(std::string(lNumbered), s.MediaFile("2/tex.png"));
+    EXPECT_FALSE(fs::exists(s.MediaFile("2"))) << "made only when asked";
+}
+
+TEST(PqxEmbeddedFiles, AFieldWithoutBytesLeavesNoFileAndAnswersFalse)
+{
+    EmbeddedScene s;
+    WriteFileBytes(s.Path("src/a/empty.png"), {});
+    s.Write({"src/a/empty.png"});
+    KPqxFile lFile;
+    ASSERT_TRUE(s.Open(lFile));
+    const EmbeddedScene::Extracted e = EmbeddedScene::Extract(lFile, s.Path("src/a/empty.png"));
+    EXPECT_FALSE(e.mResult);
+    EXPECT_FALSE(e.mWritten);
+    EXPECT_FALSE(fs::exists(s.MediaFile("empty.png")));
+}
+
+TEST(PqxEmbeddedFiles, NamesThatAreNotPlainFileNamesAreRefused)
+{
+    EmbeddedScene s;
+    WriteFileBytes(s.Path("src/a/tex.png"), SampleBytes(50, 6));
+    s.Write({"src/a/tex.png"});
+    KPqxFile lFile;
+    ASSERT_TRUE(s.Open(lFile));
+    for (const std::string &lName : {std::string(""), std::string("."), std::string(".."), std::string("x/.."),
+                                    std::string("dir/"), std::string("bad\x01name"), std::string("tab\tname")}) {
+        lFile.FieldReadResetPosition();
+        const EmbeddedScene::Extracted e = EmbeddedScene::Extract(lFile, lName);
+        EXPECT_FALSE(e.mResult) << lName;
+        EXPECT_FALSE(e.mWritten) << lName;
+    }
+    EXPECT_FALSE(fs::exists(s.Path("scene.pqm"))) << "nothing was written";
+    // A name whose folders climb out keeps only its last component, inside the media folder.
+    lFile.FieldReadResetPosition();
+    const EmbeddedScene::Extracted e = EmbeddedScene::Extract(lFile, "../../../outside/evil.png");
+    EXPECT_TRUE(e.mResult);
+    EXPECT_EQ(e.mName, s.MediaFile("evil.png"));
+}
+
+TEST(PqxEmbeddedFiles, ALinkPlantedAtTheTargetIsNotFollowed)
+{
+    EmbeddedScene s;
+    const std::vector<unsigned char> lContent = SampleBytes(64, 7);
+    WriteFileBytes(s.Path("src/a/tex.png"), lContent);
+    s.Write({"src/a/tex.png"});
+    const std::vector<unsigned char> lKept = {'k', 'e', 'e', 'p'};
+    WriteFileBytes(s.Path("victim.txt"), lKept);
+    fs::create_directories(s.Path("scene.pqm"));
+    fs::create_symlink(s.Path("victim.txt"), s.MediaFile("tex.png"));
+    KPqxFile lFile;
+    ASSERT_TRUE(s.Open(lFile));
+    const EmbeddedScene::Extracted e = EmbeddedScene::Extract(lFile, s.Path("src/a/tex.png"));
+    EXPECT_EQ(ReadFileBytes(s.Path("victim.txt")), lKept);
+    // The first fallback: this user's temporary folder.
+    EXPECT_TRUE(e.mResult);
+    EXPECT_TRUE(e.mWritten);
+    EXPECT_EQ(e.mName, s.PrivateTemp() + "tex.png");
+    EXPECT_EQ(ReadFileBytes(e.mName), lContent);
+}
+
+TEST(PqxEmbeddedFiles, FilesWithoutAPathExtractIntoTheTemporaryFolderAndGivenFoldersAreUsed)
+{
+    EmbeddedScene s;
+    const std::vector<unsigned char> lContent = SampleBytes(80, 8);
+    WriteFileBytes(s.Path("src/a/clip.avi"), lContent);
+    s.Write({"src/a/clip.avi"});
+    std::vector<unsigned char> lBytes = ReadFileBytes(s.Path("scene.pqx"));
+    {
+        KPqxFile lFile;
+        lFile.SetVersion7(true);
+        ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, true));
+        const EmbeddedScene::Extracted e = EmbeddedScene::Extract(lFile, s.Path("src/a/clip.avi"));
+        EXPECT_TRUE(e.mResult && e.mWritten);
+        EXPECT_EQ(e.mName, s.PrivateTemp() + "clip.avi");
+        EXPECT_EQ(ReadFileBytes(e.mName), lContent);
+    }
+    KPqxFile lFile;
+    ASSERT_TRUE(s.Open(lFile));
+    const EmbeddedScene::Extracted e = EmbeddedScene::Extract(lFile, s.Path("src/a/clip.avi"), s.Path("given").c_str());
+    EXPECT_TRUE(e.mResult && e.mWritten);
+    EXPECT_EQ(e.mName, s.Path("given/clip.avi"));
+    EXPECT_EQ(ReadFileBytes(e.mName), lContent);
 }
 
 TEST(PqxEncipheredFile, TheKeyBlockFollowsTheHeaderAndTheRestIsEnciphered)

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace pqxsdk_2012_0::test {
@@ -22,24 +21,14 @@ class SideFolderScene
 {
 public:
     SideFolderScene()
+        : mTemp(mRoot.File("tmp"))
     {
-        const char *lTemp = std::getenv("TMPDIR");
-        mOldTemp = lTemp ? lTemp : "";
-        mHadTemp = lTemp != nullptr;
         fs::create_directories(Path("data"));
         fs::create_directories(Path("tmp"));
-        setenv("TMPDIR", Path("tmp").c_str(), 1);
         mFilePath = Path("data/scene.pqx");
         EXPECT_TRUE(mFile.ProjectCreate(mFilePath.c_str(), nullptr, true, false));
     }
-    ~SideFolderScene()
-    {
-        mFile.ProjectClose();
-        if (mHadTemp)
-            setenv("TMPDIR", mOldTemp.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
+    ~SideFolderScene() { mFile.ProjectClose(); }
     SideFolderScene(const SideFolderScene &) = delete;
     SideFolderScene &operator=(const SideFolderScene &) = delete;
 
@@ -53,12 +42,9 @@ public:
     std::string PrivateTemp() const { return Path("tmp/pqx-" + std::to_string(getuid())); }
 
     StreamFolder mRoot;
+    PqxTempFolderScope mTemp;
     std::string mFilePath;
     KPqxFile mFile;
-
-private:
-    std::string mOldTemp;
-    bool mHadTemp = false;
 };
 
 /// What Python's zlib gives for the lower-cased text, printed with "%X".
