@@ -41,7 +41,7 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
     }
     p.mCurrentSection = pIndex;
     p.mSectionBeingWritten = 0;
-    // Without a stream the reads walk the in-memory field tree.
+    // Without an open stream there is nothing to parse.
     if (!p.mCurrentStream || !p.mStreamOpen)
         return true;
     const int64_t lStart = p.mSectionStarts[size_t(pIndex)];
