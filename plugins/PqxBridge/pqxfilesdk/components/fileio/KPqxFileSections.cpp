@@ -203,6 +203,9 @@ bool KPqxFile::ProjectCreateExtendedSection(bool pOverwriteLast)
         p.mCurrentSection = int(p.mSectionStarts.size()) - 1;
     }
     p.mSectionBeingWritten = 1;
+    // A section added to an opened file is created now.
+    if (p.mOpenMode == eKPqxFileReadWrite)
+        TakeTimeStamp();
     if (!WriteFileIdentity()) {
         p.mSectionStarts.clear();
         p.mSectionVersions.clear();

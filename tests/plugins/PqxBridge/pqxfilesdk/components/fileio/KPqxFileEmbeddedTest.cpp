@@ -366,6 +366,9 @@ TEST(PqxEncipheredFile, ItReadsBackFieldForFieldAndPassesTheCrcCheckOnlyWithItsT
         lFile.FieldWriteDoubleField("Inner", 2.5);
         lFile.FieldWriteBlockEnd();
         lFile.FieldWriteEnd();
+        ASSERT_TRUE(lFile.ProjectCloseSection());
+        ASSERT_TRUE(lFile.ProjectCreateExtendedSection(false));
+        lFile.FieldWriteIntField("Second", 2);
         ASSERT_TRUE(lFile.ProjectClose());
     }
     const auto lRead = [&](bool pCheckCrc, bool pExpectOpen) {
@@ -387,6 +390,10 @@ TEST(PqxEncipheredFile, ItReadsBackFieldForFieldAndPassesTheCrcCheckOnlyWithItsT
         EXPECT_EQ(lFile.FieldReadDoubleField("Inner", 0.0), 2.5);
         lFile.FieldReadBlockEnd();
         lFile.FieldReadEnd();
+        ASSERT_TRUE(lFile.ProjectCloseSection());
+        ASSERT_EQ(lFile.GetExtendedSectionCount(), 1);
+        ASSERT_TRUE(lFile.ProjectOpenExtendedSection(0)) << lFile.GetLastErrorString();
+        EXPECT_EQ(lFile.FieldReadIntField("Second", 0), 2);
     };
     lRead(false, true);
     lRead(true, false);
