@@ -1,11 +1,10 @@
 // Writes the seed corpus of the container sections target into the folder given as the
-// argument: binary files of one to three sections (with nested blocks, arrays and an embedded
-// file), a big-endian one, an enciphered one and a text file, as the section tests write them.
+// argument: binary files of one to three sections (with nested blocks, arrays and raw values),
+// a big-endian one, an enciphered one and a text file, as the section tests write them.
 #include "fileio/KPqxFile.h"
 
+#include "PqxMemoryFile.h"
 #include "PqxSeedFiles.h"
-
-#include "core/memory/KPqxMemory.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +13,7 @@ using namespace pqxsdk_2012_0;
 
 namespace {
 
-using Seed = std::vector<unsigned char>;
+using Seed = std::vector<uint8_t>;
 
 void WriteSection(KPqxFile &pFile, int pIndex)
 {
@@ -48,17 +47,10 @@ Seed WriteSeed(int pSections, bool pBinary, bool pEncrypted)
 {
     KPqxFile lFile;
     lFile.SetVersion7(true);
-    Seed lSeed;
     if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, pBinary, pEncrypted))
-        return lSeed;
+        return Seed();
     WriteSections(lFile, pSections);
-    void *lBlock = nullptr;
-    size_t lSize = 0;
-    lFile.ProjectClose(&lBlock, &lSize);
-    const auto *lBytes = static_cast<const unsigned char *>(lBlock);
-    lSeed.assign(lBytes, lBytes + lSize);
-    KPqxMemFree(lBlock);
-    return lSeed;
+    return fuzz::ClosePqxMemory(lFile);
 }
 
 } // namespace
@@ -73,6 +65,7 @@ int main(int argc, char **argv)
     // A big-endian file of two sections: its byte order is chosen between creating and the
     // header, which only a file on disk allows.
     KPqxFile lBig;
+    lBig.SetVersion7(true);
     const std::string lPath = std::string(argv[1]) + "/seedbig.pqx";
     if (!lBig.ProjectCreateDirect(lPath.c_str(), nullptr, 7100, true, false))
         return 1;
@@ -80,5 +73,6 @@ int main(int argc, char **argv)
     if (!lBig.ProjectWriteHeader())
         return 1;
     WriteSections(lBig, 2);
-    return lBig.ProjectClose() ? 0 : 1;
+    const bool lSound = lBig.GetLastErrorID() == -1;
+    return lBig.ProjectClose() && lSound ? 0 : 1;
 }
