@@ -410,35 +410,6 @@ void KPqxFile::AppendScalar(char pType, const void *pBytes, size_t pSize, std::s
     Append(std::move(lValue));
 }
 
-void KPqxFile::FieldWriteIntField(const char *pName, int pValue)
-{
-    FieldWriteBegin(pName);
-    FieldWriteInt(pValue);
-    FieldWriteEnd();
-}
-
-void KPqxFile::FieldWriteDoubleField(const char *pName, double pValue)
-{
-    FieldWriteBegin(pName);
-    FieldWriteDouble(pValue);
-    FieldWriteEnd();
-}
-
-void KPqxFile::FieldWriteCharField(const char *pName, char pValue)
-{
-    FieldWriteBegin(pName);
-    FieldWriteChar(pValue);
-    FieldWriteEnd();
-}
-
-void KPqxFile::FieldWriteTime(KTime pTime)
-{
-    if (mPrivate->mFileVersion < 2001)
-        FieldWriteDouble(pTime.ToSeconds());
-    else
-        FieldWriteLongLong(pTime.Get());
-}
-
 template <typename T>
 void KPqxFile::WriteArray(char pType, int pCount, const T *pItems, int pTupleSize, int pStride, const char *pFormat,
                           int pPrecision)
