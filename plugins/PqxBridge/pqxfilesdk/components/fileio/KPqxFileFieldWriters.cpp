@@ -47,11 +47,8 @@ void KPqxFile::FieldWriteDoubles(const double (&pValues)[4])
 
 void KPqxFile::FieldWriteTime(KTime pTime)
 {
-    // The field tree follows the file's version; a file being written, its section's.
-    const bool lTicks = WritesEncoding() ? GetCurrentSection() != -1 && GetCurrentSectionVersion() >= kPqxFirstTickVersion
-                                         : mPrivate->mFileVersion >= kPqxFirstTickVersion;
-    if (lTicks)
-        FieldWriteLongLong(pTime.Get());
+    if (GetCurrentSection() != -1 && GetCurrentSectionVersion() >= kPqxFirstTickVersion)
+        FieldWriteLong(pTime.Get());
     else
         FieldWriteDouble(pTime.ToSeconds());
 }
@@ -68,13 +65,6 @@ void KPqxFile::FieldWriteCharacterField(const char *pName, char pValue)
 {
     FieldWriteBegin(pName);
     FieldWriteCharacter(pValue);
-    FieldWriteEnd();
-}
-
-void KPqxFile::FieldWriteCharField(const char *pName, char pValue)
-{
-    FieldWriteBegin(pName);
-    FieldWriteChar(pValue);
     FieldWriteEnd();
 }
 

@@ -31,7 +31,7 @@ std::vector<unsigned char> PqxWriteEveryValue(const PqxRoundTripFile &pKind)
         lFile.SetCompressionMinimumSize(1);
     }
     lFile.FieldWriteBegin("Scalars");
-    lFile.FieldWriteChar('q');
+    lFile.FieldWriteCharacter('q');
     lFile.FieldWriteBool(true);
     lFile.FieldWriteShort(-300);
     lFile.FieldWriteInt(-7);
