@@ -47,8 +47,15 @@ public:
     char *ReadLine(char *pBuffer, int pSize);
 
     int GetLastBlock() const { return mLastBlock; }
+    /// Writes a changed held block now (it stays held), so that the inner stream holds every
+    /// byte written; false when it could not be written.
+    bool Flush();
+    /// Where the written blocks end: the base offset when there are none.
+    int64_t GetRegionEnd() const { return mBaseOffset + kBlockBytes * (int64_t(mLastBlock) + 1); }
 
 private:
+    static constexpr int64_t kBlockBytes = KPqxCipher::kBlockSize;
+
     enum Transfer : int
     {
         eNone = 0,

@@ -53,6 +53,7 @@ void KPqxFile::Reset()
     else
         delete p.mOwnedStream;
     p.mCurrentStream = nullptr;
+    p.mCipher = nullptr;
     p.mOwnedStream = nullptr;
     p.mStreamOpen = false;
     p.mGivenMemory = nullptr;
@@ -123,7 +124,7 @@ void *KPqxFile::GetMemory(size_t &outSize)
         outSize = 0;
         return nullptr;
     }
-    FlushText();
+    FlushWritten();
     return mPrivate->mCurrentStream->GetMemory(outSize);
 }
 

@@ -176,16 +176,13 @@ bool KPqxFile::OpenContent(bool pStrictHeader, bool pCheckCrc, bool pOpenMainSec
         p.mSectionVersions.assign(1, p.mFileVersion);
         return FailOpening();
     }
-    // An enciphered file: its CRC trailer when asked, then its key block, and the rest read
-    // through a deciphering stream.
+    // An enciphered file: its CRC trailer when asked, then its key block; everything after
+    // the key block reads through the cipher.
     if (p.mBinary && p.mEncrypted) {
-        if (pCheckCrc && !CheckEncryptedFile())
-            return FailOpening();
         unsigned char lKey[16];
-        if (!ReadKeyBlock(lKey))
+        if ((pCheckCrc && !CheckEncryptedFile()) || !ReadKeyBlock(lKey))
             return FailOpening();
-        p.mCurrentStream = CreateCipherStream(lKey, p.mCurrentStream->Tell(), p.mCurrentStream, false);
-        NoteStreamState();
+        LayerCipherStream(lKey, false);
     }
     ScanSections();
     if (pOpenMainSection && !ProjectOpenSection(0))

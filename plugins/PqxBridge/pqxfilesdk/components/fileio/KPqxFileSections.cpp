@@ -48,13 +48,18 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
     if (pIndex == 0 && p.mMainSectionCached) {
         p.mCurrentSectionRoot = p.mCachedMainSection;
         p.mCurrentSectionRoot->Rewind();
+        p.mCurrentBlock = p.mCurrentSectionRoot;
+        p.mReadDepth = 0;
     } else {
         // The section's top level is read at once; the blocks below it as the reader enters them.
         KPqxFieldBlock *lRoot = lStart >= 0 && lStart <= int64_t(KPqxFileConstants::kMaxOffset)
                                     ? KPqxFieldBlock::Create(p.mCurrentStream, uint32_t(lStart), p.mBinary, p.mBigEndian)
                                     : nullptr;
         p.mCurrentSectionRoot = lRoot;
-        if (!lRoot || !lRoot->Parse()) {
+        p.mCurrentBlock = lRoot;
+        p.mReadDepth = 0;
+        // A binary section's identity fields must agree with its footer identifier.
+        if (!lRoot || !lRoot->Parse() || (p.mBinary && !CheckFileIdentity())) {
             CloseSectionTree();
             p.mError.SetLastErrorID(eFileCorrupted);
             return false;
@@ -64,8 +69,8 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
             p.mMainSectionCached = true;
         }
     }
-    p.mCurrentBlock = p.mCurrentSectionRoot;
-    p.mReadDepth = 0;
+    if (p.mBinary)
+        ReadPasswordField();
     p.mCurrentStream->SetPosition(lStart);
     return true;
 }
@@ -151,15 +156,14 @@ void KPqxFile::DropCachedMainSection()
 bool KPqxFile::BeginSectionWrite()
 {
     KPqxFilePrivate &p = *mPrivate;
-    if (p.mEncrypted && p.mBinary) {
-        // The header extension's null record already ends the plain part; the key block and
-        // the enciphered rest follow it.
+    if (p.mBinary && p.mEncrypted && !p.mCipher) {
+        // The null record after the header extension ends the plain start of the file; the key
+        // block follows it, and everything after the key block is enciphered.
         p.mSlots[0].mStart = 0;
         unsigned char lKey[16];
         if (!WriteEncryptionKeyBlock(lKey))
             return false;
-        p.mCurrentStream = CreateCipherStream(lKey, p.mCurrentStream->Tell(), p.mCurrentStream, true);
-        NoteStreamState();
+        LayerCipherStream(lKey, true);
     }
     if (!CheckStreamError())
         return false;

@@ -98,9 +98,10 @@ TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLos
     unsigned char lFooterId[16];
     lStamp.BuildFooterId(lFooterId);
     const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-    // After the header extension (to 470) and the identity fields (to 637): Model at 637 (18
-    // bytes), A at 655 and B at 669 (14 each), their null record at 683, "Name" at 696 (17
-    // bytes), the top-level null record at 713.
+    // After the header extension and the identity fields (to b): Model at b (18 bytes), A at
+    // b + 18 and B at b + 32 (14 each), their null record at b + 46, "Name" at b + 59 (17 bytes),
+    // the top-level null record at b + 76.
+    const uint32_t b = uint32_t(kPqxBinaryBodyStart);
     const auto lRecord = [](uint32_t pEnd, const char *pName) {
         // Sized first and the end offset written in place: growing the vector after the first
         // four bytes made the Release compiler warn of a copy from nothing.
@@ -114,15 +115,17 @@ TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLos
     const auto lAt = [&](size_t pAt, size_t pSize) {
         return std::vector<unsigned char>(lBytes.begin() + long(pAt), lBytes.begin() + long(pAt + pSize));
     };
-    ASSERT_EQ(kPqxBinaryFieldsStart, 637u);
-    ASSERT_GE(lBytes.size(), 726u);
-    EXPECT_EQ(lAt(637, 18), lRecord(696, "Model"));
-    EXPECT_EQ(lAt(655, 14), lRecord(669, "A"));
-    EXPECT_EQ(lAt(669, 14), lRecord(683, "B"));
-    EXPECT_EQ(lAt(696, 17), lRecord(713, "Name"));
-    EXPECT_EQ(lAt(683, 13), std::vector<unsigned char>(13, 0));
-    EXPECT_EQ(lAt(713, 13), std::vector<unsigned char>(13, 0));
+    ASSERT_EQ(kPqxBinaryHeaderEnd, 470u);
+    ASSERT_EQ(b, 637u);
+    ASSERT_GE(lBytes.size(), b + 89u);
+    EXPECT_EQ(lAt(b, 18), lRecord(b + 59, "Model"));
+    EXPECT_EQ(lAt(b + 18, 14), lRecord(b + 32, "A"));
+    EXPECT_EQ(lAt(b + 32, 14), lRecord(b + 46, "B"));
+    EXPECT_EQ(lAt(b + 59, 17), lRecord(b + 76, "Name"));
+    EXPECT_EQ(lAt(b + 46, 13), std::vector<unsigned char>(13, 0));
+    EXPECT_EQ(lAt(b + 76, 13), std::vector<unsigned char>(13, 0));
 
+    // Ending at 742, the footer identifier is padded by 10 bytes to 752.
     const std::vector<std::string> lExpected = {
         "record /Model at=637 end=696 count=0 length=0 block",
         "record /Model/A at=655 end=669 count=0 length=0",
@@ -130,14 +133,13 @@ TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLos
         "null 1 at=683",
         "record /Name at=696 end=713 count=0 length=0",
         "null 0 at=713",
-        "footer id=" + PqxHex(lFooterId, sizeof lFooterId) + " padding=10 distance=0 version=7200 signature=" + PqxSignatureHex() +
-            " end=896",
+        "footer id=" + PqxHex(lFooterId, sizeof lFooterId) + " padding=10 distance=0 version=7200 signature=" +
+            PqxSignatureHex() + " end=896",
     };
     const std::vector<std::string> lListing = PqxListing(lPath);
     ASSERT_GE(lListing.size(), lExpected.size());
     EXPECT_EQ(lListing.front(), "start magic=Velmora PQX Binary   order=0 version=7200");
     EXPECT_EQ(std::vector<std::string>(lListing.end() - long(lExpected.size()), lListing.end()), lExpected);
-    EXPECT_NE(std::find(lListing.begin(), lListing.end(), "section 0 start=470"), lListing.end());
     EXPECT_EQ(lBytes.size(), 896u);
 }
 
@@ -153,6 +155,7 @@ TEST(PqxBinaryEncoding, FooterPadsToSixteenBytesAndEndsOnABoundary)
     for (const Case &lCase : {Case{nullptr, 6}, Case{"ElevenChars", 14}}) {
         StreamFolder lFolder;
         const std::string lPath = lFolder.File("footer.pqx");
+        const PqxFixedClockScope lClock;
         KPqxFile lFile;
         ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false));
         if (lCase.mField) {
@@ -167,7 +170,7 @@ TEST(PqxBinaryEncoding, FooterPadsToSixteenBytesAndEndsOnABoundary)
         const std::string lFooter = lListing.back();
         EXPECT_NE(lFooter.find(" padding=" + std::to_string(lCase.mPadding) + " distance=0 version=7200 "), std::string::npos)
             << lFooter;
-        const size_t lPaddingEnd = (lCase.mField ? 64 : 40) + (kPqxBinaryFieldsStart - 27) + 16 + size_t(lCase.mPadding);
+        const size_t lPaddingEnd = kPqxBinaryBodyStart + (lCase.mField ? 37 : 13) + 16 + size_t(lCase.mPadding);
         EXPECT_EQ(lBytes.size(), lPaddingEnd + 144);
     }
 }

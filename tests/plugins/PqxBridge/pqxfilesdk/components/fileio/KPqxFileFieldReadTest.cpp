@@ -58,8 +58,8 @@ TEST(PqxFieldRead, TheNameTableIsSortedAndBlindToCase)
         w.FieldWriteIntField("model", 9);
     });
     ASSERT_TRUE(f.IsOpen());
-    // The header extension has its own block before the section (binary); the section starts
-    // with its identity fields.
+    // The header extension has its own block before the section, which starts with its
+    // identity fields (binary).
     ASSERT_EQ(f->FieldGetCount(), 6);
     EXPECT_STREQ(f->FieldGetName(0), "CreationTime");
     EXPECT_STREQ(f->FieldGetName(1), "Creator");
