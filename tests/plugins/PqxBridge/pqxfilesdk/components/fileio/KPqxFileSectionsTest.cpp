@@ -375,5 +375,67 @@ TEST(PqxSections, ClosingAnOldFileOpenedForUpdateCompletesItsIdentity)
     EXPECT_EQ(ReadFileBytes(lPath), lCompleted);
 }
 
+TEST(PqxSections, OpeningChecksEachSectionsIdentityAgainstItsFooter)
+{
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("identity.pqx");
+    CreateSections(lPath, {{"A"}, {"B"}});
+    // Section 1's footer identifier made with another time.
+    std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+    const std::vector<std::string> lNulls = PqxLinesStarting(PqxListing(lPath), "null 0 at=");
+    ASSERT_EQ(lNulls.size(), 3u) << "header, section 0, section 1";
+    const size_t lIdAt = size_t(std::stoll(lNulls[2].substr(10))) + KPqxFileConstants::kNullRecordSize;
+    KPqxFile lOther;
+    ASSERT_TRUE(lOther.SetTimeStampFromText("2020-01-02 03:04:05:600"));
+    unsigned char lForeign[16];
+    lOther.BuildFooterId(lForeign);
+    std::copy(std::begin(lForeign), std::end(lForeign), lBytes.begin() + long(lIdAt));
+    WriteFileBytes(lPath, lBytes);
+    KPqxFile lFile;
+    ASSERT_TRUE(OpenSectionsFile(lFile, lPath, true)) << "section 0 is sound";
+    ASSERT_TRUE(lFile.ProjectCloseSection());
+    EXPECT_FALSE(lFile.ProjectOpenExtendedSection(0));
+    EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eFileCorrupted);
+    EXPECT_EQ(lFile.GetCurrentSection(), -1);
+}
+
+TEST(PqxSections, AnOldSectionWithoutIdentityOpensWhenNothingFollowsItOrAnotherSectionDoes)
+{
+    StreamFolder lFolder;
+    struct Case
+    {
+        const char *mName;
+        std::vector<unsigned char> mTail;
+        bool mOpens;
+    };
+    // An old file's block, followed by nothing, or by bytes that are no footer identifier.
+    for (const Case &lCase : {Case{"bare", {}, true}, Case{"trailing", {1, 2, 3}, false}}) {
+        std::vector<unsigned char> lBytes = OldSingleSectionFile();
+        lBytes.insert(lBytes.end(), lCase.mTail.begin(), lCase.mTail.end());
+        const std::string lPath = lFolder.File(std::string(lCase.mName) + ".pqx");
+        WriteFileBytes(lPath, lBytes);
+        KPqxFile lFile;
+        EXPECT_EQ(lFile.ProjectOpen(lPath.c_str(), nullptr, false, true), lCase.mOpens) << lCase.mName;
+        if (!lCase.mOpens)
+            EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eFileCorrupted) << lCase.mName;
+        else
+            EXPECT_EQ(lFile.FieldReadIntField("Objects", 0), 3);
+    }
+    // Followed by an appended section, it is not the last one.
+    const std::string lPath = lFolder.File("appended.pqx");
+    WriteFileBytes(lPath, OldSingleSectionFile());
+    {
+        KPqxFile lFile;
+        ASSERT_TRUE(OpenSectionsFile(lFile, lPath, false, true));
+        ASSERT_TRUE(lFile.ProjectCreateExtendedSection(false));
+        ASSERT_TRUE(lFile.ProjectClose());
+    }
+    KPqxFile lFile;
+    ASSERT_TRUE(OpenSectionsFile(lFile, lPath, true)) << lFile.GetLastErrorString();
+    EXPECT_EQ(lFile.FieldReadIntField("Takes", 0), 1);
+    ASSERT_TRUE(lFile.ProjectCloseSection());
+    EXPECT_TRUE(lFile.ProjectOpenExtendedSection(0)) << lFile.GetLastErrorString();
+}
+
 } // namespace
 } // namespace pqxsdk_2012_0::test
