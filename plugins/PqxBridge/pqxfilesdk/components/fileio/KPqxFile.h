@@ -265,7 +265,8 @@ public:
     /// file-reference manager, else made beside the file.
     KString GetMediaFolder(bool pCreate, const char *pParentFolder = nullptr);
     /// The media folder's "templates" folder and a sub-folder for every part of the dotted name
-    /// but the last, created when asked (the media folder too); no final "/".
+    /// but the last, each made when missing; no final "/". The media folder is located or made
+    /// first when asked; without one the answer is empty.
     KString GetTemplatesFolder(const char *pDottedName, bool pCreate);
     /// The Adler-32 sum of the text in upper-case hexadecimal without leading zeros.
     static KString GetHashedFolderName(const char *pPath);

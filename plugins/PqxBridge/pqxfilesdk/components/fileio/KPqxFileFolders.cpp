@@ -136,11 +136,12 @@ KString KPqxFile::GetMediaFolder(bool pCreate, const char *pParentFolder)
 
 KString KPqxFile::GetTemplatesFolder(const char *pDottedName, bool pCreate)
 {
+    // Without a media folder there is nothing to hold the templates.
     const KString lMedia = GetMediaFolder(pCreate);
     if (lMedia.IsEmpty())
         return KString();
     std::string lFolder = PqxWithoutSeparator(lMedia) + "/templates";
-    if (pCreate && !KPqxFolderExist(lFolder.c_str()))
+    if (!KPqxFolderExist(lFolder.c_str()))
         KPqxCreateFolder(lFolder.c_str());
     // Every part of the dotted name but the last is a sub-folder.
     const std::string lName = pDottedName ? pDottedName : "";
@@ -148,7 +149,7 @@ KString KPqxFile::GetTemplatesFolder(const char *pDottedName, bool pCreate)
     for (size_t lDot = lName.find('.'); lDot != std::string::npos; lDot = lName.find('.', lStart)) {
         lFolder.append("/").append(lName, lStart, lDot - lStart);
         lStart = lDot + 1;
-        if (pCreate && !KPqxFolderExist(lFolder.c_str()))
+        if (!KPqxFolderExist(lFolder.c_str()))
             KPqxCreateFolder(lFolder.c_str());
     }
     return KString(lFolder.c_str());

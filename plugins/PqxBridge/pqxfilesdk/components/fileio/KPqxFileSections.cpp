@@ -103,8 +103,9 @@ bool KPqxFile::NeedsIdentityCompletion()
 {
     KPqxFilePrivate &p = *mPrivate;
     KPqxFieldBlock *lRoot = p.mCurrentSectionRoot;
-    if (!p.mBinary || p.mOpenMode != eKPqxFileReadWrite || p.mCurrentSection != 0 || p.mSectionStarts.size() != 1 ||
-        !lRoot || !p.mCurrentStream || !p.mStreamOpen)
+    // An enciphered file ends in cipher blocks, not in its null record.
+    if (!p.mBinary || p.mEncrypted || p.mOpenMode != eKPqxFileReadWrite || p.mCurrentSection != 0 ||
+        p.mSectionStarts.size() != 1 || !lRoot || !p.mCurrentStream || !p.mStreamOpen)
         return false;
     lRoot->Rewind();
     if (lRoot->FindField("FileId") || lRoot->FindField("Source") || lRoot->FindField("CreationTime"))
