@@ -51,6 +51,8 @@ void CreateSections(const std::string &pPath, const std::vector<std::vector<cons
     }
     ASSERT_EQ(lFile.GetLastErrorID(), -1) << lFile.GetLastErrorString();
     ASSERT_TRUE(lFile.ProjectClose());
+    // The independent listing finds every section, each footer's distance leading to its start.
+    EXPECT_EQ(PqxLinesStarting(PqxListing(pPath), "section ").size(), pSections.size());
 }
 
 /// Opens a file of version 7 for reading, or for update.
