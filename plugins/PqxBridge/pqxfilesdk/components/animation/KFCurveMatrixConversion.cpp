@@ -232,11 +232,12 @@ void KFCurveMatrixConversion::DecomposeDestinationTransform(const KPqxAffineMatr
             pMatrix = Then(pMatrix, D.Get(pSlot));
     };
 
+    // The outer matrices come off outermost first: the global one, then the pre-translation.
     KPqxAffineMatrix s = OrIdentity(PostScaling);
     After(s, Local);
     s = Then(s, pTransform);
-    After(s, PreTranslation);
     After(s, Global);
+    After(s, PreTranslation);
 
     double f[3] = {1.0, 1.0, 1.0};
     for (int k : {PreScaling, PostRotation, PreRotation, PostTranslation})
@@ -254,18 +255,15 @@ void KFCurveMatrixConversion::DecomposeDestinationTransform(const KPqxAffineMatr
     p = Then(p, Diagonal(Reciprocal(G.Get(0, 0)), Reciprocal(G.Get(1, 1)), Reciprocal(G.Get(2, 2))));
     s = Then(p, s);
 
-    KPqxAffineMatrix q;
-    if (!D.IsIdentity(PreRotation))
-        q = NormalizedRotation(D.Get(PreRotation));
-    if (!D.IsIdentity(PostTranslation))
-        q = NormalizedRotation(D.Get(PostTranslation));
-    KPqxMatrix::Transpose3x3(q, q);
+    // The set holds the inverses already: the rotation of [D2 → D3] undoes the pre-rotation and
+    // the post-translation's turn together, the same chain that takes the translation apart.
+    p = OrIdentity(PostTranslation);
+    After(p, PreRotation);
+    KPqxAffineMatrix q = NormalizedRotation(p);
     const KPqxAffineMatrix m = NormalizedRotation(s);
     KPqxMatrix::Multiply3x3(q, q, m);
     outRotation = q.GetEulerAngles();
 
-    p = OrIdentity(PostTranslation);
-    After(p, PreRotation);
     p = Then(p, Inverted(q));
     s = Then(p, s);
     outTranslation = TranslationOf(s);

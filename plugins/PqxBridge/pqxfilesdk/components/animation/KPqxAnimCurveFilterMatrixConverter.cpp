@@ -150,11 +150,12 @@ bool KPqxAnimCurveFilterMatrixConverter::ApplyToTransformCurveNodes(KPqxAnimCurv
                                                                     KPqxAnimCurveNode *pRotation,
                                                                     KPqxAnimCurveNode *pScaling)
 {
+    // A missing node ends it before any channel gets a curve.
+    if (!pTranslation || !pRotation || !pScaling)
+        return false;
     KPqxAnimCurveNode *const lNodes[3] = {pTranslation, pRotation, pScaling};
     KPqxArray<KPqxAnimCurve *> lCurves, lMadeHere;
     for (KPqxAnimCurveNode *lNode : lNodes) {
-        if (!lNode)
-            return false;
         for (int c = 0; c < lNode->GetChannelsCount(); ++c) {
             KPqxAnimCurve *lCurve = lNode->GetCurve(c);
             if (!lCurve && (lCurve = lNode->CreateCurve(c)) != nullptr)
