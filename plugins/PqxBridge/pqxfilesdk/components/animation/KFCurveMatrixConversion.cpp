@@ -4,6 +4,7 @@
 #include "animation/KFCurveEulerContinuity.h"
 #include "core/math/KPqxRotationOrder.h"
 #include "fileio/KPqxError.h"
+#include "system/KPqxAffineMatrixCompose.h"
 
 #include <cmath>
 
@@ -12,21 +13,6 @@ namespace pqxsdk_2012_0 {
 namespace {
 
 using KA = KFCurveKeyAttribute;
-
-/// [a → b]: a point through a first, then through b.
-KPqxAffineMatrix Then(const KPqxAffineMatrix &a, const KPqxAffineMatrix &b)
-{
-    KPqxAffineMatrix lResult;
-    KPqxAffineMatrix::Multiply(lResult, b, a);
-    return lResult;
-}
-
-KPqxAffineMatrix Inverted(const KPqxAffineMatrix &pMatrix)
-{
-    KPqxAffineMatrix lResult;
-    KPqxAffineMatrix::InverseOrthogonal(lResult, pMatrix);
-    return lResult;
-}
 
 KPqxAffineMatrix Diagonal(double x, double y, double z)
 {
@@ -174,17 +160,17 @@ KPqxAffineMatrix KFCurveMatrixConversion::ComposeSourceTransform(const KPqxVecto
     KPqxAffineMatrix W;
     const auto Step = [&](int pSlot, bool pInverse = false) {
         if (!M.IsIdentity(pSlot))
-            W = Then(W, pInverse ? Inverted(M.Get(pSlot)) : M.Get(pSlot));
+            W = KPqxAffineMatrixThen(W, pInverse ? KPqxAffineMatrixInverted(M.Get(pSlot)) : M.Get(pSlot));
     };
     Step(Local);
     Step(ScalingPivot, true);
     Step(PostScaling);
-    W = Then(W, lS);
+    W = KPqxAffineMatrixThen(W, lS);
     Step(PreScaling);
     Step(ScalingPivot);
     Step(RotationPivot, true);
     Step(PostRotation);
-    W = Then(W, lR);
+    W = KPqxAffineMatrixThen(W, lR);
     Step(PreRotation);
     Step(RotationPivot);
     if (!M.IsIdentity(Offset)) {
@@ -192,21 +178,21 @@ KPqxAffineMatrix KFCurveMatrixConversion::ComposeSourceTransform(const KPqxVecto
         KPqxAffineMatrix e = !M.IsIdentity(PreRotation)         ? M.Get(PreRotation)
                              : !M.IsIdentity(OffsetPreRotation) ? M.Get(OffsetPreRotation)
                                                                  : KPqxAffineMatrix();
-        e = Then(lR, e);
+        e = KPqxAffineMatrixThen(lR, e);
         if (!M.IsIdentity(PostRotation))
-            e = Then(M.Get(PostRotation), e);
+            e = KPqxAffineMatrixThen(M.Get(PostRotation), e);
         else if (!M.IsIdentity(OffsetPostRotation))
-            e = Then(M.Get(OffsetPostRotation), e);
-        e = Then(M.Get(Offset), e);
+            e = KPqxAffineMatrixThen(M.Get(OffsetPostRotation), e);
+        e = KPqxAffineMatrixThen(M.Get(Offset), e);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 e.At(r, c) = r == c ? 1.0 : 0.0;
-        W = Then(W, e);
+        W = KPqxAffineMatrixThen(W, e);
     }
     if (!M.IsIdentity(Offset) || !M.IsIdentity(RotationPivot) || !M.IsIdentity(ScalingPivot))
         mReplaceTranslation = true;
     Step(PostTranslation);
-    W = Then(W, lT);
+    W = KPqxAffineMatrixThen(W, lT);
     Step(PreTranslation);
     Step(Global);
     return W;
@@ -220,7 +206,7 @@ void KFCurveMatrixConversion::DecomposeDestinationTransform(const KPqxAffineMatr
     const auto Reciprocal = [](double v) { return v != 0.0 ? 1.0 / v : 0.0; };
     if (D.IsAllIdentity()) {
         outScaling = pTransform.ComputeScaling();
-        const KPqxAffineMatrix r = Then(
+        const KPqxAffineMatrix r = KPqxAffineMatrixThen(
             Diagonal(Reciprocal(outScaling[0]), Reciprocal(outScaling[1]), Reciprocal(outScaling[2])), pTransform);
         outRotation = r.GetEulerAnglesNormalized();
         outTranslation = TranslationOf(pTransform);
@@ -229,13 +215,13 @@ void KFCurveMatrixConversion::DecomposeDestinationTransform(const KPqxAffineMatr
     const auto OrIdentity = [&](int pSlot) { return D.IsIdentity(pSlot) ? KPqxAffineMatrix() : D.Get(pSlot); };
     const auto After = [&](KPqxAffineMatrix &pMatrix, int pSlot) {
         if (!D.IsIdentity(pSlot))
-            pMatrix = Then(pMatrix, D.Get(pSlot));
+            pMatrix = KPqxAffineMatrixThen(pMatrix, D.Get(pSlot));
     };
 
     // The outer matrices come off outermost first: the global one, then the pre-translation.
     KPqxAffineMatrix s = OrIdentity(PostScaling);
     After(s, Local);
-    s = Then(s, pTransform);
+    s = KPqxAffineMatrixThen(s, pTransform);
     After(s, Global);
     After(s, PreTranslation);
 
@@ -252,8 +238,8 @@ void KFCurveMatrixConversion::DecomposeDestinationTransform(const KPqxAffineMatr
 
     KPqxAffineMatrix p = OrIdentity(PostRotation);
     After(p, PreScaling);
-    p = Then(p, Diagonal(Reciprocal(G.Get(0, 0)), Reciprocal(G.Get(1, 1)), Reciprocal(G.Get(2, 2))));
-    s = Then(p, s);
+    p = KPqxAffineMatrixThen(p, Diagonal(Reciprocal(G.Get(0, 0)), Reciprocal(G.Get(1, 1)), Reciprocal(G.Get(2, 2))));
+    s = KPqxAffineMatrixThen(p, s);
 
     // The set holds the inverses already: the rotation of [D2 → D3] undoes the pre-rotation and
     // the post-translation's turn together, the same chain that takes the translation apart.
@@ -264,8 +250,8 @@ void KFCurveMatrixConversion::DecomposeDestinationTransform(const KPqxAffineMatr
     KPqxMatrix::Multiply3x3(q, q, m);
     outRotation = q.GetEulerAngles();
 
-    p = Then(p, Inverted(q));
-    s = Then(p, s);
+    p = KPqxAffineMatrixThen(p, KPqxAffineMatrixInverted(q));
+    s = KPqxAffineMatrixThen(p, s);
     outTranslation = TranslationOf(s);
 }
 

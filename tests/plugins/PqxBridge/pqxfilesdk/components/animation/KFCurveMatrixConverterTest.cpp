@@ -13,6 +13,7 @@
 #include "core/math/KPqxAffineMatrix.h"
 #include "scene/KPqxNode.h"
 
+#include "../core/math/KPqxMathOracle.h"
 #include "../../ManagedObjects.h"
 
 #include <Eigen/Dense>
@@ -29,30 +30,6 @@ namespace {
 using KA = KFCurveKeyAttribute;
 using Slot = KFCurveMatrixConversion::MatrixSlot;
 
-constexpr double kPi = 3.14159265358979323846;
-
-/// Rotations about one axis for row vectors (a point goes p · R), angles in degrees.
-Eigen::Matrix3d Rx(double a)
-{
-    const double c = std::cos(a * kPi / 180), s = std::sin(a * kPi / 180);
-    Eigen::Matrix3d m;
-    m << 1, 0, 0, 0, c, s, 0, -s, c;
-    return m;
-}
-Eigen::Matrix3d Ry(double a)
-{
-    const double c = std::cos(a * kPi / 180), s = std::sin(a * kPi / 180);
-    Eigen::Matrix3d m;
-    m << c, 0, -s, 0, 1, 0, s, 0, c;
-    return m;
-}
-Eigen::Matrix3d Rz(double a)
-{
-    const double c = std::cos(a * kPi / 180), s = std::sin(a * kPi / 180);
-    Eigen::Matrix3d m;
-    m << c, s, 0, -s, c, 0, 0, 0, 1;
-    return m;
-}
 /// X turning first.
 Eigen::Matrix3d EulerXYZ(double x, double y, double z)
 {
@@ -546,6 +523,32 @@ TEST_F(PqxAnimMatrixConverter, OnlyTransformsAreConverted)
     EXPECT_FALSE(lConverter.ApplyToCurveArray(lEight, 8));
     EXPECT_EQ(lConverter.GetLastErrorID(), 3);
     EXPECT_STREQ(lConverter.GetLastErrorString(), "Matrix Converter, You need 9 curves.");
+}
+
+TEST_F(PqxAnimMatrixConverter, ResetRestoresTheIntervalAndOptionsButKeepsPeriodOrdersAndForce)
+{
+    KPqxAnimCurveFilterMatrixConverter lConverter;
+    lConverter.SetStartTime(Seconds(1.0));
+    lConverter.SetStopTime(Seconds(2.0));
+    lConverter.SetSourceMatrix(Slot::Global, Affine(Rz(5)));
+    lConverter.SetDestinationMatrix(Slot::Local, Affine(Rz(5)));
+    lConverter.SetApplyUnroll(false);
+    lConverter.SetLastKeyAtStop(false);
+    lConverter.SetResamplingPeriod(Seconds(0.5));
+    lConverter.SetSourceRotationOrder(2);
+    lConverter.SetDestinationRotationOrder(4);
+    lConverter.SetForceApply(true);
+    lConverter.Reset();
+    EXPECT_EQ(lConverter.GetStartTime().Get(), KTime::kMinusInfinite);
+    EXPECT_EQ(lConverter.GetStopTime().Get(), KTime::kInfinite);
+    EXPECT_TRUE(lConverter.GetApplyUnroll() && lConverter.GetLastKeyAtStop());
+    EXPECT_TRUE(lConverter.GetSourceSet().IsAllIdentity() && lConverter.GetDestinationSet().IsAllIdentity());
+    EXPECT_EQ(lConverter.GetResamplingPeriod(), Seconds(0.5));
+    EXPECT_EQ(lConverter.GetSourceRotationOrder(), 2);
+    EXPECT_EQ(lConverter.GetDestinationRotationOrder(), 4);
+    EXPECT_TRUE(lConverter.GetForceApply());
+    KFCurveFilterMatrixConverter lLibrary;
+    EXPECT_FALSE(lLibrary.GetForceApply()) << "force starts off";
 }
 
 TEST_F(PqxAnimMatrixConverter, TheNodesAreConvertedAndCurvesLeftWithoutKeysGo)
