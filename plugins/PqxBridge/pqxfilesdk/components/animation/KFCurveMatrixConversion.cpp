@@ -225,12 +225,13 @@ void KFCurveMatrixConversion::DecomposeDestinationTransform(const KPqxAffineMatr
     After(s, Global);
     After(s, PreTranslation);
 
+    // The scaling the inner matrices add, read through the inverses the set holds.
     double f[3] = {1.0, 1.0, 1.0};
     for (int k : {PreScaling, PostRotation, PreRotation, PostTranslation})
         if (!D.IsIdentity(k)) {
             const KPqxVector4 lScale = D.Get(k).ComputeScaling();
             for (int c = 0; c < 3; ++c)
-                f[c] *= lScale[c];
+                f[c] *= Reciprocal(lScale[c]);
         }
     const KPqxVector4 g = s.ComputeScaling();
     const KPqxAffineMatrix G = Diagonal(g[0] / f[0], g[1] / f[1], g[2] / f[2]);

@@ -380,7 +380,7 @@ TEST_F(PqxMatrixConverter, ConvertingThereAndBackGivesTheFirstCurves)
         lSet(Slot::Global, Affine(Rz(15), Eigen::Vector3d(1, 2, 3), 2.0));
     };
     const auto SetB = [](auto lSet) {
-        lSet(Slot::PreRotation, Affine(EulerXYZ(-10, 30, 5)));
+        lSet(Slot::PreRotation, Affine(EulerXYZ(-10, 30, 5), Eigen::Vector3d::Zero(), 1.5));
         lSet(Slot::PreTranslation, Affine(Rx(25), Eigen::Vector3d(0, -1, 0)));
         lSet(Slot::Local, Affine(Ry(-35), Eigen::Vector3d(3, 0, 1)));
     };
