@@ -32,8 +32,6 @@ bool KFCurveFilterMatrixConverter::Apply(KFCurve &)
 
 bool KFCurveFilterMatrixConverter::Convert(KFCurve *const pCurves[9])
 {
-    if (!CheckConversion(pCurves, mStart, mStop, mError))
-        return false;
     KFCurve *lTemporaries[9] = {};
     bool lMade = true;
     for (int i = 0; i < 9; ++i) {
@@ -66,7 +64,7 @@ bool KFCurveFilterMatrixConverter::Apply(KFCurve **pCurves, int pCount)
             mError.SetLastErrorWithText(eMissingCurve, "MatrixConverter, Missing curve.");
             return false;
         }
-    return Convert(pCurves);
+    return CheckConversion(pCurves, mStart, mStop, mError) && Convert(pCurves);
 }
 
 bool KFCurveFilterMatrixConverter::Apply(KFCurveNode &pNode, bool)
@@ -80,6 +78,9 @@ bool KFCurveFilterMatrixConverter::Apply(KFCurveNode &pNode, bool)
             mError.SetLastErrorWithText(eMissingCurve, "MatrixConverter, Missing curve.");
             return false;
         }
+        // Checked before the destination set is inverted, which a flat matrix would spoil.
+        if (!CheckConversion(lCurves, mStart, mStop, mError))
+            return false;
         InvertDestination();
         lResult = Convert(lCurves);
         InvertDestination();

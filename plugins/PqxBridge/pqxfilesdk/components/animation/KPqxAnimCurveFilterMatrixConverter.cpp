@@ -91,7 +91,7 @@ bool KPqxAnimCurveFilterMatrixConverter::ApplyToCurveArray(KPqxAnimCurve **pCurv
             return false;
         }
     KPqxVector4 lValues[3] = {pTranslation, pRotation, pScaling};
-    if (!Convert(pCurves, lValues))
+    if (!Convert(pCurves, lValues, false))
         return false;
     pTranslation = lValues[0];
     pRotation = lValues[1];
@@ -99,13 +99,16 @@ bool KPqxAnimCurveFilterMatrixConverter::ApplyToCurveArray(KPqxAnimCurve **pCurv
     return true;
 }
 
-bool KPqxAnimCurveFilterMatrixConverter::Convert(KPqxAnimCurve *const pCurves[9], KPqxVector4 pValues[3])
+bool KPqxAnimCurveFilterMatrixConverter::Convert(KPqxAnimCurve *const pCurves[9], KPqxVector4 pValues[3],
+                                                 bool pInvertDestination)
 {
     KFCurve *lCurves[9];
     for (int i = 0; i < 9; ++i)
         lCurves[i] = pCurves[i]->GetKFCurve();
     if (!CheckConversion(lCurves, mStart, mStop, mError))
         return false;
+    if (pInvertDestination)
+        InvertDestination();
     KPqxScene *lScene = pCurves[0]->GetScene();
     KPqxAnimCurve *lTemporaries[9] = {};
     KFCurve *lTemporaryCurves[9] = {};
@@ -133,6 +136,8 @@ bool KPqxAnimCurveFilterMatrixConverter::Convert(KPqxAnimCurve *const pCurves[9]
     } else {
         mError.SetLastErrorWithText(eLeftUnchanged, "MatrixConverter, Out of memory.");
     }
+    if (pInvertDestination)
+        InvertDestination();
     for (KPqxAnimCurve *lTemporary : lTemporaries)
         if (lTemporary)
             lTemporary->Destroy();
@@ -190,9 +195,7 @@ bool KPqxAnimCurveFilterMatrixConverter::ApplyToTransformCurveNodes(KPqxAnimCurv
         for (int i = 0; i < 9; ++i)
             lValues[i / 3][i % 3] = ChannelValue(*lNodes[i / 3], i % 3, i < 6 ? 0.0 : 1.0);
         mRotationCurveNode = pRotation->GetQuaternionInterpolation() != 0 ? pRotation : nullptr;
-        InvertDestination();
-        lResult = Convert(lCurves.GetArray(), lValues);
-        InvertDestination();
+        lResult = Convert(lCurves.GetArray(), lValues, true);
         mRotationCurveNode = nullptr;
         if (!lResult) {
             DropMadeHere();

@@ -51,8 +51,9 @@ public:
                                             KPqxAnimCurveNode *pScaling);
 
 private:
-    /// The conversion of nine curves through temporary curves, destroyed afterwards.
-    bool Convert(KPqxAnimCurve *const pCurves[9], KPqxVector4 pValues[3]);
+    /// The conversion of nine curves through temporary curves, destroyed afterwards; with
+    /// pInvertDestination the destination set is inverted around it, once it is checked.
+    bool Convert(KPqxAnimCurve *const pCurves[9], KPqxVector4 pValues[3], bool pInvertDestination);
 
     /// The rotation node of the current call when its quaternion mode is on; not owned.
     KPqxAnimCurveNode *mRotationCurveNode = nullptr;

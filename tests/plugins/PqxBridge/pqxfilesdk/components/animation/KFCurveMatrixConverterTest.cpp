@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -264,6 +265,9 @@ TEST_F(PqxMatrixConverter, FailuresAnswerWithTheirCodeAndText)
         EXPECT_STREQ(lConverter.GetLastErrorString(), c.mText);
         EXPECT_EQ(lConverter.GetDestinationMatrix(Slot::PostRotation).Compare(lDestination, 1e-12), 0)
             << "the destination set is as stored";
+        const bool lFlat = c.mText == std::string("MatrixConverter, Singular matrix.");
+        EXPECT_EQ(lConverter.GetDestinationMatrix(Slot::PreScaling).Get(1, 1), lFlat ? 0.0 : 1.0);
+        EXPECT_EQ(lConverter.GetDestinationMatrix(Slot::PreScaling).Get(0, 0), 1.0) << "a flat matrix stays as stored";
         KFCurve *lRotation = Curve(lTransform, 3);
         if (c.mPassesRun) {
             // Unrolled and resampled at the period; the constant keys reduced.
