@@ -382,12 +382,53 @@ public:
     /// "A::B" is stored in binary as "B", 0, 1, "A".
     void FieldWriteString(const char *pValue);
     void FieldWriteString(const KString &pValue);
+    /// Refused (error 10, nothing written) with no field open, a null pointer, or more bytes
+    /// than the encoding holds: 2688 in text with the version-7 flag, 762 in text without it.
     void FieldWriteRaw(const void *pData, int64_t pSize);
-    void FieldWriteIntField(const char *pName, int pValue);
-    void FieldWriteDoubleField(const char *pName, double pValue);
-    void FieldWriteCharacterField(const char *pName, char pValue);
-    /// Seconds ('D') for versions below 2001, else ticks ('L').
+    /// The values one after the other.
+    void FieldWriteFloats(const float *pValues, int pCount);
+    void FieldWriteFloats(const float (&pValues)[3]);
+    void FieldWriteFloats(const float (&pValues)[4]);
+    void FieldWriteDoubles(const double *pValues, int pCount);
+    void FieldWriteDoubles(const double (&pValues)[3]);
+    void FieldWriteDoubles(const double (&pValues)[4]);
+    /// Ticks ('L') while a section of version 2001 or more is being written, else seconds
+    /// ('D'); in both encodings.
     void FieldWriteTime(KTime pTime);
+    /// Start, then stop, as `FieldWriteTime` writes them.
+    void FieldWriteTimeSpan(const KTimeSpan &pSpan);
+
+    // Whole fields: the field begun, its value or values, the field ended.
+    void FieldWriteCharacterField(const char *pName, char pValue);
+    void FieldWriteByteField(const char *pName, int8_t pValue);
+    void FieldWriteUnsignedByteField(const char *pName, uint8_t pValue);
+    void FieldWriteShortField(const char *pName, int16_t pValue);
+    void FieldWriteUnsignedShortField(const char *pName, uint16_t pValue);
+    void FieldWriteIntField(const char *pName, int pValue);
+    void FieldWriteUnsignedIntField(const char *pName, uint32_t pValue);
+    void FieldWriteBoolField(const char *pName, bool pValue);
+    void FieldWriteLongField(const char *pName, int64_t pValue);
+    void FieldWriteUnsignedLongField(const char *pName, uint64_t pValue);
+    void FieldWriteFloatField(const char *pName, float pValue);
+    void FieldWriteDoubleField(const char *pName, double pValue);
+    void FieldWriteFloatsField(const char *pName, const float *pValues, int pCount);
+    void FieldWriteFloatsField(const char *pName, const float (&pValues)[3]);
+    void FieldWriteFloatsField(const char *pName, const float (&pValues)[4]);
+    void FieldWriteDoublesField(const char *pName, const double *pValues, int pCount);
+    void FieldWriteDoublesField(const char *pName, const double (&pValues)[3]);
+    void FieldWriteDoublesField(const char *pName, const double (&pValues)[4]);
+    void FieldWriteStringField(const char *pName, const char *pValue);
+    void FieldWriteStringField(const char *pName, const KString &pValue);
+    /// The same as `FieldWriteStringField`.
+    void FieldWriteTextField(const char *pName, const char *pValue);
+    void FieldWriteRawField(const char *pName, const void *pData, int64_t pSize);
+    void FieldWriteTimeField(const char *pName, KTime pTime);
+    void FieldWriteTimeSpanField(const char *pName, const KTimeSpan &pSpan);
+    /// A field holding the value as a string, with its block opened; when a type is given,
+    /// the block starts with "Type" holding it.
+    void FieldWriteObjectBegin(const char *pName, const char *pValue, const char *pType = nullptr);
+    /// Ends the block and the field `FieldWriteObjectBegin` opened.
+    void FieldWriteObjectEnd();
     // Arrays of tuple count x tuple size elements; tuples are stride bytes apart (0: packed).
     void FieldWriteByteArray(int pCount, const int8_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteUnsignedByteArray(int pCount, const uint8_t *pItems, int pTupleSize = 1, int pStride = 0);
