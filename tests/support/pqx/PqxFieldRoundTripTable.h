@@ -97,6 +97,47 @@ inline const std::vector<PqxFieldRoundTripRow> &PqxFieldRoundTripRows()
         {"Time", [](KPqxFile &f) { f.FieldWriteTime(KTime(123456789012)); f.FieldWriteTime(KTime(-5)); },
          [](KPqxFile &f) { return f.FieldReadTime().Get() == 123456789012 && f.FieldReadTime().Get() == -5; },
          {"L 123456789012", "L -5"}},
+        {"TimeSpan", [](KPqxFile &f) { f.FieldWriteTimeSpan(KTimeSpan{KTime(-7), KTime(46186158000ll)}); },
+         [](KPqxFile &f) {
+             const KTimeSpan lSpan = f.FieldReadTimeSpan();
+             return lSpan.mStart.Get() == -7 && lSpan.mStop.Get() == 46186158000ll;
+         },
+         {"L -7", "L 46186158000"}},
+        {"Floats",
+         [](KPqxFile &f) {
+             const float lTwo[] = {0.25f, -8.0f};
+             const float lThree[3] = {1.0f, 2.0f, 3.0f};
+             const float lFour[4] = {4.0f, 5.0f, 6.0f, 7.5f};
+             f.FieldWriteFloats(lTwo, 2);
+             f.FieldWriteFloats(lThree);
+             f.FieldWriteFloats(lFour);
+         },
+         [](KPqxFile &f) {
+             float lTwo[2], lThree[3], lFour[4];
+             f.FieldReadFloats(lTwo, 2);
+             f.FieldReadFloat3(lThree);
+             f.FieldReadFloat4(lFour);
+             return lTwo[0] == 0.25f && lTwo[1] == -8.0f && lThree[0] == 1.0f && lThree[2] == 3.0f &&
+                    lFour[0] == 4.0f && lFour[3] == 7.5f;
+         },
+         {"F 0.25", "F -8.0", "F 1.0", "F 2.0", "F 3.0", "F 4.0", "F 5.0", "F 6.0", "F 7.5"}},
+        {"Doubles",
+         [](KPqxFile &f) {
+             const double lOne[] = {0.1};
+             const double lThree[3] = {-1.5, 2.0, 1e-300};
+             const double lFour[4] = {4.0, 5.0, 6.0, -7.25};
+             f.FieldWriteDoubles(lOne, 1);
+             f.FieldWriteDoubles(lThree);
+             f.FieldWriteDoubles(lFour);
+         },
+         [](KPqxFile &f) {
+             double lOne[1], lThree[3], lFour[4];
+             f.FieldReadDoubles(lOne, 1);
+             f.FieldReadDouble3(lThree);
+             f.FieldReadDouble4(lFour);
+             return lOne[0] == 0.1 && lThree[0] == -1.5 && lThree[2] == 1e-300 && lFour[3] == -7.25;
+         },
+         {"D 0.1", "D -1.5", "D 2.0", "D 1e-300", "D 4.0", "D 5.0", "D 6.0", "D -7.25"}},
         {"DoubleArray",
          [](KPqxFile &f) {
              const double lItems[] = {1.5, -2.25, 1e300, 0.1, 7.0, 8.0};
