@@ -5,9 +5,11 @@
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 
+#include "support/pqx/PqxRecordWriter.h"
+
 #include "PqxSeedFiles.h"
 
-#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,26 +17,11 @@ using namespace pqxsdk_2012_0;
 
 namespace {
 
-using Body = std::function<void(KPqxFile &)>;
-
-void Field(KPqxFile &pFile, const char *pName, const std::vector<const char *> &pTexts, const Body &pValues = {},
-           const Body &pBlock = {})
-{
-    pFile.FieldWriteBegin(pName);
-    for (const char *lText : pTexts)
-        pFile.FieldWriteString(lText);
-    if (pValues)
-        pValues(pFile);
-    if (pBlock) {
-        pFile.FieldWriteBlockBegin();
-        pBlock(pFile);
-        pFile.FieldWriteBlockEnd();
-    }
-    pFile.FieldWriteEnd();
-}
+using test::FileBody;
+using test::WriteField;
 
 /// The reader byte, then the container of one "Obj" record whose block the body writes.
-std::vector<unsigned char> Seed(unsigned char pReader, int pVersion, bool pBinary, const Body &pBody)
+std::vector<unsigned char> Seed(unsigned char pReader, int pVersion, bool pBinary, const FileBody &pBody)
 {
     KPqxFile lFile;
     KPqxFileHeaderInfo lInfo;
@@ -42,7 +29,7 @@ std::vector<unsigned char> Seed(unsigned char pReader, int pVersion, bool pBinar
     std::vector<unsigned char> lSeed{pReader};
     if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, pBinary, false, &lInfo))
         return lSeed;
-    Field(lFile, "Obj", {}, {}, pBody);
+    WriteField(lFile, "Obj", {}, {}, pBody);
     void *lMemory = nullptr;
     size_t lSize = 0;
     if (lFile.ProjectClose(&lMemory, &lSize) && lMemory) {
@@ -55,8 +42,8 @@ std::vector<unsigned char> Seed(unsigned char pReader, int pVersion, bool pBinar
 
 void Version7Records(KPqxFile &f)
 {
-    const auto P = [&](const char *pName, const char *pType, const char *pFlags, const Body &pValues = {},
-                       const Body &pBlock = {}) { Field(f, "P", {pName, pType, "", pFlags}, pValues, pBlock); };
+    const auto P = [&](const char *pName, const char *pType, const char *pFlags, const FileBody &pValues = {},
+                       const FileBody &pBlock = {}) { WriteField(f, "P", {pName, pType, "", pFlags}, pValues, pBlock); };
     P("Byte", "Byte", "U", [](KPqxFile &v) { v.FieldWriteByte(-3), v.FieldWriteByte(-9), v.FieldWriteByte(9); });
     P("ULongLong", "ULongLong", "U", [](KPqxFile &v) {
         v.FieldWriteUnsignedLong(1), v.FieldWriteUnsignedLong(0), v.FieldWriteUnsignedLong(~uint64_t(0));
@@ -74,8 +61,8 @@ void Version7Records(KPqxFile &f)
     P("Distance", "Distance", "", [](KPqxFile &v) { v.FieldWriteFloat(1.5f), v.FieldWriteString("cm"); });
     P("Date", "DateTime", "", [](KPqxFile &v) { v.FieldWriteString("31/12/2020 23:59:59.999"); });
     P("Blob", "Blob", "", [](KPqxFile &v) { v.FieldWriteInt(10); }, [](KPqxFile &b) {
-        Field(b, "BinaryData", {}, [](KPqxFile &v) { v.FieldWriteRaw("abcd", 4); });
-        Field(b, "BinaryData", {}, [](KPqxFile &v) { v.FieldWriteRaw("efghij", 6); });
+        WriteField(b, "BinaryData", {}, [](KPqxFile &v) { v.FieldWriteRaw("abcd", 4); });
+        WriteField(b, "BinaryData", {}, [](KPqxFile &v) { v.FieldWriteRaw("efghij", 6); });
     });
     P("C", "Compound", "");
     P("C|x", "double", "", [](KPqxFile &v) { v.FieldWriteDouble(4.5); });
@@ -85,8 +72,8 @@ void Version7Records(KPqxFile &f)
 
 void Version6Records(KPqxFile &f)
 {
-    const auto P = [&](const char *pName, const char *pType, const char *pFlags, const Body &pValues = {}) {
-        Field(f, "Property", {pName, pType, pFlags}, pValues);
+    const auto P = [&](const char *pName, const char *pType, const char *pFlags, const FileBody &pValues = {}) {
+        WriteField(f, "Property", {pName, pType, pFlags}, pValues);
     };
     P("FieldOfView", "Number", "", [](KPqxFile &v) { v.FieldWriteDouble(40); });
     P("OnAttribute", "double", "N", [](KPqxFile &v) { v.FieldWriteDouble(2); });
@@ -97,20 +84,20 @@ void Version6Records(KPqxFile &f)
 
 void Version5Fields(KPqxFile &f)
 {
-    Field(f, "Properties", {}, {}, [](KPqxFile &b) {
-        Field(b, "Version", {}, [](KPqxFile &v) { v.FieldWriteInt(100); });
-        Field(b, "Visibility", {}, [](KPqxFile &v) { v.FieldWriteDouble(1); });
-        Field(b, "FieldOfView", {}, [](KPqxFile &v) { v.FieldWriteDouble(40); });
+    WriteField(f, "Properties", {}, {}, [](KPqxFile &b) {
+        WriteField(b, "Version", {}, [](KPqxFile &v) { v.FieldWriteInt(100); });
+        WriteField(b, "Visibility", {}, [](KPqxFile &v) { v.FieldWriteDouble(1); });
+        WriteField(b, "FieldOfView", {}, [](KPqxFile &v) { v.FieldWriteDouble(40); });
     });
-    Field(f, "UserProperty", {}, {}, [](KPqxFile &b) {
-        Field(b, "Name", {"Height"});
-        Field(b, "Type", {"Number"});
-        Field(b, "Value", {}, [](KPqxFile &v) { v.FieldWriteDouble(2.5); });
-        Field(b, "Min", {}, [](KPqxFile &v) { v.FieldWriteDouble(0); });
+    WriteField(f, "UserProperty", {}, {}, [](KPqxFile &b) {
+        WriteField(b, "Name", {"Height"});
+        WriteField(b, "Type", {"Number"});
+        WriteField(b, "Value", {}, [](KPqxFile &v) { v.FieldWriteDouble(2.5); });
+        WriteField(b, "Min", {}, [](KPqxFile &v) { v.FieldWriteDouble(0); });
     });
-    Field(f, "UserProperty", {}, {}, [](KPqxFile &b) {
-        Field(b, "Type", {"Color"});
-        Field(b, "Value", {}, [](KPqxFile &v) { v.FieldWriteDouble(0.5), v.FieldWriteDouble(0.5), v.FieldWriteDouble(0.5); });
+    WriteField(f, "UserProperty", {}, {}, [](KPqxFile &b) {
+        WriteField(b, "Type", {"Color"});
+        WriteField(b, "Value", {}, [](KPqxFile &v) { v.FieldWriteDouble(0.5), v.FieldWriteDouble(0.5), v.FieldWriteDouble(0.5); });
     });
 }
 
@@ -121,12 +108,12 @@ int main(int argc, char **argv)
     std::vector<std::vector<unsigned char>> lSeeds;
     for (const bool lBinary : {true, false}) {
         lSeeds.push_back(Seed(2, 7100, lBinary, [](KPqxFile &f) {
-            Field(f, "Properties70", {}, {}, Version7Records);
-            Field(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0x54321); });
+            WriteField(f, "Properties70", {}, {}, Version7Records);
+            WriteField(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0x54321); });
         }));
         lSeeds.push_back(Seed(1 | 4, 6100, lBinary, [](KPqxFile &f) {
-            Field(f, "Properties60", {}, {}, Version6Records);
-            Field(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0); });
+            WriteField(f, "Properties60", {}, {}, Version6Records);
+            WriteField(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0); });
         }));
         lSeeds.push_back(Seed(0, 5800, lBinary, Version5Fields));
     }

@@ -112,19 +112,24 @@ void KPqxPropertyRecord::ApplyFlags(KPqxProperty &pProperty) const
     }
 }
 
-KPqxProperty KPqxPropertyRecord::Create(KPqxObject *pObject, const KString &pName, const KPqxDataType &pDataType,
-                                        bool pWholeNameWithoutParent)
+KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxObject *pObject, const KPqxObject *pFallback,
+                                              const KPqxDataType &pDataType, bool pWholeNameWithoutParent) const
 {
-    const size_t lSplit = pName.ReverseFind('|');
+    KPqxProperty lFound = pObject->FindPropertyHierarchical(mName);
+    if (!lFound.IsValid() && pFallback)
+        lFound = pFallback->FindPropertyHierarchical(mName);
+    if (lFound.IsValid())
+        return lFound;
+    const size_t lSplit = mName.ReverseFind('|');
     if (lSplit != std::string::npos) {
-        const KPqxProperty lParent = pObject->FindPropertyHierarchical(pName.Left(lSplit));
+        const KPqxProperty lParent = pObject->FindPropertyHierarchical(mName.Left(lSplit));
         if (lParent.IsValid())
-            return lSplit + 1 < pName.GetLen() ? KPqxProperty::Create(lParent, pDataType, pName.Mid(lSplit + 1), "", false)
+            return lSplit + 1 < mName.GetLen() ? KPqxProperty::Create(lParent, pDataType, mName.Mid(lSplit + 1), "", false)
                                                : KPqxProperty();
         if (!pWholeNameWithoutParent)
             return KPqxProperty();
     }
-    return KPqxProperty::CreateOnObject(pObject, pDataType, pName, "", false);
+    return KPqxProperty::CreateOnObject(pObject, pDataType, mName, "", false);
 }
 
 void KPqxPropertyRecord::Fill(KPqxProperty &pProperty, const KPqxDataType &pDataType, KPqxFile &pFile,

@@ -34,7 +34,6 @@ public:
     /// the block has one ("Properties70"), flag letters.
     void Read(KPqxFile &pFile, bool pWithDataTypeName);
 
-    const KString &GetName() const { return mName; }
     bool IsUserDefined() const { return (mBits & KPqxProperty::eUser) != 0; }
     /// The letter "N": the property of a node's attribute.
     bool IsAttributeProperty() const { return mAttribute; }
@@ -51,12 +50,13 @@ public:
     /// the others, changing only those that differ.
     void ApplyFlags(KPqxProperty &pProperty) const;
 
-    /// Creates the named property on the object after a look-up found none. A hierarchical
-    /// name ("a|b|c") makes its last part a child of the property its other parts name; when
-    /// that parent is missing, nothing is made, or with the whole-name switch a property below
-    /// the root named by the whole text.
-    static KPqxProperty Create(KPqxObject *pObject, const KString &pName, const KPqxDataType &pDataType,
-                               bool pWholeNameWithoutParent);
+    /// The property of the record's name (hierarchical, case-sensitive) on the object, else on
+    /// the fallback object when one is given, else a new one on the object. A hierarchical name
+    /// ("a|b|c") makes its last part a child of the property its other parts name; when that
+    /// parent is missing, nothing is made (invalid answer), or with the whole-name switch a
+    /// property below the root named by the whole text.
+    KPqxProperty FindOrCreate(KPqxObject *pObject, const KPqxObject *pFallback, const KPqxDataType &pDataType,
+                              bool pWholeNameWithoutParent) const;
     /// Sets the flags from the letters, then reads the value (none for the data types that carry
     /// none) and, for a user-defined property, its limits or enumeration items.
     void Fill(KPqxProperty &pProperty, const KPqxDataType &pDataType, KPqxFile &pFile, KPqxError &pReaderError,

@@ -43,16 +43,13 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("Property", i); ++i) {
             lRecord.Read(lFile, lWithDataTypeName);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager);
-            if (lType.Valid() && (pIncludeAttributeProperties || !lRecord.IsAttributeProperty())) {
-                KPqxObject *lTarget = lRecord.IsAttributeProperty() && lAttribute ? lAttribute : pObject;
-                KPqxProperty lProperty = lTarget->FindPropertyHierarchical(lRecord.GetName());
-                if (!lProperty.IsValid() && !lRecord.IsAttributeProperty() && lAttribute)
-                    lProperty = lAttribute->FindPropertyHierarchical(lRecord.GetName());
-                if (!lProperty.IsValid())
-                    lProperty = KPqxPropertyRecord::Create(lTarget, lRecord.GetName(), lType, true);
-                if (lProperty.IsValid())
-                    lRecord.Fill(lProperty, lType, lFile, GetError(), true);
-            }
+            const bool lOnAttribute = lRecord.IsAttributeProperty();
+            KPqxProperty lProperty;
+            if (lType.Valid() && (pIncludeAttributeProperties || !lOnAttribute))
+                lProperty = lOnAttribute ? lRecord.FindOrCreate(lAttribute ? lAttribute : pObject, nullptr, lType, true)
+                                         : lRecord.FindOrCreate(pObject, lAttribute, lType, true);
+            if (lProperty.IsValid())
+                lRecord.Fill(lProperty, lType, lFile, GetError(), true);
             lFile.FieldReadEnd();
         }
         lFile.FieldReadBlockEnd();

@@ -30,13 +30,11 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
         for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("P", i); ++i) {
             lRecord.Read(lFile, true);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager);
-            if (lType.Valid()) {
-                KPqxProperty lProperty = pObject->FindPropertyHierarchical(lRecord.GetName());
-                if (!lProperty.IsValid())
-                    lProperty = KPqxPropertyRecord::Create(pObject, lRecord.GetName(), lType, false);
-                if (lProperty.IsValid())
-                    lRecord.Fill(lProperty, lType, lFile, GetError(), false);
-            }
+            KPqxProperty lProperty;
+            if (lType.Valid())
+                lProperty = lRecord.FindOrCreate(pObject, nullptr, lType, false);
+            if (lProperty.IsValid())
+                lRecord.Fill(lProperty, lType, lFile, GetError(), false);
             lFile.FieldReadEnd();
         }
         lFile.FieldReadBlockEnd();

@@ -10,42 +10,17 @@
 #include "readers/KPqxReaderNative7.h"
 #include "scene/KPqxNode.h"
 
+#include "support/pqx/PqxRecordWriter.h"
+
 #include "../../ManagedObjects.h"
 #include "../fileio/StreamFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 
 namespace pqxsdk_2012_0::test {
-
-using FileBody = std::function<void(KPqxFile &)>;
-
-/// A field holding the texts, then what the values body appends, then the block body's block.
-inline void WriteField(KPqxFile &pFile, const char *pName, std::initializer_list<const char *> pTexts,
-                       const FileBody &pValues = {}, const FileBody &pBlock = {})
-{
-    pFile.FieldWriteBegin(pName);
-    for (const char *lText : pTexts)
-        pFile.FieldWriteString(lText);
-    if (pValues)
-        pValues(pFile);
-    if (pBlock) {
-        pFile.FieldWriteBlockBegin();
-        pBlock(pFile);
-        pFile.FieldWriteBlockEnd();
-    }
-    pFile.FieldWriteEnd();
-}
-
-/// A field with no values and a block.
-inline void WriteBlock(KPqxFile &pFile, const char *pName, const FileBody &pBlock)
-{
-    WriteField(pFile, pName, {}, {}, pBlock);
-}
 
 /// A "BinaryData" field of raw chunks.
 inline void WriteChunks(KPqxFile &pFile, std::initializer_list<std::string> pChunks)
