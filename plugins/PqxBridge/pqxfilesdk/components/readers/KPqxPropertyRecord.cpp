@@ -105,11 +105,12 @@ KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager,
 
 void KPqxPropertyRecord::ApplyFlags(KPqxProperty &pProperty) const
 {
-    for (const uint32_t lBit : cLetterBits) {
-        const bool lSet = (mBits & lBit) != 0;
-        if (pProperty.GetFlag(lBit) != lSet)
-            pProperty.ModifyFlag(lBit, lSet);
-    }
+    // The flags are read once; only the bits that differ change, one by one, so that each
+    // falls back to inheriting when it comes to equal its template's again.
+    const uint32_t lDiffer = pProperty.GetHandle().GetFlags() ^ mBits;
+    for (const uint32_t lBit : cLetterBits)
+        if (lDiffer & lBit)
+            pProperty.ModifyFlag(lBit, (mBits & lBit) != 0);
 }
 
 KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxObject *pObject, const KPqxObject *pFallback,

@@ -48,7 +48,9 @@ protected:
     /// Writes the file: one top-level "Obj" record whose block the body writes.
     std::string Write(int pVersion, bool pBinary, const FileBody &pBody)
     {
-        const std::string lPath = mFolder.File("record" + std::to_string(++mFiles) + ".pqx");
+        std::string lName = "record";
+        lName.append(std::to_string(++mFiles)).append(".pqx");
+        const std::string lPath = mFolder.File(lName);
         KPqxFile lFile;
         KPqxFileHeaderInfo lInfo;
         lInfo.mFileVersion = pVersion;
