@@ -9,8 +9,6 @@
 #include "readers/KPqxBlobBuilder.h"
 #include "readers/KPqxReader.h"
 
-#include <cstring>
-
 namespace pqxsdk_2012_0 {
 
 namespace {

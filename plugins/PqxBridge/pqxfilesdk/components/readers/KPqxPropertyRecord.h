@@ -3,8 +3,8 @@
 /// One property record of a "Properties70" or "Properties60" block: its leading strings (name,
 /// type name, data-type name, flag letters), then the value laid out by the value type of the
 /// property it fills, then, for a user-defined property, its limits or enumeration items. The
-/// version-6 and version-7 readers share what is read alike; each reads the user-defined
-/// extras and finds the target property in its own way.
+/// version-6 and version-7 readers share the reading of one record; each walks its own block
+/// and chooses the object a record fills.
 
 #include "core/properties/KPqxProperty.h"
 #include "core/string/KString.h"
