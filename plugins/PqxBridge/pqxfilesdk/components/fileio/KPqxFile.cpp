@@ -26,8 +26,6 @@ KPqxFile::KPqxFile(bool pBinary)
     : mPrivate(new KPqxFilePrivate)
 {
     mPrivate->mError.SetErrorStringTable(s_aPqxFileErrors, eErrorCount);
-    mPrivate->mRead.push_back({&mPrivate->mRoot});
-    mPrivate->mWrite.push_back({&mPrivate->mRoot});
     Reset();
     mPrivate->mBinary = pBinary;
 }

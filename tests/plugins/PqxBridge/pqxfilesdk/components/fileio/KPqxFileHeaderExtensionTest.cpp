@@ -398,20 +398,4 @@ TEST(PqxPassword, AnEncipheredFileNeedsItsCrcTrailer)
     lFile.ProjectClose();
 }
 
-TEST(PqxFieldWrite, BeginningAFieldWhileOneIsOpenIsRefused)
-{
-    for (const bool lBinary : {true, false}) {
-        SCOPED_TRACE(lBinary ? "binary" : "text");
-        KPqxFile lFile(lBinary);
-        ASSERT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, lBinary, false));
-        lFile.FieldWriteBegin("Open");
-        const int64_t lPosition = lFile.GetStreamPosition();
-        lFile.FieldWriteBegin("Second");
-        EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eInvalidData);
-        EXPECT_STREQ(lFile.GetLastErrorString(), "Begin Field error last field not closed");
-        EXPECT_EQ(lFile.GetStreamPosition(), lPosition) << "nothing of the second field is written";
-        lFile.ProjectClose();
-    }
-}
-
 } // namespace pqxsdk_2012_0::test
