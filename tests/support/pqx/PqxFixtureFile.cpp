@@ -3,8 +3,6 @@
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
 
@@ -164,8 +162,9 @@ std::vector<unsigned char> PqxFixtureFile::Binary() const
     r.mResolutionW = mWidth;
     r.mResolutionH = mHeight;
     std::vector<unsigned char> lBytes;
+    mError.clear();
     if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, mEncrypted, &lHeader)) {
-        ADD_FAILURE() << "the fixture cannot be created: " << lFile.GetLastErrorString();
+        mError = lFile.GetLastErrorString();
         return lBytes;
     }
     if (!mPassword.empty())
@@ -179,7 +178,7 @@ std::vector<unsigned char> PqxFixtureFile::Binary() const
     if (lClosed && lError.empty() && lMemory)
         lBytes.assign(static_cast<unsigned char *>(lMemory), static_cast<unsigned char *>(lMemory) + lSize);
     else
-        ADD_FAILURE() << "the fixture was not written: " << lError;
+        mError = lError.empty() ? std::string("the container did not close the fixture") : lError;
     KPqxMemFree(lMemory);
     return lBytes;
 }

@@ -69,7 +69,7 @@ public:
     /// A new top-level field.
     PqxFixtureField &Field(const std::string &pName) { return mRoot.Field(pName); }
 
-    /// The file's bytes; empty when the container refused to write them (a failure is recorded).
+    /// The file's bytes; empty when the container refused to write them (`GetError` says why).
     std::vector<unsigned char> Binary() const;
     std::vector<unsigned char> Text() const;
     /// Writes the form to the path; false when nothing could be written.
@@ -77,6 +77,8 @@ public:
     bool WriteText(const std::string &pPath) const;
 
     int GetVersion() const { return mVersion; }
+    /// Why the last binary form could not be made; empty when it was.
+    const std::string &GetError() const { return mError; }
 
 private:
     int mVersion;
@@ -90,6 +92,7 @@ private:
     std::string mVersionLine;
     bool mHeaderExtension = true;
     PqxFixtureField mRoot;
+    mutable std::string mError;
 };
 
 } // namespace pqxsdk_2012_0::test

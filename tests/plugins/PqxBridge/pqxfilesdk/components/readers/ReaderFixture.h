@@ -71,7 +71,8 @@ protected:
             lName += pBinary ? "b.pqx" : "t.pqx";
         }
         const std::string lPath = mFolder.File(lName);
-        EXPECT_TRUE(pBinary ? pFixture.WriteBinary(lPath) : pFixture.WriteText(lPath)) << lPath;
+        EXPECT_TRUE(pBinary ? pFixture.WriteBinary(lPath) : pFixture.WriteText(lPath)) << lPath << " "
+                                                                                          << pFixture.GetError();
         return lPath;
     }
 
