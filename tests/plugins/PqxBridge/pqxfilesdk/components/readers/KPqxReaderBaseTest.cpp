@@ -73,9 +73,9 @@ class PqxReaderBase : public ReaderFixture
 
 TEST_F(PqxReaderBase, ANewReaderOfEachVersionStartsEmpty)
 {
-    OwnedReader<KPqxReaderNative5> l5 = Make<KPqxReaderNative5>();
-    OwnedReader<KPqxReaderNative6> l6 = Make<KPqxReaderNative6>();
-    OwnedReader<KPqxReaderNative7> l7 = Make<KPqxReaderNative7>();
+    Owned<KPqxReaderNative5> l5 = Make<KPqxReaderNative5>();
+    Owned<KPqxReaderNative6> l6 = Make<KPqxReaderNative6>();
+    Owned<KPqxReaderNative7> l7 = Make<KPqxReaderNative7>();
     for (KPqxReader *lReader : std::initializer_list<KPqxReader *>{l5.get(), l6.get(), l7.get()}) {
         EXPECT_EQ(lReader->GetLastErrorID(), -1);
         ASSERT_EQ(lReader->GetError().GetMessageCount(), 10);

@@ -108,7 +108,7 @@ TEST_F(PqxReaderPlugins, ParametersReachTheirPluginOrNotifyThatItIsMissing)
         if (lCase.mCollector) {
             ASSERT_NE(mManager->CreateUserNotification("", "import"), nullptr);
         }
-        OwnedReader<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
+        Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
         const int lObjects = mManager->GetObjectCount();
         for (const auto &[lName, lVersion] : lCase.mEntries)
             lReader->ReadPluginParameters(lName, lVersion);
@@ -143,7 +143,7 @@ TEST_F(PqxReaderPlugins, AnExistingEntry6IsKept)
     KPqxUserNotification *lNotification = mManager->CreateUserNotification("", "import");
     ASSERT_NE(lNotification, nullptr);
     EXPECT_EQ(lNotification->AddEntry(6, "Earlier", "Kept", 1), 6);
-    OwnedReader<KPqxReaderNative6> lReader = Make<KPqxReaderNative6>();
+    Owned<KPqxReaderNative6> lReader = Make<KPqxReaderNative6>();
     lReader->ReadPluginParameters("Nope", "1.0");
     EXPECT_STREQ(lNotification->GetEntryTitle(6), "Earlier");
     EXPECT_EQ(lNotification->GetEntryLevel(6), 1);
@@ -153,7 +153,7 @@ TEST_F(PqxReaderPlugins, AnExistingEntry6IsKept)
 TEST_F(PqxReaderPlugins, ImportHooksReachEveryPluginInRegistrationOrder)
 {
     KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-    OwnedReader<KPqxReaderNative5> lReader = Make<KPqxReaderNative5>();
+    Owned<KPqxReaderNative5> lReader = Make<KPqxReaderNative5>();
     lReader->CallPreImportPlugins(lScene);
     lReader->CallPostImportPlugins(lScene);
     std::vector<Call> lExpected;

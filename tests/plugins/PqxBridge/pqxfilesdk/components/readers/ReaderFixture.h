@@ -24,14 +24,6 @@
 
 namespace pqxsdk_2012_0::test {
 
-template <typename T>
-struct ReaderDeleter
-{
-    void operator()(T *pObject) const { KPqxDelete(pObject); }
-};
-template <typename T>
-using OwnedReader = std::unique_ptr<T, ReaderDeleter<T>>;
-
 class ReaderFixture : public ManagedObjects
 {
 protected:
@@ -57,9 +49,9 @@ protected:
     }
 
     template <typename Reader>
-    OwnedReader<Reader> Make()
+    Owned<Reader> Make()
     {
-        return OwnedReader<Reader>(KPqxNew<Reader>(*mManager, *mImporter, 0));
+        return Owned<Reader>(KPqxNew<Reader>(*mManager, *mImporter, 0));
     }
 
     /// The fixture written to a file of the folder, binary or text.
