@@ -1,7 +1,8 @@
 // Writes the seed corpus of the property block target into the folder given as the argument:
 // one object record of each native version, with property blocks of every value layout, user
 // limits and enumerations, a blob in two chunks, hierarchical names, attribute records and
-// object flags, in both encodings, each after the byte that chooses the reader.
+// object flags, in both encodings, each after the byte that chooses the reader. The native read
+// target takes them into its corpus too.
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 
@@ -18,7 +19,7 @@ using namespace pqxsdk_2012_0;
 namespace {
 
 using test::FileBody;
-using test::WriteField;
+using test::WriteRecordField;
 
 /// The reader byte, then the container of one "Obj" record whose block the body writes.
 std::vector<unsigned char> Seed(unsigned char pReader, int pVersion, bool pBinary, const FileBody &pBody)
@@ -29,7 +30,7 @@ std::vector<unsigned char> Seed(unsigned char pReader, int pVersion, bool pBinar
     std::vector<unsigned char> lSeed{pReader};
     if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, pBinary, false, &lInfo))
         return lSeed;
-    WriteField(lFile, "Obj", {}, {}, pBody);
+    WriteRecordField(lFile, "Obj", {}, {}, pBody);
     void *lMemory = nullptr;
     size_t lSize = 0;
     if (lFile.ProjectClose(&lMemory, &lSize) && lMemory) {
@@ -43,7 +44,7 @@ std::vector<unsigned char> Seed(unsigned char pReader, int pVersion, bool pBinar
 void Version7Records(KPqxFile &f)
 {
     const auto P = [&](const char *pName, const char *pType, const char *pFlags, const FileBody &pValues = {},
-                       const FileBody &pBlock = {}) { WriteField(f, "P", {pName, pType, "", pFlags}, pValues, pBlock); };
+                       const FileBody &pBlock = {}) { WriteRecordField(f, "P", {pName, pType, "", pFlags}, pValues, pBlock); };
     P("Byte", "Byte", "U", [](KPqxFile &v) { v.FieldWriteByte(-3), v.FieldWriteByte(-9), v.FieldWriteByte(9); });
     P("ULongLong", "ULongLong", "U", [](KPqxFile &v) {
         v.FieldWriteUnsignedLong(1), v.FieldWriteUnsignedLong(0), v.FieldWriteUnsignedLong(~uint64_t(0));
@@ -61,8 +62,8 @@ void Version7Records(KPqxFile &f)
     P("Distance", "Distance", "", [](KPqxFile &v) { v.FieldWriteFloat(1.5f), v.FieldWriteString("cm"); });
     P("Date", "DateTime", "", [](KPqxFile &v) { v.FieldWriteString("31/12/2020 23:59:59.999"); });
     P("Blob", "Blob", "", [](KPqxFile &v) { v.FieldWriteInt(10); }, [](KPqxFile &b) {
-        WriteField(b, "BinaryData", {}, [](KPqxFile &v) { v.FieldWriteRaw("abcd", 4); });
-        WriteField(b, "BinaryData", {}, [](KPqxFile &v) { v.FieldWriteRaw("efghij", 6); });
+        WriteRecordField(b, "BinaryData", {}, [](KPqxFile &v) { v.FieldWriteRaw("abcd", 4); });
+        WriteRecordField(b, "BinaryData", {}, [](KPqxFile &v) { v.FieldWriteRaw("efghij", 6); });
     });
     P("C", "Compound", "");
     P("C|x", "double", "", [](KPqxFile &v) { v.FieldWriteDouble(4.5); });
@@ -73,7 +74,7 @@ void Version7Records(KPqxFile &f)
 void Version6Records(KPqxFile &f)
 {
     const auto P = [&](const char *pName, const char *pType, const char *pFlags, const FileBody &pValues = {}) {
-        WriteField(f, "Property", {pName, pType, pFlags}, pValues);
+        WriteRecordField(f, "Property", {pName, pType, pFlags}, pValues);
     };
     P("FieldOfView", "Number", "", [](KPqxFile &v) { v.FieldWriteDouble(40); });
     P("OnAttribute", "double", "N", [](KPqxFile &v) { v.FieldWriteDouble(2); });
@@ -84,20 +85,20 @@ void Version6Records(KPqxFile &f)
 
 void Version5Fields(KPqxFile &f)
 {
-    WriteField(f, "Properties", {}, {}, [](KPqxFile &b) {
-        WriteField(b, "Version", {}, [](KPqxFile &v) { v.FieldWriteInt(100); });
-        WriteField(b, "Visibility", {}, [](KPqxFile &v) { v.FieldWriteDouble(1); });
-        WriteField(b, "FieldOfView", {}, [](KPqxFile &v) { v.FieldWriteDouble(40); });
+    WriteRecordField(f, "Properties", {}, {}, [](KPqxFile &b) {
+        WriteRecordField(b, "Version", {}, [](KPqxFile &v) { v.FieldWriteInt(100); });
+        WriteRecordField(b, "Visibility", {}, [](KPqxFile &v) { v.FieldWriteDouble(1); });
+        WriteRecordField(b, "FieldOfView", {}, [](KPqxFile &v) { v.FieldWriteDouble(40); });
     });
-    WriteField(f, "UserProperty", {}, {}, [](KPqxFile &b) {
-        WriteField(b, "Name", {"Height"});
-        WriteField(b, "Type", {"Number"});
-        WriteField(b, "Value", {}, [](KPqxFile &v) { v.FieldWriteDouble(2.5); });
-        WriteField(b, "Min", {}, [](KPqxFile &v) { v.FieldWriteDouble(0); });
+    WriteRecordField(f, "UserProperty", {}, {}, [](KPqxFile &b) {
+        WriteRecordField(b, "Name", {"Height"});
+        WriteRecordField(b, "Type", {"Number"});
+        WriteRecordField(b, "Value", {}, [](KPqxFile &v) { v.FieldWriteDouble(2.5); });
+        WriteRecordField(b, "Min", {}, [](KPqxFile &v) { v.FieldWriteDouble(0); });
     });
-    WriteField(f, "UserProperty", {}, {}, [](KPqxFile &b) {
-        WriteField(b, "Type", {"Color"});
-        WriteField(b, "Value", {}, [](KPqxFile &v) { v.FieldWriteDouble(0.5), v.FieldWriteDouble(0.5), v.FieldWriteDouble(0.5); });
+    WriteRecordField(f, "UserProperty", {}, {}, [](KPqxFile &b) {
+        WriteRecordField(b, "Type", {"Color"});
+        WriteRecordField(b, "Value", {}, [](KPqxFile &v) { v.FieldWriteDouble(0.5), v.FieldWriteDouble(0.5), v.FieldWriteDouble(0.5); });
     });
 }
 
@@ -108,14 +109,15 @@ int main(int argc, char **argv)
     std::vector<std::vector<unsigned char>> lSeeds;
     for (const bool lBinary : {true, false}) {
         lSeeds.push_back(Seed(2, 7100, lBinary, [](KPqxFile &f) {
-            WriteField(f, "Properties70", {}, {}, Version7Records);
-            WriteField(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0x54321); });
+            WriteRecordField(f, "Properties70", {}, {}, Version7Records);
+            WriteRecordField(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0x54321); });
         }));
         lSeeds.push_back(Seed(1 | 4, 6100, lBinary, [](KPqxFile &f) {
-            WriteField(f, "Properties60", {}, {}, Version6Records);
-            WriteField(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0); });
+            WriteRecordField(f, "Properties60", {}, {}, Version6Records);
+            WriteRecordField(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0); });
         }));
         lSeeds.push_back(Seed(0, 5800, lBinary, Version5Fields));
     }
-    return fuzz::WritePqxSeedFiles(argc, argv, lSeeds);
+    // Named apart from the other seeds of a corpus they share.
+    return fuzz::WritePqxSeedFiles(argc, argv, lSeeds, ".properties");
 }

@@ -10,7 +10,7 @@ namespace pqxsdk_2012_0::test {
 
 using FileBody = std::function<void(KPqxFile &)>;
 
-inline void WriteField(KPqxFile &pFile, const char *pName, std::initializer_list<const char *> pTexts,
+inline void WriteRecordField(KPqxFile &pFile, const char *pName, std::initializer_list<const char *> pTexts,
                        const FileBody &pValues = {}, const FileBody &pBlock = {})
 {
     pFile.FieldWriteBegin(pName);
@@ -27,9 +27,9 @@ inline void WriteField(KPqxFile &pFile, const char *pName, std::initializer_list
 }
 
 /// A field with no values and a block.
-inline void WriteBlock(KPqxFile &pFile, const char *pName, const FileBody &pBlock)
+inline void WriteRecordBlock(KPqxFile &pFile, const char *pName, const FileBody &pBlock)
 {
-    WriteField(pFile, pName, {}, {}, pBlock);
+    WriteRecordField(pFile, pName, {}, {}, pBlock);
 }
 
 } // namespace pqxsdk_2012_0::test

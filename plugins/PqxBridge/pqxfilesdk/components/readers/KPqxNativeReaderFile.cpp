@@ -104,7 +104,9 @@ bool OpenStream(KPqxFile &pFile, KPqxStream *pStream, KPqxLentFile &pLent, KPqxR
 void RecordRenderResolution(KPqxReader &pReader, const KPqxFileHeaderInfo &pHeaderInfo)
 {
     const KPqxDefaultRenderResolution &r = pHeaderInfo.mDefaultRenderResolution;
-    if (r.mResolutionW != 0.0 && r.mResolutionH != 0.0 && !r.mResolutionMode.IsEmpty())
+    // The present flag too: the importer's record, reused from open to open, still holds the
+    // values of an earlier file when this one's header has none.
+    if (r.mIsOK && r.mResolutionW != 0.0 && r.mResolutionH != 0.0 && !r.mResolutionMode.IsEmpty())
         pReader.SetDefaultRenderResolution(r.mCameraName.BufferConst(), r.mResolutionMode.BufferConst(),
                                            r.mResolutionW, r.mResolutionH);
 }

@@ -57,8 +57,8 @@ bool OpenName(KPqxFile &pFile, const char *pFileName, KPqxReader &pReader, KPqxF
 /// The same through the stream's file object, which the lent record keeps; code 6 without one.
 bool OpenStream(KPqxFile &pFile, KPqxStream *pStream, KPqxLentFile &pLent, KPqxReader &pReader,
                 KPqxFileHeaderInfo *pHeaderInfo);
-/// Records the header's resolution when its width and height are non-zero and its mode is
-/// not empty.
+/// Records the header's resolution when the header has one, its width and height are non-zero
+/// and its mode is not empty.
 void RecordRenderResolution(KPqxReader &pReader, const KPqxFileHeaderInfo &pHeaderInfo);
 /// Closes and deletes the file object; code 3 without one, or when the container says 3, else
 /// 9 with its text when it fails.

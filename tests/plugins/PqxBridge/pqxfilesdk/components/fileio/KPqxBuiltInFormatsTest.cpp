@@ -48,14 +48,6 @@ std::vector<std::string> Texts(const void *pList)
     return lTexts;
 }
 
-template <typename T>
-struct Deleter
-{
-    void operator()(T *pObject) const { KPqxDelete(pObject); }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, Deleter<T>>;
-
 class PqxBuiltInFormats : public ManagedObjects
 {
 protected:

@@ -69,7 +69,7 @@ TEST_F(PqxBinaryData, ChunksMakeTheBlobOrLeaveTheValueWithTheErrors)
                 const FileBody lValues = [&](KPqxFile &v) { v.FieldWriteInt(lRow.mCount); };
                 const FileBody lChunks = [&](KPqxFile &b) {
                     for (const auto &lField : lRow.mFields)
-                        WriteField(b, "BinaryData", {}, [&](KPqxFile &v) {
+                        WriteRecordField(b, "BinaryData", {}, [&](KPqxFile &v) {
                             for (const std::string &lChunk : lField)
                                 v.FieldWriteRaw(lChunk.data(), int64_t(lChunk.size()));
                         });
@@ -78,13 +78,13 @@ TEST_F(PqxBinaryData, ChunksMakeTheBlobOrLeaveTheValueWithTheErrors)
                 Counts().mSizes.clear();
                 if (lVersion == 7)
                     Open7(lBinary, [&](KPqxFile &f) {
-                        WriteField(f, "P", {"Data", "Blob", "", ""}, lValues, lRow.mFields.empty() ? FileBody() : lChunks);
-                        WriteField(f, "P", {"Next", "int", "", ""}, lNext);
+                        WriteRecordField(f, "P", {"Data", "Blob", "", ""}, lValues, lRow.mFields.empty() ? FileBody() : lChunks);
+                        WriteRecordField(f, "P", {"Next", "int", "", ""}, lNext);
                     }).ReadObjectProperties(lNode);
                 else
                     Open6(lBinary, [&](KPqxFile &f) {
-                        WriteField(f, "Property", {"Data", "Blob", ""}, lValues, lRow.mFields.empty() ? FileBody() : lChunks);
-                        WriteField(f, "Property", {"Next", "int", ""}, lNext);
+                        WriteRecordField(f, "Property", {"Data", "Blob", ""}, lValues, lRow.mFields.empty() ? FileBody() : lChunks);
+                        WriteRecordField(f, "Property", {"Next", "int", ""}, lNext);
                     }).ReadObjectProperties(lNode);
                 EXPECT_EQ(lBlob.Get<KPqxBlob>(ePqxBlob), BlobOf(lRow.mStored));
                 EXPECT_EQ(lNode->FindProperty("Next").Get<int>(ePqxInt), 5);
@@ -103,7 +103,7 @@ TEST_F(PqxBinaryData, ChunksMakeTheBlobOrLeaveTheValueWithTheErrors)
 TEST_F(PqxBinaryData, TheVersion7ReaderFillsACallersBuilder)
 {
     KPqxReaderNative7 &lReader = Open7(true, [](KPqxFile &f) {
-        WriteField(f, "P", {"Data", "Blob", "", ""}, [](KPqxFile &v) { v.FieldWriteInt(6); },
+        WriteRecordField(f, "P", {"Data", "Blob", "", ""}, [](KPqxFile &v) { v.FieldWriteInt(6); },
                    [](KPqxFile &b) { WriteChunks(b, {"abc", "def"}); });
     });
     ASSERT_TRUE(File().FieldReadBegin("Properties70"));

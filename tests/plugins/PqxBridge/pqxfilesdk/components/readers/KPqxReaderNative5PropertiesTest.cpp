@@ -36,9 +36,9 @@ protected:
 FileBody PropertiesBlock(int pVersion, const FileBody &pFields)
 {
     return [=](KPqxFile &f) {
-        WriteBlock(f, "Properties", [&](KPqxFile &b) {
+        WriteRecordBlock(f, "Properties", [&](KPqxFile &b) {
             if (pVersion >= 0)
-                WriteField(b, "Version", {}, [&](KPqxFile &v) { v.FieldWriteInt(pVersion); });
+                WriteRecordField(b, "Version", {}, [&](KPqxFile &v) { v.FieldWriteInt(pVersion); });
             pFields(b);
         });
     };
@@ -46,7 +46,7 @@ FileBody PropertiesBlock(int pVersion, const FileBody &pFields)
 
 void Value(KPqxFile &pFile, const char *pName, const FileBody &pValues)
 {
-    WriteField(pFile, pName, {}, pValues);
+    WriteRecordField(pFile, pName, {}, pValues);
 }
 
 TEST_F(PqxPropertyBlock5, PropertiesFillEveryLayoutTypeByName)
@@ -168,7 +168,7 @@ TEST_F(PqxPropertyBlock5, UserPropertiesAreDeclaredByTheirRecords)
         const int lBefore = lNode->GetPropertyCount();
         Open5(lBinary, [&](KPqxFile &f) {
             for (const auto &lRecord : cRecords)
-                WriteBlock(f, "UserProperty", [&](KPqxFile &b) {
+                WriteRecordBlock(f, "UserProperty", [&](KPqxFile &b) {
                     for (const Field &lField : lRecord)
                         Value(b, lField.mName, lField.mValues);
                 });
@@ -208,7 +208,7 @@ TEST_F(PqxPropertyBlock5, UserPropertiesNeedTheOldLayout)
 {
     const int lBefore = mNode->GetPropertyCount();
     Open5(true, [](KPqxFile &f) {
-        WriteBlock(f, "UserProperty", [](KPqxFile &b) { Value(b, "Type", [](KPqxFile &v) { v.FieldWriteString("Bool"); }); });
+        WriteRecordBlock(f, "UserProperty", [](KPqxFile &b) { Value(b, "Type", [](KPqxFile &v) { v.FieldWriteString("Bool"); }); });
     }, false).ReadUserProperties(mNode);
     EXPECT_EQ(mNode->GetPropertyCount(), lBefore);
 }

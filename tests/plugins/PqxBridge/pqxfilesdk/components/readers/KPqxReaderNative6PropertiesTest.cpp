@@ -23,7 +23,7 @@ protected:
 /// A "Properties60" record: name, type name, flags, then the values.
 void Property(KPqxFile &pFile, const char *pName, const char *pType, const char *pFlags, const FileBody &pValues = {})
 {
-    WriteField(pFile, "Property", {pName, pType, pFlags}, pValues);
+    WriteRecordField(pFile, "Property", {pName, pType, pFlags}, pValues);
 }
 
 const auto cDouble2 = [](KPqxFile &f) { f.FieldWriteDouble(2.0); };
@@ -64,9 +64,9 @@ TEST_F(PqxPropertyBlock6, Properties70ComesFirstAndCarriesDataTypeNames)
         SCOPED_TRACE(lBinary ? "binary" : "text");
         KPqxNode *lNode = KPqxNode::Create(mManager, "n");
         Open6(lBinary, [&](KPqxFile &f) {
-            WriteField(f, "Property", {"Seventy", "double", "Number", ""}, [](KPqxFile &v) { v.FieldWriteDouble(7); });
+            WriteRecordField(f, "Property", {"Seventy", "double", "Number", ""}, [](KPqxFile &v) { v.FieldWriteDouble(7); });
         }, [&](KPqxFile &f) {
-            WriteBlock(f, "Properties60", [](KPqxFile &b) { Property(b, "Sixty", "double", "", cDouble2); });
+            WriteRecordBlock(f, "Properties60", [](KPqxFile &b) { Property(b, "Sixty", "double", "", cDouble2); });
         }, "Properties70").ReadObjectProperties(lNode);
         EXPECT_EQ(lNode->FindProperty("Seventy").Get<double>(ePqxDouble), 7.0);
         EXPECT_FALSE(lNode->FindProperty("Sixty").IsValid());
@@ -127,7 +127,7 @@ TEST_F(PqxPropertyBlock6, ObjectFlagsAndProgress)
     lProgress.SetTotal(2.0f);
     mNode->SetAllObjectFlags(0xFFF12345u);
     KPqxReaderNative6 &lReader = Open6(true, [](KPqxFile &) {}, [](KPqxFile &f) {
-        WriteField(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0x54321); });
+        WriteRecordField(f, "ObjectFlags", {}, [](KPqxFile &v) { v.FieldWriteInt(0x54321); });
     });
     lReader.SetProgress(&lProgress);
     lReader.mSuppressProgressSteps = false;

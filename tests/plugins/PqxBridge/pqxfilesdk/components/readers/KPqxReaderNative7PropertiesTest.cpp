@@ -17,7 +17,7 @@ using PqxPropertyBlock7 = PropertyBlockFixture;
 void P(KPqxFile &pFile, const char *pName, const char *pType, const char *pDataType, const char *pFlags,
        const FileBody &pValues = {})
 {
-    WriteField(pFile, "P", {pName, pType, pDataType, pFlags}, pValues);
+    WriteRecordField(pFile, "P", {pName, pType, pDataType, pFlags}, pValues);
 }
 
 const auto cInt5 = [](KPqxFile &f) { f.FieldWriteInt(5); };
@@ -284,7 +284,7 @@ TEST_F(PqxPropertyBlock7, ObjectFlagsReplaceTheLowTwentyBits)
         lNode->SetAllObjectFlags(lRow.mBefore);
         Open7(true, [](KPqxFile &) {}, [&](KPqxFile &f) {
             if (lRow.mField)
-                WriteField(f, "ObjectFlags", {}, [&](KPqxFile &v) { v.FieldWriteInt(lRow.mValue); });
+                WriteRecordField(f, "ObjectFlags", {}, [&](KPqxFile &v) { v.FieldWriteInt(lRow.mValue); });
         }).ReadObjectProperties(lNode);
         EXPECT_EQ(lNode->GetAllObjectFlags(), lRow.mAfter);
     }
@@ -309,7 +309,7 @@ TEST_F(PqxPropertyBlock7, AMissingBlockReadsNothing)
 {
     const int lBefore = mNode->GetPropertyCount();
     KPqxReaderNative7 &lReader = Open<KPqxReaderNative7>(7100, true, [](KPqxFile &f) {
-        WriteField(f, "Properties70", {"no block"});
+        WriteRecordField(f, "Properties70", {"no block"});
     });
     EXPECT_TRUE(lReader.ReadProperties(mNode));
     EXPECT_EQ(mNode->GetPropertyCount(), lBefore);

@@ -25,7 +25,7 @@ namespace pqxsdk_2012_0::test {
 /// A "BinaryData" field of raw chunks.
 inline void WriteChunks(KPqxFile &pFile, std::initializer_list<std::string> pChunks)
 {
-    WriteField(pFile, "BinaryData", {}, [&](KPqxFile &f) {
+    WriteRecordField(pFile, "BinaryData", {}, [&](KPqxFile &f) {
         for (const std::string &lChunk : pChunks)
             f.FieldWriteRaw(lChunk.data(), int64_t(lChunk.size()));
     });
@@ -55,7 +55,7 @@ protected:
         KPqxFileHeaderInfo lInfo;
         lInfo.mFileVersion = pVersion;
         EXPECT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, pBinary, false, &lInfo));
-        WriteBlock(lFile, "Obj", pBody);
+        WriteRecordBlock(lFile, "Obj", pBody);
         EXPECT_TRUE(lFile.ProjectClose()) << lFile.GetLastErrorString();
         return lPath;
     }
@@ -81,7 +81,7 @@ protected:
     KPqxReaderNative7 &Open7(bool pBinary, const FileBody &pRecords, const FileBody &pAfter = {})
     {
         return Open<KPqxReaderNative7>(7100, pBinary, [&](KPqxFile &f) {
-            WriteBlock(f, "Properties70", pRecords);
+            WriteRecordBlock(f, "Properties70", pRecords);
             if (pAfter)
                 pAfter(f);
         });
@@ -91,7 +91,7 @@ protected:
                              const char *pBlock = "Properties60")
     {
         return Open<KPqxReaderNative6>(6100, pBinary, [&](KPqxFile &f) {
-            WriteBlock(f, pBlock, pRecords);
+            WriteRecordBlock(f, pBlock, pRecords);
             if (pAfter)
                 pAfter(f);
         });
