@@ -199,7 +199,20 @@ TEST(PqxPassword, AnEncipheredFileIsWrittenEncipheredAndReadsBack)
     EXPECT_TRUE(lFile.CheckPassword("pass"));
     lFile.ProjectClose();
 
-    // Written on disk it holds the same bytes.
+    // Written into a block of the caller's, or on disk, it holds the same bytes.
+    {
+        const PqxFixedClockScope lClock;
+        std::vector<unsigned char> lBlock(4096, 0xEE);
+        KPqxFile lGiven;
+        lGiven.SetVersion7(true);
+        ASSERT_TRUE(lGiven.ProjectCreateMemory(lBlock.data(), lBlock.size(), nullptr, true, true));
+        PqxWriteSomeFields(lGiven);
+        void *lMemory = nullptr;
+        size_t lSize = 0;
+        ASSERT_TRUE(lGiven.ProjectClose(&lMemory, &lSize));
+        ASSERT_EQ(lMemory, lBlock.data());
+        EXPECT_EQ(std::vector<unsigned char>(lBlock.begin(), lBlock.begin() + long(lSize)), lBytes);
+    }
     StreamFolder lFolder;
     const std::string lPath = lFolder.File("enciphered.pqx");
     {
