@@ -498,16 +498,24 @@ public:
     bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
     /// "FileId", "CreationTime" and "Creator" of a binary section; true when no error stands.
     bool WriteFileIdentity();
+    /// At the top level of a binary section just opened: whether "FileId" (else the first 16
+    /// bytes of "Source") and "CreationTime" agree with the footer identifier after the block;
+    /// the creation time becomes the file's time stamp. A section without both fields passes
+    /// when nothing follows its block or another section does; with only one of them it fails.
+    bool CheckFileIdentity();
 
     // The stored password and the start of an enciphered file. Neither protects anything: the
     // keys of both lie in the file.
-    /// "NodeId" with the scrambled password, once per section, in binary files only.
+    /// "NodeId" with the scrambled password, once per section, at the top level of binary
+    /// files only. A password whose scrambled form holds a zero byte is not written: a string
+    /// value would cut it, and the file could never be unlocked.
     void WritePasswordField(const char *pPassword);
+    /// The stored (scrambled) password of the section's top level: "NodeId", else "Param2a";
+    /// none when neither is there.
+    void ReadPasswordField();
     /// True without a stored password; otherwise true (and the stored password is cleared)
     /// when the text is the stored one.
     bool CheckPassword(const char *pPassword);
-    /// The stored password as found in the file (scrambled).
-    void SetStoredPassword(const char *pScrambled);
     /// Writes 160 random bytes and gives the 16 at the key position.
     bool WriteEncryptionKeyBlock(unsigned char outKey[16]);
     /// Reads the 160 bytes of a key block and gives the 16 at the key position; false (error 0)
@@ -530,7 +538,13 @@ private:
     void BeginOpening(const char *pPath, void *pReader);
     bool FailOpening();
     bool WriteAsciiHeader();
+    /// Enciphered files first get their key block and the writing cipher stream; then the
+    /// section is listed and its identity written.
     bool BeginSectionWrite();
+    /// Makes a cipher stream from the current position over the current stream the current one.
+    void LayerCipherStream(const unsigned char pKey[16], bool pForWriting);
+    /// Hands every byte written to the innermost stream (pending text, a held cipher block).
+    bool FlushWritten();
     void ScanSections();
     void CloseSectionTree();
     /// Common part of the creation forms once the stream is fresh.

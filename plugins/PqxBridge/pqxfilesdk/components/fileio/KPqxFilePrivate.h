@@ -17,6 +17,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxCipherStream;
 class KPqxFieldBlock;
 class KPqxStream;
 class KPqxXRefManager;
@@ -35,6 +36,8 @@ struct KPqxFilePrivate
     KPqxStream *mOwnedStream = nullptr;
     /// The owned stream, or a cipher stream over it (which then owns it).
     KPqxStream *mCurrentStream = nullptr;
+    /// The current stream when it is a cipher stream, else null.
+    KPqxCipherStream *mCipher = nullptr;
     /// Whether the current stream was open when the file last opened, created or closed it;
     /// read on every write instead of asking the stream.
     bool mStreamOpen = false;

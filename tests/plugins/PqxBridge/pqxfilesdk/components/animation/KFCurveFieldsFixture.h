@@ -147,6 +147,8 @@ public:
         mFile.SetVersion7(true);
         EXPECT_TRUE(mFile.ProjectCreateMemory(nullptr, 0, nullptr, pBinary, false));
         mBinary = pBinary;
+        // Binary sections start with their identity fields; the curve's fields follow them.
+        mSectionStart = size_t(mFile.GetStreamPosition());
     }
     CurveFieldsFile(const CurveFieldsFile &) = delete;
     CurveFieldsFile &operator=(const CurveFieldsFile &) = delete;
@@ -168,7 +170,6 @@ public:
             KPqxMemFree(lBlock);
             EXPECT_TRUE(mFile.ProjectOpenMemory(mBytes.data(), mBytes.size(), nullptr, false, true))
                 << mFile.GetLastErrorString();
-            mSectionStart = size_t(mFile.GetStreamPosition());
         }
         return &mFile;
     }
