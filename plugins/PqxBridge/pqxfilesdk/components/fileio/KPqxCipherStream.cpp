@@ -174,6 +174,14 @@ bool KPqxCipherStream::Flush()
     return lWritten;
 }
 
+void KPqxCipherStream::ClearRegion()
+{
+    mLastBlock = -1;
+    mCurrentBlock = -1;
+    mBlockChanged = false;
+    mLastTransferredBlock = -1;
+}
+
 bool KPqxCipherStream::Close()
 {
     if (mMode == eKPqxStreamWriting && mCurrentBlock >= 0)

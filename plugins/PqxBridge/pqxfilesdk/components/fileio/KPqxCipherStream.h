@@ -50,12 +50,11 @@ public:
     /// Writes a changed held block now (it stays held), so that the inner stream holds every
     /// byte written; false when it could not be written.
     bool Flush();
-    /// Where the written blocks end: the base offset when there are none.
-    int64_t GetRegionEnd() const { return mBaseOffset + kBlockBytes * (int64_t(mLastBlock) + 1); }
+    /// Treats the region as empty whatever the inner stream holds there, as for a new file
+    /// written into a block longer than the file: what is not written reads as zeros.
+    void ClearRegion();
 
 private:
-    static constexpr int64_t kBlockBytes = KPqxCipher::kBlockSize;
-
     enum Transfer : int
     {
         eNone = 0,

@@ -214,16 +214,22 @@ public:
     /// The position of the current stream; -1 when none is open.
     int64_t GetStreamPosition() const;
     int GetCurrentSection() const;
+    /// The open section's index; -1 with no section open.
+    int GetCurrentSectionIndex() const { return GetCurrentSection(); }
     bool IsSectionBeingWritten() const;
     bool GetGeneration() const;
     void SetGeneration(bool pGeneration);
     bool IsPasswordStored() const;
+    /// A password is stored and no `CheckPassword` has matched it yet.
+    bool IsPasswordProtected() const { return IsPasswordStored(); }
     bool IsEmbeddedExtraction() const;
     bool IsBeforeVersion6() const;
     void SetBeforeVersion6(bool pBefore);
     /// Arrays and long text lines; setting it also sets the maximum line length (256 or 120).
     bool GetVersion7() const;
     void SetVersion7(bool pVersion7);
+    /// Whether opening accepts files of major version 7 (the version-7 flag above).
+    void SetVersion7Mode(bool pVersion7) { SetVersion7(pVersion7); }
     int GetMaxLineLength() const;
     /// The version-7 and compression flags both set.
     bool IsCompressionActive() const;

@@ -166,8 +166,10 @@ bool KPqxFile::ProjectClose(void **outMemory, size_t *outSize)
                 // The caller's block: a written one holds the file up to where writing ended,
                 // which for an enciphered file is the end of its last whole cipher block.
                 int64_t lEnd = p.mCurrentStream->Tell();
-                if (p.mCipher)
-                    lEnd = std::max(lEnd, p.mCipher->GetRegionEnd());
+                if (p.mCipher) {
+                    const int64_t lBase = p.mCipher->GetBaseOffset();
+                    lEnd = lBase + (std::max<int64_t>(lEnd - lBase, 0) + 15) / 16 * 16;
+                }
                 *outMemory = lBlock;
                 *outSize = p.mOpenMode == eKPqxFileCreated ? std::min(lSize, size_t(std::max<int64_t>(0, lEnd))) : lSize;
             } else if (lBlock && lSize > 0) {

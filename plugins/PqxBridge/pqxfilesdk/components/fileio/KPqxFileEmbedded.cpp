@@ -14,6 +14,7 @@
 #include "fileio/KPqxFilePrivate.h"
 #include "system/KPqxFilePaths.h"
 #include "system/KPqxFolders.h"
+#include "system/KPqxTempFileName.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

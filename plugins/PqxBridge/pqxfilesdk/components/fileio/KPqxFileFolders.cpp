@@ -7,6 +7,7 @@
 #include "system/KPqxFileName.h"
 #include "system/KPqxFilePaths.h"
 #include "system/KPqxFolders.h"
+#include "system/KPqxTempFileName.h"
 #include "system/KPqxXRefManager.h"
 
 #include <zlib.h>

@@ -115,6 +115,9 @@ void KPqxFile::LayerCipherStream(const unsigned char pKey[16], bool pForWriting)
     KPqxFilePrivate &p = *mPrivate;
     auto *lCipher = new KPqxCipherStream(pKey, p.mCurrentStream->Tell(), p.mCurrentStream,
                                          pForWriting ? eKPqxStreamWriting : eKPqxStreamReading, true);
+    // A file being created holds nothing after its key block yet, even in a larger block.
+    if (pForWriting)
+        lCipher->ClearRegion();
     p.mCurrentStream = lCipher;
     p.mCipher = lCipher;
     NoteStreamState();

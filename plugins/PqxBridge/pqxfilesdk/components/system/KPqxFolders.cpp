@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -104,26 +103,6 @@ bool KPqxRemoveDirectory(const char *pPath, bool pRecursive)
 bool KPqxRemoveFolderTree(const char *pFolder)
 {
     return KPqxRemoveDirectory(pFolder, true);
-}
-
-KString KPqxGetPrivateTempFolder()
-{
-    const KString lTemp = KPqxGetTempFolder();
-    if (lTemp.IsEmpty())
-        return KString();
-    std::string lPath = lTemp.BufferConst();
-    if (lPath.back() != '/')
-        lPath += '/';
-    lPath.append("pqx-").append(std::to_string(getuid()));
-    if (mkdir(lPath.c_str(), 0700) != 0 && errno != EEXIST)
-        return KString();
-    // Checked without following a link: only a real folder of this user will do.
-    struct stat lStat;
-    if (lstat(lPath.c_str(), &lStat) != 0 || !S_ISDIR(lStat.st_mode) || lStat.st_uid != getuid())
-        return KString();
-    if ((lStat.st_mode & 077) != 0 && chmod(lPath.c_str(), 0700) != 0)
-        return KString();
-    return KString(lPath.c_str());
 }
 
 } // namespace pqxsdk_2012_0

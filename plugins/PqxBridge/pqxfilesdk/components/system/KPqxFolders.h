@@ -4,8 +4,6 @@
 /// holds. Removal never follows a symbolic link: a link is removed as a link, so what it points
 /// to is never touched.
 
-#include "core/string/KString.h"
-
 namespace pqxsdk_2012_0 {
 
 /// True when the path names an existing folder (a link to one counts); false for null or "".
@@ -21,10 +19,5 @@ bool KPqxCreateFolder(const char *pFolder);
 bool KPqxRemoveDirectory(const char *pPath, bool pRecursive);
 /// Deletes the folder and everything in it; nothing when it does not exist. True when removed.
 bool KPqxRemoveFolderTree(const char *pFolder);
-/// This user's own folder inside the temporary folder ("pqx-" and the user id), created with
-/// mode 0700 when missing and kept at that mode; empty when it cannot be made or when the path
-/// is not a folder of this user (a link, or a folder another user made). Files written into
-/// the shared temporary folder itself could be redirected by links another user plants there.
-KString KPqxGetPrivateTempFolder();
 
 } // namespace pqxsdk_2012_0

@@ -123,7 +123,7 @@ public:
     }
     std::string Path(const std::string &pName) const { return mRoot.File(pName); }
     std::string MediaFile(const std::string &pName) const { return Path("scene.pqm/" + pName); }
-    std::string PrivateTemp() const { return Path("tmp/pqx-" + std::to_string(getuid())) + "/"; }
+    std::string PrivateTemp() const { return Path("tmp/kpqx-" + std::to_string(getuid())) + "/"; }
 
     /// Writes the file with one field "Content" per source, each embedding it.
     void Write(const std::vector<std::string> &pSources, bool pBinary = true, bool pEncrypted = false)

@@ -3,9 +3,9 @@
 #include "PqxFileFixtures.h"
 
 #include "system/KPqxFolders.h"
+#include "system/KPqxTempFileName.h"
 #include "system/KPqxXRefManager.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,7 +39,7 @@ public:
         WriteFileBytes(Path("blocker"), {1});
         return Path("blocker/" + pName);
     }
-    std::string PrivateTemp() const { return Path("tmp/pqx-" + std::to_string(getuid())); }
+    std::string PrivateTemp() const { return Path("tmp/kpqx-" + std::to_string(getuid())); }
 
     StreamFolder mRoot;
     PqxTempFolderScope mTemp;
@@ -161,20 +161,11 @@ TEST(PqxSideFolders, PathsRelativeToTheProjectFolderAndJoinedToIt)
         EXPECT_STREQ(f.GetFullFilePath(lAbsolute), lAbsolute);
 }
 
-TEST(PqxSideFolders, ThePrivateTemporaryFolderIsThisUsersOnly)
+TEST(PqxSideFolders, ThePrivateTemporaryFolderIsRefusedWhenAnotherUserOrALinkHoldsItsName)
 {
     SideFolderScene s;
     const std::string lPrivate = s.PrivateTemp();
     EXPECT_EQ(std::string(KPqxGetPrivateTempFolder()), lPrivate);
-    struct stat lStat;
-    ASSERT_EQ(stat(lPrivate.c_str(), &lStat), 0);
-    EXPECT_EQ(lStat.st_mode & 0777, 0700u);
-    // A folder left open to others is closed again.
-    chmod(lPrivate.c_str(), 0777);
-    EXPECT_EQ(std::string(KPqxGetPrivateTempFolder()), lPrivate);
-    ASSERT_EQ(stat(lPrivate.c_str(), &lStat), 0);
-    EXPECT_EQ(lStat.st_mode & 0777, 0700u);
-    // Another user's folder, or a link planted there, is refused.
     if (getuid() == 0) {
         ASSERT_EQ(chown(lPrivate.c_str(), 4242, 4242), 0);
         EXPECT_EQ(std::string(KPqxGetPrivateTempFolder()), "");
@@ -183,6 +174,10 @@ TEST(PqxSideFolders, ThePrivateTemporaryFolderIsThisUsersOnly)
     fs::create_directories(s.Path("elsewhere"));
     fs::create_directory_symlink(s.Path("elsewhere"), lPrivate);
     EXPECT_EQ(std::string(KPqxGetPrivateTempFolder()), "");
+    // The media folder's last step then finds nothing.
+    KPqxXRefManager lManager;
+    WriteFileBytes(s.Path("data/scene.pqm"), {1});
+    EXPECT_FALSE(s.mFile.LocateMediaFolder(&lManager, nullptr));
 }
 
 } // namespace

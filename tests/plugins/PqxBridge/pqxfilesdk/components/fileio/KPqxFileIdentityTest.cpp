@@ -49,21 +49,27 @@ int PqxOpenError(std::vector<unsigned char> &pBytes, bool pCheckCrc = false)
     return lFile.GetLastErrorID();
 }
 
-/// A binary file of some fields, enciphered or not, written in memory under the fixed clock.
+/// A number, a text, an array and the password "pass".
+void PqxWriteSomeFields(KPqxFile &pFile)
+{
+    pFile.FieldWriteIntField("Answer", 42);
+    pFile.FieldWriteStringField("Name", "Secret name");
+    const double lValues[] = {1.5, -2.25, 3.0};
+    pFile.FieldWriteBegin("Values");
+    pFile.FieldWriteDoubleArray(3, lValues);
+    pFile.FieldWriteEnd();
+    pFile.WritePasswordField("pass");
+    EXPECT_EQ(pFile.GetLastErrorID(), -1) << pFile.GetLastErrorString();
+}
+
+/// A binary file of those fields, enciphered or not, written in memory under the fixed clock.
 std::vector<unsigned char> PqxWriteFields(bool pEncrypted)
 {
     const PqxFixedClockScope lClock;
     KPqxFile lFile;
     lFile.SetVersion7(true);
     EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, pEncrypted));
-    lFile.FieldWriteIntField("Answer", 42);
-    lFile.FieldWriteStringField("Name", "Secret name");
-    const double lValues[] = {1.5, -2.25, 3.0};
-    lFile.FieldWriteBegin("Values");
-    lFile.FieldWriteDoubleArray(3, lValues);
-    lFile.FieldWriteEnd();
-    lFile.WritePasswordField("pass");
-    EXPECT_EQ(lFile.GetLastErrorID(), -1) << lFile.GetLastErrorString();
+    PqxWriteSomeFields(lFile);
     return PqxCloseToBytes(lFile);
 }
 
@@ -129,6 +135,23 @@ TEST(PqxFileIdentity, ASectionOpensOnlyWhenItsIdentityMatchesItsFooter)
     ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, true));
     EXPECT_STREQ(lFile.GetTimeStampText().BufferConst(), "2026-12-31 15:04:05:678");
     lFile.ProjectClose();
+
+    // A big-endian section's identity reads the same.
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("big.pqx");
+    {
+        const PqxFixedClockScope lClock;
+        KPqxFile lBig;
+        lBig.SetVersion7(true);
+        ASSERT_TRUE(lBig.ProjectCreateDirect(lPath.c_str(), nullptr, 7100, true, false));
+        lBig.SetBigEndian(true);
+        ASSERT_TRUE(lBig.ProjectWriteHeader());
+        PqxWriteSomeFields(lBig);
+        ASSERT_TRUE(lBig.ProjectClose());
+    }
+    std::vector<unsigned char> lBigBytes = ReadFileBytes(lPath);
+    ASSERT_EQ(lBigBytes[22], 1);
+    EXPECT_EQ(PqxOpenError(lBigBytes), -1);
 }
 
 TEST(PqxFileIdentity, ASectionWithoutIdentityOpensOnlyWhenNothingFollowsIt)
@@ -176,7 +199,20 @@ TEST(PqxPassword, AnEncipheredFileIsWrittenEncipheredAndReadsBack)
     EXPECT_TRUE(lFile.CheckPassword("pass"));
     lFile.ProjectClose();
 
-    // Written on disk it holds the same bytes.
+    // Written into a block of the caller's, or on disk, it holds the same bytes.
+    {
+        const PqxFixedClockScope lClock;
+        std::vector<unsigned char> lBlock(4096, 0xEE);
+        KPqxFile lGiven;
+        lGiven.SetVersion7(true);
+        ASSERT_TRUE(lGiven.ProjectCreateMemory(lBlock.data(), lBlock.size(), nullptr, true, true));
+        PqxWriteSomeFields(lGiven);
+        void *lMemory = nullptr;
+        size_t lSize = 0;
+        ASSERT_TRUE(lGiven.ProjectClose(&lMemory, &lSize));
+        ASSERT_EQ(lMemory, lBlock.data());
+        EXPECT_EQ(std::vector<unsigned char>(lBlock.begin(), lBlock.begin() + long(lSize)), lBytes);
+    }
     StreamFolder lFolder;
     const std::string lPath = lFolder.File("enciphered.pqx");
     {
@@ -184,13 +220,7 @@ TEST(PqxPassword, AnEncipheredFileIsWrittenEncipheredAndReadsBack)
         KPqxFile lDisk;
         lDisk.SetVersion7(true);
         ASSERT_TRUE(lDisk.ProjectCreate(lPath.c_str(), nullptr, true, true));
-        lDisk.FieldWriteIntField("Answer", 42);
-        lDisk.FieldWriteStringField("Name", "Secret name");
-        const double lWrittenValues[] = {1.5, -2.25, 3.0};
-        lDisk.FieldWriteBegin("Values");
-        lDisk.FieldWriteDoubleArray(3, lWrittenValues);
-        lDisk.FieldWriteEnd();
-        lDisk.WritePasswordField("pass");
+        PqxWriteSomeFields(lDisk);
         ASSERT_TRUE(lDisk.ProjectClose());
     }
     EXPECT_EQ(ReadFileBytes(lPath), lBytes);
