@@ -23,7 +23,7 @@ void WriteField(KPqxFile &pFile, const PqxFixtureField &pField)
     pFile.FieldWriteBegin(pField.GetName().c_str());
     for (const PqxFixtureField::Value &lValue : pField.GetValues())
         std::visit(Overloads{[&](int32_t v) { pFile.FieldWriteInt(v); },
-                             [&](int64_t v) { pFile.FieldWriteLongLong(v); },
+                             [&](int64_t v) { pFile.FieldWriteLong(v); },
                              [&](double v) { pFile.FieldWriteDouble(v); },
                              [&](bool v) { pFile.FieldWriteBool(v); },
                              [&](const std::string &v) { pFile.FieldWriteString(v.c_str()); },

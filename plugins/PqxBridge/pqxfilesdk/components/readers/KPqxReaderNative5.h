@@ -47,6 +47,14 @@ public:
     virtual bool GetReadOptions(KPqxFile *pFile, bool pParseFileAsNeeded);
     virtual bool Read(KPqxDocument *pDocument, KPqxFile *pFile);
 
+    /// In the layout before version 6 only: the "Properties" block (version 100 or later) fills
+    /// the properties the object and then its node attribute have, except the animatable
+    /// ones, from the fields of their names. True.
+    bool ReadProperties(KPqxObject *pObject);
+    /// In the layout before version 6 only: each "UserProperty" block declares a user-defined,
+    /// animatable property of the object with its value and limits. True.
+    bool ReadUserProperties(KPqxObject *pObject);
+
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
 

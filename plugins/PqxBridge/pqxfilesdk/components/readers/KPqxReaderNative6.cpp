@@ -119,11 +119,6 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     return KPqxNativeReaderFile::RefuseRead(mError, pDocument, pFile || IsFileOpen());
 }
 
-bool KPqxReaderNative6::ReadObjectProperties(KPqxObject *)
-{
-    return true;
-}
-
 bool KPqxReaderNative6::GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit)
 {
     if (!outAxisSystem || !outSystemUnit)

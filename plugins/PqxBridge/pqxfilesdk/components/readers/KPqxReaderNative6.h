@@ -43,7 +43,19 @@ public:
     bool IsFileOpen() override;
     bool GetReadOptions(bool pParseFileAsNeeded = true) override;
     bool Read(KPqxDocument *pDocument) override;
+    /// Reads the current record's properties from the reader's file, leaving the records of
+    /// a node's attribute out.
     bool ReadObjectProperties(KPqxObject *pObject) override;
+    /// A progress step (when steps are on), the property block, then "ObjectFlags", all from
+    /// the file given.
+    bool ReadObjectProperties(KPqxObject *pObject, KPqxFile *pFile, bool pIncludeAttributeProperties);
+    /// The "Properties70" block, else the "Properties60" block, of the current record: each
+    /// "Property" record finds or creates its property on the object, or on a node's attribute
+    /// for records flagged "N" (read only with the switch) and for names only the attribute
+    /// has. True, also without a block.
+    bool ReadProperties(KPqxObject *pObject, KPqxFile *pFile, bool pIncludeAttributeProperties);
+    /// The object's flag word keeps its high 12 bits and takes the "ObjectFlags" value. True.
+    bool ReadObjectFlags(KPqxObject *pObject, KPqxFile *pFile);
     /// The axis system and unit kept at open; false for a null output.
     bool GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit) override;
     /// A copy of the statistics read at open; false (output emptied) when none were read.

@@ -57,11 +57,6 @@ bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     return KPqxNativeReaderFile::RefuseRead(mError, pDocument, pFile || IsFileOpen());
 }
 
-bool KPqxReaderNative7::ReadObjectProperties(KPqxObject *)
-{
-    return true;
-}
-
 bool KPqxReaderNative7::GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit)
 {
     if (!outAxisSystem || !outSystemUnit || !mData || !mData->mTempGlobalSettings)

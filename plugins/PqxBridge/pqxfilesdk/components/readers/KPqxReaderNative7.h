@@ -11,6 +11,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxBlobBuilder;
 class KPqxFile;
 class KPqxImporter;
 class KPqxReaderNative7HeaderInfo;
@@ -37,6 +38,7 @@ public:
     bool IsFileOpen() override;
     bool GetReadOptions(bool pParseFileAsNeeded = true) override;
     bool Read(KPqxDocument *pDocument) override;
+    /// A progress step (when steps are on), the "Properties70" block, then "ObjectFlags".
     bool ReadObjectProperties(KPqxObject *pObject) override;
     /// The temporary global settings' axis system and unit; false for a null output.
     bool GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit) override;
@@ -56,6 +58,16 @@ public:
     int GetFileEncoding() const;
     /// The scene information of the header being read: none is read yet.
     KPqxDocumentInfo *ReadHeaderSceneInfo(KPqxFile &pFile);
+
+    /// The "Properties70" block of the current record into the object's properties: each "P"
+    /// record finds or creates its property, sets its flags and reads its value. True, also
+    /// without a block.
+    bool ReadProperties(KPqxObject *pObject);
+    /// The object's flag word keeps its high 12 bits and takes the "ObjectFlags" value. True.
+    bool ReadObjectFlags(KPqxObject *pObject);
+    /// The blob value of the current "P" record into the builder; false (errors recorded in
+    /// the file and in the reader) when it cannot be decoded.
+    bool ReadBinaryData(KPqxBlobBuilder &pBuilder);
 
     /// The private state; null only when it could not be allocated.
     KPqxReaderNative7Data *GetData() const { return mData; }
