@@ -18,6 +18,7 @@ bool KPqxLinkOwner::LinkMatches(const KPqxCriteria &) const
 void KPqxLinkPoint::Init(KPqxLinkOwner *pOwner)
 {
     WipeLinks(this);
+    mListStamp = KPqxNewLinkStamp();
     SetFilter(nullptr);
     mOwner = pOwner;
     mFlags = eAcceptsSources | eAcceptsDestinations;
@@ -86,12 +87,14 @@ void KPqxLinkPoint::InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType)
 {
     mList.InsertAt(pAt, pPoint);
     mTypes.InsertAt(pAt, uint8_t(pType));
+    mListStamp = KPqxNewLinkStamp();
 }
 
 void KPqxLinkPoint::RemoveItem(int pAt)
 {
     mList.RemoveAt(pAt);
     mTypes.RemoveAt(pAt);
+    mListStamp = KPqxNewLinkStamp();
 }
 
 int KPqxLinkPoint::FindSource(const KPqxLinkPoint *pPoint) const
@@ -310,6 +313,7 @@ void WipeLinks(KPqxLinkPoint *pPoint)
     pPoint->mList.Clear();
     pPoint->mTypes.Clear();
     pPoint->mSrcCount = pPoint->mDstCount = 0;
+    pPoint->mListStamp = KPqxNewLinkStamp();
     DestroyViews(pPoint);
 }
 

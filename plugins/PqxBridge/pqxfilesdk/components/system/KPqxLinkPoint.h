@@ -81,6 +81,9 @@ public:
     int GetSrcType(int pIndex) const;
     int GetDstType(int pIndex) const;
     int GetViewCount() const { return mViews.GetCount(); }
+    /// The number the point's last change of its lists took (see `KPqxNewLinkStamp`); 0 while
+    /// they never held anything.
+    uint64_t GetListStamp() const { return mListStamp; }
 
 private:
     friend bool ConnectPoints(KPqxLinkPoint *, KPqxLinkPoint *, int);
@@ -110,6 +113,7 @@ private:
     const void *mViewKey = nullptr;    // the criteria's view key, on views only
     KPqxLinkFilter *mFilter = nullptr;
     uint32_t mFlags = eAcceptsSources | eAcceptsDestinations;
+    uint64_t mListStamp = 0;
 };
 
 /// Connects the source to the destination: false for null or equal points, when the
