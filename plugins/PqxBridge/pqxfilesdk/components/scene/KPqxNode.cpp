@@ -117,12 +117,12 @@ const KPqxNode::Links &KPqxNode::ListedLinks() const
 {
     // As with the children, a connection made or removed anywhere moves the signal. Once it
     // moved, the links still stand while the root's destinations do: the root's connection
-    // point is the one walked, with the same lists, when its stamp is the one noted.
+    // point is the one walked, with the same destinations, when its stamp is the one noted.
     const uint64_t lSignal = KPqxGetChangeSignal();
     if (mLinkSignal == lSignal)
         return mLinks;
     const KPqxPropertyHandle &lRoot = RootProperty.GetHandle();
-    const uint64_t lStamp = lRoot.GetPage() ? lRoot.GetPage()->GetLinkStamp(lRoot.GetId()) : 0;
+    const uint64_t lStamp = lRoot.GetPage() ? lRoot.GetPage()->GetDstStamp(lRoot.GetId()) : 0;
     if (mLinkSignal != 0 && lStamp == mLinkStamp) {
         mLinkSignal = lSignal;
         return mLinks;

@@ -492,7 +492,7 @@ private:
     mutable const KPqxPropertyValue *mLocalValues[4] = {};
     mutable uint64_t mLocalValueLayout = 0;
     /// The links found at change signal mLinkSignal (0: none found), from the root's
-    /// destinations at list stamp mLinkStamp.
+    /// destinations at destination stamp mLinkStamp.
     mutable Links mLinks;
     mutable uint64_t mLinkSignal = 0;
     mutable uint64_t mLinkStamp = 0;

@@ -40,10 +40,10 @@ inline uint64_t KPqxGetPageLayout()
     return gKPqxPageLayout.load(std::memory_order_relaxed);
 }
 
-/// A third count, for connection points: each change of a point's lists takes the next number,
-/// so that a number noted from a point tells, by itself, whether the point's lists (and the
-/// point) are still those it was noted from. 0 is the number of a point whose lists never held
-/// anything.
+/// A third count, for connection points: each change of a point's destinations takes the next
+/// number, so that a number noted from a point tells, by itself, whether the point's
+/// destinations (and the point) are still those it was noted from. 0 is the number of a point
+/// that never had any.
 inline std::atomic<uint64_t> gKPqxLinkStamps{0};
 
 inline uint64_t KPqxNewLinkStamp()
