@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace pqxsdk_2012_0 {
 
@@ -205,9 +206,13 @@ void KPqxAnimEvalClassic::EvaluateLayerTRS(KPqxNodeEvalState &pState, KPqxNode &
         pState.mTranslationCurveNode = pNode.LclTranslation.GetCurveNode(&pLayer);
         pState.mRotationCurveNode = pNode.LclRotation.GetCurveNode(&pLayer);
         pState.mScalingCurveNode = pNode.LclScaling.GetCurveNode(&pLayer);
-        ListChannels(pState.mChannels[0], pState.mTranslationCurveNode);
-        ListChannels(pState.mChannels[1], pState.mRotationCurveNode);
-        ListChannels(pState.mChannels[2], pState.mScalingCurveNode);
+        if (!pState.mChannels)
+            pState.mChannels.reset(new (std::nothrow) KPqxNodeEvalState::Channels[3]);
+        if (pState.mChannels) {
+            ListChannels(pState.mChannels[0], pState.mTranslationCurveNode);
+            ListChannels(pState.mChannels[1], pState.mRotationCurveNode);
+            ListChannels(pState.mChannels[2], pState.mScalingCurveNode);
+        }
         pState.mCurveNodeLayer = &pLayer;
         pState.mCurveNodeSignal = KPqxGetChangeSignal();
         pState.mCurveNodeLayout = KPqxGetPageLayout();
@@ -216,19 +221,19 @@ void KPqxAnimEvalClassic::EvaluateLayerTRS(KPqxNodeEvalState &pState, KPqxNode &
                                     pState.mScalingCurveNode};
     KPqxVector4 *lValues[3] = {&t, &r, &s};
     for (int k = 0; k < 3; ++k) {
-        KPqxNodeEvalState::Channels &lListed = pState.mChannels[k];
-        const int lChannels = lNodes[k] ? lListed.mCount : 0;
-        if (lChannels <= 0)
+        if (!lNodes[k])
             continue;
-        if (lNodes[k]->GetQuaternionInterpolation() == 0) {
+        if (KPqxNodeEvalState::Channels *lListed = pState.mChannels ? &pState.mChannels[k] : nullptr;
+            lListed && lNodes[k]->GetQuaternionInterpolation() == 0) {
             // Each channel as the curve node evaluates it: its first curve, else its own value.
-            for (int i = 0; i < std::min(lChannels, 3); ++i)
-                (*lValues[k])[i] = lListed.mCurve[i]
-                                       ? double(lListed.mCurve[i]->Evaluate(pTime, &lListed.mKeyHint[i]))
-                                       : ReadClassicRecord<double>(lListed.mRecord[i], ePqxDouble);
+            for (int i = 0; i < std::min(lListed->mCount, 3); ++i)
+                (*lValues[k])[i] = lListed->mCurve[i]
+                                       ? double(lListed->mCurve[i]->Evaluate(pTime, &lListed->mKeyHint[i]))
+                                       : ReadClassicRecord<double>(lListed->mRecord[i], ePqxDouble);
             continue;
         }
-        if (!Reserve(mLayerValues, mLayerCapacity, lChannels))
+        const int lChannels = lNodes[k]->GetChannelsCount();
+        if (lChannels <= 0 || !Reserve(mLayerValues, mLayerCapacity, lChannels))
             continue;
         lNodes[k]->Evaluate(mLayerValues, pTime);
         for (int i = 0; i < std::min(lChannels, 3); ++i)

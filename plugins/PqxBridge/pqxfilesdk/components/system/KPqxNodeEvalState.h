@@ -7,6 +7,7 @@
 #include "core/math/KPqxVector.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace pqxsdk_2012_0 {
 
@@ -46,7 +47,8 @@ struct KPqxNodeEvalState
     /// The channels of each of the three curve nodes as they were listed with them (and at
     /// page layout mCurveNodeLayout): how many, and for the first three the value record the
     /// channel's page look-up found, its first curve and that curve's key index hint. A walk
-    /// of the channels costs more than the curves' evaluation.
+    /// of the channels costs more than the curves' evaluation. Made at the first listing, so
+    /// that the states of nodes no layer reaches stay small.
     struct Channels
     {
         int mCount = 0;
@@ -54,7 +56,7 @@ struct KPqxNodeEvalState
         KPqxAnimCurve *mCurve[3] = {};
         int mKeyHint[3] = {};
     };
-    Channels mChannels[3];
+    std::unique_ptr<Channels[]> mChannels;
     uint64_t mCurveNodeLayout = 0;
 
     // What the evaluator notes to tell whether a clean state still answers.
