@@ -120,6 +120,14 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
                                                              bool pApplyTarget, bool pForceEval)
 {
     SetCacheTime(pTime);
+    // The node's transform data and the value records its computation reads are asked for
+    // together, rather than one after another as the look-up and the computation reach them
+    // (a prefetch of a record that was let go meanwhile reads nothing).
+    if (pNode) {
+        __builtin_prefetch(pNode->mTransformData);
+        for (const KPqxPropertyValue *lValue : pNode->mLocalValues)
+            __builtin_prefetch(lValue);
+    }
     bool lDirty = false;
     KPqxNodeEvalState *lState = mCache.GetNodeEntry(pNode, pHint, lDirty);
     // A state asked for again while it is computed belongs to a hierarchy looped back onto
@@ -132,6 +140,9 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         lState->mBusy = false;
         return lState;
     }
+    // The state's lines are written by the computation.
+    for (size_t lOffset = 0; lOffset < sizeof *lState; lOffset += 64)
+        __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
     // Read first: a change made while the state is computed leaves it to be checked again.
     const uint64_t lSignal = KPqxGetChangeSignal();
     lState->mParentState = lState->mTargetState = lState->mUpNodeState = nullptr;
