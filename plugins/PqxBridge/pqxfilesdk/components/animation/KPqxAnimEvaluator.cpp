@@ -2,6 +2,7 @@
 
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
+#include "core/properties/KPqxPropertyRecords.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxChangeSignal.h"
 
@@ -125,8 +126,11 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     // (a prefetch of a record that was let go meanwhile reads nothing).
     if (pNode) {
         __builtin_prefetch(pNode->mTransformData);
-        for (const KPqxPropertyValue *lValue : pNode->mLocalValues)
+        for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
+            // A record may reach into the next line, where its value then lies.
             __builtin_prefetch(lValue);
+            __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
+        }
     }
     bool lDirty = false;
     KPqxNodeEvalState *lState = mCache.GetNodeEntry(pNode, pHint, lDirty);
