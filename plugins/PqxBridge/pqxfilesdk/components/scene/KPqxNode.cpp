@@ -43,6 +43,11 @@ KPqxNode::~KPqxNode()
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
 {
+    // The transform data's lines that its release reads are asked for now, so that they come
+    // while the object's own parts are taken down.
+    if (mTransformData)
+        for (size_t lOffset = 0; lOffset < sizeof *mTransformData; lOffset += 64)
+            __builtin_prefetch(reinterpret_cast<const char *>(mTransformData) + lOffset);
     // The characters and control sets that hold the node forget it before it goes; its own
     // entries go with it.
     for (int i = 0; mTransformData && i < mTransformData->mCharacterLinks.GetCount(); ++i) {
