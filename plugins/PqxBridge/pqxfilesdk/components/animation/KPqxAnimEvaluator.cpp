@@ -121,17 +121,6 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
                                                              bool pApplyTarget, bool pForceEval)
 {
     SetCacheTime(pTime);
-    // The node's transform data and the value records its computation reads are asked for
-    // together, rather than one after another as the look-up and the computation reach them
-    // (a prefetch of a record that was let go meanwhile reads nothing).
-    if (pNode) {
-        __builtin_prefetch(pNode->mTransformData);
-        for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
-            // A record may reach into the next line, where its value then lies.
-            __builtin_prefetch(lValue);
-            __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
-        }
-    }
     bool lDirty = false;
     KPqxNodeEvalState *lState = mCache.GetNodeEntry(pNode, pHint, lDirty);
     // A state asked for again while it is computed belongs to a hierarchy looped back onto
@@ -144,7 +133,14 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         lState->mBusy = false;
         return lState;
     }
-    // The state's lines are written by the computation.
+    // The value records the computation reads and the state's lines it writes are asked for
+    // together, rather than one after another as the computation reaches them (a prefetch of a
+    // record that was let go meanwhile reads nothing). A state still current asks for none.
+    for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
+        // A record may reach into the next line, where its value then lies.
+        __builtin_prefetch(lValue);
+        __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
+    }
     for (size_t lOffset = 0; lOffset < sizeof *lState; lOffset += 64)
         __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
     // Read first: a change made while the state is computed leaves it to be checked again.
