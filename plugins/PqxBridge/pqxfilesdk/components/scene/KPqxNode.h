@@ -479,6 +479,11 @@ private:
     EPqxCullingMode mCullingMode = eCullingOff;
     bool mLegacyModel = false;
     KPqxNodeTransformData *mTransformData = nullptr;
+    /// The position of the node's entry in the evaluation cache whose tag is noted (0: none),
+    /// beside the transform data's address: a look-up of a kept state reads one line of the
+    /// node. Only a node with transform data is noted.
+    uint64_t mEvalCacheTag = 0;
+    int mEvalCacheIndex = -1;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;
     /// The children listed at change signal mChildSignal (0: none listed).
