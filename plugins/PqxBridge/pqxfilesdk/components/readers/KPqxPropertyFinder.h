@@ -11,6 +11,7 @@
 /// the block.
 
 #include "core/properties/KPqxProperty.h"
+#include "core/values/KPqxDataType.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ namespace pqxsdk_2012_0 {
 class KPqxObject;
 class KPqxPropertyNameIndexScope;
 class KPqxPropertyPage;
+class KPqxSdkManager;
 
 class KPqxPropertyFinder
 {
@@ -53,6 +55,9 @@ public:
     /// The property of the name (hierarchical, case-sensitive) on the object, as the object's
     /// own look-up answers; invalid when it has none.
     KPqxProperty Find(const KPqxObject &pObject, const char *pName);
+    /// The data type `KPqxPropertyRecord::ResolveDataType` gives the names, kept per pair of
+    /// names once found.
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const char *pName, const char *pTypeName);
     /// Remembers a property just created on the object under the name.
     void Created(const KPqxObject &pObject, const char *pName, const KPqxProperty &pProperty);
     /// Forgets the objects of the block, ending the name indexes built for them.
@@ -90,6 +95,9 @@ private:
 
     std::unordered_map<const KPqxPropertyPage *, ClassNames> mClasses;
     std::vector<ObjectState> mObjects;
+    /// The data types found, by the two names joined with a zero byte.
+    std::unordered_map<std::string, KPqxDataType> mDataTypes;
+    std::string mDataTypeKey;
 };
 
 } // namespace pqxsdk_2012_0

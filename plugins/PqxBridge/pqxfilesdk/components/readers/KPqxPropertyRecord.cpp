@@ -10,6 +10,8 @@
 #include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 
+#include <cstring>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -87,12 +89,18 @@ void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
         mDataTypeName = pFile.FieldReadString();
     else
         mDataTypeName.Clear();
-    const KString lFlags = pFile.FieldReadString();
+    // The letters are only looked at: the text stays the file's.
+    const char *lFlags = pFile.FieldReadString();
     mBits = 0;
     for (int i = 0; i < 4; ++i)
-        if (lFlags.Find(cLetters[i]) != std::string::npos)
+        if (std::strchr(lFlags, cLetters[i]))
             mBits |= cLetterBits[i];
-    mAttribute = lFlags.Find('N') != std::string::npos;
+    mAttribute = std::strchr(lFlags, 'N') != nullptr;
+}
+
+KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
+{
+    return pFinder.ResolveDataType(pManager, mDataTypeName.IsEmpty() ? mTypeName : mDataTypeName, mTypeName);
 }
 
 KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,

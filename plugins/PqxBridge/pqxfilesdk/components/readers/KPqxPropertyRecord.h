@@ -45,6 +45,8 @@ public:
     {
         return ResolveDataType(pManager, mDataTypeName.IsEmpty() ? mTypeName : mDataTypeName, mTypeName);
     }
+    /// The same, through the finder's list of the types found.
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const;
     /// The manager's data type of the name, else the data type files name by the type name.
     static KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const char *pName, const char *pTypeName);
     /// Sets each of the flags "A", "U", "+" and "H" whose letter the record holds and clears

@@ -42,7 +42,7 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("Property", i); ++i) {
             lRecord.Read(lFile, lWithDataTypeName);
-            const KPqxDataType lType = lRecord.ResolveDataType(*mManager);
+            const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             const bool lOnAttribute = lRecord.IsAttributeProperty();
             KPqxProperty lProperty;
             if (lType.Valid() && (pIncludeAttributeProperties || !lOnAttribute))

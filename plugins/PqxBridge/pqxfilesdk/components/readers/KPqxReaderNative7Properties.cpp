@@ -29,7 +29,7 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("P", i); ++i) {
             lRecord.Read(lFile, true);
-            const KPqxDataType lType = lRecord.ResolveDataType(*mManager);
+            const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             KPqxProperty lProperty;
             if (lType.Valid())
                 lProperty = lRecord.FindOrCreate(mPropertyFinder, pObject, nullptr, lType, false);
