@@ -12,6 +12,7 @@
 #include "geometry/KPqxSystemUnit.h"
 #include "readers/KPqxNameMap.h"
 #include "readers/KPqxNativeReaderFile.h"
+#include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
 #include "system/KPqxNameTable.h"
@@ -95,6 +96,8 @@ public:
     bool mSuppressProgressSteps = true;
     /// The caller's file object while the file is read through a stream.
     KPqxLentFile mLentFile;
+    /// Finds the properties that property blocks name.
+    KPqxPropertyFinder mPropertyFinder;
 
 private:
     /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.

@@ -6,6 +6,7 @@
 /// Reading the file's content is not available yet: the read options answer true and `Read`
 /// fails with code 1 "File version is not supported yet".
 
+#include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
 
@@ -83,6 +84,8 @@ private:
     void ReadDefinitionsAtOpen();
 
     KPqxReaderNative7Data *mData;
+    /// Finds the properties that property blocks name.
+    KPqxPropertyFinder mPropertyFinder;
 };
 
 } // namespace pqxsdk_2012_0
