@@ -24,10 +24,13 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxFieldValues;
 class KPqxStream;
 class KPqxSystemFile;
 class KPqxXRefManager;
+struct KPqxFieldInstance;
 struct KPqxFilePrivate;
+enum class KPqxArrayElement : int;
 
 /// 0 read only, 1 created for writing, 2 read and write.
 enum KPqxFileOpenMode : int
@@ -231,31 +234,141 @@ public:
     KPqxFileBlock &GetRoot();
     const KPqxFileBlock &GetRoot() const;
 
-    // Reading: the current field is that of the innermost open block.
+    // Reading. An open section's top-level block is the current block at first; every block
+    // keeps its current field (a name of its table, which is sorted and blind to case) and, per
+    // field, the current instance (the records of that name in file order); every instance
+    // keeps a value cursor. Absent fields, instances and values give the defaults; nothing but
+    // a nested block that cannot be read records an error.
+    /// Entering a block deeper than this below the top level is refused (error 0), so that
+    /// readers recursing over the blocks of any file cannot run out of stack.
+    static constexpr int kMaxReadBlockDepth = 256;
+    /// Frees an entered child block, makes the first field current and every field's current
+    /// instance its first.
+    void FieldReadResetPosition();
+    /// Distinct field names of the current block (0 without a block).
+    int FieldGetCount();
+    int FieldGetInstanceCount(const char *pName);
+    /// The index-th distinct name, "" when there is none.
+    const char *FieldGetName(int pIndex);
+    /// Makes the field current and rewinds its current instance's values; false without a
+    /// block, without the name or when every instance was read.
     bool FieldReadBegin(const char *pName);
+    /// Selects the instance first; false when it does not exist.
+    bool FieldReadBeginInstance(const char *pName, int pInstance);
+    /// Makes the index-th field current even when the instance does not exist (then false).
+    bool FieldReadBeginAt(int pIndex, int pInstance);
+    /// Moves the current field on to its next instance.
     void FieldReadEnd();
+    bool FieldHasBlock();
+    /// Enters the nested block of the current instance. False without a block (no error);
+    /// false with error 0 when it cannot be read or lies too deep (the current block is then
+    /// an empty child, left with `FieldReadBlockEnd`).
     bool FieldReadBlockBegin();
+    /// Back to the parent, freeing the child; nothing at the top level.
     void FieldReadBlockEnd();
-    /// The next value as a number (0 when there is none or it is not a number).
-    double FieldReadDouble();
+    /// Values of the current instance, and those after its value cursor.
+    int FieldReadGetCount();
+    int FieldReadGetRemain();
+    /// The type code of the current value (text: 'a' for an array, else 'S'); 'S' without one.
+    char FieldReadGetType();
+
+    // Value readers: the current value, the cursor moved on; the default (0, "", null) and no
+    // move without a current instance.
+    char FieldReadCharacter();
+    /// Valid until the next string or raw read of the same instance.
+    const char *FieldReadString();
+    const char *FieldReadText();
+    int8_t FieldReadByte();
+    uint8_t FieldReadUnsignedByte();
+    int16_t FieldReadShort();
+    uint16_t FieldReadUnsignedShort();
     int FieldReadInt();
-    int64_t FieldReadLongLong();
-    /// The next value as a character (0 when there is none).
-    char FieldReadChar();
-    int FieldReadIntField(const char *pName, int pDefault);
-    char FieldReadCharField(const char *pName, char pDefault);
-    /// A binary 'L' value as ticks; otherwise seconds (binary, or versions below 2001) or ticks.
+    uint32_t FieldReadUnsignedInt();
+    int64_t FieldReadLong();
+    uint64_t FieldReadUnsignedLong();
+    bool FieldReadBool();
+    float FieldReadFloat();
+    double FieldReadDouble();
+    /// Successive values, 0 for each missing one.
+    void FieldReadFloats(float *outValues, int pCount);
+    void FieldReadFloat3(float outValues[3]);
+    void FieldReadFloat4(float outValues[4]);
+    void FieldReadDoubles(double *outValues, int pCount);
+    void FieldReadDouble3(double outValues[3]);
+    void FieldReadDouble4(double outValues[4]);
+    /// The bytes of the value (text: its base64 decoded); null and 0 for an empty one.
+    const void *FieldReadRaw(int &outSize);
+    /// Binary: an 'L' value as time units, any other as seconds; text: time units from section
+    /// version 2001 on, seconds before. Seconds beyond the range give its ends, NaN 0.
     KTime FieldReadTime();
-    /// The items of the next value when it is an array of that type (or an ASCII 'a' array
-    /// whose every item parses); null with count 0 otherwise. Valid until the next array read.
-    const uint32_t *FieldReadUIntArray(int &pOutCount);
-    const int32_t *FieldReadIntArray(int &pOutCount);
-    const float *FieldReadFloatArray(int &pOutCount);
-    const double *FieldReadDoubleArray(int &pOutCount);
-    const int64_t *FieldReadInt64Array(int &pOutCount);
-    /// The type code of the current field's next value, 'S' when there is none.
-    char PeekValueType() const;
-    int GetRemainingValueCount() const;
+    KTimeSpan FieldReadTimeSpan();
+
+    // Field readers by name: the first value(s) of the field's current instance, which is ended;
+    // the default when the field is absent.
+    char FieldReadCharacterField(const char *pName, char pDefault = 0);
+    KString FieldReadStringField(const char *pName, const char *pDefault = "");
+    KString FieldReadTextField(const char *pName, const char *pDefault = "");
+    int8_t FieldReadByteField(const char *pName, int8_t pDefault = 0);
+    uint8_t FieldReadUnsignedByteField(const char *pName, uint8_t pDefault = 0);
+    int16_t FieldReadShortField(const char *pName, int16_t pDefault = 0);
+    uint16_t FieldReadUnsignedShortField(const char *pName, uint16_t pDefault = 0);
+    int FieldReadIntField(const char *pName, int pDefault = 0);
+    uint32_t FieldReadUnsignedIntField(const char *pName, uint32_t pDefault = 0);
+    int64_t FieldReadLongField(const char *pName, int64_t pDefault = 0);
+    uint64_t FieldReadUnsignedLongField(const char *pName, uint64_t pDefault = 0);
+    /// The int reading compared with 0.
+    bool FieldReadBoolField(const char *pName, bool pDefault = false);
+    float FieldReadFloatField(const char *pName, float pDefault = 0.0f);
+    double FieldReadDoubleField(const char *pName, double pDefault = 0.0);
+    /// Absent: the n (4) defaults are copied; the 3-value forms copy them only when given.
+    void FieldReadFloatsField(const char *pName, float *outValues, const float *pDefault, int pCount);
+    void FieldReadFloat3Field(const char *pName, float outValues[3], const float *pDefault = nullptr);
+    void FieldReadFloat4Field(const char *pName, float outValues[4], const float *pDefault);
+    void FieldReadDoublesField(const char *pName, double *outValues, const double *pDefault, int pCount);
+    void FieldReadDouble3Field(const char *pName, double outValues[3], const double *pDefault = nullptr);
+    void FieldReadDouble4Field(const char *pName, double outValues[4], const double *pDefault);
+    /// Absent: null and 0.
+    const void *FieldReadRawField(const char *pName, int &outSize);
+    KTime FieldReadTimeField(const char *pName, KTime pDefault = KTime());
+    /// Absent: (0, 0).
+    KTimeSpan FieldReadTimeSpanField(const char *pName);
+
+    // Array readers: the current value as an array of the element type, the cursor moved on.
+    // The value must be an array of the type's code (binary) or any array (text); otherwise
+    // the count is 0 and the pointer that of an empty element. The elements belong to the
+    // block: valid until it is left or the section closes; never freed by the caller. Each has
+    // a second entry point, overloaded on the element type, for code generic over it.
+    const double *FieldReadDoubleArray(int &outCount);
+    const float *FieldReadFloatArray(int &outCount);
+    const int32_t *FieldReadIntArray(int &outCount);
+    const uint32_t *FieldReadUnsignedIntArray(int &outCount);
+    const int64_t *FieldReadLongArray(int &outCount);
+    const uint64_t *FieldReadUnsignedLongArray(int &outCount);
+    const int16_t *FieldReadShortArray(int &outCount);
+    const uint16_t *FieldReadUnsignedShortArray(int &outCount);
+    const bool *FieldReadBoolArray(int &outCount);
+    const int8_t *FieldReadByteArray(int &outCount);
+    const uint8_t *FieldReadUnsignedByteArray(int &outCount);
+    const double *FieldReadArray(int &outCount, const double *pType);
+    const float *FieldReadArray(int &outCount, const float *pType);
+    const int32_t *FieldReadArray(int &outCount, const int32_t *pType);
+    const uint32_t *FieldReadArray(int &outCount, const uint32_t *pType);
+    const int64_t *FieldReadArray(int &outCount, const int64_t *pType);
+    const uint64_t *FieldReadArray(int &outCount, const uint64_t *pType);
+    const int16_t *FieldReadArray(int &outCount, const int16_t *pType);
+    const uint16_t *FieldReadArray(int &outCount, const uint16_t *pType);
+    const bool *FieldReadArray(int &outCount, const bool *pType);
+    const int8_t *FieldReadArray(int &outCount, const int8_t *pType);
+    const uint8_t *FieldReadArray(int &outCount, const uint8_t *pType);
+
+    // The former names of the curve fields' readers, until those read through the names above.
+    char FieldReadChar() { return FieldReadCharacter(); }
+    char FieldReadCharField(const char *pName, char pDefault) { return FieldReadCharacterField(pName, pDefault); }
+    int64_t FieldReadLongLong() { return FieldReadLong(); }
+    const uint32_t *FieldReadUIntArray(int &pOutCount) { return FieldReadUnsignedIntArray(pOutCount); }
+    const int64_t *FieldReadInt64Array(int &pOutCount) { return FieldReadLongArray(pOutCount); }
+    char PeekValueType() { return FieldReadGetType(); }
+    int GetRemainingValueCount() { return FieldReadGetRemain(); }
 
     // Writing. While a created file is open the field, value and block writes produce its
     // encoding; once an error stands they do nothing.
@@ -417,7 +530,28 @@ private:
     void WriteEncodedBlockEnd();
     bool WritesEncoding() const;
 
-    // The in-memory field tree.
+    // Reading the parsed blocks.
+    /// The current instance of the current block; null without one.
+    KPqxFieldInstance *ReadInstance() const;
+    /// The current instance's values and its current value's index, the cursor moved on past
+    /// a value there is; null without an instance.
+    KPqxFieldValues *TakeValue(int &outIndex);
+    /// Whether the file's byte order differs from this machine's.
+    bool ReadSwapped() const;
+    template <typename T>
+    const T *ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount);
+    template <typename T, typename R>
+    T ReadFieldValue(const char *pName, T pDefault, R pRead);
+    template <typename T, typename R>
+    void ReadFieldValues(const char *pName, T *outValues, const T *pDefault, int pCount, R pRead);
+
+    // The in-memory field tree, read while no section is open.
+    bool TreeReadBegin(const char *pName);
+    bool TreeReadBlockBegin();
+    char TreeReadCharacter();
+    KTime TreeReadTime();
+    char TreeGetType() const;
+    int TreeGetRemain() const;
     const KPqxFileValue *NextValue() const;
     /// Consumes the next value; false (and zeros) when there is none or it is not a number.
     bool ReadNumber(double &pOutReal, int64_t &pOutInteger);

@@ -18,6 +18,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxFieldBlock;
 class KPqxStream;
 class KPqxXRefManager;
 
@@ -46,9 +47,11 @@ struct KPqxFilePrivate
     /// Whether the current stream was open when the file last opened, created or closed it;
     /// read on every write instead of asking the stream.
     bool mStreamOpen = false;
-    // Section trees come with the block reader; the slots are kept for its place.
-    void *mCurrentSectionRoot = nullptr;
-    void *mCurrentBlock = nullptr;
+    /// The parsed top-level block of the section being read (owned; it owns the chain of
+    /// entered blocks) and the innermost entered block, with its depth below the top level.
+    KPqxFieldBlock *mCurrentSectionRoot = nullptr;
+    KPqxFieldBlock *mCurrentBlock = nullptr;
+    int mReadDepth = 0;
     bool mMainSectionCached = false;
     void *mCachedMainSection = nullptr;
 

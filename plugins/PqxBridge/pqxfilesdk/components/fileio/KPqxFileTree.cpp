@@ -157,7 +157,7 @@ const KPqxFileBlock &KPqxFile::GetRoot() const
     return mPrivate->mRoot;
 }
 
-bool KPqxFile::FieldReadBegin(const char *pName)
+bool KPqxFile::TreeReadBegin(const char *pName)
 {
     KPqxFileTreeFrame &lFrame = mPrivate->mRead.back();
     KPqxFileField *lField = pName ? lFrame.mBlock->Find(pName) : nullptr;
@@ -168,25 +168,13 @@ bool KPqxFile::FieldReadBegin(const char *pName)
     return true;
 }
 
-void KPqxFile::FieldReadEnd()
-{
-    mPrivate->mRead.back().mField = nullptr;
-    mPrivate->mRead.back().mNext = 0;
-}
-
-bool KPqxFile::FieldReadBlockBegin()
+bool KPqxFile::TreeReadBlockBegin()
 {
     const KPqxFileTreeFrame &lFrame = mPrivate->mRead.back();
     if (!lFrame.mField || !lFrame.mField->mBlock)
         return false;
     mPrivate->mRead.push_back({lFrame.mField->mBlock.get()});
     return true;
-}
-
-void KPqxFile::FieldReadBlockEnd()
-{
-    if (mPrivate->mRead.size() > 1)
-        mPrivate->mRead.pop_back();
 }
 
 const KPqxFileValue *KPqxFile::NextValue() const
@@ -212,29 +200,7 @@ bool KPqxFile::ReadNumber(double &pOutReal, int64_t &pOutInteger)
     return false;
 }
 
-double KPqxFile::FieldReadDouble()
-{
-    double lReal = 0.0;
-    int64_t lInteger = 0;
-    ReadNumber(lReal, lInteger);
-    return lReal;
-}
-
-int64_t KPqxFile::FieldReadLongLong()
-{
-    double lReal = 0.0;
-    int64_t lInteger = 0;
-    ReadNumber(lReal, lInteger);
-    return lInteger;
-}
-
-int KPqxFile::FieldReadInt()
-{
-    const int64_t lValue = FieldReadLongLong();
-    return lValue < INT32_MIN || lValue > INT32_MAX ? 0 : int(lValue);
-}
-
-char KPqxFile::FieldReadChar()
+char KPqxFile::TreeReadCharacter()
 {
     const KPqxFileValue *lValue = NextValue();
     if (!lValue)
@@ -245,34 +211,19 @@ char KPqxFile::FieldReadChar()
     return lValue->mType == 'C' && lValue->mBytes.size() == 1 ? char(lValue->mBytes[0]) : 0;
 }
 
-int KPqxFile::FieldReadIntField(const char *pName, int pDefault)
-{
-    if (!FieldReadBegin(pName))
-        return pDefault;
-    const int lValue = GetRemainingValueCount() > 0 ? FieldReadInt() : pDefault;
-    FieldReadEnd();
-    return lValue;
-}
-
-char KPqxFile::FieldReadCharField(const char *pName, char pDefault)
-{
-    if (!FieldReadBegin(pName))
-        return pDefault;
-    const char lValue = GetRemainingValueCount() > 0 ? FieldReadChar() : pDefault;
-    FieldReadEnd();
-    return lValue;
-}
-
-KTime KPqxFile::FieldReadTime()
+KTime KPqxFile::TreeReadTime()
 {
     const KPqxFileValue *lValue = NextValue();
     if (!lValue)
         return KTime();
     const bool lTicks = mPrivate->mBinary ? lValue->mType == 'L' : mPrivate->mFileVersion >= 2001;
+    double lReal = 0.0;
+    int64_t lInteger = 0;
+    ReadNumber(lReal, lInteger);
     if (lTicks)
-        return KTime(FieldReadLongLong());
+        return KTime(lInteger);
     KTime lTime;
-    lTime.SetSeconds(FieldReadDouble());
+    lTime.SetSeconds(lReal);
     return lTime;
 }
 
@@ -307,38 +258,19 @@ const T *KPqxFile::ReadArray(char pType, std::vector<T> &pScratch, int &pOutCoun
     return pScratch.empty() ? s_aEmpty : pScratch.data();
 }
 
-const uint32_t *KPqxFile::FieldReadUIntArray(int &pOutCount)
-{
-    return ReadArray('i', mPrivate->mUIntScratch, pOutCount);
-}
+template const uint32_t *KPqxFile::ReadArray<uint32_t>(char, std::vector<uint32_t> &, int &);
+template const int32_t *KPqxFile::ReadArray<int32_t>(char, std::vector<int32_t> &, int &);
+template const float *KPqxFile::ReadArray<float>(char, std::vector<float> &, int &);
+template const double *KPqxFile::ReadArray<double>(char, std::vector<double> &, int &);
+template const int64_t *KPqxFile::ReadArray<int64_t>(char, std::vector<int64_t> &, int &);
 
-const int32_t *KPqxFile::FieldReadIntArray(int &pOutCount)
-{
-    return ReadArray('i', mPrivate->mIntScratch, pOutCount);
-}
-
-const float *KPqxFile::FieldReadFloatArray(int &pOutCount)
-{
-    return ReadArray('f', mPrivate->mFloatScratch, pOutCount);
-}
-
-const double *KPqxFile::FieldReadDoubleArray(int &pOutCount)
-{
-    return ReadArray('d', mPrivate->mDoubleScratch, pOutCount);
-}
-
-const int64_t *KPqxFile::FieldReadInt64Array(int &pOutCount)
-{
-    return ReadArray('l', mPrivate->mInt64Scratch, pOutCount);
-}
-
-char KPqxFile::PeekValueType() const
+char KPqxFile::TreeGetType() const
 {
     const KPqxFileValue *lValue = NextValue();
     return lValue ? lValue->mType : 'S';
 }
 
-int KPqxFile::GetRemainingValueCount() const
+int KPqxFile::TreeGetRemain() const
 {
     const KPqxFileTreeFrame &lFrame = mPrivate->mRead.back();
     return lFrame.mField ? int(lFrame.mField->mValues.size() - lFrame.mNext) : 0;

@@ -23,8 +23,8 @@ inline void PqxHeaderStampClock(KPqxFileTimeStamp &outNow)
     outNow = {2012, 3, 4, 5, 6, 7, 890};
 }
 
-/// The bytes of a file holding the file start and the header extension written from the header
-/// information given.
+/// The bytes of a file holding the file start, the header extension written from the header
+/// information given and an empty section 0.
 std::vector<unsigned char> PqxWriteHeaderFile(bool pBinary, KPqxFileHeaderInfo *pInfo)
 {
     StreamFolder lFolder;
@@ -32,8 +32,7 @@ std::vector<unsigned char> PqxWriteHeaderFile(bool pBinary, KPqxFileHeaderInfo *
     KPqxFile::SetClock(PqxHeaderStampClock);
     KPqxFile lFile(pBinary);
     EXPECT_TRUE(lFile.ProjectCreateDirect(lPath.c_str(), nullptr, pInfo ? pInfo->mFileVersion : 0, pBinary, false));
-    EXPECT_TRUE(lFile.WriteFileStart());
-    EXPECT_TRUE(lFile.WriteHeaderExtension(pInfo)) << lFile.GetLastErrorString();
+    EXPECT_TRUE(lFile.ProjectWriteHeader(pInfo)) << lFile.GetLastErrorString();
     EXPECT_TRUE(lFile.ProjectClose());
     KPqxFile::SetClock(nullptr);
     return ReadFileBytes(lPath);
