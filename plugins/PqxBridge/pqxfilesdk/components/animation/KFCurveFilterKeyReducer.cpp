@@ -172,34 +172,35 @@ bool KFCurveFilterKeyReducer::Apply(KFCurve &pCurve)
     return true;
 }
 
-bool KFCurveFilterKeyReducer::Apply(KFCurve **pCurves, int pCount)
+template <typename Reduce, typename Synchronise>
+bool KFCurveFilterKeyReducer::ReduceThenSynchronise(bool pSeveral, Reduce pReduce, Synchronise pSynchronise)
 {
+    // The curves are reduced one by one with key sync off, then synchronised together.
     const bool lKeySync = mKeySync;
     mKeySync = false;
-    const bool lResult = KFCurveFilter::Apply(pCurves, pCount);
-    if (lKeySync && pCount > 1) {
+    const bool lResult = pReduce();
+    if (lKeySync && pSeveral) {
         KFCurveFilterKeySync lSync;
         lSync.SetStartTime(mStart);
         lSync.SetStopTime(mStop);
-        lSync.Apply(pCurves, pCount);
+        pSynchronise(lSync);
     }
     mKeySync = lKeySync;
     return lResult;
 }
 
+bool KFCurveFilterKeyReducer::Apply(KFCurve **pCurves, int pCount)
+{
+    return ReduceThenSynchronise(
+        pCount > 1, [&] { return KFCurveFilter::Apply(pCurves, pCount); },
+        [&](KFCurveFilterKeySync &pSync) { pSync.Apply(pCurves, pCount); });
+}
+
 bool KFCurveFilterKeyReducer::Apply(KFCurveNode &pNode, bool pRecursive)
 {
-    const bool lKeySync = mKeySync;
-    mKeySync = false;
-    const bool lResult = KFCurveFilter::Apply(pNode, pRecursive);
-    if (lKeySync && pNode.GetChildCount() > 1) {
-        KFCurveFilterKeySync lSync;
-        lSync.SetStartTime(mStart);
-        lSync.SetStopTime(mStop);
-        lSync.Apply(pNode, pRecursive);
-    }
-    mKeySync = lKeySync;
-    return lResult;
+    return ReduceThenSynchronise(
+        pNode.GetChildCount() > 1, [&] { return KFCurveFilter::Apply(pNode, pRecursive); },
+        [&](KFCurveFilterKeySync &pSync) { pSync.Apply(pNode, pRecursive); });
 }
 
 void KFCurveFilterKeyReducer::Reset()

@@ -33,6 +33,9 @@ public:
     void SetKeySync(bool pOn) { mKeySync = pOn; }
 
 private:
+    template <typename Reduce, typename Synchronise>
+    bool ReduceThenSynchronise(bool pSeveral, Reduce pReduce, Synchronise pSynchronise);
+
     double mPrecision = 1.0;
     bool mKeySync = false;
 };

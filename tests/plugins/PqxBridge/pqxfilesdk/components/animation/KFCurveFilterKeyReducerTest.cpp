@@ -1,16 +1,13 @@
 // The key reducer at both levels: the fit keeps a subset of the keys within the precision of
 // every former key of the span, leaves the keys outside it, refuses what it cannot reduce, and
 // synchronises the channels reduced together when asked.
+#include "AnimLayerSceneFixture.h"
+#include "KFCurveEvaluateFixture.h"
 #include "KFCurveNodeFixture.h"
 
 #include "animation/KFCurveFilterKeyReducer.h"
 #include "animation/KFCurveKeyAttribute.h"
 #include "animation/KPqxAnimCurveFilterKeyReducer.h"
-#include "animation/KPqxAnimCurves.h"
-#include "animation/KPqxAnimLayer.h"
-#include "core/documents/KPqxAnimStack.h"
-#include "core/documents/KPqxScene.h"
-#include "scene/KPqxNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +18,6 @@ namespace pqxsdk_2012_0::test {
 namespace {
 
 using KA = KFCurveKeyAttribute;
-
-KTime ReducerSeconds(double pSeconds)
-{
-    KTime lTime;
-    lTime.SetSeconds(pSeconds);
-    return lTime;
-}
 
 struct ReducerKey
 {
@@ -48,7 +38,7 @@ std::vector<ReducerKey> ReducerKeys(const KFCurve &pCurve)
 void FillReducerCurve(KFCurve &pCurve, const std::vector<float> &pValues, const std::vector<float> &pSlopes = {})
 {
     for (size_t i = 0; i < pValues.size(); ++i) {
-        const KTime lTime = ReducerSeconds(double(i));
+        const KTime lTime = Seconds(double(i));
         KFCurveKeyRecord lKey;
         if (pSlopes.empty())
             lKey.Set(lTime, pValues[i], KA::eInterpolationLinear, 0, 0, 0, 0, 0.3333f, 0.3333f, 0, 0);
@@ -127,8 +117,8 @@ TEST_F(PqxKeyReducer, RefusalsLeaveTheCurveAlone)
     };
     for (const auto &r : lRows) {
         SCOPED_TRACE(r.mWhat);
-        lFilter.SetStartTime(ReducerSeconds(r.mStart));
-        lFilter.SetStopTime(ReducerSeconds(r.mStop));
+        lFilter.SetStartTime(Seconds(r.mStart));
+        lFilter.SetStopTime(Seconds(r.mStop));
         EXPECT_FALSE(lFilter.Apply(*r.mCurve));
         EXPECT_EQ(lFilter.GetLastErrorID(), 1);
         EXPECT_STREQ(lFilter.GetLastErrorString(), r.mText);
@@ -171,8 +161,8 @@ TEST_F(PqxKeyReducer, ASpanLeavesTheKeysOutsideItsEnclosingKeys)
     const auto lFormer = ReducerKeys(*lCurve);
     KFCurveFilterKeyReducer lFilter;
     lFilter.SetPrecision(20.0);
-    lFilter.SetStartTime(ReducerSeconds(3.5));
-    lFilter.SetStopTime(ReducerSeconds(7.5));
+    lFilter.SetStartTime(Seconds(3.5));
+    lFilter.SetStopTime(Seconds(7.5));
     ASSERT_TRUE(lFilter.Apply(*lCurve));
     const auto lKeys = ReducerKeys(*lCurve);
     // Keys 0 to 3 and 8 to 11 stay, the enclosing keys 3 and 8 among them; 4 to 7 go.
@@ -209,8 +199,8 @@ TEST_F(PqxKeyReducer, OfEqualLargestMissesTheEarlierKeyGoesInFirst)
     lEnds.CopyFrom(*lCurve, false);
     KFCurveFitKeys(*lCurve, lEnds, lCurve->GetKeyTime(0), lCurve->GetKeyTime(5), 1e9, false);
     ASSERT_EQ(lEnds.GetKeyCount(), 2);
-    ASSERT_EQ(lEnds.Evaluate(ReducerSeconds(2)), lEnds.Evaluate(ReducerSeconds(3)));
-    ASSERT_EQ(lEnds.Evaluate(ReducerSeconds(2)), 0.0f);
+    ASSERT_EQ(lEnds.Evaluate(Seconds(2)), lEnds.Evaluate(Seconds(3)));
+    ASSERT_EQ(lEnds.Evaluate(Seconds(2)), 0.0f);
 
     KFCurveFilterKeyReducer lFilter;
     lFilter.SetPrecision(2.0);
@@ -237,8 +227,8 @@ TEST_F(PqxKeyReducer, RandomCurvesStayWithinThePrecision)
         const auto lFormer = ReducerKeys(*lCurve);
         KFCurveFilterKeyReducer lFilter;
         lFilter.SetPrecision(0.25 + double(lRandom() % 8));
-        const KTime lStart = ReducerSeconds(double(lRandom() % 4) - 1.0);
-        const KTime lStop = ReducerSeconds(double(lCount) - double(lRandom() % 4));
+        const KTime lStart = Seconds(double(lRandom() % 4) - 1.0);
+        const KTime lStop = Seconds(double(lCount) - double(lRandom() % 4));
         lFilter.SetStartTime(lStart);
         lFilter.SetStopTime(lStop);
         if (!lFilter.Apply(*lCurve)) {
@@ -291,22 +281,7 @@ TEST_F(PqxKeyReducer, KeySyncRunsOnlyOverSeveralChannelsAndStaysSet)
     EXPECT_EQ(lCurves[0]->GetKeyCount(), lCurves[1]->GetKeyCount());
 }
 
-class PqxKeyReducerSdk : public ManagedObjects
-{
-protected:
-    PqxKeyReducerSdk()
-    {
-        mScene = KPqxScene::Create(mManager, "scene");
-        EXPECT_TRUE(mScene && mScene->CreateAnimStack("take"));
-        KPqxAnimStack *lStack = mScene->RootProperty.GetSrcObject<KPqxAnimStack>(0);
-        mBase = lStack ? lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0) : nullptr;
-        mNode = KPqxNode::Create(mScene, "cube");
-        EXPECT_TRUE(mBase && mNode);
-    }
-    KPqxScene *mScene = nullptr;
-    KPqxAnimLayer *mBase = nullptr;
-    KPqxNode *mNode = nullptr;
-};
+using PqxKeyReducerSdk = AnimLayerScene;
 
 TEST_F(PqxKeyReducerSdk, ReducesThroughTemporariesOfTheScene)
 {

@@ -1,6 +1,7 @@
 // Curve-node trees stored as nested "Channel" fields of the container, written to memory and
 // disk in both encodings and read back, the binary form checked by the independent listing; the
 // reading rules; and the readers' processing of a layered node read from a file.
+#include "KFCurveEvaluateFixture.h"
 #include "KFCurveNodeFixture.h"
 
 #include "../fileio/PqxFieldFixtures.h"
@@ -25,19 +26,12 @@ namespace {
 
 using KA = KFCurveKeyAttribute;
 
-KTime StorageSeconds(double pSeconds)
-{
-    KTime lTime;
-    lTime.SetSeconds(pSeconds);
-    return lTime;
-}
-
 /// A curve of linear keys at whole seconds.
 KFCurve *StorageCurve(const std::vector<float> &pValues, float pDefault = 0.0f)
 {
     KFCurve *lCurve = KFCurve::Create();
     for (size_t i = 0; i < pValues.size(); ++i)
-        lCurve->AddKey(StorageSeconds(double(i)), LinearKey(StorageSeconds(double(i)), pValues[i]));
+        lCurve->AddKey(Seconds(double(i)), LinearKey(Seconds(double(i)), pValues[i]));
     lCurve->SetDefaultValue(pDefault);
     return lCurve;
 }
@@ -137,7 +131,7 @@ protected:
             for (KFCurveNode *lLayer = lNode->GetNextLayer(); lLayer; lLayer = lLayer->GetNextLayer())
                 for (int c = 0; c < 3; ++c)
                     lLayer->GetChild(c)->GetCurve()->AddKey(
-                        StorageSeconds(0.5), LinearKey(StorageSeconds(0.5), float(lLayer->GetLayerId() * 10 + c)));
+                        Seconds(0.5), LinearKey(Seconds(0.5), float(lLayer->GetLayerId() * 10 + c)));
         }
         if (pKeyed) {
             EXPECT_TRUE(lRoot->GetChild(1)->SetTimeWarp(mWarp));

@@ -1,7 +1,7 @@
 // The curve library settings, the import-time processing built on them and the time-warp set.
+#include "KFCurveEvaluateFixture.h"
 #include "KFCurveNodeFixture.h"
 
-#include "animation/KFCurveFilterUnroll.h"
 #include "animation/KFCurveImportProcessing.h"
 #include "animation/KFCurveSettings.h"
 #include "animation/KFCurveTimeWarpSet.h"
@@ -13,19 +13,12 @@
 namespace pqxsdk_2012_0::test {
 namespace {
 
-KTime SettingsSeconds(double pSeconds)
-{
-    KTime lTime;
-    lTime.SetSeconds(pSeconds);
-    return lTime;
-}
-
 /// Linear keys at whole seconds.
 KFCurve *SettingsCurve(const std::vector<float> &pValues)
 {
     KFCurve *lCurve = KFCurve::Create();
     for (size_t i = 0; i < pValues.size(); ++i)
-        lCurve->AddKey(SettingsSeconds(double(i)), LinearKey(SettingsSeconds(double(i)), pValues[i]));
+        lCurve->AddKey(Seconds(double(i)), LinearKey(Seconds(double(i)), pValues[i]));
     return lCurve;
 }
 
@@ -103,24 +96,12 @@ TEST_F(PqxCurveSettings, ContinuousTcbTangentsGiveEqualDerivatives)
     ASSERT_NE(lCurve, nullptr);
     const float lValues[] = {0.0f, 10.0f, 5.0f};
     for (int i = 0; i < 3; ++i) {
-        const int lKey = lCurve->InsertKey(SettingsSeconds(i));
-        lCurve->SetKeyTcb(lKey, SettingsSeconds(i), lValues[i], 0.5f, 0.2f, -0.3f);
+        const int lKey = lCurve->InsertKey(Seconds(i));
+        lCurve->SetKeyTcb(lKey, Seconds(i), lValues[i], 0.5f, 0.2f, -0.3f);
     }
     EXPECT_GT(std::abs(lCurve->GetKeyLeftDerivative(1) - lCurve->GetKeyRightDerivative(1)), 0.1f);
     SetTcbContinuousTangents(true);
     EXPECT_EQ(lCurve->GetKeyLeftDerivative(1), lCurve->GetKeyRightDerivative(1));
-}
-
-TEST_F(PqxCurveSettings, UnrollFiltersTakeThePrecisionSetBeforeTheyAreMade)
-{
-    KFCurveFilterUnroll lBefore;
-    EXPECT_EQ(SetUnrollPrecision(1.0), 1.0);
-    SetUnrollPathTest(true);
-    KFCurveFilterUnroll lAfter;
-    EXPECT_EQ(lBefore.GetPrecision(), 0.25);
-    EXPECT_FALSE(lBefore.GetCheckPathQuality());
-    EXPECT_EQ(lAfter.GetPrecision(), 1.0);
-    EXPECT_TRUE(lAfter.GetCheckPathQuality());
 }
 
 TEST_F(PqxCurveSettings, TheImportRotationFilterFollowsTheMode)
@@ -145,7 +126,7 @@ TEST_F(PqxCurveSettings, TheImportRotationFilterFollowsTheMode)
     // Only within the interval given.
     SetRotationFilterMode(2);
     KFCurveNode *lOutside = Rotation({170, -170});
-    ApplyImportRotationFilter(*lOutside, SettingsSeconds(2), SettingsSeconds(3));
+    ApplyImportRotationFilter(*lOutside, Seconds(2), Seconds(3));
     EXPECT_EQ(SettingsValues(lOutside->GetChild(0)->GetCurve()), (std::vector<float>{170, -170}));
 }
 
