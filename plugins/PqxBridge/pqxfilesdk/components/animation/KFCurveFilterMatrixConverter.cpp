@@ -1,6 +1,9 @@
 #include "animation/KFCurveFilterMatrixConverter.h"
 
 #include "animation/KFCurve.h"
+#include "animation/KFCurveFilterConstantKeyReducer.h"
+#include "animation/KFCurveFilterResample.h"
+#include "animation/KFCurveFilterUnroll.h"
 #include "animation/KFCurveNode.h"
 
 #include <iterator>
@@ -13,52 +16,7 @@ const char *const cMatrixConverterMessages[] = {
     "No key", "Left unchanged", "Invalid Apply method.  Use KFCurveFilterMatrixConverter::Apply(KFCurveNode&, bool)",
     "Missing at least a transform KFCurve.  pCurveNode must possess T(x, y, z), R(x, y, z), S(x, y, z) KFCurves"};
 
-const char *const cConversionUnavailable =
-    "MatrixConverter, Matrix conversion is not available. No key were changed by filter.";
-
 } // namespace
-
-KFCurveFilterMatrixSet::KFCurveFilterMatrixSet()
-{
-    MarkIdentity();
-}
-
-bool KFCurveFilterMatrixSet::Set(int pSlot, const KPqxAffineMatrix &pMatrix)
-{
-    if (pSlot < 0 || pSlot >= kMatrixCount)
-        return false;
-    mMatrices[pSlot] = pMatrix;
-    mIdentity[pSlot] = pMatrix.Compare(KPqxAffineMatrix(), 1e-6) == 0;
-    if (!mIdentity[pSlot])
-        mAllIdentity = false;
-    return !mIdentity[pSlot];
-}
-
-const KPqxAffineMatrix &KFCurveFilterMatrixSet::Get(int pSlot) const
-{
-    static const KPqxAffineMatrix sIdentity;
-    return pSlot >= 0 && pSlot < kMatrixCount ? mMatrices[pSlot] : sIdentity;
-}
-
-bool KFCurveFilterMatrixSet::IsIdentity(int pSlot) const
-{
-    return pSlot < 0 || pSlot >= kMatrixCount || mIdentity[pSlot];
-}
-
-void KFCurveFilterMatrixSet::MarkIdentity()
-{
-    for (bool &lIdentity : mIdentity)
-        lIdentity = true;
-    mAllIdentity = true;
-}
-
-bool KFCurveFilterMatrixSet::Equals(const KFCurveFilterMatrixSet &pOther) const
-{
-    for (int i = 0; i < kMatrixCount; ++i)
-        if (mMatrices[i].Compare(pOther.mMatrices[i], 1e-6) != 0)
-            return false;
-    return true;
-}
 
 KFCurveFilterMatrixConverter::KFCurveFilterMatrixConverter()
     : KFCurveFilter("FCurve Matrix Converter", cMatrixConverterMessages, int(std::size(cMatrixConverterMessages)))
@@ -68,45 +26,88 @@ KFCurveFilterMatrixConverter::KFCurveFilterMatrixConverter()
 
 bool KFCurveFilterMatrixConverter::Apply(KFCurve &)
 {
-    mError.SetLastErrorWithText(2, "MatrixConverter, invalid apply method.");
+    mError.SetLastErrorWithText(eInvalidApplyMethod, "MatrixConverter, invalid apply method.");
     return false;
 }
 
-bool KFCurveFilterMatrixConverter::Apply(KFCurve **, int pCount)
+bool KFCurveFilterMatrixConverter::Convert(KFCurve *const pCurves[9])
 {
-    if (pCount != 9) {
-        mError.SetLastErrorWithText(3, "Matrix Converter, You need 9 curves.");
+    KFCurve *lTemporaries[9] = {};
+    bool lMade = true;
+    for (int i = 0; i < 9; ++i) {
+        lTemporaries[i] = KFCurve::Create();
+        if (lTemporaries[i])
+            lTemporaries[i]->CopyFrom(*pCurves[i], false);
+        lMade = lMade && lTemporaries[i];
+    }
+    if (lMade) {
+        KPqxVector4 lValues[3];
+        for (int i = 0; i < 9; ++i)
+            lValues[i / 3][i % 3] = pCurves[i]->GetDefaultValue();
+        ConvertCurves(pCurves, lTemporaries, mStart, mStop, lValues, true, nullptr);
+    } else {
+        mError.SetLastErrorWithText(eLeftUnchanged, "MatrixConverter, Out of memory.");
+    }
+    for (KFCurve *lTemporary : lTemporaries)
+        KFCurve::Destroy(lTemporary);
+    return lMade;
+}
+
+bool KFCurveFilterMatrixConverter::Apply(KFCurve **pCurves, int pCount)
+{
+    if (pCount != 9 || !pCurves) {
+        mError.SetLastErrorWithText(eMissingCurve, "Matrix Converter, You need 9 curves.");
         return false;
     }
-    mError.SetLastErrorWithText(1, cConversionUnavailable);
-    return false;
+    for (int i = 0; i < 9; ++i)
+        if (!pCurves[i]) {
+            mError.SetLastErrorWithText(eMissingCurve, "MatrixConverter, Missing curve.");
+            return false;
+        }
+    return CheckConversion(pCurves, mStart, mStop, mError) && Convert(pCurves);
 }
 
 bool KFCurveFilterMatrixConverter::Apply(KFCurveNode &pNode, bool)
 {
-    if (mSource.Equals(mDestination) && !mForceApply && mSourceOrder == mDestinationOrder) {
-        mError.SetLastErrorWithText(1, "MatrixConverter, No key were changed by filter.");
-        return false;
+    bool lResult = false;
+    if (IsNothingToConvert()) {
+        mError.SetLastErrorWithText(eLeftUnchanged, "MatrixConverter, No key were changed by filter.");
+    } else {
+        KFCurve *lCurves[9] = {};
+        if (!pNode.GetTRSCurves(&lCurves[0], &lCurves[3], &lCurves[6])) {
+            mError.SetLastErrorWithText(eMissingCurve, "MatrixConverter, Missing curve.");
+            return false;
+        }
+        // Checked before the destination set is inverted, which a flat matrix would spoil.
+        if (!CheckConversion(lCurves, mStart, mStop, mError))
+            return false;
+        InvertDestination();
+        lResult = Convert(lCurves);
+        InvertDestination();
+        // A conversion that could not run changed nothing: no pass follows.
+        if (!lResult)
+            return false;
     }
-    KFCurve *lTranslation[3], *lRotation[3], *lScaling[3];
-    if (!pNode.GetTRSCurves(lTranslation, lRotation, lScaling)) {
-        mError.SetLastErrorWithText(3, "MatrixConverter, Missing curve.");
-        return false;
-    }
-    mError.SetLastErrorWithText(1, cConversionUnavailable);
-    return false;
+    if (GetApplyUnroll())
+        if (KFCurveNode *lRotation = pNode.FindRecursive("R")) {
+            lRotation->SetRotationOrder(GetDestinationRotationOrder());
+            KFCurveFilterUnroll().Apply(*lRotation, true);
+            KFCurveFilterResample lResample;
+            lResample.SetKeepKeyKinds(true);
+            lResample.SetPeriod(GetResamplingPeriod());
+            lResample.SetAlignToPeriod(GetAlignToPeriod());
+            lResample.Apply(*lRotation, true);
+        }
+    if (GetApplyConstantKeyReducer())
+        KFCurveFilterConstantKeyReducer().Apply(pNode, true);
+    pNode.ResetCache(0, true);
+    return lResult;
 }
 
 void KFCurveFilterMatrixConverter::Reset()
 {
     KFCurveFilter::Reset();
-    mAlignToPeriod = true;
-    mApplyUnroll = true;
-    mApplyConstantKeyReducer = true;
-    mLastKeyAtStop = true;
-    mReplaceTranslation = true;
-    mSource.MarkIdentity();
-    mDestination.MarkIdentity();
+    ResetConversion();
 }
 
 } // namespace pqxsdk_2012_0

@@ -98,6 +98,7 @@ public:
     bool ConnectToChannel(KPqxAnimCurve *pCurve, int pChannel, bool pInFront = false);
     /// False for a null curve or no such channel.
     bool DisconnectFromChannel(KPqxAnimCurve *pCurve, int pChannel);
+    bool DisconnectCurve(KPqxAnimCurve *pCurve, int pChannel) { return DisconnectFromChannel(pCurve, pChannel); }
     /// The first curve of the channel, null when it has none.
     KPqxAnimCurve *GetChannelCurve(int pChannel) const;
     /// The number of curves of the channel of the curve node that the name finds

@@ -19,7 +19,7 @@ bool KPqxKFCurveFilterMatrixConverter::Apply(KPqxAnimCurveNode *pTranslation, KP
 
 bool KPqxKFCurveFilterMatrixConverter::GetSourceMatrix(int pIndex, KPqxAffineMatrix &outMatrix) const
 {
-    if (!mFilter || pIndex < 0 || pIndex >= KFCurveFilterMatrixSet::kMatrixCount)
+    if (!mFilter || pIndex < 0 || pIndex >= MatrixSet::kMatrixCount)
         return false;
     outMatrix = mFilter->GetSourceMatrix(pIndex);
     return true;
@@ -27,7 +27,7 @@ bool KPqxKFCurveFilterMatrixConverter::GetSourceMatrix(int pIndex, KPqxAffineMat
 
 bool KPqxKFCurveFilterMatrixConverter::GetDestMatrix(int pIndex, KPqxAffineMatrix &outMatrix) const
 {
-    if (!mFilter || pIndex < 0 || pIndex >= KFCurveFilterMatrixSet::kMatrixCount)
+    if (!mFilter || pIndex < 0 || pIndex >= MatrixSet::kMatrixCount)
         return false;
     outMatrix = mFilter->GetDestinationMatrix(pIndex);
     return true;

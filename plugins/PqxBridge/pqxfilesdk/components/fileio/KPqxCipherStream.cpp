@@ -164,6 +164,24 @@ size_t KPqxCipherStream::Write(const void *pData, size_t pSize)
     return lDone;
 }
 
+bool KPqxCipherStream::Flush()
+{
+    if (mMode != eKPqxStreamWriting || mCurrentBlock < 0 || !mBlockChanged)
+        return true;
+    // Writing moves the inner stream; the next transfer must find its block again.
+    const bool lWritten = FlushBlock(mCurrentBlock);
+    mLastTransferredBlock = -1;
+    return lWritten;
+}
+
+void KPqxCipherStream::ClearRegion()
+{
+    mLastBlock = -1;
+    mCurrentBlock = -1;
+    mBlockChanged = false;
+    mLastTransferredBlock = -1;
+}
+
 bool KPqxCipherStream::Close()
 {
     if (mMode == eKPqxStreamWriting && mCurrentBlock >= 0)

@@ -47,6 +47,12 @@ public:
     char *ReadLine(char *pBuffer, int pSize);
 
     int GetLastBlock() const { return mLastBlock; }
+    /// Writes a changed held block now (it stays held), so that the inner stream holds every
+    /// byte written; false when it could not be written.
+    bool Flush();
+    /// Treats the region as empty whatever the inner stream holds there, as for a new file
+    /// written into a block longer than the file: what is not written reads as zeros.
+    void ClearRegion();
 
 private:
     enum Transfer : int

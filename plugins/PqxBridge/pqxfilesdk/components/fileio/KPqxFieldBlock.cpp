@@ -152,6 +152,7 @@ bool KPqxFieldBlock::ParseBinary()
     const uint64_t lNullRecord = lAt;
     if (lNullRecord + kPqxRecordHeaderSize > lLimit)
         return false;
+    mBlockEnd = lNullRecord + kPqxRecordHeaderSize;
     const uint64_t lSize = lNullRecord - mBlockStart + 1;
     if (mOwnsBuffer && !mBuffer && lSize <= uint64_t(kMaxBlockBuffer)) {
         mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));

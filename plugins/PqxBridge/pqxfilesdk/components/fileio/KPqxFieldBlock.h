@@ -80,6 +80,8 @@ public:
 
     KPqxStream *GetStream() const { return mStream; }
     uint32_t GetBlockStart() const { return mBlockStart; }
+    /// Binary: the position after the block's null record once it was read; 0 before.
+    uint64_t GetBlockEnd() const { return mBlockEnd; }
     bool IsBinary() const { return mBinary; }
     bool IsBigEndian() const { return mBigEndian; }
 
@@ -129,6 +131,7 @@ private:
     bool mOwnsBuffer = true;
     bool mComplete = false;
     uint64_t mFileEnd = 0;
+    uint64_t mBlockEnd = 0;
     std::vector<NestedRange> mNested;
     KPqxFieldBlock *mChild = nullptr;
     KPqxFieldBlock *mParent = nullptr;

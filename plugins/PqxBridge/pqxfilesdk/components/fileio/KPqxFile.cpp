@@ -26,8 +26,6 @@ KPqxFile::KPqxFile(bool pBinary)
     : mPrivate(new KPqxFilePrivate)
 {
     mPrivate->mError.SetErrorStringTable(s_aPqxFileErrors, eErrorCount);
-    mPrivate->mRead.push_back({&mPrivate->mRoot});
-    mPrivate->mWrite.push_back({&mPrivate->mRoot});
     Reset();
     mPrivate->mBinary = pBinary;
 }
@@ -63,6 +61,7 @@ void KPqxFile::Reset()
     else
         delete p.mOwnedStream;
     p.mCurrentStream = nullptr;
+    p.mCipher = nullptr;
     p.mOwnedStream = nullptr;
     p.mStreamOpen = false;
     p.mGivenMemory = nullptr;
@@ -146,10 +145,17 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
         p.mError.SetLastErrorID(eFileCorrupted);
         return false;
     }
-    p.mCurrentStream->SetPosition(lStart);
     p.mCurrentSectionRoot = lRoot;
     p.mCurrentBlock = lRoot;
     p.mReadDepth = 0;
+    if (p.mBinary && !CheckFileIdentity()) {
+        CloseSectionTree();
+        p.mError.SetLastErrorID(eFileCorrupted);
+        return false;
+    }
+    if (p.mBinary)
+        ReadPasswordField();
+    p.mCurrentStream->SetPosition(lStart);
     return true;
 }
 
@@ -187,12 +193,21 @@ void KPqxFile::CloseSectionTree()
 bool KPqxFile::BeginSectionWrite()
 {
     KPqxFilePrivate &p = *mPrivate;
+    if (p.mBinary && p.mEncrypted && !p.mCipher) {
+        // The null record after the header extension ends the plain start of the file; the key
+        // block follows it, and everything after the key block is enciphered.
+        p.mSlots[0].mStart = 0;
+        unsigned char lKey[16];
+        if (!WriteEncryptionKeyBlock(lKey))
+            return false;
+        LayerCipherStream(lKey, true);
+    }
     if (!CheckStreamError())
         return false;
     p.mSectionStarts.push_back(p.mCurrentStream->Tell());
     p.mSectionVersions.push_back(p.mFileVersion);
     p.mCurrentSection = int(p.mSectionStarts.size()) - 1;
-    return true;
+    return WriteFileIdentity();
 }
 
 void KPqxFile::ScanSections()
@@ -244,7 +259,7 @@ void *KPqxFile::GetMemory(size_t &outSize)
         outSize = 0;
         return nullptr;
     }
-    FlushText();
+    FlushWritten();
     return mPrivate->mCurrentStream->GetMemory(outSize);
 }
 

@@ -8,12 +8,10 @@
 /// thrown: operations answer bool and record a code and a text in the file's error holder, and
 /// once an error stands every later write does nothing.
 ///
-/// While no stream is open, the field reads and writes work on an in-memory field tree
-/// (`GetRoot`); while a created file is open they write the file's encoding.
+/// Fields are read from the section being read and written into the file being created.
 
 #include "fileio/KPqxError.h"
 #include "fileio/KPqxFileHeaderInfo.h"
-#include "fileio/KPqxFileTree.h"
 #include "fileio/KPqxFileVersion.h"
 #include "system/KTime.h"
 
@@ -68,8 +66,8 @@ public:
         eDamagedField = eFileCorrupted
     };
 
-    /// A fresh file (version 7200, open mode 0, no section). The binary flag chooses the
-    /// encoding of the in-memory field tree; opening or creating sets it from the file.
+    /// A fresh file (version 7200, open mode 0, no section). The binary flag is what `IsBinary`
+    /// answers until opening or creating sets it from the file.
     explicit KPqxFile(bool pBinary = true);
     virtual ~KPqxFile();
     KPqxFile(const KPqxFile &) = delete;
@@ -197,16 +195,22 @@ public:
     /// The position of the current stream; -1 when none is open.
     int64_t GetStreamPosition() const;
     int GetCurrentSection() const;
+    /// The open section's index; -1 with no section open.
+    int GetCurrentSectionIndex() const { return GetCurrentSection(); }
     bool IsSectionBeingWritten() const;
     bool GetGeneration() const;
     void SetGeneration(bool pGeneration);
     bool IsPasswordStored() const;
+    /// A password is stored and no `CheckPassword` has matched it yet.
+    bool IsPasswordProtected() const { return IsPasswordStored(); }
     bool IsEmbeddedExtraction() const;
     bool IsBeforeVersion6() const;
     void SetBeforeVersion6(bool pBefore);
     /// Arrays and long text lines; setting it also sets the maximum line length (256 or 120).
     bool GetVersion7() const;
     void SetVersion7(bool pVersion7);
+    /// Whether opening accepts files of major version 7 (the version-7 flag above).
+    void SetVersion7Mode(bool pVersion7) { SetVersion7(pVersion7); }
     int GetMaxLineLength() const;
     /// The version-7 and compression flags both set.
     bool IsCompressionActive() const;
@@ -228,11 +232,6 @@ public:
     KString GetDataFolder(bool pCreate);
     /// The same for any extension.
     KString CreateSideFolder(bool pCreate, const char *pExtension);
-
-    // The in-memory field tree.
-    /// The top block; reading and writing start there while no stream is open.
-    KPqxFileBlock &GetRoot();
-    const KPqxFileBlock &GetRoot() const;
 
     // Reading. An open section's top-level block is the current block at first; every block
     // keeps its current field (a name of its table, which is sorted and blind to case) and, per
@@ -361,17 +360,8 @@ public:
     const int8_t *FieldReadArray(int &outCount, const int8_t *pType);
     const uint8_t *FieldReadArray(int &outCount, const uint8_t *pType);
 
-    // The former names of the curve fields' readers, until those read through the names above.
-    char FieldReadChar() { return FieldReadCharacter(); }
-    char FieldReadCharField(const char *pName, char pDefault) { return FieldReadCharacterField(pName, pDefault); }
-    int64_t FieldReadLongLong() { return FieldReadLong(); }
-    const uint32_t *FieldReadUIntArray(int &pOutCount) { return FieldReadUnsignedIntArray(pOutCount); }
-    const int64_t *FieldReadInt64Array(int &pOutCount) { return FieldReadLongArray(pOutCount); }
-    char PeekValueType() { return FieldReadGetType(); }
-    int GetRemainingValueCount() { return FieldReadGetRemain(); }
-
-    // Writing. While a created file is open the field, value and block writes produce its
-    // encoding; once an error stands they do nothing.
+    // Writing: the field, value and block writes produce the encoding of the file being
+    // created; once an error stands they do nothing.
     void FieldWriteBegin(const char *pName);
     void FieldWriteEnd();
     void FieldWriteBlockBegin();
@@ -383,7 +373,6 @@ public:
     void FieldWriteValueUnsignedShort(uint16_t pValue, char pCode);
     void FieldWriteValueUnsignedInt(uint32_t pValue, char pCode);
     void FieldWriteValueUnsignedLong(uint64_t pValue, char pCode);
-    void FieldWriteChar(char pValue);
     void FieldWriteCharacter(char pValue);
     void FieldWriteByte(int8_t pValue);
     void FieldWriteUnsignedByte(uint8_t pValue);
@@ -393,19 +382,59 @@ public:
     void FieldWriteUnsignedInt(uint32_t pValue);
     void FieldWriteBool(bool pValue);
     void FieldWriteLong(int64_t pValue);
-    void FieldWriteLongLong(int64_t pValue);
     void FieldWriteUnsignedLong(uint64_t pValue);
     void FieldWriteFloat(float pValue);
     void FieldWriteDouble(double pValue);
     /// "A::B" is stored in binary as "B", 0, 1, "A".
     void FieldWriteString(const char *pValue);
     void FieldWriteString(const KString &pValue);
+    /// Refused (error 10, nothing written) with no field open, a null pointer, or more bytes
+    /// than the encoding holds: 2688 in text with the version-7 flag, 762 in text without it.
     void FieldWriteRaw(const void *pData, int64_t pSize);
-    void FieldWriteIntField(const char *pName, int pValue);
-    void FieldWriteDoubleField(const char *pName, double pValue);
-    void FieldWriteCharField(const char *pName, char pValue);
-    /// Seconds ('D') for versions below 2001, else ticks ('L').
+    /// The values one after the other.
+    void FieldWriteFloats(const float *pValues, int pCount);
+    void FieldWriteFloats(const float (&pValues)[3]);
+    void FieldWriteFloats(const float (&pValues)[4]);
+    void FieldWriteDoubles(const double *pValues, int pCount);
+    void FieldWriteDoubles(const double (&pValues)[3]);
+    void FieldWriteDoubles(const double (&pValues)[4]);
+    /// Ticks ('L') while a section of version 2001 or more is being written, else seconds
+    /// ('D'); in both encodings.
     void FieldWriteTime(KTime pTime);
+    /// Start, then stop, as `FieldWriteTime` writes them.
+    void FieldWriteTimeSpan(const KTimeSpan &pSpan);
+
+    // Whole fields: the field begun, its value or values, the field ended.
+    void FieldWriteCharacterField(const char *pName, char pValue);
+    void FieldWriteByteField(const char *pName, int8_t pValue);
+    void FieldWriteUnsignedByteField(const char *pName, uint8_t pValue);
+    void FieldWriteShortField(const char *pName, int16_t pValue);
+    void FieldWriteUnsignedShortField(const char *pName, uint16_t pValue);
+    void FieldWriteIntField(const char *pName, int pValue);
+    void FieldWriteUnsignedIntField(const char *pName, uint32_t pValue);
+    void FieldWriteBoolField(const char *pName, bool pValue);
+    void FieldWriteLongField(const char *pName, int64_t pValue);
+    void FieldWriteUnsignedLongField(const char *pName, uint64_t pValue);
+    void FieldWriteFloatField(const char *pName, float pValue);
+    void FieldWriteDoubleField(const char *pName, double pValue);
+    void FieldWriteFloatsField(const char *pName, const float *pValues, int pCount);
+    void FieldWriteFloatsField(const char *pName, const float (&pValues)[3]);
+    void FieldWriteFloatsField(const char *pName, const float (&pValues)[4]);
+    void FieldWriteDoublesField(const char *pName, const double *pValues, int pCount);
+    void FieldWriteDoublesField(const char *pName, const double (&pValues)[3]);
+    void FieldWriteDoublesField(const char *pName, const double (&pValues)[4]);
+    void FieldWriteStringField(const char *pName, const char *pValue);
+    void FieldWriteStringField(const char *pName, const KString &pValue);
+    /// The same as `FieldWriteStringField`.
+    void FieldWriteTextField(const char *pName, const char *pValue);
+    void FieldWriteRawField(const char *pName, const void *pData, int64_t pSize);
+    void FieldWriteTimeField(const char *pName, KTime pTime);
+    void FieldWriteTimeSpanField(const char *pName, const KTimeSpan &pSpan);
+    /// A field holding the value as a string, with its block opened; when a type is given,
+    /// the block starts with "Type" holding it.
+    void FieldWriteObjectBegin(const char *pName, const char *pValue, const char *pType = nullptr);
+    /// Ends the block and the field `FieldWriteObjectBegin` opened.
+    void FieldWriteObjectEnd();
     // Arrays of tuple count x tuple size elements; tuples are stride bytes apart (0: packed).
     void FieldWriteByteArray(int pCount, const int8_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteUnsignedByteArray(int pCount, const uint8_t *pItems, int pTupleSize = 1, int pStride = 0);
@@ -414,17 +443,13 @@ public:
     void FieldWriteUnsignedShortArray(int pCount, const uint16_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteIntArray(int pCount, const int32_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteUnsignedIntArray(int pCount, const uint32_t *pItems, int pTupleSize = 1, int pStride = 0);
-    void FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pTupleSize = 1, int pStride = 0);
     /// The text form has that many significant digits (more when fewer do not read back).
     void FieldWriteFloatArray(int pCount, const float *pItems, int pTupleSize = 1, int pDigits = 7, int pStride = 0);
     void FieldWriteLongArray(int pCount, const int64_t *pItems, int pTupleSize = 1, int pStride = 0);
-    void FieldWriteInt64Array(int pCount, const int64_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteUnsignedLongArray(int pCount, const uint64_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteDoubleArray(int pCount, const double *pItems, int pTupleSize = 1, int pStride = 0);
     /// The six checks of an array write in their order; false (error 10) when one fails.
     bool CheckArrayWrite(int pCount, const void *pItems, int pTupleSize);
-    /// Appends a value as given (for building fields by hand).
-    void FieldWriteValue(KPqxFileValue pValue);
     /// A comment line (text encoding only); an empty text writes an empty line.
     void WriteComment(const char *pText);
 
@@ -473,16 +498,24 @@ public:
     bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
     /// "FileId", "CreationTime" and "Creator" of a binary section; true when no error stands.
     bool WriteFileIdentity();
+    /// At the top level of a binary section just opened: whether "FileId" (else the first 16
+    /// bytes of "Source") and "CreationTime" agree with the footer identifier after the block;
+    /// the creation time becomes the file's time stamp. A section without both fields passes
+    /// when nothing follows its block or another section does; with only one of them it fails.
+    bool CheckFileIdentity();
 
     // The stored password and the start of an enciphered file. Neither protects anything: the
     // keys of both lie in the file.
-    /// "NodeId" with the scrambled password, once per section, in binary files only.
+    /// "NodeId" with the scrambled password, once per section, at the top level of binary
+    /// files only. A password whose scrambled form holds a zero byte is not written: a string
+    /// value would cut it, and the file could never be unlocked.
     void WritePasswordField(const char *pPassword);
+    /// The stored (scrambled) password of the section's top level: "NodeId", else "Param2a";
+    /// none when neither is there.
+    void ReadPasswordField();
     /// True without a stored password; otherwise true (and the stored password is cleared)
     /// when the text is the stored one.
     bool CheckPassword(const char *pPassword);
-    /// The stored password as found in the file (scrambled).
-    void SetStoredPassword(const char *pScrambled);
     /// Writes 160 random bytes and gives the 16 at the key position.
     bool WriteEncryptionKeyBlock(unsigned char outKey[16]);
     /// Reads the 160 bytes of a key block and gives the 16 at the key position; false (error 0)
@@ -505,7 +538,13 @@ private:
     void BeginOpening(const char *pPath, void *pReader);
     bool FailOpening();
     bool WriteAsciiHeader();
+    /// Enciphered files first get their key block and the writing cipher stream; then the
+    /// section is listed and its identity written.
     bool BeginSectionWrite();
+    /// Makes a cipher stream from the current position over the current stream the current one.
+    void LayerCipherStream(const unsigned char pKey[16], bool pForWriting);
+    /// Hands every byte written to the innermost stream (pending text, a held cipher block).
+    bool FlushWritten();
     void ScanSections();
     void CloseSectionTree();
     /// Common part of the creation forms once the stream is fresh.
@@ -524,11 +563,6 @@ private:
     bool PutUInt32(uint32_t pValue);
     /// Records error 11 when the stream reports a write error.
     bool CheckStreamError();
-    void WriteEncodedFieldBegin(const char *pName);
-    void WriteEncodedFieldEnd();
-    void WriteEncodedBlockBegin();
-    void WriteEncodedBlockEnd();
-    bool WritesEncoding() const;
 
     // Reading the parsed blocks.
     /// The current instance of the current block; null without one.
@@ -544,25 +578,6 @@ private:
     T ReadFieldValue(const char *pName, T pDefault, R pRead);
     template <typename T, typename R>
     void ReadFieldValues(const char *pName, T *outValues, const T *pDefault, int pCount, R pRead);
-
-    // The in-memory field tree, read while no section is open.
-    bool TreeReadBegin(const char *pName);
-    bool TreeReadBlockBegin();
-    char TreeReadCharacter();
-    KTime TreeReadTime();
-    char TreeGetType() const;
-    int TreeGetRemain() const;
-    const KPqxFileValue *NextValue() const;
-    /// Consumes the next value; false (and zeros) when there is none or it is not a number.
-    bool ReadNumber(double &pOutReal, int64_t &pOutInteger);
-    void Append(KPqxFileValue pValue);
-    void AppendScalar(char pType, const void *pBytes, size_t pSize, std::string pText);
-    void WriteTreeComment(const char *pText);
-    template <typename T>
-    const T *ReadArray(char pType, std::vector<T> &pScratch, int &pOutCount);
-    template <typename T>
-    void WriteArray(char pType, int pCount, const T *pItems, int pTupleSize, int pStride, const char *pFormat,
-                    int pPrecision);
 
     // Values of the encodings.
     /// False when nothing may be written; else whether a field is open.
@@ -582,9 +597,6 @@ private:
     void WriteTextFieldBegin(const char *pName);
     template <typename T>
     void WriteEncodedArray(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
-    template <typename T>
-    void WriteArrayValue(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits,
-                         const char *pTreeFormat);
     template <typename T>
     void WriteAsciiArray(int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
     int64_t WriteArrayItems(int64_t pCount, const void *pItems, int pTupleSize, int64_t pStride, bool pCompress,

@@ -2,6 +2,7 @@
 #include "fileio/KPqxFile.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxCipherStream.h"
 #include "fileio/KPqxFilePrivate.h"
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
@@ -158,14 +159,19 @@ bool KPqxFile::ProjectClose(void **outMemory, size_t *outSize)
     if (p.mCurrentStream && p.mCurrentStream->IsOpen()) {
         ProjectCloseSection();
         if (outMemory && outSize) {
+            FlushWritten();
             size_t lSize = 0;
             void *lBlock = p.mCurrentStream->GetMemory(lSize);
             if (lBlock && p.mGivenMemory == lBlock) {
-                // The caller's block: a written one holds the file up to where writing ended.
+                // The caller's block: a written one holds the file up to where writing ended,
+                // which for an enciphered file is the end of its last whole cipher block.
+                int64_t lEnd = p.mCurrentStream->Tell();
+                if (p.mCipher) {
+                    const int64_t lBase = p.mCipher->GetBaseOffset();
+                    lEnd = lBase + (std::max<int64_t>(lEnd - lBase, 0) + 15) / 16 * 16;
+                }
                 *outMemory = lBlock;
-                *outSize = p.mOpenMode == eKPqxFileCreated
-                               ? std::min(lSize, size_t(std::max<int64_t>(0, p.mCurrentStream->Tell())))
-                               : lSize;
+                *outSize = p.mOpenMode == eKPqxFileCreated ? std::min(lSize, size_t(std::max<int64_t>(0, lEnd))) : lSize;
             } else if (lBlock && lSize > 0) {
                 // The memory file frees the block it grew: the caller gets a copy of its own.
                 void *lCopy = KPqxMemAlloc(lSize);

@@ -6,7 +6,6 @@
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFilePrivate.h"
 
-#include <type_traits>
 
 namespace pqxsdk_2012_0 {
 
@@ -39,44 +38,31 @@ const T *KPqxFile::ReadBlockArray(KPqxArrayElement pElement, char pCode, int &ou
     return outCount > 0 ? static_cast<const T *>(lItems) : PqxReadEmptyArray<T>(outCount);
 }
 
-// The in-memory field tree keeps arrays of five element types.
-#define PQX_READ_TREE_ARRAY(pCode, pScratch)                                                                          \
-    if (!mPrivate->mCurrentBlock) {                                                                                   \
-        const auto *lItems = ReadArray(pCode, mPrivate->pScratch, outCount);                                          \
-        return lItems ? lItems : PqxReadEmptyArray<std::remove_cv_t<std::remove_pointer_t<decltype(lItems)>>>(outCount); \
-    }
-
 const double *KPqxFile::FieldReadDoubleArray(int &outCount)
 {
-    PQX_READ_TREE_ARRAY('d', mDoubleScratch)
     return ReadBlockArray<double>(KPqxArrayElement::eDouble, 'd', outCount);
 }
 
 const float *KPqxFile::FieldReadFloatArray(int &outCount)
 {
-    PQX_READ_TREE_ARRAY('f', mFloatScratch)
     return ReadBlockArray<float>(KPqxArrayElement::eFloat, 'f', outCount);
 }
 
 const int32_t *KPqxFile::FieldReadIntArray(int &outCount)
 {
-    PQX_READ_TREE_ARRAY('i', mIntScratch)
     return ReadBlockArray<int32_t>(KPqxArrayElement::eInt, 'i', outCount);
 }
 
 const uint32_t *KPqxFile::FieldReadUnsignedIntArray(int &outCount)
 {
-    PQX_READ_TREE_ARRAY('i', mUIntScratch)
     return ReadBlockArray<uint32_t>(KPqxArrayElement::eUnsignedInt, 'i', outCount);
 }
 
 const int64_t *KPqxFile::FieldReadLongArray(int &outCount)
 {
-    PQX_READ_TREE_ARRAY('l', mInt64Scratch)
     return ReadBlockArray<int64_t>(KPqxArrayElement::eLong, 'l', outCount);
 }
 
-#undef PQX_READ_TREE_ARRAY
 
 const uint64_t *KPqxFile::FieldReadUnsignedLongArray(int &outCount)
 {

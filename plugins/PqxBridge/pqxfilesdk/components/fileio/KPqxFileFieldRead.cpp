@@ -1,5 +1,5 @@
 // Reading the fields of an open section: the cursors over the parsed blocks, the value readers
-// and the readers by name. While no section is open the reads walk the in-memory field tree.
+// and the readers by name.
 #include "fileio/KPqxFile.h"
 
 #include "fileio/KPqxFieldBlock.h"
@@ -40,13 +40,8 @@ bool KPqxFile::ReadSwapped() const
 
 void KPqxFile::FieldReadResetPosition()
 {
-    if (KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock) {
+    if (KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock)
         lBlock->Rewind();
-        return;
-    }
-    KPqxFileTreeFrame &lFrame = mPrivate->mRead.back();
-    lFrame.mField = nullptr;
-    lFrame.mNext = 0;
 }
 
 int KPqxFile::FieldGetCount()
@@ -70,9 +65,7 @@ const char *KPqxFile::FieldGetName(int pIndex)
 bool KPqxFile::FieldReadBegin(const char *pName)
 {
     KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
-    if (!lBlock)
-        return TreeReadBegin(pName);
-    if (!pName)
+    if (!lBlock || !pName)
         return false;
     int lIndex = -1;
     KPqxFieldInstances *lField = lBlock->FindField(pName, &lIndex);
@@ -112,12 +105,7 @@ bool KPqxFile::FieldReadBeginAt(int pIndex, int pInstance)
 void KPqxFile::FieldReadEnd()
 {
     KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
-    if (!lBlock) {
-        mPrivate->mRead.back().mField = nullptr;
-        mPrivate->mRead.back().mNext = 0;
-        return;
-    }
-    if (KPqxFieldInstances *lField = lBlock->GetCurrentField()) {
+    if (KPqxFieldInstances *lField = lBlock ? lBlock->GetCurrentField() : nullptr) {
         if (lField->GetCurrent() < lField->GetCount())
             lField->SetCurrent(lField->GetCurrent() + 1);
     }
@@ -125,10 +113,6 @@ void KPqxFile::FieldReadEnd()
 
 bool KPqxFile::FieldHasBlock()
 {
-    if (!mPrivate->mCurrentBlock) {
-        const KPqxFileTreeFrame &lFrame = mPrivate->mRead.back();
-        return lFrame.mField && lFrame.mField->mBlock;
-    }
     const KPqxFieldInstance *lInstance = ReadInstance();
     return lInstance && lInstance->mValues.GetNestedBlock() != 0;
 }
@@ -137,8 +121,6 @@ bool KPqxFile::FieldReadBlockBegin()
 {
     KPqxFilePrivate &p = *mPrivate;
     KPqxFieldBlock *lBlock = p.mCurrentBlock;
-    if (!lBlock)
-        return TreeReadBlockBegin();
     const KPqxFieldInstance *lInstance = ReadInstance();
     const uint32_t lStart = lInstance ? lInstance->mValues.GetNestedBlock() : 0;
     if (lStart == 0)
@@ -165,12 +147,7 @@ void KPqxFile::FieldReadBlockEnd()
 {
     KPqxFilePrivate &p = *mPrivate;
     KPqxFieldBlock *lBlock = p.mCurrentBlock;
-    if (!lBlock) {
-        if (p.mRead.size() > 1)
-            p.mRead.pop_back();
-        return;
-    }
-    KPqxFieldBlock *lParent = lBlock->GetParent();
+    KPqxFieldBlock *lParent = lBlock ? lBlock->GetParent() : nullptr;
     if (!lParent || lBlock == p.mCurrentSectionRoot)
         return;
     p.mCurrentBlock = lParent;
@@ -180,26 +157,18 @@ void KPqxFile::FieldReadBlockEnd()
 
 int KPqxFile::FieldReadGetCount()
 {
-    if (!mPrivate->mCurrentBlock) {
-        const KPqxFileTreeFrame &lFrame = mPrivate->mRead.back();
-        return lFrame.mField ? int(lFrame.mField->mValues.size()) : 0;
-    }
     const KPqxFieldInstance *lInstance = ReadInstance();
     return lInstance ? lInstance->mValues.GetValueCount() : 0;
 }
 
 int KPqxFile::FieldReadGetRemain()
 {
-    if (!mPrivate->mCurrentBlock)
-        return TreeGetRemain();
     const KPqxFieldInstance *lInstance = ReadInstance();
     return lInstance ? lInstance->mValues.GetValueCount() - lInstance->mValueCursor : 0;
 }
 
 char KPqxFile::FieldReadGetType()
 {
-    if (!mPrivate->mCurrentBlock)
-        return TreeGetType();
     const KPqxFieldInstance *lInstance = ReadInstance();
     return lInstance ? lInstance->mValues.GetValueType(lInstance->mValueCursor) : 'S';
 }
@@ -208,8 +177,6 @@ char KPqxFile::FieldReadGetType()
 
 char KPqxFile::FieldReadCharacter()
 {
-    if (!mPrivate->mCurrentBlock)
-        return TreeReadCharacter();
     int i = 0;
     const KPqxFieldValues *lValues = TakeValue(i);
     return lValues ? lValues->GetChar(i) : 0;
@@ -255,12 +222,6 @@ uint16_t KPqxFile::FieldReadUnsignedShort()
 
 int KPqxFile::FieldReadInt()
 {
-    if (!mPrivate->mCurrentBlock) {
-        double lReal = 0.0;
-        int64_t lInteger = 0;
-        ReadNumber(lReal, lInteger);
-        return lInteger < INT32_MIN || lInteger > INT32_MAX ? 0 : int(lInteger);
-    }
     int i = 0;
     const KPqxFieldValues *lValues = TakeValue(i);
     return lValues ? lValues->GetInt(i, ReadSwapped()) : 0;
@@ -275,12 +236,6 @@ uint32_t KPqxFile::FieldReadUnsignedInt()
 
 int64_t KPqxFile::FieldReadLong()
 {
-    if (!mPrivate->mCurrentBlock) {
-        double lReal = 0.0;
-        int64_t lInteger = 0;
-        ReadNumber(lReal, lInteger);
-        return lInteger;
-    }
     int i = 0;
     const KPqxFieldValues *lValues = TakeValue(i);
     return lValues ? lValues->GetLong(i, ReadSwapped()) : 0;
@@ -307,12 +262,6 @@ float KPqxFile::FieldReadFloat()
 
 double KPqxFile::FieldReadDouble()
 {
-    if (!mPrivate->mCurrentBlock) {
-        double lReal = 0.0;
-        int64_t lInteger = 0;
-        ReadNumber(lReal, lInteger);
-        return lReal;
-    }
     int i = 0;
     const KPqxFieldValues *lValues = TakeValue(i);
     return lValues ? lValues->GetDouble(i, ReadSwapped()) : 0.0;
@@ -360,8 +309,6 @@ const void *KPqxFile::FieldReadRaw(int &outSize)
 
 KTime KPqxFile::FieldReadTime()
 {
-    if (!mPrivate->mCurrentBlock)
-        return TreeReadTime();
     int i = 0;
     const KPqxFieldValues *lValues = TakeValue(i);
     if (!lValues)

@@ -2,9 +2,12 @@
 // the identity values, the footer identifier and the password scrambling.
 #include "fileio/KPqxFile.h"
 
+#include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFilePrivate.h"
+#include "fileio/KPqxStream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -152,6 +155,49 @@ bool KPqxFile::WriteFileIdentity()
     FieldWriteString(GetSdkBanner(true));
     FieldWriteEnd();
     return p.mError.GetLastErrorID() == -1;
+}
+
+bool KPqxFile::CheckFileIdentity()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    KPqxFieldBlock *lRoot = p.mCurrentSectionRoot;
+    if (!p.mBinary || !lRoot || !p.mCurrentStream)
+        return true;
+    // Both values are copied at most 16 bytes long, zero-padded: a short one cannot be read
+    // past its end.
+    unsigned char lFileId[16] = {};
+    bool lHasId = false;
+    if (FieldReadBegin("FileId")) {
+        int lSize = 0;
+        const void *lData = FieldReadRaw(lSize);
+        if (lData && lSize > 0)
+            std::memcpy(lFileId, lData, std::min<size_t>(16, size_t(lSize)));
+        FieldReadEnd();
+        lHasId = true;
+    } else if (FieldReadBegin("Source")) {
+        const char *lSource = FieldReadString();
+        std::memcpy(lFileId, lSource, std::min<size_t>(16, std::strlen(lSource)));
+        FieldReadEnd();
+        lHasId = true;
+    }
+    bool lHasTime = false;
+    if (FieldReadBegin("CreationTime")) {
+        SetTimeStampFromText(FieldReadString());
+        FieldReadEnd();
+        lHasTime = true;
+    }
+    FieldReadResetPosition();
+
+    unsigned char lFooterId[16] = {};
+    int lRead = 0;
+    if (p.mCurrentStream->SetPosition(int64_t(lRoot->GetBlockEnd())) == 0)
+        lRead = PeekBytes16(lFooterId);
+    p.mCurrentStream->ClearError();
+    if (lHasId && lHasTime)
+        return lRead == 16 && CompareFooterId(lFooterId, lFileId);
+    if (!lHasId && !lHasTime)
+        return size_t(p.mCurrentSection) + 1 < p.mSectionStarts.size() || lRead == 0;
+    return false;
 }
 
 } // namespace pqxsdk_2012_0

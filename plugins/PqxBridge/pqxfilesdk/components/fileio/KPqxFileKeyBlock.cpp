@@ -1,6 +1,7 @@
 // The stored password of a binary file and the key block that starts an enciphered one.
 #include "fileio/KPqxFile.h"
 
+#include "fileio/KPqxCipherStream.h"
 #include "fileio/KPqxCrcStream.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFilePrivate.h"
@@ -42,17 +43,24 @@ void KPqxFile::WritePasswordField(const char *pPassword)
     KPqxFilePrivate &p = *mPrivate;
     if (!p.mBinary || p.mPasswordStored || !pPassword || !*pPassword || p.mWriteDepth != 0)
         return;
+    const std::string lScrambled = EncodePasswordText(pPassword);
+    if (lScrambled.find('\0') != std::string::npos)
+        return;
     FieldWriteBegin("NodeId");
-    FieldWriteString(EncodePasswordText(pPassword).c_str());
+    FieldWriteString(lScrambled.c_str());
     FieldWriteEnd();
     p.mPasswordStored = true;
 }
 
-void KPqxFile::SetStoredPassword(const char *pScrambled)
+void KPqxFile::ReadPasswordField()
 {
     KPqxFilePrivate &p = *mPrivate;
-    p.mPasswordStored = pScrambled != nullptr;
-    p.mPassword = pScrambled ? pScrambled : "";
+    const char *lName = FieldGetInstanceCount("NodeId") > 0    ? "NodeId"
+                        : FieldGetInstanceCount("Param2a") > 0 ? "Param2a"
+                                                               : nullptr;
+    p.mPasswordStored = lName != nullptr;
+    p.mPassword = lName ? FieldReadStringField(lName) : KString("");
+    FieldReadResetPosition();
 }
 
 bool KPqxFile::CheckPassword(const char *pPassword)
@@ -100,6 +108,26 @@ bool KPqxFile::CheckEncryptedFile()
         return false;
     }
     return true;
+}
+
+void KPqxFile::LayerCipherStream(const unsigned char pKey[16], bool pForWriting)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    auto *lCipher = new KPqxCipherStream(pKey, p.mCurrentStream->Tell(), p.mCurrentStream,
+                                         pForWriting ? eKPqxStreamWriting : eKPqxStreamReading, true);
+    // A file being created holds nothing after its key block yet, even in a larger block.
+    if (pForWriting)
+        lCipher->ClearRegion();
+    p.mCurrentStream = lCipher;
+    p.mCipher = lCipher;
+    NoteStreamState();
+}
+
+bool KPqxFile::FlushWritten()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    const bool lText = FlushText();
+    return (!p.mCipher || p.mCipher->Flush()) && lText;
 }
 
 int KPqxFile::PeekBytes16(unsigned char outBytes[16])

@@ -139,7 +139,7 @@ bool KPqxFile::ProjectOpenMemory(void *pAddress, size_t pSize, void *pReader, bo
     return OpenContent(true, pCheckCrc, pOpenMainSection, pHeaderInfo);
 }
 
-bool KPqxFile::OpenContent(bool pStrictHeader, bool, bool pOpenMainSection, KPqxFileHeaderInfo *pHeaderInfo)
+bool KPqxFile::OpenContent(bool pStrictHeader, bool pCheckCrc, bool pOpenMainSection, KPqxFileHeaderInfo *pHeaderInfo)
 {
     KPqxFilePrivate &p = *mPrivate;
     if (pHeaderInfo) {
@@ -176,8 +176,14 @@ bool KPqxFile::OpenContent(bool pStrictHeader, bool, bool pOpenMainSection, KPqx
         p.mSectionVersions.assign(1, p.mFileVersion);
         return FailOpening();
     }
-    // An enciphered file is checked and deciphered here once its header extension says so;
-    // files of this build are never enciphered.
+    // An enciphered file: its CRC trailer when asked, then its key block; everything after
+    // the key block reads through the cipher.
+    if (p.mBinary && p.mEncrypted) {
+        unsigned char lKey[16];
+        if ((pCheckCrc && !CheckEncryptedFile()) || !ReadKeyBlock(lKey))
+            return FailOpening();
+        LayerCipherStream(lKey, false);
+    }
     ScanSections();
     if (pOpenMainSection && !ProjectOpenSection(0))
         return FailOpening();

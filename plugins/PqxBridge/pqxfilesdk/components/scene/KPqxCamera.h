@@ -52,6 +52,10 @@ public:
     KPqxObject &Copy(const KPqxObject &pOther) override;
     /// Every property takes its default again as a value of this camera's own.
     void Reset();
+    /// The same: every property back to its default.
+    void ResetProperties() { Reset(); }
+    /// The camera's "Position" and, when a node holds the camera, the node's "Lcl Translation".
+    void SetPosition(const KPqxVector4 &pPosition);
 
     // Plate media and file names: null while empty; a null text stores the empty text.
     void SetBackgroundMediaName(const char *pName);

@@ -2,6 +2,7 @@
 
 #include "core/values/KPqxDataType.h"
 #include "geometry/KPqxTexture.h"
+#include "scene/KPqxNode.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -304,6 +305,14 @@ bool KPqxCamera::ConstructProperties(bool pForceSet)
 void KPqxCamera::Reset()
 {
     ConstructProperties(true);
+}
+
+void KPqxCamera::SetPosition(const KPqxVector4 &pPosition)
+{
+    const pqxDouble3 lPosition{{pPosition[0], pPosition[1], pPosition[2]}};
+    Position.Set(&lPosition, ePqxDouble3);
+    if (KPqxNode *lNode = GetNode(0))
+        lNode->LclTranslation.Set(lPosition);
 }
 
 KPqxObject &KPqxCamera::Copy(const KPqxObject &pOther)

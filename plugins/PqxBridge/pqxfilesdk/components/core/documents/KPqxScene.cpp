@@ -35,8 +35,12 @@ bool KPqxScene::Construct(const KPqxObject *pFrom)
     const bool lResult = KPqxDocument::Construct(pFrom);
     mRootNode = KPqxNode::Create(this, "RootNode");
     mLightSettings = KPqxNew<KPqxGlobalLightSettings>();
+    if (mLightSettings)
+        mLightSettings->Create();
     // The producer cameras are left to the readers and to the camera defaults that make them.
-    mCameraSettings = KPqxGlobalCameraSettings::Create(GetDocumentManager(), this);
+    mCameraSettings = KPqxGlobalCameraSettings::Create(this, false);
+    if (mCameraSettings)
+        mCameraSettings->RestoreProducerCameraDefaults();
     mTimeSettings = KPqxNew<KPqxGlobalTimeSettings>();
     if (mTimeSettings)
         mTimeSettings->Create();
@@ -93,11 +97,14 @@ bool KPqxScene::Clear()
     mEvaluator = nullptr;
     // The root node stays: it leaves the members while they are destroyed.
     RootProperty.DisconnectSrcObject(mRootNode);
-    if (mCameraSettings)
-        mCameraSettings->RestoreDefaultSettings();
+    if (mCameraSettings) {
+        // The switcher's node goes with it, before the members it may be one of.
+        mCameraSettings->SetCameraSwitcher(nullptr);
+        mCameraSettings->RestoreProducerCameraDefaults();
+    }
     DestroyMembers(true, true);
     if (mLightSettings)
-        mLightSettings->RestoreDefaultSettings();
+        mLightSettings->RestoreDefaults();
     if (mTimeSettings)
         mTimeSettings->RestoreDefaultSettings();
     ActiveAnimStackName.Set(KString());

@@ -306,8 +306,6 @@ TEST_F(PqxCurveFilterLibrary, NodeFormsCheckWhatTheyFilter)
     } const lCases[] = {
         {"converter, nothing to convert", lConverter, lTransform, 1, "MatrixConverter, No key were changed by filter."},
         {"converter, no scaling", lForced, lPartial, 3, "MatrixConverter, Missing curve."},
-        {"converter", lForced, lTransform, 1,
-         "MatrixConverter, Matrix conversion is not available. No key were changed by filter."},
         {"gimbal, two children", lGimbal, lPartial, 2, "Gimble Killer. ioCurveNode does not have 3 childs."},
         {"gimbal, translation", lGimbal, lTranslation, 3, "Gimble Killer. Not a Rotation node!"},
         {"unroll, translation", lUnroll, lTranslation, 2, "Unroll Filter, Works only on rotation CurveNodes."},
@@ -389,7 +387,6 @@ TEST_F(PqxCurveFilterLibrary, FiltersWithoutTheirFilteringFailWithTheirOwnTextsA
     KFCurve *lCurve = MakeCurve({0, 2, 4});
     KFCurve *lOneKey = MakeCurve({3});
     KFCurve *lPair[] = {lCurve, lOneKey};
-    KFCurve *lNine[] = {lCurve, lCurve, lCurve, lCurve, lCurve, lCurve, lCurve, lCurve, lCurve};
     KFCurveFilterKeyReducer lReducer;
     KFCurveFilterConstantKeyReducer lConstant;
     KFCurveFilterMatrixConverter lConverter;
@@ -412,8 +409,6 @@ TEST_F(PqxCurveFilterLibrary, FiltersWithoutTheirFilteringFailWithTheirOwnTextsA
          "MatrixConverter, invalid apply method."},
         {"converter, two curves", lConverter, [&](KFCurveFilter &f) { return f.Apply(lPair, 2); }, 3,
          "Matrix Converter, You need 9 curves."},
-        {"converter, nine curves", lConverter, [&](KFCurveFilter &f) { return f.Apply(lNine, 9); }, 1,
-         "MatrixConverter, Matrix conversion is not available. No key were changed by filter."},
         {"unroll, one curve", lUnroll, [&](KFCurveFilter &f) { return f.Apply(*lCurve); }, 2,
          "Unroll Filter, Works only on rotation CurveNodes."},
         {"unroll, two curves", lUnroll, [&](KFCurveFilter &f) { return f.Apply(lPair, 2); }, 2,
@@ -525,14 +520,14 @@ TEST_F(PqxCurveFilterLibrary, TheConverterResetsItsOptionsAndIdentityFlagsOnly)
     KFCurveFilterMatrixConverter lConverter;
     KPqxAffineMatrix lMoved;
     lMoved.SetT(KPqxVector4(1.0, 0.0, 0.0, 0.0));
-    EXPECT_FALSE(lConverter.SetSourceMatrix(KFCurveFilterMatrixConverter::eRotationPivot, KPqxAffineMatrix()));
+    EXPECT_FALSE(lConverter.SetSourceMatrix(KFCurveFilterMatrixConverter::RotationPivot, KPqxAffineMatrix()));
     EXPECT_TRUE(lConverter.GetSourceSet().IsAllIdentity());
-    EXPECT_TRUE(lConverter.SetSourceMatrix(KFCurveFilterMatrixConverter::eRotationPivot, lMoved));
-    EXPECT_TRUE(lConverter.SetDestinationMatrix(KFCurveFilterMatrixConverter::eLocal, lMoved));
+    EXPECT_TRUE(lConverter.SetSourceMatrix(KFCurveFilterMatrixConverter::RotationPivot, lMoved));
+    EXPECT_TRUE(lConverter.SetDestinationMatrix(KFCurveFilterMatrixConverter::Local, lMoved));
     EXPECT_FALSE(lConverter.SetSourceMatrix(13, lMoved));
     EXPECT_FALSE(lConverter.SetSourceMatrix(-1, lMoved));
     EXPECT_FALSE(lConverter.GetSourceSet().IsAllIdentity());
-    EXPECT_FALSE(lConverter.GetSourceSet().IsIdentity(KFCurveFilterMatrixConverter::eRotationPivot));
+    EXPECT_FALSE(lConverter.GetSourceSet().IsIdentity(KFCurveFilterMatrixConverter::RotationPivot));
     lConverter.SetResamplingPeriod(KTime(99));
     lConverter.SetSourceRotationOrder(2);
     lConverter.SetDestinationRotationOrder(3);
@@ -551,9 +546,9 @@ TEST_F(PqxCurveFilterLibrary, TheConverterResetsItsOptionsAndIdentityFlagsOnly)
     EXPECT_EQ(lConverter.GetDestinationRotationOrder(), 3);
     EXPECT_TRUE(lConverter.GetForceApply());
     // The matrices stay as stored and count as the identity again.
-    EXPECT_EQ(lConverter.GetSourceMatrix(KFCurveFilterMatrixConverter::eRotationPivot), lMoved);
+    EXPECT_EQ(lConverter.GetSourceMatrix(KFCurveFilterMatrixConverter::RotationPivot), lMoved);
     EXPECT_TRUE(lConverter.GetSourceSet().IsAllIdentity());
-    EXPECT_TRUE(lConverter.GetDestinationSet().IsIdentity(KFCurveFilterMatrixConverter::eLocal));
+    EXPECT_TRUE(lConverter.GetDestinationSet().IsIdentity(KFCurveFilterMatrixConverter::Local));
 }
 
 TEST_F(PqxCurveFilterLibrary, UnrollFiltersTakeTheProcessWideDefaultsWhenMadeAndReset)

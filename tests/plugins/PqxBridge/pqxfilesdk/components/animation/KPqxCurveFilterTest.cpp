@@ -525,11 +525,10 @@ TEST_F(PqxCurveFilter, TheMatrixConverterWorksOnTransformTriplesOnly)
     KPqxKFCurveFilter *lBase = lConverter;
     EXPECT_EQ(lBase->GetLastErrorID(), -1);
 
-    // Forced, the temporary node holds all nine curves, and the conversion itself refuses.
+    // Forced, the temporary node holds all nine curves, and the conversion refuses a period of 0.
     lConverter->SetForceApply(true);
     EXPECT_FALSE(lConverter->Apply(mTranslation, mRotation, mScaling));
-    EXPECT_STREQ(lConverter->GetLastErrorString(),
-                 "MatrixConverter, Matrix conversion is not available. No key were changed by filter.");
+    EXPECT_STREQ(lConverter->GetLastErrorString(), "MatrixConverter, Invalid resampling period.");
     // Without a scaling curve node there is nothing to hand on.
     EXPECT_FALSE(lConverter->Apply(mTranslation, mRotation, nullptr));
     EXPECT_FALSE(lConverter->NeedApply(nullptr, mRotation, mScaling));

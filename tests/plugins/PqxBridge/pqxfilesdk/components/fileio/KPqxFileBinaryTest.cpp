@@ -98,8 +98,10 @@ TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLos
     unsigned char lFooterId[16];
     lStamp.BuildFooterId(lFooterId);
     const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-    // After the header extension (to 470): Model at 470 (18 bytes), A at 488 and B at 502 (14
-    // each), their null record at 516, "Name" at 529 (17 bytes), the top-level null record at 546.
+    // After the header extension and the identity fields (to b): Model at b (18 bytes), A at
+    // b + 18 and B at b + 32 (14 each), their null record at b + 46, "Name" at b + 59 (17 bytes),
+    // the top-level null record at b + 76.
+    const uint32_t b = uint32_t(kPqxBinaryBodyStart);
     const auto lRecord = [](uint32_t pEnd, const char *pName) {
         // Sized first and the end offset written in place: growing the vector after the first
         // four bytes made the Release compiler warn of a copy from nothing.
@@ -114,30 +116,31 @@ TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLos
         return std::vector<unsigned char>(lBytes.begin() + long(pAt), lBytes.begin() + long(pAt + pSize));
     };
     ASSERT_EQ(kPqxBinaryHeaderEnd, 470u);
-    ASSERT_GE(lBytes.size(), 559u);
-    EXPECT_EQ(lAt(470, 18), lRecord(529, "Model"));
-    EXPECT_EQ(lAt(488, 14), lRecord(502, "A"));
-    EXPECT_EQ(lAt(502, 14), lRecord(516, "B"));
-    EXPECT_EQ(lAt(529, 17), lRecord(546, "Name"));
-    EXPECT_EQ(lAt(516, 13), std::vector<unsigned char>(13, 0));
-    EXPECT_EQ(lAt(546, 13), std::vector<unsigned char>(13, 0));
+    ASSERT_EQ(b, 637u);
+    ASSERT_GE(lBytes.size(), b + 89u);
+    EXPECT_EQ(lAt(b, 18), lRecord(b + 59, "Model"));
+    EXPECT_EQ(lAt(b + 18, 14), lRecord(b + 32, "A"));
+    EXPECT_EQ(lAt(b + 32, 14), lRecord(b + 46, "B"));
+    EXPECT_EQ(lAt(b + 59, 17), lRecord(b + 76, "Name"));
+    EXPECT_EQ(lAt(b + 46, 13), std::vector<unsigned char>(13, 0));
+    EXPECT_EQ(lAt(b + 76, 13), std::vector<unsigned char>(13, 0));
 
+    // Ending at 742, the footer identifier is padded by 10 bytes to 752.
     const std::vector<std::string> lExpected = {
-        "null 0 at=457",
-        "record /Model at=470 end=529 count=0 length=0 block",
-        "record /Model/A at=488 end=502 count=0 length=0",
-        "record /Model/B at=502 end=516 count=0 length=0",
-        "null 1 at=516",
-        "record /Name at=529 end=546 count=0 length=0",
-        "null 0 at=546",
-        "footer id=" + PqxHex(lFooterId, sizeof lFooterId) + " padding=1 distance=0 version=7200 signature=" + PqxSignatureHex() +
-            " end=720",
+        "record /Model at=637 end=696 count=0 length=0 block",
+        "record /Model/A at=655 end=669 count=0 length=0",
+        "record /Model/B at=669 end=683 count=0 length=0",
+        "null 1 at=683",
+        "record /Name at=696 end=713 count=0 length=0",
+        "null 0 at=713",
+        "footer id=" + PqxHex(lFooterId, sizeof lFooterId) + " padding=10 distance=0 version=7200 signature=" +
+            PqxSignatureHex() + " end=896",
     };
     const std::vector<std::string> lListing = PqxListing(lPath);
     ASSERT_GE(lListing.size(), lExpected.size());
     EXPECT_EQ(lListing.front(), "start magic=Velmora PQX Binary   order=0 version=7200");
     EXPECT_EQ(std::vector<std::string>(lListing.end() - long(lExpected.size()), lListing.end()), lExpected);
-    EXPECT_EQ(lBytes.size(), 720u);
+    EXPECT_EQ(lBytes.size(), 896u);
 }
 
 TEST(PqxBinaryEncoding, FooterPadsToSixteenBytesAndEndsOnABoundary)
@@ -147,11 +150,12 @@ TEST(PqxBinaryEncoding, FooterPadsToSixteenBytesAndEndsOnABoundary)
         const char *mField;
         int mPadding;
     };
-    // Without fields the null record ends 13 bytes after the header extension; a field of
+    // Without fields the null record ends 13 bytes after the identity fields; a field of
     // eleven letters makes it end 24 bytes later.
-    for (const Case &lCase : {Case{nullptr, 13}, Case{"ElevenChars", 5}}) {
+    for (const Case &lCase : {Case{nullptr, 6}, Case{"ElevenChars", 14}}) {
         StreamFolder lFolder;
         const std::string lPath = lFolder.File("footer.pqx");
+        const PqxFixedClockScope lClock;
         KPqxFile lFile;
         ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false));
         if (lCase.mField) {
@@ -166,7 +170,7 @@ TEST(PqxBinaryEncoding, FooterPadsToSixteenBytesAndEndsOnABoundary)
         const std::string lFooter = lListing.back();
         EXPECT_NE(lFooter.find(" padding=" + std::to_string(lCase.mPadding) + " distance=0 version=7200 "), std::string::npos)
             << lFooter;
-        const size_t lPaddingEnd = (lCase.mField ? 64 : 40) + (kPqxBinaryHeaderEnd - 27) + 16 + size_t(lCase.mPadding);
+        const size_t lPaddingEnd = kPqxBinaryBodyStart + (lCase.mField ? 37 : 13) + 16 + size_t(lCase.mPadding);
         EXPECT_EQ(lBytes.size(), lPaddingEnd + 144);
     }
 }

@@ -44,7 +44,7 @@ TEST(PqxFileCreate, CreatedFilesGetTheNativeExtensionUnlessTheyHaveItOrAreTempor
         const std::vector<std::string> lListing = PqxListing(lFolder.File(lWritten));
         ASSERT_GE(lListing.size(), 3u) << lWritten;
         EXPECT_EQ(lListing[1], "record /PQXHeaderExtension at=27 end=457 count=0 length=0 block");
-        EXPECT_EQ(lListing[lListing.size() - 2], "null 0 at=" + std::to_string(kPqxBinaryHeaderEnd)) << lWritten;
+        EXPECT_EQ(lListing[lListing.size() - 2], "null 0 at=" + std::to_string(kPqxBinaryBodyStart)) << lWritten;
         EXPECT_EQ(lListing.back().rfind("footer ", 0), 0u) << lWritten;
     }
 }
@@ -64,9 +64,9 @@ TEST(PqxFileCreate, CreatingOverAFileRemovesItAndItsDataFolderWithoutFollowingLi
     EXPECT_FALSE(fs::exists(lFolder.File("scene.pqd")));
     ASSERT_TRUE(lFile.ProjectClose());
     EXPECT_EQ(ReadFileBytes(lOutside), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
-    // The header extension to 470, the null record, the footer identifier, 13 bytes of padding
-    // and the footer.
-    EXPECT_EQ(fs::file_size(lFolder.File("scene.pqx")), kPqxBinaryHeaderEnd + 13 + 16 + 13 + 144);
+    // The header extension and the identity fields to 637, the null record, the footer
+    // identifier, 6 bytes of padding and the footer.
+    EXPECT_EQ(fs::file_size(lFolder.File("scene.pqx")), kPqxBinaryBodyStart + 13 + 16 + 6 + 144);
 }
 
 TEST(PqxFileCreate, FreshAndClosedFilesHoldTheDefaultState)
@@ -153,13 +153,14 @@ TEST(PqxFileCreate, AFileCreatedInMemoryEqualsTheSameFileOnDisk)
 
 TEST(PqxFileCreate, ARefusedWriteIsNoSpaceLeftAndStopsEveryLaterWrite)
 {
-    std::vector<unsigned char> lBlock(kPqxBinaryHeaderEnd + 37, 0xEE);
+    const size_t h = kPqxBinaryBodyStart;
+    std::vector<unsigned char> lBlock(h + 37, 0xEE);
     KPqxFile lFile;
     ASSERT_TRUE(lFile.ProjectCreateMemory(lBlock.data(), lBlock.size(), nullptr, true, false));
-    lFile.FieldWriteBegin("Model"); // 470 to 488
+    lFile.FieldWriteBegin("Model"); // h to h + 18
     lFile.FieldWriteEnd();
     EXPECT_EQ(lFile.GetLastErrorID(), -1);
-    lFile.FieldWriteBegin("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); // past 507
+    lFile.FieldWriteBegin("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); // past h + 37
     EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eNoSpaceLeftOnDevice);
     EXPECT_STREQ(lFile.GetLastErrorString(), "No space left on device");
     const int64_t lPosition = lFile.GetStreamPosition();
@@ -169,7 +170,6 @@ TEST(PqxFileCreate, ARefusedWriteIsNoSpaceLeftAndStopsEveryLaterWrite)
     EXPECT_EQ(lFile.GetStreamPosition(), lPosition);
     lFile.ProjectClose();
     // "Model" was patched when the next record began; that one never is.
-    const size_t h = kPqxBinaryHeaderEnd;
     EXPECT_EQ(std::vector<unsigned char>(lBlock.begin() + long(h), lBlock.begin() + long(h) + 4),
               (std::vector<unsigned char>{uint8_t((h + 18) & 0xFF), uint8_t((h + 18) >> 8), 0, 0}));
     EXPECT_EQ(std::vector<unsigned char>(lBlock.begin() + long(h) + 18, lBlock.begin() + long(h) + 30),

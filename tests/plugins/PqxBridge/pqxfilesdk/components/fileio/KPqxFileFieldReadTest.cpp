@@ -58,12 +58,16 @@ TEST(PqxFieldRead, TheNameTableIsSortedAndBlindToCase)
         w.FieldWriteIntField("model", 9);
     });
     ASSERT_TRUE(f.IsOpen());
-    // The header extension has its own block before the section (binary).
-    ASSERT_EQ(f->FieldGetCount(), 3);
-    EXPECT_STREQ(f->FieldGetName(0), "Model");
-    EXPECT_STREQ(f->FieldGetName(1), "Other");
-    EXPECT_STREQ(f->FieldGetName(2), "Values");
-    EXPECT_STREQ(f->FieldGetName(3), "");
+    // The header extension has its own block before the section, which starts with its
+    // identity fields (binary).
+    ASSERT_EQ(f->FieldGetCount(), 6);
+    EXPECT_STREQ(f->FieldGetName(0), "CreationTime");
+    EXPECT_STREQ(f->FieldGetName(1), "Creator");
+    EXPECT_STREQ(f->FieldGetName(2), "FileId");
+    EXPECT_STREQ(f->FieldGetName(3), "Model");
+    EXPECT_STREQ(f->FieldGetName(4), "Other");
+    EXPECT_STREQ(f->FieldGetName(5), "Values");
+    EXPECT_STREQ(f->FieldGetName(6), "");
     EXPECT_STREQ(f->FieldGetName(-1), "");
     EXPECT_EQ(f->FieldGetInstanceCount("Model"), 4);
 }

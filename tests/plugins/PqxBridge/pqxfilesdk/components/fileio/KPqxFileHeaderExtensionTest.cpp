@@ -99,9 +99,10 @@ TEST(PqxHeaderExtension, NoResolutionWithoutAModeAndAFileWithoutExtensionKeepsIt
     EXPECT_FALSE(lRead.mDefaultRenderResolution.mIsOK);
     lFile.ProjectClose();
 
+    // Its section has no identity fields, so it is not opened here.
     std::vector<unsigned char> lBare = PqxEmptyFile(6100);
     KPqxFile lOld(true);
-    ASSERT_TRUE(lOld.ProjectOpenMemory(lBare.data(), lBare.size(), nullptr, false, true, &lRead))
+    ASSERT_TRUE(lOld.ProjectOpenMemory(lBare.data(), lBare.size(), nullptr, false, false, &lRead))
         << lOld.GetLastErrorString();
     EXPECT_EQ(lOld.GetFileVersion(), 6100);
     lOld.ProjectClose();
@@ -288,7 +289,6 @@ TEST(PqxPassword, OneNodeIdPerSectionAndTheCheckUnlocksOnce)
     EXPECT_TRUE(lFile.IsPasswordStored());
     ASSERT_TRUE(lFile.ProjectClose());
     const std::vector<std::string> lListing = PqxListing(lPath);
-    const std::string lScrambled = KPqxFile::EncodePasswordText("secret");
     size_t lNodeIds = 0;
     for (const std::string &lLine : lListing)
         lNodeIds += lLine.rfind("record /NodeId ", 0) == 0 ? 1 : 0;
@@ -296,11 +296,64 @@ TEST(PqxPassword, OneNodeIdPerSectionAndTheCheckUnlocksOnce)
 
     KPqxFile lReader;
     EXPECT_TRUE(lReader.CheckPassword("anything")) << "no stored password";
-    lReader.SetStoredPassword(lScrambled.c_str());
+    lReader.SetVersion7(true);
+    ASSERT_TRUE(lReader.ProjectOpenFile(lPath.c_str(), nullptr, false, true)) << lReader.GetLastErrorString();
+    EXPECT_TRUE(lReader.IsPasswordStored());
     EXPECT_FALSE(lReader.CheckPassword("wrong"));
     EXPECT_TRUE(lReader.CheckPassword("secret"));
     // Once unlocked, nothing is compared any more.
     EXPECT_TRUE(lReader.CheckPassword("wrong"));
+    lReader.ProjectClose();
+}
+
+TEST(PqxPassword, TheStoredPasswordIsNodeIdElseParam2a)
+{
+    struct Case
+    {
+        bool mNodeId;
+        bool mParam2a;
+        const char *mRight;
+    };
+    const Case lCases[] = {{true, true, "secret"}, {false, true, "older"}, {false, false, nullptr}};
+    for (const Case &c : lCases) {
+        SCOPED_TRACE(testing::Message() << c.mNodeId << c.mParam2a);
+        StreamFolder lFolder;
+        const std::string lPath = lFolder.File("locked.pqx");
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false));
+        if (c.mParam2a)
+            lFile.FieldWriteStringField("Param2a", KPqxFile::EncodePasswordText("older").c_str());
+        if (c.mNodeId)
+            lFile.WritePasswordField("secret");
+        ASSERT_TRUE(lFile.ProjectClose());
+
+        KPqxFile lReader;
+        lReader.SetVersion7(true);
+        ASSERT_TRUE(lReader.ProjectOpenFile(lPath.c_str(), nullptr, false, true)) << lReader.GetLastErrorString();
+        EXPECT_EQ(lReader.IsPasswordStored(), c.mRight != nullptr);
+        if (c.mRight) {
+            EXPECT_FALSE(lReader.CheckPassword(std::string(c.mRight) == "secret" ? "older" : "secret"));
+            EXPECT_TRUE(lReader.CheckPassword(c.mRight));
+        }
+        // Reading the password left the cursors where they were.
+        EXPECT_TRUE(lReader.FieldReadBegin("FileId"));
+        lReader.ProjectClose();
+    }
+}
+
+TEST(PqxPassword, APasswordThatCannotBeStoredAsAStringIsNotWritten)
+{
+    // The scrambled form starts with the password's first byte XOR the start byte: zero here.
+    const char lPassword[] = {char(KPqxFileIdentityKeys::Current().mStartByte), 'x', '\0'};
+    ASSERT_EQ(KPqxFile::EncodePasswordText(lPassword)[0], '\0');
+    KPqxFile lFile(true);
+    ASSERT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false));
+    const int64_t lPosition = lFile.GetStreamPosition();
+    lFile.WritePasswordField(lPassword);
+    EXPECT_FALSE(lFile.IsPasswordStored());
+    EXPECT_EQ(lFile.GetStreamPosition(), lPosition);
+    EXPECT_EQ(lFile.GetLastErrorID(), -1);
+    lFile.ProjectClose();
 }
 
 namespace {
@@ -350,68 +403,6 @@ TEST(PqxPassword, KeyBlocksAreReproducibleWithAFixedSourceAndReadBack)
     ASSERT_TRUE(lDirect.WriteEncryptionKeyBlock(lOther));
     EXPECT_NE(std::memcmp(lOther, lWritten, 16), 0) << "the system source differs from the counting one";
     lDirect.ProjectClose();
-}
-
-TEST(PqxPassword, AnEncipheredFileNeedsItsCrcTrailer)
-{
-    StreamFolder lFolder;
-    const std::string lPath = lFolder.File("enciphered.pqx");
-    {
-        KPqxFile lFile;
-        ASSERT_TRUE(lFile.ProjectCreateDirect(lPath.c_str(), nullptr, 7100, true, true));
-        ASSERT_TRUE(lFile.WriteFileStart());
-        ASSERT_TRUE(lFile.WriteHeaderExtension(nullptr));
-        ASSERT_TRUE(lFile.ProjectClose());
-    }
-    {
-        KPqxFile lFile;
-        lFile.SetVersion7(true);
-        ASSERT_TRUE(lFile.ProjectOpenFile(lPath.c_str(), nullptr, false, false)) << lFile.GetLastErrorString();
-        EXPECT_TRUE(lFile.IsEncrypted());
-        EXPECT_FALSE(lFile.CheckEncryptedFile());
-        EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eCrcCheckFailed);
-        EXPECT_STREQ(lFile.GetLastErrorString(), "CRC check failed");
-        lFile.ProjectClose();
-    }
-    // Append the complemented CRC, most significant byte first.
-    std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-    uint32_t lCrc = 0;
-    {
-        KPqxStream *lPlain = KPqxFile::CreateStream();
-        ASSERT_TRUE(lPlain->OpenMemory(lBytes.data(), lBytes.size(), false));
-        KPqxCrcStream lStream(0, lPlain, eKPqxStreamReading, true);
-        lCrc = ~lStream.ComputeCrc();
-    }
-    for (int i = 3; i >= 0; --i)
-        lBytes.push_back(static_cast<unsigned char>(lCrc >> (8 * i)));
-    WriteFileBytes(lPath, lBytes);
-    KPqxFile lFile;
-    lFile.SetVersion7(true);
-    ASSERT_TRUE(lFile.ProjectOpenFile(lPath.c_str(), nullptr, false, false));
-    EXPECT_TRUE(lFile.CheckEncryptedFile()) << lFile.GetLastErrorString();
-    unsigned char lPeek[16];
-    const int64_t lPosition = lFile.GetStreamPosition();
-    // Only the trailer follows the header extension here.
-    EXPECT_EQ(lFile.PeekBytes16(lPeek), 4);
-    EXPECT_EQ(std::memcmp(lPeek, lBytes.data() + lBytes.size() - 4, 4), 0);
-    EXPECT_EQ(lFile.GetStreamPosition(), lPosition);
-    lFile.ProjectClose();
-}
-
-TEST(PqxFieldWrite, BeginningAFieldWhileOneIsOpenIsRefused)
-{
-    for (const bool lBinary : {true, false}) {
-        SCOPED_TRACE(lBinary ? "binary" : "text");
-        KPqxFile lFile(lBinary);
-        ASSERT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, lBinary, false));
-        lFile.FieldWriteBegin("Open");
-        const int64_t lPosition = lFile.GetStreamPosition();
-        lFile.FieldWriteBegin("Second");
-        EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eInvalidData);
-        EXPECT_STREQ(lFile.GetLastErrorString(), "Begin Field error last field not closed");
-        EXPECT_EQ(lFile.GetStreamPosition(), lPosition) << "nothing of the second field is written";
-        lFile.ProjectClose();
-    }
 }
 
 } // namespace pqxsdk_2012_0::test

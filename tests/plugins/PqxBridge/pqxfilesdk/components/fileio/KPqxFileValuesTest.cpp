@@ -38,13 +38,18 @@ private:
     KPqxFile mFile;
 };
 
-/// The listing lines that start with the prefix.
+/// The listing lines that start with the prefix, but for the header extension's and the
+/// section's identity fields.
 std::vector<std::string> LinesStarting(const std::vector<std::string> &pLines, const std::string &pPrefix)
 {
     std::vector<std::string> lFound;
-    for (const std::string &lLine : pLines)
-        if (lLine.rfind(pPrefix, 0) == 0 && lLine.find(" /PQXHeaderExtension") == std::string::npos)
+    for (const std::string &lLine : pLines) {
+        bool lOwn = lLine.find(" /PQXHeaderExtension") != std::string::npos;
+        for (const char *lIdentity : {" /FileId ", " /CreationTime ", " /Creator "})
+            lOwn = lOwn || lLine.find(lIdentity) != std::string::npos;
+        if (lLine.rfind(pPrefix, 0) == 0 && !lOwn)
             lFound.push_back(lLine);
+    }
     return lFound;
 }
 
@@ -58,7 +63,7 @@ TEST(PqxValueWriters, AnObjectNameIsStoredNameFirstAndTheRecordCountsItsValues)
     EXPECT_EQ(lFile->GetLastErrorID(), -1);
     StreamFolder lFolder;
     const std::vector<unsigned char> lBytes = lFile.CloseBytes();
-    const size_t h = kPqxBinaryHeaderEnd;
+    const size_t h = kPqxBinaryBodyStart;
     const unsigned char lRecord[] = {uint8_t((h + 39) & 0xFF), uint8_t((h + 39) >> 8), 0, 0, 2, 0,   0,   0,   21,  0,   0,   0,   5,   'M', 'o', 'd',
                                      'e', 'l', 'S', 11,  0,   0,   0,   'C', 'u', 'b', 'e', 0,   1,   'M',
                                      'o', 'd', 'e', 'l', 'I', 5,   0,   0,   0};
@@ -128,7 +133,7 @@ TEST(PqxValueWriters, BigEndianFilesStoreNumbersMostSignificantByteFirst)
     lFile->FieldWriteEnd();
     const std::vector<unsigned char> lBytes = lFile.CloseBytes();
     // "V" after the header: 13 + 1 bytes of header, then 'Y' 12 34 and 'i' with its header.
-    const long h = long(kPqxBinaryHeaderEnd);
+    const long h = long(kPqxBinaryBodyStart);
     ASSERT_GE(lBytes.size(), size_t(h) + 34);
     EXPECT_EQ(lBytes[22], 1);
     EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + h + 14, lBytes.begin() + h + 17), (std::vector<unsigned char>{'Y', 0x12, 0x34}));
@@ -189,7 +194,7 @@ TEST(PqxArrayWriters, ArraysAreDeflatedFromTheMinimumSizeAndNeverBelow1024Bytes)
 /// The deflated bytes of the first array of the file's only field "A".
 std::vector<unsigned char> FirstArrayData(const std::vector<unsigned char> &pFile)
 {
-    const size_t lLengthAt = kPqxBinaryHeaderEnd + 14 + 1 + 8;
+    const size_t lLengthAt = kPqxBinaryBodyStart + 14 + 1 + 8;
     uint32_t lLength = 0;
     if (pFile.size() < lLengthAt + 4)
         return {};
@@ -290,7 +295,7 @@ TEST(PqxArrayWriters, RefusedArrayWritesSayWhy)
 
 TEST(PqxArrayWriters, ASinkThatTakesLessLeavesTheBytesWrittenInTheHeader)
 {
-    const size_t h = kPqxBinaryHeaderEnd;
+    const size_t h = kPqxBinaryBodyStart;
     std::vector<unsigned char> lBlock(h + 173, 0xEE);
     KPqxFile lFile;
     lFile.SetVersion7(true);

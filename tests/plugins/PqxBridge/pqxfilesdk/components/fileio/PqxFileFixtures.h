@@ -80,6 +80,11 @@ inline size_t PqxTextHeaderExtensionEnd(const std::string &pText, size_t pAt)
 /// Where section 0 starts in a binary file created with a header extension without camera
 /// resolution: the file start, the header extension's record and its null record.
 constexpr size_t kPqxBinaryHeaderEnd = 470;
+/// The identity fields that start every binary section: "FileId" (40 bytes), "CreationTime"
+/// (53 with an ordinary date) and "Creator" (74).
+constexpr size_t kPqxIdentitySize = 40 + 53 + 74;
+/// Where the fields written into section 0 begin in such a file.
+constexpr size_t kPqxBinaryBodyStart = kPqxBinaryHeaderEnd + kPqxIdentitySize;
 
 /// Makes a little-endian binary file say it holds the version: in its file start and in its
 /// header extension's "PQXVersion" when it has one.

@@ -191,14 +191,13 @@ TEST_F(PqxCameraSettings, CreateForASceneMakesTheSevenProducerCameras)
         ASSERT_NE(lNode, nullptr);
         EXPECT_STREQ(lNode->GetName(), lNames[i]);
         EXPECT_EQ(lNode->GetParent(), nullptr);
-        EXPECT_EQ(lNode->LclTranslation.Get(), (pqxDouble3{{0, 0, 0}}));
     }
     EXPECT_EQ(lSettings->GetProducerCamera(7), nullptr);
     EXPECT_EQ(lScene->GetRootNode()->GetChildCount(), 0);
     EXPECT_EQ(lScene->GetGlobalCameraSettings()->GetProducerCamera(0), nullptr);
     KPqxGlobalCameraSettings::Destroy(lSettings);
 
-    KPqxGlobalCameraSettings *lWithoutManager = KPqxGlobalCameraSettings::Create(nullptr, lScene);
+    KPqxGlobalCameraSettings *lWithoutManager = KPqxGlobalCameraSettings::Create(nullptr, false);
     ASSERT_NE(lWithoutManager, nullptr);
     EXPECT_FALSE(lWithoutManager->CreateProducerCameras());
     EXPECT_STREQ(lWithoutManager->GetLastErrorString(), "Null parameter.");

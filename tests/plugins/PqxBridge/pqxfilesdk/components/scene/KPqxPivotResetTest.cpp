@@ -293,12 +293,13 @@ TEST_F(PqxPivotReset, TheConverterLeavesAnUnchangedTransformWithItsMessage)
     // A slot within 1e-6 of the identity stays the identity.
     KPqxAffineMatrix lNearly;
     lNearly.At(3, 0) = 1e-7;
-    lConverter.SetSourceMatrix(KPqxAnimCurveFilterMatrixConverter::eRotationPivot, lNearly);
-    EXPECT_TRUE(lConverter.IsSourceIdentity(KPqxAnimCurveFilterMatrixConverter::eRotationPivot));
+    lConverter.SetSourceMatrix(KPqxAnimCurveFilterMatrixConverter::RotationPivot, lNearly);
+    EXPECT_TRUE(lConverter.GetSourceSet().IsIdentity(KPqxAnimCurveFilterMatrixConverter::RotationPivot));
     EXPECT_FALSE(lConverter.ApplyToTransformCurveNodes(lT, lT, lT));
     lConverter.SetForceApply(true);
     EXPECT_FALSE(lConverter.ApplyToTransformCurveNodes(lT, nullptr, lT));
-    EXPECT_STREQ(lConverter.GetLastErrorString(), "MatrixConverter, Missing curve.");
+    EXPECT_STREQ(lConverter.GetLastErrorString(), "MatrixConverter, No key were changed by filter.")
+        << "a missing node leaves no message of its own";
 }
 
 // ----- whole runs -----
@@ -479,15 +480,17 @@ TEST_F(PqxPivotReset, InEveryStackTheGeometryMovesOnceAndTheCorrectionCountsOnce
     ASSERT_NE(lFirst, nullptr);
     KPqxAnimCurve *lX = lFirst->CreateCurve(0);
     ASSERT_NE(lX, nullptr);
+    KTime lSecond;
+    lSecond.SetSeconds(1.0);
     lX->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 1.0f));
-    lX->AddKey(KTime(100), KPqxAnimCurveKey(KTime(100), 4.0f));
+    lX->AddKey(lSecond, KPqxAnimCurveKey(lSecond, 4.0f));
 
     // The points as the node placed them: the geometric transform (scaled, turned about X,
     // moved), then the node's own.
     const Eigen::Matrix4d lGeometric = RowScaling(KPqxVector4(2, 2, 2, 0)) * RowTurn(KPqxVector4(90, 0, 0, 0)) *
                                        RowTranslation(KPqxVector4(0, 0, 5, 0));
-    // The static values: the keys of the first stack take the correction on their own.
-    const KTime lStatic(KTime::kInfinite);
+    // At the first key: the keys of the first stack take the correction on their own.
+    const KTime lStatic(0);
     const Eigen::Matrix4d lGlobal = GlobalOf(*lNode, lStatic);
     std::vector<Eigen::RowVector4d> lPlaced;
     for (const Eigen::RowVector4d &p : PointsOf(*lMesh))
@@ -502,12 +505,16 @@ TEST_F(PqxPivotReset, InEveryStackTheGeometryMovesOnceAndTheCorrectionCountsOnce
     const std::vector<Eigen::RowVector4d> lPoints = PointsOf(*lMesh);
     for (size_t i = 0; i < lPoints.size(); ++i)
         EXPECT_LE((lPoints[i] * GlobalOf(*lNode, lStatic) - lPlaced[i]).cwiseAbs().maxCoeff(), 1e-9) << "point " << i;
-    // The rotation offset (2, 0, 0) reaches the first stack's keys once; every stack holds the
-    // converted values.
-    ASSERT_EQ(lX->GetKeyCount(), 2);
-    EXPECT_FLOAT_EQ(lX->GetKeyValue(0), 3.0f);
-    EXPECT_FLOAT_EQ(lX->GetKeyValue(1), 6.0f);
-    const KPqxVector4 lConverted = Vector(lNode->LclTranslation);
+    // The rotation offset (2, 0, 0) reaches the first stack's curve once, now sampled at the
+    // frame rate; every stack holds the converted values.
+    EXPECT_EQ(lX->GetKeyCount(), 31);
+    // The pivot (0, 1, 0) turned by 30 degrees about Z moves the keys by 0.5 as well.
+    EXPECT_NEAR(lX->Evaluate(KTime(0)), 3.5f, 1e-5);
+    EXPECT_NEAR(lX->Evaluate(lSecond), 6.5f, 1e-5);
+    // The other stacks hold the values at rest converted, without the correction: X as the
+    // first key, Y and Z as the channels of the first stack.
+    KPqxVector4 lConverted = Vector(lNode->LclTranslation);
+    lConverted[0] = lX->Evaluate(KTime(0));
     for (const char *lName : {"two", "three"}) {
         KPqxAnimCurveNode *lOther = lNode->LclTranslation.GetCurveNode(false, lName);
         ASSERT_NE(lOther, nullptr) << lName;

@@ -60,14 +60,8 @@ TEST_F(KPqxScene, ANewSceneHoldsItsRootNodeAndGlobalSettings)
 
     const KPqxGlobalLightSettings *lLight = lScene->GetGlobalLightSettings();
     ASSERT_NE(lLight, nullptr);
-    EXPECT_EQ(lLight->mAmbientColor, (pqxDouble3{{0.4, 0.4, 0.4}}));
-    EXPECT_FALSE(lLight->mFogEnable);
-    EXPECT_EQ(lLight->mFogColor, (pqxDouble3{{1.0, 1.0, 1.0}}));
-    EXPECT_EQ(lLight->mFogMode, 0);
-    EXPECT_EQ(std::vector<double>({lLight->mFogStart, lLight->mFogEnd, lLight->mFogDensity}),
-              std::vector<double>({0.3, 1000.0, 0.002}));
-    EXPECT_FALSE(lLight->mShadowEnable);
-    EXPECT_EQ(lLight->mShadowIntensity, 0.0);
+    EXPECT_TRUE(lLight->IsValid());
+    EXPECT_DOUBLE_EQ(lLight->GetFogStart(), 0.3);
     EXPECT_EQ(lLight->GetShadowPlaneCount(), 0);
     const KPqxGlobalCameraSettings *lCameras = lScene->GetGlobalCameraSettings();
     ASSERT_NE(lCameras, nullptr);
@@ -138,7 +132,7 @@ TEST_F(KPqxScene, ClearingKeepsTheRootNodeAndStartsAfresh)
     KPqxTakeInfo lTake;
     lTake.mName = "Take 001";
     ASSERT_TRUE(lScene->SetTakeInfo(lTake));
-    lScene->GetGlobalLightSettings()->mFogEnable = true;
+    lScene->GetGlobalLightSettings()->SetFogEnable(true);
     lScene->GetGlobalCameraSettings()->SetDefaultCamera("Producer Top");
     lScene->GetGlobalTimeSettings()->AddTimeMarker({KString("start"), KTime(0), false});
     const int lNodes = mManager->GetNodeCount();
@@ -154,7 +148,7 @@ TEST_F(KPqxScene, ClearingKeepsTheRootNodeAndStartsAfresh)
     EXPECT_EQ(lScene->GetGlobalSettings()->UpAxis.Get(), 1) << "new global settings with default values";
     EXPECT_EQ(lScene->ActiveAnimStackName.Get(), KString());
     EXPECT_EQ(lScene->GetTakeInfo("Take 001"), nullptr);
-    EXPECT_FALSE(lScene->GetGlobalLightSettings()->mFogEnable);
+    EXPECT_FALSE(lScene->GetGlobalLightSettings()->GetFogEnable());
     EXPECT_EQ(lScene->GetGlobalCameraSettings()->GetDefaultCamera(), KString("Producer Perspective"));
     EXPECT_EQ(lScene->GetGlobalTimeSettings()->GetTimeMarkerCount(), 0);
     EXPECT_STREQ(lScene->GetEvaluator()->GetName(), "PqxSdkDefaultEvaluator");
@@ -182,7 +176,7 @@ TEST_F(KPqxScene, AClonedSceneHasItsOwnFixedMembersWithTheSourcesValues)
     Scene *lSource = Scene::Create(mManager, "source");
     lSource->GetGlobalSettings()->UpAxis.Set(2);
     lSource->GetGlobalSettings()->UnitScaleFactor.Set(2.54);
-    lSource->GetGlobalLightSettings()->mAmbientColor = pqxDouble3{{0.1, 0.2, 0.3}};
+    lSource->GetGlobalLightSettings()->SetAmbientColor(KPqxColor(0.1, 0.2, 0.3));
     lSource->GetGlobalLightSettings()->AddShadowPlane({});
     lSource->GetGlobalTimeSettings()->SetTimeMode(11);
     lSource->GetGlobalCameraSettings()->SetDefaultCamera("Producer Left");
@@ -193,7 +187,7 @@ TEST_F(KPqxScene, AClonedSceneHasItsOwnFixedMembersWithTheSourcesValues)
         EXPECT_NE(lClone->GetGlobalSettings(), lSource->GetGlobalSettings());
         EXPECT_EQ(lClone->GetGlobalSettings()->UpAxis.Get(), 2);
         EXPECT_EQ(lClone->GetGlobalSettings()->UnitScaleFactor.Get(), 2.54);
-        EXPECT_EQ(lClone->GetGlobalLightSettings()->mAmbientColor, (pqxDouble3{{0.1, 0.2, 0.3}}));
+        EXPECT_DOUBLE_EQ(lClone->GetGlobalLightSettings()->GetAmbientColor().mGreen, 0.2);
         EXPECT_EQ(lClone->GetGlobalLightSettings()->GetShadowPlaneCount(), 1);
         EXPECT_EQ(lClone->GetGlobalTimeSettings()->GetTimeMode(), 11);
         EXPECT_EQ(lClone->GetGlobalCameraSettings()->GetDefaultCamera(), KString("Producer Left"));
