@@ -1,7 +1,10 @@
 // Arbitrary bytes opened as a native container with a time-warp set of a few nodes installed:
 // every top-level "Channel" field is read as a new curve-node tree, which is written to a memory
-// file and read again. The second reading must equal the first; a crash, a sanitizer report, a
-// leak or a hang is a finding too.
+// file and read again, twice. The second reading must equal the first but for user names: fields
+// repeated in the input merge into one node, and a layer channel read before its node's channel
+// of the same name keeps its own user name, where the stored form reads the channel first. The
+// third reading must equal the second whole. A crash, a sanitizer report, a leak or a hang is a
+// finding too.
 #include "animation/KFCurve.h"
 #include "animation/KFCurveKeyAttribute.h"
 #include "animation/KFCurveLibrary.h"
@@ -11,6 +14,7 @@
 #include "fileio/KPqxFile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,11 +23,14 @@ using namespace pqxsdk_2012_0;
 
 namespace {
 
-void Expect(bool pCondition)
+/// Stops with the line of the check that failed.
+void Fail(int pLine, const char *pWhat)
 {
-    if (!pCondition)
-        std::abort();
+    std::fprintf(stderr, "curve channels differ after the rereading (line %d): %s\n", pLine, pWhat);
+    std::abort();
 }
+
+#define Expect(pCondition) ((pCondition) ? void() : Fail(__LINE__, #pCondition))
 
 void ExpectSameCurve(const KFCurve *pFirst, const KFCurve *pSecond)
 {
@@ -43,23 +50,23 @@ void ExpectSameCurve(const KFCurve *pFirst, const KFCurve *pSecond)
     }
 }
 
-/// Names, layers, curves and time warps down the children and the layer chain (types are not
-/// stored: nodes read as new have none).
-void ExpectSameNode(const KFCurveNode *pFirst, const KFCurveNode *pSecond)
+/// Names, user names (when asked), layers, curves and time warps down the children and the layer
+/// chain (types are not stored: nodes read as new have none).
+void ExpectSameNode(const KFCurveNode *pFirst, const KFCurveNode *pSecond, bool pUserNames)
 {
     Expect(pSecond != nullptr);
     Expect(std::strcmp(pFirst->GetName(), pSecond->GetName()) == 0);
-    Expect(std::strcmp(pFirst->GetUserName(), pSecond->GetUserName()) == 0);
+    Expect(!pUserNames || std::strcmp(pFirst->GetUserName(), pSecond->GetUserName()) == 0);
     Expect(pFirst->GetLayerId() == pSecond->GetLayerId());
     Expect(pFirst->GetLayerType() == pSecond->GetLayerType());
     Expect(pFirst->GetTimeWarp() == pSecond->GetTimeWarp());
     ExpectSameCurve(pFirst->GetCurve(), pSecond->GetCurve());
     Expect(pFirst->GetChildCount() == pSecond->GetChildCount());
     for (int i = 0; i < pFirst->GetChildCount(); ++i)
-        ExpectSameNode(pFirst->GetChild(i), pSecond->GetChild(i));
+        ExpectSameNode(pFirst->GetChild(i), pSecond->GetChild(i), pUserNames);
     Expect((pFirst->GetNextLayer() != nullptr) == (pSecond->GetNextLayer() != nullptr));
     if (pFirst->GetNextLayer())
-        ExpectSameNode(pFirst->GetNextLayer(), pSecond->GetNextLayer());
+        ExpectSameNode(pFirst->GetNextLayer(), pSecond->GetNextLayer(), pUserNames);
 }
 
 /// The tree written to a binary memory file and read back; null when nothing could be read.
@@ -117,7 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
             break;
         KFCurveNode *lAgain = Reread(*lTree);
         Expect(lAgain != nullptr);
-        ExpectSameNode(lTree, lAgain);
+        ExpectSameNode(lTree, lAgain, false);
+        KFCurveNode *lThird = Reread(*lAgain);
+        Expect(lThird != nullptr);
+        ExpectSameNode(lAgain, lThird, true);
+        KFCurveNodeDestroy(lThird);
         KFCurveNodeDestroy(lAgain);
         KFCurveNodeDestroy(lTree);
     }
