@@ -222,12 +222,15 @@ void WriteAxes(KFCurveNode *, KPqxFile &pFile)
         WriteBlockField(pFile, "Channel", lAxis);
 }
 
-/// Makes a file written as version 7100 say it holds the version (binary: its start and header
-/// extension; text: its header line and header extension).
+/// Makes a one-section file written as version 7100 say it holds the version (binary: its start,
+/// header extension and section footer, whose version word lies 140 bytes before the end; text:
+/// its header line and header extension).
 void SayVersion(std::vector<unsigned char> &pBytes, bool pBinary, int pVersion)
 {
     if (pBinary) {
         PqxPatchVersion(pBytes, pVersion);
+        for (size_t i = 0; i < 4 && pBytes.size() >= 140; ++i)
+            pBytes[pBytes.size() - 140 + i] = static_cast<unsigned char>(uint32_t(pVersion) >> (8 * i));
         return;
     }
     std::string lText(pBytes.begin(), pBytes.end());
