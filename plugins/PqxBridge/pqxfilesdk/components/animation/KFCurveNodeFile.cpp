@@ -72,11 +72,8 @@ bool KFCurveNode::WriteToFile(KPqxFile *pFile, bool pDefaultsOnly, bool pShortNa
     const char lShortName[2] = {lLetter, 0};
     pFile->FieldWriteString(lLetter ? lShortName : GetName());
     pFile->FieldWriteBlockBegin();
-    if (!pNoUserName && std::strcmp(GetUserName(), GetName()) != 0) {
-        pFile->FieldWriteBegin("UserName");
-        pFile->FieldWriteString(GetUserName());
-        pFile->FieldWriteEnd();
-    }
+    if (!pNoUserName && std::strcmp(GetUserName(), GetName()) != 0)
+        pFile->FieldWriteStringField("UserName", GetUserName());
     int lWarpId = 0;
     if (mTimeWarp && FindTimeWarpId(mTimeWarp, lWarpId))
         pFile->FieldWriteIntField("TimeWarpID", lWarpId);
