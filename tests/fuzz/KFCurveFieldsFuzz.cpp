@@ -1,15 +1,16 @@
-// libFuzzer target of the curve fields of the native file: arbitrary bytes are decoded into a
-// field tree of the in-memory file (binary or ASCII, any field names of curves, typed values
-// and arrays of any length) and read as a curve. Every key read must hold an attribute record
-// and follow the previous key in time; the curve is evaluated, written and read back. A crash,
-// a sanitizer report, a leak or a hang is a finding.
-#include "KFCurveFieldsFuzzCodec.h"
+// libFuzzer target of the curve fields of the native file: arbitrary bytes are opened as a
+// native file (binary or text) and its main section read as a curve. Every key read must hold
+// an attribute record and follow the previous key in time; the curve is evaluated, written into
+// a new file and read back from it. A crash, a sanitizer report, a leak or a hang is a finding.
+#include "PqxMemoryFile.h"
 
 #include "animation/KFCurve.h"
 #include "animation/KFCurveFileFields.h"
 #include "animation/KFCurveLibrary.h"
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 using namespace pqxsdk_2012_0;
 
@@ -34,8 +35,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
 {
-    const std::unique_ptr<KPqxFile> lFile = fuzz::DecodeCurveFile(pData, iSize);
-    if (!lFile)
+    const std::unique_ptr<KPqxFile> lFile = std::make_unique<KPqxFile>();
+    if (!fuzz::OpenPqxMemory(*lFile, pData, iSize))
         return 0;
     KFCurve *lCurve = KFCurveReadNew(lFile.get(), false, true);
     if (!lCurve)
@@ -51,12 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
         }
     }
     for (int lVersion : {4008, 4005}) {
-        KPqxFile lOut(lFile->IsBinary());
+        KPqxFile lOut;
+        if (!fuzz::CreatePqxMemory(lOut, lFile->IsBinary()))
+            break;
         lCurve->WriteToFile(&lOut, false, true, lVersion);
+        const std::vector<uint8_t> lBytes = fuzz::ClosePqxMemory(lOut);
+        KPqxFile lIn;
         KFCurve *lRead = KFCurve::Create();
         if (!lRead)
             break;
-        lRead->ReadFromFile(&lOut, false, true);
+        if (fuzz::OpenPqxMemory(lIn, lBytes.data(), lBytes.size()))
+            lRead->ReadFromFile(&lIn, false, true);
         CheckCurveKeys(*lRead);
         KFCurve::Destroy(lRead);
     }

@@ -1,6 +1,6 @@
 // Writes the seed corpus of the curve-fields target into the folder given as the argument: the
-// fields the writer produces for seeded random curves, in both encodings and every key layout.
-#include "KFCurveFieldsFuzzCodec.h"
+// files the writer produces for seeded random curves, in both encodings and every key layout.
+#include "PqxMemoryFile.h"
 
 #include "animation/KFCurve.h"
 #include "animation/KFCurveLibrary.h"
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace pqxsdk_2012_0;
 
@@ -40,9 +41,11 @@ int main(int argc, char **argv)
         lCurve->SetPostExtrapolationCount(int(lRandom() % 3));
         for (int lVersion : {4008, 4007, 4006, 4005, 4004, 3000}) {
             for (bool lBinary : {true, false}) {
-                KPqxFile lFile(lBinary);
+                KPqxFile lFile;
+                if (!fuzz::CreatePqxMemory(lFile, lBinary))
+                    return 1;
                 lCurve->WriteToFile(&lFile, false, true, lVersion);
-                const std::vector<uint8_t> lBytes = fuzz::EncodeCurveFile(lFile);
+                const std::vector<uint8_t> lBytes = fuzz::ClosePqxMemory(lFile);
                 std::ofstream lOut(lFolder / ("curve" + std::to_string(lWritten++) + ".bin"), std::ios::binary);
                 lOut.write(reinterpret_cast<const char *>(lBytes.data()), std::streamsize(lBytes.size()));
                 if (!lOut)

@@ -44,7 +44,7 @@ Seed WriteSeed(bool pBinary, bool pCompression)
     lFile.FieldWriteEnd();
     lFile.FieldWriteBegin("Name");
     lFile.FieldWriteString("say \"hi\"\n");
-    lFile.FieldWriteChar('c');
+    lFile.FieldWriteCharacter('c');
     lFile.FieldWriteDouble(0.25);
     lFile.FieldWriteLong(-5);
     lFile.FieldWriteRaw("raw", 3);

@@ -2,11 +2,13 @@
 // A manager for a test, with counting memory handlers, and a test class with two properties and
 // their defaults: it records the force flag of each construction.
 #include "core/manager/KPqxSdkManager.h"
+#include "core/memory/KPqxMemory.h"
 #include "core/objects/KPqxObject.h"
 #include "core/values/KPqxDataType.h"
 
 #include "CountingMemory.h"
 
+#include <memory>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -51,6 +53,15 @@ protected:
     template <typename T>
     friend void KPqxDelete(T *);
 };
+
+/// An object of the SDK's allocator, ended with `KPqxDelete`.
+template <typename T>
+struct Deleter
+{
+    void operator()(T *pObject) const { KPqxDelete(pObject); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Deleter<T>>;
 
 class ManagedObjects : public CountingMemory
 {

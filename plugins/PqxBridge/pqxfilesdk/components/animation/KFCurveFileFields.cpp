@@ -2,6 +2,7 @@
 
 #include "fileio/KPqxFile.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -51,7 +52,7 @@ void WriteExtrapolationBlock(KPqxFile &pFile, const char *pName, int pType, int 
         return;
     pFile.FieldWriteBegin(pName);
     pFile.FieldWriteBlockBegin();
-    pFile.FieldWriteCharField("Type", ExtrapolationLetter(pType));
+    pFile.FieldWriteCharacterField("Type", ExtrapolationLetter(pType));
     pFile.FieldWriteIntField("Repetition", pCount);
     pFile.FieldWriteBlockEnd();
     pFile.FieldWriteEnd();
@@ -65,7 +66,7 @@ bool ReadExtrapolationBlock(KPqxFile &pFile, const char *pName, int &pOutType, i
     pOutType = 0;
     pOutCount = 0;
     if (pFile.FieldReadBlockBegin()) {
-        pOutType = ExtrapolationFromLetter(pFile.FieldReadCharField("Type", '0'));
+        pOutType = ExtrapolationFromLetter(pFile.FieldReadCharacterField("Type", '0'));
         pOutCount = pFile.FieldReadIntField("Repetition", 0);
         pFile.FieldReadBlockEnd();
     }
@@ -130,13 +131,13 @@ void KFCurve::WriteKeyArrays(KPqxFile *pFile, int pKeyVersion)
         lRuns.push_back(1);
     }
     pFile->FieldWriteBegin("KeyTime");
-    pFile->FieldWriteInt64Array(mKeyCount, lTimes.data());
+    pFile->FieldWriteLongArray(mKeyCount, lTimes.data());
     pFile->FieldWriteEnd();
     pFile->FieldWriteBegin("KeyValueFloat");
     pFile->FieldWriteFloatArray(mKeyCount, lValues.data());
     pFile->FieldWriteEnd();
     pFile->FieldWriteBegin("KeyAttrFlags");
-    pFile->FieldWriteUIntArray(int(lFlags.size()), lFlags.data());
+    pFile->FieldWriteUnsignedIntArray(int(lFlags.size()), lFlags.data());
     pFile->FieldWriteEnd();
     pFile->WriteComment(s_pOptimizedDataComment);
     pFile->FieldWriteBegin("KeyAttrDataFloat");
@@ -154,7 +155,7 @@ void KFCurve::WriteKeyArrays(KPqxFile *pFile, int pKeyVersion)
     }
     pFile->FieldWriteEnd();
     pFile->FieldWriteBegin("KeyAttrRefCount");
-    pFile->FieldWriteUIntArray(int(lRuns.size()), lRuns.data());
+    pFile->FieldWriteUnsignedIntArray(int(lRuns.size()), lRuns.data());
     pFile->FieldWriteEnd();
 }
 
@@ -184,7 +185,7 @@ bool KFCurve::ReadFieldsFromDefault(KPqxFile *pFile, bool pOnlyDefault, bool pCo
         ReadKeyArrays(pFile, lKeyVersion);
     if (pColor && pFile->FieldReadBegin("Color")) {
         float lColor[3] = {mColor[0], mColor[1], mColor[2]};
-        for (int c = 0; c < 3 && pFile->GetRemainingValueCount() > 0; ++c)
+        for (int c = 0; c < 3 && pFile->FieldReadGetRemain() > 0; ++c)
             lColor[c] = float(pFile->FieldReadDouble());
         pFile->FieldReadEnd();
         SetColor(lColor);
@@ -227,8 +228,8 @@ void KFCurve::ReadKeyArrays(KPqxFile *pFile, int pKeyVersion)
     if (!pFile->FieldReadBegin("KeyTime"))
         return;
     int lTimeCount = 0;
-    const int64_t *lTimeItems = pFile->FieldReadInt64Array(lTimeCount);
-    if (!lTimeItems)
+    const int64_t *lTimeItems = pFile->FieldReadLongArray(lTimeCount);
+    if (lTimeCount == 0)
         SetDamagedField(*pFile);
     const std::vector<int64_t> lTimes(lTimeItems, lTimeItems + lTimeCount);
     pFile->FieldReadEnd();
@@ -257,18 +258,24 @@ void KFCurve::ReadKeyArrays(KPqxFile *pFile, int pKeyVersion)
     std::vector<uint32_t> lFlags, lWords, lRuns;
     if (pFile->FieldReadBegin("KeyAttrFlags")) {
         int n = 0;
-        if (const uint32_t *lItems = pFile->FieldReadUIntArray(n))
+        if (const uint32_t *lItems = pFile->FieldReadUnsignedIntArray(n))
             lFlags.assign(lItems, lItems + n);
         pFile->FieldReadEnd();
     }
     if (pFile->FieldReadBegin("KeyAttrDataFloat")) {
         int n = 0;
-        if (pFile->IsBinary() || pKeyVersion == 4007) {
+        if (pFile->IsBinary()) {
             if (const float *lItems = pFile->FieldReadFloatArray(n)) {
                 lWords.resize(size_t(n));
                 if (n > 0)
                     std::memcpy(lWords.data(), lItems, size_t(n) * sizeof(uint32_t));
             }
+        } else if (pKeyVersion == 4007) {
+            // The words' float texts read as doubles: a float reading would make the tiny and
+            // denormal floats among the words zeros.
+            const double *lItems = pFile->FieldReadDoubleArray(n);
+            for (int i = 0; i < n; ++i)
+                lWords.push_back(std::bit_cast<uint32_t>(float(lItems[i])));
         } else if (const int32_t *lItems = pFile->FieldReadIntArray(n)) {
             lWords.resize(size_t(n));
             if (n > 0)
@@ -278,7 +285,7 @@ void KFCurve::ReadKeyArrays(KPqxFile *pFile, int pKeyVersion)
     }
     if (pFile->FieldReadBegin("KeyAttrRefCount")) {
         int n = 0;
-        if (const uint32_t *lItems = pFile->FieldReadUIntArray(n))
+        if (const uint32_t *lItems = pFile->FieldReadUnsignedIntArray(n))
             lRuns.assign(lItems, lItems + n);
         pFile->FieldReadEnd();
     }

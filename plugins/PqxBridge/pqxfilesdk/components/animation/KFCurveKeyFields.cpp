@@ -32,7 +32,7 @@ void PerKeyWriteWeightPart(KPqxFile &pFile, const KA &pAttribute)
 {
     const bool lRight = (pAttribute.mFlags & KA::eRightWeighted) != 0;
     const bool lNextLeft = (pAttribute.mFlags & KA::eNextLeftWeighted) != 0;
-    pFile.FieldWriteChar(lRight ? (lNextLeft ? 'a' : 'r') : (lNextLeft ? 'l' : 'n'));
+    pFile.FieldWriteCharacter(lRight ? (lNextLeft ? 'a' : 'r') : (lNextLeft ? 'l' : 'n'));
     if (lRight)
         pFile.FieldWriteDouble(double(pAttribute.GetFixed(2)) / 9999.0);
     if (lNextLeft)
@@ -49,7 +49,7 @@ char PerKeyClampLetter4006(uint32_t pFlags)
 
 void PerKeyReadWeightPart(KPqxFile &pFile, KA &pAttribute)
 {
-    const char lLetter = pFile.FieldReadChar();
+    const char lLetter = pFile.FieldReadCharacter();
     uint32_t lBits = 0;
     if (lLetter == 'a')
         lBits = KA::eWeightedMask;
@@ -122,7 +122,7 @@ void PerKeyReadTcb(KPqxFile &pFile, KA &pKey)
 /// The clamp letter of versions 4005 on; false for a letter outside the version's list.
 bool PerKeyReadClamp(KPqxFile &pFile, int pKeyVersion, KA &pAttribute)
 {
-    const char lLetter = pFile.FieldReadChar();
+    const char lLetter = pFile.FieldReadCharacter();
     uint32_t lBits = 0;
     if (lLetter == 'c')
         lBits = KA::eTangentClamp;
@@ -141,7 +141,7 @@ bool PerKeyReadCubic(KPqxFile &pFile, int v, std::vector<PerKeyParsed> &pKeys, s
 {
     KA &lKey = pKeys[k].mAttribute;
     KA *lPrevious = k > 0 ? &pKeys[k - 1].mAttribute : nullptr;
-    const char lLetter = pFile.IsBinary() && pFile.PeekValueType() != 'C' ? 'a' : pFile.FieldReadChar();
+    const char lLetter = pFile.IsBinary() && pFile.FieldReadGetType() != 'C' ? 'a' : pFile.FieldReadCharacter();
     uint32_t lMode = 0;
     switch (lLetter) {
     case 'a':
@@ -218,7 +218,7 @@ void PerKeyReadLegacyCubic(KPqxFile &pFile, char pLetter, std::vector<PerKeyPars
         lKey.mFlags |= KA::eTangentTcb;
         PerKeyReadTcb(pFile, lKey);
     } else {
-        lTangent = pFile.FieldReadChar();
+        lTangent = pFile.FieldReadCharacter();
         if (lTangent == 'A' || lTangent == 'a') {
             lKey.mFlags |= KA::eTangentAuto;
         } else if (lTangent == 'B' || lTangent == 'b') {
@@ -258,25 +258,25 @@ void KFCurve::WriteKeysPerKey(KPqxFile *pFile, int v)
         pFile->FieldWriteDouble(lSlot.mValue);
         switch (lKey.GetInterpolation()) {
         case KA::eInterpolationConstant:
-            pFile->FieldWriteChar('C');
-            pFile->FieldWriteChar((lKey.mFlags & kPerKeyConstantNext) ? 'n' : 's');
+            pFile->FieldWriteCharacter('C');
+            pFile->FieldWriteCharacter((lKey.mFlags & kPerKeyConstantNext) ? 'n' : 's');
             continue;
         case KA::eInterpolationLinear:
-            pFile->FieldWriteChar('L');
+            pFile->FieldWriteCharacter('L');
             continue;
         case KA::eInterpolationCubic:
-            pFile->FieldWriteChar('U');
+            pFile->FieldWriteCharacter('U');
             break;
         default:
             continue;
         }
         const uint32_t lMode = lKey.GetTangentMode();
         if (lMode == KA::eTangentTcb) {
-            pFile->FieldWriteChar('t');
+            pFile->FieldWriteCharacter('t');
             for (int d = 0; d < 3; ++d)
                 pFile->FieldWriteDouble(lKey.GetRawData(d));
         } else if (lMode == KA::eTangentUser || lMode == (KA::eTangentUser | KA::eTangentBreak)) {
-            pFile->FieldWriteChar(lMode == KA::eTangentUser ? 's' : 'b');
+            pFile->FieldWriteCharacter(lMode == KA::eTangentUser ? 's' : 'b');
             pFile->FieldWriteDouble(lKey.mData[0]);
             pFile->FieldWriteDouble(lKey.mData[1]);
             // The reader expects the weight part from version 4002 on only.
@@ -287,34 +287,34 @@ void KFCurve::WriteKeysPerKey(KPqxFile *pFile, int v)
                 const bool lLeftSet = i > 0 ? Slot(i - 1).mAttribute->mData[1] != 0.0f : false;
                 const KA *lNext = i + 1 < mKeyCount ? Slot(i + 1).mAttribute : nullptr;
                 if (lKey.mData[0] != 0.0f || lLeftSet) {
-                    pFile->FieldWriteChar((lKey.mFlags & KA::eTangentBreak) ? 'b' : 's');
+                    pFile->FieldWriteCharacter((lKey.mFlags & KA::eTangentBreak) ? 'b' : 's');
                     pFile->FieldWriteDouble(GetKeyRightDerivative(i));
                     pFile->FieldWriteDouble(lNext ? GetKeyLeftDerivative(i + 1) : 0.0f);
                     PerKeyWriteWeightPart(*pFile, lKey);
                 } else if (lNext && PerKeyIsCubicWith(*lNext, KA::eTangentUser)) {
-                    pFile->FieldWriteChar('d');
+                    pFile->FieldWriteCharacter('d');
                     pFile->FieldWriteDouble(GetKeyLeftDerivative(i + 1));
                     PerKeyWriteWeightPart(*pFile, lKey);
                 } else {
-                    pFile->FieldWriteChar('a');
+                    pFile->FieldWriteCharacter('a');
                 }
             } else if (v >= 4005) {
                 // Version 4006 keys take the 4005 form with the wider clamp letter, which its
                 // reader expects.
                 if (lKey.mData[0] == 0.0f && lKey.mData[1] == 0.0f) {
-                    pFile->FieldWriteChar('a');
+                    pFile->FieldWriteCharacter('a');
                 } else {
-                    pFile->FieldWriteChar(lMode == KA::eTangentAuto ? 'p' : 'q');
+                    pFile->FieldWriteCharacter(lMode == KA::eTangentAuto ? 'p' : 'q');
                     pFile->FieldWriteDouble(lKey.mData[0]);
                     pFile->FieldWriteDouble(lKey.mData[1]);
                     PerKeyWriteWeightPart(*pFile, lKey);
                 }
                 if (v == 4005)
-                    pFile->FieldWriteChar((lKey.mFlags & KA::eTangentClamp) ? 'c' : 'n');
+                    pFile->FieldWriteCharacter((lKey.mFlags & KA::eTangentClamp) ? 'c' : 'n');
                 else
-                    pFile->FieldWriteChar(PerKeyClampLetter4006(lKey.mFlags));
+                    pFile->FieldWriteCharacter(PerKeyClampLetter4006(lKey.mFlags));
             } else {
-                pFile->FieldWriteChar('a');
+                pFile->FieldWriteCharacter('a');
                 if (v == 4000)
                     pFile->FieldWriteDouble(lKey.mData[1]);
             }
@@ -332,13 +332,13 @@ void KFCurve::ReadKeysPerKey(KPqxFile *pFile, int v)
     if (!pFile->FieldReadBegin("Key"))
         return;
     const bool lBinary = pFile->IsBinary();
-    const char lTimeType = pFile->PeekValueType();
+    const char lTimeType = pFile->FieldReadGetType();
     // Bounded by the values present, never by the count field alone.
     std::vector<PerKeyParsed> lKeys;
-    lKeys.reserve(size_t(lCount < pFile->GetRemainingValueCount() ? lCount : pFile->GetRemainingValueCount()));
+    lKeys.reserve(size_t(lCount < pFile->FieldReadGetRemain() ? lCount : pFile->FieldReadGetRemain()));
     bool lHaveValid = false;
     KTime lLastValid;
-    while (int(lKeys.size()) < lCount && pFile->GetRemainingValueCount() > 0) {
+    while (int(lKeys.size()) < lCount && pFile->FieldReadGetRemain() > 0) {
         const size_t k = lKeys.size();
         lKeys.emplace_back();
         PerKeyParsed &lParsed = lKeys.back();
@@ -346,10 +346,10 @@ void KFCurve::ReadKeysPerKey(KPqxFile *pFile, int v)
         lKey.mWords[0] = uint32_t(uint16_t(KA::cDefaultWeight)) | (uint32_t(uint16_t(KA::cDefaultWeight)) << 16);
 
         if (lBinary) {
-            while (pFile->GetRemainingValueCount() > 0 && pFile->PeekValueType() != lTimeType)
+            while (pFile->FieldReadGetRemain() > 0 && pFile->FieldReadGetType() != lTimeType)
                 pFile->FieldReadDouble();
         }
-        if (lBinary && pFile->PeekValueType() != lTimeType) {
+        if (lBinary && pFile->FieldReadGetType() != lTimeType) {
             lParsed.mTime = KTime(KTime::kInfinite);
             lParsed.mInvalid = true;
             continue;
@@ -357,23 +357,23 @@ void KFCurve::ReadKeysPerKey(KPqxFile *pFile, int v)
         lParsed.mTime = pFile->FieldReadTime();
         if (lParsed.mTime.Get() == INT64_MIN)
             lParsed.mInvalid = true;
-        const char lValueType = pFile->PeekValueType();
+        const char lValueType = pFile->FieldReadGetType();
         if (!lBinary || lValueType == 'D' || lValueType == 'F') {
             lParsed.mValue = float(pFile->FieldReadDouble());
         } else {
             lParsed.mInvalid = true;
             continue;
         }
-        if (lBinary && pFile->PeekValueType() != 'C') {
+        if (lBinary && pFile->FieldReadGetType() != 'C') {
             lParsed.mInvalid = true;
             continue;
         }
-        const char lLetter = pFile->FieldReadChar();
+        const char lLetter = pFile->FieldReadCharacter();
         lParsed.mLetter = lLetter;
         bool lClampDue = false;
         if (lLetter == 'A' || lLetter == 'C' || lLetter == 'Z') {
             lKey.mFlags = KA::eInterpolationConstant;
-            if (v >= 4004 && !(lBinary && pFile->PeekValueType() != 'C') && pFile->FieldReadChar() == 'n')
+            if (v >= 4004 && !(lBinary && pFile->FieldReadGetType() != 'C') && pFile->FieldReadCharacter() == 'n')
                 lKey.mFlags |= kPerKeyConstantNext;
             if (v <= 4003)
                 PerKeySetLeftAuto(lKeys, k, 100.0f);
@@ -402,7 +402,7 @@ void KFCurve::ReadKeysPerKey(KPqxFile *pFile, int v)
         }
     }
     pFile->FieldReadEnd();
-    if (int(lKeys.size()) < lCount || pFile->GetRemainingValueCount() > 0)
+    if (int(lKeys.size()) < lCount || pFile->FieldReadGetRemain() > 0)
         pFile->GetError().SetLastErrorID(KPqxFile::eDamagedField);
 
     // The valid keys join the curve, sharing the previous key's record or the default one when

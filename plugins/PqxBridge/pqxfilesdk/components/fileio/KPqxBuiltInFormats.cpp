@@ -16,9 +16,9 @@
 #include "motion/KPqxMcdAoaFormat.h"
 #include "motion/KPqxTrcFormat.h"
 #include "obj/KPqxObjFormat.h"
-#include "readers/KPqxReaderPqx5.h"
-#include "readers/KPqxReaderPqx6.h"
-#include "readers/KPqxReaderPqx7.h"
+#include "readers/KPqxReaderNative5.h"
+#include "readers/KPqxReaderNative6.h"
+#include "readers/KPqxReaderNative7.h"
 #include "writers/KPqxWriterPqx6.h"
 #include "writers/KPqxWriterPqx7.h"
 
@@ -160,7 +160,7 @@ const void *Pqx6WriterInfo(int pRequest, int pIndex)
 
 KPqxReader *NativeReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int, int pReaderId)
 {
-    return ChooseNativeReader<KPqxReaderPqx5, KPqxReaderPqx6, KPqxReaderPqx7>(pManager, pImporter, pReaderId);
+    return ChooseNativeReader<KPqxReaderNative5, KPqxReaderNative6, KPqxReaderNative7>(pManager, pImporter, pReaderId);
 }
 
 KPqxWriter *Pqx7WriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)

@@ -435,7 +435,7 @@ bool KPqxFieldBlock::ParseAscii()
                     lField = GetField(lName.c_str());
                 if (!lField)
                     break;
-                lField->GetLastAdded()->mValues.SetNestedBlock(MarkerPosition(lToken.mText));
+                lField->GetLastAdded()->mValues.SetNestedBlock(MarkerPosition(lToken.mText), true);
                 break;
             }
             }
@@ -554,9 +554,9 @@ KPqxFieldInstances *KPqxFieldBlock::GetField(const char *pName)
     return lField->AddInstance() >= 0 ? lField : nullptr;
 }
 
-KPqxFieldInstances *KPqxFieldBlock::FindField(const char *pName)
+KPqxFieldInstances *KPqxFieldBlock::FindField(const char *pName, int *outIndex)
 {
-    return static_cast<KPqxFieldInstances *>(mFields.Find(pName));
+    return static_cast<KPqxFieldInstances *>(mFields.Find(pName, outIndex));
 }
 
 int KPqxFieldBlock::GetFieldCount() const

@@ -67,7 +67,8 @@ public:
     /// The field of the name, created when absent, with a new instance added; null when memory
     /// runs out.
     KPqxFieldInstances *GetField(const char *pName);
-    KPqxFieldInstances *FindField(const char *pName);
+    /// The field of the name, writing its index in the table; null and -1 when absent.
+    KPqxFieldInstances *FindField(const char *pName, int *outIndex = nullptr);
     int GetFieldCount() const;
     KPqxFieldInstances *GetFieldByIndex(int pIndex) const;
     const char *GetFieldNameByIndex(int pIndex) const;

@@ -10,6 +10,7 @@
 #include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxStream.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cfloat>
@@ -220,6 +221,28 @@ KPqxFieldValues::~KPqxFieldValues()
     if (mOwnsList)
         KPqxMemFree(mList);
     KPqxMemFree(mScratch);
+    KPqxMemFree(mPendingArray);
+    for (const DecodedArray &lArray : mArrays)
+        KPqxMemFree(lArray.mData);
+}
+
+void KPqxFieldValues::SetNestedBlock(uint32_t pPosition, bool pAfterToken)
+{
+    mNestedBlock = pPosition;
+    if (!pAfterToken || mList || mTokens.empty() || mTokens.back()[0] != '*')
+        return;
+    try {
+        mArrayBlocks.emplace_back(int(mTokens.size()) - 1, pPosition);
+    } catch (...) {
+        // Out of memory: the array reads as empty.
+    }
+}
+
+unsigned char *KPqxFieldValues::NewArrayBuffer(size_t pSize)
+{
+    KPqxMemFree(mPendingArray);
+    mPendingArray = static_cast<unsigned char *>(KPqxMemAlloc(pSize ? pSize : 1));
+    return mPendingArray;
 }
 
 void KPqxFieldValues::SetMaxInflatedSize(int64_t pBytes)
@@ -474,11 +497,40 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
                                       const KPqxFieldBlock *pContext, int &outCount)
 {
     outCount = 0;
+    for (const DecodedArray &lArray : mArrays) {
+        if (lArray.mIndex == pIndex && lArray.mElement == pElement) {
+            outCount = lArray.mCount;
+            return lArray.mData;
+        }
+    }
     const void *lResult = mList ? GetBinaryArray(pElement, pIndex, pSwap, outCount)
                                 : GetTextArray(pElement, pIndex, pContext, outCount);
+    if (lResult && outCount > 0 && pElement == KPqxArrayElement::eBool) {
+        // Stored bools are bytes a file may set to anything: any but 0 reads as 1.
+        const auto *lBytes = static_cast<const unsigned char *>(lResult);
+        if (lResult == mPendingArray || std::any_of(lBytes, lBytes + outCount, [](unsigned char b) { return b > 1; })) {
+            unsigned char *lCopy = lResult == mPendingArray ? mPendingArray : NewArrayBuffer(size_t(outCount));
+            for (int i = 0; lCopy && i < outCount; ++i)
+                lCopy[i] = lBytes[i] ? 1 : 0;
+            lResult = lCopy;
+        }
+    }
     if (!lResult || outCount <= 0) {
+        KPqxMemFree(mPendingArray);
+        mPendingArray = nullptr;
         outCount = 0;
         return s_aPqxFieldEmptyElement;
+    }
+    if (lResult == mPendingArray) {
+        try {
+            mArrays.push_back({pIndex, pElement, mPendingArray, outCount});
+        } catch (...) {
+            KPqxMemFree(mPendingArray);
+            mPendingArray = nullptr;
+            outCount = 0;
+            return s_aPqxFieldEmptyElement;
+        }
+        mPendingArray = nullptr;
     }
     return lResult;
 }
@@ -501,7 +553,7 @@ const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pInde
         // Deflate expands at most about 1032 to 1, so a few stored bytes cannot ask for much.
         if (lStored <= 0 || lRawSize > GetMaxInflatedSize() || lRawSize > 1032 * lStored + 64)
             return nullptr;
-        lOut = NewScratch(size_t(lRawSize));
+        lOut = NewArrayBuffer(size_t(lRawSize));
         if (!lOut)
             return nullptr;
         KPqxBufferArraySink lSink(lOut, size_t(lRawSize));
@@ -516,7 +568,7 @@ const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pInde
             outCount = int(lCount);
             return lData;
         }
-        lOut = NewScratch(size_t(lRawSize));
+        lOut = NewArrayBuffer(size_t(lRawSize));
         if (!lOut)
             return nullptr;
         PqxFieldCopySwapped(lOut, lData, size_t(lCount), lSize);
@@ -533,7 +585,9 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
                                           int &outCount)
 {
     const char *lToken = Token(pIndex);
-    if (!lToken || lToken[0] != '*' || !pContext || !mNestedBlock)
+    const auto lBlock = std::find_if(mArrayBlocks.begin(), mArrayBlocks.end(),
+                                     [pIndex](const std::pair<int, uint32_t> &b) { return b.first == pIndex; });
+    if (!lToken || lToken[0] != '*' || !pContext || lBlock == mArrayBlocks.end() || lBlock->second == 0)
         return nullptr;
     errno = 0;
     char *lEnd = nullptr;
@@ -546,13 +600,13 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
     const int64_t lPosition = lStream->Tell();
     unsigned char *lOut = nullptr;
     {
-        KPqxFieldBlock lBlock(lStream, mNestedBlock, false, pContext->IsBigEndian());
-        const bool lParsed = lBlock.Parse();
-        KPqxFieldInstances *lField = lParsed && lBlock.GetFieldCount() == 1 ? lBlock.GetFieldByIndex(0) : nullptr;
+        KPqxFieldBlock lElements(lStream, lBlock->second, false, pContext->IsBigEndian());
+        const bool lParsed = lElements.Parse();
+        KPqxFieldInstances *lField = lParsed && lElements.GetFieldCount() == 1 ? lElements.GetFieldByIndex(0) : nullptr;
         KPqxFieldInstance *lInstance = lField && lField->GetCount() == 1 ? lField->GetInstance(0) : nullptr;
         if (lInstance && lInstance->mValues.GetValueCount() == lCount) {
             const int lSize = KPqxArrayElementSize(pElement);
-            lOut = NewScratch(size_t(lCount) * size_t(lSize));
+            lOut = NewArrayBuffer(size_t(lCount) * size_t(lSize));
             for (long i = 0; lOut && i < lCount; ++i)
                 PqxFieldConvertToken(pElement, lInstance->mValues.Token(int(i)), lOut + size_t(i) * size_t(lSize));
         }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -58,7 +59,9 @@ public:
     /// Text encoding: appends a copy of the token; ignored once a value list is set. False when
     /// memory runs out.
     bool AddToken(const char *pText);
-    void SetNestedBlock(uint32_t pPosition) { mNestedBlock = pPosition; }
+    /// The instance's nested block. Text: a block that follows an array's count token is that
+    /// array's elements, kept for the array (a field may hold several arrays).
+    void SetNestedBlock(uint32_t pPosition, bool pAfterToken = false);
     uint32_t GetNestedBlock() const { return mNestedBlock; }
     bool IsBinary() const { return mList != nullptr; }
 
@@ -82,8 +85,9 @@ public:
     /// The bytes of an 'S' or 'R' value (binary) or the decoded base64 token (text).
     const void *GetRaw(int pIndex, bool pSwap, int &outSize);
     /// The elements of an array value; the count is 0 and the pointer a shared empty element
-    /// when it cannot be decoded. A text array is read from the nested block through the
-    /// context block's stream; without a context it is empty.
+    /// when it cannot be decoded. A text array is read from its nested block through the
+    /// context block's stream; without a context it is empty. Elements stay valid as long as
+    /// the values (each value and element type is decoded once); bools read as 0 or 1.
     const void *GetArray(KPqxArrayElement pElement, int pIndex, bool pSwap, const KPqxFieldBlock *pContext,
                          int &outCount);
 
@@ -102,7 +106,22 @@ private:
     const void *GetTextArray(KPqxArrayElement pElement, int pIndex, const KPqxFieldBlock *pContext,
                              int &outCount);
 
+    /// A decoded array kept for the values' lifetime.
+    struct DecodedArray
+    {
+        int mIndex;
+        KPqxArrayElement mElement;
+        unsigned char *mData;
+        int mCount;
+    };
+    /// A buffer for the array being decoded (a previous one freed); null when memory runs out.
+    unsigned char *NewArrayBuffer(size_t pSize);
+
     std::vector<std::string> mTokens;
+    /// Text: the token index of each array and the position of its element block.
+    std::vector<std::pair<int, uint32_t>> mArrayBlocks;
+    std::vector<DecodedArray> mArrays;
+    unsigned char *mPendingArray = nullptr;
     unsigned char *mList = nullptr;
     int mValueCount = 0;
     int32_t *mStarts = nullptr;

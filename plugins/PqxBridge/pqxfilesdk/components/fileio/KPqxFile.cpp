@@ -1,6 +1,7 @@
 #include "fileio/KPqxFile.h"
 
 #include "fileio/KPqxCipherStream.h"
+#include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxFilePrivate.h"
 #include "fileio/KPqxStream.h"
 #include "system/KPqxFileName.h"
@@ -25,8 +26,6 @@ KPqxFile::KPqxFile(bool pBinary)
     : mPrivate(new KPqxFilePrivate)
 {
     mPrivate->mError.SetErrorStringTable(s_aPqxFileErrors, eErrorCount);
-    mPrivate->mRead.push_back({&mPrivate->mRoot});
-    mPrivate->mWrite.push_back({&mPrivate->mRoot});
     Reset();
     mPrivate->mBinary = pBinary;
 }
@@ -132,6 +131,23 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
     }
     p.mCurrentSection = pIndex;
     p.mSectionBeingWritten = 0;
+    if (!p.mCurrentStream || !p.mStreamOpen)
+        return true;
+    // The section's top level is read at once; the blocks below it as the reader enters them.
+    const int64_t lStart = p.mSectionStarts[size_t(pIndex)];
+    KPqxFieldBlock *lRoot = lStart >= 0 && lStart <= KPqxFileConstants::kMaxOffset
+                                ? KPqxFieldBlock::Create(p.mCurrentStream, uint32_t(lStart), p.mBinary, p.mBigEndian)
+                                : nullptr;
+    if (!lRoot || !lRoot->Parse()) {
+        delete lRoot;
+        CloseSectionTree();
+        p.mError.SetLastErrorID(eFileCorrupted);
+        return false;
+    }
+    p.mCurrentStream->SetPosition(lStart);
+    p.mCurrentSectionRoot = lRoot;
+    p.mCurrentBlock = lRoot;
+    p.mReadDepth = 0;
     return true;
 }
 
@@ -150,8 +166,10 @@ bool KPqxFile::ProjectCloseSection()
 void KPqxFile::CloseSectionTree()
 {
     KPqxFilePrivate &p = *mPrivate;
+    delete p.mCurrentSectionRoot;
     p.mCurrentSectionRoot = nullptr;
     p.mCurrentBlock = nullptr;
+    p.mReadDepth = 0;
     p.mCurrentSection = -1;
     p.mSectionBeingWritten = 0;
     p.mPasswordStored = false;

@@ -8,12 +8,10 @@
 /// thrown: operations answer bool and record a code and a text in the file's error holder, and
 /// once an error stands every later write does nothing.
 ///
-/// While no stream is open, the field reads and writes work on an in-memory field tree
-/// (`GetRoot`); while a created file is open they write the file's encoding.
+/// Fields are read from the section being read and written into the file being created.
 
 #include "fileio/KPqxError.h"
 #include "fileio/KPqxFileHeaderInfo.h"
-#include "fileio/KPqxFileTree.h"
 #include "fileio/KPqxFileVersion.h"
 #include "system/KTime.h"
 
@@ -24,10 +22,13 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxFieldValues;
 class KPqxStream;
 class KPqxSystemFile;
 class KPqxXRefManager;
+struct KPqxFieldInstance;
 struct KPqxFilePrivate;
+enum class KPqxArrayElement : int;
 
 /// 0 read only, 1 created for writing, 2 read and write.
 enum KPqxFileOpenMode : int
@@ -65,8 +66,8 @@ public:
         eDamagedField = eFileCorrupted
     };
 
-    /// A fresh file (version 7200, open mode 0, no section). The binary flag chooses the
-    /// encoding of the in-memory field tree; opening or creating sets it from the file.
+    /// A fresh file (version 7200, open mode 0, no section). The binary flag is what `IsBinary`
+    /// answers until opening or creating sets it from the file.
     explicit KPqxFile(bool pBinary = true);
     virtual ~KPqxFile();
     KPqxFile(const KPqxFile &) = delete;
@@ -194,16 +195,22 @@ public:
     /// The position of the current stream; -1 when none is open.
     int64_t GetStreamPosition() const;
     int GetCurrentSection() const;
+    /// The open section's index; -1 with no section open.
+    int GetCurrentSectionIndex() const { return GetCurrentSection(); }
     bool IsSectionBeingWritten() const;
     bool GetGeneration() const;
     void SetGeneration(bool pGeneration);
     bool IsPasswordStored() const;
+    /// A password is stored and no `CheckPassword` has matched it yet.
+    bool IsPasswordProtected() const { return IsPasswordStored(); }
     bool IsEmbeddedExtraction() const;
     bool IsBeforeVersion6() const;
     void SetBeforeVersion6(bool pBefore);
     /// Arrays and long text lines; setting it also sets the maximum line length (256 or 120).
     bool GetVersion7() const;
     void SetVersion7(bool pVersion7);
+    /// Whether opening accepts files of major version 7 (the version-7 flag above).
+    void SetVersion7Mode(bool pVersion7) { SetVersion7(pVersion7); }
     int GetMaxLineLength() const;
     /// The version-7 and compression flags both set.
     bool IsCompressionActive() const;
@@ -226,39 +233,135 @@ public:
     /// The same for any extension.
     KString CreateSideFolder(bool pCreate, const char *pExtension);
 
-    // The in-memory field tree.
-    /// The top block; reading and writing start there while no stream is open.
-    KPqxFileBlock &GetRoot();
-    const KPqxFileBlock &GetRoot() const;
-
-    // Reading: the current field is that of the innermost open block.
+    // Reading. An open section's top-level block is the current block at first; every block
+    // keeps its current field (a name of its table, which is sorted and blind to case) and, per
+    // field, the current instance (the records of that name in file order); every instance
+    // keeps a value cursor. Absent fields, instances and values give the defaults; nothing but
+    // a nested block that cannot be read records an error.
+    /// Entering a block deeper than this below the top level is refused (error 0), so that
+    /// readers recursing over the blocks of any file cannot run out of stack.
+    static constexpr int kMaxReadBlockDepth = 256;
+    /// Frees an entered child block, makes the first field current and every field's current
+    /// instance its first.
+    void FieldReadResetPosition();
+    /// Distinct field names of the current block (0 without a block).
+    int FieldGetCount();
+    int FieldGetInstanceCount(const char *pName);
+    /// The index-th distinct name, "" when there is none.
+    const char *FieldGetName(int pIndex);
+    /// Makes the field current and rewinds its current instance's values; false without a
+    /// block, without the name or when every instance was read.
     bool FieldReadBegin(const char *pName);
+    /// Selects the instance first; false when it does not exist.
+    bool FieldReadBeginInstance(const char *pName, int pInstance);
+    /// Makes the index-th field current even when the instance does not exist (then false).
+    bool FieldReadBeginAt(int pIndex, int pInstance);
+    /// Moves the current field on to its next instance.
     void FieldReadEnd();
+    bool FieldHasBlock();
+    /// Enters the nested block of the current instance. False without a block (no error);
+    /// false with error 0 when it cannot be read or lies too deep (the current block is then
+    /// an empty child, left with `FieldReadBlockEnd`).
     bool FieldReadBlockBegin();
+    /// Back to the parent, freeing the child; nothing at the top level.
     void FieldReadBlockEnd();
-    /// The next value as a number (0 when there is none or it is not a number).
-    double FieldReadDouble();
-    int FieldReadInt();
-    int64_t FieldReadLongLong();
-    /// The next value as a character (0 when there is none).
-    char FieldReadChar();
-    int FieldReadIntField(const char *pName, int pDefault);
-    char FieldReadCharField(const char *pName, char pDefault);
-    /// A binary 'L' value as ticks; otherwise seconds (binary, or versions below 2001) or ticks.
-    KTime FieldReadTime();
-    /// The items of the next value when it is an array of that type (or an ASCII 'a' array
-    /// whose every item parses); null with count 0 otherwise. Valid until the next array read.
-    const uint32_t *FieldReadUIntArray(int &pOutCount);
-    const int32_t *FieldReadIntArray(int &pOutCount);
-    const float *FieldReadFloatArray(int &pOutCount);
-    const double *FieldReadDoubleArray(int &pOutCount);
-    const int64_t *FieldReadInt64Array(int &pOutCount);
-    /// The type code of the current field's next value, 'S' when there is none.
-    char PeekValueType() const;
-    int GetRemainingValueCount() const;
+    /// Values of the current instance, and those after its value cursor.
+    int FieldReadGetCount();
+    int FieldReadGetRemain();
+    /// The type code of the current value (text: 'a' for an array, else 'S'); 'S' without one.
+    char FieldReadGetType();
 
-    // Writing. While a created file is open the field, value and block writes produce its
-    // encoding; once an error stands they do nothing.
+    // Value readers: the current value, the cursor moved on; the default (0, "", null) and no
+    // move without a current instance.
+    char FieldReadCharacter();
+    /// Valid until the next string or raw read of the same instance.
+    const char *FieldReadString();
+    const char *FieldReadText();
+    int8_t FieldReadByte();
+    uint8_t FieldReadUnsignedByte();
+    int16_t FieldReadShort();
+    uint16_t FieldReadUnsignedShort();
+    int FieldReadInt();
+    uint32_t FieldReadUnsignedInt();
+    int64_t FieldReadLong();
+    uint64_t FieldReadUnsignedLong();
+    bool FieldReadBool();
+    float FieldReadFloat();
+    double FieldReadDouble();
+    /// Successive values, 0 for each missing one.
+    void FieldReadFloats(float *outValues, int pCount);
+    void FieldReadFloat3(float outValues[3]);
+    void FieldReadFloat4(float outValues[4]);
+    void FieldReadDoubles(double *outValues, int pCount);
+    void FieldReadDouble3(double outValues[3]);
+    void FieldReadDouble4(double outValues[4]);
+    /// The bytes of the value (text: its base64 decoded); null and 0 for an empty one.
+    const void *FieldReadRaw(int &outSize);
+    /// Binary: an 'L' value as time units, any other as seconds; text: time units from section
+    /// version 2001 on, seconds before. Seconds beyond the range give its ends, NaN 0.
+    KTime FieldReadTime();
+    KTimeSpan FieldReadTimeSpan();
+
+    // Field readers by name: the first value(s) of the field's current instance, which is ended;
+    // the default when the field is absent.
+    char FieldReadCharacterField(const char *pName, char pDefault = 0);
+    KString FieldReadStringField(const char *pName, const char *pDefault = "");
+    KString FieldReadTextField(const char *pName, const char *pDefault = "");
+    int8_t FieldReadByteField(const char *pName, int8_t pDefault = 0);
+    uint8_t FieldReadUnsignedByteField(const char *pName, uint8_t pDefault = 0);
+    int16_t FieldReadShortField(const char *pName, int16_t pDefault = 0);
+    uint16_t FieldReadUnsignedShortField(const char *pName, uint16_t pDefault = 0);
+    int FieldReadIntField(const char *pName, int pDefault = 0);
+    uint32_t FieldReadUnsignedIntField(const char *pName, uint32_t pDefault = 0);
+    int64_t FieldReadLongField(const char *pName, int64_t pDefault = 0);
+    uint64_t FieldReadUnsignedLongField(const char *pName, uint64_t pDefault = 0);
+    /// The int reading compared with 0.
+    bool FieldReadBoolField(const char *pName, bool pDefault = false);
+    float FieldReadFloatField(const char *pName, float pDefault = 0.0f);
+    double FieldReadDoubleField(const char *pName, double pDefault = 0.0);
+    /// Absent: the n (4) defaults are copied; the 3-value forms copy them only when given.
+    void FieldReadFloatsField(const char *pName, float *outValues, const float *pDefault, int pCount);
+    void FieldReadFloat3Field(const char *pName, float outValues[3], const float *pDefault = nullptr);
+    void FieldReadFloat4Field(const char *pName, float outValues[4], const float *pDefault);
+    void FieldReadDoublesField(const char *pName, double *outValues, const double *pDefault, int pCount);
+    void FieldReadDouble3Field(const char *pName, double outValues[3], const double *pDefault = nullptr);
+    void FieldReadDouble4Field(const char *pName, double outValues[4], const double *pDefault);
+    /// Absent: null and 0.
+    const void *FieldReadRawField(const char *pName, int &outSize);
+    KTime FieldReadTimeField(const char *pName, KTime pDefault = KTime());
+    /// Absent: (0, 0).
+    KTimeSpan FieldReadTimeSpanField(const char *pName);
+
+    // Array readers: the current value as an array of the element type, the cursor moved on.
+    // The value must be an array of the type's code (binary) or any array (text); otherwise
+    // the count is 0 and the pointer that of an empty element. The elements belong to the
+    // block: valid until it is left or the section closes; never freed by the caller. Each has
+    // a second entry point, overloaded on the element type, for code generic over it.
+    const double *FieldReadDoubleArray(int &outCount);
+    const float *FieldReadFloatArray(int &outCount);
+    const int32_t *FieldReadIntArray(int &outCount);
+    const uint32_t *FieldReadUnsignedIntArray(int &outCount);
+    const int64_t *FieldReadLongArray(int &outCount);
+    const uint64_t *FieldReadUnsignedLongArray(int &outCount);
+    const int16_t *FieldReadShortArray(int &outCount);
+    const uint16_t *FieldReadUnsignedShortArray(int &outCount);
+    const bool *FieldReadBoolArray(int &outCount);
+    const int8_t *FieldReadByteArray(int &outCount);
+    const uint8_t *FieldReadUnsignedByteArray(int &outCount);
+    const double *FieldReadArray(int &outCount, const double *pType);
+    const float *FieldReadArray(int &outCount, const float *pType);
+    const int32_t *FieldReadArray(int &outCount, const int32_t *pType);
+    const uint32_t *FieldReadArray(int &outCount, const uint32_t *pType);
+    const int64_t *FieldReadArray(int &outCount, const int64_t *pType);
+    const uint64_t *FieldReadArray(int &outCount, const uint64_t *pType);
+    const int16_t *FieldReadArray(int &outCount, const int16_t *pType);
+    const uint16_t *FieldReadArray(int &outCount, const uint16_t *pType);
+    const bool *FieldReadArray(int &outCount, const bool *pType);
+    const int8_t *FieldReadArray(int &outCount, const int8_t *pType);
+    const uint8_t *FieldReadArray(int &outCount, const uint8_t *pType);
+
+    // Writing: the field, value and block writes produce the encoding of the file being
+    // created; once an error stands they do nothing.
     void FieldWriteBegin(const char *pName);
     void FieldWriteEnd();
     void FieldWriteBlockBegin();
@@ -270,7 +373,6 @@ public:
     void FieldWriteValueUnsignedShort(uint16_t pValue, char pCode);
     void FieldWriteValueUnsignedInt(uint32_t pValue, char pCode);
     void FieldWriteValueUnsignedLong(uint64_t pValue, char pCode);
-    void FieldWriteChar(char pValue);
     void FieldWriteCharacter(char pValue);
     void FieldWriteByte(int8_t pValue);
     void FieldWriteUnsignedByte(uint8_t pValue);
@@ -280,19 +382,59 @@ public:
     void FieldWriteUnsignedInt(uint32_t pValue);
     void FieldWriteBool(bool pValue);
     void FieldWriteLong(int64_t pValue);
-    void FieldWriteLongLong(int64_t pValue);
     void FieldWriteUnsignedLong(uint64_t pValue);
     void FieldWriteFloat(float pValue);
     void FieldWriteDouble(double pValue);
     /// "A::B" is stored in binary as "B", 0, 1, "A".
     void FieldWriteString(const char *pValue);
     void FieldWriteString(const KString &pValue);
+    /// Refused (error 10, nothing written) with no field open, a null pointer, or more bytes
+    /// than the encoding holds: 2688 in text with the version-7 flag, 762 in text without it.
     void FieldWriteRaw(const void *pData, int64_t pSize);
-    void FieldWriteIntField(const char *pName, int pValue);
-    void FieldWriteDoubleField(const char *pName, double pValue);
-    void FieldWriteCharField(const char *pName, char pValue);
-    /// Seconds ('D') for versions below 2001, else ticks ('L').
+    /// The values one after the other.
+    void FieldWriteFloats(const float *pValues, int pCount);
+    void FieldWriteFloats(const float (&pValues)[3]);
+    void FieldWriteFloats(const float (&pValues)[4]);
+    void FieldWriteDoubles(const double *pValues, int pCount);
+    void FieldWriteDoubles(const double (&pValues)[3]);
+    void FieldWriteDoubles(const double (&pValues)[4]);
+    /// Ticks ('L') while a section of version 2001 or more is being written, else seconds
+    /// ('D'); in both encodings.
     void FieldWriteTime(KTime pTime);
+    /// Start, then stop, as `FieldWriteTime` writes them.
+    void FieldWriteTimeSpan(const KTimeSpan &pSpan);
+
+    // Whole fields: the field begun, its value or values, the field ended.
+    void FieldWriteCharacterField(const char *pName, char pValue);
+    void FieldWriteByteField(const char *pName, int8_t pValue);
+    void FieldWriteUnsignedByteField(const char *pName, uint8_t pValue);
+    void FieldWriteShortField(const char *pName, int16_t pValue);
+    void FieldWriteUnsignedShortField(const char *pName, uint16_t pValue);
+    void FieldWriteIntField(const char *pName, int pValue);
+    void FieldWriteUnsignedIntField(const char *pName, uint32_t pValue);
+    void FieldWriteBoolField(const char *pName, bool pValue);
+    void FieldWriteLongField(const char *pName, int64_t pValue);
+    void FieldWriteUnsignedLongField(const char *pName, uint64_t pValue);
+    void FieldWriteFloatField(const char *pName, float pValue);
+    void FieldWriteDoubleField(const char *pName, double pValue);
+    void FieldWriteFloatsField(const char *pName, const float *pValues, int pCount);
+    void FieldWriteFloatsField(const char *pName, const float (&pValues)[3]);
+    void FieldWriteFloatsField(const char *pName, const float (&pValues)[4]);
+    void FieldWriteDoublesField(const char *pName, const double *pValues, int pCount);
+    void FieldWriteDoublesField(const char *pName, const double (&pValues)[3]);
+    void FieldWriteDoublesField(const char *pName, const double (&pValues)[4]);
+    void FieldWriteStringField(const char *pName, const char *pValue);
+    void FieldWriteStringField(const char *pName, const KString &pValue);
+    /// The same as `FieldWriteStringField`.
+    void FieldWriteTextField(const char *pName, const char *pValue);
+    void FieldWriteRawField(const char *pName, const void *pData, int64_t pSize);
+    void FieldWriteTimeField(const char *pName, KTime pTime);
+    void FieldWriteTimeSpanField(const char *pName, const KTimeSpan &pSpan);
+    /// A field holding the value as a string, with its block opened; when a type is given,
+    /// the block starts with "Type" holding it.
+    void FieldWriteObjectBegin(const char *pName, const char *pValue, const char *pType = nullptr);
+    /// Ends the block and the field `FieldWriteObjectBegin` opened.
+    void FieldWriteObjectEnd();
     // Arrays of tuple count x tuple size elements; tuples are stride bytes apart (0: packed).
     void FieldWriteByteArray(int pCount, const int8_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteUnsignedByteArray(int pCount, const uint8_t *pItems, int pTupleSize = 1, int pStride = 0);
@@ -301,17 +443,13 @@ public:
     void FieldWriteUnsignedShortArray(int pCount, const uint16_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteIntArray(int pCount, const int32_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteUnsignedIntArray(int pCount, const uint32_t *pItems, int pTupleSize = 1, int pStride = 0);
-    void FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pTupleSize = 1, int pStride = 0);
     /// The text form has that many significant digits (more when fewer do not read back).
     void FieldWriteFloatArray(int pCount, const float *pItems, int pTupleSize = 1, int pDigits = 7, int pStride = 0);
     void FieldWriteLongArray(int pCount, const int64_t *pItems, int pTupleSize = 1, int pStride = 0);
-    void FieldWriteInt64Array(int pCount, const int64_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteUnsignedLongArray(int pCount, const uint64_t *pItems, int pTupleSize = 1, int pStride = 0);
     void FieldWriteDoubleArray(int pCount, const double *pItems, int pTupleSize = 1, int pStride = 0);
     /// The six checks of an array write in their order; false (error 10) when one fails.
     bool CheckArrayWrite(int pCount, const void *pItems, int pTupleSize);
-    /// Appends a value as given (for building fields by hand).
-    void FieldWriteValue(KPqxFileValue pValue);
     /// A comment line (text encoding only); an empty text writes an empty line.
     void WriteComment(const char *pText);
 
@@ -411,24 +549,21 @@ private:
     bool PutUInt32(uint32_t pValue);
     /// Records error 11 when the stream reports a write error.
     bool CheckStreamError();
-    void WriteEncodedFieldBegin(const char *pName);
-    void WriteEncodedFieldEnd();
-    void WriteEncodedBlockBegin();
-    void WriteEncodedBlockEnd();
-    bool WritesEncoding() const;
 
-    // The in-memory field tree.
-    const KPqxFileValue *NextValue() const;
-    /// Consumes the next value; false (and zeros) when there is none or it is not a number.
-    bool ReadNumber(double &pOutReal, int64_t &pOutInteger);
-    void Append(KPqxFileValue pValue);
-    void AppendScalar(char pType, const void *pBytes, size_t pSize, std::string pText);
-    void WriteTreeComment(const char *pText);
+    // Reading the parsed blocks.
+    /// The current instance of the current block; null without one.
+    KPqxFieldInstance *ReadInstance() const;
+    /// The current instance's values and its current value's index, the cursor moved on past
+    /// a value there is; null without an instance.
+    KPqxFieldValues *TakeValue(int &outIndex);
+    /// Whether the file's byte order differs from this machine's.
+    bool ReadSwapped() const;
     template <typename T>
-    const T *ReadArray(char pType, std::vector<T> &pScratch, int &pOutCount);
-    template <typename T>
-    void WriteArray(char pType, int pCount, const T *pItems, int pTupleSize, int pStride, const char *pFormat,
-                    int pPrecision);
+    const T *ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount);
+    template <typename T, typename R>
+    T ReadFieldValue(const char *pName, T pDefault, R pRead);
+    template <typename T, typename R>
+    void ReadFieldValues(const char *pName, T *outValues, const T *pDefault, int pCount, R pRead);
 
     // Values of the encodings.
     /// False when nothing may be written; else whether a field is open.
@@ -448,9 +583,6 @@ private:
     void WriteTextFieldBegin(const char *pName);
     template <typename T>
     void WriteEncodedArray(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
-    template <typename T>
-    void WriteArrayValue(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits,
-                         const char *pTreeFormat);
     template <typename T>
     void WriteAsciiArray(int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
     int64_t WriteArrayItems(int64_t pCount, const void *pItems, int pTupleSize, int64_t pStride, bool pCompress,

@@ -134,7 +134,7 @@ bool KPqxFile::FinishRecord(int64_t pPosition)
     return lPatched && CheckStreamError();
 }
 
-void KPqxFile::WriteEncodedFieldBegin(const char *pName)
+void KPqxFile::FieldWriteBegin(const char *pName)
 {
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())
@@ -162,7 +162,7 @@ void KPqxFile::WriteEncodedFieldBegin(const char *pName)
         PutBytes(lName.data(), lName.size() & 0xFF);
 }
 
-void KPqxFile::WriteEncodedFieldEnd()
+void KPqxFile::FieldWriteEnd()
 {
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())
@@ -172,7 +172,7 @@ void KPqxFile::WriteEncodedFieldEnd()
     p.mWriteValueCount = 0;
 }
 
-void KPqxFile::WriteEncodedBlockBegin()
+void KPqxFile::FieldWriteBlockBegin()
 {
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())
@@ -191,7 +191,7 @@ void KPqxFile::WriteEncodedBlockBegin()
     p.mSlots[p.mWriteDepth].mStart = 0;
 }
 
-void KPqxFile::WriteEncodedBlockEnd()
+void KPqxFile::FieldWriteBlockEnd()
 {
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())

@@ -7,7 +7,6 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFileHeaderInfo.h"
-#include "fileio/KPqxFileTree.h"
 #include "core/string/KString.h"
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxFieldBlock;
 class KPqxStream;
 class KPqxXRefManager;
 
@@ -30,14 +30,6 @@ struct KPqxFileRecordSlot
     uint32_t mValueListLength = 0;
 };
 
-/// A block of the in-memory field tree being read or written, and its current field.
-struct KPqxFileTreeFrame
-{
-    KPqxFileBlock *mBlock;
-    KPqxFileField *mField = nullptr;
-    size_t mNext = 0;
-};
-
 struct KPqxFilePrivate
 {
     KPqxStream *mOwnedStream = nullptr;
@@ -46,9 +38,11 @@ struct KPqxFilePrivate
     /// Whether the current stream was open when the file last opened, created or closed it;
     /// read on every write instead of asking the stream.
     bool mStreamOpen = false;
-    // Section trees come with the block reader; the slots are kept for its place.
-    void *mCurrentSectionRoot = nullptr;
-    void *mCurrentBlock = nullptr;
+    /// The parsed top-level block of the section being read (owned; it owns the chain of
+    /// entered blocks) and the innermost entered block, with its depth below the top level.
+    KPqxFieldBlock *mCurrentSectionRoot = nullptr;
+    KPqxFieldBlock *mCurrentBlock = nullptr;
+    int mReadDepth = 0;
     bool mMainSectionCached = false;
     void *mCachedMainSection = nullptr;
 
@@ -107,16 +101,6 @@ struct KPqxFilePrivate
     std::unique_ptr<KPqxArrayCompressor> mCompressor;
     /// A memory block the caller gave to be written (stays the caller's).
     void *mGivenMemory = nullptr;
-
-    // The in-memory field tree used while no stream is open.
-    KPqxFileBlock mRoot;
-    std::vector<KPqxFileTreeFrame> mRead;
-    std::vector<KPqxFileTreeFrame> mWrite;
-    std::vector<uint32_t> mUIntScratch;
-    std::vector<int32_t> mIntScratch;
-    std::vector<float> mFloatScratch;
-    std::vector<double> mDoubleScratch;
-    std::vector<int64_t> mInt64Scratch;
 };
 
 /// Writes go ahead: no error recorded, a stream that is open, and the file not opened read only

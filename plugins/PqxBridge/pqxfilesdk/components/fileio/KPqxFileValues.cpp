@@ -1,6 +1,5 @@
 // The value writers of the native file: scalars, characters, strings, raw bytes and arrays in
-// the binary and the text encoding, with array deflating. While no stream exists they append
-// to the in-memory field tree instead.
+// the binary and the text encoding, with array deflating.
 #include "fileio/KPqxFile.h"
 
 #include "fileio/KPqxArrayCompressor.h"
@@ -238,15 +237,6 @@ void KPqxFile::FieldWriteValueUnsignedLong(uint64_t pValue, char pCode)
     WriteEncodedScalar(pCode, pValue, [pValue](char *outText) { return PqxValueDigits(outText, pValue); });
 }
 
-void KPqxFile::FieldWriteChar(char pValue)
-{
-    if (!WritesEncoding()) {
-        AppendScalar('C', &pValue, 1, std::string(1, pValue));
-        return;
-    }
-    FieldWriteCharacter(pValue);
-}
-
 void KPqxFile::FieldWriteCharacter(char pValue)
 {
     const char *lEscape = PqxValueEscape(pValue);
@@ -275,11 +265,6 @@ void KPqxFile::FieldWriteUnsignedShort(uint16_t pValue)
 
 void KPqxFile::FieldWriteInt(int pValue)
 {
-    if (!mPrivate->mCurrentStream) {
-        const int32_t lValue = pValue;
-        AppendScalar('I', &lValue, sizeof lValue, std::to_string(pValue));
-        return;
-    }
     FieldWriteValueInt(pValue, 'I');
 }
 
@@ -298,17 +283,6 @@ void KPqxFile::FieldWriteLong(int64_t pValue)
     FieldWriteValueLong(pValue, 'L');
 }
 
-void KPqxFile::FieldWriteLongLong(int64_t pValue)
-{
-    if (!WritesEncoding()) {
-        char lText[32];
-        std::snprintf(lText, sizeof lText, "%" PRId64, pValue);
-        AppendScalar('L', &pValue, sizeof pValue, lText);
-        return;
-    }
-    FieldWriteLong(pValue);
-}
-
 void KPqxFile::FieldWriteUnsignedLong(uint64_t pValue)
 {
     FieldWriteValueUnsignedLong(pValue, 'L');
@@ -321,12 +295,6 @@ void KPqxFile::FieldWriteFloat(float pValue)
 
 void KPqxFile::FieldWriteDouble(double pValue)
 {
-    if (!WritesEncoding()) {
-        char lText[32];
-        std::snprintf(lText, sizeof lText, "%.15g", pValue);
-        AppendScalar('D', &pValue, sizeof pValue, lText);
-        return;
-    }
     WriteEncodedScalar('D', pValue, [pValue](char *outText) {
         const auto lResult = std::to_chars(outText, outText + 64, pValue, std::chars_format::general, 15);
         return lResult.ec == std::errc() ? size_t(lResult.ptr - outText) : PqxValueCopy(outText, "0");
@@ -625,93 +593,64 @@ void KPqxFile::WriteEncodedArray(char pCode, int pCount, const T *pItems, int pT
     EndEncodedValue(true);
 }
 
-template <typename T>
-void KPqxFile::WriteArrayValue(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits,
-                               const char *pTreeFormat)
-{
-    if (WritesEncoding()) {
-        WriteEncodedArray(pCode, pCount, pItems, pTupleSize, pStride, pDigits);
-        return;
-    }
-    // The field tree keeps the array types the curve fields use.
-    if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> || std::is_same_v<T, float> ||
-                  std::is_same_v<T, double> || std::is_same_v<T, int64_t>)
-        WriteArray(pCode, pCount, pItems, pTupleSize, pStride, pTreeFormat, pDigits);
-}
-
 void KPqxFile::FieldWriteByteArray(int pCount, const int8_t *pItems, int pTupleSize, int pStride)
 {
-    WriteArrayValue('c', pCount, pItems, pTupleSize, pStride, 0, nullptr);
+    WriteEncodedArray('c', pCount, pItems, pTupleSize, pStride, 0);
 }
 
 void KPqxFile::FieldWriteUnsignedByteArray(int pCount, const uint8_t *pItems, int pTupleSize, int pStride)
 {
-    WriteArrayValue('c', pCount, pItems, pTupleSize, pStride, 0, nullptr);
+    WriteEncodedArray('c', pCount, pItems, pTupleSize, pStride, 0);
 }
 
 void KPqxFile::FieldWriteBoolArray(int pCount, const bool *pItems, int pTupleSize, int pStride)
 {
-    WriteArrayValue('b', pCount, pItems, pTupleSize, pStride, 0, nullptr);
+    WriteEncodedArray('b', pCount, pItems, pTupleSize, pStride, 0);
 }
 
 void KPqxFile::FieldWriteShortArray(int pCount, const int16_t *pItems, int pTupleSize, int pStride)
 {
-    WriteArrayValue('h', pCount, pItems, pTupleSize, pStride, 0, nullptr);
+    WriteEncodedArray('h', pCount, pItems, pTupleSize, pStride, 0);
 }
 
 void KPqxFile::FieldWriteUnsignedShortArray(int pCount, const uint16_t *pItems, int pTupleSize, int pStride)
 {
-    WriteArrayValue('h', pCount, pItems, pTupleSize, pStride, 0, nullptr);
+    WriteEncodedArray('h', pCount, pItems, pTupleSize, pStride, 0);
 }
 
 void KPqxFile::FieldWriteIntArray(int pCount, const int32_t *pItems, int pTupleSize, int pStride)
 {
-    WriteArrayValue('i', pCount, pItems, pTupleSize, pStride, 0, "%d");
+    WriteEncodedArray('i', pCount, pItems, pTupleSize, pStride, 0);
 }
 
 void KPqxFile::FieldWriteUnsignedIntArray(int pCount, const uint32_t *pItems, int pTupleSize, int pStride)
 {
-    WriteArrayValue('i', pCount, pItems, pTupleSize, pStride, 0, "%u");
-}
-
-void KPqxFile::FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pTupleSize, int pStride)
-{
-    FieldWriteUnsignedIntArray(pCount, pItems, pTupleSize, pStride);
+    WriteEncodedArray('i', pCount, pItems, pTupleSize, pStride, 0);
 }
 
 void KPqxFile::FieldWriteFloatArray(int pCount, const float *pItems, int pTupleSize, int pDigits, int pStride)
 {
-    WriteArrayValue('f', pCount, pItems, pTupleSize, pStride, pDigits, "%.*g");
+    WriteEncodedArray('f', pCount, pItems, pTupleSize, pStride, pDigits);
 }
 
 void KPqxFile::FieldWriteLongArray(int pCount, const int64_t *pItems, int pTupleSize, int pStride)
 {
-    WriteArrayValue('l', pCount, pItems, pTupleSize, pStride, 0, "%" PRId64);
-}
-
-void KPqxFile::FieldWriteInt64Array(int pCount, const int64_t *pItems, int pTupleSize, int pStride)
-{
-    FieldWriteLongArray(pCount, pItems, pTupleSize, pStride);
+    WriteEncodedArray('l', pCount, pItems, pTupleSize, pStride, 0);
 }
 
 void KPqxFile::FieldWriteUnsignedLongArray(int pCount, const uint64_t *pItems, int pTupleSize, int pStride)
 {
-    WriteArrayValue('l', pCount, pItems, pTupleSize, pStride, 0, nullptr);
+    WriteEncodedArray('l', pCount, pItems, pTupleSize, pStride, 0);
 }
 
 void KPqxFile::FieldWriteDoubleArray(int pCount, const double *pItems, int pTupleSize, int pStride)
 {
-    // The field tree writes doubles with 17 digits, the text encoding with 15.
-    WriteArrayValue('d', pCount, pItems, pTupleSize, pStride, 17, "%.*g");
+    WriteEncodedArray('d', pCount, pItems, pTupleSize, pStride, 17);
 }
 
 void KPqxFile::WriteComment(const char *pText)
 {
     KPqxFilePrivate &p = *mPrivate;
-    if (!WritesEncoding()) {
-        WriteTreeComment(pText);
-        return;
-    }
     if (p.mBinary || p.mError.GetLastErrorID() != -1)
         return;
     if (!p.mCurrentStream->IsOpen()) {

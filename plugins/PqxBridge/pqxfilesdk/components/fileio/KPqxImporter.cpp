@@ -11,7 +11,7 @@
 #include "fileio/KPqxImporterPrivate.h"
 #include "fileio/KPqxStream.h"
 #include "readers/KPqxReader.h"
-#include "readers/KPqxReaderPqx5.h"
+#include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxTakeInfo.h"
 #include "system/KPqxFilePaths.h"
 
@@ -205,7 +205,7 @@ bool KPqxImporter::OpenWithNewReader()
         return false;
     }
     const bool lOpened = mStream ? lReader->FileOpen(mStream)
-                                 : lReader->FileOpenWithFlags(mFileName.BufferConst(), GetOpenFlags());
+                                 : lReader->FileOpen(mFileName.BufferConst(), GetOpenFlags());
     if (!lOpened) {
         const int lCode = lReader->GetLastErrorID();
         const std::string lText = lReader->GetLastErrorString();
@@ -371,7 +371,7 @@ void KPqxImporter::LoadTakeInformation()
 {
     KPqxReader *lReader = mPrivate->mReader;
     ClearTakes();
-    if (KPqxArray<KPqxTakeInfo *> *lTakes = lReader->GetTakeInfos())
+    if (KPqxArray<KPqxTakeInfo *> *lTakes = lReader->GetTakeInfo())
         for (int i = 0; i < lTakes->GetCount(); ++i)
             if ((*lTakes)[i])
                 if (KPqxTakeInfo *lCopy = KPqxNew<KPqxTakeInfo>(*(*lTakes)[i]))
@@ -463,7 +463,7 @@ bool KPqxImporter::ImportNowUnguarded(KPqxDocument *pDocument)
     KPqxReader *lReader = mPrivate->mReader;
     lReader->SetProgress(&mPrivate->mProgress);
     if (!mPrivate->mMediaFolder.IsEmpty())
-        lReader->SetMediaFolder(mPrivate->mMediaFolder.BufferConst());
+        lReader->SetEmbeddingExtractionFolder(mPrivate->mMediaFolder.BufferConst());
     mPrivate->mProgress.Restart();
     if (IsNativeFormat())
         GetImportOptions(false);
@@ -495,13 +495,13 @@ bool KPqxImporter::ImportNowUnguarded(KPqxDocument *pDocument)
 
 bool KPqxImporter::GetImportOptionsFromFile(KPqxFile *pFile)
 {
-    KPqxReaderPqx5 *lReader = mManager ? KPqxNew<KPqxReaderPqx5>(*mManager, *this, GetFileFormat()) : nullptr;
+    KPqxReaderNative5 *lReader = mManager ? KPqxNew<KPqxReaderNative5>(*mManager, *this, GetFileFormat()) : nullptr;
     if (!lReader)
         return false;
     bool lResult = false;
     if (!pFile)
         mError.SetLastErrorID(eIOFileNotCreated);
-    else if (!(lResult = lReader->GetReadOptionsFromFile(pFile, true)))
+    else if (!(lResult = lReader->GetReadOptions(pFile, true)))
         mError.SetLastErrorID(eIOUnidentifiedError);
     KPqxDelete(lReader);
     return lResult;
@@ -509,7 +509,7 @@ bool KPqxImporter::GetImportOptionsFromFile(KPqxFile *pFile)
 
 bool KPqxImporter::ImportFromFile(KPqxDocument *pDocument, KPqxFile *pFile)
 {
-    KPqxReaderPqx5 *lReader = mManager ? KPqxNew<KPqxReaderPqx5>(*mManager, *this, GetFileFormat()) : nullptr;
+    KPqxReaderNative5 *lReader = mManager ? KPqxNew<KPqxReaderNative5>(*mManager, *this, GetFileFormat()) : nullptr;
     if (!lReader)
         return false;
     bool lResult = false;
@@ -517,7 +517,7 @@ bool KPqxImporter::ImportFromFile(KPqxDocument *pDocument, KPqxFile *pFile)
         mError.SetLastErrorID(eIOFileNotCreated);
     } else {
         if (pDocument && pDocument->Is(KPqxScene::ClassId)) {
-            lResult = lReader->ReadFromFile(pDocument, pFile);
+            lResult = lReader->Read(pDocument, pFile);
             mMessageText.Clear();
             lReader->GetMessageText(mMessageText);
         }

@@ -1,24 +1,49 @@
 #include "readers/KPqxReader.h"
 
+#include "core/manager/KPqxSdkManager.h"
+#include "core/objects/KPqxObject.h"
+#include "fileio/KPqxStream.h"
+#include "fileio/KPqxSystemFile.h"
+#include "geometryconversion/KPqxSceneCheck.h"
+#include "core/memory/KPqxMemory.h"
+#include "system/KPqxFilePaths.h"
+#include "system/KPqxPlugin.h"
+#include "system/KPqxTempFileName.h"
+#include "system/KPqxUserNotification.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace pqxsdk_2012_0 {
 
-const char *const KPqxReader::cErrorTexts[eErrorCount] = {"File is corrupted",
-                                                          "File version is not supported yet",
-                                                          "File version is not supported anymore",
-                                                          "File not opened",
-                                                          "File not created",
-                                                          "Wrong password",
-                                                          "Stream options not set",
-                                                          "Invalid document handle",
-                                                          "Document other than scene are not supported",
-                                                          "Unidentified error"};
+const char *const KPqxReaderErrorTexts[10] = {"File is corrupted",
+                                              "File version is not supported yet",
+                                              "File version is not supported anymore",
+                                              "File not opened",
+                                              "File not created",
+                                              "Wrong password",
+                                              "Stream options not set",
+                                              "Invalid document handle",
+                                              "Document other than scene are not supported",
+                                              "Unidentified error"};
 
 KPqxReader::KPqxReader(KPqxSdkManager &pManager, int pId)
-    : mManager(pManager), mReaderId(pId), mError(cErrorTexts, eErrorCount)
+    : mManager(&pManager)
+    , mRenderResolution(KPqxNew<KPqxReaderRenderResolution>())
+    , mError(KPqxReaderErrorTexts, eErrorCount)
+    , mReaderId(pId)
 {
+    if (mRenderResolution)
+        mRenderResolution->Reset();
 }
 
-KPqxReader::~KPqxReader() = default;
+KPqxReader::~KPqxReader()
+{
+    RemoveStreamCopy();
+    KPqxDelete(mRenderResolution);
+}
 
 bool KPqxReader::GetVersion(int &outMajor, int &outMinor, int &outRevision)
 {
@@ -26,12 +51,78 @@ bool KPqxReader::GetVersion(int &outMajor, int &outMinor, int &outRevision)
     return false;
 }
 
-bool KPqxReader::FileOpenWithFlags(const char *pFileName, unsigned int)
+bool KPqxReader::FileOpen(const char *pFileName, unsigned int)
 {
     return FileOpen(pFileName);
 }
 
-bool KPqxReader::FileOpen(KPqxStream *)
+bool KPqxReader::FileOpen(KPqxStream *pStream)
+{
+    if (!pStream)
+        return false;
+    const char *lName = pStream->GetFileName();
+    if (lName && KPqxFileExist(lName)) {
+        const KString lKept(lName);
+        return FileOpen(lKept.BufferConst());
+    }
+    RemoveStreamCopy();
+    const KString lCopy = CopyStreamToTempFile(*pStream);
+    if (lCopy.IsEmpty())
+        return false;
+    mStreamCopy = lCopy;
+    if (FileOpen(lCopy.BufferConst()))
+        return true;
+    // Nothing can read the copy of a file that did not open: it goes at once.
+    const KPqxError lError = mError;
+    RemoveStreamCopy();
+    mError = lError;
+    return false;
+}
+
+KString KPqxReader::CopyStreamToTempFile(KPqxStream &pStream)
+{
+    const KString lName = KPqxTempFileName(nullptr, "kpqxreader");
+    std::unique_ptr<KPqxSystemFile> lCopy(KPqxSystemFile::Create());
+    if (lName.IsEmpty() || !lCopy || !lCopy->Open(lName.BufferConst(), 1, false)) {
+        if (!lName.IsEmpty())
+            KPqxSystemFile::RemoveFile(lName.BufferConst());
+        mError.SetLastErrorID(eFileNotOpened);
+        return KString();
+    }
+    pStream.ClearError();
+    pStream.Seek(eKPqxSeekBegin, 0);
+    std::vector<char> lChunk(cStreamCopyChunk);
+    bool lWhole = true;
+    for (;;) {
+        const size_t lRead = pStream.Read(lChunk.data(), lChunk.size());
+        if (lRead == 0)
+            break;
+        if (lCopy->Write(lChunk.data(), lRead) != lRead) {
+            lWhole = false;
+            break;
+        }
+    }
+    // A stream that failed to read, or a copy that could not be written whole, is no copy of
+    // the file: opening it would read a truncated file as if it were the user's.
+    lWhole = lWhole && pStream.GetError() == 0 && lCopy->GetError() == 0;
+    lWhole = lCopy->Close() && lWhole;
+    if (!lWhole) {
+        KPqxSystemFile::RemoveFile(lName.BufferConst());
+        mError.SetLastErrorID(eFileNotOpened);
+        return KString();
+    }
+    return lName;
+}
+
+void KPqxReader::RemoveStreamCopy()
+{
+    if (mStreamCopy.IsEmpty())
+        return;
+    KPqxSystemFile::RemoveFile(mStreamCopy.BufferConst());
+    mStreamCopy.Clear();
+}
+
+bool KPqxReader::ReadObjectProperties(KPqxObject *)
 {
     return false;
 }
@@ -57,20 +148,20 @@ KPqxDocumentInfo *KPqxReader::GetSceneInfo()
     return nullptr;
 }
 
-KPqxArray<KPqxTakeInfo *> *KPqxReader::GetTakeInfos()
+KPqxArray<KPqxTakeInfo *> *KPqxReader::GetTakeInfo()
 {
     return nullptr;
 }
 
-bool KPqxReader::GetDefaultRenderResolution(KString &outCameraName, KString &outResolutionMode, double &outW,
-                                            double &outH)
+bool KPqxReader::GetDefaultRenderResolution(KString &outCameraName, KString &outResolutionMode, double &outWidth,
+                                            double &outHeight)
 {
-    if (!mDefaultRenderResolution.mIsOK)
+    if (!mRenderResolution || !mRenderResolution->mRecorded)
         return false;
-    outCameraName = mDefaultRenderResolution.mCameraName;
-    outResolutionMode = mDefaultRenderResolution.mResolutionMode;
-    outW = mDefaultRenderResolution.mResolutionW;
-    outH = mDefaultRenderResolution.mResolutionH;
+    outCameraName = mRenderResolution->mCameraName;
+    outResolutionMode = mRenderResolution->mResolutionMode;
+    outWidth = mRenderResolution->mWidth;
+    outHeight = mRenderResolution->mHeight;
     return true;
 }
 
@@ -86,6 +177,80 @@ void KPqxReader::SetIOSettings(KPqxIOSettings *pSettings)
 
 void KPqxReader::SetProgress(KPqxProgress *) {}
 
-void KPqxReader::SetMediaFolder(const char *) {}
+void KPqxReader::SetEmbeddingExtractionFolder(const char *) {}
+
+bool KPqxReader::CheckDuplicateNodeNames(KPqxNode *pNode, KString &pMessage)
+{
+    KPqxSceneCheck lCheck(pNode);
+    lCheck.SetCheck(KPqxSceneCheck::eDuplicateNames, true);
+    if (lCheck.Run())
+        return true;
+    std::set<std::string> lListed;
+    for (KPqxNode *lNode : lCheck.GetDuplicateNameNodes()) {
+        const char *lName = static_cast<KPqxObject *>(lNode)->GetName();
+        if (!lListed.insert(lName ? lName : "").second)
+            continue;
+        pMessage += "\n    ";
+        pMessage += lName ? lName : "";
+    }
+    return false;
+}
+
+void KPqxReader::SetDefaultRenderResolution(const char *pCameraName, const char *pResolutionMode, double pWidth,
+                                            double pHeight)
+{
+    if (!mRenderResolution || mRenderResolution->mRecorded)
+        return;
+    mRenderResolution->mCameraName = pCameraName ? pCameraName : "";
+    mRenderResolution->mResolutionMode = pResolutionMode ? pResolutionMode : "";
+    mRenderResolution->mWidth = pWidth;
+    mRenderResolution->mHeight = pHeight;
+    mRenderResolution->mRecorded = true;
+}
+
+void KPqxReader::ReadPluginParameters(const char *pPluginName, const char *pPluginVersion)
+{
+    const char *lName = pPluginName ? pPluginName : "";
+    const char *lVersion = pPluginVersion ? pPluginVersion : "";
+    if (KPqxPlugin *lPlugin = mManager->FindPlugin(lName, lVersion)) {
+        std::string lObjectName = lName;
+        lObjectName += " Parameters";
+        KPqxObject *lParameters = KPqxObject::Create(mManager, lObjectName.c_str());
+        if (!lParameters)
+            return;
+        ReadObjectProperties(lParameters);
+        lPlugin->ReadParameters(lParameters);
+        lParameters->Destroy(false, false);
+        return;
+    }
+    KPqxUserNotification *lNotification = mManager->GetUserNotification();
+    if (!lNotification)
+        return;
+    lNotification->AddEntry(cMissingPluginEntry, "Missing PQX Plug-in Extension",
+                            "An PQX extension plug-in used during the import process is missing.", cMissingPluginLevel);
+    std::string lDetail = "The PQX plug-in cannot locate PQX plug-in extension ";
+    lDetail += lName;
+    lDetail += " version ";
+    lDetail += lVersion;
+    lDetail += " that is associated with this file. The import process will continue without it, which may cause "
+               "unexpected results.";
+    lNotification->AddDetail(cMissingPluginEntry, lDetail.c_str());
+}
+
+void KPqxReader::CallPreImportPlugins(KPqxScene *pScene)
+{
+    KPqxArray<KPqxPlugin *> lPlugins;
+    mManager->GetPlugins(lPlugins);
+    for (int i = 0; i < lPlugins.GetCount(); ++i)
+        lPlugins[i]->PreImport(pScene);
+}
+
+void KPqxReader::CallPostImportPlugins(KPqxScene *pScene)
+{
+    KPqxArray<KPqxPlugin *> lPlugins;
+    mManager->GetPlugins(lPlugins);
+    for (int i = 0; i < lPlugins.GetCount(); ++i)
+        lPlugins[i]->PostImport(pScene);
+}
 
 } // namespace pqxsdk_2012_0

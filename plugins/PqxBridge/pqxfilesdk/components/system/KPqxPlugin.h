@@ -10,6 +10,8 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxEventBase;
+class KPqxObject;
+class KPqxScene;
 class KPqxSdkManager;
 
 /// A plug-in's name and version texts, which must outlive the plug-in.
@@ -57,6 +59,13 @@ public:
     virtual bool Stop() = 0;
     /// Ends the plug-in in its module's own memory.
     virtual void Destroy() = 0;
+
+    // The import hooks: the native readers call them around a read (with the scene being
+    // read) and for the parameters the file stored for the plug-in (an object the reader
+    // destroys afterwards). Their answers are not used; a plug-in overrides what it needs.
+    virtual bool PreImport(KPqxScene *) { return true; }
+    virtual bool ReadParameters(KPqxObject *) { return true; }
+    virtual bool PostImport(KPqxScene *) { return true; }
 
 protected:
     ~KPqxPlugin() = default;

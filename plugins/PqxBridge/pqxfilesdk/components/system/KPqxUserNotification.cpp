@@ -76,6 +76,24 @@ int KPqxUserNotification::FindEntry(int pEntryId) const
     return -1;
 }
 
+int KPqxUserNotification::AddEntry(int pEntryId, const char *pTitle, const char *pDescription, int pLevel)
+{
+    if (FindEntry(pEntryId) >= 0)
+        return pEntryId;
+    Entry *lEntry = KPqxNew<Entry>();
+    if (!lEntry)
+        return -1;
+    lEntry->mId = pEntryId;
+    lEntry->mTitle = pTitle ? pTitle : "";
+    lEntry->mDescription = pDescription ? pDescription : "";
+    lEntry->mLevel = pLevel;
+    if (mEntries.Add(lEntry) < 0) {
+        KPqxDelete(lEntry);
+        return -1;
+    }
+    return pEntryId;
+}
+
 int KPqxUserNotification::AddDetail(int pEntryId, const char *pText)
 {
     const int lRecord = FindEntry(pEntryId);
@@ -109,13 +127,19 @@ bool KPqxUserNotification::IsRaised(int pEntryId) const
 const char *KPqxUserNotification::GetEntryTitle(int pEntryId) const
 {
     const int lRecord = FindEntry(pEntryId);
-    return lRecord < 0 ? nullptr : mEntries[lRecord]->mTitle;
+    return lRecord < 0 ? nullptr : mEntries[lRecord]->mTitle.BufferConst();
 }
 
 const char *KPqxUserNotification::GetEntryDescription(int pEntryId) const
 {
     const int lRecord = FindEntry(pEntryId);
-    return lRecord < 0 ? nullptr : mEntries[lRecord]->mDescription;
+    return lRecord < 0 ? nullptr : mEntries[lRecord]->mDescription.BufferConst();
+}
+
+int KPqxUserNotification::GetEntryLevel(int pEntryId) const
+{
+    const int lRecord = FindEntry(pEntryId);
+    return lRecord < 0 ? -1 : mEntries[lRecord]->mLevel;
 }
 
 bool KPqxUserNotification::WriteEntries(std::FILE *pFile) const
@@ -125,7 +149,7 @@ bool KPqxUserNotification::WriteEntries(std::FILE *pFile) const
         const Entry &lEntry = *mEntries[i];
         if (!lEntry.mRaised)
             continue;
-        lWritten = std::fprintf(pFile, "%s\n%s\n", lEntry.mTitle, lEntry.mDescription) >= 0;
+        lWritten = std::fprintf(pFile, "%s\n%s\n", lEntry.mTitle.BufferConst(), lEntry.mDescription.BufferConst()) >= 0;
         for (int d = 0; lWritten && d < lEntry.mDetails.GetCount(); ++d)
             lWritten = std::fprintf(pFile, "    %s\n", lEntry.mDetails.GetStringAt(d)) >= 0;
     }

@@ -46,6 +46,9 @@ public:
     /// file cannot be written (the messages stay).
     bool Finalize();
 
+    /// Registers an entry of the id with its title, explanation and level unless one with the
+    /// id exists (that one stays as it is); the id, or -1 without memory.
+    int AddEntry(int pEntryId, const char *pTitle, const char *pDescription, int pLevel);
     /// Lists the text under the entry of the id and marks the entry raised; an empty text, or
     /// one the entry lists already, adds no line. The index of the entry's record, or -1 when
     /// no entry has the id (or without memory).
@@ -58,6 +61,8 @@ public:
     /// The entry's title and explanation; null for an id without entry.
     const char *GetEntryTitle(int pEntryId) const;
     const char *GetEntryDescription(int pEntryId) const;
+    /// The entry's level (0 for the entries every notification registers); -1 without entry.
+    int GetEntryLevel(int pEntryId) const;
 
     void SetMessageSink(KPqxMessageSink *pSink) { mSink = pSink; }
     KPqxMessageSink *GetMessageSink() const { return mSink; }
@@ -69,8 +74,9 @@ private:
     struct Entry
     {
         int mId;
-        const char *mTitle;
-        const char *mDescription;
+        KString mTitle;
+        KString mDescription;
+        int mLevel = 0;
         KStringList mDetails;
         bool mRaised = false;
     };

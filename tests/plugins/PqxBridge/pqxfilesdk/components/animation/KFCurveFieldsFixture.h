@@ -1,13 +1,17 @@
 #pragma once
-// Curves written to and read from the fields of the in-memory file: random curves from a seeded
-// generator, field readers for the checks, and key-by-key comparison.
+// Curves written to and read from the fields of native files in memory: random curves from a
+// seeded generator, the files and field readers for the checks, and key-by-key comparison.
 #include "KFCurveEvaluateFixture.h"
 
 #include "animation/KFCurveFileFields.h"
+#include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -133,26 +137,111 @@ inline void FillRandomCurve(KFCurve &pCurve, std::mt19937 &pRandom, CurveFieldsL
     pCurve.SetDefaultValue(float(int(pRandom() % 2001) - 1000) / 100.0f);
 }
 
+/// A native file created in memory for the fields written into it, closed and opened again
+/// from its bytes for reading on the first `Read`.
+class CurveFieldsFile
+{
+public:
+    explicit CurveFieldsFile(bool pBinary = true)
+    {
+        mFile.SetVersion7(true);
+        EXPECT_TRUE(mFile.ProjectCreateMemory(nullptr, 0, nullptr, pBinary, false));
+        mBinary = pBinary;
+    }
+    CurveFieldsFile(const CurveFieldsFile &) = delete;
+    CurveFieldsFile &operator=(const CurveFieldsFile &) = delete;
+
+    KPqxFile *Write()
+    {
+        EXPECT_TRUE(mBytes.empty()) << "written after reading began";
+        return &mFile;
+    }
+    KPqxFile *Read()
+    {
+        if (mBytes.empty()) {
+            EXPECT_EQ(mFile.GetLastErrorID(), -1) << mFile.GetLastErrorString();
+            void *lBlock = nullptr;
+            size_t lSize = 0;
+            EXPECT_TRUE(mFile.ProjectClose(&lBlock, &lSize));
+            const auto *lBytes = static_cast<const unsigned char *>(lBlock);
+            mBytes.assign(lBytes, lBytes + lSize);
+            KPqxMemFree(lBlock);
+            EXPECT_TRUE(mFile.ProjectOpenMemory(mBytes.data(), mBytes.size(), nullptr, false, true))
+                << mFile.GetLastErrorString();
+            mSectionStart = size_t(mFile.GetStreamPosition());
+        }
+        return &mFile;
+    }
+    /// The names of the top block's fields in file order; text comments as ";" and their text.
+    std::vector<std::string> Names()
+    {
+        Read();
+        return mBinary ? BinaryNames() : TextNames();
+    }
+    /// The file as text.
+    std::string Text()
+    {
+        Read();
+        return std::string(mBytes.begin(), mBytes.end());
+    }
+
+private:
+    std::vector<std::string> BinaryNames() const
+    {
+        std::vector<std::string> lNames;
+        const auto lWord = [&](size_t pAt) {
+            uint32_t lValue = 0;
+            std::memcpy(&lValue, mBytes.data() + pAt, 4);
+            return lValue;
+        };
+        for (size_t lAt = mSectionStart; lAt + 13 <= mBytes.size() && lWord(lAt) != 0;) {
+            const size_t lLength = mBytes[lAt + 12];
+            lNames.emplace_back(mBytes.begin() + long(lAt + 13), mBytes.begin() + long(lAt + 13 + lLength));
+            if (lWord(lAt) <= lAt)
+                break;
+            lAt = lWord(lAt);
+        }
+        return lNames;
+    }
+    /// The lines at depth 0 after the header extension's block.
+    std::vector<std::string> TextNames() const
+    {
+        std::vector<std::string> lNames;
+        const std::string lText = std::string(mBytes.begin(), mBytes.end());
+        size_t lAt = lText.find("\n}\n", lText.find("PQXHeaderExtension:"));
+        int lDepth = 0;
+        for (lAt = lAt == std::string::npos ? 0 : lAt + 3; lAt < lText.size();) {
+            size_t lEnd = lText.find('\n', lAt);
+            lEnd = lEnd == std::string::npos ? lText.size() : lEnd;
+            const std::string lLine = lText.substr(lAt, lEnd - lAt);
+            if (lDepth == 0 && !lLine.empty() && lLine[0] == ';')
+                lNames.push_back(lLine);
+            else if (lDepth == 0 && lLine.find(':') != std::string::npos && lLine[0] != ' ')
+                lNames.push_back(lLine.substr(0, lLine.find(':')));
+            lDepth += int(std::count(lLine.begin(), lLine.end(), '{')) - int(std::count(lLine.begin(), lLine.end(), '}'));
+            lAt = lEnd + 1;
+        }
+        return lNames;
+    }
+
+    KPqxFile mFile;
+    bool mBinary = true;
+    std::vector<unsigned char> mBytes;
+    size_t mSectionStart = 0;
+};
+
 /// The items of a field's first array value, read through the file's own reads.
-inline std::vector<uint32_t> FieldUInts(KPqxFile &pFile, const char *pName)
+inline std::vector<uint32_t> FieldUInts(CurveFieldsFile &pFile, const char *pName)
 {
     std::vector<uint32_t> lItems;
-    if (pFile.FieldReadBegin(pName)) {
+    KPqxFile *lFile = pFile.Read();
+    if (lFile->FieldReadBegin(pName)) {
         int n = 0;
-        if (const uint32_t *p = pFile.FieldReadUIntArray(n))
-            lItems.assign(p, p + n);
-        pFile.FieldReadEnd();
+        const uint32_t *p = lFile->FieldReadUnsignedIntArray(n);
+        lItems.assign(p, p + n);
+        lFile->FieldReadEnd();
     }
     return lItems;
-}
-
-/// The names of the top block's fields in order; comments as ";" + text.
-inline std::vector<std::string> FieldNames(const KPqxFile &pFile)
-{
-    std::vector<std::string> lNames;
-    for (const auto &lField : pFile.GetRoot().mFields)
-        lNames.push_back(lField->mName);
-    return lNames;
 }
 
 /// Keys equal bit for bit: times, values, flags and the four data words.

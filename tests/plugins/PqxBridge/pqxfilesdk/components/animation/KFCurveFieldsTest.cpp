@@ -14,11 +14,11 @@ protected:
     /// Writes the curve into a new file and reads it back into a curve the fixture destroys.
     KFCurve *RoundTrip(KFCurve &pCurve, bool pBinary, int pKeyVersion)
     {
-        KPqxFile lFile(pBinary);
-        EXPECT_TRUE(pCurve.WriteToFile(&lFile, false, false, pKeyVersion));
+        CurveFieldsFile lFile(pBinary);
+        EXPECT_TRUE(pCurve.WriteToFile(lFile.Write(), false, false, pKeyVersion));
         KFCurve *lRead = MakeCurve();
-        EXPECT_TRUE(lRead->ReadFromFile(&lFile));
-        EXPECT_EQ(lFile.GetError().GetLastErrorID(), -1);
+        EXPECT_TRUE(lRead->ReadFromFile(lFile.Read()));
+        EXPECT_EQ(lFile.Read()->GetError().GetLastErrorID(), -1);
         return lRead;
     }
 };
@@ -27,34 +27,35 @@ TEST_F(KFCurveFields, CurveWithoutKeysWritesOnlyItsDefaultAndTheColourWhenAsked)
 {
     KFCurve *lCurve = MakeCurve();
     lCurve->SetPreExtrapolation(3);
-    KPqxFile lFile;
-    lCurve->WriteToFile(&lFile);
-    EXPECT_EQ(FieldNames(lFile), (std::vector<std::string>{"Default"}));
-    KPqxFile lWithColour;
-    lCurve->WriteToFile(&lWithColour, false, true);
-    EXPECT_EQ(FieldNames(lWithColour), (std::vector<std::string>{"Default", "Color"}));
-    KPqxFile lOnlyDefault;
-    MakeCurve({1, 2})->WriteToFile(&lOnlyDefault, true, true);
-    EXPECT_EQ(FieldNames(lOnlyDefault), (std::vector<std::string>{"Default"}));
+    CurveFieldsFile lFile;
+    lCurve->WriteToFile(lFile.Write());
+    EXPECT_EQ(lFile.Names(), (std::vector<std::string>{"Default"}));
+    CurveFieldsFile lWithColour(false);
+    lCurve->WriteToFile(lWithColour.Write(), false, true);
+    EXPECT_EQ(lWithColour.Names(), (std::vector<std::string>{"Default", "Color"}));
+    CurveFieldsFile lOnlyDefault;
+    MakeCurve({1, 2})->WriteToFile(lOnlyDefault.Write(), true, true);
+    EXPECT_EQ(lOnlyDefault.Names(), (std::vector<std::string>{"Default"}));
 }
 
 TEST_F(KFCurveFields, ExtrapolationBlocksAreWrittenOnlyWhenTheyDifferFromConstantOnce)
 {
     KFCurve *lCurve = MakeCurve({1, 2});
-    KPqxFile lPlain;
-    lCurve->WriteToFile(&lPlain);
-    for (const std::string &lName : FieldNames(lPlain))
+    CurveFieldsFile lPlain;
+    lCurve->WriteToFile(lPlain.Write());
+    for (const std::string &lName : lPlain.Names())
         EXPECT_EQ(lName.find("Extrapolation"), std::string::npos) << lName;
 
     lCurve->SetPostExtrapolation(3);
     lCurve->SetPostExtrapolationCount(2);
-    KPqxFile lFile(false);
-    lCurve->WriteToFile(&lFile);
-    EXPECT_EQ(lFile.GetRoot().Find("Pre-Extrapolation"), nullptr);
-    ASSERT_TRUE(lFile.FieldReadBegin("Post-Extrapolation"));
-    ASSERT_TRUE(lFile.FieldReadBlockBegin());
-    EXPECT_EQ(lFile.FieldReadCharField("Type", 0), 'M');
-    EXPECT_EQ(lFile.FieldReadIntField("Repetition", 0), 2);
+    CurveFieldsFile lFile(false);
+    lCurve->WriteToFile(lFile.Write());
+    KPqxFile *r = lFile.Read();
+    EXPECT_EQ(r->FieldGetInstanceCount("Pre-Extrapolation"), 0);
+    ASSERT_TRUE(r->FieldReadBegin("Post-Extrapolation"));
+    ASSERT_TRUE(r->FieldReadBlockBegin());
+    EXPECT_EQ(r->FieldReadCharacterField("Type", 0), 'M');
+    EXPECT_EQ(r->FieldReadIntField("Repetition", 0), 2);
 }
 
 TEST_F(KFCurveFields, KeysSharingTheDefaultAttributeWriteOneRun)
@@ -62,14 +63,15 @@ TEST_F(KFCurveFields, KeysSharingTheDefaultAttributeWriteOneRun)
     KFCurve *lCurve = MakeCurve();
     for (int i = 0; i < 10; ++i)
         lCurve->AppendKeyFast(CurveTime(i), float(i));
-    KPqxFile lFile;
-    lCurve->WriteToFile(&lFile);
-    EXPECT_EQ(lFile.FieldReadIntField("KeyVer", 0), 4008);
+    CurveFieldsFile lFile;
+    lCurve->WriteToFile(lFile.Write());
+    KPqxFile *r = lFile.Read();
+    EXPECT_EQ(r->FieldReadIntField("KeyVer", 0), 4008);
     EXPECT_EQ(FieldUInts(lFile, "KeyAttrFlags"), (std::vector<uint32_t>{8456}));
     EXPECT_EQ(FieldUInts(lFile, "KeyAttrRefCount"), (std::vector<uint32_t>{10}));
-    ASSERT_TRUE(lFile.FieldReadBegin("KeyAttrDataFloat"));
+    ASSERT_TRUE(r->FieldReadBegin("KeyAttrDataFloat"));
     int n = 0;
-    const float *lWords = lFile.FieldReadFloatArray(n);
+    const float *lWords = r->FieldReadFloatArray(n);
     ASSERT_EQ(n, 4);
     const uint32_t lExpected[4] = {0, 0, 0x0D050D05, 0};
     for (int w = 0; w < 4; ++w)
@@ -83,8 +85,8 @@ TEST_F(KFCurveFields, EveryChangeOfRecordStartsARunEvenBackToAnEqualOne)
                            {1.0, 2.0f, CurveAttribute(KA::eInterpolationLinear)},
                            {2.0, 3.0f, CurveAttribute(kCubicUser, 1.0f, 2.0f)}});
     lCurve->SetMergingEnabled(false);
-    KPqxFile lFile;
-    lCurve->WriteKeyArrays(&lFile, 4008);
+    CurveFieldsFile lFile;
+    lCurve->WriteKeyArrays(lFile.Write(), 4008);
     EXPECT_EQ(FieldUInts(lFile, "KeyAttrFlags"), (std::vector<uint32_t>{kCubicUser, KA::eInterpolationLinear, kCubicUser}));
     EXPECT_EQ(FieldUInts(lFile, "KeyAttrRefCount"), (std::vector<uint32_t>{1, 1, 1}));
 }
@@ -102,21 +104,34 @@ TEST_F(KFCurveFields, AttributeWordsAreSignedIntegersInAsciiFrom4008AndNineDigit
     };
     const Case lCases[] = {{false, 4008, 'i', "218434821"}, {false, 4007, 'f', "4.09994609e-31"}, {true, 4008, 'f', nullptr}};
     for (const Case &lCase : lCases) {
-        KPqxFile lFile(lCase.mBinary);
-        lCurve->WriteToFile(&lFile, false, false, lCase.mVersion);
-        const KPqxFileField *lField = lFile.GetRoot().Find("KeyAttrDataFloat");
-        ASSERT_NE(lField, nullptr);
-        EXPECT_EQ(lField->mValues[0].mType, lCase.mType) << lCase.mVersion;
+        CurveFieldsFile lFile(lCase.mBinary);
+        lCurve->WriteToFile(lFile.Write(), false, false, lCase.mVersion);
+        ASSERT_TRUE(lFile.Read()->FieldReadBegin("KeyAttrDataFloat"));
         if (lCase.mWeightText) {
-            EXPECT_EQ(lField->mValues[0].mTexts[2], lCase.mWeightText) << lCase.mVersion;
+            // The third word as the text writes it.
+            const std::string lText = lFile.Text();
+            const size_t lAt = lText.find("KeyAttrDataFloat: *4 {");
+            ASSERT_NE(lAt, std::string::npos);
+            const size_t lItems = lText.find("a: ", lAt) + 3;
+            const std::string lLine = lText.substr(lItems, lText.find('\n', lItems) - lItems);
+            std::vector<std::string> lWords;
+            for (size_t b = 0, e = 0; e != std::string::npos; b = e + 1) {
+                e = lLine.find(',', b);
+                lWords.push_back(lLine.substr(b, e == std::string::npos ? e : e - b));
+            }
+            ASSERT_EQ(lWords.size(), 4u) << lLine;
+            EXPECT_EQ(lWords[2], lCase.mWeightText) << lCase.mVersion;
+        } else {
+            EXPECT_EQ(lFile.Read()->FieldReadGetType(), lCase.mType) << lCase.mVersion;
         }
+        lFile.Read()->FieldReadResetPosition();
         // The comment stands right before the field, in ASCII only.
-        const std::vector<std::string> lNames = FieldNames(lFile);
+        const std::vector<std::string> lNames = lFile.Names();
         const auto lAt = std::find(lNames.begin(), lNames.end(), "KeyAttrDataFloat");
         const bool lCommented = *(lAt - 1) == "; This array contains optimized data. Do not edit.";
         EXPECT_EQ(lCommented, !lCase.mBinary) << lCase.mVersion;
         KFCurve *lRead = MakeCurve();
-        ASSERT_TRUE(lRead->ReadFromFile(&lFile));
+        ASSERT_TRUE(lRead->ReadFromFile(lFile.Read()));
         ExpectSameKeysBitwise(*lCurve, *lRead, lCase.mVersion);
     }
 }
@@ -204,16 +219,17 @@ TEST_F(KFCurveFields, PerKeyClampLettersSetTheClampAndChordBits)
     for (const Case &lCase : {Case{4005, 'c', KA::eTangentClamp}, Case{4006, 'i', KA::eTangentChord},
                               Case{4006, 'b', KA::eTangentClamp | KA::eTangentChord}, Case{4005, 'n', 0u}}) {
         for (bool lBinary : {true, false}) {
-            KPqxFile lFile(lBinary);
+            CurveFieldsFile lFileBytes(lBinary);
+            KPqxFile &lFile = *lFileBytes.Write();
             WritePerKeyFile(lFile, lCase.mVersion, 1, [&](KPqxFile &f) {
                 f.FieldWriteTime(CurveTime(1));
                 f.FieldWriteDouble(2.0);
-                f.FieldWriteChar('U');
-                f.FieldWriteChar('a');
-                f.FieldWriteChar(lCase.mClamp);
+                f.FieldWriteCharacter('U');
+                f.FieldWriteCharacter('a');
+                f.FieldWriteCharacter(lCase.mClamp);
             });
             KFCurve *lCurve = MakeCurve();
-            ASSERT_TRUE(lCurve->ReadFromFile(&lFile));
+            ASSERT_TRUE(lCurve->ReadFromFile(lFileBytes.Read()));
             ASSERT_EQ(lCurve->GetKeyCount(), 1);
             EXPECT_EQ(lCurve->GetKeyTangentMode(0, true), KA::eTangentAuto | lCase.mBits) << lCase.mClamp;
             EXPECT_EQ(lCurve->GetKeyValue(0), 2.0f);
@@ -225,24 +241,25 @@ TEST_F(KFCurveFields, PerKeyReadingDropsKeysItCannotUse)
 {
     // Key 1 at key 0's time, key 2 with an unknown letter, key 3 at the smallest time, key 4
     // with a clamp letter outside the list; keys 0 and 5 stay.
-    KPqxFile lFile(false);
+    CurveFieldsFile lFileBytes(false);
+    KPqxFile &lFile = *lFileBytes.Write();
     WritePerKeyFile(lFile, 4005, 6, [](KPqxFile &f) {
         const auto lKey = [&](KTime pTime, char pLetter) {
             f.FieldWriteTime(pTime);
             f.FieldWriteDouble(1.0);
-            f.FieldWriteChar(pLetter);
+            f.FieldWriteCharacter(pLetter);
         };
         lKey(CurveTime(1), 'L');
         lKey(CurveTime(1), 'L');
         lKey(CurveTime(2), 'X');
         lKey(KTime(INT64_MIN), 'L');
         lKey(CurveTime(4), 'U');
-        f.FieldWriteChar('a');
-        f.FieldWriteChar('x');
+        f.FieldWriteCharacter('a');
+        f.FieldWriteCharacter('x');
         lKey(CurveTime(5), 'L');
     });
     KFCurve *lCurve = MakeCurve();
-    ASSERT_TRUE(lCurve->ReadFromFile(&lFile));
+    ASSERT_TRUE(lCurve->ReadFromFile(lFileBytes.Read()));
     ASSERT_EQ(lCurve->GetKeyCount(), 2);
     EXPECT_EQ(lCurve->GetKeyTime(0), CurveTime(1));
     EXPECT_EQ(lCurve->GetKeyTime(1), CurveTime(5));
@@ -252,22 +269,23 @@ TEST_F(KFCurveFields, PerKeyReadingDropsKeysItCannotUse)
 TEST_F(KFCurveFields, LegacyBezierKeysConvertTheirControlValuesToDerivatives)
 {
     // Key 0 'B' with control values 4 (right) read as data 0 and key 1's left 5 as data 1.
-    KPqxFile lFile(false);
+    CurveFieldsFile lFileBytes(false);
+    KPqxFile &lFile = *lFileBytes.Write();
     WritePerKeyFile(lFile, 4003, 2, [](KPqxFile &f) {
         f.FieldWriteTime(Seconds(0.0));
         f.FieldWriteDouble(1.0);
-        f.FieldWriteChar('B');
-        f.FieldWriteChar('s');
+        f.FieldWriteCharacter('B');
+        f.FieldWriteCharacter('s');
         f.FieldWriteDouble(4.0);
         f.FieldWriteTime(Seconds(2.0));
         f.FieldWriteDouble(2.0);
-        f.FieldWriteChar('B');
-        f.FieldWriteChar('b');
+        f.FieldWriteCharacter('B');
+        f.FieldWriteCharacter('b');
         f.FieldWriteDouble(5.0);
         f.FieldWriteDouble(0.5);
     });
     KFCurve *lCurve = MakeCurve();
-    ASSERT_TRUE(lCurve->ReadFromFile(&lFile));
+    ASSERT_TRUE(lCurve->ReadFromFile(lFileBytes.Read()));
     ASSERT_EQ(lCurve->GetKeyCount(), 2);
     // (4 − 1) × 3 / 2 and (5 − 2) × (−3) / 2.
     EXPECT_FLOAT_EQ(lCurve->GetKeyRawData(0, 0), 4.5f);
@@ -286,19 +304,20 @@ TEST_F(KFCurveFields, VersionsBelow4000ConvertTheOldTangentMeanings)
         std::vector<double> mData;
     };
     const auto lRead = [this](std::vector<OldKey> pKeys) {
-        KPqxFile lFile(false);
+        CurveFieldsFile lFileBytes(false);
+        KPqxFile &lFile = *lFileBytes.Write();
         WritePerKeyFile(lFile, 3000, int(pKeys.size()), [&](KPqxFile &f) {
             for (const OldKey &lKey : pKeys) {
                 f.FieldWriteTime(Seconds(lKey.mSeconds));
                 f.FieldWriteDouble(lKey.mValue);
                 for (char c : lKey.mLetters)
-                    f.FieldWriteChar(c);
+                    f.FieldWriteCharacter(c);
                 for (double d : lKey.mData)
                     f.FieldWriteDouble(d);
             }
         });
         KFCurve *lCurve = MakeCurve();
-        EXPECT_TRUE(lCurve->ReadFromFile(&lFile));
+        EXPECT_TRUE(lCurve->ReadFromFile(lFileBytes.Read()));
         EXPECT_EQ(lCurve->GetKeyCount(), int(pKeys.size()));
         return lCurve;
     };
@@ -324,36 +343,38 @@ TEST_F(KFCurveFields, VersionsBelow4000ConvertTheOldTangentMeanings)
 
 TEST_F(KFCurveFields, MissingFieldsReadAsTheirDefaults)
 {
-    KPqxFile lEmpty;
+    CurveFieldsFile lEmptyBytes;
     KFCurve *lCurve = MakeCurve({1, 2});
-    EXPECT_FALSE(lCurve->ReadFromFile(&lEmpty));
+    EXPECT_FALSE(lCurve->ReadFromFile(lEmptyBytes.Read()));
     EXPECT_EQ(lCurve->GetKeyCount(), 2);
-    EXPECT_EQ(KFCurveReadNew(&lEmpty), nullptr);
+    EXPECT_EQ(KFCurveReadNew(lEmptyBytes.Read()), nullptr);
 
     // No "KeyVer": the per-key layout; no "KeyCount": no keys.
-    KPqxFile lNoVersion(false);
+    CurveFieldsFile lNoVersionBytes(false);
+    KPqxFile &lNoVersion = *lNoVersionBytes.Write();
     lNoVersion.FieldWriteDoubleField("Default", 2.5);
     lNoVersion.FieldWriteIntField("KeyCount", 1);
     lNoVersion.FieldWriteBegin("Key");
     lNoVersion.FieldWriteTime(CurveTime(3));
     lNoVersion.FieldWriteDouble(1.0);
-    lNoVersion.FieldWriteChar('L');
+    lNoVersion.FieldWriteCharacter('L');
     lNoVersion.FieldWriteEnd();
     lNoVersion.FieldWriteBegin("KeyTime");
     const int64_t lTimes[2] = {1, 2};
-    lNoVersion.FieldWriteInt64Array(2, lTimes);
+    lNoVersion.FieldWriteLongArray(2, lTimes);
     lNoVersion.FieldWriteEnd();
-    KFCurve *lRead = KFCurveReadNew(&lNoVersion);
+    KFCurve *lRead = KFCurveReadNew(lNoVersionBytes.Read());
     ASSERT_NE(lRead, nullptr);
     mCurves.push_back(lRead);
     EXPECT_EQ(lRead->GetDefaultValue(), 2.5f);
     ASSERT_EQ(lRead->GetKeyCount(), 1);
     EXPECT_EQ(lRead->GetKeyTime(0), CurveTime(3));
 
-    KPqxFile lNoCount(false);
+    CurveFieldsFile lNoCountBytes(false);
+    KPqxFile &lNoCount = *lNoCountBytes.Write();
     lNoCount.FieldWriteDoubleField("Default", 1.0);
     lNoCount.FieldWriteIntField("KeyVer", 4005);
-    KFCurveReadInto(&lNoCount, lCurve);
+    KFCurveReadInto(lNoCountBytes.Read(), lCurve);
     EXPECT_EQ(lCurve->GetKeyCount(), 0);
     EXPECT_EQ(lCurve->GetDefaultValue(), 1.0f);
 }
@@ -364,12 +385,13 @@ TEST_F(KFCurveFields, ReadingClearsThePendingEventAndMergesEqualRecords)
     SetCurveKeys(*lSource, {{0.0, 1.0f, CurveAttribute(kCubicUser, 1.0f, 2.0f)},
                             {1.0, 2.0f, CurveAttribute(kCubicUser, 1.0f, 2.0f)},
                             {2.0, 3.0f, CurveAttribute(kCubicUser, 1.0f, 2.0f)}});
-    KPqxFile lFile(false);
+    CurveFieldsFile lFileBytes(false);
+    KPqxFile &lFile = *lFileBytes.Write();
     lSource->WriteToFile(&lFile, false, false, 4005);
     KFCurve *lCurve = MakeCurve();
     lCurve->AddCallback(RecordCurveDelivery, this);
     lCurve->BeginKeyModify();
-    ASSERT_TRUE(lCurve->ReadFromFile(&lFile));
+    ASSERT_TRUE(lCurve->ReadFromFile(lFileBytes.Read()));
     EXPECT_EQ(lCurve->GetPendingEvent().mFlags, 0u);
     lCurve->EndKeyModify();
     EXPECT_TRUE(CurveDeliveries().empty());
@@ -402,28 +424,29 @@ TEST_F(KFCurveFields, DamagedArraysReadOnlyWhatIsThereAndNeverLeaveAKeyWithoutAR
     };
     for (const Case &lCase : lCases) {
         for (bool lBinary : {true, false}) {
-            KPqxFile lFile(lBinary);
+            CurveFieldsFile lFileBytes(lBinary);
+            KPqxFile &lFile = *lFileBytes.Write();
             lFile.FieldWriteDoubleField("Default", 0.0);
             lFile.FieldWriteIntField("KeyVer", 4007);
             lFile.FieldWriteBegin("KeyTime");
-            lFile.FieldWriteInt64Array(int(lCase.mTimes.size()), lCase.mTimes.data());
+            lFile.FieldWriteLongArray(int(lCase.mTimes.size()), lCase.mTimes.data());
             lFile.FieldWriteEnd();
             lFile.FieldWriteBegin("KeyValueFloat");
             lFile.FieldWriteFloatArray(int(lCase.mValues.size()), lCase.mValues.data());
             lFile.FieldWriteEnd();
             if (!lCase.mFlags.empty()) {
                 lFile.FieldWriteBegin("KeyAttrFlags");
-                lFile.FieldWriteUIntArray(int(lCase.mFlags.size()), lCase.mFlags.data());
+                lFile.FieldWriteUnsignedIntArray(int(lCase.mFlags.size()), lCase.mFlags.data());
                 lFile.FieldWriteEnd();
                 lFile.FieldWriteBegin("KeyAttrDataFloat");
                 lFile.FieldWriteFloatArray(int(lCase.mWords.size()), lCase.mWords.data());
                 lFile.FieldWriteEnd();
                 lFile.FieldWriteBegin("KeyAttrRefCount");
-                lFile.FieldWriteUIntArray(int(lCase.mRuns.size()), lCase.mRuns.data());
+                lFile.FieldWriteUnsignedIntArray(int(lCase.mRuns.size()), lCase.mRuns.data());
                 lFile.FieldWriteEnd();
             }
             KFCurve *lCurve = MakeCurve();
-            ASSERT_TRUE(lCurve->ReadFromFile(&lFile)) << lCase.mName;
+            ASSERT_TRUE(lCurve->ReadFromFile(lFileBytes.Read())) << lCase.mName;
             ASSERT_EQ(size_t(lCurve->GetKeyCount()), lCase.mKeys) << lCase.mName;
             EXPECT_EQ(lFile.GetError().GetLastErrorID(), std::string(lCase.mName) == "sound" ? -1 : 0) << lCase.mName;
             for (int i = 0; i < lCurve->GetKeyCount(); ++i) {
@@ -441,14 +464,15 @@ TEST_F(KFCurveFields, DamagedArraysReadOnlyWhatIsThereAndNeverLeaveAKeyWithoutAR
 TEST_F(KFCurveFields, PerKeyCountsLargerThanTheValuesOrNegativeReadOnlyWhatIsThere)
 {
     for (int lCount : {1000000000, -5}) {
-        KPqxFile lFile;
+        CurveFieldsFile lFileBytes;
+        KPqxFile &lFile = *lFileBytes.Write();
         WritePerKeyFile(lFile, 4005, lCount, [](KPqxFile &f) {
             f.FieldWriteTime(CurveTime(1));
             f.FieldWriteDouble(1.0);
-            f.FieldWriteChar('L');
+            f.FieldWriteCharacter('L');
         });
         KFCurve *lCurve = MakeCurve();
-        ASSERT_TRUE(lCurve->ReadFromFile(&lFile));
+        ASSERT_TRUE(lCurve->ReadFromFile(lFileBytes.Read()));
         EXPECT_EQ(lCurve->GetKeyCount(), lCount > 0 ? 1 : 0) << lCount;
     }
 }

@@ -101,18 +101,19 @@ TEST_F(PqxAnimCurve, StoreAndRetrieveCarryTheExtrapolationMembers)
     lCurve->SetPostExtrapolation(3);
     lCurve->SetPostExtrapolationCount(2);
     for (bool lLegacy : {false, true}) {
-        KPqxFile lFile;
-        ASSERT_TRUE(lLegacy ? lCurve->StoreLegacy(&lFile) : lCurve->Store(&lFile));
-        EXPECT_EQ(lFile.FieldReadIntField("KeyVer", 0), lLegacy ? 4007 : 4008);
+        CurveFieldsFile lFile;
+        ASSERT_TRUE(lLegacy ? lCurve->StoreLegacy(lFile.Write()) : lCurve->Store(lFile.Write()));
+        EXPECT_EQ(lFile.Read()->FieldReadIntField("KeyVer", 0), lLegacy ? 4007 : 4008);
+        lFile.Read()->FieldReadResetPosition();
         KPqxAnimCurveKFCurve *lRead = MakeAnimCurve();
-        ASSERT_TRUE(lRead->Retrieve(&lFile));
+        ASSERT_TRUE(lRead->Retrieve(lFile.Read()));
         EXPECT_EQ(lRead->GetPostExtrapolation(), 3);
         EXPECT_EQ(lRead->GetPostExtrapolationCount(), 2);
         EXPECT_EQ(lRead->GetKeyCount(), 5);
         EXPECT_EQ(lRead->Evaluate(Seconds(2.5)), lCurve->Evaluate(Seconds(2.5)));
     }
-    KPqxFile lEmpty;
-    EXPECT_FALSE(MakeAnimCurve()->Retrieve(&lEmpty));
+    CurveFieldsFile lEmpty;
+    EXPECT_FALSE(MakeAnimCurve()->Retrieve(lEmpty.Read()));
 
     // The members reach the curve when it is handed out; copying takes them along.
     lCurve->SetPreExtrapolation(2);
@@ -262,9 +263,9 @@ TEST_F(PqxAnimCurve, WithoutACurveOfKeysEverySlotAnswersItsFallback)
     EXPECT_EQ(lCurve->GetKeyCount(), 0);
     EXPECT_EQ(lCurve->Evaluate(KTime(0)), 0.0f);
     EXPECT_EQ(lCurve->GetDefaultValue(), 0.0f);
-    KPqxFile lFile;
-    EXPECT_FALSE(lCurve->Store(&lFile));
-    EXPECT_FALSE(lCurve->Retrieve(&lFile));
+    CurveFieldsFile lFile;
+    EXPECT_FALSE(lCurve->Store(lFile.Write()));
+    EXPECT_FALSE(lCurve->Retrieve(lFile.Read()));
     KTimeSpan lSpan;
     EXPECT_FALSE(lCurve->GetTimeInterval(lSpan));
     // A curve handed over is kept.

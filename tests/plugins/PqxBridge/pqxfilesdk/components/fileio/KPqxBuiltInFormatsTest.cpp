@@ -14,9 +14,9 @@
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
 #include "motion/KPqxMcdAoaFormat.h"
-#include "readers/KPqxReaderPqx5.h"
-#include "readers/KPqxReaderPqx6.h"
-#include "readers/KPqxReaderPqx7.h"
+#include "readers/KPqxReaderNative5.h"
+#include "readers/KPqxReaderNative6.h"
+#include "readers/KPqxReaderNative7.h"
 #include "readers/KPqxStatistics.h"
 #include "readers/KPqxUnsupportedReader.h"
 #include "scene/KPqxNode.h"
@@ -47,14 +47,6 @@ std::vector<std::string> Texts(const void *pList)
         lTexts.push_back(*lItem);
     return lTexts;
 }
-
-template <typename T>
-struct Deleter
-{
-    void operator()(T *pObject) const { KPqxDelete(pObject); }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, Deleter<T>>;
 
 class PqxBuiltInFormats : public ManagedObjects
 {
@@ -296,18 +288,8 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
     EXPECT_STREQ(lMcdWriter->GetDescription(), "Superfluo MCD File Exporter");
 }
 
-TEST_F(PqxBuiltInFormats, ReaderAndWriterBasesKeepTheirTextsAndFields)
+TEST_F(PqxBuiltInFormats, WriterBaseKeepsItsTextsAndFields)
 {
-    const char *const cReaderTexts[] = {"File is corrupted",
-                                        "File version is not supported yet",
-                                        "File version is not supported anymore",
-                                        "File not opened",
-                                        "File not created",
-                                        "Wrong password",
-                                        "Stream options not set",
-                                        "Invalid document handle",
-                                        "Document other than scene are not supported",
-                                        "Unidentified error"};
     const char *const cWriterTexts[] = {"File is corrupted",
                                         "File not opened",
                                         "File not created",
@@ -316,41 +298,10 @@ TEST_F(PqxBuiltInFormats, ReaderAndWriterBasesKeepTheirTextsAndFields)
                                         "Invalid Document Handle",
                                         "Unsupported Document Type",
                                         "Unidentified error"};
-    KPqxReaderPqx7 lReader(*mManager, *mImporter, 0);
-    ASSERT_EQ(lReader.GetError().GetMessageCount(), 10);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_STREQ(lReader.GetError().GetMessageText(i), cReaderTexts[i]);
     KPqxWriterPqx5 lWriter(*mManager, *mExporter, 0);
     ASSERT_EQ(lWriter.GetError().GetMessageCount(), 8);
     for (int i = 0; i < 8; ++i)
         EXPECT_STREQ(lWriter.GetError().GetMessageText(i), cWriterTexts[i]);
-
-    // The base answers of a reader that opened nothing.
-    int lMajor = 1, lMinor = 1, lRevision = 1, lTimeMode = 5;
-    EXPECT_FALSE(lReader.GetVersion(lMajor, lMinor, lRevision));
-    EXPECT_EQ(lMajor + lMinor + lRevision, 0);
-    EXPECT_FALSE(lReader.GetFrameRate(lTimeMode));
-    EXPECT_EQ(lTimeMode, 0);
-    KPqxStatistics lStatistics;
-    EXPECT_FALSE(lReader.GetStatistics(&lStatistics));
-    EXPECT_EQ(lReader.GetSceneInfo(), nullptr);
-    EXPECT_EQ(lReader.GetTakeInfos(), nullptr);
-    KString lCamera("keep"), lMode;
-    double lW = 7, lH = 8;
-    EXPECT_FALSE(lReader.GetDefaultRenderResolution(lCamera, lMode, lW, lH));
-    EXPECT_EQ(lCamera, "keep");
-    EXPECT_EQ(lW, 7);
-    EXPECT_FALSE(lReader.FileClose());
-
-    // The flags bits are remembered even when opening fails.
-    EXPECT_FALSE(lReader.FileOpenWithFlags("/nonexistent/a.pqx", 3));
-    EXPECT_TRUE(lReader.ReadsGlobalSettingsOnOpen());
-    EXPECT_TRUE(lReader.ReadsDefinitionsOnOpen());
-    EXPECT_EQ(lReader.GetLastErrorID(), KPqxReader::eFileNotOpened);
-    EXPECT_FALSE(lReader.FileOpenWithFlags("/nonexistent/a.pqx", 2));
-    EXPECT_FALSE(lReader.ReadsGlobalSettingsOnOpen());
-    EXPECT_FALSE(lReader.FileOpen(static_cast<KPqxStream *>(nullptr)));
-    EXPECT_EQ(lReader.GetLastErrorID(), KPqxReader::eStreamOptionsNotSet);
 
     EXPECT_TRUE(lWriter.SetFileVersion("PQX201100"));
     EXPECT_EQ(lWriter.GetFileVersion(), "PQX201100");
@@ -361,9 +312,6 @@ TEST_F(PqxBuiltInFormats, ReaderAndWriterBasesKeepTheirTextsAndFields)
     KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
     EXPECT_FALSE(lWriter.WriteToFile(lScene, nullptr));
     EXPECT_EQ(lWriter.GetLastErrorID(), KPqxWriter::eFileNotCreated);
-    KPqxReaderPqx5 lOld(*mManager, *mImporter, 0);
-    EXPECT_FALSE(lOld.GetReadOptionsFromFile(nullptr, true));
-    EXPECT_FALSE(lOld.ReadFromFile(lScene, nullptr));
     lScene->Destroy();
 }
 
@@ -458,9 +406,9 @@ TEST_F(PqxNativeReaderChoice, EachGenerationGetsItsReaderByNameAndThroughAFileOb
                 SCOPED_TRACE(lPath + (lByName ? " by name" : " through a file object"));
                 const Owned<KPqxReader> lReader = Choose(lPath, lByName);
                 ASSERT_NE(lReader, nullptr);
-                EXPECT_EQ(dynamic_cast<KPqxReaderPqx5 *>(lReader.get()) != nullptr, lCase.mGeneration == 5);
-                EXPECT_EQ(dynamic_cast<KPqxReaderPqx6 *>(lReader.get()) != nullptr, lCase.mGeneration == 6);
-                EXPECT_EQ(dynamic_cast<KPqxReaderPqx7 *>(lReader.get()) != nullptr, lCase.mGeneration == 7);
+                EXPECT_EQ(dynamic_cast<KPqxReaderNative5 *>(lReader.get()) != nullptr, lCase.mGeneration == 5);
+                EXPECT_EQ(dynamic_cast<KPqxReaderNative6 *>(lReader.get()) != nullptr, lCase.mGeneration == 6);
+                EXPECT_EQ(dynamic_cast<KPqxReaderNative7 *>(lReader.get()) != nullptr, lCase.mGeneration == 7);
                 EXPECT_FALSE(lReader->IsFileOpen()) << "a new object, not the probe";
                 EXPECT_EQ(lReader->GetIOSettings(), mSettings);
                 // The chosen reader opens the file for real and reports its generation; reading
@@ -468,11 +416,7 @@ TEST_F(PqxNativeReaderChoice, EachGenerationGetsItsReaderByNameAndThroughAFileOb
                 ASSERT_TRUE(lReader->FileOpen(lPath.c_str()));
                 int lMajor = 0, lMinor = 0, lRevision = 0;
                 EXPECT_TRUE(lReader->GetVersion(lMajor, lMinor, lRevision));
-                // A binary start holds 3000 for versions below 6000.
-                if (lCase.mGeneration == 5)
-                    EXPECT_LT(lMajor, 6);
-                else
-                    EXPECT_EQ(lMajor * 1000 + lMinor * 100 + lRevision, lCase.mVersion);
+                EXPECT_EQ(lMajor * 1000 + lMinor * 100 + lRevision, lCase.mVersion);
                 EXPECT_TRUE(lReader->GetReadOptions(true));
                 KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
                 EXPECT_FALSE(lReader->Read(lScene));
@@ -500,9 +444,9 @@ public:
     static inline int s_aBuilt[8];
     static inline int s_aEnded[8];
 };
-using Counted5 = CountedReader<KPqxReaderPqx5, 5>;
-using Counted6 = CountedReader<KPqxReaderPqx6, 6>;
-using Counted7 = CountedReader<KPqxReaderPqx7, 7>;
+using Counted5 = CountedReader<KPqxReaderNative5, 5>;
+using Counted6 = CountedReader<KPqxReaderNative6, 6>;
+using Counted7 = CountedReader<KPqxReaderNative7, 7>;
 
 TEST_F(PqxNativeReaderChoice, EveryProbeIsEndedAndTheChoiceIsANewObject)
 {
@@ -555,7 +499,7 @@ TEST_F(PqxNativeReaderChoice, NeitherNameNorFileObjectGivesAVersion7ReaderWithou
 {
     mImporter->SetFileName("");
     const Owned<KPqxReader> lReader = NewReader(0);
-    EXPECT_NE(dynamic_cast<KPqxReaderPqx7 *>(lReader.get()), nullptr);
+    EXPECT_NE(dynamic_cast<KPqxReaderNative7 *>(lReader.get()), nullptr);
 }
 
 TEST_F(PqxNativeReaderChoice, FilesNoGenerationAcceptsGetNoReaderAndStayAsTheyWere)

@@ -165,7 +165,7 @@ TEST_F(PqxExportImportRoundTrip, TheNativeWriterAndReaderMeetAtVersionSeven)
     EXPECT_FALSE(mImporter->Import(mScene)) << "the least reader reads nothing";
     EXPECT_EQ(mImporter->GetLastErrorID(), KPqxReader::eFileVersionNotSupportedYet);
     EXPECT_EQ(mImporter->GetError().GetMessageCount(), 10);
-    EXPECT_STREQ(mImporter->GetLastErrorString(), KPqxReader::cErrorTexts[KPqxReader::eFileVersionNotSupportedYet]);
+    EXPECT_STREQ(mImporter->GetLastErrorString(), KPqxReaderErrorTexts[KPqxReader::eFileVersionNotSupportedYet]);
 }
 
 } // namespace pqx_exporter_test

@@ -31,7 +31,7 @@ std::vector<unsigned char> PqxWriteEveryValue(const PqxRoundTripFile &pKind)
         lFile.SetCompressionMinimumSize(1);
     }
     lFile.FieldWriteBegin("Scalars");
-    lFile.FieldWriteChar('q');
+    lFile.FieldWriteCharacter('q');
     lFile.FieldWriteBool(true);
     lFile.FieldWriteShort(-300);
     lFile.FieldWriteInt(-7);
@@ -55,7 +55,6 @@ std::vector<unsigned char> PqxWriteEveryValue(const PqxRoundTripFile &pKind)
     const int16_t lShorts[] = {-2, 300};
     const bool lBools[] = {true, false, true};
     const uint8_t lBytes[] = {0, 200, 7};
-    // One array a field: a text record has one nested block, which an array takes.
     const std::function<void()> lArrays[] = {
         [&] { lFile.FieldWriteDoubleArray(6, lDoubles); },
         [&] { lFile.FieldWriteDoubleArray(3, lDoubles, 1, 2 * sizeof(double)); },

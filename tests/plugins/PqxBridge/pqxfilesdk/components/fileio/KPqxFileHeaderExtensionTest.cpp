@@ -23,8 +23,8 @@ inline void PqxHeaderStampClock(KPqxFileTimeStamp &outNow)
     outNow = {2012, 3, 4, 5, 6, 7, 890};
 }
 
-/// The bytes of a file holding the file start and the header extension written from the header
-/// information given.
+/// The bytes of a file holding the file start, the header extension written from the header
+/// information given and an empty section 0.
 std::vector<unsigned char> PqxWriteHeaderFile(bool pBinary, KPqxFileHeaderInfo *pInfo)
 {
     StreamFolder lFolder;
@@ -32,8 +32,7 @@ std::vector<unsigned char> PqxWriteHeaderFile(bool pBinary, KPqxFileHeaderInfo *
     KPqxFile::SetClock(PqxHeaderStampClock);
     KPqxFile lFile(pBinary);
     EXPECT_TRUE(lFile.ProjectCreateDirect(lPath.c_str(), nullptr, pInfo ? pInfo->mFileVersion : 0, pBinary, false));
-    EXPECT_TRUE(lFile.WriteFileStart());
-    EXPECT_TRUE(lFile.WriteHeaderExtension(pInfo)) << lFile.GetLastErrorString();
+    EXPECT_TRUE(lFile.ProjectWriteHeader(pInfo)) << lFile.GetLastErrorString();
     EXPECT_TRUE(lFile.ProjectClose());
     KPqxFile::SetClock(nullptr);
     return ReadFileBytes(lPath);
@@ -397,22 +396,6 @@ TEST(PqxPassword, AnEncipheredFileNeedsItsCrcTrailer)
     EXPECT_EQ(std::memcmp(lPeek, lBytes.data() + lBytes.size() - 4, 4), 0);
     EXPECT_EQ(lFile.GetStreamPosition(), lPosition);
     lFile.ProjectClose();
-}
-
-TEST(PqxFieldWrite, BeginningAFieldWhileOneIsOpenIsRefused)
-{
-    for (const bool lBinary : {true, false}) {
-        SCOPED_TRACE(lBinary ? "binary" : "text");
-        KPqxFile lFile(lBinary);
-        ASSERT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, lBinary, false));
-        lFile.FieldWriteBegin("Open");
-        const int64_t lPosition = lFile.GetStreamPosition();
-        lFile.FieldWriteBegin("Second");
-        EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eInvalidData);
-        EXPECT_STREQ(lFile.GetLastErrorString(), "Begin Field error last field not closed");
-        EXPECT_EQ(lFile.GetStreamPosition(), lPosition) << "nothing of the second field is written";
-        lFile.ProjectClose();
-    }
 }
 
 } // namespace pqxsdk_2012_0::test

@@ -254,7 +254,9 @@ TEST_F(PqxImporter, NestedReadsNeedAFileAndAScene)
     EXPECT_EQ(mImporter->GetLastErrorID(), 7);
     lNotAScene->Destroy();
     mImporter->GetError().ResetLastError();
-    EXPECT_FALSE(mImporter->GetImportOptionsFromFile(&lFile)) << "the least nested reader reads nothing";
+    EXPECT_TRUE(mImporter->GetImportOptionsFromFile(&lFile)) << "a nested file has no options to learn yet";
+    EXPECT_EQ(mImporter->GetLastErrorID(), -1);
+    EXPECT_FALSE(mImporter->ImportFromFile(mScene, &lFile)) << "the nested reader reads no content yet";
     EXPECT_EQ(mImporter->GetLastErrorID(), 7);
 }
 

@@ -89,7 +89,7 @@ public:
         outRevision = mScript.mRevision;
         return true;
     }
-    bool FileOpenWithFlags(const char *pFileName, unsigned int pFlags) override
+    bool FileOpen(const char *pFileName, unsigned int pFlags) override
     {
         mScript.mOpenFlags = int(pFlags);
         return FileOpen(pFileName);
@@ -164,11 +164,11 @@ public:
         if (mScript.mSceneFileName.empty())
             return nullptr;
         if (!mSceneInfo)
-            mSceneInfo = KPqxDocumentInfo::Create(&mManager, "scene info");
+            mSceneInfo = KPqxDocumentInfo::Create(mManager, "scene info");
         mSceneInfo->Original_FileName.Set(KString(mScript.mSceneFileName.c_str()));
         return mSceneInfo;
     }
-    KPqxArray<KPqxTakeInfo *> *GetTakeInfos() override
+    KPqxArray<KPqxTakeInfo *> *GetTakeInfo() override
     {
         for (int i = 0; i < mTakes.GetCount(); ++i)
             KPqxDelete(mTakes[i]);

@@ -1,0 +1,371 @@
+#include "readers/KPqxPropertyRecord.h"
+
+#include "core/manager/KPqxSdkManager.h"
+#include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxPropertyPage.h"
+#include "core/values/KPqxConvertValue.h"
+#include "fileio/KPqxError.h"
+#include "fileio/KPqxFile.h"
+#include "readers/KPqxBlobBuilder.h"
+#include "readers/KPqxReader.h"
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+const char cBinaryDataField[] = "BinaryData";
+const char cBinaryDataError[] = "Error decoding binary data chunk.";
+// The codes of the file's and the reader's error for a blob that cannot be decoded: a count or
+// a chunk the blob cannot take, and chunks that end before the count.
+constexpr int cRefusedFileCode = 11;
+constexpr int cRefusedReaderCode = KPqxReader::eFileNotCreated;
+constexpr int cShortFileCode = KPqxFile::eFileCorrupted;
+constexpr int cShortReaderCode = KPqxReader::eFileCorrupted;
+
+template <typename T>
+void Store(KPqxProperty &pProperty, const T &pValue, EPqxType pType)
+{
+    pProperty.Set(&pValue, pType);
+}
+
+bool FailBinaryData(KPqxFile &pFile, KPqxError &pReaderError, int pFileCode, int pReaderCode)
+{
+    pFile.GetError().SetLastErrorWithText(pFileCode, cBinaryDataError);
+    pReaderError.SetLastErrorID(pReaderCode);
+    return false;
+}
+
+/// The bytes the "BinaryData" fields of the current block hold, counted up to the limit; false
+/// when a value before it is no chunk.
+bool CountBinaryData(KPqxFile &pFile, int pLimit, int64_t &outHeld)
+{
+    outHeld = 0;
+    const int lFields = pFile.FieldGetInstanceCount(cBinaryDataField);
+    for (int i = 0; i < lFields && outHeld < pLimit; ++i) {
+        if (!pFile.FieldReadBeginInstance(cBinaryDataField, i))
+            break;
+        bool lChunk = true;
+        while (lChunk && outHeld < pLimit && pFile.FieldReadGetRemain() > 0) {
+            int lSize = 0;
+            lChunk = pFile.FieldReadRaw(lSize) != nullptr;
+            outHeld += lSize;
+        }
+        pFile.FieldReadEnd();
+        if (!lChunk)
+            return false;
+    }
+    return true;
+}
+
+/// Copies the chunks into the builder, the last one clamped to what is left of its size.
+bool CopyBinaryData(KPqxFile &pFile, KPqxBlobBuilder &pBuilder)
+{
+    const int lFields = pFile.FieldGetInstanceCount(cBinaryDataField);
+    bool lAppended = true;
+    for (int i = 0; lAppended && i < lFields && pBuilder.GetPosition() < pBuilder.GetSize(); ++i) {
+        if (!pFile.FieldReadBeginInstance(cBinaryDataField, i))
+            break;
+        while (lAppended && pBuilder.GetPosition() < pBuilder.GetSize() && pFile.FieldReadGetRemain() > 0) {
+            int lSize = 0;
+            const void *lChunk = pFile.FieldReadRaw(lSize);
+            const int lLeft = pBuilder.GetSize() - pBuilder.GetPosition();
+            lAppended = pBuilder.Append(lChunk, lSize < lLeft ? lSize : lLeft);
+        }
+        pFile.FieldReadEnd();
+    }
+    return lAppended;
+}
+
+} // namespace
+
+void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
+{
+    mName = pFile.FieldReadString();
+    mTypeName = pFile.FieldReadString();
+    if (pWithDataTypeName)
+        mDataTypeName = pFile.FieldReadString();
+    else
+        mDataTypeName.Clear();
+    const KString lFlags = pFile.FieldReadString();
+    mBits = 0;
+    for (int i = 0; i < 4; ++i)
+        if (lFlags.Find(cLetters[i]) != std::string::npos)
+            mBits |= cLetterBits[i];
+    mAttribute = lFlags.Find('N') != std::string::npos;
+}
+
+KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,
+                                                 const char *pTypeName)
+{
+    const KPqxDataType lType = pManager.FindDataType(pName);
+    return lType.Valid() ? lType : KPqxDataType::FindByFileTypeName(pTypeName);
+}
+
+void KPqxPropertyRecord::ApplyFlags(KPqxProperty &pProperty) const
+{
+    // The flags are read once; only the bits that differ change, one by one, so that each
+    // falls back to inheriting when it comes to equal its template's again.
+    const uint32_t lDiffer = pProperty.GetHandle().GetFlags() ^ mBits;
+    for (const uint32_t lBit : cLetterBits)
+        if (lDiffer & lBit)
+            pProperty.ModifyFlag(lBit, (mBits & lBit) != 0);
+}
+
+KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxObject *pObject, const KPqxObject *pFallback,
+                                              const KPqxDataType &pDataType, bool pWholeNameWithoutParent) const
+{
+    KPqxProperty lFound = pObject->FindPropertyHierarchical(mName);
+    if (!lFound.IsValid() && pFallback)
+        lFound = pFallback->FindPropertyHierarchical(mName);
+    if (lFound.IsValid())
+        return lFound;
+    const size_t lSplit = mName.ReverseFind('|');
+    if (lSplit != std::string::npos) {
+        const KPqxProperty lParent = pObject->FindPropertyHierarchical(mName.Left(lSplit));
+        if (lParent.IsValid())
+            return lSplit + 1 < mName.GetLen() ? KPqxProperty::Create(lParent, pDataType, mName.Mid(lSplit + 1), "", false)
+                                               : KPqxProperty();
+        if (!pWholeNameWithoutParent)
+            return KPqxProperty();
+    }
+    return KPqxProperty::CreateOnObject(pObject, pDataType, mName, "", false);
+}
+
+void KPqxPropertyRecord::Fill(KPqxProperty &pProperty, const KPqxDataType &pDataType, KPqxFile &pFile,
+                              KPqxError &pReaderError, bool pVersion6) const
+{
+    ApplyFlags(pProperty);
+    if (CarriesNoValue(pDataType))
+        return;
+    const int lEnumIndex = ReadValue(pFile, pReaderError, pProperty);
+    if (IsUserDefined())
+        ReadUserExtras(pFile, pProperty, lEnumIndex, pVersion6);
+}
+
+bool KPqxPropertyRecord::CarriesNoValue(const KPqxDataType &pDataType)
+{
+    return pDataType == DTEvent || pDataType == DTAction || pDataType == DTCompound;
+}
+
+int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty)
+{
+    switch (pProperty.GetPropertyDataType().GetType()) {
+    case ePqxChar:
+        Store(pProperty, int8_t(pFile.FieldReadByte()), ePqxChar);
+        break;
+    case ePqxUChar:
+        Store(pProperty, uint8_t(pFile.FieldReadUnsignedByte()), ePqxUChar);
+        break;
+    case ePqxShort:
+        Store(pProperty, int16_t(pFile.FieldReadShort()), ePqxShort);
+        break;
+    case ePqxUShort:
+        Store(pProperty, uint16_t(pFile.FieldReadUnsignedShort()), ePqxUShort);
+        break;
+    case ePqxUInt:
+        Store(pProperty, uint32_t(pFile.FieldReadUnsignedInt()), ePqxUInt);
+        break;
+    case ePqxLongLong:
+        Store(pProperty, int64_t(pFile.FieldReadLong()), ePqxLongLong);
+        break;
+    case ePqxULongLong:
+        Store(pProperty, uint64_t(pFile.FieldReadUnsignedLong()), ePqxULongLong);
+        break;
+    case ePqxHalfFloat:
+        Store(pProperty, KPqxFloatToHalf(pFile.FieldReadFloat()), ePqxHalfFloat);
+        break;
+    case ePqxBool:
+        Store(pProperty, bool(pFile.FieldReadBool()), ePqxBool);
+        break;
+    case ePqxInt:
+        Store(pProperty, int(pFile.FieldReadInt()), ePqxInt);
+        break;
+    case ePqxFloat:
+        Store(pProperty, float(pFile.FieldReadFloat()), ePqxFloat);
+        break;
+    case ePqxDouble:
+        Store(pProperty, double(pFile.FieldReadDouble()), ePqxDouble);
+        break;
+    case ePqxDouble2: {
+        pqxDouble2 lValue;
+        pFile.FieldReadDoubles(lValue.mData, 2);
+        Store(pProperty, lValue, ePqxDouble2);
+        break;
+    }
+    case ePqxDouble3: {
+        pqxDouble3 lValue;
+        pFile.FieldReadDoubles(lValue.mData, 3);
+        Store(pProperty, lValue, ePqxDouble3);
+        break;
+    }
+    case ePqxDouble4: {
+        pqxDouble4 lValue;
+        pFile.FieldReadDoubles(lValue.mData, 4);
+        Store(pProperty, lValue, ePqxDouble4);
+        break;
+    }
+    case ePqxDouble44: {
+        pqxDouble44 lValue;
+        for (pqxDouble4 &lRow : lValue.mData)
+            pFile.FieldReadDoubles(lRow.mData, 4);
+        Store(pProperty, lValue, ePqxDouble44);
+        break;
+    }
+    case ePqxEnum: {
+        // The property turns the index into its enumeration value.
+        const int lIndex = pFile.FieldReadInt();
+        Store(pProperty, lIndex, ePqxInt);
+        return lIndex;
+    }
+    case ePqxString:
+        Store(pProperty, KString(pFile.FieldReadString()), ePqxString);
+        break;
+    case ePqxTime:
+        Store(pProperty, KTime(pFile.FieldReadTime()), ePqxTime);
+        break;
+    case ePqxBlob: {
+        KPqxBlobBuilder lBuilder;
+        if (ReadBinaryData(pFile, pReaderError, lBuilder))
+            Store(pProperty, lBuilder.GetBlob(), ePqxBlob);
+        break;
+    }
+    case ePqxDistance: {
+        const float lAmount = pFile.FieldReadFloat();
+        const KString lUnit = pFile.FieldReadString();
+        Store(pProperty, KPqxDistance(lAmount, lUnit), ePqxDistance);
+        break;
+    }
+    case ePqxDateTime: {
+        const KString lText = pFile.FieldReadString();
+        KPqxDateTime lDate;
+        if (!lText.IsEmpty() && lDate.FromString(lText))
+            Store(pProperty, lDate, ePqxDateTime);
+        break;
+    }
+    default:
+        // No value: "event" and "Compound" types, references.
+        break;
+    }
+    return 0;
+}
+
+bool KPqxPropertyRecord::ReadBinaryData(KPqxFile &pFile, KPqxError &pReaderError, KPqxBlobBuilder &pBuilder)
+{
+    const int lCount = pFile.FieldReadInt();
+    if (!pBuilder.Allocate(lCount < 0 ? lCount : 0))
+        return FailBinaryData(pFile, pReaderError, cRefusedFileCode, cRefusedReaderCode);
+    if (!pFile.FieldReadBlockBegin())
+        return lCount == 0 || FailBinaryData(pFile, pReaderError, cShortFileCode, cShortReaderCode);
+    // The chunks are counted before the buffer is sized, so that a count the record does not
+    // back allocates nothing.
+    int64_t lHeld = 0;
+    bool lRead = false;
+    if (!CountBinaryData(pFile, lCount, lHeld) || lHeld < lCount)
+        FailBinaryData(pFile, pReaderError, cShortFileCode, cShortReaderCode);
+    else if (!pBuilder.Allocate(lCount) || !CopyBinaryData(pFile, pBuilder))
+        FailBinaryData(pFile, pReaderError, cRefusedFileCode, cRefusedReaderCode);
+    else
+        lRead = true;
+    pFile.FieldReadBlockEnd();
+    return lRead;
+}
+
+void KPqxPropertyRecord::ReadUserExtras(KPqxFile &pFile, KPqxProperty &pProperty, int pEnumIndex, bool pVersion6)
+{
+    // Two values of the reader's type, as doubles.
+    const auto lLimits = [&](auto pRead) {
+        const double lMin = double(pRead());
+        SetLimits(pProperty, lMin, double(pRead()));
+    };
+    const auto lDoubles = [&] { return pFile.FieldReadDouble(); };
+    switch (pProperty.GetPropertyDataType().GetType()) {
+    case ePqxChar:
+        lLimits([&] { return int8_t(pFile.FieldReadByte()); });
+        break;
+    case ePqxUChar:
+        lLimits([&] { return uint8_t(pFile.FieldReadUnsignedByte()); });
+        break;
+    case ePqxShort:
+        lLimits([&] { return int16_t(pFile.FieldReadShort()); });
+        break;
+    case ePqxUShort:
+        lLimits([&] { return uint16_t(pFile.FieldReadUnsignedShort()); });
+        break;
+    case ePqxUInt:
+        lLimits([&] { return uint32_t(pFile.FieldReadUnsignedInt()); });
+        break;
+    case ePqxLongLong:
+        if (pVersion6)
+            lLimits([&] { return int64_t(pFile.FieldReadLong()); });
+        break;
+    case ePqxULongLong:
+        lLimits([&] { return uint64_t(pFile.FieldReadUnsignedLong()); });
+        break;
+    case ePqxHalfFloat:
+    case ePqxFloat:
+        if (pVersion6)
+            lLimits([&] { return pFile.FieldReadFloat(); });
+        else
+            lLimits(lDoubles);
+        break;
+    case ePqxBool:
+        if (pVersion6)
+            lLimits([&] { return bool(pFile.FieldReadBool()); });
+        else
+            lLimits(lDoubles);
+        break;
+    case ePqxInt:
+        lLimits([&] { return int(pFile.FieldReadInt()); });
+        break;
+    case ePqxDouble:
+        lLimits(lDoubles);
+        break;
+    case ePqxEnum: {
+        const KString lItems = pFile.FieldReadString();
+        AddEnumItems(pProperty, lItems, pVersion6);
+        Store(pProperty, pEnumIndex, ePqxInt);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void KPqxPropertyRecord::AddEnumItems(KPqxProperty &pProperty, const KString &pItems, bool pKeepEmpty)
+{
+    const char *lText = pItems.BufferConst();
+    const size_t lLength = pItems.GetLen();
+    size_t lStart = 0;
+    for (size_t i = 0; i <= lLength; ++i) {
+        if (i < lLength && lText[i] != '~')
+            continue;
+        if (i > lStart || (pKeepEmpty && i < lLength))
+            pProperty.AddEnumValue(KString(lText + lStart, i - lStart));
+        lStart = i + 1;
+    }
+}
+
+void KPqxPropertyRecord::SetLimits(KPqxProperty &pProperty, double pMin, double pMax)
+{
+    pProperty.SetMinLimit(pMin);
+    pProperty.SetMaxLimit(pMax);
+}
+
+KPqxPropertyNameIndexScope::KPqxPropertyNameIndexScope(const KPqxObject *pObject)
+{
+    if (!pObject)
+        return;
+    mRoot = pObject->GetRootProperty().GetHandle();
+    const KPqxPropertyPage *lPage = mRoot.GetPage();
+    mOwned = lPage && lPage->GetNameIndexUseCount() == 0;
+    if (mOwned)
+        mRoot.BeginNameIndex();
+}
+
+KPqxPropertyNameIndexScope::~KPqxPropertyNameIndexScope()
+{
+    if (mOwned)
+        mRoot.EndNameIndex();
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,108 @@
+#pragma once
+/// \file KPqxReaderNative6.h
+/// The reader of native files of major version 6 (it also opens older files; it refuses
+/// version 7). What the global settings give at open is kept in its axis system, unit and
+/// time mode.
+///
+/// Reading the file's content is not available yet: the read options answer true and `Read`
+/// fails with code 1 "File version is not supported yet".
+
+#include "core/memory/KPqxArray.h"
+#include "geometry/KPqxAxisSystem.h"
+#include "geometry/KPqxSystemUnit.h"
+#include "readers/KPqxNameMap.h"
+#include "readers/KPqxNativeReaderFile.h"
+#include "readers/KPqxReader.h"
+#include "readers/KPqxReaderNative7Data.h"
+#include "system/KPqxNameTable.h"
+
+namespace pqxsdk_2012_0 {
+
+class KPqxFile;
+class KPqxFileHeaderInfo;
+class KPqxImporter;
+
+class KPqxReaderNative6 : public KPqxReader
+{
+public:
+    KPqxReaderNative6(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId);
+    /// Deletes the statistics, closes an open file, ends the scene and take information and
+    /// empties the tables.
+    ~KPqxReaderNative6() override;
+
+    /// Section 0's version: 6100 gives 6, 1, 0; zeros without file. True.
+    bool GetVersion(int &outMajor, int &outMinor, int &outRevision) override;
+    /// Bit 0 reads the global settings and bit 1 the Definitions section at each later open
+    /// (the flags stay until changed), then opens by name.
+    bool FileOpen(const char *pFileName, unsigned int pFlags) override;
+    /// As by name, through the stream's file object (the caller's, given back as it was when
+    /// the file closes).
+    bool FileOpen(KPqxStream *pStream) override;
+    bool FileOpen(const char *pFileName) override;
+    bool FileClose() override;
+    bool IsFileOpen() override;
+    bool GetReadOptions(bool pParseFileAsNeeded = true) override;
+    bool Read(KPqxDocument *pDocument) override;
+    /// Reads the current record's properties from the reader's file, leaving the records of
+    /// a node's attribute out.
+    bool ReadObjectProperties(KPqxObject *pObject) override;
+    /// A progress step (when steps are on), the property block, then "ObjectFlags", all from
+    /// the file given.
+    bool ReadObjectProperties(KPqxObject *pObject, KPqxFile *pFile, bool pIncludeAttributeProperties);
+    /// The "Properties70" block, else the "Properties60" block, of the current record: each
+    /// "Property" record finds or creates its property on the object, or on a node's attribute
+    /// for records flagged "N" (read only with the switch) and for names only the attribute
+    /// has. True, also without a block.
+    bool ReadProperties(KPqxObject *pObject, KPqxFile *pFile, bool pIncludeAttributeProperties);
+    /// The object's flag word keeps its high 12 bits and takes the "ObjectFlags" value. True.
+    bool ReadObjectFlags(KPqxObject *pObject, KPqxFile *pFile);
+    /// The axis system and unit kept at open; false for a null output.
+    bool GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit) override;
+    /// A copy of the statistics read at open; false (output emptied) when none were read.
+    bool GetStatistics(KPqxStatistics *outStatistics) override;
+    /// The time mode kept at open; true when it is not 0.
+    bool GetFrameRate(int &outTimeMode) override;
+    KPqxDocumentInfo *GetSceneInfo() override;
+    KPqxArray<KPqxTakeInfo *> *GetTakeInfo() override;
+    void SetProgress(KPqxProgress *pProgress) override;
+    void SetEmbeddingExtractionFolder(const char *pFolder) override;
+    /// Works on the given file (the reader's own when null) for the call.
+    virtual bool GetReadOptions(KPqxFile *pFile, bool pParseFileAsNeeded);
+    virtual bool Read(KPqxDocument *pDocument, KPqxFile *pFile);
+
+    /// 2 enciphered, 1 binary, 0 text.
+    int GetFileEncoding() const;
+
+    KPqxFile *mFile = nullptr;
+    KPqxImporter *mImporter;
+    KPqxNameTable mObjectTable{true, 20};
+    /// Objects of a read by their full name, and the object readers' second map.
+    KPqxNameMap mObjectNameMap;
+    KPqxNameMap mObjectReaderNameMap;
+    bool mParseGlobalSettingsOnOpen = false;
+    KPqxAxisSystem mAxisSystem;
+    KPqxSystemUnit mSystemUnit{1.0, 1.0};
+    int mTimeMode = 0;
+    bool mParseDefinitionsOnOpen = true;
+    KPqxStatistics *mStatistics = nullptr;
+    KPqxArray<KPqxTakeInfo *> mTakeInfo;
+    KPqxDocumentInfo *mSceneInfo = nullptr;
+    KPqxScene *mScene = nullptr;
+    /// The references to objects of other documents.
+    KPqxRefMap mDocumentReferences{20};
+    KPqxClassTemplateMap mClassTemplates;
+    KPqxProgress *mProgress = nullptr;
+    bool mSuppressProgressSteps = true;
+    /// The caller's file object while the file is read through a stream.
+    KPqxLentFile mLentFile;
+
+private:
+    /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.
+    bool OpenFile(const char *pFileName, KPqxStream *pStream);
+    /// Reads the global settings into the axis system, unit and time mode.
+    void ReadGlobalSettingsAtOpen();
+    /// Reads the Definitions section into the statistics.
+    void ReadDefinitionsAtOpen();
+};
+
+} // namespace pqxsdk_2012_0

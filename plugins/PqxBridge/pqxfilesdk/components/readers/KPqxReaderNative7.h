@@ -1,0 +1,88 @@
+#pragma once
+/// \file KPqxReaderNative7.h
+/// The reader of native files of major version 7 (it also opens version 6 and older files; the
+/// registry gives those to their own readers). Its state lies in `KPqxReaderNative7Data`.
+///
+/// Reading the file's content is not available yet: the read options answer true and `Read`
+/// fails with code 1 "File version is not supported yet".
+
+#include "readers/KPqxReader.h"
+#include "readers/KPqxReaderNative7Data.h"
+
+namespace pqxsdk_2012_0 {
+
+class KPqxBlobBuilder;
+class KPqxFile;
+class KPqxImporter;
+class KPqxReaderNative7HeaderInfo;
+
+class KPqxReaderNative7 : public KPqxReader
+{
+public:
+    using ClassTemplateMap = KPqxClassTemplateMap;
+
+    KPqxReaderNative7(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId);
+    /// Closes an open file, then ends the private state.
+    ~KPqxReaderNative7() override;
+
+    /// Section 0's version: 7100 gives 7, 1, 0; zeros without file. True.
+    bool GetVersion(int &outMajor, int &outMinor, int &outRevision) override;
+    /// Bit 0 reads the global settings and bit 1 the Definitions section at each later open
+    /// (the flags stay until changed), then opens by name.
+    bool FileOpen(const char *pFileName, unsigned int pFlags) override;
+    /// As by name, through the stream's file object (the caller's, given back as it was when
+    /// the file closes).
+    bool FileOpen(KPqxStream *pStream) override;
+    bool FileOpen(const char *pFileName) override;
+    bool FileClose() override;
+    bool IsFileOpen() override;
+    bool GetReadOptions(bool pParseFileAsNeeded = true) override;
+    bool Read(KPqxDocument *pDocument) override;
+    /// A progress step (when steps are on), the "Properties70" block, then "ObjectFlags".
+    bool ReadObjectProperties(KPqxObject *pObject) override;
+    /// The temporary global settings' axis system and unit; false for a null output.
+    bool GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit) override;
+    /// A copy of the statistics read at open; false (output emptied) when none were read.
+    bool GetStatistics(KPqxStatistics *outStatistics) override;
+    /// The temporary global settings' time mode; true when it is not 0.
+    bool GetFrameRate(int &outTimeMode) override;
+    KPqxDocumentInfo *GetSceneInfo() override;
+    KPqxArray<KPqxTakeInfo *> *GetTakeInfo() override;
+    void SetProgress(KPqxProgress *pProgress) override;
+    void SetEmbeddingExtractionFolder(const char *pFolder) override;
+    /// Works on the given file (the reader's own when null) for the call.
+    virtual bool GetReadOptions(KPqxFile *pFile, bool pParseFileAsNeeded);
+    virtual bool Read(KPqxDocument *pDocument, KPqxFile *pFile);
+
+    /// 2 enciphered, 1 binary, 0 text.
+    int GetFileEncoding() const;
+    /// The scene information of the header being read: none is read yet.
+    KPqxDocumentInfo *ReadHeaderSceneInfo(KPqxFile &pFile);
+
+    /// The "Properties70" block of the current record into the object's properties: each "P"
+    /// record finds or creates its property, sets its flags and reads its value. True, also
+    /// without a block.
+    bool ReadProperties(KPqxObject *pObject);
+    /// The object's flag word keeps its high 12 bits and takes the "ObjectFlags" value. True.
+    bool ReadObjectFlags(KPqxObject *pObject);
+    /// The blob value of the current "P" record into the builder; false (errors recorded in
+    /// the file and in the reader) when it cannot be decoded.
+    bool ReadBinaryData(KPqxBlobBuilder &pBuilder);
+
+    /// The private state; null only when it could not be allocated.
+    KPqxReaderNative7Data *GetData() const { return mData; }
+
+private:
+    /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.
+    bool OpenFile(const char *pFileName, KPqxStream *pStream);
+    /// The steps after the container opened the file.
+    void FinishOpen(KPqxReaderNative7HeaderInfo &pHeaderInfo);
+    /// Reads the global settings into the temporary settings object.
+    void ReadGlobalSettingsAtOpen();
+    /// Reads the Definitions section into the statistics.
+    void ReadDefinitionsAtOpen();
+
+    KPqxReaderNative7Data *mData;
+};
+
+} // namespace pqxsdk_2012_0

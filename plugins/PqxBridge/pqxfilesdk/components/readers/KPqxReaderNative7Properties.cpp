@@ -1,0 +1,59 @@
+// The property blocks of version-7 object records: "Properties70" with its "P" records, the
+// "ObjectFlags" field after it, and blob values.
+#include "readers/KPqxReaderNative7.h"
+
+#include "core/objects/KPqxObject.h"
+#include "fileio/KPqxFile.h"
+#include "readers/KPqxPropertyRecord.h"
+#include "system/KPqxProgress.h"
+
+namespace pqxsdk_2012_0 {
+
+bool KPqxReaderNative7::ReadObjectProperties(KPqxObject *pObject)
+{
+    if (mData && mData->mProgress && !mData->mSuppressProgressSteps && pObject)
+        mData->mProgress->Update(1.0f, pObject->GetName());
+    ReadProperties(pObject);
+    return ReadObjectFlags(pObject);
+}
+
+bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
+{
+    KPqxFile *lOpen = mData ? mData->mFile : nullptr;
+    if (!lOpen || !pObject || !lOpen->FieldReadBegin("Properties70"))
+        return true;
+    KPqxFile &lFile = *lOpen;
+    if (lFile.FieldReadBlockBegin()) {
+        const int lCount = lFile.FieldGetInstanceCount("P");
+        const KPqxPropertyNameIndexScope lIndex(pObject);
+        KPqxPropertyRecord lRecord;
+        for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("P", i); ++i) {
+            lRecord.Read(lFile, true);
+            const KPqxDataType lType = lRecord.ResolveDataType(*mManager);
+            KPqxProperty lProperty;
+            if (lType.Valid())
+                lProperty = lRecord.FindOrCreate(pObject, nullptr, lType, false);
+            if (lProperty.IsValid())
+                lRecord.Fill(lProperty, lType, lFile, GetError(), false);
+            lFile.FieldReadEnd();
+        }
+        lFile.FieldReadBlockEnd();
+    }
+    lFile.FieldReadEnd();
+    return true;
+}
+
+bool KPqxReaderNative7::ReadObjectFlags(KPqxObject *pObject)
+{
+    KPqxFile *lFile = mData ? mData->mFile : nullptr;
+    if (lFile && pObject && lFile->FieldReadBegin("ObjectFlags"))
+        pObject->SetAllObjectFlags(KPqxPropertyRecord::MergeObjectFlags(pObject->GetAllObjectFlags(), lFile->FieldReadInt()));
+    return true;
+}
+
+bool KPqxReaderNative7::ReadBinaryData(KPqxBlobBuilder &pBuilder)
+{
+    return mData && mData->mFile && KPqxPropertyRecord::ReadBinaryData(*mData->mFile, GetError(), pBuilder);
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,320 @@
+// The version-7 property block: type resolution, flags, every value layout, hierarchical
+// names, user-defined limits and enumerations, object flags and progress steps.
+#include "PropertyBlockFixture.h"
+
+#include "core/values/KPqxConvertValue.h"
+#include "system/KPqxProgress.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pqxsdk_2012_0::test {
+namespace {
+
+using PqxPropertyBlock7 = PropertyBlockFixture;
+
+/// A "P" record: name, type name, data-type name, flags, then the values.
+void P(KPqxFile &pFile, const char *pName, const char *pType, const char *pDataType, const char *pFlags,
+       const FileBody &pValues = {})
+{
+    WriteRecordField(pFile, "P", {pName, pType, pDataType, pFlags}, pValues);
+}
+
+const auto cInt5 = [](KPqxFile &f) { f.FieldWriteInt(5); };
+
+TEST_F(PqxPropertyBlock7, TypeResolutionCreatesTheDataTypeOrSkipsTheRecord)
+{
+    struct Row
+    {
+        const char *mType;
+        const char *mDataType;
+        KPqxDataType *mExpected; // null: nothing created
+    };
+    const Row cRows[] = {
+        {"double", "Number", &DTNumber},
+        {"Lcl Translation", "", &DTLclTranslation},
+        {"enum", "", &DTEnum},
+        {"double", "NoSuchType", &DTNumber},
+        {"NoSuchType", "", nullptr},
+    };
+    for (const bool lBinary : cEncodings)
+        for (const Row &lRow : cRows) {
+            SCOPED_TRACE(std::string(lRow.mType) + "/" + lRow.mDataType + (lBinary ? " binary" : " text"));
+            KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+            const int lBefore = lNode->GetPropertyCount();
+            KPqxReaderNative7 &lReader = Open7(lBinary, [&](KPqxFile &f) {
+                P(f, "Prop", lRow.mType, lRow.mDataType, "", [](KPqxFile &v) { v.FieldWriteInt(1); });
+                P(f, "Next", "int", "", "", cInt5);
+            });
+            EXPECT_TRUE(lReader.ReadObjectProperties(lNode));
+            const KPqxProperty lProp = lNode->FindProperty("Prop");
+            if (lRow.mExpected) {
+                ASSERT_TRUE(lProp.IsValid());
+                EXPECT_EQ(lProp.GetPropertyDataType(), *lRow.mExpected);
+                EXPECT_EQ(lNode->GetPropertyCount(), lBefore + 2);
+            } else {
+                EXPECT_FALSE(lProp.IsValid());
+                EXPECT_EQ(lNode->GetPropertyCount(), lBefore + 1);
+            }
+            EXPECT_EQ(lNode->FindProperty("Next").Get<int>(ePqxInt), 5);
+        }
+}
+
+TEST_F(PqxPropertyBlock7, FlagLettersSetAndClearExactlyTheirBits)
+{
+    const uint32_t cBits[] = {KPqxProperty::eAnimatable, KPqxProperty::eUser, KPqxProperty::eAnimated,
+                              KPqxProperty::eHidden};
+    struct Row
+    {
+        const char *mFlags;
+        bool mExpected[4];
+    };
+    const Row cRows[] = {{"", {false, false, false, false}}, {"HU+A", {true, true, true, true}},
+                         {"+A", {true, false, true, false}}, {"H", {false, false, false, true}}};
+    for (const Row &lRow : cRows) {
+        SCOPED_TRACE(lRow.mFlags);
+        KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+        // A class-defined property with every flag of the letters set beforehand.
+        KPqxProperty lDefined = lNode->FindProperty("Lcl Translation");
+        ASSERT_TRUE(lDefined.IsValid());
+        for (const uint32_t lBit : cBits)
+            lDefined.ModifyFlag(lBit, true);
+        KPqxReaderNative7 &lReader = Open7(true, [&](KPqxFile &f) {
+            P(f, "Lcl Translation", "Lcl Translation", "", lRow.mFlags,
+              [](KPqxFile &v) { v.FieldWriteDouble(1), v.FieldWriteDouble(2), v.FieldWriteDouble(3); });
+            P(f, "Made", "double", "Number", lRow.mFlags, [](KPqxFile &v) { v.FieldWriteDouble(1); });
+        });
+        lReader.ReadObjectProperties(lNode);
+        const KPqxProperty lMade = lNode->FindProperty("Made");
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(lDefined.GetFlag(cBits[i]), lRow.mExpected[i]) << "defined bit " << cBits[i];
+            EXPECT_EQ(lMade.GetFlag(cBits[i]), lRow.mExpected[i]) << "made bit " << cBits[i];
+        }
+    }
+}
+
+TEST_F(PqxPropertyBlock7, EveryValueLayoutReadsAndStoresItsValue)
+{
+    struct Row
+    {
+        const char *mType;
+        FileBody mValues;
+        std::function<void(const KPqxProperty &)> mCheck;
+    };
+    pqxDouble44 lMatrix;
+    for (int i = 0; i < 16; ++i)
+        lMatrix[i / 4][i % 4] = i + 0.5;
+    const Row cRows[] = {
+        {"Byte", [](KPqxFile &f) { f.FieldWriteByte(-3); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<int8_t>(ePqxChar), -3); }},
+        {"UByte", [](KPqxFile &f) { f.FieldWriteUnsignedByte(250); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<uint8_t>(ePqxUChar), 250); }},
+        {"Short", [](KPqxFile &f) { f.FieldWriteShort(-300); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<int16_t>(ePqxShort), -300); }},
+        {"UShort", [](KPqxFile &f) { f.FieldWriteUnsignedShort(60000); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<uint16_t>(ePqxUShort), 60000); }},
+        {"UInteger", [](KPqxFile &f) { f.FieldWriteUnsignedInt(4000000000u); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<uint32_t>(ePqxUInt), 4000000000u); }},
+        {"LongLong", [](KPqxFile &f) { f.FieldWriteLong(-(int64_t(1) << 40)); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<int64_t>(ePqxLongLong), -(int64_t(1) << 40)); }},
+        {"ULongLong", [](KPqxFile &f) { f.FieldWriteUnsignedLong((uint64_t(1) << 63) + 1); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<uint64_t>(ePqxULongLong), (uint64_t(1) << 63) + 1); }},
+        {"HalfFloat", [](KPqxFile &f) { f.FieldWriteFloat(0.5f); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<pqxHalfFloat>(ePqxHalfFloat), KPqxFloatToHalf(0.5f)); }},
+        {"bool", [](KPqxFile &f) { f.FieldWriteBool(true); },
+         [](const KPqxProperty &p) { EXPECT_TRUE(p.Get<bool>(ePqxBool)); }},
+        {"int", [](KPqxFile &f) { f.FieldWriteInt(-77); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<int>(ePqxInt), -77); }},
+        {"float", [](KPqxFile &f) { f.FieldWriteFloat(1.25f); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<float>(ePqxFloat), 1.25f); }},
+        {"double", [](KPqxFile &f) { f.FieldWriteDouble(2.75); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<double>(ePqxDouble), 2.75); }},
+        {"Vector2D", [](KPqxFile &f) { f.FieldWriteDouble(1), f.FieldWriteDouble(2); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<pqxDouble2>(ePqxDouble2), (pqxDouble2{{1, 2}})); }},
+        {"Vector3D", [](KPqxFile &f) { f.FieldWriteDouble(1), f.FieldWriteDouble(2), f.FieldWriteDouble(3); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<pqxDouble3>(ePqxDouble3), (pqxDouble3{{1, 2, 3}})); }},
+        {"Vector4D",
+         [](KPqxFile &f) { f.FieldWriteDouble(1), f.FieldWriteDouble(2), f.FieldWriteDouble(3), f.FieldWriteDouble(4); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<pqxDouble4>(ePqxDouble4), (pqxDouble4{{1, 2, 3, 4}})); }},
+        {"matrix4x4",
+         [&](KPqxFile &f) {
+             for (int i = 0; i < 16; ++i)
+                 f.FieldWriteDouble(lMatrix[i / 4][i % 4]);
+         },
+         [&](const KPqxProperty &p) { EXPECT_EQ(p.Get<pqxDouble44>(ePqxDouble44), lMatrix); }},
+        {"enum", [](KPqxFile &f) { f.FieldWriteInt(2); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<int>(ePqxEnum), 2); }},
+        {"KString", [](KPqxFile &f) { f.FieldWriteString("a::b"); },
+         [](const KPqxProperty &p) { EXPECT_STREQ(p.Get<KString>(ePqxString).BufferConst(), "a::b"); }},
+        {"KTime", [](KPqxFile &f) { f.FieldWriteLong(46186158000); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<KTime>(ePqxTime), KTime(46186158000)); }},
+        {"object", [](KPqxFile &f) { f.FieldWriteInt(9); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.GetPropertyDataType().GetType(), ePqxReference); }},
+        {"Distance", [](KPqxFile &f) { f.FieldWriteFloat(1.5f), f.FieldWriteString("cm"); },
+         [](const KPqxProperty &p) { EXPECT_EQ(p.Get<KPqxDistance>(ePqxDistance), KPqxDistance(1.5f, "cm")); }},
+        {"DateTime", [](KPqxFile &f) { f.FieldWriteString("31/12/2020 23:59:59.999"); },
+         [](const KPqxProperty &p) {
+             EXPECT_EQ(p.Get<KPqxDateTime>(ePqxDateTime), KPqxDateTime(31, 12, 2020, 23, 59, 59, 999));
+         }},
+    };
+    for (const bool lBinary : cEncodings)
+        for (const Row &lRow : cRows) {
+            SCOPED_TRACE(std::string(lRow.mType) + (lBinary ? " binary" : " text"));
+            KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+            Open7(lBinary, [&](KPqxFile &f) {
+                P(f, "Value", lRow.mType, "", "", lRow.mValues);
+                P(f, "Next", "int", "", "", cInt5);
+            }).ReadObjectProperties(lNode);
+            const KPqxProperty lProp = lNode->FindProperty("Value");
+            ASSERT_TRUE(lProp.IsValid());
+            lRow.mCheck(lProp);
+            EXPECT_EQ(lNode->FindProperty("Next").Get<int>(ePqxInt), 5);
+        }
+}
+
+TEST_F(PqxPropertyBlock7, ValuesFollowTheTypeOfTheExistingProperty)
+{
+    const KPqxDateTime cBefore(1, 2, 2003, 4, 5, 6, 7);
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+        KPqxProperty lCount = KPqxProperty::CreateOnObject(lNode, DTInteger, "Count");
+        KPqxProperty lBadDate = KPqxProperty::CreateOnObject(lNode, DTDateTime, "BadDate");
+        KPqxProperty lNoDate = KPqxProperty::CreateOnObject(lNode, DTDateTime, "NoDate");
+        lBadDate.Set(&cBefore, ePqxDateTime);
+        lNoDate.Set(&cBefore, ePqxDateTime);
+        Open7(lBinary, [&](KPqxFile &f) {
+            // Written as the writers write an Integer; read as a double it would be 0 in binary.
+            P(f, "Count", "double", "", "", [](KPqxFile &v) { v.FieldWriteInt(6), v.FieldWriteInt(8); });
+            P(f, "BadDate", "DateTime", "", "", [](KPqxFile &v) { v.FieldWriteString("32/01/2020 00:00:00.000"); });
+            P(f, "NoDate", "DateTime", "", "", [](KPqxFile &v) { v.FieldWriteString(""); });
+            // The types without a value read none of the stray values that follow.
+            P(f, "Ev", "event", "", "", [](KPqxFile &v) { v.FieldWriteInt(1), v.FieldWriteDouble(2); });
+            P(f, "Act", "Action", "", "", [](KPqxFile &v) { v.FieldWriteInt(1); });
+            P(f, "Comp", "Compound", "", "", [](KPqxFile &v) { v.FieldWriteString("x"); });
+            P(f, "Next", "int", "", "", cInt5);
+        }).ReadObjectProperties(lNode);
+        EXPECT_EQ(lCount.Get<int>(ePqxInt), 6);
+        EXPECT_EQ(lCount.GetPropertyDataType(), DTInteger);
+        EXPECT_EQ(lBadDate.Get<KPqxDateTime>(ePqxDateTime), cBefore);
+        EXPECT_EQ(lNoDate.Get<KPqxDateTime>(ePqxDateTime), cBefore);
+        EXPECT_FALSE(lNode->FindProperty("Act").Get<bool>(ePqxBool));
+        EXPECT_TRUE(lNode->FindProperty("Ev").IsValid());
+        EXPECT_TRUE(lNode->FindProperty("Comp").IsValid());
+        EXPECT_EQ(lNode->FindProperty("Next").Get<int>(ePqxInt), 5);
+    }
+}
+
+TEST_F(PqxPropertyBlock7, HierarchicalNamesNeedTheirParent)
+{
+    KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+    const int lBefore = lNode->GetPropertyCount();
+    Open7(false, [&](KPqxFile &f) {
+        P(f, "C", "Compound", "", "");
+        P(f, "C|x", "double", "", "", [](KPqxFile &v) { v.FieldWriteDouble(4.5); });
+        for (const char *lName : {"Missing|x", "|", "a||b", "|x", "C|"})
+            P(f, lName, "double", "", "", [](KPqxFile &v) { v.FieldWriteDouble(1); });
+    }).ReadObjectProperties(lNode);
+    const KPqxProperty lCompound = lNode->FindProperty("C");
+    const KPqxProperty lChild = lNode->FindPropertyHierarchical("C|x");
+    ASSERT_TRUE(lChild.IsValid());
+    EXPECT_EQ(lChild.GetParent(), lCompound);
+    EXPECT_EQ(lChild.Get<double>(ePqxDouble), 4.5);
+    EXPECT_EQ(lNode->GetPropertyCount(), lBefore + 2);
+    EXPECT_FALSE(lNode->FindProperty("Missing|x").IsValid());
+}
+
+TEST_F(PqxPropertyBlock7, UserDefinedPropertiesReadTheirLimitsAndItems)
+{
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+        Open7(lBinary, [&](KPqxFile &f) {
+            P(f, "Num", "Number", "", "U", [](KPqxFile &v) { v.FieldWriteDouble(5), v.FieldWriteDouble(0), v.FieldWriteDouble(10); });
+            P(f, "Int", "int", "", "U", [](KPqxFile &v) { v.FieldWriteInt(5), v.FieldWriteInt(-1), v.FieldWriteInt(9); });
+            P(f, "UB", "UByte", "", "U",
+              [](KPqxFile &v) { v.FieldWriteUnsignedByte(1), v.FieldWriteUnsignedByte(2), v.FieldWriteUnsignedByte(200); });
+            P(f, "ULL", "ULongLong", "", "U", [](KPqxFile &v) {
+                v.FieldWriteUnsignedLong(3), v.FieldWriteUnsignedLong(0), v.FieldWriteUnsignedLong((uint64_t(1) << 63) + 1);
+            });
+            P(f, "En", "enum", "", "U", [](KPqxFile &v) { v.FieldWriteInt(1), v.FieldWriteString("a~~b"); });
+            P(f, "LL", "LongLong", "", "U", [](KPqxFile &v) { v.FieldWriteLong(4), v.FieldWriteLong(-2), v.FieldWriteLong(2); });
+            P(f, "Short", "Number", "", "U", [](KPqxFile &v) { v.FieldWriteDouble(3); });
+            P(f, "Next", "int", "", "", cInt5);
+        }).ReadObjectProperties(lNode);
+        const auto lLimits = [&](const char *pName) {
+            const KPqxProperty lProp = lNode->FindProperty(pName);
+            return std::make_pair(lProp.GetMinLimit(), lProp.GetMaxLimit());
+        };
+        EXPECT_EQ(lLimits("Num"), std::make_pair(0.0, 10.0));
+        EXPECT_EQ(lLimits("Int"), std::make_pair(-1.0, 9.0));
+        EXPECT_EQ(lLimits("UB"), std::make_pair(2.0, 200.0));
+        EXPECT_EQ(lLimits("ULL"), std::make_pair(0.0, 9223372036854775808.0));
+        EXPECT_EQ(lLimits("Short"), std::make_pair(0.0, 0.0));
+        EXPECT_TRUE(lNode->FindProperty("Short").HasMaxLimit());
+        const KPqxProperty lLong = lNode->FindProperty("LL");
+        EXPECT_EQ(lLong.Get<int64_t>(ePqxLongLong), 4);
+        EXPECT_FALSE(lLong.HasMinLimit());
+        EXPECT_FALSE(lLong.HasMaxLimit());
+        const KPqxProperty lEnum = lNode->FindProperty("En");
+        ASSERT_EQ(lEnum.GetEnumCount(), 2);
+        EXPECT_STREQ(lEnum.GetEnumValue(0).BufferConst(), "a");
+        EXPECT_STREQ(lEnum.GetEnumValue(1).BufferConst(), "b");
+        EXPECT_EQ(lEnum.Get<int>(ePqxEnum), 1);
+        EXPECT_EQ(lNode->FindProperty("Next").Get<int>(ePqxInt), 5);
+    }
+}
+
+TEST_F(PqxPropertyBlock7, ObjectFlagsReplaceTheLowTwentyBits)
+{
+    struct Row
+    {
+        uint32_t mBefore;
+        bool mField;
+        int mValue;
+        uint32_t mAfter;
+    };
+    const Row cRows[] = {{0xFFF12345u, true, 0, 0xFFF00000u},
+                         {0xFFF12345u, true, 0x54321, 0xFFF54321u},
+                         {0x00112345u, true, 0, 0x00100000u},
+                         {0xFFF12345u, false, 0, 0xFFF12345u}};
+    for (const Row &lRow : cRows) {
+        SCOPED_TRACE(lRow.mAfter);
+        KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+        lNode->SetAllObjectFlags(lRow.mBefore);
+        Open7(true, [](KPqxFile &) {}, [&](KPqxFile &f) {
+            if (lRow.mField)
+                WriteRecordField(f, "ObjectFlags", {}, [&](KPqxFile &v) { v.FieldWriteInt(lRow.mValue); });
+        }).ReadObjectProperties(lNode);
+        EXPECT_EQ(lNode->GetAllObjectFlags(), lRow.mAfter);
+    }
+}
+
+TEST_F(PqxPropertyBlock7, ProgressStepsFollowTheSwitch)
+{
+    for (const bool lSuppressed : {false, true}) {
+        KPqxProgress lProgress;
+        lProgress.SetTotal(4.0f);
+        KPqxReaderNative7 &lReader = Open7(true, [](KPqxFile &) {});
+        lReader.SetProgress(&lProgress);
+        lReader.GetData()->mSuppressProgressSteps = lSuppressed;
+        lReader.ReadObjectProperties(mNode);
+        KString lStatus;
+        EXPECT_EQ(lProgress.GetProgress(&lStatus), lSuppressed ? 0.0f : 25.0f);
+        EXPECT_STREQ(lStatus.BufferConst(), lSuppressed ? "" : "node");
+    }
+}
+
+TEST_F(PqxPropertyBlock7, AMissingBlockReadsNothing)
+{
+    const int lBefore = mNode->GetPropertyCount();
+    KPqxReaderNative7 &lReader = Open<KPqxReaderNative7>(7100, true, [](KPqxFile &f) {
+        WriteRecordField(f, "Properties70", {"no block"});
+    });
+    EXPECT_TRUE(lReader.ReadProperties(mNode));
+    EXPECT_EQ(mNode->GetPropertyCount(), lBefore);
+    EXPECT_EQ(lReader.GetLastErrorID(), -1);
+}
+
+} // namespace
+} // namespace pqxsdk_2012_0::test

@@ -1,0 +1,98 @@
+#pragma once
+// A small tree of fields written as a native file: in binary through the container's writing
+// interface, or in text by an emitter of its own that can give any version line (files of old
+// versions the container does not write). Fixtures are made at test time, never checked in.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace pqxsdk_2012_0::test {
+
+/// One field: a name, typed values and, when it has one, a nested block of fields.
+class PqxFixtureField
+{
+public:
+    using Value = std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>>;
+
+    explicit PqxFixtureField(std::string pName = std::string())
+        : mName(std::move(pName))
+    {
+    }
+
+    PqxFixtureField &Int(int32_t pValue) { return Add(pValue); }
+    PqxFixtureField &Long(int64_t pValue) { return Add(pValue); }
+    PqxFixtureField &Double(double pValue) { return Add(pValue); }
+    PqxFixtureField &Bool(bool pValue) { return Add(pValue); }
+    PqxFixtureField &String(std::string pValue) { return Add(std::move(pValue)); }
+    PqxFixtureField &Ints(std::vector<int32_t> pValues) { return Add(std::move(pValues)); }
+    PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
+    /// A new field in this field's block (which it then has), for filling in.
+    PqxFixtureField &Field(const std::string &pName);
+
+    const std::string &GetName() const { return mName; }
+    const std::vector<Value> &GetValues() const { return mValues; }
+    const std::vector<PqxFixtureField> &GetChildren() const { return mChildren; }
+    bool HasBlock() const { return mHasBlock; }
+
+private:
+    PqxFixtureField &Add(Value pValue)
+    {
+        mValues.push_back(std::move(pValue));
+        return *this;
+    }
+
+    std::string mName;
+    std::vector<Value> mValues;
+    std::vector<PqxFixtureField> mChildren;
+    bool mHasBlock = false;
+};
+
+/// The header and the fields of a fixture file.
+class PqxFixtureFile
+{
+public:
+    /// Container versions 5800, 6100, 7100 and 7200 in binary; any in text.
+    explicit PqxFixtureFile(int pVersion = 7200)
+        : mVersion(pVersion)
+    {
+    }
+
+    PqxFixtureFile &CameraResolution(std::string pCamera, std::string pMode, double pWidth, double pHeight);
+    /// Stored scrambled in each binary section.
+    PqxFixtureFile &Password(std::string pPassword);
+    PqxFixtureFile &Encrypted(bool pEncrypted = true);
+    /// The text form's first line instead of the one of the version ("; PQX 5.7.0 project file").
+    PqxFixtureFile &VersionLine(std::string pLine);
+    /// Leaves the header extension out of the text form.
+    PqxFixtureFile &WithoutHeaderExtension();
+    /// A new top-level field.
+    PqxFixtureField &Field(const std::string &pName) { return mRoot.Field(pName); }
+
+    /// The file's bytes; empty when the container refused to write them (`GetError` says why).
+    std::vector<unsigned char> Binary() const;
+    std::vector<unsigned char> Text() const;
+    /// Writes the form to the path; false when nothing could be written.
+    bool WriteBinary(const std::string &pPath) const;
+    bool WriteText(const std::string &pPath) const;
+
+    int GetVersion() const { return mVersion; }
+    /// Why the last binary form could not be made; empty when it was.
+    const std::string &GetError() const { return mError; }
+
+private:
+    int mVersion;
+    bool mCamera = false;
+    std::string mCameraName;
+    std::string mCameraMode;
+    double mWidth = 0.0;
+    double mHeight = 0.0;
+    std::string mPassword;
+    bool mEncrypted = false;
+    std::string mVersionLine;
+    bool mHeaderExtension = true;
+    PqxFixtureField mRoot;
+    mutable std::string mError;
+};
+
+} // namespace pqxsdk_2012_0::test
