@@ -12,9 +12,11 @@
 #include "geometry/KPqxSystemUnit.h"
 #include "readers/KPqxNameMap.h"
 #include "readers/KPqxNativeReaderFile.h"
+#include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxRecordObjectFactory.h"
 #include "system/KPqxNameTable.h"
 
 namespace pqxsdk_2012_0 {
@@ -22,8 +24,10 @@ namespace pqxsdk_2012_0 {
 class KPqxFile;
 class KPqxFileHeaderInfo;
 class KPqxImporter;
+class KPqxProperty;
+KPQX_CREATE_OR_REUSE_VERSION6(KPQX_FORWARD_CLASS)
 
-class KPqxReaderNative6 : public KPqxReader
+class KPqxReaderNative6 : public KPqxReader, public KPqxRecordObjectFactory
 {
 public:
     KPqxReaderNative6(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId);
@@ -74,6 +78,29 @@ public:
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
 
+    // Definitions: statistics at open, the object-type list and the class templates of a read.
+    /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
+    /// emptied first (made when there are none); the main section is opened and closed here.
+    void ReadDefinitionsStatistics();
+    /// The declared object types, in file order without duplicates ("Character" read as
+    /// "Constraint"), and a template per class of their "PropertyTemplate" blocks; the
+    /// templates of a skipped type are not read. The document is not used. True.
+    bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+
+    // Creating or reusing the object of a record: the classes only this version reads (the
+    // others, the templates and the class-id form are the factory's).
+#define KPQX_DECLARE(Name) KPQX_DECLARE_CREATE_OR_REUSE(Name)
+    KPQX_CREATE_OR_REUSE_VERSION6(KPQX_DECLARE)
+#undef KPQX_DECLARE
+    /// The class of the object type and sub-type, registered when no class stands for them;
+    /// the empty id, with the file's error 10 set once per read, when the registry's limits
+    /// refuse a new class.
+    KPqxClassId FindOrRegisterObjectClass(const char *pType, const char *pSubType, KPqxSdkManager &pManager);
+    /// The file summary's counts into the I/O settings; false while summaries are not read.
+    bool ReadSummarySection();
+    /// Adds the summary's count of each content type the statistics do not count yet.
+    static void AddSummaryCounts(KPqxStatistics &pStatistics, const KPqxIOSettings &pSettings);
+
     KPqxFile *mFile = nullptr;
     KPqxImporter *mImporter;
     KPqxNameTable mObjectTable{true, 20};
@@ -104,8 +131,6 @@ private:
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// Reads the global settings into the axis system, unit and time mode.
     void ReadGlobalSettingsAtOpen();
-    /// Reads the Definitions section into the statistics.
-    void ReadDefinitionsAtOpen();
 };
 
 } // namespace pqxsdk_2012_0

@@ -6,9 +6,11 @@
 /// Reading the file's content is not available yet: the read options answer true and `Read`
 /// fails with code 1 "File version is not supported yet".
 
+#include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxRecordObjectFactory.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -16,12 +18,12 @@ class KPqxBlobBuilder;
 class KPqxFile;
 class KPqxImporter;
 class KPqxReaderNative7HeaderInfo;
+class KPqxProperty;
+KPQX_CREATE_OR_REUSE_VERSION7(KPQX_FORWARD_CLASS)
 
-class KPqxReaderNative7 : public KPqxReader
+class KPqxReaderNative7 : public KPqxReader, public KPqxRecordObjectFactory
 {
 public:
-    using ClassTemplateMap = KPqxClassTemplateMap;
-
     KPqxReaderNative7(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId);
     /// Closes an open file, then ends the private state.
     ~KPqxReaderNative7() override;
@@ -70,6 +72,25 @@ public:
     /// the file and in the reader) when it cannot be decoded.
     bool ReadBinaryData(KPqxBlobBuilder &pBuilder);
 
+    // Definitions: statistics at open, the object-type list and the class templates of a read.
+    /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
+    /// emptied first (made when there are none); the main section is opened and closed here.
+    void ReadDefinitionsStatistics();
+    /// The declared object types, in file order without duplicates ("Character" read as
+    /// "Constraint"), and a template per class of their "PropertyTemplate" blocks; the
+    /// templates of a skipped type are not read. The document is not used. True.
+    bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeNames &pObjectTypes);
+
+    // Creating or reusing the object of a record: the classes only this version reads (the
+    // others, the templates and the class-id form are the factory's).
+#define KPQX_DECLARE(Name) KPQX_DECLARE_CREATE_OR_REUSE(Name)
+    KPQX_CREATE_OR_REUSE_VERSION7(KPQX_DECLARE)
+#undef KPQX_DECLARE
+    /// The class of the object type and sub-type, registered when no class stands for them;
+    /// the empty id, with the file's error 10 set once per read, when the registry's limits
+    /// refuse a new class.
+    KPqxClassId FindOrRegisterObjectClass(const char *pType, const char *pSubType, KPqxSdkManager &pManager);
+
     /// The private state; null only when it could not be allocated.
     KPqxReaderNative7Data *GetData() const { return mData; }
 
@@ -80,8 +101,6 @@ private:
     void FinishOpen(KPqxReaderNative7HeaderInfo &pHeaderInfo);
     /// Reads the global settings into the temporary settings object.
     void ReadGlobalSettingsAtOpen();
-    /// Reads the Definitions section into the statistics.
-    void ReadDefinitionsAtOpen();
 
     KPqxReaderNative7Data *mData;
     /// Finds the properties that property blocks name.
