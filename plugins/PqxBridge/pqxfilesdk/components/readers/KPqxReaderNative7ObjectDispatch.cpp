@@ -15,6 +15,7 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "readers/KPqxObjectCreation.h"
 #include "geometry/KPqxBindings.h"
 #include "geometry/KPqxBlendShape.h"
 #include "geometry/KPqxDeformers.h"
@@ -131,8 +132,9 @@ Row RowOf(const KString &pType)
 
 // The object of a class for a record: reused from the referenced object or new, with the
 // class template applied.
-#define KPQX_REUSE(Name) KPqx##Name::Create(mManager, pName.BufferConst())
-#define KPQX_REUSE_NAMED(Name, ClassName) KPqx##Name::Create(mManager, pName.BufferConst())
+#define KPQX_REUSE(Name) CreateOrReuse##Name(mManager, pName, pReference, mData->mClassTemplates)
+#define KPQX_REUSE_NAMED(Name, ClassName) \
+    CreateOrReuse##Name(mManager, pName, pReference, mData->mClassTemplates, ClassName)
 
 bool KPqxReaderNative7::ReadAndRegister(KPqxObject *pObject, int64_t pId, KPqxDocument *pDocument)
 {
@@ -152,7 +154,10 @@ void KPqxReaderNative7::DestroyReadObject(KPqxObject *pObject)
 KPqxObject *KPqxReaderNative7::CreateMaterial(const KString &pName, const KString &pShadingModel,
                                               KPqxObject *pReference)
 {
-    (void)pReference;
+    if (KPqxCast<KPqxSurfaceMaterial>(pReference))
+        if (KPqxObject *lClone = KPqxObjectCreation::Reuse(pReference, KPqxSurfaceMaterial::ClassId, pName,
+                                                           mData->mClassTemplates))
+            return lClone;
     if (pShadingModel == "Lambert")
         return KPqxSurfaceLambert::Create(mManager, pName.BufferConst());
     if (pShadingModel.IsEmpty() || pShadingModel == "Phong" || pShadingModel == "Blinn")
@@ -163,9 +168,14 @@ KPqxObject *KPqxReaderNative7::CreateMaterial(const KString &pName, const KStrin
 KPqxObject *KPqxReaderNative7::CreateOfRecordClass(const KString &pType, const KString &pSubType,
                                                    const KString &pName, KPqxObject *pReference)
 {
-    (void)pReference;
-    const KPqxClassId lClass = mManager->FindClassByPqxFileType(pType.BufferConst(), pSubType.BufferConst());
-    return lClass.IsValid() ? mManager->CreateObject(lClass, pName.BufferConst()) : nullptr;
+    const KPqxClassId lClass = FindOrRegisterObjectClass(pType.BufferConst(), pSubType.BufferConst(), *mManager);
+    if (!lClass.IsValid())
+        return nullptr;
+    if (pReference)
+        return CreateOrReuseObject(mManager, pName, pReference, lClass, mData->mClassTemplates);
+    KPqxObject *lObject = mManager->CreateObject(lClass, pName.BufferConst());
+    ApplyClassTemplate(mData->mClassTemplates, lObject);
+    return lObject;
 }
 
 bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType,

@@ -13,6 +13,7 @@
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxCharacterPose.h"
 #include "scene/KPqxPoses.h"
+#include "scene/KPqxVideo.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
 
@@ -94,36 +95,36 @@ TEST_F(PqxObjects7, AttributesAreCreatedBeforeNodesAndUnlistedTypesNotAtAll)
 
 TEST_F(PqxObjects7, HeadersNameReferenceAndPlaceTheObject)
 {
-    // A node a reference holds, and one the file holds.
-    // Referenced objects tell themselves apart by their visibility, which a clone copies.
-    Record("Model", {int64_t(40), "Model::Known", "Null"}, {{"Visibility", 0.3}});
-    KPqxNode *lHeld = KPqxNode::Create(mManager, "held");
-    lHeld->Visibility.Set(0.7);
+    // Records of an unknown type clone whatever their reference names, so the class of the
+    // result tells the referenced object: a video the reference holds, an implementation the
+    // file holds (read first), the root node; without reference a new "Foo_Bar".
+    Record("Implementation", {int64_t(40), "Implementation::Known", ""});
+    KPqxVideo *lHeld = KPqxVideo::Create(mManager, "held");
     struct Row
     {
         const char *mLabel;
         std::vector<HeaderValue> mHeader; // after id, name and sub-type
         const char *mName;
-        double mVisibility; // of the referenced object; 1 without one
-        bool mInOther;            // placed in document 9
+        const char *mClass; // of the object
+        bool mInOther;      // placed in document 9
     };
     const Row cRows[] = {
-        {"plain", {}, "A", 1.0, false},
-        {"prefix twice", {}, "Model::B", 1.0, false},
-        {"held reference", {"ReferenceTo", "Held"}, "C", 0.7, false},
-        {"reference by id", {"ReferenceTo", "ById"}, "D", 0.3, false},
-        {"reference to id 0", {"ReferenceTo", "Root"}, "E", 0.2, false},
-        {"unknown reference", {"ReferenceTo", "Nobody"}, "F", 1.0, false},
-        {"document", {"Doc", int64_t(9)}, "G", 1.0, true},
-        {"document id not a document", {"Doc", int64_t(40)}, "H", 1.0, false},
-        {"document 0", {"Doc", int64_t(0)}, "I", 1.0, false},
-        {"both", {"ReferenceTo", "ById", "Doc", int64_t(9)}, "J", 0.3, true},
+        {"plain", {}, "A", "Foo_Bar", false},
+        {"prefix twice", {}, "Model::B", "Foo_Bar", false},
+        {"held reference", {"ReferenceTo", "Held"}, "C", "KPqxVideo", false},
+        {"reference by id", {"ReferenceTo", "ById"}, "D", "KPqxImplementation", false},
+        {"reference to id 0", {"ReferenceTo", "Root"}, "E", "KPqxNode", false},
+        {"unknown reference", {"ReferenceTo", "Nobody"}, "F", "Foo_Bar", false},
+        {"reference name not in the table", {"ReferenceTo", "Absent"}, "G", "Foo_Bar", false},
+        {"document", {"Doc", int64_t(9)}, "H", "Foo_Bar", true},
+        {"document id not a document", {"Doc", int64_t(40)}, "I", "Foo_Bar", false},
+        {"document 0", {"Doc", int64_t(0)}, "J", "Foo_Bar", false},
+        {"both", {"ReferenceTo", "ById", "Doc", int64_t(9)}, "K", "KPqxImplementation", true},
     };
     int64_t lId = 100;
     for (const Row &lRow : cRows) {
-        PqxFixtureField &lRecord = Record("Model", {lId++});
-        lRecord.String(std::string(lRow.mName) == "Model::B" ? "Model::Model::B" : std::string("Model::") + lRow.mName);
-        lRecord.String("Null");
+        PqxFixtureField &lRecord = Record("Foo", {lId++});
+        lRecord.String(std::string("Foo::") + lRow.mName).String("Bar");
         for (const HeaderValue &lValue : lRow.mHeader) {
             if (const auto *lText = std::get_if<const char *>(&lValue))
                 lRecord.String(*lText);
@@ -131,22 +132,21 @@ TEST_F(PqxObjects7, HeadersNameReferenceAndPlaceTheObject)
                 lRecord.Long(std::get<int64_t>(lValue));
         }
     }
-    Record("Model", {int64_t(999), "Model::NoBlock", "Null"}, {}, false);
+    Record("Foo", {int64_t(999), "Foo::NoBlock", "Bar"}, {}, false);
 
     for (const bool lBinary : cObjectEncodings) {
         SCOPED_TRACE(lBinary ? "binary" : "text");
         auto lReader = Open<KPqxReaderNative7>(lBinary);
         KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-        lScene->GetRootNode()->Visibility.Set(0.2);
         KPqxDocumentReferenceMap lReferences;
-        lReferences.AddReference(true, "Held", "Model::held", "", "").object = lHeld;
-        lReferences.AddReference(false, "ById", "Model::Known", "", "", 40);
+        lReferences.AddReference(true, "Held", "Video::held", "", "").object = lHeld;
+        lReferences.AddReference(false, "ById", "Implementation::Known", "", "", 40);
         lReferences.AddReference(false, "Root", "Model::Scene", "", "", 0);
         lReferences.AddReference(false, "Nobody", "Model::X", "", "", 12345);
-        // A document read before that records can be placed in.
+        // A document read before, that records can be placed in.
         KPqxDocument *lOther = KPqxDocument::Create(mManager, "other");
         lReader->RegisterObjectId(9, lOther);
-        std::vector<KString> lTypes = Types({"Model"});
+        std::vector<KString> lTypes = Types({"Implementation", "Foo"});
         ASSERT_TRUE(lReader->ReadObjects(lScene, lTypes, &lReferences));
         lId = 100;
         for (const Row &lRow : cRows) {
@@ -154,7 +154,8 @@ TEST_F(PqxObjects7, HeadersNameReferenceAndPlaceTheObject)
             KPqxObject *lObject = lReader->GetObjectById(lId++);
             ASSERT_NE(lObject, nullptr);
             EXPECT_STREQ(lObject->GetName(), lRow.mName);
-            EXPECT_DOUBLE_EQ(Number(lObject, "Visibility"), lRow.mVisibility);
+            EXPECT_STREQ(lObject->GetRuntimeClassId().GetName(), lRow.mClass);
+            EXPECT_NE(lObject, lHeld);
             KPqxDocument *lExpected = lRow.mInOther ? lOther : static_cast<KPqxDocument *>(lScene);
             KPqxDocument *lUnexpected = lRow.mInOther ? static_cast<KPqxDocument *>(lScene) : lOther;
             EXPECT_TRUE(lExpected->GetRootProperty().IsConnectedSrcObject(lObject));
@@ -221,7 +222,7 @@ TEST_F(PqxObjects7, DocumentThatIsNotASceneIgnoresDeformersAndPoses)
         EXPECT_EQ(lReader->GetObjectById(2), nullptr);
         KPqxObject *lCache = lReader->GetObjectById(3);
         ASSERT_NE(lCache, nullptr);
-        EXPECT_STREQ(lCache->GetClassId().GetName(), "Cache_Point");
+        EXPECT_STREQ(lCache->GetRuntimeClassId().GetName(), "Cache_Point");
         EXPECT_DOUBLE_EQ(Number(lCache, "Extra"), 2.0);
         for (const int64_t lId : {4, 5, 6}) {
             KPqxObject *lObject = lReader->GetObjectById(lId);
@@ -239,10 +240,10 @@ TEST_F(PqxObjects7, ShapeOptionDecidesShapesAndBlendShapes)
     struct Row
     {
         const char *mLabel;
-        int mOption; // -1 absent
+        int mOption; // -1: as the settings come
         bool mShapes;
     };
-    const Row cRows[] = {{"absent", -1, true}, {"true", 1, true}, {"false", 0, false}};
+    const Row cRows[] = {{"default", -1, true}, {"true", 1, true}, {"false", 0, false}};
     for (const Row &lRow : cRows) {
         SCOPED_TRACE(lRow.mLabel);
         if (lRow.mOption >= 0)
@@ -259,9 +260,7 @@ TEST_F(PqxObjects7, ShapeOptionDecidesShapesAndBlendShapes)
             EXPECT_TRUE(KPqxCast<KPqxBlendShape>(lReader->GetObjectById(2)));
             EXPECT_TRUE(KPqxCast<KPqxBlendShapeChannel>(lReader->GetObjectById(3)));
         } else {
-            EXPECT_EQ(lShape->GetClassId(), mManager->FindClassByPqxFileType("Geometry", "Shape").IsValid()
-                                                ? mManager->FindClassByPqxFileType("Geometry", "Shape")
-                                                : mManager->FindClass("Geometry_Shape"));
+            EXPECT_EQ(lShape->GetRuntimeClassId(), lReader->FindOrRegisterObjectClass("Geometry", "Shape", *mManager));
             EXPECT_EQ(lReader->GetObjectById(2), nullptr);
             EXPECT_EQ(lReader->GetObjectById(3), nullptr);
         }
@@ -308,7 +307,7 @@ TEST_F(PqxObjects7, RowsWithTheirOwnRegistration)
 
         KPqxObject *lUnknown = lReader->GetObjectById(8);
         ASSERT_NE(lUnknown, nullptr);
-        EXPECT_STREQ(lUnknown->GetClassId().GetName(), "Foo_Bar");
+        EXPECT_STREQ(lUnknown->GetRuntimeClassId().GetName(), "Foo_Bar");
         EXPECT_DOUBLE_EQ(Number(lUnknown, "Extra"), 6.0);
     }
 }
