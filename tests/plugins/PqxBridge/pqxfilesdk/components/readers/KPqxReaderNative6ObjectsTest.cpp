@@ -16,6 +16,7 @@
 #include "scene/KPqxNode.h"
 #include "scene/KPqxPoses.h"
 #include "scene/KPqxVideo.h"
+#include "system/KPqxUserNotification.h"
 
 namespace pqxsdk_2012_0::test {
 namespace {
@@ -58,6 +59,8 @@ TEST_F(PqxObjects6, RecordsAreFoundByTheirFullName)
     Record("PluginParameters", {"PluginParameters::Fx", "1.0"});
     for (const bool lBinary : cObjectEncodings) {
         SCOPED_TRACE(lBinary ? "binary" : "text");
+        mManager->DestroyUserNotification();
+        ASSERT_NE(mManager->CreateUserNotification("", "import"), nullptr);
         auto lReader = Open<KPqxReaderNative6>(lBinary);
         KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
         KPqxVideo *lClip = KPqxVideo::Create(mManager, "clip");
@@ -86,6 +89,7 @@ TEST_F(PqxObjects6, RecordsAreFoundByTheirFullName)
         EXPECT_NE(Number(lMap.Find("Video::W"), "FrameRate"), 12.0);
         EXPECT_NE(lMap.Find("NodeAttribute::Attr"), nullptr);
         EXPECT_EQ(lMap.Find("PluginParameters::Fx"), nullptr);
+        EXPECT_EQ(mManager->GetUserNotification()->GetDetailCount(6), 1) << "the handler heard of Fx 1.0";
         // The clip, two models, one material, two videos and the attribute.
         EXPECT_EQ(lMap.size(), 7u);
         for (const auto &[lFullName, lObject] : lMap) {
