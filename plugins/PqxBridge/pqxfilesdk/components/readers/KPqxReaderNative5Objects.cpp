@@ -11,6 +11,7 @@
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
+#include "readers/KPqxObjectsSection.h"
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxCharacterPose.h"
 #include "scene/KPqxConstraints.h"
@@ -38,24 +39,20 @@ bool IsConstraintKind(const KString &pSubType)
 
 bool KPqxReaderNative5::ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes)
 {
-    if (!mFile || !mFile->FieldReadBegin("Objects"))
+    if (!mFile)
         return true;
     KPqxFile &lFile = *mFile;
-    if (lFile.FieldReadBlockBegin()) {
-        for (const KPqxObjectTypeEntry &lEntry : pObjectTypes) {
-            while (lFile.FieldReadBegin(lEntry.mName.BufferConst())) {
-                const KString lFullName = lFile.FieldReadString();
-                const KString lSubType = lFile.FieldReadString();
-                if (lFile.FieldReadBlockBegin()) {
-                    ReadObject(pDocument, lEntry.mName, lSubType, KPqxObject::StripPrefix(lFullName), lFullName);
-                    lFile.FieldReadBlockEnd();
-                }
-                lFile.FieldReadEnd();
-            }
+    const auto lRecord = [&](const KPqxObjectTypeEntry &pType) {
+        const KString lFullName = lFile.FieldReadString();
+        const KString lSubType = lFile.FieldReadString();
+        if (lFile.FieldReadBlockBegin()) {
+            ReadObject(pDocument, pType.mName, lSubType, KPqxObject::StripPrefix(lFullName), lFullName);
+            lFile.FieldReadBlockEnd();
         }
-        lFile.FieldReadBlockEnd();
-    }
-    lFile.FieldReadEnd();
+    };
+    KPqxObjectsSection::Walk(
+        lFile, pObjectTypes, [](const KPqxObjectTypeEntry &pType) { return pType.mName.BufferConst(); }, lRecord,
+        [] { return true; });
     return true;
 }
 

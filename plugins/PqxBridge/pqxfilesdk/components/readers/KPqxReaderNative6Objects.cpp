@@ -22,6 +22,7 @@
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxDocumentReferenceMap.h"
 #include "readers/KPqxObjectCreation.h"
+#include "readers/KPqxObjectsSection.h"
 #include "scene/KPqxCache.h"
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxCharacterPose.h"
@@ -46,31 +47,26 @@ namespace pqxsdk_2012_0 {
 bool KPqxReaderNative6::ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes,
                                     KPqxDocumentReferenceMap *pReferences)
 {
-    if (!mFile || !mFile->FieldReadBegin("Objects"))
+    if (!mFile)
         return true;
     KPqxFile &lFile = *mFile;
-    if (lFile.FieldReadBlockBegin()) {
-        for (const KPqxObjectTypeEntry &lEntry : pObjectTypes) {
-            while (lFile.FieldReadBegin(lEntry.mName.BufferConst())) {
-                const KString lFullName = lFile.FieldReadString();
-                const KString lSubType = lFile.FieldReadString();
-                KPqxObject *lReference = nullptr;
-                if (KString(lFile.FieldReadString()) == "ReferenceTo" && pReferences) {
-                    if (const KPqxDocumentReference *lRef = pReferences->Find(lFile.FieldReadString()))
-                        lReference =
-                            lRef->isExternal ? lRef->object : mObjectNameMap.Find(lRef->objectName.BufferConst());
-                }
-                if (lFile.FieldReadBlockBegin()) {
-                    ReadObject(pDocument, lEntry.mName, lSubType, KPqxObject::StripPrefix(lFullName), lFullName,
-                               lReference, pReferences);
-                    lFile.FieldReadBlockEnd();
-                }
-                lFile.FieldReadEnd();
-            }
+    const auto lRecord = [&](const KPqxObjectTypeEntry &pType) {
+        const KString lFullName = lFile.FieldReadString();
+        const KString lSubType = lFile.FieldReadString();
+        KPqxObject *lReference = nullptr;
+        if (KString(lFile.FieldReadString()) == "ReferenceTo" && pReferences) {
+            if (const KPqxDocumentReference *lRef = pReferences->Find(lFile.FieldReadString()))
+                lReference = lRef->isExternal ? lRef->object : mObjectNameMap.Find(lRef->objectName.BufferConst());
         }
-        lFile.FieldReadBlockEnd();
-    }
-    lFile.FieldReadEnd();
+        if (lFile.FieldReadBlockBegin()) {
+            ReadObject(pDocument, pType.mName, lSubType, KPqxObject::StripPrefix(lFullName), lFullName, lReference,
+                       pReferences);
+            lFile.FieldReadBlockEnd();
+        }
+    };
+    KPqxObjectsSection::Walk(
+        lFile, pObjectTypes, [](const KPqxObjectTypeEntry &pType) { return pType.mName.BufferConst(); }, lRecord,
+        [] { return true; });
     return true;
 }
 

@@ -124,14 +124,12 @@ TEST_F(PqxObjects7, HeadersNameReferenceAndPlaceTheObject)
     };
     int64_t lId = 100;
     for (const Row &lRow : cRows) {
-        PqxFixtureField &lRecord = Record("Foo", {lId++});
-        lRecord.String(std::string("Foo::") + lRow.mName).String("Bar");
-        for (const HeaderValue &lValue : lRow.mHeader) {
-            if (const auto *lText = std::get_if<const char *>(&lValue))
-                lRecord.String(*lText);
-            else
-                lRecord.Long(std::get<int64_t>(lValue));
-        }
+        std::vector<HeaderValue> lHeader = {lId++, "", "Bar"};
+        std::string lFullName = "Foo::";
+        lFullName.append(lRow.mName);
+        lHeader[1] = lFullName.c_str();
+        lHeader.insert(lHeader.end(), lRow.mHeader.begin(), lRow.mHeader.end());
+        Record("Foo", lHeader);
     }
     Record("Foo", {int64_t(999), "Foo::NoBlock", "Bar"}, {}, false);
 

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <variant>
+#include <vector>
 
 namespace pqxsdk_2012_0::test {
 
@@ -28,7 +29,7 @@ protected:
     /// One record of the section: the header values, then a block holding the properties
     /// given as ("name", number) pairs (in the property block of the file's version), or no
     /// block at all.
-    PqxFixtureField &Record(const char *pType, std::initializer_list<HeaderValue> pHeader,
+    PqxFixtureField &Record(const char *pType, const std::vector<HeaderValue> &pHeader,
                             std::initializer_list<std::pair<const char *, double>> pNumbers = {},
                             bool pBlock = true)
     {
