@@ -93,13 +93,7 @@ KPqxObject *KPqxReaderNative6::CreateOfRecordClass(const KString &pType, const K
                                                    const KString &pName, KPqxObject *pReference)
 {
     const KPqxClassId lClass = FindOrRegisterObjectClass(pType.BufferConst(), pSubType.BufferConst(), *mManager);
-    if (!lClass.IsValid())
-        return nullptr;
-    if (pReference)
-        return CreateOrReuseObject(mManager, pName, pReference, lClass, mClassTemplates);
-    KPqxObject *lObject = mManager->CreateObject(lClass, pName.BufferConst());
-    ApplyClassTemplate(mClassTemplates, lObject);
-    return lObject;
+    return lClass.IsValid() ? CreateOrReuseObject(mManager, pName, pReference, lClass, mClassTemplates) : nullptr;
 }
 
 // The object of a class for a record: reused from the referenced object or new, with the

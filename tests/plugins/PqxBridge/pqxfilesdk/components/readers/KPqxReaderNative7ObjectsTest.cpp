@@ -295,6 +295,7 @@ TEST_F(PqxObjects7, RowsWithTheirOwnRegistration)
 
         ASSERT_EQ(lScene->GetCharacterCount(), 1);
         EXPECT_EQ(lReader->GetObjectById(3), lScene->GetCharacter(0));
+        EXPECT_EQ(lScene->GetRootProperty().GetSrcObjectCount<KPqxCharacter>(), 1);
         ASSERT_EQ(lScene->GetCharacterPoseCount(), 1);
         EXPECT_EQ(lReader->GetObjectById(4), lScene->GetCharacterPose(0));
         auto *lBindPose = KPqxCast<KPqxPose>(lReader->GetObjectById(5));
