@@ -8,6 +8,7 @@
 
 #include "core/memory/KPqxArray.h"
 #include "readers/KPqxNameMap.h"
+#include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxNativeReaderFile.h"
 #include "readers/KPqxReader.h"
 #include "system/KPqxNameTable.h"
@@ -57,6 +58,16 @@ public:
 
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
+
+    /// In the later layout only: the "ObjectType" names of the "Definitions" section as
+    /// written, without duplicates (nothing else of the section is read). The document is not
+    /// used. True.
+    bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+    /// Tells the container whether the file uses the layout before version 6: versions below
+    /// 5.8 do, 5.8.0 does when its main section holds no "Definitions" field, later ones do
+    /// not. For 5.8.0 the main section is opened and closed here when allowed (nothing is set
+    /// when it cannot be opened), else counted in the section already open.
+    void DetectPreVersion6Layout(bool pMayOpenSection);
 
     KPqxFile *mFile = nullptr;
     KPqxImporter *mImporter;

@@ -6,6 +6,9 @@
 /// Reading the file's content is not available yet: the read options answer true and `Read`
 /// fails with code 1 "File version is not supported yet".
 
+#include "core/objects/KPqxClassId.h"
+#include "readers/KPqxCreateOrReuseClasses.h"
+#include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
 
@@ -15,6 +18,9 @@ class KPqxBlobBuilder;
 class KPqxFile;
 class KPqxImporter;
 class KPqxReaderNative7HeaderInfo;
+class KPqxProperty;
+KPQX_CREATE_OR_REUSE_COMMON(KPQX_FORWARD_CLASS)
+KPQX_CREATE_OR_REUSE_VERSION7(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative7 : public KPqxReader
 {
@@ -69,6 +75,35 @@ public:
     /// the file and in the reader) when it cannot be decoded.
     bool ReadBinaryData(KPqxBlobBuilder &pBuilder);
 
+    // Definitions: statistics at open, the object-type list and the class templates of a read.
+    /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
+    /// emptied first (made when there are none); the main section is opened and closed here.
+    void ReadDefinitionsStatistics();
+    /// The declared object types, in file order without duplicates ("Character" read as
+    /// "Constraint"), and a template per class of their "PropertyTemplate" blocks; the
+    /// templates of a skipped type are not read. The document is not used. True.
+    bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeNames &pObjectTypes);
+
+    // Creating or reusing the object of a record.
+#define KPQX_DECLARE(Name) KPQX_DECLARE_CREATE_OR_REUSE(Name)
+    KPQX_CREATE_OR_REUSE_COMMON(KPQX_DECLARE)
+    KPQX_CREATE_OR_REUSE_VERSION7(KPQX_DECLARE)
+#undef KPQX_DECLARE
+    /// The reference's clone or the reference itself, else a new object of the class id (null
+    /// for an empty id or a class that makes none), with the class template applied.
+    static KPqxObject *CreateOrReuseObject(KPqxSdkManager *pManager, const KString &pName, KPqxObject *pReference,
+                                           const KPqxClassId &pClass, const ClassTemplateMap &pTemplates);
+    /// Copies the template of the object's run-time class onto it; false without one.
+    static bool ApplyClassTemplate(const ClassTemplateMap &pTemplates, KPqxObject *pObject);
+    /// Destroys every template of the map and empties it.
+    static void DestroyClassTemplates(ClassTemplateMap &pTemplates);
+    /// Whether any of the 16 flag bits is set on the property itself.
+    static bool HasLocalFlags(const KPqxProperty &pProperty);
+    /// The class of the object type and sub-type, registered when no class stands for them;
+    /// the empty id, with the file's error 10 set once per read, when the registry's limits
+    /// refuse a new class.
+    KPqxClassId FindOrRegisterObjectClass(const char *pType, const char *pSubType, KPqxSdkManager &pManager);
+
     /// The private state; null only when it could not be allocated.
     KPqxReaderNative7Data *GetData() const { return mData; }
 
@@ -79,10 +114,10 @@ private:
     void FinishOpen(KPqxReaderNative7HeaderInfo &pHeaderInfo);
     /// Reads the global settings into the temporary settings object.
     void ReadGlobalSettingsAtOpen();
-    /// Reads the Definitions section into the statistics.
-    void ReadDefinitionsAtOpen();
 
     KPqxReaderNative7Data *mData;
+    /// Whether this read reported a class the registry refused.
+    bool mClassRefusalReported = false;
 };
 
 } // namespace pqxsdk_2012_0
