@@ -57,11 +57,6 @@ void KPqxReaderNative6::ReadDefinitionsStatistics()
         AddSummaryCounts(*mStatistics, *mIOSettings);
 }
 
-bool KPqxReaderNative6::ReadSummarySection()
-{
-    return false;
-}
-
 void KPqxReaderNative6::AddSummaryCounts(KPqxStatistics &pStatistics, const KPqxIOSettings &pSettings)
 {
     for (const SummaryCount &lEntry : cSummaryCounts) {

@@ -2,9 +2,6 @@
 /// \file KPqxReaderNative7.h
 /// The reader of native files of major version 7 (it also opens version 6 and older files; the
 /// registry gives those to their own readers). Its state lies in `KPqxReaderNative7Data`.
-///
-/// Reading the file's content is not available yet: the read options answer true and `Read`
-/// fails with code 1 "File version is not supported yet".
 
 #include "core/objects/KPqxClassId.h"
 #include "readers/KPqxCreateOrReuseClasses.h"
@@ -64,6 +61,34 @@ public:
     int GetFileEncoding() const;
     /// The scene information of the header being read: none is read yet.
     KPqxDocumentInfo *ReadHeaderSceneInfo(KPqxFile &pFile);
+
+    // Read options and the top-level read.
+    /// Rewinds the open section and sets the password flag, the model and device counts and
+    /// the template flag of the settings from its root fields (the template flag and the other
+    /// counts cleared first), reads the takes list and rewinds again.
+    void ReadFileSummary();
+    /// The "Takes" block of the open section into the take information and the current take
+    /// option: nothing is read yet.
+    void ReadTakeInfoList();
+    void StripDocumentNamePrefixes(KPqxDocument *pDocument);
+
+    // The section steps of a read, in the order it runs them: each of these reads nothing yet
+    // and answers true.
+    bool ReadDocuments(KPqxDocument *pDocument);
+    bool ReadReferences(KPqxDocument *pDocument);
+    void ReadCameraSwitcher(KPqxScene *pScene);
+    bool ReadObjectsSection(KPqxDocument *pDocument, KPqxObjectTypeNames &pObjectTypes);
+    void MoveProducerCameras(KPqxScene *pScene);
+    void ResolveMediaFileNames();
+    void ReadVersion5Settings(KPqxScene *pScene);
+    bool ReadConnections(KPqxDocument *pDocument);
+    bool ReadTakes(KPqxDocument *pDocument);
+    void SetCurveNodeKinds(KPqxScene *pScene);
+    bool ReadEmbedding(KPqxDocument *pDocument);
+    void RemapCameraSwitcherIndices(KPqxScene *pScene);
+    void RebuildTrimSurfaceRegions(KPqxScene *pScene);
+    void ExpandShapes(KPqxScene *pScene);
+    void FixLayeredTextureAlphas(KPqxScene *pScene);
 
     /// The "Properties70" block of the current record into the object's properties: each "P"
     /// record finds or creates its property, sets its flags and reads its value. True, also
