@@ -8,10 +8,17 @@
 #include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "core/string/KString.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
 class KPqxBlobBuilder;
+class KPqxDocumentReferenceMap;
+class KPqxObject;
+class KPqxScene;
 class KPqxFile;
 class KPqxImporter;
 class KPqxReaderNative7HeaderInfo;
@@ -75,9 +82,8 @@ public:
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
     bool ReadDocuments(KPqxDocument *pDocument);
-    bool ReadReferences(KPqxDocument *pDocument);
+    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
     void ReadCameraSwitcher(KPqxScene *pScene);
-    bool ReadObjectsSection(KPqxDocument *pDocument, KPqxObjectTypeNames &pObjectTypes);
     void MoveProducerCameras(KPqxScene *pScene);
     void ResolveMediaFileNames();
     void ReadVersion5Settings(KPqxScene *pScene);
@@ -89,6 +95,30 @@ public:
     void RebuildTrimSurfaceRegions(KPqxScene *pScene);
     void ExpandShapes(KPqxScene *pScene);
     void FixLayeredTextureAlphas(KPqxScene *pScene);
+
+    // The Objects section: one record per object, read type by type in the order the object
+    // types give, each handed by its type and sub-type to the code that creates and reads it.
+    /// Reads the "Objects" section of the open main section into the document. False only when
+    /// the progress record asked to cancel (the section then stops after the current record).
+    bool ReadObjects(KPqxDocument *pDocument, std::vector<KString> &pObjectTypes,
+                     KPqxDocumentReferenceMap *pReferences);
+    /// Moves "Video", "Texture", "ProceduralTexture", "Material", "Model" and "NodeAttribute"
+    /// to the front (the last named first) and then "Constraint", "TimelineX",
+    /// "TimelineXTrack", "Clip" and "Folder" to the end, each of those present.
+    static void OrderObjectTypes(std::vector<KString> &pObjectTypes);
+    /// Creates, reads and registers the object of the record whose block is the current one.
+    bool ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType, const KString &pName,
+                    int64_t pId, KPqxObject *pReference, KPqxDocumentReferenceMap *pReferences);
+    /// Enters the pair in both id maps; a key already present keeps its first value.
+    void RegisterObjectId(int64_t pId, KPqxObject *pObject);
+    /// Registers the pair, then connects the object as a source of the document's root
+    /// property when both exist.
+    void RegisterAndConnectObject(int64_t pId, KPqxObject *pObject, KPqxDocument *pDocument);
+    /// Takes the object out of both id maps (an object destroyed after it was registered).
+    void UnregisterObject(KPqxObject *pObject);
+    /// The object registered under the id; id 0 gives the scene's root node when a scene is
+    /// given. Null when none.
+    KPqxObject *GetObjectById(int64_t pId, KPqxScene *pScene = nullptr) const;
 
     /// The "Properties70" block of the current record into the object's properties: each "P"
     /// record finds or creates its property, sets its flags and reads its value. True, also
@@ -133,6 +163,16 @@ public:
     KPqxReaderNative7Data *GetData() const { return mData; }
 
 private:
+    /// Reads the block's properties into the object and registers it; nothing for no object.
+    bool ReadAndRegister(KPqxObject *pObject, int64_t pId, KPqxDocument *pDocument);
+    /// Takes an object a kind reader refused out of the maps and destroys it.
+    void DestroyReadObject(KPqxObject *pObject);
+    /// The material of a record by its shading model.
+    KPqxObject *CreateMaterial(const KString &pName, const KString &pShadingModel, KPqxObject *pReference);
+    /// The object of the class found or made for the type and sub-type (last row of the
+    /// dispatch); null when there is no class.
+    KPqxObject *CreateOfRecordClass(const KString &pType, const KString &pSubType, const KString &pName,
+                                    KPqxObject *pReference);
     /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// The steps after the container opened the file.

@@ -8,6 +8,7 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "readers/KPqxDocumentReferenceMap.h"
 #include "readers/KPqxImportEvents.h"
 #include "readers/KPqxNativeReadGuard.h"
 #include "readers/KPqxNativeReadSteps.h"
@@ -96,8 +97,9 @@ bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     }
     if (lOk)
         lOk = ReadDocuments(pDocument);
+    KPqxDocumentReferenceMap lReferences;
     if (lOk)
-        lOk = ReadReferences(pDocument);
+        lOk = ReadReferences(pDocument, lReferences);
     KPqxObjectTypeNames lObjectTypes;
     if (lOk)
         lOk = ReadDefinitions(pDocument, lObjectTypes);
@@ -106,7 +108,7 @@ bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         if (lScene)
             ReadCameraSwitcher(lScene);
         lFile->FieldReadResetPosition();
-        lOk = ReadObjectsSection(pDocument, lObjectTypes);
+        lOk = ReadObjects(pDocument, lObjectTypes, &lReferences);
     }
     lData.mSuppressProgressSteps = true;
     if (lScene && lOk)

@@ -9,18 +9,13 @@ bool KPqxReaderNative7::ReadDocuments(KPqxDocument *)
     return true;
 }
 
-bool KPqxReaderNative7::ReadReferences(KPqxDocument *)
+bool KPqxReaderNative7::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap &)
 {
     return true;
 }
 
 void KPqxReaderNative7::ReadCameraSwitcher(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative7::ReadObjectsSection(KPqxDocument *, KPqxObjectTypeNames &)
-{
-    return true;
 }
 
 void KPqxReaderNative7::MoveProducerCameras(KPqxScene *)
