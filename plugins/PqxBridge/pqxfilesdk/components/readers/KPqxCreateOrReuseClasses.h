@@ -64,4 +64,12 @@
     static KPqx##Name *CreateOrReuse##Name(KPqxSdkManager *pManager, const KString &pName, KPqxObject *pReference,     \
                                            const ClassTemplateMap &pTemplates, const char *pClassName = "");
 
+/// Defines the member of one class in the class given.
+#define KPQX_DEFINE_CREATE_OR_REUSE(Owner, Name)                                                                       \
+    KPqx##Name *Owner::CreateOrReuse##Name(KPqxSdkManager *pManager, const KString &pName, KPqxObject *pReference,     \
+                                           const ClassTemplateMap &pTemplates, const char *pClassName)                 \
+    {                                                                                                                  \
+        return KPqxObjectCreation::CreateOrReuse<KPqx##Name>(pManager, pName, pReference, pTemplates, pClassName);     \
+    }
+
 #define KPQX_FORWARD_CLASS(Name) class KPqx##Name;

@@ -5,15 +5,14 @@
 /// time mode.
 
 #include "core/memory/KPqxArray.h"
-#include "core/objects/KPqxClassId.h"
 #include "geometry/KPqxAxisSystem.h"
 #include "geometry/KPqxSystemUnit.h"
-#include "readers/KPqxCreateOrReuseClasses.h"
 #include "readers/KPqxNameMap.h"
 #include "readers/KPqxNativeReaderFile.h"
 #include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxRecordObjectFactory.h"
 #include "system/KPqxNameTable.h"
 
 namespace pqxsdk_2012_0 {
@@ -22,14 +21,11 @@ class KPqxFile;
 class KPqxFileHeaderInfo;
 class KPqxImporter;
 class KPqxProperty;
-KPQX_CREATE_OR_REUSE_COMMON(KPQX_FORWARD_CLASS)
 KPQX_CREATE_OR_REUSE_VERSION6(KPQX_FORWARD_CLASS)
 
-class KPqxReaderNative6 : public KPqxReader
+class KPqxReaderNative6 : public KPqxReader, public KPqxRecordObjectFactory
 {
 public:
-    using ClassTemplateMap = KPqxClassTemplateMap;
-
     KPqxReaderNative6(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId);
     /// Deletes the statistics, closes an open file, ends the scene and take information and
     /// empties the tables.
@@ -118,21 +114,11 @@ public:
     /// templates of a skipped type are not read. The document is not used. True.
     bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
 
-    // Creating or reusing the object of a record.
+    // Creating or reusing the object of a record: the classes only this version reads (the
+    // others, the templates and the class-id form are the factory's).
 #define KPQX_DECLARE(Name) KPQX_DECLARE_CREATE_OR_REUSE(Name)
-    KPQX_CREATE_OR_REUSE_COMMON(KPQX_DECLARE)
     KPQX_CREATE_OR_REUSE_VERSION6(KPQX_DECLARE)
 #undef KPQX_DECLARE
-    /// The reference's clone or the reference itself, else a new object of the class id (null
-    /// for an empty id or a class that makes none), with the class template applied.
-    static KPqxObject *CreateOrReuseObject(KPqxSdkManager *pManager, const KString &pName, KPqxObject *pReference,
-                                           const KPqxClassId &pClass, const ClassTemplateMap &pTemplates);
-    /// Copies the template of the object's run-time class onto it; false without one.
-    static bool ApplyClassTemplate(const ClassTemplateMap &pTemplates, KPqxObject *pObject);
-    /// Destroys every template of the map and empties it.
-    static void DestroyClassTemplates(ClassTemplateMap &pTemplates);
-    /// Whether any of the 16 flag bits is set on the property itself.
-    static bool HasLocalFlags(const KPqxProperty &pProperty);
     /// The class of the object type and sub-type, registered when no class stands for them;
     /// the empty id, with the file's error 10 set once per read, when the registry's limits
     /// refuse a new class.
@@ -166,8 +152,6 @@ public:
     bool mSuppressProgressSteps = true;
     /// The caller's file object while the file is read through a stream.
     KPqxLentFile mLentFile;
-    /// Whether this read reported a class the registry refused.
-    bool mClassRefusalReported = false;
 
 private:
     /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.

@@ -3,11 +3,10 @@
 /// The reader of native files of major version 7 (it also opens version 6 and older files; the
 /// registry gives those to their own readers). Its state lies in `KPqxReaderNative7Data`.
 
-#include "core/objects/KPqxClassId.h"
-#include "readers/KPqxCreateOrReuseClasses.h"
 #include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxRecordObjectFactory.h"
 #include "core/string/KString.h"
 
 #include <cstdint>
@@ -23,14 +22,11 @@ class KPqxFile;
 class KPqxImporter;
 class KPqxReaderNative7HeaderInfo;
 class KPqxProperty;
-KPQX_CREATE_OR_REUSE_COMMON(KPQX_FORWARD_CLASS)
 KPQX_CREATE_OR_REUSE_VERSION7(KPQX_FORWARD_CLASS)
 
-class KPqxReaderNative7 : public KPqxReader
+class KPqxReaderNative7 : public KPqxReader, public KPqxRecordObjectFactory
 {
 public:
-    using ClassTemplateMap = KPqxClassTemplateMap;
-
     KPqxReaderNative7(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId);
     /// Closes an open file, then ends the private state.
     ~KPqxReaderNative7() override;
@@ -139,21 +135,11 @@ public:
     /// templates of a skipped type are not read. The document is not used. True.
     bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeNames &pObjectTypes);
 
-    // Creating or reusing the object of a record.
+    // Creating or reusing the object of a record: the classes only this version reads (the
+    // others, the templates and the class-id form are the factory's).
 #define KPQX_DECLARE(Name) KPQX_DECLARE_CREATE_OR_REUSE(Name)
-    KPQX_CREATE_OR_REUSE_COMMON(KPQX_DECLARE)
     KPQX_CREATE_OR_REUSE_VERSION7(KPQX_DECLARE)
 #undef KPQX_DECLARE
-    /// The reference's clone or the reference itself, else a new object of the class id (null
-    /// for an empty id or a class that makes none), with the class template applied.
-    static KPqxObject *CreateOrReuseObject(KPqxSdkManager *pManager, const KString &pName, KPqxObject *pReference,
-                                           const KPqxClassId &pClass, const ClassTemplateMap &pTemplates);
-    /// Copies the template of the object's run-time class onto it; false without one.
-    static bool ApplyClassTemplate(const ClassTemplateMap &pTemplates, KPqxObject *pObject);
-    /// Destroys every template of the map and empties it.
-    static void DestroyClassTemplates(ClassTemplateMap &pTemplates);
-    /// Whether any of the 16 flag bits is set on the property itself.
-    static bool HasLocalFlags(const KPqxProperty &pProperty);
     /// The class of the object type and sub-type, registered when no class stands for them;
     /// the empty id, with the file's error 10 set once per read, when the registry's limits
     /// refuse a new class.
@@ -181,8 +167,6 @@ private:
     void ReadGlobalSettingsAtOpen();
 
     KPqxReaderNative7Data *mData;
-    /// Whether this read reported a class the registry refused.
-    bool mClassRefusalReported = false;
 };
 
 } // namespace pqxsdk_2012_0
