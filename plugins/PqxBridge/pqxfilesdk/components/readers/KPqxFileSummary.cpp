@@ -13,18 +13,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The six counts of the record's "ContentCount" block, in the order they are written.
-struct CountKey
-{
-    const char *mField;
-    const char *mKey;
-};
-constexpr CountKey cCounts[] = {
-    {"Model", KPqxFileSummary::cModelCountKey},         {"Device", KPqxFileSummary::cDeviceCountKey},
-    {"Character", KPqxFileSummary::cCharacterCountKey}, {"Actor", KPqxFileSummary::cActorCountKey},
-    {"Constraint", KPqxFileSummary::cConstraintCountKey}, {"Media", KPqxFileSummary::cMediaCountKey},
-};
-
 /// Enters the current field's block, runs the visit inside it and leaves it again; a block
 /// that cannot be read is visited as an empty one.
 template <typename Visit>
@@ -151,10 +139,10 @@ int KPqxFileSummary::ReadRecordKeys(KPqxFile &pFile, KPqxIOSettings &pSettings)
     const int lVersion = pFile.FieldReadIntField("Version", cDefaultVersion);
     pSettings.SetBoolProp(cTemplateKey, pFile.FieldReadBoolField("Template", false));
     pSettings.SetBoolProp(cPasswordEnableKey, pFile.FieldReadBoolField("PasswordProtection", false));
-    for (const CountKey &lCount : cCounts)
+    for (const ContentCount &lCount : cContentCounts)
         pSettings.SetIntProp(lCount.mKey, 0);
     InField(pFile, "ContentCount", [&] {
-        for (const CountKey &lCount : cCounts)
+        for (const ContentCount &lCount : cContentCounts)
             pSettings.SetIntProp(lCount.mKey, pFile.FieldReadIntField(lCount.mField, 0));
     });
     return lVersion;
@@ -182,7 +170,7 @@ bool KPqxFileSummary::WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettin
     pFile.FieldWriteBegin("ContentCount");
     pFile.FieldWriteBlockBegin();
     pFile.FieldWriteStringField("Version", "100");
-    for (const CountKey &lCount : cCounts)
+    for (const ContentCount &lCount : cContentCounts)
         pFile.FieldWriteIntField(lCount.mField, pSettings.GetIntProp(lCount.mKey, 0));
     pFile.FieldWriteBlockEnd();
     pFile.FieldWriteEnd();

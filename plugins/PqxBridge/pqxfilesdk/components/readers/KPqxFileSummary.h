@@ -7,6 +7,7 @@
 /// in an extended section.
 
 #include "core/memory/KPqxArray.h"
+#include "readers/KPqxNativeReaderFile.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -33,6 +34,18 @@ inline constexpr const char *cTemplateMarker = "~pqxexport~";
 inline constexpr int cWrittenVersion = 101;
 inline constexpr int cDefaultVersion = 100;
 
+/// A count of the record's "ContentCount" block and the key that holds it.
+struct ContentCount
+{
+    const char *mField;
+    const char *mKey;
+};
+/// The six counts, in the order they are written.
+inline constexpr ContentCount cContentCounts[] = {
+    {"Model", cModelCountKey},         {"Device", cDeviceCountKey}, {"Character", cCharacterCountKey},
+    {"Actor", cActorCountKey},         {"Constraint", cConstraintCountKey}, {"Media", cMediaCountKey},
+};
+
 /// Clears the template flag and the character, actor, constraint and media counts, which a
 /// version-6 or version-7 scan does not set, so that a reused settings object keeps nothing of
 /// an earlier file.
@@ -55,6 +68,34 @@ void CloseRecord(KPqxFile &pFile);
 /// container refuses it (and its error is cleared) unless the file is binary, not enciphered,
 /// open for update and has no section open. False when nothing was written.
 bool WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettings, const KPqxArray<KPqxTakeInfo *> &pTakes);
+
+/// A reader's look-up of the record (versions 5 and 6): the keys, then, for a record above
+/// version 100, its scene information in place of the reader's, and the takes. False when the
+/// file holds no record.
+template <class Reader>
+bool ReadReaderRecord(Reader &pReader)
+{
+    KPqxIOSettings *lSettings = pReader.GetIOSettings();
+    if (!pReader.mFile || !lSettings || !OpenRecord(*pReader.mFile))
+        return false;
+    if (ReadRecordKeys(*pReader.mFile, *lSettings) > cDefaultVersion) {
+        if (KPqxDocumentInfo *lInfo = pReader.ReadSceneInfo()) {
+            KPqxNativeReaderFile::DestroySceneInfo(pReader.mSceneInfo);
+            pReader.mSceneInfo = lInfo;
+        }
+    }
+    pReader.ReadTakeInfoList();
+    CloseRecord(*pReader.mFile);
+    return true;
+}
+
+/// A reader's record of its settings and takes appended to its file, when the file allows it.
+template <class Reader>
+void WriteReaderRecord(Reader &pReader)
+{
+    if (pReader.mFile && pReader.GetIOSettings())
+        WriteRecord(*pReader.mFile, *pReader.GetIOSettings(), pReader.mTakeInfo);
+}
 
 } // namespace KPqxFileSummary
 

@@ -3,10 +3,12 @@
 
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "readers/KPqxFileSummary.h"
 #include "readers/KPqxNameMap.h"
+#include "readers/KPqxNativeReadGuard.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxFileName.h"
 #include "system/KPqxFilePaths.h"
@@ -17,6 +19,23 @@ namespace pqxsdk_2012_0 {
 bool KPqxNativeReadSteps::Option(const KPqxIOSettings *pSettings, const char *pKey)
 {
     return !pSettings || pSettings->GetBoolProp(pKey, true);
+}
+
+bool KPqxNativeReadSteps::GuardedRead(KPqxReader &pReader, KPqxDocument *pDocument,
+                                      const std::function<bool()> &pRead)
+{
+    if (!pDocument) {
+        pReader.GetError().SetLastErrorID(cNullDocumentCode);
+        return false;
+    }
+    const KPqxNativeReadGuard lGuard;
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    if (lScene)
+        pReader.CallPreImportPlugins(lScene);
+    const bool lResult = pRead();
+    if (lScene)
+        pReader.CallPostImportPlugins(lScene);
+    return lResult;
 }
 
 bool KPqxNativeReadSteps::OpenOrRewindMainSection(KPqxFile &pFile, bool pRewind)
@@ -110,6 +129,39 @@ void KPqxNativeReadSteps::StripDocumentNamePrefixes(KPqxDocument *pDocument)
         lObject->SetInitialName(lRest.BufferConst());
         lObject->SetName(lRest.BufferConst());
     }
+}
+
+KPqxNativeReadFrame::KPqxNativeReadFrame(KPqxReader &pReader, KPqxFile *&pReaderFile, KPqxFile *pGiven,
+                                         bool pShareXRefs)
+    : mReaderFile(pReaderFile)
+    , mOwn(pReaderFile)
+    , mFile(pGiven ? pGiven : pReaderFile)
+    , mShareXRefs(pShareXRefs && mFile)
+{
+    mReaderFile = mFile;
+    if (!mFile) {
+        pReader.GetError().SetLastErrorID(KPqxReader::eFileNotOpened);
+        mOk = false;
+        return;
+    }
+    if (mShareXRefs) {
+        mPreviousXRefs = mFile->GetXRefManager();
+        mFile->SetXRefManager(pReader.GetSdkManager().GetXRefManager());
+    }
+    if (!KPqxNativeReadSteps::OpenOrRewindMainSection(*mFile, !pGiven)) {
+        pReader.GetError().SetLastErrorID(KPqxReader::eFileCorrupted);
+        mOk = false;
+    } else if (!pGiven && !KPqxNativeReadSteps::CheckPassword(*mFile, pReader.GetIOSettings())) {
+        pReader.GetError().SetLastErrorID(KPqxReader::eWrongPassword);
+        mOk = false;
+    }
+}
+
+KPqxNativeReadFrame::~KPqxNativeReadFrame()
+{
+    mReaderFile = mOwn;
+    if (mShareXRefs)
+        mFile->SetXRefManager(mPreviousXRefs);
 }
 
 } // namespace pqxsdk_2012_0

@@ -7,6 +7,8 @@
 #include "core/string/KString.h"
 #include "readers/KPqxReader.h"
 
+#include <functional>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxDocument;
@@ -15,6 +17,7 @@ class KPqxIOSettings;
 class KPqxNameMap;
 class KPqxScene;
 class KPqxSdkManager;
+class KPqxXRefManager;
 
 namespace KPqxNativeReadSteps {
 
@@ -35,6 +38,11 @@ inline constexpr int cNotSceneCode = KPqxReader::eInvalidDocumentHandle;
 
 /// A boolean option, true by default and without settings.
 bool Option(const KPqxIOSettings *pSettings, const char *pKey);
+
+/// The guarded entry of the version-6 and version-7 reads: code 6 for a null document, else
+/// the read under the read lock and the "C" numeric locale, with every plug-in's pre- and
+/// post-import hook around it for a scene.
+bool GuardedRead(KPqxReader &pReader, KPqxDocument *pDocument, const std::function<bool()> &pRead);
 
 /// Opens the main section when none is open (false when it cannot be), else rewinds the open
 /// one when asked.
@@ -61,5 +69,35 @@ KString ReadDocumentName(KPqxFile &pFile);
 void StripDocumentNamePrefixes(KPqxDocument *pDocument);
 
 } // namespace KPqxNativeReadSteps
+
+/// The file one read works on, from the start of the read to its end.
+class KPqxNativeReadFrame
+{
+public:
+    /// Puts the given file in place of the reader's (code 3 without either); hands the
+    /// container the manager's external-reference manager when asked; opens the main section,
+    /// or rewinds the open one for the reader's own file (code 0 when it cannot be opened);
+    /// then, for the reader's own file, checks the password (code 5).
+    KPqxNativeReadFrame(KPqxReader &pReader, KPqxFile *&pReaderFile, KPqxFile *pGiven, bool pShareXRefs);
+    /// Gives the reader back its own file and the container its external-reference manager.
+    ~KPqxNativeReadFrame();
+    KPqxNativeReadFrame(const KPqxNativeReadFrame &) = delete;
+    KPqxNativeReadFrame &operator=(const KPqxNativeReadFrame &) = delete;
+
+    /// The file opened and the password matched.
+    bool IsOk() const { return mOk; }
+    /// The file read; null without one.
+    KPqxFile *GetFile() const { return mFile; }
+    /// Gives the reader back its own file now.
+    void RestoreReaderFile() { mReaderFile = mOwn; }
+
+private:
+    KPqxFile *&mReaderFile;
+    KPqxFile *mOwn;
+    KPqxFile *mFile;
+    bool mShareXRefs;
+    KPqxXRefManager *mPreviousXRefs = nullptr;
+    bool mOk = true;
+};
 
 } // namespace pqxsdk_2012_0

@@ -35,29 +35,11 @@ bool KPqxReaderNative5::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     const KPqxNativeReadGuard lGuard;
     mObjectNameMap.clear();
 
-    KPqxFile *lOwn = mFile;
-    bool lOk = true;
-    if (pFile)
-        mFile = pFile;
-    else if (!mFile) {
-        mError.SetLastErrorID(eFileNotOpened);
-        lOk = false;
-    }
-    KPqxFile *lFile = mFile;
-    if (lOk && !Steps::OpenOrRewindMainSection(*lFile, !pFile)) {
-        mError.SetLastErrorID(eFileCorrupted);
-        lOk = false;
-    }
-    if (lOk)
+    const KPqxNativeReadFrame lFrame(*this, mFile, pFile, false);
+    // The layout is recorded once the section is open, also for a password that does not match.
+    if (lFrame.GetFile() && lFrame.GetFile()->GetCurrentSectionIndex() != -1)
         DetectPreVersion6Layout(false);
-    if (lOk && !pFile && !Steps::CheckPassword(*lFile, mIOSettings)) {
-        mError.SetLastErrorID(eWrongPassword);
-        lOk = false;
-    }
-    if (lOk)
-        lOk = ReadScene(*lScene, *lFile);
-    mFile = lOwn;
-    return lOk;
+    return lFrame.IsOk() && ReadScene(*lScene, *lFrame.GetFile());
 }
 
 bool KPqxReaderNative5::ReadScene(KPqxScene &pScene, KPqxFile &pFile)

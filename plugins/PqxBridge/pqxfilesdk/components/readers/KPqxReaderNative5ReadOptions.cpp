@@ -57,23 +57,12 @@ void KPqxReaderNative5::ReadFileSummary()
 
 bool KPqxReaderNative5::ReadSummarySection()
 {
-    if (!mFile || !mIOSettings || !KPqxFileSummary::OpenRecord(*mFile))
-        return false;
-    if (KPqxFileSummary::ReadRecordKeys(*mFile, *mIOSettings) > KPqxFileSummary::cDefaultVersion) {
-        if (KPqxDocumentInfo *lInfo = ReadSceneInfo()) {
-            KPqxNativeReaderFile::DestroySceneInfo(mSceneInfo);
-            mSceneInfo = lInfo;
-        }
-    }
-    ReadTakeInfoList();
-    KPqxFileSummary::CloseRecord(*mFile);
-    return true;
+    return KPqxFileSummary::ReadReaderRecord(*this);
 }
 
 void KPqxReaderNative5::WriteSummarySection()
 {
-    if (mFile && mIOSettings)
-        KPqxFileSummary::WriteRecord(*mFile, *mIOSettings, mTakeInfo);
+    KPqxFileSummary::WriteReaderRecord(*this);
 }
 
 void KPqxReaderNative5::ReadTakeInfoList()

@@ -21,18 +21,7 @@ namespace Steps = KPqxNativeReadSteps;
 
 bool KPqxReaderNative6::Read(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(Steps::cNullDocumentCode);
-        return false;
-    }
-    const KPqxNativeReadGuard lGuard;
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (lScene)
-        CallPreImportPlugins(lScene);
-    const bool lResult = Read(pDocument, nullptr);
-    if (lScene)
-        CallPostImportPlugins(lScene);
-    return lResult;
+    return Steps::GuardedRead(*this, pDocument, [&] { return Read(pDocument, nullptr); });
 }
 
 bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
@@ -50,26 +39,9 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     mObjectNameMap.clear();
     mObjectReaderNameMap.clear();
 
-    KPqxFile *lOwn = mFile;
-    bool lOk = true;
-    if (pFile)
-        mFile = pFile;
-    else if (!mFile) {
-        mError.SetLastErrorID(eFileNotOpened);
-        lOk = false;
-    }
-    KPqxFile *lFile = mFile;
-    KPqxXRefManager *lPreviousXRef = lFile ? lFile->GetXRefManager() : nullptr;
-    if (lFile)
-        lFile->SetXRefManager(mManager->GetXRefManager());
-    if (lOk && !Steps::OpenOrRewindMainSection(*lFile, !pFile)) {
-        mError.SetLastErrorID(eFileCorrupted);
-        lOk = false;
-    }
-    if (lOk && !pFile && !Steps::CheckPassword(*lFile, mIOSettings)) {
-        mError.SetLastErrorID(eWrongPassword);
-        lOk = false;
-    }
+    KPqxNativeReadFrame lFrame(*this, mFile, pFile, true);
+    bool lOk = lFrame.IsOk();
+    KPqxFile *lFile = lFrame.GetFile();
     // The document is emptied only for a file that can be read: a caller may retry a wrong
     // password without losing what the document holds.
     if (lOk) {
@@ -122,14 +94,10 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         Steps::SetEmbeddedUrl(*pDocument, *mManager, Steps::FindMediaFolder(*lFile, mIOSettings));
         StripDocumentNamePrefixes(pDocument);
     }
-    if (pFile)
-        mFile = lOwn;
+    lFrame.RestoreReaderFile();
     if (lOk)
         mManager->EmitPluginsEvent(KPqxEventPostImport(pDocument));
-
     mScene = nullptr;
-    if (lFile)
-        lFile->SetXRefManager(lPreviousXRef);
     return lOk;
 }
 

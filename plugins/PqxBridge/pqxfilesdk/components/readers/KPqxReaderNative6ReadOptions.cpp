@@ -50,23 +50,12 @@ void KPqxReaderNative6::ReadFileSummary()
 
 bool KPqxReaderNative6::ReadSummarySection()
 {
-    if (!mFile || !mIOSettings || !KPqxFileSummary::OpenRecord(*mFile))
-        return false;
-    if (KPqxFileSummary::ReadRecordKeys(*mFile, *mIOSettings) > KPqxFileSummary::cDefaultVersion) {
-        if (KPqxDocumentInfo *lInfo = ReadSceneInfo()) {
-            KPqxNativeReaderFile::DestroySceneInfo(mSceneInfo);
-            mSceneInfo = lInfo;
-        }
-    }
-    ReadTakeInfoList();
-    KPqxFileSummary::CloseRecord(*mFile);
-    return true;
+    return KPqxFileSummary::ReadReaderRecord(*this);
 }
 
 void KPqxReaderNative6::WriteSummarySection()
 {
-    if (mFile && mIOSettings)
-        KPqxFileSummary::WriteRecord(*mFile, *mIOSettings, mTakeInfo);
+    KPqxFileSummary::WriteReaderRecord(*this);
 }
 
 void KPqxReaderNative6::ReadTakeInfoList()

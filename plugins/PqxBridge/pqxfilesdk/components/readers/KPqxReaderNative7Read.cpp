@@ -20,18 +20,7 @@ namespace Steps = KPqxNativeReadSteps;
 
 bool KPqxReaderNative7::Read(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(Steps::cNullDocumentCode);
-        return false;
-    }
-    const KPqxNativeReadGuard lGuard;
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (lScene)
-        CallPreImportPlugins(lScene);
-    const bool lResult = Read(pDocument, nullptr);
-    if (lScene)
-        CallPostImportPlugins(lScene);
-    return lResult;
+    return Steps::GuardedRead(*this, pDocument, [&] { return Read(pDocument, nullptr); });
 }
 
 bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
@@ -55,26 +44,9 @@ bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     lData.mIdsByObject.clear();
     lData.mObjectAuxMap.clear();
 
-    KPqxFile *lOwn = lData.mFile;
-    bool lOk = true;
-    if (pFile)
-        lData.mFile = pFile;
-    else if (!lData.mFile) {
-        mError.SetLastErrorID(eFileNotOpened);
-        lOk = false;
-    }
-    KPqxFile *lFile = lData.mFile;
-    KPqxXRefManager *lPreviousXRef = lFile ? lFile->GetXRefManager() : nullptr;
-    if (lFile)
-        lFile->SetXRefManager(mManager->GetXRefManager());
-    if (lOk && !Steps::OpenOrRewindMainSection(*lFile, !pFile)) {
-        mError.SetLastErrorID(eFileCorrupted);
-        lOk = false;
-    }
-    if (lOk && !pFile && !Steps::CheckPassword(*lFile, mIOSettings)) {
-        mError.SetLastErrorID(eWrongPassword);
-        lOk = false;
-    }
+    KPqxNativeReadFrame lFrame(*this, lData.mFile, pFile, true);
+    bool lOk = lFrame.IsOk();
+    KPqxFile *lFile = lFrame.GetFile();
     // The document is emptied only for a file that can be read: a caller may retry a wrong
     // password without losing what the document holds.
     if (lOk) {
@@ -139,14 +111,10 @@ bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         Steps::SetEmbeddedUrl(*pDocument, *mManager, Steps::FindMediaFolder(*lFile, mIOSettings));
         StripDocumentNamePrefixes(pDocument);
     }
-    if (pFile)
-        lData.mFile = lOwn;
+    lFrame.RestoreReaderFile();
     if (lOk)
         mManager->EmitPluginsEvent(KPqxEventPostImport(pDocument));
-
     lData.mScene = nullptr;
-    if (lFile)
-        lFile->SetXRefManager(lPreviousXRef);
     return lOk;
 }
 
