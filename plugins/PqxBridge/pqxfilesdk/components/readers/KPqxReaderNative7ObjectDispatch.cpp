@@ -169,13 +169,7 @@ KPqxObject *KPqxReaderNative7::CreateOfRecordClass(const KString &pType, const K
                                                    const KString &pName, KPqxObject *pReference)
 {
     const KPqxClassId lClass = FindOrRegisterObjectClass(pType.BufferConst(), pSubType.BufferConst(), *mManager);
-    if (!lClass.IsValid())
-        return nullptr;
-    if (pReference)
-        return CreateOrReuseObject(mManager, pName, pReference, lClass, mData->mClassTemplates);
-    KPqxObject *lObject = mManager->CreateObject(lClass, pName.BufferConst());
-    ApplyClassTemplate(mData->mClassTemplates, lObject);
-    return lObject;
+    return lClass.IsValid() ? CreateOrReuseObject(mManager, pName, pReference, lClass, mData->mClassTemplates) : nullptr;
 }
 
 bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType,
@@ -186,8 +180,9 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
     if (!mData)
         return true;
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    const bool lShapes = !mData->mIOSettings ||
-                         mData->mIOSettings->GetBoolProp("Import|AdvOptGrp|FileFormat|Pqx|Shape", true);
+    const auto lShapes = [this] {
+        return !mData->mIOSettings || mData->mIOSettings->GetBoolProp("Import|AdvOptGrp|FileFormat|Pqx|Shape", true);
+    };
     // The object of a row that is registered and connected once read.
     KPqxObject *lObject = nullptr;
 
@@ -226,7 +221,7 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             lObject = KPQX_REUSE(Boundary);
         else if (pSubType == "Line")
             lObject = KPQX_REUSE(Line);
-        else if (pSubType == "Shape" && lShapes)
+        else if (pSubType == "Shape" && lShapes())
             lObject = KPQX_REUSE(Shape);
         else
             break;
@@ -254,7 +249,7 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             lObject = KPQX_REUSE(Cluster);
         else if (pSubType == "VertexCacheDeformer")
             lObject = KPQX_REUSE(VertexCacheDeformer);
-        else if ((pSubType == "BlendShape" || pSubType == "BlendShapeChannel") && !lShapes)
+        else if ((pSubType == "BlendShape" || pSubType == "BlendShapeChannel") && !lShapes())
             return true;
         else if (pSubType == "BlendShape")
             lObject = KPQX_REUSE(BlendShape);
@@ -376,5 +371,8 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
     }
     return ReadAndRegister(CreateOfRecordClass(pType, pSubType, pName, pReference), pId, pDocument);
 }
+
+#undef KPQX_REUSE
+#undef KPQX_REUSE_NAMED
 
 } // namespace pqxsdk_2012_0

@@ -8,6 +8,7 @@
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxDocumentReferenceMap.h"
+#include "readers/KPqxObjectsSection.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
 
@@ -65,47 +66,38 @@ void KPqxReaderNative7::OrderObjectTypes(std::vector<KString> &pObjectTypes)
 bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString> &pObjectTypes,
                                     KPqxDocumentReferenceMap *pReferences)
 {
-    KPqxFile *lOpen = mData ? mData->mFile : nullptr;
-    if (!lOpen || !lOpen->FieldReadBegin("Objects"))
+    if (!mData || !mData->mFile)
         return !(mData && mData->mCancelled);
-    KPqxFile &lFile = *lOpen;
-    if (!lFile.FieldReadBlockBegin()) {
-        lFile.FieldReadEnd();
-        return !mData->mCancelled;
-    }
-    OrderObjectTypes(pObjectTypes);
+    KPqxFile &lFile = *mData->mFile;
+    if (lFile.FieldGetInstanceCount("Objects") > 0)
+        OrderObjectTypes(pObjectTypes);
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    for (const KString &lType : pObjectTypes) {
-        if (mData->mCancelled)
-            break;
-        while (!mData->mCancelled && lFile.FieldReadBegin(lType.BufferConst())) {
-            const int64_t lId = lFile.FieldReadLong();
-            const KString lFullName = lFile.FieldReadString();
-            const KString lSubType = lFile.FieldReadString();
-            const RecordTail lTail = ReadRecordTail(lFile);
-            const KString lName = KPqxObject::StripPrefix(lFullName);
+    const auto lRecord = [&](const KString &pType) {
+        const int64_t lId = lFile.FieldReadLong();
+        const KString lFullName = lFile.FieldReadString();
+        const KString lSubType = lFile.FieldReadString();
+        const RecordTail lTail = ReadRecordTail(lFile);
 
-            KPqxObject *lReference = nullptr;
-            if (lTail.mHasReference && pReferences)
-                if (const KPqxDocumentReference *lEntry = pReferences->Find(lTail.mReferenceName.BufferConst()))
-                    lReference = lEntry->isExternal ? lEntry->object : GetObjectById(lEntry->objectId, lScene);
+        KPqxObject *lReference = nullptr;
+        if (lTail.mHasReference && pReferences)
+            if (const KPqxDocumentReference *lEntry = pReferences->Find(lTail.mReferenceName.BufferConst()))
+                lReference = lEntry->isExternal ? lEntry->object : GetObjectById(lEntry->objectId, lScene);
 
-            KPqxDocument *lTarget = pDocument;
-            if (lTail.mDocumentId != 0)
-                if (KPqxDocument *lNamed = KPqxCast<KPqxDocument>(GetObjectById(lTail.mDocumentId)))
-                    lTarget = lNamed;
+        KPqxDocument *lTarget = pDocument;
+        if (lTail.mDocumentId != 0)
+            if (KPqxDocument *lNamed = KPqxCast<KPqxDocument>(GetObjectById(lTail.mDocumentId)))
+                lTarget = lNamed;
 
-            if (lFile.FieldReadBlockBegin()) {
-                ReadObject(lTarget, lType, lSubType, lName, lId, lReference, pReferences);
-                if (mData->mProgress)
-                    mData->mCancelled = mData->mProgress->IsCancelled();
-                lFile.FieldReadBlockEnd();
-            }
-            lFile.FieldReadEnd();
+        if (lFile.FieldReadBlockBegin()) {
+            ReadObject(lTarget, pType, lSubType, KPqxObject::StripPrefix(lFullName), lId, lReference, pReferences);
+            if (mData->mProgress)
+                mData->mCancelled = mData->mProgress->IsCancelled();
+            lFile.FieldReadBlockEnd();
         }
-    }
-    lFile.FieldReadBlockEnd();
-    lFile.FieldReadEnd();
+    };
+    KPqxObjectsSection::Walk(
+        lFile, pObjectTypes, [](const KString &pType) { return pType.BufferConst(); }, lRecord,
+        [&] { return !mData->mCancelled; });
     return !mData->mCancelled;
 }
 
