@@ -12,6 +12,7 @@
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
+#include "readers/KPqxStatistics.h"
 
 #include <cstdint>
 #include <vector>
