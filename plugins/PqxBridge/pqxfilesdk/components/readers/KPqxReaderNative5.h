@@ -90,7 +90,6 @@ public:
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
     void ReadCameraSwitcher(KPqxScene *pScene);
-    bool ReadObjectsSection(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
     bool ReadModelSection(KPqxScene *pScene);
     bool ResolveLegacyLinks(KPqxNode *pRoot);
     void MoveProducerCameras(KPqxScene *pScene);

@@ -56,7 +56,7 @@ bool KPqxReaderNative5::ReadScene(KPqxScene &pScene, KPqxFile &pFile)
         return false;
     ReadCameraSwitcher(&pScene);
     pFile.FieldReadResetPosition();
-    const bool lObjects = lLater ? ReadObjectsSection(&pScene, lObjectTypes) : ReadModelSection(&pScene);
+    const bool lObjects = lLater ? ReadObjects(&pScene, lObjectTypes) : ReadModelSection(&pScene);
     // Connections naming the scene reach its root node, also after a failed object step.
     Steps::RepointSceneEntry(mObjectNameMap, &pScene);
     if (!lObjects || !ResolveLegacyLinks(pScene.GetRootNode()))

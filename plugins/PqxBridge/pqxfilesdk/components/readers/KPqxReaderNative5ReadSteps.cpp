@@ -8,11 +8,6 @@ void KPqxReaderNative5::ReadCameraSwitcher(KPqxScene *)
 {
 }
 
-bool KPqxReaderNative5::ReadObjectsSection(KPqxDocument *, KPqxObjectTypeEntries &)
-{
-    return true;
-}
-
 bool KPqxReaderNative5::ReadModelSection(KPqxScene *)
 {
     return true;

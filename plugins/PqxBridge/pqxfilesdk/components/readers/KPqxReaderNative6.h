@@ -104,9 +104,8 @@ public:
 
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    bool ReadReferences(KPqxDocument *pDocument);
+    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
     void ReadCameraSwitcher(KPqxScene *pScene);
-    bool ReadObjectsSection(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
     void MoveProducerCameras(KPqxScene *pScene);
     void ResolveMediaFileNames();
     void ReadVersion5Settings(KPqxScene *pScene);

@@ -10,6 +10,7 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "geometryconversion/KPqxTextureLayerConverter.h"
+#include "readers/KPqxDocumentReferenceMap.h"
 #include "readers/KPqxImportEvents.h"
 #include "readers/KPqxNativeReadGuard.h"
 #include "readers/KPqxNativeReadSteps.h"
@@ -53,8 +54,9 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         pDocument->SetName(lName.BufferConst());
     }
 
+    KPqxDocumentReferenceMap lReferences;
     if (lOk)
-        lOk = ReadReferences(pDocument);
+        lOk = ReadReferences(pDocument, lReferences);
     KPqxObjectTypeEntries lObjectTypes;
     if (lOk)
         lOk = ReadDefinitions(pDocument, lObjectTypes);
@@ -63,7 +65,7 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         if (lScene)
             ReadCameraSwitcher(lScene);
         lFile->FieldReadResetPosition();
-        lOk = ReadObjectsSection(pDocument, lObjectTypes);
+        lOk = ReadObjects(pDocument, lObjectTypes, &lReferences);
         // Connections naming the scene reach its root node.
         Steps::RepointSceneEntry(mObjectNameMap, lScene);
     }

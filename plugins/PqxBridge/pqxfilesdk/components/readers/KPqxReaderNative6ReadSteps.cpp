@@ -4,18 +4,13 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxReaderNative6::ReadReferences(KPqxDocument *)
+bool KPqxReaderNative6::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap &)
 {
     return true;
 }
 
 void KPqxReaderNative6::ReadCameraSwitcher(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative6::ReadObjectsSection(KPqxDocument *, KPqxObjectTypeEntries &)
-{
-    return true;
 }
 
 void KPqxReaderNative6::MoveProducerCameras(KPqxScene *)

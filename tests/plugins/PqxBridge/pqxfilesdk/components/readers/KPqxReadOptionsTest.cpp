@@ -6,6 +6,7 @@
 #include "core/documents/KPqxDocumentInfo.h"
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxFileSummary.h"
+#include "readers/KPqxStatistics.h"
 
 namespace pqxsdk_2012_0::test::read_options {
 
