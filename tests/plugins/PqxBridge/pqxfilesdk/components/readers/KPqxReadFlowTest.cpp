@@ -326,7 +326,7 @@ TEST_F(PqxReadFlow5, OnlyScenesAreReadWithoutEventsInTheLayoutTheFileHas)
         SCOPED_TRACE(lRow.mCase);
         AddKeptNode();
         Owned<KPqxReaderNative5> lLayout = Make<KPqxReaderNative5>();
-        const std::string lLayoutPath = Write(lRow.mFixture, lRow.mBinary, "layout" + std::to_string(++lFile) + ".pqx");
+        const std::string lLayoutPath = Write(lRow.mFixture, lRow.mBinary, FileName("layout", ++lFile));
         ASSERT_TRUE(lLayout->FileOpen(lLayoutPath.c_str())) << lLayout->GetLastErrorString();
         s_Calls.clear();
         ASSERT_TRUE(lLayout->Read(mScene)) << lLayout->GetLastErrorString();

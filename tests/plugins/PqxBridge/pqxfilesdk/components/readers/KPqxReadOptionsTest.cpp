@@ -141,7 +141,7 @@ TEST_F(PqxReadOptions, ScansCountWhatTheFileHolds)
     int lFile = 0;
     for (const Row &lRow : cRows) {
         SCOPED_TRACE(lRow.mCase);
-        const std::string lPath = Write(lRow.mFixture, true, "scan" + std::to_string(++lFile) + ".pqx");
+        const std::string lPath = Write(lRow.mFixture, true, FileName("scan", ++lFile));
         bool lOk = false;
         if (lRow.mReader == 7) {
             Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
@@ -175,7 +175,7 @@ TEST_F(PqxFileSummary, ABinaryFileOpenedForUpdateGainsARecordLaterReadersTrust)
 {
     for (const int lVersion : {6100, 5800}) {
         SCOPED_TRACE(lVersion);
-        const std::string lPath = Write(ModelsAndDevices(lVersion), true, "record" + std::to_string(lVersion) + ".pqx");
+        const std::string lPath = Write(ModelsAndDevices(lVersion), true, FileName("record", lVersion));
         {
             KPqxFile lFile;
             ASSERT_TRUE(OpenForUpdate(lFile, lPath));
@@ -270,7 +270,7 @@ TEST_F(PqxFileSummary, FilesThatCannotTakeARecordAreScannedAndNeverChanged)
         SCOPED_TRACE(lRow.mCase);
         PqxFixtureFile lFixture = ModelsAndDevices(6100);
         lFixture.Encrypted(lRow.mEncrypted);
-        const std::string lPath = Write(lFixture, lRow.mBinary, std::string("keep_") + lRow.mCase + ".pqx");
+        const std::string lPath = Write(lFixture, lRow.mBinary, FileName(lRow.mCase, 0));
         const std::vector<unsigned char> lBefore = ReadFileBytes(lPath);
         for (int lTime = 0; lTime < 2; ++lTime) {
             mSettings->SetIntProp(Summary::cModelCountKey, 0);
