@@ -29,7 +29,7 @@ namespace {
 constexpr int kRecords = 100000;
 constexpr int kTypes = 10;
 
-std::string TypeName(int pType)
+std::string BenchTypeName(int pType)
 {
     std::string lName = "BenchKind";
     lName.append(std::to_string(pType));
@@ -37,14 +37,14 @@ std::string TypeName(int pType)
 }
 
 /// The class name the reader gives a type of sub-type "Bench".
-std::string ClassName(int pType)
+std::string BenchClassName(int pType)
 {
-    std::string lName = TypeName(pType);
+    std::string lName = BenchTypeName(pType);
     lName.append("_Bench");
     return lName;
 }
 
-void WriteNumber(KPqxFile &pFile, const char *pName, double pValue)
+void WriteNumberRecord(KPqxFile &pFile, const char *pName, double pValue)
 {
     pFile.FieldWriteBegin("P");
     pFile.FieldWriteString(pName);
@@ -56,7 +56,7 @@ void WriteNumber(KPqxFile &pFile, const char *pName, double pValue)
 }
 
 /// Definitions of the ten types with a template each, then the records, round robin.
-std::vector<unsigned char> BenchFile()
+std::vector<unsigned char> ObjectsFile()
 {
     KPqxFile lFile;
     KPqxFileHeaderInfo lInfo;
@@ -68,15 +68,15 @@ std::vector<unsigned char> BenchFile()
     lFile.FieldWriteBlockBegin();
     for (int t = 0; t < kTypes; ++t) {
         lFile.FieldWriteBegin("ObjectType");
-        lFile.FieldWriteString(TypeName(t).c_str());
+        lFile.FieldWriteString(BenchTypeName(t).c_str());
         lFile.FieldWriteBlockBegin();
         lFile.FieldWriteIntField("Count", kRecords / kTypes);
         lFile.FieldWriteBegin("PropertyTemplate");
-        lFile.FieldWriteString(ClassName(t).c_str());
+        lFile.FieldWriteString(BenchClassName(t).c_str());
         lFile.FieldWriteBlockBegin();
         lFile.FieldWriteBegin("Properties70");
         lFile.FieldWriteBlockBegin();
-        WriteNumber(lFile, "Templated", double(t));
+        WriteNumberRecord(lFile, "Templated", double(t));
         lFile.FieldWriteBlockEnd();
         lFile.FieldWriteEnd();
         lFile.FieldWriteBlockEnd();
@@ -89,7 +89,7 @@ std::vector<unsigned char> BenchFile()
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();
     for (int i = 0; i < kRecords; ++i) {
-        const std::string lType = TypeName(i % kTypes);
+        const std::string lType = BenchTypeName(i % kTypes);
         std::string lName = lType;
         lName.append("::O").append(std::to_string(i));
         lFile.FieldWriteBegin(lType.c_str());
@@ -99,8 +99,8 @@ std::vector<unsigned char> BenchFile()
         lFile.FieldWriteBlockBegin();
         lFile.FieldWriteBegin("Properties70");
         lFile.FieldWriteBlockBegin();
-        WriteNumber(lFile, "A", double(i));
-        WriteNumber(lFile, "B", double(i) * 0.5);
+        WriteNumberRecord(lFile, "A", double(i));
+        WriteNumberRecord(lFile, "B", double(i) * 0.5);
         lFile.FieldWriteBlockEnd();
         lFile.FieldWriteEnd();
         lFile.FieldWriteBlockEnd();
@@ -125,8 +125,9 @@ double CreatePlain(KPqxSdkManager &pManager, const std::vector<KPqxClassId> &pCl
         std::string lName = "O";
         lName.append(std::to_string(i));
         KPqxObject *lObject = pManager.CreateObject(pClasses[size_t(i % kTypes)], lName.c_str());
-        KPqxProperty::CreateOnObject(lObject, DTNumber, "A").Set(double(i), ePqxDouble);
-        KPqxProperty::CreateOnObject(lObject, DTNumber, "B").Set(double(i) * 0.5, ePqxDouble);
+        const double lA = double(i), lB = double(i) * 0.5;
+        KPqxProperty::CreateOnObject(lObject, DTNumber, "A").Set(&lA, ePqxDouble);
+        KPqxProperty::CreateOnObject(lObject, DTNumber, "B").Set(&lB, ePqxDouble);
         pIds.emplace(int64_t(i) + 1000, lObject);
         pObjects.push_back(lObject);
     }
@@ -135,7 +136,7 @@ double CreatePlain(KPqxSdkManager &pManager, const std::vector<KPqxClassId> &pCl
 
 void BM_PqxReadObjects(benchmark::State &pState)
 {
-    const std::vector<unsigned char> lBytes = BenchFile();
+    const std::vector<unsigned char> lBytes = ObjectsFile();
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     KPqxImporter *lImporter = KPqxImporter::Create(lManager, "importer");
     double lSdk = 0.0, lPlain = 0.0, lFind = 0.0, lMapFind = 0.0;
@@ -152,7 +153,7 @@ void BM_PqxReadObjects(benchmark::State &pState)
         // The classes exist before the templates that name them are read.
         std::vector<KPqxClassId> lClasses;
         for (int t = 0; t < kTypes; ++t)
-            lClasses.push_back(lReader.FindOrRegisterObjectClass(TypeName(t).c_str(), "Bench", *lManager));
+            lClasses.push_back(lReader.FindOrRegisterObjectClass(BenchTypeName(t).c_str(), "Bench", *lManager));
         KPqxObjectTypeNames lTypes;
         lReader.ReadDefinitions(nullptr, lTypes);
         KPqxScene *lScene = KPqxScene::Create(lManager, "scene");

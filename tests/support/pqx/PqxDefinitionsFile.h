@@ -34,6 +34,16 @@ struct TypeDecl
     std::vector<TemplateDecl> mTemplates;
 };
 
+/// The record in the block: "P" with a data-type name (version 7), else "Property".
+[[gnu::noinline]] inline void AddNumberRecord(PqxFixtureField &pBlock, const NumberRecord &pRecord, bool pVersion7)
+{
+    PqxFixtureField &lP = pBlock.Field(pVersion7 ? "P" : "Property");
+    lP.String(pRecord.mName).String("double");
+    if (pVersion7)
+        lP.String("Number");
+    lP.String(pRecord.mFlags).Double(pRecord.mValue);
+}
+
 /// A fixture whose main section holds a "Definitions" section of the types.
 inline PqxFixtureFile DefinitionsFile(int pVersion, const std::vector<TypeDecl> &pTypes)
 {
@@ -49,13 +59,8 @@ inline PqxFixtureFile DefinitionsFile(int pVersion, const std::vector<TypeDecl> 
         for (const TemplateDecl &lTemplate : lType.mTemplates) {
             PqxFixtureField &lTemplateField = lField.Field("PropertyTemplate").String(lTemplate.mClass);
             PqxFixtureField &lBlock = lTemplateField.Field(pVersion >= 7000 ? "Properties70" : "Properties60");
-            for (const NumberRecord &lRecord : lTemplate.mRecords) {
-                PqxFixtureField &lP = lBlock.Field(pVersion >= 7000 ? "P" : "Property");
-                lP.String(lRecord.mName).String("double");
-                if (pVersion >= 7000)
-                    lP.String("Number");
-                lP.String(lRecord.mFlags).Double(lRecord.mValue);
-            }
+            for (const NumberRecord &lRecord : lTemplate.mRecords)
+                AddNumberRecord(lBlock, lRecord, pVersion >= 7000);
         }
     }
     return lFile;

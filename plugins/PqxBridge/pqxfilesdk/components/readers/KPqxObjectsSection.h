@@ -3,6 +3,8 @@
 /// The walk over the "Objects" section of the current block that the native readers share:
 /// type by type in the order given, every record of that name in file order.
 
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxDocumentInfo.h"
 #include "fileio/KPqxFile.h"
 
 namespace pqxsdk_2012_0::KPqxObjectsSection {
@@ -26,6 +28,16 @@ void Walk(KPqxFile &pFile, const Types &pTypes, NameOf pNameOf, Record pRecord, 
         pFile.FieldReadBlockEnd();
     }
     pFile.FieldReadEnd();
+}
+
+/// The information object read from a "SceneInfo" record becomes the document's; without a
+/// document it is destroyed.
+inline void GiveDocumentInfo(KPqxDocument *pDocument, KPqxDocumentInfo *pInfo)
+{
+    if (pDocument)
+        pDocument->SetDocumentInfo(pInfo);
+    else if (pInfo)
+        pInfo->Destroy();
 }
 
 } // namespace pqxsdk_2012_0::KPqxObjectsSection

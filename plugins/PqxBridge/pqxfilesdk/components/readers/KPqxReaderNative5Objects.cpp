@@ -78,10 +78,7 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
     if (pType == "SceneInfo") {
         if (KPqxDocumentInfo *lInfo = KPqxDocumentInfo::Create(mManager, lName)) {
             ReadProperties(lInfo);
-            if (pDocument)
-                pDocument->SetDocumentInfo(lInfo);
-            else
-                lInfo->Destroy();
+            KPqxObjectsSection::GiveDocumentInfo(pDocument, lInfo);
         }
         return true;
     }

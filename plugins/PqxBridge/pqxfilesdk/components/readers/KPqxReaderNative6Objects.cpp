@@ -124,10 +124,7 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
     if (pType == "SceneInfo") {
         if (KPqxDocumentInfo *lInfo = KPqxDocumentInfo::Create(mManager, lName)) {
             ReadObjectProperties(lInfo, mFile, false);
-            if (pDocument)
-                pDocument->SetDocumentInfo(lInfo);
-            else
-                lInfo->Destroy();
+            KPqxObjectsSection::GiveDocumentInfo(pDocument, lInfo);
         }
         return true;
     }
