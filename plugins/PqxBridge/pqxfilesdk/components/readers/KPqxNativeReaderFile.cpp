@@ -185,24 +185,6 @@ bool AnswerStatistics(const KPqxStatistics *pHeld, KPqxStatistics *outStatistics
     return false;
 }
 
-bool AnswerReadOptions(KPqxError &pError, bool pHasFile)
-{
-    if (!pHasFile)
-        pError.SetLastErrorID(KPqxReader::eFileNotOpened);
-    return pHasFile;
-}
-
-bool RefuseRead(KPqxError &pError, KPqxDocument *pDocument, bool pHasFile)
-{
-    if (!pDocument)
-        pError.SetLastErrorID(KPqxReader::eStreamOptionsNotSet);
-    else if (!pHasFile)
-        pError.SetLastErrorID(KPqxReader::eFileNotOpened);
-    else
-        pError.SetLastErrorID(KPqxReader::eFileVersionNotSupportedYet);
-    return false;
-}
-
 void SetEmbeddingExtractionFolder(KPqxFile *pFile, const char *pFolder)
 {
     // Embedded media of this file are extracted into the caller's folder instead of the one

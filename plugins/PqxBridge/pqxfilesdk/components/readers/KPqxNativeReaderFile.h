@@ -80,12 +80,6 @@ void DestroySceneInfo(KPqxDocumentInfo *&pSceneInfo);
 /// Copies the statistics read at open into the output: false for a null output, and false
 /// with the output emptied when none were read.
 bool AnswerStatistics(const KPqxStatistics *pHeld, KPqxStatistics *outStatistics);
-/// The read options while their summary is not read: true when there is a file to read them
-/// from, else code 3.
-bool AnswerReadOptions(KPqxError &pError, bool pHasFile);
-/// A read while the file's content cannot be read yet: code 6 for a null document, 3 without
-/// file, else 1 (code 9 stays free: the importer takes it for a password failure). False.
-bool RefuseRead(KPqxError &pError, KPqxDocument *pDocument, bool pHasFile);
 /// Hands the folder to the file object, when there is one.
 void SetEmbeddingExtractionFolder(KPqxFile *pFile, const char *pFolder);
 

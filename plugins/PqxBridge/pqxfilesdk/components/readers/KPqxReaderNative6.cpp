@@ -98,22 +98,6 @@ bool KPqxReaderNative6::GetReadOptions(bool pParseFileAsNeeded)
     return GetReadOptions(nullptr, pParseFileAsNeeded);
 }
 
-bool KPqxReaderNative6::GetReadOptions(KPqxFile *pFile, bool)
-{
-    // The file's summary is not read yet: there are no options to learn.
-    return KPqxNativeReaderFile::AnswerReadOptions(mError, pFile || IsFileOpen());
-}
-
-bool KPqxReaderNative6::Read(KPqxDocument *pDocument)
-{
-    return Read(pDocument, nullptr);
-}
-
-bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
-{
-    return KPqxNativeReaderFile::RefuseRead(mError, pDocument, pFile || IsFileOpen());
-}
-
 bool KPqxReaderNative6::GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit)
 {
     if (!outAxisSystem || !outSystemUnit)

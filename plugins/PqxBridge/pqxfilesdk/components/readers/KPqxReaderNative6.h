@@ -3,9 +3,6 @@
 /// The reader of native files of major version 6 (it also opens older files; it refuses
 /// version 7). What the global settings give at open is kept in its axis system, unit and
 /// time mode.
-///
-/// Reading the file's content is not available yet: the read options answer true and `Read`
-/// fails with code 1 "File version is not supported yet".
 
 #include "core/memory/KPqxArray.h"
 #include "geometry/KPqxAxisSystem.h"
@@ -91,6 +88,36 @@ public:
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
 
+    // Read options and the top-level read.
+    /// Rewinds the open section and sets the password flag, the model and device counts and
+    /// the template flag of the settings from its root fields (the template flag and the other
+    /// counts cleared first), reads the takes list and rewinds again.
+    void ReadFileSummary();
+    /// Appends the "Summary" record of the settings and the takes to the file when the
+    /// container allows it (binary, not enciphered, open for update, no section open).
+    void WriteSummarySection();
+    /// The "Takes" block of the current block into the take information and the current take
+    /// option: nothing is read yet.
+    void ReadTakeInfoList();
+    /// The scene information of the current block: none is read yet.
+    KPqxDocumentInfo *ReadSceneInfo();
+    void StripDocumentNamePrefixes(KPqxDocument *pDocument);
+
+    // The section steps of a read, in the order it runs them: each of these reads nothing yet
+    // and answers true.
+    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
+    void ReadCameraSwitcher(KPqxScene *pScene);
+    void MoveProducerCameras(KPqxScene *pScene);
+    void ResolveMediaFileNames();
+    void ReadVersion5Settings(KPqxScene *pScene);
+    bool ReadConnections(KPqxDocument *pDocument);
+    bool ReadTakes(KPqxDocument *pDocument);
+    void RemapCameraSwitcherIndices(KPqxScene *pScene);
+    void RebuildTrimSurfaceRegions(KPqxScene *pScene);
+    void LinkSubdivLevels(KPqxScene *pScene);
+    void MoveShapeAnimation(KPqxScene *pScene);
+    void FixLayeredTextureAlphas(KPqxScene *pScene);
+
     // Definitions: statistics at open, the object-type list and the class templates of a read.
     /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
     /// emptied first (made when there are none); the main section is opened and closed here.
@@ -109,7 +136,9 @@ public:
     /// the empty id, with the file's error 10 set once per read, when the registry's limits
     /// refuse a new class.
     KPqxClassId FindOrRegisterObjectClass(const char *pType, const char *pSubType, KPqxSdkManager &pManager);
-    /// The file summary's counts into the I/O settings; false while summaries are not read.
+    /// Finds the "Summary" record in the extended sections (the last first) and reads its
+    /// flags, counts, scene information and takes into the settings and the reader; false,
+    /// with no section left open, when no section holds one.
     bool ReadSummarySection();
     /// Adds the summary's count of each content type the statistics do not count yet.
     static void AddSummaryCounts(KPqxStatistics &pStatistics, const KPqxIOSettings &pSettings);

@@ -8,24 +8,10 @@
 #include "fileio/KPqxIOSettings.h"
 #include "readers/KPqxDefinitionsSection.h"
 #include "readers/KPqxFileStatistics.h"
+#include "readers/KPqxFileSummary.h"
 
 namespace pqxsdk_2012_0 {
 namespace {
-
-/// The content types of a file summary, with the setting that holds each count.
-struct SummaryCount
-{
-    const char *mType;
-    const char *mSetting;
-};
-constexpr SummaryCount cSummaryCounts[] = {
-    {"Model", "Import|AdvOptGrp|FileFormat|Pqx|Model_Count"},
-    {"Device", "Import|AdvOptGrp|FileFormat|Pqx|Device_Count"},
-    {"Character", "Import|AdvOptGrp|FileFormat|Pqx|Character_Count"},
-    {"Actor", "Import|AdvOptGrp|FileFormat|Pqx|Actor_Count"},
-    {"Constraint", "Import|AdvOptGrp|FileFormat|Pqx|Constraint_Count"},
-    {"Media", "Import|AdvOptGrp|FileFormat|Pqx|Media_Count"},
-};
 
 /// Whether an item of the type (for "Media" also "Video") counts some objects.
 bool Counts(const KPqxStatistics &pStatistics, const KString &pType)
@@ -57,17 +43,12 @@ void KPqxReaderNative6::ReadDefinitionsStatistics()
         AddSummaryCounts(*mStatistics, *mIOSettings);
 }
 
-bool KPqxReaderNative6::ReadSummarySection()
-{
-    return false;
-}
-
 void KPqxReaderNative6::AddSummaryCounts(KPqxStatistics &pStatistics, const KPqxIOSettings &pSettings)
 {
-    for (const SummaryCount &lEntry : cSummaryCounts) {
-        const int lCount = pSettings.GetIntProp(lEntry.mSetting, 0);
-        if (lCount > 0 && !Counts(pStatistics, lEntry.mType))
-            pStatistics.AddItem(lEntry.mType, lCount);
+    for (const KPqxFileSummary::ContentCount &lEntry : KPqxFileSummary::cContentCounts) {
+        const int lCount = pSettings.GetIntProp(lEntry.mKey, 0);
+        if (lCount > 0 && !Counts(pStatistics, lEntry.mField))
+            pStatistics.AddItem(lEntry.mField, lCount);
     }
 }
 

@@ -2,9 +2,6 @@
 /// \file KPqxReaderNative7.h
 /// The reader of native files of major version 7 (it also opens version 6 and older files; the
 /// registry gives those to their own readers). Its state lies in `KPqxReaderNative7Data`.
-///
-/// Reading the file's content is not available yet: the read options answer true and `Read`
-/// fails with code 1 "File version is not supported yet".
 
 #include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxPropertyFinder.h"
@@ -68,6 +65,33 @@ public:
     int GetFileEncoding() const;
     /// The scene information of the header being read: none is read yet.
     KPqxDocumentInfo *ReadHeaderSceneInfo(KPqxFile &pFile);
+
+    // Read options and the top-level read.
+    /// Rewinds the open section and sets the password flag, the model and device counts and
+    /// the template flag of the settings from its root fields (the template flag and the other
+    /// counts cleared first), reads the takes list and rewinds again.
+    void ReadFileSummary();
+    /// The "Takes" block of the open section into the take information and the current take
+    /// option: nothing is read yet.
+    void ReadTakeInfoList();
+    void StripDocumentNamePrefixes(KPqxDocument *pDocument);
+
+    // The section steps of a read, in the order it runs them: each of these reads nothing yet
+    // and answers true.
+    bool ReadDocuments(KPqxDocument *pDocument);
+    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
+    void ReadCameraSwitcher(KPqxScene *pScene);
+    void MoveProducerCameras(KPqxScene *pScene);
+    void ResolveMediaFileNames();
+    void ReadVersion5Settings(KPqxScene *pScene);
+    bool ReadConnections(KPqxDocument *pDocument);
+    bool ReadTakes(KPqxDocument *pDocument);
+    void SetCurveNodeKinds(KPqxScene *pScene);
+    bool ReadEmbedding(KPqxDocument *pDocument);
+    void RemapCameraSwitcherIndices(KPqxScene *pScene);
+    void RebuildTrimSurfaceRegions(KPqxScene *pScene);
+    void ExpandShapes(KPqxScene *pScene);
+    void FixLayeredTextureAlphas(KPqxScene *pScene);
 
     // The Objects section: one record per object, read type by type in the order the object
     // types give, each handed by its type and sub-type to the code that creates and reads it.

@@ -5,9 +5,7 @@
 #include "core/documents/KPqxScene.h"
 #include "system/KPqxUserNotification.h"
 
-#include "support/pqx/PqxRecordingPluginModule.h"
-
-#include <dlfcn.h>
+#include "RecordingModules.h"
 
 namespace pqxsdk_2012_0::test {
 
@@ -56,32 +54,10 @@ std::string MissingDetail(const std::string &pName, const std::string &pVersion)
 class PqxReaderPlugins : public ReaderFixture
 {
 protected:
-    PqxReaderPlugins()
-    {
-        s_Calls.clear();
-        for (const char *lPath : {PQX_RECORDING_MODULE_A, PQX_RECORDING_MODULE_B}) {
-            EXPECT_TRUE(mManager->LoadPlugin(lPath)) << lPath;
-            // The manager's own handle of the module: the same library, its sink set here.
-            void *lHandle = dlopen(lPath, RTLD_NOW | RTLD_NOLOAD);
-            EXPECT_NE(lHandle, nullptr);
-            if (!lHandle)
-                continue;
-            auto lSetSink = reinterpret_cast<PqxRecordingSetSinkFunction>(dlsym(lHandle, "PqxRecordingSetSink"));
-            EXPECT_NE(lSetSink, nullptr);
-            if (lSetSink)
-                lSetSink(&Record);
-            mHandles.push_back(lHandle);
-        }
-    }
-    ~PqxReaderPlugins() override
-    {
-        mManager->UnloadPlugins();
-        for (void *lHandle : mHandles)
-            dlclose(lHandle);
-        s_Calls.clear();
-    }
+    PqxReaderPlugins() { s_Calls.clear(); }
+    ~PqxReaderPlugins() override { s_Calls.clear(); }
 
-    std::vector<void *> mHandles;
+    RecordingModules mModules{*mManager, &Record};
 };
 
 TEST_F(PqxReaderPlugins, ParametersReachTheirPluginOrNotifyThatItIsMissing)

@@ -68,6 +68,14 @@ protected:
         return lPath;
     }
 
+    /// "<stem><number>.pqx", a file name of the folder.
+    static std::string FileName(const std::string &pStem, int pNumber)
+    {
+        std::string lName = pStem;
+        lName.append(std::to_string(pNumber)).append(".pqx");
+        return lName;
+    }
+
     /// The names of the files in the private temporary folder that start with the prefix.
     std::vector<std::string> TempFiles(const std::string &pPrefix = "kpqxreader") const
     {
