@@ -174,6 +174,7 @@ KPqxPropertyPage::~KPqxPropertyPage()
         ReleasePropertyEntry(lRecord->GetValue().mEntry);
     mEntries.Clear();
     mRootEntry = nullptr;
+    mLastRecord.store(nullptr, std::memory_order_relaxed);
     if (mTemplate && mInstanceIndex >= 0) {
         // The last instance takes this one's place, so leaving costs the same for any count.
         KPqxArray<KPqxPropertyPage *> &lList = mTemplate->mInstances;
@@ -223,10 +224,14 @@ KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
 {
     if (pId == 0 && mRootEntry)
         return mRootEntry;
+    if (const auto *lLast = mLastRecord.load(std::memory_order_relaxed); lLast && lLast->GetValue().mId == pId)
+        return lLast->GetValue().mEntry;
     const auto *lRecord = mEntries.Find(pId);
     KPqxPropertyEntry *lEntry = lRecord ? lRecord->GetValue().mEntry : nullptr;
     if (pId == 0)
         mRootEntry = lEntry;
+    else if (lRecord)
+        mLastRecord.store(lRecord, std::memory_order_relaxed);
     return lEntry;
 }
 
@@ -405,6 +410,7 @@ bool KPqxPropertyPage::EraseEntry(int pId)
     const KPqxPropertyEntry lCopy = *lOwn;
     if (pId == 0)
         mRootEntry = nullptr;
+    mLastRecord.store(nullptr, std::memory_order_relaxed);
     mEntries.Remove(pId);
     KPqxSignalPageLayout();
     UnindexName(pId, lCopy);
