@@ -7,6 +7,7 @@
 #include "core/values/KPqxConvertValue.h"
 #include "core/values/KPqxTypedValue.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -759,38 +760,56 @@ bool KPqxPropertyPage::GetValue(int pId, void *pValue, EPqxType pType) const
     return lValue && lValue->mData && KPqxConvertValue(pValue, pType, lValue->mData, lValue->mType);
 }
 
+namespace {
+
+/// Whether the stored value, read as the type, equals the value; false when the type cannot
+/// hold one. Plain values, the vectors and the matrix are read into a zeroed buffer on the
+/// stack, the others into a value made for the comparison.
+bool StoredValueEquals(const KPqxPropertyValue &pStored, const void *pValue, EPqxType pType)
+{
+    switch (pType) {
+    case ePqxString:
+    case ePqxBlob:
+    case ePqxDistance:
+    case ePqxDateTime:
+        break;
+    default: {
+        alignas(std::max_align_t) unsigned char lScratch[16 * sizeof(double)];
+        const size_t lSize = KPqxSizeOfType(pType);
+        if (!lSize || lSize > sizeof lScratch)
+            break;
+        std::memset(lScratch, 0, lSize);
+        return KPqxConvertValue(lScratch, pType, pStored.mData, pStored.mType) &&
+               KPqxValuesEqual(pValue, lScratch, pType);
+    }
+    }
+    void *lScratch = NewTypedValue(pType);
+    if (!lScratch)
+        return false;
+    const bool lEqual = KPqxConvertValue(lScratch, pType, pStored.mData, pStored.mType) &&
+                        KPqxValuesEqual(pValue, lScratch, pType);
+    DeleteTypedValue(pType, lScratch);
+    return lEqual;
+}
+
+} // namespace
+
 bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, bool pCheckInherited)
 {
-    if (pCheckInherited) {
-        const KPqxPropertyPage *lHolder = nullptr;
-        const KPqxPropertyValue *lValue = GetValueRecord(pId, &lHolder);
-        if (lValue && lValue->mData) {
-            void *lScratch = NewTypedValue(pType);
-            if (lScratch) {
-                bool lEqual = false;
-                if (lHolder != this) {
-                    lEqual = KPqxConvertValue(lScratch, pType, lValue->mData, lValue->mType) &&
-                             KPqxValuesEqual(pValue, lScratch, pType);
-                    DeleteTypedValue(pType, lScratch);
-                    if (lEqual)
-                        return false;
-                } else if (const KPqxPropertyValue *lInherited = mTemplate ? mTemplate->GetValueRecord(pId) : nullptr;
-                           lInherited && lInherited->mData) {
-                    lEqual = KPqxConvertValue(lScratch, pType, lInherited->mData, lInherited->mType) &&
-                             KPqxValuesEqual(pValue, lScratch, pType);
-                    DeleteTypedValue(pType, lScratch);
-                    if (lEqual) {
-                        LocalValue(pId, 1);
-                        return true;
-                    }
-                } else {
-                    DeleteTypedValue(pType, lScratch);
-                }
-            }
-        }
-    }
     const KPqxPropertyPage *lHolder = nullptr;
     KPqxPropertyValue *lValue = GetValueRecord(pId, &lHolder);
+    if (pCheckInherited && lValue && lValue->mData) {
+        // A value equal to the inherited one is not stored again: an inherited value stays
+        // inherited, and a local one goes back to inheriting.
+        if (lHolder != this) {
+            if (StoredValueEquals(*lValue, pValue, pType))
+                return false;
+        } else if (const KPqxPropertyValue *lInherited = mTemplate ? mTemplate->GetValueRecord(pId) : nullptr;
+                   lInherited && lInherited->mData && StoredValueEquals(*lInherited, pValue, pType)) {
+            LocalValue(pId, 1);
+            return true;
+        }
+    }
     if (lHolder != this) {
         if (!lValue)
             return false;
