@@ -227,12 +227,16 @@ KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
         return mRootEntry;
     if (const auto *lLast = mLastRecord.load(std::memory_order_relaxed); lLast && lLast->GetValue().mId == pId)
         return lLast->GetValue().mEntry;
+    if (pId == mLastMissingId.load(std::memory_order_relaxed))
+        return nullptr;
     const auto *lRecord = mEntries.Find(pId);
     KPqxPropertyEntry *lEntry = lRecord ? lRecord->GetValue().mEntry : nullptr;
     if (pId == 0)
         mRootEntry = lEntry;
     else if (lRecord)
         mLastRecord.store(lRecord, std::memory_order_relaxed);
+    if (!lRecord)
+        mLastMissingId.store(pId, std::memory_order_relaxed);
     return lEntry;
 }
 
@@ -257,6 +261,7 @@ int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinitio
     if (!lEntry)
         return -1;
     const int lId = mIdCounter->mNextId++;
+    mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!mEntries.Insert(EntryItem{lId, lEntry}).mFirst) {
         ReleasePropertyEntry(lEntry);
         return -1;
@@ -376,6 +381,7 @@ KPqxPropertyEntry *KPqxPropertyPage::LocalEntry(int pId, bool pRelease)
     if (!lInherited)
         return nullptr;
     KPqxPropertyEntry *lNew = NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
+    mLastMissingId.store(-1, std::memory_order_relaxed);
     if (lNew && !mEntries.Insert(EntryItem{pId, lNew}).mFirst) {
         ReleasePropertyEntry(lNew);
         return nullptr;
@@ -1073,6 +1079,7 @@ void KPqxPropertyPage::PushToTemplate()
             continue; // nothing of this page's own to move
         if (!lTarget) {
             lTarget = NewPropertyEntry(nullptr, nullptr, nullptr, lSource->mParentId, 0);
+            mTemplate->mLastMissingId.store(-1, std::memory_order_relaxed);
             if (!lTarget || !mTemplate->mEntries.Insert(EntryItem{i, lTarget}).mFirst) {
                 ReleasePropertyEntry(lTarget);
                 continue;
