@@ -7,6 +7,7 @@
 #include "core/values/KPqxConvertValue.h"
 #include "core/values/KPqxTypedValue.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -174,6 +175,7 @@ KPqxPropertyPage::~KPqxPropertyPage()
         ReleasePropertyEntry(lRecord->GetValue().mEntry);
     mEntries.Clear();
     mRootEntry = nullptr;
+    mLastRecord.store(nullptr, std::memory_order_relaxed);
     if (mTemplate && mInstanceIndex >= 0) {
         // The last instance takes this one's place, so leaving costs the same for any count.
         KPqxArray<KPqxPropertyPage *> &lList = mTemplate->mInstances;
@@ -223,10 +225,18 @@ KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
 {
     if (pId == 0 && mRootEntry)
         return mRootEntry;
+    if (const auto *lLast = mLastRecord.load(std::memory_order_relaxed); lLast && lLast->GetValue().mId == pId)
+        return lLast->GetValue().mEntry;
+    if (pId == mLastMissingId.load(std::memory_order_relaxed))
+        return nullptr;
     const auto *lRecord = mEntries.Find(pId);
     KPqxPropertyEntry *lEntry = lRecord ? lRecord->GetValue().mEntry : nullptr;
     if (pId == 0)
         mRootEntry = lEntry;
+    else if (lRecord)
+        mLastRecord.store(lRecord, std::memory_order_relaxed);
+    if (!lRecord)
+        mLastMissingId.store(pId, std::memory_order_relaxed);
     return lEntry;
 }
 
@@ -251,6 +261,7 @@ int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinitio
     if (!lEntry)
         return -1;
     const int lId = mIdCounter->mNextId++;
+    mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!mEntries.Insert(EntryItem{lId, lEntry}).mFirst) {
         ReleasePropertyEntry(lEntry);
         return -1;
@@ -370,6 +381,7 @@ KPqxPropertyEntry *KPqxPropertyPage::LocalEntry(int pId, bool pRelease)
     if (!lInherited)
         return nullptr;
     KPqxPropertyEntry *lNew = NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
+    mLastMissingId.store(-1, std::memory_order_relaxed);
     if (lNew && !mEntries.Insert(EntryItem{pId, lNew}).mFirst) {
         ReleasePropertyEntry(lNew);
         return nullptr;
@@ -405,6 +417,7 @@ bool KPqxPropertyPage::EraseEntry(int pId)
     const KPqxPropertyEntry lCopy = *lOwn;
     if (pId == 0)
         mRootEntry = nullptr;
+    mLastRecord.store(nullptr, std::memory_order_relaxed);
     mEntries.Remove(pId);
     KPqxSignalPageLayout();
     UnindexName(pId, lCopy);
@@ -753,38 +766,56 @@ bool KPqxPropertyPage::GetValue(int pId, void *pValue, EPqxType pType) const
     return lValue && lValue->mData && KPqxConvertValue(pValue, pType, lValue->mData, lValue->mType);
 }
 
+namespace {
+
+/// Whether the stored value, read as the type, equals the value; false when the type cannot
+/// hold one. Plain values, the vectors and the matrix are read into a zeroed buffer on the
+/// stack, the others into a value made for the comparison.
+bool StoredValueEquals(const KPqxPropertyValue &pStored, const void *pValue, EPqxType pType)
+{
+    switch (pType) {
+    case ePqxString:
+    case ePqxBlob:
+    case ePqxDistance:
+    case ePqxDateTime:
+        break;
+    default: {
+        alignas(std::max_align_t) unsigned char lScratch[16 * sizeof(double)];
+        const size_t lSize = KPqxSizeOfType(pType);
+        if (!lSize || lSize > sizeof lScratch)
+            break;
+        std::memset(lScratch, 0, lSize);
+        return KPqxConvertValue(lScratch, pType, pStored.mData, pStored.mType) &&
+               KPqxValuesEqual(pValue, lScratch, pType);
+    }
+    }
+    void *lScratch = NewTypedValue(pType);
+    if (!lScratch)
+        return false;
+    const bool lEqual = KPqxConvertValue(lScratch, pType, pStored.mData, pStored.mType) &&
+                        KPqxValuesEqual(pValue, lScratch, pType);
+    DeleteTypedValue(pType, lScratch);
+    return lEqual;
+}
+
+} // namespace
+
 bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, bool pCheckInherited)
 {
-    if (pCheckInherited) {
-        const KPqxPropertyPage *lHolder = nullptr;
-        const KPqxPropertyValue *lValue = GetValueRecord(pId, &lHolder);
-        if (lValue && lValue->mData) {
-            void *lScratch = NewTypedValue(pType);
-            if (lScratch) {
-                bool lEqual = false;
-                if (lHolder != this) {
-                    lEqual = KPqxConvertValue(lScratch, pType, lValue->mData, lValue->mType) &&
-                             KPqxValuesEqual(pValue, lScratch, pType);
-                    DeleteTypedValue(pType, lScratch);
-                    if (lEqual)
-                        return false;
-                } else if (const KPqxPropertyValue *lInherited = mTemplate ? mTemplate->GetValueRecord(pId) : nullptr;
-                           lInherited && lInherited->mData) {
-                    lEqual = KPqxConvertValue(lScratch, pType, lInherited->mData, lInherited->mType) &&
-                             KPqxValuesEqual(pValue, lScratch, pType);
-                    DeleteTypedValue(pType, lScratch);
-                    if (lEqual) {
-                        LocalValue(pId, 1);
-                        return true;
-                    }
-                } else {
-                    DeleteTypedValue(pType, lScratch);
-                }
-            }
-        }
-    }
     const KPqxPropertyPage *lHolder = nullptr;
     KPqxPropertyValue *lValue = GetValueRecord(pId, &lHolder);
+    if (pCheckInherited && lValue && lValue->mData) {
+        // A value equal to the inherited one is not stored again: an inherited value stays
+        // inherited, and a local one goes back to inheriting.
+        if (lHolder != this) {
+            if (StoredValueEquals(*lValue, pValue, pType))
+                return false;
+        } else if (const KPqxPropertyValue *lInherited = mTemplate ? mTemplate->GetValueRecord(pId) : nullptr;
+                   lInherited && lInherited->mData && StoredValueEquals(*lInherited, pValue, pType)) {
+            LocalValue(pId, 1);
+            return true;
+        }
+    }
     if (lHolder != this) {
         if (!lValue)
             return false;
@@ -1048,6 +1079,7 @@ void KPqxPropertyPage::PushToTemplate()
             continue; // nothing of this page's own to move
         if (!lTarget) {
             lTarget = NewPropertyEntry(nullptr, nullptr, nullptr, lSource->mParentId, 0);
+            mTemplate->mLastMissingId.store(-1, std::memory_order_relaxed);
             if (!lTarget || !mTemplate->mEntries.Insert(EntryItem{i, lTarget}).mFirst) {
                 ReleasePropertyEntry(lTarget);
                 continue;

@@ -11,6 +11,7 @@
 #include "core/properties/KPqxPropertyRecords.h"
 #include "core/string/KString.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -296,6 +297,14 @@ private:
     /// The own entry of id 0 (the root, asked for on every connection query) once found; dropped
     /// as it leaves the map.
     mutable KPqxPropertyEntry *mRootEntry = nullptr;
+    /// The map record of the last other id found: a property is mostly asked for several times
+    /// in a row (its flags, then its value). One pointer, so that readers sharing a template page
+    /// see either record whole; dropped whenever a record leaves the map.
+    mutable std::atomic<const EntryMap::RecordType *> mLastRecord{nullptr};
+    /// The last id the map was searched for in vain (-1 for none): an object's page mostly holds
+    /// few of the ids its class holds, and each is asked for again while it stays inherited.
+    /// Dropped whenever a record enters the map.
+    mutable std::atomic<int> mLastMissingId{-1};
     KPqxPropertyPage *mTemplate = nullptr;
     /// Where this page stands in its template's instances, -1 when it is not listed there.
     int mInstanceIndex = -1;
