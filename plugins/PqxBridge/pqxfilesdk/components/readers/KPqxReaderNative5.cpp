@@ -80,26 +80,6 @@ bool KPqxReaderNative5::GetReadOptions(bool pParseFileAsNeeded)
     return GetReadOptions(nullptr, pParseFileAsNeeded);
 }
 
-bool KPqxReaderNative5::GetReadOptions(KPqxFile *pFile, bool)
-{
-    // The file's summary is not read yet: there are no options to learn.
-    return KPqxNativeReaderFile::AnswerReadOptions(mError, pFile || IsFileOpen());
-}
-
-bool KPqxReaderNative5::Read(KPqxDocument *pDocument)
-{
-    return Read(pDocument, nullptr);
-}
-
-bool KPqxReaderNative5::Read(KPqxDocument *pDocument, KPqxFile *pFile)
-{
-    if (pDocument && !pDocument->Is(KPqxScene::ClassId)) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
-        return false;
-    }
-    return KPqxNativeReaderFile::RefuseRead(mError, pDocument, pFile || IsFileOpen());
-}
-
 KPqxDocumentInfo *KPqxReaderNative5::GetSceneInfo()
 {
     return mSceneInfo;

@@ -2,12 +2,10 @@
 /// \file KPqxReaderNative5.h
 /// The reader of native files of major version 5 and older (it refuses version 7). It keeps
 /// no statistics, axis or time-mode state and takes no open flags.
-///
-/// Reading the file's content is not available yet: the read options answer true and `Read`
-/// fails with code 1 "File version is not supported yet".
 
 #include "core/memory/KPqxArray.h"
 #include "readers/KPqxNameMap.h"
+#include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxNativeReaderFile.h"
 #include "readers/KPqxReader.h"
 #include "system/KPqxNameTable.h"
@@ -15,6 +13,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimLayer;
+class KPqxNode;
 class KPqxFile;
 class KPqxImporter;
 
@@ -58,6 +57,56 @@ public:
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
 
+    // Read options and the top-level read.
+    /// Rewinds the open section and sets the password and template flags and the model,
+    /// device, character, actor, constraint and media counts of the settings from its root
+    /// fields, reads the takes list and the scene information of "SceneGenericPersistence",
+    /// and rewinds again.
+    void ReadFileSummary();
+    /// Finds the "Summary" record in the extended sections (the last first) and reads its
+    /// flags, counts, scene information and takes into the settings and the reader; false,
+    /// with no section left open, when no section holds one.
+    bool ReadSummarySection();
+    /// Appends the "Summary" record of the settings and the takes to the file when the
+    /// container allows it (binary, not enciphered, open for update, no section open).
+    void WriteSummarySection();
+    /// The "Takes" block of the current block into the take information and the current take
+    /// option: nothing is read yet.
+    void ReadTakeInfoList();
+    /// The scene information of the current block: none is read yet.
+    KPqxDocumentInfo *ReadSceneInfo();
+    /// The scene information of the root "SceneGenericPersistence" block: none is read yet.
+    KPqxDocumentInfo *ReadSceneGenericPersistence();
+
+    // The section steps of a read, in the order it runs them: each of these reads nothing yet
+    // and answers true.
+    void ReadCameraSwitcher(KPqxScene *pScene);
+    bool ReadObjectsSection(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+    bool ReadModelSection(KPqxScene *pScene);
+    bool ResolveLegacyLinks(KPqxNode *pRoot);
+    void MoveProducerCameras(KPqxScene *pScene);
+    bool ReadCameraBackgroundTextures(KPqxScene *pScene);
+    void MergeDuplicateTextures(KPqxScene *pScene);
+    void MergeDuplicateMaterials(KPqxScene *pScene);
+    void ReadMedia(KPqxScene *pScene);
+    void ReadGobos(KPqxScene *pScene);
+    void ReadCharacterSection(KPqxScene *pScene);
+    void ReadSceneGenericPersistenceIntoDocument(KPqxScene *pScene);
+    void ReadGlobalSettingsBlocks(KPqxScene *pScene);
+    bool ReadConnections(KPqxScene *pScene);
+    bool ReadTakes(KPqxScene *pScene);
+    void RemapCameraSwitcherIndices(KPqxScene *pScene);
+
+    /// In the later layout only: the "ObjectType" names of the "Definitions" section as
+    /// written, without duplicates (nothing else of the section is read). The document is not
+    /// used. True.
+    bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+    /// Tells the container whether the file uses the layout before version 6: versions below
+    /// 5.8 do, 5.8.0 does when its main section holds no "Definitions" field, later ones do
+    /// not. For 5.8.0 the main section is opened and closed here when allowed (nothing is set
+    /// when it cannot be opened), else counted in the section already open.
+    void DetectPreVersion6Layout(bool pMayOpenSection);
+
     KPqxFile *mFile = nullptr;
     KPqxImporter *mImporter;
     /// The model name table and the three tables of the other object readers.
@@ -75,6 +124,9 @@ public:
 
 private:
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
+    /// The steps of a read after the file opened and the password matched; false when one of
+    /// the steps that end a read failed.
+    bool ReadScene(KPqxScene &pScene, KPqxFile &pFile);
 };
 
 } // namespace pqxsdk_2012_0

@@ -3,15 +3,15 @@
 /// The reader of native files of major version 6 (it also opens older files; it refuses
 /// version 7). What the global settings give at open is kept in its axis system, unit and
 /// time mode.
-///
-/// Reading the file's content is not available yet: the read options answer true and `Read`
-/// fails with code 1 "File version is not supported yet".
 
 #include "core/memory/KPqxArray.h"
+#include "core/objects/KPqxClassId.h"
 #include "geometry/KPqxAxisSystem.h"
 #include "geometry/KPqxSystemUnit.h"
+#include "readers/KPqxCreateOrReuseClasses.h"
 #include "readers/KPqxNameMap.h"
 #include "readers/KPqxNativeReaderFile.h"
+#include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
 #include "system/KPqxNameTable.h"
@@ -21,10 +21,15 @@ namespace pqxsdk_2012_0 {
 class KPqxFile;
 class KPqxFileHeaderInfo;
 class KPqxImporter;
+class KPqxProperty;
+KPQX_CREATE_OR_REUSE_COMMON(KPQX_FORWARD_CLASS)
+KPQX_CREATE_OR_REUSE_VERSION6(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative6 : public KPqxReader
 {
 public:
+    using ClassTemplateMap = KPqxClassTemplateMap;
+
     KPqxReaderNative6(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId);
     /// Deletes the statistics, closes an open file, ends the scene and take information and
     /// empties the tables.
@@ -73,6 +78,72 @@ public:
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
 
+    // Read options and the top-level read.
+    /// Rewinds the open section and sets the password flag, the model and device counts and
+    /// the template flag of the settings from its root fields (the template flag and the other
+    /// counts cleared first), reads the takes list and rewinds again.
+    void ReadFileSummary();
+    /// Appends the "Summary" record of the settings and the takes to the file when the
+    /// container allows it (binary, not enciphered, open for update, no section open).
+    void WriteSummarySection();
+    /// The "Takes" block of the current block into the take information and the current take
+    /// option: nothing is read yet.
+    void ReadTakeInfoList();
+    /// The scene information of the current block: none is read yet.
+    KPqxDocumentInfo *ReadSceneInfo();
+    void StripDocumentNamePrefixes(KPqxDocument *pDocument);
+
+    // The section steps of a read, in the order it runs them: each of these reads nothing yet
+    // and answers true.
+    bool ReadReferences(KPqxDocument *pDocument);
+    void ReadCameraSwitcher(KPqxScene *pScene);
+    bool ReadObjectsSection(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+    void MoveProducerCameras(KPqxScene *pScene);
+    void ResolveMediaFileNames();
+    void ReadVersion5Settings(KPqxScene *pScene);
+    bool ReadConnections(KPqxDocument *pDocument);
+    bool ReadTakes(KPqxDocument *pDocument);
+    void RemapCameraSwitcherIndices(KPqxScene *pScene);
+    void RebuildTrimSurfaceRegions(KPqxScene *pScene);
+    void LinkSubdivLevels(KPqxScene *pScene);
+    void MoveShapeAnimation(KPqxScene *pScene);
+    void FixLayeredTextureAlphas(KPqxScene *pScene);
+
+    // Definitions: statistics at open, the object-type list and the class templates of a read.
+    /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
+    /// emptied first (made when there are none); the main section is opened and closed here.
+    void ReadDefinitionsStatistics();
+    /// The declared object types, in file order without duplicates ("Character" read as
+    /// "Constraint"), and a template per class of their "PropertyTemplate" blocks; the
+    /// templates of a skipped type are not read. The document is not used. True.
+    bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+
+    // Creating or reusing the object of a record.
+#define KPQX_DECLARE(Name) KPQX_DECLARE_CREATE_OR_REUSE(Name)
+    KPQX_CREATE_OR_REUSE_COMMON(KPQX_DECLARE)
+    KPQX_CREATE_OR_REUSE_VERSION6(KPQX_DECLARE)
+#undef KPQX_DECLARE
+    /// The reference's clone or the reference itself, else a new object of the class id (null
+    /// for an empty id or a class that makes none), with the class template applied.
+    static KPqxObject *CreateOrReuseObject(KPqxSdkManager *pManager, const KString &pName, KPqxObject *pReference,
+                                           const KPqxClassId &pClass, const ClassTemplateMap &pTemplates);
+    /// Copies the template of the object's run-time class onto it; false without one.
+    static bool ApplyClassTemplate(const ClassTemplateMap &pTemplates, KPqxObject *pObject);
+    /// Destroys every template of the map and empties it.
+    static void DestroyClassTemplates(ClassTemplateMap &pTemplates);
+    /// Whether any of the 16 flag bits is set on the property itself.
+    static bool HasLocalFlags(const KPqxProperty &pProperty);
+    /// The class of the object type and sub-type, registered when no class stands for them;
+    /// the empty id, with the file's error 10 set once per read, when the registry's limits
+    /// refuse a new class.
+    KPqxClassId FindOrRegisterObjectClass(const char *pType, const char *pSubType, KPqxSdkManager &pManager);
+    /// Finds the "Summary" record in the extended sections (the last first) and reads its
+    /// flags, counts, scene information and takes into the settings and the reader; false,
+    /// with no section left open, when no section holds one.
+    bool ReadSummarySection();
+    /// Adds the summary's count of each content type the statistics do not count yet.
+    static void AddSummaryCounts(KPqxStatistics &pStatistics, const KPqxIOSettings &pSettings);
+
     KPqxFile *mFile = nullptr;
     KPqxImporter *mImporter;
     KPqxNameTable mObjectTable{true, 20};
@@ -95,14 +166,14 @@ public:
     bool mSuppressProgressSteps = true;
     /// The caller's file object while the file is read through a stream.
     KPqxLentFile mLentFile;
+    /// Whether this read reported a class the registry refused.
+    bool mClassRefusalReported = false;
 
 private:
     /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// Reads the global settings into the axis system, unit and time mode.
     void ReadGlobalSettingsAtOpen();
-    /// Reads the Definitions section into the statistics.
-    void ReadDefinitionsAtOpen();
 };
 
 } // namespace pqxsdk_2012_0

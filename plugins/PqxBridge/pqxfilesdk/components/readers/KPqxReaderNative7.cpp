@@ -41,22 +41,6 @@ bool KPqxReaderNative7::GetReadOptions(bool pParseFileAsNeeded)
     return GetReadOptions(nullptr, pParseFileAsNeeded);
 }
 
-bool KPqxReaderNative7::GetReadOptions(KPqxFile *pFile, bool)
-{
-    // The file's summary is not read yet: there are no options to learn.
-    return KPqxNativeReaderFile::AnswerReadOptions(mError, pFile || IsFileOpen());
-}
-
-bool KPqxReaderNative7::Read(KPqxDocument *pDocument)
-{
-    return Read(pDocument, nullptr);
-}
-
-bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
-{
-    return KPqxNativeReaderFile::RefuseRead(mError, pDocument, pFile || IsFileOpen());
-}
-
 bool KPqxReaderNative7::GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit)
 {
     if (!outAxisSystem || !outSystemUnit || !mData || !mData->mTempGlobalSettings)

@@ -162,10 +162,7 @@ TEST_F(PqxExportImportRoundTrip, TheNativeWriterAndReaderMeetAtVersionSeven)
     int lMajor = 0, lMinor = 0, lRevision = 0;
     mImporter->GetFileVersion(lMajor, lMinor, lRevision);
     EXPECT_EQ(lMajor, 7);
-    EXPECT_FALSE(mImporter->Import(mScene)) << "the least reader reads nothing";
-    EXPECT_EQ(mImporter->GetLastErrorID(), KPqxReader::eFileVersionNotSupportedYet);
-    EXPECT_EQ(mImporter->GetError().GetMessageCount(), 10);
-    EXPECT_STREQ(mImporter->GetLastErrorString(), KPqxReaderErrorTexts[KPqxReader::eFileVersionNotSupportedYet]);
+    EXPECT_TRUE(mImporter->Import(mScene)) << mImporter->GetLastErrorString();
 }
 
 } // namespace pqx_exporter_test

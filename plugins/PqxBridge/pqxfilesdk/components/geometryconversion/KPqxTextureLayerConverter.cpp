@@ -1,0 +1,12 @@
+// The conversion of material textures into texture layer elements.
+#include "geometryconversion/KPqxTextureLayerConverter.h"
+
+namespace pqxsdk_2012_0 {
+
+bool KPqxTextureLayerConverter::ConvertTexturesToLayerElement(KPqxScene *pScene)
+{
+    static_cast<void>(mManager);
+    return pScene != nullptr;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,112 @@
+// The version-5 reader's top-level read: the guarded entry, then the file's sections in a fixed
+// order for the layout the file has, the scene passes and fix-ups. It raises no events and
+// calls no plug-in hooks; the whole read runs under the "C" numeric locale.
+#include "readers/KPqxReaderNative5.h"
+
+#include "core/documents/KPqxScene.h"
+#include "core/documents/KPqxScenePasses.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxIOSettings.h"
+#include "geometryconversion/KPqxTextureLayerConverter.h"
+#include "readers/KPqxNativeReadGuard.h"
+#include "readers/KPqxNativeReadSteps.h"
+#include "system/KPqxRenamingStrategy.h"
+
+namespace pqxsdk_2012_0 {
+
+namespace Steps = KPqxNativeReadSteps;
+
+bool KPqxReaderNative5::Read(KPqxDocument *pDocument)
+{
+    return Read(pDocument, nullptr);
+}
+
+bool KPqxReaderNative5::Read(KPqxDocument *pDocument, KPqxFile *pFile)
+{
+    if (!pDocument) {
+        mError.SetLastErrorID(Steps::cNullDocumentCode);
+        return false;
+    }
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    if (!lScene) {
+        mError.SetLastErrorID(Steps::cNotSceneCode);
+        return false;
+    }
+    const KPqxNativeReadGuard lGuard;
+    mObjectNameMap.clear();
+
+    KPqxFile *lOwn = mFile;
+    bool lOk = true;
+    if (pFile)
+        mFile = pFile;
+    else if (!mFile) {
+        mError.SetLastErrorID(eFileNotOpened);
+        lOk = false;
+    }
+    KPqxFile *lFile = mFile;
+    if (lOk && !Steps::OpenOrRewindMainSection(*lFile, !pFile)) {
+        mError.SetLastErrorID(eFileCorrupted);
+        lOk = false;
+    }
+    if (lOk)
+        DetectPreVersion6Layout(false);
+    if (lOk && !pFile && !Steps::CheckPassword(*lFile, mIOSettings)) {
+        mError.SetLastErrorID(eWrongPassword);
+        lOk = false;
+    }
+    if (lOk)
+        lOk = ReadScene(*lScene, *lFile);
+    mFile = lOwn;
+    return lOk;
+}
+
+bool KPqxReaderNative5::ReadScene(KPqxScene &pScene, KPqxFile &pFile)
+{
+    // The scene is emptied only for a file that can be read.
+    pScene.Clear();
+    mObjectTable.Clear();
+    for (KPqxNameTable &lTable : mObjectReaderTables)
+        lTable.Clear();
+
+    const bool lLater = !pFile.IsBeforeVersion6();
+    KPqxObjectTypeEntries lObjectTypes;
+    if (!ReadDefinitions(&pScene, lObjectTypes))
+        return false;
+    ReadCameraSwitcher(&pScene);
+    pFile.FieldReadResetPosition();
+    const bool lObjects = lLater ? ReadObjectsSection(&pScene, lObjectTypes) : ReadModelSection(&pScene);
+    // Connections naming the scene reach its root node, also after a failed object step.
+    Steps::RepointSceneEntry(mObjectNameMap, &pScene);
+    if (!lObjects || !ResolveLegacyLinks(pScene.GetRootNode()))
+        return false;
+    if (lLater)
+        MoveProducerCameras(&pScene);
+    if (!ReadCameraBackgroundTextures(&pScene))
+        return false;
+    MergeDuplicateTextures(&pScene);
+    MergeDuplicateMaterials(&pScene);
+    if (Steps::Option(mIOSettings, Steps::cTextureKey))
+        ReadMedia(&pScene);
+    if (Steps::Option(mIOSettings, Steps::cGoboKey) && pFile.FieldGetInstanceCount("GoboManager") > 0)
+        ReadGobos(&pScene);
+    if (Steps::Option(mIOSettings, Steps::cCharacterKey))
+        ReadCharacterSection(&pScene);
+    ReadSceneGenericPersistenceIntoDocument(&pScene);
+    if (Steps::Option(mIOSettings, Steps::cGlobalSettingsKey))
+        ReadGlobalSettingsBlocks(&pScene);
+    if (lLater)
+        ReadConnections(&pScene);
+    if (Steps::Option(mIOSettings, Steps::cIncludeAnimationKey) && mTakeInfo.GetCount() > 0 && !ReadTakes(&pScene))
+        return false;
+    if (lLater) {
+        ResolveMaterialIndices(&pScene, true);
+        ResolveTextureIndices(&pScene);
+        FixSkeletonInheritType(pScene.GetRootNode());
+    }
+    KPqxTextureLayerConverter(mManager).ConvertTexturesToLayerElement(&pScene);
+    RemapCameraSwitcherIndices(&pScene);
+    KPqxRenamingStrategyV5().DecodeScene(&pScene);
+    return true;
+}
+
+} // namespace pqxsdk_2012_0

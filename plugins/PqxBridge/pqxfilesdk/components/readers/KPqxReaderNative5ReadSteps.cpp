@@ -1,0 +1,77 @@
+// The version-5 reader's section steps that read nothing yet: the read calls each in its place
+// and goes on as if the section were absent.
+#include "readers/KPqxReaderNative5.h"
+
+namespace pqxsdk_2012_0 {
+
+void KPqxReaderNative5::ReadCameraSwitcher(KPqxScene *)
+{
+}
+
+bool KPqxReaderNative5::ReadObjectsSection(KPqxDocument *, KPqxObjectTypeEntries &)
+{
+    return true;
+}
+
+bool KPqxReaderNative5::ReadModelSection(KPqxScene *)
+{
+    return true;
+}
+
+bool KPqxReaderNative5::ResolveLegacyLinks(KPqxNode *)
+{
+    return true;
+}
+
+void KPqxReaderNative5::MoveProducerCameras(KPqxScene *)
+{
+}
+
+bool KPqxReaderNative5::ReadCameraBackgroundTextures(KPqxScene *)
+{
+    return true;
+}
+
+void KPqxReaderNative5::MergeDuplicateTextures(KPqxScene *)
+{
+}
+
+void KPqxReaderNative5::MergeDuplicateMaterials(KPqxScene *)
+{
+}
+
+void KPqxReaderNative5::ReadMedia(KPqxScene *)
+{
+}
+
+void KPqxReaderNative5::ReadGobos(KPqxScene *)
+{
+}
+
+void KPqxReaderNative5::ReadCharacterSection(KPqxScene *)
+{
+}
+
+void KPqxReaderNative5::ReadSceneGenericPersistenceIntoDocument(KPqxScene *)
+{
+}
+
+void KPqxReaderNative5::ReadGlobalSettingsBlocks(KPqxScene *)
+{
+}
+
+bool KPqxReaderNative5::ReadConnections(KPqxScene *)
+{
+    return true;
+}
+
+bool KPqxReaderNative5::ReadTakes(KPqxScene *)
+{
+    return true;
+}
+
+void KPqxReaderNative5::RemapCameraSwitcherIndices(KPqxScene *)
+{
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,141 @@
+// The version-6 reader's top-level read: the guarded entry, then the file's sections handed in
+// a fixed order to the section readers, the scene passes and fix-ups, the media folder and the
+// events around it all. The whole read runs under the "C" numeric locale, also when called
+// directly.
+#include "readers/KPqxReaderNative6.h"
+
+#include "core/documents/KPqxScene.h"
+#include "core/documents/KPqxScenePasses.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxIOSettings.h"
+#include "geometryconversion/KPqxTextureLayerConverter.h"
+#include "readers/KPqxImportEvents.h"
+#include "readers/KPqxNativeReadGuard.h"
+#include "readers/KPqxNativeReadSteps.h"
+#include "system/KPqxRenamingStrategy.h"
+
+namespace pqxsdk_2012_0 {
+
+namespace Steps = KPqxNativeReadSteps;
+
+bool KPqxReaderNative6::Read(KPqxDocument *pDocument)
+{
+    if (!pDocument) {
+        mError.SetLastErrorID(Steps::cNullDocumentCode);
+        return false;
+    }
+    const KPqxNativeReadGuard lGuard;
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    if (lScene)
+        CallPreImportPlugins(lScene);
+    const bool lResult = Read(pDocument, nullptr);
+    if (lScene)
+        CallPostImportPlugins(lScene);
+    return lResult;
+}
+
+bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
+{
+    if (!pDocument) {
+        mError.SetLastErrorID(Steps::cNullDocumentCode);
+        return false;
+    }
+    const KPqxNativeReadGuard lGuard;
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    mScene = lScene;
+    mManager->EmitPluginsEvent(KPqxEventPreImport(pDocument));
+
+    DestroyClassTemplates(mClassTemplates);
+    mObjectNameMap.clear();
+    mObjectReaderNameMap.clear();
+
+    KPqxFile *lOwn = mFile;
+    bool lOk = true;
+    if (pFile)
+        mFile = pFile;
+    else if (!mFile) {
+        mError.SetLastErrorID(eFileNotOpened);
+        lOk = false;
+    }
+    KPqxFile *lFile = mFile;
+    KPqxXRefManager *lPreviousXRef = lFile ? lFile->GetXRefManager() : nullptr;
+    if (lFile)
+        lFile->SetXRefManager(mManager->GetXRefManager());
+    if (lOk && !Steps::OpenOrRewindMainSection(*lFile, !pFile)) {
+        mError.SetLastErrorID(eFileCorrupted);
+        lOk = false;
+    }
+    if (lOk && !pFile && !Steps::CheckPassword(*lFile, mIOSettings)) {
+        mError.SetLastErrorID(eWrongPassword);
+        lOk = false;
+    }
+    // The document is emptied only for a file that can be read: a caller may retry a wrong
+    // password without losing what the document holds.
+    if (lOk) {
+        if (lScene)
+            lScene->Clear();
+        mObjectTable.Clear();
+        const KString lName = Steps::ReadDocumentName(*lFile);
+        pDocument->SetInitialName(lName.BufferConst());
+        pDocument->SetName(lName.BufferConst());
+    }
+
+    if (lOk)
+        lOk = ReadReferences(pDocument);
+    KPqxObjectTypeEntries lObjectTypes;
+    if (lOk)
+        lOk = ReadDefinitions(pDocument, lObjectTypes);
+    mSuppressProgressSteps = false;
+    if (lOk) {
+        if (lScene)
+            ReadCameraSwitcher(lScene);
+        lFile->FieldReadResetPosition();
+        lOk = ReadObjectsSection(pDocument, lObjectTypes);
+        // Connections naming the scene reach its root node.
+        Steps::RepointSceneEntry(mObjectNameMap, lScene);
+    }
+    mSuppressProgressSteps = true;
+    if (lScene && lOk)
+        MoveProducerCameras(lScene);
+    if (lOk && Steps::Option(mIOSettings, Steps::cTextureKey))
+        ResolveMediaFileNames();
+    if (lScene && lOk && Steps::Option(mIOSettings, Steps::cGlobalSettingsKey))
+        ReadVersion5Settings(lScene);
+    if (lOk)
+        ReadConnections(pDocument);
+    if (lOk && Steps::Option(mIOSettings, Steps::cAnimationKey) && mTakeInfo.GetCount() > 0)
+        lOk = ReadTakes(pDocument);
+    if (lScene && lOk) {
+        ResolveMaterialIndices(lScene, false);
+        ResolveTextureIndices(lScene);
+        FixSkeletonInheritType(lScene->GetRootNode());
+        RemapCameraSwitcherIndices(lScene);
+        RebuildTrimSurfaceRegions(lScene);
+        LinkSubdivLevels(lScene);
+        MoveShapeAnimation(lScene);
+        KPqxTextureLayerConverter(mManager).ConvertTexturesToLayerElement(lScene);
+        FixLayeredTextureAlphas(lScene);
+        KPqxRenamingStrategy().DecodeScene(lScene);
+    }
+    if (lOk) {
+        Steps::SetEmbeddedUrl(*pDocument, *mManager, Steps::FindMediaFolder(*lFile, mIOSettings));
+        StripDocumentNamePrefixes(pDocument);
+    }
+    if (pFile)
+        mFile = lOwn;
+    if (lOk)
+        mManager->EmitPluginsEvent(KPqxEventPostImport(pDocument));
+
+    mScene = nullptr;
+    if (lFile)
+        lFile->SetXRefManager(lPreviousXRef);
+    return lOk;
+}
+
+void KPqxReaderNative6::StripDocumentNamePrefixes(KPqxDocument *pDocument)
+{
+    Steps::StripDocumentNamePrefixes(pDocument);
+}
+
+} // namespace pqxsdk_2012_0

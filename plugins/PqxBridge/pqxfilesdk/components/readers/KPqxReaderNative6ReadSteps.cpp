@@ -1,0 +1,63 @@
+// The version-6 reader's section steps that read nothing yet: the read calls each in its place
+// and goes on as if the section were absent.
+#include "readers/KPqxReaderNative6.h"
+
+namespace pqxsdk_2012_0 {
+
+bool KPqxReaderNative6::ReadReferences(KPqxDocument *)
+{
+    return true;
+}
+
+void KPqxReaderNative6::ReadCameraSwitcher(KPqxScene *)
+{
+}
+
+bool KPqxReaderNative6::ReadObjectsSection(KPqxDocument *, KPqxObjectTypeEntries &)
+{
+    return true;
+}
+
+void KPqxReaderNative6::MoveProducerCameras(KPqxScene *)
+{
+}
+
+void KPqxReaderNative6::ResolveMediaFileNames()
+{
+}
+
+void KPqxReaderNative6::ReadVersion5Settings(KPqxScene *)
+{
+}
+
+bool KPqxReaderNative6::ReadConnections(KPqxDocument *)
+{
+    return true;
+}
+
+bool KPqxReaderNative6::ReadTakes(KPqxDocument *)
+{
+    return true;
+}
+
+void KPqxReaderNative6::RemapCameraSwitcherIndices(KPqxScene *)
+{
+}
+
+void KPqxReaderNative6::RebuildTrimSurfaceRegions(KPqxScene *)
+{
+}
+
+void KPqxReaderNative6::LinkSubdivLevels(KPqxScene *)
+{
+}
+
+void KPqxReaderNative6::MoveShapeAnimation(KPqxScene *)
+{
+}
+
+void KPqxReaderNative6::FixLayeredTextureAlphas(KPqxScene *)
+{
+}
+
+} // namespace pqxsdk_2012_0

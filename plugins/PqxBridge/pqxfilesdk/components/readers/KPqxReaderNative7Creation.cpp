@@ -1,0 +1,88 @@
+// The version-7 reader's creation of the object of a record: the
+// create-or-reuse member of each class, the one of a class id, the class
+// templates and the class of an object type.
+#include "readers/KPqxReaderNative7.h"
+
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxCollection.h"
+#include "core/documents/KPqxCollections.h"
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxThumbnails.h"
+#include "geometry/KPqxBindings.h"
+#include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxImplementation.h"
+#include "geometry/KPqxMesh.h"
+#include "geometry/KPqxSelectionSet.h"
+#include "geometry/KPqxSkeleton.h"
+#include "geometry/KPqxTextures.h"
+#include "readers/KPqxObjectClassLookup.h"
+#include "readers/KPqxObjectCreation.h"
+#include "scene/KPqxCache.h"
+#include "scene/KPqxCachedEffect.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxCameraStereo.h"
+#include "scene/KPqxCameraSwitcher.h"
+#include "scene/KPqxContainers.h"
+#include "scene/KPqxEnvironments.h"
+#include "scene/KPqxLight.h"
+#include "scene/KPqxLodGroup.h"
+#include "scene/KPqxMarker.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxNull.h"
+#include "scene/KPqxNurb.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxNurbsSurface.h"
+#include "scene/KPqxOpticalReference.h"
+#include "scene/KPqxPatch.h"
+#include "scene/KPqxTrimNurbsSurface.h"
+#include "scene/KPqxVertexCacheDeformer.h"
+#include "scene/KPqxVideo.h"
+
+namespace pqxsdk_2012_0 {
+
+#define KPQX_DEFINE(Name)                                                                                              \
+    KPqx##Name *KPqxReaderNative7::CreateOrReuse##Name(KPqxSdkManager *pManager, const KString &pName,                 \
+                                                       KPqxObject *pReference, const ClassTemplateMap &pTemplates,     \
+                                                       const char *pClassName)                                         \
+    {                                                                                                                  \
+        return KPqxObjectCreation::CreateOrReuse<KPqx##Name>(pManager, pName, pReference, pTemplates, pClassName);     \
+    }
+KPQX_CREATE_OR_REUSE_COMMON(KPQX_DEFINE)
+KPQX_CREATE_OR_REUSE_VERSION7(KPQX_DEFINE)
+#undef KPQX_DEFINE
+
+KPqxObject *KPqxReaderNative7::CreateOrReuseObject(KPqxSdkManager *pManager, const KString &pName,
+                                                   KPqxObject *pReference, const KPqxClassId &pClass,
+                                                   const ClassTemplateMap &pTemplates)
+{
+    return KPqxObjectCreation::CreateOrReuseObject(pManager, pName, pReference, pClass, pTemplates);
+}
+
+bool KPqxReaderNative7::ApplyClassTemplate(const ClassTemplateMap &pTemplates, KPqxObject *pObject)
+{
+    return KPqxClassTemplates::Apply(pTemplates, pObject);
+}
+
+void KPqxReaderNative7::DestroyClassTemplates(ClassTemplateMap &pTemplates)
+{
+    KPqxClassTemplates::Destroy(pTemplates);
+}
+
+bool KPqxReaderNative7::HasLocalFlags(const KPqxProperty &pProperty)
+{
+    return KPqxClassTemplates::HasLocalFlags(pProperty);
+}
+
+KPqxClassId KPqxReaderNative7::FindOrRegisterObjectClass(const char *pType, const char *pSubType,
+                                                         KPqxSdkManager &pManager)
+{
+    return KPqxObjectClassLookup::FindOrRegister(pType, pSubType, pManager, mData ? mData->mFile : nullptr,
+                                                 mClassRefusalReported);
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,68 @@
+// The version-7 reader's section steps that read nothing yet: the read calls each in its place
+// and goes on as if the section were absent.
+#include "readers/KPqxReaderNative7.h"
+
+namespace pqxsdk_2012_0 {
+
+bool KPqxReaderNative7::ReadDocuments(KPqxDocument *)
+{
+    return true;
+}
+
+bool KPqxReaderNative7::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap &)
+{
+    return true;
+}
+
+void KPqxReaderNative7::ReadCameraSwitcher(KPqxScene *)
+{
+}
+
+void KPqxReaderNative7::MoveProducerCameras(KPqxScene *)
+{
+}
+
+void KPqxReaderNative7::ResolveMediaFileNames()
+{
+}
+
+void KPqxReaderNative7::ReadVersion5Settings(KPqxScene *)
+{
+}
+
+bool KPqxReaderNative7::ReadConnections(KPqxDocument *)
+{
+    return true;
+}
+
+bool KPqxReaderNative7::ReadTakes(KPqxDocument *)
+{
+    return true;
+}
+
+void KPqxReaderNative7::SetCurveNodeKinds(KPqxScene *)
+{
+}
+
+bool KPqxReaderNative7::ReadEmbedding(KPqxDocument *)
+{
+    return true;
+}
+
+void KPqxReaderNative7::RemapCameraSwitcherIndices(KPqxScene *)
+{
+}
+
+void KPqxReaderNative7::RebuildTrimSurfaceRegions(KPqxScene *)
+{
+}
+
+void KPqxReaderNative7::ExpandShapes(KPqxScene *)
+{
+}
+
+void KPqxReaderNative7::FixLayeredTextureAlphas(KPqxScene *)
+{
+}
+
+} // namespace pqxsdk_2012_0
