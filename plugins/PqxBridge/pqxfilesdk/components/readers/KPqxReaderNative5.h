@@ -54,6 +54,15 @@ public:
     /// animatable property of the object with its value and limits. True.
     bool ReadUserProperties(KPqxObject *pObject);
 
+    // The Objects section: records by full name, read type by type in the order the object
+    // types give; each creates a new object, entered in the name map under that name.
+    /// Reads the "Objects" section of the open main section into the document. True.
+    bool ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+    /// Creates and reads the object of the record whose block is the current one; records of
+    /// types and sub-types outside the table are ignored.
+    bool ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType, const KString &pName,
+                    const KString &pFullName);
+
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
 

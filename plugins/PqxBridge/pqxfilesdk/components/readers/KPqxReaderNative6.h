@@ -18,6 +18,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxDocumentReferenceMap;
 class KPqxFile;
 class KPqxFileHeaderInfo;
 class KPqxImporter;
@@ -61,6 +62,18 @@ public:
     bool ReadProperties(KPqxObject *pObject, KPqxFile *pFile, bool pIncludeAttributeProperties);
     /// The object's flag word keeps its high 12 bits and takes the "ObjectFlags" value. True.
     bool ReadObjectFlags(KPqxObject *pObject, KPqxFile *pFile);
+
+    // The Objects section: records by full name ("Model::Cube"), read type by type in the
+    // order the object types give, and entered in the name map under that name.
+    /// Reads the "Objects" section of the open main section into the document. True.
+    bool ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes,
+                     KPqxDocumentReferenceMap *pReferences);
+    /// Creates, reads and registers the object of the record whose block is the current one.
+    bool ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType, const KString &pName,
+                    const KString &pFullName, KPqxObject *pReference, KPqxDocumentReferenceMap *pReferences);
+    /// The kind the model reader gives a "Model" record: its sub-type, or for an empty one
+    /// "CameraSwitcher" when the object is named "Camera Switcher" and "Mesh" otherwise.
+    static KString GetModelKind(const KString &pName, const KString &pSubType);
     /// The axis system and unit kept at open; false for a null output.
     bool GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit) override;
     /// A copy of the statistics read at open; false (output emptied) when none were read.
@@ -170,6 +183,16 @@ public:
     bool mClassRefusalReported = false;
 
 private:
+    /// Enters the object in the name map under the full name and connects it as a source of
+    /// the document's root property; nothing for no object.
+    void RegisterObject(KPqxObject *pObject, const KString &pFullName, KPqxDocument *pDocument);
+    /// Reads the block's properties (with the attribute switch) into the object and registers
+    /// it; nothing for no object.
+    bool ReadAndRegister(KPqxObject *pObject, const KString &pFullName, KPqxDocument *pDocument,
+                         bool pIncludeAttributeProperties = false);
+    /// The object of the class found or made for the type and sub-type; null without class.
+    KPqxObject *CreateOfRecordClass(const KString &pType, const KString &pSubType, const KString &pName,
+                                    KPqxObject *pReference);
     /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// Reads the global settings into the axis system, unit and time mode.

@@ -377,4 +377,7 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
     return ReadAndRegister(CreateOfRecordClass(pType, pSubType, pName, pReference), pId, pDocument);
 }
 
+#undef KPQX_REUSE
+#undef KPQX_REUSE_NAMED
+
 } // namespace pqxsdk_2012_0

@@ -16,6 +16,7 @@
 #include "scene/KPqxVideo.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
+#include "system/KPqxUserNotification.h"
 
 namespace pqxsdk_2012_0::test {
 namespace {
@@ -310,6 +311,25 @@ TEST_F(PqxObjects7, RowsWithTheirOwnRegistration)
         EXPECT_STREQ(lUnknown->GetRuntimeClassId().GetName(), "Foo_Bar");
         EXPECT_DOUBLE_EQ(Number(lUnknown, "Extra"), 6.0);
     }
+}
+
+TEST_F(PqxObjects7, PluginParametersReachTheHandlerThenBecomeAnObject)
+{
+    Record("PluginParameters", {int64_t(1), "PluginParameters::Nope", "3.0"}, {{"Extra", 2.0}});
+    ASSERT_NE(mManager->CreateUserNotification("", "import"), nullptr);
+    auto lReader = Open<KPqxReaderNative7>(true);
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    std::vector<KString> lTypes = Types({"PluginParameters"});
+    ASSERT_TRUE(lReader->ReadObjects(lScene, lTypes, nullptr));
+    // The handler was given name and sub-type: the plug-in is missing.
+    KPqxUserNotification *lNotification = mManager->GetUserNotification();
+    ASSERT_EQ(lNotification->GetDetailCount(6), 1);
+    const std::string lDetail = lNotification->GetDetail(6, 0);
+    EXPECT_NE(lDetail.find(" Nope version 3.0 "), std::string::npos) << lDetail;
+    KPqxObject *lObject = lReader->GetObjectById(1);
+    ASSERT_NE(lObject, nullptr);
+    EXPECT_STREQ(lObject->GetRuntimeClassId().GetName(), "PluginParameters_3.0");
+    EXPECT_DOUBLE_EQ(Number(lObject, "Extra"), 2.0);
 }
 
 TEST_F(PqxObjectsCancel, CancelStopsAfterTheRecordBeingRead)

@@ -26,7 +26,8 @@ protected:
     }
 
     /// One record of the section: the header values, then a block holding the properties
-    /// given as ("name", number) pairs, or no block at all.
+    /// given as ("name", number) pairs (in the property block of the file's version), or no
+    /// block at all.
     PqxFixtureField &Record(const char *pType, std::initializer_list<HeaderValue> pHeader,
                             std::initializer_list<std::pair<const char *, double>> pNumbers = {},
                             bool pBlock = true)
@@ -38,10 +39,14 @@ protected:
             else
                 lRecord.Long(std::get<int64_t>(lValue));
         }
-        if (pBlock) {
+        if (pBlock && mFixture.GetVersion() >= 7000) {
             PqxFixtureField &lProperties = lRecord.Field("Properties70");
             for (const auto &[lName, lNumber] : pNumbers)
                 lProperties.Field("P").String(lName).String("double").String("Number").String("").Double(lNumber);
+        } else if (pBlock) {
+            PqxFixtureField &lProperties = lRecord.Field("Properties60");
+            for (const auto &[lName, lNumber] : pNumbers)
+                lProperties.Field("Property").String(lName).String("double").String("").Double(lNumber);
         }
         return lRecord;
     }
