@@ -411,17 +411,14 @@ TEST_F(PqxNativeReaderChoice, EachGenerationGetsItsReaderByNameAndThroughAFileOb
                 EXPECT_EQ(dynamic_cast<KPqxReaderNative7 *>(lReader.get()) != nullptr, lCase.mGeneration == 7);
                 EXPECT_FALSE(lReader->IsFileOpen()) << "a new object, not the probe";
                 EXPECT_EQ(lReader->GetIOSettings(), mSettings);
-                // The chosen reader opens the file for real and reports its generation; reading
-                // the content fails plainly.
+                // The chosen reader opens the file for real, reports its generation and reads it.
                 ASSERT_TRUE(lReader->FileOpen(lPath.c_str()));
                 int lMajor = 0, lMinor = 0, lRevision = 0;
                 EXPECT_TRUE(lReader->GetVersion(lMajor, lMinor, lRevision));
                 EXPECT_EQ(lMajor * 1000 + lMinor * 100 + lRevision, lCase.mVersion);
                 EXPECT_TRUE(lReader->GetReadOptions(true));
                 KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-                EXPECT_FALSE(lReader->Read(lScene));
-                EXPECT_EQ(lReader->GetLastErrorID(), KPqxReader::eFileVersionNotSupportedYet);
-                EXPECT_STREQ(lReader->GetLastErrorString(), "File version is not supported yet");
+                EXPECT_TRUE(lReader->Read(lScene)) << lReader->GetLastErrorString();
                 lScene->Destroy();
                 EXPECT_TRUE(lReader->FileClose());
             }

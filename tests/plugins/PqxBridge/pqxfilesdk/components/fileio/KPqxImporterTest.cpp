@@ -254,10 +254,24 @@ TEST_F(PqxImporter, NestedReadsNeedAFileAndAScene)
     EXPECT_EQ(mImporter->GetLastErrorID(), 7);
     lNotAScene->Destroy();
     mImporter->GetError().ResetLastError();
-    EXPECT_TRUE(mImporter->GetImportOptionsFromFile(&lFile)) << "a nested file has no options to learn yet";
+    EXPECT_FALSE(mImporter->GetImportOptionsFromFile(&lFile)) << "a file object that holds no file";
+    EXPECT_FALSE(mImporter->ImportFromFile(mScene, &lFile));
+
+    // A nested file the caller opened is read through it.
+    const std::string lPath = mFolder.File("nested.pqx");
+    {
+        KPqxFile lWriting(true);
+        KPqxFileHeaderInfo lHeader;
+        lHeader.mFileVersion = 5800;
+        ASSERT_TRUE(lWriting.ProjectCreate(lPath.c_str(), nullptr, true, false, &lHeader));
+        ASSERT_TRUE(lWriting.ProjectClose());
+    }
+    KPqxFile lNested;
+    ASSERT_TRUE(lNested.ProjectOpenFile(lPath.c_str(), nullptr, false, false));
+    mImporter->GetError().ResetLastError();
+    EXPECT_TRUE(mImporter->GetImportOptionsFromFile(&lNested));
+    EXPECT_TRUE(mImporter->ImportFromFile(mScene, &lNested)) << mImporter->GetLastErrorString();
     EXPECT_EQ(mImporter->GetLastErrorID(), -1);
-    EXPECT_FALSE(mImporter->ImportFromFile(mScene, &lFile)) << "the nested reader reads no content yet";
-    EXPECT_EQ(mImporter->GetLastErrorID(), 7);
 }
 
 class PqxImporterThreads : public ImporterFixture
