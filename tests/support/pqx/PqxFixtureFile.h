@@ -13,7 +13,8 @@ namespace pqxsdk_2012_0::test {
 class PqxFixtureField
 {
 public:
-    using Value = std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>>;
+    using Value =
+        std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>, char>;
 
     explicit PqxFixtureField(std::string pName = std::string())
         : mName(std::move(pName))
@@ -25,6 +26,8 @@ public:
     PqxFixtureField &Double(double pValue) { return Add(pValue); }
     PqxFixtureField &Bool(bool pValue) { return Add(pValue); }
     PqxFixtureField &String(std::string pValue) { return Add(std::move(pValue)); }
+    /// A one-character value (a bare letter in text files).
+    PqxFixtureField &Char(char pValue) { return Add(pValue); }
     PqxFixtureField &Ints(std::vector<int32_t> pValues) { return Add(std::move(pValues)); }
     PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
     /// A new field in this field's block (which it then has), for filling in.

@@ -34,6 +34,9 @@ bool KPqxReaderNative5::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     }
     const KPqxNativeReadGuard lGuard;
     mObjectNameMap.clear();
+    mNodeMap.clear();
+    mLookAtNames.Clear();
+    mUpVectorNames.Clear();
 
     KPqxFile *lOwn = mFile;
     bool lOk = true;

@@ -13,11 +13,6 @@ bool KPqxReaderNative5::ReadObjectsSection(KPqxDocument *, KPqxObjectTypeEntries
     return true;
 }
 
-bool KPqxReaderNative5::ReadModelSection(KPqxScene *)
-{
-    return true;
-}
-
 bool KPqxReaderNative5::ResolveLegacyLinks(KPqxNode *)
 {
     return true;
@@ -58,11 +53,6 @@ void KPqxReaderNative5::ReadSceneGenericPersistenceIntoDocument(KPqxScene *)
 
 void KPqxReaderNative5::ReadGlobalSettingsBlocks(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative5::ReadConnections(KPqxScene *)
-{
-    return true;
 }
 
 bool KPqxReaderNative5::ReadTakes(KPqxScene *)

@@ -199,7 +199,7 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
         return true;
     case Row::Model:
         if (KPqxNode *lNode = KPQX_REUSE(Node)) {
-            ReadObjectProperties(lNode);
+            ReadModel(lNode);
             mData->mObjectTable.Add(pName.BufferConst(), lNode);
             lObject = lNode;
         }
@@ -288,7 +288,11 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
         }
         return true;
     case Row::GenericNode:
-        return ReadAndRegister(KPqxGenericNode::Create(mManager, pName.BufferConst()), pId, pDocument);
+        if (KPqxGenericNode *lNode = KPqxGenericNode::Create(mManager, pName.BufferConst())) {
+            ReadGenericNode(lNode);
+            RegisterAndConnectObject(pId, lNode, pDocument);
+        }
+        return true;
     case Row::Constraint:
         if (pSubType == "Character") {
             if (KPqxCharacter *lCharacter = KPqxCharacter::Create(pDocument, pName.BufferConst())) {
