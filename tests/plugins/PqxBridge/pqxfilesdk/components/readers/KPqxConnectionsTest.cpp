@@ -296,7 +296,8 @@ TEST(PqxConnectionKinds, ExactTwoLetterKindsWithinTheFirst31Characters)
     };
     for (const auto &[lText, lKind] : cRows)
         EXPECT_EQ(KPqxConnectionRules::KindOf(lText), lKind) << (lText ? lText : "null");
-    const std::string lLong = "OO" + std::string(40, ' ');
+    std::string lLong = "OO";
+    lLong.append(40, ' ');
     EXPECT_EQ(KPqxConnectionRules::KindOf(lLong.c_str()), Kind::eNone);
 }
 

@@ -8,6 +8,7 @@
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "animation/KPqxPropertyCurveNodeName.h"
+#include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
 #include "core/documents/KPqxScenePasses.h"
 #include "geometry/KPqxNodeAttribute.h"
@@ -284,6 +285,44 @@ TEST_F(PqxModels5, ChannelDefaultsSetThePropertiesTheyName)
                                     ExpectXyz(n->FindProperty("Lcl Rotation").Get<KPqxVector4>(ePqxDouble3), 0, 0, 0);
                                 },
                                 true);
+}
+
+TEST_F(PqxModels5, TakeModeCopiesKeyedCurvesIntoTheLayersCurveNode)
+{
+    auto lReader = Make<KPqxReaderNative5>();
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    KPqxAnimStack *lStack = KPqxAnimStack::Create(lScene, "take");
+    KPqxAnimLayer *lLayer = KPqxAnimLayer::Create(lScene, "layer");
+    lStack->AddMember(lLayer);
+    lReader->mAnimLayer = lLayer;
+    KPqxNode *lNode = KPqxNode::Create(mManager, "N");
+    lScene->GetRootNode()->AddChild(lNode);
+
+    KFCurveNode *lChannels = KFCurveNodeCreate("temp", static_cast<KFCurveNodeType *>(nullptr));
+    KFCurveNode *lTranslation = KFCurveNodeCreate("T", static_cast<KFCurveNodeType *>(nullptr));
+    lChannels->AddChild(lTranslation);
+    const std::pair<const char *, float> cAxes[] = {{"X", 1.0f}, {"Y", 2.0f}, {"Z", 3.0f}};
+    for (const auto &[lName, lValue] : cAxes) {
+        KFCurveNode *lAxis = KFCurveNodeCreate(lName, static_cast<KFCurveNodeType *>(nullptr));
+        KFCurve *lCurve = KFCurve::Create();
+        lCurve->SetDefaultValue(lValue);
+        lCurve->AppendKeyFast(KTime(100), lValue * 10.0f);
+        lAxis->SetCurve(lCurve);
+        lTranslation->AddChild(lAxis);
+    }
+    KPqxProperty lProperty = lNode->FindProperty("Lcl Translation");
+    lReader->ApplyChannelToProperty(lChannels, lProperty, false);
+    KFCurveNodeDestroy(lChannels);
+
+    ExpectXyz(lProperty.Get<KPqxVector4>(ePqxDouble3), 1, 2, 3);
+    KPqxAnimCurveNode *lCurveNode = lProperty.GetCurveNode(lLayer, false);
+    ASSERT_NE(lCurveNode, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        KPqxAnimCurve *lCurve = lCurveNode->GetCurve(i);
+        ASSERT_NE(lCurve, nullptr) << i;
+        ASSERT_NE(lCurve->GetKFCurve(), nullptr);
+        EXPECT_EQ(lCurve->GetKFCurve()->GetKeyCount(), 1) << i;
+    }
 }
 
 TEST(PqxPropertyCurveNodeName, ShortNamesForTheLocalTransform)
