@@ -62,6 +62,15 @@ void ReadShading(KPqxFile &pFile, KPqxNode &pNode)
     pFile.FieldReadEnd();
 }
 
+void ReadHiddenAsPropertyAndShading(KPqxFile &pFile, KPqxNode &pNode)
+{
+    if (pFile.FieldReadBegin("Hidden")) {
+        pFile.FieldReadString();
+        pFile.FieldReadEnd();
+    }
+    ReadShading(pFile, pNode);
+}
+
 void ReadCulling(KPqxFile &pFile, KPqxNode &pNode)
 {
     const KString lCulling = pFile.FieldReadStringField("Culling", "");

@@ -22,6 +22,9 @@ void ReadVersion(KPqxFile &pFile, KPqxNode &pNode);
 /// The shading mode: 0, then the letter of "Shading" ("W" 1, "F" 2, "Y" 3, "T" 4, "U" 5;
 /// another letter 0).
 void ReadShading(KPqxFile &pFile, KPqxNode &pNode);
+/// Reads past "Hidden" (the newer records take visibility from their properties), then the
+/// shading mode.
+void ReadHiddenAsPropertyAndShading(KPqxFile &pFile, KPqxNode &pNode);
 /// "Culling": "CullingOnCCW" 1, "CullingOnCW" 2, any other text or none 0 (exact case).
 void ReadCulling(KPqxFile &pFile, KPqxNode &pNode);
 /// "PostTargetRotation" and "UpTargetRotation", three doubles each (zero when absent).

@@ -66,11 +66,7 @@ void KPqxReaderNative6::CorrectProducerCamera(KPqxNode *)
 
 bool KPqxReaderNative6::ReadHiddenAndShading(KPqxNode *pNode)
 {
-    if (mFile->FieldReadBegin("Hidden")) {
-        mFile->FieldReadString();
-        mFile->FieldReadEnd();
-    }
-    KPqxModelFields::ReadShading(*mFile, *pNode);
+    KPqxModelFields::ReadHiddenAsPropertyAndShading(*mFile, *pNode);
     return true;
 }
 

@@ -25,13 +25,7 @@ bool KPqxReaderNative7::ReadModel(KPqxNode *pNode)
 
 bool KPqxReaderNative7::ReadHiddenAndShading(KPqxNode *pNode)
 {
-    KPqxFile &lFile = *mData->mFile;
-    // Visibility comes from the properties; the old field is read past.
-    if (lFile.FieldReadBegin("Hidden")) {
-        lFile.FieldReadString();
-        lFile.FieldReadEnd();
-    }
-    KPqxModelFields::ReadShading(lFile, *pNode);
+    KPqxModelFields::ReadHiddenAsPropertyAndShading(*mData->mFile, *pNode);
     return true;
 }
 
