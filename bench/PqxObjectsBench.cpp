@@ -125,8 +125,10 @@ double CreatePlain(KPqxSdkManager &pManager, const std::vector<KPqxClassId> &pCl
         std::string lName = "O";
         lName.append(std::to_string(i));
         KPqxObject *lObject = pManager.CreateObject(pClasses[size_t(i % kTypes)], lName.c_str());
-        KPqxProperty::CreateOnObject(lObject, DTNumber, "A").Set(double(i), ePqxDouble);
-        KPqxProperty::CreateOnObject(lObject, DTNumber, "B").Set(double(i) * 0.5, ePqxDouble);
+        const double lA = double(i);
+        const double lB = double(i) * 0.5;
+        KPqxProperty::CreateOnObject(lObject, DTNumber, "A").Set(&lA, ePqxDouble);
+        KPqxProperty::CreateOnObject(lObject, DTNumber, "B").Set(&lB, ePqxDouble);
         pIds.emplace(int64_t(i) + 1000, lObject);
         pObjects.push_back(lObject);
     }

@@ -4,6 +4,8 @@
 // versions the container does not write). Fixtures are made at test time, never checked in.
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,9 +41,11 @@ public:
     bool HasBlock() const { return mHasBlock; }
 
 private:
-    PqxFixtureField &Add(Value pValue)
+    /// Built in place: moving a whole temporary value makes some compilers warn falsely.
+    template <typename T>
+    PqxFixtureField &Add(T &&pValue)
     {
-        mValues.push_back(std::move(pValue));
+        mValues.emplace_back(std::in_place_type<std::decay_t<T>>, std::forward<T>(pValue));
         return *this;
     }
 
