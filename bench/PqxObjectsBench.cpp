@@ -125,7 +125,8 @@ double CreatePlain(KPqxSdkManager &pManager, const std::vector<KPqxClassId> &pCl
         std::string lName = "O";
         lName.append(std::to_string(i));
         KPqxObject *lObject = pManager.CreateObject(pClasses[size_t(i % kTypes)], lName.c_str());
-        const double lA = double(i), lB = double(i) * 0.5;
+        const double lA = double(i);
+        const double lB = double(i) * 0.5;
         KPqxProperty::CreateOnObject(lObject, DTNumber, "A").Set(&lA, ePqxDouble);
         KPqxProperty::CreateOnObject(lObject, DTNumber, "B").Set(&lB, ePqxDouble);
         pIds.emplace(int64_t(i) + 1000, lObject);

@@ -27,6 +27,7 @@ void WriteField(KPqxFile &pFile, const PqxFixtureField &pField)
                              [&](double v) { pFile.FieldWriteDouble(v); },
                              [&](bool v) { pFile.FieldWriteBool(v); },
                              [&](const std::string &v) { pFile.FieldWriteString(v.c_str()); },
+                             [&](char v) { pFile.FieldWriteCharacter(v); },
                              [&](const std::vector<int32_t> &v) { pFile.FieldWriteIntArray(int(v.size()), v.data()); },
                              [&](const std::vector<double> &v) {
                                  pFile.FieldWriteDoubleArray(int(v.size()), v.data());
@@ -72,6 +73,7 @@ void EmitField(std::string &pOut, const PqxFixtureField &pField, int pDepth)
                              [&](double v) { pOut += Number(v); },
                              [&](bool v) { pOut += v ? "T" : "F"; },
                              [&](const std::string &v) { pOut += Quoted(v); },
+                             [&](char v) { pOut += v; },
                              [&](const auto &v) {
                                  pOut += '*';
                                  pOut += std::to_string(v.size());

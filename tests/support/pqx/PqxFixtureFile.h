@@ -4,6 +4,8 @@
 // versions the container does not write). Fixtures are made at test time, never checked in.
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -13,7 +15,8 @@ namespace pqxsdk_2012_0::test {
 class PqxFixtureField
 {
 public:
-    using Value = std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>>;
+    using Value =
+        std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>, char>;
 
     explicit PqxFixtureField(std::string pName = std::string())
         : mName(std::move(pName))
@@ -25,6 +28,8 @@ public:
     PqxFixtureField &Double(double pValue) { return Add(pValue); }
     PqxFixtureField &Bool(bool pValue) { return Add(pValue); }
     PqxFixtureField &String(std::string pValue) { return Add(std::move(pValue)); }
+    /// A one-character value (a bare letter in text files).
+    PqxFixtureField &Char(char pValue) { return Add(pValue); }
     PqxFixtureField &Ints(std::vector<int32_t> pValues) { return Add(std::move(pValues)); }
     PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
     /// A new field in this field's block (which it then has), for filling in.
@@ -36,9 +41,11 @@ public:
     bool HasBlock() const { return mHasBlock; }
 
 private:
-    PqxFixtureField &Add(Value pValue)
+    /// Built in place: moving a whole temporary value makes some compilers warn falsely.
+    template <typename T>
+    PqxFixtureField &Add(T &&pValue)
     {
-        mValues.push_back(std::move(pValue));
+        mValues.emplace_back(std::in_place_type<std::decay_t<T>>, std::forward<T>(pValue));
         return *this;
     }
 

@@ -12,7 +12,10 @@
 
 namespace pqxsdk_2012_0 {
 
+class KFCurveNode;
 class KPqxAnimLayer;
+class KPqxCharacterLink;
+class KPqxProperty;
 class KPqxNode;
 class KPqxFile;
 class KPqxImporter;
@@ -65,6 +68,37 @@ public:
 
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
+
+    // Model records. Each reads the current record's block and answers true.
+    /// "Version", visibility and shading, culling, targets, children, the node attribute, then
+    /// the "Limits" and "Pivots" blocks (layout before version 6) or the "Properties" block
+    /// with its pivots and limits, "MultiLayer", "MultiTake" and the channel defaults.
+    bool ReadModel(KPqxNode *pNode);
+    /// Visible with "Show" on unless "Hidden" is "True" (any case); then the shading mode.
+    bool ReadHiddenAndShading(KPqxNode *pNode);
+    bool ReadCulling(KPqxNode *pNode);
+    /// The look-at and up-vector model names (paired with the node for later) and the target
+    /// rotations.
+    bool ReadTargets(KPqxNode *pNode);
+    /// The "Children" names, prefix stripped, up to the first empty one.
+    bool ReadChildren(KPqxNode *pNode);
+    /// The node attribute of the "Type" field: none is made yet.
+    bool ReadNodeAttribute(KPqxNode *pNode);
+    /// The legacy "Limits" block into the node's limits and source pivot set.
+    bool ReadLimits(KPqxNode *pNode);
+    /// The legacy "Pivots" block: "Package" into the source set, "File" into the destination.
+    bool ReadPivots(KPqxNode *pNode);
+    /// The record's "Channel" fields read into a temporary curve node whose defaults become
+    /// the node's property values.
+    bool ReadModelChannelDefaults(KPqxNode *pNode);
+    /// The "Channel" fields of a take's object record applied to its properties, keys copied
+    /// into the curve nodes of the current animation layer.
+    void ApplyChannelsToObject(KPqxFile *pFile, KPqxObject *pObject);
+    /// The channel of the property's name in the temporary node sets the property's value (and
+    /// outside model mode copies keyed curves into the property's curve node).
+    void ApplyChannelToProperty(KFCurveNode *pChannels, KPqxProperty &pProperty, bool pModelMode);
+    /// The "ROTATIONSPACE" block of a character link record.
+    void ReadRotationSpace(KPqxCharacterLink &pLink);
 
     // Read options and the top-level read.
     /// Rewinds the open section and sets the password and template flags and the model,
@@ -121,6 +155,11 @@ public:
     KPqxNameTable mObjectTable{true, 20};
     KPqxNameTable mObjectReaderTables[3]{KPqxNameTable(true, 20), KPqxNameTable(true, 20), KPqxNameTable(true, 20)};
     KPqxNameMap mObjectNameMap;
+    /// Nodes of the legacy model section by name.
+    KPqxNameMap mNodeMap;
+    /// (target name, node) pairs of "LookAtModel" and "UpVectorModel", resolved after the models.
+    KPqxNameTable mLookAtNames{true, 20};
+    KPqxNameTable mUpVectorNames{true, 20};
     KPqxArray<KPqxTakeInfo *> mTakeInfo;
     KPqxDocumentInfo *mSceneInfo = nullptr;
     /// The animation layer of the take being read.

@@ -84,9 +84,16 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
     }
     if (pType == "Model") {
         KPqxNode *lNode = KPqxNode::Create(mManager, lName);
-        if (lNode)
-            mObjectTable.Add(lName, lNode);
-        return lConnectReadAndName(lNode);
+        if (!lNode)
+            return true;
+        mObjectTable.Add(lName, lNode);
+        if (pDocument)
+            pDocument->GetRootProperty().ConnectSrcObject(lNode);
+        // The model record reads the property block itself.
+        ReadModel(lNode);
+        ReadUserProperties(lNode);
+        mObjectNameMap.Insert(pFullName.BufferConst(), lNode);
+        return true;
     }
     if (pType == "Material")
         return lConnectReadAndName(KPqxSurfacePhong::Create(mManager, lName));

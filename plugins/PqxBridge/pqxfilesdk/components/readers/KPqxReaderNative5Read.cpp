@@ -34,6 +34,9 @@ bool KPqxReaderNative5::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     }
     const KPqxNativeReadGuard lGuard;
     mObjectNameMap.clear();
+    mNodeMap.clear();
+    mLookAtNames.Clear();
+    mUpVectorNames.Clear();
 
     const KPqxNativeReadFrame lFrame(*this, mFile, pFile, false);
     // The layout is recorded once the section is open, also for a password that does not match.

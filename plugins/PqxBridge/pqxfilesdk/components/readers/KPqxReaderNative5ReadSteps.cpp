@@ -8,11 +8,6 @@ void KPqxReaderNative5::ReadCameraSwitcher(KPqxScene *)
 {
 }
 
-bool KPqxReaderNative5::ReadModelSection(KPqxScene *)
-{
-    return true;
-}
-
 bool KPqxReaderNative5::ResolveLegacyLinks(KPqxNode *)
 {
     return true;
@@ -53,11 +48,6 @@ void KPqxReaderNative5::ReadSceneGenericPersistenceIntoDocument(KPqxScene *)
 
 void KPqxReaderNative5::ReadGlobalSettingsBlocks(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative5::ReadConnections(KPqxScene *)
-{
-    return true;
 }
 
 bool KPqxReaderNative5::ReadTakes(KPqxScene *)

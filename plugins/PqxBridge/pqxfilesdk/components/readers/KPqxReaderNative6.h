@@ -19,7 +19,10 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxDocumentReferenceMap;
+class KPqxCharacterLink;
+class KPqxDocumentReferenceMap;
 class KPqxFile;
+class KPqxNode;
 class KPqxFileHeaderInfo;
 class KPqxImporter;
 class KPqxProperty;
@@ -71,6 +74,29 @@ public:
     /// The kind the model reader gives a "Model" record: its sub-type, or for an empty one
     /// "CameraSwitcher" when the object is named "Camera Switcher" and "Mesh" otherwise.
     static KString GetModelKind(const KString &pName, const KString &pSubType);
+
+    // Model records. Each reads the current record's block and answers true.
+    /// The version-7 fields, then the node attribute of the kind, the property block (holding
+    /// the attribute's properties too), the pivots and limits of the properties, "MultiLayer",
+    /// "MultiTake", and the attribute's values copied from the node's properties.
+    bool ReadModel(KPqxNode *pNode, const KString &pTypeKeyword, KPqxDocumentReferenceMap *pReferences);
+    /// Finds, reuses or creates the model's node attribute and says whether its properties
+    /// are read with the model's: no attribute is made yet, and the switch is off.
+    bool ReadModelNodeAttribute(KPqxNode *pNode, const KString &pTypeKeyword, KPqxDocumentReferenceMap *pReferences,
+                                bool &outIncludeAttributeProperties);
+    /// Each property of the node's attribute takes the value of the node's property of the same
+    /// name and data type, when there is one.
+    static void CopyAttributePropertiesFromNode(KPqxNode *pNode);
+    /// The precomputed content of a stereo camera in a binary file: nothing is read yet.
+    void ReadStereoCameraContent(KPqxNode *pNode);
+    /// The correction of the producer cameras' model records: nothing is changed yet.
+    void CorrectProducerCamera(KPqxNode *pNode);
+    /// Reads past "Hidden" (visibility is a property) and sets the shading mode.
+    bool ReadHiddenAndShading(KPqxNode *pNode);
+    bool ReadCulling(KPqxNode *pNode);
+    bool ReadTargetRotations(KPqxNode *pNode);
+    /// The "ROTATIONSPACE" block of a character link record.
+    void ReadRotationSpace(KPqxCharacterLink &pLink);
     /// The axis system and unit kept at open; false for a null output.
     bool GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit) override;
     /// A copy of the statistics read at open; false (output emptied) when none were read.
@@ -111,6 +137,10 @@ public:
     void ResolveMediaFileNames();
     void ReadVersion5Settings(KPqxScene *pScene);
     bool ReadConnections(KPqxDocument *pDocument);
+    /// The destination rule of "OO", "OD" and the camera texture properties: a node receiving a
+    /// deformer or weighted map, or a texture while it has a light or camera, gives way to its
+    /// first attribute (null when it has none).
+    static void RetargetConnection(KPqxObject *pSource, KPqxObject *&pDestination);
     bool ReadTakes(KPqxDocument *pDocument);
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
     void RebuildTrimSurfaceRegions(KPqxScene *pScene);

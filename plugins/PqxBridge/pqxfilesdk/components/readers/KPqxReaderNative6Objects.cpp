@@ -111,7 +111,6 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
                                    const KString &pName, const KString &pFullName, KPqxObject *pReference,
                                    KPqxDocumentReferenceMap *pReferences)
 {
-    (void)pReferences;
     if (!mFile)
         return true;
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
@@ -131,7 +130,7 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
     if (pType == "Model") {
         // The model reader takes the kind `GetModelKind` gives.
         if (KPqxNode *lNode = KPQX_REUSE(Node)) {
-            ReadObjectProperties(lNode);
+            ReadModel(lNode, GetModelKind(pName, pSubType), pReferences);
             mObjectTable.Add(lName, lNode);
             RegisterObject(lNode, pFullName, pDocument);
         }

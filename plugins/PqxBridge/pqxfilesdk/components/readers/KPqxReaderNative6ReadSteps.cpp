@@ -25,11 +25,6 @@ void KPqxReaderNative6::ReadVersion5Settings(KPqxScene *)
 {
 }
 
-bool KPqxReaderNative6::ReadConnections(KPqxDocument *)
-{
-    return true;
-}
-
 bool KPqxReaderNative6::ReadTakes(KPqxDocument *)
 {
     return true;

@@ -16,6 +16,9 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxBlobBuilder;
+class KPqxCharacterLink;
+class KPqxGenericNode;
+class KPqxNode;
 class KPqxDocumentReferenceMap;
 class KPqxObject;
 class KPqxScene;
@@ -116,6 +119,12 @@ public:
     /// The object registered under the id; id 0 gives the scene's root node when a scene is
     /// given. Null when none.
     KPqxObject *GetObjectById(int64_t pId, KPqxScene *pScene = nullptr) const;
+    /// Connects a resolved record of the "Connections" section: the source object or property
+    /// to the destination property, or to the destination's root property when none is named;
+    /// nothing when the destination already holds it (a layered texture takes a texture more
+    /// than once) or when a node would become its own ancestor.
+    void Connect(KPqxObject *pSource, const KPqxProperty *pSourceProperty, KPqxObject *pDestination,
+                 KPqxProperty *pDestinationProperty);
 
     /// The "Properties70" block of the current record into the object's properties: each "P"
     /// record finds or creates its property, sets its flags and reads its value. True, also
@@ -126,6 +135,19 @@ public:
     /// The blob value of the current "P" record into the builder; false (errors recorded in
     /// the file and in the reader) when it cannot be decoded.
     bool ReadBinaryData(KPqxBlobBuilder &pBuilder);
+
+    // Model records. Each reads the current record's block and answers true.
+    /// "Version", visibility and shading, culling, target rotations, the property block (its
+    /// pivots and limits copied into the node's source set), "MultiLayer" and "MultiTake".
+    bool ReadModel(KPqxNode *pNode);
+    /// Reads past "Hidden" (visibility is a property) and sets the shading mode.
+    bool ReadHiddenAndShading(KPqxNode *pNode);
+    bool ReadCulling(KPqxNode *pNode);
+    bool ReadTargetRotations(KPqxNode *pNode);
+    /// The "ROTATIONSPACE" block of a character link record.
+    void ReadRotationSpace(KPqxCharacterLink &pLink);
+    /// "Version" (dropped), then the property block and object flags.
+    bool ReadGenericNode(KPqxGenericNode *pNode);
 
     // Definitions: statistics at open, the object-type list and the class templates of a read.
     /// The "ObjectType" counts of the "Definitions" section into the statistics, which are

@@ -194,7 +194,7 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
         return true;
     case Row::Model:
         if (KPqxNode *lNode = KPQX_REUSE(Node)) {
-            ReadObjectProperties(lNode);
+            ReadModel(lNode);
             mData->mObjectTable.Add(pName.BufferConst(), lNode);
             lObject = lNode;
         }
@@ -283,7 +283,11 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
         }
         return true;
     case Row::GenericNode:
-        return ReadAndRegister(KPqxGenericNode::Create(mManager, pName.BufferConst()), pId, pDocument);
+        if (KPqxGenericNode *lNode = KPqxGenericNode::Create(mManager, pName.BufferConst())) {
+            ReadGenericNode(lNode);
+            RegisterAndConnectObject(pId, lNode, pDocument);
+        }
+        return true;
     case Row::Constraint:
         if (pSubType == "Character") {
             if (KPqxCharacter *lCharacter = KPqxCharacter::Create(pDocument, pName.BufferConst())) {

@@ -30,11 +30,6 @@ void KPqxReaderNative7::ReadVersion5Settings(KPqxScene *)
 {
 }
 
-bool KPqxReaderNative7::ReadConnections(KPqxDocument *)
-{
-    return true;
-}
-
 bool KPqxReaderNative7::ReadTakes(KPqxDocument *)
 {
     return true;

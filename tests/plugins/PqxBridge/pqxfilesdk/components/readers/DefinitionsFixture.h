@@ -6,6 +6,7 @@
 #include "ReaderFixture.h"
 
 #include "fileio/KPqxFile.h"
+#include "readers/KPqxStatistics.h"
 #include "support/pqx/PqxDefinitionsFile.h"
 
 namespace pqxsdk_2012_0::test {
