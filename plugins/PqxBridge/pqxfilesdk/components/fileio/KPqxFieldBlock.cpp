@@ -258,9 +258,14 @@ bool KPqxFieldBlock::FillAsciiText()
         int64_t s = mStream->Tell();
         if (!mStream->ReadString(lLine, sizeof lLine))
             return true;
-        size_t lLength = std::strlen(lLine);
+        // Most lines hold no quote, brace or marker introducer: found in one scan, which also
+        // gives the length.
+        const size_t lPlain = std::strcspn(lLine, "\x01\"{}");
+        const bool lSpecial = lLine[lPlain] != 0;
+        size_t lLength = lSpecial ? lPlain + std::strlen(lLine + lPlain) : lPlain;
         // Markers are introduced by a byte the file itself can never supply.
-        std::replace(lLine, lLine + lLength, kPqxMarkerIntroducer, ' ');
+        if (lSpecial)
+            std::replace(lLine + lPlain, lLine + lLength, kPqxMarkerIntroducer, ' ');
         size_t lFirst = 0;
         while (lFirst < lLength && PqxBlockIsSpace(lLine[lFirst]))
             ++lFirst;
@@ -270,6 +275,13 @@ bool KPqxFieldBlock::FillAsciiText()
         lLength -= lFirst;
         if (lLength == 0 || lText[0] == ';')
             continue;
+        if (!lSpecial) {
+            if (lDepth == 0 && !AppendPiece(lText, lLength, lIndented)) {
+                mComplete = true;
+                return false;
+            }
+            continue;
+        }
         // The braces outside quoted text, in text order; quotes pair up in order, and a last
         // quote without a partner quotes nothing.
         const size_t lQuotes = size_t(std::count(lText, lText + lLength, '"'));
@@ -334,7 +346,7 @@ bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
         while (p < lLength && lText[p] != '@')
             ++p;
         outToken.mKind = TokenKind::eMarker;
-        outToken.mText.assign(lText + lStart, p - lStart);
+        outToken.mText = std::string_view(lText + lStart, p - lStart);
         mPosition = uint32_t(std::min(p + 1, lLength));
         pPrevious = outToken.mKind;
         return true;
@@ -383,15 +395,16 @@ bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
     }
     const size_t lEnd = lCut != std::string::npos ? lCut : p;
     outToken.mKind = lKind;
-    outToken.mText.assign(lText + lStart, lEnd > lStart ? lEnd - lStart : 0);
+    outToken.mText = std::string_view(lText + lStart, lEnd > lStart ? lEnd - lStart : 0);
     // Past the ending character; an introducer starts the next token instead.
     mPosition = uint32_t(p < lLength && lText[p] != kPqxMarkerIntroducer ? p + 1 : std::max(p, size_t(mPosition) + 1));
     pPrevious = lKind;
     return true;
 }
 
-uint32_t KPqxFieldBlock::MarkerPosition(const std::string &pText) const
+uint32_t KPqxFieldBlock::MarkerPosition(std::string_view pView) const
 {
+    const std::string pText(pView);
     char *lEnd = nullptr;
     const long long lPosition = std::strtoll(pText.c_str(), &lEnd, 10);
     const bool lValid = lEnd && *lEnd == 0 && lPosition > int64_t(mBlockStart) && uint64_t(lPosition) <= mFileEnd &&
@@ -408,6 +421,7 @@ bool KPqxFieldBlock::ParseAscii()
     mComplete = false;
     ClearText();
     std::string lName;
+    std::string lUnescaped;
     KPqxFieldInstances *lField = nullptr;
     TokenKind lPrevious = TokenKind::eValue;
     try {
@@ -421,12 +435,20 @@ bool KPqxFieldBlock::ParseAscii()
                     lField = GetField(lName.c_str());
                 if (!lField)
                     return false;
-                PqxBlockUnescape(lToken.mText);
-                if (!lField->GetLastAdded()->mValues.AddToken(lToken.mText.c_str()))
+                if (lToken.mText.find('&') != std::string_view::npos) {
+                    lUnescaped.assign(lToken.mText);
+                    PqxBlockUnescape(lUnescaped);
+                    lToken.mText = lUnescaped;
+                }
+                if (mValueSink && mFields.GetCount() == 1 && lField->GetCount() == 1) {
+                    if (!mValueSink->Value(lToken.mText))
+                        return false;
+                } else if (!lField->GetLastAdded()->mValues.AddToken(lToken.mText.data(), lToken.mText.size())) {
                     return false;
+                }
                 break;
             case TokenKind::eName:
-                lName = lToken.mText;
+                lName.assign(lToken.mText);
                 lField = GetField(lName.c_str());
                 if (!lField)
                     return false;
@@ -486,7 +508,7 @@ bool KPqxFieldBlock::FindSection(const char *pName, uint32_t &outAfter)
             if (lToken.mKind == TokenKind::eName) {
                 if (lNamed)
                     break;
-                lFirst = lToken.mText;
+                lFirst.assign(lToken.mText);
                 lNamed = true;
             } else if (lToken.mKind == TokenKind::eMarker) {
                 const uint32_t lPosition = MarkerPosition(lToken.mText);

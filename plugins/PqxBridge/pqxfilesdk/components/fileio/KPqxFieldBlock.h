@@ -17,12 +17,23 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
 class KPqxFieldInstances;
 class KPqxStream;
+
+/// Takes the values of a text block's first instance while that is the block's only one, in
+/// place of the instance: an array's elements are converted as they are read.
+class KPqxTextValueSink
+{
+public:
+    virtual ~KPqxTextValueSink() = default;
+    /// One value, escapes undone; false when memory runs out.
+    virtual bool Value(std::string_view pText) = 0;
+};
 
 class KPqxFieldBlock
 {
@@ -78,6 +89,10 @@ public:
     KPqxFieldBlock *GetParent() const { return mParent; }
     void SetParent(KPqxFieldBlock *pParent) { mParent = pParent; }
 
+    /// Text: the sink that takes the values of the first instance (see `KPqxTextValueSink`);
+    /// null, the default, keeps them in the instance.
+    void SetValueSink(KPqxTextValueSink *pSink) { mValueSink = pSink; }
+
     KPqxStream *GetStream() const { return mStream; }
     uint32_t GetBlockStart() const { return mBlockStart; }
     /// Binary: the position after the block's null record once it was read; 0 before.
@@ -95,7 +110,8 @@ private:
     struct Token
     {
         TokenKind mKind = TokenKind::eValue;
-        std::string mText;
+        /// The token's text in the block text, valid until the next token is read.
+        std::string_view mText;
         bool mQuoted = false;
     };
     /// A nested binary block and the end of its record.
@@ -115,7 +131,7 @@ private:
     void ClearText();
     /// The position a marker's text gives: 0 unless it is a decimal position after the block's
     /// start and inside the file.
-    uint32_t MarkerPosition(const std::string &pText) const;
+    uint32_t MarkerPosition(std::string_view pText) const;
 
     int mCurrentField = 0;
     KPqxNameTable mFields;
@@ -135,6 +151,7 @@ private:
     std::vector<NestedRange> mNested;
     KPqxFieldBlock *mChild = nullptr;
     KPqxFieldBlock *mParent = nullptr;
+    KPqxTextValueSink *mValueSink = nullptr;
 };
 
 } // namespace pqxsdk_2012_0

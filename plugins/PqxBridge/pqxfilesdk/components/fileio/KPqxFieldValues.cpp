@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -130,11 +131,42 @@ void PqxFieldCopySwapped(unsigned char *outData, const unsigned char *pData, siz
     }
 }
 
-/// `atof` of the "C" locale.
-double PqxFieldTextDouble(const char *pText)
+/// `atof` of the "C" locale. A plain decimal number that fills the text is read by
+/// `from_chars`, which rounds as `strtod` does; everything else goes to `strtod`.
+double PqxFieldTextDouble(const char *pText, size_t pSize)
 {
+    const char *lDigit = pText + (pSize > 0 && pText[0] == '-' ? 1 : 0);
+    if (lDigit < pText + pSize && *lDigit >= '0' && *lDigit <= '9') {
+        double lValue = 0.0;
+        const auto lResult = std::from_chars(pText, pText + pSize, lValue);
+        if (lResult.ec == std::errc() && lResult.ptr == pText + pSize)
+            return lValue;
+    }
     const locale_t lLocale = PqxFieldCLocale();
     return lLocale ? strtod_l(pText, nullptr, lLocale) : std::strtod(pText, nullptr);
+}
+
+double PqxFieldTextDouble(const char *pText)
+{
+    return PqxFieldTextDouble(pText, std::strlen(pText));
+}
+
+/// The bits `strtol`, `strtoul`, `strtoll` and `strtoull` all answer for an optional minus and
+/// up to 18 digits filling the text; false for any other text.
+bool PqxFieldTextBits(const char *pText, size_t pSize, uint64_t &outBits)
+{
+    const bool lNegative = pSize > 0 && pText[0] == '-';
+    const size_t lDigits = pSize - (lNegative ? 1 : 0);
+    if (lDigits == 0 || lDigits > 18)
+        return false;
+    uint64_t lValue = 0;
+    for (const char *p = pText + (lNegative ? 1 : 0); p < pText + pSize; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        lValue = lValue * 10 + uint64_t(*p - '0');
+    }
+    outBits = lNegative ? 0 - lValue : lValue;
+    return true;
 }
 
 /// The double as a float, out-of-range values becoming infinities as IEEE conversion gives.
@@ -155,10 +187,34 @@ double PqxFieldFlushDouble(double pValue)
     return pValue != 0.0 && std::logb(pValue) < -1021.0 ? 0.0 : pValue;
 }
 
-/// One text token as an element of the type, as the value readers convert it.
-void PqxFieldConvertToken(KPqxArrayElement pElement, const char *pText, unsigned char *outElement)
+/// One text token of the size as an element of the type, as the value readers convert it.
+void PqxFieldConvertToken(KPqxArrayElement pElement, const char *pText, size_t pSize, unsigned char *outElement)
 {
     auto lStore = [outElement](auto pValue) { std::memcpy(outElement, &pValue, sizeof pValue); };
+    uint64_t lBits = 0;
+    if (pElement != KPqxArrayElement::eFloat && pElement != KPqxArrayElement::eDouble &&
+        PqxFieldTextBits(pText, pSize, lBits)) {
+        switch (pElement) {
+        case KPqxArrayElement::eBool:
+            lStore(uint8_t(lBits != 0 ? 1 : 0));
+            return;
+        case KPqxArrayElement::eUnsignedLong:
+        case KPqxArrayElement::eLong:
+            lStore(lBits);
+            return;
+        case KPqxArrayElement::eUnsignedInt:
+        case KPqxArrayElement::eInt:
+            lStore(uint32_t(lBits));
+            return;
+        case KPqxArrayElement::eShort:
+        case KPqxArrayElement::eUnsignedShort:
+            lStore(uint16_t(lBits));
+            return;
+        default:
+            lStore(uint8_t(lBits));
+            return;
+        }
+    }
     switch (pElement) {
     case KPqxArrayElement::eUnsignedInt:
         lStore(uint32_t(std::strtoul(pText, nullptr, 10)));
@@ -186,10 +242,10 @@ void PqxFieldConvertToken(KPqxArrayElement pElement, const char *pText, unsigned
         lStore(uint8_t(std::strtol(pText, nullptr, 10)));
         break;
     case KPqxArrayElement::eFloat:
-        lStore(PqxFieldFlushFloat(PqxFieldNarrow(PqxFieldTextDouble(pText))));
+        lStore(PqxFieldFlushFloat(PqxFieldNarrow(PqxFieldTextDouble(pText, pSize))));
         break;
     case KPqxArrayElement::eDouble:
-        lStore(PqxFieldFlushDouble(PqxFieldTextDouble(pText)));
+        lStore(PqxFieldFlushDouble(PqxFieldTextDouble(pText, pSize)));
         break;
     }
 }
@@ -229,10 +285,10 @@ KPqxFieldValues::~KPqxFieldValues()
 void KPqxFieldValues::SetNestedBlock(uint32_t pPosition, bool pAfterToken)
 {
     mNestedBlock = pPosition;
-    if (!pAfterToken || mList || mTokens.empty() || mTokens.back()[0] != '*')
+    if (!pAfterToken || mList || mTokenStarts.empty() || mTokenText[mTokenStarts.back()] != '*')
         return;
     try {
-        mArrayBlocks.emplace_back(int(mTokens.size()) - 1, pPosition);
+        mArrayBlocks.emplace_back(int(mTokenStarts.size()) - 1, pPosition);
     } catch (...) {
         // Out of memory: the array reads as empty.
     }
@@ -289,10 +345,25 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
 
 bool KPqxFieldValues::AddToken(const char *pText)
 {
+    return AddToken(pText, pText ? std::strlen(pText) : 0);
+}
+
+bool KPqxFieldValues::AddToken(const char *pText, size_t pSize)
+{
     if (mList)
         return true;
+    if (const void *lZero = pSize ? std::memchr(pText, 0, pSize) : nullptr)
+        pSize = size_t(static_cast<const char *>(lZero) - pText);
     try {
-        mTokens.emplace_back(pText ? pText : "");
+        mTokenStarts.push_back(mTokenText.size());
+        try {
+            mTokenText.insert(mTokenText.end(), pText, pText + pSize);
+            mTokenText.push_back(0);
+        } catch (...) {
+            mTokenText.resize(mTokenStarts.back());
+            mTokenStarts.pop_back();
+            throw;
+        }
     } catch (...) {
         return false;
     }
@@ -301,7 +372,7 @@ bool KPqxFieldValues::AddToken(const char *pText)
 
 int KPqxFieldValues::GetValueCount() const
 {
-    return mList ? mValueCount : int(mTokens.size());
+    return mList ? mValueCount : int(mTokenStarts.size());
 }
 
 const unsigned char *KPqxFieldValues::Payload(int pIndex, size_t pSize) const
@@ -314,7 +385,8 @@ const unsigned char *KPqxFieldValues::Payload(int pIndex, size_t pSize) const
 
 const char *KPqxFieldValues::Token(int pIndex) const
 {
-    return !mList && pIndex >= 0 && pIndex < int(mTokens.size()) ? mTokens[size_t(pIndex)].c_str() : nullptr;
+    return !mList && pIndex >= 0 && pIndex < int(mTokenStarts.size()) ? mTokenText.data() + mTokenStarts[size_t(pIndex)]
+                                                                         : nullptr;
 }
 
 unsigned char *KPqxFieldValues::NewScratch(size_t pSize)
@@ -598,18 +670,58 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
     if (!lStream)
         return nullptr;
     const int64_t lPosition = lStream->Tell();
-    unsigned char *lOut = nullptr;
+    // The elements are converted as the nested block is read; the buffer grows with them, so
+    // that a large count in front of a small block takes no memory.
+    class ElementSink : public KPqxTextValueSink
     {
+    public:
+        ElementSink(KPqxArrayElement pElement, int64_t pCount)
+            : mElement(pElement)
+            , mSize(size_t(KPqxArrayElementSize(pElement)))
+            , mCount(pCount)
+        {
+        }
+        ~ElementSink() override { KPqxMemFree(mData); }
+        bool Value(std::string_view pText) override
+        {
+            if (mSeen++ >= mCount)
+                return true;
+            if (size_t(mSeen) > mCapacity) {
+                const size_t lCapacity = std::min<size_t>(std::max<size_t>(mCapacity * 2, 4096), size_t(mCount));
+                auto *lData = static_cast<unsigned char *>(KPqxMemRealloc(mData, lCapacity * mSize));
+                if (!lData)
+                    return false;
+                mData = lData;
+                mCapacity = lCapacity;
+            }
+            // The converters read a zero-terminated text.
+            mText.assign(pText.data(), pText.size());
+            PqxFieldConvertToken(mElement, mText.c_str(), mText.size(), mData + size_t(mSeen - 1) * mSize);
+            return true;
+        }
+        KPqxArrayElement mElement;
+        size_t mSize;
+        int64_t mCount;
+        int64_t mSeen = 0;
+        size_t mCapacity = 0;
+        unsigned char *mData = nullptr;
+        std::string mText;
+    };
+    unsigned char *lOut = nullptr;
+    try {
+        ElementSink lSink(pElement, lCount);
         KPqxFieldBlock lElements(lStream, lBlock->second, false, pContext->IsBigEndian());
+        lElements.SetValueSink(&lSink);
         const bool lParsed = lElements.Parse();
         KPqxFieldInstances *lField = lParsed && lElements.GetFieldCount() == 1 ? lElements.GetFieldByIndex(0) : nullptr;
         KPqxFieldInstance *lInstance = lField && lField->GetCount() == 1 ? lField->GetInstance(0) : nullptr;
-        if (lInstance && lInstance->mValues.GetValueCount() == lCount) {
-            const int lSize = KPqxArrayElementSize(pElement);
-            lOut = NewArrayBuffer(size_t(lCount) * size_t(lSize));
-            for (long i = 0; lOut && i < lCount; ++i)
-                PqxFieldConvertToken(pElement, lInstance->mValues.Token(int(i)), lOut + size_t(i) * size_t(lSize));
+        if (lInstance && lSink.mSeen == lCount) {
+            KPqxMemFree(mPendingArray);
+            mPendingArray = lOut = lSink.mData;
+            lSink.mData = nullptr;
         }
+    } catch (...) {
+        lOut = nullptr;
     }
     lStream->SetPosition(lPosition);
     if (lOut)

@@ -59,6 +59,8 @@ public:
     /// Text encoding: appends a copy of the token; ignored once a value list is set. False when
     /// memory runs out.
     bool AddToken(const char *pText);
+    /// The same for a token of the size (read up to its first zero byte).
+    bool AddToken(const char *pText, size_t pSize);
     /// The instance's nested block. Text: a block that follows an array's count token is that
     /// array's elements, kept for the array (a field may hold several arrays).
     void SetNestedBlock(uint32_t pPosition, bool pAfterToken = false);
@@ -117,7 +119,9 @@ private:
     /// A buffer for the array being decoded (a previous one freed); null when memory runs out.
     unsigned char *NewArrayBuffer(size_t pSize);
 
-    std::vector<std::string> mTokens;
+    /// Text: every token followed by a zero byte, one after the other, and where each starts.
+    std::vector<char> mTokenText;
+    std::vector<size_t> mTokenStarts;
     /// Text: the token index of each array and the position of its element block.
     std::vector<std::pair<int, uint32_t>> mArrayBlocks;
     std::vector<DecodedArray> mArrays;
