@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -273,7 +274,8 @@ int KPqxArrayElementSize(KPqxArrayElement pElement)
 
 KPqxFieldValues::~KPqxFieldValues()
 {
-    KPqxMemFree(mStarts);
+    if (mStarts != mInlineStarts)
+        KPqxMemFree(mStarts);
     if (mOwnsList)
         KPqxMemFree(mList);
     KPqxMemFree(mScratch);
@@ -316,7 +318,8 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
 {
     if (mOwnsList)
         KPqxMemFree(mList);
-    KPqxMemFree(mStarts);
+    if (mStarts != mInlineStarts)
+        KPqxMemFree(mStarts);
     mStarts = nullptr;
     mValueCount = 0;
     mList = pList;
@@ -325,7 +328,8 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
     // Every value takes at least two bytes, so the count is bounded by the list.
     if (!pList || pCount <= 0 || pLength <= 0 || pCount > pLength / 2)
         return false;
-    mStarts = static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
+    mStarts = pCount <= kInlineStarts ? mInlineStarts
+                                      : static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
     if (!mStarts)
         return false;
     int64_t p = 0;
@@ -731,28 +735,37 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
 
 KPqxFieldInstances::~KPqxFieldInstances()
 {
-    for (KPqxFieldInstance *lInstance : mInstances)
-        delete lInstance;
+    for (KPqxFieldInstance *lChunk : mChunks)
+        delete[] lChunk;
 }
 
 int KPqxFieldInstances::AddInstance()
 {
-    auto *lInstance = new (std::nothrow) KPqxFieldInstance;
-    if (!lInstance)
-        return -1;
-    try {
-        mInstances.push_back(lInstance);
-    } catch (...) {
-        delete lInstance;
-        return -1;
+    // Chunk k holds 2^k instances, the first one and each later one as many as all before.
+    if (mCount == (1 << mChunks.size()) - 1) {
+        if (mChunks.size() >= 31)
+            return -1;
+        try {
+            mChunks.reserve(mChunks.size() + 1);
+        } catch (...) {
+            return -1;
+        }
+        auto *lChunk = new (std::nothrow) KPqxFieldInstance[size_t(1) << mChunks.size()];
+        if (!lChunk)
+            return -1;
+        mChunks.push_back(lChunk);
     }
-    mLastAdded = int(mInstances.size()) - 1;
+    mLastAdded = mCount++;
     return mLastAdded;
 }
 
 KPqxFieldInstance *KPqxFieldInstances::GetInstance(int pIndex) const
 {
-    return pIndex >= 0 && pIndex < int(mInstances.size()) ? mInstances[size_t(pIndex)] : nullptr;
+    if (pIndex < 0 || pIndex >= mCount)
+        return nullptr;
+    const unsigned lPlace = unsigned(pIndex) + 1;
+    const int lChunk = std::bit_width(lPlace) - 1;
+    return &mChunks[size_t(lChunk)][lPlace - (1u << lChunk)];
 }
 
 } // namespace pqxsdk_2012_0

@@ -129,6 +129,9 @@ private:
     unsigned char *mList = nullptr;
     int mValueCount = 0;
     int32_t *mStarts = nullptr;
+    /// The starts of a short list, kept in the values rather than allocated.
+    static constexpr int kInlineStarts = 4;
+    int32_t mInlineStarts[kInlineStarts];
     bool mOwnsList = false;
     int mListLength = 0;
     uint32_t mNestedBlock = 0;
@@ -153,7 +156,7 @@ public:
 
     /// Appends an empty instance: its index, or -1 (nothing added) when memory runs out.
     int AddInstance();
-    int GetCount() const { return int(mInstances.size()); }
+    int GetCount() const { return mCount; }
     KPqxFieldInstance *GetInstance(int pIndex) const;
     /// The instance added last; null while empty.
     KPqxFieldInstance *GetLastAdded() const { return GetInstance(mLastAdded); }
@@ -162,7 +165,9 @@ public:
     KPqxFieldInstance *GetCurrentInstance() const { return GetInstance(mCurrent); }
 
 private:
-    std::vector<KPqxFieldInstance *> mInstances;
+    /// The instances in chunks that double in size (1, 2, 4, ...); an instance never moves.
+    std::vector<KPqxFieldInstance *> mChunks;
+    int mCount = 0;
     int mLastAdded = -1;
     int mCurrent = 0;
 };
