@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <strings.h>
+#include <sys/mman.h>
 
 namespace pqxsdk_2012_0 {
 
@@ -53,6 +54,18 @@ void PqxBlockUnescape(std::string &pText)
     PqxBlockReplaceAll(pText, "&cr;", '\r');
 }
 
+/// Asks for large pages over the whole 2 MiB pages of a large buffer not yet touched: a
+/// block's value lists are read into fresh memory, whose small-page faults cost more than
+/// the copy.
+void PqxBlockAdviseLargePages(void *pData, size_t pSize)
+{
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+    const uintptr_t lBegin = (reinterpret_cast<uintptr_t>(pData) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t lEnd = (reinterpret_cast<uintptr_t>(pData) + pSize) & ~(kLargePage - 1);
+    if (pData && lEnd > lBegin)
+        madvise(reinterpret_cast<void *>(lBegin), lEnd - lBegin, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 KPqxFieldBlock::KPqxFieldBlock(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian,
@@ -84,6 +97,8 @@ KPqxFieldBlock::~KPqxFieldBlock()
     DestroyChildBlock();
     if (mOwnsBuffer)
         KPqxMemFree(mBuffer);
+    for (unsigned char *lChunk : mListChunks)
+        KPqxMemFree(lChunk);
     for (int i = 0; i < mFields.GetCount(); ++i)
         delete static_cast<KPqxFieldInstances *>(mFields.GetFromIndex(i));
 }
@@ -157,6 +172,7 @@ bool KPqxFieldBlock::ParseBinary()
     if (mOwnsBuffer && !mBuffer && lSize <= uint64_t(kMaxBlockBuffer)) {
         mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));
         mCapacity = mBuffer ? lSize : 0;
+        PqxBlockAdviseLargePages(mBuffer, size_t(mCapacity));
     }
     mPosition = 0;
     // Second pass: the names and value lists.
@@ -178,21 +194,19 @@ bool KPqxFieldBlock::ParseBinary()
         KPqxFieldValues &lInstance = lField->GetLastAdded()->mValues;
         if (lCount != 0) {
             unsigned char *lList = nullptr;
-            bool lOwned = false;
             if (mBuffer) {
                 if (uint64_t(mPosition) + lLength > mCapacity)
                     return false;
                 lList = mBuffer + mPosition;
                 mPosition += lLength;
             } else {
-                lList = static_cast<unsigned char *>(KPqxMemAlloc(lLength ? lLength : 1));
-                lOwned = true;
+                lList = TakeListSpace(lLength, lNullRecord - lAt);
             }
             if (!lList)
                 return false;
             const bool lRead = mStream->Read(lList, lLength) == lLength;
             if (!lInstance.IndexBinaryValues(int(std::min<uint32_t>(lCount, INT32_MAX)), int(lLength), lList,
-                                             mBigEndian, lOwned) ||
+                                             mBigEndian, false) ||
                 !lRead)
                 return false;
         }
@@ -207,6 +221,30 @@ bool KPqxFieldBlock::ParseBinary()
         lAt = lEnd;
     }
     return true;
+}
+
+unsigned char *KPqxFieldBlock::TakeListSpace(uint32_t pLength, uint64_t pBlockLeft)
+{
+    if (mListChunks.empty() || uint64_t(mChunkUsed) + pLength > mChunkSize) {
+        // A chunk for the rest of the block as far as the block buffer's size allows.
+        const uint64_t lSize = std::max<uint64_t>(std::max<uint64_t>(pLength, 1),
+                                                  std::min<uint64_t>(pBlockLeft, uint64_t(kMaxBlockBuffer)));
+        try {
+            mListChunks.reserve(mListChunks.size() + 1);
+        } catch (...) {
+            return nullptr;
+        }
+        auto *lChunk = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));
+        if (!lChunk)
+            return nullptr;
+        PqxBlockAdviseLargePages(lChunk, size_t(lSize));
+        mListChunks.push_back(lChunk);
+        mChunkSize = lSize;
+        mChunkUsed = 0;
+    }
+    unsigned char *lList = mListChunks.back() + mChunkUsed;
+    mChunkUsed += pLength;
+    return lList;
 }
 
 void KPqxFieldBlock::ClearText()

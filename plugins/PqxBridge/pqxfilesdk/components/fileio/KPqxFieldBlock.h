@@ -38,7 +38,8 @@ public:
 class KPqxFieldBlock
 {
 public:
-    /// Binary blocks larger than this read one buffer per value list instead of one for all.
+    /// Binary blocks larger than this read their value lists into chunks of at most this size
+    /// instead of one buffer for all, which their nested blocks do not share.
     static constexpr int64_t kMaxBlockBuffer = 0xFA00000;
     static constexpr int kLineSize = 6144;
     static constexpr int kInitialTextSize = 10240;
@@ -123,6 +124,9 @@ private:
 
     uint64_t StreamLimit() const;
     bool ReadRecordHeader(uint32_t &outEnd, uint32_t &outCount, uint32_t &outLength, uint8_t &outNameLength);
+    /// Room for a value list of the length in the block's list chunks; null when memory runs
+    /// out. The block left is the size of the block from the list's record on.
+    unsigned char *TakeListSpace(uint32_t pLength, uint64_t pBlockLeft);
     bool FillAsciiText();
     bool AppendText(const char *pText, size_t pSize);
     bool AppendPiece(const char *pText, size_t pSize, bool pIndented);
@@ -149,6 +153,9 @@ private:
     uint64_t mFileEnd = 0;
     uint64_t mBlockEnd = 0;
     std::vector<NestedRange> mNested;
+    std::vector<unsigned char *> mListChunks;
+    uint64_t mChunkSize = 0;
+    uint64_t mChunkUsed = 0;
     KPqxFieldBlock *mChild = nullptr;
     KPqxFieldBlock *mParent = nullptr;
     KPqxTextValueSink *mValueSink = nullptr;
