@@ -132,17 +132,23 @@ void PqxFieldCopySwapped(unsigned char *outData, const unsigned char *pData, siz
     }
 }
 
-/// `atof` of the "C" locale. A plain decimal number that fills the text is read by
-/// `from_chars`, which rounds as `strtod` does; everything else goes to `strtod`.
-double PqxFieldTextDouble(const char *pText, size_t pSize)
+/// A plain decimal number that fills the text, read by `from_chars`, which rounds as `strtod`
+/// does; false for any other text.
+bool PqxFieldPlainDouble(const char *pText, size_t pSize, double &outValue)
 {
     const char *lDigit = pText + (pSize > 0 && pText[0] == '-' ? 1 : 0);
-    if (lDigit < pText + pSize && *lDigit >= '0' && *lDigit <= '9') {
-        double lValue = 0.0;
-        const auto lResult = std::from_chars(pText, pText + pSize, lValue);
-        if (lResult.ec == std::errc() && lResult.ptr == pText + pSize)
-            return lValue;
-    }
+    if (lDigit >= pText + pSize || *lDigit < '0' || *lDigit > '9')
+        return false;
+    const auto lResult = std::from_chars(pText, pText + pSize, outValue);
+    return lResult.ec == std::errc() && lResult.ptr == pText + pSize;
+}
+
+/// `atof` of the "C" locale: plain numbers through `from_chars`, everything else `strtod`.
+double PqxFieldTextDouble(const char *pText, size_t pSize)
+{
+    double lValue = 0.0;
+    if (PqxFieldPlainDouble(pText, pSize, lValue))
+        return lValue;
     const locale_t lLocale = PqxFieldCLocale();
     return lLocale ? strtod_l(pText, nullptr, lLocale) : std::strtod(pText, nullptr);
 }
@@ -180,42 +186,64 @@ float PqxFieldNarrow(double pValue)
 
 float PqxFieldFlushFloat(float pValue)
 {
-    return pValue != 0.0f && std::logb(pValue) < -125.0f ? 0.0f : pValue;
+    // A binary exponent below -125.
+    return pValue != 0.0f && std::fabs(pValue) < 0x1p-125f ? 0.0f : pValue;
 }
 
 double PqxFieldFlushDouble(double pValue)
 {
-    return pValue != 0.0 && std::logb(pValue) < -1021.0 ? 0.0 : pValue;
+    // A binary exponent below -1021.
+    return pValue != 0.0 && std::fabs(pValue) < 0x1p-1021 ? 0.0 : pValue;
 }
 
-/// One text token of the size as an element of the type, as the value readers convert it.
-void PqxFieldConvertToken(KPqxArrayElement pElement, const char *pText, size_t pSize, unsigned char *outElement)
+/// A plain token (an integer of up to 18 digits, a decimal number) of the size as an element
+/// of the type, as the value readers convert it; false, nothing stored, for any other token.
+bool PqxFieldConvertPlainToken(KPqxArrayElement pElement, const char *pText, size_t pSize, unsigned char *outElement)
 {
     auto lStore = [outElement](auto pValue) { std::memcpy(outElement, &pValue, sizeof pValue); };
-    uint64_t lBits = 0;
-    if (pElement != KPqxArrayElement::eFloat && pElement != KPqxArrayElement::eDouble &&
-        PqxFieldTextBits(pText, pSize, lBits)) {
-        switch (pElement) {
-        case KPqxArrayElement::eBool:
-            lStore(uint8_t(lBits != 0 ? 1 : 0));
-            return;
-        case KPqxArrayElement::eUnsignedLong:
-        case KPqxArrayElement::eLong:
-            lStore(lBits);
-            return;
-        case KPqxArrayElement::eUnsignedInt:
-        case KPqxArrayElement::eInt:
-            lStore(uint32_t(lBits));
-            return;
-        case KPqxArrayElement::eShort:
-        case KPqxArrayElement::eUnsignedShort:
-            lStore(uint16_t(lBits));
-            return;
-        default:
-            lStore(uint8_t(lBits));
-            return;
-        }
+    if (pElement == KPqxArrayElement::eFloat || pElement == KPqxArrayElement::eDouble) {
+        double lValue = 0.0;
+        if (!PqxFieldPlainDouble(pText, pSize, lValue))
+            return false;
+        if (pElement == KPqxArrayElement::eFloat)
+            lStore(PqxFieldFlushFloat(PqxFieldNarrow(lValue)));
+        else
+            lStore(PqxFieldFlushDouble(lValue));
+        return true;
     }
+    uint64_t lBits = 0;
+    if (!PqxFieldTextBits(pText, pSize, lBits))
+        return false;
+    switch (pElement) {
+    case KPqxArrayElement::eBool:
+        lStore(uint8_t(lBits != 0 ? 1 : 0));
+        break;
+    case KPqxArrayElement::eUnsignedLong:
+    case KPqxArrayElement::eLong:
+        lStore(lBits);
+        break;
+    case KPqxArrayElement::eUnsignedInt:
+    case KPqxArrayElement::eInt:
+        lStore(uint32_t(lBits));
+        break;
+    case KPqxArrayElement::eShort:
+    case KPqxArrayElement::eUnsignedShort:
+        lStore(uint16_t(lBits));
+        break;
+    default:
+        lStore(uint8_t(lBits));
+        break;
+    }
+    return true;
+}
+
+/// One zero-terminated text token of the size as an element of the type, as the value readers
+/// convert it.
+void PqxFieldConvertToken(KPqxArrayElement pElement, const char *pText, size_t pSize, unsigned char *outElement)
+{
+    if (PqxFieldConvertPlainToken(pElement, pText, pSize, outElement))
+        return;
+    auto lStore = [outElement](auto pValue) { std::memcpy(outElement, &pValue, sizeof pValue); };
     switch (pElement) {
     case KPqxArrayElement::eUnsignedInt:
         lStore(uint32_t(std::strtoul(pText, nullptr, 10)));
@@ -698,9 +726,12 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
                 mData = lData;
                 mCapacity = lCapacity;
             }
-            // The converters read a zero-terminated text.
+            unsigned char *lElement = mData + size_t(mSeen - 1) * mSize;
+            if (PqxFieldConvertPlainToken(mElement, pText.data(), pText.size(), lElement))
+                return true;
+            // The other converters read a zero-terminated text.
             mText.assign(pText.data(), pText.size());
-            PqxFieldConvertToken(mElement, mText.c_str(), mText.size(), mData + size_t(mSeen - 1) * mSize);
+            PqxFieldConvertToken(mElement, mText.c_str(), mText.size(), lElement);
             return true;
         }
         KPqxArrayElement mElement;
