@@ -308,17 +308,19 @@ KPqxFieldValues::~KPqxFieldValues()
         KPqxMemFree(mList);
     KPqxMemFree(mScratch);
     KPqxMemFree(mPendingArray);
-    for (const DecodedArray &lArray : mArrays)
-        KPqxMemFree(lArray.mData);
+    if (mExtra)
+        for (const DecodedArray &lArray : mExtra->mArrays)
+            KPqxMemFree(lArray.mData);
 }
 
 void KPqxFieldValues::SetNestedBlock(uint32_t pPosition, bool pAfterToken)
 {
     mNestedBlock = pPosition;
-    if (!pAfterToken || mList || mTokenStarts.empty() || mTokenText[mTokenStarts.back()] != '*')
+    if (!pAfterToken || mList || !mExtra || mExtra->mTokenStarts.empty() ||
+        mExtra->mTokenText[mExtra->mTokenStarts.back()] != '*')
         return;
     try {
-        mArrayBlocks.emplace_back(int(mTokenStarts.size()) - 1, pPosition);
+        mExtra->mArrayBlocks.emplace_back(int(mExtra->mTokenStarts.size()) - 1, pPosition);
     } catch (...) {
         // Out of memory: the array reads as empty.
     }
@@ -386,14 +388,19 @@ bool KPqxFieldValues::AddToken(const char *pText, size_t pSize)
         return true;
     if (const void *lZero = pSize ? std::memchr(pText, 0, pSize) : nullptr)
         pSize = size_t(static_cast<const char *>(lZero) - pText);
+    Extra *lExtra = GetExtra();
+    if (!lExtra)
+        return false;
+    std::vector<char> &lText = lExtra->mTokenText;
+    std::vector<size_t> &lStarts = lExtra->mTokenStarts;
     try {
-        mTokenStarts.push_back(mTokenText.size());
+        lStarts.push_back(lText.size());
         try {
-            mTokenText.insert(mTokenText.end(), pText, pText + pSize);
-            mTokenText.push_back(0);
+            lText.insert(lText.end(), pText, pText + pSize);
+            lText.push_back(0);
         } catch (...) {
-            mTokenText.resize(mTokenStarts.back());
-            mTokenStarts.pop_back();
+            lText.resize(lStarts.back());
+            lStarts.pop_back();
             throw;
         }
     } catch (...) {
@@ -404,7 +411,7 @@ bool KPqxFieldValues::AddToken(const char *pText, size_t pSize)
 
 int KPqxFieldValues::GetValueCount() const
 {
-    return mList ? mValueCount : int(mTokenStarts.size());
+    return mList ? mValueCount : mExtra ? int(mExtra->mTokenStarts.size()) : 0;
 }
 
 const unsigned char *KPqxFieldValues::Payload(int pIndex, size_t pSize) const
@@ -417,8 +424,16 @@ const unsigned char *KPqxFieldValues::Payload(int pIndex, size_t pSize) const
 
 const char *KPqxFieldValues::Token(int pIndex) const
 {
-    return !mList && pIndex >= 0 && pIndex < int(mTokenStarts.size()) ? mTokenText.data() + mTokenStarts[size_t(pIndex)]
-                                                                         : nullptr;
+    if (mList || !mExtra || pIndex < 0 || pIndex >= int(mExtra->mTokenStarts.size()))
+        return nullptr;
+    return mExtra->mTokenText.data() + mExtra->mTokenStarts[size_t(pIndex)];
+}
+
+KPqxFieldValues::Extra *KPqxFieldValues::GetExtra()
+{
+    if (!mExtra)
+        mExtra.reset(new (std::nothrow) Extra);
+    return mExtra.get();
 }
 
 unsigned char *KPqxFieldValues::NewScratch(size_t pSize)
@@ -601,7 +616,8 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
                                       const KPqxFieldBlock *pContext, int &outCount)
 {
     outCount = 0;
-    for (const DecodedArray &lArray : mArrays) {
+    static const std::vector<DecodedArray> kNoArrays;
+    for (const DecodedArray &lArray : mExtra ? mExtra->mArrays : kNoArrays) {
         if (lArray.mIndex == pIndex && lArray.mElement == pElement) {
             outCount = lArray.mCount;
             return lArray.mData;
@@ -627,7 +643,10 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
     }
     if (lResult == mPendingArray) {
         try {
-            mArrays.push_back({pIndex, pElement, mPendingArray, outCount});
+            Extra *lExtra = GetExtra();
+            if (!lExtra)
+                throw std::bad_alloc();
+            lExtra->mArrays.push_back({pIndex, pElement, mPendingArray, outCount});
         } catch (...) {
             KPqxMemFree(mPendingArray);
             mPendingArray = nullptr;
@@ -689,9 +708,12 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
                                           int &outCount)
 {
     const char *lToken = Token(pIndex);
-    const auto lBlock = std::find_if(mArrayBlocks.begin(), mArrayBlocks.end(),
+    if (!lToken)
+        return nullptr;
+    const std::vector<std::pair<int, uint32_t>> &lBlocks = mExtra->mArrayBlocks;
+    const auto lBlock = std::find_if(lBlocks.begin(), lBlocks.end(),
                                      [pIndex](const std::pair<int, uint32_t> &b) { return b.first == pIndex; });
-    if (!lToken || lToken[0] != '*' || !pContext || lBlock == mArrayBlocks.end() || lBlock->second == 0)
+    if (lToken[0] != '*' || !pContext || lBlock == lBlocks.end() || lBlock->second == 0)
         return nullptr;
     errno = 0;
     char *lEnd = nullptr;

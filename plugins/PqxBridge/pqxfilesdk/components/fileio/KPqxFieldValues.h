@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,12 +120,21 @@ private:
     /// A buffer for the array being decoded (a previous one freed); null when memory runs out.
     unsigned char *NewArrayBuffer(size_t pSize);
 
-    /// Text: every token followed by a zero byte, one after the other, and where each starts.
-    std::vector<char> mTokenText;
-    std::vector<size_t> mTokenStarts;
-    /// Text: the token index of each array and the position of its element block.
-    std::vector<std::pair<int, uint32_t>> mArrayBlocks;
-    std::vector<DecodedArray> mArrays;
+    /// What only text values and decoded arrays need, made on first use: most binary records
+    /// need none of it, and the values of a large block stay small.
+    struct Extra
+    {
+        /// Text: every token followed by a zero byte, one after the other, and where each starts.
+        std::vector<char> mTokenText;
+        std::vector<size_t> mTokenStarts;
+        /// Text: the token index of each array and the position of its element block.
+        std::vector<std::pair<int, uint32_t>> mArrayBlocks;
+        std::vector<DecodedArray> mArrays;
+    };
+    /// The extra part, made when absent; null when memory runs out.
+    Extra *GetExtra();
+
+    std::unique_ptr<Extra> mExtra;
     unsigned char *mPendingArray = nullptr;
     unsigned char *mList = nullptr;
     int mValueCount = 0;
