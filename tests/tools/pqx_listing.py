@@ -12,8 +12,13 @@ prints one line per item instead, which tests compare as text:
     value <path> <index> <code> <payload>
     null <depth> at=<offset>
     (a header extension, when the file has one, is listed first like a section's records)
-    footer id=<hex> padding=<n> distance=<n> version=<n> signature=<hex> end=<offset>
+    section <index> start=<offset>
+    footer id=<hex or none> padding=<n> distance=<n> version=<n> signature=<hex> end=<offset>
     error <text>
+
+A section's footer holds the distance back from its own distance word to the section's start
+(0 for section 0); a distance that leads elsewhere breaks the file. An enciphered file cannot
+be listed past its key block.
 
 Strings of the form "B" 0x00 0x01 "A" are given joined back as "A::B". Raw bytes are given in
 hexadecimal, arrays as their elements (inflated when deflated). Exits with 1 when the file
@@ -27,6 +32,7 @@ import zlib
 
 MAGICS = (b"Velmora PQX Binary  \x00", b"Orvantis PQX Binary \x00")
 SCALARS = {"C": ("B", 1), "Z": ("B", 1), "Y": ("h", 2), "I": ("i", 4), "F": ("f", 4), "D": ("d", 8), "L": ("q", 8)}
+SIGNATURE = bytes.fromhex("4b5051589e27c3610db472e8155fa93c")
 ARRAYS = {"d": ("d", 8), "f": ("f", 4), "l": ("q", 8), "i": ("i", 4), "h": ("h", 2), "b": ("B", 1), "c": ("B", 1)}
 
 
@@ -134,8 +140,14 @@ def read_block(r, at, depth, path):
 
 
 def read_footer(r, at):
-    identifier = r.take(at, 16)
-    at += 16
+    # A footer that closes an old file's content as section 0 has no identifier: its signature
+    # follows the padding directly.
+    bare = at + 16 - at % 16
+    if bare + 144 <= len(r.data) and r.take(bare + 128, 16) == SIGNATURE and not any(r.take(at, bare - at)):
+        identifier = b""
+    else:
+        identifier = r.take(at, 16)
+        at += 16
     padding = 16 - at % 16
     if any(r.take(at, padding)):
         raise Broken("footer padding at %d is not zero" % at)
@@ -167,6 +179,9 @@ def listing(data):
     while at < len(data):
         records, null_at, after = read_block(r, at, 0, [])
         footer = read_footer(r, after)
+        expected = 0 if not result["sections"] else footer["distance_at"] - at
+        if footer["distance"] != expected:
+            raise Broken("footer of the section at %d holds distance %d, not %d" % (at, footer["distance"], expected))
         result["sections"].append({"start": at, "records": records, "null_record": null_at, "footer": footer})
         at = footer["end"]
     return result
@@ -210,12 +225,13 @@ def main():
     if "header" in result:
         print_lines(result["header"]["records"], "", 0, out)
         out.append("null 0 at=%d" % result["header"]["null_record"])
-    for section in result["sections"]:
+    for index, section in enumerate(result["sections"]):
+        out.append("section %d start=%d" % (index, section["start"]))
         print_lines(section["records"], "", 0, out)
         out.append("null 0 at=%d" % section["null_record"])
         f = section["footer"]
         out.append("footer id=%s padding=%d distance=%d version=%d signature=%s end=%d"
-                   % (f["identifier"], f["padding"], f["distance"], f["version"], f["signature"], f["end"]))
+                   % (f["identifier"] or "none", f["padding"], f["distance"], f["version"], f["signature"], f["end"]))
     print("\n".join(out))
     return 0
 

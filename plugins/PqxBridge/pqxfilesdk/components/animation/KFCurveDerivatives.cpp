@@ -2,6 +2,7 @@
 // values, weights, velocities, Bezier control values and tangent descriptions.
 #include "animation/KFCurve.h"
 
+#include "animation/KFCurveSettings.h"
 #include "animation/KFCurveTangentFunctions.h"
 
 #include <cmath>
@@ -190,7 +191,7 @@ float KFCurve::GetKeyLeftDerivative(int pIndex) const
         return lAutoLeft(lOwn.mFlags, lAuto);
     }
     if (lMode == KA::eTangentTcb) {
-        if (KFCurveGetTcbLeftFromRight())
+        if (GetTcbContinuousTangents())
             return GetKeyRightDerivative(i);
         return lTcbLeft(KFCurveTcbOf(lOwn));
     }

@@ -26,6 +26,7 @@ namespace pqxsdk_2012_0 {
 
 class KFCurve;
 class KFCurveNode;
+class KPqxFile;
 class KPqxMatrix;
 class KPqxQuaternion;
 struct KFCurveNodeCallbackRecord;
@@ -500,6 +501,38 @@ public:
     /// are unlinked and destroyed.
     void RestoreState(const struct KFCurveNodeState *pSnapshot, bool pRemoveExtraLayers);
 
+    // File storage: one "Channel" field per node, its block holding the user name, time-warp
+    // id, curve, child channels, layer id, layer type and the next layer's "LayerChannel".
+    // The curve options and key version go to the curve's own storage unchanged.
+
+    /// Writes the node as one field of the name: short names "T", "R", "S" for the local
+    /// transform types when asked; defaults only writes only the curves' "Default" fields and
+    /// no layers. True.
+    bool WriteToFile(KPqxFile *pFile, bool pDefaultsOnly = false, bool pShortNames = false, bool pNoUserName = false,
+                     const char *pFieldName = "Channel", bool pCurveOption = false, int pKeyVersion = 4008);
+    /// Reads the block of the current field into the node, then fixes the layer type by the
+    /// node's kind. True.
+    bool ReadFromFile(KPqxFile *pFile, bool pCurveOptionA = false, bool pCreateChannels = true,
+                      bool pCurveOptionB = false);
+    /// Reads the next "Channel" field of the current block into the matching child of the
+    /// parent or a new node; null when none is left.
+    static KFCurveNode *ReadChannel(KPqxFile *pFile, KFCurveNode *pParent, bool pCurveOptionA, bool pCreateChannels,
+                                    bool pCurveOptionB);
+    /// A new top-level node from the next "Channel" field; null when none is left.
+    static KFCurveNode *ReadNewChannel(KPqxFile *pFile, bool pCurveOptionA = false, bool pCurveOptionB = false);
+    /// Reads the next "Channel" field into this node, whose name and user name become the
+    /// field's value; false when there is none.
+    bool ReadNamedChannel(KPqxFile *pFile, bool pCurveOptionA = false, bool pCreateChannels = true,
+                          bool pCurveOptionB = false);
+    /// A "LayerChannel" field read into a new next layer sharing the node's names; null when
+    /// absent.
+    KFCurveNode *ReadLayerChannel(KPqxFile *pFile, bool pCurveOptionA = false);
+    /// "LayerID", "LayerType", "LayerChannel" and "TimeWarpID" of the current block, then the
+    /// layer type fix-ups.
+    void ReadLayerFields(KPqxFile *pFile, bool pCurveOptionA = false);
+    /// A non-empty "UserName" field becomes the user name.
+    void ReadUserName(KPqxFile *pFile);
+
     /// A node of the names and type; null when it or its name record could not be had.
     static KFCurveNode *NewNode(const char *pName, const char *pUserName, KFCurveNodeType *pType, int pLayerType,
                                 int pLayerId);
@@ -508,6 +541,11 @@ private:
     /// Calls every callback once (last to first or first to last), then clears the pending
     /// events; frees the record when the callbacks removed every callback.
     void DeliverCallbacks(KFCurveNodeCallbackRecord *pRecord, bool pLastFirst);
+    /// The fields of a node's block after its curve: channels, layer chain, time warp.
+    void ReadBlockFields(KPqxFile *pFile, bool pCurveOptionA, bool pCreateChannels, bool pCurveOptionB);
+    void ReadTimeWarpId(KPqxFile *pFile);
+    /// The layer type by the node's kind, and the correction of version-4000 sections.
+    void FixLayerTypeAfterReading(KPqxFile *pFile);
 
     /// The same count step over the node, its descendants and its chain.
     void AddToLockCount(int pStep);

@@ -10,8 +10,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-constinit bool s_bTcbLeftFromRight = false;
-
 // Parameters within this of ±100 take the secant slope itself; magnitudes below it count as 0.
 constexpr double kTangentNear = 1e-5;
 constexpr double kOvershootStart = 500.0;
@@ -286,16 +284,6 @@ int SetKeyValueAndMatchTangents(KTime pTime, float pValue, KFCurve *pCurve, KFCu
     if (pMatch)
         MatchKeyTangents(lKey, pCurve, pReference, pOffset, pTolerance);
     return lKey;
-}
-
-bool KFCurveGetTcbLeftFromRight()
-{
-    return s_bTcbLeftFromRight;
-}
-
-void KFCurveSetTcbLeftFromRight(bool pOn)
-{
-    s_bTcbLeftFromRight = pOn;
 }
 
 } // namespace pqxsdk_2012_0

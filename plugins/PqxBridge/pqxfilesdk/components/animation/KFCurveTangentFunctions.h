@@ -70,8 +70,4 @@ void MatchNodeTangents(KFCurveNode *pNode, KFCurveNode *pReference, KTime pOffse
 int SetKeyValueAndMatchTangents(KTime pTime, float pValue, KFCurve *pCurve, KFCurve *pReference, bool pMatch,
                                 KTime pOffset, double pTolerance);
 
-/// Off at start: when on, the left derivative of a cubic TCB key is its right derivative.
-bool KFCurveGetTcbLeftFromRight();
-void KFCurveSetTcbLeftFromRight(bool pOn);
-
 } // namespace pqxsdk_2012_0

@@ -572,6 +572,9 @@ private:
     static bool Reserve(double *&pBuffer, int &pCapacity, int pCount);
     /// The stack's layers in order, kept while no connection changes.
     const KPqxArray<KPqxAnimLayer *> &LayersOf(const KPqxAnimStack &pStack);
+    /// The curve node's channel count, and for the first three channels their value records
+    /// and first curves.
+    static void ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode);
 
     KPqxArray<KPqxAnimLayer *> mLayers;
     const KPqxAnimStack *mLayersStack = nullptr;

@@ -16,13 +16,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-// The node's values are read straight from its property page: a node never refuses a read, and
-// asking it before each of the few reads here would cost more than the transform itself.
+// The node's values, and those of the channels of its curve nodes, are read straight from the
+// property pages: neither kind of object refuses a read, and asking it before each of the few
+// reads here would cost more than the transform itself.
 
 /// The value a page look-up that found the record reads (nothing read without one). A record
 /// of the asked type is copied as it stands, which is what the conversion would do.
@@ -196,26 +198,61 @@ void KPqxAnimEvalClassic::EvaluateLayerTRS(KPqxNodeEvalState &pState, KPqxNode &
         EvaluateAndBlendLayer(s.Buffer(), 3, pNode.LclScaling, &pState, pTime, pLayer, eBlendScaling);
         return;
     }
-    // The curve nodes are looked up again for another layer, and after any change of the
-    // connections (a curve node destroyed meanwhile would leave its address behind).
-    if (&pLayer != pState.mCurveNodeLayer || pState.mCurveNodeSignal != KPqxGetChangeSignal()) {
+    // The curve nodes and their channels are looked up again for another layer, after any
+    // change of the connections (a curve node destroyed meanwhile would leave its address
+    // behind) and after any change of a page's layout (a channel added or removed).
+    if (&pLayer != pState.mCurveNodeLayer || pState.mCurveNodeSignal != KPqxGetChangeSignal() ||
+        pState.mCurveNodeLayout != KPqxGetPageLayout()) {
         pState.mTranslationCurveNode = pNode.LclTranslation.GetCurveNode(&pLayer);
         pState.mRotationCurveNode = pNode.LclRotation.GetCurveNode(&pLayer);
         pState.mScalingCurveNode = pNode.LclScaling.GetCurveNode(&pLayer);
+        if (!pState.mChannels)
+            pState.mChannels.reset(new (std::nothrow) KPqxNodeEvalState::Channels[3]);
+        if (pState.mChannels) {
+            ListChannels(pState.mChannels[0], pState.mTranslationCurveNode);
+            ListChannels(pState.mChannels[1], pState.mRotationCurveNode);
+            ListChannels(pState.mChannels[2], pState.mScalingCurveNode);
+        }
         pState.mCurveNodeLayer = &pLayer;
         pState.mCurveNodeSignal = KPqxGetChangeSignal();
+        pState.mCurveNodeLayout = KPqxGetPageLayout();
     }
     KPqxAnimCurveNode *lNodes[3] = {pState.mTranslationCurveNode, pState.mRotationCurveNode,
                                     pState.mScalingCurveNode};
     KPqxVector4 *lValues[3] = {&t, &r, &s};
     for (int k = 0; k < 3; ++k) {
-        const int lChannels = lNodes[k] ? lNodes[k]->GetChannelsCount() : 0;
+        if (!lNodes[k])
+            continue;
+        if (KPqxNodeEvalState::Channels *lListed = pState.mChannels ? &pState.mChannels[k] : nullptr;
+            lListed && lNodes[k]->GetQuaternionInterpolation() == 0) {
+            // Each channel as the curve node evaluates it: its first curve, else its own value.
+            for (int i = 0; i < std::min(lListed->mCount, 3); ++i)
+                (*lValues[k])[i] = lListed->mCurve[i]
+                                       ? double(lListed->mCurve[i]->Evaluate(pTime, &lListed->mKeyHint[i]))
+                                       : ReadClassicRecord<double>(lListed->mRecord[i], ePqxDouble);
+            continue;
+        }
+        const int lChannels = lNodes[k]->GetChannelsCount();
         if (lChannels <= 0 || !Reserve(mLayerValues, mLayerCapacity, lChannels))
             continue;
         lNodes[k]->Evaluate(mLayerValues, pTime);
         for (int i = 0; i < std::min(lChannels, 3); ++i)
             (*lValues[k])[i] = mLayerValues[i];
     }
+}
+
+void KPqxAnimEvalClassic::ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode)
+{
+    pListed = KPqxNodeEvalState::Channels();
+    if (!pCurveNode)
+        return;
+    int i = 0;
+    for (KPqxProperty lChannel = pCurveNode->GetChannel(0); lChannel.IsValid(); lChannel = lChannel.GetSibling(), ++i)
+        if (i < 3) {
+            pListed.mRecord[i] = FindClassicRecord(lChannel.GetHandle());
+            pListed.mCurve[i] = lChannel.GetSrcObject<KPqxAnimCurve>(0);
+        }
+    pListed.mCount = i;
 }
 
 void KPqxAnimEvalClassic::EvaluateAndBlendLayer(double *pValues, int pCount, const KPqxProperty &pProperty,

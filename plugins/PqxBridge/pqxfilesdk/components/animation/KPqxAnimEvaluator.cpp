@@ -2,6 +2,7 @@
 
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
+#include "core/properties/KPqxPropertyRecords.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxChangeSignal.h"
 
@@ -132,6 +133,16 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         lState->mBusy = false;
         return lState;
     }
+    // The value records the computation reads and the state's lines it writes are asked for
+    // together, rather than one after another as the computation reaches them (a prefetch of a
+    // record that was let go meanwhile reads nothing). A state still current asks for none.
+    for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
+        // A record may reach into the next line, where its value then lies.
+        __builtin_prefetch(lValue);
+        __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
+    }
+    for (size_t lOffset = 0; lOffset < sizeof *lState; lOffset += 64)
+        __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
     // Read first: a change made while the state is computed leaves it to be checked again.
     const uint64_t lSignal = KPqxGetChangeSignal();
     lState->mParentState = lState->mTargetState = lState->mUpNodeState = nullptr;

@@ -37,6 +37,8 @@ public:
     int64_t Tell() const override;
     /// Moves the inner stream and the position; the inner error indicator (0 on success).
     int SetPosition(int64_t pPosition) override;
+    /// Nothing: the bytes in the file are enciphered.
+    const unsigned char *View(int64_t, size_t) const override { return nullptr; }
 
     /// Opens for writing when the text holds no 'r', in text mode when it holds 't'.
     bool OpenByModeText(const char *pName, const char *pModeText);

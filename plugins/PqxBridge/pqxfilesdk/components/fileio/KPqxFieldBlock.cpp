@@ -169,7 +169,9 @@ bool KPqxFieldBlock::ParseBinary()
         return false;
     mBlockEnd = lNullRecord + kPqxRecordHeaderSize;
     const uint64_t lSize = lNullRecord - mBlockStart + 1;
-    if (mOwnsBuffer && !mBuffer && lSize <= uint64_t(kMaxBlockBuffer)) {
+    // A block of a memory file is read in place: its value lists point into the file's bytes.
+    const unsigned char *lInPlace = mBuffer ? nullptr : mStream->View(int64_t(mBlockStart), size_t(lSize));
+    if (mOwnsBuffer && !mBuffer && !lInPlace && lSize <= uint64_t(kMaxBlockBuffer)) {
         mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));
         mCapacity = mBuffer ? lSize : 0;
         PqxBlockAdviseLargePages(mBuffer, size_t(mCapacity));
@@ -194,7 +196,11 @@ bool KPqxFieldBlock::ParseBinary()
         KPqxFieldValues &lInstance = lField->GetLastAdded()->mValues;
         if (lCount != 0) {
             unsigned char *lList = nullptr;
-            if (mBuffer) {
+            if (lInPlace) {
+                if (lValues + lLength > lNullRecord)
+                    return false;
+                lList = const_cast<unsigned char *>(lInPlace) + (lValues - mBlockStart);
+            } else if (mBuffer) {
                 if (uint64_t(mPosition) + lLength > mCapacity)
                     return false;
                 lList = mBuffer + mPosition;
@@ -204,7 +210,7 @@ bool KPqxFieldBlock::ParseBinary()
             }
             if (!lList)
                 return false;
-            const bool lRead = mStream->Read(lList, lLength) == lLength;
+            const bool lRead = lInPlace || mStream->Read(lList, lLength) == lLength;
             if (!lInstance.IndexBinaryValues(int(std::min<uint32_t>(lCount, INT32_MAX)), int(lLength), lList,
                                              mBigEndian, false) ||
                 !lRead)

@@ -3,7 +3,8 @@
 /// The reader of one block of a container file: a table of fields (names compared ignoring
 /// case, kept sorted), each with its instances, their values and the file position of each
 /// instance's nested block. Binary blocks are read from their records in two passes over the
-/// end offsets; text blocks are gathered line by line, each nested block replaced by a
+/// end offsets, their value lists in place when the stream shows the block's bytes (a memory
+/// file); text blocks are gathered line by line, each nested block replaced by a
 /// marker, and split into names, values and markers.
 ///
 /// Everything read from the file is checked before it is used: end offsets must increase and

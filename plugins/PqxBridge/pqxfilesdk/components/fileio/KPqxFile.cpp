@@ -4,8 +4,6 @@
 #include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxFilePrivate.h"
 #include "fileio/KPqxStream.h"
-#include "system/KPqxFileName.h"
-#include "system/KPqxFolders.h"
 
 #include <string>
 
@@ -40,12 +38,6 @@ KPqxFile::~KPqxFile()
     delete mPrivate;
 }
 
-bool KPqxFile::ExtractEmbeddedFile(KString &, KString &, const char *, bool &outWritten)
-{
-    outWritten = false;
-    return false;
-}
-
 void KPqxFile::Reset()
 {
     KPqxFilePrivate &p = *mPrivate;
@@ -76,8 +68,7 @@ void KPqxFile::Reset()
     p.mSectionVersions.clear();
     p.mExtractedNames.clear();
     CloseSectionTree();
-    p.mMainSectionCached = false;
-    p.mCachedMainSection = nullptr;
+    DropCachedMainSection();
     p.mEmbeddedExtraction = false;
 }
 
@@ -106,132 +97,6 @@ int KPqxFile::ClampWriteVersion(int pVersion)
     default:
         return pVersion >= 7000 && pVersion <= 7099 ? 7100 : 7200;
     }
-}
-
-// Sections. The section tree, the identity fields and appended sections come with the block
-// reader; until then a file has its one section 0, which is listed, opened and ended here.
-
-bool KPqxFile::ProjectOpenMainSection()
-{
-    return ProjectOpenSection(0);
-}
-
-bool KPqxFile::ProjectOpenExtendedSection(int pIndex)
-{
-    return ProjectOpenSection(pIndex + 1);
-}
-
-bool KPqxFile::ProjectOpenSection(int pIndex)
-{
-    KPqxFilePrivate &p = *mPrivate;
-    if (p.mCurrentSection != -1)
-        return false;
-    if (pIndex < 0 || size_t(pIndex) >= p.mSectionStarts.size()) {
-        p.mError.SetLastErrorID(eSectionDoesNotExist);
-        return false;
-    }
-    p.mCurrentSection = pIndex;
-    p.mSectionBeingWritten = 0;
-    if (!p.mCurrentStream || !p.mStreamOpen)
-        return true;
-    // The section's top level is read at once; the blocks below it as the reader enters them.
-    const int64_t lStart = p.mSectionStarts[size_t(pIndex)];
-    KPqxFieldBlock *lRoot = lStart >= 0 && lStart <= KPqxFileConstants::kMaxOffset
-                                ? KPqxFieldBlock::Create(p.mCurrentStream, uint32_t(lStart), p.mBinary, p.mBigEndian)
-                                : nullptr;
-    if (!lRoot || !lRoot->Parse()) {
-        delete lRoot;
-        CloseSectionTree();
-        p.mError.SetLastErrorID(eFileCorrupted);
-        return false;
-    }
-    p.mCurrentSectionRoot = lRoot;
-    p.mCurrentBlock = lRoot;
-    p.mReadDepth = 0;
-    if (p.mBinary && !CheckFileIdentity()) {
-        CloseSectionTree();
-        p.mError.SetLastErrorID(eFileCorrupted);
-        return false;
-    }
-    if (p.mBinary)
-        ReadPasswordField();
-    p.mCurrentStream->SetPosition(lStart);
-    return true;
-}
-
-bool KPqxFile::ProjectCloseSection()
-{
-    KPqxFilePrivate &p = *mPrivate;
-    bool lWritten = FlushText();
-    if (p.mSectionBeingWritten == 1 && p.mBinary && p.mCurrentSection != -1) {
-        p.mWriteDepth = 0;
-        lWritten = WriteNullRecord() && WriteSectionEnd() && lWritten;
-    }
-    CloseSectionTree();
-    return lWritten;
-}
-
-void KPqxFile::CloseSectionTree()
-{
-    KPqxFilePrivate &p = *mPrivate;
-    delete p.mCurrentSectionRoot;
-    p.mCurrentSectionRoot = nullptr;
-    p.mCurrentBlock = nullptr;
-    p.mReadDepth = 0;
-    p.mCurrentSection = -1;
-    p.mSectionBeingWritten = 0;
-    p.mPasswordStored = false;
-    p.mPassword = "";
-    p.mWriteValueCount = 0;
-    p.mWriteDepth = 0;
-    p.mSlots[0] = KPqxFileRecordSlot();
-    p.mTextDepth = 0;
-    p.mContinuationIndent = 0;
-    p.mLineLength = 0;
-}
-
-bool KPqxFile::BeginSectionWrite()
-{
-    KPqxFilePrivate &p = *mPrivate;
-    if (p.mBinary && p.mEncrypted && !p.mCipher) {
-        // The null record after the header extension ends the plain start of the file; the key
-        // block follows it, and everything after the key block is enciphered.
-        p.mSlots[0].mStart = 0;
-        unsigned char lKey[16];
-        if (!WriteEncryptionKeyBlock(lKey))
-            return false;
-        LayerCipherStream(lKey, true);
-    }
-    if (!CheckStreamError())
-        return false;
-    p.mSectionStarts.push_back(p.mCurrentStream->Tell());
-    p.mSectionVersions.push_back(p.mFileVersion);
-    p.mCurrentSection = int(p.mSectionStarts.size()) - 1;
-    return WriteFileIdentity();
-}
-
-void KPqxFile::ScanSections()
-{
-    KPqxFilePrivate &p = *mPrivate;
-    p.mSectionStarts.assign(1, p.mCurrentStream->Tell());
-    p.mSectionVersions.assign(1, p.mFileVersion);
-}
-
-int KPqxFile::GetExtendedSectionCount() const
-{
-    const size_t lCount = mPrivate->mSectionStarts.size();
-    return lCount >= 2 ? int(lCount) - 1 : 0;
-}
-
-int KPqxFile::GetSectionVersion(int pIndex) const
-{
-    const std::vector<int> &lVersions = mPrivate->mSectionVersions;
-    return pIndex >= 0 && size_t(pIndex) < lVersions.size() ? lVersions[size_t(pIndex)] : 0;
-}
-
-int KPqxFile::GetCurrentSectionVersion() const
-{
-    return GetSectionVersion(mPrivate->mCurrentSection);
 }
 
 // Errors.
@@ -272,30 +137,6 @@ KPqxStream *KPqxFile::CreateCipherStream(const unsigned char pKey[16], int64_t p
                                          bool pForWriting)
 {
     return new KPqxCipherStream(pKey, pStart, pInner, pForWriting ? eKPqxStreamWriting : eKPqxStreamReading, true);
-}
-
-// Side folders.
-
-KString KPqxFile::CreateSideFolder(bool pCreate, const char *pExtension)
-{
-    KString lFolder = KPqxChangeFileExtension(mPrivate->mFilePath, pExtension);
-    const std::string lText = lFolder.BufferConst();
-    if (lText.empty() || (lText.back() != '/' && lText.back() != '\\'))
-        lFolder += "/";
-    if (KPqxFolderExist(lFolder))
-        return lFolder;
-    if (!pCreate)
-        return KString();
-    if (!KPqxCreateFolder(lFolder)) {
-        const std::string lMessage = std::string("Unable to create directory ") + lFolder.BufferConst();
-        mPrivate->mError.SetLastErrorWithText(eDirectoryNotCreated, lMessage.c_str());
-    }
-    return lFolder;
-}
-
-KString KPqxFile::GetDataFolder(bool pCreate)
-{
-    return CreateSideFolder(pCreate, ".pqd");
 }
 
 // State.

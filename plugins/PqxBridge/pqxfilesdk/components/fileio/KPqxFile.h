@@ -73,8 +73,14 @@ public:
     KPqxFile(const KPqxFile &) = delete;
     KPqxFile &operator=(const KPqxFile &) = delete;
 
-    /// Writes the raw values of the current field instance to disk; false until embedded
-    /// files are supported.
+    /// Writes the raw values of the current field instance to a file named by the last
+    /// component of the file name (a plain name only), in the folder given, else the media
+    /// folder, else (no file path) this user's temporary folder; a name taken already goes to
+    /// a numbered sub-folder ("1/tex.png"). When it cannot be written: this user's temporary
+    /// folder, an existing file of the name, or the name relative to the current folder. On
+    /// success the names become the file's path and its path relative to the project folder,
+    /// and written tells whether it was written now. False (nothing kept) for a field whose
+    /// last value holds no bytes.
     virtual bool ExtractEmbeddedFile(KString &pFileName, KString &pRelativeName, const char *pFolder,
                                      bool &outWritten);
 
@@ -128,13 +134,26 @@ public:
     /// The clock creation reads; tests fix it so that files are byte-reproducible.
     static void SetClock(KPqxFileClock pClock);
 
-    // Sections.
+    // Sections. Section 0 is the main one; extended sections follow it in a binary file, each
+    // with its own top-level block and footer.
     bool ProjectOpenMainSection();
+    /// Section n + 1.
     bool ProjectOpenExtendedSection(int pIndex);
+    /// Parses the section's top-level block for reading (section 0 once: its block is kept
+    /// until the file is reset). False without an error while a section is open; error 7 for a
+    /// section the file does not have; error 0 when the block does not parse.
     bool ProjectOpenSection(int pIndex);
-    /// Ends the section being written (binary: null record, footer identifier and footer).
+    /// Ends the section being written (binary: null record, footer identifier and footer). A
+    /// single-section binary file opened for update that lacks the identity fields gets them,
+    /// a null record and a footer.
     bool ProjectCloseSection();
+    /// Starts writing one more section of a binary file, created or opened for update: after
+    /// the last footer, in place of the last section when asked, or, in a file without any
+    /// footer, after a footer that first ends its content as section 0.
+    bool ProjectCreateExtendedSection(bool pOverwriteLast);
     int GetExtendedSectionCount() const;
+    /// Where the section starts; -1 outside the list.
+    int64_t GetSectionStart(int pIndex) const;
     /// 0 outside the list.
     int GetSectionVersion(int pIndex) const;
     int GetCurrentSectionVersion() const;
@@ -227,11 +246,54 @@ public:
     const char *GetProjectFolder() const;
     const char *GetStreamPath() const;
     const KPqxFileTimeStamp &GetTimeStamp() const;
+
+    // Side folders. A file without a path (read from memory) has none beside it.
     /// The data folder beside the file (its path with the extension ".pqd" and a final "/");
-    /// created when asked (error 5 when that fails); empty when it is missing and not created.
+    /// created when asked (one level; error 5 when that fails, the path still given); empty
+    /// when it is missing and not created.
     KString GetDataFolder(bool pCreate);
     /// The same for any extension.
     KString CreateSideFolder(bool pCreate, const char *pExtension);
+    /// Makes the folder, which must exist or be creatable, the media folder (with a final "/").
+    bool SetMediaFolder(const char *pPath);
+    /// The media folder beside the file: its path with the extension ".pqm".
+    bool FindMediaFolderNextToFile();
+    /// The media folder inside a folder of the file-reference manager: the folder itself for a
+    /// file without a path, else the folder's sub-folder named by the hash of the lower-cased
+    /// file path, and in it the file name with the extension ".pqm".
+    bool FindMediaFolder(const char *pFolder);
+    /// Unless a media folder is set already: the caller's parent folder joined with the file
+    /// name's ".pqm" form, the manager's "EmbeddedFileProject" folder, the folder beside the
+    /// file, the manager's "TemporaryFileProject" folder, and last this user's temporary folder
+    /// joined with the ".pqm" name; the first that can be set wins.
+    bool LocateMediaFolder(KPqxXRefManager *pManager, const char *pParentFolder);
+    /// The media folder (maybe empty); with create and none set yet it is located through the
+    /// file-reference manager, else made beside the file.
+    KString GetMediaFolder(bool pCreate, const char *pParentFolder = nullptr);
+    /// The media folder's "templates" folder and a sub-folder for every part of the dotted name
+    /// but the last, each made when missing; no final "/". The media folder is located or made
+    /// first when asked; without one the answer is empty.
+    KString GetTemplatesFolder(const char *pDottedName, bool pCreate);
+    /// The Adler-32 sum of the text in upper-case hexadecimal without leading zeros.
+    static KString GetHashedFolderName(const char *pPath);
+    // Paths relative to the project folder, and names joined to it. Each gives a text the file
+    // keeps until the next of these calls.
+    /// Relative to the project folder.
+    const char *GetRelativeFilePath(const char *pPath);
+    /// Relative to the folder that holds the project folder.
+    const char *GetRelativePath(const char *pPath);
+    /// The name joined to the project folder; an absolute name stays as it is.
+    const char *GetFullFilePath(const char *pName);
+
+    // Embedded files.
+    /// Copies the disk file (or the alternative one when it does not open) into a raw value of
+    /// the open field: binary one value of its size, text one base64 value per 512 KiB after a
+    /// comma. A path embedded before writes nothing. False when neither opens; error 12 when
+    /// the file shrinks while it is copied.
+    bool WriteEmbeddedFile(const char *pPath, const char *pAlternativePath);
+    /// The folder and the name, or the first numbered sub-folder of the folder ("1/", "2/" ...)
+    /// with the name that no extraction took yet; the numbered folder is made when asked.
+    void MakeUniqueEmbeddedPath(const char *pFolder, const char *pName, KString &outPath, bool pCreate);
 
     // Reading. An open section's top-level block is the current block at first; every block
     // keeps its current field (a name of its table, which is sorted and blind to case) and, per
@@ -546,6 +608,15 @@ private:
     /// Hands every byte written to the innermost stream (pending text, a held cipher block).
     bool FlushWritten();
     void ScanSections();
+    /// Lists section 0 at the position, then the sections whose footers lead back to it from
+    /// the end of the file.
+    void ScanBinarySections();
+    void ScanAsciiSections();
+    /// Whether closing the section completes an old file with its identity fields.
+    bool NeedsIdentityCompletion();
+    void DropCachedMainSection();
+    /// The last component of the file path with the extension ".pqm".
+    KString GetMediaFolderName() const;
     void CloseSectionTree();
     /// Common part of the creation forms once the stream is fresh.
     void PrepareCreation(void *pWriter, int pVersion, bool pBinary, bool pEncrypted, bool pTimeStamp);

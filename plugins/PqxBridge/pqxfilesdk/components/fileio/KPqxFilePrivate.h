@@ -10,8 +10,8 @@
 #include "core/string/KString.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -41,13 +41,14 @@ struct KPqxFilePrivate
     /// Whether the current stream was open when the file last opened, created or closed it;
     /// read on every write instead of asking the stream.
     bool mStreamOpen = false;
-    /// The parsed top-level block of the section being read (owned; it owns the chain of
-    /// entered blocks) and the innermost entered block, with its depth below the top level.
+    /// The parsed top-level block of the section being read (owned unless it is the cached
+    /// main section; it owns the chain of entered blocks) and the innermost entered block, with
+    /// its depth below the top level.
     KPqxFieldBlock *mCurrentSectionRoot = nullptr;
     KPqxFieldBlock *mCurrentBlock = nullptr;
     int mReadDepth = 0;
     bool mMainSectionCached = false;
-    void *mCachedMainSection = nullptr;
+    KPqxFieldBlock *mCachedMainSection = nullptr;
 
     /// 1 while a field is open (then 1 + its values), 0 otherwise.
     int mWriteValueCount = 0;
@@ -87,7 +88,9 @@ struct KPqxFilePrivate
     KPqxFileTimeStamp mTimeStamp;
     bool mPasswordStored = false;
     KString mPassword;
-    std::set<std::string> mExtractedNames;
+    /// Names of files embedded or extracted in this file's life, each with the path it went
+    /// to (an extraction's target is listed with itself).
+    std::map<std::string, std::string> mExtractedNames;
     bool mEmbeddedExtraction = false;
     bool mBeforeVersion6 = false;
     KPqxError mError;

@@ -143,7 +143,9 @@ void KPqxFile::WrapTextLine()
         if (p.mPendingLength >= KPqxFilePrivate::kPendingTextSize)
             FlushText();
     } else {
-        PutText("\n" + std::string(lIndent, ' '));
+        std::string lBreak(1, '\n');
+        lBreak.append(lIndent, ' ');
+        PutText(lBreak);
     }
     p.mLineLength = p.mContinuationIndent;
 }

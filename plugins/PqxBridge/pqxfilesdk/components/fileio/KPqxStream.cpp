@@ -207,4 +207,17 @@ void *KPqxStream::GetMemory(size_t &outSize)
     return nullptr;
 }
 
+const unsigned char *KPqxStream::View(int64_t pPosition, size_t pSize) const
+{
+    if (mMode != eKPqxStreamReading)
+        return nullptr;
+    if (mInner)
+        return mInner->View(pPosition, pSize);
+    size_t lSize = 0;
+    const auto *lBlock = static_cast<const unsigned char *>(mFile ? mFile->GetMemory(lSize) : nullptr);
+    if (!lBlock || pPosition < 0 || uint64_t(pPosition) > lSize || pSize > lSize - size_t(pPosition))
+        return nullptr;
+    return lBlock + pPosition;
+}
+
 } // namespace pqxsdk_2012_0

@@ -71,6 +71,10 @@ public:
     virtual int Truncate(int64_t pSize);
     /// The memory block at the end of the chain and its data size; null and 0 for a disk file.
     virtual void *GetMemory(size_t &outSize);
+    /// While reading, the bytes of the range in place, when the chain ends in a memory block
+    /// that holds the whole range and every stream passes the bytes through unchanged; null
+    /// otherwise. The position does not move.
+    virtual const unsigned char *View(int64_t pPosition, size_t pSize) const;
 
     KPqxStreamMode GetMode() const { return mMode; }
     /// The file the stream reads and writes (of the innermost stream), or null.

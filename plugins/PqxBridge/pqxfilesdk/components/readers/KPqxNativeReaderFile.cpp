@@ -203,10 +203,12 @@ bool RefuseRead(KPqxError &pError, KPqxDocument *pDocument, bool pHasFile)
     return false;
 }
 
-void SetEmbeddingExtractionFolder(KPqxFile *, const char *)
+void SetEmbeddingExtractionFolder(KPqxFile *pFile, const char *pFolder)
 {
-    // The file object has no preset media folder yet: media go to the folder it works out
-    // beside the file.
+    // Embedded media of this file are extracted into the caller's folder instead of the one
+    // the file object works out beside the file.
+    if (pFile && pFolder)
+        pFile->SetMediaFolder(pFolder);
 }
 
 } // namespace KPqxNativeReaderFile

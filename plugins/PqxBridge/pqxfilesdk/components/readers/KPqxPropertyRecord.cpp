@@ -7,7 +7,10 @@
 #include "fileio/KPqxError.h"
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxBlobBuilder.h"
+#include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
+
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -86,12 +89,18 @@ void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
         mDataTypeName = pFile.FieldReadString();
     else
         mDataTypeName.Clear();
-    const KString lFlags = pFile.FieldReadString();
+    // The letters are only looked at: the text stays the file's.
+    const char *lFlags = pFile.FieldReadString();
     mBits = 0;
     for (int i = 0; i < 4; ++i)
-        if (lFlags.Find(cLetters[i]) != std::string::npos)
+        if (std::strchr(lFlags, cLetters[i]))
             mBits |= cLetterBits[i];
-    mAttribute = lFlags.Find('N') != std::string::npos;
+    mAttribute = std::strchr(lFlags, 'N') != nullptr;
+}
+
+KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
+{
+    return pFinder.ResolveDataType(pManager, mDataTypeName.IsEmpty() ? mTypeName : mDataTypeName, mTypeName);
 }
 
 KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,
@@ -111,24 +120,28 @@ void KPqxPropertyRecord::ApplyFlags(KPqxProperty &pProperty) const
             pProperty.ModifyFlag(lBit, (mBits & lBit) != 0);
 }
 
-KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxObject *pObject, const KPqxObject *pFallback,
-                                              const KPqxDataType &pDataType, bool pWholeNameWithoutParent) const
+KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxObject *pObject,
+                                              const KPqxObject *pFallback, const KPqxDataType &pDataType,
+                                              bool pWholeNameWithoutParent) const
 {
-    KPqxProperty lFound = pObject->FindPropertyHierarchical(mName);
+    KPqxProperty lFound = pFinder.Find(*pObject, mName);
     if (!lFound.IsValid() && pFallback)
-        lFound = pFallback->FindPropertyHierarchical(mName);
+        lFound = pFinder.Find(*pFallback, mName);
     if (lFound.IsValid())
         return lFound;
     const size_t lSplit = mName.ReverseFind('|');
     if (lSplit != std::string::npos) {
-        const KPqxProperty lParent = pObject->FindPropertyHierarchical(mName.Left(lSplit));
+        const KPqxProperty lParent = pFinder.Find(*pObject, mName.Left(lSplit));
         if (lParent.IsValid())
             return lSplit + 1 < mName.GetLen() ? KPqxProperty::Create(lParent, pDataType, mName.Mid(lSplit + 1), "", false)
                                                : KPqxProperty();
         if (!pWholeNameWithoutParent)
             return KPqxProperty();
     }
-    return KPqxProperty::CreateOnObject(pObject, pDataType, mName, "", false);
+    const KPqxProperty lCreated = KPqxProperty::CreateOnObject(pObject, pDataType, mName, "", false);
+    if (lCreated.IsValid())
+        pFinder.Created(*pObject, mName, lCreated);
+    return lCreated;
 }
 
 void KPqxPropertyRecord::Fill(KPqxProperty &pProperty, const KPqxDataType &pDataType, KPqxFile &pFile,

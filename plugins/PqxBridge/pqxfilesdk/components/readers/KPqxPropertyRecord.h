@@ -18,6 +18,7 @@ class KPqxBlobBuilder;
 class KPqxError;
 class KPqxFile;
 class KPqxObject;
+class KPqxPropertyFinder;
 class KPqxSdkManager;
 
 class KPqxPropertyRecord
@@ -44,6 +45,8 @@ public:
     {
         return ResolveDataType(pManager, mDataTypeName.IsEmpty() ? mTypeName : mDataTypeName, mTypeName);
     }
+    /// The same, through the finder's list of the types found.
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const;
     /// The manager's data type of the name, else the data type files name by the type name.
     static KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const char *pName, const char *pTypeName);
     /// Sets each of the flags "A", "U", "+" and "H" whose letter the record holds and clears
@@ -51,12 +54,12 @@ public:
     void ApplyFlags(KPqxProperty &pProperty) const;
 
     /// The property of the record's name (hierarchical, case-sensitive) on the object, else on
-    /// the fallback object when one is given, else a new one on the object. A hierarchical name
-    /// ("a|b|c") makes its last part a child of the property its other parts name; when that
-    /// parent is missing, nothing is made (invalid answer), or with the whole-name switch a
-    /// property below the root named by the whole text.
-    KPqxProperty FindOrCreate(KPqxObject *pObject, const KPqxObject *pFallback, const KPqxDataType &pDataType,
-                              bool pWholeNameWithoutParent) const;
+    /// the fallback object when one is given, else a new one on the object, looked up through
+    /// the finder of the block. A hierarchical name ("a|b|c") makes its last part a child of the
+    /// property its other parts name; when that parent is missing, nothing is made (invalid
+    /// answer), or with the whole-name switch a property below the root named by the whole text.
+    KPqxProperty FindOrCreate(KPqxPropertyFinder &pFinder, KPqxObject *pObject, const KPqxObject *pFallback,
+                              const KPqxDataType &pDataType, bool pWholeNameWithoutParent) const;
     /// Sets the flags from the letters, then reads the value (none for the data types that carry
     /// none) and, for a user-defined property, its limits or enumeration items.
     void Fill(KPqxProperty &pProperty, const KPqxDataType &pDataType, KPqxFile &pFile, KPqxError &pReaderError,

@@ -5,6 +5,7 @@
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
 #include "geometryconversion/KPqxSceneCheck.h"
+#include "scene/KPqxNode.h"
 #include "core/memory/KPqxMemory.h"
 #include "system/KPqxFilePaths.h"
 #include "system/KPqxPlugin.h"

@@ -8,6 +8,7 @@
 
 #include "core/memory/KPqxArray.h"
 #include "readers/KPqxNameMap.h"
+#include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxNativeReaderFile.h"
 #include "readers/KPqxReader.h"
 #include "system/KPqxNameTable.h"
@@ -55,8 +56,27 @@ public:
     /// animatable property of the object with its value and limits. True.
     bool ReadUserProperties(KPqxObject *pObject);
 
+    // The Objects section: records by full name, read type by type in the order the object
+    // types give; each creates a new object, entered in the name map under that name.
+    /// Reads the "Objects" section of the open main section into the document. True.
+    bool ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+    /// Creates and reads the object of the record whose block is the current one; records of
+    /// types and sub-types outside the table are ignored.
+    bool ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType, const KString &pName,
+                    const KString &pFullName);
+
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
+
+    /// In the later layout only: the "ObjectType" names of the "Definitions" section as
+    /// written, without duplicates (nothing else of the section is read). The document is not
+    /// used. True.
+    bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+    /// Tells the container whether the file uses the layout before version 6: versions below
+    /// 5.8 do, 5.8.0 does when its main section holds no "Definitions" field, later ones do
+    /// not. For 5.8.0 the main section is opened and closed here when allowed (nothing is set
+    /// when it cannot be opened), else counted in the section already open.
+    void DetectPreVersion6Layout(bool pMayOpenSection);
 
     KPqxFile *mFile = nullptr;
     KPqxImporter *mImporter;

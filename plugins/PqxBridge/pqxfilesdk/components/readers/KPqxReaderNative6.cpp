@@ -28,6 +28,7 @@ KPqxReaderNative6::~KPqxReaderNative6()
     mObjectReaderNameMap.clear();
     mDocumentReferences.Clear();
     mObjectTable.Clear();
+    DestroyClassTemplates(mClassTemplates);
 }
 
 bool KPqxReaderNative6::GetVersion(int &outMajor, int &outMinor, int &outRevision)
@@ -70,7 +71,7 @@ bool KPqxReaderNative6::OpenFile(const char *pFileName, KPqxStream *pStream)
     if (mParseGlobalSettingsOnOpen)
         ReadGlobalSettingsAtOpen();
     if (mParseDefinitionsOnOpen)
-        ReadDefinitionsAtOpen();
+        ReadDefinitionsStatistics();
     return true;
 }
 
@@ -79,15 +80,9 @@ void KPqxReaderNative6::ReadGlobalSettingsAtOpen()
     // The global settings section is not read yet: axis system, unit and time mode stay.
 }
 
-void KPqxReaderNative6::ReadDefinitionsAtOpen()
-{
-    // The Definitions section is not read yet: the statistics of a fresh open list nothing.
-    KPqxDelete(mStatistics);
-    mStatistics = KPqxNew<KPqxStatistics>();
-}
-
 bool KPqxReaderNative6::FileClose()
 {
+    DestroyClassTemplates(mClassTemplates);
     const bool lClosed = KPqxNativeReaderFile::Close(mFile, mLentFile, mError);
     RemoveStreamCopy();
     return lClosed;

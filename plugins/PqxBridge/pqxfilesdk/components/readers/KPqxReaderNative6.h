@@ -12,17 +12,23 @@
 #include "geometry/KPqxSystemUnit.h"
 #include "readers/KPqxNameMap.h"
 #include "readers/KPqxNativeReaderFile.h"
+#include "readers/KPqxObjectTypeList.h"
+#include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxRecordObjectFactory.h"
 #include "system/KPqxNameTable.h"
 
 namespace pqxsdk_2012_0 {
 
+class KPqxDocumentReferenceMap;
 class KPqxFile;
 class KPqxFileHeaderInfo;
 class KPqxImporter;
+class KPqxProperty;
+KPQX_CREATE_OR_REUSE_VERSION6(KPQX_FORWARD_CLASS)
 
-class KPqxReaderNative6 : public KPqxReader
+class KPqxReaderNative6 : public KPqxReader, public KPqxRecordObjectFactory
 {
 public:
     KPqxReaderNative6(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId);
@@ -56,6 +62,18 @@ public:
     bool ReadProperties(KPqxObject *pObject, KPqxFile *pFile, bool pIncludeAttributeProperties);
     /// The object's flag word keeps its high 12 bits and takes the "ObjectFlags" value. True.
     bool ReadObjectFlags(KPqxObject *pObject, KPqxFile *pFile);
+
+    // The Objects section: records by full name ("Model::Cube"), read type by type in the
+    // order the object types give, and entered in the name map under that name.
+    /// Reads the "Objects" section of the open main section into the document. True.
+    bool ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes,
+                     KPqxDocumentReferenceMap *pReferences);
+    /// Creates, reads and registers the object of the record whose block is the current one.
+    bool ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType, const KString &pName,
+                    const KString &pFullName, KPqxObject *pReference, KPqxDocumentReferenceMap *pReferences);
+    /// The kind the model reader gives a "Model" record: its sub-type, or for an empty one
+    /// "CameraSwitcher" when the object is named "Camera Switcher" and "Mesh" otherwise.
+    static KString GetModelKind(const KString &pName, const KString &pSubType);
     /// The axis system and unit kept at open; false for a null output.
     bool GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit) override;
     /// A copy of the statistics read at open; false (output emptied) when none were read.
@@ -72,6 +90,29 @@ public:
 
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
+
+    // Definitions: statistics at open, the object-type list and the class templates of a read.
+    /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
+    /// emptied first (made when there are none); the main section is opened and closed here.
+    void ReadDefinitionsStatistics();
+    /// The declared object types, in file order without duplicates ("Character" read as
+    /// "Constraint"), and a template per class of their "PropertyTemplate" blocks; the
+    /// templates of a skipped type are not read. The document is not used. True.
+    bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes);
+
+    // Creating or reusing the object of a record: the classes only this version reads (the
+    // others, the templates and the class-id form are the factory's).
+#define KPQX_DECLARE(Name) KPQX_DECLARE_CREATE_OR_REUSE(Name)
+    KPQX_CREATE_OR_REUSE_VERSION6(KPQX_DECLARE)
+#undef KPQX_DECLARE
+    /// The class of the object type and sub-type, registered when no class stands for them;
+    /// the empty id, with the file's error 10 set once per read, when the registry's limits
+    /// refuse a new class.
+    KPqxClassId FindOrRegisterObjectClass(const char *pType, const char *pSubType, KPqxSdkManager &pManager);
+    /// The file summary's counts into the I/O settings; false while summaries are not read.
+    bool ReadSummarySection();
+    /// Adds the summary's count of each content type the statistics do not count yet.
+    static void AddSummaryCounts(KPqxStatistics &pStatistics, const KPqxIOSettings &pSettings);
 
     KPqxFile *mFile = nullptr;
     KPqxImporter *mImporter;
@@ -95,14 +136,24 @@ public:
     bool mSuppressProgressSteps = true;
     /// The caller's file object while the file is read through a stream.
     KPqxLentFile mLentFile;
+    /// Finds the properties that property blocks name.
+    KPqxPropertyFinder mPropertyFinder;
 
 private:
+    /// Enters the object in the name map under the full name and connects it as a source of
+    /// the document's root property; nothing for no object.
+    void RegisterObject(KPqxObject *pObject, const KString &pFullName, KPqxDocument *pDocument);
+    /// Reads the block's properties (with the attribute switch) into the object and registers
+    /// it; nothing for no object.
+    bool ReadAndRegister(KPqxObject *pObject, const KString &pFullName, KPqxDocument *pDocument,
+                         bool pIncludeAttributeProperties = false);
+    /// The object of the class found or made for the type and sub-type; null without class.
+    KPqxObject *CreateOfRecordClass(const KString &pType, const KString &pSubType, const KString &pName,
+                                    KPqxObject *pReference);
     /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// Reads the global settings into the axis system, unit and time mode.
     void ReadGlobalSettingsAtOpen();
-    /// Reads the Definitions section into the statistics.
-    void ReadDefinitionsAtOpen();
 };
 
 } // namespace pqxsdk_2012_0

@@ -38,16 +38,16 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         KPqxNode *lNode = KPqxCast<KPqxNode>(pObject);
         KPqxObject *lAttribute = lNode ? lNode->GetNodeAttribute() : nullptr;
         const int lCount = lFile.FieldGetInstanceCount("Property");
-        const KPqxPropertyNameIndexScope lIndex(pObject);
+        const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("Property", i); ++i) {
             lRecord.Read(lFile, lWithDataTypeName);
-            const KPqxDataType lType = lRecord.ResolveDataType(*mManager);
+            const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             const bool lOnAttribute = lRecord.IsAttributeProperty();
             KPqxProperty lProperty;
             if (lType.Valid() && (pIncludeAttributeProperties || !lOnAttribute))
-                lProperty = lOnAttribute ? lRecord.FindOrCreate(lAttribute ? lAttribute : pObject, nullptr, lType, true)
-                                         : lRecord.FindOrCreate(pObject, lAttribute, lType, true);
+                lProperty = lOnAttribute ? lRecord.FindOrCreate(mPropertyFinder, lAttribute ? lAttribute : pObject, nullptr, lType, true)
+                                         : lRecord.FindOrCreate(mPropertyFinder, pObject, lAttribute, lType, true);
             if (lProperty.IsValid())
                 lRecord.Fill(lProperty, lType, lFile, GetError(), true);
             lFile.FieldReadEnd();

@@ -6,21 +6,31 @@
 /// Reading the file's content is not available yet: the read options answer true and `Read`
 /// fails with code 1 "File version is not supported yet".
 
+#include "readers/KPqxObjectTypeList.h"
+#include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxRecordObjectFactory.h"
+#include "core/string/KString.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
 class KPqxBlobBuilder;
+class KPqxDocumentReferenceMap;
+class KPqxObject;
+class KPqxScene;
 class KPqxFile;
 class KPqxImporter;
 class KPqxReaderNative7HeaderInfo;
+class KPqxProperty;
+KPQX_CREATE_OR_REUSE_VERSION7(KPQX_FORWARD_CLASS)
 
-class KPqxReaderNative7 : public KPqxReader
+class KPqxReaderNative7 : public KPqxReader, public KPqxRecordObjectFactory
 {
 public:
-    using ClassTemplateMap = KPqxClassTemplateMap;
-
     KPqxReaderNative7(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId);
     /// Closes an open file, then ends the private state.
     ~KPqxReaderNative7() override;
@@ -59,6 +69,30 @@ public:
     /// The scene information of the header being read: none is read yet.
     KPqxDocumentInfo *ReadHeaderSceneInfo(KPqxFile &pFile);
 
+    // The Objects section: one record per object, read type by type in the order the object
+    // types give, each handed by its type and sub-type to the code that creates and reads it.
+    /// Reads the "Objects" section of the open main section into the document. False only when
+    /// the progress record asked to cancel (the section then stops after the current record).
+    bool ReadObjects(KPqxDocument *pDocument, std::vector<KString> &pObjectTypes,
+                     KPqxDocumentReferenceMap *pReferences);
+    /// Moves "Video", "Texture", "ProceduralTexture", "Material", "Model" and "NodeAttribute"
+    /// to the front (the last named first) and then "Constraint", "TimelineX",
+    /// "TimelineXTrack", "Clip" and "Folder" to the end, each of those present.
+    static void OrderObjectTypes(std::vector<KString> &pObjectTypes);
+    /// Creates, reads and registers the object of the record whose block is the current one.
+    bool ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType, const KString &pName,
+                    int64_t pId, KPqxObject *pReference, KPqxDocumentReferenceMap *pReferences);
+    /// Enters the pair in both id maps; a key already present keeps its first value.
+    void RegisterObjectId(int64_t pId, KPqxObject *pObject);
+    /// Registers the pair, then connects the object as a source of the document's root
+    /// property when both exist.
+    void RegisterAndConnectObject(int64_t pId, KPqxObject *pObject, KPqxDocument *pDocument);
+    /// Takes the object out of both id maps (an object destroyed after it was registered).
+    void UnregisterObject(KPqxObject *pObject);
+    /// The object registered under the id; id 0 gives the scene's root node when a scene is
+    /// given. Null when none.
+    KPqxObject *GetObjectById(int64_t pId, KPqxScene *pScene = nullptr) const;
+
     /// The "Properties70" block of the current record into the object's properties: each "P"
     /// record finds or creates its property, sets its flags and reads its value. True, also
     /// without a block.
@@ -69,20 +103,49 @@ public:
     /// the file and in the reader) when it cannot be decoded.
     bool ReadBinaryData(KPqxBlobBuilder &pBuilder);
 
+    // Definitions: statistics at open, the object-type list and the class templates of a read.
+    /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
+    /// emptied first (made when there are none); the main section is opened and closed here.
+    void ReadDefinitionsStatistics();
+    /// The declared object types, in file order without duplicates ("Character" read as
+    /// "Constraint"), and a template per class of their "PropertyTemplate" blocks; the
+    /// templates of a skipped type are not read. The document is not used. True.
+    bool ReadDefinitions(KPqxDocument *pDocument, KPqxObjectTypeNames &pObjectTypes);
+
+    // Creating or reusing the object of a record: the classes only this version reads (the
+    // others, the templates and the class-id form are the factory's).
+#define KPQX_DECLARE(Name) KPQX_DECLARE_CREATE_OR_REUSE(Name)
+    KPQX_CREATE_OR_REUSE_VERSION7(KPQX_DECLARE)
+#undef KPQX_DECLARE
+    /// The class of the object type and sub-type, registered when no class stands for them;
+    /// the empty id, with the file's error 10 set once per read, when the registry's limits
+    /// refuse a new class.
+    KPqxClassId FindOrRegisterObjectClass(const char *pType, const char *pSubType, KPqxSdkManager &pManager);
+
     /// The private state; null only when it could not be allocated.
     KPqxReaderNative7Data *GetData() const { return mData; }
 
 private:
+    /// Reads the block's properties into the object and registers it; nothing for no object.
+    bool ReadAndRegister(KPqxObject *pObject, int64_t pId, KPqxDocument *pDocument);
+    /// Takes an object a kind reader refused out of the maps and destroys it.
+    void DestroyReadObject(KPqxObject *pObject);
+    /// The material of a record by its shading model.
+    KPqxObject *CreateMaterial(const KString &pName, const KString &pShadingModel, KPqxObject *pReference);
+    /// The object of the class found or made for the type and sub-type (last row of the
+    /// dispatch); null when there is no class.
+    KPqxObject *CreateOfRecordClass(const KString &pType, const KString &pSubType, const KString &pName,
+                                    KPqxObject *pReference);
     /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// The steps after the container opened the file.
     void FinishOpen(KPqxReaderNative7HeaderInfo &pHeaderInfo);
     /// Reads the global settings into the temporary settings object.
     void ReadGlobalSettingsAtOpen();
-    /// Reads the Definitions section into the statistics.
-    void ReadDefinitionsAtOpen();
 
     KPqxReaderNative7Data *mData;
+    /// Finds the properties that property blocks name.
+    KPqxPropertyFinder mPropertyFinder;
 };
 
 } // namespace pqxsdk_2012_0

@@ -3,6 +3,7 @@
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxImporter.h"
+#include "readers/KPqxClassTemplates.h"
 #include "readers/KPqxStatistics.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxGlobalSettings.h"
@@ -38,10 +39,7 @@ KPqxReaderNative7Data::~KPqxReaderNative7Data()
 
 void KPqxReaderNative7Data::ClearClassTemplates()
 {
-    for (const auto &lEntry : mClassTemplates)
-        if (lEntry.second)
-            lEntry.second->Destroy();
-    mClassTemplates.clear();
+    KPqxClassTemplates::Destroy(mClassTemplates);
 }
 
 void KPqxReaderNative7Data::ClearTakeInfo()

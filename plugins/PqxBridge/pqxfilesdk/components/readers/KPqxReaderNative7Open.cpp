@@ -6,7 +6,6 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxImporter.h"
 #include "readers/KPqxReaderNative7HeaderInfo.h"
-#include "readers/KPqxStatistics.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -51,7 +50,7 @@ void KPqxReaderNative7::FinishOpen(KPqxReaderNative7HeaderInfo &pHeaderInfo)
     if (mData->mParseGlobalSettingsOnOpen)
         ReadGlobalSettingsAtOpen();
     if (mData->mParseDefinitionsOnOpen)
-        ReadDefinitionsAtOpen();
+        ReadDefinitionsStatistics();
     if (KPqxFileHeaderInfo *lImporterInfo = mData->mImporter->GetFileHeaderInfo()) {
         lImporterInfo->mDefaultRenderResolution = pHeaderInfo.mDefaultRenderResolution;
         lImporterInfo->mCreationTimeStampPresent = pHeaderInfo.mCreationTimeStampPresent;
@@ -66,19 +65,13 @@ void KPqxReaderNative7::ReadGlobalSettingsAtOpen()
     // The global settings section is not read yet: the temporary settings keep their values.
 }
 
-void KPqxReaderNative7::ReadDefinitionsAtOpen()
-{
-    // The Definitions section is not read yet: the statistics of a fresh open list nothing.
-    KPqxDelete(mData->mStatistics);
-    mData->mStatistics = KPqxNew<KPqxStatistics>();
-}
-
 bool KPqxReaderNative7::FileClose()
 {
     if (!mData) {
         mError.SetLastErrorID(eFileNotOpened);
         return false;
     }
+    DestroyClassTemplates(mData->mClassTemplates);
     const bool lClosed = KPqxNativeReaderFile::Close(mData->mFile, mData->mLentFile, mError);
     RemoveStreamCopy();
     return lClosed;

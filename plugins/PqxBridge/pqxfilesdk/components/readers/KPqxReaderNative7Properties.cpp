@@ -25,14 +25,14 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
     KPqxFile &lFile = *lOpen;
     if (lFile.FieldReadBlockBegin()) {
         const int lCount = lFile.FieldGetInstanceCount("P");
-        const KPqxPropertyNameIndexScope lIndex(pObject);
+        const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("P", i); ++i) {
             lRecord.Read(lFile, true);
-            const KPqxDataType lType = lRecord.ResolveDataType(*mManager);
+            const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             KPqxProperty lProperty;
             if (lType.Valid())
-                lProperty = lRecord.FindOrCreate(pObject, nullptr, lType, false);
+                lProperty = lRecord.FindOrCreate(mPropertyFinder, pObject, nullptr, lType, false);
             if (lProperty.IsValid())
                 lRecord.Fill(lProperty, lType, lFile, GetError(), false);
             lFile.FieldReadEnd();

@@ -1,7 +1,9 @@
 #pragma once
 /// \file KPqxStatistics.h
-/// The object statistics a reader reports of a file: (object type name, count) pairs in the
-/// order the file lists them.
+/// The object statistics a reader reports of a file: (object type name, count)
+/// items in the order the file lists them, duplicates kept. The base record
+/// adds nothing through `AddItem` and is filled only by copy assignment;
+/// `KPqxFileStatistics` is the one readers fill.
 
 #include "core/string/KString.h"
 
@@ -9,22 +11,29 @@
 
 namespace pqxsdk_2012_0 {
 
-class KPqxStatistics
-{
+class KPqxStatistics {
 public:
-    void Reset() { mItems.clear(); }
-    int GetNbItems() const { return int(mItems.size()); }
-    /// False, and the outputs left, for an index out of range.
-    bool GetItemPair(int pIndex, KString &outName, int &outCount) const;
-    void AddItem(const KString &pName, int pCount) { mItems.push_back({pName, pCount}); }
+  KPqxStatistics() = default;
+  KPqxStatistics(const KPqxStatistics &pOther) { *this = pOther; }
+  virtual ~KPqxStatistics() { Reset(); }
+
+  /// Adds nothing: false.
+  virtual bool AddItem(const KString &pName, int pCount);
+
+  void Reset();
+  int GetNbItems() const { return int(mItemNames.size()); }
+  /// False, and the outputs left, for an index out of range.
+  bool GetItemPair(int pIndex, KString &outName, int &outCount) const;
+  /// The source's items in order, appended directly (so a base record takes
+  /// them too); a record assigned to itself keeps its items.
+  KPqxStatistics &operator=(const KPqxStatistics &pSource);
+
+protected:
+  void AppendItem(const KString &pName, int pCount);
 
 private:
-    struct Item
-    {
-        KString mName;
-        int mCount;
-    };
-    std::vector<Item> mItems;
+  std::vector<KString> mItemNames;
+  std::vector<int> mItemCounts;
 };
 
 } // namespace pqxsdk_2012_0

@@ -3,6 +3,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxMemory.h"
 #include "core/memory/KPqxRecordPool.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
@@ -42,6 +43,11 @@ KPqxNode::~KPqxNode()
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
 {
+    // The transform data's lines that its release reads are asked for now, so that they come
+    // while the object's own parts are taken down.
+    if (mTransformData)
+        for (size_t lOffset = 0; lOffset < sizeof *mTransformData; lOffset += 64)
+            __builtin_prefetch(reinterpret_cast<const char *>(mTransformData) + lOffset);
     // The characters and control sets that hold the node forget it before it goes; its own
     // entries go with it.
     for (int i = 0; mTransformData && i < mTransformData->mCharacterLinks.GetCount(); ++i) {
@@ -114,13 +120,20 @@ KPqxNode *KPqxNode::GetParent() const
 
 const KPqxNode::Links &KPqxNode::ListedLinks() const
 {
-    // As with the children, a connection made or removed anywhere moves the signal. The walk
-    // tests each destination as the class-filtered queries do, for both classes at once.
+    // As with the children, a connection made or removed anywhere moves the signal. Once it
+    // moved, the links still stand while the root's destinations do: the root's connection
+    // point is the one walked, with the same destinations, when its stamp is the one noted.
     const uint64_t lSignal = KPqxGetChangeSignal();
     if (mLinkSignal == lSignal)
         return mLinks;
-    mLinks = Links();
     const KPqxPropertyHandle &lRoot = RootProperty.GetHandle();
+    const uint64_t lStamp = lRoot.GetPage() ? lRoot.GetPage()->GetDstStamp(lRoot.GetId()) : 0;
+    if (mLinkSignal != 0 && lStamp == mLinkStamp) {
+        mLinkSignal = lSignal;
+        return mLinks;
+    }
+    // The walk tests each destination as the class-filtered queries do, for both classes at once.
+    mLinks = Links();
     const int lCount = lRoot.GetDstCount(nullptr);
     for (int i = 0; i < lCount && !(mLinks.mParent && mLinks.mScene); ++i) {
         const KPqxPropertyHandle lDestination = lRoot.GetDst(nullptr, i);
@@ -130,7 +143,19 @@ const KPqxNode::Links &KPqxNode::ListedLinks() const
             mLinks.mScene = static_cast<KPqxScene *>(lDestination.GetPqxObject());
     }
     mLinkSignal = lSignal;
+    mLinkStamp = lStamp;
     return mLinks;
+}
+
+bool KPqxNode::ConnectNotify(const KPqxConnectEvent &pEvent)
+{
+    const bool lAccepted = KPqxObject::ConnectNotify(pEvent);
+    // Once a destination was added to the root, the parent and the scene are found again now,
+    // while the hierarchy is built, rather than at the first evaluation. A removal is left to
+    // the next question (a node being destroyed is not asked again).
+    if (pEvent.GetType() == KPqxConnectEvent::eConnected && pEvent.GetSrc() == RootProperty)
+        ListedLinks();
+    return lAccepted;
 }
 
 const KPqxArray<KPqxNode *> *KPqxNode::ListedChildren(bool pRefresh) const

@@ -118,6 +118,9 @@ public:
     /// A value set on a node of a scene marks the node's results in the scene's evaluator out
     /// of date; then the object's handling.
     bool PropertyNotify(int pKind, KPqxProperty &pProperty) override;
+    /// After a destination was added to the root, the parent and the scene are found again;
+    /// then the object's handling.
+    bool ConnectNotify(const KPqxConnectEvent &pEvent) override;
     /// Widens the span by the node's keys (and its attribute's and its children's) in layer
     /// pLayer of the stack, the scene's first stack when none is given; false, with the span
     /// left as it was, without a scene, stack or layer, or when nothing has keys.
@@ -458,7 +461,7 @@ private:
     /// The scene's evaluator, null for a node in no scene.
     KPqxAnimEvaluator *GetEvaluator() const;
     /// The parent and the scene, the first node and the first scene among the destinations,
-    /// found in one walk of them and kept until the change signal moves.
+    /// found in one walk of them and kept while the root's destinations stay as they were.
     struct Links
     {
         KPqxNode *mParent = nullptr;
@@ -476,6 +479,11 @@ private:
     EPqxCullingMode mCullingMode = eCullingOff;
     bool mLegacyModel = false;
     KPqxNodeTransformData *mTransformData = nullptr;
+    /// The position of the node's entry in the evaluation cache whose tag is noted (0: none),
+    /// beside the transform data's address: a look-up of a kept state reads one line of the
+    /// node. Only a node with transform data is noted.
+    uint64_t mEvalCacheTag = 0;
+    int mEvalCacheIndex = -1;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;
     /// The children listed at change signal mChildSignal (0: none listed).
@@ -488,9 +496,11 @@ private:
     friend class KPqxAnimEvalStateCache;
     mutable const KPqxPropertyValue *mLocalValues[4] = {};
     mutable uint64_t mLocalValueLayout = 0;
-    /// The links found at change signal mLinkSignal (0: none found).
+    /// The links found at change signal mLinkSignal (0: none found), from the root's
+    /// destinations at destination stamp mLinkStamp.
     mutable Links mLinks;
     mutable uint64_t mLinkSignal = 0;
+    mutable uint64_t mLinkStamp = 0;
 };
 
 } // namespace pqxsdk_2012_0

@@ -144,7 +144,7 @@ bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
     // A value written makes the scene's evaluator compute the node again; a node no evaluator
     // has noted an entry for is left alone, and no evaluator is made for it.
-    if (pKind == KPqxProperty::eValueSet && mTransformData && mTransformData->mEvalCacheTag)
+    if (pKind == KPqxProperty::eValueSet && mTransformData && mEvalCacheTag)
         if (const KPqxScene *lScene = ListedLinks().mScene)
             if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
                 lEvaluator->InvalidateNode(this);

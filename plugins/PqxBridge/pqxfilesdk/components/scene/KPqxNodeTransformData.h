@@ -76,9 +76,6 @@ struct KPqxNodeTransformData
     int mMultiTake = 1;
     KPqxNodeLimits mLimits;
     KPqxArray<KPqxCharacterLinkEntry> mCharacterLinks;
-    /// The position of the node's entry in the evaluation cache whose tag is noted (0: none).
-    uint64_t mEvalCacheTag = 0;
-    int mEvalCacheIndex = -1;
 
     // What the evaluator computes from the cache (set 0, or set 1 while it evaluates in it).
     bool HasPivotFlag(uint32_t pBit) const { return mCache.mFlags & pBit; }

@@ -121,18 +121,17 @@ void KPqxAnimEvalStateCache::ClearPropertyDirty(int pPosition)
 
 int KPqxAnimEvalStateCache::FindNode(const KPqxNode *pNode)
 {
-    const KPqxNodeTransformData *lData = pNode->mTransformData;
-    if (!lData)
+    if (!pNode->mTransformData)
         return mNodePositions.Find(pNode);
     // The node's note answers when this cache wrote it.
-    if (lData->mEvalCacheTag == mTag)
-        return lData->mEvalCacheIndex < mNodeCount && NodeAt(lData->mEvalCacheIndex).mNode == pNode
-                   ? lData->mEvalCacheIndex
+    if (pNode->mEvalCacheTag == mTag)
+        return pNode->mEvalCacheIndex < mNodeCount && NodeAt(pNode->mEvalCacheIndex).mNode == pNode
+                   ? pNode->mEvalCacheIndex
                    : mNodePositions.Find(pNode);
     // A node no cache has noted has no entry, nor has one this cache noted before its last
     // resets. One noted by another cache may have one here all the same: from then on the
     // positions are kept by node.
-    if (!mNodePositionsKept && (!lData->mEvalCacheTag || IsRetiredTag(lData->mEvalCacheTag)))
+    if (!mNodePositionsKept && (!pNode->mEvalCacheTag || IsRetiredTag(pNode->mEvalCacheTag)))
         return -1;
     if (!mNodePositionsKept) {
         for (int i = 0; i < mNodeCount; ++i)
@@ -167,8 +166,8 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
     int lPosition = pHint >= 0 && pHint < mNodeCount && NodeAt(pHint).mNode == pNode ? pHint : FindNode(pNode);
     // A node's own note names only its own entry: a node made since at the address of a
     // destroyed one has a new record without a note. Any other way the serial tells.
-    KPqxNodeTransformData *lData = pNode->mTransformData;
-    const bool lNoted = lData && lData->mEvalCacheTag == mTag && lData->mEvalCacheIndex == lPosition;
+    const bool lNotable = pNode->mTransformData != nullptr;
+    const bool lNoted = lNotable && pNode->mEvalCacheTag == mTag && pNode->mEvalCacheIndex == lPosition;
     const uint64_t lSerial = lPosition >= 0 && lNoted ? NodeAt(lPosition).mSerial : SerialOf(pNode);
     if (lPosition < 0) {
         lPosition = mNodeCount;
@@ -186,9 +185,9 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
         lEntry.mState = KPqxNodeEvalState(pNode->mTransformData);
         Mark(mNodeDirty, lPosition);
     }
-    if (lData && !lNoted) {
-        lData->mEvalCacheTag = mTag;
-        lData->mEvalCacheIndex = lPosition;
+    if (lNotable && !lNoted) {
+        pNode->mEvalCacheTag = mTag;
+        pNode->mEvalCacheIndex = lPosition;
     }
     pHint = lPosition;
     pDirty = Test(mNodeDirty, lPosition);

@@ -60,11 +60,13 @@ public:
     uint64_t GetTag() const { return mTag; }
 
 private:
+    /// The node and its serial follow the state, beside its bookkeeping: a look-up of a kept
+    /// state reads one line of the entry.
     struct NodeEntry
     {
+        KPqxNodeEvalState mState;
         const KPqxNode *mNode = nullptr;
         uint64_t mSerial = 0;
-        KPqxNodeEvalState mState;
     };
     struct PropertyEntry
     {

@@ -40,4 +40,17 @@ inline uint64_t KPqxGetPageLayout()
     return gKPqxPageLayout.load(std::memory_order_relaxed);
 }
 
+/// A third count, for connection points: each change of a point's destinations takes the next
+/// number, so that a number noted from a point tells, by itself, whether the point's
+/// destinations (and the point) are still those it was noted from. 0 is the number of a point
+/// that never had any.
+inline std::atomic<uint64_t> gKPqxLinkStamps{0};
+
+inline uint64_t KPqxNewLinkStamp()
+{
+    const uint64_t lStamp = gKPqxLinkStamps.load(std::memory_order_relaxed) + 1;
+    gKPqxLinkStamps.store(lStamp, std::memory_order_relaxed);
+    return lStamp;
+}
+
 } // namespace pqxsdk_2012_0

@@ -172,7 +172,10 @@ KString KPqxGetRelativePath(const char *pBase, const char *pPath)
     KPqxSplitPath lPath = SplitPathComponents(lPathText);
     if (lPath.mComponents.empty() || lBase.mComponents.empty() || !lBase.mValid || !lPath.mValid)
         return lPathText;
-    lBase.mComponents.pop_back();
+    // A base that ends with a separator names the folder itself.
+    const std::string lBaseText = pBase ? pBase : "";
+    if (lBaseText.empty() || (lBaseText.back() != '/' && lBaseText.back() != '\\'))
+        lBase.mComponents.pop_back();
     const std::string lFile = lPath.mComponents.back();
     lPath.mComponents.pop_back();
     const size_t lRootLength = SharedRootLength(lBase);

@@ -29,8 +29,8 @@ KString KPqxJoinPath(const char *pFolder, const char *pName);
 KString KPqxMakeAbsolutePath(const char *pPath);
 /// The path with every backslash replaced by a slash.
 KString KPqxNormalizeSlashes(const char *pPath);
-/// The path relative to the folder of the base (the base without its last component), both
-/// made absolute first: a "../" for each folder of the base below the folders they share, then
+/// The path relative to the folder of the base (the base without its last component, or the
+/// base itself when it ends with a separator), both made absolute first: a "../" for each folder of the base below the folders they share, then
 /// the path's other folders and its file name. Folders compare case-sensitively. A path under
 /// another root (drive or network server and share) is given as its absolute path.
 KString KPqxGetRelativePath(const char *pBase, const char *pPath);

@@ -18,6 +18,7 @@ bool KPqxLinkOwner::LinkMatches(const KPqxCriteria &) const
 void KPqxLinkPoint::Init(KPqxLinkOwner *pOwner)
 {
     WipeLinks(this);
+    mDstStamp = KPqxNewLinkStamp();
     SetFilter(nullptr);
     mOwner = pOwner;
     mFlags = eAcceptsSources | eAcceptsDestinations;
@@ -82,14 +83,19 @@ int KPqxLinkPoint::GetDstType(int pIndex) const
     return pIndex >= 0 && pIndex < mDstCount ? mTypes[mSrcCount + pIndex] : -1;
 }
 
-void KPqxLinkPoint::InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType)
+void KPqxLinkPoint::InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType, bool pDestination)
 {
     mList.InsertAt(pAt, pPoint);
     mTypes.InsertAt(pAt, uint8_t(pType));
+    if (pDestination)
+        mDstStamp = KPqxNewLinkStamp();
 }
 
 void KPqxLinkPoint::RemoveItem(int pAt)
 {
+    // Called while the counts still include the item: the destinations follow the sources.
+    if (pAt >= mSrcCount)
+        mDstStamp = KPqxNewLinkStamp();
     mList.RemoveAt(pAt);
     mTypes.RemoveAt(pAt);
 }
@@ -117,10 +123,10 @@ void KPqxLinkPoint::AddToViews(KPqxLinkPoint *pPartner, bool pAsSource, int pTyp
         if (!pPartner->mOwner || !pPartner->mOwner->LinkMatches(*lView->mCriteria))
             continue;
         if (pAsSource) {
-            lView->InsertItem(lView->mSrcCount, pPartner, pType);
+            lView->InsertItem(lView->mSrcCount, pPartner, pType, false);
             ++lView->mSrcCount;
         } else {
-            lView->InsertItem(lView->mSrcCount + lView->mDstCount, pPartner, pType);
+            lView->InsertItem(lView->mSrcCount + lView->mDstCount, pPartner, pType, true);
             ++lView->mDstCount;
         }
     }
@@ -177,11 +183,11 @@ bool ConnectPoints(KPqxLinkPoint *pDst, KPqxLinkPoint *pSrc, int pType)
     const bool lBothSides = !(lType & KPqxLinkPoint::kOneWayType);
     pDst->Tell(KPqxLinkOwner::eConnectBefore, *pSrc, true);
     pSrc->Tell(KPqxLinkOwner::eConnectBefore, *pDst, false);
-    pDst->InsertItem(pDst->mSrcCount, pSrc, lType);
+    pDst->InsertItem(pDst->mSrcCount, pSrc, lType, false);
     ++pDst->mSrcCount;
     pDst->AddToViews(pSrc, true, lType);
     if (lBothSides) {
-        pSrc->InsertItem(pSrc->mSrcCount + pSrc->mDstCount, pDst, lType);
+        pSrc->InsertItem(pSrc->mSrcCount + pSrc->mDstCount, pDst, lType, true);
         ++pSrc->mDstCount;
         pSrc->AddToViews(pDst, false, lType);
     }
@@ -266,7 +272,7 @@ KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
         KPqxLinkPoint *lPartner = pPoint->mList[i];
         if (!lPartner->mOwner || !lPartner->mOwner->LinkMatches(*pCriteria))
             continue;
-        lView->InsertItem(lView->mSrcCount + lView->mDstCount, lPartner, pPoint->mTypes[i]);
+        lView->InsertItem(lView->mSrcCount + lView->mDstCount, lPartner, pPoint->mTypes[i], i >= pPoint->mSrcCount);
         if (i < pPoint->mSrcCount)
             ++lView->mSrcCount;
         else
@@ -310,6 +316,7 @@ void WipeLinks(KPqxLinkPoint *pPoint)
     pPoint->mList.Clear();
     pPoint->mTypes.Clear();
     pPoint->mSrcCount = pPoint->mDstCount = 0;
+    pPoint->mDstStamp = KPqxNewLinkStamp();
     DestroyViews(pPoint);
 }
 

@@ -81,6 +81,9 @@ public:
     int GetSrcType(int pIndex) const;
     int GetDstType(int pIndex) const;
     int GetViewCount() const { return mViews.GetCount(); }
+    /// The number the point's last change of its destinations took (see `KPqxNewLinkStamp`);
+    /// 0 while it never had any.
+    uint64_t GetDstStamp() const { return mDstStamp; }
 
 private:
     friend bool ConnectPoints(KPqxLinkPoint *, KPqxLinkPoint *, int);
@@ -90,7 +93,8 @@ private:
     friend void DestroyViews(KPqxLinkPoint *);
     friend void WipeLinks(KPqxLinkPoint *);
 
-    void InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType);
+    /// pDestination tells whether the item joins the destinations.
+    void InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType, bool pDestination);
     void RemoveItem(int pAt);
     /// The index of the partner among the sources or destinations, or -1.
     int FindSource(const KPqxLinkPoint *pPoint) const;
@@ -110,6 +114,7 @@ private:
     const void *mViewKey = nullptr;    // the criteria's view key, on views only
     KPqxLinkFilter *mFilter = nullptr;
     uint32_t mFlags = eAcceptsSources | eAcceptsDestinations;
+    uint64_t mDstStamp = 0;
 };
 
 /// Connects the source to the destination: false for null or equal points, when the

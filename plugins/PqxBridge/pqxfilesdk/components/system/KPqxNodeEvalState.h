@@ -7,11 +7,14 @@
 #include "core/math/KPqxVector.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimCurve;
 class KPqxAnimCurveNode;
 class KPqxAnimLayer;
+struct KPqxPropertyValue;
 struct KPqxNodeTransformData;
 
 struct KPqxNodeEvalState
@@ -41,6 +44,20 @@ struct KPqxNodeEvalState
     KPqxAnimLayer *mCurveNodeLayer = nullptr;
     /// The change signal when those curve nodes were looked up.
     uint64_t mCurveNodeSignal = 0;
+    /// The channels of each of the three curve nodes as they were listed with them (and at
+    /// page layout mCurveNodeLayout): how many, and for the first three the value record the
+    /// channel's page look-up found, its first curve and that curve's key index hint. A walk
+    /// of the channels costs more than the curves' evaluation. Made at the first listing, so
+    /// that the states of nodes no layer reaches stay small.
+    struct Channels
+    {
+        int mCount = 0;
+        const KPqxPropertyValue *mRecord[3] = {};
+        KPqxAnimCurve *mCurve[3] = {};
+        int mKeyHint[3] = {};
+    };
+    std::unique_ptr<Channels[]> mChannels;
+    uint64_t mCurveNodeLayout = 0;
 
     // What the evaluator notes to tell whether a clean state still answers.
     /// The pivot set and target flag the transforms were computed with.

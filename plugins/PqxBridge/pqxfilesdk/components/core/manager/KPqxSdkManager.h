@@ -74,6 +74,9 @@ public:
     /// The classes in name order: the first for the empty id, the empty id after the last.
     KPqxClassId GetNextClass(const KPqxClassId &pClassId) const;
     int GetRegisteredClassCount() const;
+    /// Counts one class a file read registers for an object type no class stands for; false,
+    /// counting nothing, once the manager holds the limit of them.
+    bool CountReadRegisteredClass(int pLimit);
     KPqxClassId OverrideClass(const KPqxClassId &pClassId, KPqxObjectAllocator pAllocator);
     /// Destroys the class's objects, takes it out of both sets and ends its record; false, with
     /// nothing changed, for a class another registered class derives from.

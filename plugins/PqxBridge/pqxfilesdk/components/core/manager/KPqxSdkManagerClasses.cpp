@@ -28,6 +28,14 @@ bool KPqxSdkManager::RegisterClassId(const KPqxClassId &pClassId)
     return true;
 }
 
+bool KPqxSdkManager::CountReadRegisteredClass(int pLimit)
+{
+    if (!mPrivate || mPrivate->mReadRegisteredClasses >= pLimit)
+        return false;
+    ++mPrivate->mReadRegisteredClasses;
+    return true;
+}
+
 KPqxClassId KPqxSdkManager::FindClass(const char *pName) const
 {
     return KPqxClassSet::Find(pName);

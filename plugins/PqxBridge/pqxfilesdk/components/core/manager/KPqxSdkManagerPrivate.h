@@ -50,6 +50,8 @@ struct KPqxSdkManager::Private
     KPqxLibrary *mSystemLibrary = nullptr;
     KPqxLibrary *mUserLibrary = nullptr;
     KPqxArray<KPqxPluginLoader *> mModules;
+    /// Classes file reads registered for object types no class stood for.
+    int mReadRegisteredClasses = 0;
 };
 
 } // namespace pqxsdk_2012_0

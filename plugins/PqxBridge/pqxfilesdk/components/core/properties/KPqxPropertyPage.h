@@ -260,6 +260,9 @@ public:
     bool GetDstOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
                        int *pOtherId) const;
     void ClearConnectionViews(int pId);
+    /// The destination stamp of the entry's own connection point (`KPqxLinkPoint::GetDstStamp`);
+    /// 0 without one. While it stands, the entry's destinations are the same.
+    uint64_t GetDstStamp(int pId) const;
     void WipeConnections(int pId);
     /// The smallest id after the given one (from the start for a negative one) whose own entry
     /// holds a connection record, or -1. Only those entries can have connections, so a walk

@@ -27,6 +27,12 @@ KPqxLinkPoint *KPqxPropertyPage::HeldPoint(int pId) const
     return lEntry && lEntry->mConnection ? &lEntry->mConnection->mPoint : nullptr;
 }
 
+uint64_t KPqxPropertyPage::GetDstStamp(int pId) const
+{
+    const KPqxLinkPoint *lPoint = HeldPoint(pId);
+    return lPoint ? lPoint->GetDstStamp() : 0;
+}
+
 bool KPqxPropertyPage::ConnectSrc(int pId, KPqxPropertyPage *pOther, int pOtherId, int pType)
 {
     if (!pOther || !GetEntry(pId) || !pOther->GetEntry(pOtherId))

@@ -2,6 +2,7 @@
 // extrapolation, key derivatives and the derived queries.
 #include "KFCurveEvaluateFixture.h"
 
+#include "animation/KFCurveSettings.h"
 #include "animation/KFCurveTangentFunctions.h"
 
 #include <algorithm>
@@ -175,9 +176,9 @@ TEST_F(KFCurveEvaluate, KeyDerivativesByTangentMode)
     // ((1+B)(1+C)·10 + (1−B)(1−C)·(−5))·(1−T)/2 and ((1−C)(1+B)·10 + (1−B)(1+C)·(−5))·(1−T)/2.
     EXPECT_NEAR(lCurve->GetKeyRightDerivative(1), 0.8f, 1e-5);
     EXPECT_NEAR(lCurve->GetKeyLeftDerivative(1), -0.55f, 1e-5);
-    KFCurveSetTcbLeftFromRight(true);
+    SetTcbContinuousTangents(true);
     EXPECT_NEAR(lCurve->GetKeyLeftDerivative(1), 0.8f, 1e-5);
-    KFCurveSetTcbLeftFromRight(false);
+    SetTcbContinuousTangents(false);
     // The first TCB key: (1−B)(1−C)(1−T) × the first slope.
     lThree(lTcb, lUser, lUser);
     EXPECT_NEAR(lCurve->GetKeyRightDerivative(0), 1.3f * 0.8f * 0.5f * 10.0f, 1e-5);

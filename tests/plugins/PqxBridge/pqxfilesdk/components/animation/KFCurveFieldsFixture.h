@@ -197,7 +197,10 @@ private:
         };
         for (size_t lAt = mSectionStart; lAt + 13 <= mBytes.size() && lWord(lAt) != 0;) {
             const size_t lLength = mBytes[lAt + 12];
-            lNames.emplace_back(mBytes.begin() + long(lAt + 13), mBytes.begin() + long(lAt + 13 + lLength));
+            const std::string lName(mBytes.begin() + long(lAt + 13), mBytes.begin() + long(lAt + 13 + lLength));
+            // The identity fields every binary section starts with are not the curve's.
+            if (lName != "FileId" && lName != "CreationTime" && lName != "Creator")
+                lNames.push_back(lName);
             if (lWord(lAt) <= lAt)
                 break;
             lAt = lWord(lAt);

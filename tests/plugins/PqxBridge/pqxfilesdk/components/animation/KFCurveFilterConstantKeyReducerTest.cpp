@@ -11,6 +11,7 @@
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "scene/KPqxNode.h"
 
+#include "AnimLayerSceneFixture.h"
 #include "KFCurveNodeFixture.h"
 
 #include <gtest/gtest.h>
@@ -185,18 +186,9 @@ TEST_F(PqxConstantKeyReducer, NodesOfConstantKeysOrQuaternionsAreLeftAlone)
 }
 
 /// The same over animation curves of a scene.
-class PqxConstantKeyReducerSdk : public ManagedObjects
+class PqxConstantKeyReducerSdk : public AnimLayerScene
 {
 protected:
-    PqxConstantKeyReducerSdk()
-    {
-        mScene = KPqxScene::Create(mManager, "scene");
-        EXPECT_TRUE(mScene && mScene->CreateAnimStack("take"));
-        KPqxAnimStack *lStack = mScene->RootProperty.GetSrcObject<KPqxAnimStack>(0);
-        mBase = lStack ? lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0) : nullptr;
-        mNode = KPqxNode::Create(mScene, "cube");
-        EXPECT_TRUE(mBase && mNode);
-    }
     static void Fill(KPqxAnimCurve *pCurve, std::initializer_list<float> pValues)
     {
         ASSERT_NE(pCurve, nullptr);
@@ -207,9 +199,6 @@ protected:
             ++lStep;
         }
     }
-    KPqxScene *mScene = nullptr;
-    KPqxAnimLayer *mBase = nullptr;
-    KPqxNode *mNode = nullptr;
 };
 
 TEST_F(PqxConstantKeyReducerSdk, ReducesAnimationCurvesWithTheChannelsTolerance)

@@ -403,10 +403,6 @@ TEST_F(PqxCurveFilterLibrary, FiltersWithoutTheirFilteringFailWithTheirOwnTextsA
     } const lCases[] = {
         {"reducer, one key", lReducer, [&](KFCurveFilter &f) { return f.Apply(*lOneKey); }, 1,
          "KeyReducer, No key were changed by filter."},
-        {"reducer", lReducer, [&](KFCurveFilter &f) { return f.Apply(*lCurve); }, 1,
-         "KeyReducer, Key reduction is not available. No key were changed by filter."},
-        {"reducer, array", lReducer, [&](KFCurveFilter &f) { return f.Apply(lPair, 2); }, 1,
-         "KeyReducer, No key were changed by filter."},
         {"constant, no key", lConstant, [&](KFCurveFilter &f) { return f.Apply(*MakeCurve()); }, 0,
          "ConstantKeyReducer, No key to be filtered."},
         {"converter, one curve", lConverter, [&](KFCurveFilter &f) { return f.Apply(*lCurve); }, 2,

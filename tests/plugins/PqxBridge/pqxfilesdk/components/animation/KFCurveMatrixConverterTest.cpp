@@ -14,6 +14,7 @@
 #include "scene/KPqxNode.h"
 
 #include "../core/math/KPqxMathOracle.h"
+#include "KFCurveEvaluateFixture.h"
 #include "../../ManagedObjects.h"
 
 #include <Eigen/Dense>
@@ -70,13 +71,6 @@ Eigen::Matrix4d ToEigen(const KPqxAffineMatrix &m)
         for (int c = 0; c < 4; ++c)
             e(r, c) = m.Get(r, c);
     return e;
-}
-
-KTime Seconds(double s)
-{
-    KTime t;
-    t.SetSeconds(s);
-    return t;
 }
 
 KFCurveKeyRecord Key(double pSeconds, float pValue, uint32_t pInterpolation = KA::eInterpolationLinear,

@@ -3,6 +3,7 @@
 #include "KFCurveEvaluateFixture.h"
 
 #include "animation/KFCurveNode.h"
+#include "animation/KFCurveSettings.h"
 #include "animation/KFCurveTangentFunctions.h"
 
 #include <random>
@@ -124,7 +125,7 @@ TEST_F(KFCurveTangents, MonotoneDerivativeAndTcbFromDerivatives)
     EXPECT_EQ(lContinuity, 0.0);
     EXPECT_EQ(lBias, 0.0);
 
-    EXPECT_FALSE(KFCurveGetTcbLeftFromRight());
+    EXPECT_FALSE(GetTcbContinuousTangents());
 }
 
 class PqxTangents : public KFCurveTangents

@@ -4,6 +4,7 @@
 
 #include "core/math/KPqxRotationOrder.h"
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -203,6 +204,53 @@ TEST_F(PqxAnimEvaluator, TheCacheComputesAStateOncePerTimeUntilItIsInvalidated)
     // A forced query computes again whatever the cache holds.
     mEvaluator->GetNodeGlobalTransform(lOther, KTime(5), 0, false, true);
     EXPECT_EQ(Evaluations(), lStart + 10);
+}
+
+TEST_F(PqxAnimEvaluator, TheFirstLayersChannelsAreReadAgainOnceTheyChange)
+{
+    AddStack();
+    KPqxNode *lNode = AddNode("node");
+    lNode->LclTranslation.Set(pqxDouble3{{7.0, 8.0, 9.0}});
+    KPqxAnimCurveNode *lCurveNode = Animate(mFirst, lNode->LclTranslation, KPqxVector4(1, 2, 3));
+    ASSERT_NE(lCurveNode, nullptr);
+    KPqxAnimCurve *lCurve = nullptr;
+    struct Step
+    {
+        const char *mWhat;
+        std::function<void()> mChange;
+        double x, y, z;
+    };
+    const Step lSteps[] = {
+        {"the channels' values", [] {}, 1, 2, 3},
+        {"a channel's value written", [&] { lCurveNode->SetChannelValue(1, 5.0); }, 1, 5, 3},
+        {"a curve on the first channel",
+         [&] {
+             lCurve = lCurveNode->CreateCurve(0);
+             ASSERT_NE(lCurve, nullptr);
+             lCurve->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 0.0f));
+             lCurve->AddKey(KTime(100), KPqxAnimCurveKey(KTime(100), 10.0f));
+         },
+         5, 5, 3},
+        {"a key of the curve moved", [&] { lCurve->SetKey(1, KPqxAnimCurveKey(KTime(100), 20.0f)); }, 10, 5, 3},
+        {"the curve taken off its channel", [&] { ASSERT_TRUE(lCurveNode->DisconnectFromChannel(lCurve, 0)); }, 1, 5,
+         3},
+        {"a curve on the last channel",
+         [&] {
+             ASSERT_TRUE(lCurveNode->ConnectToChannel(lCurve, 2));
+         },
+         1, 5, 10},
+        {"the curve node destroyed", [&] { lCurveNode->Destroy(); }, 7, 8, 9},
+    };
+    // A change of the curves leaves the node's state as it is until the time moves: each step
+    // asks once before its change and once after it, at another time.
+    for (const Step &lStep : lSteps) {
+        mEvaluator->GetNodeLocalTranslation(lNode, KTime(49));
+        lStep.mChange();
+        const KPqxVector4 &t = mEvaluator->GetNodeLocalTranslation(lNode, KTime(50));
+        EXPECT_EQ(t[0], lStep.x) << lStep.mWhat;
+        EXPECT_EQ(t[1], lStep.y) << lStep.mWhat;
+        EXPECT_EQ(t[2], lStep.z) << lStep.mWhat;
+    }
 }
 
 TEST_F(PqxAnimEvaluator, HintsAreTakenOnlyWhenTheyNameTheNodesEntry)

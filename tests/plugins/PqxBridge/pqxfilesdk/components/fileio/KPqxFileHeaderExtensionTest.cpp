@@ -63,7 +63,7 @@ TEST(PqxHeaderExtension, WrittenFieldsReadBackInBothEncodings)
         KPqxFile lFile(lBinary);
         lFile.SetVersion7(true);
         KPqxFileHeaderInfo lRead;
-        ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, true, &lRead))
+        ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, false, &lRead))
             << lFile.GetLastErrorString();
         EXPECT_EQ(lFile.GetFileVersion(), 7100);
         EXPECT_EQ(lRead.mFileVersion, 7100);
@@ -95,7 +95,7 @@ TEST(PqxHeaderExtension, NoResolutionWithoutAModeAndAFileWithoutExtensionKeepsIt
     KPqxFile lFile(true);
     lFile.SetVersion7(true);
     KPqxFileHeaderInfo lRead;
-    ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, true, &lRead));
+    ASSERT_TRUE(lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, false, &lRead));
     EXPECT_FALSE(lRead.mDefaultRenderResolution.mIsOK);
     lFile.ProjectClose();
 

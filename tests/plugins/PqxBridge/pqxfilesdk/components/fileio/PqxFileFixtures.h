@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,32 @@ inline void PqxFixedClock(KPqxFileTimeStamp &outNow)
 {
     outNow = {2026, 12, 31, 15, 4, 5, 678};
 }
+
+/// Makes the folder the temporary folder while it lives.
+class PqxTempFolderScope
+{
+public:
+    explicit PqxTempFolderScope(const std::string &pFolder)
+    {
+        const char *lOld = std::getenv("TMPDIR");
+        mHadOld = lOld != nullptr;
+        mOld = lOld ? lOld : "";
+        setenv("TMPDIR", pFolder.c_str(), 1);
+    }
+    ~PqxTempFolderScope()
+    {
+        if (mHadOld)
+            setenv("TMPDIR", mOld.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    PqxTempFolderScope(const PqxTempFolderScope &) = delete;
+    PqxTempFolderScope &operator=(const PqxTempFolderScope &) = delete;
+
+private:
+    std::string mOld;
+    bool mHadOld = false;
+};
 
 /// Fixes the clock of file creation while it lives.
 class PqxFixedClockScope
@@ -141,6 +168,16 @@ inline std::vector<std::string> PqxCommandLines(const std::string &pCommand)
 inline std::vector<std::string> PqxListing(const std::string &pPath)
 {
     return PqxCommandLines("'" KALVEX_PYTHON "' '" PQX_FILE_LISTING "' '" + pPath + "' --lines");
+}
+
+/// The lines that start with the prefix.
+inline std::vector<std::string> PqxLinesStarting(const std::vector<std::string> &pLines, const std::string &pPrefix)
+{
+    std::vector<std::string> lFound;
+    for (const std::string &lLine : pLines)
+        if (lLine.rfind(pPrefix, 0) == 0)
+            lFound.push_back(lLine);
+    return lFound;
 }
 
 /// The Python references of the value tests: zlib streams and float texts.

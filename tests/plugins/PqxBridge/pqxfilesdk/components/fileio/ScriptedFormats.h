@@ -9,7 +9,7 @@
 #include "fileio/KPqxIO.h"
 #include "fileio/KPqxIOPluginRegistry.h"
 #include "readers/KPqxReader.h"
-#include "readers/KPqxStatistics.h"
+#include "readers/KPqxFileStatistics.h"
 #include "readers/KPqxTakeInfo.h"
 #include "system/KPqxProgress.h"
 #include "writers/KPqxWriter.h"
@@ -150,8 +150,11 @@ public:
     bool GetAxisInfo(KPqxAxisSystem *, KPqxSystemUnit *) override { return true; }
     bool GetStatistics(KPqxStatistics *outStatistics) override
     {
+        // The caller's record may be a plain one, which only takes a copy.
+        KPqxFileStatistics lItems;
         for (const auto &[lName, lCount] : mScript.mStatistics)
-            outStatistics->AddItem(lName.c_str(), lCount);
+            lItems.AddItem(lName.c_str(), lCount);
+        *outStatistics = lItems;
         return true;
     }
     bool GetFrameRate(int &outTimeMode) override

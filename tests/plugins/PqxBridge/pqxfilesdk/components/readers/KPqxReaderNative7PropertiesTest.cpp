@@ -205,6 +205,51 @@ TEST_F(PqxPropertyBlock7, ValuesFollowTheTypeOfTheExistingProperty)
     }
 }
 
+TEST_F(PqxPropertyBlock7, RecordsFindWhatEarlierRecordsBlocksAndTheClassHold)
+{
+    // One reader over three blocks: a name repeated in a block, a node that a block gave a
+    // property of its own, and a property its class gains between blocks are each found, never
+    // created twice.
+    const auto lNumber = [](double pValue) { return [pValue](KPqxFile &v) { v.FieldWriteDouble(pValue); }; };
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxNode *lFirst = KPqxNode::Create(mManager, "a");
+        KPqxNode *lSecond = KPqxNode::Create(mManager, "b");
+        const int lBefore = lFirst->GetPropertyCount();
+        const std::string lAdded = std::string("Added") + (lBinary ? "B" : "T");
+        const auto lLater = [&](KPqxFile &f) {
+            P(f, "New", "double", "Number", "", lNumber(3));
+            P(f, lAdded.c_str(), "double", "Number", "", lNumber(4));
+            P(f, "Visibility", "Visibility", "", "", lNumber(0.5));
+        };
+        KPqxReaderNative7 &lReader = Open7(
+            lBinary,
+            [&](KPqxFile &f) {
+                P(f, "New", "double", "Number", "", lNumber(1));
+                P(f, "New", "double", "Number", "", lNumber(2));
+                P(f, "Visibility", "Visibility", "", "", lNumber(0.25));
+            },
+            [&](KPqxFile &f) {
+                WriteRecordBlock(f, "Properties70", lLater);
+                WriteRecordBlock(f, "Properties70", lLater);
+            });
+        EXPECT_TRUE(lReader.ReadObjectProperties(lFirst));
+        EXPECT_EQ(lFirst->GetPropertyCount(), lBefore + 1);
+        EXPECT_EQ(lFirst->FindProperty("New").Get<double>(ePqxDouble), 2.0);
+        EXPECT_EQ(lFirst->FindProperty("Visibility").Get<double>(ePqxDouble), 0.25);
+
+        ASSERT_TRUE(KPqxProperty::Create(lFirst->GetClassRootProperty(), DTNumber, lAdded.c_str()).IsValid());
+        for (KPqxNode *lNode : {lFirst, lSecond}) {
+            SCOPED_TRACE(lNode->GetName());
+            EXPECT_TRUE(lReader.ReadObjectProperties(lNode));
+            EXPECT_EQ(lNode->GetPropertyCount(), lBefore + 2);
+            EXPECT_EQ(lNode->FindProperty("New").Get<double>(ePqxDouble), 3.0);
+            EXPECT_EQ(lNode->FindProperty(lAdded.c_str()).Get<double>(ePqxDouble), 4.0);
+            EXPECT_EQ(lNode->FindProperty("Visibility").Get<double>(ePqxDouble), 0.5);
+        }
+    }
+}
+
 TEST_F(PqxPropertyBlock7, HierarchicalNamesNeedTheirParent)
 {
     KPqxNode *lNode = KPqxNode::Create(mManager, "n");

@@ -185,6 +185,45 @@ TEST_F(PqxNode, ChildrenAnsweredAfterAQueryFollowLaterChanges)
     EXPECT_EQ(lRoot->GetChildCount(true), 4);
 }
 
+TEST_F(PqxNode, ParentAndSceneAnsweredAfterAQueryFollowLaterChanges)
+{
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    KPqxNode *lFirst = KPqxNode::Create(lScene, "first");
+    KPqxNode *lSecond = KPqxNode::Create(lScene, "second");
+    KPqxNode *lNode = KPqxNode::Create(lScene, "node");
+    lFirst->LclTranslation.Set(pqxDouble3{{10.0, 0.0, 0.0}});
+    lSecond->LclTranslation.Set(pqxDouble3{{20.0, 0.0, 0.0}});
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    struct Step
+    {
+        const char *mWhat;
+        std::function<void()> mChange;
+        KPqxNode *mParent;
+        /// 0 outside the scene: no evaluator answers there.
+        double mGlobalX;
+    };
+    const Step lSteps[] = {
+        {"as made", [] {}, nullptr, 1},
+        {"added below the first", [&] { lFirst->AddChild(lNode); }, lFirst, 11},
+        {"moved below the second", [&] { lSecond->AddChild(lNode); }, lSecond, 21},
+        {"disconnected directly", [&] { lSecond->RootProperty.DisconnectSrcObject(lNode); }, nullptr, 1},
+        {"connected directly", [&] { lFirst->RootProperty.ConnectSrcObject(lNode); }, lFirst, 11},
+        {"the parent destroyed", [&] { lFirst->Destroy(); }, nullptr, 1},
+        {"taken out of the scene", [&] { lScene->RootProperty.DisconnectSrcObject(lNode); }, nullptr, 0},
+        {"put below a node of the scene, whose scene it joins", [&] { lSecond->AddChild(lNode); }, lSecond, 21},
+        {"taken out of the scene below its parent", [&] { lScene->RootProperty.DisconnectSrcObject(lNode); }, lSecond,
+         0},
+    };
+    for (const Step &lStep : lSteps) {
+        // Asked before each change, so that every answer below follows a kept one.
+        lNode->GetParent();
+        lNode->EvaluateGlobalTransform();
+        lStep.mChange();
+        EXPECT_EQ(lNode->GetParent(), lStep.mParent) << lStep.mWhat;
+        EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), lStep.mGlobalX) << lStep.mWhat;
+    }
+}
+
 TEST_F(PqxNode, ANewNodeIsAPlainTransform)
 {
     KPqxNode *lNode = Node("plain");

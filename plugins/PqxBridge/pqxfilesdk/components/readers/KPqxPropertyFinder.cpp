@@ -1,0 +1,141 @@
+#include "readers/KPqxPropertyFinder.h"
+
+#include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxPropertyPage.h"
+#include "readers/KPqxPropertyRecord.h"
+
+#include <cstring>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// Beyond this many holes in a class page's ids, checking that an object holds none of them
+/// costs more than its own look-up.
+constexpr size_t cMaxHoles = 32;
+
+} // namespace
+
+KPqxPropertyFinder::KPqxPropertyFinder() = default;
+
+KPqxPropertyFinder::~KPqxPropertyFinder() = default;
+
+void KPqxPropertyFinder::EndBlock()
+{
+    mObjects.clear();
+}
+
+const KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxPropertyPage &pPage)
+{
+    // A class page only grows by new ids, so its limit tells when the list is out of date.
+    ClassNames &lNames = mClasses[&pPage];
+    const int lLimit = pPage.IdLimit();
+    if (lNames.mIdLimit == lLimit)
+        return lNames.mUsable ? &lNames : nullptr;
+    lNames = ClassNames();
+    lNames.mIdLimit = lLimit;
+    int lNext = 0;
+    // Notes the ids from the next one expected up to the one given as holes; false past the
+    // most that are checked.
+    const auto lHolesUpTo = [&](int pId) {
+        for (; lNext < pId; ++lNext) {
+            if (lNames.mHoles.size() == cMaxHoles)
+                return false;
+            lNames.mHoles.push_back(lNext);
+        }
+        return true;
+    };
+    KPqxPropertyEntry *lEntry = pPage.GetEntry(0);
+    for (int lId = 0; lId >= 0; lId = pPage.NextId(lId, &lEntry)) {
+        if (!lEntry)
+            continue;
+        if (!lHolesUpTo(lId))
+            return nullptr;
+        lNext = lId + 1;
+        const KPqxPropertyDefinition *lDefinition = pPage.GetDefinition(lId);
+        if (lId != 0 && lEntry->mParentId == 0 && lDefinition && lDefinition->mName)
+            lNames.mIds.emplace(lDefinition->mName, lId);
+    }
+    if (!lHolesUpTo(lLimit))
+        return nullptr;
+    lNames.mUsable = true;
+    return &lNames;
+}
+
+KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &pObject)
+{
+    for (ObjectState &lState : mObjects)
+        if (lState.mObject == &pObject)
+            return lState;
+    ObjectState &lState = mObjects.emplace_back();
+    lState.mObject = &pObject;
+    // The list answers for an object only when every root property it holds is one its class
+    // page lists: no id at or past the class page's limit, none in a hole.
+    const KPqxPropertyHandle &lRoot = pObject.GetRootProperty().GetHandle();
+    const KPqxPropertyPage *lPage = lRoot.GetPage();
+    const KPqxPropertyPage *lClass = lPage ? lPage->GetTemplate() : nullptr;
+    const ClassNames *lNames = lClass && lRoot.GetId() == 0 ? NamesOf(*lClass) : nullptr;
+    if (!lNames || lPage->IdLimit() > lNames->mIdLimit)
+        return lState;
+    for (const int lHole : lNames->mHoles)
+        if (lPage->GetEntry(lHole))
+            return lState;
+    lState.mClass = lNames;
+    return lState;
+}
+
+KPqxProperty KPqxPropertyFinder::FindOwn(const KPqxObject &pObject, ObjectState &pState, const char *pName)
+{
+    if (!pState.mIndex)
+        pState.mIndex = std::make_unique<KPqxPropertyNameIndexScope>(&pObject);
+    return pObject.FindPropertyHierarchical(pName);
+}
+
+KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const char *pName)
+{
+    ObjectState &lState = StateOf(pObject);
+    if (!lState.mClass || std::strchr(pName, '|'))
+        return FindOwn(pObject, lState, pName);
+    KPqxPropertyPage *lPage = pObject.GetRootProperty().GetHandle().GetPage();
+    const std::string_view lName(pName);
+    if (const auto lFound = lState.mClass->mIds.find(lName); lFound != lState.mClass->mIds.end()) {
+        // The object's own definition must still carry the name below the root.
+        const int lId = lFound->second;
+        const KPqxPropertyDefinition *lDefinition = lPage->GetDefinition(lId);
+        if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lPage->ParentId(lId) != 0)
+            return FindOwn(pObject, lState, pName);
+        return KPqxProperty(KPqxPropertyHandle(lPage, lId));
+    }
+    if (const auto lFound = lState.mCreated.find(lName); lFound != lState.mCreated.end())
+        return KPqxProperty(KPqxPropertyHandle(lPage, lFound->second));
+    return KPqxProperty();
+}
+
+KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,
+                                                 const char *pTypeName)
+{
+    mDataTypeKey.assign(pName).push_back('\0');
+    mDataTypeKey.append(pTypeName);
+    if (const auto lFound = mDataTypes.find(mDataTypeKey); lFound != mDataTypes.end())
+        return lFound->second;
+    // Only found types are kept: a name may come to have a type while a file is read.
+    const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, pName, pTypeName);
+    if (lType.Valid())
+        mDataTypes.emplace(mDataTypeKey, lType);
+    return lType;
+}
+
+void KPqxPropertyFinder::Created(const KPqxObject &pObject, const char *pName, const KPqxProperty &pProperty)
+{
+    const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
+    ObjectState &lState = StateOf(pObject);
+    if (!lState.mClass)
+        return;
+    // A property the list cannot answer for sends the object to its own look-up from now on.
+    if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() && lHandle.GetPage()->ParentId(lHandle.GetId()) == 0)
+        lState.mCreated.emplace(pName, lHandle.GetId());
+    else
+        lState.mClass = nullptr;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,103 @@
+#pragma once
+/// \file KPqxPropertyFinder.h
+/// Finds the properties that the records of property blocks name, for one reader, without
+/// building each object's name index (a walk over every property its class defines) for every
+/// block. Property ids are shared by a class page and every object page instanced from it, so
+/// the names of a class page's root properties are listed once per class page, and every
+/// answer from that list is checked against the object. The root properties a block creates are
+/// remembered until the block ends. An object that may hold root properties of its own beyond
+/// its class's, a class page whose ids leave many holes, an answer the check refuses and
+/// hierarchical names take the object's own look-up, with its name index kept for the rest of
+/// the block.
+
+#include "core/properties/KPqxProperty.h"
+#include "core/values/KPqxDataType.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxObject;
+class KPqxPropertyNameIndexScope;
+class KPqxPropertyPage;
+class KPqxSdkManager;
+
+class KPqxPropertyFinder
+{
+public:
+    KPqxPropertyFinder();
+    ~KPqxPropertyFinder();
+    KPqxPropertyFinder(const KPqxPropertyFinder &) = delete;
+    KPqxPropertyFinder &operator=(const KPqxPropertyFinder &) = delete;
+
+    /// Brackets the records of one block: what the finder learnt about its objects ends with it.
+    class BlockScope
+    {
+    public:
+        explicit BlockScope(KPqxPropertyFinder &pFinder)
+            : mFinder(pFinder)
+        {
+            mFinder.EndBlock();
+        }
+        ~BlockScope() { mFinder.EndBlock(); }
+        BlockScope(const BlockScope &) = delete;
+        BlockScope &operator=(const BlockScope &) = delete;
+
+    private:
+        KPqxPropertyFinder &mFinder;
+    };
+
+    /// The property of the name (hierarchical, case-sensitive) on the object, as the object's
+    /// own look-up answers; invalid when it has none.
+    KPqxProperty Find(const KPqxObject &pObject, const char *pName);
+    /// The data type `KPqxPropertyRecord::ResolveDataType` gives the names, kept per pair of
+    /// names once found.
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const char *pName, const char *pTypeName);
+    /// Remembers a property just created on the object under the name.
+    void Created(const KPqxObject &pObject, const char *pName, const KPqxProperty &pProperty);
+    /// Forgets the objects of the block, ending the name indexes built for them.
+    void EndBlock();
+
+private:
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view pName) const { return std::hash<std::string_view>()(pName); }
+    };
+    using NameIds = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+    /// The root property names of a class page, each with its lowest id.
+    struct ClassNames
+    {
+        int mIdLimit = -1;
+        /// The ids below the limit that the class chain does not hold.
+        std::vector<int> mHoles;
+        NameIds mIds;
+        bool mUsable = false;
+    };
+    /// What one block learnt about one object.
+    struct ObjectState
+    {
+        const KPqxObject *mObject = nullptr;
+        /// The names of the object's class page; null when the object takes its own look-up.
+        const ClassNames *mClass = nullptr;
+        std::unique_ptr<KPqxPropertyNameIndexScope> mIndex;
+        NameIds mCreated;
+    };
+
+    ObjectState &StateOf(const KPqxObject &pObject);
+    const ClassNames *NamesOf(const KPqxPropertyPage &pPage);
+    KPqxProperty FindOwn(const KPqxObject &pObject, ObjectState &pState, const char *pName);
+
+    std::unordered_map<const KPqxPropertyPage *, ClassNames> mClasses;
+    std::vector<ObjectState> mObjects;
+    /// The data types found, by the two names joined with a zero byte.
+    std::unordered_map<std::string, KPqxDataType> mDataTypes;
+    std::string mDataTypeKey;
+};
+
+} // namespace pqxsdk_2012_0

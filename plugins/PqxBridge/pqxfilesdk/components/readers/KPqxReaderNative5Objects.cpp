@@ -1,0 +1,171 @@
+// The Objects section of version-5 files: records named by their full name, walked type by
+// type in the order of the object types; each row of the table creates a new object (no
+// reuse, no templates), connects it to the document and enters it in the name map.
+#include "readers/KPqxReaderNative5.h"
+
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxDocumentInfo.h"
+#include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "fileio/KPqxFile.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxMaterials.h"
+#include "readers/KPqxObjectsSection.h"
+#include "scene/KPqxCharacter.h"
+#include "scene/KPqxCharacterPose.h"
+#include "scene/KPqxConstraints.h"
+#include "scene/KPqxContainers.h"
+#include "scene/KPqxControlSetPlug.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxPoses.h"
+#include "scene/KPqxVideo.h"
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// The constraint kinds a version-5 "Constraint" record can name.
+bool IsConstraintKind(const KString &pSubType)
+{
+    for (const char *lKind : {"Position From Positions", "Rotation From Rotations", "Scale From Scales",
+                              "Parent-Child", "Single Chain IK", "Aim"})
+        if (pSubType == lKind)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool KPqxReaderNative5::ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes)
+{
+    if (!mFile)
+        return true;
+    KPqxFile &lFile = *mFile;
+    const auto lRecord = [&](const KPqxObjectTypeEntry &pType) {
+        const KString lFullName = lFile.FieldReadString();
+        const KString lSubType = lFile.FieldReadString();
+        if (lFile.FieldReadBlockBegin()) {
+            ReadObject(pDocument, pType.mName, lSubType, KPqxObject::StripPrefix(lFullName), lFullName);
+            lFile.FieldReadBlockEnd();
+        }
+    };
+    KPqxObjectsSection::Walk(
+        lFile, pObjectTypes, [](const KPqxObjectTypeEntry &pType) { return pType.mName.BufferConst(); }, lRecord,
+        [] { return true; });
+    return true;
+}
+
+bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType,
+                                   const KString &pName, const KString &pFullName)
+{
+    if (!mFile)
+        return true;
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    const char *lName = pName.BufferConst();
+    // Connects a new object to the document, reads its block and names it in the map.
+    const auto lConnectReadAndName = [&](KPqxObject *pObject) {
+        if (!pObject)
+            return true;
+        if (pDocument)
+            pDocument->GetRootProperty().ConnectSrcObject(pObject);
+        ReadProperties(pObject);
+        ReadUserProperties(pObject);
+        mObjectNameMap.Insert(pFullName.BufferConst(), pObject);
+        return true;
+    };
+
+    if (pType == "SceneInfo") {
+        if (KPqxDocumentInfo *lInfo = KPqxDocumentInfo::Create(mManager, lName)) {
+            ReadProperties(lInfo);
+            KPqxObjectsSection::GiveDocumentInfo(pDocument, lInfo);
+        }
+        return true;
+    }
+    if (pType == "Model") {
+        KPqxNode *lNode = KPqxNode::Create(mManager, lName);
+        if (lNode)
+            mObjectTable.Add(lName, lNode);
+        return lConnectReadAndName(lNode);
+    }
+    if (pType == "Material")
+        return lConnectReadAndName(KPqxSurfacePhong::Create(mManager, lName));
+    if (pType == "Texture")
+        return lConnectReadAndName(KPqxFileTexture::Create(mManager, lName));
+    if (pType == "Video")
+        return lConnectReadAndName(KPqxVideo::Create(mManager, lName));
+    if (pType == "Deformer") {
+        if (pSubType == "Skin")
+            return lConnectReadAndName(KPqxSkin::Create(mManager, lName));
+        if (pSubType == "Cluster")
+            return lConnectReadAndName(KPqxCluster::Create(mManager, lName));
+        return true;
+    }
+    if (pType == "GenericNode") {
+        KPqxGenericNode *lNode = KPqxGenericNode::Create(mManager, lName);
+        if (!lNode)
+            return true;
+        mFile->FieldReadIntField("Version", 100);
+        if (pDocument)
+            pDocument->GetRootProperty().ConnectSrcObject(lNode);
+        mObjectNameMap.Insert(pFullName.BufferConst(), lNode);
+        return true;
+    }
+    if (pType == "Pose") {
+        if (pSubType == "CharacterPose") {
+            const int lIndex = lScene ? lScene->CreateCharacterPose(lName) : -1;
+            if (lIndex >= 0 && !ReadProperties(lScene->GetCharacterPose(lIndex)))
+                lScene->DestroyCharacterPose(lIndex);
+        } else if (pSubType == "BindPose" || pSubType == "RestPose") {
+            if (KPqxPose *lPose = KPqxPose::Create(mManager, lName)) {
+                lPose->SetIsBindPose(pSubType == "BindPose");
+                if (ReadProperties(lPose) && pDocument)
+                    pDocument->GetRootProperty().ConnectSrcObject(lPose);
+                else
+                    lPose->Destroy();
+            }
+        }
+        return true;
+    }
+    if (pType == "Constraint") {
+        if (pSubType == "Character") {
+            const int lIndex = lScene ? lScene->CreateCharacter(lName) : -1;
+            if (KPqxCharacter *lCharacter = lIndex < 0 ? nullptr : lScene->GetCharacter(lIndex)) {
+                ReadProperties(lCharacter);
+                ReadUserProperties(lCharacter);
+                mObjectNameMap.Insert(pFullName.BufferConst(), lCharacter);
+            }
+            return true;
+        }
+        if (!IsConstraintKind(pSubType))
+            return true;
+        const KPqxClassId lClass = mManager->FindClassByPqxFileType(pType.BufferConst(), pSubType.BufferConst());
+        KPqxObject *lCreated = lClass.IsValid() ? mManager->CreateObject(lClass, lName) : nullptr;
+        KPqxConstraint *lConstraint = KPqxCast<KPqxConstraint>(lCreated);
+        if (!lConstraint) {
+            if (lCreated)
+                lCreated->Destroy();
+            return true;
+        }
+        if (ReadProperties(lConstraint) && ReadUserProperties(lConstraint)) {
+            if (pDocument)
+                pDocument->GetRootProperty().ConnectSrcObject(lConstraint);
+            mObjectNameMap.Insert(pFullName.BufferConst(), lConstraint);
+        } else {
+            lConstraint->Destroy();
+        }
+        return true;
+    }
+    if (pType == "ControlSetPlug" && pSubType == "ControlSetPlug") {
+        const int lIndex = lScene ? lScene->CreateControlSetPlug(lName) : -1;
+        if (KPqxControlSetPlug *lPlug = lIndex < 0 ? nullptr : lScene->GetControlSetPlug(lIndex)) {
+            mFile->FieldReadIntField("Version", 100);
+            ReadProperties(lPlug);
+            ReadUserProperties(lPlug);
+            mObjectNameMap.Insert(pFullName.BufferConst(), lPlug);
+        }
+    }
+    return true;
+}
+
+} // namespace pqxsdk_2012_0

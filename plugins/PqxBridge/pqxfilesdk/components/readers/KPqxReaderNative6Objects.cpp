@@ -1,0 +1,294 @@
+// The Objects section of version-6 files: records named by their full name, walked type by
+// type in the order of the object types, dispatched by type and sub-type, and entered in the
+// name map under the full name.
+#include "readers/KPqxReaderNative6.h"
+
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxCollection.h"
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxDocumentInfo.h"
+#include "core/documents/KPqxScene.h"
+#include "core/documents/KPqxThumbnails.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "fileio/KPqxFile.h"
+#include "geometry/KPqxBindings.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxImplementation.h"
+#include "geometry/KPqxMaterials.h"
+#include "geometry/KPqxMesh.h"
+#include "geometry/KPqxSelectionSet.h"
+#include "geometry/KPqxTextures.h"
+#include "readers/KPqxDocumentReferenceMap.h"
+#include "readers/KPqxObjectCreation.h"
+#include "readers/KPqxObjectsSection.h"
+#include "scene/KPqxCache.h"
+#include "scene/KPqxCharacter.h"
+#include "scene/KPqxCharacterPose.h"
+#include "scene/KPqxConstraints.h"
+#include "scene/KPqxContainers.h"
+#include "scene/KPqxControlSetPlug.h"
+#include "scene/KPqxEnvironments.h"
+#include "scene/KPqxGlobalSettings.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxNurb.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxNurbsSurface.h"
+#include "scene/KPqxPatch.h"
+#include "scene/KPqxPoses.h"
+#include "scene/KPqxSubdiv.h"
+#include "scene/KPqxTrimNurbsSurface.h"
+#include "scene/KPqxVertexCacheDeformer.h"
+#include "scene/KPqxVideo.h"
+
+namespace pqxsdk_2012_0 {
+
+bool KPqxReaderNative6::ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntries &pObjectTypes,
+                                    KPqxDocumentReferenceMap *pReferences)
+{
+    if (!mFile)
+        return true;
+    KPqxFile &lFile = *mFile;
+    const auto lRecord = [&](const KPqxObjectTypeEntry &pType) {
+        const KString lFullName = lFile.FieldReadString();
+        const KString lSubType = lFile.FieldReadString();
+        KPqxObject *lReference = nullptr;
+        if (KString(lFile.FieldReadString()) == "ReferenceTo" && pReferences) {
+            if (const KPqxDocumentReference *lRef = pReferences->Find(lFile.FieldReadString()))
+                lReference = lRef->isExternal ? lRef->object : mObjectNameMap.Find(lRef->objectName.BufferConst());
+        }
+        if (lFile.FieldReadBlockBegin()) {
+            ReadObject(pDocument, pType.mName, lSubType, KPqxObject::StripPrefix(lFullName), lFullName, lReference,
+                       pReferences);
+            lFile.FieldReadBlockEnd();
+        }
+    };
+    KPqxObjectsSection::Walk(
+        lFile, pObjectTypes, [](const KPqxObjectTypeEntry &pType) { return pType.mName.BufferConst(); }, lRecord,
+        [] { return true; });
+    return true;
+}
+
+void KPqxReaderNative6::RegisterObject(KPqxObject *pObject, const KString &pFullName, KPqxDocument *pDocument)
+{
+    if (!pObject)
+        return;
+    mObjectNameMap.Insert(pFullName.BufferConst(), pObject);
+    if (pDocument)
+        pDocument->GetRootProperty().ConnectSrcObject(pObject);
+}
+
+bool KPqxReaderNative6::ReadAndRegister(KPqxObject *pObject, const KString &pFullName, KPqxDocument *pDocument,
+                                        bool pIncludeAttributeProperties)
+{
+    if (!pObject)
+        return true;
+    ReadObjectProperties(pObject, mFile, pIncludeAttributeProperties);
+    RegisterObject(pObject, pFullName, pDocument);
+    return true;
+}
+
+KPqxObject *KPqxReaderNative6::CreateOfRecordClass(const KString &pType, const KString &pSubType,
+                                                   const KString &pName, KPqxObject *pReference)
+{
+    const KPqxClassId lClass = FindOrRegisterObjectClass(pType.BufferConst(), pSubType.BufferConst(), *mManager);
+    return lClass.IsValid() ? CreateOrReuseObject(mManager, pName, pReference, lClass, mClassTemplates) : nullptr;
+}
+
+// The object of a class for a record: reused from the referenced object or new, with the
+// class template applied.
+#define KPQX_REUSE(Name) CreateOrReuse##Name(mManager, pName, pReference, mClassTemplates)
+
+KString KPqxReaderNative6::GetModelKind(const KString &pName, const KString &pSubType)
+{
+    if (!pSubType.IsEmpty())
+        return pSubType;
+    return pName == "Camera Switcher" ? KString("CameraSwitcher") : KString("Mesh");
+}
+
+bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType,
+                                   const KString &pName, const KString &pFullName, KPqxObject *pReference,
+                                   KPqxDocumentReferenceMap *pReferences)
+{
+    (void)pReferences;
+    if (!mFile)
+        return true;
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    const char *lName = pName.BufferConst();
+
+    if (pType == "PluginParameters") {
+        ReadPluginParameters(lName, pSubType.BufferConst());
+        return true;
+    }
+    if (pType == "SceneInfo") {
+        if (KPqxDocumentInfo *lInfo = KPqxDocumentInfo::Create(mManager, lName)) {
+            ReadObjectProperties(lInfo, mFile, false);
+            KPqxObjectsSection::GiveDocumentInfo(pDocument, lInfo);
+        }
+        return true;
+    }
+    if (pType == "Model") {
+        // The model reader takes the kind `GetModelKind` gives.
+        if (KPqxNode *lNode = KPQX_REUSE(Node)) {
+            ReadObjectProperties(lNode);
+            mObjectTable.Add(lName, lNode);
+            RegisterObject(lNode, pFullName, pDocument);
+        }
+        return true;
+    }
+    if (pType == "Geometry") {
+        KPqxObject *lGeometry = nullptr;
+        bool lKnown = true;
+        if (pSubType == "Mesh")
+            lGeometry = KPQX_REUSE(Mesh);
+        else if (pSubType == "Subdiv")
+            lGeometry = KPQX_REUSE(Subdiv);
+        else if (pSubType == "Nurb")
+            lGeometry = KPQX_REUSE(Nurb);
+        else if (pSubType == "NurbsSurface")
+            lGeometry = KPQX_REUSE(NurbsSurface);
+        else if (pSubType == "Patch")
+            lGeometry = KPQX_REUSE(Patch);
+        else if (pSubType == "NurbsCurve")
+            lGeometry = KPQX_REUSE(NurbsCurve);
+        else if (pSubType == "TrimNurbsSurface")
+            lGeometry = KPQX_REUSE(TrimNurbsSurface);
+        else if (pSubType == "Boundary")
+            lGeometry = KPQX_REUSE(Boundary);
+        else
+            lKnown = false;
+        if (lKnown)
+            return ReadAndRegister(lGeometry, pFullName, pDocument);
+    } else if (pType == "Material") {
+        if (mObjectNameMap.Find(pFullName.BufferConst()))
+            return true;
+        KPqxObject *lMaterial = nullptr;
+        if (KPqxCast<KPqxSurfaceMaterial>(pReference))
+            lMaterial = KPqxObjectCreation::Reuse(pReference, KPqxSurfaceMaterial::ClassId, pName, mClassTemplates);
+        if (!lMaterial) {
+            if (pSubType == "Lambert")
+                lMaterial = KPqxSurfaceLambert::Create(mManager, lName);
+            else if (pSubType.IsEmpty() || pSubType == "Phong" || pSubType == "Blinn")
+                lMaterial = KPqxSurfacePhong::Create(mManager, lName);
+            else
+                lMaterial = KPqxSurfaceMaterial::Create(mManager, lName);
+        }
+        return ReadAndRegister(lMaterial, pFullName, pDocument);
+    } else if (pType == "NodeAttribute") {
+        // Attributes read with their node's record; one of its own carries its properties.
+        return ReadAndRegister(CreateOfRecordClass(pType, pSubType, pName, pReference), pFullName, pDocument, true);
+    } else if (pType == "Texture") {
+        return ReadAndRegister(
+            CreateOrReuseFileTexture(mManager, pName, pReference, mClassTemplates, "ORVTTextureDefinition"),
+            pFullName, pDocument);
+    } else if (pType == "Thumbnail") {
+        return ReadAndRegister(KPQX_REUSE(Thumbnail), pFullName, pDocument);
+    } else if (pType == "Video") {
+        return ReadAndRegister(KPQX_REUSE(Video), pFullName, pDocument);
+    } else if (pType == "Deformer" || pType == "Pose") {
+        if (!lScene)
+            return true;
+        if (pType == "Pose") {
+            if (pSubType == "CharacterPose") {
+                const int lIndex = lScene->CreateCharacterPose(lName);
+                if (lIndex < 0)
+                    return true;
+                if (!ReadObjectProperties(lScene->GetCharacterPose(lIndex)))
+                    lScene->DestroyCharacterPose(lIndex);
+            } else if (pSubType == "BindPose" || pSubType == "RestPose") {
+                if (KPqxPose *lPose = KPqxPose::Create(mManager, lName)) {
+                    lPose->SetIsBindPose(pSubType == "BindPose");
+                    if (ReadObjectProperties(lPose))
+                        lScene->GetRootProperty().ConnectSrcObject(lPose);
+                    else
+                        lPose->Destroy();
+                }
+            }
+            return true;
+        }
+        if (pSubType == "Skin")
+            return ReadAndRegister(KPQX_REUSE(Skin), pFullName, pDocument);
+        if (pSubType == "Cluster")
+            return ReadAndRegister(KPQX_REUSE(Cluster), pFullName, pDocument);
+        if (pSubType == "VertexCacheDeformer")
+            return ReadAndRegister(KPQX_REUSE(VertexCacheDeformer), pFullName, pDocument);
+    } else if (lScene && pType == "Container") {
+        return ReadAndRegister(KPqxContainer::Create(mManager, lName), pFullName, pDocument);
+    } else if (lScene && pType == "GenericNode") {
+        return ReadAndRegister(KPqxGenericNode::Create(mManager, lName), pFullName, pDocument);
+    } else if (lScene && pType == "Constraint") {
+        if (pSubType == "Character") {
+            const int lIndex = lScene->CreateCharacter(lName);
+            if (KPqxCharacter *lCharacter = lIndex < 0 ? nullptr : lScene->GetCharacter(lIndex)) {
+                ReadObjectProperties(lCharacter);
+                mObjectNameMap.Insert(pFullName.BufferConst(), lCharacter);
+            }
+            return true;
+        }
+        if (const KPqxClassId lClass = mManager->FindClassByPqxFileType(pType.BufferConst(), pSubType.BufferConst());
+            lClass.IsValid()) {
+            KPqxObject *lCreated = mManager->CreateObject(lClass, lName);
+            if (KPqxConstraint *lConstraint = KPqxCast<KPqxConstraint>(lCreated)) {
+                if (ReadObjectProperties(lConstraint))
+                    RegisterObject(lConstraint, pFullName, pDocument);
+                else
+                    lConstraint->Destroy();
+                return true;
+            }
+            if (lCreated)
+                lCreated->Destroy();
+        }
+    } else if (lScene && pType == "ControlSetPlug") {
+        if (pSubType != "ControlSetPlug")
+            return true;
+        const int lIndex = lScene->CreateControlSetPlug(lName);
+        if (KPqxControlSetPlug *lPlug = lIndex < 0 ? nullptr : lScene->GetControlSetPlug(lIndex)) {
+            mFile->FieldReadIntField("Version", 100);
+            ReadObjectProperties(lPlug, mFile, true);
+            mObjectNameMap.Insert(pFullName.BufferConst(), lPlug);
+        }
+        return true;
+    } else if (lScene && pType == "Cache") {
+        return ReadAndRegister(KPQX_REUSE(Cache), pFullName, pDocument);
+    } else if (lScene && pType == "GlobalSettings") {
+        ReadObjectProperties(lScene->GetGlobalSettings());
+        return true;
+    } else if (pType == "ExposureControl") {
+        return ReadAndRegister(KPQX_REUSE(ExposureControl), pFullName, pDocument);
+    } else if (pType == "Implementation") {
+        return ReadAndRegister(KPQX_REUSE(Implementation), pFullName, pDocument);
+    } else if (pType == "BindingTable") {
+        return ReadAndRegister(KPQX_REUSE(BindingTable), pFullName, pDocument);
+    } else if (pType == "BindingOperator") {
+        return ReadAndRegister(KPQX_REUSE(BindingOperator), pFullName, pDocument);
+    } else if (pType == "SelectionNode") {
+        return ReadAndRegister(KPQX_REUSE(SelectionNode), pFullName, pDocument);
+    } else if (pType == "Collection") {
+        if (pSubType == "SelectionSet")
+            return ReadAndRegister(KPQX_REUSE(SelectionSet), pFullName, pDocument);
+        return ReadAndRegister(KPQX_REUSE(Collection), pFullName, pDocument);
+    } else if (pType == "Document") {
+        return ReadAndRegister(KPQX_REUSE(Document), pFullName, pDocument);
+    } else if (pType == "LayeredTexture") {
+        return ReadAndRegister(KPQX_REUSE(LayeredTexture), pFullName, pDocument);
+    } else if (pType == "ObjectMetaData") {
+        return ReadAndRegister(KPQX_REUSE(ObjectMetaData), pFullName, pDocument, true);
+    } else if (pType == "AnimationStack" || pType == "AnimationLayer") {
+        // Created in the document, which connects them.
+        KPqxObject *lObject = nullptr;
+        if (pDocument)
+            lObject = pType == "AnimationStack" ? static_cast<KPqxObject *>(KPqxAnimStack::Create(pDocument, lName))
+                                                : static_cast<KPqxObject *>(KPqxAnimLayer::Create(pDocument, lName));
+        if (lObject) {
+            ReadObjectProperties(lObject);
+            mObjectNameMap.Insert(pFullName.BufferConst(), lObject);
+        }
+        return true;
+    }
+    return ReadAndRegister(CreateOfRecordClass(pType, pSubType, pName, pReference), pFullName, pDocument, true);
+}
+
+#undef KPQX_REUSE
+
+} // namespace pqxsdk_2012_0

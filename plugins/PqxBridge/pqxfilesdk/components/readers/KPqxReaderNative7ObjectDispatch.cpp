@@ -1,0 +1,378 @@
+// The per-type dispatch of version-7 object records: each record's type name and sub-type
+// choose the object it stands for, the code that reads its block, and how the object is
+// registered afterwards. Kinds whose own readers are not part of this reader yet read the
+// record's property block and object flags.
+#include "readers/KPqxReaderNative7.h"
+
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxCollection.h"
+#include "core/documents/KPqxCollections.h"
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxScene.h"
+#include "core/documents/KPqxThumbnails.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxIOSettings.h"
+#include "readers/KPqxObjectCreation.h"
+#include "geometry/KPqxBindings.h"
+#include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxImplementation.h"
+#include "geometry/KPqxMaterials.h"
+#include "geometry/KPqxMesh.h"
+#include "geometry/KPqxSelectionSet.h"
+#include "geometry/KPqxTextures.h"
+#include "scene/KPqxCache.h"
+#include "scene/KPqxCharacter.h"
+#include "scene/KPqxCharacterPose.h"
+#include "scene/KPqxConstraints.h"
+#include "scene/KPqxContainers.h"
+#include "scene/KPqxControlSetPlug.h"
+#include "scene/KPqxEnvironments.h"
+#include "scene/KPqxGlobalSettings.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxNurb.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxNurbsSurface.h"
+#include "scene/KPqxPatch.h"
+#include "scene/KPqxPoses.h"
+#include "scene/KPqxTrimNurbsSurface.h"
+#include "scene/KPqxVertexCacheDeformer.h"
+#include "scene/KPqxVideo.h"
+
+#include <map>
+#include <string_view>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+enum class Row
+{
+    Other,
+    PluginParameters,
+    SceneInfo,
+    Model,
+    NodeAttribute,
+    Geometry,
+    Material,
+    Texture,
+    Thumbnail,
+    Video,
+    Container,
+    Deformer,
+    Pose,
+    GenericNode,
+    Constraint,
+    ControlSetPlug,
+    Cache,
+    GlobalSettings,
+    ExposureControl,
+    Implementation,
+    BindingTable,
+    BindingOperator,
+    SelectionNode,
+    Collection,
+    Document,
+    LayeredTexture,
+    ProceduralTexture,
+    ObjectMetaData,
+    AnimationStack,
+    AnimationLayer,
+    AnimationCurveNode,
+    AnimationCurve,
+    SceneReference,
+};
+
+Row RowOf(const KString &pType)
+{
+    static const std::map<std::string_view, Row> cRows = {
+        {"PluginParameters", Row::PluginParameters},
+        {"SceneInfo", Row::SceneInfo},
+        {"Model", Row::Model},
+        {"NodeAttribute", Row::NodeAttribute},
+        {"Geometry", Row::Geometry},
+        {"Material", Row::Material},
+        {"Texture", Row::Texture},
+        {"Thumbnail", Row::Thumbnail},
+        {"Video", Row::Video},
+        {"Container", Row::Container},
+        {"Deformer", Row::Deformer},
+        {"Pose", Row::Pose},
+        {"GenericNode", Row::GenericNode},
+        {"Constraint", Row::Constraint},
+        {"ControlSetPlug", Row::ControlSetPlug},
+        {"Cache", Row::Cache},
+        {"GlobalSettings", Row::GlobalSettings},
+        {"ExposureControl", Row::ExposureControl},
+        {"Implementation", Row::Implementation},
+        {"BindingTable", Row::BindingTable},
+        {"BindingOperator", Row::BindingOperator},
+        {"SelectionNode", Row::SelectionNode},
+        {"Collection", Row::Collection},
+        {"Document", Row::Document},
+        {"LayeredTexture", Row::LayeredTexture},
+        {"ProceduralTexture", Row::ProceduralTexture},
+        {"ObjectMetaData", Row::ObjectMetaData},
+        {"AnimationStack", Row::AnimationStack},
+        {"AnimationLayer", Row::AnimationLayer},
+        {"AnimationCurveNode", Row::AnimationCurveNode},
+        {"AnimationCurve", Row::AnimationCurve},
+        {"SceneReference", Row::SceneReference},
+    };
+    const auto lFound = cRows.find(std::string_view(pType.BufferConst(), pType.GetLen()));
+    return lFound == cRows.end() ? Row::Other : lFound->second;
+}
+
+} // namespace
+
+// The object of a class for a record: reused from the referenced object or new, with the
+// class template applied.
+#define KPQX_REUSE(Name) CreateOrReuse##Name(mManager, pName, pReference, mData->mClassTemplates)
+#define KPQX_REUSE_NAMED(Name, ClassName) \
+    CreateOrReuse##Name(mManager, pName, pReference, mData->mClassTemplates, ClassName)
+
+bool KPqxReaderNative7::ReadAndRegister(KPqxObject *pObject, int64_t pId, KPqxDocument *pDocument)
+{
+    if (!pObject)
+        return true;
+    ReadObjectProperties(pObject);
+    RegisterAndConnectObject(pId, pObject, pDocument);
+    return true;
+}
+
+void KPqxReaderNative7::DestroyReadObject(KPqxObject *pObject)
+{
+    UnregisterObject(pObject);
+    pObject->Destroy();
+}
+
+KPqxObject *KPqxReaderNative7::CreateMaterial(const KString &pName, const KString &pShadingModel,
+                                              KPqxObject *pReference)
+{
+    if (KPqxCast<KPqxSurfaceMaterial>(pReference))
+        if (KPqxObject *lClone = KPqxObjectCreation::Reuse(pReference, KPqxSurfaceMaterial::ClassId, pName,
+                                                           mData->mClassTemplates))
+            return lClone;
+    if (pShadingModel == "Lambert")
+        return KPqxSurfaceLambert::Create(mManager, pName.BufferConst());
+    if (pShadingModel.IsEmpty() || pShadingModel == "Phong" || pShadingModel == "Blinn")
+        return KPqxSurfacePhong::Create(mManager, pName.BufferConst());
+    return KPqxSurfaceMaterial::Create(mManager, pName.BufferConst());
+}
+
+KPqxObject *KPqxReaderNative7::CreateOfRecordClass(const KString &pType, const KString &pSubType,
+                                                   const KString &pName, KPqxObject *pReference)
+{
+    const KPqxClassId lClass = FindOrRegisterObjectClass(pType.BufferConst(), pSubType.BufferConst(), *mManager);
+    return lClass.IsValid() ? CreateOrReuseObject(mManager, pName, pReference, lClass, mData->mClassTemplates) : nullptr;
+}
+
+bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType,
+                                   const KString &pName, int64_t pId, KPqxObject *pReference,
+                                   KPqxDocumentReferenceMap *pReferences)
+{
+    (void)pReferences;
+    if (!mData)
+        return true;
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    const auto lShapes = [this] {
+        return !mData->mIOSettings || mData->mIOSettings->GetBoolProp("Import|AdvOptGrp|FileFormat|Pqx|Shape", true);
+    };
+    // The object of a row that is registered and connected once read.
+    KPqxObject *lObject = nullptr;
+
+    switch (RowOf(pType)) {
+    case Row::PluginParameters:
+        ReadPluginParameters(pName.BufferConst(), pSubType.BufferConst());
+        break;
+    case Row::SceneInfo:
+        return true;
+    case Row::Model:
+        if (KPqxNode *lNode = KPQX_REUSE(Node)) {
+            ReadObjectProperties(lNode);
+            mData->mObjectTable.Add(pName.BufferConst(), lNode);
+            lObject = lNode;
+        }
+        RegisterAndConnectObject(pId, lObject, pDocument);
+        return true;
+    case Row::NodeAttribute:
+        if (pId == 0)
+            return true;
+        break;
+    case Row::Geometry:
+        if (pSubType == "Mesh")
+            lObject = KPQX_REUSE(Mesh);
+        else if (pSubType == "Nurb")
+            lObject = KPQX_REUSE(Nurb);
+        else if (pSubType == "NurbsSurface")
+            lObject = KPQX_REUSE(NurbsSurface);
+        else if (pSubType == "Patch")
+            lObject = KPQX_REUSE(Patch);
+        else if (pSubType == "NurbsCurve")
+            lObject = KPQX_REUSE(NurbsCurve);
+        else if (pSubType == "TrimNurbsSurface")
+            lObject = KPQX_REUSE(TrimNurbsSurface);
+        else if (pSubType == "Boundary")
+            lObject = KPQX_REUSE(Boundary);
+        else if (pSubType == "Line")
+            lObject = KPQX_REUSE(Line);
+        else if (pSubType == "Shape" && lShapes())
+            lObject = KPQX_REUSE(Shape);
+        else
+            break;
+        return ReadAndRegister(lObject, pId, pDocument);
+    case Row::Material:
+        if (mData->mObjectsById.count(pId))
+            return true;
+        return ReadAndRegister(CreateMaterial(pName, pSubType, pReference), pId, pDocument);
+    case Row::Texture:
+        return ReadAndRegister(KPQX_REUSE_NAMED(FileTexture, "ORVTTextureDefinition"), pId, pDocument);
+    case Row::Thumbnail:
+        return ReadAndRegister(KPQX_REUSE(Thumbnail), pId, pDocument);
+    case Row::Video:
+        return ReadAndRegister(KPQX_REUSE(Video), pId, pDocument);
+    case Row::Container:
+        if (!lScene)
+            break;
+        return ReadAndRegister(KPQX_REUSE(Container), pId, pDocument);
+    case Row::Deformer:
+        if (!lScene)
+            return true;
+        if (pSubType == "Skin")
+            lObject = KPQX_REUSE(Skin);
+        else if (pSubType == "Cluster")
+            lObject = KPQX_REUSE(Cluster);
+        else if (pSubType == "VertexCacheDeformer")
+            lObject = KPQX_REUSE(VertexCacheDeformer);
+        else if ((pSubType == "BlendShape" || pSubType == "BlendShapeChannel") && !lShapes())
+            return true;
+        else if (pSubType == "BlendShape")
+            lObject = KPQX_REUSE(BlendShape);
+        else if (pSubType == "BlendShapeChannel")
+            lObject = KPQX_REUSE(BlendShapeChannel);
+        else
+            break;
+        return ReadAndRegister(lObject, pId, pDocument);
+    case Row::Pose:
+        if (!lScene)
+            return true;
+        if (pSubType == "CharacterPose") {
+            KPqxCharacterPose *lPose = KPqxCharacterPose::Create(pDocument, pName.BufferConst());
+            if (!lPose)
+                return true;
+            if (ReadObjectProperties(lPose))
+                RegisterObjectId(pId, lPose);
+            else
+                DestroyReadObject(lPose);
+            return true;
+        }
+        if (pSubType == "BindPose" || pSubType == "RestPose") {
+            KPqxPose *lPose = KPqxPose::Create(mManager, pName.BufferConst());
+            if (!lPose)
+                return true;
+            lPose->SetIsBindPose(pSubType == "BindPose");
+            if (ReadObjectProperties(lPose))
+                RegisterAndConnectObject(pId, lPose, pDocument);
+            else
+                DestroyReadObject(lPose);
+        }
+        return true;
+    case Row::GenericNode:
+        return ReadAndRegister(KPqxGenericNode::Create(mManager, pName.BufferConst()), pId, pDocument);
+    case Row::Constraint:
+        if (pSubType == "Character") {
+            if (KPqxCharacter *lCharacter = KPqxCharacter::Create(pDocument, pName.BufferConst())) {
+                ReadObjectProperties(lCharacter);
+                RegisterObjectId(pId, lCharacter);
+            }
+            return true;
+        }
+        if (const KPqxClassId lClass = mManager->FindClassByPqxFileType(pType.BufferConst(), pSubType.BufferConst());
+            lClass.IsValid()) {
+            KPqxObject *lCreated = mManager->CreateObject(lClass, pName.BufferConst());
+            if (KPqxConstraint *lConstraint = KPqxCast<KPqxConstraint>(lCreated)) {
+                if (ReadObjectProperties(lConstraint))
+                    RegisterAndConnectObject(pId, lConstraint, pDocument);
+                else
+                    DestroyReadObject(lConstraint);
+                return true;
+            }
+            if (lCreated)
+                lCreated->Destroy();
+        }
+        break;
+    case Row::ControlSetPlug:
+        if (!lScene)
+            break;
+        if (pSubType == "ControlSetPlug")
+            if (KPqxControlSetPlug *lPlug = KPqxControlSetPlug::Create(pDocument, pName.BufferConst())) {
+                mData->mFile->FieldReadIntField("Version", 100);
+                ReadObjectProperties(lPlug);
+                RegisterObjectId(pId, lPlug);
+            }
+        return true;
+    case Row::Cache:
+        if (!lScene)
+            break;
+        return ReadAndRegister(KPQX_REUSE(Cache), pId, pDocument);
+    case Row::GlobalSettings:
+        if (!lScene)
+            break;
+        ReadObjectProperties(lScene->GetGlobalSettings());
+        return true;
+    case Row::ExposureControl:
+        return ReadAndRegister(KPQX_REUSE(ExposureControl), pId, pDocument);
+    case Row::Implementation:
+        return ReadAndRegister(KPQX_REUSE(Implementation), pId, pDocument);
+    case Row::BindingTable:
+        return ReadAndRegister(KPQX_REUSE(BindingTable), pId, pDocument);
+    case Row::BindingOperator:
+        return ReadAndRegister(KPQX_REUSE(BindingOperator), pId, pDocument);
+    case Row::SelectionNode:
+        return ReadAndRegister(KPQX_REUSE(SelectionNode), pId, pDocument);
+    case Row::Collection:
+        if (pSubType == "SelectionSet")
+            return ReadAndRegister(KPQX_REUSE(SelectionSet), pId, pDocument);
+        return ReadAndRegister(KPQX_REUSE(Collection), pId, pDocument);
+    case Row::Document:
+        return ReadAndRegister(KPQX_REUSE(Document), pId, pDocument);
+    case Row::LayeredTexture:
+        return ReadAndRegister(KPQX_REUSE(LayeredTexture), pId, pDocument);
+    case Row::ProceduralTexture:
+        return ReadAndRegister(KPQX_REUSE(ProceduralTexture), pId, pDocument);
+    case Row::ObjectMetaData:
+        return ReadAndRegister(KPQX_REUSE(ObjectMetaData), pId, pDocument);
+    case Row::AnimationStack:
+        return ReadAndRegister(KPQX_REUSE(AnimStack), pId, pDocument);
+    case Row::AnimationLayer:
+        return ReadAndRegister(KPQX_REUSE(AnimLayer), pId, pDocument);
+    case Row::AnimationCurveNode:
+        return ReadAndRegister(KPQX_REUSE(AnimCurveNode), pId, pDocument);
+    case Row::AnimationCurve:
+        if (KPqxAnimCurveKFCurve *lCurve = KPQX_REUSE(AnimCurveKFCurve)) {
+            if (ReadObjectProperties(lCurve))
+                lCurve->Retrieve(mData->mFile);
+            RegisterAndConnectObject(pId, lCurve, pDocument);
+        }
+        return true;
+    case Row::SceneReference:
+        if (KPqxReference *lReference = KPQX_REUSE(Reference)) {
+            ReadObjectProperties(lReference);
+            mManager->AddReference(lReference);
+        }
+        return true;
+    case Row::Other:
+        break;
+    }
+    return ReadAndRegister(CreateOfRecordClass(pType, pSubType, pName, pReference), pId, pDocument);
+}
+
+#undef KPQX_REUSE
+#undef KPQX_REUSE_NAMED
+
+} // namespace pqxsdk_2012_0

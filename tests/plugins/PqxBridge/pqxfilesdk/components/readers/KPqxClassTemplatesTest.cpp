@@ -1,0 +1,166 @@
+// Class templates: made from the Definitions section's property templates,
+// owned by the map, and applied to new objects of exactly their class.
+#include "DefinitionsFixture.h"
+
+#include "core/documents/KPqxScene.h"
+#include "geometry/KPqxMesh.h"
+#include "readers/KPqxClassTemplates.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxCameraStereo.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxNull.h"
+
+namespace pqxsdk_2012_0::test {
+namespace {
+
+using PqxClassTemplates = DefinitionsFixture;
+
+double Number(const KPqxProperty &pProperty)
+{
+    return pProperty.Get<double>(ePqxDouble);
+}
+
+TEST_F(PqxClassTemplates, ATemplateIsAnUnlistedObjectOfItsClass)
+{
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    const int lSceneObjects = lScene->GetSrcObjectCount();
+    const std::vector<TypeDecl> cTypes = {
+        {"Model", 1, {{"KPqxNode", {{"Visibility", 0.25, ""}}}, {"NoSuchClass", {{"Visibility", 0.5, ""}}}}},
+        {"Unknown", 1, {{"NoSuchClass", {}}}}};
+    for (const int lVersion : {7100, 6100})
+        for (const bool lBinary : cBothEncodings) {
+            SCOPED_TRACE(std::to_string(lVersion) + (lBinary ? " binary" : " text"));
+            KPqxClassTemplateMap *lMap = nullptr;
+            int lListed = 0;
+            std::vector<std::string> lTypes;
+            Owned<KPqxReaderNative7> l7;
+            Owned<KPqxReaderNative6> l6;
+            if (lVersion >= 7000) {
+                l7 = OpenForRead<KPqxReaderNative7>(DefinitionsFile(lVersion, cTypes), lBinary);
+                lListed = mManager->GetObjectCount();
+                KPqxObjectTypeNames lNames;
+                l7->ReadDefinitions(nullptr, lNames);
+                lTypes = Names(lNames);
+                lMap = &l7->GetData()->mClassTemplates;
+            } else {
+                l6 = OpenForRead<KPqxReaderNative6>(DefinitionsFile(lVersion, cTypes), lBinary);
+                lListed = mManager->GetObjectCount();
+                KPqxObjectTypeEntries lEntries;
+                l6->ReadDefinitions(nullptr, lEntries);
+                lTypes = Names(lEntries);
+                lMap = &l6->mClassTemplates;
+            }
+            EXPECT_EQ(lTypes, (std::vector<std::string>{"Model", "Unknown"}));
+            ASSERT_EQ(lMap->size(), 1u);
+            ASSERT_EQ(lMap->begin()->first, KPqxNode::ClassId.GetInfo());
+            KPqxObject *lTemplate = lMap->begin()->second;
+            ASSERT_TRUE(lTemplate && lTemplate->Is(KPqxNode::ClassId));
+            EXPECT_EQ(std::string(lTemplate->GetName()), "KPqxNode_TemplateObject");
+            EXPECT_DOUBLE_EQ(Number(lTemplate->FindProperty("Visibility")), 0.25);
+            EXPECT_FALSE(IsListed(lTemplate));
+            EXPECT_EQ(mManager->GetObjectCount(), lListed);
+            EXPECT_EQ(lScene->GetSrcObjectCount(), lSceneObjects);
+        }
+    lScene->Destroy();
+}
+
+TEST_F(PqxClassTemplates, TheFirstTemplateOfAClassStaysAndEachReadStartsAfresh)
+{
+    const std::vector<TypeDecl> cTypes = {
+        {"Model", 1, {{"KPqxNode", {{"Visibility", 0.25, ""}}}, {"KPqxNode", {{"Visibility", 0.75, ""}}}}},
+        {"NodeAttribute", 1, {{"KPqxNull", {{"Size", 3.0, ""}}}}}};
+    Owned<KPqxReaderNative7> lReader = OpenForRead<KPqxReaderNative7>(DefinitionsFile(7100, cTypes), true);
+    KPqxObjectTypeNames lNames;
+    lReader->ReadDefinitions(nullptr, lNames);
+    KPqxClassTemplateMap &lMap = lReader->GetData()->mClassTemplates;
+    ASSERT_EQ(lMap.size(), 2u);
+    EXPECT_DOUBLE_EQ(Number(lMap.at(KPqxNode::ClassId.GetInfo())->FindProperty("Visibility")), 0.25);
+    const int lNodes = KPqxNode::ClassId.GetInstanceCount();
+    // A read starts by destroying the templates; the second one of a class was
+    // destroyed at once.
+    KPqxReaderNative7::DestroyClassTemplates(lMap);
+    EXPECT_TRUE(lMap.empty());
+    EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lNodes - 1);
+    lReader->GetData()->mFile->FieldReadResetPosition();
+    lNames.clear();
+    lReader->ReadDefinitions(nullptr, lNames);
+    EXPECT_EQ(lMap.size(), 2u);
+    // Closing and destroying the reader destroy the templates too (the memory
+    // counters tell).
+    EXPECT_TRUE(lReader->FileClose());
+    EXPECT_TRUE(lMap.empty());
+    lReader->ReadDefinitions(nullptr, lNames);
+}
+
+/// A map with a template of the class whose properties the body sets.
+template <typename T> KPqxClassTemplateMap TemplateOf(KPqxSdkManager &pManager, const std::function<void(T &)> &pBody)
+{
+    KPqxClassTemplateMap lMap;
+    KPqxObject *lTemplate = KPqxClassTemplates::CreateTemplate(pManager, T::ClassId);
+    pBody(static_cast<T &>(*lTemplate));
+    EXPECT_TRUE(KPqxClassTemplates::Adopt(lMap, lTemplate, true));
+    return lMap;
+}
+
+TEST_F(PqxClassTemplates, TemplateValuesAndFlagsFillWhatTheObjectDidNotSetItself)
+{
+    KPqxClassTemplateMap lMap = TemplateOf<KPqxNode>(*mManager, [](KPqxNode &pTemplate) {
+        const double lVisibility = 0.25;
+        pTemplate.FindProperty("Visibility").Set(&lVisibility, ePqxDouble);
+        KPqxProperty lTranslation = pTemplate.FindProperty("Lcl Translation");
+        lTranslation.ModifyFlag(KPqxProperty::eHidden, true);
+        lTranslation.ModifyFlag(KPqxProperty::eUser, true);
+        KPqxProperty lCompound = KPqxProperty::CreateOnObject(&pTemplate, DTCompound, "C");
+        KPqxProperty lExtra = KPqxProperty::Create(lCompound, DTNumber, "Extra");
+        const double lExtraValue = 4.5;
+        lExtra.Set(&lExtraValue, ePqxDouble);
+    });
+    KPqxNode *lFresh = KPqxNode::Create(mManager, "fresh");
+    KPqxNode *lOwn = KPqxNode::Create(mManager, "own");
+    const double lOwnVisibility = 0.5;
+    lOwn->FindProperty("Visibility").Set(&lOwnVisibility, ePqxDouble);
+    KPqxProperty lOwnTranslation = lOwn->FindProperty("Lcl Translation");
+    lOwnTranslation.SetFlagInheritance(KPqxProperty::eHidden, 0);
+    KPqxProperty::CreateOnObject(lOwn, DTCompound, "C");
+
+    EXPECT_TRUE(KPqxReaderNative7::ApplyClassTemplate(lMap, lFresh));
+    EXPECT_TRUE(KPqxReaderNative6::ApplyClassTemplate(lMap, lOwn));
+    EXPECT_DOUBLE_EQ(Number(lFresh->FindProperty("Visibility")), 0.25);
+    EXPECT_DOUBLE_EQ(Number(lOwn->FindProperty("Visibility")), 0.5) << "a value the object set stays";
+    EXPECT_TRUE(lFresh->FindProperty("Lcl Translation").GetFlag(KPqxProperty::eHidden));
+    EXPECT_TRUE(lFresh->FindProperty("Lcl Translation").GetFlag(KPqxProperty::eUser));
+    EXPECT_FALSE(lOwnTranslation.GetFlag(KPqxProperty::eHidden)) << "a bit the object set itself stays";
+    EXPECT_TRUE(lOwnTranslation.GetFlag(KPqxProperty::eUser));
+    // Template-only properties are made with their parents: below the object's own compound,
+    // or below a compound made from the template's.
+    for (KPqxNode *lNode : {lFresh, lOwn}) {
+        const KPqxProperty lExtra = lNode->FindPropertyHierarchical("C|Extra");
+        ASSERT_TRUE(lExtra.IsValid());
+        EXPECT_EQ(lExtra.GetParent(), lNode->FindProperty("C"));
+        EXPECT_EQ(lExtra.GetPropertyDataType(), DTNumber);
+        EXPECT_DOUBLE_EQ(Number(lExtra), 4.5);
+    }
+
+    // A template applies to exactly its class: not to another one, nor to a
+    // subclass.
+    EXPECT_FALSE(KPqxReaderNative7::ApplyClassTemplate(lMap, KPqxCamera::Create(mManager, "camera")));
+    EXPECT_FALSE(KPqxReaderNative7::ApplyClassTemplate(lMap, nullptr));
+    KPqxReaderNative7::DestroyClassTemplates(lMap);
+    KPqxClassTemplateMap lCameras = TemplateOf<KPqxCamera>(*mManager, [](KPqxCamera &) {});
+    EXPECT_TRUE(KPqxReaderNative7::ApplyClassTemplate(lCameras, KPqxCamera::Create(mManager, "camera")));
+    EXPECT_FALSE(KPqxReaderNative7::ApplyClassTemplate(lCameras, KPqxCameraStereo::Create(mManager, "stereo")));
+    KPqxReaderNative7::DestroyClassTemplates(lCameras);
+}
+
+TEST_F(PqxClassTemplates, LocalFlagsAreThoseSetOnThePropertyItself)
+{
+    KPqxNode *lNode = KPqxNode::Create(mManager, "node");
+    KPqxProperty lProperty = lNode->FindProperty("Visibility");
+    EXPECT_FALSE(KPqxReaderNative7::HasLocalFlags(lProperty));
+    lProperty.ModifyFlag(0x8000u, true);
+    EXPECT_TRUE(KPqxReaderNative7::HasLocalFlags(lProperty));
+    EXPECT_TRUE(KPqxReaderNative6::HasLocalFlags(lProperty));
+}
+
+} // namespace
+} // namespace pqxsdk_2012_0::test
