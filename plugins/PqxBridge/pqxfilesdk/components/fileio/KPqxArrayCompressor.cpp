@@ -252,15 +252,26 @@ int64_t KPqxArrayCompressor::Decompress(KPqxArraySink &pSink, const void *pData,
             lZ.avail_in = uInt(lPart);
             lFed += lPart;
         }
-        lZ.next_out = lStream->mWindow;
-        lZ.avail_out = uInt(kWindowSize);
+        // Straight into a sink that offers room, else through the window; once the room is
+        // full, output the sink cannot take shows in the window's write.
+        size_t lRoom = 0;
+        unsigned char *lSpace = pSink.GetSpace(lRoom);
+        if (!lSpace || lRoom == 0) {
+            lSpace = nullptr;
+            lRoom = kWindowSize;
+        }
+        lRoom = std::min<size_t>(lRoom, UINT_MAX);
+        lZ.next_out = lSpace ? lSpace : lStream->mWindow;
+        lZ.avail_out = uInt(lRoom);
         lResult = inflate(&lZ, Z_NO_FLUSH);
         if (lResult == Z_NEED_DICT || lResult == Z_DATA_ERROR || lResult == Z_MEM_ERROR || lResult == Z_STREAM_ERROR) {
             lFailed = true;
             break;
         }
-        const size_t lProduced = kWindowSize - lZ.avail_out;
-        if (lProduced > 0 && pSink.Write(lStream->mWindow, lProduced) != lProduced) {
+        const size_t lProduced = lRoom - lZ.avail_out;
+        if (lSpace) {
+            pSink.Commit(lProduced);
+        } else if (lProduced > 0 && pSink.Write(lStream->mWindow, lProduced) != lProduced) {
             lFailed = true;
             break;
         }

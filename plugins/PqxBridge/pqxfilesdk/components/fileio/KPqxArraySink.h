@@ -3,6 +3,7 @@
 /// Receivers of the bytes the array compressor produces: a stream, or a buffer of fixed size
 /// that takes no more than fits.
 
+#include <algorithm>
 #include <cstddef>
 
 namespace pqxsdk_2012_0 {
@@ -15,6 +16,15 @@ public:
     virtual ~KPqxArraySink() = default;
     /// The number of bytes taken.
     virtual size_t Write(const void *pData, size_t pSize) = 0;
+    /// Room to write the next bytes in place, its size in outSize; null (the default) when the
+    /// bytes go through `Write`.
+    virtual unsigned char *GetSpace(size_t &outSize)
+    {
+        outSize = 0;
+        return nullptr;
+    }
+    /// Takes the bytes written in place at the start of the space, no more than its size.
+    virtual void Commit(size_t /*pSize*/) {}
 };
 
 /// Writes through a stream (not owned).
@@ -41,6 +51,12 @@ public:
     {
     }
     size_t Write(const void *pData, size_t pSize) override;
+    unsigned char *GetSpace(size_t &outSize) override
+    {
+        outSize = mCapacity - mSize;
+        return mBuffer ? mBuffer + mSize : nullptr;
+    }
+    void Commit(size_t pSize) override { mSize += std::min(pSize, mCapacity - mSize); }
     /// The bytes taken so far.
     size_t GetSize() const { return mSize; }
 

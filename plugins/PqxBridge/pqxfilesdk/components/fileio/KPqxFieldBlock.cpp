@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <strings.h>
+#include <sys/mman.h>
 
 namespace pqxsdk_2012_0 {
 
@@ -53,6 +54,18 @@ void PqxBlockUnescape(std::string &pText)
     PqxBlockReplaceAll(pText, "&cr;", '\r');
 }
 
+/// Asks for large pages over the whole 2 MiB pages of a large buffer not yet touched: a
+/// block's value lists are read into fresh memory, whose small-page faults cost more than
+/// the copy.
+void PqxBlockAdviseLargePages(void *pData, size_t pSize)
+{
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+    const uintptr_t lBegin = (reinterpret_cast<uintptr_t>(pData) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t lEnd = (reinterpret_cast<uintptr_t>(pData) + pSize) & ~(kLargePage - 1);
+    if (pData && lEnd > lBegin)
+        madvise(reinterpret_cast<void *>(lBegin), lEnd - lBegin, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 KPqxFieldBlock::KPqxFieldBlock(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian,
@@ -84,6 +97,8 @@ KPqxFieldBlock::~KPqxFieldBlock()
     DestroyChildBlock();
     if (mOwnsBuffer)
         KPqxMemFree(mBuffer);
+    for (unsigned char *lChunk : mListChunks)
+        KPqxMemFree(lChunk);
     for (int i = 0; i < mFields.GetCount(); ++i)
         delete static_cast<KPqxFieldInstances *>(mFields.GetFromIndex(i));
 }
@@ -159,6 +174,7 @@ bool KPqxFieldBlock::ParseBinary()
     if (mOwnsBuffer && !mBuffer && !lInPlace && lSize <= uint64_t(kMaxBlockBuffer)) {
         mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));
         mCapacity = mBuffer ? lSize : 0;
+        PqxBlockAdviseLargePages(mBuffer, size_t(mCapacity));
     }
     mPosition = 0;
     // Second pass: the names and value lists.
@@ -180,7 +196,6 @@ bool KPqxFieldBlock::ParseBinary()
         KPqxFieldValues &lInstance = lField->GetLastAdded()->mValues;
         if (lCount != 0) {
             unsigned char *lList = nullptr;
-            bool lOwned = false;
             if (lInPlace) {
                 if (lValues + lLength > lNullRecord)
                     return false;
@@ -191,14 +206,13 @@ bool KPqxFieldBlock::ParseBinary()
                 lList = mBuffer + mPosition;
                 mPosition += lLength;
             } else {
-                lList = static_cast<unsigned char *>(KPqxMemAlloc(lLength ? lLength : 1));
-                lOwned = true;
+                lList = TakeListSpace(lLength, lNullRecord - lAt);
             }
             if (!lList)
                 return false;
             const bool lRead = lInPlace || mStream->Read(lList, lLength) == lLength;
             if (!lInstance.IndexBinaryValues(int(std::min<uint32_t>(lCount, INT32_MAX)), int(lLength), lList,
-                                             mBigEndian, lOwned) ||
+                                             mBigEndian, false) ||
                 !lRead)
                 return false;
         }
@@ -213,6 +227,30 @@ bool KPqxFieldBlock::ParseBinary()
         lAt = lEnd;
     }
     return true;
+}
+
+unsigned char *KPqxFieldBlock::TakeListSpace(uint32_t pLength, uint64_t pBlockLeft)
+{
+    if (mListChunks.empty() || uint64_t(mChunkUsed) + pLength > mChunkSize) {
+        // A chunk for the rest of the block as far as the block buffer's size allows.
+        const uint64_t lSize = std::max<uint64_t>(std::max<uint64_t>(pLength, 1),
+                                                  std::min<uint64_t>(pBlockLeft, uint64_t(kMaxBlockBuffer)));
+        try {
+            mListChunks.reserve(mListChunks.size() + 1);
+        } catch (...) {
+            return nullptr;
+        }
+        auto *lChunk = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));
+        if (!lChunk)
+            return nullptr;
+        PqxBlockAdviseLargePages(lChunk, size_t(lSize));
+        mListChunks.push_back(lChunk);
+        mChunkSize = lSize;
+        mChunkUsed = 0;
+    }
+    unsigned char *lList = mListChunks.back() + mChunkUsed;
+    mChunkUsed += pLength;
+    return lList;
 }
 
 void KPqxFieldBlock::ClearText()
@@ -264,9 +302,14 @@ bool KPqxFieldBlock::FillAsciiText()
         int64_t s = mStream->Tell();
         if (!mStream->ReadString(lLine, sizeof lLine))
             return true;
-        size_t lLength = std::strlen(lLine);
+        // Most lines hold no quote, brace or marker introducer: found in one scan, which also
+        // gives the length.
+        const size_t lPlain = std::strcspn(lLine, "\x01\"{}");
+        const bool lSpecial = lLine[lPlain] != 0;
+        size_t lLength = lSpecial ? lPlain + std::strlen(lLine + lPlain) : lPlain;
         // Markers are introduced by a byte the file itself can never supply.
-        std::replace(lLine, lLine + lLength, kPqxMarkerIntroducer, ' ');
+        if (lSpecial)
+            std::replace(lLine + lPlain, lLine + lLength, kPqxMarkerIntroducer, ' ');
         size_t lFirst = 0;
         while (lFirst < lLength && PqxBlockIsSpace(lLine[lFirst]))
             ++lFirst;
@@ -276,6 +319,13 @@ bool KPqxFieldBlock::FillAsciiText()
         lLength -= lFirst;
         if (lLength == 0 || lText[0] == ';')
             continue;
+        if (!lSpecial) {
+            if (lDepth == 0 && !AppendPiece(lText, lLength, lIndented)) {
+                mComplete = true;
+                return false;
+            }
+            continue;
+        }
         // The braces outside quoted text, in text order; quotes pair up in order, and a last
         // quote without a partner quotes nothing.
         const size_t lQuotes = size_t(std::count(lText, lText + lLength, '"'));
@@ -340,7 +390,7 @@ bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
         while (p < lLength && lText[p] != '@')
             ++p;
         outToken.mKind = TokenKind::eMarker;
-        outToken.mText.assign(lText + lStart, p - lStart);
+        outToken.mText = std::string_view(lText + lStart, p - lStart);
         mPosition = uint32_t(std::min(p + 1, lLength));
         pPrevious = outToken.mKind;
         return true;
@@ -389,15 +439,16 @@ bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
     }
     const size_t lEnd = lCut != std::string::npos ? lCut : p;
     outToken.mKind = lKind;
-    outToken.mText.assign(lText + lStart, lEnd > lStart ? lEnd - lStart : 0);
+    outToken.mText = std::string_view(lText + lStart, lEnd > lStart ? lEnd - lStart : 0);
     // Past the ending character; an introducer starts the next token instead.
     mPosition = uint32_t(p < lLength && lText[p] != kPqxMarkerIntroducer ? p + 1 : std::max(p, size_t(mPosition) + 1));
     pPrevious = lKind;
     return true;
 }
 
-uint32_t KPqxFieldBlock::MarkerPosition(const std::string &pText) const
+uint32_t KPqxFieldBlock::MarkerPosition(std::string_view pView) const
 {
+    const std::string pText(pView);
     char *lEnd = nullptr;
     const long long lPosition = std::strtoll(pText.c_str(), &lEnd, 10);
     const bool lValid = lEnd && *lEnd == 0 && lPosition > int64_t(mBlockStart) && uint64_t(lPosition) <= mFileEnd &&
@@ -414,6 +465,7 @@ bool KPqxFieldBlock::ParseAscii()
     mComplete = false;
     ClearText();
     std::string lName;
+    std::string lUnescaped;
     KPqxFieldInstances *lField = nullptr;
     TokenKind lPrevious = TokenKind::eValue;
     try {
@@ -427,12 +479,20 @@ bool KPqxFieldBlock::ParseAscii()
                     lField = GetField(lName.c_str());
                 if (!lField)
                     return false;
-                PqxBlockUnescape(lToken.mText);
-                if (!lField->GetLastAdded()->mValues.AddToken(lToken.mText.c_str()))
+                if (lToken.mText.find('&') != std::string_view::npos) {
+                    lUnescaped.assign(lToken.mText);
+                    PqxBlockUnescape(lUnescaped);
+                    lToken.mText = lUnescaped;
+                }
+                if (mValueSink && mFields.GetCount() == 1 && lField->GetCount() == 1) {
+                    if (!mValueSink->Value(lToken.mText))
+                        return false;
+                } else if (!lField->GetLastAdded()->mValues.AddToken(lToken.mText.data(), lToken.mText.size())) {
                     return false;
+                }
                 break;
             case TokenKind::eName:
-                lName = lToken.mText;
+                lName.assign(lToken.mText);
                 lField = GetField(lName.c_str());
                 if (!lField)
                     return false;
@@ -492,7 +552,7 @@ bool KPqxFieldBlock::FindSection(const char *pName, uint32_t &outAfter)
             if (lToken.mKind == TokenKind::eName) {
                 if (lNamed)
                     break;
-                lFirst = lToken.mText;
+                lFirst.assign(lToken.mText);
                 lNamed = true;
             } else if (lToken.mKind == TokenKind::eMarker) {
                 const uint32_t lPosition = MarkerPosition(lToken.mText);

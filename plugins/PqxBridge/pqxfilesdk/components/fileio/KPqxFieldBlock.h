@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -25,10 +26,21 @@ namespace pqxsdk_2012_0 {
 class KPqxFieldInstances;
 class KPqxStream;
 
+/// Takes the values of a text block's first instance while that is the block's only one, in
+/// place of the instance: an array's elements are converted as they are read.
+class KPqxTextValueSink
+{
+public:
+    virtual ~KPqxTextValueSink() = default;
+    /// One value, escapes undone; false when memory runs out.
+    virtual bool Value(std::string_view pText) = 0;
+};
+
 class KPqxFieldBlock
 {
 public:
-    /// Binary blocks larger than this read one buffer per value list instead of one for all.
+    /// Binary blocks larger than this read their value lists into chunks of at most this size
+    /// instead of one buffer for all, which their nested blocks do not share.
     static constexpr int64_t kMaxBlockBuffer = 0xFA00000;
     static constexpr int kLineSize = 6144;
     static constexpr int kInitialTextSize = 10240;
@@ -79,6 +91,10 @@ public:
     KPqxFieldBlock *GetParent() const { return mParent; }
     void SetParent(KPqxFieldBlock *pParent) { mParent = pParent; }
 
+    /// Text: the sink that takes the values of the first instance (see `KPqxTextValueSink`);
+    /// null, the default, keeps them in the instance.
+    void SetValueSink(KPqxTextValueSink *pSink) { mValueSink = pSink; }
+
     KPqxStream *GetStream() const { return mStream; }
     uint32_t GetBlockStart() const { return mBlockStart; }
     /// Binary: the position after the block's null record once it was read; 0 before.
@@ -96,7 +112,8 @@ private:
     struct Token
     {
         TokenKind mKind = TokenKind::eValue;
-        std::string mText;
+        /// The token's text in the block text, valid until the next token is read.
+        std::string_view mText;
         bool mQuoted = false;
     };
     /// A nested binary block and the end of its record.
@@ -108,6 +125,9 @@ private:
 
     uint64_t StreamLimit() const;
     bool ReadRecordHeader(uint32_t &outEnd, uint32_t &outCount, uint32_t &outLength, uint8_t &outNameLength);
+    /// Room for a value list of the length in the block's list chunks; null when memory runs
+    /// out. The block left is the size of the block from the list's record on.
+    unsigned char *TakeListSpace(uint32_t pLength, uint64_t pBlockLeft);
     bool FillAsciiText();
     bool AppendText(const char *pText, size_t pSize);
     bool AppendPiece(const char *pText, size_t pSize, bool pIndented);
@@ -116,7 +136,7 @@ private:
     void ClearText();
     /// The position a marker's text gives: 0 unless it is a decimal position after the block's
     /// start and inside the file.
-    uint32_t MarkerPosition(const std::string &pText) const;
+    uint32_t MarkerPosition(std::string_view pText) const;
 
     int mCurrentField = 0;
     KPqxNameTable mFields;
@@ -134,8 +154,12 @@ private:
     uint64_t mFileEnd = 0;
     uint64_t mBlockEnd = 0;
     std::vector<NestedRange> mNested;
+    std::vector<unsigned char *> mListChunks;
+    uint64_t mChunkSize = 0;
+    uint64_t mChunkUsed = 0;
     KPqxFieldBlock *mChild = nullptr;
     KPqxFieldBlock *mParent = nullptr;
+    KPqxTextValueSink *mValueSink = nullptr;
 };
 
 } // namespace pqxsdk_2012_0

@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -130,11 +132,48 @@ void PqxFieldCopySwapped(unsigned char *outData, const unsigned char *pData, siz
     }
 }
 
-/// `atof` of the "C" locale.
-double PqxFieldTextDouble(const char *pText)
+/// A plain decimal number that fills the text, read by `from_chars`, which rounds as `strtod`
+/// does; false for any other text.
+bool PqxFieldPlainDouble(const char *pText, size_t pSize, double &outValue)
 {
+    const char *lDigit = pText + (pSize > 0 && pText[0] == '-' ? 1 : 0);
+    if (lDigit >= pText + pSize || *lDigit < '0' || *lDigit > '9')
+        return false;
+    const auto lResult = std::from_chars(pText, pText + pSize, outValue);
+    return lResult.ec == std::errc() && lResult.ptr == pText + pSize;
+}
+
+/// `atof` of the "C" locale: plain numbers through `from_chars`, everything else `strtod`.
+double PqxFieldTextDouble(const char *pText, size_t pSize)
+{
+    double lValue = 0.0;
+    if (PqxFieldPlainDouble(pText, pSize, lValue))
+        return lValue;
     const locale_t lLocale = PqxFieldCLocale();
     return lLocale ? strtod_l(pText, nullptr, lLocale) : std::strtod(pText, nullptr);
+}
+
+double PqxFieldTextDouble(const char *pText)
+{
+    return PqxFieldTextDouble(pText, std::strlen(pText));
+}
+
+/// The bits `strtol`, `strtoul`, `strtoll` and `strtoull` all answer for an optional minus and
+/// up to 18 digits filling the text; false for any other text.
+bool PqxFieldTextBits(const char *pText, size_t pSize, uint64_t &outBits)
+{
+    const bool lNegative = pSize > 0 && pText[0] == '-';
+    const size_t lDigits = pSize - (lNegative ? 1 : 0);
+    if (lDigits == 0 || lDigits > 18)
+        return false;
+    uint64_t lValue = 0;
+    for (const char *p = pText + (lNegative ? 1 : 0); p < pText + pSize; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        lValue = lValue * 10 + uint64_t(*p - '0');
+    }
+    outBits = lNegative ? 0 - lValue : lValue;
+    return true;
 }
 
 /// The double as a float, out-of-range values becoming infinities as IEEE conversion gives.
@@ -147,17 +186,63 @@ float PqxFieldNarrow(double pValue)
 
 float PqxFieldFlushFloat(float pValue)
 {
-    return pValue != 0.0f && std::logb(pValue) < -125.0f ? 0.0f : pValue;
+    // A binary exponent below -125.
+    return pValue != 0.0f && std::fabs(pValue) < 0x1p-125f ? 0.0f : pValue;
 }
 
 double PqxFieldFlushDouble(double pValue)
 {
-    return pValue != 0.0 && std::logb(pValue) < -1021.0 ? 0.0 : pValue;
+    // A binary exponent below -1021.
+    return pValue != 0.0 && std::fabs(pValue) < 0x1p-1021 ? 0.0 : pValue;
 }
 
-/// One text token as an element of the type, as the value readers convert it.
-void PqxFieldConvertToken(KPqxArrayElement pElement, const char *pText, unsigned char *outElement)
+/// A plain token (an integer of up to 18 digits, a decimal number) of the size as an element
+/// of the type, as the value readers convert it; false, nothing stored, for any other token.
+bool PqxFieldConvertPlainToken(KPqxArrayElement pElement, const char *pText, size_t pSize, unsigned char *outElement)
 {
+    auto lStore = [outElement](auto pValue) { std::memcpy(outElement, &pValue, sizeof pValue); };
+    if (pElement == KPqxArrayElement::eFloat || pElement == KPqxArrayElement::eDouble) {
+        double lValue = 0.0;
+        if (!PqxFieldPlainDouble(pText, pSize, lValue))
+            return false;
+        if (pElement == KPqxArrayElement::eFloat)
+            lStore(PqxFieldFlushFloat(PqxFieldNarrow(lValue)));
+        else
+            lStore(PqxFieldFlushDouble(lValue));
+        return true;
+    }
+    uint64_t lBits = 0;
+    if (!PqxFieldTextBits(pText, pSize, lBits))
+        return false;
+    switch (pElement) {
+    case KPqxArrayElement::eBool:
+        lStore(uint8_t(lBits != 0 ? 1 : 0));
+        break;
+    case KPqxArrayElement::eUnsignedLong:
+    case KPqxArrayElement::eLong:
+        lStore(lBits);
+        break;
+    case KPqxArrayElement::eUnsignedInt:
+    case KPqxArrayElement::eInt:
+        lStore(uint32_t(lBits));
+        break;
+    case KPqxArrayElement::eShort:
+    case KPqxArrayElement::eUnsignedShort:
+        lStore(uint16_t(lBits));
+        break;
+    default:
+        lStore(uint8_t(lBits));
+        break;
+    }
+    return true;
+}
+
+/// One zero-terminated text token of the size as an element of the type, as the value readers
+/// convert it.
+void PqxFieldConvertToken(KPqxArrayElement pElement, const char *pText, size_t pSize, unsigned char *outElement)
+{
+    if (PqxFieldConvertPlainToken(pElement, pText, pSize, outElement))
+        return;
     auto lStore = [outElement](auto pValue) { std::memcpy(outElement, &pValue, sizeof pValue); };
     switch (pElement) {
     case KPqxArrayElement::eUnsignedInt:
@@ -186,10 +271,10 @@ void PqxFieldConvertToken(KPqxArrayElement pElement, const char *pText, unsigned
         lStore(uint8_t(std::strtol(pText, nullptr, 10)));
         break;
     case KPqxArrayElement::eFloat:
-        lStore(PqxFieldFlushFloat(PqxFieldNarrow(PqxFieldTextDouble(pText))));
+        lStore(PqxFieldFlushFloat(PqxFieldNarrow(PqxFieldTextDouble(pText, pSize))));
         break;
     case KPqxArrayElement::eDouble:
-        lStore(PqxFieldFlushDouble(PqxFieldTextDouble(pText)));
+        lStore(PqxFieldFlushDouble(PqxFieldTextDouble(pText, pSize)));
         break;
     }
 }
@@ -217,22 +302,25 @@ int KPqxArrayElementSize(KPqxArrayElement pElement)
 
 KPqxFieldValues::~KPqxFieldValues()
 {
-    KPqxMemFree(mStarts);
+    if (mStarts != mInlineStarts)
+        KPqxMemFree(mStarts);
     if (mOwnsList)
         KPqxMemFree(mList);
     KPqxMemFree(mScratch);
     KPqxMemFree(mPendingArray);
-    for (const DecodedArray &lArray : mArrays)
-        KPqxMemFree(lArray.mData);
+    if (mExtra)
+        for (const DecodedArray &lArray : mExtra->mArrays)
+            KPqxMemFree(lArray.mData);
 }
 
 void KPqxFieldValues::SetNestedBlock(uint32_t pPosition, bool pAfterToken)
 {
     mNestedBlock = pPosition;
-    if (!pAfterToken || mList || mTokens.empty() || mTokens.back()[0] != '*')
+    if (!pAfterToken || mList || !mExtra || mExtra->mTokenStarts.empty() ||
+        mExtra->mTokenText[mExtra->mTokenStarts.back()] != '*')
         return;
     try {
-        mArrayBlocks.emplace_back(int(mTokens.size()) - 1, pPosition);
+        mExtra->mArrayBlocks.emplace_back(int(mExtra->mTokenStarts.size()) - 1, pPosition);
     } catch (...) {
         // Out of memory: the array reads as empty.
     }
@@ -260,7 +348,8 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
 {
     if (mOwnsList)
         KPqxMemFree(mList);
-    KPqxMemFree(mStarts);
+    if (mStarts != mInlineStarts)
+        KPqxMemFree(mStarts);
     mStarts = nullptr;
     mValueCount = 0;
     mList = pList;
@@ -269,7 +358,8 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
     // Every value takes at least two bytes, so the count is bounded by the list.
     if (!pList || pCount <= 0 || pLength <= 0 || pCount > pLength / 2)
         return false;
-    mStarts = static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
+    mStarts = pCount <= kInlineStarts ? mInlineStarts
+                                      : static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
     if (!mStarts)
         return false;
     int64_t p = 0;
@@ -289,10 +379,30 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
 
 bool KPqxFieldValues::AddToken(const char *pText)
 {
+    return AddToken(pText, pText ? std::strlen(pText) : 0);
+}
+
+bool KPqxFieldValues::AddToken(const char *pText, size_t pSize)
+{
     if (mList)
         return true;
+    if (const void *lZero = pSize ? std::memchr(pText, 0, pSize) : nullptr)
+        pSize = size_t(static_cast<const char *>(lZero) - pText);
+    Extra *lExtra = GetExtra();
+    if (!lExtra)
+        return false;
+    std::vector<char> &lText = lExtra->mTokenText;
+    std::vector<size_t> &lStarts = lExtra->mTokenStarts;
     try {
-        mTokens.emplace_back(pText ? pText : "");
+        lStarts.push_back(lText.size());
+        try {
+            lText.insert(lText.end(), pText, pText + pSize);
+            lText.push_back(0);
+        } catch (...) {
+            lText.resize(lStarts.back());
+            lStarts.pop_back();
+            throw;
+        }
     } catch (...) {
         return false;
     }
@@ -301,7 +411,7 @@ bool KPqxFieldValues::AddToken(const char *pText)
 
 int KPqxFieldValues::GetValueCount() const
 {
-    return mList ? mValueCount : int(mTokens.size());
+    return mList ? mValueCount : mExtra ? int(mExtra->mTokenStarts.size()) : 0;
 }
 
 const unsigned char *KPqxFieldValues::Payload(int pIndex, size_t pSize) const
@@ -314,7 +424,16 @@ const unsigned char *KPqxFieldValues::Payload(int pIndex, size_t pSize) const
 
 const char *KPqxFieldValues::Token(int pIndex) const
 {
-    return !mList && pIndex >= 0 && pIndex < int(mTokens.size()) ? mTokens[size_t(pIndex)].c_str() : nullptr;
+    if (mList || !mExtra || pIndex < 0 || pIndex >= int(mExtra->mTokenStarts.size()))
+        return nullptr;
+    return mExtra->mTokenText.data() + mExtra->mTokenStarts[size_t(pIndex)];
+}
+
+KPqxFieldValues::Extra *KPqxFieldValues::GetExtra()
+{
+    if (!mExtra)
+        mExtra.reset(new (std::nothrow) Extra);
+    return mExtra.get();
 }
 
 unsigned char *KPqxFieldValues::NewScratch(size_t pSize)
@@ -497,7 +616,8 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
                                       const KPqxFieldBlock *pContext, int &outCount)
 {
     outCount = 0;
-    for (const DecodedArray &lArray : mArrays) {
+    static const std::vector<DecodedArray> kNoArrays;
+    for (const DecodedArray &lArray : mExtra ? mExtra->mArrays : kNoArrays) {
         if (lArray.mIndex == pIndex && lArray.mElement == pElement) {
             outCount = lArray.mCount;
             return lArray.mData;
@@ -523,7 +643,10 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
     }
     if (lResult == mPendingArray) {
         try {
-            mArrays.push_back({pIndex, pElement, mPendingArray, outCount});
+            Extra *lExtra = GetExtra();
+            if (!lExtra)
+                throw std::bad_alloc();
+            lExtra->mArrays.push_back({pIndex, pElement, mPendingArray, outCount});
         } catch (...) {
             KPqxMemFree(mPendingArray);
             mPendingArray = nullptr;
@@ -585,9 +708,12 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
                                           int &outCount)
 {
     const char *lToken = Token(pIndex);
-    const auto lBlock = std::find_if(mArrayBlocks.begin(), mArrayBlocks.end(),
+    if (!lToken)
+        return nullptr;
+    const std::vector<std::pair<int, uint32_t>> &lBlocks = mExtra->mArrayBlocks;
+    const auto lBlock = std::find_if(lBlocks.begin(), lBlocks.end(),
                                      [pIndex](const std::pair<int, uint32_t> &b) { return b.first == pIndex; });
-    if (!lToken || lToken[0] != '*' || !pContext || lBlock == mArrayBlocks.end() || lBlock->second == 0)
+    if (lToken[0] != '*' || !pContext || lBlock == lBlocks.end() || lBlock->second == 0)
         return nullptr;
     errno = 0;
     char *lEnd = nullptr;
@@ -598,18 +724,61 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
     if (!lStream)
         return nullptr;
     const int64_t lPosition = lStream->Tell();
-    unsigned char *lOut = nullptr;
+    // The elements are converted as the nested block is read; the buffer grows with them, so
+    // that a large count in front of a small block takes no memory.
+    class ElementSink : public KPqxTextValueSink
     {
+    public:
+        ElementSink(KPqxArrayElement pElement, int64_t pCount)
+            : mElement(pElement)
+            , mSize(size_t(KPqxArrayElementSize(pElement)))
+            , mCount(pCount)
+        {
+        }
+        ~ElementSink() override { KPqxMemFree(mData); }
+        bool Value(std::string_view pText) override
+        {
+            if (mSeen++ >= mCount)
+                return true;
+            if (size_t(mSeen) > mCapacity) {
+                const size_t lCapacity = std::min<size_t>(std::max<size_t>(mCapacity * 2, 4096), size_t(mCount));
+                auto *lData = static_cast<unsigned char *>(KPqxMemRealloc(mData, lCapacity * mSize));
+                if (!lData)
+                    return false;
+                mData = lData;
+                mCapacity = lCapacity;
+            }
+            unsigned char *lElement = mData + size_t(mSeen - 1) * mSize;
+            if (PqxFieldConvertPlainToken(mElement, pText.data(), pText.size(), lElement))
+                return true;
+            // The other converters read a zero-terminated text.
+            mText.assign(pText.data(), pText.size());
+            PqxFieldConvertToken(mElement, mText.c_str(), mText.size(), lElement);
+            return true;
+        }
+        KPqxArrayElement mElement;
+        size_t mSize;
+        int64_t mCount;
+        int64_t mSeen = 0;
+        size_t mCapacity = 0;
+        unsigned char *mData = nullptr;
+        std::string mText;
+    };
+    unsigned char *lOut = nullptr;
+    try {
+        ElementSink lSink(pElement, lCount);
         KPqxFieldBlock lElements(lStream, lBlock->second, false, pContext->IsBigEndian());
+        lElements.SetValueSink(&lSink);
         const bool lParsed = lElements.Parse();
         KPqxFieldInstances *lField = lParsed && lElements.GetFieldCount() == 1 ? lElements.GetFieldByIndex(0) : nullptr;
         KPqxFieldInstance *lInstance = lField && lField->GetCount() == 1 ? lField->GetInstance(0) : nullptr;
-        if (lInstance && lInstance->mValues.GetValueCount() == lCount) {
-            const int lSize = KPqxArrayElementSize(pElement);
-            lOut = NewArrayBuffer(size_t(lCount) * size_t(lSize));
-            for (long i = 0; lOut && i < lCount; ++i)
-                PqxFieldConvertToken(pElement, lInstance->mValues.Token(int(i)), lOut + size_t(i) * size_t(lSize));
+        if (lInstance && lSink.mSeen == lCount) {
+            KPqxMemFree(mPendingArray);
+            mPendingArray = lOut = lSink.mData;
+            lSink.mData = nullptr;
         }
+    } catch (...) {
+        lOut = nullptr;
     }
     lStream->SetPosition(lPosition);
     if (lOut)
@@ -619,28 +788,37 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
 
 KPqxFieldInstances::~KPqxFieldInstances()
 {
-    for (KPqxFieldInstance *lInstance : mInstances)
-        delete lInstance;
+    for (KPqxFieldInstance *lChunk : mChunks)
+        delete[] lChunk;
 }
 
 int KPqxFieldInstances::AddInstance()
 {
-    auto *lInstance = new (std::nothrow) KPqxFieldInstance;
-    if (!lInstance)
-        return -1;
-    try {
-        mInstances.push_back(lInstance);
-    } catch (...) {
-        delete lInstance;
-        return -1;
+    // Chunk k holds 2^k instances, the first one and each later one as many as all before.
+    if (mCount == (1 << mChunks.size()) - 1) {
+        if (mChunks.size() >= 31)
+            return -1;
+        try {
+            mChunks.reserve(mChunks.size() + 1);
+        } catch (...) {
+            return -1;
+        }
+        auto *lChunk = new (std::nothrow) KPqxFieldInstance[size_t(1) << mChunks.size()];
+        if (!lChunk)
+            return -1;
+        mChunks.push_back(lChunk);
     }
-    mLastAdded = int(mInstances.size()) - 1;
+    mLastAdded = mCount++;
     return mLastAdded;
 }
 
 KPqxFieldInstance *KPqxFieldInstances::GetInstance(int pIndex) const
 {
-    return pIndex >= 0 && pIndex < int(mInstances.size()) ? mInstances[size_t(pIndex)] : nullptr;
+    if (pIndex < 0 || pIndex >= mCount)
+        return nullptr;
+    const unsigned lPlace = unsigned(pIndex) + 1;
+    const int lChunk = std::bit_width(lPlace) - 1;
+    return &mChunks[size_t(lChunk)][lPlace - (1u << lChunk)];
 }
 
 } // namespace pqxsdk_2012_0

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,8 @@ public:
     /// Text encoding: appends a copy of the token; ignored once a value list is set. False when
     /// memory runs out.
     bool AddToken(const char *pText);
+    /// The same for a token of the size (read up to its first zero byte).
+    bool AddToken(const char *pText, size_t pSize);
     /// The instance's nested block. Text: a block that follows an array's count token is that
     /// array's elements, kept for the array (a field may hold several arrays).
     void SetNestedBlock(uint32_t pPosition, bool pAfterToken = false);
@@ -117,14 +120,28 @@ private:
     /// A buffer for the array being decoded (a previous one freed); null when memory runs out.
     unsigned char *NewArrayBuffer(size_t pSize);
 
-    std::vector<std::string> mTokens;
-    /// Text: the token index of each array and the position of its element block.
-    std::vector<std::pair<int, uint32_t>> mArrayBlocks;
-    std::vector<DecodedArray> mArrays;
+    /// What only text values and decoded arrays need, made on first use: most binary records
+    /// need none of it, and the values of a large block stay small.
+    struct Extra
+    {
+        /// Text: every token followed by a zero byte, one after the other, and where each starts.
+        std::vector<char> mTokenText;
+        std::vector<size_t> mTokenStarts;
+        /// Text: the token index of each array and the position of its element block.
+        std::vector<std::pair<int, uint32_t>> mArrayBlocks;
+        std::vector<DecodedArray> mArrays;
+    };
+    /// The extra part, made when absent; null when memory runs out.
+    Extra *GetExtra();
+
+    std::unique_ptr<Extra> mExtra;
     unsigned char *mPendingArray = nullptr;
     unsigned char *mList = nullptr;
     int mValueCount = 0;
     int32_t *mStarts = nullptr;
+    /// The starts of a short list, kept in the values rather than allocated.
+    static constexpr int kInlineStarts = 4;
+    int32_t mInlineStarts[kInlineStarts];
     bool mOwnsList = false;
     int mListLength = 0;
     uint32_t mNestedBlock = 0;
@@ -149,7 +166,7 @@ public:
 
     /// Appends an empty instance: its index, or -1 (nothing added) when memory runs out.
     int AddInstance();
-    int GetCount() const { return int(mInstances.size()); }
+    int GetCount() const { return mCount; }
     KPqxFieldInstance *GetInstance(int pIndex) const;
     /// The instance added last; null while empty.
     KPqxFieldInstance *GetLastAdded() const { return GetInstance(mLastAdded); }
@@ -158,7 +175,9 @@ public:
     KPqxFieldInstance *GetCurrentInstance() const { return GetInstance(mCurrent); }
 
 private:
-    std::vector<KPqxFieldInstance *> mInstances;
+    /// The instances in chunks that double in size (1, 2, 4, ...); an instance never moves.
+    std::vector<KPqxFieldInstance *> mChunks;
+    int mCount = 0;
     int mLastAdded = -1;
     int mCurrent = 0;
 };

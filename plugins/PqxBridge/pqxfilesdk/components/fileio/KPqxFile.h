@@ -659,8 +659,9 @@ private:
     /// The format writes the value's text into a buffer of 80 characters and gives its length.
     template <typename T, typename F>
     void WriteEncodedScalar(char pCode, T pValue, F pFormat);
-    /// Appends a value's text (with its comma) and wraps the line when it gets too long.
-    void WriteTextValue(const char *pText, size_t pLength);
+    /// Takes the value's text (with its comma) of the length written at the end of the pending
+    /// text, and wraps the line when it gets too long.
+    void WriteTextValue(size_t pLength);
     void WrapTextLine();
     bool PutText(const std::string &pText);
     /// Hands the pending text to the stream.

@@ -150,14 +150,9 @@ void KPqxFile::WrapTextLine()
     p.mLineLength = p.mContinuationIndent;
 }
 
-void KPqxFile::WriteTextValue(const char *pText, size_t pLength)
+void KPqxFile::WriteTextValue(size_t pLength)
 {
     KPqxFilePrivate &p = *mPrivate;
-    // A scalar's text is at most kScalarTextSize characters and its buffer at least that long:
-    // the copy is one fixed-size block, which the pending buffer's slack always holds, since
-    // the buffer is handed on once it reaches kPendingTextSize.
-    static_assert(kScalarTextSize <= KPqxFilePrivate::kPendingTextSlack);
-    std::memcpy(p.mPendingText + p.mPendingLength, pText, kScalarTextSize);
     p.mPendingLength += pLength;
     p.mLineLength += int(pLength);
     if (p.mLineLength > p.mMaxLineLength)
@@ -180,11 +175,15 @@ void KPqxFile::WriteEncodedScalar(char pCode, T pValue, F pFormat)
         if (PutBytes(lBytes, sizeof lBytes))
             AccountBinaryValue(sizeof lBytes);
     } else {
-        // Formatted only for text, into a buffer of the value's own, after its comma.
-        char lText[kScalarTextSize + 1];
-        lText[0] = ',';
-        const size_t lComma = mPrivate->mWriteValueCount > 1 ? 1 : 0;
-        WriteTextValue(lText + 1 - lComma, pFormat(lText + 1) + lComma);
+        // Formatted only for text, straight into the pending text after its comma: a scalar's
+        // text is at most kScalarTextSize characters, which the pending buffer's slack always
+        // holds, since the buffer is handed on once it reaches kPendingTextSize.
+        static_assert(kScalarTextSize + 1 <= KPqxFilePrivate::kPendingTextSlack);
+        KPqxFilePrivate &p = *mPrivate;
+        char *lAt = p.mPendingText + p.mPendingLength;
+        const size_t lComma = p.mWriteValueCount > 1 ? 1 : 0;
+        *lAt = ',';
+        WriteTextValue(pFormat(lAt + lComma) + lComma);
     }
     EndEncodedValue(lFieldOpen);
 }

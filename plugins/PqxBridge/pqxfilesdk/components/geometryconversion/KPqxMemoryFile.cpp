@@ -73,14 +73,12 @@ char *KPqxMemoryFile::ReadLine(char *pBuffer, int pSize)
 {
     if (!pBuffer || pSize <= 0 || !mBlock || mPosition >= mDataSize)
         return nullptr;
-    const size_t lLimit = static_cast<size_t>(pSize) - 1;
-    size_t lCount = 0;
-    while (lCount < lLimit && mPosition < mDataSize) {
-        const unsigned char lByte = mBlock[mPosition++];
-        pBuffer[lCount++] = static_cast<char>(lByte);
-        if (lByte == '\n')
-            break;
-    }
+    // Up to the line feed, which is kept, or as much as the buffer holds.
+    const size_t lAvailable = std::min(static_cast<size_t>(pSize) - 1, mDataSize - mPosition);
+    const void *lFeed = std::memchr(mBlock + mPosition, '\n', lAvailable);
+    const size_t lCount = lFeed ? size_t(static_cast<const unsigned char *>(lFeed) - (mBlock + mPosition)) + 1 : lAvailable;
+    std::memcpy(pBuffer, mBlock + mPosition, lCount);
+    mPosition += lCount;
     pBuffer[lCount] = '\0';
     return pBuffer;
 }
