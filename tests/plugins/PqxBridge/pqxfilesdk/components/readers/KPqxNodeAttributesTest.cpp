@@ -197,17 +197,23 @@ TEST_F(PqxNodeAttributes7, AReferenceOfTheKindIsClonedWithTheClassTemplate)
         KPqxClassTemplates::Adopt(lReader->GetData()->mClassTemplates, lTemplate, true);
         KPqxNull *lHeld = KPqxNull::Create(mManager, "held");
         lHeld->Size.Set(7.0);
+        KPqxNull *lUnloadable = KPqxNull::Create(mManager, "unloadable");
+        lUnloadable->SetAllObjectFlags(lUnloadable->GetAllObjectFlags() & ~uint32_t(KPqxObject::eContentLoaded));
         KPqxVideo *lVideo = KPqxVideo::Create(mManager, "video");
         KPqxFile &lFile = *FileOf(*lReader);
         ASSERT_TRUE(lFile.FieldReadBegin("Objects") && lFile.FieldReadBlockBegin());
-        for (KPqxObject *lReference : {static_cast<KPqxObject *>(lHeld), static_cast<KPqxObject *>(lVideo)}) {
+        for (KPqxObject *lReference : std::initializer_list<KPqxObject *>{lHeld, lUnloadable, lVideo}) {
+            SCOPED_TRACE(lReference->GetName());
             ASSERT_TRUE(lFile.FieldReadBeginInstance("NodeAttribute", 0) && lFile.FieldReadBlockBegin());
             auto *lNull = KPqxCast<KPqxNull>(lReader->ReadNodeAttribute("Null", "N", 1, lReference));
             lFile.FieldReadBlockEnd();
             lFile.FieldReadEnd();
             ASSERT_NE(lNull, nullptr);
-            EXPECT_NE(lNull, lReference);
-            EXPECT_STREQ(lNull->GetName(), "N");
+            // A clone of a loaded null, the null itself when its content cannot load, else new.
+            EXPECT_EQ(lNull == lReference, lReference == lUnloadable);
+            if (lReference != lUnloadable) {
+                EXPECT_STREQ(lNull->GetName(), "N");
+            }
             EXPECT_DOUBLE_EQ(lNull->Size.Get(), lReference == lHeld ? 7.0 : 100.0);
             EXPECT_DOUBLE_EQ(Number(lNull, "TemplateMarker"), 2.5);
         }
@@ -295,6 +301,33 @@ TEST_F(PqxMarkerSkeletonFields, MarkerPropertiesAndLegacyColourChannels)
         if (KPqxMarker *lMarker = Of<KPqxMarker>(pReader, 4))
             ExpectXyz(lMarker->Color.Get(), lDefault[0], lDefault[1], lDefault[2]);
     });
+}
+
+TEST_F(PqxMarkerSkeletonFields, ReachValuesNeedThePropertiesTheMarkerHasAlready)
+{
+    Attribute(1, "IKEffector").Field("IKReachTranslation").Double(0.5);
+    for (const bool lBinary : cObjectEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        auto lReader = Open<KPqxReaderNative7>(lBinary);
+        // An IK effector without its reach properties: its clone keeps the kind and lacks them.
+        KPqxMarker *lReference = KPqxMarker::Create(mManager, "reference");
+        lReference->SetType(KPqxMarker::IKEffector);
+        lReference->FindProperty("IK Reach Translation").Destroy();
+        lReference->FindProperty("IK Reach Rotation").Destroy();
+        KPqxFile &lFile = *FileOf(*lReader);
+        ASSERT_TRUE(lFile.FieldReadBegin("Objects") && lFile.FieldReadBlockBegin());
+        ASSERT_TRUE(lFile.FieldReadBegin("NodeAttribute") && lFile.FieldReadBlockBegin());
+        auto *lMarker = KPqxCast<KPqxMarker>(lReader->ReadNodeAttribute("IKEffector", "N", 1, lReference));
+        ASSERT_NE(lMarker, nullptr);
+        ASSERT_NE(lMarker, lReference);
+        // Created after the values were offered, with their defaults, animatable.
+        for (const char *lName : {"IK Reach Translation", "IK Reach Rotation"}) {
+            const KPqxProperty lProperty = lMarker->FindProperty(lName);
+            ASSERT_TRUE(lProperty.IsValid()) << lName;
+            EXPECT_DOUBLE_EQ(lProperty.Get<double>(ePqxDouble), 0.0) << lName;
+            EXPECT_TRUE(lProperty.GetFlag(KPqxProperty::eAnimatable)) << lName;
+        }
+    }
 }
 
 TEST_F(PqxMarkerSkeletonFields, SkeletonFieldsByType)
