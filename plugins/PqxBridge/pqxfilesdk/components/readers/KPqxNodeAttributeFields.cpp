@@ -10,7 +10,6 @@
 #include "scene/KPqxNull.h"
 
 #include <cstring>
-#include <iterator>
 
 namespace pqxsdk_2012_0::KPqxNodeAttributeFields {
 namespace {
