@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace pqxsdk_2012_0::test;
@@ -77,8 +78,10 @@ PqxFixtureFile NativeFile(int pVersion)
     lDefinitions.Field("Version").Int(100);
     lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
     lDefinitions.Field("ObjectType").String("NodeAttribute").Field("Count").Int(1);
+    // Fields are held by value in their parent's list: a reference stays good only until that
+    // list grows, so the connections are gathered and written after the objects.
     PqxFixtureField &lObjects = lFile.Field("Objects");
-    PqxFixtureField &lConnections = lFile.Field("Connections");
+    std::vector<std::pair<int64_t, int64_t>> lLinks;
     int64_t lId = 1;
     bool lWithProperties = true;
     for (const char *lKeyword : cKeywords) {
@@ -90,8 +93,8 @@ PqxFixtureFile NativeFile(int pVersion)
             PqxFixtureField &lAttribute =
                 lObjects.Field("NodeAttribute").Long(lId + 1).String("NodeAttribute::A").String(lKeyword);
             FillAttribute(lAttribute, lWithProperties);
-            lConnections.Field("C").String("OO").Long(lId).Long(0);
-            lConnections.Field("C").String("OO").Long(lId + 1).Long(lId);
+            lLinks.emplace_back(lId, 0);
+            lLinks.emplace_back(lId + 1, lId);
             lId += 2;
         } else {
             lModel.String(lName).String(pVersion >= 6000 ? lKeyword : "");
@@ -100,6 +103,9 @@ PqxFixtureFile NativeFile(int pVersion)
         }
         lWithProperties = !lWithProperties;
     }
+    PqxFixtureField &lConnections = lFile.Field("Connections");
+    for (const auto &[lSource, lDestination] : lLinks)
+        lConnections.Field("C").String("OO").Long(lSource).Long(lDestination);
     return lFile;
 }
 
