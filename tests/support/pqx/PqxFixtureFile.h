@@ -11,12 +11,18 @@
 
 namespace pqxsdk_2012_0::test {
 
+/// Raw bytes (embedded file content): one binary value, or a base64 text in text files.
+struct PqxFixtureRaw
+{
+    std::string mBytes;
+};
+
 /// One field: a name, typed values and, when it has one, a nested block of fields.
 class PqxFixtureField
 {
 public:
-    using Value =
-        std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>, char>;
+    using Value = std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>,
+                               char, std::vector<int8_t>, PqxFixtureRaw>;
 
     explicit PqxFixtureField(std::string pName = std::string())
         : mName(std::move(pName))
@@ -32,6 +38,9 @@ public:
     PqxFixtureField &Char(char pValue) { return Add(pValue); }
     PqxFixtureField &Ints(std::vector<int32_t> pValues) { return Add(std::move(pValues)); }
     PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
+    /// A byte array (binary files; numbers in text).
+    PqxFixtureField &Bytes(std::vector<int8_t> pValues) { return Add(std::move(pValues)); }
+    PqxFixtureField &Raw(std::string pBytes) { return Add(PqxFixtureRaw{std::move(pBytes)}); }
     /// A new field in this field's block (which it then has), for filling in.
     PqxFixtureField &Field(const std::string &pName);
 

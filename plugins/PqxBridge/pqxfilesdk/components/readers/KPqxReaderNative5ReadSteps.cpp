@@ -30,10 +30,6 @@ void KPqxReaderNative5::MergeDuplicateMaterials(KPqxScene *)
 {
 }
 
-void KPqxReaderNative5::ReadMedia(KPqxScene *)
-{
-}
-
 void KPqxReaderNative5::ReadGobos(KPqxScene *)
 {
 }

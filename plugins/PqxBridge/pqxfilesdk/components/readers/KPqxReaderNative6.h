@@ -18,9 +18,20 @@
 
 namespace pqxsdk_2012_0 {
 
-class KPqxDocumentReferenceMap;
+class KPqxBindingOperator;
+class KPqxBindingTable;
 class KPqxCharacterLink;
+class KPqxCollection;
 class KPqxDocumentReferenceMap;
+class KPqxExposureControl;
+class KPqxFileTexture;
+class KPqxGenericNode;
+class KPqxGlobalSettings;
+class KPqxImplementation;
+class KPqxLayeredTexture;
+class KPqxSurfaceMaterial;
+class KPqxThumbnail;
+class KPqxVideo;
 class KPqxFile;
 class KPqxNode;
 class KPqxFileHeaderInfo;
@@ -147,6 +158,31 @@ public:
     void LinkSubdivLevels(KPqxScene *pScene);
     void MoveShapeAnimation(KPqxScene *pScene);
     void FixLayeredTextureAlphas(KPqxScene *pScene);
+
+    // Materials and shading objects, as version 7 reads them but for what is said here.
+    KPqxSurfaceMaterial *ReadMaterial(const KString &pName, const KString &pShadingModel,
+                                      KPqxSurfaceMaterial *pReference);
+    /// "BlendModes" into the layer records (every alpha 1), then the property block; its result.
+    bool ReadLayeredTexture(KPqxLayeredTexture *pTexture);
+    bool ReadImplementation(KPqxImplementation *pImplementation);
+    /// As version 7, then the "File" blocks: the embedded descriptions extracted into the
+    /// media folder and named, joined with "|", in "DescAbsoluteURL" and "DescRelativeURL".
+    bool ReadBindingTable(KPqxBindingTable *pTable);
+    bool ReadBindingOperator(KPqxBindingOperator *pOperator);
+    bool ReadExposureControl(KPqxExposureControl *pControl);
+    bool ReadCollection(KPqxCollection *pCollection);
+    bool ReadDocument(KPqxDocument *pDocument);
+    /// "Version", then the property block into the settings. True.
+    bool ReadGlobalSettings(KPqxGlobalSettings *pSettings);
+    /// "Version", then the property block. True.
+    bool ReadGenericNode(KPqxGenericNode *pNode);
+
+    // Textures, videos and thumbnail objects.
+    bool ReadTexture(KPqxFileTexture *pTexture);
+    /// As version 7, but "OriginalFormat" and "OriginalFilename" are read above "Version" 100.
+    bool ReadVideo(KPqxVideo *pVideo);
+    /// As version 7, the pixel bytes one integer a byte.
+    bool ReadThumbnail(KPqxThumbnail *pThumbnail);
 
     // Definitions: statistics at open, the object-type list and the class templates of a read.
     /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
