@@ -31,6 +31,15 @@ void WriteField(KPqxFile &pFile, const PqxFixtureField &pField)
                              [&](const std::vector<int32_t> &v) { pFile.FieldWriteIntArray(int(v.size()), v.data()); },
                              [&](const std::vector<double> &v) {
                                  pFile.FieldWriteDoubleArray(int(v.size()), v.data());
+                             },
+                             [&](const std::vector<float> &v) { pFile.FieldWriteFloatArray(int(v.size()), v.data()); },
+                             [&](const std::vector<int64_t> &v) {
+                                 pFile.FieldWriteLongArray(int(v.size()), v.data());
+                             },
+                             [&](const PqxFixtureField::BoolArray &v) {
+                                 static_assert(sizeof(bool) == sizeof(unsigned char), "bools are bytes");
+                                 pFile.FieldWriteBoolArray(int(v.size()),
+                                                           reinterpret_cast<const bool *>(v.mValues.data()));
                              }},
                    lValue);
     if (pField.HasBlock()) {
