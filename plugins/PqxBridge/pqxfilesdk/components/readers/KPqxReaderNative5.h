@@ -8,6 +8,7 @@
 #include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxNativeReaderFile.h"
 #include "readers/KPqxReader.h"
+#include "readers/KPqxGeometryReaderMembers.h"
 #include "system/KPqxNameTable.h"
 
 #include <vector>
@@ -18,7 +19,11 @@ class KFCurveNode;
 class KPqxAnimLayer;
 class KPqxCharacterLink;
 class KPqxFileTexture;
+class KPqxGeometry;
+class KPqxGeometryBase;
 class KPqxLayerContainer;
+class KPqxMesh;
+class KPqxShape;
 class KPqxSurfacePhong;
 class KPqxVideo;
 class KPqxProperty;
@@ -135,6 +140,16 @@ public:
     void ApplyChannelToProperty(KFCurveNode *pChannels, KPqxProperty &pProperty, bool pModelMode);
     /// The "ROTATIONSPACE" block of a character link record.
     void ReadRotationSpace(KPqxCharacterLink &pLink);
+
+    // Geometry blocks: layer elements and layers, meshes and shapes.
+    KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS_VERSION5)
+    /// The normals, materials, textures, UVs and layers a mesh block of a file laid out before
+    /// version 6 holds in fields of its own: none is read yet. True.
+    bool ReadLegacyMeshBlocks(KPqxMesh *pMesh, int pGeometryVersion);
+    /// The open file geometry blocks are read from; null without one.
+    KPqxFile *GeometryFile() const { return mFile; }
+    /// The option "Import|AdvOptGrp|FileFormat|Pqx|Shape", true when absent.
+    bool ShapeOption() const;
 
     // Read options and the top-level read.
     /// Rewinds the open section and sets the password and template flags and the model,

@@ -55,4 +55,14 @@ void KPqxReaderNative5::RemapCameraSwitcherIndices(KPqxScene *)
 {
 }
 
+bool KPqxReaderNative5::ReadGeometryLinks(KPqxGeometry *)
+{
+    return true;
+}
+
+bool KPqxReaderNative5::ReadLegacyMeshBlocks(KPqxMesh *, int)
+{
+    return true;
+}
+
 } // namespace pqxsdk_2012_0

@@ -13,6 +13,7 @@
 #include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxGeometryReaderMembers.h"
 #include "readers/KPqxRecordObjectFactory.h"
 #include "system/KPqxNameTable.h"
 
@@ -22,6 +23,13 @@ class KPqxBindingOperator;
 class KPqxBindingTable;
 class KPqxCharacterLink;
 class KPqxCollection;
+class KPqxGeometry;
+class KPqxGeometryBase;
+class KPqxLayerContainer;
+class KPqxLayerElementArray;
+class KPqxMesh;
+class KPqxShape;
+class KPqxSubdiv;
 class KPqxDocumentReferenceMap;
 class KPqxExposureControl;
 class KPqxFileTexture;
@@ -106,6 +114,16 @@ public:
     bool ReadHiddenAndShading(KPqxNode *pNode);
     bool ReadCulling(KPqxNode *pNode);
     bool ReadTargetRotations(KPqxNode *pNode);
+
+    // Geometry blocks: layer elements and layers, meshes, shapes and subdivision objects.
+    KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS)
+    KPQX_DECLARE_MESH_EDGE_READERS()
+    /// A "Geometry" record of sub-type "Subdiv". True.
+    bool ReadSubdiv(KPqxSubdiv *pSubdiv);
+    /// The open file geometry blocks are read from; null without one.
+    KPqxFile *GeometryFile() const { return mFile; }
+    /// The option "Import|AdvOptGrp|FileFormat|Pqx|Shape", true when absent.
+    bool ShapeOption() const;
     /// The "ROTATIONSPACE" block of a character link record.
     void ReadRotationSpace(KPqxCharacterLink &pLink);
     /// The axis system and unit kept at open; false for a null output.

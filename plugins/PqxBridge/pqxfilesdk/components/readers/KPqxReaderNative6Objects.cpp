@@ -148,11 +148,19 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
     if (pType == "Geometry") {
         KPqxObject *lGeometry = nullptr;
         bool lKnown = true;
-        if (pSubType == "Mesh")
-            lGeometry = KPQX_REUSE(Mesh);
-        else if (pSubType == "Subdiv")
-            lGeometry = KPQX_REUSE(Subdiv);
-        else if (pSubType == "Nurb")
+        if (pSubType == "Mesh") {
+            KPqxMesh *lMesh = KPQX_REUSE(Mesh);
+            ReadMesh(lMesh);
+            RegisterObject(lMesh, pFullName, pDocument);
+            return true;
+        }
+        if (pSubType == "Subdiv") {
+            KPqxSubdiv *lSubdiv = KPQX_REUSE(Subdiv);
+            ReadSubdiv(lSubdiv);
+            RegisterObject(lSubdiv, pFullName, pDocument);
+            return true;
+        }
+        if (pSubType == "Nurb")
             lGeometry = KPQX_REUSE(Nurb);
         else if (pSubType == "NurbsSurface")
             lGeometry = KPQX_REUSE(NurbsSurface);

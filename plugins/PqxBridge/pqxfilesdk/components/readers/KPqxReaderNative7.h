@@ -7,6 +7,7 @@
 #include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxGeometryReaderMembers.h"
 #include "readers/KPqxRecordObjectFactory.h"
 #include "core/string/KString.h"
 
@@ -18,6 +19,12 @@ namespace pqxsdk_2012_0 {
 class KPqxBindingOperator;
 class KPqxBindingTable;
 class KPqxBlobBuilder;
+class KPqxGeometry;
+class KPqxGeometryBase;
+class KPqxLayerContainer;
+class KPqxLayerElementArray;
+class KPqxMesh;
+class KPqxShape;
 class KPqxCharacterLink;
 class KPqxCollection;
 class KPqxExposureControl;
@@ -191,6 +198,23 @@ public:
     bool ReadVideo(KPqxVideo *pVideo);
     /// Format, size and pixel bytes (one byte array), then the property block; false for size 0.
     bool ReadThumbnail(KPqxThumbnail *pThumbnail);
+
+    // Geometry blocks: layer elements and layers, meshes and shapes.
+    KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS)
+    KPQX_DECLARE_MESH_EDGE_READERS()
+    /// A "Geometry" record of sub-type "Shape": its indices, points and normals, then its
+    /// properties and flags. True.
+    bool ReadShapeObject(KPqxShape *pShape);
+    /// The current field's value as one typed array into the array, resized once to the
+    /// count; the count (0 for an array stored with another element type in a binary file).
+    int ReadIntArrayInto(KPqxLayerElementArray &pArray);
+    int ReadBoolArrayInto(KPqxLayerElementArray &pArray);
+    int ReadFloatArrayInto(KPqxLayerElementArray &pArray);
+    int ReadDoubleArrayInto(KPqxLayerElementArray &pArray);
+    /// The open file geometry blocks are read from; null without one.
+    KPqxFile *GeometryFile() const;
+    /// The option "Import|AdvOptGrp|FileFormat|Pqx|Shape", true when absent.
+    bool ShapeOption() const;
 
     // Definitions: statistics at open, the object-type list and the class templates of a read.
     /// The "ObjectType" counts of the "Definitions" section into the statistics, which are

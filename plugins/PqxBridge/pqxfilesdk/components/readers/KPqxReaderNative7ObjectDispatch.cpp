@@ -200,9 +200,19 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             return true;
         break;
     case Row::Geometry:
-        if (pSubType == "Mesh")
-            lObject = KPQX_REUSE(Mesh);
-        else if (pSubType == "Nurb")
+        if (pSubType == "Mesh") {
+            KPqxMesh *lMesh = KPQX_REUSE(Mesh);
+            ReadMesh(lMesh);
+            RegisterAndConnectObject(pId, lMesh, pDocument);
+            return true;
+        }
+        if (pSubType == "Shape" && lShapes()) {
+            KPqxShape *lShape = KPQX_REUSE(Shape);
+            ReadShapeObject(lShape);
+            RegisterAndConnectObject(pId, lShape, pDocument);
+            return true;
+        }
+        if (pSubType == "Nurb")
             lObject = KPQX_REUSE(Nurb);
         else if (pSubType == "NurbsSurface")
             lObject = KPQX_REUSE(NurbsSurface);
@@ -216,8 +226,6 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             lObject = KPQX_REUSE(Boundary);
         else if (pSubType == "Line")
             lObject = KPQX_REUSE(Line);
-        else if (pSubType == "Shape" && lShapes())
-            lObject = KPQX_REUSE(Shape);
         else
             break;
         return ReadAndRegister(lObject, pId, pDocument);
