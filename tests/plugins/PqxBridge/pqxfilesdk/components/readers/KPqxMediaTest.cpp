@@ -22,48 +22,21 @@ std::string Contents(const std::string &pPath)
     return std::string(std::istreambuf_iterator<char>(lIn), {});
 }
 
-/// Records of version 7 (7100) or 6 (6100) read by that version's reader.
-class VersionRecords : public ShadingFixture, public testing::WithParamInterface<int>
+/// Records read into fresh objects by the reader's routine of the object's kind.
+class VersionRecords : public VersionedShadingFixture
 {
 protected:
-    VersionRecords()
-        : ShadingFixture(GetParam())
-    {
-    }
-
-    bool Is7() const { return GetParam() >= 7000; }
-
-    PqxFixtureField &Object(const char *pType, const char *pName)
-    {
-        std::string lName = pType;
-        lName.append("::").append(pName);
-        PqxFixtureField &lRecord = Is7() ? Record(pType, {int64_t(++mIds), lName.c_str(), ""}, {}, false)
-                                         : Record(pType, {lName.c_str(), ""}, {}, false);
-        // Every record has a block, whatever else it holds.
-        lRecord.Field("Comment").String("");
-        return lRecord;
-    }
-
-    /// Every record of the type, given a fresh object made by the callable and read by the
-    /// reader's routine of the object's kind; the results in order.
+    /// Every record of the type, given a fresh object made by the callable and read; the
+    /// results in order.
     template <typename T>
     std::vector<bool> ReadEach(const char *pType, bool pBinary, const std::function<T *()> &pMake,
                                std::vector<T *> &outObjects)
     {
         std::vector<bool> lResults;
-        const auto lRead = [&](auto &pReader) {
-            ForEachRecord(pReader, pType, [&](int) {
-                outObjects.push_back(pMake());
-                lResults.push_back(Read(pReader, outObjects.back()));
-            });
-        };
-        if (Is7()) {
-            auto lReader = Open<KPqxReaderNative7>(pBinary);
-            lRead(*lReader);
-        } else {
-            auto lReader = Open<KPqxReaderNative6>(pBinary);
-            lRead(*lReader);
-        }
+        ReadEachRecord(pType, pBinary, [&](auto &pReader, int) {
+            outObjects.push_back(pMake());
+            lResults.push_back(Read(pReader, outObjects.back()));
+        });
         return lResults;
     }
 
@@ -82,8 +55,6 @@ protected:
     {
         return pReader.ReadThumbnail(pThumbnail);
     }
-
-    int mIds = 0;
 };
 
 using PqxTextures = VersionRecords;
