@@ -8,6 +8,7 @@
 #include "geometry/KPqxMesh.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
+#include "system/KPqxXRefManager.h"
 #include "scene/KPqxVideo.h"
 
 #include <filesystem>
@@ -386,6 +387,32 @@ TEST_P(PqxVideos, EmbeddedContentAndReferencedVideos)
     ASSERT_EQ(lVideos[1]->GetReferencedObject(), lLibrary);
     EXPECT_DOUBLE_EQ(Number(lVideos[1], "Weight"), 2.0);
     EXPECT_FALSE(lVideos[1]->GetUseMipMap());
+}
+
+TEST_P(PqxVideos, MediaFolderFollowsTheImportOption)
+{
+    PqxFixtureField &lRecord = Object("Video", "V");
+    lRecord.Field("Content").Raw("frames");
+    AddText(Properties(lRecord), "Path", "/gone/clip.avi");
+    const std::string lUserFolder = mFolder.File("user");
+    std::filesystem::create_directory(lUserFolder);
+    const char *cOption = "Import|IncludeGrp|EmbedTexture|EmbededMediaFolder";
+    for (const std::string &lOption : {std::string(), lUserFolder}) {
+        SCOPED_TRACE(lOption);
+        mSettings->SetStringProp(cOption, KString(lOption.c_str()));
+        ASSERT_EQ(std::string(mSettings->GetStringProp(cOption, KString("unset"))), lOption);
+        KPqxVideo *lVideo = KPqxVideo::Create(mManager, "V");
+        ReadEachRecord("Video", true, [&](auto &pReader, int) {
+            // A read gives the file the manager's file-reference manager, which places the folder.
+            FileOf(pReader)->SetXRefManager(mManager->GetXRefManager());
+            EXPECT_TRUE(pReader.ReadVideo(lVideo));
+            FileOf(pReader)->SetXRefManager(nullptr);
+        });
+        const std::string lFile = "objects" + std::to_string(mFiles) + "b.pqm/clip.avi";
+        const std::string lExpected = lOption.empty() ? mFolder.File(lFile) : lUserFolder + "/" + lFile;
+        EXPECT_EQ(std::string(lVideo->GetFileName().BufferConst()), lExpected);
+        EXPECT_EQ(Contents(lExpected), "frames");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PqxVideos, testing::Values(7100, 6100));

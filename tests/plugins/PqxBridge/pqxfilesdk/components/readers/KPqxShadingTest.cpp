@@ -19,6 +19,7 @@
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxEnvironments.h"
 #include "scene/KPqxGlobalSettings.h"
+#include "scene/KPqxVideo.h"
 
 #include <filesystem>
 #include <fstream>
@@ -258,6 +259,32 @@ TEST_F(PqxMaterials5, LaterLayoutRecord)
     EXPECT_TRUE(lMaterial->MultiLayer.Get());
 }
 
+TEST_F(PqxMaterials5, ObjectsSectionRowsCallTheReaders)
+{
+    Record("Material", {"Material::M", ""}, {}, false).Field("ShadingModel").String("Lambert");
+    Record("Texture", {"Texture::T", ""}, {}, false).Field("TextureName").String("Texture::Wood");
+    Record("Video", {"Video::V", ""}, {}, false).Field("UseMipMap").Int(1);
+    for (const bool lBinary : cObjectEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        auto lReader = Open<KPqxReaderNative5>(lBinary);
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        KPqxObjectTypeEntries lTypes;
+        for (const char *lType : {"Material", "Texture", "Video"})
+            lTypes.push_back({lType, "", ""});
+        ASSERT_TRUE(lReader->ReadObjects(lScene, lTypes));
+        auto *lMaterial = KPqxCast<KPqxSurfacePhong>(lReader->mObjectNameMap.Find("Material::M"));
+        ASSERT_NE(lMaterial, nullptr);
+        EXPECT_STREQ(lMaterial->ShadingModel.Get().BufferConst(), "lambert");
+        KPqxObject *lTexture = lReader->mObjectNameMap.Find("Texture::T");
+        ASSERT_NE(lTexture, nullptr);
+        EXPECT_STREQ(lTexture->GetName(), "Wood");
+        auto *lVideo = KPqxCast<KPqxVideo>(lReader->mObjectNameMap.Find("Video::V"));
+        ASSERT_NE(lVideo, nullptr);
+        EXPECT_TRUE(lVideo->GetUseMipMap());
+        lReader->mObjectNameMap.clear();
+    }
+}
+
 TEST_F(PqxMaterials5, GeometryMaterialsJoinLayerZero)
 {
     PqxFixtureFile lFile(3000);
@@ -431,6 +458,53 @@ TEST_P(PqxShadingObjects, VersionAndPropertyBlockObjects)
         }
         for (KPqxObject *lObject : lObjects)
             EXPECT_DOUBLE_EQ(Number(lObject, "Weight"), 2.0) << lObject->GetName();
+    }
+}
+
+TEST_P(PqxShadingObjects, ObjectsSectionRowsCallTheReaders)
+{
+    Object("Material", "M").Field("ShadingModel").String("Lambert");
+    Object("Texture", "T").Field("TextureName").String("Texture::Wood");
+    Object("LayeredTexture", "L").Field("BlendModes").Int(2).Int(40);
+    Object("Video", "V").Field("UseMipMap").Int(1);
+    AddNumber(Properties(Object("GlobalSettings", "G")), "Weight", 2.0);
+    for (const bool lBinary : cObjectEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        // The object of the record with the index among the records (its id in version 7).
+        std::function<KPqxObject *(int, const char *)> lObject;
+        Owned<KPqxReaderNative7> lReader7;
+        Owned<KPqxReaderNative6> lReader6;
+        if (Is7()) {
+            lReader7 = Open<KPqxReaderNative7>(lBinary);
+            std::vector<KString> lTypes = Types({"Material", "Texture", "LayeredTexture", "Video", "GlobalSettings"});
+            ASSERT_TRUE(lReader7->ReadObjects(lScene, lTypes, nullptr));
+            lObject = [&](int pIndex, const char *) { return lReader7->GetObjectById(pIndex + 1); };
+        } else {
+            lReader6 = Open<KPqxReaderNative6>(lBinary);
+            KPqxObjectTypeEntries lTypes;
+            for (const char *lType : {"Material", "Texture", "LayeredTexture", "Video", "GlobalSettings"})
+                lTypes.push_back({lType, "", ""});
+            ASSERT_TRUE(lReader6->ReadObjects(lScene, lTypes, nullptr));
+            lObject = [&](int, const char *pFullName) { return lReader6->mObjectNameMap.Find(pFullName); };
+        }
+        auto *lMaterial = KPqxCast<KPqxSurfaceLambert>(lObject(0, "Material::M"));
+        ASSERT_NE(lMaterial, nullptr);
+        EXPECT_FALSE(KPqxCast<KPqxSurfacePhong>(lMaterial));
+        EXPECT_STREQ(lMaterial->ShadingModel.Get().BufferConst(), "Lambert");
+        KPqxObject *lTexture = lObject(1, "Texture::T");
+        ASSERT_NE(lTexture, nullptr);
+        EXPECT_STREQ(lTexture->GetName(), "Wood");
+        auto *lLayered = KPqxCast<KPqxLayeredTexture>(lObject(2, "LayeredTexture::L"));
+        ASSERT_NE(lLayered, nullptr);
+        int lMode = -1;
+        EXPECT_EQ(lLayered->GetLayerRecordCount(), 2);
+        EXPECT_TRUE(lLayered->GetTextureBlendMode(1, lMode));
+        EXPECT_EQ(lMode, 5);
+        auto *lVideo = KPqxCast<KPqxVideo>(lObject(3, "Video::V"));
+        ASSERT_NE(lVideo, nullptr);
+        EXPECT_TRUE(lVideo->GetUseMipMap());
+        EXPECT_DOUBLE_EQ(Number(lScene->GetGlobalSettings(), "Weight"), 2.0);
     }
 }
 
