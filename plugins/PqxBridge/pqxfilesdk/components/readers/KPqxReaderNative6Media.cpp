@@ -14,8 +14,7 @@ bool KPqxReaderNative6::ReadTexture(KPqxFileTexture *pTexture)
     KPqxFile *lFile = mFile;
     if (!lFile || !pTexture)
         return true;
-    return KPqxShadingRecords::ReadTexture(*lFile, *pTexture,
-                                           KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadTexture(*lFile, *pTexture, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative6::ReadVideo(KPqxVideo *pVideo)
@@ -23,8 +22,7 @@ bool KPqxReaderNative6::ReadVideo(KPqxVideo *pVideo)
     KPqxFile *lFile = mFile;
     if (!lFile || !pVideo)
         return false;
-    return KPqxShadingRecords::ReadVideo(*lFile, mIOSettings, *pVideo, false,
-                                         KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadVideo(*lFile, mIOSettings, *pVideo, false, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative6::ReadThumbnail(KPqxThumbnail *pThumbnail)
@@ -32,8 +30,7 @@ bool KPqxReaderNative6::ReadThumbnail(KPqxThumbnail *pThumbnail)
     KPqxFile *lFile = mFile;
     if (!lFile || !pThumbnail)
         return false;
-    return KPqxShadingRecords::ReadThumbnail(*lFile, *pThumbnail, false,
-                                             KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadThumbnail(*lFile, *pThumbnail, false, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 } // namespace pqxsdk_2012_0

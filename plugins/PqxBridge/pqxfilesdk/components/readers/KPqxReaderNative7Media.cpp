@@ -14,8 +14,7 @@ bool KPqxReaderNative7::ReadTexture(KPqxFileTexture *pTexture)
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
     if (!lFile || !pTexture)
         return true;
-    return KPqxShadingRecords::ReadTexture(*lFile, *pTexture,
-                                           KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadTexture(*lFile, *pTexture, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative7::ReadVideo(KPqxVideo *pVideo)
@@ -32,8 +31,7 @@ bool KPqxReaderNative7::ReadThumbnail(KPqxThumbnail *pThumbnail)
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
     if (!lFile || !pThumbnail)
         return false;
-    return KPqxShadingRecords::ReadThumbnail(*lFile, *pThumbnail, true,
-                                             KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadThumbnail(*lFile, *pThumbnail, true, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 } // namespace pqxsdk_2012_0

@@ -45,8 +45,7 @@ bool OldValue(const KPqxSurfaceMaterial &pMaterial, const char *pName, EPqxType 
 }
 
 /// The values of the named field, written one by one or as one array; none when it is absent.
-template <typename T>
-std::vector<T> ReadValues(KPqxFile &pFile, const char *pName)
+template <typename T> std::vector<T> ReadValues(KPqxFile &pFile, const char *pName)
 {
     std::vector<T> lValues;
     if (!pFile.FieldReadBegin(pName))
@@ -276,8 +275,8 @@ int PlanarNormalOf(const KString &pText)
 
 int TextureUseOf(const KString &pText)
 {
-    return KeywordIndex(pText, {"Standard", "ShadowMap", "LightMap", "SphericalReflexionMap", "SphereReflexionMap",
-                                "BumpNormalMap"});
+    return KeywordIndex(
+        pText, {"Standard", "ShadowMap", "LightMap", "SphericalReflexionMap", "SphereReflexionMap", "BumpNormalMap"});
 }
 
 void ReadTextureNames(KPqxFile &pFile, KPqxFileTexture &pTexture, bool pStoreAbsent)

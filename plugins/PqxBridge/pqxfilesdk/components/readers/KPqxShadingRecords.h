@@ -30,8 +30,7 @@ namespace KPqxShadingRecords {
 using GenericPart = std::function<bool(KPqxObject *)>;
 
 /// The reader's property block and flags ("ReadObjectProperties") as the generic part.
-template <typename Reader>
-GenericPart GenericPartOf(Reader &pReader)
+template <typename Reader> GenericPart GenericPartOf(Reader &pReader)
 {
     return [&pReader](KPqxObject *pObject) { return pReader.ReadObjectProperties(pObject); };
 }
