@@ -41,15 +41,18 @@ protected:
         return lResults;
     }
 
-    template <typename Reader> static bool Read(Reader &pReader, KPqxFileTexture *pTexture)
+    template <typename Reader>
+    static bool Read(Reader &pReader, KPqxFileTexture *pTexture)
     {
         return pReader.ReadTexture(pTexture);
     }
-    template <typename Reader> static bool Read(Reader &pReader, KPqxVideo *pVideo)
+    template <typename Reader>
+    static bool Read(Reader &pReader, KPqxVideo *pVideo)
     {
         return pReader.ReadVideo(pVideo);
     }
-    template <typename Reader> static bool Read(Reader &pReader, KPqxThumbnail *pThumbnail)
+    template <typename Reader>
+    static bool Read(Reader &pReader, KPqxThumbnail *pThumbnail)
     {
         return pReader.ReadThumbnail(pThumbnail);
     }

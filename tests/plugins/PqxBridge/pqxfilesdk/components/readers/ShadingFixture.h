@@ -111,7 +111,8 @@ protected:
 
     /// Every record of the type handed to the callable with the reader of the version (opened
     /// on the file in the encoding) and the record's index.
-    template <typename Read> void ReadEachRecord(const char *pType, bool pBinary, Read pRead)
+    template <typename Read>
+    void ReadEachRecord(const char *pType, bool pBinary, Read pRead)
     {
         if (Is7()) {
             auto lReader = Open<KPqxReaderNative7>(pBinary);
