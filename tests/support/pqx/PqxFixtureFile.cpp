@@ -1,6 +1,7 @@
 #include "support/pqx/PqxFixtureFile.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxBase64.h"
 #include "fileio/KPqxFile.h"
 
 #include <cstdio>
@@ -31,6 +32,19 @@ void WriteField(KPqxFile &pFile, const PqxFixtureField &pField)
                              [&](const std::vector<int32_t> &v) { pFile.FieldWriteIntArray(int(v.size()), v.data()); },
                              [&](const std::vector<double> &v) {
                                  pFile.FieldWriteDoubleArray(int(v.size()), v.data());
+                             },
+                             [&](const std::vector<float> &v) { pFile.FieldWriteFloatArray(int(v.size()), v.data()); },
+                             [&](const std::vector<int64_t> &v) {
+                                 pFile.FieldWriteLongArray(int(v.size()), v.data());
+                             },
+                             [&](const PqxFixtureField::BoolArray &v) {
+                                 static_assert(sizeof(bool) == sizeof(unsigned char), "bools are bytes");
+                                 pFile.FieldWriteBoolArray(int(v.size()),
+                                                           reinterpret_cast<const bool *>(v.mValues.data()));
+                             },
+                             [&](const std::vector<int8_t> &v) { pFile.FieldWriteByteArray(int(v.size()), v.data()); },
+                             [&](const PqxFixtureRaw &v) {
+                                 pFile.FieldWriteRaw(v.mBytes.data(), int64_t(v.mBytes.size()));
                              }},
                    lValue);
     if (pField.HasBlock()) {
@@ -74,6 +88,11 @@ void EmitField(std::string &pOut, const PqxFixtureField &pField, int pDepth)
                              [&](bool v) { pOut += v ? "T" : "F"; },
                              [&](const std::string &v) { pOut += Quoted(v); },
                              [&](char v) { pOut += v; },
+                             [&](const PqxFixtureRaw &v) {
+                                 KString lText;
+                                 KPqxBase64::EncodeToString(v.mBytes.data(), int(v.mBytes.size()), lText);
+                                 pOut += Quoted(lText.BufferConst());
+                             },
                              [&](const auto &v) {
                                  pOut += '*';
                                  pOut += std::to_string(v.size());

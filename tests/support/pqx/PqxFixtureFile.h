@@ -11,12 +11,26 @@
 
 namespace pqxsdk_2012_0::test {
 
+/// Raw bytes (embedded file content): one binary value, or a base64 text in text files.
+struct PqxFixtureRaw
+{
+    std::string mBytes;
+};
+
 /// One field: a name, typed values and, when it has one, a nested block of fields.
 class PqxFixtureField
 {
 public:
-    using Value =
-        std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>, char>;
+    /// An array of bools (a vector of bool has no contiguous storage to write from).
+    struct BoolArray
+    {
+        std::vector<unsigned char> mValues;
+        size_t size() const { return mValues.size(); }
+        double operator[](size_t pIndex) const { return mValues[pIndex] ? 1.0 : 0.0; }
+    };
+    using Value = std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>,
+                               char, std::vector<float>, std::vector<int64_t>, BoolArray, std::vector<int8_t>,
+                               PqxFixtureRaw>;
 
     explicit PqxFixtureField(std::string pName = std::string())
         : mName(std::move(pName))
@@ -32,6 +46,44 @@ public:
     PqxFixtureField &Char(char pValue) { return Add(pValue); }
     PqxFixtureField &Ints(std::vector<int32_t> pValues) { return Add(std::move(pValues)); }
     PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
+    /// The values as one array value, as version-7 files store arrays, or as one value each,
+    /// as older files do (bools then as the integers 0 and 1).
+    PqxFixtureField &Doubles(const std::vector<double> &pValues, bool pOneArray)
+    {
+        if (pOneArray)
+            return Doubles(pValues);
+        for (const double lValue : pValues)
+            Double(lValue);
+        return *this;
+    }
+    PqxFixtureField &Ints(const std::vector<int32_t> &pValues, bool pOneArray)
+    {
+        if (pOneArray)
+            return Ints(pValues);
+        for (const int32_t lValue : pValues)
+            Int(lValue);
+        return *this;
+    }
+    PqxFixtureField &Bools(const std::vector<bool> &pValues, bool pOneArray)
+    {
+        if (pOneArray)
+            return Bools(pValues);
+        for (const bool lValue : pValues)
+            Int(lValue ? 1 : 0);
+        return *this;
+    }
+    /// Arrays of other element types, as files of other writers store them.
+    PqxFixtureField &Floats(std::vector<float> pValues) { return Add(std::move(pValues)); }
+    PqxFixtureField &Longs(std::vector<int64_t> pValues) { return Add(std::move(pValues)); }
+    PqxFixtureField &Bools(const std::vector<bool> &pValues)
+    {
+        BoolArray lArray;
+        lArray.mValues.assign(pValues.begin(), pValues.end());
+        return Add(std::move(lArray));
+    }
+    /// A byte array (binary files; numbers in text).
+    PqxFixtureField &Bytes(std::vector<int8_t> pValues) { return Add(std::move(pValues)); }
+    PqxFixtureField &Raw(std::string pBytes) { return Add(PqxFixtureRaw{std::move(pBytes)}); }
     /// A new field in this field's block (which it then has), for filling in.
     PqxFixtureField &Field(const std::string &pName);
 

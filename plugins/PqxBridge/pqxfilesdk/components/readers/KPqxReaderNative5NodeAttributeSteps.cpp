@@ -19,11 +19,6 @@ bool KPqxReaderNative5::ReadCameraSwitcherIndices(KPqxCameraSwitcher *)
     return true;
 }
 
-bool KPqxReaderNative5::ReadMesh(KPqxMesh *)
-{
-    return true;
-}
-
 bool KPqxReaderNative5::ReadNurb(KPqxNurb *)
 {
     return true;

@@ -95,12 +95,24 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
         mObjectNameMap.Insert(pFullName.BufferConst(), lNode);
         return true;
     }
+    // Connects a new object to the document, reads it with its kind's reader and its user
+    // properties, and names it in the map.
+    const auto lConnectReadWith = [&](auto *pObject, auto pReader) {
+        if (!pObject)
+            return true;
+        if (pDocument)
+            pDocument->GetRootProperty().ConnectSrcObject(pObject);
+        (this->*pReader)(pObject);
+        ReadUserProperties(pObject);
+        mObjectNameMap.Insert(pFullName.BufferConst(), pObject);
+        return true;
+    };
     if (pType == "Material")
-        return lConnectReadAndName(KPqxSurfacePhong::Create(mManager, lName));
+        return lConnectReadWith(KPqxSurfacePhong::Create(mManager, lName), &KPqxReaderNative5::ReadMaterial);
     if (pType == "Texture")
-        return lConnectReadAndName(KPqxFileTexture::Create(mManager, lName));
+        return lConnectReadWith(KPqxFileTexture::Create(mManager, lName), &KPqxReaderNative5::ReadTexture);
     if (pType == "Video")
-        return lConnectReadAndName(KPqxVideo::Create(mManager, lName));
+        return lConnectReadWith(KPqxVideo::Create(mManager, lName), &KPqxReaderNative5::ReadVideo);
     if (pType == "Deformer") {
         if (pSubType == "Skin")
             return lConnectReadAndName(KPqxSkin::Create(mManager, lName));

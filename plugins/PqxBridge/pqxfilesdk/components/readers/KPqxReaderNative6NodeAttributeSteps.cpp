@@ -19,11 +19,6 @@ bool KPqxReaderNative6::ReadCameraSwitcherIndices(KPqxCameraSwitcher *)
     return true;
 }
 
-bool KPqxReaderNative6::ReadMesh(KPqxMesh *)
-{
-    return true;
-}
-
 bool KPqxReaderNative6::ReadNurb(KPqxNurb *)
 {
     return true;

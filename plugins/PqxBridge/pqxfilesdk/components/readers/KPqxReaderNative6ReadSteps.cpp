@@ -50,4 +50,9 @@ void KPqxReaderNative6::FixLayeredTextureAlphas(KPqxScene *)
 {
 }
 
+bool KPqxReaderNative6::ReadGeometryLinks(KPqxGeometry *)
+{
+    return true;
+}
+
 } // namespace pqxsdk_2012_0

@@ -60,4 +60,9 @@ void KPqxReaderNative7::FixLayeredTextureAlphas(KPqxScene *)
 {
 }
 
+bool KPqxReaderNative7::ReadGeometryLinks(KPqxGeometry *)
+{
+    return true;
+}
+
 } // namespace pqxsdk_2012_0

@@ -175,7 +175,8 @@ TEST_F(PqxObjects5, TheTableCreatesNewObjectsOnly)
 {
     Record("Model", {"Model::A", ""});
     Record("Material", {"Material::M", ""});
-    Record("Texture", {"Texture::T", ""});
+    // The texture reader names the texture after its "TextureName" field.
+    Record("Texture", {"Texture::T", ""}).Field("TextureName").String("Texture::T");
     Record("Constraint", {"Constraint::Aim", "Aim"});
     Record("Constraint", {"Constraint::Odd", "Bogus"});
     Record("Deformer", {"Deformer::B", "BlendShape"});
@@ -203,7 +204,8 @@ TEST_F(PqxObjects5, TheTableCreatesNewObjectsOnly)
         for (int i = lObjects; i < mManager->GetObjectCount(); ++i)
             if (!KPqxCast<KPqxNodeAttribute>(mManager->GetObject(i)))
                 lCreated.emplace_back(mManager->GetObject(i)->GetName());
-        EXPECT_EQ(lCreated, (std::vector<std::string>{"T", "A", "M", "Aim"}));
+        // The model's mesh keeps the unnamed blend-shape deformer every version-5 mesh gets.
+        EXPECT_EQ(lCreated, (std::vector<std::string>{"T", "A", "", "M", "Aim"}));
         lMap.clear();
     }
 }
