@@ -17,11 +17,6 @@ void KPqxReaderNative5::MoveProducerCameras(KPqxScene *)
 {
 }
 
-bool KPqxReaderNative5::ReadCameraBackgroundTextures(KPqxScene *)
-{
-    return true;
-}
-
 void KPqxReaderNative5::MergeDuplicateTextures(KPqxScene *)
 {
 }
@@ -48,11 +43,6 @@ void KPqxReaderNative5::ReadSceneGenericPersistenceIntoDocument(KPqxScene *)
 
 void KPqxReaderNative5::ReadGlobalSettingsBlocks(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative5::ReadTakes(KPqxScene *)
-{
-    return true;
 }
 
 void KPqxReaderNative5::RemapCameraSwitcherIndices(KPqxScene *)

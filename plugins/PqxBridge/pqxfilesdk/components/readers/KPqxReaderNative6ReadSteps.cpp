@@ -4,11 +4,6 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxReaderNative6::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap &)
-{
-    return true;
-}
-
 void KPqxReaderNative6::ReadCameraSwitcher(KPqxScene *)
 {
 }
@@ -23,11 +18,6 @@ void KPqxReaderNative6::ResolveMediaFileNames()
 
 void KPqxReaderNative6::ReadVersion5Settings(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative6::ReadTakes(KPqxDocument *)
-{
-    return true;
 }
 
 void KPqxReaderNative6::RemapCameraSwitcherIndices(KPqxScene *)
