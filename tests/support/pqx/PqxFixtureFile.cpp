@@ -31,6 +31,9 @@ void WriteField(KPqxFile &pFile, const PqxFixtureField &pField)
                              [&](const std::vector<int32_t> &v) { pFile.FieldWriteIntArray(int(v.size()), v.data()); },
                              [&](const std::vector<double> &v) {
                                  pFile.FieldWriteDoubleArray(int(v.size()), v.data());
+                             },
+                             [&](const std::vector<uint8_t> &v) {
+                                 pFile.FieldWriteByteArray(int(v.size()), reinterpret_cast<const int8_t *>(v.data()));
                              }},
                    lValue);
     if (pField.HasBlock()) {

@@ -69,14 +69,4 @@ void KPqxReaderNative5::ReadTakeInfoList()
 {
 }
 
-KPqxDocumentInfo *KPqxReaderNative5::ReadSceneInfo()
-{
-    return nullptr;
-}
-
-KPqxDocumentInfo *KPqxReaderNative5::ReadSceneGenericPersistence()
-{
-    return nullptr;
-}
-
 } // namespace pqxsdk_2012_0

@@ -62,9 +62,4 @@ void KPqxReaderNative6::ReadTakeInfoList()
 {
 }
 
-KPqxDocumentInfo *KPqxReaderNative6::ReadSceneInfo()
-{
-    return nullptr;
-}
-
 } // namespace pqxsdk_2012_0

@@ -9,19 +9,7 @@ bool KPqxReaderNative6::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap 
     return true;
 }
 
-void KPqxReaderNative6::ReadCameraSwitcher(KPqxScene *)
-{
-}
-
-void KPqxReaderNative6::MoveProducerCameras(KPqxScene *)
-{
-}
-
 void KPqxReaderNative6::ResolveMediaFileNames()
-{
-}
-
-void KPqxReaderNative6::ReadVersion5Settings(KPqxScene *)
 {
 }
 

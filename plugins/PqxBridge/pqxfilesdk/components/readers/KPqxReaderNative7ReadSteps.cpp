@@ -14,19 +14,7 @@ bool KPqxReaderNative7::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap 
     return true;
 }
 
-void KPqxReaderNative7::ReadCameraSwitcher(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::MoveProducerCameras(KPqxScene *)
-{
-}
-
 void KPqxReaderNative7::ResolveMediaFileNames()
-{
-}
-
-void KPqxReaderNative7::ReadVersion5Settings(KPqxScene *)
 {
 }
 
