@@ -76,6 +76,8 @@ public:
     PqxFixtureFile &VersionLine(std::string pLine);
     /// Leaves the header extension out of the text form.
     PqxFixtureFile &WithoutHeaderExtension();
+    /// A further field of the header extension (text form only).
+    PqxFixtureField &HeaderField(const std::string &pName) { return mHeaderFields.Field(pName); }
     /// A new top-level field.
     PqxFixtureField &Field(const std::string &pName) { return mRoot.Field(pName); }
 
@@ -102,6 +104,7 @@ private:
     std::string mVersionLine;
     bool mHeaderExtension = true;
     PqxFixtureField mRoot;
+    PqxFixtureField mHeaderFields;
     mutable std::string mError;
 };
 
