@@ -4,19 +4,7 @@
 
 namespace pqxsdk_2012_0 {
 
-void KPqxReaderNative6::ReadCameraSwitcher(KPqxScene *)
-{
-}
-
-void KPqxReaderNative6::MoveProducerCameras(KPqxScene *)
-{
-}
-
 void KPqxReaderNative6::ResolveMediaFileNames()
-{
-}
-
-void KPqxReaderNative6::ReadVersion5Settings(KPqxScene *)
 {
 }
 

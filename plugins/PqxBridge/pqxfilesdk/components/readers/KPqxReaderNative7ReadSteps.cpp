@@ -4,19 +4,7 @@
 
 namespace pqxsdk_2012_0 {
 
-void KPqxReaderNative7::ReadCameraSwitcher(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::MoveProducerCameras(KPqxScene *)
-{
-}
-
 void KPqxReaderNative7::ResolveMediaFileNames()
-{
-}
-
-void KPqxReaderNative7::ReadVersion5Settings(KPqxScene *)
 {
 }
 
