@@ -5,6 +5,7 @@
 // background textures of cameras.
 #include "ReaderFixture.h"
 
+#include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxFileTexture.h"
@@ -143,7 +144,10 @@ TEST_F(PqxDocuments, RecordsNameTheDocumentMakeOthersAndRegisterRootNodes)
 {
     PqxFixtureField &lDocuments = Documents(3);
     Document(lDocuments, 5, "Main", "Scene");
-    Document(lDocuments, 9, "Other", "Scene", 12);
+    PqxFixtureField &lOtherRecord = Document(lDocuments, 9, "Other", "Scene", 12);
+    PqxFixtureField &lInfo = lOtherRecord.Field("SceneInfo").String("SceneInfo::GlobalInfo");
+    lInfo.Field("Type").String("UserData");
+    lInfo.Field("MetaData").Field("Title").String("other title");
     Document(lDocuments, 13, "Assets", "Document", 14);
     mFixture.Field("Connections").Field("C").String("OO").Long(20).Long(12);
     for (const bool lBinary : {true, false}) {
@@ -159,6 +163,8 @@ TEST_F(PqxDocuments, RecordsNameTheDocumentMakeOthersAndRegisterRootNodes)
         EXPECT_NE(lOther, mScene);
         EXPECT_STREQ(lOther->GetName(), "Other");
         EXPECT_EQ(lReader->GetObjectById(12), lOther->GetRootNode());
+        ASSERT_NE(lOther->GetDocumentInfo(), nullptr);
+        EXPECT_STREQ(lOther->GetDocumentInfo()->mTitle.BufferConst(), "other title");
         KPqxNode *lNode = KPqxNode::Create(mManager, "child");
         lReader->RegisterObjectId(20, lNode);
         lReader->ReadConnections(mScene);

@@ -265,7 +265,11 @@ TEST_F(PqxTakesSections, TheReadOptionsOfEveryReaderReadTheList)
         PqxFixtureFile lFile(lVersion);
         PqxFixtureField &lTakes = lFile.Field("Takes");
         lTakes.Field("Current").String("B");
-        lTakes.Field("Take").String("A").Field("Comments").String("first");
+        PqxFixtureField &lFirst = lTakes.Field("Take").String("A");
+        lFirst.Field("Comments").String("first");
+        PqxFixtureField &lThumbnail = lFirst.Field("Thumbnail");
+        lThumbnail.Field("Version").Int(100);
+        lThumbnail.Field("Size").Int(64);
         lTakes.Field("Take").String("B");
         const std::string lPath = Write(lFile, true, FileName("options", lVersion));
         const auto lCheck = [&](auto pReader) {
@@ -275,6 +279,10 @@ TEST_F(PqxTakesSections, TheReadOptionsOfEveryReaderReadTheList)
             ASSERT_NE(lTakeInfo, nullptr);
             ASSERT_EQ(lTakeInfo->GetCount(), 2);
             EXPECT_STREQ((*lTakeInfo)[0]->description.BufferConst(), "first");
+            const KPqxThumbnail *lThumbnail = (*lTakeInfo)[0]->GetTakeThumbnail();
+            ASSERT_NE(lThumbnail, nullptr) << "the reader's own thumbnail reading";
+            EXPECT_EQ(lThumbnail->GetSizeInBytes(), 12288);
+            EXPECT_EQ((*lTakeInfo)[1]->GetTakeThumbnail(), nullptr);
             EXPECT_STREQ(Current().BufferConst(), "B");
         };
         if (lVersion == 7100)
