@@ -394,5 +394,111 @@ TEST_F(PqxSettingsBlocks, TheSwitcherBlockFillsTheHeldSwitcher)
         }
 }
 
+TEST_F(PqxSettingsBlocks, TheReadTakesTheBlocksOnlyWithTheOption)
+{
+    for (const int lVersion : cReaderVersions)
+        for (const bool lOption : {true, false}) {
+            SCOPED_TRACE(std::to_string(lVersion) + (lOption ? " on" : " off"));
+            PqxFixtureFile lFixture(lVersion);
+            // Versions 6 and 7 keep the blocks in "Version5"; a version-5 file of the layout
+            // before version 6 at the top level.
+            PqxFixtureField &lHolder = lVersion >= 6000 ? lFixture.Field("Version5") : lFixture.Field("Legacy");
+            PqxFixtureFile &lTop = lFixture;
+            PqxFixtureField &lFog = lVersion >= 6000 ? lHolder.Field("FogOptions") : lTop.Field("FogOptions");
+            lFog.Field("FlogEnable").Int(1);
+            lFog.Field("FogStart").Double(4);
+            SetPqxOption("Global_Settings", lOption);
+            const std::string lPath = Write(lFixture, true, FileName(lOption ? "option1_" : "option0_", lVersion));
+            KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+            lScene->GetGlobalLightSettings()->SetFogStart(9);
+            const auto lRead = [&](auto &pReader) {
+                ASSERT_TRUE(pReader.FileOpen(lPath.c_str())) << pReader.GetLastErrorString();
+                ASSERT_TRUE(pReader.Read(lScene)) << pReader.GetLastErrorString();
+            };
+            if (lVersion >= 7000)
+                lRead(*Make<KPqxReaderNative7>());
+            else if (lVersion >= 6000)
+                lRead(*Make<KPqxReaderNative6>());
+            else
+                lRead(*Make<KPqxReaderNative5>());
+            KPqxGlobalLightSettings *lLight = lScene->GetGlobalLightSettings();
+            EXPECT_EQ(lLight->GetFogEnable(), lOption);
+            // Clearing the scene restores the light defaults: 0.3 unless the block is read.
+            EXPECT_DOUBLE_EQ(lLight->GetFogStart(), lOption ? 4.0 : 0.3);
+        }
+}
+
+/// A node of the name holding a new attribute of the class, connected below the scene's root
+/// and entered in the reader's table.
+template <typename Attribute>
+KPqxNode *ReadNode(KPqxSdkManager *pManager, KPqxScene *pScene, KPqxNameTable &pTable, const char *pName)
+{
+    KPqxNode *lNode = KPqxNode::Create(pManager, pName);
+    lNode->SetNodeAttribute(Attribute::Create(pManager, ""));
+    pScene->GetRootNode()->AddChild(lNode);
+    pTable.Add(pName, lNode);
+    return lNode;
+}
+
+TEST_F(PqxProducerCameras, ProducerNodesLeaveAndTheLastSwitcherStays)
+{
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    Owned<KPqxReaderNative6> lReader = Make<KPqxReaderNative6>();
+    KPqxNode *lFront = ReadNode<KPqxCamera>(mManager, lScene, lReader->mObjectTable, "Producer Front");
+    const double lRoll = 33.0;
+    lFront->GetCamera()->Roll.Set(&lRoll, ePqxDouble);
+    lReader->mObjectNameMap.Insert("Model::Producer Front", lFront);
+    // A camera of another name, and a producer name without a camera, stay.
+    KPqxNode *lOther = ReadNode<KPqxCamera>(mManager, lScene, lReader->mObjectTable, "Front");
+    KPqxNode *lNoCamera = KPqxNode::Create(mManager, "Producer Top");
+    lScene->GetRootNode()->AddChild(lNoCamera);
+    lReader->mObjectTable.Add("Producer Top", lNoCamera);
+    KPqxNode *lFirst = ReadNode<KPqxCameraSwitcher>(mManager, lScene, lReader->mObjectTable, "Camera Switcher");
+    KPqxNode *lLast = ReadNode<KPqxCameraSwitcher>(mManager, lScene, lReader->mObjectTable, "Camera Switcher 2");
+    lReader->mObjectNameMap.Insert("Model::Camera Switcher", lFirst);
+
+    lReader->MoveProducerCameras(lScene);
+
+    KPqxNameTable &lTable = lReader->mObjectTable;
+    EXPECT_EQ(lTable.Find("Producer Front"), nullptr);
+    EXPECT_EQ(lTable.Find("Camera Switcher"), nullptr);
+    EXPECT_EQ(lTable.Find("Front"), lOther);
+    EXPECT_EQ(lTable.Find("Camera Switcher 2"), lLast);
+    EXPECT_EQ(lReader->mObjectNameMap.Find("Model::Producer Front"), nullptr);
+    EXPECT_EQ(lReader->mObjectNameMap.Find("Model::Camera Switcher"), nullptr);
+    KPqxGlobalCameraSettings *lCameras = lScene->GetGlobalCameraSettings();
+    EXPECT_DOUBLE_EQ(lCameras->GetCameraProducerFront()->Roll.Get<double>(ePqxDouble), 33.0);
+    EXPECT_EQ(lCameras->GetCameraSwitcher(), lLast->GetCameraSwitcher());
+    // The last switcher's node, the others of other names, are still the scene's.
+    EXPECT_EQ(lLast->GetParent(), lScene->GetRootNode());
+    EXPECT_EQ(lNoCamera->GetParent(), lScene->GetRootNode());
+    for (int i = 0; i < lScene->GetRootNode()->GetChildCount(); ++i)
+        EXPECT_STRNE(lScene->GetRootNode()->GetChild(i)->GetName(), "Producer Front");
+    EXPECT_EQ(lScene->GetRootNode()->GetChildCount(), 3);
+}
+
+TEST_F(PqxProducerCameras, Version7NodesLeaveTheIdMaps)
+{
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
+    KPqxNameTable &lTable = lReader->GetData()->mObjectTable;
+    KPqxNode *lLeft = ReadNode<KPqxCamera>(mManager, lScene, lTable, "Producer Left");
+    KPqxNode *lFirst = ReadNode<KPqxCameraSwitcher>(mManager, lScene, lTable, "Camera Switcher A");
+    KPqxNode *lLast = ReadNode<KPqxCameraSwitcher>(mManager, lScene, lTable, "Camera Switcher B");
+    lReader->RegisterObjectId(11, lLeft);
+    lReader->RegisterObjectId(12, lFirst);
+    lReader->RegisterObjectId(13, lLast);
+
+    lReader->MoveProducerCameras(lScene);
+
+    EXPECT_EQ(lTable.GetCount(), 1);
+    EXPECT_EQ(lReader->GetObjectById(11), nullptr);
+    EXPECT_EQ(lReader->GetObjectById(12), nullptr);
+    EXPECT_EQ(lReader->GetObjectById(13), lLast);
+    EXPECT_EQ(lReader->GetData()->mIdsByObject.size(), 1u);
+    EXPECT_EQ(lScene->GetGlobalCameraSettings()->GetCameraSwitcher(), lLast->GetCameraSwitcher());
+    EXPECT_EQ(lScene->GetRootNode()->GetChildCount(), 1);
+}
+
 } // namespace
 } // namespace pqxsdk_2012_0::test
