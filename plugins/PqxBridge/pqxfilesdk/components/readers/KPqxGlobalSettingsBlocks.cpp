@@ -106,6 +106,15 @@ int KPqxGlobalSettingsBlocks::ProducerCameraIndex(const char *pName)
     return -1;
 }
 
+void KPqxGlobalSettingsBlocks::EnsureProducerCameras(KPqxGlobalCameraSettings &pCameras)
+{
+    for (int i = 0; i < KPqxSceneCameras::eProducerCameraCount; ++i)
+        if (!pCameras.GetProducerCamera(i)) {
+            pCameras.CreateProducerCameras();
+            return;
+        }
+}
+
 KString KPqxGlobalSettingsBlocks::GetProducerCameraName(const KString &pName, int pVersion)
 {
     const size_t lPrefix = std::strlen(cProducerModelPrefix);
@@ -249,8 +258,10 @@ void KPqxGlobalSettingsBlocks::ReadLegacyGlobalSettings(KPqxFile &pFile, KPqxSce
 {
     const Layout lLayout{5, true};
     KPqxGlobalCameraSettings *lCameras = pScene.GetGlobalCameraSettings();
-    if (lCameras)
+    if (lCameras) {
+        EnsureProducerCameras(*lCameras);
         lCameras->RestoreProducerCameraDefaults();
+    }
     if (KPqxGlobalTimeSettings *lTime = pScene.GetGlobalTimeSettings())
         lTime->RestoreDefaultSettings();
     ReadRendererSetting(pFile, pScene, lLayout);

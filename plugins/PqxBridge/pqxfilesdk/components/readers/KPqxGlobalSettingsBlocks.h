@@ -16,6 +16,8 @@ namespace pqxsdk_2012_0 {
 class KPqxCamera;
 class KPqxCameraSwitcher;
 class KPqxFile;
+class KPqxSceneCameras;
+using KPqxGlobalCameraSettings = KPqxSceneCameras;
 class KPqxScene;
 
 namespace KPqxGlobalSettingsBlocks {
@@ -32,6 +34,9 @@ struct Layout
 /// The producer camera (`KPqxSceneCameras::EProducerCamera`) of exactly that name; -1 for
 /// another name.
 int ProducerCameraIndex(const char *pName);
+/// Makes the producer cameras the settings lack (a scene is made without them), which puts
+/// every camera and the default camera back to its defaults; nothing when all are there.
+void EnsureProducerCameras(KPqxGlobalCameraSettings &pCameras);
 /// "Model::" and a producer name or "Camera Switcher" give the name alone; other names stay
 /// whole. Version 5 has no "Producer Bottom" in the table.
 KString GetProducerCameraName(const KString &pName, int pVersion);

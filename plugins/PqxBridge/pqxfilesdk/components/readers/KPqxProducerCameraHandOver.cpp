@@ -38,6 +38,7 @@ void KPqxProducerCameraHandOver::Run(KPqxNameTable &pObjectTable, KPqxScene &pSc
         if (!lNode)
             continue;
         if (KPqxCamera *lCamera = lNode->GetCamera(); lCamera && KPqxGlobalSettingsBlocks::ProducerCameraIndex(lNode->GetName()) >= 0) {
+            KPqxGlobalSettingsBlocks::EnsureProducerCameras(*lCameras);
             lCameras->CopyProducerCamera(KString(lNode->GetName()), lCamera);
             lMarked.push_back({lIndex, true});
             continue;

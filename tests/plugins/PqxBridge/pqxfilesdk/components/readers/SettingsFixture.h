@@ -4,6 +4,7 @@
 #include "ObjectsFixture.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -34,17 +35,17 @@ protected:
     void WithReader(const PqxFixtureFile &pFixture, bool pBinary, Visit pVisit)
     {
         const std::string lPath = Write(pFixture, pBinary, FileName(pBinary ? "blocksb" : "blockst", ++mFiles));
-        switch (pFixture.GetVersion() / 1000) {
-        case 7:
-            pVisit(*OpenSection<KPqxReaderNative7>(lPath));
-            break;
-        case 6:
-            pVisit(*OpenSection<KPqxReaderNative6>(lPath));
-            break;
-        default:
-            pVisit(*OpenSection<KPqxReaderNative5>(lPath));
-            break;
-        }
+        // A visit of one reader class is only called with that class.
+        const int lMajor = pFixture.GetVersion() / 1000;
+        if constexpr (std::is_invocable_v<Visit, KPqxReaderNative7 &>)
+            if (lMajor == 7)
+                pVisit(*OpenSection<KPqxReaderNative7>(lPath));
+        if constexpr (std::is_invocable_v<Visit, KPqxReaderNative6 &>)
+            if (lMajor == 6)
+                pVisit(*OpenSection<KPqxReaderNative6>(lPath));
+        if constexpr (std::is_invocable_v<Visit, KPqxReaderNative5 &>)
+            if (lMajor < 6)
+                pVisit(*OpenSection<KPqxReaderNative5>(lPath));
     }
 
     template <typename Reader>
