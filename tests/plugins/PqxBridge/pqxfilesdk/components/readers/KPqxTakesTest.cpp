@@ -337,23 +337,16 @@ TEST_F(PqxMainTakes, OlderVersionsReadSelectedTakesOfTheExactNameIntoTheFirstRec
         mSettings->SetStringProp(cCurrentTakeKey, "T");
         auto lFile = OpenFile(lFixture, FileName("main", lVersion));
         KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-        bool lOk = false;
-        if (lVersion == 6100) {
-            auto lReader = Make<KPqxReaderNative6>();
-            lReader->mFile = lFile.get();
-            std::swap(lReader->mTakeInfo, mTakeInfo);
-            lOk = lReader->ReadTakes(lScene);
-            std::swap(lReader->mTakeInfo, mTakeInfo);
-            lReader->mFile = nullptr;
-        } else {
-            auto lReader = Make<KPqxReaderNative5>();
-            lReader->mFile = lFile.get();
-            std::swap(lReader->mTakeInfo, mTakeInfo);
-            lOk = lReader->ReadTakes(lScene);
-            std::swap(lReader->mTakeInfo, mTakeInfo);
-            lReader->mFile = nullptr;
-        }
-        EXPECT_TRUE(lOk);
+        // The reader reads the fixture's records for the call.
+        const auto lReadTakes = [&](auto pReader) {
+            pReader->mFile = lFile.get();
+            std::swap(pReader->mTakeInfo, mTakeInfo);
+            const bool lOk = pReader->ReadTakes(lScene);
+            std::swap(pReader->mTakeInfo, mTakeInfo);
+            pReader->mFile = nullptr;
+            return lOk;
+        };
+        EXPECT_TRUE(lVersion == 6100 ? lReadTakes(Make<KPqxReaderNative6>()) : lReadTakes(Make<KPqxReaderNative5>()));
         KPqxAnimStack *lStack = Stack(lScene, "T");
         ASSERT_NE(lStack, nullptr);
         EXPECT_STREQ(lStack->Description.Get().BufferConst(), "first");
