@@ -215,7 +215,8 @@ void KPqxGlobalSettingsBlocks::ReadRendererSetting(KPqxFile &pFile, KPqxScene &p
         // A name the camera settings do not know is refused there, with their own error.
         if (pLayout.mVersion <= 6)
             lCameras->SetDefaultCamera(lName.BufferConst());
-        lCameras->SetDefaultViewingMode(pFile.FieldReadIntField("DefaultViewingMode", lCameras->GetDefaultViewingMode()));
+        const int lMode = lCameras->GetDefaultViewingMode();
+        lCameras->SetDefaultViewingMode(pFile.FieldReadIntField("DefaultViewingMode", lMode));
     });
 }
 

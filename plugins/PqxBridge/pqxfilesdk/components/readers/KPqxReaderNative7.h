@@ -82,6 +82,9 @@ public:
     KPqxDocumentInfo *ReadDocumentInfo(const KString &pType);
     /// The "Thumbnail" field of the current block; null when it has no raw pixels of a size.
     KPqxThumbnail *ReadSceneThumbnail();
+    /// The current field's byte array into the buffer, at most its size, the rest zeros; false
+    /// when the field holds no bytes.
+    bool ReadByteArrayInto(uint8_t *pBuffer, int pSize);
 
     // Read options and the top-level read.
     /// Rewinds the open section and sets the password flag, the model and device counts and
