@@ -7,6 +7,8 @@
 #include "scene/KPqxCameraStereo.h"
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxNode.h"
+#include "geometry/KPqxDeformers.h"
+#include "system/KPqxXRefManager.h"
 #include "system/KPqxTempFileName.h"
 
 #include <filesystem>
@@ -262,6 +264,48 @@ TEST_F(PqxEmbedding, ConsumersTakeTheStoredNameAtTheirIndex)
             EXPECT_FALSE(lTarget->FindProperty(lRow.mProperty).IsValid());
         }
     }
+}
+
+TEST_F(PqxEmbedding, AWholeReadPointsTheObjectsAtTheExtractedFilesTheManagerResolves)
+{
+    PqxFixtureField &lDefinitions = mFixture.Field("Definitions");
+    lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
+    lDefinitions.Field("ObjectType").String("Deformer").Field("Count").Int(1);
+    PqxFixtureField &lObjects = mFixture.Field("Objects");
+    PqxFixtureField &lModel = lObjects.Field("Model").Long(7).String("Model::Cube").String("Null");
+    lModel.Field("Version").Int(232);
+    lModel.Field("Properties70").Field("P").String("Path").String("KString").String("").String("U").String("a.png|old.png");
+    PqxFixtureField &lSkin = lObjects.Field("Deformer").Long(8).String("Deformer::Skin").String("Skin");
+    lSkin.Field("Version").Int(101);
+    lSkin.Field("Link_DeformAcuracy").Double(20);
+    lSkin.Field("SkinningType").String("Linear");
+    AddConsumer(AddFile("tex/new.png", "pixels"), 7, "Path", 1);
+    const std::string lPath = Write(mFixture, true, "scene.pqx");
+    Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str()));
+    ASSERT_TRUE(lReader->Read(mScene)) << lReader->GetLastErrorString();
+    KPqxNode *lCube = nullptr;
+    KPqxSkin *lReadSkin = nullptr;
+    for (int i = 0; i < mScene->GetSrcObjectCount(); ++i) {
+        KPqxObject *lObject = mScene->GetSrcObject(i);
+        if (std::string(lObject->GetName()) == "Cube")
+            lCube = KPqxCast<KPqxNode>(lObject);
+        if (KPqxSkin *lFound = KPqxCast<KPqxSkin>(lObject))
+            lReadSkin = lFound;
+    }
+    ASSERT_NE(lCube, nullptr);
+    ASSERT_NE(lReadSkin, nullptr);
+    EXPECT_EQ(lReadSkin->GetDeformAccuracy(), 20.0);
+    EXPECT_EQ(lReadSkin->GetSkinningType(), KPqxSkin::eLinear);
+    const KPqxProperty lProperty = lCube->FindProperty("Path");
+    ASSERT_TRUE(lProperty.IsValid());
+    EXPECT_EQ(lProperty.Get<KString>(ePqxString), KString("a.png|tex/new.png"));
+    EXPECT_EQ(Bytes(Media("tex/new.png")), "pixels");
+    EXPECT_EQ(KPqxXRefManager::GetUrl(lProperty, 1), KString("tex/new.png"));
+    KString lResolved;
+    ASSERT_TRUE(mManager->GetXRefManager()->GetResolvedUrl(lProperty, 1, lResolved));
+    EXPECT_EQ(fs::path(lResolved.BufferConst()), fs::path(Media("tex/new.png")));
+    EXPECT_FALSE(mManager->GetXRefManager()->GetResolvedUrl(lProperty, 0, lResolved)) << "a.png is nowhere";
 }
 
 TEST(PqxReplaceUrl, TheIndexedPartIsReplacedAndEmptyPartsDropped)
