@@ -12,11 +12,6 @@ void KPqxReaderNative7::SetCurveNodeKinds(KPqxScene *)
 {
 }
 
-bool KPqxReaderNative7::ReadEmbedding(KPqxDocument *)
-{
-    return true;
-}
-
 void KPqxReaderNative7::RemapCameraSwitcherIndices(KPqxScene *)
 {
 }

@@ -45,11 +45,7 @@ void ReadThumbnailPixels(KPqxFile &pFile, KPqxThumbnail &pThumbnail, bool pByteA
     if (!lImage || lSize <= 0)
         return;
     if (pByteArray) {
-        int lCount = 0;
-        const uint8_t *lBytes = pFile.FieldReadUnsignedByteArray(lCount);
-        const int lCopied = lBytes ? std::clamp(lCount, 0, lSize) : 0;
-        if (lCopied > 0)
-            std::memcpy(lImage, lBytes, static_cast<size_t>(lCopied));
+        KPqxSceneInfoBlock::ReadByteArrayInto(pFile, lImage, lSize);
         return;
     }
     // One integer a byte; values that run out read as 0.
@@ -132,6 +128,19 @@ KPqxThumbnail *KPqxSceneInfoBlock::ReadSceneThumbnail(KPqxFile &pFile, KPqxSdkMa
         return lThumbnail;
     lThumbnail->Destroy();
     return nullptr;
+}
+
+bool KPqxSceneInfoBlock::ReadByteArrayInto(KPqxFile &pFile, uint8_t *pBuffer, int pSize)
+{
+    if (!pBuffer || pSize <= 0)
+        return false;
+    int lCount = 0;
+    const uint8_t *lBytes = pFile.FieldReadUnsignedByteArray(lCount);
+    const int lCopied = lBytes ? std::clamp(lCount, 0, pSize) : 0;
+    if (lCopied > 0)
+        std::memcpy(pBuffer, lBytes, static_cast<size_t>(lCopied));
+    std::memset(pBuffer + lCopied, 0, static_cast<size_t>(pSize - lCopied));
+    return lBytes != nullptr;
 }
 
 void KPqxSceneInfoBlock::WriteSceneInfo(KPqxFile &pFile, const KPqxDocumentInfo *pInfo)
