@@ -101,8 +101,11 @@ KPqxThumbnail *KPqxSceneInfoBlock::ReadSceneThumbnail(KPqxFile &pFile, KPqxSdkMa
     if (!pFile.FieldReadBegin("Thumbnail"))
         return nullptr;
     KPqxThumbnail *lThumbnail = KPqxThumbnail::Create(pManager, "");
-    if (!lThumbnail || !pFile.FieldHasBlock() || !pFile.FieldReadBlockBegin()) {
-        if (pFile.FieldHasBlock())
+    const bool lHasBlock = lThumbnail && pFile.FieldHasBlock();
+    const bool lEntered = lHasBlock && pFile.FieldReadBlockBegin();
+    if (!lEntered) {
+        // A block that could not be read is left as an empty child.
+        if (lHasBlock)
             pFile.FieldReadBlockEnd();
         pFile.FieldReadEnd();
         if (lThumbnail)
