@@ -113,22 +113,58 @@ template class KPqxFieldRun<bool>;
 template class KPqxFieldRun<float>;
 template class KPqxFieldRun<double>;
 
+namespace {
+
+/// The values converted to the array's own scalar type To, written under one lock; false when
+/// the array cannot be locked.
+template <typename To, typename From>
+bool FillConverted(KPqxLayerElementArray &pArray, const From *pValues, int pCount)
+{
+    constexpr EPqxType lType = KPqxLayerElementItemTraits<To>::Type;
+    void *lLocked = pArray.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE, lType);
+    if (!lLocked)
+        return false;
+    To *lItems = static_cast<To *>(lLocked);
+    if constexpr (std::is_same_v<To, From>)
+        std::memcpy(lItems, pValues, size_t(pCount) * sizeof(To));
+    else if constexpr (std::is_same_v<To, bool>)
+        for (int i = 0; i < pCount; ++i)
+            lItems[i] = pValues[i] != From(0);
+    else
+        for (int i = 0; i < pCount; ++i)
+            lItems[i] = To(pValues[i]);
+    pArray.Release(&lLocked, lType);
+    return true;
+}
+
+} // namespace
+
 template <typename T>
 void KPqxFillArray(KPqxLayerElementArray &pArray, const T *pValues, int pCount)
 {
-    constexpr EPqxType lType = KPqxLayerElementItemTraits<T>::Type;
     const int lCount = pCount < pArray.GetCount() ? pCount : pArray.GetCount();
     if (lCount <= 0)
         return;
-    if (pArray.GetValueType() == lType) {
-        void *lItems = pArray.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE, lType);
-        if (lItems) {
-            std::memcpy(lItems, pValues, size_t(lCount) * sizeof(T));
-            pArray.Release(&lItems, lType);
-            return;
-        }
+    bool lDone = false;
+    switch (pArray.GetValueType()) {
+    case ePqxBool:
+        lDone = FillConverted<bool>(pArray, pValues, lCount);
+        break;
+    case ePqxInt:
+        lDone = FillConverted<int32_t>(pArray, pValues, lCount);
+        break;
+    case ePqxFloat:
+        lDone = FillConverted<float>(pArray, pValues, lCount);
+        break;
+    case ePqxDouble:
+        lDone = FillConverted<double>(pArray, pValues, lCount);
+        break;
+    default:
+        break;
     }
-    for (int i = 0; i < lCount; ++i)
+    // Other value types convert item by item, as the array does.
+    constexpr EPqxType lType = KPqxLayerElementItemTraits<T>::Type;
+    for (int i = 0; !lDone && i < lCount; ++i)
         pArray.SetAt(i, &pValues[i], lType);
 }
 

@@ -62,11 +62,7 @@ bool KPqxReaderNative5::ReadTexture(KPqxFileTexture *pTexture)
         return true;
     KPqxFile &lFile = *mFile;
     if (lFile.IsBeforeVersion6()) {
-        pTexture->SetName(KPqxObject::StripPrefix(lFile.FieldReadString()).BufferConst());
-        if (KPqxShadingRecords::EnterFieldBlock(lFile)) {
-            ReadOldTextureBlock(lFile, *pTexture);
-            lFile.FieldReadBlockEnd();
-        }
+        KPqxShadingRecords::ReadNamedField(lFile, *pTexture, [&] { ReadOldTextureBlock(lFile, *pTexture); });
         return true;
     }
     KPqxShadingRecords::ReadTextureNames(lFile, *pTexture, true);

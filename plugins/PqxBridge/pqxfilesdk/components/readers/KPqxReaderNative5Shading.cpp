@@ -59,11 +59,7 @@ bool KPqxReaderNative5::ReadMaterial(KPqxSurfacePhong *pMaterial)
         return true;
     KPqxFile &lFile = *mFile;
     if (lFile.IsBeforeVersion6()) {
-        pMaterial->SetName(KPqxObject::StripPrefix(lFile.FieldReadString()).BufferConst());
-        if (KPqxShadingRecords::EnterFieldBlock(lFile)) {
-            ReadOldMaterialBlock(lFile, *pMaterial);
-            lFile.FieldReadBlockEnd();
-        }
+        KPqxShadingRecords::ReadNamedField(lFile, *pMaterial, [&] { ReadOldMaterialBlock(lFile, *pMaterial); });
         return true;
     }
     lFile.FieldReadIntField("Version", 100);

@@ -33,22 +33,14 @@ int KeywordIndex(const KString &pText, std::initializer_list<std::string_view> p
     return 0;
 }
 
-/// The three doubles of an older property that exists, else false.
-bool OldColor(const KPqxSurfaceMaterial &pMaterial, const char *pName, pqxDouble3 &outValue)
+/// The value of an older property that exists, else false.
+template <typename T>
+bool OldValue(const KPqxSurfaceMaterial &pMaterial, const char *pName, EPqxType pType, T &outValue)
 {
     const KPqxProperty lProperty = pMaterial.FindProperty(pName);
     if (!lProperty.IsValid())
         return false;
-    outValue = lProperty.Get<pqxDouble3>(ePqxDouble3);
-    return true;
-}
-
-bool OldNumber(const KPqxSurfaceMaterial &pMaterial, const char *pName, double &outValue)
-{
-    const KPqxProperty lProperty = pMaterial.FindProperty(pName);
-    if (!lProperty.IsValid())
-        return false;
-    outValue = lProperty.Get<double>(ePqxDouble);
+    outValue = lProperty.Get<T>(pType);
     return true;
 }
 
@@ -99,6 +91,15 @@ bool EnterFieldBlock(KPqxFile &pFile)
     if (lHasBlock)
         pFile.FieldReadBlockEnd();
     return false;
+}
+
+void ReadNamedField(KPqxFile &pFile, KPqxObject &pObject, const std::function<void()> &pReadBlock)
+{
+    pObject.SetName(KPqxObject::StripPrefix(pFile.FieldReadString()).BufferConst());
+    if (EnterFieldBlock(pFile)) {
+        pReadBlock();
+        pFile.FieldReadBlockEnd();
+    }
 }
 
 int ShadingClassOf(const KString &pShadingModel)
@@ -170,7 +171,7 @@ void ConvertOldMaterialProperties(KPqxSurfaceMaterial &pMaterial)
     double lNumber = 0.0;
     const auto lColorAndFactor = [&](const char *pOld, KPqxSurfaceMaterial::ColorProperty &pColor,
                                      KPqxSurfaceMaterial::FactorProperty &pFactor) {
-        if (OldColor(pMaterial, pOld, lColor)) {
+        if (OldValue(pMaterial, pOld, ePqxDouble3, lColor)) {
             pColor.Set(lColor);
             pFactor.Set(1.0);
         }
@@ -178,15 +179,15 @@ void ConvertOldMaterialProperties(KPqxSurfaceMaterial &pMaterial)
     lColorAndFactor("Emissive", lLambert->EmissiveColor, lLambert->EmissiveFactor);
     lColorAndFactor("Ambient", lLambert->AmbientColor, lLambert->AmbientFactor);
     lColorAndFactor("Diffuse", lLambert->DiffuseColor, lLambert->DiffuseFactor);
-    if (OldNumber(pMaterial, "Opacity", lNumber))
+    if (OldValue(pMaterial, "Opacity", ePqxDouble, lNumber))
         lLambert->TransparencyFactor.Set(1.0 - lNumber);
     KPqxSurfacePhong *lPhong = KPqxCast<KPqxSurfacePhong>(&pMaterial);
     if (!lPhong)
         return;
     lColorAndFactor("Specular", lPhong->SpecularColor, lPhong->SpecularFactor);
-    if (OldNumber(pMaterial, "Shininess", lNumber))
+    if (OldValue(pMaterial, "Shininess", ePqxDouble, lNumber))
         lPhong->ShininessExponent.Set(lNumber);
-    if (OldNumber(pMaterial, "Reflectivity", lNumber))
+    if (OldValue(pMaterial, "Reflectivity", ePqxDouble, lNumber))
         lPhong->ReflectionFactor.Set(lNumber);
 }
 

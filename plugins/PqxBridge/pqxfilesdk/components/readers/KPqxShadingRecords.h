@@ -45,6 +45,10 @@ bool ReadVersionAndGenericPart(KPqxFile *pFile, KPqxObject *pObject, int pDefaul
 /// when it has none or it cannot be read.
 bool EnterFieldBlock(KPqxFile &pFile);
 
+/// A field of the older version-5 layout: its first value (prefix stripped) names the object,
+/// its block (when it has one) is read by the callable, entered and left here.
+void ReadNamedField(KPqxFile &pFile, KPqxObject &pObject, const std::function<void()> &pReadBlock);
+
 /// The class a material record's shading model stands for (compared without regard to case):
 /// 2 Phong ("Phong", "Blinn"), 1 Lambert, 0 the plain surface material.
 int ShadingClassOf(const KString &pShadingModel);

@@ -8,6 +8,7 @@
 #include "geometry/KPqxMesh.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
+#include "system/KPqxXRefManager.h"
 #include "scene/KPqxVideo.h"
 
 #include <filesystem>
@@ -22,48 +23,21 @@ std::string Contents(const std::string &pPath)
     return std::string(std::istreambuf_iterator<char>(lIn), {});
 }
 
-/// Records of version 7 (7100) or 6 (6100) read by that version's reader.
-class VersionRecords : public ShadingFixture, public testing::WithParamInterface<int>
+/// Records read into fresh objects by the reader's routine of the object's kind.
+class VersionRecords : public VersionedShadingFixture
 {
 protected:
-    VersionRecords()
-        : ShadingFixture(GetParam())
-    {
-    }
-
-    bool Is7() const { return GetParam() >= 7000; }
-
-    PqxFixtureField &Object(const char *pType, const char *pName)
-    {
-        std::string lName = pType;
-        lName.append("::").append(pName);
-        PqxFixtureField &lRecord = Is7() ? Record(pType, {int64_t(++mIds), lName.c_str(), ""}, {}, false)
-                                         : Record(pType, {lName.c_str(), ""}, {}, false);
-        // Every record has a block, whatever else it holds.
-        lRecord.Field("Comment").String("");
-        return lRecord;
-    }
-
-    /// Every record of the type, given a fresh object made by the callable and read by the
-    /// reader's routine of the object's kind; the results in order.
+    /// Every record of the type, given a fresh object made by the callable and read; the
+    /// results in order.
     template <typename T>
     std::vector<bool> ReadEach(const char *pType, bool pBinary, const std::function<T *()> &pMake,
                                std::vector<T *> &outObjects)
     {
         std::vector<bool> lResults;
-        const auto lRead = [&](auto &pReader) {
-            ForEachRecord(pReader, pType, [&](int) {
-                outObjects.push_back(pMake());
-                lResults.push_back(Read(pReader, outObjects.back()));
-            });
-        };
-        if (Is7()) {
-            auto lReader = Open<KPqxReaderNative7>(pBinary);
-            lRead(*lReader);
-        } else {
-            auto lReader = Open<KPqxReaderNative6>(pBinary);
-            lRead(*lReader);
-        }
+        ReadEachRecord(pType, pBinary, [&](auto &pReader, int) {
+            outObjects.push_back(pMake());
+            lResults.push_back(Read(pReader, outObjects.back()));
+        });
         return lResults;
     }
 
@@ -82,8 +56,6 @@ protected:
     {
         return pReader.ReadThumbnail(pThumbnail);
     }
-
-    int mIds = 0;
 };
 
 using PqxTextures = VersionRecords;
@@ -415,6 +387,32 @@ TEST_P(PqxVideos, EmbeddedContentAndReferencedVideos)
     ASSERT_EQ(lVideos[1]->GetReferencedObject(), lLibrary);
     EXPECT_DOUBLE_EQ(Number(lVideos[1], "Weight"), 2.0);
     EXPECT_FALSE(lVideos[1]->GetUseMipMap());
+}
+
+TEST_P(PqxVideos, MediaFolderFollowsTheImportOption)
+{
+    PqxFixtureField &lRecord = Object("Video", "V");
+    lRecord.Field("Content").Raw("frames");
+    AddText(Properties(lRecord), "Path", "/gone/clip.avi");
+    const std::string lUserFolder = mFolder.File("user");
+    std::filesystem::create_directory(lUserFolder);
+    const char *cOption = "Import|IncludeGrp|EmbedTexture|EmbededMediaFolder";
+    for (const std::string &lOption : {std::string(), lUserFolder}) {
+        SCOPED_TRACE(lOption);
+        mSettings->SetStringProp(cOption, KString(lOption.c_str()));
+        ASSERT_EQ(std::string(mSettings->GetStringProp(cOption, KString("unset"))), lOption);
+        KPqxVideo *lVideo = KPqxVideo::Create(mManager, "V");
+        ReadEachRecord("Video", true, [&](auto &pReader, int) {
+            // A read gives the file the manager's file-reference manager, which places the folder.
+            FileOf(pReader)->SetXRefManager(mManager->GetXRefManager());
+            EXPECT_TRUE(pReader.ReadVideo(lVideo));
+            FileOf(pReader)->SetXRefManager(nullptr);
+        });
+        const std::string lFile = "objects" + std::to_string(mFiles) + "b.pqm/clip.avi";
+        const std::string lExpected = lOption.empty() ? mFolder.File(lFile) : lUserFolder + "/" + lFile;
+        EXPECT_EQ(std::string(lVideo->GetFileName().BufferConst()), lExpected);
+        EXPECT_EQ(Contents(lExpected), "frames");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PqxVideos, testing::Values(7100, 6100));

@@ -19,6 +19,7 @@
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxEnvironments.h"
 #include "scene/KPqxGlobalSettings.h"
+#include "scene/KPqxVideo.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,50 +27,25 @@
 namespace pqxsdk_2012_0::test {
 namespace {
 
-/// Material records of version 7 (7100) or 6 (6100), read by that version's reader.
-class PqxMaterials : public ShadingFixture, public testing::WithParamInterface<int>
+/// Material records, read with the sub-type and reference a test gives.
+class PqxMaterials : public VersionedShadingFixture
 {
 protected:
-    PqxMaterials()
-        : ShadingFixture(GetParam())
-    {
-    }
+    PqxFixtureField &Material(const char *pName) { return Object("Material", pName); }
 
-    bool Is7() const { return GetParam() >= 7000; }
-
-    PqxFixtureField &Material(const char *pName)
-    {
-        std::string lName = "Material::";
-        lName.append(pName);
-        PqxFixtureField &lRecord = Is7() ? Record("Material", {int64_t(++mIds), lName.c_str(), ""}, {}, false)
-                                         : Record("Material", {lName.c_str(), ""}, {}, false);
-        lRecord.Field("Comment").String("");
-        return lRecord;
-    }
-
-    /// Each material record read with the sub-type and reference the callable gives for its
-    /// index, and the result checked.
+    /// Each material record read with the sub-type the callable gives for its index, and the
+    /// result checked.
     void ReadEach(const std::function<const char *(int)> &pSubType,
                   const std::function<void(int, KPqxSurfaceMaterial *)> &pCheck,
                   KPqxSurfaceMaterial *pReference = nullptr)
     {
         for (const bool lBinary : cObjectEncodings) {
             SCOPED_TRACE(lBinary ? "binary" : "text");
-            if (Is7()) {
-                auto lReader = Open<KPqxReaderNative7>(lBinary);
-                ForEachRecord(*lReader, "Material", [&](int i) {
-                    pCheck(i, lReader->ReadMaterial(KString("M") + KString(i), pSubType(i), pReference));
-                });
-            } else {
-                auto lReader = Open<KPqxReaderNative6>(lBinary);
-                ForEachRecord(*lReader, "Material", [&](int i) {
-                    pCheck(i, lReader->ReadMaterial(KString("M") + KString(i), pSubType(i), pReference));
-                });
-            }
+            ReadEachRecord("Material", lBinary, [&](auto &pReader, int i) {
+                pCheck(i, pReader.ReadMaterial(KString("M") + KString(i), pSubType(i), pReference));
+            });
         }
     }
-
-    int mIds = 0;
 };
 
 TEST_P(PqxMaterials, ClassAndShadingModelFollowTheModelWithoutRegardToCase)
@@ -283,6 +259,32 @@ TEST_F(PqxMaterials5, LaterLayoutRecord)
     EXPECT_TRUE(lMaterial->MultiLayer.Get());
 }
 
+TEST_F(PqxMaterials5, ObjectsSectionRowsCallTheReaders)
+{
+    Record("Material", {"Material::M", ""}, {}, false).Field("ShadingModel").String("Lambert");
+    Record("Texture", {"Texture::T", ""}, {}, false).Field("TextureName").String("Texture::Wood");
+    Record("Video", {"Video::V", ""}, {}, false).Field("UseMipMap").Int(1);
+    for (const bool lBinary : cObjectEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        auto lReader = Open<KPqxReaderNative5>(lBinary);
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        KPqxObjectTypeEntries lTypes;
+        for (const char *lType : {"Material", "Texture", "Video"})
+            lTypes.push_back({lType, "", ""});
+        ASSERT_TRUE(lReader->ReadObjects(lScene, lTypes));
+        auto *lMaterial = KPqxCast<KPqxSurfacePhong>(lReader->mObjectNameMap.Find("Material::M"));
+        ASSERT_NE(lMaterial, nullptr);
+        EXPECT_STREQ(lMaterial->ShadingModel.Get().BufferConst(), "lambert");
+        KPqxObject *lTexture = lReader->mObjectNameMap.Find("Texture::T");
+        ASSERT_NE(lTexture, nullptr);
+        EXPECT_STREQ(lTexture->GetName(), "Wood");
+        auto *lVideo = KPqxCast<KPqxVideo>(lReader->mObjectNameMap.Find("Video::V"));
+        ASSERT_NE(lVideo, nullptr);
+        EXPECT_TRUE(lVideo->GetUseMipMap());
+        lReader->mObjectNameMap.clear();
+    }
+}
+
 TEST_F(PqxMaterials5, GeometryMaterialsJoinLayerZero)
 {
     PqxFixtureFile lFile(3000);
@@ -317,42 +319,8 @@ TEST_F(PqxMaterials5, GeometryMaterialsJoinLayerZero)
 }
 
 /// Layered textures, binding tables and operators, and the objects read by version and
-/// property block only, in version 7 (7100) and 6 (6100).
-class PqxShadingObjects : public ShadingFixture, public testing::WithParamInterface<int>
-{
-protected:
-    PqxShadingObjects()
-        : ShadingFixture(GetParam())
-    {
-    }
-
-    bool Is7() const { return GetParam() >= 7000; }
-
-    PqxFixtureField &Object(const char *pType, const char *pName)
-    {
-        std::string lName = pType;
-        lName.append("::").append(pName);
-        PqxFixtureField &lRecord = Is7() ? Record(pType, {int64_t(++mIds), lName.c_str(), ""}, {}, false)
-                                         : Record(pType, {lName.c_str(), ""}, {}, false);
-        lRecord.Field("Comment").String("");
-        return lRecord;
-    }
-
-    /// Every record of the type read by the reader of the version through the callable.
-    template <typename Read7, typename Read6>
-    void ReadEach(const char *pType, bool pBinary, Read7 pRead7, Read6 pRead6)
-    {
-        if (Is7()) {
-            auto lReader = Open<KPqxReaderNative7>(pBinary);
-            ForEachRecord(*lReader, pType, [&](int i) { pRead7(*lReader, i); });
-        } else {
-            auto lReader = Open<KPqxReaderNative6>(pBinary);
-            ForEachRecord(*lReader, pType, [&](int i) { pRead6(*lReader, i); });
-        }
-    }
-
-    int mIds = 0;
-};
+/// property block only.
+using PqxShadingObjects = VersionedShadingFixture;
 
 TEST_P(PqxShadingObjects, LayeredTextureModesAndAlphas)
 {
@@ -373,7 +341,7 @@ TEST_P(PqxShadingObjects, LayeredTextureModesAndAlphas)
             lTextures.push_back(KPqxLayeredTexture::Create(mManager, "L"));
             EXPECT_TRUE(pReader.ReadLayeredTexture(lTextures.back()));
         };
-        ReadEach("LayeredTexture", lBinary, lRead, lRead);
+        ReadEachRecord("LayeredTexture", lBinary, lRead);
         ASSERT_EQ(lTextures.size(), Is7() ? 3u : 2u);
         const std::vector<std::pair<int, double>> lExpected =
             Is7() ? std::vector<std::pair<int, double>>{{1, 0.5}, {5, 1.0}, {5, 1.0}}
@@ -413,26 +381,16 @@ TEST_P(PqxShadingObjects, BindingEntries)
     for (const bool lBinary : cObjectEncodings) {
         SCOPED_TRACE(lBinary ? "binary" : "text");
         std::vector<KPqxBindingTableBase *> lTables;
-        ReadEach(
-            "BindingTable", lBinary,
-            [&](KPqxReaderNative7 &r, int) {
-                lTables.push_back(KPqxBindingTable::Create(mManager, "T"));
-                EXPECT_TRUE(r.ReadBindingTable(static_cast<KPqxBindingTable *>(lTables.back())));
-            },
-            [&](KPqxReaderNative6 &r, int) {
-                lTables.push_back(KPqxBindingTable::Create(mManager, "T"));
-                EXPECT_TRUE(r.ReadBindingTable(static_cast<KPqxBindingTable *>(lTables.back())));
-            });
-        ReadEach(
-            "BindingOperator", lBinary,
-            [&](KPqxReaderNative7 &r, int) {
-                lTables.push_back(KPqxBindingOperator::Create(mManager, "O"));
-                EXPECT_TRUE(r.ReadBindingOperator(static_cast<KPqxBindingOperator *>(lTables.back())));
-            },
-            [&](KPqxReaderNative6 &r, int) {
-                lTables.push_back(KPqxBindingOperator::Create(mManager, "O"));
-                EXPECT_TRUE(r.ReadBindingOperator(static_cast<KPqxBindingOperator *>(lTables.back())));
-            });
+        ReadEachRecord("BindingTable", lBinary, [&](auto &r, int) {
+            auto *lTable = KPqxBindingTable::Create(mManager, "T");
+            lTables.push_back(lTable);
+            EXPECT_TRUE(r.ReadBindingTable(lTable));
+        });
+        ReadEachRecord("BindingOperator", lBinary, [&](auto &r, int) {
+            auto *lOperator = KPqxBindingOperator::Create(mManager, "O");
+            lTables.push_back(lOperator);
+            EXPECT_TRUE(r.ReadBindingOperator(lOperator));
+        });
         ASSERT_EQ(lTables.size(), 2u);
         for (KPqxBindingTableBase *lTable : lTables) {
             ASSERT_EQ(lTable->GetEntryCount(), 2u);
@@ -500,6 +458,53 @@ TEST_P(PqxShadingObjects, VersionAndPropertyBlockObjects)
         }
         for (KPqxObject *lObject : lObjects)
             EXPECT_DOUBLE_EQ(Number(lObject, "Weight"), 2.0) << lObject->GetName();
+    }
+}
+
+TEST_P(PqxShadingObjects, ObjectsSectionRowsCallTheReaders)
+{
+    Object("Material", "M").Field("ShadingModel").String("Lambert");
+    Object("Texture", "T").Field("TextureName").String("Texture::Wood");
+    Object("LayeredTexture", "L").Field("BlendModes").Int(2).Int(40);
+    Object("Video", "V").Field("UseMipMap").Int(1);
+    AddNumber(Properties(Object("GlobalSettings", "G")), "Weight", 2.0);
+    for (const bool lBinary : cObjectEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        // The object of the record with the index among the records (its id in version 7).
+        std::function<KPqxObject *(int, const char *)> lObject;
+        Owned<KPqxReaderNative7> lReader7;
+        Owned<KPqxReaderNative6> lReader6;
+        if (Is7()) {
+            lReader7 = Open<KPqxReaderNative7>(lBinary);
+            std::vector<KString> lTypes = Types({"Material", "Texture", "LayeredTexture", "Video", "GlobalSettings"});
+            ASSERT_TRUE(lReader7->ReadObjects(lScene, lTypes, nullptr));
+            lObject = [&](int pIndex, const char *) { return lReader7->GetObjectById(pIndex + 1); };
+        } else {
+            lReader6 = Open<KPqxReaderNative6>(lBinary);
+            KPqxObjectTypeEntries lTypes;
+            for (const char *lType : {"Material", "Texture", "LayeredTexture", "Video", "GlobalSettings"})
+                lTypes.push_back({lType, "", ""});
+            ASSERT_TRUE(lReader6->ReadObjects(lScene, lTypes, nullptr));
+            lObject = [&](int, const char *pFullName) { return lReader6->mObjectNameMap.Find(pFullName); };
+        }
+        auto *lMaterial = KPqxCast<KPqxSurfaceLambert>(lObject(0, "Material::M"));
+        ASSERT_NE(lMaterial, nullptr);
+        EXPECT_FALSE(KPqxCast<KPqxSurfacePhong>(lMaterial));
+        EXPECT_STREQ(lMaterial->ShadingModel.Get().BufferConst(), "Lambert");
+        KPqxObject *lTexture = lObject(1, "Texture::T");
+        ASSERT_NE(lTexture, nullptr);
+        EXPECT_STREQ(lTexture->GetName(), "Wood");
+        auto *lLayered = KPqxCast<KPqxLayeredTexture>(lObject(2, "LayeredTexture::L"));
+        ASSERT_NE(lLayered, nullptr);
+        int lMode = -1;
+        EXPECT_EQ(lLayered->GetLayerRecordCount(), 2);
+        EXPECT_TRUE(lLayered->GetTextureBlendMode(1, lMode));
+        EXPECT_EQ(lMode, 5);
+        auto *lVideo = KPqxCast<KPqxVideo>(lObject(3, "Video::V"));
+        ASSERT_NE(lVideo, nullptr);
+        EXPECT_TRUE(lVideo->GetUseMipMap());
+        EXPECT_DOUBLE_EQ(Number(lScene->GetGlobalSettings(), "Weight"), 2.0);
     }
 }
 

@@ -85,4 +85,45 @@ protected:
     }
 };
 
+/// Records of version 7 (7100) or 6 (6100), the test's parameter, each with a block, read by
+/// that version's reader.
+class VersionedShadingFixture : public ShadingFixture, public testing::WithParamInterface<int>
+{
+protected:
+    VersionedShadingFixture()
+        : ShadingFixture(GetParam())
+    {
+    }
+
+    bool Is7() const { return GetParam() >= 7000; }
+
+    /// A record "<type>::<name>" with an empty sub-type (and an id in version 7).
+    PqxFixtureField &Object(const char *pType, const char *pName)
+    {
+        std::string lName = pType;
+        lName.append("::").append(pName);
+        PqxFixtureField &lRecord = Is7() ? Record(pType, {int64_t(++mIds), lName.c_str(), ""}, {}, false)
+                                         : Record(pType, {lName.c_str(), ""}, {}, false);
+        // Every record has a block, whatever else it holds.
+        lRecord.Field("Comment").String("");
+        return lRecord;
+    }
+
+    /// Every record of the type handed to the callable with the reader of the version (opened
+    /// on the file in the encoding) and the record's index.
+    template <typename Read>
+    void ReadEachRecord(const char *pType, bool pBinary, Read pRead)
+    {
+        if (Is7()) {
+            auto lReader = Open<KPqxReaderNative7>(pBinary);
+            ForEachRecord(*lReader, pType, [&](int i) { pRead(*lReader, i); });
+        } else {
+            auto lReader = Open<KPqxReaderNative6>(pBinary);
+            ForEachRecord(*lReader, pType, [&](int i) { pRead(*lReader, i); });
+        }
+    }
+
+    int mIds = 0;
+};
+
 } // namespace pqxsdk_2012_0::test
