@@ -386,6 +386,28 @@ TEST_F(PqxEmbedding, AStereoCameraExtractsItsPrecomputedFileUnderItsNames)
         }
 }
 
+TEST_F(PqxEmbedding, AVersion6StereoModelExtractsItsContentOnlyFromBinaryFiles)
+{
+    PqxFixtureFile lFixture(6100);
+    PqxFixtureField &lModel = lFixture.Field("Model");
+    lModel.Field("Version").Int(232);
+    PqxFixtureField &lProperties = lModel.Field("Properties60");
+    lProperties.Field("Property").String("PrecompFileName").String("KString").String("").String("/far/pre.bin");
+    lProperties.Field("Property").String("RelativePrecompFileName").String("KString").String("").String("pre.bin");
+    lModel.Field("PrecompFileContent").Raw("stereo bytes");
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        fs::remove_all(mFolder.File("scene.pqm"));
+        KPqxNode *lNode = KPqxNode::Create(mManager, "cam");
+        KPqxCameraStereo *lCamera = KPqxCameraStereo::Create(mManager, "stereo");
+        lNode->SetNodeAttribute(lCamera);
+        Open<KPqxReaderNative6>(lFixture, lBinary, "Model")->ReadModel(lNode, KString("CameraStereo"), nullptr);
+        EXPECT_EQ(lCamera->PrecompFileName.Get(), KString("/far/pre.bin"));
+        EXPECT_EQ(WrittenFiles(), lBinary ? std::set<std::string>{"scene.pqm/pre.bin"} : std::set<std::string>{});
+        lNode->Destroy();
+    }
+}
+
 using PqxContainers = PqxEmbedding;
 
 const char cTemplateXml[] = "<templates><template name=\"basic\"><extends template=\"extra.part\"/>"
