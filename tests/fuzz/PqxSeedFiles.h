@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,41 @@ int WritePqxSeedFiles(int argc, char **argv, const std::vector<Seed> &pSeeds, co
             return 1;
     }
     return 0;
+}
+
+/// Appends the bytes as a seed after the byte that chooses the target's reader; false (nothing
+/// added) for no bytes, when a fixture could not be written.
+inline bool AddPrefixedSeed(std::vector<std::vector<unsigned char>> &pSeeds, unsigned char pReader,
+                            const std::vector<unsigned char> &pBytes)
+{
+    if (pBytes.empty())
+        return false;
+    std::vector<unsigned char> lSeed{pReader};
+    lSeed.insert(lSeed.end(), pBytes.begin(), pBytes.end());
+    pSeeds.push_back(std::move(lSeed));
+    return true;
+}
+
+/// A fixture version and the first byte that chooses its reader.
+struct PqxSeedVersion
+{
+    int mVersion;
+    unsigned char mReader;
+};
+
+/// The file the callable makes for each version, in binary and in text, as prefixed seeds;
+/// false when one of them could not be written.
+template <class MakeFile>
+bool AddSeedsInBothEncodings(std::vector<std::vector<unsigned char>> &pSeeds,
+                             std::initializer_list<PqxSeedVersion> pVersions, MakeFile pMake)
+{
+    for (const PqxSeedVersion lVersion : pVersions) {
+        const auto lFile = pMake(lVersion.mVersion);
+        if (!AddPrefixedSeed(pSeeds, lVersion.mReader, lFile.Binary()) ||
+            !AddPrefixedSeed(pSeeds, lVersion.mReader, lFile.Text()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace fuzz

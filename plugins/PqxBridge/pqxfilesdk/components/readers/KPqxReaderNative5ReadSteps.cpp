@@ -27,10 +27,6 @@ void KPqxReaderNative5::MergeDuplicateMaterials(KPqxScene *)
 {
 }
 
-void KPqxReaderNative5::ReadMedia(KPqxScene *)
-{
-}
-
 void KPqxReaderNative5::ReadGobos(KPqxScene *)
 {
 }
@@ -46,6 +42,11 @@ bool KPqxReaderNative5::ReadTakes(KPqxScene *)
 
 void KPqxReaderNative5::RemapCameraSwitcherIndices(KPqxScene *)
 {
+}
+
+bool KPqxReaderNative5::ReadLegacyMeshBlocks(KPqxMesh *, int)
+{
+    return true;
 }
 
 } // namespace pqxsdk_2012_0
