@@ -403,7 +403,8 @@ TEST_F(PqxSettingsBlocks, TheReadTakesTheBlocksOnlyWithTheOption)
         /// The blocks in a "Version5" block; else at the top level (the layout before 6).
         bool mInVersion5;
     };
-    const Row cRows[] = {{"7", 7100, true}, {"6", 6100, true}, {"5 later layout", 5800, true}, {"5 legacy", 5800, false}};
+    const Row cRows[] = {
+        {"7", 7100, true}, {"6", 6100, true}, {"5 later layout", 5800, true}, {"5 legacy", 5800, false}};
     int lFiles = 0;
     for (const Row &lRow : cRows)
         for (const bool lOption : {true, false}) {
