@@ -22,10 +22,6 @@ void KPqxReaderNative5::MergeDuplicateMaterials(KPqxScene *)
 {
 }
 
-void KPqxReaderNative5::ReadMedia(KPqxScene *)
-{
-}
-
 void KPqxReaderNative5::ReadGobos(KPqxScene *)
 {
 }
@@ -36,6 +32,11 @@ void KPqxReaderNative5::ReadCharacterSection(KPqxScene *)
 
 void KPqxReaderNative5::RemapCameraSwitcherIndices(KPqxScene *)
 {
+}
+
+bool KPqxReaderNative5::ReadLegacyMeshBlocks(KPqxMesh *, int)
+{
+    return true;
 }
 
 } // namespace pqxsdk_2012_0
