@@ -228,6 +228,8 @@ std::vector<unsigned char> PqxFixtureFile::Text() const
         lCamera.Field("CameraResolutionH").Double(mHeight);
     }
     lHeader.Field("Creator").String("fixture");
+    for (const PqxFixtureField &lField : mHeaderFields.GetChildren())
+        lHeader.Field(lField.GetName()) = lField;
     if (mHeaderExtension)
         EmitField(lText, lHeader, 0);
     for (const PqxFixtureField &lField : mRoot.GetChildren())

@@ -86,6 +86,12 @@ public:
     PqxFixtureField &Raw(std::string pBytes) { return Add(PqxFixtureRaw{std::move(pBytes)}); }
     /// A new field in this field's block (which it then has), for filling in.
     PqxFixtureField &Field(const std::string &pName);
+    /// Gives the field a block, empty until fields are added.
+    PqxFixtureField &Block()
+    {
+        mHasBlock = true;
+        return *this;
+    }
 
     const std::string &GetName() const { return mName; }
     const std::vector<Value> &GetValues() const { return mValues; }
@@ -125,6 +131,8 @@ public:
     PqxFixtureFile &VersionLine(std::string pLine);
     /// Leaves the header extension out of the text form.
     PqxFixtureFile &WithoutHeaderExtension();
+    /// A further field of the header extension (text form only).
+    PqxFixtureField &HeaderField(const std::string &pName) { return mHeaderFields.Field(pName); }
     /// A new top-level field.
     PqxFixtureField &Field(const std::string &pName) { return mRoot.Field(pName); }
 
@@ -151,6 +159,7 @@ private:
     std::string mVersionLine;
     bool mHeaderExtension = true;
     PqxFixtureField mRoot;
+    PqxFixtureField mHeaderFields;
     mutable std::string mError;
 };
 

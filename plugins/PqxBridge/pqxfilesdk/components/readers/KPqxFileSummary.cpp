@@ -5,6 +5,8 @@
 #include "core/string/KString.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "readers/KPqxFieldBlocks.h"
+#include "readers/KPqxSceneInfoBlock.h"
 #include "readers/KPqxTakeInfo.h"
 
 #include <cstring>
@@ -13,27 +15,8 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// Enters the current field's block, runs the visit inside it and leaves it again; a block
-/// that cannot be read is visited as an empty one.
-template <typename Visit>
-void InBlock(KPqxFile &pFile, Visit pVisit)
-{
-    if (!pFile.FieldHasBlock())
-        return;
-    if (pFile.FieldReadBlockBegin())
-        pVisit();
-    pFile.FieldReadBlockEnd();
-}
-
-/// Enters the named field of the current block and visits its block; nothing without it.
-template <typename Visit>
-void InField(KPqxFile &pFile, const char *pName, Visit pVisit)
-{
-    if (!pFile.FieldReadBegin(pName))
-        return;
-    InBlock(pFile, pVisit);
-    pFile.FieldReadEnd();
-}
+using KPqxFieldBlocks::InBlock;
+using KPqxFieldBlocks::InField;
 
 bool IsTemplateModel(const char *pValue)
 {
@@ -156,7 +139,7 @@ void KPqxFileSummary::CloseRecord(KPqxFile &pFile)
 }
 
 bool KPqxFileSummary::WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettings,
-                                  const KPqxArray<KPqxTakeInfo *> &pTakes)
+                                  const KPqxDocumentInfo *pSceneInfo, const KPqxArray<KPqxTakeInfo *> &pTakes)
 {
     if (!pFile.ProjectCreateExtendedSection(false)) {
         pFile.GetError().ClearLastError();
@@ -174,6 +157,7 @@ bool KPqxFileSummary::WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettin
         pFile.FieldWriteIntField(lCount.mField, pSettings.GetIntProp(lCount.mKey, 0));
     pFile.FieldWriteBlockEnd();
     pFile.FieldWriteEnd();
+    KPqxSceneInfoBlock::WriteSceneInfo(pFile, pSceneInfo);
     pFile.FieldWriteBegin("Takes");
     pFile.FieldWriteBlockBegin();
     pFile.FieldWriteIntField("Version", cWrittenVersion);
@@ -183,12 +167,12 @@ bool KPqxFileSummary::WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettin
         if (!lInfo)
             continue;
         pFile.FieldWriteBegin("Take");
-        pFile.FieldWriteString(lInfo->mName);
+        pFile.FieldWriteString(lInfo->name);
         pFile.FieldWriteBlockBegin();
-        if (!lInfo->mDescription.IsEmpty())
-            pFile.FieldWriteStringField("Comments", lInfo->mDescription);
-        pFile.FieldWriteTimeSpanField("LocalTime", lInfo->mLocalTimeSpan);
-        pFile.FieldWriteTimeSpanField("ReferenceTime", lInfo->mReferenceTimeSpan);
+        if (!lInfo->description.IsEmpty())
+            pFile.FieldWriteStringField("Comments", lInfo->description);
+        pFile.FieldWriteTimeSpanField("LocalTime", lInfo->localTimeSpan);
+        pFile.FieldWriteTimeSpanField("ReferenceTime", lInfo->referenceTimeSpan);
         pFile.FieldWriteBlockEnd();
         pFile.FieldWriteEnd();
     }

@@ -40,7 +40,7 @@
     /** The "Shape" records of the current geometry block, when the Shape option is set. */               \
     bool ReadShapes(KPqxGeometry *pGeometry);                                                             \
     bool ReadShape(KPqxShape *pShape, KPqxGeometry *pBase);                                               \
-    /** The "Link" records of the current geometry block: none is read yet. True. */                      \
+    /** The "Link" records of the current geometry block as clusters of its skin. True. */                \
     bool ReadGeometryLinks(KPqxGeometry *pGeometry);
 
 #define KPQX_DEFINE_LAYER_ELEMENT_READER(Kind, Method)                                                   \

@@ -37,6 +37,16 @@ class KPqxProperty;
 class KPqxShape;
 class KPqxSurfacePhong;
 class KPqxVideo;
+class KPqxProperty;
+class KPqxThumbnail;
+class KPqxCamera;
+class KPqxCameraSwitcher;
+class KPqxNode;
+class KPqxFile;
+class KPqxImporter;
+class KPqxCluster;
+class KPqxGeometry;
+class KPqxSkin;
 
 class KPqxReaderNative5 : public KPqxReader
 {
@@ -87,6 +97,13 @@ public:
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
 
+    // Deformer records: "Version", "MultiLayer", the property block, then the fields of the
+    // kind as the version-7 reader reads them (a skin only its "Link_DeformAcuracy"). Each
+    // answers true.
+    bool ReadDeformerSkin(KPqxSkin *pSkin);
+    bool ReadCluster(KPqxCluster *pCluster);
+    /// The current "Link" field into the cluster.
+    bool ReadLink(KPqxCluster *pCluster);
     // Materials and textures, in either layout: before version 6 the current field holds the
     // name and its block the settings; later the record's block is the current one.
     /// The name (older layout), shading model in lower case, colours with their factors,
@@ -186,21 +203,57 @@ public:
     /// Appends the "Summary" record of the settings and the takes to the file when the
     /// container allows it (binary, not enciphered, open for update, no section open).
     void WriteSummarySection();
-    /// The "Takes" block of the current block into the take information and the current take
-    /// option: nothing is read yet.
+    /// The header's "Takes" block of the current block into the take information and the
+    /// current take option "Import|AdvOptGrp|FileFormat|Pqx|Current_Take_Name".
     void ReadTakeInfoList();
-    /// The scene information of the current block: none is read yet.
+    // Scene information and thumbnails (pixels one integer a byte; no property blocks).
+    /// The "SceneInfo" field of the current block; null without one of type "UserData". The
+    /// caller owns the result.
     KPqxDocumentInfo *ReadSceneInfo();
+    /// The body of a scene-information block whose block is the current one, with its
+    /// thumbnail and metadata texts; null unless the type is "UserData" (any letter case).
+    KPqxDocumentInfo *ReadDocumentInfo(const KString &pType);
+    /// The "Thumbnail" field of the current block; null when it has no raw pixels of a size.
+    KPqxThumbnail *ReadSceneThumbnail();
+    /// Writes the information into the summary record being written, as read above but without
+    /// property blocks; nothing for null.
+    void WriteSceneInfo(const KPqxDocumentInfo *pInfo);
+    /// Writes the thumbnail block; nothing for null or size code 0. True.
+    bool WriteSceneThumbnail(const KPqxThumbnail *pThumbnail);
     /// The scene information of the root "SceneGenericPersistence" block: none is read yet.
     KPqxDocumentInfo *ReadSceneGenericPersistence();
 
+    // The settings blocks of the version-5 format.
+    /// The later layout's "Version5" block; in the layout before version 6 the light
+    /// defaults, ambient light, fog and shadow planes of the top level, then the legacy
+    /// settings (the option is checked by the read).
+    void ReadGlobalSettingsBlocks(KPqxScene *pScene);
+    /// The layout before version 6: the camera and time defaults, the default camera, then the
+    /// top-level "Settings" block with its producer "Camera" blocks and time values.
+    void ReadLegacyGlobalSettings(KPqxScene *pScene);
+    /// The version-5 camera record of the current block: nothing is read yet. True.
+    bool ReadCamera(KPqxCamera *pCamera);
+    /// Hands the producer camera and camera switcher nodes read to the camera settings (later
+    /// layout); the nodes that leave the scene leave the object table and the name map.
+    void MoveProducerCameras(KPqxScene *pScene);
+    /// The named settings block of the current block into the scene's records (see
+    /// `KPqxGlobalSettingsBlocks`); nothing for a null scene.
+    void ReadAmbientRenderSettings(KPqxScene *pScene);
+    void ReadFogOptions(KPqxScene *pScene);
+    void ReadShadowPlanes(KPqxScene *pScene);
+    void ReadTimeSettings(KPqxScene *pScene);
+    void ReadRendererSetting(KPqxScene *pScene);
+    /// The "Switcher" block into the switcher the camera settings hold (none is made).
+    void ReadSwitcher(KPqxScene *pScene);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
+    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "Model::" and a producer name ("Producer Bottom" is not one here) or "Camera Switcher" give the bare name; others stay.
+    static KString GetProducerCameraName(const KString &pName);
+
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    void ReadCameraSwitcher(KPqxScene *pScene);
     bool ReadModelSection(KPqxScene *pScene);
     bool ResolveLegacyLinks(KPqxNode *pRoot);
-    void MoveProducerCameras(KPqxScene *pScene);
-    bool ReadCameraBackgroundTextures(KPqxScene *pScene);
     void MergeDuplicateTextures(KPqxScene *pScene);
     void MergeDuplicateMaterials(KPqxScene *pScene);
     /// The clips of the "Media" section (layout before version 6) given to the textures whose
@@ -211,10 +264,20 @@ public:
     void ReadGobos(KPqxScene *pScene);
     void ReadCharacterSection(KPqxScene *pScene);
     void ReadSceneGenericPersistenceIntoDocument(KPqxScene *pScene);
-    void ReadGlobalSettingsBlocks(KPqxScene *pScene);
     bool ReadConnections(KPqxScene *pScene);
-    bool ReadTakes(KPqxScene *pScene);
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
+
+    // Background textures and takes.
+    /// Each camera of the background name table gets the scene's file texture of that name
+    /// (exact case) as a source of its "Background Texture" property, once. True.
+    bool ConnectCameraBackgroundTextures(KPqxScene *pScene);
+    /// The main section's "Takes" block: each take with a selected record of its name is read
+    /// and its information stored; "ActiveAnimStackName" then names the current take when the
+    /// scene holds it. False when a take failed.
+    bool ReadTakes(KPqxScene *pScene);
+    /// Reads the take whose block is the current one: a new stack of the take's name takes the
+    /// take's information, with a new first layer "Layer0", the layer read into.
+    bool ReadTake(KPqxScene *pScene, KPqxTakeInfo &pInfo);
 
     /// In the later layout only: the "ObjectType" names of the "Definitions" section as
     /// written, without duplicates (nothing else of the section is read). The document is not
@@ -237,6 +300,9 @@ public:
     /// (target name, node) pairs of "LookAtModel" and "UpVectorModel", resolved after the models.
     KPqxNameTable mLookAtNames{true, 20};
     KPqxNameTable mUpVectorNames{true, 20};
+    /// (background texture name, camera) pairs of the older camera records, connected after
+    /// the objects.
+    KPqxNameTable mBackgroundNames{true, 20};
     KPqxArray<KPqxTakeInfo *> mTakeInfo;
     KPqxDocumentInfo *mSceneInfo = nullptr;
     /// The animation layer of the take being read.

@@ -63,23 +63,10 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
         return true;
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
     const char *lName = pName.BufferConst();
-    // Connects a new object to the document, reads its block and names it in the map.
-    const auto lConnectReadAndName = [&](KPqxObject *pObject) {
-        if (!pObject)
-            return true;
-        if (pDocument)
-            pDocument->GetRootProperty().ConnectSrcObject(pObject);
-        ReadProperties(pObject);
-        ReadUserProperties(pObject);
-        mObjectNameMap.Insert(pFullName.BufferConst(), pObject);
-        return true;
-    };
-
     if (pType == "SceneInfo") {
-        if (KPqxDocumentInfo *lInfo = KPqxDocumentInfo::Create(mManager, lName)) {
-            ReadProperties(lInfo);
-            KPqxObjectsSection::GiveDocumentInfo(pDocument, lInfo);
-        }
+        // The record's sub-type is the kind of information; a record of another kind leaves
+        // the document without information.
+        KPqxObjectsSection::GiveDocumentInfo(pDocument, ReadDocumentInfo(pSubType));
         return true;
     }
     if (pType == "Model") {
@@ -115,9 +102,9 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
         return lConnectReadWith(KPqxVideo::Create(mManager, lName), &KPqxReaderNative5::ReadVideo);
     if (pType == "Deformer") {
         if (pSubType == "Skin")
-            return lConnectReadAndName(KPqxSkin::Create(mManager, lName));
+            return lConnectReadWith(KPqxSkin::Create(mManager, lName), &KPqxReaderNative5::ReadDeformerSkin);
         if (pSubType == "Cluster")
-            return lConnectReadAndName(KPqxCluster::Create(mManager, lName));
+            return lConnectReadWith(KPqxCluster::Create(mManager, lName), &KPqxReaderNative5::ReadCluster);
         return true;
     }
     if (pType == "GenericNode") {

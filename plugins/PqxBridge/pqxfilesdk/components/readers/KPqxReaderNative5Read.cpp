@@ -37,6 +37,7 @@ bool KPqxReaderNative5::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     mNodeMap.clear();
     mLookAtNames.Clear();
     mUpVectorNames.Clear();
+    mBackgroundNames.Clear();
 
     const KPqxNativeReadFrame lFrame(*this, mFile, pFile, false);
     // The layout is recorded once the section is open, also for a password that does not match.
@@ -57,7 +58,7 @@ bool KPqxReaderNative5::ReadScene(KPqxScene &pScene, KPqxFile &pFile)
     KPqxObjectTypeEntries lObjectTypes;
     if (!ReadDefinitions(&pScene, lObjectTypes))
         return false;
-    ReadCameraSwitcher(&pScene);
+    ReadSwitcher(&pScene);
     pFile.FieldReadResetPosition();
     const bool lObjects = lLater ? ReadObjects(&pScene, lObjectTypes) : ReadModelSection(&pScene);
     // Connections naming the scene reach its root node, also after a failed object step.
@@ -66,7 +67,7 @@ bool KPqxReaderNative5::ReadScene(KPqxScene &pScene, KPqxFile &pFile)
         return false;
     if (lLater)
         MoveProducerCameras(&pScene);
-    if (!ReadCameraBackgroundTextures(&pScene))
+    if (!ConnectCameraBackgroundTextures(&pScene))
         return false;
     MergeDuplicateTextures(&pScene);
     MergeDuplicateMaterials(&pScene);

@@ -4,20 +4,12 @@
 
 namespace pqxsdk_2012_0 {
 
-void KPqxReaderNative5::ReadCameraSwitcher(KPqxScene *)
-{
-}
-
 bool KPqxReaderNative5::ResolveLegacyLinks(KPqxNode *)
 {
     return true;
 }
 
-void KPqxReaderNative5::MoveProducerCameras(KPqxScene *)
-{
-}
-
-bool KPqxReaderNative5::ReadCameraBackgroundTextures(KPqxScene *)
+bool KPqxReaderNative5::ReadCamera(KPqxCamera *)
 {
     return true;
 }
@@ -38,26 +30,8 @@ void KPqxReaderNative5::ReadCharacterSection(KPqxScene *)
 {
 }
 
-void KPqxReaderNative5::ReadSceneGenericPersistenceIntoDocument(KPqxScene *)
-{
-}
-
-void KPqxReaderNative5::ReadGlobalSettingsBlocks(KPqxScene *)
-{
-}
-
-bool KPqxReaderNative5::ReadTakes(KPqxScene *)
-{
-    return true;
-}
-
 void KPqxReaderNative5::RemapCameraSwitcherIndices(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative5::ReadGeometryLinks(KPqxGeometry *)
-{
-    return true;
 }
 
 bool KPqxReaderNative5::ReadLegacyMeshBlocks(KPqxMesh *, int)

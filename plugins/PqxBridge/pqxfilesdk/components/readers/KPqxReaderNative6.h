@@ -19,6 +19,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimLayer;
 class KPqxBindingOperator;
 class KPqxBindingTable;
 class KPqxCamera;
@@ -51,6 +52,15 @@ class KPqxSubdiv;
 class KPqxSurfaceMaterial;
 class KPqxThumbnail;
 class KPqxVideo;
+class KPqxFile;
+class KPqxNode;
+class KPqxFileHeaderInfo;
+class KPqxImporter;
+class KPqxProperty;
+class KPqxThumbnail;
+class KPqxCameraSwitcher;
+class KPqxContainer;
+class KPqxGeometry;
 KPQX_CREATE_OR_REUSE_VERSION6(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative6 : public KPqxReader, public KPqxRecordObjectFactory
@@ -132,8 +142,18 @@ public:
     /// Each property of the node's attribute takes the value of the node's property of the same
     /// name and data type, when there is one.
     static void CopyAttributePropertiesFromNode(KPqxNode *pNode);
-    /// The precomputed content of a stereo camera in a binary file: nothing is read yet.
+    /// The precomputed content of the node's stereo camera (`ReadStereoPrecompContent`).
     void ReadStereoCameraContent(KPqxNode *pNode);
+
+    // Embedded media and deformer records, as the version-7 reader reads them; skins stop
+    // after "Link_DeformAcuracy".
+    bool ReadStereoPrecompContent(KPqxCameraStereo *pCamera);
+    bool ReadContainer(KPqxContainer *pContainer);
+    bool ReadDeformerSkin(KPqxSkin *pSkin);
+    bool ReadCluster(KPqxCluster *pCluster);
+    bool ReadVertexCacheDeformer(KPqxVertexCacheDeformer *pDeformer);
+    bool ReadCache(KPqxCache *pCache);
+    bool ReadLink(KPqxCluster *pCluster);
     /// The correction of the producer cameras' model records: nothing is changed yet.
     void CorrectProducerCamera(KPqxNode *pNode);
     /// Reads past "Hidden" (visibility is a property) and sets the shading mode.
@@ -177,26 +197,74 @@ public:
     /// Appends the "Summary" record of the settings and the takes to the file when the
     /// container allows it (binary, not enciphered, open for update, no section open).
     void WriteSummarySection();
-    /// The "Takes" block of the current block into the take information and the current take
-    /// option: nothing is read yet.
+    /// The header's "Takes" block of the current block into the take information and the
+    /// current take option "Import|AdvOptGrp|FileFormat|Pqx|Current_Take_Name".
     void ReadTakeInfoList();
-    /// The scene information of the current block: none is read yet.
+    // Scene information and thumbnails (pixels one integer a byte).
+    /// The "SceneInfo" field of the current block; null without one of type "UserData". The
+    /// caller owns the result.
     KPqxDocumentInfo *ReadSceneInfo();
+    /// The body of a scene-information block whose block is the current one, with its
+    /// thumbnail and metadata texts and property block; null unless the type is "UserData" (any letter case).
+    KPqxDocumentInfo *ReadDocumentInfo(const KString &pType);
+    /// The "Thumbnail" field of the current block; null when it has no raw pixels of a size.
+    KPqxThumbnail *ReadSceneThumbnail();
+    /// Writes the information into the summary record being written, as read above but without
+    /// property blocks; nothing for null.
+    void WriteSceneInfo(const KPqxDocumentInfo *pInfo);
+    /// Writes the thumbnail block; nothing for null or size code 0. True.
+    bool WriteSceneThumbnail(const KPqxThumbnail *pThumbnail);
     void StripDocumentNamePrefixes(KPqxDocument *pDocument);
+
+    // Documents, references and takes.
+    /// The name of the root "Document" block ("Name") becomes the document's initial name and
+    /// name (empty without one), and the output. True.
+    bool ReadDocumentName(KPqxDocument *pDocument, KString &outName);
+    /// The "References" section into the map: the file locations first, each announced to the
+    /// document's listeners, then the references. True.
+    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
+    /// The main section's "Takes" block: each take with a selected record of its name is read
+    /// and its information stored; "ActiveAnimStackName" then names the current take when the
+    /// document holds it. True without reading for a document that is no scene; false when a
+    /// take failed.
+    bool ReadTakes(KPqxDocument *pDocument);
+    /// Reads the take whose block is the current one: the scene's stack of the take's name
+    /// (made when missing) takes the take's information, and its first layer (a new "Layer0"
+    /// when it has none) becomes the layer read into.
+    bool ReadTake(KPqxScene *pScene, KPqxTakeInfo &pInfo);
+
+    // Global settings and the settings blocks of the version-5 format.
+    /// The axis system, unit and time mode of the "GlobalSettings" record in "Objects", read
+    /// through a temporary object; the main section is opened and closed here.
+    void ReadGlobalSettingsOnOpen();
+    /// The "Version5" block: the light defaults, then ambient light, fog, shadow planes, time
+    /// and default camera (the option and the scene are checked by the read).
+    void ReadVersion5Settings(KPqxScene *pScene);
+    /// Hands the producer camera and camera switcher nodes read to the camera settings; the
+    /// nodes that leave the scene leave the object table and the name map.
+    void MoveProducerCameras(KPqxScene *pScene);
+    /// The named settings block of the current block into the scene's records (see
+    /// `KPqxGlobalSettingsBlocks`); nothing for a null scene.
+    void ReadAmbientRenderSettings(KPqxScene *pScene);
+    void ReadFogOptions(KPqxScene *pScene);
+    void ReadShadowPlanes(KPqxScene *pScene);
+    void ReadTimeSettings(KPqxScene *pScene);
+    void ReadRendererSetting(KPqxScene *pScene);
+    /// The "Switcher" block into the switcher the camera settings hold (none is made).
+    void ReadSwitcher(KPqxScene *pScene);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
+    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
+    static KString GetProducerCameraName(const KString &pName);
 
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
-    void ReadCameraSwitcher(KPqxScene *pScene);
-    void MoveProducerCameras(KPqxScene *pScene);
     void ResolveMediaFileNames();
-    void ReadVersion5Settings(KPqxScene *pScene);
     bool ReadConnections(KPqxDocument *pDocument);
     /// The destination rule of "OO", "OD" and the camera texture properties: a node receiving a
     /// deformer or weighted map, or a texture while it has a light or camera, gives way to its
     /// first attribute (null when it has none).
     static void RetargetConnection(KPqxObject *pSource, KPqxObject *&pDestination);
-    bool ReadTakes(KPqxDocument *pDocument);
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
     void RebuildTrimSurfaceRegions(KPqxScene *pScene);
     void LinkSubdivLevels(KPqxScene *pScene);
@@ -270,6 +338,8 @@ public:
     KPqxArray<KPqxTakeInfo *> mTakeInfo;
     KPqxDocumentInfo *mSceneInfo = nullptr;
     KPqxScene *mScene = nullptr;
+    /// The animation layer of the take being read.
+    KPqxAnimLayer *mAnimLayer = nullptr;
     /// The references to objects of other documents.
     KPqxRefMap mDocumentReferences{20};
     KPqxClassTemplateMap mClassTemplates;
@@ -293,8 +363,6 @@ private:
                                     KPqxObject *pReference);
     /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
-    /// Reads the global settings into the axis system, unit and time mode.
-    void ReadGlobalSettingsAtOpen();
 };
 
 } // namespace pqxsdk_2012_0

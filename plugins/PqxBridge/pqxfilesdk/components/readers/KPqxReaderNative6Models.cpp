@@ -6,6 +6,7 @@
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "readers/KPqxModelFields.h"
+#include "scene/KPqxCameraStereo.h"
 #include "scene/KPqxNode.h"
 
 namespace pqxsdk_2012_0 {
@@ -49,8 +50,9 @@ void KPqxReaderNative6::CopyAttributePropertiesFromNode(KPqxNode *pNode)
     lNodeRoot.EndNameIndex();
 }
 
-void KPqxReaderNative6::ReadStereoCameraContent(KPqxNode *)
+void KPqxReaderNative6::ReadStereoCameraContent(KPqxNode *pNode)
 {
+    ReadStereoPrecompContent(KPqxCast<KPqxCameraStereo>(pNode ? pNode->GetNodeAttribute() : nullptr));
 }
 
 void KPqxReaderNative6::CorrectProducerCamera(KPqxNode *)

@@ -58,13 +58,4 @@ void KPqxReaderNative6::WriteSummarySection()
     KPqxFileSummary::WriteReaderRecord(*this);
 }
 
-void KPqxReaderNative6::ReadTakeInfoList()
-{
-}
-
-KPqxDocumentInfo *KPqxReaderNative6::ReadSceneInfo()
-{
-    return nullptr;
-}
-
 } // namespace pqxsdk_2012_0

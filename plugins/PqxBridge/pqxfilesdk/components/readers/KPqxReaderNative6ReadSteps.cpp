@@ -4,30 +4,8 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxReaderNative6::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap &)
-{
-    return true;
-}
-
-void KPqxReaderNative6::ReadCameraSwitcher(KPqxScene *)
-{
-}
-
-void KPqxReaderNative6::MoveProducerCameras(KPqxScene *)
-{
-}
-
 void KPqxReaderNative6::ResolveMediaFileNames()
 {
-}
-
-void KPqxReaderNative6::ReadVersion5Settings(KPqxScene *)
-{
-}
-
-bool KPqxReaderNative6::ReadTakes(KPqxDocument *)
-{
-    return true;
 }
 
 void KPqxReaderNative6::RemapCameraSwitcherIndices(KPqxScene *)
@@ -48,11 +26,6 @@ void KPqxReaderNative6::MoveShapeAnimation(KPqxScene *)
 
 void KPqxReaderNative6::FixLayeredTextureAlphas(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative6::ReadGeometryLinks(KPqxGeometry *)
-{
-    return true;
 }
 
 } // namespace pqxsdk_2012_0

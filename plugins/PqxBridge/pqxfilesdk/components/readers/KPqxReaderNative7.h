@@ -16,6 +16,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxBinaryDataSink;
 class KPqxBindingOperator;
 class KPqxBindingTable;
 class KPqxBlobBuilder;
@@ -50,6 +51,18 @@ class KPqxShape;
 class KPqxSurfaceMaterial;
 class KPqxThumbnail;
 class KPqxVideo;
+class KPqxNode;
+class KPqxDocumentReferenceMap;
+class KPqxObject;
+class KPqxScene;
+class KPqxFile;
+class KPqxImporter;
+class KPqxReaderNative7HeaderInfo;
+class KPqxProperty;
+class KPqxThumbnail;
+class KPqxCameraSwitcher;
+class KPqxGlobalSettings;
+class KPqxGeometry;
 KPQX_CREATE_OR_REUSE_VERSION7(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative7 : public KPqxReader, public KPqxRecordObjectFactory
@@ -90,30 +103,89 @@ public:
 
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
-    /// The scene information of the header being read: none is read yet.
+    /// The scene information of the header being read, from its "SceneInfo" field.
     KPqxDocumentInfo *ReadHeaderSceneInfo(KPqxFile &pFile);
+
+    // Scene information and thumbnails (pixels as one byte array).
+    /// The "SceneInfo" field of the current block; null without one of type "UserData". The
+    /// caller owns the result.
+    KPqxDocumentInfo *ReadSceneInfo();
+    /// The body of a scene-information block whose block is the current one, with its
+    /// thumbnail, metadata texts and property block; null unless the type is "UserData" (any
+    /// letter case).
+    KPqxDocumentInfo *ReadDocumentInfo(const KString &pType);
+    /// The "Thumbnail" field of the current block; null when it has no raw pixels of a size.
+    KPqxThumbnail *ReadSceneThumbnail();
+    /// The current field's byte array into the buffer, at most its size, the rest zeros; false
+    /// when the field holds no bytes.
+    bool ReadByteArrayInto(uint8_t *pBuffer, int pSize);
 
     // Read options and the top-level read.
     /// Rewinds the open section and sets the password flag, the model and device counts and
     /// the template flag of the settings from its root fields (the template flag and the other
     /// counts cleared first), reads the takes list and rewinds again.
     void ReadFileSummary();
-    /// The "Takes" block of the open section into the take information and the current take
-    /// option: nothing is read yet.
+    /// The header's "Takes" block of the open section into the take information and the
+    /// current take option "Import|AdvOptGrp|FileFormat|Pqx|Current_Take_Name".
     void ReadTakeInfoList();
+    /// The main section's "Takes" block: the information of each selected take that names a
+    /// stack of the scene is stored in it. True, also for a document that is no scene.
+    bool ReadTakes(KPqxDocument *pDocument);
     void StripDocumentNamePrefixes(KPqxDocument *pDocument);
+
+    // Documents and references.
+    /// The "Documents" section: the first "Document" record names the document being read,
+    /// every further one makes a document; each is registered under its id with its root node,
+    /// and reads its properties and scene information. True without the section; false, with
+    /// code 0, for a "Count" not above 0, and false when a document cannot be made or its
+    /// properties fail (later records are not read).
+    bool ReadDocuments(KPqxDocument *pDocument);
+    /// A document of the class of the type name (registered when none stands for it) made
+    /// through the manager; null when the class makes no document (the object made is
+    /// destroyed at once).
+    KPqxDocument *CreateDocument(const char *pTypeName, const char *pName, bool pHasRootNode);
+    /// Registers a scene's root node under the id; any other document gets a new node
+    /// "RootNode" inside it, registered under the id.
+    void RegisterDocumentRootNode(KPqxDocument *pDocument, int64_t pRootNodeId);
+    /// The document path of the current block (the "DocumentPath" field or the nested
+    /// "Document" form): the first name, all names joined by "::", and the last name.
+    void ReadDocumentPath(KString &outRootDocumentName, KString &outDocumentPath, KString &outLastName);
+    /// The "References" section into the map, announcing each file location that an external
+    /// entry names to the document's listeners. True.
+    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
+
+    // Global settings and the settings blocks of the version-5 format.
+    /// The "GlobalSettings" record into the object: allowed to open the section, it opens the
+    /// main section, looks inside "Objects" for a file of minor version 0 and at the top level
+    /// for later ones, and closes the section again; otherwise it looks in the current block.
+    /// True when the record was read.
+    bool ReadGlobalSettingsOnOpen(KPqxGlobalSettings *pSettings, bool pMayOpenSection);
+    /// The "Version5" block: the light defaults, then ambient light, fog, shadow planes, time
+    /// and default camera (the option and the scene are checked by the read).
+    void ReadVersion5Settings(KPqxScene *pScene);
+    /// Hands the producer camera and camera switcher nodes read to the camera settings; the
+    /// nodes that leave the scene leave the object table and the id maps.
+    void MoveProducerCameras(KPqxScene *pScene);
+    /// The named settings block of the current block into the scene's records (see
+    /// `KPqxGlobalSettingsBlocks`); nothing for a null scene.
+    void ReadAmbientRenderSettings(KPqxScene *pScene);
+    void ReadFogOptions(KPqxScene *pScene);
+    void ReadShadowPlanes(KPqxScene *pScene);
+    void ReadTimeSettings(KPqxScene *pScene);
+    void ReadRendererSetting(KPqxScene *pScene);
+    /// The "Switcher" block into the switcher the camera settings hold (none is made).
+    void ReadSwitcher(KPqxScene *pScene);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
+    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
+    static KString GetProducerCameraName(const KString &pName);
 
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    bool ReadDocuments(KPqxDocument *pDocument);
-    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
-    void ReadCameraSwitcher(KPqxScene *pScene);
-    void MoveProducerCameras(KPqxScene *pScene);
     void ResolveMediaFileNames();
-    void ReadVersion5Settings(KPqxScene *pScene);
     bool ReadConnections(KPqxDocument *pDocument);
-    bool ReadTakes(KPqxDocument *pDocument);
     void SetCurveNodeKinds(KPqxScene *pScene);
+    /// The "Embedding" section (see the embedded media below).
     bool ReadEmbedding(KPqxDocument *pDocument);
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
     void RebuildTrimSurfaceRegions(KPqxScene *pScene);
@@ -156,9 +228,9 @@ public:
     bool ReadProperties(KPqxObject *pObject);
     /// The object's flag word keeps its high 12 bits and takes the "ObjectFlags" value. True.
     bool ReadObjectFlags(KPqxObject *pObject);
-    /// The blob value of the current "P" record into the builder; false (errors recorded in
-    /// the file and in the reader) when it cannot be decoded.
-    bool ReadBinaryData(KPqxBlobBuilder &pBuilder);
+    /// The blob value of the current field into the sink; false (errors recorded in the file
+    /// and in the reader) when it cannot be decoded.
+    bool ReadBinaryData(KPqxBinaryDataSink &pSink);
 
     // Model records. Each reads the current record's block and answers true.
     /// "Version", visibility and shading, culling, target rotations, the property block (its
@@ -173,6 +245,38 @@ public:
     /// "Version" (dropped), then the property block and object flags.
     bool ReadGenericNode(KPqxGenericNode *pNode);
 
+    // Embedded media. The "Embedding" section (`ReadEmbedding`, always true) writes each "File"
+    // block's "Content" below the media folder under its stored name and points the properties
+    // of its "Consumers" at that name; it stops with the file's error 11 and the reader's 9
+    // when no media folder can be made.
+    /// The "Consumers" block of the current "File" block: each "Consumer" (object id, 0 for the
+    /// scene's root node; "|"-separated property path; reference index) whose reference of
+    /// that index differs from the stored name gets the name in its place. Consumers of
+    /// unknown objects or properties are skipped.
+    void ReadConsumers(const char *pStoredName);
+    /// The "|"-separated list without its empty parts, the part of the index replaced by the
+    /// name (none for an index outside the parts).
+    static KString ReplaceUrl(const KString &pValue, int pIndex, const KString &pName);
+    /// The "PrecompFileContent" of the record extracted under the camera's two file names
+    /// when both are set. True.
+    bool ReadStereoPrecompContent(KPqxCameraStereo *pCamera);
+    /// "Version", the generic part, then the template files of the "Content" fields. True
+    /// without "Content", else the last extraction's result.
+    bool ReadContainer(KPqxContainer *pContainer);
+
+    // Deformer records: "Version", the generic part, then the fields of the kind. Each answers
+    // true.
+    /// "Link_DeformAcuracy"; from version 101 on also "SkinningType" with the blend lists.
+    bool ReadDeformerSkin(KPqxSkin *pSkin);
+    bool ReadCluster(KPqxCluster *pCluster);
+    bool ReadBlendShape(KPqxBlendShape *pBlendShape);
+    /// Also "FullWeights".
+    bool ReadBlendShapeChannel(KPqxBlendShapeChannel *pChannel);
+    bool ReadVertexCacheDeformer(KPqxVertexCacheDeformer *pDeformer);
+    /// Also the absolute cache file name found beside the file being read when it names none.
+    bool ReadCache(KPqxCache *pCache);
+    /// The current "Link" field into the cluster.
+    bool ReadLink(KPqxCluster *pCluster);
     // Materials and shading objects.
     /// A new material for the record: a clone of the referenced material, else of the class
     /// registered as "ORVTSurfaceMaterialDefinition", else of the class of the shading model
@@ -262,6 +366,9 @@ public:
     KPqxReaderNative7Data *GetData() const { return mData; }
 
 private:
+    /// One "Document" record whose block is the current one: the document being read when it
+    /// is given, else a new one of the type.
+    bool ReadDocumentRecord(KPqxDocument *pBeingRead, int64_t pId, const KString &pName, const KString &pType);
     /// Reads the block's properties into the object and registers it; nothing for no object.
     bool ReadAndRegister(KPqxObject *pObject, int64_t pId, KPqxDocument *pDocument);
     /// Takes an object a kind reader refused out of the maps and destroys it.
@@ -274,8 +381,6 @@ private:
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// The steps after the container opened the file.
     void FinishOpen(KPqxReaderNative7HeaderInfo &pHeaderInfo);
-    /// Reads the global settings into the temporary settings object.
-    void ReadGlobalSettingsAtOpen();
 
     KPqxReaderNative7Data *mData;
     /// Finds the properties that property blocks name.

@@ -4,44 +4,12 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxReaderNative7::ReadDocuments(KPqxDocument *)
-{
-    return true;
-}
-
-bool KPqxReaderNative7::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap &)
-{
-    return true;
-}
-
-void KPqxReaderNative7::ReadCameraSwitcher(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::MoveProducerCameras(KPqxScene *)
-{
-}
-
 void KPqxReaderNative7::ResolveMediaFileNames()
 {
 }
 
-void KPqxReaderNative7::ReadVersion5Settings(KPqxScene *)
-{
-}
-
-bool KPqxReaderNative7::ReadTakes(KPqxDocument *)
-{
-    return true;
-}
-
 void KPqxReaderNative7::SetCurveNodeKinds(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative7::ReadEmbedding(KPqxDocument *)
-{
-    return true;
 }
 
 void KPqxReaderNative7::RemapCameraSwitcherIndices(KPqxScene *)
@@ -58,11 +26,6 @@ void KPqxReaderNative7::ExpandShapes(KPqxScene *)
 
 void KPqxReaderNative7::FixLayeredTextureAlphas(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative7::ReadGeometryLinks(KPqxGeometry *)
-{
-    return true;
 }
 
 } // namespace pqxsdk_2012_0

@@ -1,7 +1,10 @@
 #include "system/KPqxXRefManager.h"
 
 #include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxDocumentInfo.h"
+#include "core/properties/KPqxProperty.h"
 #include "system/KPqxFileName.h"
+#include "system/KPqxFilePaths.h"
 
 #include <system_error>
 #include <filesystem>
@@ -28,6 +31,17 @@ bool StaysInside(const char *pName)
             lPart = c + 1;
         }
     }
+}
+
+/// From a root, a drive ("C:") or a network server.
+bool IsAbsolute(const char *pName)
+{
+    if (*pName == '/' || *pName == '\\')
+        return true;
+    const char *lEnd = pName;
+    while (*lEnd && *lEnd != '/' && *lEnd != '\\')
+        ++lEnd;
+    return lEnd > pName && lEnd[-1] == ':';
 }
 
 } // namespace
@@ -96,6 +110,63 @@ bool KPqxXRefManager::FindFile(const char *pName, const char *pExtension, const 
     }
     for (int i = 0; i < mFolders.GetCount(); ++i)
         if (FindIn(KString(mFolders.GetStringAt(i)), lFile, pPath))
+            return true;
+    return false;
+}
+
+KString KPqxXRefManager::GetUrl(const KPqxProperty &pProperty, int pIndex)
+{
+    if (!pProperty.IsValid() || pIndex < 0 || pProperty.GetPropertyDataType().GetType() != ePqxString)
+        return KString();
+    const std::string lValue = pProperty.Get<KString>(ePqxString).BufferConst();
+    int lPart = 0;
+    size_t lStart = 0;
+    for (size_t i = 0; i <= lValue.size(); ++i) {
+        if (i < lValue.size() && lValue[i] != '|')
+            continue;
+        if (i > lStart && lPart++ == pIndex)
+            return KString(lValue.substr(lStart, i - lStart).c_str());
+        lStart = i + 1;
+    }
+    return KString();
+}
+
+bool KPqxXRefManager::GetResolvedUrl(const KPqxProperty &pProperty, int pIndex, KString &outPath) const
+{
+    const KString lUrl = GetUrl(pProperty, pIndex);
+    if (lUrl.IsEmpty())
+        return false;
+    if (IsAbsolute(lUrl.BufferConst()) && KPqxFileExist(lUrl.BufferConst())) {
+        outPath = lUrl;
+        return true;
+    }
+    // Only a name that stays inside is joined to the folders; the media folders also hold a
+    // file by its last component, as extraction writes it.
+    const bool lInside = StaysInside(lUrl.BufferConst());
+    const KString lLast = KPqxGetFileName(lUrl.BufferConst());
+    const KPqxObject *lOwner = pProperty.GetPqxObject();
+    // A document's own property belongs to that document.
+    const KPqxDocument *lDocument = KPqxCast<KPqxDocument>(const_cast<KPqxObject *>(lOwner));
+    if (!lDocument && lOwner)
+        lDocument = lOwner->GetDocument();
+    if (lDocument) {
+        const KString lDocumentUrl = lDocument->GetUrl();
+        if (lInside && !lDocumentUrl.IsEmpty() && FindIn(KPqxGetFolderName(lDocumentUrl.BufferConst()), lUrl, outPath))
+            return true;
+        KStringList lMedia;
+        if (const KPqxDocumentInfo *lInfo = lDocument->GetDocumentInfo())
+            if (!lInfo->DocumentEmbeddedUrl.Get().IsEmpty())
+                lMedia.Add(lInfo->DocumentEmbeddedUrl.Get().BufferConst());
+        if (!lDocumentUrl.IsEmpty())
+            lMedia.Add(KPqxChangeFileExtension(lDocumentUrl.BufferConst(), ".pqm").BufferConst());
+        for (int i = 0; i < lMedia.GetCount(); ++i) {
+            const KString lFolder(lMedia.GetStringAt(i));
+            if ((lInside && FindIn(lFolder, lUrl, outPath)) || (StaysInside(lLast.BufferConst()) && FindIn(lFolder, lLast, outPath)))
+                return true;
+        }
+    }
+    for (int i = 0; lInside && i < mFolders.GetCount(); ++i)
+        if (FindIn(KString(mFolders.GetStringAt(i)), lUrl, outPath))
             return true;
     return false;
 }
