@@ -9,16 +9,6 @@ bool KPqxReaderNative5::ReadLight(KPqxLight *)
     return true;
 }
 
-bool KPqxReaderNative5::ReadCamera(KPqxCamera *)
-{
-    return true;
-}
-
-bool KPqxReaderNative5::ReadCameraSwitcherIndices(KPqxCameraSwitcher *)
-{
-    return true;
-}
-
 bool KPqxReaderNative5::ReadNurb(KPqxNurb *)
 {
     return true;

@@ -136,7 +136,6 @@ public:
     // true.
     bool ReadLight(KPqxLight *pLight);
     bool ReadCamera(KPqxCamera *pCamera);
-    bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
     bool ReadNurb(KPqxNurb *pNurb);
     bool ReadPatch(KPqxPatch *pPatch);
     /// Each property of the node's attribute takes the value of the node's property of the same

@@ -14,11 +14,6 @@ bool KPqxReaderNative6::ReadCamera(KPqxCamera *)
     return true;
 }
 
-bool KPqxReaderNative6::ReadCameraSwitcherIndices(KPqxCameraSwitcher *)
-{
-    return true;
-}
-
 bool KPqxReaderNative6::ReadNurb(KPqxNurb *)
 {
     return true;

@@ -340,8 +340,6 @@ public:
     // The kinds' own records: each of these reads nothing yet and answers true.
     bool ReadLight(KPqxLight *pLight);
     bool ReadCamera(KPqxCamera *pCamera);
-    bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
-    bool ReadStereoPrecompContent(KPqxCameraStereo *pCamera);
 
     // Definitions: statistics at open, the object-type list and the class templates of a read.
     /// The "ObjectType" counts of the "Definitions" section into the statistics, which are

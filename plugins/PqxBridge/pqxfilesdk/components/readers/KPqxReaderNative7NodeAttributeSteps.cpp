@@ -14,14 +14,4 @@ bool KPqxReaderNative7::ReadCamera(KPqxCamera *)
     return true;
 }
 
-bool KPqxReaderNative7::ReadCameraSwitcherIndices(KPqxCameraSwitcher *)
-{
-    return true;
-}
-
-bool KPqxReaderNative7::ReadStereoPrecompContent(KPqxCameraStereo *)
-{
-    return true;
-}
-
 } // namespace pqxsdk_2012_0
