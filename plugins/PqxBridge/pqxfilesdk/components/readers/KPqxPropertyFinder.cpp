@@ -13,6 +13,9 @@ namespace {
 /// Beyond this many holes in a class page's ids, checking that an object holds none of them
 /// costs more than its own look-up.
 constexpr size_t cMaxHoles = 32;
+/// Beyond this many root properties of its own past its class page's ids, an object takes its
+/// own look-up.
+constexpr size_t cMaxOwnRoots = 32;
 
 } // namespace
 
@@ -75,11 +78,26 @@ KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &p
     const KPqxPropertyPage *lPage = lRoot.GetPage();
     const KPqxPropertyPage *lClass = lPage ? lPage->GetTemplate() : nullptr;
     const ClassNames *lNames = lClass && lRoot.GetId() == 0 ? NamesOf(*lClass) : nullptr;
-    if (!lNames || lPage->IdLimit() > lNames->mIdLimit)
+    if (!lNames)
         return lState;
     for (const int lHole : lNames->mHoles)
         if (lPage->GetEntry(lHole))
             return lState;
+    // Ids at or past the class page's limit are the object's own (a class template's or an
+    // earlier block's properties): up to a few, their root names join the object's list, each
+    // with its id, as long as no name repeats one the class or the object already lists.
+    int lOwnIds = 0;
+    KPqxPropertyEntry *lEntry = nullptr;
+    for (int lId = lPage->NextId(lNames->mIdLimit - 1, &lEntry); lId >= 0; lId = lPage->NextId(lId, &lEntry)) {
+        const KPqxPropertyDefinition *lDefinition = lPage->GetDefinition(lId);
+        if (!lEntry || lEntry->mParentId != 0 || !lDefinition || !lDefinition->mName)
+            continue;
+        if (++lOwnIds > int(cMaxOwnRoots) || lNames->mIds.count(std::string_view(lDefinition->mName)) ||
+            !lState.mCreated.emplace(lDefinition->mName, lId).second) {
+            lState.mCreated.clear();
+            return lState;
+        }
+    }
     lState.mClass = lNames;
     return lState;
 }
