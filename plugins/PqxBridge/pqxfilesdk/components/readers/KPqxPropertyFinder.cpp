@@ -17,6 +17,23 @@ constexpr size_t cMaxHoles = 32;
 /// own look-up.
 constexpr size_t cMaxOwnRoots = 32;
 
+/// The id's definition on the page and its parent id (-1 without entry), through one walk along
+/// the template chain: the first page holding the id gives the parent, and the definition when
+/// its entry has one; otherwise the definition comes from further up, as the page's own look-ups
+/// answer.
+const KPqxPropertyDefinition *DefinitionAndParent(const KPqxPropertyPage &pPage, int pId, int &outParent)
+{
+    const KPqxPropertyPage *lHolder = nullptr;
+    const KPqxPropertyEntry *lEntry = pPage.GetEntry(pId, &lHolder);
+    outParent = lEntry ? lEntry->mParentId : -1;
+    if (!lEntry)
+        return nullptr;
+    if (lEntry->mDefinition)
+        return lEntry->mDefinition;
+    const KPqxPropertyPage *lAbove = lHolder->GetTemplate();
+    return lAbove ? lAbove->GetDefinition(pId) : nullptr;
+}
+
 } // namespace
 
 KPqxPropertyFinder::KPqxPropertyFinder() = default;
@@ -119,8 +136,9 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const char *pNa
     if (const auto lFound = lState.mClass->mIds.find(lName); lFound != lState.mClass->mIds.end()) {
         // The object's own definition must still carry the name below the root.
         const int lId = lFound->second;
-        const KPqxPropertyDefinition *lDefinition = lPage->GetDefinition(lId);
-        if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lPage->ParentId(lId) != 0)
+        int lParent = -1;
+        const KPqxPropertyDefinition *lDefinition = DefinitionAndParent(*lPage, lId, lParent);
+        if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lParent != 0)
             return FindOwn(pObject, lState, pName);
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
     }
