@@ -438,8 +438,15 @@ KPqxFieldValues::Extra *KPqxFieldValues::GetExtra()
 
 unsigned char *KPqxFieldValues::NewScratch(size_t pSize)
 {
+    // A record's strings are read one after the other, each replacing the one before: one
+    // buffer of a few dozen bytes serves them all instead of a fresh block per string.
+    constexpr size_t cSmallest = 64;
+    if (mScratch && pSize <= mScratchSize)
+        return mScratch;
     KPqxMemFree(mScratch);
-    mScratch = static_cast<unsigned char *>(KPqxMemAlloc(pSize ? pSize : 1));
+    const size_t lSize = pSize > cSmallest ? pSize : cSmallest;
+    mScratch = static_cast<unsigned char *>(KPqxMemAlloc(lSize));
+    mScratchSize = mScratch && lSize <= UINT32_MAX ? uint32_t(lSize) : 0;
     return mScratch;
 }
 

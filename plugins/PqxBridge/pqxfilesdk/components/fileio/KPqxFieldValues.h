@@ -103,7 +103,8 @@ private:
     /// The payload of binary value i when it holds at least size bytes; null otherwise.
     const unsigned char *Payload(int pIndex, size_t pSize) const;
     const char *Token(int pIndex) const;
-    /// A new scratch buffer of the size (the previous one freed); null when memory runs out.
+    /// A scratch buffer of at least the size, replacing what the previous one held (kept when
+    /// it is large enough, else freed); null when memory runs out.
     unsigned char *NewScratch(size_t pSize);
     const void *GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap, int &outCount);
     const void *GetTextArray(KPqxArrayElement pElement, int pIndex, const KPqxFieldBlock *pContext,
@@ -145,6 +146,8 @@ private:
     bool mOwnsList = false;
     int mListLength = 0;
     uint32_t mNestedBlock = 0;
+    /// The bytes the scratch buffer holds.
+    uint32_t mScratchSize = 0;
     unsigned char *mScratch = nullptr;
 };
 

@@ -77,10 +77,10 @@ void Destroy(KPqxClassTemplateMap &pMap)
 
 bool HasLocalFlags(const KPqxProperty &pProperty)
 {
-    for (int i = 0; i < cFlagBits; ++i)
-        if (!pProperty.IsFlagInherited(1u << i))
-            return true;
-    return false;
+    // One question for all bits: a mask counts as inherited only when none of its bits is set
+    // on the property itself.
+    constexpr uint32_t cAllBits = (1u << cFlagBits) - 1;
+    return !pProperty.IsFlagInherited(cAllBits);
 }
 
 bool Apply(const KPqxClassTemplateMap &pMap, KPqxObject *pObject)

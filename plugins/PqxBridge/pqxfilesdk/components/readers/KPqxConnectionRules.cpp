@@ -41,6 +41,33 @@ bool WouldLoopNodeTree(const KPqxObject *pSource, const KPqxObject *pDestination
 {
     if (!pSource || !pDestination || !KPqxCast<KPqxNode>(pSource) || !KPqxCast<KPqxNode>(pDestination))
         return false;
+    // Most nodes hang below one parent: the chain is followed without any containers while
+    // each node has at most one, for a bounded number of steps (a loop made elsewhere must not
+    // hold the walk); a node with several parents, or a long chain, takes the full walk.
+    constexpr int cChainSteps = 64;
+    const KPqxObject *lLink = pDestination;
+    for (int lStep = 0; lStep < cChainSteps; ++lStep) {
+        if (lLink == pSource)
+            return true;
+        const KPqxPropertyHandle &lRoot = lLink->GetRootProperty().GetHandle();
+        const int lCount = lRoot.GetDstCount(nullptr);
+        const KPqxObject *lParent = nullptr;
+        int lParents = 0;
+        for (int i = 0; i < lCount && lParents < 2; ++i) {
+            const KPqxPropertyHandle lDestination = lRoot.GetDst(nullptr, i);
+            if (!KPqxIsRootOfClass(lDestination, KPqxNode::ClassId))
+                continue;
+            if (const KPqxObject *lObject = lDestination.GetPqxObject(); lObject && lObject != lParent) {
+                lParent = lObject;
+                ++lParents;
+            }
+        }
+        if (lParents == 0)
+            return false;
+        if (lParents > 1)
+            break;
+        lLink = lParent;
+    }
     // Walks up from the destination through every node it hangs below; the tree has no loop
     // yet, and the visited set keeps shared ancestors from being walked twice.
     std::vector<const KPqxObject *> lPending{pDestination};

@@ -13,6 +13,26 @@ namespace {
 /// Beyond this many holes in a class page's ids, checking that an object holds none of them
 /// costs more than its own look-up.
 constexpr size_t cMaxHoles = 32;
+/// Beyond this many root properties of its own past its class page's ids, an object takes its
+/// own look-up.
+constexpr size_t cMaxOwnRoots = 32;
+
+/// The id's definition on the page and its parent id (-1 without entry), through one walk along
+/// the template chain: the first page holding the id gives the parent, and the definition when
+/// its entry has one; otherwise the definition comes from further up, as the page's own look-ups
+/// answer.
+const KPqxPropertyDefinition *DefinitionAndParent(const KPqxPropertyPage &pPage, int pId, int &outParent)
+{
+    const KPqxPropertyPage *lHolder = nullptr;
+    const KPqxPropertyEntry *lEntry = pPage.GetEntry(pId, &lHolder);
+    outParent = lEntry ? lEntry->mParentId : -1;
+    if (!lEntry)
+        return nullptr;
+    if (lEntry->mDefinition)
+        return lEntry->mDefinition;
+    const KPqxPropertyPage *lAbove = lHolder->GetTemplate();
+    return lAbove ? lAbove->GetDefinition(pId) : nullptr;
+}
 
 } // namespace
 
@@ -75,11 +95,26 @@ KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &p
     const KPqxPropertyPage *lPage = lRoot.GetPage();
     const KPqxPropertyPage *lClass = lPage ? lPage->GetTemplate() : nullptr;
     const ClassNames *lNames = lClass && lRoot.GetId() == 0 ? NamesOf(*lClass) : nullptr;
-    if (!lNames || lPage->IdLimit() > lNames->mIdLimit)
+    if (!lNames)
         return lState;
     for (const int lHole : lNames->mHoles)
         if (lPage->GetEntry(lHole))
             return lState;
+    // Ids at or past the class page's limit are the object's own (a class template's or an
+    // earlier block's properties): up to a few, their root names join the object's list, each
+    // with its id, as long as no name repeats one the class or the object already lists.
+    int lOwnIds = 0;
+    KPqxPropertyEntry *lEntry = nullptr;
+    for (int lId = lPage->NextId(lNames->mIdLimit - 1, &lEntry); lId >= 0; lId = lPage->NextId(lId, &lEntry)) {
+        const KPqxPropertyDefinition *lDefinition = lPage->GetDefinition(lId);
+        if (!lEntry || lEntry->mParentId != 0 || !lDefinition || !lDefinition->mName)
+            continue;
+        if (++lOwnIds > int(cMaxOwnRoots) || lNames->mIds.count(std::string_view(lDefinition->mName)) ||
+            !lState.mCreated.emplace(lDefinition->mName, lId).second) {
+            lState.mCreated.clear();
+            return lState;
+        }
+    }
     lState.mClass = lNames;
     return lState;
 }
@@ -101,8 +136,9 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const char *pNa
     if (const auto lFound = lState.mClass->mIds.find(lName); lFound != lState.mClass->mIds.end()) {
         // The object's own definition must still carry the name below the root.
         const int lId = lFound->second;
-        const KPqxPropertyDefinition *lDefinition = lPage->GetDefinition(lId);
-        if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lPage->ParentId(lId) != 0)
+        int lParent = -1;
+        const KPqxPropertyDefinition *lDefinition = DefinitionAndParent(*lPage, lId, lParent);
+        if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lParent != 0)
             return FindOwn(pObject, lState, pName);
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
     }

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <set>
+#include <unordered_map>
 
 namespace pqxsdk_2012_0 {
 
@@ -57,9 +59,13 @@ public:
     KPqxError *mError;
     /// Objects of the current read by their key in the file.
     KPqxNameTable mObjectTable{true, 20};
-    /// Objects of the current read by their identifier in the file, and back.
-    std::map<int64_t, KPqxObject *> mObjectsById;
-    std::map<KPqxObject *, int64_t> mIdsByObject;
+    /// The records of the two id maps below, kept together in a few large blocks instead of
+    /// among the many objects a read makes: a look-up then touches little memory.
+    std::pmr::unsynchronized_pool_resource mIdRecords;
+    /// Objects of the current read by their identifier in the file, and back (the way back is
+    /// only looked up, never walked in order).
+    std::pmr::map<int64_t, KPqxObject *> mObjectsById{&mIdRecords};
+    std::pmr::unordered_map<KPqxObject *, int64_t> mIdsByObject{&mIdRecords};
     std::map<int64_t, KPqxObject *> mObjectAuxMap;
     /// Kept for the reader's lifetime.
     std::set<KPqxObject *> mRetainedSet;

@@ -105,7 +105,8 @@ void KPqxReaderNative7::RegisterObjectId(int64_t pId, KPqxObject *pObject)
 {
     if (!mData || !pObject)
         return;
-    mData->mObjectsById.emplace(pId, pObject);
+    // Ids mostly come in rising order: the end is tried first, as the place of a new largest id.
+    mData->mObjectsById.emplace_hint(mData->mObjectsById.end(), pId, pObject);
     mData->mIdsByObject.emplace(pObject, pId);
 }
 

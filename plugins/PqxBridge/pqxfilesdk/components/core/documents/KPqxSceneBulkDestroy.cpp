@@ -6,6 +6,7 @@
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxRedBlackTree.h"
+#include "core/objects/KPqxConnectedProperties.h"
 #include "core/properties/KPqxPropertyPage.h"
 
 #include <algorithm>
@@ -33,22 +34,6 @@ struct PendingOrder
 };
 
 using PendingMap = KPqxRedBlackTree<PendingUse, PendingOrder>;
-
-/// Calls the operation with the root property, then with each property of the object that has
-/// connections: only the entries the object's page holds itself can have them, so the many
-/// properties a node inherits from its class are passed over.
-template <typename Operation>
-void ForEachConnectedProperty(const KPqxObject *pObject, Operation pOperation)
-{
-    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
-    pOperation(pObject->RootProperty);
-    if (!lPage)
-        return;
-    // As the object's property walk does, entries without a definition are no properties.
-    for (int lId = lPage->NextHeldId(0); lId >= 0; lId = lPage->NextHeldId(lId))
-        if (lPage->GetDefinition(lId))
-            pOperation(KPqxProperty(KPqxPropertyHandle(lPage, lId)));
-}
 
 /// Every destination connection of the object: its root's and each property's.
 int DestinationCount(const KPqxObject *pObject)

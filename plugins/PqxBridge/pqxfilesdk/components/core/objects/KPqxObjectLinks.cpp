@@ -5,6 +5,7 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxLibrary.h"
 #include "core/documents/KPqxScene.h"
+#include "core/objects/KPqxConnectedProperties.h"
 #include "core/objects/KPqxObjectData.h"
 #include "core/properties/KPqxPropertyPage.h"
 #include "geometry/KPqxImplementation.h"
@@ -185,17 +186,15 @@ void KPqxObject::SetDocument(KPqxDocument *pDocument)
         return;
     if (!RootProperty.IsConnectedDstObject(pDocument))
         RootProperty.ConnectDstObject(pDocument);
-    for (int i = 0; i < RootProperty.GetSrcObjectCountOfClass(KPqxObject::ClassId); ++i) {
-        KPqxObject *lSource = RootProperty.GetSrcObjectOfClass(KPqxObject::ClassId, i);
-        if (!lSource->GetDocument())
-            lSource->SetDocument(pDocument);
-    }
-    for (KPqxProperty p = GetFirstProperty(); p.IsValid(); p = GetNextProperty(p))
-        for (int i = 0; i < p.GetSrcObjectCountOfClass(KPqxObject::ClassId); ++i) {
-            KPqxObject *lSource = p.GetSrcObjectOfClass(KPqxObject::ClassId, i);
+    // The objects connected to the root or to any property follow; only properties holding
+    // connections are visited, not every property the object inherits from its class.
+    ForEachConnectedProperty(this, [pDocument](const KPqxProperty &pProperty) {
+        for (int i = 0; i < pProperty.GetSrcObjectCountOfClass(KPqxObject::ClassId); ++i) {
+            KPqxObject *lSource = pProperty.GetSrcObjectOfClass(KPqxObject::ClassId, i);
             if (!lSource->GetDocument())
                 lSource->SetDocument(pDocument);
         }
+    });
 }
 
 // ----- implementations -----

@@ -84,8 +84,11 @@ KPqxProperty KPqxProperty::CreateFrom(const KPqxProperty &pParent, const KPqxPro
         lNew.SetMinLimit(pSource.GetMinLimit());
     if (pSource.HasMaxLimit())
         lNew.SetMaxLimit(pSource.GetMaxLimit());
+    // The source's flags are read once; each bit is still set on its own, so that only the bits
+    // that differ from the new property's class become its own.
+    const uint32_t lSourceFlags = pSource.mHandle.GetFlags();
     for (uint32_t lFlag : {1u, 2u, 4u, 8u, 16u, 32u, 64u})
-        lNew.ModifyFlag(lFlag, pSource.GetFlag(lFlag));
+        lNew.ModifyFlag(lFlag, (lSourceFlags & lFlag) != 0);
     for (int i = 0; i < pSource.GetEnumCount(); ++i)
         lNew.AddEnumValue(pSource.GetEnumValue(i));
     return lNew;

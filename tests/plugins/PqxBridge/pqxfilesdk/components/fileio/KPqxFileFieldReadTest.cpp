@@ -216,6 +216,28 @@ TEST(PqxFieldRead, ValuesConvertAsTheirEncodingAllows)
     }
 }
 
+TEST(PqxFieldRead, StringsOfOneFieldReadInTurnWhateverTheirLengths)
+{
+    // One field's strings share a buffer: each longer one than the buffer holds must get room,
+    // and a short one after a long one must end where it ends.
+    const std::vector<std::string> lTexts = {"abc", std::string(200, 'x'), "de", std::string(64, 'y'),
+                                             std::string(65, 'z'), "", std::string(1000, 'w'), "f"};
+    for (const PqxFieldEncoding &lEncoding : kPqxFieldEncodings) {
+        SCOPED_TRACE(lEncoding.mName);
+        PqxOpenedFields f(lEncoding, [&](KPqxFile &w) {
+            w.FieldWriteBegin("Texts");
+            for (const std::string &lText : lTexts)
+                w.FieldWriteString(lText.c_str());
+            w.FieldWriteEnd();
+        });
+        ASSERT_TRUE(f.IsOpen());
+        ASSERT_TRUE(f->FieldReadBegin("Texts"));
+        for (const std::string &lText : lTexts)
+            EXPECT_EQ(f->FieldReadString(), lText);
+        f->FieldReadEnd();
+    }
+}
+
 TEST(PqxFieldRead, ValueListsOfAnAbsentFieldTakeTheCallersDefaults)
 {
     PqxOpenedFields f(kPqxFieldEncodings[2], PqxWriteConversions);
