@@ -93,18 +93,10 @@ template <typename T>
 KPqxFieldRun<T>::KPqxFieldRun(KPqxFile &pFile, bool pTypedArray)
 {
     if (pTypedArray) {
-        mData = pFile.FieldReadArray(mCount, static_cast<const T *>(nullptr));
-        if (mCount <= 0 || !mData) {
+        const T *lItems = pFile.FieldReadArray(mCount, static_cast<const T *>(nullptr));
+        mBytes = reinterpret_cast<const unsigned char *>(lItems);
+        if (mCount <= 0 || !mBytes)
             mCount = 0;
-            return;
-        }
-        // An array stored uncompressed is handed out in place, at any byte of the file: an
-        // unaligned run is copied so that it can be read as T.
-        if (reinterpret_cast<uintptr_t>(mData) % alignof(T) != 0) {
-            mScratch.reset(new T[size_t(mCount)]);
-            std::memcpy(mScratch.get(), static_cast<const void *>(mData), size_t(mCount) * sizeof(T));
-            mData = mScratch.get();
-        }
         return;
     }
     const int lCount = pFile.FieldReadGetCount();
@@ -113,7 +105,7 @@ KPqxFieldRun<T>::KPqxFieldRun(KPqxFile &pFile, bool pTypedArray)
     mScratch.reset(new T[size_t(lCount)]);
     for (int i = 0; i < lCount; ++i)
         mScratch[size_t(i)] = ReadOne<T>(pFile);
-    mData = mScratch.get();
+    mBytes = reinterpret_cast<const unsigned char *>(mScratch.get());
     mCount = lCount;
 }
 
@@ -127,7 +119,7 @@ namespace {
 /// The values converted to the array's own scalar type To, written under one lock; false when
 /// the array cannot be locked.
 template <typename To, typename From>
-bool FillConverted(KPqxLayerElementArray &pArray, const From *pValues, int pCount)
+bool FillConverted(KPqxLayerElementArray &pArray, const KPqxFieldRun<From> &pValues, int pCount)
 {
     constexpr EPqxType lType = KPqxLayerElementItemTraits<To>::Type;
     void *lLocked = pArray.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE, lType);
@@ -135,13 +127,13 @@ bool FillConverted(KPqxLayerElementArray &pArray, const From *pValues, int pCoun
         return false;
     To *lItems = static_cast<To *>(lLocked);
     if constexpr (std::is_same_v<To, From>)
-        std::memcpy(lItems, pValues, size_t(pCount) * sizeof(To));
+        std::memcpy(lItems, pValues.Bytes(), size_t(pCount) * sizeof(To));
     else if constexpr (std::is_same_v<To, bool>)
         for (int i = 0; i < pCount; ++i)
-            lItems[i] = pValues[i] != From(0);
+            lItems[i] = pValues.At(i) != From(0);
     else
         for (int i = 0; i < pCount; ++i)
-            lItems[i] = To(pValues[i]);
+            lItems[i] = To(pValues.At(i));
     pArray.Release(&lLocked, lType);
     return true;
 }
@@ -149,9 +141,9 @@ bool FillConverted(KPqxLayerElementArray &pArray, const From *pValues, int pCoun
 } // namespace
 
 template <typename T>
-void KPqxFillArray(KPqxLayerElementArray &pArray, const T *pValues, int pCount)
+void KPqxFillArray(KPqxLayerElementArray &pArray, const KPqxFieldRun<T> &pValues)
 {
-    const int lCount = pCount < pArray.GetCount() ? pCount : pArray.GetCount();
+    const int lCount = pValues.Count() < pArray.GetCount() ? pValues.Count() : pArray.GetCount();
     if (lCount <= 0)
         return;
     bool lDone = false;
@@ -173,21 +165,23 @@ void KPqxFillArray(KPqxLayerElementArray &pArray, const T *pValues, int pCount)
     }
     // Other value types convert item by item, as the array does.
     constexpr EPqxType lType = KPqxLayerElementItemTraits<T>::Type;
-    for (int i = 0; !lDone && i < lCount; ++i)
-        pArray.SetAt(i, &pValues[i], lType);
+    for (int i = 0; !lDone && i < lCount; ++i) {
+        const T lValue = pValues.At(i);
+        pArray.SetAt(i, &lValue, lType);
+    }
 }
 
-template void KPqxFillArray(KPqxLayerElementArray &, const int32_t *, int);
-template void KPqxFillArray(KPqxLayerElementArray &, const bool *, int);
-template void KPqxFillArray(KPqxLayerElementArray &, const float *, int);
-template void KPqxFillArray(KPqxLayerElementArray &, const double *, int);
+template void KPqxFillArray(KPqxLayerElementArray &, const KPqxFieldRun<int32_t> &);
+template void KPqxFillArray(KPqxLayerElementArray &, const KPqxFieldRun<bool> &);
+template void KPqxFillArray(KPqxLayerElementArray &, const KPqxFieldRun<float> &);
+template void KPqxFillArray(KPqxLayerElementArray &, const KPqxFieldRun<double> &);
 
 template <typename T>
 int KPqxReadArrayInto(KPqxFile &pFile, KPqxLayerElementArray &pArray)
 {
     const KPqxFieldRun<T> lValues(pFile, true);
     pArray.Resize(lValues.Count());
-    KPqxFillArray(pArray, lValues.Data(), lValues.Count());
+    KPqxFillArray(pArray, lValues);
     return lValues.Count();
 }
 
@@ -253,23 +247,24 @@ bool IsTextureType(int pType)
 /// Items of Width doubles each from the values (the surplus dropped), into the array of Item
 /// resized to their count; components past Width stay zero.
 template <typename Item, int Width>
-void FillTuples(KPqxLayerElementArrayTemplate<Item> &pArray, const double *pValues, int pCount)
+void FillTuples(KPqxLayerElementArray &pArray, const KPqxFieldRun<double> &pValues)
 {
-    const int lItems = pCount / Width;
-    pArray.Resize(lItems);
+    auto &lArray = static_cast<KPqxLayerElementArrayTemplate<Item> &>(pArray);
+    const int lItems = pValues.Count() / Width;
+    lArray.Resize(lItems);
     if (lItems <= 0)
         return;
-    Item *lOut = pArray.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE);
+    Item *lOut = lArray.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE);
     if (!lOut)
         return;
     for (int i = 0; i < lItems; ++i) {
         double lItem[sizeof(Item) / sizeof(double)] = {};
         for (int k = 0; k < Width; ++k)
-            lItem[k] = pValues[size_t(i) * Width + size_t(k)];
-        std::memcpy(&lOut[i], lItem, sizeof(Item));
+            lItem[k] = pValues.At(i * Width + k);
+        std::memcpy(static_cast<void *>(&lOut[i]), lItem, sizeof(Item));
     }
     void *lBuffer = lOut;
-    pArray.Release(&lBuffer);
+    lArray.Release(&lBuffer);
 }
 
 } // namespace
@@ -299,7 +294,7 @@ void KPqxLayerRecords::ReadData(KPqxLayerElement &pElement, const Kind &pKind, i
         using T = std::remove_pointer_t<decltype(pType)>;
         const KPqxFieldRun<T> lValues(mFile, TypedArrays());
         lArray.Resize(lValues.Count());
-        KPqxFillArray(lArray, lValues.Data(), lValues.Count());
+        KPqxFillArray(lArray, lValues);
     };
     switch (pKind.mItems) {
     case Kind::eVector3:
@@ -307,14 +302,11 @@ void KPqxLayerRecords::ReadData(KPqxLayerElement &pElement, const Kind &pKind, i
     case Kind::eVector2: {
         const KPqxFieldRun<double> lValues(mFile, TypedArrays());
         if (pKind.mItems == Kind::eVector3)
-            FillTuples<KPqxVector4, 3>(static_cast<KPqxLayerElementArrayTemplate<KPqxVector4> &>(lArray),
-                                       lValues.Data(), lValues.Count());
+            FillTuples<KPqxVector4, 3>(lArray, lValues);
         else if (pKind.mItems == Kind::eColor)
-            FillTuples<KPqxColor, 4>(static_cast<KPqxLayerElementArrayTemplate<KPqxColor> &>(lArray), lValues.Data(),
-                                     lValues.Count());
+            FillTuples<KPqxColor, 4>(lArray, lValues);
         else
-            FillTuples<KPqxVector2, 2>(static_cast<KPqxLayerElementArrayTemplate<KPqxVector2> &>(lArray),
-                                       lValues.Data(), lValues.Count());
+            FillTuples<KPqxVector2, 2>(lArray, lValues);
         break;
     }
     case Kind::eInts:
@@ -344,7 +336,7 @@ bool KPqxLayerRecords::ReadIndices(KPqxLayerElement &pElement, const char *pFiel
     const KPqxFieldRun<int32_t> lValues(mFile, TypedArrays());
     KPqxLayerElementArrayTemplate<int> &lIndices = pElement.GetIndexArray();
     lIndices.Resize(lValues.Count());
-    KPqxFillArray(lIndices, lValues.Data(), lValues.Count());
+    KPqxFillArray(lIndices, lValues);
     mFile.FieldReadEnd();
     return true;
 }
@@ -519,7 +511,7 @@ bool KPqxLayerRecords::ReadUserData(KPqxLayerContainer *pGeometry, KPqxLayerElem
                         using T = std::remove_pointer_t<decltype(pType)>;
                         const KPqxFieldRun<T> lValues(mFile, TypedArrays());
                         lArray->Resize(lValues.Count());
-                        KPqxFillArray(*lArray, lValues.Data(), lValues.Count());
+                        KPqxFillArray(*lArray, lValues);
                         return lValues.Count();
                     };
                     switch (lElement->GetDataType(lColumn).GetType()) {

@@ -10,6 +10,7 @@
 #include "geometry/KPqxLayerElement.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace pqxsdk_2012_0 {
@@ -37,18 +38,27 @@ int BlendModeVersion5(const char *pName);
 
 /// The values of the current field as one run of T: in version 7 the field's single array
 /// value (empty when stored with another element type), before that every value of the field
-/// read one by one, converted by the container. Always aligned for T; valid until the field's
-/// block is left.
+/// read one by one, converted by the container. An array stored uncompressed lies in place at
+/// any byte of the file, so items are read through `At` (or copied from `Bytes`), never through
+/// a T pointer. Valid until the field's block is left.
 template <typename T>
 class KPqxFieldRun
 {
 public:
     KPqxFieldRun(KPqxFile &pFile, bool pTypedArray);
-    const T *Data() const { return mData; }
     int Count() const { return mCount; }
+    /// Item i, which the caller keeps below the count.
+    T At(int pIndex) const
+    {
+        T lValue;
+        std::memcpy(&lValue, mBytes + size_t(pIndex) * sizeof(T), sizeof(T));
+        return lValue;
+    }
+    /// The items' bytes, Count() times sizeof(T).
+    const void *Bytes() const { return mBytes; }
 
 private:
-    const T *mData = nullptr;
+    const unsigned char *mBytes = nullptr;
     int mCount = 0;
     std::unique_ptr<T[]> mScratch;
 };
@@ -58,9 +68,9 @@ private:
 template <typename T>
 int KPqxReadArrayInto(KPqxFile &pFile, KPqxLayerElementArray &pArray);
 
-/// The item values into an array already resized to the item count, converted to its value type.
+/// The values into an array already resized to their count, converted to its value type.
 template <typename T>
-void KPqxFillArray(KPqxLayerElementArray &pArray, const T *pValues, int pCount);
+void KPqxFillArray(KPqxLayerElementArray &pArray, const KPqxFieldRun<T> &pValues);
 
 /// The layer element records and "Layer" records of one geometry block, for one reader
 /// version (7, 6 or 5). Element readers append to the list they are given, in record order; a

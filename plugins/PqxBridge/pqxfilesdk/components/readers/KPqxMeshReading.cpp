@@ -11,6 +11,7 @@
 #include "scene/KPqxSubdiv.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,18 +32,17 @@ void ReadPresent(KPqxFile &pFile, const char *pName, Setter &&pSet)
     pFile.FieldReadEnd();
 }
 
-void SetXyz(KPqxVector4 &pPoint, const double *pValues)
+/// x, y and z of the point from values 3i to 3i + 2; w stays.
+void SetXyz(KPqxVector4 &pPoint, const KPqxFieldRun<double> &pValues, int pTriple)
 {
-    pPoint.Buffer()[0] = pValues[0];
-    pPoint.Buffer()[1] = pValues[1];
-    pPoint.Buffer()[2] = pValues[2];
+    for (int k = 0; k < 3; ++k)
+        pPoint.Buffer()[k] = pValues.At(pTriple * 3 + k);
 }
 
-void AddXyz(KPqxVector4 &pPoint, const double *pValues)
+void AddXyz(KPqxVector4 &pPoint, const KPqxFieldRun<double> &pValues, int pTriple)
 {
-    pPoint.Buffer()[0] += pValues[0];
-    pPoint.Buffer()[1] += pValues[1];
-    pPoint.Buffer()[2] += pValues[2];
+    for (int k = 0; k < 3; ++k)
+        pPoint.Buffer()[k] += pValues.At(pTriple * 3 + k);
 }
 
 /// Layer 0 of the geometry, made when missing; null without memory.
@@ -99,7 +99,7 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
     KPqxVector4 *lPoints = pGeometry->GetControlPoints();
     const int lSet = lPoints ? std::min(lCount, pGeometry->GetControlPointsCount()) : 0;
     for (int i = 0; i < lSet; ++i)
-        SetXyz(lPoints[i], lValues.Data() + size_t(i) * 3);
+        SetXyz(lPoints[i], lValues, i);
     mFile.FieldReadEnd();
     return true;
 }
@@ -110,11 +110,10 @@ bool KPqxMeshRecords::ReadPolygonVertexIndex(KPqxMesh *pMesh)
         return true;
     const KPqxFieldRun<int32_t> lValues(mFile, TypedArrays());
     const int lCount = lValues.Count();
-    const int32_t *lIndices = lValues.Data();
     if (lCount > 0)
         pMesh->BeginPolygon(-1, -1, -1, true);
     for (int i = 0; i < lCount; ++i) {
-        const int32_t v = lIndices[i];
+        const int32_t v = lValues.At(i);
         if (v >= 0) {
             pMesh->AddPolygon(v, -1);
             continue;
@@ -137,7 +136,7 @@ bool KPqxMeshRecords::ReadEdges(KPqxMesh *pMesh)
     if (lValues.Count() > 0) {
         pMesh->SetEdgeCount(lValues.Count());
         for (int i = 0; i < lValues.Count(); ++i)
-            pMesh->SetEdgeVertex(i, lValues.Data()[i]);
+            pMesh->SetEdgeVertex(i, lValues.At(i));
     }
     mFile.FieldReadEnd();
     return true;
@@ -213,7 +212,7 @@ void KPqxMeshRecords::ReadSparseShapeFields(KPqxShape *pShape)
         lCount = lIndices.Count();
         pShape->SetControlPointIndicesCount(lCount);
         if (int *lOut = pShape->GetControlPointIndices())
-            std::copy(lIndices.Data(), lIndices.Data() + lCount, lOut);
+            std::memcpy(lOut, lIndices.Bytes(), size_t(lCount) * sizeof(int32_t));
         mFile.FieldReadEnd();
     }
     pShape->InitControlPoints(lCount);
@@ -224,7 +223,7 @@ void KPqxMeshRecords::ReadSparseShapeFields(KPqxShape *pShape)
         KPqxVector4 *lPoints = pShape->GetControlPoints();
         const int lSet = lPoints ? std::min(lValues.Count() / 3, pShape->GetControlPointsCount()) : 0;
         for (int i = 0; i < lSet; ++i)
-            SetXyz(lPoints[i], lValues.Data() + size_t(i) * 3);
+            SetXyz(lPoints[i], lValues, i);
         mFile.FieldReadEnd();
     }
     if (mFile.FieldReadBegin("Normals")) {
@@ -234,7 +233,7 @@ void KPqxMeshRecords::ReadSparseShapeFields(KPqxShape *pShape)
             const int lSet = std::min(std::min(lValues.Count() / 3, lArray.GetCount()), lCount);
             for (int i = 0; i < lSet; ++i) {
                 KPqxVector4 lNormal = lArray.GetAt(i);
-                SetXyz(lNormal, lValues.Data() + size_t(i) * 3);
+                SetXyz(lNormal, lValues, i);
                 lArray.SetAt(i, lNormal);
             }
         }
@@ -247,7 +246,8 @@ void KPqxMeshRecords::ReadOffsetShapeFields(KPqxShape *pShape, KPqxGeometry *pBa
     std::vector<int32_t> lIndices;
     if (mFile.FieldReadBegin("Indexes")) {
         const KPqxFieldRun<int32_t> lValues(mFile, false);
-        lIndices.assign(lValues.Data(), lValues.Data() + lValues.Count());
+        for (int i = 0; i < lValues.Count(); ++i)
+            lIndices.push_back(lValues.At(i));
         mFile.FieldReadEnd();
     }
     const int lBaseCount = pBase ? pBase->GetControlPointsCount() : 0;
@@ -268,7 +268,7 @@ void KPqxMeshRecords::ReadOffsetShapeFields(KPqxShape *pShape, KPqxGeometry *pBa
         const int lTriples = std::min(lValues.Count() / 3, int(lIndices.size()));
         for (int i = 0; i < lTriples && lPoints; ++i)
             if (lUsable(lIndices[size_t(i)], pShape->GetControlPointsCount()))
-                AddXyz(lPoints[lIndices[size_t(i)]], lValues.Data() + size_t(i) * 3);
+                AddXyz(lPoints[lIndices[size_t(i)]], lValues, i);
         mFile.FieldReadEnd();
     }
     if (mVersion >= 6) {
@@ -290,7 +290,7 @@ void KPqxMeshRecords::ReadOffsetShapeFields(KPqxShape *pShape, KPqxGeometry *pBa
             if (!lUsable(lIndex, lArray.GetCount()))
                 continue;
             KPqxVector4 lNormal = lArray.GetAt(lIndex);
-            AddXyz(lNormal, lValues.Data() + size_t(i) * 3);
+            AddXyz(lNormal, lValues, i);
             lArray.SetAt(lIndex, lNormal);
         }
         mFile.FieldReadEnd();
@@ -312,7 +312,7 @@ void KPqxMeshRecords::ReadOffsetShapeFields(KPqxShape *pShape, KPqxGeometry *pBa
         if (!lUsable(lIndex, lArray.GetCount()))
             continue;
         KPqxVector4 lNormal = lArray.GetAt(lIndex);
-        AddXyz(lNormal, lValues.Data() + size_t(i) * 3);
+        AddXyz(lNormal, lValues, i);
         lArray.SetAt(lIndex, lNormal);
     }
     mFile.FieldReadEnd();
