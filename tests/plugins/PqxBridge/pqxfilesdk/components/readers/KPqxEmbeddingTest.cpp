@@ -399,9 +399,9 @@ TEST_F(PqxEmbedding, AVersion6StereoModelExtractsItsContentOnlyFromBinaryFiles)
         SCOPED_TRACE(lBinary ? "binary" : "text");
         fs::remove_all(mFolder.File("scene.pqm"));
         KPqxNode *lNode = KPqxNode::Create(mManager, "cam");
-        KPqxCameraStereo *lCamera = KPqxCameraStereo::Create(mManager, "stereo");
-        lNode->SetNodeAttribute(lCamera);
         Open<KPqxReaderNative6>(lFixture, lBinary, "Model")->ReadModel(lNode, KString("CameraStereo"), nullptr);
+        KPqxCameraStereo *lCamera = KPqxCast<KPqxCameraStereo>(lNode->GetNodeAttribute());
+        ASSERT_NE(lCamera, nullptr);
         EXPECT_EQ(lCamera->PrecompFileName.Get(), KString("/far/pre.bin"));
         EXPECT_EQ(WrittenFiles(), lBinary ? std::set<std::string>{"scene.pqm/pre.bin"} : std::set<std::string>{});
         lNode->Destroy();
