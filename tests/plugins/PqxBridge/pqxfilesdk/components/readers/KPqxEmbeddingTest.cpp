@@ -459,6 +459,20 @@ TEST_F(PqxContainers, TemplatesAreExtractedBelowTheTemplatesFolder)
         }
 }
 
+TEST_F(PqxContainers, TemplatesFollowTheMediaFolderOptionWhenTheyComeFirst)
+{
+    fs::create_directories(mFolder.File("D"));
+    mSettings->SetStringProp(KPqxNativeReadSteps::cMediaFolderKey, mFolder.File("D").c_str());
+    PqxFixtureFile lFixture(7100);
+    PqxFixtureField &lRecord = lFixture.Field("Container");
+    lRecord.Field("Content").Raw("<templates/>");
+    KPqxContainer *lContainer = KPqxContainer::Create(mManager, "container");
+    lContainer->GetContainerTemplate()->ContainerTemplateName.Set(KString("lib.a"));
+    EXPECT_TRUE(Open<KPqxReaderNative7>(lFixture, true, "Container")->ReadContainer(lContainer));
+    EXPECT_EQ(WrittenFiles(), std::set<std::string>{"D/scene.pqm/templates/lib/a.template"});
+    lContainer->Destroy();
+}
+
 TEST_F(PqxContainers, TheRecordsTemplateNameAndRefusedNames)
 {
     struct Row
