@@ -10,6 +10,7 @@
 #include "readers/KPqxEmbeddedMedia.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -39,7 +40,10 @@ std::vector<T> ReadValues(KPqxFile &pFile, const char *pName)
     if (pFile.FieldReadGetCount() == 1 && (lType == 'a' || lType == 'i' || lType == 'd')) {
         int lCount = 0;
         const T *lArray = pFile.FieldReadArray(lCount, static_cast<const T *>(nullptr));
-        lValues.assign(lArray, lArray + std::max(lCount, 0));
+        // The elements may lie at an unaligned place of the file: copied as bytes.
+        lValues.resize(size_t(std::max(lCount, 0)));
+        if (!lValues.empty())
+            std::memcpy(lValues.data(), lArray, lValues.size() * sizeof(T));
     } else {
         lValues.reserve(size_t(pFile.FieldReadGetCount()));
         for (int i = pFile.FieldReadGetCount(); i > 0; --i)

@@ -230,7 +230,7 @@ TEST_F(PqxTextures5, OlderLayoutFields)
     PqxFixtureFile lFile(3000);
     PqxFixtureField &lGeometry = lFile.Field("Geometry");
     for (size_t i = 0; i < lRows.size(); ++i)
-        lRows[i].mFill(lGeometry.Field("Texture").String("Texture::T" + std::to_string(i)));
+        lRows[i].mFill(lGeometry.Field("Texture").String(std::string("Texture::T").append(std::to_string(i))));
     auto lReader = OpenOlderLayout(lFile);
     KPqxFile &lIn = *FileOf(*lReader);
     ASSERT_TRUE(lIn.FieldReadBegin("Geometry") && lIn.FieldReadBlockBegin());
@@ -244,7 +244,7 @@ TEST_F(PqxTextures5, OlderLayoutFields)
         ASSERT_TRUE(lIn.FieldReadBegin("Texture"));
         EXPECT_TRUE(lReader->ReadTexture(lTexture));
         lIn.FieldReadEnd();
-        EXPECT_EQ(std::string(lTexture->GetName()), "T" + std::to_string(i));
+        EXPECT_EQ(std::string(lTexture->GetName()), std::string("T").append(std::to_string(i)));
         lRows[i].mCheck(*lTexture);
     }
 }
@@ -416,7 +416,7 @@ TEST_P(PqxVideos, MediaFolderFollowsTheImportOption)
             EXPECT_TRUE(pReader.ReadVideo(lVideo));
             FileOf(pReader)->SetXRefManager(nullptr);
         });
-        const std::string lFile = "objects" + std::to_string(mFiles) + "b.pqm/clip.avi";
+        const std::string lFile = std::string("objects").append(std::to_string(mFiles)).append("b.pqm/clip.avi");
         const std::string lExpected = lOption.empty() ? mFolder.File(lFile) : lUserFolder + "/" + lFile;
         EXPECT_EQ(std::string(lVideo->GetFileName().BufferConst()), lExpected);
         EXPECT_EQ(Contents(lExpected), "frames");
