@@ -26,6 +26,7 @@ class KPqxCamera;
 class KPqxCameraSwitcher;
 class KPqxCharacterLink;
 class KPqxCollection;
+class KPqxContainer;
 class KPqxDocumentReferenceMap;
 class KPqxExposureControl;
 class KPqxFile;
@@ -52,15 +53,6 @@ class KPqxSubdiv;
 class KPqxSurfaceMaterial;
 class KPqxThumbnail;
 class KPqxVideo;
-class KPqxFile;
-class KPqxNode;
-class KPqxFileHeaderInfo;
-class KPqxImporter;
-class KPqxProperty;
-class KPqxThumbnail;
-class KPqxCameraSwitcher;
-class KPqxContainer;
-class KPqxGeometry;
 KPQX_CREATE_OR_REUSE_VERSION6(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative6 : public KPqxReader, public KPqxRecordObjectFactory
@@ -251,8 +243,9 @@ public:
     void ReadRendererSetting(KPqxScene *pScene);
     /// The "Switcher" block into the switcher the camera settings hold (none is made).
     void ReadSwitcher(KPqxScene *pScene);
-    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
-    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher (its camera
+    /// index and names, emptied first). True.
+    bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
     /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
