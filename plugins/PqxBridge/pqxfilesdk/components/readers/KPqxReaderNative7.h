@@ -176,7 +176,7 @@ public:
     /// The "Switcher" block into the switcher the camera settings hold (none is made).
     void ReadSwitcher(KPqxScene *pScene);
     /// "CameraId" and "CameraIndexName" of the current block into the switcher.
-    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
     /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
