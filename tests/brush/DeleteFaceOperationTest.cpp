@@ -180,6 +180,7 @@ TEST(DeleteFaceOperation, ReportsItsWorkAndLeavesLevelsThatCannotTakeTheirList)
         {"face twice", [&] { f.List({3, 3}); }},
         {"no face kept beyond the count", [&] { f.List({0, 1}, 1); }},
         {"removal and return mixed", [&] { f.List({0, 1}), cLevel.m_aFaceVisibility[1].m_iFlag = 1; }},
+        {"empty list", [&] { f.List({}); }},
     };
     for (const Case &c : aCases)
     {

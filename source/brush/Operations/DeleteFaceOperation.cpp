@@ -301,10 +301,16 @@ bool ApplyList(XSubdivisionLevel &cLevel)
     kalvex::Store<FaceVisibilityInfo> &aList = cLevel.m_aFaceVisibility;
     const uint32_t iCount = aList.ItemCount();
     const uint32_t n = cLevel.FaceCount();
+    // An empty list removes and brings back nothing.
+    if (iCount == 0)
+    {
+        Log(QStringLiteral(" level %1 left as it is: its list names no face\n").arg(cLevel.Index()));
+        return false;
+    }
     // The whole level goes when the list names every face, and comes back when the level
     // is empty. A list bringing back as many faces as the level still has is a partial one.
-    const bool bBack = iCount != 0 && aList[0].m_iFlag != 0;
-    const bool bWhole = iCount != 0 && (bBack ? n == 0 : n == iCount);
+    const bool bBack = aList[0].m_iFlag != 0;
+    const bool bWhole = bBack ? n == 0 : n == iCount;
     QString sRefusal;
     try
     {
