@@ -22,14 +22,6 @@ bool KPqxReaderNative5::ReadCameraBackgroundTextures(KPqxScene *)
     return true;
 }
 
-void KPqxReaderNative5::MergeDuplicateTextures(KPqxScene *)
-{
-}
-
-void KPqxReaderNative5::MergeDuplicateMaterials(KPqxScene *)
-{
-}
-
 void KPqxReaderNative5::ReadMedia(KPqxScene *)
 {
 }
@@ -53,10 +45,6 @@ void KPqxReaderNative5::ReadGlobalSettingsBlocks(KPqxScene *)
 bool KPqxReaderNative5::ReadTakes(KPqxScene *)
 {
     return true;
-}
-
-void KPqxReaderNative5::RemapCameraSwitcherIndices(KPqxScene *)
-{
 }
 
 } // namespace pqxsdk_2012_0

@@ -57,6 +57,8 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     KPqxDocumentReferenceMap lReferences;
     if (lOk)
         lOk = ReadReferences(pDocument, lReferences);
+    if (lOk)
+        ResolveDocumentReferences(pDocument, lReferences);
     KPqxObjectTypeEntries lObjectTypes;
     if (lOk)
         lOk = ReadDefinitions(pDocument, lObjectTypes);
@@ -73,7 +75,7 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     if (lScene && lOk)
         MoveProducerCameras(lScene);
     if (lOk && Steps::Option(mIOSettings, Steps::cTextureKey))
-        ResolveMediaFileNames();
+        ResolveMediaFileNames(pDocument);
     if (lScene && lOk && Steps::Option(mIOSettings, Steps::cGlobalSettingsKey))
         ReadVersion5Settings(lScene);
     if (lOk)

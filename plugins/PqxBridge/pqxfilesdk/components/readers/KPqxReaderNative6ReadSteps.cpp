@@ -17,10 +17,6 @@ void KPqxReaderNative6::MoveProducerCameras(KPqxScene *)
 {
 }
 
-void KPqxReaderNative6::ResolveMediaFileNames()
-{
-}
-
 void KPqxReaderNative6::ReadVersion5Settings(KPqxScene *)
 {
 }
@@ -28,26 +24,6 @@ void KPqxReaderNative6::ReadVersion5Settings(KPqxScene *)
 bool KPqxReaderNative6::ReadTakes(KPqxDocument *)
 {
     return true;
-}
-
-void KPqxReaderNative6::RemapCameraSwitcherIndices(KPqxScene *)
-{
-}
-
-void KPqxReaderNative6::RebuildTrimSurfaceRegions(KPqxScene *)
-{
-}
-
-void KPqxReaderNative6::LinkSubdivLevels(KPqxScene *)
-{
-}
-
-void KPqxReaderNative6::MoveShapeAnimation(KPqxScene *)
-{
-}
-
-void KPqxReaderNative6::FixLayeredTextureAlphas(KPqxScene *)
-{
 }
 
 } // namespace pqxsdk_2012_0

@@ -72,6 +72,8 @@ bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     KPqxDocumentReferenceMap lReferences;
     if (lOk)
         lOk = ReadReferences(pDocument, lReferences);
+    if (lOk)
+        ResolveDocumentReferences(pDocument, lReferences);
     KPqxObjectTypeNames lObjectTypes;
     if (lOk)
         lOk = ReadDefinitions(pDocument, lObjectTypes);
@@ -86,7 +88,7 @@ bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     if (lScene && lOk)
         MoveProducerCameras(lScene);
     if (lOk && Steps::Option(mIOSettings, Steps::cTextureKey))
-        ResolveMediaFileNames();
+        ResolveMediaFileNames(pDocument);
     if (lScene && lOk && Steps::Option(mIOSettings, Steps::cGlobalSettingsKey))
         ReadVersion5Settings(lScene);
     if (lOk)

@@ -22,10 +22,6 @@ void KPqxReaderNative7::MoveProducerCameras(KPqxScene *)
 {
 }
 
-void KPqxReaderNative7::ResolveMediaFileNames()
-{
-}
-
 void KPqxReaderNative7::ReadVersion5Settings(KPqxScene *)
 {
 }
@@ -42,22 +38,6 @@ void KPqxReaderNative7::SetCurveNodeKinds(KPqxScene *)
 bool KPqxReaderNative7::ReadEmbedding(KPqxDocument *)
 {
     return true;
-}
-
-void KPqxReaderNative7::RemapCameraSwitcherIndices(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::RebuildTrimSurfaceRegions(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::ExpandShapes(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::FixLayeredTextureAlphas(KPqxScene *)
-{
 }
 
 } // namespace pqxsdk_2012_0
