@@ -34,6 +34,12 @@ public:
     PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
     /// A new field in this field's block (which it then has), for filling in.
     PqxFixtureField &Field(const std::string &pName);
+    /// Gives the field a block, empty until fields are added.
+    PqxFixtureField &Block()
+    {
+        mHasBlock = true;
+        return *this;
+    }
 
     const std::string &GetName() const { return mName; }
     const std::vector<Value> &GetValues() const { return mValues; }

@@ -219,6 +219,9 @@ public:
     bool IsSectionBeingWritten() const;
     bool GetGeneration() const;
     void SetGeneration(bool pGeneration);
+    /// Whether the file opened has format version 2000 or later (a file without a version
+    /// header counts as 1000): what the open recorded as the generation.
+    bool IsVersion2000OrLater() const { return GetGeneration(); }
     bool IsPasswordStored() const;
     /// A password is stored and no `CheckPassword` has matched it yet.
     bool IsPasswordProtected() const { return IsPasswordStored(); }

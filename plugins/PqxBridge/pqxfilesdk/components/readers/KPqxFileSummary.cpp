@@ -183,12 +183,12 @@ bool KPqxFileSummary::WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettin
         if (!lInfo)
             continue;
         pFile.FieldWriteBegin("Take");
-        pFile.FieldWriteString(lInfo->mName);
+        pFile.FieldWriteString(lInfo->name);
         pFile.FieldWriteBlockBegin();
-        if (!lInfo->mDescription.IsEmpty())
-            pFile.FieldWriteStringField("Comments", lInfo->mDescription);
-        pFile.FieldWriteTimeSpanField("LocalTime", lInfo->mLocalTimeSpan);
-        pFile.FieldWriteTimeSpanField("ReferenceTime", lInfo->mReferenceTimeSpan);
+        if (!lInfo->description.IsEmpty())
+            pFile.FieldWriteStringField("Comments", lInfo->description);
+        pFile.FieldWriteTimeSpanField("LocalTime", lInfo->localTimeSpan);
+        pFile.FieldWriteTimeSpanField("ReferenceTime", lInfo->referenceTimeSpan);
         pFile.FieldWriteBlockEnd();
         pFile.FieldWriteEnd();
     }

@@ -22,16 +22,23 @@ void ReadXyz(KPqxFile &pFile, const char *pName, KPqxVector4 &pVector)
 
 } // namespace
 
-bool EnterBlock(KPqxFile &pFile, const char *pName)
+bool EnterFieldBlock(KPqxFile &pFile)
 {
-    if (!pFile.FieldReadBegin(pName))
-        return false;
     const bool lHasBlock = pFile.FieldHasBlock();
     if (pFile.FieldReadBlockBegin())
         return true;
     // A block that could not be read leaves the file in an empty child of its own.
     if (lHasBlock)
         pFile.FieldReadBlockEnd();
+    return false;
+}
+
+bool EnterBlock(KPqxFile &pFile, const char *pName)
+{
+    if (!pFile.FieldReadBegin(pName))
+        return false;
+    if (EnterFieldBlock(pFile))
+        return true;
     pFile.FieldReadEnd();
     return false;
 }

@@ -11,6 +11,9 @@ class KPqxNode;
 
 namespace KPqxModelFields {
 
+/// Enters the block of the current field; false, with the file at the current block and the
+/// field still open, when it has no block that can be read.
+bool EnterFieldBlock(KPqxFile &pFile);
 /// Opens the named field and enters its block; false, with the field closed and the file at
 /// the current block, when it is absent or has no block that can be read.
 bool EnterBlock(KPqxFile &pFile, const char *pName);

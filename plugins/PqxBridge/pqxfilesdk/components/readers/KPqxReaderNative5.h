@@ -116,8 +116,8 @@ public:
     /// Appends the "Summary" record of the settings and the takes to the file when the
     /// container allows it (binary, not enciphered, open for update, no section open).
     void WriteSummarySection();
-    /// The "Takes" block of the current block into the take information and the current take
-    /// option: nothing is read yet.
+    /// The header's "Takes" block of the current block into the take information and the
+    /// current take option "Import|AdvOptGrp|FileFormat|Pqx|Current_Take_Name".
     void ReadTakeInfoList();
     /// The scene information of the current block: none is read yet.
     KPqxDocumentInfo *ReadSceneInfo();
@@ -130,7 +130,6 @@ public:
     bool ReadModelSection(KPqxScene *pScene);
     bool ResolveLegacyLinks(KPqxNode *pRoot);
     void MoveProducerCameras(KPqxScene *pScene);
-    bool ReadCameraBackgroundTextures(KPqxScene *pScene);
     void MergeDuplicateTextures(KPqxScene *pScene);
     void MergeDuplicateMaterials(KPqxScene *pScene);
     void ReadMedia(KPqxScene *pScene);
@@ -139,8 +138,16 @@ public:
     void ReadSceneGenericPersistenceIntoDocument(KPqxScene *pScene);
     void ReadGlobalSettingsBlocks(KPqxScene *pScene);
     bool ReadConnections(KPqxScene *pScene);
-    bool ReadTakes(KPqxScene *pScene);
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
+
+    // Background textures and takes.
+    /// Each camera of the background name table gets the scene's file texture of that name
+    /// (exact case) as a source of its "Background Texture" property, once. True.
+    bool ConnectCameraBackgroundTextures(KPqxScene *pScene);
+    /// The main section's "Takes" block: each take with a selected record of its name is read
+    /// and its information stored; "ActiveAnimStackName" then names the current take when the
+    /// scene holds it. False when a take failed.
+    bool ReadTakes(KPqxScene *pScene);
 
     // Takes: the animation of one take read into a new animation stack of its name.
     /// A new stack of the take's name with the take information and a new "Layer0" (the
@@ -187,6 +194,9 @@ public:
     /// (target name, node) pairs of "LookAtModel" and "UpVectorModel", resolved after the models.
     KPqxNameTable mLookAtNames{true, 20};
     KPqxNameTable mUpVectorNames{true, 20};
+    /// (background texture name, camera) pairs of the older camera records, connected after
+    /// the objects.
+    KPqxNameTable mBackgroundNames{true, 20};
     KPqxArray<KPqxTakeInfo *> mTakeInfo;
     KPqxDocumentInfo *mSceneInfo = nullptr;
     /// The animation layer of the take being read.

@@ -36,10 +36,10 @@ bool KPqxReaderNative5::ReadTake(KPqxScene *pScene, KPqxTakeInfo &pTakeInfo)
 {
     if (!pScene || !mFile)
         return false;
-    KPqxAnimStack *lStack = KPqxAnimStack::Create(pScene, pTakeInfo.mName.BufferConst());
+    KPqxAnimStack *lStack = KPqxAnimStack::Create(pScene, pTakeInfo.name.BufferConst());
     if (!lStack)
         return false;
-    lStack->ResetFromTakeInfo(&pTakeInfo);
+    lStack->ApplyTakeInfo(&pTakeInfo);
     mAnimLayer = KPqxAnimLayer::Create(pScene, "Layer0");
     if (mAnimLayer)
         lStack->AddMember(mAnimLayer);
@@ -77,7 +77,7 @@ bool KPqxReaderNative5::ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqx
         return false;
     // The scene keeps a record per take; the nodes themselves end with the take, so the record
     // holds none of them.
-    pScene->AddTimeWarpSet(pTakeInfo.mImportName.BufferConst());
+    pScene->AddTimeWarpSet(pTakeInfo.importName.BufferConst());
     mTimeWarpNodes.Clear();
     ReadTimeWarps(pFile, mTimeWarpNodes);
     bool lRead = false;
@@ -92,7 +92,7 @@ bool KPqxReaderNative5::ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqx
 
 bool KPqxReaderNative5::ReadTakeBody(KPqxFile &pFile, KPqxScene &pScene, const KPqxTakeInfo &pTakeInfo)
 {
-    KPqxAnimStack *lStack = pScene.RootProperty.FindSrcObject<KPqxAnimStack>(pTakeInfo.mImportName.BufferConst());
+    KPqxAnimStack *lStack = pScene.RootProperty.FindSrcObject<KPqxAnimStack>(pTakeInfo.importName.BufferConst());
     KPqxAnimLayer *lLayer = lStack ? lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0) : nullptr;
     if (!lLayer)
         return false;
@@ -157,19 +157,19 @@ bool KPqxReaderNative5::ApplyTakeImportOffset(KPqxScene *pScene, KPqxTakeInfo &p
 {
     if (!pScene)
         return true;
-    KPqxAnimStack *lStack = pScene->RootProperty.FindSrcObject<KPqxAnimStack>(pTakeInfo.mImportName.BufferConst());
+    KPqxAnimStack *lStack = pScene->RootProperty.FindSrcObject<KPqxAnimStack>(pTakeInfo.importName.BufferConst());
     KTimeSpan lInterval{KTime(KTime::kInfinite), KTime(KTime::kMinusInfinite)};
-    if (lStack && pTakeInfo.mImportOffsetType != 1)
+    if (lStack && pTakeInfo.importOffsetType != 1)
         for (int l = 0, n = lStack->RootProperty.GetSrcObjectCount<KPqxAnimLayer>(); l < n; ++l) {
             const KPqxAnimLayer *lLayer = lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(l);
             for (int c = 0, m = lLayer->RootProperty.GetSrcObjectCount<KPqxAnimCurveNode>(); c < m; ++c)
                 lLayer->RootProperty.GetSrcObject<KPqxAnimCurveNode>(c)->GetAnimationInterval(lInterval);
         }
-    const KTime lShift = KPqxTakeImportShift(pTakeInfo.mImportOffsetType, pTakeInfo.mImportOffset, lInterval);
+    const KTime lShift = KPqxTakeImportShift(pTakeInfo.importOffsetType, pTakeInfo.importOffset, lInterval);
     if (lShift.Get() == 0)
         return true;
     KPqxShiftNodeCurves(*pScene, lStack, lShift);
-    pTakeInfo.mLocalTimeSpan = KPqxShiftedSpan(pTakeInfo.mLocalTimeSpan, lShift);
+    pTakeInfo.localTimeSpan = KPqxShiftedSpan(pTakeInfo.localTimeSpan, lShift);
     return true;
 }
 

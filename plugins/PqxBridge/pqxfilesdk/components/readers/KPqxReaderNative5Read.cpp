@@ -37,6 +37,7 @@ bool KPqxReaderNative5::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     mNodeMap.clear();
     mLookAtNames.Clear();
     mUpVectorNames.Clear();
+    mBackgroundNames.Clear();
 
     const KPqxNativeReadFrame lFrame(*this, mFile, pFile, false);
     // The layout is recorded once the section is open, also for a password that does not match.
@@ -66,7 +67,7 @@ bool KPqxReaderNative5::ReadScene(KPqxScene &pScene, KPqxFile &pFile)
         return false;
     if (lLater)
         MoveProducerCameras(&pScene);
-    if (!ReadCameraBackgroundTextures(&pScene))
+    if (!ConnectCameraBackgroundTextures(&pScene))
         return false;
     MergeDuplicateTextures(&pScene);
     MergeDuplicateMaterials(&pScene);

@@ -65,10 +65,6 @@ void KPqxReaderNative5::WriteSummarySection()
     KPqxFileSummary::WriteReaderRecord(*this);
 }
 
-void KPqxReaderNative5::ReadTakeInfoList()
-{
-}
-
 KPqxDocumentInfo *KPqxReaderNative5::ReadSceneInfo()
 {
     return nullptr;

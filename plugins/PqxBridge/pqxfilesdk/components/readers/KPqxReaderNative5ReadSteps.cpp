@@ -17,11 +17,6 @@ void KPqxReaderNative5::MoveProducerCameras(KPqxScene *)
 {
 }
 
-bool KPqxReaderNative5::ReadCameraBackgroundTextures(KPqxScene *)
-{
-    return true;
-}
-
 void KPqxReaderNative5::ReadMedia(KPqxScene *)
 {
 }
@@ -40,11 +35,6 @@ void KPqxReaderNative5::ReadSceneGenericPersistenceIntoDocument(KPqxScene *)
 
 void KPqxReaderNative5::ReadGlobalSettingsBlocks(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative5::ReadTakes(KPqxScene *)
-{
-    return true;
 }
 
 } // namespace pqxsdk_2012_0

@@ -134,16 +134,28 @@ public:
     /// Appends the "Summary" record of the settings and the takes to the file when the
     /// container allows it (binary, not enciphered, open for update, no section open).
     void WriteSummarySection();
-    /// The "Takes" block of the current block into the take information and the current take
-    /// option: nothing is read yet.
+    /// The header's "Takes" block of the current block into the take information and the
+    /// current take option "Import|AdvOptGrp|FileFormat|Pqx|Current_Take_Name".
     void ReadTakeInfoList();
     /// The scene information of the current block: none is read yet.
     KPqxDocumentInfo *ReadSceneInfo();
     void StripDocumentNamePrefixes(KPqxDocument *pDocument);
 
+    // Documents, references and takes.
+    /// The name of the root "Document" block ("Name") becomes the document's initial name and
+    /// name (empty without one), and the output. True.
+    bool ReadDocumentName(KPqxDocument *pDocument, KString &outName);
+    /// The "References" section into the map: the file locations first, each announced to the
+    /// document's listeners, then the references. True.
+    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
+    /// The main section's "Takes" block: each take with a selected record of its name is read
+    /// and its information stored; "ActiveAnimStackName" then names the current take when the
+    /// document holds it. True without reading for a document that is no scene; false when a
+    /// take failed.
+    bool ReadTakes(KPqxDocument *pDocument);
+
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
     void ReadCameraSwitcher(KPqxScene *pScene);
     void MoveProducerCameras(KPqxScene *pScene);
     void ReadVersion5Settings(KPqxScene *pScene);
@@ -152,7 +164,6 @@ public:
     /// deformer or weighted map, or a texture while it has a light or camera, gives way to its
     /// first attribute (null when it has none).
     static void RetargetConnection(KPqxObject *pSource, KPqxObject *&pDestination);
-    bool ReadTakes(KPqxDocument *pDocument);
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
     void RebuildTrimSurfaceRegions(KPqxScene *pScene);
     void LinkSubdivLevels(KPqxScene *pScene);
@@ -262,6 +273,8 @@ public:
     KPqxArray<KPqxTakeInfo *> mTakeInfo;
     KPqxDocumentInfo *mSceneInfo = nullptr;
     KPqxScene *mScene = nullptr;
+    /// The animation layer of the take being read.
+    KPqxAnimLayer *mAnimLayer = nullptr;
     /// The references to objects of other documents.
     KPqxRefMap mDocumentReferences{20};
     KPqxClassTemplateMap mClassTemplates;

@@ -66,17 +66,17 @@ bool KPqxReaderNative6::ReadTake(KPqxScene *pScene, KPqxTakeInfo &pTakeInfo)
 {
     if (!pScene || !mFile)
         return false;
-    KPqxAnimStack *lStack = pScene->RootProperty.FindSrcObject<KPqxAnimStack>(pTakeInfo.mName.BufferConst());
+    KPqxAnimStack *lStack = pScene->RootProperty.FindSrcObject<KPqxAnimStack>(pTakeInfo.name.BufferConst());
     if (!lStack)
-        lStack = KPqxAnimStack::Create(pScene, pTakeInfo.mName.BufferConst());
+        lStack = KPqxAnimStack::Create(pScene, pTakeInfo.name.BufferConst());
     if (!lStack)
         return false;
-    lStack->ResetFromTakeInfo(&pTakeInfo);
-    mCurrentAnimLayer = lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
-    if (!mCurrentAnimLayer) {
-        mCurrentAnimLayer = KPqxAnimLayer::Create(pScene, "Layer0");
-        if (mCurrentAnimLayer)
-            lStack->AddMember(mCurrentAnimLayer);
+    lStack->ApplyTakeInfo(&pTakeInfo);
+    mAnimLayer = lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
+    if (!mAnimLayer) {
+        mAnimLayer = KPqxAnimLayer::Create(pScene, "Layer0");
+        if (mAnimLayer)
+            lStack->AddMember(mAnimLayer);
     }
 
     const KPqxTakeBodyFile lBody(*mFile);
@@ -96,7 +96,7 @@ bool KPqxReaderNative6::ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqx
         return true;
     ReadLayerNames(pFile, pTakeInfo);
 
-    mTakeTimeWarps = pScene->AddTimeWarpSet(pTakeInfo.mName.BufferConst());
+    mTakeTimeWarps = pScene->AddTimeWarpSet(pTakeInfo.name.BufferConst());
     mTimeWarpNodes.Clear();
     ReadTimeWarps(pFile, mTakeTimeWarps, pScene);
     {
@@ -177,14 +177,14 @@ void KPqxReaderNative6::ReadLayerNames(KPqxFile *pFile, KPqxTakeInfo &pTakeInfo)
         while (pFile->FieldReadBegin("LN")) {
             KPqxLayerInfo *lInfo = KPqxNew<KPqxLayerInfo>();
             if (lInfo) {
-                lInfo->mId = pFile->FieldReadInt();
-                lInfo->mName = pFile->FieldReadString();
-                if (pTakeInfo.mLayerInfoList.Add(lInfo) < 0)
+                lInfo->id = pFile->FieldReadInt();
+                lInfo->name = pFile->FieldReadString();
+                if (pTakeInfo.layerInfoList.Add(lInfo) < 0)
                     KPqxDelete(lInfo);
             }
             pFile->FieldReadEnd();
         }
-        pTakeInfo.mCurrentLayer = pFile->FieldReadIntField("CurrentLayer", -1);
+        pTakeInfo.currentLayer = pFile->FieldReadIntField("CurrentLayer", -1);
         pFile->FieldReadBlockEnd();
     }
     pFile->FieldReadEnd();
@@ -318,21 +318,21 @@ bool KPqxReaderNative6::ApplyTakeImportOffset(KPqxScene *pScene, KPqxAnimStack *
 {
     if (!pScene || !pStack)
         return true;
-    const KTimeSpan lInterval = pTakeInfo.mImportOffsetType == 1 ? KTimeSpan{}
+    const KTimeSpan lInterval = pTakeInfo.importOffsetType == 1 ? KTimeSpan{}
                                                                  : KPqxNodeAnimationInterval(*pScene, pStack);
-    const KTime lShift = KPqxTakeImportShift(pTakeInfo.mImportOffsetType, pTakeInfo.mImportOffset, lInterval);
+    const KTime lShift = KPqxTakeImportShift(pTakeInfo.importOffsetType, pTakeInfo.importOffset, lInterval);
     if (lShift.Get() == 0)
         return true;
     KPqxShiftNodeCurves(*pScene, pStack, lShift);
     pStack->SetLocalTimeSpan(KPqxShiftedSpan(pStack->GetLocalTimeSpan(), lShift));
-    pTakeInfo.mLocalTimeSpan = KPqxShiftedSpan(pTakeInfo.mLocalTimeSpan, lShift);
+    pTakeInfo.localTimeSpan = KPqxShiftedSpan(pTakeInfo.localTimeSpan, lShift);
     return true;
 }
 
 void KPqxReaderNative6::MergeLayerAndTimeWarp(KPqxObject *pObject)
 {
-    if (pObject && mCurrentAnimLayer)
-        KPqxMergeObjectLayers(*pObject, *mCurrentAnimLayer, mTakeTimeWarps);
+    if (pObject && mAnimLayer)
+        KPqxMergeObjectLayers(*pObject, *mAnimLayer, mTakeTimeWarps);
 }
 
 bool KPqxReaderNative6::MergeCurveNodeLayers(KFCurveNode *pNode, KFCurveNode *pTimeWarp)

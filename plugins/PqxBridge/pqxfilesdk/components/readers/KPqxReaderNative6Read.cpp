@@ -14,6 +14,7 @@
 #include "readers/KPqxImportEvents.h"
 #include "readers/KPqxNativeReadGuard.h"
 #include "readers/KPqxNativeReadSteps.h"
+#include "readers/KPqxReferencesSection.h"
 #include "system/KPqxRenamingStrategy.h"
 
 namespace pqxsdk_2012_0 {
@@ -49,9 +50,8 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         if (lScene)
             lScene->Clear();
         mObjectTable.Clear();
-        const KString lName = Steps::ReadDocumentName(*lFile);
-        pDocument->SetInitialName(lName.BufferConst());
-        pDocument->SetName(lName.BufferConst());
+        KString lName;
+        ReadDocumentName(pDocument, lName);
     }
 
     KPqxDocumentReferenceMap lReferences;
@@ -59,6 +59,10 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         lOk = ReadReferences(pDocument, lReferences);
     if (lOk)
         ResolveDocumentReferences(pDocument, lReferences);
+    // A reference to another document's object that no known document holds: the read goes
+    // on, and records naming it read as if they named none.
+    if (lOk && KPqxReferencesSection::HasUnresolvedExternal(lReferences))
+        mError.SetLastErrorID(eDocumentNotSupported);
     KPqxObjectTypeEntries lObjectTypes;
     if (lOk)
         lOk = ReadDefinitions(pDocument, lObjectTypes);

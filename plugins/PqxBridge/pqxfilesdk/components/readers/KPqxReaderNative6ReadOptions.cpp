@@ -58,10 +58,6 @@ void KPqxReaderNative6::WriteSummarySection()
     KPqxFileSummary::WriteReaderRecord(*this);
 }
 
-void KPqxReaderNative6::ReadTakeInfoList()
-{
-}
-
 KPqxDocumentInfo *KPqxReaderNative6::ReadSceneInfo()
 {
     return nullptr;

@@ -4,11 +4,6 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxReaderNative6::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap &)
-{
-    return true;
-}
-
 void KPqxReaderNative6::ReadCameraSwitcher(KPqxScene *)
 {
 }
@@ -19,11 +14,6 @@ void KPqxReaderNative6::MoveProducerCameras(KPqxScene *)
 
 void KPqxReaderNative6::ReadVersion5Settings(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative6::ReadTakes(KPqxDocument *)
-{
-    return true;
 }
 
 } // namespace pqxsdk_2012_0

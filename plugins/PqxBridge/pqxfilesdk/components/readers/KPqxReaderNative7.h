@@ -74,20 +74,41 @@ public:
     /// the template flag of the settings from its root fields (the template flag and the other
     /// counts cleared first), reads the takes list and rewinds again.
     void ReadFileSummary();
-    /// The "Takes" block of the open section into the take information and the current take
-    /// option: nothing is read yet.
+    /// The header's "Takes" block of the open section into the take information and the
+    /// current take option "Import|AdvOptGrp|FileFormat|Pqx|Current_Take_Name".
     void ReadTakeInfoList();
+    /// The main section's "Takes" block: the information of each selected take that names a
+    /// stack of the scene is stored in it. True, also for a document that is no scene.
+    bool ReadTakes(KPqxDocument *pDocument);
     void StripDocumentNamePrefixes(KPqxDocument *pDocument);
+
+    // Documents and references.
+    /// The "Documents" section: the first "Document" record names the document being read,
+    /// every further one makes a document; each is registered under its id with its root node,
+    /// and reads its properties and scene information. True without the section; false, with
+    /// code 0, for a "Count" not above 0, and false when a document cannot be made or its
+    /// properties fail (later records are not read).
+    bool ReadDocuments(KPqxDocument *pDocument);
+    /// A document of the class of the type name (registered when none stands for it) made
+    /// through the manager; null when the class makes no document (the object made is
+    /// destroyed at once).
+    KPqxDocument *CreateDocument(const char *pTypeName, const char *pName, bool pHasRootNode);
+    /// Registers a scene's root node under the id; any other document gets a new node
+    /// "RootNode" inside it, registered under the id.
+    void RegisterDocumentRootNode(KPqxDocument *pDocument, int64_t pRootNodeId);
+    /// The document path of the current block (the "DocumentPath" field or the nested
+    /// "Document" form): the first name, all names joined by "::", and the last name.
+    void ReadDocumentPath(KString &outRootDocumentName, KString &outDocumentPath, KString &outLastName);
+    /// The "References" section into the map, announcing each file location that an external
+    /// entry names to the document's listeners. True.
+    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
 
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    bool ReadDocuments(KPqxDocument *pDocument);
-    bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
     void ReadCameraSwitcher(KPqxScene *pScene);
     void MoveProducerCameras(KPqxScene *pScene);
     void ReadVersion5Settings(KPqxScene *pScene);
     bool ReadConnections(KPqxDocument *pDocument);
-    bool ReadTakes(KPqxDocument *pDocument);
     void SetCurveNodeKinds(KPqxScene *pScene);
     bool ReadEmbedding(KPqxDocument *pDocument);
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
@@ -184,6 +205,9 @@ public:
     KPqxReaderNative7Data *GetData() const { return mData; }
 
 private:
+    /// One "Document" record whose block is the current one: the document being read when it
+    /// is given, else a new one of the type.
+    bool ReadDocument(KPqxDocument *pBeingRead, int64_t pId, const KString &pName, const KString &pType);
     /// Reads the block's properties into the object and registers it; nothing for no object.
     bool ReadAndRegister(KPqxObject *pObject, int64_t pId, KPqxDocument *pDocument);
     /// Takes an object a kind reader refused out of the maps and destroys it.

@@ -12,6 +12,7 @@
 #include "readers/KPqxImportEvents.h"
 #include "readers/KPqxNativeReadGuard.h"
 #include "readers/KPqxNativeReadSteps.h"
+#include "readers/KPqxReferencesSection.h"
 #include "scene/KPqxGlobalSettings.h"
 
 namespace pqxsdk_2012_0 {
@@ -74,6 +75,10 @@ bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         lOk = ReadReferences(pDocument, lReferences);
     if (lOk)
         ResolveDocumentReferences(pDocument, lReferences);
+    // A reference to another document's object that no known document holds: the read goes
+    // on, and records naming it read as if they named none.
+    if (lOk && KPqxReferencesSection::HasUnresolvedExternal(lReferences))
+        mError.SetLastErrorID(eDocumentNotSupported);
     KPqxObjectTypeNames lObjectTypes;
     if (lOk)
         lOk = ReadDefinitions(pDocument, lObjectTypes);

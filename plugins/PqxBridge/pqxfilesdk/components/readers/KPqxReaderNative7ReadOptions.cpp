@@ -61,8 +61,4 @@ void KPqxReaderNative7::ReadFileSummary()
     lFile->FieldReadResetPosition();
 }
 
-void KPqxReaderNative7::ReadTakeInfoList()
-{
-}
-
 } // namespace pqxsdk_2012_0

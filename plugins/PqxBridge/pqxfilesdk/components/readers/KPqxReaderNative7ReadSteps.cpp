@@ -4,16 +4,6 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxReaderNative7::ReadDocuments(KPqxDocument *)
-{
-    return true;
-}
-
-bool KPqxReaderNative7::ReadReferences(KPqxDocument *, KPqxDocumentReferenceMap &)
-{
-    return true;
-}
-
 void KPqxReaderNative7::ReadCameraSwitcher(KPqxScene *)
 {
 }
@@ -24,11 +14,6 @@ void KPqxReaderNative7::MoveProducerCameras(KPqxScene *)
 
 void KPqxReaderNative7::ReadVersion5Settings(KPqxScene *)
 {
-}
-
-bool KPqxReaderNative7::ReadTakes(KPqxDocument *)
-{
-    return true;
 }
 
 void KPqxReaderNative7::SetCurveNodeKinds(KPqxScene *)

@@ -67,7 +67,7 @@ KPqxTakeBodyFile::KPqxTakeBodyFile(KPqxFile &pMainFile)
         mBody = mTakeFile;
         return;
     }
-    mBody = pMainFile.GetFileVersion() >= 2000 ? &pMainFile : nullptr;
+    mBody = pMainFile.IsVersion2000OrLater() ? &pMainFile : nullptr;
 }
 
 KPqxTakeBodyFile::~KPqxTakeBodyFile()

@@ -13,15 +13,15 @@ KPqxTakeInfo &KPqxTakeInfo::operator=(const KPqxTakeInfo &pOther)
 {
     if (&pOther == this)
         return *this;
-    mName = pOther.mName;
-    mImportName = pOther.mImportName;
-    mDescription = pOther.mDescription;
-    mSelect = pOther.mSelect;
-    mLocalTimeSpan = pOther.mLocalTimeSpan;
-    mReferenceTimeSpan = pOther.mReferenceTimeSpan;
-    mImportOffset = pOther.mImportOffset;
-    mImportOffsetType = pOther.mImportOffsetType;
-    mTakeThumbnail = pOther.mTakeThumbnail;
+    name = pOther.name;
+    importName = pOther.importName;
+    description = pOther.description;
+    select = pOther.select;
+    localTimeSpan = pOther.localTimeSpan;
+    referenceTimeSpan = pOther.referenceTimeSpan;
+    importOffset = pOther.importOffset;
+    importOffsetType = pOther.importOffsetType;
+    takeThumbnail = pOther.takeThumbnail;
     CopyLayerInfo(pOther);
     return *this;
 }
@@ -33,7 +33,7 @@ KPqxTakeInfo::~KPqxTakeInfo()
 
 void KPqxTakeInfo::ClearLayerInfo()
 {
-    mLayerInfoList.DeleteAndClear();
+    layerInfoList.DeleteAndClear();
 }
 
 void KPqxTakeInfo::CopyLayerInfo(const KPqxTakeInfo &pOther)
@@ -41,10 +41,10 @@ void KPqxTakeInfo::CopyLayerInfo(const KPqxTakeInfo &pOther)
     if (&pOther == this)
         return;
     ClearLayerInfo();
-    for (int i = 0; i < pOther.mLayerInfoList.GetCount(); ++i)
-        if (const KPqxLayerInfo *lSource = pOther.mLayerInfoList[i])
-            mLayerInfoList.AddNewCopy(*lSource);
-    mCurrentLayer = pOther.mCurrentLayer;
+    for (int i = 0; i < pOther.layerInfoList.GetCount(); ++i)
+        if (const KPqxLayerInfo *lSource = pOther.layerInfoList[i])
+            layerInfoList.AddNewCopy(*lSource);
+    currentLayer = pOther.currentLayer;
 }
 
 } // namespace pqxsdk_2012_0

@@ -17,8 +17,8 @@ class KPqxThumbnail;
 /// One animation layer of a take: its name and identifier.
 struct KPqxLayerInfo
 {
-    KString mName;
-    int32_t mId = 0;
+    KString name;
+    int32_t id = 0;
 };
 
 class KPqxTakeInfo
@@ -32,27 +32,27 @@ public:
     /// Replaces the layer entries by copies of the other record's, and its current layer.
     void CopyLayerInfo(const KPqxTakeInfo &pOther);
 
-    KPqxThumbnail *GetTakeThumbnail() const { return mTakeThumbnail; }
-    void SetTakeThumbnail(KPqxThumbnail *pThumbnail) { mTakeThumbnail = pThumbnail; }
+    KPqxThumbnail *GetTakeThumbnail() const { return takeThumbnail; }
+    void SetTakeThumbnail(KPqxThumbnail *pThumbnail) { takeThumbnail = pThumbnail; }
 
-    KString mName;
+    KString name;
     /// The name the take is imported under: the name of its animation stack.
-    KString mImportName;
-    KString mDescription;
-    bool mSelect = true;
-    KTimeSpan mLocalTimeSpan;
-    KTimeSpan mReferenceTimeSpan;
-    KTime mImportOffset;
+    KString importName;
+    KString description;
+    bool select = true;
+    KTimeSpan localTimeSpan;
+    KTimeSpan referenceTimeSpan;
+    KTime importOffset;
     /// 1: the offset is added to every key time; else the take is moved to start at it.
-    int32_t mImportOffsetType = 1;
+    int32_t importOffsetType = 1;
     /// Owned entries.
-    KPqxArray<KPqxLayerInfo *> mLayerInfoList;
-    int32_t mCurrentLayer = -1;
+    KPqxArray<KPqxLayerInfo *> layerInfoList;
+    int32_t currentLayer = -1;
+    /// Not owned: copies share it, and no record destroys it (the manager does).
+    KPqxThumbnail *takeThumbnail = nullptr;
 
 private:
     void ClearLayerInfo();
-
-    KPqxThumbnail *mTakeThumbnail = nullptr;
 };
 
 } // namespace pqxsdk_2012_0

@@ -5,6 +5,7 @@
 #include "system/KPqxNameTable.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -106,17 +107,29 @@ void KPqxEmitter::Emit(const KPqxEventBase &pEvent) const
 {
     if (!mList)
         return;
-    KPqxScopedLock lGuard(&mList->mLock);
     const int lType = pEvent.GetTypeId();
-    ++mList->mDelivering;
-    // The next record is taken before each handler runs; records detached meanwhile stay
-    // linked, marked, until the outermost delivery ends.
-    for (Node *lNode = mList->mHead.mNext; lNode != &mList->mHead;) {
-        Node *lNext = lNode->mNext;
-        if (!lNode->mDetached && lNode->mListener->GetHandlerEventType() == lType)
-            lNode->mListener->HandleEvent(pEvent);
-        lNode = lNext;
+    // The records of the type are copied under the lock and their handlers run without it, so
+    // that a handler may do work that waits for other threads or locks (a listener that reads
+    // the document an event names). Records detached meanwhile stay linked, marked, until the
+    // outermost delivery ends, so the copied pointers stay valid; they receive nothing more.
+    std::vector<Node *> lTargets;
+    {
+        KPqxScopedLock lGuard(&mList->mLock);
+        ++mList->mDelivering;
+        for (Node *lNode = mList->mHead.mNext; lNode != &mList->mHead; lNode = lNode->mNext)
+            if (!lNode->mDetached && lNode->mListener->GetHandlerEventType() == lType)
+                lTargets.push_back(lNode);
     }
+    for (Node *lNode : lTargets) {
+        bool lDetached = false;
+        {
+            KPqxScopedLock lGuard(&mList->mLock);
+            lDetached = lNode->mDetached;
+        }
+        if (!lDetached)
+            lNode->mListener->HandleEvent(pEvent);
+    }
+    KPqxScopedLock lGuard(&mList->mLock);
     if (--mList->mDelivering == 0)
         for (Node *lNode = mList->mHead.mNext; lNode != &mList->mHead;) {
             Node *lNext = lNode->mNext;

@@ -2,7 +2,8 @@
 /// \file KPqxEvents.h
 /// Typed events and their emitters: an event type gets one process-wide id from the registry
 /// of event names on first use; an emitter keeps a list of listeners, each for one event type,
-/// and delivers an event to the listeners of its type, in list order, under the list's lock.
+/// and delivers an event to the listeners of its type, in list order: the list is read under
+/// its lock, the listeners run without it.
 /// An emitter without listeners costs one null pointer.
 
 #include "core/memory/KPqxArray.h"
@@ -106,7 +107,8 @@ public:
     /// Ends the listener; false when it is not attached. A handler may detach listeners of
     /// the emitter that calls it: they receive nothing more and end when the delivery ends.
     bool Detach(KPqxEventListener *pListener);
-    /// Delivers the event to every listener of its type, in list order.
+    /// Delivers the event to every listener of its type attached when the delivery starts, in
+    /// list order; the lock is not held while a listener runs.
     void Emit(const KPqxEventBase &pEvent) const;
     int GetListenerCount() const;
 

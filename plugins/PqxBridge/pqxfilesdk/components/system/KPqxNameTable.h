@@ -26,6 +26,8 @@ public:
     void RemoveFromIndex(int pIndex);
     void Clear();
     int GetCount() const { return mCount; }
+    /// Orders the pairs by name.
+    void Sort();
 
 private:
     struct Pair
@@ -35,7 +37,6 @@ private:
     };
     int Compare(const char *pLeft, const char *pRight) const;
     int LowerBound(const char *pName) const;
-    void Sort();
 
     Pair *mPairs = nullptr;
     int mCount = 0;

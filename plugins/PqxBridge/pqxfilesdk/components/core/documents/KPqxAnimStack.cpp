@@ -181,13 +181,13 @@ void KPqxAnimStack::SetReferenceTimeSpan(const KTimeSpan &pSpan)
 
 void KPqxAnimStack::ResetFromTakeInfo(const KPqxTakeInfo *pInfo)
 {
-    Description.Set(pInfo ? pInfo->mDescription : KString());
+    Description.Set(pInfo ? pInfo->description : KString());
     SetLocalTimeSpan(KTimeSpan{});
     SetReferenceTimeSpan(KTimeSpan{});
     if (!pInfo)
         return;
-    SetLocalTimeSpan(pInfo->mLocalTimeSpan);
-    SetReferenceTimeSpan(pInfo->mReferenceTimeSpan);
+    SetLocalTimeSpan(pInfo->localTimeSpan);
+    SetReferenceTimeSpan(pInfo->referenceTimeSpan);
     mThumbnail = pInfo->GetTakeThumbnail();
 }
 

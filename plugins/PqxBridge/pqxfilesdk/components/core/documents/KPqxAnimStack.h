@@ -47,6 +47,8 @@ public:
     /// notification; without a take the description is emptied, the times become 0 and the
     /// thumbnail stays.
     void ResetFromTakeInfo(const KPqxTakeInfo *pInfo);
+    /// What the readers call after reading a take: `ResetFromTakeInfo`.
+    void ApplyTakeInfo(const KPqxTakeInfo *pInfo) { ResetFromTakeInfo(pInfo); }
 
     /// Merges every layer into the base layer by sampling each property that another layer
     /// animates at start, start + period, ... up to the first time at or past stop; the other

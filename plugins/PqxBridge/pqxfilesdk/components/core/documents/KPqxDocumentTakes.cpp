@@ -56,16 +56,16 @@ bool KPqxDocument::HasAnimStack(const KString &pName) const
 KPqxTakeInfo *KPqxDocument::GetTakeInfo(const KString &pName) const
 {
     for (int i = 0; i < mTakeInfos.GetCount(); ++i)
-        if (mTakeInfos[i]->mName == pName)
+        if (mTakeInfos[i]->name == pName)
             return mTakeInfos[i];
     return nullptr;
 }
 
 bool KPqxDocument::SetTakeInfo(const KPqxTakeInfo &pInfo)
 {
-    if (!HasAnimStack(pInfo.mName))
+    if (!HasAnimStack(pInfo.name))
         return false;
-    KPqxTakeInfo *lRecord = GetTakeInfo(pInfo.mName);
+    KPqxTakeInfo *lRecord = GetTakeInfo(pInfo.name);
     if (lRecord)
         *lRecord = pInfo;
     else if (mTakeInfos.AddNewCopy(pInfo))
@@ -73,7 +73,7 @@ bool KPqxDocument::SetTakeInfo(const KPqxTakeInfo &pInfo)
     else
         return false;
     if (auto *lStack = static_cast<KPqxAnimStack *>(
-            RootProperty.FindSrcObjectOfClass(KPqxAnimStack::ClassId, lRecord->mName.BufferConst(), 0)))
+            RootProperty.FindSrcObjectOfClass(KPqxAnimStack::ClassId, lRecord->name.BufferConst(), 0)))
         lStack->ResetFromTakeInfo(lRecord);
     return true;
 }

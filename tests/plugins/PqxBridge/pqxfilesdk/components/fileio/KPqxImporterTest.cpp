@@ -196,7 +196,7 @@ TEST_F(PqxImporter, TakesAreAskedOnceAndEachImportReplacesThem)
     EXPECT_EQ(mImporter->GetTakeCount(), 2);
     EXPECT_EQ(mReaderScript.mReadOptionsCalls, 1) << "only the first accessor call asks";
     ASSERT_NE(mImporter->GetTakeInfo(1), nullptr);
-    EXPECT_EQ(mImporter->GetTakeInfo(1)->mName, "Run");
+    EXPECT_EQ(mImporter->GetTakeInfo(1)->name, "Run");
     EXPECT_EQ(mImporter->GetTakeInfo(-1), nullptr);
     EXPECT_EQ(mImporter->GetTakeInfo(2), nullptr);
     EXPECT_EQ(mImporter->GetActiveTakeName(), "Walk");

@@ -178,7 +178,7 @@ public:
         mTakes.Clear();
         for (const std::string &lName : mScript.mTakes) {
             KPqxTakeInfo *lTake = KPqxNew<KPqxTakeInfo>();
-            lTake->mName = lName.c_str();
+            lTake->name = lName.c_str();
             mTakes.Add(lTake);
         }
         return &mTakes;

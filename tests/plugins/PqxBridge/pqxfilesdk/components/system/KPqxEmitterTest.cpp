@@ -137,4 +137,33 @@ TEST_F(KPqxEmitter, AHandlerMayDetachItselfAndTheNextListener)
     EXPECT_EQ(lLog.size(), 3u);
 }
 
+TEST_F(KPqxEmitter, HandlersRunWithoutTheListLockAndListenersAttachedMeanwhileWait)
+{
+    pqxsdk_2012_0::KPqxEmitter lEmitter;
+    std::vector<std::string> lLog;
+    int lCalls = 0;
+    auto lLate = [&lLog](const OtherEvent &) { lLog.push_back("late"); };
+    using Late = KPqxFunctionListener<OtherEvent, decltype(lLate)>;
+    // The first call waits for another thread that attaches a listener and emits: a delivery
+    // that held the emitter's lock while its handlers ran would never end.
+    auto lWaiting = [&](const OtherEvent &) {
+        if (lCalls++ > 0) {
+            lLog.push_back("again");
+            return;
+        }
+        lLog.push_back("waiting");
+        std::thread lOther([&] {
+            lEmitter.Attach(KPqxNew<Late>(lLate));
+            lEmitter.Emit(OtherEvent());
+        });
+        lOther.join();
+    };
+    using Waiting = KPqxFunctionListener<OtherEvent, decltype(lWaiting)>;
+    ASSERT_TRUE(lEmitter.Attach(KPqxNew<Waiting>(lWaiting)));
+    lEmitter.Emit(OtherEvent());
+    EXPECT_EQ(lLog, (std::vector<std::string>{"waiting", "again", "late"}))
+        << "a listener attached during a delivery hears only later ones";
+    EXPECT_EQ(lEmitter.GetListenerCount(), 2);
+}
+
 } // namespace pqx_emitter_test

@@ -145,10 +145,10 @@ TEST_F(KPqxAnimStack, ACopyCarriesTheFiveValuesAndTheThumbnail)
 KPqxTakeInfo Take(const char *pName, KPqxThumbnail *pThumbnail)
 {
     KPqxTakeInfo lInfo;
-    lInfo.mName = pName;
-    lInfo.mDescription = "run cycle";
-    lInfo.mLocalTimeSpan = KTimeSpan{KTime(10), KTime(20)};
-    lInfo.mReferenceTimeSpan = KTimeSpan{KTime(5), KTime(25)};
+    lInfo.name = pName;
+    lInfo.description = "run cycle";
+    lInfo.localTimeSpan = KTimeSpan{KTime(10), KTime(20)};
+    lInfo.referenceTimeSpan = KTimeSpan{KTime(5), KTime(25)};
     lInfo.SetTakeThumbnail(pThumbnail);
     return lInfo;
 }

@@ -56,8 +56,8 @@ protected:
     static KPqxTakeInfo Take(const char *pName, const char *pDescription)
     {
         KPqxTakeInfo lInfo;
-        lInfo.mName = pName;
-        lInfo.mDescription = pDescription;
+        lInfo.name = pName;
+        lInfo.description = pDescription;
         return lInfo;
     }
 };
@@ -225,10 +225,10 @@ TEST_F(KPqxDocument, KeepsItsOwnTakeInformation)
     KPqxTakeInfo *lRecord = lDocument->GetTakeInfo("Take 001");
     ASSERT_NE(lRecord, nullptr);
     EXPECT_NE(lRecord, &lInfo);
-    EXPECT_EQ(lRecord->mDescription, KString("first"));
+    EXPECT_EQ(lRecord->description, KString("first"));
     ASSERT_TRUE(lDocument->SetTakeInfo(Take("Take 001", "second")));
     EXPECT_EQ(lDocument->GetTakeInfo("Take 001"), lRecord) << "overwritten, not added";
-    EXPECT_EQ(lRecord->mDescription, KString("second"));
+    EXPECT_EQ(lRecord->description, KString("second"));
 
     // A copy owns records of its own.
     Document *lCopy = Document::Create(mManager, "copy");
@@ -240,7 +240,7 @@ TEST_F(KPqxDocument, KeepsItsOwnTakeInformation)
     ASSERT_NE(lCopied, nullptr);
     EXPECT_NE(lCopied, lRecord);
     lDocument->Destroy();
-    EXPECT_EQ(lCopied->mDescription, KString("second"));
+    EXPECT_EQ(lCopied->description, KString("second"));
     EXPECT_EQ(lCopy->GetMemberCount(), 0) << "members are not copied";
 }
 

@@ -130,7 +130,7 @@ TEST_F(KPqxScene, ClearingKeepsTheRootNodeAndStartsAfresh)
     lScene->ActiveAnimStackName.Set(KString("Take 001"));
     lScene->CreateAnimStack("Take 001");
     KPqxTakeInfo lTake;
-    lTake.mName = "Take 001";
+    lTake.name = "Take 001";
     ASSERT_TRUE(lScene->SetTakeInfo(lTake));
     lScene->GetGlobalLightSettings()->SetFogEnable(true);
     lScene->GetGlobalCameraSettings()->SetDefaultCamera("Producer Top");

@@ -1,0 +1,27 @@
+// The version-5 reader's takes: the header's list of takes at the read options, the main
+// section's list of the takes a read reads.
+#include "readers/KPqxReaderNative5.h"
+
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxScene.h"
+#include "readers/KPqxTakeInfo.h"
+#include "readers/KPqxTakesSection.h"
+
+namespace pqxsdk_2012_0 {
+
+void KPqxReaderNative5::ReadTakeInfoList()
+{
+    if (mFile)
+        KPqxTakesSection::ReadTakeInfoList(*mFile, mIOSettings, mTakeInfo, {});
+}
+
+bool KPqxReaderNative5::ReadTakes(KPqxScene *pScene)
+{
+    if (!pScene || !mFile)
+        return true;
+    return KPqxTakesSection::ReadMainTakes(*mFile, *pScene, mTakeInfo, mIOSettings,
+                                           [&](KPqxTakeInfo &pInfo) { return ReadTake(pScene, pInfo); });
+}
+
+} // namespace pqxsdk_2012_0
