@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <string>
 
 namespace pqxsdk_2012_0 {
 
@@ -44,11 +45,13 @@ void KPqxTakeTimeWarpNodes::Clear()
 
 namespace {
 
-/// Whether the path names a regular file (following links).
-bool IsRegularFile(const char *pPath)
+/// 1 for a regular file, 0 for no file, -1 for anything else (a folder, a pipe, a device).
+int FileKind(const char *pPath)
 {
     struct stat lStatus;
-    return pPath && stat(pPath, &lStatus) == 0 && S_ISREG(lStatus.st_mode);
+    if (!pPath || stat(pPath, &lStatus) != 0)
+        return 0;
+    return S_ISREG(lStatus.st_mode) ? 1 : -1;
 }
 
 } // namespace
@@ -62,10 +65,22 @@ KPqxTakeBodyFile::KPqxTakeBodyFile(KPqxFile &pMainFile)
     pMainFile.FieldReadEnd();
     const KString lPath(pMainFile.GetFullFilePath(lName.BufferConst()));
     mTakeFile = KPqxNew<KPqxFile>();
-    if (mTakeFile && IsRegularFile(lPath.BufferConst()) &&
-        mTakeFile->ProjectOpenFile(lPath.BufferConst(), nullptr, false, true)) {
+    if (!mTakeFile) {
+        mBody = nullptr;
+        return;
+    }
+    mTakeFile->SetVersion7Mode(pMainFile.GetVersion7());
+    // A missing file is tried too, so that the take file states its own error; a name of a
+    // pipe or a device is never opened, as its opening would wait for ever.
+    const int lKind = FileKind(lPath.BufferConst());
+    if (lKind >= 0 && mTakeFile->ProjectOpenFile(lPath.BufferConst(), nullptr, false, true)) {
         mBody = mTakeFile;
         return;
+    }
+    if (lKind < 0) {
+        std::string lText = "Unable to open file ";
+        lText.append(lPath.BufferConst());
+        mTakeFile->GetError().SetLastErrorWithText(KPqxFile::eFileNotOpened, lText.c_str());
     }
     mBody = pMainFile.IsVersion2000OrLater() ? &pMainFile : nullptr;
 }
