@@ -104,25 +104,10 @@ PqxFixtureFile LegacyFile()
 int main(int argc, char **argv)
 {
     std::vector<std::vector<unsigned char>> lSeeds;
-    const auto lAdd = [&](unsigned char pReader, const std::vector<unsigned char> &pBytes) {
-        if (pBytes.empty())
-            return false;
-        std::vector<unsigned char> lSeed{pReader};
-        lSeed.insert(lSeed.end(), pBytes.begin(), pBytes.end());
-        lSeeds.push_back(std::move(lSeed));
-        return true;
-    };
-    struct Version
-    {
-        int mVersion;
-        unsigned char mReader; // the first byte that chooses its reader
-    };
-    for (const Version lVersion : {Version{5800, 2}, Version{6100, 1}, Version{7100, 6}}) {
-        const PqxFixtureFile lFile = ModelsFile(lVersion.mVersion);
-        if (!lAdd(lVersion.mReader, lFile.Binary()) || !lAdd(lVersion.mReader, lFile.Text()))
+    for (const fuzz::ReaderVersion lVersion : {fuzz::ReaderVersion{5800, 2}, {6100, 1}, {7100, 6}})
+        if (!fuzz::AddReaderSeeds(lSeeds, lVersion.mReader, ModelsFile(lVersion.mVersion)))
             return 1;
-    }
-    if (!lAdd(2, LegacyFile().Text()))
+    if (!fuzz::AddReaderSeed(lSeeds, 2, LegacyFile().Text()))
         return 1;
     return fuzz::WritePqxSeedFiles(argc, argv, lSeeds, ".models");
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fuzz {
@@ -27,6 +28,33 @@ int WritePqxSeedFiles(int argc, char **argv, const std::vector<Seed> &pSeeds, co
             return 1;
     }
     return 0;
+}
+
+/// A fixture version and the first byte that makes the target choose the reader of it.
+struct ReaderVersion
+{
+    int mVersion;
+    unsigned char mReader;
+};
+
+/// Appends the bytes behind the reader's choice byte; false for no bytes (a fixture the
+/// container refused to write).
+inline bool AddReaderSeed(std::vector<std::vector<unsigned char>> &pSeeds, unsigned char pReader,
+                          const std::vector<unsigned char> &pBytes)
+{
+    if (pBytes.empty())
+        return false;
+    std::vector<unsigned char> lSeed{pReader};
+    lSeed.insert(lSeed.end(), pBytes.begin(), pBytes.end());
+    pSeeds.push_back(std::move(lSeed));
+    return true;
+}
+
+/// The fixture in both encodings behind the reader's choice byte; false when one is refused.
+template <class Fixture>
+bool AddReaderSeeds(std::vector<std::vector<unsigned char>> &pSeeds, unsigned char pReader, const Fixture &pFixture)
+{
+    return AddReaderSeed(pSeeds, pReader, pFixture.Binary()) && AddReaderSeed(pSeeds, pReader, pFixture.Text());
 }
 
 } // namespace fuzz

@@ -53,7 +53,7 @@ std::vector<unsigned char> WithRecord(const PqxFixtureFile &pFixture, const std:
     {
         KPqxFile lFile;
         if (lFile.ProjectOpenFile(lPath.string().c_str(), nullptr, false, false, nullptr, true) &&
-            KPqxFileSummary::WriteRecord(lFile, *lSettings, KPqxArray<KPqxTakeInfo *>()))
+            KPqxFileSummary::WriteRecord(lFile, *lSettings, nullptr, KPqxArray<KPqxTakeInfo *>()))
             lFile.ProjectClose();
     }
     lSettings->Destroy();

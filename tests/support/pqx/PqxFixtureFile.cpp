@@ -31,6 +31,9 @@ void WriteField(KPqxFile &pFile, const PqxFixtureField &pField)
                              [&](const std::vector<int32_t> &v) { pFile.FieldWriteIntArray(int(v.size()), v.data()); },
                              [&](const std::vector<double> &v) {
                                  pFile.FieldWriteDoubleArray(int(v.size()), v.data());
+                             },
+                             [&](const std::vector<uint8_t> &v) {
+                                 pFile.FieldWriteByteArray(int(v.size()), reinterpret_cast<const int8_t *>(v.data()));
                              }},
                    lValue);
     if (pField.HasBlock()) {
@@ -209,6 +212,8 @@ std::vector<unsigned char> PqxFixtureFile::Text() const
         lCamera.Field("CameraResolutionH").Double(mHeight);
     }
     lHeader.Field("Creator").String("fixture");
+    for (const PqxFixtureField &lField : mHeaderFields.GetChildren())
+        lHeader.Field(lField.GetName()) = lField;
     if (mHeaderExtension)
         EmitField(lText, lHeader, 0);
     for (const PqxFixtureField &lField : mRoot.GetChildren())

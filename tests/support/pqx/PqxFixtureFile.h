@@ -16,7 +16,8 @@ class PqxFixtureField
 {
 public:
     using Value =
-        std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>, char>;
+        std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>, char,
+                     std::vector<uint8_t>>;
 
     explicit PqxFixtureField(std::string pName = std::string())
         : mName(std::move(pName))
@@ -32,6 +33,8 @@ public:
     PqxFixtureField &Char(char pValue) { return Add(pValue); }
     PqxFixtureField &Ints(std::vector<int32_t> pValues) { return Add(std::move(pValues)); }
     PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
+    /// A byte array (binary files; text files give it as a number array).
+    PqxFixtureField &Bytes(std::vector<uint8_t> pValues) { return Add(std::move(pValues)); }
     /// A new field in this field's block (which it then has), for filling in.
     PqxFixtureField &Field(const std::string &pName);
     /// Gives the field a block, empty until fields are added.
@@ -79,6 +82,8 @@ public:
     PqxFixtureFile &VersionLine(std::string pLine);
     /// Leaves the header extension out of the text form.
     PqxFixtureFile &WithoutHeaderExtension();
+    /// A further field of the header extension (text form only).
+    PqxFixtureField &HeaderField(const std::string &pName) { return mHeaderFields.Field(pName); }
     /// A new top-level field.
     PqxFixtureField &Field(const std::string &pName) { return mRoot.Field(pName); }
 
@@ -105,6 +110,7 @@ private:
     std::string mVersionLine;
     bool mHeaderExtension = true;
     PqxFixtureField mRoot;
+    PqxFixtureField mHeaderFields;
     mutable std::string mError;
 };
 

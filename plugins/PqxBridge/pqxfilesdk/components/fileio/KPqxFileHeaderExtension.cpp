@@ -209,7 +209,21 @@ bool KPqxFile::ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHead
     }
     if (!lResult)
         return false;
-    return pHeaderInfo ? pHeaderInfo->IsValid(this) : true;
+    if (!pHeaderInfo)
+        return true;
+    // The hook reads the header's own fields (its scene information) through the field
+    // interface: the header block is the current one for the call.
+    KPqxFieldBlock *lRoot = p.mCurrentSectionRoot;
+    KPqxFieldBlock *lCurrent = p.mCurrentBlock;
+    const int lDepth = p.mReadDepth;
+    p.mCurrentSectionRoot = lBlock.get();
+    p.mCurrentBlock = lBlock.get();
+    p.mReadDepth = 0;
+    const bool lValid = pHeaderInfo->IsValid(this);
+    p.mCurrentSectionRoot = lRoot;
+    p.mCurrentBlock = lCurrent;
+    p.mReadDepth = lDepth;
+    return lValid;
 }
 
 } // namespace pqxsdk_2012_0

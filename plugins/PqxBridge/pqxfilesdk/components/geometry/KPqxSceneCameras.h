@@ -88,6 +88,14 @@ public:
 
     /// Null out of range or before `CreateProducerCameras`.
     KPqxCamera *GetProducerCamera(int pCamera) const;
+    /// Each producer camera by its view; null before `CreateProducerCameras`.
+    KPqxCamera *GetCameraProducerPerspective() const { return GetProducerCamera(ePerspective); }
+    KPqxCamera *GetCameraProducerTop() const { return GetProducerCamera(eTop); }
+    KPqxCamera *GetCameraProducerBottom() const { return GetProducerCamera(eBottom); }
+    KPqxCamera *GetCameraProducerFront() const { return GetProducerCamera(eFront); }
+    KPqxCamera *GetCameraProducerBack() const { return GetProducerCamera(eBack); }
+    KPqxCamera *GetCameraProducerRight() const { return GetProducerCamera(eRight); }
+    KPqxCamera *GetCameraProducerLeft() const { return GetProducerCamera(eLeft); }
     /// "Producer Perspective", "Producer Top", ...; empty text outside the range.
     static const char *GetDefaultProducerCameraName(int pCamera);
     KString GetProducerCameraName(int pCamera) const { return GetDefaultProducerCameraName(pCamera); }

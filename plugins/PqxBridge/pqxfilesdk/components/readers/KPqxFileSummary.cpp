@@ -5,6 +5,7 @@
 #include "core/string/KString.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "readers/KPqxSceneInfoBlock.h"
 #include "readers/KPqxTakeInfo.h"
 
 #include <cstring>
@@ -156,7 +157,7 @@ void KPqxFileSummary::CloseRecord(KPqxFile &pFile)
 }
 
 bool KPqxFileSummary::WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettings,
-                                  const KPqxArray<KPqxTakeInfo *> &pTakes)
+                                  const KPqxDocumentInfo *pSceneInfo, const KPqxArray<KPqxTakeInfo *> &pTakes)
 {
     if (!pFile.ProjectCreateExtendedSection(false)) {
         pFile.GetError().ClearLastError();
@@ -174,6 +175,7 @@ bool KPqxFileSummary::WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettin
         pFile.FieldWriteIntField(lCount.mField, pSettings.GetIntProp(lCount.mKey, 0));
     pFile.FieldWriteBlockEnd();
     pFile.FieldWriteEnd();
+    KPqxSceneInfoBlock::WriteSceneInfo(pFile, pSceneInfo);
     pFile.FieldWriteBegin("Takes");
     pFile.FieldWriteBlockBegin();
     pFile.FieldWriteIntField("Version", cWrittenVersion);

@@ -64,10 +64,12 @@ int ReadRecordKeys(KPqxFile &pFile, KPqxIOSettings &pSettings);
 /// Leaves the "Summary" block and closes its section.
 void CloseRecord(KPqxFile &pFile);
 
-/// Appends a section holding the "Summary" record of the settings' keys and the takes; the
-/// container refuses it (and its error is cleared) unless the file is binary, not enciphered,
-/// open for update and has no section open. False when nothing was written.
-bool WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettings, const KPqxArray<KPqxTakeInfo *> &pTakes);
+/// Appends a section holding the "Summary" record of the settings' keys, the scene information
+/// (when there is one) and the takes; the container refuses it (and its error is cleared)
+/// unless the file is binary, not enciphered, open for update and has no section open. False
+/// when nothing was written.
+bool WriteRecord(KPqxFile &pFile, const KPqxIOSettings &pSettings, const KPqxDocumentInfo *pSceneInfo,
+                 const KPqxArray<KPqxTakeInfo *> &pTakes);
 
 /// A reader's look-up of the record (versions 5 and 6): the keys, then, for a record above
 /// version 100, its scene information in place of the reader's, and the takes. False when the
@@ -94,7 +96,7 @@ template <class Reader>
 void WriteReaderRecord(Reader &pReader)
 {
     if (pReader.mFile && pReader.GetIOSettings())
-        WriteRecord(*pReader.mFile, *pReader.GetIOSettings(), pReader.mTakeInfo);
+        WriteRecord(*pReader.mFile, *pReader.GetIOSettings(), pReader.mSceneInfo, pReader.mTakeInfo);
 }
 
 } // namespace KPqxFileSummary

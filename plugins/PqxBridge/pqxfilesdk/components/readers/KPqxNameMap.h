@@ -21,6 +21,8 @@ public:
         return lFound == end() ? nullptr : lFound->second;
     }
     void Remove(const char *pName) { erase(pName ? pName : ""); }
+    /// Removes every name of the object; the object itself is not used.
+    void RemoveObject(const KPqxObject *pObject) { std::erase_if(*this, [&](const auto &e) { return e.second == pObject; }); }
 };
 
 } // namespace pqxsdk_2012_0

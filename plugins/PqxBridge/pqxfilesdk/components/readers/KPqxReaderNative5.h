@@ -19,6 +19,9 @@ class KPqxThumbnail;
 class KPqxAnimLayer;
 class KPqxCharacterLink;
 class KPqxProperty;
+class KPqxThumbnail;
+class KPqxCamera;
+class KPqxCameraSwitcher;
 class KPqxNode;
 class KPqxFile;
 class KPqxImporter;
@@ -119,24 +122,60 @@ public:
     /// The header's "Takes" block of the current block into the take information and the
     /// current take option "Import|AdvOptGrp|FileFormat|Pqx|Current_Take_Name".
     void ReadTakeInfoList();
-    /// The scene information of the current block: none is read yet.
+    // Scene information and thumbnails (pixels one integer a byte; no property blocks).
+    /// The "SceneInfo" field of the current block; null without one of type "UserData". The
+    /// caller owns the result.
     KPqxDocumentInfo *ReadSceneInfo();
+    /// The body of a scene-information block whose block is the current one, with its
+    /// thumbnail and metadata texts; null unless the type is "UserData" (any letter case).
+    KPqxDocumentInfo *ReadDocumentInfo(const KString &pType);
+    /// The "Thumbnail" field of the current block; null when it has no raw pixels of a size.
+    KPqxThumbnail *ReadSceneThumbnail();
+    /// Writes the information into the summary record being written, as read above but without
+    /// property blocks; nothing for null.
+    void WriteSceneInfo(const KPqxDocumentInfo *pInfo);
+    /// Writes the thumbnail block; nothing for null or size code 0. True.
+    bool WriteSceneThumbnail(const KPqxThumbnail *pThumbnail);
     /// The scene information of the root "SceneGenericPersistence" block: none is read yet.
     KPqxDocumentInfo *ReadSceneGenericPersistence();
 
+    // The settings blocks of the version-5 format.
+    /// The later layout's "Version5" block; in the layout before version 6 the light
+    /// defaults, ambient light, fog and shadow planes of the top level, then the legacy
+    /// settings (the option is checked by the read).
+    void ReadGlobalSettingsBlocks(KPqxScene *pScene);
+    /// The layout before version 6: the camera and time defaults, the default camera, then the
+    /// top-level "Settings" block with its producer "Camera" blocks and time values.
+    void ReadLegacyGlobalSettings(KPqxScene *pScene);
+    /// The version-5 camera record of the current block: nothing is read yet. True.
+    bool ReadCamera(KPqxCamera *pCamera);
+    /// Hands the producer camera and camera switcher nodes read to the camera settings (later
+    /// layout); the nodes that leave the scene leave the object table and the name map.
+    void MoveProducerCameras(KPqxScene *pScene);
+    /// The named settings block of the current block into the scene's records (see
+    /// `KPqxGlobalSettingsBlocks`); nothing for a null scene.
+    void ReadAmbientRenderSettings(KPqxScene *pScene);
+    void ReadFogOptions(KPqxScene *pScene);
+    void ReadShadowPlanes(KPqxScene *pScene);
+    void ReadTimeSettings(KPqxScene *pScene);
+    void ReadRendererSetting(KPqxScene *pScene);
+    /// The "Switcher" block into the switcher the camera settings hold (none is made).
+    void ReadSwitcher(KPqxScene *pScene);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
+    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "Model::" and a producer name ("Producer Bottom" is not one here) or "Camera Switcher" give the bare name; others stay.
+    static KString GetProducerCameraName(const KString &pName);
+
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    void ReadCameraSwitcher(KPqxScene *pScene);
     bool ReadModelSection(KPqxScene *pScene);
     bool ResolveLegacyLinks(KPqxNode *pRoot);
-    void MoveProducerCameras(KPqxScene *pScene);
     void MergeDuplicateTextures(KPqxScene *pScene);
     void MergeDuplicateMaterials(KPqxScene *pScene);
     void ReadMedia(KPqxScene *pScene);
     void ReadGobos(KPqxScene *pScene);
     void ReadCharacterSection(KPqxScene *pScene);
     void ReadSceneGenericPersistenceIntoDocument(KPqxScene *pScene);
-    void ReadGlobalSettingsBlocks(KPqxScene *pScene);
     bool ReadConnections(KPqxScene *pScene);
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
 

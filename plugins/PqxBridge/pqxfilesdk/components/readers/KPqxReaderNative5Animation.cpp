@@ -184,9 +184,14 @@ bool KPqxReaderNative5::MergeCurveNodeLayers(KFCurveNode *pNode, KFCurveNode *pT
     return pNode && KPqxMergeCurveNodeLayers(*pNode, pTimeWarp);
 }
 
-KPqxThumbnail *KPqxReaderNative5::ReadTakeThumbnail(KPqxFile *)
+KPqxThumbnail *KPqxReaderNative5::ReadTakeThumbnail(KPqxFile *pFile)
 {
-    return nullptr;
+    // The thumbnail reader reads the reader's file: a take file stands in for it meanwhile.
+    KPqxFile *lMain = mFile;
+    mFile = pFile;
+    KPqxThumbnail *lThumbnail = ReadSceneThumbnail();
+    mFile = lMain;
+    return lThumbnail;
 }
 
 } // namespace pqxsdk_2012_0

@@ -76,10 +76,9 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
     };
 
     if (pType == "SceneInfo") {
-        if (KPqxDocumentInfo *lInfo = KPqxDocumentInfo::Create(mManager, lName)) {
-            ReadProperties(lInfo);
-            KPqxObjectsSection::GiveDocumentInfo(pDocument, lInfo);
-        }
+        // The record's sub-type is the kind of information; a record of another kind leaves
+        // the document without information.
+        KPqxObjectsSection::GiveDocumentInfo(pDocument, ReadDocumentInfo(pSubType));
         return true;
     }
     if (pType == "Model") {

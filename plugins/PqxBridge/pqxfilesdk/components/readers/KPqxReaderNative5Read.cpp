@@ -58,7 +58,7 @@ bool KPqxReaderNative5::ReadScene(KPqxScene &pScene, KPqxFile &pFile)
     KPqxObjectTypeEntries lObjectTypes;
     if (!ReadDefinitions(&pScene, lObjectTypes))
         return false;
-    ReadCameraSwitcher(&pScene);
+    ReadSwitcher(&pScene);
     pFile.FieldReadResetPosition();
     const bool lObjects = lLater ? ReadObjects(&pScene, lObjectTypes) : ReadModelSection(&pScene);
     // Connections naming the scene reach its root node, also after a failed object step.

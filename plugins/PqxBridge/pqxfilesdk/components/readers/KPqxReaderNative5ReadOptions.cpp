@@ -65,14 +65,4 @@ void KPqxReaderNative5::WriteSummarySection()
     KPqxFileSummary::WriteReaderRecord(*this);
 }
 
-KPqxDocumentInfo *KPqxReaderNative5::ReadSceneInfo()
-{
-    return nullptr;
-}
-
-KPqxDocumentInfo *KPqxReaderNative5::ReadSceneGenericPersistence()
-{
-    return nullptr;
-}
-
 } // namespace pqxsdk_2012_0

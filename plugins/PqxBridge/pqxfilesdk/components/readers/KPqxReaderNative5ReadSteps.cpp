@@ -4,17 +4,14 @@
 
 namespace pqxsdk_2012_0 {
 
-void KPqxReaderNative5::ReadCameraSwitcher(KPqxScene *)
-{
-}
-
 bool KPqxReaderNative5::ResolveLegacyLinks(KPqxNode *)
 {
     return true;
 }
 
-void KPqxReaderNative5::MoveProducerCameras(KPqxScene *)
+bool KPqxReaderNative5::ReadCamera(KPqxCamera *)
 {
+    return true;
 }
 
 void KPqxReaderNative5::ReadMedia(KPqxScene *)
@@ -26,14 +23,6 @@ void KPqxReaderNative5::ReadGobos(KPqxScene *)
 }
 
 void KPqxReaderNative5::ReadCharacterSection(KPqxScene *)
-{
-}
-
-void KPqxReaderNative5::ReadSceneGenericPersistenceIntoDocument(KPqxScene *)
-{
-}
-
-void KPqxReaderNative5::ReadGlobalSettingsBlocks(KPqxScene *)
 {
 }
 

@@ -69,15 +69,10 @@ bool KPqxReaderNative6::OpenFile(const char *pFileName, KPqxStream *pStream)
     if (!KPqxNativeReaderFile::Open(*lFile, pFileName, pStream, mLentFile, *this, *lHeaderInfo))
         return false;
     if (mParseGlobalSettingsOnOpen)
-        ReadGlobalSettingsAtOpen();
+        ReadGlobalSettingsOnOpen();
     if (mParseDefinitionsOnOpen)
         ReadDefinitionsStatistics();
     return true;
-}
-
-void KPqxReaderNative6::ReadGlobalSettingsAtOpen()
-{
-    // The global settings section is not read yet: axis system, unit and time mode stay.
 }
 
 bool KPqxReaderNative6::FileClose()

@@ -38,6 +38,8 @@ class KPqxNode;
 class KPqxFileHeaderInfo;
 class KPqxImporter;
 class KPqxProperty;
+class KPqxThumbnail;
+class KPqxCameraSwitcher;
 KPQX_CREATE_OR_REUSE_VERSION6(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative6 : public KPqxReader, public KPqxRecordObjectFactory
@@ -137,8 +139,20 @@ public:
     /// The header's "Takes" block of the current block into the take information and the
     /// current take option "Import|AdvOptGrp|FileFormat|Pqx|Current_Take_Name".
     void ReadTakeInfoList();
-    /// The scene information of the current block: none is read yet.
+    // Scene information and thumbnails (pixels one integer a byte).
+    /// The "SceneInfo" field of the current block; null without one of type "UserData". The
+    /// caller owns the result.
     KPqxDocumentInfo *ReadSceneInfo();
+    /// The body of a scene-information block whose block is the current one, with its
+    /// thumbnail and metadata texts and property block; null unless the type is "UserData" (any letter case).
+    KPqxDocumentInfo *ReadDocumentInfo(const KString &pType);
+    /// The "Thumbnail" field of the current block; null when it has no raw pixels of a size.
+    KPqxThumbnail *ReadSceneThumbnail();
+    /// Writes the information into the summary record being written, as read above but without
+    /// property blocks; nothing for null.
+    void WriteSceneInfo(const KPqxDocumentInfo *pInfo);
+    /// Writes the thumbnail block; nothing for null or size code 0. True.
+    bool WriteSceneThumbnail(const KPqxThumbnail *pThumbnail);
     void StripDocumentNamePrefixes(KPqxDocument *pDocument);
 
     // Documents, references and takes.
@@ -154,11 +168,32 @@ public:
     /// take failed.
     bool ReadTakes(KPqxDocument *pDocument);
 
+    // Global settings and the settings blocks of the version-5 format.
+    /// The axis system, unit and time mode of the "GlobalSettings" record in "Objects", read
+    /// through a temporary object; the main section is opened and closed here.
+    void ReadGlobalSettingsOnOpen();
+    /// The "Version5" block: the light defaults, then ambient light, fog, shadow planes, time
+    /// and default camera (the option and the scene are checked by the read).
+    void ReadVersion5Settings(KPqxScene *pScene);
+    /// Hands the producer camera and camera switcher nodes read to the camera settings; the
+    /// nodes that leave the scene leave the object table and the name map.
+    void MoveProducerCameras(KPqxScene *pScene);
+    /// The named settings block of the current block into the scene's records (see
+    /// `KPqxGlobalSettingsBlocks`); nothing for a null scene.
+    void ReadAmbientRenderSettings(KPqxScene *pScene);
+    void ReadFogOptions(KPqxScene *pScene);
+    void ReadShadowPlanes(KPqxScene *pScene);
+    void ReadTimeSettings(KPqxScene *pScene);
+    void ReadRendererSetting(KPqxScene *pScene);
+    /// The "Switcher" block into the switcher the camera settings hold (none is made).
+    void ReadSwitcher(KPqxScene *pScene);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
+    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
+    static KString GetProducerCameraName(const KString &pName);
+
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    void ReadCameraSwitcher(KPqxScene *pScene);
-    void MoveProducerCameras(KPqxScene *pScene);
-    void ReadVersion5Settings(KPqxScene *pScene);
     bool ReadConnections(KPqxDocument *pDocument);
     /// The destination rule of "OO", "OD" and the camera texture properties: a node receiving a
     /// deformer or weighted map, or a texture while it has a light or camera, gives way to its
@@ -303,8 +338,6 @@ private:
                                     KPqxObject *pReference);
     /// Opens through the name (absolute) or the stream and runs the steps of a fresh open.
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
-    /// Reads the global settings into the axis system, unit and time mode.
-    void ReadGlobalSettingsAtOpen();
 };
 
 } // namespace pqxsdk_2012_0

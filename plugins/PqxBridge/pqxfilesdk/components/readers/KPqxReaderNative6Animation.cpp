@@ -340,9 +340,14 @@ bool KPqxReaderNative6::MergeCurveNodeLayers(KFCurveNode *pNode, KFCurveNode *pT
     return pNode && KPqxMergeCurveNodeLayers(*pNode, pTimeWarp);
 }
 
-KPqxThumbnail *KPqxReaderNative6::ReadTakeThumbnail(KPqxFile *)
+KPqxThumbnail *KPqxReaderNative6::ReadTakeThumbnail(KPqxFile *pFile)
 {
-    return nullptr;
+    // The thumbnail reader reads the reader's file: a take file stands in for it meanwhile.
+    KPqxFile *lMain = mFile;
+    mFile = pFile;
+    KPqxThumbnail *lThumbnail = ReadSceneThumbnail();
+    mFile = lMain;
+    return lThumbnail;
 }
 
 } // namespace pqxsdk_2012_0

@@ -121,10 +121,9 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
         return true;
     }
     if (pType == "SceneInfo") {
-        if (KPqxDocumentInfo *lInfo = KPqxDocumentInfo::Create(mManager, lName)) {
-            ReadObjectProperties(lInfo, mFile, false);
+        // The record's sub-type is the kind of information.
+        if (KPqxDocumentInfo *lInfo = ReadDocumentInfo(pSubType))
             KPqxObjectsSection::GiveDocumentInfo(pDocument, lInfo);
-        }
         return true;
     }
     if (pType == "Model") {

@@ -69,7 +69,7 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     mSuppressProgressSteps = false;
     if (lOk) {
         if (lScene)
-            ReadCameraSwitcher(lScene);
+            ReadSwitcher(lScene);
         lFile->FieldReadResetPosition();
         lOk = ReadObjects(pDocument, lObjectTypes, &lReferences);
         // Connections naming the scene reach its root node.

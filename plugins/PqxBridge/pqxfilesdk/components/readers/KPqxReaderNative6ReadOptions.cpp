@@ -58,9 +58,4 @@ void KPqxReaderNative6::WriteSummarySection()
     KPqxFileSummary::WriteReaderRecord(*this);
 }
 
-KPqxDocumentInfo *KPqxReaderNative6::ReadSceneInfo()
-{
-    return nullptr;
-}
-
 } // namespace pqxsdk_2012_0

@@ -13,7 +13,8 @@ namespace pqxsdk_2012_0 {
 void KPqxReaderNative6::ReadTakeInfoList()
 {
     if (mFile)
-        KPqxTakesSection::ReadTakeInfoList(*mFile, mIOSettings, mTakeInfo, {});
+        KPqxTakesSection::ReadTakeInfoList(*mFile, mIOSettings, mTakeInfo,
+                                            [this] { return ReadSceneThumbnail(); });
 }
 
 bool KPqxReaderNative6::ReadTakes(KPqxDocument *pDocument)

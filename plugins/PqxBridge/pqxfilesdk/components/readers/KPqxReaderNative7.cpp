@@ -88,9 +88,4 @@ int KPqxReaderNative7::GetFileEncoding() const
     return KPqxNativeReaderFile::GetFileEncoding(mData ? mData->mFile : nullptr);
 }
 
-KPqxDocumentInfo *KPqxReaderNative7::ReadHeaderSceneInfo(KPqxFile &)
-{
-    return nullptr;
-}
-
 } // namespace pqxsdk_2012_0

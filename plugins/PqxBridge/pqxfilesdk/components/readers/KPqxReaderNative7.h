@@ -26,6 +26,9 @@ class KPqxFile;
 class KPqxImporter;
 class KPqxReaderNative7HeaderInfo;
 class KPqxProperty;
+class KPqxThumbnail;
+class KPqxCameraSwitcher;
+class KPqxGlobalSettings;
 KPQX_CREATE_OR_REUSE_VERSION7(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative7 : public KPqxReader, public KPqxRecordObjectFactory
@@ -66,8 +69,19 @@ public:
 
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
-    /// The scene information of the header being read: none is read yet.
+    /// The scene information of the header being read, from its "SceneInfo" field.
     KPqxDocumentInfo *ReadHeaderSceneInfo(KPqxFile &pFile);
+
+    // Scene information and thumbnails (pixels as one byte array).
+    /// The "SceneInfo" field of the current block; null without one of type "UserData". The
+    /// caller owns the result.
+    KPqxDocumentInfo *ReadSceneInfo();
+    /// The body of a scene-information block whose block is the current one, with its
+    /// thumbnail, metadata texts and property block; null unless the type is "UserData" (any
+    /// letter case).
+    KPqxDocumentInfo *ReadDocumentInfo(const KString &pType);
+    /// The "Thumbnail" field of the current block; null when it has no raw pixels of a size.
+    KPqxThumbnail *ReadSceneThumbnail();
 
     // Read options and the top-level read.
     /// Rewinds the open section and sets the password flag, the model and device counts and
@@ -103,11 +117,34 @@ public:
     /// entry names to the document's listeners. True.
     bool ReadReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
 
+    // Global settings and the settings blocks of the version-5 format.
+    /// The "GlobalSettings" record into the object: allowed to open the section, it opens the
+    /// main section, looks inside "Objects" for a file of minor version 0 and at the top level
+    /// for later ones, and closes the section again; otherwise it looks in the current block.
+    /// True when the record was read.
+    bool ReadGlobalSettingsOnOpen(KPqxGlobalSettings *pSettings, bool pMayOpenSection);
+    /// The "Version5" block: the light defaults, then ambient light, fog, shadow planes, time
+    /// and default camera (the option and the scene are checked by the read).
+    void ReadVersion5Settings(KPqxScene *pScene);
+    /// Hands the producer camera and camera switcher nodes read to the camera settings; the
+    /// nodes that leave the scene leave the object table and the id maps.
+    void MoveProducerCameras(KPqxScene *pScene);
+    /// The named settings block of the current block into the scene's records (see
+    /// `KPqxGlobalSettingsBlocks`); nothing for a null scene.
+    void ReadAmbientRenderSettings(KPqxScene *pScene);
+    void ReadFogOptions(KPqxScene *pScene);
+    void ReadShadowPlanes(KPqxScene *pScene);
+    void ReadTimeSettings(KPqxScene *pScene);
+    void ReadRendererSetting(KPqxScene *pScene);
+    /// The "Switcher" block into the switcher the camera settings hold (none is made).
+    void ReadSwitcher(KPqxScene *pScene);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
+    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
+    static KString GetProducerCameraName(const KString &pName);
+
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    void ReadCameraSwitcher(KPqxScene *pScene);
-    void MoveProducerCameras(KPqxScene *pScene);
-    void ReadVersion5Settings(KPqxScene *pScene);
     bool ReadConnections(KPqxDocument *pDocument);
     void SetCurveNodeKinds(KPqxScene *pScene);
     bool ReadEmbedding(KPqxDocument *pDocument);
@@ -222,8 +259,6 @@ private:
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// The steps after the container opened the file.
     void FinishOpen(KPqxReaderNative7HeaderInfo &pHeaderInfo);
-    /// Reads the global settings into the temporary settings object.
-    void ReadGlobalSettingsAtOpen();
 
     KPqxReaderNative7Data *mData;
     /// Finds the properties that property blocks name.

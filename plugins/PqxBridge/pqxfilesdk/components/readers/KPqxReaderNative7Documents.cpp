@@ -4,6 +4,7 @@
 #include "readers/KPqxReaderNative7.h"
 
 #include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
@@ -59,7 +60,11 @@ bool KPqxReaderNative7::ReadDocument(KPqxDocument *pBeingRead, int64_t pId, cons
     RegisterObjectId(pId, lDocument);
     if (lRootNode != -1)
         RegisterDocumentRootNode(lDocument, lRootNode);
-    return ReadObjectProperties(lDocument);
+    if (!ReadObjectProperties(lDocument))
+        return false;
+    if (KPqxDocumentInfo *lInfo = ReadSceneInfo())
+        lDocument->SetDocumentInfo(lInfo);
+    return true;
 }
 
 KPqxDocument *KPqxReaderNative7::CreateDocument(const char *pTypeName, const char *pName, bool)

@@ -48,7 +48,7 @@ void KPqxReaderNative7::FinishOpen(KPqxReaderNative7HeaderInfo &pHeaderInfo)
     KPqxNativeReaderFile::DestroySceneInfo(mData->mHeaderSceneInfo);
     mData->mHeaderSceneInfo = pHeaderInfo.TakeSceneInfo();
     if (mData->mParseGlobalSettingsOnOpen)
-        ReadGlobalSettingsAtOpen();
+        ReadGlobalSettingsOnOpen(mData->mTempGlobalSettings, true);
     if (mData->mParseDefinitionsOnOpen)
         ReadDefinitionsStatistics();
     if (KPqxFileHeaderInfo *lImporterInfo = mData->mImporter->GetFileHeaderInfo()) {
@@ -58,11 +58,6 @@ void KPqxReaderNative7::FinishOpen(KPqxReaderNative7HeaderInfo &pHeaderInfo)
         lImporterInfo->mCreator = pHeaderInfo.mCreator;
         lImporterInfo->mFileVersion = pHeaderInfo.mFileVersion;
     }
-}
-
-void KPqxReaderNative7::ReadGlobalSettingsAtOpen()
-{
-    // The global settings section is not read yet: the temporary settings keep their values.
 }
 
 bool KPqxReaderNative7::FileClose()

@@ -85,7 +85,7 @@ bool KPqxReaderNative7::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     lData.mSuppressProgressSteps = false;
     if (lOk) {
         if (lScene)
-            ReadCameraSwitcher(lScene);
+            ReadSwitcher(lScene);
         lFile->FieldReadResetPosition();
         lOk = ReadObjects(pDocument, lObjectTypes, &lReferences);
     }

@@ -4,18 +4,6 @@
 
 namespace pqxsdk_2012_0 {
 
-void KPqxReaderNative7::ReadCameraSwitcher(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::MoveProducerCameras(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::ReadVersion5Settings(KPqxScene *)
-{
-}
-
 void KPqxReaderNative7::SetCurveNodeKinds(KPqxScene *)
 {
 }

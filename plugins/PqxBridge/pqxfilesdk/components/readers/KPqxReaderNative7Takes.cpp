@@ -10,7 +10,8 @@ namespace pqxsdk_2012_0 {
 void KPqxReaderNative7::ReadTakeInfoList()
 {
     if (mData && mData->mFile)
-        KPqxTakesSection::ReadTakeInfoList(*mData->mFile, mIOSettings, mData->mTakeInfo, {});
+        KPqxTakesSection::ReadTakeInfoList(*mData->mFile, mIOSettings, mData->mTakeInfo,
+                                            [this] { return ReadSceneThumbnail(); });
 }
 
 bool KPqxReaderNative7::ReadTakes(KPqxDocument *pDocument)

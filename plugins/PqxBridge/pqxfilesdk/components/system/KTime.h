@@ -93,6 +93,15 @@ public:
     /// The rate of the custom mode 14 (12.5 until set); 0 forgets the rate set, other rates
     /// that are not finite and above 0 are refused.
     static bool SetCustomFrameRate(double pFrameRate);
+    /// The mode a time-mode code of a settings block stands for (the codes of an older
+    /// numbering: 1 gives 11, 2 gives 10, 3 gives 6 ...); 6 for a code that stands for none.
+    static int GetTimeModeFromFileCode(int pFileCode);
+    /// The mode whose short text or label is exactly the text ("PAL" gives 10, "24" gives 11),
+    /// looked up in the order of the table beginning with "1000"; the custom mode matches
+    /// "Custom" and the text of its current rate. Any other text gives the custom mode 14, and
+    /// when the text's number is at least 1 and a frame of it lasts a whole number of ticks,
+    /// that number becomes the custom frame rate. A null text is the empty one.
+    static int GetTimeModeFromFrameRate(const char *pText);
     /// The mode's short text and label ("" for a code that is no mode); the custom mode's text
     /// is its rate written with "%g" once a rate is set.
     static KString GetTimeModeText(int pTimeMode);

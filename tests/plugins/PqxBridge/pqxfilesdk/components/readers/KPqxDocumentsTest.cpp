@@ -5,6 +5,7 @@
 // background textures of cameras.
 #include "ReaderFixture.h"
 
+#include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxFileTexture.h"
@@ -136,6 +137,11 @@ TEST_F(PqxDocuments, CountsBelowOneFailWithCodeZeroAndNoSectionSucceeds)
             EXPECT_EQ(lReader->GetLastErrorID(), KPqxReader::eFileCorrupted);
             EXPECT_EQ(lReader->GetObjectById(5), nullptr) << "no record is read after a bad count";
         }
+        // The whole read goes the same way.
+        auto lWhole = Make<KPqxReaderNative7>();
+        ASSERT_TRUE(lWhole->FileOpen(Write(mFixture, true, FileName("documents", ++mFiles)).c_str()));
+        EXPECT_EQ(lWhole->Read(mScene), lRow.mOk);
+        EXPECT_EQ(lWhole->GetLastErrorID(), lRow.mOk ? -1 : int(KPqxReader::eFileCorrupted));
     }
 }
 
@@ -143,7 +149,10 @@ TEST_F(PqxDocuments, RecordsNameTheDocumentMakeOthersAndRegisterRootNodes)
 {
     PqxFixtureField &lDocuments = Documents(3);
     Document(lDocuments, 5, "Main", "Scene");
-    Document(lDocuments, 9, "Other", "Scene", 12);
+    PqxFixtureField &lOtherRecord = Document(lDocuments, 9, "Other", "Scene", 12);
+    PqxFixtureField &lInfo = lOtherRecord.Field("SceneInfo").String("SceneInfo::GlobalInfo");
+    lInfo.Field("Type").String("UserData");
+    lInfo.Field("MetaData").Field("Title").String("other title");
     Document(lDocuments, 13, "Assets", "Document", 14);
     mFixture.Field("Connections").Field("C").String("OO").Long(20).Long(12);
     for (const bool lBinary : {true, false}) {
@@ -159,6 +168,8 @@ TEST_F(PqxDocuments, RecordsNameTheDocumentMakeOthersAndRegisterRootNodes)
         EXPECT_NE(lOther, mScene);
         EXPECT_STREQ(lOther->GetName(), "Other");
         EXPECT_EQ(lReader->GetObjectById(12), lOther->GetRootNode());
+        ASSERT_NE(lOther->GetDocumentInfo(), nullptr);
+        EXPECT_STREQ(lOther->GetDocumentInfo()->mTitle.BufferConst(), "other title");
         KPqxNode *lNode = KPqxNode::Create(mManager, "child");
         lReader->RegisterObjectId(20, lNode);
         lReader->ReadConnections(mScene);
@@ -326,19 +337,44 @@ TEST_F(PqxReferences, Version6AnnouncesEveryLocationAndKeepsNoIds)
 
 TEST_F(PqxReferences, AnUnresolvedExternalReferenceLeavesCodeEightAfterACompleteRead)
 {
-    mFixture = PqxFixtureFile(7200);
-    ExternalAndLocation(mFixture.Field("References"), true);
-    mFixture.Field("Objects").Field("Model").Long(7).String("Model::Cube").String("Null").Field("Properties70");
-    PqxFixtureFile lSix(6100);
-    ExternalAndLocation(lSix.Field("References"), false);
+    // Each file has a node record that names the reference and one that names none.
+    const auto lFile = [&](int pVersion) {
+        PqxFixtureFile lFixture(pVersion);
+        const bool lVersion7 = pVersion >= 7000;
+        lFixture.Field("Definitions").Field("ObjectType").String("Model").Field("Count").Int(2);
+        ExternalAndLocation(lFixture.Field("References"), lVersion7);
+        PqxFixtureField &lObjects = lFixture.Field("Objects");
+        const char *cBlock = lVersion7 ? "Properties70" : "Properties60";
+        for (const char *lName : {"Model::Named", "Model::Plain"}) {
+            PqxFixtureField &lRecord = lObjects.Field("Model");
+            if (lVersion7)
+                lRecord.Long(lName[7] == 'N' ? 7 : 8);
+            lRecord.String(lName).String("Null");
+            if (lName[7] == 'N')
+                lRecord.String("ReferenceTo").String("R1");
+            lRecord.Field(cBlock);
+        }
+        return Write(lFixture, true, FileName("unresolved", pVersion));
+    };
     const auto lCheck = [&](auto pReader, const std::string &pPath) {
         ASSERT_TRUE(pReader->FileOpen(pPath.c_str())) << pReader->GetLastErrorString();
         EXPECT_TRUE(pReader->Read(mScene)) << pReader->GetLastErrorString();
         EXPECT_EQ(pReader->GetLastErrorID(), KPqxReader::eDocumentNotSupported);
         EXPECT_STREQ(pReader->GetLastErrorString(), "Document other than scene are not supported");
+        KPqxNode *lRoot = mScene->GetRootNode();
+        ASSERT_EQ(lRoot->GetChildCount(), 0) << "nothing connects the records";
+        int lNodes = 0;
+        for (int i = 0; i < mScene->GetRootProperty().GetSrcObjectCount(); ++i)
+            if (auto *lNode = KPqxCast<KPqxNode>(mScene->GetRootProperty().GetSrcObject(i))) {
+                if (lNode == lRoot)
+                    continue;
+                ++lNodes;
+                EXPECT_EQ(lNode->GetReferencedObject(), nullptr) << lNode->GetName();
+            }
+        EXPECT_EQ(lNodes, 2) << "both records were read";
     };
-    lCheck(Make<KPqxReaderNative7>(), Write(mFixture, true, "unresolved7.pqx"));
-    lCheck(Make<KPqxReaderNative6>(), Write(lSix, true, "unresolved6.pqx"));
+    lCheck(Make<KPqxReaderNative7>(), lFile(7200));
+    lCheck(Make<KPqxReaderNative6>(), lFile(6100));
 }
 
 TEST_F(PqxReferences, AListenerReadsTheNamedFileWhileTheReadGoesOn)

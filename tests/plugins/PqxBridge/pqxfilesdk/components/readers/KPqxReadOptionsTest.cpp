@@ -225,7 +225,7 @@ TEST_F(PqxFileSummary, ARecordIsReadInsteadOfScanning)
         ASSERT_TRUE(OpenForUpdate(lFile, lPath));
         mSettings->SetIntProp(Summary::cModelCountKey, 9);
         mSettings->SetIntProp(Summary::cMediaCountKey, 4);
-        ASSERT_TRUE(Summary::WriteRecord(lFile, *mSettings, KPqxArray<KPqxTakeInfo *>()));
+        ASSERT_TRUE(Summary::WriteRecord(lFile, *mSettings, nullptr, KPqxArray<KPqxTakeInfo *>()));
         lFile.ProjectClose();
     }
     mSettings->SetIntProp(Summary::cModelCountKey, 0);

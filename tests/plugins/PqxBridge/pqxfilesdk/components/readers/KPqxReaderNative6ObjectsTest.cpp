@@ -156,7 +156,8 @@ TEST_F(PqxObjects6, SceneOnlyRowsAndTheirRegistration)
         EXPECT_TRUE(KPqxCast<KPqxAnimStack>(lMap.Find("AnimStack::Take")));
         EXPECT_TRUE(KPqxCast<KPqxAnimLayer>(lMap.Find("AnimLayer::Base")));
         ASSERT_NE(lDocument->GetDocumentInfo(), nullptr);
-        EXPECT_STREQ(lDocument->GetDocumentInfo()->GetName(), "GlobalInfo");
+        // The scene-information reader names the information object nothing.
+        EXPECT_STREQ(lDocument->GetDocumentInfo()->GetName(), "");
         KPqxObject *lUnknown = lMap.Find("Foo::F");
         ASSERT_NE(lUnknown, nullptr);
         EXPECT_STREQ(lUnknown->GetRuntimeClassId().GetName(), "Foo_Bar");

@@ -64,8 +64,9 @@ TEST_F(PqxTakes56, Version6FindsOrMakesTheStackAndGivesItAFirstLayer)
         EXPECT_EQ(mScene->RootProperty.GetSrcObjectCount<KPqxAnimStack>(), 1);
         KPqxAnimStack *lStack = Stack("Walk");
         ASSERT_NE(lStack, nullptr);
-        if (lBefore)
+        if (lBefore) {
             EXPECT_EQ(lStack, lBefore);
+        }
         EXPECT_EQ(lStack->Description.Get(), KString("a walk"));
         ASSERT_EQ(LayerCount(lStack), lRow.mLayersAfter);
         EXPECT_STREQ(Layer(lStack, 0)->GetName(), lRow.mExistingLayers > 0 ? "Base" : "Layer0");

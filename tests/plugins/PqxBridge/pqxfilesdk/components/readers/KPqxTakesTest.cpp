@@ -265,7 +265,11 @@ TEST_F(PqxTakesSections, TheReadOptionsOfEveryReaderReadTheList)
         PqxFixtureFile lFile(lVersion);
         PqxFixtureField &lTakes = lFile.Field("Takes");
         lTakes.Field("Current").String("B");
-        lTakes.Field("Take").String("A").Field("Comments").String("first");
+        PqxFixtureField &lFirst = lTakes.Field("Take").String("A");
+        lFirst.Field("Comments").String("first");
+        PqxFixtureField &lThumbnail = lFirst.Field("Thumbnail");
+        lThumbnail.Field("Version").Int(100);
+        lThumbnail.Field("Size").Int(64);
         lTakes.Field("Take").String("B");
         const std::string lPath = Write(lFile, true, FileName("options", lVersion));
         const auto lCheck = [&](auto pReader) {
@@ -275,6 +279,10 @@ TEST_F(PqxTakesSections, TheReadOptionsOfEveryReaderReadTheList)
             ASSERT_NE(lTakeInfo, nullptr);
             ASSERT_EQ(lTakeInfo->GetCount(), 2);
             EXPECT_STREQ((*lTakeInfo)[0]->description.BufferConst(), "first");
+            const KPqxThumbnail *lThumbnail = (*lTakeInfo)[0]->GetTakeThumbnail();
+            ASSERT_NE(lThumbnail, nullptr) << "the reader's own thumbnail reading";
+            EXPECT_EQ(lThumbnail->GetSizeInBytes(), 12288);
+            EXPECT_EQ((*lTakeInfo)[1]->GetTakeThumbnail(), nullptr);
             EXPECT_STREQ(Current().BufferConst(), "B");
         };
         if (lVersion == 7100)
@@ -329,23 +337,16 @@ TEST_F(PqxMainTakes, OlderVersionsReadSelectedTakesOfTheExactNameIntoTheFirstRec
         mSettings->SetStringProp(cCurrentTakeKey, "T");
         auto lFile = OpenFile(lFixture, FileName("main", lVersion));
         KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-        bool lOk = false;
-        if (lVersion == 6100) {
-            auto lReader = Make<KPqxReaderNative6>();
-            lReader->mFile = lFile.get();
-            std::swap(lReader->mTakeInfo, mTakeInfo);
-            lOk = lReader->ReadTakes(lScene);
-            std::swap(lReader->mTakeInfo, mTakeInfo);
-            lReader->mFile = nullptr;
-        } else {
-            auto lReader = Make<KPqxReaderNative5>();
-            lReader->mFile = lFile.get();
-            std::swap(lReader->mTakeInfo, mTakeInfo);
-            lOk = lReader->ReadTakes(lScene);
-            std::swap(lReader->mTakeInfo, mTakeInfo);
-            lReader->mFile = nullptr;
-        }
-        EXPECT_TRUE(lOk);
+        // The reader reads the fixture's records for the call.
+        const auto lReadTakes = [&](auto pReader) {
+            pReader->mFile = lFile.get();
+            std::swap(pReader->mTakeInfo, mTakeInfo);
+            const bool lOk = pReader->ReadTakes(lScene);
+            std::swap(pReader->mTakeInfo, mTakeInfo);
+            pReader->mFile = nullptr;
+            return lOk;
+        };
+        EXPECT_TRUE(lVersion == 6100 ? lReadTakes(Make<KPqxReaderNative6>()) : lReadTakes(Make<KPqxReaderNative5>()));
         KPqxAnimStack *lStack = Stack(lScene, "T");
         ASSERT_NE(lStack, nullptr);
         EXPECT_STREQ(lStack->Description.Get().BufferConst(), "first");
