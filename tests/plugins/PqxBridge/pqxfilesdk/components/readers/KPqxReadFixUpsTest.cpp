@@ -373,3 +373,55 @@ TEST_F(PqxResolveReferences, DocumentsInACycleEndTheSearch)
 
 } // namespace
 } // namespace pqxsdk_2012_0::test
+
+namespace pqxsdk_2012_0::test {
+namespace {
+
+TEST_F(PqxResolveReferences, AReadFindsTheReferencedObjectInALoadedDocument)
+{
+    // The document "Lib::Sub" holds the node "Cube" that the file's reference names.
+    KPqxScene *lLib = KPqxScene::Create(mManager, "Lib");
+    KPqxScene *lSub = KPqxScene::Create(mManager, "Sub");
+    lLib->RootProperty.ConnectSrcObject(lSub);
+    KPqxNode *lCube = KPqxNode::Create(mManager, "Cube");
+    lSub->RootProperty.ConnectSrcObject(lCube);
+    ASSERT_STREQ(lSub->GetPathName().BufferConst(), "Lib::Sub");
+    for (const int lVersion : {7200, 6100}) {
+        SCOPED_TRACE(lVersion);
+        mScene->Clear();
+        const bool lVersion7 = lVersion >= 7000;
+        PqxFixtureFile lFixture(lVersion);
+        lFixture.Field("Definitions").Field("ObjectType").String("Model").Field("Count").Int(1);
+        PqxFixtureField &lReference = lFixture.Field("References").Field("Reference").String("R1").String("External");
+        lReference.Field("Object").String("Model::Cube");
+        if (lVersion7)
+            lReference.Field("DocumentPath").String("Lib").String("Sub");
+        else
+            lReference.Field("Document").String("Lib").Field("Document").String("Sub").Block();
+        PqxFixtureField &lRecord = lFixture.Field("Objects").Field("Model");
+        if (lVersion7)
+            lRecord.Long(7);
+        lRecord.String("Model::Named").String("Null").String("ReferenceTo").String("R1");
+        lRecord.Field(lVersion7 ? "Properties70" : "Properties60");
+        const std::string lPath = Write(lFixture, true, FileName("resolved", lVersion));
+        const auto lRead = [&](auto pReader) {
+            ASSERT_TRUE(pReader->FileOpen(lPath.c_str())) << pReader->GetLastErrorString();
+            EXPECT_TRUE(pReader->Read(mScene)) << pReader->GetLastErrorString();
+            EXPECT_NE(pReader->GetLastErrorID(), KPqxReader::eDocumentNotSupported);
+        };
+        if (lVersion7)
+            lRead(Make<KPqxReaderNative7>());
+        else
+            lRead(Make<KPqxReaderNative6>());
+        KPqxNode *lNamed = nullptr;
+        for (int i = 0; i < mScene->GetRootProperty().GetSrcObjectCount(); ++i)
+            if (auto *lNode = KPqxCast<KPqxNode>(mScene->GetRootProperty().GetSrcObject(i)))
+                if (std::string(lNode->GetName()) == "Named")
+                    lNamed = lNode;
+        ASSERT_NE(lNamed, nullptr);
+        EXPECT_EQ(lNamed->GetReferencedObject(), lCube);
+    }
+}
+
+} // namespace
+} // namespace pqxsdk_2012_0::test
