@@ -22,18 +22,6 @@ namespace {
 
 constexpr const char *cMergeKey = "Import|AdvOptGrp|FileFormat|Pqx|Merge_Layer_and_Timewarp";
 
-/// A "Model" field of the name whose block holds "Transform" with a "T" channel of the curves.
-void WriteTranslation(KPqxFile &pFile, const char *pFullName, KFCurve *pX, KFCurve *pY = nullptr, KFCurve *pZ = nullptr)
-{
-    Field(
-        pFile, "Model", [&] { pFile.FieldWriteString(pFullName); },
-        [&] {
-            KFCurveNode *lTransform = Leaf("Transform", nullptr);
-            lTransform->AddChild(Xyz("T", pX, pY ? pY : Keys({}, 0.0f), pZ ? pZ : Keys({}, 0.0f)));
-            WriteChannel(pFile, lTransform);
-        });
-}
-
 class PqxTakes56 : public TakeFixture
 {
 };

@@ -4,6 +4,8 @@
 // version-5 readers into a scene with named nodes.
 #include "ReaderFixture.h"
 
+#include "support/pqx/PqxTakeWriter.h"
+
 #include "animation/KFCurve.h"
 #include "animation/KFCurveNode.h"
 #include "animation/KFCurveTimeWarpSet.h"
@@ -23,71 +25,6 @@
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
-
-inline KTime Sec(double pSeconds)
-{
-    KTime lTime;
-    lTime.SetSeconds(pSeconds);
-    return lTime;
-}
-
-/// A curve with the default value and keys at (seconds, value).
-inline KFCurve *Keys(std::initializer_list<std::pair<double, float>> pKeys, float pDefault = 0.0f)
-{
-    KFCurve *lCurve = KFCurve::Create();
-    lCurve->SetDefaultValue(pDefault);
-    for (const auto &[lSeconds, lValue] : pKeys)
-        lCurve->AppendKeyFast(Sec(lSeconds), lValue);
-    return lCurve;
-}
-
-/// A node without type holding the curve (none for null).
-inline KFCurveNode *Leaf(const char *pName, KFCurve *pCurve)
-{
-    KFCurveNode *lNode = KFCurveNodeCreate(pName, static_cast<KFCurveNodeType *>(nullptr));
-    if (pCurve)
-        lNode->SetCurve(pCurve);
-    return lNode;
-}
-
-/// A node without type with "X", "Y" and "Z" children holding the curves.
-inline KFCurveNode *Xyz(const char *pName, KFCurve *pX, KFCurve *pY, KFCurve *pZ)
-{
-    KFCurveNode *lNode = Leaf(pName, nullptr);
-    lNode->AddChild(Leaf("X", pX));
-    lNode->AddChild(Leaf("Y", pY));
-    lNode->AddChild(Leaf("Z", pZ));
-    return lNode;
-}
-
-/// Writes the node as a "Channel" field, keys one field each as files before version 7 hold
-/// them.
-inline void WriteNode(KPqxFile &pFile, KFCurveNode *pNode)
-{
-    pNode->WriteToFile(&pFile, false, false, false, "Channel", false, 4005);
-}
-
-/// Writes the node as a "Channel" field and destroys it.
-inline void WriteChannel(KPqxFile &pFile, KFCurveNode *pNode)
-{
-    WriteNode(pFile, pNode);
-    KFCurveNodeDestroy(pNode);
-}
-
-/// A field: its values, then its block when one is given.
-inline void Field(KPqxFile &pFile, const char *pName, const std::function<void()> &pValues,
-                  const std::function<void()> &pBlock = {})
-{
-    pFile.FieldWriteBegin(pName);
-    if (pValues)
-        pValues();
-    if (pBlock) {
-        pFile.FieldWriteBlockBegin();
-        pBlock();
-        pFile.FieldWriteBlockEnd();
-    }
-    pFile.FieldWriteEnd();
-}
 
 class TakeFixture : public ReaderFixture
 {
