@@ -9,7 +9,6 @@
 
 #include "PqxSeedFiles.h"
 
-#include "animation/KFCurveTimeWarpSet.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFileHeaderInfo.h"
@@ -30,37 +29,17 @@ void Number(KPqxFile &f, const char *pType, const char *pName, const char *pProp
 
 void Walk(KPqxFile &f)
 {
-    KFCurveNode *lWarp = Leaf("Slow", Keys({{0, 0}, {4, 2}}));
-    lWarp->IncHolderCount();
-    KFCurveTimeWarpSet lSet;
-    lSet.Add(7, lWarp);
-    SetCurrentTimeWarpSet(&lSet);
-    Field(
-        f, "LayerNames", [] {},
-        [&] {
-            f.FieldWriteIntField("Version", 100);
-            Field(f, "LN", [&] {
-                f.FieldWriteInt(1);
-                f.FieldWriteString("Walk");
-            });
-            f.FieldWriteIntField("CurrentLayer", 1);
-        });
-    Field(
-        f, "TimeWarps", [] {},
-        [&] {
-            f.FieldWriteIntField("Version", 100);
-            Field(f, "TW", [&] { f.FieldWriteInt(7); }, [&] { WriteNode(f, lWarp); });
-        });
+    const PqxWrittenTimeWarp lWarp(7);
+    WriteLayerNames(f, {{1, "Walk"}}, 1);
+    lWarp.Write(f);
     Field(
         f, "Model", [&] { f.FieldWriteString("Model::Cube"); },
         [&] {
             KFCurveNode *lTransform = Leaf("Transform", nullptr);
             KFCurveNode *lT = Xyz("T", Keys({{0, 0}, {1, 10}}), Keys({}, 1), Keys({}, 2));
-            lT->SetTimeWarp(lWarp);
-            for (int lId : {1, 3}) {
-                lT->InsertLayer(lId);
-                lT->FindLayer(lId)->GetChild(0)->ReplaceCurve(Keys({{0, 5}, {1, 5}}));
-            }
+            lT->SetTimeWarp(lWarp.GetNode());
+            for (int lId : {1, 3})
+                AddXLayer(lT, lId, Keys({{0, 5}, {1, 5}}));
             lTransform->AddChild(lT);
             lTransform->AddChild(Leaf("Visibility", Keys({{0, 1}, {1, 0}}, 1)));
             WriteChannel(f, lTransform);
@@ -71,9 +50,6 @@ void Walk(KPqxFile &f)
     Number(f, "Material", "Material::Red", "DiffuseFactor");
     Number(f, "Texture", "Texture::Wood", "Texture alpha");
     Number(f, "GenericNode", "GenericNode::Gizmo", "Visibility");
-    SetCurrentTimeWarpSet(nullptr);
-    if (lWarp->DecHolderCount() < 1)
-        KFCurveNodeDestroy(lWarp);
 }
 
 std::vector<unsigned char> SeedFile(int pVersion, bool pBinary)

@@ -5,6 +5,7 @@
 // tests and the seed makers of the takes fuzz target.
 #include "animation/KFCurve.h"
 #include "animation/KFCurveNode.h"
+#include "animation/KFCurveTimeWarpSet.h"
 #include "fileio/KPqxFile.h"
 #include "system/KTime.h"
 
@@ -91,5 +92,69 @@ inline void WriteTranslation(KPqxFile &pFile, const char *pFullName, KFCurve *pX
             WriteChannel(pFile, lTransform);
         });
 }
+
+/// A "LayerNames" block of the (id, name) entries and the current layer.
+inline void WriteLayerNames(KPqxFile &pFile, std::initializer_list<std::pair<int, const char *>> pNames,
+                            int pCurrent)
+{
+    Field(
+        pFile, "LayerNames", [] {},
+        [&] {
+            pFile.FieldWriteIntField("Version", 100);
+            for (const auto &[lId, lName] : pNames)
+                Field(pFile, "LN", [&] {
+                    pFile.FieldWriteInt(lId);
+                    pFile.FieldWriteString(lName);
+                });
+            pFile.FieldWriteIntField("CurrentLayer", pCurrent);
+        });
+}
+
+/// Gives the node of "X", "Y" and "Z" children a layer of the id whose "X" holds the curve.
+inline void AddXLayer(KFCurveNode *pNode, int pId, KFCurve *pX)
+{
+    pNode->InsertLayer(pId);
+    pNode->FindLayer(pId)->GetChild(0)->ReplaceCurve(pX);
+}
+
+/// A time warp "Slow" (keys 0 at 0 s, 2 at 4 s) under the id, the thread's current set while
+/// the scope lives, so that channels written meanwhile store its id; written as a "TimeWarps"
+/// block by `Write`.
+class PqxWrittenTimeWarp
+{
+public:
+    explicit PqxWrittenTimeWarp(int pId)
+        : mId(pId)
+        , mNode(Leaf("Slow", Keys({{0, 0}, {4, 2}})))
+    {
+        mNode->IncHolderCount();
+        mSet.Add(pId, mNode);
+        SetCurrentTimeWarpSet(&mSet);
+    }
+    PqxWrittenTimeWarp(const PqxWrittenTimeWarp &) = delete;
+    PqxWrittenTimeWarp &operator=(const PqxWrittenTimeWarp &) = delete;
+    ~PqxWrittenTimeWarp()
+    {
+        SetCurrentTimeWarpSet(nullptr);
+        if (mNode->DecHolderCount() < 1)
+            KFCurveNodeDestroy(mNode);
+    }
+
+    KFCurveNode *GetNode() const { return mNode; }
+    void Write(KPqxFile &pFile) const
+    {
+        Field(
+            pFile, "TimeWarps", [] {},
+            [&] {
+                pFile.FieldWriteIntField("Version", 100);
+                Field(pFile, "TW", [&] { pFile.FieldWriteInt(mId); }, [&] { WriteNode(pFile, mNode); });
+            });
+    }
+
+private:
+    int mId;
+    KFCurveNode *mNode;
+    KFCurveTimeWarpSet mSet;
+};
 
 } // namespace pqxsdk_2012_0::test

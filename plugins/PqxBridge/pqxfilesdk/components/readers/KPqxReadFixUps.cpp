@@ -181,6 +181,20 @@ void KPqxMoveShapeAnimation(KPqxScene &pScene, KPqxGeometry &pGeometry, KPqxBlen
         lTo->CopyFrom(*lFrom, true);
 }
 
+void KPqxForEachBlendShapeChannel(KPqxScene &pScene,
+                                  const std::function<void(KPqxGeometry &, KPqxBlendShapeChannel &)> &pVisit)
+{
+    for (int g = 0, n = pScene.GetGeometryCount(); g < n; ++g) {
+        KPqxGeometry *lGeometry = pScene.GetGeometry(g);
+        for (int d = 0, m = lGeometry->GetDeformerCount(KPqxDeformer::eBlendShape); d < m; ++d) {
+            const auto *lBlendShape = static_cast<KPqxBlendShape *>(lGeometry->GetDeformer(d, KPqxDeformer::eBlendShape));
+            for (int c = 0, k = lBlendShape->GetBlendShapeChannelCount(); c < k; ++c)
+                if (KPqxBlendShapeChannel *lChannel = lBlendShape->GetBlendShapeChannel(c))
+                    pVisit(*lGeometry, *lChannel);
+        }
+    }
+}
+
 void KPqxExpandShape(KPqxGeometry &pGeometry, KPqxShape &pShape)
 {
     const int lIndexCount = pShape.GetControlPointIndicesCount();

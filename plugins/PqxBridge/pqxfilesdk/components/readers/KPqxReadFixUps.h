@@ -5,6 +5,8 @@
 /// levels, layered texture alphas, blend shapes stored as offsets and the animation of a shape
 /// stored on a property named after it, and the resolution of references to other documents.
 
+#include <functional>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxBlendShapeChannel;
@@ -34,6 +36,10 @@ void KPqxCopyLayeredTextureAlphas(KPqxScene &pScene);
 /// first stack. Nothing when neither has such a property.
 void KPqxMoveShapeAnimation(KPqxScene &pScene, KPqxGeometry &pGeometry, KPqxBlendShapeChannel &pChannel,
                             const KPqxShape &pShape);
+/// Calls the callable with each geometry of the scene and each channel of its blend shapes, in
+/// deformer and channel order.
+void KPqxForEachBlendShapeChannel(KPqxScene &pScene,
+                                  const std::function<void(KPqxGeometry &, KPqxBlendShapeChannel &)> &pVisit);
 /// The shape stored as offsets of the control points its indices name becomes a full copy of
 /// the geometry with those offsets added; on a mesh its layer-0 normals the same way (normals by
 /// control point, direct). Indices outside the geometry's points or normals are skipped.

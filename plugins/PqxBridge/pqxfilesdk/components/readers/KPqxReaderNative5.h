@@ -250,8 +250,6 @@ public:
 private:
     /// The objects of a take body, once its stack and first layer are found.
     bool ReadTakeBody(KPqxFile &pFile, KPqxScene &pScene, const KPqxTakeInfo &pTakeInfo);
-    /// The thumbnail of a take's block in the file.
-    KPqxThumbnail *ReadTakeThumbnail(KPqxFile *pFile);
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// The steps of a read after the file opened and the password matched; false when one of
     /// the steps that end a read failed.

@@ -83,7 +83,7 @@ bool KPqxReaderNative5::ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqx
     bool lRead = false;
     {
         const KPqxCurrentTimeWarpGuard lGuard(&mTimeWarpNodes.GetSet());
-        pTakeInfo.SetTakeThumbnail(ReadTakeThumbnail(pFile));
+        pTakeInfo.SetTakeThumbnail(KPqxReadThumbnailFrom(*this, pFile));
         lRead = ReadTakeBody(*pFile, *pScene, pTakeInfo);
     }
     mTimeWarpNodes.Clear();
@@ -165,11 +165,7 @@ bool KPqxReaderNative5::ApplyTakeImportOffset(KPqxScene *pScene, KPqxTakeInfo &p
             for (int c = 0, m = lLayer->RootProperty.GetSrcObjectCount<KPqxAnimCurveNode>(); c < m; ++c)
                 lLayer->RootProperty.GetSrcObject<KPqxAnimCurveNode>(c)->GetAnimationInterval(lInterval);
         }
-    const KTime lShift = KPqxTakeImportShift(pTakeInfo.importOffsetType, pTakeInfo.importOffset, lInterval);
-    if (lShift.Get() == 0)
-        return true;
-    KPqxShiftNodeCurves(*pScene, lStack, lShift);
-    pTakeInfo.localTimeSpan = KPqxShiftedSpan(pTakeInfo.localTimeSpan, lShift);
+    KPqxShiftTake(*pScene, lStack, pTakeInfo, lInterval);
     return true;
 }
 
@@ -182,16 +178,6 @@ void KPqxReaderNative5::MergeLayerAndTimeWarp(KPqxObject *pObject)
 bool KPqxReaderNative5::MergeCurveNodeLayers(KFCurveNode *pNode, KFCurveNode *pTimeWarp)
 {
     return pNode && KPqxMergeCurveNodeLayers(*pNode, pTimeWarp);
-}
-
-KPqxThumbnail *KPqxReaderNative5::ReadTakeThumbnail(KPqxFile *pFile)
-{
-    // The thumbnail reader reads the reader's file: a take file stands in for it meanwhile.
-    KPqxFile *lMain = mFile;
-    mFile = pFile;
-    KPqxThumbnail *lThumbnail = ReadSceneThumbnail();
-    mFile = lMain;
-    return lThumbnail;
 }
 
 } // namespace pqxsdk_2012_0

@@ -324,8 +324,6 @@ private:
     /// Refreshes the channel links of the curve nodes other than the given one that the curve
     /// drives.
     static void ResetCurveLinks(KPqxAnimCurve &pCurve, KPqxAnimCurveNode *pExcept);
-    /// The thumbnail of a take's block in the file.
-    KPqxThumbnail *ReadTakeThumbnail(KPqxFile *pFile);
     /// Enters the object in the name map under the full name and connects it as a source of
     /// the document's root property; nothing for no object.
     void RegisterObject(KPqxObject *pObject, const KString &pFullName, KPqxDocument *pDocument);

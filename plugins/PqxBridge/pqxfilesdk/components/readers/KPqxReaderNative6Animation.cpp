@@ -102,7 +102,7 @@ bool KPqxReaderNative6::ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqx
     {
         const KPqxCurrentTimeWarpGuard lGuard(&mTimeWarpNodes.GetSet());
 
-        KPqxThumbnail *lThumbnail = ReadTakeThumbnail(pFile);
+        KPqxThumbnail *lThumbnail = KPqxReadThumbnailFrom(*this, pFile);
         pTakeInfo.SetTakeThumbnail(lThumbnail);
         pStack->SetThumbnail(pTakeInfo.GetTakeThumbnail());
 
@@ -320,12 +320,9 @@ bool KPqxReaderNative6::ApplyTakeImportOffset(KPqxScene *pScene, KPqxAnimStack *
         return true;
     const KTimeSpan lInterval = pTakeInfo.importOffsetType == 1 ? KTimeSpan{}
                                                                  : KPqxNodeAnimationInterval(*pScene, pStack);
-    const KTime lShift = KPqxTakeImportShift(pTakeInfo.importOffsetType, pTakeInfo.importOffset, lInterval);
-    if (lShift.Get() == 0)
-        return true;
-    KPqxShiftNodeCurves(*pScene, pStack, lShift);
-    pStack->SetLocalTimeSpan(KPqxShiftedSpan(pStack->GetLocalTimeSpan(), lShift));
-    pTakeInfo.localTimeSpan = KPqxShiftedSpan(pTakeInfo.localTimeSpan, lShift);
+    const KTime lShift = KPqxShiftTake(*pScene, pStack, pTakeInfo, lInterval);
+    if (lShift.Get() != 0)
+        pStack->SetLocalTimeSpan(KPqxShiftedSpan(pStack->GetLocalTimeSpan(), lShift));
     return true;
 }
 
@@ -338,16 +335,6 @@ void KPqxReaderNative6::MergeLayerAndTimeWarp(KPqxObject *pObject)
 bool KPqxReaderNative6::MergeCurveNodeLayers(KFCurveNode *pNode, KFCurveNode *pTimeWarp)
 {
     return pNode && KPqxMergeCurveNodeLayers(*pNode, pTimeWarp);
-}
-
-KPqxThumbnail *KPqxReaderNative6::ReadTakeThumbnail(KPqxFile *pFile)
-{
-    // The thumbnail reader reads the reader's file: a take file stands in for it meanwhile.
-    KPqxFile *lMain = mFile;
-    mFile = pFile;
-    KPqxThumbnail *lThumbnail = ReadSceneThumbnail();
-    mFile = lMain;
-    return lThumbnail;
 }
 
 } // namespace pqxsdk_2012_0

@@ -102,17 +102,10 @@ void KPqxReaderNative6::MoveShapeAnimation(KPqxScene *pScene)
 {
     if (!pScene)
         return;
-    for (int g = 0, n = pScene->GetGeometryCount(); g < n; ++g) {
-        KPqxGeometry *lGeometry = pScene->GetGeometry(g);
-        for (int d = 0, m = lGeometry->GetDeformerCount(KPqxDeformer::eBlendShape); d < m; ++d) {
-            const auto *lBlendShape = static_cast<KPqxBlendShape *>(lGeometry->GetDeformer(d, KPqxDeformer::eBlendShape));
-            for (int c = 0, k = lBlendShape->GetBlendShapeChannelCount(); c < k; ++c) {
-                KPqxBlendShapeChannel *lChannel = lBlendShape->GetBlendShapeChannel(c);
-                if (KPqxShape *lShape = lChannel ? lChannel->GetTargetShape(0) : nullptr)
-                    KPqxMoveShapeAnimation(*pScene, *lGeometry, *lChannel, *lShape);
-            }
-        }
-    }
+    KPqxForEachBlendShapeChannel(*pScene, [&](KPqxGeometry &pGeometry, KPqxBlendShapeChannel &pChannel) {
+        if (KPqxShape *lShape = pChannel.GetTargetShape(0))
+            KPqxMoveShapeAnimation(*pScene, pGeometry, pChannel, *lShape);
+    });
 }
 
 void KPqxReaderNative6::FixLayeredTextureAlphas(KPqxScene *pScene)

@@ -44,22 +44,13 @@ void KPqxReaderNative7::ExpandShapes(KPqxScene *pScene)
 {
     if (!pScene)
         return;
-    for (int g = 0, n = pScene->GetGeometryCount(); g < n; ++g) {
-        KPqxGeometry *lGeometry = pScene->GetGeometry(g);
-        for (int d = 0, m = lGeometry->GetDeformerCount(KPqxDeformer::eBlendShape); d < m; ++d) {
-            const auto *lBlendShape = static_cast<KPqxBlendShape *>(lGeometry->GetDeformer(d, KPqxDeformer::eBlendShape));
-            for (int c = 0, k = lBlendShape->GetBlendShapeChannelCount(); c < k; ++c) {
-                KPqxBlendShapeChannel *lChannel = lBlendShape->GetBlendShapeChannel(c);
-                for (int t = 0, s = lChannel ? lChannel->GetTargetShapeCount() : 0; t < s; ++t) {
-                    KPqxShape *lShape = lChannel->GetTargetShape(t);
-                    if (!lShape)
-                        continue;
-                    KPqxExpandShape(*lGeometry, *lShape);
-                    KPqxMoveShapeAnimation(*pScene, *lGeometry, *lChannel, *lShape);
-                }
+    KPqxForEachBlendShapeChannel(*pScene, [&](KPqxGeometry &pGeometry, KPqxBlendShapeChannel &pChannel) {
+        for (int t = 0, n = pChannel.GetTargetShapeCount(); t < n; ++t)
+            if (KPqxShape *lShape = pChannel.GetTargetShape(t)) {
+                KPqxExpandShape(pGeometry, *lShape);
+                KPqxMoveShapeAnimation(*pScene, pGeometry, pChannel, *lShape);
             }
-        }
-    }
+    });
 }
 
 void KPqxReaderNative7::FixLayeredTextureAlphas(KPqxScene *pScene)

@@ -16,6 +16,7 @@
 #include "fileio/KPqxError.h"
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxReader.h"
+#include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxNode.h"
 
 #include <sys/stat.h>
@@ -142,6 +143,16 @@ void KPqxShiftNodeCurves(KPqxScene &pScene, KPqxAnimStack *pStack, KTime pShift)
 KTimeSpan KPqxShiftedSpan(const KTimeSpan &pSpan, KTime pShift)
 {
     return KTimeSpan{KTime(pSpan.mStart.Get() + pShift.Get()), KTime(pSpan.mStop.Get() + pShift.Get())};
+}
+
+KTime KPqxShiftTake(KPqxScene &pScene, KPqxAnimStack *pStack, KPqxTakeInfo &pTakeInfo, const KTimeSpan &pInterval)
+{
+    const KTime lShift = KPqxTakeImportShift(pTakeInfo.importOffsetType, pTakeInfo.importOffset, pInterval);
+    if (lShift.Get() == 0)
+        return lShift;
+    KPqxShiftNodeCurves(pScene, pStack, lShift);
+    pTakeInfo.localTimeSpan = KPqxShiftedSpan(pTakeInfo.localTimeSpan, lShift);
+    return lShift;
 }
 
 namespace {

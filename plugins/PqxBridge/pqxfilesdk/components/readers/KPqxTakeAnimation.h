@@ -22,6 +22,8 @@ class KPqxError;
 class KPqxFile;
 class KPqxObject;
 class KPqxScene;
+class KPqxTakeInfo;
+class KPqxThumbnail;
 struct KPqxTimeWarpSet;
 
 /// The time-warp nodes read for one take, by id. The set holds one count on each node (the
@@ -93,6 +95,21 @@ KTime KPqxTakeImportShift(int pOffsetType, KTime pOffset, const KTimeSpan &pInte
 void KPqxShiftNodeCurves(KPqxScene &pScene, KPqxAnimStack *pStack, KTime pShift);
 /// The span moved by the shift.
 KTimeSpan KPqxShiftedSpan(const KTimeSpan &pSpan, KTime pShift);
+/// The take's shift for the interval (`KPqxTakeImportShift`), applied to the curves of the
+/// scene's nodes in the stack and to the take's local span; the shift (0: nothing moved).
+KTime KPqxShiftTake(KPqxScene &pScene, KPqxAnimStack *pStack, KPqxTakeInfo &pTakeInfo, const KTimeSpan &pInterval);
+
+/// The thumbnail the reader's scene information reader reads at the current block of the file,
+/// which stands in for the reader's own file meanwhile (a take body may lie in a take file).
+template <typename Reader>
+KPqxThumbnail *KPqxReadThumbnailFrom(Reader &pReader, KPqxFile *pFile)
+{
+    KPqxFile *lOwn = pReader.mFile;
+    pReader.mFile = pFile;
+    KPqxThumbnail *lThumbnail = pReader.ReadSceneThumbnail();
+    pReader.mFile = lOwn;
+    return lThumbnail;
+}
 
 /// The most sampling periods a layer merge takes; a longer interval leaves the layers as read.
 inline constexpr int64_t cMaxLayerMergePeriods = 10000000;

@@ -161,30 +161,17 @@ class PqxTimeWarps : public TakeFixture
 TEST_F(PqxTimeWarps, Version6WarpBecomesACurveOfTheTakeAndTheSetEnds)
 {
     const std::string lPath = WriteFile("warp6.pqx", 6100, [](KPqxFile &f) {
-        KFCurveNode *lWarp = Leaf("Slow", Keys({{0, 0}, {4, 2}}));
-        lWarp->IncHolderCount();
-        KFCurveTimeWarpSet lSet;
-        lSet.Add(7, lWarp);
-        SetCurrentTimeWarpSet(&lSet);
-        Field(
-            f, "TimeWarps", [] {},
-            [&] {
-                f.FieldWriteIntField("Version", 100);
-                Field(
-                    f, "TW", [&] { f.FieldWriteInt(7); }, [&] { WriteNode(f, lWarp); });
-            });
+        const PqxWrittenTimeWarp lWarp(7);
+        lWarp.Write(f);
         Field(
             f, "Model", [&] { f.FieldWriteString("Model::Cube"); },
             [&] {
                 KFCurveNode *lTransform = Leaf("Transform", nullptr);
                 KFCurveNode *lT = Xyz("T", Keys({{0, 1}, {1, 2}}), Keys({}), Keys({}));
-                lT->SetTimeWarp(lWarp);
+                lT->SetTimeWarp(lWarp.GetNode());
                 lTransform->AddChild(lT);
                 WriteChannel(f, lTransform);
             });
-        SetCurrentTimeWarpSet(nullptr);
-        if (lWarp->DecHolderCount() < 1)
-            KFCurveNodeDestroy(lWarp);
     });
     auto lReader = Open<KPqxReaderNative6>(lPath);
     KPqxNode *lCube = AddNode(*lReader, "Cube", "Model::Cube");
@@ -306,10 +293,8 @@ TEST_F(PqxTakeObjects6, LayersOfAChannelFillTheStackInOrder)
     const auto lLayered = [](std::initializer_list<int> pIds) {
         KFCurveNode *lTransform = Leaf("Transform", nullptr);
         KFCurveNode *lT = Xyz("T", Keys({{0, 1}, {1, 1}}, 1), Keys({}), Keys({}));
-        for (int lId : pIds) {
-            lT->InsertLayer(lId);
-            lT->FindLayer(lId)->GetChild(0)->ReplaceCurve(Keys({{0, float(lId)}, {1, float(lId)}}));
-        }
+        for (int lId : pIds)
+            AddXLayer(lT, lId, Keys({{0, float(lId)}, {1, float(lId)}}));
         lTransform->AddChild(lT);
         return lTransform;
     };
@@ -353,20 +338,7 @@ TEST_F(PqxTakeObjects6, LayersOfAChannelFillTheStackInOrder)
 TEST_F(PqxTakeObjects6, LayerNamesAreAppendedWithTheCurrentLayer)
 {
     const std::string lPath = WriteFile("names6.pqx", 6100, [](KPqxFile &f) {
-        Field(
-            f, "LayerNames", [] {},
-            [&] {
-                f.FieldWriteIntField("Version", 100);
-                Field(f, "LN", [&] {
-                    f.FieldWriteInt(1);
-                    f.FieldWriteString("Walk");
-                });
-                Field(f, "LN", [&] {
-                    f.FieldWriteInt(2);
-                    f.FieldWriteString("Run");
-                });
-                f.FieldWriteIntField("CurrentLayer", 2);
-            });
+        WriteLayerNames(f, {{1, "Walk"}, {2, "Run"}}, 2);
     });
     auto lReader = Open<KPqxReaderNative6>(lPath);
     KPqxTakeInfo lInfo = Info("Walk");
@@ -501,8 +473,7 @@ protected:
                 [&] {
                     KFCurveNode *lTransform = Leaf("Transform", nullptr);
                     KFCurveNode *lT = Xyz("T", Keys({{pFirst, 0}, {pLast, 10}}), Keys({}), Keys({}));
-                    lT->InsertLayer(1);
-                    lT->FindLayer(1)->GetChild(0)->ReplaceCurve(Keys({{pFirst, 5}, {pLast, 5}}));
+                    AddXLayer(lT, 1, Keys({{pFirst, 5}, {pLast, 5}}));
                     lTransform->AddChild(lT);
                     WriteChannel(f, lTransform);
                 });
