@@ -10,6 +10,7 @@
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "geometry/KPqxSceneCameras.h"
+#include "core/documents/KPqxThumbnails.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxCameraSwitcher.h"
 #include "scene/KPqxContainers.h"
@@ -403,6 +404,24 @@ TEST_F(PqxTakeObjects6, ObjectsAreFoundByTypeInTypeOrder)
     EXPECT_EQ(lFirst, Curve(lCube, "Lcl Translation", lLayer, 0));
 }
 
+TEST_F(PqxTakeObjects6, TheTakesThumbnailReachesTheRecordAndTheStack)
+{
+    const std::string lPath = WriteFile("thumb6.pqx", 6100, [](KPqxFile &f) {
+        Field(
+            f, "Thumbnail", [] {},
+            [&] {
+                f.FieldWriteIntField("Version", 100);
+                f.FieldWriteIntField("Size", 64);
+            });
+    });
+    auto lReader = Open<KPqxReaderNative6>(lPath);
+    KPqxTakeInfo lInfo = Info("Walk");
+    ASSERT_TRUE(lReader->ReadTake(mScene, lInfo));
+    ASSERT_NE(lInfo.GetTakeThumbnail(), nullptr);
+    EXPECT_EQ(lInfo.GetTakeThumbnail()->GetSize(), 64);
+    EXPECT_EQ(Stack("Walk")->GetThumbnail(), lInfo.GetTakeThumbnail());
+}
+
 class PqxImportOffset : public TakeFixture
 {
 };
@@ -448,6 +467,26 @@ TEST_F(PqxImportOffset, TheTakeMovesByOrToItsOffset)
         EXPECT_EQ(lX->GetKeyTime(0).Get(), Sec(lRow.mFirstKey).Get());
         EXPECT_EQ(lX->GetKeyTime(1).Get(), Sec(lRow.mFirstKey + 2).Get());
     }
+}
+
+TEST_F(PqxImportOffset, Version5MovesTheTakeToItsOffset)
+{
+    const std::string lPath = WriteFile("offset5.pqx", 5800, [](KPqxFile &f) {
+        Field(
+            f, "Model", [&] { f.FieldWriteString("Model::Cube"); },
+            [&] { WriteChannel(f, Xyz("T", Keys({{2, 1}, {4, 2}}), Keys({}), Keys({}))); });
+    });
+    auto lReader = Open<KPqxReaderNative5>(lPath);
+    KPqxNode *lCube = AddNode(*lReader, "Cube", "Model::Cube");
+    KPqxTakeInfo lInfo = Info("Walk");
+    lInfo.importOffsetType = 0;
+    lInfo.importOffset = Sec(10);
+    lInfo.localTimeSpan = KTimeSpan{Sec(1), Sec(5)};
+    ASSERT_TRUE(lReader->ReadTake(mScene, lInfo));
+    KPqxAnimCurve *lX = Curve(lCube, "Lcl Translation", Layer(Stack("Walk"), 0), 0);
+    ASSERT_NE(lX, nullptr);
+    EXPECT_EQ(lX->GetKeyTime(0).Get(), Sec(10).Get());
+    EXPECT_EQ(lInfo.localTimeSpan.mStart.Get(), Sec(9).Get());
 }
 
 class PqxTakeLayerMerge : public TakeFixture
@@ -507,6 +546,41 @@ TEST_F(PqxTakeLayerMerge, LayersMergeIntoTheBaseLayerOnlyWhenAsked)
         EXPECT_EQ(lBase->GetKeyCount(), lMerge ? 32 : 2);
     }
     SetConstantKeyReductionOnImport(lReduction);
+}
+
+TEST_F(PqxTakeLayerMerge, AWarpedChannelMergesOverTheWarpsInterval)
+{
+    SetMerge(true);
+    const bool lReduction = GetConstantKeyReductionOnImport();
+    SetConstantKeyReductionOnImport(false);
+    // The warp "Slow" reads 1 s of the layers at 2 s, over its keys from 0 to 4 s.
+    const std::string lPath = WriteFile("warpmerge6.pqx", 6100, [](KPqxFile &f) {
+        const PqxWrittenTimeWarp lWarp(7);
+        lWarp.Write(f);
+        Field(
+            f, "Model", [&] { f.FieldWriteString("Model::Cube"); },
+            [&] {
+                KFCurveNode *lTransform = Leaf("Transform", nullptr);
+                KFCurveNode *lT = Xyz("T", Keys({{0, 0}, {1, 10}}), Keys({}), Keys({}));
+                lT->SetTimeWarp(lWarp.GetNode());
+                AddXLayer(lT, 1, Keys({{0, 5}, {1, 5}}));
+                lTransform->AddChild(lT);
+                WriteChannel(f, lTransform);
+            });
+    });
+    auto lReader = Open<KPqxReaderNative6>(lPath);
+    KPqxNode *lCube = AddNode(*lReader, "Cube", "Model::Cube");
+    KPqxTakeInfo lInfo = Info("Walk");
+    ASSERT_TRUE(lReader->ReadTake(mScene, lInfo));
+    SetConstantKeyReductionOnImport(lReduction);
+    KPqxAnimLayer *lBaseLayer = Layer(Stack("Walk"), 0);
+    KPqxAnimCurve *lBase = Curve(lCube, "Lcl Translation", lBaseLayer, 0);
+    ASSERT_NE(lBase, nullptr);
+    EXPECT_NEAR(lBase->Evaluate(Sec(2)), 15.0, 1e-3);
+    EXPECT_EQ(lBase->GetKeyTime(lBase->GetKeyCount() - 1).Get() >= Sec(4).Get(), true);
+    // The warp is now in the keys: its curve no longer drives the curve node.
+    KPqxAnimCurveNode *lNode = lCube->FindProperty("Lcl Translation").GetCurveNode(lBaseLayer, false);
+    EXPECT_EQ(lNode->RootProperty.GetSrcObjectCount<KPqxAnimCurve>(), 0);
 }
 
 TEST_F(PqxTakeLayerMerge, TheKeyReducerRunsWhileImportReductionIsOn)
