@@ -1,6 +1,7 @@
 #include "support/pqx/PqxFixtureFile.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxBase64.h"
 #include "fileio/KPqxFile.h"
 
 #include <cstdio>
@@ -28,6 +29,7 @@ void WriteField(KPqxFile &pFile, const PqxFixtureField &pField)
                              [&](bool v) { pFile.FieldWriteBool(v); },
                              [&](const std::string &v) { pFile.FieldWriteString(v.c_str()); },
                              [&](char v) { pFile.FieldWriteCharacter(v); },
+                             [&](const PqxFixtureRaw &v) { pFile.FieldWriteRaw(v.mBytes.data(), int64_t(v.mBytes.size())); },
                              [&](const std::vector<int32_t> &v) { pFile.FieldWriteIntArray(int(v.size()), v.data()); },
                              [&](const std::vector<double> &v) {
                                  pFile.FieldWriteDoubleArray(int(v.size()), v.data());
@@ -77,6 +79,11 @@ void EmitField(std::string &pOut, const PqxFixtureField &pField, int pDepth)
                              [&](bool v) { pOut += v ? "T" : "F"; },
                              [&](const std::string &v) { pOut += Quoted(v); },
                              [&](char v) { pOut += v; },
+                             [&](const PqxFixtureRaw &v) {
+                                 KString lText;
+                                 KPqxBase64::EncodeToString(v.mBytes.data(), int(v.mBytes.size()), lText);
+                                 pOut += Quoted(lText.BufferConst());
+                             },
                              [&](const auto &v) {
                                  pOut += '*';
                                  pOut += std::to_string(v.size());

@@ -11,13 +11,19 @@
 
 namespace pqxsdk_2012_0::test {
 
+/// The bytes of a raw value (binary data).
+struct PqxFixtureRaw
+{
+    std::string mBytes;
+};
+
 /// One field: a name, typed values and, when it has one, a nested block of fields.
 class PqxFixtureField
 {
 public:
     using Value =
         std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>, char,
-                     std::vector<uint8_t>>;
+                     std::vector<uint8_t>, PqxFixtureRaw>;
 
     explicit PqxFixtureField(std::string pName = std::string())
         : mName(std::move(pName))
@@ -35,6 +41,8 @@ public:
     PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
     /// A byte array (binary files; text files give it as a number array).
     PqxFixtureField &Bytes(std::vector<uint8_t> pValues) { return Add(std::move(pValues)); }
+    /// A raw value of the bytes (base64 in text files).
+    PqxFixtureField &Raw(std::string pBytes) { return Add(PqxFixtureRaw{std::move(pBytes)}); }
     /// A new field in this field's block (which it then has), for filling in.
     PqxFixtureField &Field(const std::string &pName);
     /// Gives the field a block, empty until fields are added.

@@ -261,6 +261,8 @@ public:
     bool SetMediaFolder(const char *pPath);
     /// The media folder beside the file: its path with the extension ".pqm".
     bool FindMediaFolderNextToFile();
+    /// The media folder inside the parent folder: the file name with the extension ".pqm".
+    bool SetMediaFolderInParent(const char *pParentFolder);
     /// The media folder inside a folder of the file-reference manager: the folder itself for a
     /// file without a path, else the folder's sub-folder named by the hash of the lower-cased
     /// file path, and in it the file name with the extension ".pqm".
@@ -271,7 +273,7 @@ public:
     /// joined with the ".pqm" name; the first that can be set wins.
     bool LocateMediaFolder(KPqxXRefManager *pManager, const char *pParentFolder);
     /// The media folder (maybe empty); with create and none set yet it is located through the
-    /// file-reference manager, else made beside the file.
+    /// file-reference manager, else made in the parent folder or beside the file.
     KString GetMediaFolder(bool pCreate, const char *pParentFolder = nullptr);
     /// The media folder's "templates" folder and a sub-folder for every part of the dotted name
     /// but the last, each made when missing; no final "/". The media folder is located or made

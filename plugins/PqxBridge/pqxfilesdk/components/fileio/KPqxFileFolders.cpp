@@ -81,6 +81,12 @@ KString KPqxFile::GetMediaFolderName() const
     return KPqxChangeFileExtension(KPqxGetFileName(mPrivate->mFilePath), ".pqm");
 }
 
+bool KPqxFile::SetMediaFolderInParent(const char *pParentFolder)
+{
+    return pParentFolder && *pParentFolder &&
+           SetMediaFolder(KPqxJoinPath(KPqxGetFullPath(pParentFolder), GetMediaFolderName()));
+}
+
 bool KPqxFile::FindMediaFolderNextToFile()
 {
     if (mPrivate->mFilePath.IsEmpty())
@@ -112,9 +118,9 @@ bool KPqxFile::LocateMediaFolder(KPqxXRefManager *pManager, const char *pParentF
     KPqxFilePrivate &p = *mPrivate;
     if (!p.mMediaFolder.IsEmpty())
         return true;
-    const KString lName = GetMediaFolderName();
-    if (pParentFolder && *pParentFolder && SetMediaFolder(KPqxJoinPath(KPqxGetFullPath(pParentFolder), lName)))
+    if (SetMediaFolderInParent(pParentFolder))
         return true;
+    const KString lName = GetMediaFolderName();
     if (FindMediaFolder(pManager ? pManager->GetNamedFolder("EmbeddedFileProject") : nullptr) ||
         FindMediaFolderNextToFile())
         return true;
@@ -129,7 +135,10 @@ KString KPqxFile::GetMediaFolder(bool pCreate, const char *pParentFolder)
 {
     KPqxFilePrivate &p = *mPrivate;
     if (pCreate && p.mMediaFolder.IsEmpty()) {
-        if (!p.mXRefManager || !LocateMediaFolder(p.mXRefManager, pParentFolder))
+        // Without a reference manager the caller's folder still comes first.
+        const bool lFound =
+            p.mXRefManager ? LocateMediaFolder(p.mXRefManager, pParentFolder) : SetMediaFolderInParent(pParentFolder);
+        if (!lFound)
             p.mMediaFolder = CreateSideFolder(true, ".pqm");
     }
     return p.mMediaFolder;

@@ -104,13 +104,16 @@ public:
     bool SetLink(KPqxNode *pNode);
     /// The first source node, or null.
     KPqxNode *GetLink() const;
-    /// The name of the node last given to `SetLink`.
+    /// The name of the node last given to `SetLink`, or the name a legacy link record gives
+    /// before its node is known.
     const KString &GetLinkName() const { return mLinkName; }
+    void SetLinkName(const KString &pName) { mLinkName = pName; }
     /// The node becomes the source of "SrcModelReference" in place of the former one, and names
     /// it; ignored for null.
     void SetAssociateModel(KPqxNode *pNode);
     KPqxNode *GetAssociateModel() const;
     const KString &GetAssociateModelName() const { return mAssociateModelName; }
+    void SetAssociateModelName(const KString &pName) { mAssociateModelName = pName; }
 
     void SetLinkMode(ELinkMode pMode) { mLinkMode = pMode; }
     ELinkMode GetLinkMode() const { return mLinkMode; }

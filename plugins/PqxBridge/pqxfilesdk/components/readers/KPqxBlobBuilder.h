@@ -5,21 +5,22 @@
 /// (or drops) its blob afterwards.
 
 #include "core/values/KPqxBlob.h"
+#include "readers/KPqxBinaryDataSink.h"
 
 namespace pqxsdk_2012_0 {
 
-class KPqxBlobBuilder
+class KPqxBlobBuilder : public KPqxBinaryDataSink
 {
 public:
     /// A blob of that many bytes with the write position at 0; false for a size below zero, or
     /// when the buffer cannot be had.
-    bool Allocate(int pSize);
+    bool Allocate(int pSize) override;
     /// Copies the bytes at the write position and advances it; false (nothing copied) when they
     /// do not fit in the size allocated.
-    bool Append(const void *pData, int pCount);
+    bool Append(const void *pData, int pCount) override;
 
-    int GetSize() const { return mSize; }
-    int GetPosition() const { return mPosition; }
+    int GetSize() const override { return mSize; }
+    int GetPosition() const override { return mPosition; }
     const KPqxBlob &GetBlob() const { return mBlob; }
     /// Drops the blob; the builder is empty again.
     void Release();

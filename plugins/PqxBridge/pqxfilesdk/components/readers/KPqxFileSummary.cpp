@@ -5,6 +5,7 @@
 #include "core/string/KString.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "readers/KPqxFieldBlocks.h"
 #include "readers/KPqxSceneInfoBlock.h"
 #include "readers/KPqxTakeInfo.h"
 
@@ -14,27 +15,8 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// Enters the current field's block, runs the visit inside it and leaves it again; a block
-/// that cannot be read is visited as an empty one.
-template <typename Visit>
-void InBlock(KPqxFile &pFile, Visit pVisit)
-{
-    if (!pFile.FieldHasBlock())
-        return;
-    if (pFile.FieldReadBlockBegin())
-        pVisit();
-    pFile.FieldReadBlockEnd();
-}
-
-/// Enters the named field of the current block and visits its block; nothing without it.
-template <typename Visit>
-void InField(KPqxFile &pFile, const char *pName, Visit pVisit)
-{
-    if (!pFile.FieldReadBegin(pName))
-        return;
-    InBlock(pFile, pVisit);
-    pFile.FieldReadEnd();
-}
+using KPqxFieldBlocks::InBlock;
+using KPqxFieldBlocks::InField;
 
 bool IsTemplateModel(const char *pValue)
 {

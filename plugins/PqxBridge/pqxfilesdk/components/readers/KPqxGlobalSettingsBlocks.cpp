@@ -7,6 +7,7 @@
 #include "fileio/KPqxGlobalLightSettings.h"
 #include "geometry/KPqxGlobalCameraSettings.h"
 #include "geometry/KPqxGlobalTimeSettings.h"
+#include "readers/KPqxFieldBlocks.h"
 #include "scene/KPqxCameraSwitcher.h"
 #include "scene/KPqxGlobalSettings.h"
 #include "system/KTime.h"
@@ -20,29 +21,6 @@ namespace {
 /// The rate text that stands for "the mode is given by its code".
 constexpr const char *cCodedFrameRateText = "0.0";
 constexpr const char *cProducerModelPrefix = "Model::";
-
-/// Enters the current field's block, runs the visit inside it and leaves it again; nothing when
-/// the block cannot be entered.
-template <typename Visit>
-void InSettingsBlock(KPqxFile &pFile, Visit pVisit)
-{
-    if (!pFile.FieldHasBlock())
-        return;
-    if (pFile.FieldReadBlockBegin())
-        pVisit();
-    pFile.FieldReadBlockEnd();
-}
-
-/// The named field of the current block with its block visited; false without the field.
-template <typename Visit>
-bool InSettingsField(KPqxFile &pFile, const char *pName, Visit pVisit)
-{
-    if (!pFile.FieldReadBegin(pName))
-        return false;
-    InSettingsBlock(pFile, pVisit);
-    pFile.FieldReadEnd();
-    return true;
-}
 
 void ReadSettingsDoubles(KPqxFile &pFile, double *outValues, int pCount)
 {
@@ -84,7 +62,7 @@ void ReadSettingsTimeValues(KPqxFile &pFile, KPqxScene &pScene, const KPqxGlobal
             break;
         KPqxTimeMarker lMarker;
         lMarker.mName = KPqxObject::StripPrefix(pFile.FieldReadString());
-        InSettingsBlock(pFile, [&] {
+        KPqxFieldBlocks::InBlock(pFile, [&] {
             lMarker.mTime = pFile.FieldReadTimeField("Time", KTime());
             lMarker.mLoop = pFile.FieldReadIntField("Loop", 0) != 0;
             lTime->AddTimeMarker(lMarker);
@@ -130,7 +108,7 @@ KString KPqxGlobalSettingsBlocks::GetProducerCameraName(const KString &pName, in
 void KPqxGlobalSettingsBlocks::ReadAmbientRenderSettings(KPqxFile &pFile, KPqxScene &pScene, const Layout &pLayout)
 {
     double lColor[4] = {0.0, 0.0, 0.0, 0.0};
-    const bool lPresent = InSettingsField(pFile, "AmbientRenderSettings", [&] {
+    const bool lPresent = KPqxFieldBlocks::InField(pFile, "AmbientRenderSettings", [&] {
         if (pFile.FieldReadBegin("AmbientLightColor")) {
             ReadSettingsDoubles(pFile, lColor, 4);
             pFile.FieldReadEnd();
@@ -149,7 +127,7 @@ void KPqxGlobalSettingsBlocks::ReadFogOptions(KPqxFile &pFile, KPqxScene &pScene
     KPqxGlobalLightSettings *lLight = pScene.GetGlobalLightSettings();
     if (!lLight)
         return;
-    InSettingsField(pFile, "FogOptions", [&] {
+    KPqxFieldBlocks::InField(pFile, "FogOptions", [&] {
         lLight->SetFogEnable(pFile.FieldReadBoolField("FlogEnable", false));
         lLight->SetFogMode(pFile.FieldReadIntField("FogMode", 0));
         lLight->SetFogDensity(pFile.FieldReadDoubleField("FogDensity", 0.0));
@@ -171,7 +149,7 @@ void KPqxGlobalSettingsBlocks::ReadShadowPlanes(KPqxFile &pFile, KPqxScene &pSce
     if (!lLight)
         return;
     lLight->RemoveAllShadowPlanes();
-    InSettingsField(pFile, "ShadowPlanes", [&] {
+    KPqxFieldBlocks::InField(pFile, "ShadowPlanes", [&] {
         const int lCount = pFile.FieldReadIntField("Count", 0);
         if (lCount <= 0)
             return;
@@ -196,7 +174,7 @@ void KPqxGlobalSettingsBlocks::ReadTimeSettings(KPqxFile &pFile, KPqxScene &pSce
 {
     if (KPqxGlobalTimeSettings *lTime = pScene.GetGlobalTimeSettings())
         lTime->RestoreDefaultSettings();
-    InSettingsField(pFile, "Settings", [&] { ReadSettingsTimeValues(pFile, pScene, pLayout); });
+    KPqxFieldBlocks::InField(pFile, "Settings", [&] { ReadSettingsTimeValues(pFile, pScene, pLayout); });
 }
 
 void KPqxGlobalSettingsBlocks::ReadRendererSetting(KPqxFile &pFile, KPqxScene &pScene, const Layout &pLayout)
@@ -205,7 +183,7 @@ void KPqxGlobalSettingsBlocks::ReadRendererSetting(KPqxFile &pFile, KPqxScene &p
     KPqxGlobalSettings *lGlobal = pScene.GetGlobalSettings();
     if (!lCameras || !lGlobal)
         return;
-    InSettingsField(pFile, "RendererSetting", [&] {
+    KPqxFieldBlocks::InField(pFile, "RendererSetting", [&] {
         const KString lDefault = pLayout.mPreVersion6 ? lCameras->GetDefaultCamera() : lGlobal->GetDefaultCamera();
         const KString lName = GetProducerCameraName(
             KPqxObject::StripPrefix(pFile.FieldReadStringField("DefaultCamera", lDefault.BufferConst())),
@@ -215,14 +193,15 @@ void KPqxGlobalSettingsBlocks::ReadRendererSetting(KPqxFile &pFile, KPqxScene &p
         // A name the camera settings do not know is refused there, with their own error.
         if (pLayout.mVersion <= 6)
             lCameras->SetDefaultCamera(lName.BufferConst());
-        lCameras->SetDefaultViewingMode(pFile.FieldReadIntField("DefaultViewingMode", lCameras->GetDefaultViewingMode()));
+        const int lMode = lCameras->GetDefaultViewingMode();
+        lCameras->SetDefaultViewingMode(pFile.FieldReadIntField("DefaultViewingMode", lMode));
     });
 }
 
 void KPqxGlobalSettingsBlocks::ReadSwitcher(KPqxFile &pFile, KPqxScene &pScene)
 {
     KPqxGlobalCameraSettings *lCameras = pScene.GetGlobalCameraSettings();
-    InSettingsField(pFile, "Switcher", [&] {
+    KPqxFieldBlocks::InField(pFile, "Switcher", [&] {
         if (KPqxCameraSwitcher *lSwitcher = lCameras ? lCameras->GetCameraSwitcher() : nullptr)
             ReadCameraSwitcherIndices(pFile, *lSwitcher);
     });
@@ -242,7 +221,7 @@ void KPqxGlobalSettingsBlocks::ReadCameraSwitcherIndices(KPqxFile &pFile, KPqxCa
 
 void KPqxGlobalSettingsBlocks::ReadVersion5(KPqxFile &pFile, KPqxScene &pScene, const Layout &pLayout)
 {
-    InSettingsField(pFile, "Version5", [&] {
+    KPqxFieldBlocks::InField(pFile, "Version5", [&] {
         if (KPqxGlobalLightSettings *lLight = pScene.GetGlobalLightSettings())
             lLight->RestoreDefaults();
         ReadAmbientRenderSettings(pFile, pScene, pLayout);
@@ -265,11 +244,11 @@ void KPqxGlobalSettingsBlocks::ReadLegacyGlobalSettings(KPqxFile &pFile, KPqxSce
     if (KPqxGlobalTimeSettings *lTime = pScene.GetGlobalTimeSettings())
         lTime->RestoreDefaultSettings();
     ReadRendererSetting(pFile, pScene, lLayout);
-    InSettingsField(pFile, "Settings", [&] {
+    KPqxFieldBlocks::InField(pFile, "Settings", [&] {
         const int lCount = pFile.FieldGetInstanceCount("Camera");
         for (int lTurn = 0; lTurn < lCount && pFile.FieldReadBegin("Camera"); ++lTurn) {
             const KString lName = GetProducerCameraName(KPqxObject::StripPrefix(pFile.FieldReadString()), 5);
-            InSettingsBlock(pFile, [&] {
+            KPqxFieldBlocks::InBlock(pFile, [&] {
                 const int lIndex = ProducerCameraIndex(lName.BufferConst());
                 if (KPqxCamera *lCamera = lCameras && lIndex >= 0 ? lCameras->GetProducerCamera(lIndex) : nullptr;
                     lCamera && pReadCamera)

@@ -37,7 +37,8 @@ void KPqxProducerCameraHandOver::Run(KPqxNameTable &pObjectTable, KPqxScene &pSc
         KPqxNode *lNode = KPqxCast<KPqxNode>(static_cast<KPqxObject *>(pObjectTable.GetFromIndex(lIndex)));
         if (!lNode)
             continue;
-        if (KPqxCamera *lCamera = lNode->GetCamera(); lCamera && KPqxGlobalSettingsBlocks::ProducerCameraIndex(lNode->GetName()) >= 0) {
+        KPqxCamera *lCamera = lNode->GetCamera();
+        if (lCamera && KPqxGlobalSettingsBlocks::ProducerCameraIndex(lNode->GetName()) >= 0) {
             KPqxGlobalSettingsBlocks::EnsureProducerCameras(*lCameras);
             lCameras->CopyProducerCamera(KString(lNode->GetName()), lCamera);
             lMarked.push_back({lIndex, true});
@@ -57,7 +58,8 @@ void KPqxProducerCameraHandOver::Run(KPqxNameTable &pObjectTable, KPqxScene &pSc
         lSwitcherNode = lNode;
     }
     // By index from the end, so that the indices still to come stay valid.
-    std::sort(lMarked.begin(), lMarked.end(), [](const MarkedNode &a, const MarkedNode &b) { return a.mIndex > b.mIndex; });
+    std::sort(lMarked.begin(), lMarked.end(),
+              [](const MarkedNode &pLeft, const MarkedNode &pRight) { return pLeft.mIndex > pRight.mIndex; });
     for (const MarkedNode &lEntry : lMarked) {
         KPqxObject *lObject = static_cast<KPqxObject *>(pObjectTable.GetFromIndex(lEntry.mIndex));
         pObjectTable.RemoveFromIndex(lEntry.mIndex);

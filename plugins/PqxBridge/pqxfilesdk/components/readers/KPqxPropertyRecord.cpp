@@ -61,7 +61,7 @@ bool CountBinaryData(KPqxFile &pFile, int pLimit, int64_t &outHeld)
 }
 
 /// Copies the chunks into the builder, the last one clamped to what is left of its size.
-bool CopyBinaryData(KPqxFile &pFile, KPqxBlobBuilder &pBuilder)
+bool CopyBinaryData(KPqxFile &pFile, KPqxBinaryDataSink &pBuilder)
 {
     const int lFields = pFile.FieldGetInstanceCount(cBinaryDataField);
     bool lAppended = true;
@@ -262,7 +262,7 @@ int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqx
     return 0;
 }
 
-bool KPqxPropertyRecord::ReadBinaryData(KPqxFile &pFile, KPqxError &pReaderError, KPqxBlobBuilder &pBuilder)
+bool KPqxPropertyRecord::ReadBinaryData(KPqxFile &pFile, KPqxError &pReaderError, KPqxBinaryDataSink &pBuilder)
 {
     const int lCount = pFile.FieldReadInt();
     if (!pBuilder.Allocate(lCount < 0 ? lCount : 0))

@@ -14,7 +14,7 @@
 
 namespace pqxsdk_2012_0 {
 
-class KPqxBlobBuilder;
+class KPqxBinaryDataSink;
 class KPqxError;
 class KPqxFile;
 class KPqxObject;
@@ -72,10 +72,10 @@ public:
     /// parses. Answers the index read for an enumeration, else 0.
     static int ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty);
     /// The byte count of a blob value, then the chunks of the record's "BinaryData" fields into
-    /// the builder, at most the count. A count below zero, or bytes that do not fit, set file
+    /// the sink, at most the count. A count below zero, or bytes that do not fit, set file
     /// error 11 and reader error 4; chunks that end before the count set file error 0 and
     /// reader error 0; both with "Error decoding binary data chunk.".
-    static bool ReadBinaryData(KPqxFile &pFile, KPqxError &pReaderError, KPqxBlobBuilder &pBuilder);
+    static bool ReadBinaryData(KPqxFile &pFile, KPqxError &pReaderError, KPqxBinaryDataSink &pSink);
     /// The limits or enumeration items after the value of a user-defined property; the selected
     /// index of an enumeration is stored again after its items. Version 7 reads limits of codes
     /// 1 to 5 and 7 in their own type and of codes 8, 9, 11 and 12 as doubles; version 6 reads

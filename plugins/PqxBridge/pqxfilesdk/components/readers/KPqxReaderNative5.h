@@ -25,6 +25,9 @@ class KPqxCameraSwitcher;
 class KPqxNode;
 class KPqxFile;
 class KPqxImporter;
+class KPqxCluster;
+class KPqxGeometry;
+class KPqxSkin;
 
 class KPqxReaderNative5 : public KPqxReader
 {
@@ -74,6 +77,16 @@ public:
 
     /// 2 enciphered, 1 binary, 0 text.
     int GetFileEncoding() const;
+
+    // Deformer records: "Version", "MultiLayer", the property block, then the fields of the
+    // kind as the version-7 reader reads them (a skin only its "Link_DeformAcuracy"). Each
+    // answers true.
+    bool ReadDeformerSkin(KPqxSkin *pSkin);
+    bool ReadCluster(KPqxCluster *pCluster);
+    /// The "Link" fields of the current geometry block as clusters of the geometry's skin.
+    bool ReadGeometryLinks(KPqxGeometry *pGeometry);
+    /// The current "Link" field into the cluster.
+    bool ReadLink(KPqxCluster *pCluster);
 
     // Model records. Each reads the current record's block and answers true.
     /// "Version", visibility and shading, culling, targets, children, the node attribute, then

@@ -101,10 +101,22 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
     if (pType == "Video")
         return lConnectReadAndName(KPqxVideo::Create(mManager, lName));
     if (pType == "Deformer") {
+        // The deformer readers read the property block themselves.
+        KPqxObject *lDeformer = nullptr;
         if (pSubType == "Skin")
-            return lConnectReadAndName(KPqxSkin::Create(mManager, lName));
-        if (pSubType == "Cluster")
-            return lConnectReadAndName(KPqxCluster::Create(mManager, lName));
+            lDeformer = KPqxSkin::Create(mManager, lName);
+        else if (pSubType == "Cluster")
+            lDeformer = KPqxCluster::Create(mManager, lName);
+        if (!lDeformer)
+            return true;
+        if (pDocument)
+            pDocument->GetRootProperty().ConnectSrcObject(lDeformer);
+        if (KPqxSkin *lSkin = KPqxCast<KPqxSkin>(lDeformer))
+            ReadDeformerSkin(lSkin);
+        else
+            ReadCluster(KPqxCast<KPqxCluster>(lDeformer));
+        ReadUserProperties(lDeformer);
+        mObjectNameMap.Insert(pFullName.BufferConst(), lDeformer);
         return true;
     }
     if (pType == "GenericNode") {

@@ -12,9 +12,7 @@ namespace pqxsdk_2012_0 {
 
 void KPqxReaderNative5::ReadTakeInfoList()
 {
-    if (mFile)
-        KPqxTakesSection::ReadTakeInfoList(*mFile, mIOSettings, mTakeInfo,
-                                            [this] { return ReadSceneThumbnail(); });
+    KPqxTakesSection::ReadReaderTakeInfoList(*this);
 }
 
 bool KPqxReaderNative5::ReadTakes(KPqxScene *pScene)

@@ -40,6 +40,8 @@ class KPqxImporter;
 class KPqxProperty;
 class KPqxThumbnail;
 class KPqxCameraSwitcher;
+class KPqxContainer;
+class KPqxGeometry;
 KPQX_CREATE_OR_REUSE_VERSION6(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative6 : public KPqxReader, public KPqxRecordObjectFactory
@@ -101,8 +103,19 @@ public:
     /// Each property of the node's attribute takes the value of the node's property of the same
     /// name and data type, when there is one.
     static void CopyAttributePropertiesFromNode(KPqxNode *pNode);
-    /// The precomputed content of a stereo camera in a binary file: nothing is read yet.
+    /// The precomputed content of the node's stereo camera (`ReadStereoPrecompContent`).
     void ReadStereoCameraContent(KPqxNode *pNode);
+
+    // Embedded media and deformer records, as the version-7 reader reads them; skins stop
+    // after "Link_DeformAcuracy".
+    bool ReadStereoPrecompContent(KPqxCameraStereo *pCamera);
+    bool ReadContainer(KPqxContainer *pContainer);
+    bool ReadDeformerSkin(KPqxSkin *pSkin);
+    bool ReadCluster(KPqxCluster *pCluster);
+    bool ReadVertexCacheDeformer(KPqxVertexCacheDeformer *pDeformer);
+    bool ReadCache(KPqxCache *pCache);
+    bool ReadGeometryLinks(KPqxGeometry *pGeometry);
+    bool ReadLink(KPqxCluster *pCluster);
     /// The correction of the producer cameras' model records: nothing is changed yet.
     void CorrectProducerCamera(KPqxNode *pNode);
     /// Reads past "Hidden" (visibility is a property) and sets the shading mode.

@@ -6,6 +6,7 @@
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "readers/KPqxModelFields.h"
+#include "scene/KPqxCameraStereo.h"
 #include "scene/KPqxNode.h"
 
 namespace pqxsdk_2012_0 {
@@ -56,8 +57,9 @@ bool KPqxReaderNative6::ReadModelNodeAttribute(KPqxNode *, const KString &, KPqx
     return true;
 }
 
-void KPqxReaderNative6::ReadStereoCameraContent(KPqxNode *)
+void KPqxReaderNative6::ReadStereoCameraContent(KPqxNode *pNode)
 {
+    ReadStereoPrecompContent(KPqxCast<KPqxCameraStereo>(pNode ? pNode->GetNodeAttribute() : nullptr));
 }
 
 void KPqxReaderNative6::CorrectProducerCamera(KPqxNode *)

@@ -205,14 +205,29 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
             }
             return true;
         }
-        if (pSubType == "Skin")
-            return ReadAndRegister(KPQX_REUSE(Skin), pFullName, pDocument);
-        if (pSubType == "Cluster")
-            return ReadAndRegister(KPQX_REUSE(Cluster), pFullName, pDocument);
-        if (pSubType == "VertexCacheDeformer")
-            return ReadAndRegister(KPQX_REUSE(VertexCacheDeformer), pFullName, pDocument);
+        if (pSubType == "Skin") {
+            KPqxSkin *lSkin = KPQX_REUSE(Skin);
+            ReadDeformerSkin(lSkin);
+            RegisterObject(lSkin, pFullName, pDocument);
+            return true;
+        }
+        if (pSubType == "Cluster") {
+            KPqxCluster *lCluster = KPQX_REUSE(Cluster);
+            ReadCluster(lCluster);
+            RegisterObject(lCluster, pFullName, pDocument);
+            return true;
+        }
+        if (pSubType == "VertexCacheDeformer") {
+            KPqxVertexCacheDeformer *lDeformer = KPQX_REUSE(VertexCacheDeformer);
+            ReadVertexCacheDeformer(lDeformer);
+            RegisterObject(lDeformer, pFullName, pDocument);
+            return true;
+        }
     } else if (lScene && pType == "Container") {
-        return ReadAndRegister(KPqxContainer::Create(mManager, lName), pFullName, pDocument);
+        KPqxContainer *lContainer = KPqxContainer::Create(mManager, lName);
+        ReadContainer(lContainer);
+        RegisterObject(lContainer, pFullName, pDocument);
+        return true;
     } else if (lScene && pType == "GenericNode") {
         return ReadAndRegister(KPqxGenericNode::Create(mManager, lName), pFullName, pDocument);
     } else if (lScene && pType == "Constraint") {
@@ -248,7 +263,10 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
         }
         return true;
     } else if (lScene && pType == "Cache") {
-        return ReadAndRegister(KPQX_REUSE(Cache), pFullName, pDocument);
+        KPqxCache *lCache = KPQX_REUSE(Cache);
+        ReadCache(lCache);
+        RegisterObject(lCache, pFullName, pDocument);
+        return true;
     } else if (lScene && pType == "GlobalSettings") {
         ReadObjectProperties(lScene->GetGlobalSettings());
         return true;

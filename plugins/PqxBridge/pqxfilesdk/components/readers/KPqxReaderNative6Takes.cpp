@@ -12,9 +12,7 @@ namespace pqxsdk_2012_0 {
 
 void KPqxReaderNative6::ReadTakeInfoList()
 {
-    if (mFile)
-        KPqxTakesSection::ReadTakeInfoList(*mFile, mIOSettings, mTakeInfo,
-                                            [this] { return ReadSceneThumbnail(); });
+    KPqxTakesSection::ReadReaderTakeInfoList(*this);
 }
 
 bool KPqxReaderNative6::ReadTakes(KPqxDocument *pDocument)

@@ -15,7 +15,7 @@
 
 namespace pqxsdk_2012_0 {
 
-class KPqxBlobBuilder;
+class KPqxBinaryDataSink;
 class KPqxCharacterLink;
 class KPqxGenericNode;
 class KPqxNode;
@@ -29,6 +29,7 @@ class KPqxProperty;
 class KPqxThumbnail;
 class KPqxCameraSwitcher;
 class KPqxGlobalSettings;
+class KPqxGeometry;
 KPQX_CREATE_OR_REUSE_VERSION7(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative7 : public KPqxReader, public KPqxRecordObjectFactory
@@ -82,6 +83,9 @@ public:
     KPqxDocumentInfo *ReadDocumentInfo(const KString &pType);
     /// The "Thumbnail" field of the current block; null when it has no raw pixels of a size.
     KPqxThumbnail *ReadSceneThumbnail();
+    /// The current field's byte array into the buffer, at most its size, the rest zeros; false
+    /// when the field holds no bytes.
+    bool ReadByteArrayInto(uint8_t *pBuffer, int pSize);
 
     // Read options and the top-level read.
     /// Rewinds the open section and sets the password flag, the model and device counts and
@@ -147,6 +151,7 @@ public:
     // and answers true.
     bool ReadConnections(KPqxDocument *pDocument);
     void SetCurveNodeKinds(KPqxScene *pScene);
+    /// The "Embedding" section (see the embedded media below).
     bool ReadEmbedding(KPqxDocument *pDocument);
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
     void RebuildTrimSurfaceRegions(KPqxScene *pScene);
@@ -202,9 +207,9 @@ public:
     bool ReadProperties(KPqxObject *pObject);
     /// The object's flag word keeps its high 12 bits and takes the "ObjectFlags" value. True.
     bool ReadObjectFlags(KPqxObject *pObject);
-    /// The blob value of the current "P" record into the builder; false (errors recorded in
-    /// the file and in the reader) when it cannot be decoded.
-    bool ReadBinaryData(KPqxBlobBuilder &pBuilder);
+    /// The blob value of the current field into the sink; false (errors recorded in the file
+    /// and in the reader) when it cannot be decoded.
+    bool ReadBinaryData(KPqxBinaryDataSink &pSink);
 
     // Model records. Each reads the current record's block and answers true.
     /// "Version", visibility and shading, culling, target rotations, the property block (its
@@ -218,6 +223,41 @@ public:
     void ReadRotationSpace(KPqxCharacterLink &pLink);
     /// "Version" (dropped), then the property block and object flags.
     bool ReadGenericNode(KPqxGenericNode *pNode);
+
+    // Embedded media. The "Embedding" section (`ReadEmbedding`, always true) writes each "File"
+    // block's "Content" below the media folder under its stored name and points the properties
+    // of its "Consumers" at that name; it stops with the file's error 11 and the reader's 9
+    // when no media folder can be made.
+    /// The "Consumers" block of the current "File" block: each "Consumer" (object id, 0 for the
+    /// scene's root node; "|"-separated property path; reference index) whose reference of
+    /// that index differs from the stored name gets the name in its place. Consumers of
+    /// unknown objects or properties are skipped.
+    void ReadConsumers(const char *pStoredName);
+    /// The "|"-separated list without its empty parts, the part of the index replaced by the
+    /// name (none for an index outside the parts).
+    static KString ReplaceUrl(const KString &pValue, int pIndex, const KString &pName);
+    /// The "PrecompFileContent" of the record extracted under the camera's two file names
+    /// when both are set. True.
+    bool ReadStereoPrecompContent(KPqxCameraStereo *pCamera);
+    /// "Version", the generic part, then the template files of the "Content" fields. True
+    /// without "Content", else the last extraction's result.
+    bool ReadContainer(KPqxContainer *pContainer);
+
+    // Deformer records: "Version", the generic part, then the fields of the kind. Each answers
+    // true.
+    /// "Link_DeformAcuracy"; from version 101 on also "SkinningType" with the blend lists.
+    bool ReadDeformerSkin(KPqxSkin *pSkin);
+    bool ReadCluster(KPqxCluster *pCluster);
+    bool ReadBlendShape(KPqxBlendShape *pBlendShape);
+    /// Also "FullWeights".
+    bool ReadBlendShapeChannel(KPqxBlendShapeChannel *pChannel);
+    bool ReadVertexCacheDeformer(KPqxVertexCacheDeformer *pDeformer);
+    /// Also the absolute cache file name found beside the file being read when it names none.
+    bool ReadCache(KPqxCache *pCache);
+    /// The "Link" fields of the current geometry block as clusters of the geometry's skin.
+    bool ReadGeometryLinks(KPqxGeometry *pGeometry);
+    /// The current "Link" field into the cluster.
+    bool ReadLink(KPqxCluster *pCluster);
 
     // Definitions: statistics at open, the object-type list and the class templates of a read.
     /// The "ObjectType" counts of the "Definitions" section into the statistics, which are

@@ -35,9 +35,10 @@ bool KPqxReaderNative7::ReadGlobalSettingsOnOpen(KPqxGlobalSettings *pSettings, 
         if (lMinor == 0) {
             lLook = lFile->FieldReadBegin("Objects");
             if (lLook) {
-                lInObjects = lFile->FieldHasBlock() && lFile->FieldReadBlockBegin();
+                const bool lHasBlock = lFile->FieldHasBlock();
+                lInObjects = lHasBlock && lFile->FieldReadBlockBegin();
                 if (!lInObjects) {
-                    if (lFile->FieldHasBlock())
+                    if (lHasBlock)
                         lFile->FieldReadBlockEnd();
                     lFile->FieldReadEnd();
                     lLook = false;

@@ -1,7 +1,7 @@
 // The per-type dispatch of version-7 object records: each record's type name and sub-type
 // choose the object it stands for, the code that reads its block, and how the object is
-// registered afterwards. Kinds whose own readers are not part of this reader yet read the
-// record's property block and object flags.
+// registered afterwards. Kinds without readers of their own read the record's property block
+// and object flags.
 #include "readers/KPqxReaderNative7.h"
 
 #include "animation/KPqxAnimCurves.h"
@@ -239,25 +239,41 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
     case Row::Container:
         if (!lScene)
             break;
-        return ReadAndRegister(KPQX_REUSE(Container), pId, pDocument);
+        if (KPqxContainer *lContainer = KPQX_REUSE(Container)) {
+            ReadContainer(lContainer);
+            RegisterAndConnectObject(pId, lContainer, pDocument);
+        }
+        return true;
     case Row::Deformer:
         if (!lScene)
             return true;
-        if (pSubType == "Skin")
-            lObject = KPQX_REUSE(Skin);
-        else if (pSubType == "Cluster")
-            lObject = KPQX_REUSE(Cluster);
-        else if (pSubType == "VertexCacheDeformer")
-            lObject = KPQX_REUSE(VertexCacheDeformer);
-        else if ((pSubType == "BlendShape" || pSubType == "BlendShapeChannel") && !lShapes())
+        if (pSubType == "Skin") {
+            KPqxSkin *lSkin = KPQX_REUSE(Skin);
+            ReadDeformerSkin(lSkin);
+            lObject = lSkin;
+        } else if (pSubType == "Cluster") {
+            KPqxCluster *lCluster = KPQX_REUSE(Cluster);
+            ReadCluster(lCluster);
+            lObject = lCluster;
+        } else if (pSubType == "VertexCacheDeformer") {
+            KPqxVertexCacheDeformer *lDeformer = KPQX_REUSE(VertexCacheDeformer);
+            ReadVertexCacheDeformer(lDeformer);
+            lObject = lDeformer;
+        } else if ((pSubType == "BlendShape" || pSubType == "BlendShapeChannel") && !lShapes()) {
             return true;
-        else if (pSubType == "BlendShape")
-            lObject = KPQX_REUSE(BlendShape);
-        else if (pSubType == "BlendShapeChannel")
-            lObject = KPQX_REUSE(BlendShapeChannel);
-        else
+        } else if (pSubType == "BlendShape") {
+            KPqxBlendShape *lBlendShape = KPQX_REUSE(BlendShape);
+            ReadBlendShape(lBlendShape);
+            lObject = lBlendShape;
+        } else if (pSubType == "BlendShapeChannel") {
+            KPqxBlendShapeChannel *lChannel = KPQX_REUSE(BlendShapeChannel);
+            ReadBlendShapeChannel(lChannel);
+            lObject = lChannel;
+        } else {
             break;
-        return ReadAndRegister(lObject, pId, pDocument);
+        }
+        RegisterAndConnectObject(pId, lObject, pDocument);
+        return true;
     case Row::Pose:
         if (!lScene)
             return true;
@@ -323,7 +339,11 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
     case Row::Cache:
         if (!lScene)
             break;
-        return ReadAndRegister(KPQX_REUSE(Cache), pId, pDocument);
+        if (KPqxCache *lCache = KPQX_REUSE(Cache)) {
+            ReadCache(lCache);
+            RegisterAndConnectObject(pId, lCache, pDocument);
+        }
+        return true;
     case Row::GlobalSettings:
         if (!lScene)
             break;

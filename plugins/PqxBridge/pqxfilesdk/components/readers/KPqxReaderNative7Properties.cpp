@@ -51,9 +51,9 @@ bool KPqxReaderNative7::ReadObjectFlags(KPqxObject *pObject)
     return true;
 }
 
-bool KPqxReaderNative7::ReadBinaryData(KPqxBlobBuilder &pBuilder)
+bool KPqxReaderNative7::ReadBinaryData(KPqxBinaryDataSink &pSink)
 {
-    return mData && mData->mFile && KPqxPropertyRecord::ReadBinaryData(*mData->mFile, GetError(), pBuilder);
+    return mData && mData->mFile && KPqxPropertyRecord::ReadBinaryData(*mData->mFile, GetError(), pSink);
 }
 
 } // namespace pqxsdk_2012_0

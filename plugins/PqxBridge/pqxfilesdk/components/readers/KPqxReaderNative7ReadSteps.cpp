@@ -8,9 +8,4 @@ void KPqxReaderNative7::SetCurveNodeKinds(KPqxScene *)
 {
 }
 
-bool KPqxReaderNative7::ReadEmbedding(KPqxDocument *)
-{
-    return true;
-}
-
 } // namespace pqxsdk_2012_0

@@ -47,4 +47,9 @@ KPqxThumbnail *KPqxReaderNative7::ReadSceneThumbnail()
                : nullptr;
 }
 
+bool KPqxReaderNative7::ReadByteArrayInto(uint8_t *pBuffer, int pSize)
+{
+    return mData && mData->mFile && KPqxSceneInfoBlock::ReadByteArrayInto(*mData->mFile, pBuffer, pSize);
+}
+
 } // namespace pqxsdk_2012_0

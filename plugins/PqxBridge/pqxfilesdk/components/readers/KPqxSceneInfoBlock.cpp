@@ -45,11 +45,7 @@ void ReadThumbnailPixels(KPqxFile &pFile, KPqxThumbnail &pThumbnail, bool pByteA
     if (!lImage || lSize <= 0)
         return;
     if (pByteArray) {
-        int lCount = 0;
-        const uint8_t *lBytes = pFile.FieldReadUnsignedByteArray(lCount);
-        const int lCopied = lBytes ? std::clamp(lCount, 0, lSize) : 0;
-        if (lCopied > 0)
-            std::memcpy(lImage, lBytes, static_cast<size_t>(lCopied));
+        KPqxSceneInfoBlock::ReadByteArrayInto(pFile, lImage, lSize);
         return;
     }
     // One integer a byte; values that run out read as 0.
@@ -105,8 +101,11 @@ KPqxThumbnail *KPqxSceneInfoBlock::ReadSceneThumbnail(KPqxFile &pFile, KPqxSdkMa
     if (!pFile.FieldReadBegin("Thumbnail"))
         return nullptr;
     KPqxThumbnail *lThumbnail = KPqxThumbnail::Create(pManager, "");
-    if (!lThumbnail || !pFile.FieldHasBlock() || !pFile.FieldReadBlockBegin()) {
-        if (pFile.FieldHasBlock())
+    const bool lHasBlock = lThumbnail && pFile.FieldHasBlock();
+    const bool lEntered = lHasBlock && pFile.FieldReadBlockBegin();
+    if (!lEntered) {
+        // A block that could not be read is left as an empty child.
+        if (lHasBlock)
             pFile.FieldReadBlockEnd();
         pFile.FieldReadEnd();
         if (lThumbnail)
@@ -132,6 +131,19 @@ KPqxThumbnail *KPqxSceneInfoBlock::ReadSceneThumbnail(KPqxFile &pFile, KPqxSdkMa
         return lThumbnail;
     lThumbnail->Destroy();
     return nullptr;
+}
+
+bool KPqxSceneInfoBlock::ReadByteArrayInto(KPqxFile &pFile, uint8_t *pBuffer, int pSize)
+{
+    if (!pBuffer || pSize <= 0)
+        return false;
+    int lCount = 0;
+    const uint8_t *lBytes = pFile.FieldReadUnsignedByteArray(lCount);
+    const int lCopied = lBytes ? std::clamp(lCount, 0, pSize) : 0;
+    if (lCopied > 0)
+        std::memcpy(pBuffer, lBytes, static_cast<size_t>(lCopied));
+    std::memset(pBuffer + lCopied, 0, static_cast<size_t>(pSize - lCopied));
+    return lBytes != nullptr;
 }
 
 void KPqxSceneInfoBlock::WriteSceneInfo(KPqxFile &pFile, const KPqxDocumentInfo *pInfo)

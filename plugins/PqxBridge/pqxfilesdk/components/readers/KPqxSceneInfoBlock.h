@@ -7,6 +7,8 @@
 
 #include "core/string/KString.h"
 
+#include <cstdint>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxDocumentInfo;
@@ -37,6 +39,10 @@ KPqxDocumentInfo *ReadDocumentInfo(KPqxFile &pFile, KPqxSdkManager *pManager, co
 /// The "Thumbnail" field of the current block; null when it is missing, has no readable block,
 /// a size code of 0 or an encoding other than raw pixels. Pixels the file does not give are 0.
 KPqxThumbnail *ReadSceneThumbnail(KPqxFile &pFile, KPqxSdkManager *pManager, const Format &pFormat);
+
+/// The current field's byte array into the buffer: at most its size, the rest zeros. False
+/// (the buffer all zeros) when the field holds no bytes.
+bool ReadByteArrayInto(KPqxFile &pFile, uint8_t *pBuffer, int pSize);
 
 /// Writes the information as the readers of versions 5 and 6 read it, without property blocks;
 /// nothing for null.

@@ -35,6 +35,16 @@ using TakeReader = std::function<bool(KPqxTakeInfo &)>;
 void ReadTakeInfoList(KPqxFile &pFile, KPqxIOSettings *pSettings, KPqxArray<KPqxTakeInfo *> &pTakeInfo,
                       const ThumbnailReader &pReadThumbnail);
 
+/// The list of a reader that keeps its file, settings and take information as the older
+/// readers do, with the reader's own thumbnail reading.
+template <class Reader>
+void ReadReaderTakeInfoList(Reader &pReader)
+{
+    if (pReader.mFile)
+        ReadTakeInfoList(*pReader.mFile, pReader.GetIOSettings(), pReader.mTakeInfo,
+                         [&pReader] { return pReader.ReadSceneThumbnail(); });
+}
+
 /// The first record of the name (exact case), or null.
 KPqxTakeInfo *FindTakeInfo(const KPqxArray<KPqxTakeInfo *> &pTakeInfo, const KString &pName);
 

@@ -1,7 +1,10 @@
 #include "system/KPqxXRefManager.h"
 
 #include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxDocumentInfo.h"
+#include "core/properties/KPqxProperty.h"
 #include "system/KPqxFileName.h"
+#include "system/KPqxFilePaths.h"
 
 #include <system_error>
 #include <filesystem>
@@ -28,6 +31,17 @@ bool StaysInside(const char *pName)
             lPart = c + 1;
         }
     }
+}
+
+/// From a root, a drive ("C:") or a network server.
+bool IsAbsolute(const char *pName)
+{
+    if (*pName == '/' || *pName == '\\')
+        return true;
+    const char *lEnd = pName;
+    while (*lEnd && *lEnd != '/' && *lEnd != '\\')
+        ++lEnd;
+    return lEnd > pName && lEnd[-1] == ':';
 }
 
 } // namespace
@@ -96,6 +110,61 @@ bool KPqxXRefManager::FindFile(const char *pName, const char *pExtension, const 
     }
     for (int i = 0; i < mFolders.GetCount(); ++i)
         if (FindIn(KString(mFolders.GetStringAt(i)), lFile, pPath))
+            return true;
+    return false;
+}
+
+KString KPqxXRefManager::GetUrl(const KPqxProperty &pProperty, int pIndex)
+{
+    if (!pProperty.IsValid() || pIndex < 0 || pProperty.GetPropertyDataType().GetType() != ePqxString)
+        return KString();
+    const std::string lValue = pProperty.Get<KString>(ePqxString).BufferConst();
+    int lPart = 0;
+    size_t lStart = 0;
+    for (size_t i = 0; i <= lValue.size(); ++i) {
+        if (i < lValue.size() && lValue[i] != '|')
+            continue;
+        if (i > lStart && lPart++ == pIndex)
+            return KString(lValue.substr(lStart, i - lStart).c_str());
+        lStart = i + 1;
+    }
+    return KString();
+}
+
+bool KPqxXRefManager::GetResolvedUrl(const KPqxProperty &pProperty, int pIndex, KString &outPath) const
+{
+    const KString lUrl = GetUrl(pProperty, pIndex);
+    if (lUrl.IsEmpty())
+        return false;
+    if (IsAbsolute(lUrl.BufferConst())) {
+        if (!KPqxFileExist(lUrl.BufferConst()))
+            return false;
+        outPath = lUrl;
+        return true;
+    }
+    if (!StaysInside(lUrl.BufferConst()))
+        return false;
+    const KPqxObject *lOwner = pProperty.GetPqxObject();
+    const KPqxDocument *lDocument = lOwner ? lOwner->GetDocument() : nullptr;
+    if (lDocument) {
+        const KString lDocumentUrl = lDocument->GetUrl();
+        if (!lDocumentUrl.IsEmpty() && FindIn(KPqxGetFolderName(lDocumentUrl.BufferConst()), lUrl, outPath))
+            return true;
+        KStringList lMedia;
+        if (const KPqxDocumentInfo *lInfo = lDocument->GetDocumentInfo())
+            if (!lInfo->DocumentEmbeddedUrl.Get().IsEmpty())
+                lMedia.Add(lInfo->DocumentEmbeddedUrl.Get().BufferConst());
+        if (!lDocumentUrl.IsEmpty())
+            lMedia.Add(KPqxChangeFileExtension(lDocumentUrl.BufferConst(), ".pqm").BufferConst());
+        const KString lLast = KPqxGetFileName(lUrl.BufferConst());
+        for (int i = 0; i < lMedia.GetCount(); ++i) {
+            const KString lFolder(lMedia.GetStringAt(i));
+            if (FindIn(lFolder, lUrl, outPath) || FindIn(lFolder, lLast, outPath))
+                return true;
+        }
+    }
+    for (int i = 0; i < mFolders.GetCount(); ++i)
+        if (FindIn(KString(mFolders.GetStringAt(i)), lUrl, outPath))
             return true;
     return false;
 }

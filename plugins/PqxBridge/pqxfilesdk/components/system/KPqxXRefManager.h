@@ -10,6 +10,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxDocument;
+class KPqxProperty;
 
 class KPqxXRefManager
 {
@@ -35,6 +36,16 @@ public:
     /// then in the named folders in the order they were named; false when none holds it.
     bool FindFile(const char *pName, const char *pExtension, const KPqxDocument *pDocument,
                   KString &pPath) const;
+
+    /// The index-th "|"-separated file reference of a string property's value (empty parts
+    /// skipped); empty when there is none.
+    static KString GetUrl(const KPqxProperty &pProperty, int pIndex);
+    /// The existing file the index-th reference of the property names: the reference itself
+    /// when it is absolute, else found in the folder of the owner's document, in that
+    /// document's media folders (its "DocumentEmbeddedUrl" and the ".pqm" folder beside its
+    /// file; there also by the reference's last component, where extraction puts a file), then
+    /// in the named folders. False when none holds it.
+    bool GetResolvedUrl(const KPqxProperty &pProperty, int pIndex, KString &outPath) const;
 
 private:
     static bool FindIn(const KString &pFolder, const KString &pFile, KString &pPath);

@@ -239,8 +239,8 @@ TEST_F(PqxSettingsBlocks, FogAndAmbientLight)
             lFog.Field("FogDensity").Double(0.25);
             for (const auto &[lName, lValue] : lRow.mFog)
                 lFog.Field(lName).Double(lValue);
-            lFixture.Field("AmbientRenderSettings").Field("AmbientLightColor").Double(0.1).Double(0.2).Double(0.3).Double(
-                0.4);
+            PqxFixtureField &lAmbient = lFixture.Field("AmbientRenderSettings").Field("AmbientLightColor");
+            lAmbient.Double(0.1).Double(0.2).Double(0.3).Double(0.4);
             KPqxScene *lScene = ReadInto(lFixture, [&](auto &pReader, KPqxScene *pScene) {
                 pReader.ReadFogOptions(pScene);
                 pReader.ReadAmbientRenderSettings(pScene);

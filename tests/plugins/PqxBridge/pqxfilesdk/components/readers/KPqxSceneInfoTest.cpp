@@ -130,7 +130,7 @@ TEST_F(PqxSceneInfo, TheSummaryRecordGivesBackWhatWasWritten)
             SCOPED_TRACE(std::to_string(lVersion) + " size " + std::to_string(lSize));
             PqxFixtureFile lFixture(lVersion);
             lFixture.Field("Model").String("Model::Cube").String("Mesh");
-            const std::string lPath = Write(lFixture, true, FileName("summary" + std::to_string(lSize), lVersion));
+            const std::string lPath = Write(lFixture, true, FileName(std::string("summary").append(std::to_string(lSize)), lVersion));
             KPqxDocumentInfo *lInfo = KPqxDocumentInfo::Create(mManager, "");
             lInfo->mTitle = "T";
             lInfo->mSubject = "S";

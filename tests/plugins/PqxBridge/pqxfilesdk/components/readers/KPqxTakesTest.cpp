@@ -419,5 +419,40 @@ TEST_F(PqxMainTakes, Version7StoresTheInformationOfSelectedTakesWithStacks)
     lReader->GetData()->mFile = lOwn;
 }
 
+TEST_F(PqxMainTakes, AWholeReadOfAnOlderFileReadsItsListedTakesAndNamesTheCurrentOne)
+{
+    for (const int lVersion : {5800, 6100}) {
+        SCOPED_TRACE(lVersion);
+        PqxFixtureFile lFixture(lVersion);
+        PqxFixtureField &lTakes = lFixture.Field("Takes");
+        lTakes.Field("Current").String("Run");
+        for (const char *lName : {"Walk", "Run"}) {
+            PqxFixtureField &lTake = lTakes.Field("Take").String(lName);
+            lTake.Field("Comments").String(std::string(lName) + " comment");
+            lTake.Field("LocalTime").Long(0).Long(46186158000);
+        }
+        const std::string lPath = Write(lFixture, true, FileName("whole", lVersion));
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        const auto lRead = [&](auto pReader) {
+            ASSERT_TRUE(pReader->FileOpen(lPath.c_str())) << pReader->GetLastErrorString();
+            ASSERT_TRUE(pReader->GetReadOptions());
+            ASSERT_EQ(pReader->GetTakeInfo()->GetCount(), 2);
+            EXPECT_TRUE(pReader->Read(lScene)) << pReader->GetLastErrorString();
+        };
+        if (lVersion == 6100)
+            lRead(Make<KPqxReaderNative6>());
+        else
+            lRead(Make<KPqxReaderNative5>());
+        for (const char *lName : {"Walk", "Run"}) {
+            KPqxAnimStack *lStack = Stack(lScene, lName);
+            ASSERT_NE(lStack, nullptr) << lName;
+            EXPECT_EQ(lStack->Description.Get(), KString((std::string(lName) + " comment").c_str()));
+            EXPECT_EQ(lStack->GetLocalTimeSpan().mStop.Get(), 46186158000);
+            ASSERT_NE(lScene->GetTakeInfo(lName), nullptr);
+        }
+        EXPECT_STREQ(lScene->ActiveAnimStackName.Get().BufferConst(), "Run");
+    }
+}
+
 } // namespace
 } // namespace pqxsdk_2012_0::test::takes
