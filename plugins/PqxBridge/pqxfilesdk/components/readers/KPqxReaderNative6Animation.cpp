@@ -127,6 +127,8 @@ bool KPqxReaderNative6::ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqx
         }
     }
     mTimeWarpNodes.Clear();
+    // The record stays with the scene; the reader keeps it only while the take is read.
+    mTakeTimeWarps = nullptr;
     return true;
 }
 
