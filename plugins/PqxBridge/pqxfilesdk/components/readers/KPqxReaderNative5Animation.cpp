@@ -28,6 +28,19 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
+/// The scene's last stack of the name: every take makes a new stack, so a scene that holds an
+/// older stack of the same name (a second take of that name) reads into the one just made.
+KPqxAnimStack *LastStackNamed(const KPqxScene &pScene, const KString &pName)
+{
+    KPqxAnimStack *lLast = nullptr;
+    for (int i = 0, n = pScene.RootProperty.GetSrcObjectCount<KPqxAnimStack>(); i < n; ++i) {
+        KPqxAnimStack *lStack = pScene.RootProperty.GetSrcObject<KPqxAnimStack>(i);
+        if (pName == lStack->GetName())
+            lLast = lStack;
+    }
+    return lLast;
+}
+
 constexpr const char *cMergeLayerAndTimeWarpKey = "Import|AdvOptGrp|FileFormat|Pqx|Merge_Layer_and_Timewarp";
 
 } // namespace
@@ -92,7 +105,7 @@ bool KPqxReaderNative5::ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqx
 
 bool KPqxReaderNative5::ReadTakeBody(KPqxFile &pFile, KPqxScene &pScene, const KPqxTakeInfo &pTakeInfo)
 {
-    KPqxAnimStack *lStack = pScene.RootProperty.FindSrcObject<KPqxAnimStack>(pTakeInfo.importName.BufferConst());
+    KPqxAnimStack *lStack = LastStackNamed(pScene, pTakeInfo.importName);
     KPqxAnimLayer *lLayer = lStack ? lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0) : nullptr;
     if (!lLayer)
         return false;
@@ -157,7 +170,7 @@ bool KPqxReaderNative5::ApplyTakeImportOffset(KPqxScene *pScene, KPqxTakeInfo &p
 {
     if (!pScene)
         return true;
-    KPqxAnimStack *lStack = pScene->RootProperty.FindSrcObject<KPqxAnimStack>(pTakeInfo.importName.BufferConst());
+    KPqxAnimStack *lStack = LastStackNamed(*pScene, pTakeInfo.importName);
     KTimeSpan lInterval{KTime(KTime::kInfinite), KTime(KTime::kMinusInfinite)};
     if (lStack && pTakeInfo.importOffsetType != 1)
         for (int l = 0, n = lStack->RootProperty.GetSrcObjectCount<KPqxAnimLayer>(); l < n; ++l) {

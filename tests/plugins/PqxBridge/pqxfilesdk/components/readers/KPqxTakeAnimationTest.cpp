@@ -64,16 +64,25 @@ TEST_F(PqxTakes56, Version6FindsOrMakesTheStackAndGivesItAFirstLayer)
 
 TEST_F(PqxTakes56, Version5MakesANewStackAndLayerForEveryTake)
 {
-    const std::string lPath = WriteFile("empty5.pqx", 5800, [](KPqxFile &) {});
+    const std::string lPath = WriteFile("again5.pqx", 5800, [](KPqxFile &f) {
+        Field(
+            f, "Model", [&] { f.FieldWriteString("Model::Cube"); },
+            [&] { WriteChannel(f, Xyz("T", Keys({{0, 1}, {1, 2}}), Keys({}), Keys({}))); });
+    });
     KPqxAnimStack *lOld = KPqxAnimStack::Create(mScene, "Walk");
-    lOld->AddMember(KPqxAnimLayer::Create(mScene, "Base"));
+    KPqxAnimLayer *lOldLayer = KPqxAnimLayer::Create(mScene, "Base");
+    lOld->AddMember(lOldLayer);
     auto lReader = Open<KPqxReaderNative5>(lPath);
+    KPqxNode *lCube = AddNode(*lReader, "Cube", "Cube");
     KPqxTakeInfo lInfo = Info("Walk");
     ASSERT_TRUE(lReader->ReadTake(mScene, lInfo));
     ASSERT_EQ(mScene->RootProperty.GetSrcObjectCount<KPqxAnimStack>(), 2);
     const KPqxAnimStack *lNew = mScene->RootProperty.GetSrcObject<KPqxAnimStack>(1);
     ASSERT_EQ(LayerCount(lNew), 1);
     EXPECT_STREQ(Layer(lNew, 0)->GetName(), "Layer0");
+    // The take's animation goes to its own new stack, not the older one of its name.
+    EXPECT_NE(Curve(lCube, "Lcl Translation", Layer(lNew, 0), 0), nullptr);
+    EXPECT_EQ(Curve(lCube, "Lcl Translation", lOldLayer, 0), nullptr);
 }
 
 TEST_F(PqxTakes56, TakeFilesGiveTheBodyOrFailTheTake)
