@@ -2,8 +2,6 @@
 // section's list of the takes a read reads.
 #include "readers/KPqxReaderNative6.h"
 
-#include "animation/KPqxAnimLayer.h"
-#include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
 #include "readers/KPqxTakeInfo.h"
 #include "readers/KPqxTakesSection.h"
