@@ -86,8 +86,8 @@ PqxFixtureFile SeedFile(int pVersion)
 int main(int argc, char **argv)
 {
     std::vector<std::vector<unsigned char>> lSeeds;
-    for (const fuzz::ReaderVersion lVersion : {fuzz::ReaderVersion{5800, 2}, {6100, 1}, {7100, 4}})
-        if (!fuzz::AddReaderSeeds(lSeeds, lVersion.mReader, SeedFile(lVersion.mVersion)))
-            return 1;
+    // The first byte chooses the version's reader.
+    if (!fuzz::AddSeedsInBothEncodings(lSeeds, {{5800, 2}, {6100, 1}, {7100, 4}}, SeedFile))
+        return 1;
     return fuzz::WritePqxSeedFiles(argc, argv, lSeeds, ".documents");
 }

@@ -19,6 +19,7 @@
 #include "scene/KPqxCache.h"
 #include "scene/KPqxCameraStereo.h"
 #include "scene/KPqxContainers.h"
+#include "scene/KPqxNode.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,6 +5,7 @@
 // in both encodings. With "native" as the second argument the seeds start with the native read
 // target's reader choice instead, and join its corpus.
 #include "support/pqx/PqxFixtureFile.h"
+#include "support/pqx/PqxFixtureNumbers.h"
 
 #include "PqxSeedFiles.h"
 
@@ -16,26 +17,7 @@ using namespace pqxsdk_2012_0::test;
 namespace {
 
 using Doubles = std::vector<double>;
-
-/// The numbers as one array in version 7, one by one before it.
-void AddNumbers(PqxFixtureField &pField, const Doubles &pValues, bool pArray)
-{
-    if (pArray) {
-        pField.Doubles(pValues);
-        return;
-    }
-    for (const double lValue : pValues)
-        pField.Double(lValue);
-}
-void AddIndexes(PqxFixtureField &pField, const std::vector<int32_t> &pValues, bool pArray)
-{
-    if (pArray) {
-        pField.Ints(pValues);
-        return;
-    }
-    for (const int32_t lValue : pValues)
-        pField.Int(lValue);
-}
+using Ints = std::vector<int32_t>;
 
 const Doubles cMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
 
@@ -47,18 +29,18 @@ void FillDeformerFields(PqxFixtureField &pRecord, bool pArrays)
     pRecord.Field("SkinningType").String("Blend");
     pRecord.Field("Mode").String("Total1");
     pRecord.Field("UserData").String("id").String("data");
-    AddIndexes(pRecord.Field("Indexes"), {0, 2, 4}, pArrays);
-    AddNumbers(pRecord.Field("Weights"), {0.5, 0.25}, pArrays);
-    AddNumbers(pRecord.Field("BlendWeights"), {0.5, 0.25, 1, 1}, pArrays);
+    AddNumbers(pRecord.Field("Indexes"), Ints{0, 2, 4}, pArrays);
+    AddNumbers(pRecord.Field("Weights"), Doubles{0.5, 0.25}, pArrays);
+    AddNumbers(pRecord.Field("BlendWeights"), Doubles{0.5, 0.25, 1, 1}, pArrays);
     AddNumbers(pRecord.Field("Transform"), Doubles(cMatrix.begin(), cMatrix.begin() + 12), pArrays);
     AddNumbers(pRecord.Field("TransformLink"), cMatrix, pArrays);
     AddNumbers(pRecord.Field("AssociateModel").String("Model::Root").Field("Transform"), cMatrix, pArrays);
     AddNumbers(pRecord.Field("TransformParent"), cMatrix, pArrays);
-    AddNumbers(pRecord.Field("FullWeights"), {100, 50}, pArrays);
+    AddNumbers(pRecord.Field("FullWeights"), Doubles{100, 50}, pArrays);
     PqxFixtureField &lLink = pRecord.Field("Link").String("Model::Arm");
     lLink.Field("Mode").String("additive");
-    AddIndexes(lLink.Field("Indexes"), {1, 3}, false);
-    AddNumbers(lLink.Field("Weights"), {0.5, 0.5, 9}, false);
+    AddNumbers(lLink.Field("Indexes"), Ints{1, 3}, false);
+    AddNumbers(lLink.Field("Weights"), Doubles{0.5, 0.5, 9}, false);
     AddNumbers(lLink.Field("Transform"), cMatrix, pArrays);
     AddNumbers(lLink.Field("TransformLink"), cMatrix, pArrays);
     pRecord.Field("Link").String("Model::Bare");

@@ -104,10 +104,10 @@ PqxFixtureFile LegacyFile()
 int main(int argc, char **argv)
 {
     std::vector<std::vector<unsigned char>> lSeeds;
-    for (const fuzz::ReaderVersion lVersion : {fuzz::ReaderVersion{5800, 2}, {6100, 1}, {7100, 6}})
-        if (!fuzz::AddReaderSeeds(lSeeds, lVersion.mReader, ModelsFile(lVersion.mVersion)))
-            return 1;
-    if (!fuzz::AddReaderSeed(lSeeds, 2, LegacyFile().Text()))
+    // The first byte chooses the version's reader.
+    if (!fuzz::AddSeedsInBothEncodings(lSeeds, {{5800, 2}, {6100, 1}, {7100, 6}}, ModelsFile))
+        return 1;
+    if (!fuzz::AddPrefixedSeed(lSeeds, 2, LegacyFile().Text()))
         return 1;
     return fuzz::WritePqxSeedFiles(argc, argv, lSeeds, ".models");
 }

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace fuzz {
@@ -30,17 +30,10 @@ int WritePqxSeedFiles(int argc, char **argv, const std::vector<Seed> &pSeeds, co
     return 0;
 }
 
-/// A fixture version and the first byte that makes the target choose the reader of it.
-struct ReaderVersion
-{
-    int mVersion;
-    unsigned char mReader;
-};
-
-/// Appends the bytes behind the reader's choice byte; false for no bytes (a fixture the
-/// container refused to write).
-inline bool AddReaderSeed(std::vector<std::vector<unsigned char>> &pSeeds, unsigned char pReader,
-                          const std::vector<unsigned char> &pBytes)
+/// Appends the bytes as a seed after the byte that chooses the target's reader; false (nothing
+/// added) for no bytes, when a fixture could not be written.
+inline bool AddPrefixedSeed(std::vector<std::vector<unsigned char>> &pSeeds, unsigned char pReader,
+                            const std::vector<unsigned char> &pBytes)
 {
     if (pBytes.empty())
         return false;
@@ -50,11 +43,26 @@ inline bool AddReaderSeed(std::vector<std::vector<unsigned char>> &pSeeds, unsig
     return true;
 }
 
-/// The fixture in both encodings behind the reader's choice byte; false when one is refused.
-template <class Fixture>
-bool AddReaderSeeds(std::vector<std::vector<unsigned char>> &pSeeds, unsigned char pReader, const Fixture &pFixture)
+/// A fixture version and the first byte that chooses its reader.
+struct PqxSeedVersion
 {
-    return AddReaderSeed(pSeeds, pReader, pFixture.Binary()) && AddReaderSeed(pSeeds, pReader, pFixture.Text());
+    int mVersion;
+    unsigned char mReader;
+};
+
+/// The file the callable makes for each version, in binary and in text, as prefixed seeds;
+/// false when one of them could not be written.
+template <class MakeFile>
+bool AddSeedsInBothEncodings(std::vector<std::vector<unsigned char>> &pSeeds,
+                             std::initializer_list<PqxSeedVersion> pVersions, MakeFile pMake)
+{
+    for (const PqxSeedVersion lVersion : pVersions) {
+        const auto lFile = pMake(lVersion.mVersion);
+        if (!AddPrefixedSeed(pSeeds, lVersion.mReader, lFile.Binary()) ||
+            !AddPrefixedSeed(pSeeds, lVersion.mReader, lFile.Text()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace fuzz

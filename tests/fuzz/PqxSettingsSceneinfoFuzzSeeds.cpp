@@ -47,7 +47,7 @@ PqxFixtureFile Content(int pVersion)
     lThumbnail.Field("Format").Int(1);
     lThumbnail.Field("Size").Int(64);
     if (pVersion >= 7000)
-        lThumbnail.Field("ImageData").Bytes(std::vector<uint8_t>(64, 7));
+        lThumbnail.Field("ImageData").Bytes(std::vector<int8_t>(64, 7));
     else
         lThumbnail.Field("ImageData").Int(1).Int(300).Int(-1);
     lInfo.Field("MetaData").Field("Title").String("title");

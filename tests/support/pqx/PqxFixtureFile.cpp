@@ -29,13 +29,22 @@ void WriteField(KPqxFile &pFile, const PqxFixtureField &pField)
                              [&](bool v) { pFile.FieldWriteBool(v); },
                              [&](const std::string &v) { pFile.FieldWriteString(v.c_str()); },
                              [&](char v) { pFile.FieldWriteCharacter(v); },
-                             [&](const PqxFixtureRaw &v) { pFile.FieldWriteRaw(v.mBytes.data(), int64_t(v.mBytes.size())); },
                              [&](const std::vector<int32_t> &v) { pFile.FieldWriteIntArray(int(v.size()), v.data()); },
                              [&](const std::vector<double> &v) {
                                  pFile.FieldWriteDoubleArray(int(v.size()), v.data());
                              },
-                             [&](const std::vector<uint8_t> &v) {
-                                 pFile.FieldWriteByteArray(int(v.size()), reinterpret_cast<const int8_t *>(v.data()));
+                             [&](const std::vector<float> &v) { pFile.FieldWriteFloatArray(int(v.size()), v.data()); },
+                             [&](const std::vector<int64_t> &v) {
+                                 pFile.FieldWriteLongArray(int(v.size()), v.data());
+                             },
+                             [&](const PqxFixtureField::BoolArray &v) {
+                                 static_assert(sizeof(bool) == sizeof(unsigned char), "bools are bytes");
+                                 pFile.FieldWriteBoolArray(int(v.size()),
+                                                           reinterpret_cast<const bool *>(v.mValues.data()));
+                             },
+                             [&](const std::vector<int8_t> &v) { pFile.FieldWriteByteArray(int(v.size()), v.data()); },
+                             [&](const PqxFixtureRaw &v) {
+                                 pFile.FieldWriteRaw(v.mBytes.data(), int64_t(v.mBytes.size()));
                              }},
                    lValue);
     if (pField.HasBlock()) {

@@ -11,7 +11,7 @@
 
 namespace pqxsdk_2012_0::test {
 
-/// The bytes of a raw value (binary data).
+/// Raw bytes (embedded file content): one binary value, or a base64 text in text files.
 struct PqxFixtureRaw
 {
     std::string mBytes;
@@ -21,9 +21,16 @@ struct PqxFixtureRaw
 class PqxFixtureField
 {
 public:
-    using Value =
-        std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>, char,
-                     std::vector<uint8_t>, PqxFixtureRaw>;
+    /// An array of bools (a vector of bool has no contiguous storage to write from).
+    struct BoolArray
+    {
+        std::vector<unsigned char> mValues;
+        size_t size() const { return mValues.size(); }
+        double operator[](size_t pIndex) const { return mValues[pIndex] ? 1.0 : 0.0; }
+    };
+    using Value = std::variant<int32_t, int64_t, double, bool, std::string, std::vector<int32_t>, std::vector<double>,
+                               char, std::vector<float>, std::vector<int64_t>, BoolArray, std::vector<int8_t>,
+                               PqxFixtureRaw>;
 
     explicit PqxFixtureField(std::string pName = std::string())
         : mName(std::move(pName))
@@ -39,9 +46,17 @@ public:
     PqxFixtureField &Char(char pValue) { return Add(pValue); }
     PqxFixtureField &Ints(std::vector<int32_t> pValues) { return Add(std::move(pValues)); }
     PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
-    /// A byte array (binary files; text files give it as a number array).
-    PqxFixtureField &Bytes(std::vector<uint8_t> pValues) { return Add(std::move(pValues)); }
-    /// A raw value of the bytes (base64 in text files).
+    /// Arrays of other element types, as files of other writers store them.
+    PqxFixtureField &Floats(std::vector<float> pValues) { return Add(std::move(pValues)); }
+    PqxFixtureField &Longs(std::vector<int64_t> pValues) { return Add(std::move(pValues)); }
+    PqxFixtureField &Bools(const std::vector<bool> &pValues)
+    {
+        BoolArray lArray;
+        lArray.mValues.assign(pValues.begin(), pValues.end());
+        return Add(std::move(lArray));
+    }
+    /// A byte array (binary files; numbers in text).
+    PqxFixtureField &Bytes(std::vector<int8_t> pValues) { return Add(std::move(pValues)); }
     PqxFixtureField &Raw(std::string pBytes) { return Add(PqxFixtureRaw{std::move(pBytes)}); }
     /// A new field in this field's block (which it then has), for filling in.
     PqxFixtureField &Field(const std::string &pName);

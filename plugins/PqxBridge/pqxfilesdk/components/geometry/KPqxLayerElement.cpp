@@ -66,6 +66,10 @@ void KPqxLayerElement::SetOwner(KPqxLayerContainer *pOwner)
 
 void KPqxLayerElement::Destroy()
 {
+    // Several layers of the owner may share the element: none may keep it.
+    for (int i = 0; mOwner && i < mOwner->GetLayerCount(); ++i)
+        if (KPqxLayer *lLayer = mOwner->GetLayer(i))
+            lLayer->ForgetElement(this);
     if (mOwner)
         mOwner->DetachElement(this);
     mOwner = nullptr;

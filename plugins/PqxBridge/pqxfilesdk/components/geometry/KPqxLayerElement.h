@@ -114,7 +114,7 @@ public:
     /// owner), -1 not supported.
     int RemapIndexArray(int pNewMapping);
 
-    /// Leaves the owner's list and its layer, then ends the element.
+    /// Leaves the owner's list and every layer holding it, then ends the element.
     void Destroy();
     /// The same for a pointer; null does nothing.
     static void Destroy(KPqxLayerElement *pElement)

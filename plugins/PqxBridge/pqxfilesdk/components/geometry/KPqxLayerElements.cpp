@@ -187,6 +187,13 @@ KPqxLayerElementArray *KPqxLayerElementUserData::GetDirectArrayVoid(int pColumn)
     return lColumn;
 }
 
+void KPqxLayerElementUserData::ResizeAllDirectArrays(int pCount)
+{
+    for (int i = 0; i < mDataTypes.GetCount(); ++i)
+        if (KPqxLayerElementArray *lColumn = GetDirectArrayVoid(i))
+            lColumn->Resize(pCount < 0 ? 0 : pCount);
+}
+
 namespace {
 
 template <typename T>

@@ -133,6 +133,8 @@ public:
     KString GetDataName(int pColumn) const;
     /// Null outside the columns and for a column of another type.
     KPqxLayerElementArray *GetDirectArrayVoid(int pColumn) const;
+    /// Every column's array to the count (below 0: 0), new items zero.
+    void ResizeAllDirectArrays(int pCount);
 
 private:
     void DestroyColumns();

@@ -162,6 +162,16 @@ public:
     int GetEdgeCount() const { return mEdges.GetCount(); }
     /// New edges are 0.
     void SetEdgeCount(int pCount) { mEdges.SetCount(pCount < 0 ? 0 : pCount); }
+    /// Edge i becomes the value as given (the polygon vertex it starts at, unchecked, as files
+    /// store it); false outside the edges.
+    bool SetEdgeVertex(int pEdge, int pPolygonVertex)
+    {
+        if (pEdge < 0 || pEdge >= mEdges.GetCount())
+            return false;
+        mEdges[pEdge] = pPolygonVertex;
+        mEdgeAtCornerCount = -1;
+        return true;
+    }
 
     int GetSmoothness() const { return mSmoothness; }
     void SetSmoothness(int pSmoothness) { mSmoothness = pSmoothness; }

@@ -25,13 +25,13 @@ bool KPqxLayeredTexture::ConnectNotify(const KPqxConnectEvent &pEvent)
     if (!lTexture)
         return lResult;
     if (pEvent.GetType() == KPqxConnectEvent::eConnected) {
-        // At most one record a connection; the last source's record takes the new layer's values.
+        // At most one record a connection; a record made for the new layer takes its first
+        // values, one sized ahead of the connection keeps what was read into it.
         const int lCount = RootProperty.GetSrcObjectCount<KPqxTexture>();
-        if (mLayerRecords.GetCount() < lCount)
+        if (mLayerRecords.GetCount() < lCount) {
             mLayerRecords.Add(LayerRecord{0, 0.0});
-        if (IsValidLayerIndex(lCount - 1)) {
-            mLayerRecords[lCount - 1].mBlendMode = 5;
-            SetTextureAlpha(lCount - 1, 1.0);
+            if (IsValidLayerIndex(lCount - 1))
+                mLayerRecords[lCount - 1] = LayerRecord{5, 1.0};
         }
     } else if (pEvent.GetType() == KPqxConnectEvent::ePreDisconnect) {
         for (int i = RootProperty.GetSrcObjectCount<KPqxTexture>() - 1; i >= 0; --i) {
@@ -43,6 +43,12 @@ bool KPqxLayeredTexture::ConnectNotify(const KPqxConnectEvent &pEvent)
         }
     }
     return lResult;
+}
+
+void KPqxLayeredTexture::SetLayerRecordCount(int pCount)
+{
+    // The array leaves the slots it adds zero.
+    mLayerRecords.SetCount(pCount > 0 ? pCount : 0);
 }
 
 bool KPqxLayeredTexture::SetTextureBlendMode(int pIndex, int pMode)

@@ -5,8 +5,9 @@
 /// A layered texture stacks other textures: each texture connected as a source of its root
 /// property is one layer, in connection order, and the layered texture keeps a record {blend
 /// mode, alpha} per layer. Record i belongs to the source texture at index i; the records follow
-/// the connections whichever side makes or undoes them, so there is no operation that adds a
-/// record directly. The blend mode numbers carry no names here: callers give them meaning.
+/// the connections whichever side makes or undoes them; a reader may size the records ahead of
+/// the connections, and a connection then keeps the record it finds. The blend mode numbers
+/// carry no names here: callers give them meaning.
 ///
 /// A procedural texture carries an opaque byte block in its "BlobProp" property.
 
@@ -36,6 +37,9 @@ public:
     bool ConnectNotify(const KPqxConnectEvent &pEvent) override;
 
     int GetLayerRecordCount() const { return mLayerRecords.GetCount(); }
+    /// Sizes the records ahead of the connections (a file names the layers before it connects
+    /// their textures): new records are zeroed, records past the count dropped.
+    void SetLayerRecordCount(int pCount);
     /// False for an index outside the records or a negative mode.
     bool SetTextureBlendMode(int pIndex, int pMode);
     /// False for an index outside the records; else the mode is written out.

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace pqxsdk_2012_0 {
@@ -23,11 +25,30 @@ bool PqxIsArrayCode(char pCode)
     return pCode >= 'a' && pCode <= 'z';
 }
 
+/// The number as the element type; a floating value outside the range of an integer type
+/// gives 0.
+template <typename T, typename S>
+T PqxNumber(S pValue)
+{
+    if constexpr (std::is_integral_v<T> && std::is_floating_point_v<S>) {
+        if (!(pValue >= S(std::numeric_limits<T>::min()) && pValue <= S(std::numeric_limits<T>::max())))
+            return T(0);
+    }
+    return static_cast<T>(pValue);
+}
+
+/// The elements of an array value; they may lie unaligned in the file's bytes, so each is
+/// copied out bytewise.
 template <typename T, typename S>
 void PqxAppend(std::vector<T> &pOut, const S *pItems, int pCount)
 {
-    for (int i = 0; i < pCount; ++i)
-        pOut.push_back(static_cast<T>(pItems[i]));
+    const unsigned char *lBytes = reinterpret_cast<const unsigned char *>(pItems);
+    pOut.reserve(pOut.size() + size_t(pCount > 0 ? pCount : 0));
+    for (int i = 0; i < pCount; ++i) {
+        S lItem;
+        std::memcpy(&lItem, lBytes + size_t(i) * sizeof(S), sizeof(S));
+        pOut.push_back(PqxNumber<T>(lItem));
+    }
 }
 
 template <typename T>
@@ -152,6 +173,28 @@ void PqxReadClusterLists(KPqxFile &pFile, KPqxCluster &pCluster)
     PqxCopyWeights(pCluster.GetControlPointWeights(), lCount, PqxReadNumbersField<double>(pFile, "Weights"));
 }
 
+/// "AssociateModel" (its first value the model's name when asked) with the "Transform" of its
+/// block stored as A x L, then "TransformParent".
+void PqxReadAssociateAndParent(KPqxFile &pFile, KPqxCluster &pCluster, const KPqxMatrix &pLink, bool pWithName)
+{
+    if (pFile.FieldReadBegin("AssociateModel")) {
+        if (pWithName)
+            pCluster.SetAssociateModelName(pFile.FieldReadString());
+        if (pFile.FieldHasBlock()) {
+            if (pFile.FieldReadBlockBegin()) {
+                KPqxMatrix lAssociate;
+                if (KPqxDeformerFields::ReadMatrixField(pFile, "Transform", lAssociate))
+                    pCluster.SetTransformAssociateModelMatrix(PqxProduct(lAssociate, pLink));
+            }
+            pFile.FieldReadBlockEnd();
+        }
+        pFile.FieldReadEnd();
+    }
+    KPqxMatrix lParent;
+    if (KPqxDeformerFields::ReadMatrixField(pFile, "TransformParent", lParent))
+        pCluster.SetTransformParentMatrix(PqxAffine(lParent));
+}
+
 bool PqxEqualNoCase(const char *pText, const char *pKeyword)
 {
     return KPqxCompareNoCase(pText ? pText : "", pKeyword) == 0;
@@ -225,20 +268,7 @@ void KPqxDeformerFields::ReadClusterFields(KPqxFile &pFile, KPqxCluster &pCluste
     ReadMatrixField(pFile, "TransformLink", lLink);
     pCluster.SetTransformMatrix(PqxProduct(lTransform, lLink));
     pCluster.SetTransformLinkMatrix(PqxAffine(lLink));
-    if (pFile.FieldReadBegin("AssociateModel")) {
-        if (pFile.FieldHasBlock()) {
-            if (pFile.FieldReadBlockBegin()) {
-                KPqxMatrix lAssociate;
-                if (ReadMatrixField(pFile, "Transform", lAssociate))
-                    pCluster.SetTransformAssociateModelMatrix(PqxProduct(lAssociate, lLink));
-            }
-            pFile.FieldReadBlockEnd();
-        }
-        pFile.FieldReadEnd();
-    }
-    KPqxMatrix lParent;
-    if (ReadMatrixField(pFile, "TransformParent", lParent))
-        pCluster.SetTransformParentMatrix(PqxAffine(lParent));
+    PqxReadAssociateAndParent(pFile, pCluster, lLink, false);
 }
 
 void KPqxDeformerFields::ReadLinkField(KPqxFile &pFile, KPqxCluster &pCluster)
@@ -256,21 +286,7 @@ void KPqxDeformerFields::ReadLinkField(KPqxFile &pFile, KPqxCluster &pCluster)
         if (ReadMatrixField(pFile, "TransformLink", lLink))
             pCluster.SetTransformLinkMatrix(PqxAffine(lLink));
         pCluster.SetTransformMatrix(PqxAffineProduct(lTransform, lLink));
-        if (pFile.FieldReadBegin("AssociateModel")) {
-            pCluster.SetAssociateModelName(pFile.FieldReadString());
-            if (pFile.FieldHasBlock()) {
-                if (pFile.FieldReadBlockBegin()) {
-                    KPqxMatrix lAssociate;
-                    if (ReadMatrixField(pFile, "Transform", lAssociate))
-                        pCluster.SetTransformAssociateModelMatrix(PqxProduct(lAssociate, lLink));
-                }
-                pFile.FieldReadBlockEnd();
-            }
-            pFile.FieldReadEnd();
-        }
-        KPqxMatrix lParent;
-        if (ReadMatrixField(pFile, "TransformParent", lParent))
-            pCluster.SetTransformParentMatrix(PqxAffine(lParent));
+        PqxReadAssociateAndParent(pFile, pCluster, lLink, true);
     }
     pFile.FieldReadBlockEnd();
 }

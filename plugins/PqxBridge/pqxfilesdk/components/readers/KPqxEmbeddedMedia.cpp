@@ -8,6 +8,50 @@
 #include "scene/KPqxCameraStereo.h"
 #include "scene/KPqxContainers.h"
 
+namespace pqxsdk_2012_0::KPqxEmbeddedMedia {
+
+namespace {
+
+bool Extract(KPqxFile &pFile, const char *pField, const char *pFolder, KString &ioFileName, KString &ioRelativeName)
+{
+    if (!pFile.FieldReadBegin(pField))
+        return false;
+    KString lFileName = ioFileName;
+    KString lRelativeName = ioRelativeName;
+    bool lWritten = false;
+    const bool lExtracted = pFile.ExtractEmbeddedFile(lFileName, lRelativeName, pFolder, lWritten);
+    pFile.FieldReadEnd();
+    if (!lExtracted)
+        return false;
+    ioFileName = lFileName;
+    ioRelativeName = lRelativeName;
+    return true;
+}
+
+} // namespace
+
+KString ChooseFolder(KPqxFile &pFile, const KPqxIOSettings *pSettings)
+{
+    const KString lUserFolder = pSettings ? pSettings->GetStringProp(cFolderOption, KString()) : KString();
+    return pFile.GetMediaFolder(true, lUserFolder.IsEmpty() ? nullptr : lUserFolder.BufferConst());
+}
+
+bool ExtractField(KPqxFile &pFile, const KPqxIOSettings *pSettings, const char *pField, KString &ioFileName,
+                  KString &ioRelativeName)
+{
+    if (pFile.FieldGetInstanceCount(pField) <= 0)
+        return false;
+    const KString lFolder = ChooseFolder(pFile, pSettings);
+    return Extract(pFile, pField, lFolder.BufferConst(), ioFileName, ioRelativeName);
+}
+
+bool ExtractFieldToDefaultFolder(KPqxFile &pFile, const char *pField, KString &ioFileName, KString &ioRelativeName)
+{
+    return Extract(pFile, pField, nullptr, ioFileName, ioRelativeName);
+}
+
+} // namespace pqxsdk_2012_0::KPqxEmbeddedMedia
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -76,12 +120,6 @@ KString PqxExtractTemplate(KPqxFile &pFile, const char *pDottedName)
 
 } // namespace
 
-KString KPqxEmbeddedMedia::ChooseMediaFolder(KPqxFile &pFile, const KPqxIOSettings *pSettings)
-{
-    const KString lOption = pSettings ? pSettings->GetStringProp(cMediaFolderKey, KString()) : KString();
-    return pFile.GetMediaFolder(true, lOption.IsEmpty() ? nullptr : lOption.BufferConst());
-}
-
 std::vector<std::string> KPqxEmbeddedMedia::TargetComponents(const char *pStoredName)
 {
     const std::string lName = pStoredName ? pStoredName : "";
@@ -126,16 +164,12 @@ std::vector<std::string> KPqxEmbeddedMedia::TemplateNameParts(const char *pDotte
 void KPqxEmbeddedMedia::ExtractStereoPrecompContent(KPqxFile &pFile, const KPqxIOSettings *pSettings,
                                                     KPqxCameraStereo &pCamera)
 {
-    KString lName = pCamera.PrecompFileName.Get();
-    KString lRelative = pCamera.RelativePrecompFileName.Get();
-    if (lName.IsEmpty() || lRelative.IsEmpty() || !pFile.FieldReadBegin("PrecompFileContent"))
-        return;
-    const KString lFolder = ChooseMediaFolder(pFile, pSettings);
     // The camera keeps the names of the file: the reference manager finds the extracted file
     // through them.
-    bool lWritten = false;
-    pFile.ExtractEmbeddedFile(lName, lRelative, lFolder.BufferConst(), lWritten);
-    pFile.FieldReadEnd();
+    KString lName = pCamera.PrecompFileName.Get();
+    KString lRelative = pCamera.RelativePrecompFileName.Get();
+    if (!lName.IsEmpty() && !lRelative.IsEmpty())
+        ExtractField(pFile, pSettings, "PrecompFileContent", lName, lRelative);
 }
 
 bool KPqxEmbeddedMedia::ExtractContainerTemplates(KPqxFile &pFile, KPqxContainer &pContainer)

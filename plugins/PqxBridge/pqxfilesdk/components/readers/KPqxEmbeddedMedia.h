@@ -1,8 +1,10 @@
 #pragma once
 /// \file KPqxEmbeddedMedia.h
-/// What the native readers share to write back the files a native file embeds: the media
-/// folder of a read, the target of a stored name inside it, the precomputed file of a stereo
-/// camera and the template files of a container.
+/// Where the native readers write the files a native file embeds ("Content" fields), the
+/// extraction of one such field through the container, which alone touches the disk (last
+/// path component only, plain names), the target of a stored name of the version-7
+/// "Embedding" section, the precomputed file of a stereo camera and the template files of a
+/// container.
 ///
 /// Names come from the file being read, so every target stays inside the media folder: a
 /// stored name keeps its folders only when it is relative and climbs nowhere, and a template
@@ -22,14 +24,25 @@ class KPqxIOSettings;
 
 namespace KPqxEmbeddedMedia {
 
-inline constexpr const char *cMediaFolderKey = "Import|IncludeGrp|EmbedTexture|EmbededMediaFolder";
+/// The import option naming the folder in which the media folder is made (empty: none).
+inline constexpr const char *cFolderOption = "Import|IncludeGrp|EmbedTexture|EmbededMediaFolder";
 inline constexpr const char *cNoMediaFolderText = "Unable to create .pqm folder to extract embedded files.";
 /// The container's code that goes with the text above.
 inline constexpr int cNoMediaFolderCode = 11;
 
-/// The media folder of the read, made when missing: inside the folder of the media-folder
-/// option when it is set, else where the container finds one (a folder set before is kept).
-KString ChooseMediaFolder(KPqxFile &pFile, const KPqxIOSettings *pSettings);
+/// The media folder of the read, made when missing: inside the folder the option names when it
+/// is set, else where the container finds room. Empty when no folder could be had.
+KString ChooseFolder(KPqxFile &pFile, const KPqxIOSettings *pSettings);
+
+/// Extracts the named field of the current block into the folder `ChooseFolder` gives; on
+/// success the names become the written file's absolute and relative paths. False, with the
+/// names unchanged, when the field is absent or nothing could be written.
+bool ExtractField(KPqxFile &pFile, const KPqxIOSettings *pSettings, const char *pField, KString &ioFileName,
+                  KString &ioRelativeName);
+
+/// The same without a folder: the container takes its own media folder, or this user's
+/// temporary folder for a file without a path (the version-5 records).
+bool ExtractFieldToDefaultFolder(KPqxFile &pFile, const char *pField, KString &ioFileName, KString &ioRelativeName);
 
 /// The components of the path below the media folder that a stored name is written to, split
 /// at "/" and "\" with empty and "." components dropped; an absolute name (root, drive or

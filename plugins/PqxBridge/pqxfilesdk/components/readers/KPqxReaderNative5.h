@@ -8,8 +8,11 @@
 #include "readers/KPqxObjectTypeList.h"
 #include "readers/KPqxNativeReaderFile.h"
 #include "readers/KPqxReader.h"
+#include "readers/KPqxGeometryReaderMembers.h"
 #include "readers/KPqxTakeAnimation.h"
 #include "system/KPqxNameTable.h"
+
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -18,6 +21,14 @@ class KPqxTakeInfo;
 class KPqxThumbnail;
 class KPqxAnimLayer;
 class KPqxCharacterLink;
+class KPqxFileTexture;
+class KPqxGeometry;
+class KPqxGeometryBase;
+class KPqxLayerContainer;
+class KPqxMesh;
+class KPqxShape;
+class KPqxSurfacePhong;
+class KPqxVideo;
 class KPqxProperty;
 class KPqxThumbnail;
 class KPqxCamera;
@@ -83,10 +94,37 @@ public:
     // answers true.
     bool ReadDeformerSkin(KPqxSkin *pSkin);
     bool ReadCluster(KPqxCluster *pCluster);
-    /// The "Link" fields of the current geometry block as clusters of the geometry's skin.
-    bool ReadGeometryLinks(KPqxGeometry *pGeometry);
     /// The current "Link" field into the cluster.
     bool ReadLink(KPqxCluster *pCluster);
+    // Materials and textures, in either layout: before version 6 the current field holds the
+    // name and its block the settings; later the record's block is the current one.
+    /// The name (older layout), shading model in lower case, colours with their factors,
+    /// shininess (divided by 1.28 in sections before version 3000), reflection and alpha; or
+    /// "ShadingModel", "MultiLayer" and the property block. True.
+    bool ReadMaterial(KPqxSurfacePhong *pMaterial);
+    /// Unless "Import|AdvOptGrp|FileFormat|Pqx|Material" is off: each "Material" field of the
+    /// geometry block read into a new material that joins layer 0's material element.
+    void ReadGeometryMaterials(KPqxLayerContainer *pGeometry);
+    /// The name, media name, placement, alpha, model UV placement, alpha source, cropping and
+    /// the keyword settings (older layout); or the names, the property block and the model
+    /// fields. True.
+    bool ReadTexture(KPqxFileTexture *pTexture);
+    /// Older layout: true, nothing read (the clips come from the "Media" section); later: the
+    /// property block, then as version 6 with embedded content written to the default media
+    /// folder; true when the video has a file name.
+    bool ReadVideo(KPqxVideo *pVideo);
+    /// Unless "Import|AdvOptGrp|FileFormat|Pqx|Texture" is off: each "Texture" field of the
+    /// geometry block read into a new file texture appended to `mGeometryTextures`. True.
+    bool ReadGeometryTextures(KPqxLayerContainer *pGeometry);
+    /// The file of the current clip block: its embedded "Content" written to the default media
+    /// folder, else `ResolveClipFileName` of "Filename" and "RelativeFilename".
+    KString ReadClip();
+    /// The absolute name resolved against the file's folder when that file exists, else the
+    /// relative one when it exists, else the absolute one when given, else the relative one
+    /// (empty when neither is given).
+    KString ResolveClipFileName(const KString &pFileName, const KString &pRelativeName);
+    /// The clip's index in the clip list of `ReadMedia`, -1 when absent.
+    int FindClipName(const KString &pName) const;
 
     // Model records. Each reads the current record's block and answers true.
     /// "Version", visibility and shading, culling, targets, children, the node attribute, then
@@ -118,6 +156,16 @@ public:
     void ApplyChannelToProperty(KFCurveNode *pChannels, KPqxProperty &pProperty, bool pModelMode);
     /// The "ROTATIONSPACE" block of a character link record.
     void ReadRotationSpace(KPqxCharacterLink &pLink);
+
+    // Geometry blocks: layer elements and layers, meshes and shapes.
+    KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS_VERSION5)
+    /// The normals, materials, textures, UVs and layers a mesh block of a file laid out before
+    /// version 6 holds in fields of its own: none is read yet. True.
+    bool ReadLegacyMeshBlocks(KPqxMesh *pMesh, int pGeometryVersion);
+    /// The open file geometry blocks are read from; null without one.
+    KPqxFile *GeometryFile() const { return mFile; }
+    /// The option "Import|AdvOptGrp|FileFormat|Pqx|Shape", true when absent.
+    bool ShapeOption() const;
 
     // Read options and the top-level read.
     /// Rewinds the open section and sets the password and template flags and the model,
@@ -185,7 +233,11 @@ public:
     bool ResolveLegacyLinks(KPqxNode *pRoot);
     void MergeDuplicateTextures(KPqxScene *pScene);
     void MergeDuplicateMaterials(KPqxScene *pScene);
-    void ReadMedia(KPqxScene *pScene);
+    /// The clips of the "Media" section (layout before version 6) given to the textures whose
+    /// media name, the cameras whose background media name and the lights whose "FileName"
+    /// names one: they take the clip's full path (a texture also its relative path when it has
+    /// none). True.
+    bool ReadMedia(KPqxScene *pScene);
     void ReadGobos(KPqxScene *pScene);
     void ReadCharacterSection(KPqxScene *pScene);
     void ReadSceneGenericPersistenceIntoDocument(KPqxScene *pScene);
@@ -259,6 +311,11 @@ public:
     KPqxArray<KPqxObject *> mIndexedObjects;
     /// The caller's file object while the file is read through a stream.
     KPqxLentFile mLentFile;
+    /// The file textures of the "Texture" fields of the geometry block being read, in order.
+    KPqxArray<KPqxFileTexture *> mGeometryTextures;
+    /// The clips of the "Media" section being read: names and file names, in step.
+    std::vector<KString> mClipNames;
+    std::vector<KString> mClipFileNames;
 
 private:
     /// The objects of a take body, once its stack and first layer are found.

@@ -63,18 +63,6 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
         return true;
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
     const char *lName = pName.BufferConst();
-    // Connects a new object to the document, reads its block and names it in the map.
-    const auto lConnectReadAndName = [&](KPqxObject *pObject) {
-        if (!pObject)
-            return true;
-        if (pDocument)
-            pDocument->GetRootProperty().ConnectSrcObject(pObject);
-        ReadProperties(pObject);
-        ReadUserProperties(pObject);
-        mObjectNameMap.Insert(pFullName.BufferConst(), pObject);
-        return true;
-    };
-
     if (pType == "SceneInfo") {
         // The record's sub-type is the kind of information; a record of another kind leaves
         // the document without information.
@@ -94,29 +82,29 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
         mObjectNameMap.Insert(pFullName.BufferConst(), lNode);
         return true;
     }
-    if (pType == "Material")
-        return lConnectReadAndName(KPqxSurfacePhong::Create(mManager, lName));
-    if (pType == "Texture")
-        return lConnectReadAndName(KPqxFileTexture::Create(mManager, lName));
-    if (pType == "Video")
-        return lConnectReadAndName(KPqxVideo::Create(mManager, lName));
-    if (pType == "Deformer") {
-        // The deformer readers read the property block themselves.
-        KPqxObject *lDeformer = nullptr;
-        if (pSubType == "Skin")
-            lDeformer = KPqxSkin::Create(mManager, lName);
-        else if (pSubType == "Cluster")
-            lDeformer = KPqxCluster::Create(mManager, lName);
-        if (!lDeformer)
+    // Connects a new object to the document, reads it with its kind's reader and its user
+    // properties, and names it in the map.
+    const auto lConnectReadWith = [&](auto *pObject, auto pReader) {
+        if (!pObject)
             return true;
         if (pDocument)
-            pDocument->GetRootProperty().ConnectSrcObject(lDeformer);
-        if (KPqxSkin *lSkin = KPqxCast<KPqxSkin>(lDeformer))
-            ReadDeformerSkin(lSkin);
-        else
-            ReadCluster(KPqxCast<KPqxCluster>(lDeformer));
-        ReadUserProperties(lDeformer);
-        mObjectNameMap.Insert(pFullName.BufferConst(), lDeformer);
+            pDocument->GetRootProperty().ConnectSrcObject(pObject);
+        (this->*pReader)(pObject);
+        ReadUserProperties(pObject);
+        mObjectNameMap.Insert(pFullName.BufferConst(), pObject);
+        return true;
+    };
+    if (pType == "Material")
+        return lConnectReadWith(KPqxSurfacePhong::Create(mManager, lName), &KPqxReaderNative5::ReadMaterial);
+    if (pType == "Texture")
+        return lConnectReadWith(KPqxFileTexture::Create(mManager, lName), &KPqxReaderNative5::ReadTexture);
+    if (pType == "Video")
+        return lConnectReadWith(KPqxVideo::Create(mManager, lName), &KPqxReaderNative5::ReadVideo);
+    if (pType == "Deformer") {
+        if (pSubType == "Skin")
+            return lConnectReadWith(KPqxSkin::Create(mManager, lName), &KPqxReaderNative5::ReadDeformerSkin);
+        if (pSubType == "Cluster")
+            return lConnectReadWith(KPqxCluster::Create(mManager, lName), &KPqxReaderNative5::ReadCluster);
         return true;
     }
     if (pType == "GenericNode") {

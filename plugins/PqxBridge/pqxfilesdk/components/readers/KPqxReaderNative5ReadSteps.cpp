@@ -14,16 +14,17 @@ bool KPqxReaderNative5::ReadCamera(KPqxCamera *)
     return true;
 }
 
-void KPqxReaderNative5::ReadMedia(KPqxScene *)
-{
-}
-
 void KPqxReaderNative5::ReadGobos(KPqxScene *)
 {
 }
 
 void KPqxReaderNative5::ReadCharacterSection(KPqxScene *)
 {
+}
+
+bool KPqxReaderNative5::ReadLegacyMeshBlocks(KPqxMesh *, int)
+{
+    return true;
 }
 
 } // namespace pqxsdk_2012_0

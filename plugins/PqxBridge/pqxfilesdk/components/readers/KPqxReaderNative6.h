@@ -13,6 +13,7 @@
 #include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxGeometryReaderMembers.h"
 #include "readers/KPqxRecordObjectFactory.h"
 #include "readers/KPqxTakeAnimation.h"
 #include "system/KPqxNameTable.h"
@@ -26,13 +27,32 @@ class KFCurveNode;
 class KPqxAnimCurve;
 class KPqxAnimCurveNode;
 class KPqxAnimLayer;
+class KPqxBindingOperator;
+class KPqxBindingTable;
+class KPqxCharacterLink;
+class KPqxCollection;
+class KPqxGeometry;
+class KPqxGeometryBase;
+class KPqxLayerContainer;
+class KPqxLayerElementArray;
+class KPqxMesh;
+class KPqxShape;
+class KPqxSubdiv;
 class KPqxAnimStack;
 class KPqxDocumentReferenceMap;
-class KPqxCharacterLink;
 class KPqxTakeInfo;
 class KPqxThumbnail;
 struct KPqxTimeWarpSet;
 class KPqxDocumentReferenceMap;
+class KPqxExposureControl;
+class KPqxFileTexture;
+class KPqxGenericNode;
+class KPqxGlobalSettings;
+class KPqxImplementation;
+class KPqxLayeredTexture;
+class KPqxSurfaceMaterial;
+class KPqxThumbnail;
+class KPqxVideo;
 class KPqxFile;
 class KPqxNode;
 class KPqxFileHeaderInfo;
@@ -114,7 +134,6 @@ public:
     bool ReadCluster(KPqxCluster *pCluster);
     bool ReadVertexCacheDeformer(KPqxVertexCacheDeformer *pDeformer);
     bool ReadCache(KPqxCache *pCache);
-    bool ReadGeometryLinks(KPqxGeometry *pGeometry);
     bool ReadLink(KPqxCluster *pCluster);
     /// The correction of the producer cameras' model records: nothing is changed yet.
     void CorrectProducerCamera(KPqxNode *pNode);
@@ -122,6 +141,16 @@ public:
     bool ReadHiddenAndShading(KPqxNode *pNode);
     bool ReadCulling(KPqxNode *pNode);
     bool ReadTargetRotations(KPqxNode *pNode);
+
+    // Geometry blocks: layer elements and layers, meshes, shapes and subdivision objects.
+    KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS)
+    KPQX_DECLARE_MESH_EDGE_READERS()
+    /// A "Geometry" record of sub-type "Subdiv". True.
+    bool ReadSubdiv(KPqxSubdiv *pSubdiv);
+    /// The open file geometry blocks are read from; null without one.
+    KPqxFile *GeometryFile() const { return mFile; }
+    /// The option "Import|AdvOptGrp|FileFormat|Pqx|Shape", true when absent.
+    bool ShapeOption() const;
     /// The "ROTATIONSPACE" block of a character link record.
     void ReadRotationSpace(KPqxCharacterLink &pLink);
     /// The axis system and unit kept at open; false for a null output.
@@ -218,6 +247,30 @@ public:
     void MoveShapeAnimation(KPqxScene *pScene);
     void FixLayeredTextureAlphas(KPqxScene *pScene);
 
+    // Materials and shading objects, as version 7 reads them but for what is said here.
+    KPqxSurfaceMaterial *ReadMaterial(const KString &pName, const KString &pShadingModel,
+                                      KPqxSurfaceMaterial *pReference);
+    /// "BlendModes" into the layer records (every alpha 1), then the property block; its result.
+    bool ReadLayeredTexture(KPqxLayeredTexture *pTexture);
+    bool ReadImplementation(KPqxImplementation *pImplementation);
+    /// As version 7, then the "File" blocks: the embedded descriptions extracted into the
+    /// media folder and named, joined with "|", in "DescAbsoluteURL" and "DescRelativeURL".
+    bool ReadBindingTable(KPqxBindingTable *pTable);
+    bool ReadBindingOperator(KPqxBindingOperator *pOperator);
+    bool ReadExposureControl(KPqxExposureControl *pControl);
+    bool ReadCollection(KPqxCollection *pCollection);
+    bool ReadDocument(KPqxDocument *pDocument);
+    /// "Version", then the property block into the settings. True.
+    bool ReadGlobalSettings(KPqxGlobalSettings *pSettings);
+    /// "Version", then the property block. True.
+    bool ReadGenericNode(KPqxGenericNode *pNode);
+
+    // Textures, videos and thumbnail objects.
+    bool ReadTexture(KPqxFileTexture *pTexture);
+    /// As version 7, but "OriginalFormat" and "OriginalFilename" are read above "Version" 100.
+    bool ReadVideo(KPqxVideo *pVideo);
+    /// As version 7, the pixel bytes one integer a byte.
+    bool ReadThumbnail(KPqxThumbnail *pThumbnail);
     // Fix-ups of the finished read.
     /// Stores in the table's entries the objects of the other document (and of the documents
     /// under it) of their document path and name, marked 0 for a clear flag under the same root
@@ -231,7 +284,6 @@ public:
     /// none); in a scene, camera background and foreground media names and light "FileName"s that
     /// name a texture's media take its absolute file name.
     void ResolveMediaFileNames(KPqxDocument *pDocument);
-
     // Takes: the animation of one take read into the animation stack of its name.
     /// The stack found or made by the take's name with the take information, its first layer
     /// (a new "Layer0" when it has none), the body from the current block or the take file of
@@ -274,7 +326,6 @@ public:
     bool MergeCurveNodeLayers(KFCurveNode *pNode, KFCurveNode *pTimeWarp);
     /// The option that merges the layers and time warps of the takes read (false by default).
     static constexpr const char *cMergeLayerAndTimeWarpKey = "Import|AdvOptGrp|FileFormat|Pqx|Merge_Layer_and_Timewarp";
-
     /// The layer channels are read into while a take is read: layer 0 of its stack.
     KPqxAnimLayer *mCurrentAnimLayer = nullptr;
     /// The scene's time-warp record of the take being read, and the nodes read for it.

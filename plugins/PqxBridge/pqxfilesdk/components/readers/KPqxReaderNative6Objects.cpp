@@ -115,6 +115,15 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
         return true;
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
     const char *lName = pName.BufferConst();
+    // The object read by its kind's reader (whose result the dispatch does not use), then
+    // registered; nothing for no object.
+    const auto ReadWith = [&](auto *pObject, auto pReader) {
+        if (pObject) {
+            (this->*pReader)(pObject);
+            RegisterObject(pObject, pFullName, pDocument);
+        }
+        return true;
+    };
 
     if (pType == "PluginParameters") {
         ReadPluginParameters(lName, pSubType.BufferConst());
@@ -138,11 +147,19 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
     if (pType == "Geometry") {
         KPqxObject *lGeometry = nullptr;
         bool lKnown = true;
-        if (pSubType == "Mesh")
-            lGeometry = KPQX_REUSE(Mesh);
-        else if (pSubType == "Subdiv")
-            lGeometry = KPQX_REUSE(Subdiv);
-        else if (pSubType == "Nurb")
+        if (pSubType == "Mesh") {
+            KPqxMesh *lMesh = KPQX_REUSE(Mesh);
+            ReadMesh(lMesh);
+            RegisterObject(lMesh, pFullName, pDocument);
+            return true;
+        }
+        if (pSubType == "Subdiv") {
+            KPqxSubdiv *lSubdiv = KPQX_REUSE(Subdiv);
+            ReadSubdiv(lSubdiv);
+            RegisterObject(lSubdiv, pFullName, pDocument);
+            return true;
+        }
+        if (pSubType == "Nurb")
             lGeometry = KPQX_REUSE(Nurb);
         else if (pSubType == "NurbsSurface")
             lGeometry = KPQX_REUSE(NurbsSurface);
@@ -161,29 +178,18 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
     } else if (pType == "Material") {
         if (mObjectNameMap.Find(pFullName.BufferConst()))
             return true;
-        KPqxObject *lMaterial = nullptr;
-        if (KPqxCast<KPqxSurfaceMaterial>(pReference))
-            lMaterial = KPqxObjectCreation::Reuse(pReference, KPqxSurfaceMaterial::ClassId, pName, mClassTemplates);
-        if (!lMaterial) {
-            if (pSubType == "Lambert")
-                lMaterial = KPqxSurfaceLambert::Create(mManager, lName);
-            else if (pSubType.IsEmpty() || pSubType == "Phong" || pSubType == "Blinn")
-                lMaterial = KPqxSurfacePhong::Create(mManager, lName);
-            else
-                lMaterial = KPqxSurfaceMaterial::Create(mManager, lName);
-        }
-        return ReadAndRegister(lMaterial, pFullName, pDocument);
+        RegisterObject(ReadMaterial(pName, pSubType, KPqxCast<KPqxSurfaceMaterial>(pReference)), pFullName, pDocument);
+        return true;
     } else if (pType == "NodeAttribute") {
         // Attributes read with their node's record; one of its own carries its properties.
         return ReadAndRegister(CreateOfRecordClass(pType, pSubType, pName, pReference), pFullName, pDocument, true);
     } else if (pType == "Texture") {
-        return ReadAndRegister(
-            CreateOrReuseFileTexture(mManager, pName, pReference, mClassTemplates, "ORVTTextureDefinition"),
-            pFullName, pDocument);
+        return ReadWith(CreateOrReuseFileTexture(mManager, pName, pReference, mClassTemplates, "ORVTTextureDefinition"),
+                        &KPqxReaderNative6::ReadTexture);
     } else if (pType == "Thumbnail") {
-        return ReadAndRegister(KPQX_REUSE(Thumbnail), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(Thumbnail), &KPqxReaderNative6::ReadThumbnail);
     } else if (pType == "Video") {
-        return ReadAndRegister(KPQX_REUSE(Video), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(Video), &KPqxReaderNative6::ReadVideo);
     } else if (pType == "Deformer" || pType == "Pose") {
         if (!lScene)
             return true;
@@ -229,7 +235,7 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
         RegisterObject(lContainer, pFullName, pDocument);
         return true;
     } else if (lScene && pType == "GenericNode") {
-        return ReadAndRegister(KPqxGenericNode::Create(mManager, lName), pFullName, pDocument);
+        return ReadWith(KPqxGenericNode::Create(mManager, lName), &KPqxReaderNative6::ReadGenericNode);
     } else if (lScene && pType == "Constraint") {
         if (pSubType == "Character") {
             const int lIndex = lScene->CreateCharacter(lName);
@@ -268,26 +274,26 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
         RegisterObject(lCache, pFullName, pDocument);
         return true;
     } else if (lScene && pType == "GlobalSettings") {
-        ReadObjectProperties(lScene->GetGlobalSettings());
+        ReadGlobalSettings(lScene->GetGlobalSettings());
         return true;
     } else if (pType == "ExposureControl") {
-        return ReadAndRegister(KPQX_REUSE(ExposureControl), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(ExposureControl), &KPqxReaderNative6::ReadExposureControl);
     } else if (pType == "Implementation") {
-        return ReadAndRegister(KPQX_REUSE(Implementation), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(Implementation), &KPqxReaderNative6::ReadImplementation);
     } else if (pType == "BindingTable") {
-        return ReadAndRegister(KPQX_REUSE(BindingTable), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(BindingTable), &KPqxReaderNative6::ReadBindingTable);
     } else if (pType == "BindingOperator") {
-        return ReadAndRegister(KPQX_REUSE(BindingOperator), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(BindingOperator), &KPqxReaderNative6::ReadBindingOperator);
     } else if (pType == "SelectionNode") {
         return ReadAndRegister(KPQX_REUSE(SelectionNode), pFullName, pDocument);
     } else if (pType == "Collection") {
         if (pSubType == "SelectionSet")
             return ReadAndRegister(KPQX_REUSE(SelectionSet), pFullName, pDocument);
-        return ReadAndRegister(KPQX_REUSE(Collection), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(Collection), &KPqxReaderNative6::ReadCollection);
     } else if (pType == "Document") {
-        return ReadAndRegister(KPQX_REUSE(Document), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(Document), &KPqxReaderNative6::ReadDocument);
     } else if (pType == "LayeredTexture") {
-        return ReadAndRegister(KPQX_REUSE(LayeredTexture), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(LayeredTexture), &KPqxReaderNative6::ReadLayeredTexture);
     } else if (pType == "ObjectMetaData") {
         return ReadAndRegister(KPQX_REUSE(ObjectMetaData), pFullName, pDocument, true);
     } else if (pType == "AnimationStack" || pType == "AnimationLayer") {

@@ -7,6 +7,7 @@
 #include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxReaderNative7Data.h"
+#include "readers/KPqxGeometryReaderMembers.h"
 #include "readers/KPqxRecordObjectFactory.h"
 #include "core/string/KString.h"
 
@@ -16,8 +17,26 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxBinaryDataSink;
+class KPqxBindingOperator;
+class KPqxBindingTable;
+class KPqxBlobBuilder;
+class KPqxGeometry;
+class KPqxGeometryBase;
+class KPqxLayerContainer;
+class KPqxLayerElementArray;
+class KPqxMesh;
+class KPqxShape;
 class KPqxCharacterLink;
+class KPqxCollection;
+class KPqxExposureControl;
+class KPqxFileTexture;
 class KPqxGenericNode;
+class KPqxGlobalSettings;
+class KPqxImplementation;
+class KPqxLayeredTexture;
+class KPqxSurfaceMaterial;
+class KPqxThumbnail;
+class KPqxVideo;
 class KPqxNode;
 class KPqxDocumentReferenceMap;
 class KPqxObject;
@@ -254,10 +273,56 @@ public:
     bool ReadVertexCacheDeformer(KPqxVertexCacheDeformer *pDeformer);
     /// Also the absolute cache file name found beside the file being read when it names none.
     bool ReadCache(KPqxCache *pCache);
-    /// The "Link" fields of the current geometry block as clusters of the geometry's skin.
-    bool ReadGeometryLinks(KPqxGeometry *pGeometry);
     /// The current "Link" field into the cluster.
     bool ReadLink(KPqxCluster *pCluster);
+    // Materials and shading objects.
+    /// A new material for the record: a clone of the referenced material, else of the class
+    /// registered as "ORVTSurfaceMaterialDefinition", else of the class of the shading model
+    /// (the sub-type, or "ShadingModel" when that is empty; without regard to case); then
+    /// "MultiLayer", the property block and, below version 102, the older properties converted.
+    /// Null, with nothing more read, when no surface material could be had.
+    KPqxSurfaceMaterial *ReadMaterial(const KString &pName, const KString &pShadingModel,
+                                      KPqxSurfaceMaterial *pReference);
+    /// "BlendModes" and "Alphas" into the layer records, then the property block; its result.
+    bool ReadLayeredTexture(KPqxLayeredTexture *pTexture);
+    /// "Version", then the property block; its result.
+    bool ReadImplementation(KPqxImplementation *pImplementation);
+    /// "Version", the property block, then the "Entry" fields; the property block's result.
+    bool ReadBindingTable(KPqxBindingTable *pTable);
+    bool ReadBindingOperator(KPqxBindingOperator *pOperator);
+    /// "Version", then the property block; its result.
+    bool ReadExposureControl(KPqxExposureControl *pControl);
+    bool ReadCollection(KPqxCollection *pCollection);
+    bool ReadDocument(KPqxDocument *pDocument);
+    /// "Version", then the property block into the settings. True.
+    bool ReadGlobalSettings(KPqxGlobalSettings *pSettings);
+
+    // Textures, videos and thumbnail objects.
+    /// The names, the property block, the model UV placement, the alpha source and the
+    /// cropping. True.
+    bool ReadTexture(KPqxFileTexture *pTexture);
+    /// The property block, "UseMipMap", the "Path" property as original file name, the
+    /// relative name and embedded content; true when the video has a file name.
+    bool ReadVideo(KPqxVideo *pVideo);
+    /// Format, size and pixel bytes (one byte array), then the property block; false for size 0.
+    bool ReadThumbnail(KPqxThumbnail *pThumbnail);
+
+    // Geometry blocks: layer elements and layers, meshes and shapes.
+    KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS)
+    KPQX_DECLARE_MESH_EDGE_READERS()
+    /// A "Geometry" record of sub-type "Shape": its indices, points and normals, then its
+    /// properties and flags. True.
+    bool ReadShapeObject(KPqxShape *pShape);
+    /// The current field's value as one typed array into the array, resized once to the
+    /// count; the count (0 for an array stored with another element type in a binary file).
+    int ReadIntArrayInto(KPqxLayerElementArray &pArray);
+    int ReadBoolArrayInto(KPqxLayerElementArray &pArray);
+    int ReadFloatArrayInto(KPqxLayerElementArray &pArray);
+    int ReadDoubleArrayInto(KPqxLayerElementArray &pArray);
+    /// The open file geometry blocks are read from; null without one.
+    KPqxFile *GeometryFile() const;
+    /// The option "Import|AdvOptGrp|FileFormat|Pqx|Shape", true when absent.
+    bool ShapeOption() const;
 
     // Definitions: statistics at open, the object-type list and the class templates of a read.
     /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
@@ -284,13 +349,11 @@ public:
 private:
     /// One "Document" record whose block is the current one: the document being read when it
     /// is given, else a new one of the type.
-    bool ReadDocument(KPqxDocument *pBeingRead, int64_t pId, const KString &pName, const KString &pType);
+    bool ReadDocumentRecord(KPqxDocument *pBeingRead, int64_t pId, const KString &pName, const KString &pType);
     /// Reads the block's properties into the object and registers it; nothing for no object.
     bool ReadAndRegister(KPqxObject *pObject, int64_t pId, KPqxDocument *pDocument);
     /// Takes an object a kind reader refused out of the maps and destroys it.
     void DestroyReadObject(KPqxObject *pObject);
-    /// The material of a record by its shading model.
-    KPqxObject *CreateMaterial(const KString &pName, const KString &pShadingModel, KPqxObject *pReference);
     /// The object of the class found or made for the type and sub-type (last row of the
     /// dispatch); null when there is no class.
     KPqxObject *CreateOfRecordClass(const KString &pType, const KString &pSubType, const KString &pName,

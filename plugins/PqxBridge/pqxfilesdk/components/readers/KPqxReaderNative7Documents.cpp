@@ -34,7 +34,7 @@ bool KPqxReaderNative7::ReadDocuments(KPqxDocument *pDocument)
             const KString lType = lFile->FieldReadString();
             // A record without a block is passed over; the result stays as it was.
             if (KPqxModelFields::EnterFieldBlock(*lFile)) {
-                lResult = ReadDocument(lIndex == 0 ? pDocument : nullptr, lId, lName, lType);
+                lResult = ReadDocumentRecord(lIndex == 0 ? pDocument : nullptr, lId, lName, lType);
                 lFile->FieldReadBlockEnd();
             }
             lFile->FieldReadEnd();
@@ -44,8 +44,8 @@ bool KPqxReaderNative7::ReadDocuments(KPqxDocument *pDocument)
     return lResult;
 }
 
-bool KPqxReaderNative7::ReadDocument(KPqxDocument *pBeingRead, int64_t pId, const KString &pName,
-                                     const KString &pType)
+bool KPqxReaderNative7::ReadDocumentRecord(KPqxDocument *pBeingRead, int64_t pId, const KString &pName,
+                                           const KString &pType)
 {
     KPqxFile &lFile = *mData->mFile;
     const int64_t lRootNode = lFile.FieldReadLongField("RootNode", -1);

@@ -32,7 +32,7 @@ bool KPqxReaderNative7::ReadEmbedding(KPqxDocument *)
         KString lFolder;
         for (bool lFirst = true; lFile->FieldReadBegin("File"); lFirst = false) {
             if (lFirst) {
-                lFolder = Media::ChooseMediaFolder(*lFile, mIOSettings);
+                lFolder = Media::ChooseFolder(*lFile, mIOSettings);
                 // A folder named but not made holds nothing either.
                 if (lFolder.IsEmpty() || !KPqxFolderExist(lFolder.BufferConst())) {
                     lFile->FieldReadEnd();

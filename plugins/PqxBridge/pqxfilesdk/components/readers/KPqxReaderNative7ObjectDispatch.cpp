@@ -151,20 +151,6 @@ void KPqxReaderNative7::DestroyReadObject(KPqxObject *pObject)
     pObject->Destroy();
 }
 
-KPqxObject *KPqxReaderNative7::CreateMaterial(const KString &pName, const KString &pShadingModel,
-                                              KPqxObject *pReference)
-{
-    if (KPqxCast<KPqxSurfaceMaterial>(pReference))
-        if (KPqxObject *lClone = KPqxObjectCreation::Reuse(pReference, KPqxSurfaceMaterial::ClassId, pName,
-                                                           mData->mClassTemplates))
-            return lClone;
-    if (pShadingModel == "Lambert")
-        return KPqxSurfaceLambert::Create(mManager, pName.BufferConst());
-    if (pShadingModel.IsEmpty() || pShadingModel == "Phong" || pShadingModel == "Blinn")
-        return KPqxSurfacePhong::Create(mManager, pName.BufferConst());
-    return KPqxSurfaceMaterial::Create(mManager, pName.BufferConst());
-}
-
 KPqxObject *KPqxReaderNative7::CreateOfRecordClass(const KString &pType, const KString &pSubType,
                                                    const KString &pName, KPqxObject *pReference)
 {
@@ -185,6 +171,15 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
     };
     // The object of a row that is registered and connected once read.
     KPqxObject *lObject = nullptr;
+    // The object read by its kind's reader (whose result the dispatch does not use), then
+    // registered and connected; nothing for no object.
+    const auto ReadWith = [&](auto *pObject, auto pReader) {
+        if (pObject) {
+            (this->*pReader)(pObject);
+            RegisterAndConnectObject(pId, pObject, pDocument);
+        }
+        return true;
+    };
 
     switch (RowOf(pType)) {
     case Row::PluginParameters:
@@ -205,9 +200,19 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             return true;
         break;
     case Row::Geometry:
-        if (pSubType == "Mesh")
-            lObject = KPQX_REUSE(Mesh);
-        else if (pSubType == "Nurb")
+        if (pSubType == "Mesh") {
+            KPqxMesh *lMesh = KPQX_REUSE(Mesh);
+            ReadMesh(lMesh);
+            RegisterAndConnectObject(pId, lMesh, pDocument);
+            return true;
+        }
+        if (pSubType == "Shape" && lShapes()) {
+            KPqxShape *lShape = KPQX_REUSE(Shape);
+            ReadShapeObject(lShape);
+            RegisterAndConnectObject(pId, lShape, pDocument);
+            return true;
+        }
+        if (pSubType == "Nurb")
             lObject = KPQX_REUSE(Nurb);
         else if (pSubType == "NurbsSurface")
             lObject = KPQX_REUSE(NurbsSurface);
@@ -221,21 +226,21 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             lObject = KPQX_REUSE(Boundary);
         else if (pSubType == "Line")
             lObject = KPQX_REUSE(Line);
-        else if (pSubType == "Shape" && lShapes())
-            lObject = KPQX_REUSE(Shape);
         else
             break;
         return ReadAndRegister(lObject, pId, pDocument);
     case Row::Material:
         if (mData->mObjectsById.count(pId))
             return true;
-        return ReadAndRegister(CreateMaterial(pName, pSubType, pReference), pId, pDocument);
+        if (KPqxSurfaceMaterial *lMaterial = ReadMaterial(pName, pSubType, KPqxCast<KPqxSurfaceMaterial>(pReference)))
+            RegisterAndConnectObject(pId, lMaterial, pDocument);
+        return true;
     case Row::Texture:
-        return ReadAndRegister(KPQX_REUSE_NAMED(FileTexture, "ORVTTextureDefinition"), pId, pDocument);
+        return ReadWith(KPQX_REUSE_NAMED(FileTexture, "ORVTTextureDefinition"), &KPqxReaderNative7::ReadTexture);
     case Row::Thumbnail:
-        return ReadAndRegister(KPQX_REUSE(Thumbnail), pId, pDocument);
+        return ReadWith(KPQX_REUSE(Thumbnail), &KPqxReaderNative7::ReadThumbnail);
     case Row::Video:
-        return ReadAndRegister(KPQX_REUSE(Video), pId, pDocument);
+        return ReadWith(KPQX_REUSE(Video), &KPqxReaderNative7::ReadVideo);
     case Row::Container:
         if (!lScene)
             break;
@@ -347,26 +352,26 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
     case Row::GlobalSettings:
         if (!lScene)
             break;
-        ReadObjectProperties(lScene->GetGlobalSettings());
+        ReadGlobalSettings(lScene->GetGlobalSettings());
         return true;
     case Row::ExposureControl:
-        return ReadAndRegister(KPQX_REUSE(ExposureControl), pId, pDocument);
+        return ReadWith(KPQX_REUSE(ExposureControl), &KPqxReaderNative7::ReadExposureControl);
     case Row::Implementation:
-        return ReadAndRegister(KPQX_REUSE(Implementation), pId, pDocument);
+        return ReadWith(KPQX_REUSE(Implementation), &KPqxReaderNative7::ReadImplementation);
     case Row::BindingTable:
-        return ReadAndRegister(KPQX_REUSE(BindingTable), pId, pDocument);
+        return ReadWith(KPQX_REUSE(BindingTable), &KPqxReaderNative7::ReadBindingTable);
     case Row::BindingOperator:
-        return ReadAndRegister(KPQX_REUSE(BindingOperator), pId, pDocument);
+        return ReadWith(KPQX_REUSE(BindingOperator), &KPqxReaderNative7::ReadBindingOperator);
     case Row::SelectionNode:
         return ReadAndRegister(KPQX_REUSE(SelectionNode), pId, pDocument);
     case Row::Collection:
         if (pSubType == "SelectionSet")
             return ReadAndRegister(KPQX_REUSE(SelectionSet), pId, pDocument);
-        return ReadAndRegister(KPQX_REUSE(Collection), pId, pDocument);
+        return ReadWith(KPQX_REUSE(Collection), &KPqxReaderNative7::ReadCollection);
     case Row::Document:
-        return ReadAndRegister(KPQX_REUSE(Document), pId, pDocument);
+        return ReadWith(KPQX_REUSE(Document), &KPqxReaderNative7::ReadDocument);
     case Row::LayeredTexture:
-        return ReadAndRegister(KPQX_REUSE(LayeredTexture), pId, pDocument);
+        return ReadWith(KPQX_REUSE(LayeredTexture), &KPqxReaderNative7::ReadLayeredTexture);
     case Row::ProceduralTexture:
         return ReadAndRegister(KPQX_REUSE(ProceduralTexture), pId, pDocument);
     case Row::ObjectMetaData:

@@ -136,19 +136,22 @@ bool KPqxXRefManager::GetResolvedUrl(const KPqxProperty &pProperty, int pIndex, 
     const KString lUrl = GetUrl(pProperty, pIndex);
     if (lUrl.IsEmpty())
         return false;
-    if (IsAbsolute(lUrl.BufferConst())) {
-        if (!KPqxFileExist(lUrl.BufferConst()))
-            return false;
+    if (IsAbsolute(lUrl.BufferConst()) && KPqxFileExist(lUrl.BufferConst())) {
         outPath = lUrl;
         return true;
     }
-    if (!StaysInside(lUrl.BufferConst()))
-        return false;
+    // Only a name that stays inside is joined to the folders; the media folders also hold a
+    // file by its last component, as extraction writes it.
+    const bool lInside = StaysInside(lUrl.BufferConst());
+    const KString lLast = KPqxGetFileName(lUrl.BufferConst());
     const KPqxObject *lOwner = pProperty.GetPqxObject();
-    const KPqxDocument *lDocument = lOwner ? lOwner->GetDocument() : nullptr;
+    // A document's own property belongs to that document.
+    const KPqxDocument *lDocument = KPqxCast<KPqxDocument>(const_cast<KPqxObject *>(lOwner));
+    if (!lDocument && lOwner)
+        lDocument = lOwner->GetDocument();
     if (lDocument) {
         const KString lDocumentUrl = lDocument->GetUrl();
-        if (!lDocumentUrl.IsEmpty() && FindIn(KPqxGetFolderName(lDocumentUrl.BufferConst()), lUrl, outPath))
+        if (lInside && !lDocumentUrl.IsEmpty() && FindIn(KPqxGetFolderName(lDocumentUrl.BufferConst()), lUrl, outPath))
             return true;
         KStringList lMedia;
         if (const KPqxDocumentInfo *lInfo = lDocument->GetDocumentInfo())
@@ -156,14 +159,13 @@ bool KPqxXRefManager::GetResolvedUrl(const KPqxProperty &pProperty, int pIndex, 
                 lMedia.Add(lInfo->DocumentEmbeddedUrl.Get().BufferConst());
         if (!lDocumentUrl.IsEmpty())
             lMedia.Add(KPqxChangeFileExtension(lDocumentUrl.BufferConst(), ".pqm").BufferConst());
-        const KString lLast = KPqxGetFileName(lUrl.BufferConst());
         for (int i = 0; i < lMedia.GetCount(); ++i) {
             const KString lFolder(lMedia.GetStringAt(i));
-            if (FindIn(lFolder, lUrl, outPath) || FindIn(lFolder, lLast, outPath))
+            if ((lInside && FindIn(lFolder, lUrl, outPath)) || (StaysInside(lLast.BufferConst()) && FindIn(lFolder, lLast, outPath)))
                 return true;
         }
     }
-    for (int i = 0; i < mFolders.GetCount(); ++i)
+    for (int i = 0; lInside && i < mFolders.GetCount(); ++i)
         if (FindIn(KString(mFolders.GetStringAt(i)), lUrl, outPath))
             return true;
     return false;

@@ -41,10 +41,11 @@ public:
     /// skipped); empty when there is none.
     static KString GetUrl(const KPqxProperty &pProperty, int pIndex);
     /// The existing file the index-th reference of the property names: the reference itself
-    /// when it is absolute, else found in the folder of the owner's document, in that
-    /// document's media folders (its "DocumentEmbeddedUrl" and the ".pqm" folder beside its
-    /// file; there also by the reference's last component, where extraction puts a file), then
-    /// in the named folders. False when none holds it.
+    /// when it is absolute and exists; else, for a name that stays inside, found in the folder
+    /// of the owner's document (the owner itself when it is one), then in that document's
+    /// media folders (its "DocumentEmbeddedUrl" and the ".pqm" folder beside its file), where
+    /// the reference's last component is looked for too (extraction writes files so), then in
+    /// the named folders. False when none holds it.
     bool GetResolvedUrl(const KPqxProperty &pProperty, int pIndex, KString &outPath) const;
 
 private:

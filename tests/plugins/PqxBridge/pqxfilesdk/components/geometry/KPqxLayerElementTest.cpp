@@ -189,6 +189,27 @@ TEST_F(PqxLayerElement, OwnerListsAndDestruction)
     EXPECT_EQ(Counts().mLive, 0) << "nothing left behind";
 }
 
+TEST_F(PqxLayerElement, AnElementSharedByLayersLeavesThemAll)
+{
+    auto *lShared = KPqxLayerElementNormal::Create(mMesh, "");
+    ASSERT_EQ(mMesh->CreateLayer(), 0);
+    ASSERT_EQ(mMesh->CreateLayer(), 1);
+    mMesh->GetLayer(0)->SetNormals(lShared);
+    mMesh->GetLayer(1)->SetNormals(lShared);
+    lShared->Destroy();
+    EXPECT_EQ(mMesh->GetLayer(0)->GetNormals(), nullptr);
+    EXPECT_EQ(mMesh->GetLayer(1)->GetNormals(), nullptr);
+
+    // Ending the container ends a shared element once.
+    auto *lAgain = KPqxLayerElementNormal::Create(mMesh, "");
+    mMesh->GetLayer(0)->SetNormals(lAgain);
+    mMesh->GetLayer(1)->SetNormals(lAgain);
+    mMesh->Destroy();
+    mManager->Destroy();
+    mManager = nullptr;
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
 TEST_F(PqxLayerElement, CopyTakesTheArraysTheSourceModeReads)
 {
     struct Case
@@ -295,6 +316,14 @@ TEST_F(PqxLayerElement, UserDataColumnsAndMemoryUse)
     EXPECT_EQ(lClone->GetMappingMode(), Element::eBY_POLYGON);
     EXPECT_EQ(lClone->GetReferenceMode(), Element::eINDEX_TO_DIRECT);
     EXPECT_EQ(lClone->GetIndexArray().GetCount(), 1);
+
+    // Every column takes one count: kept items stay, new ones are zero.
+    lData->ResizeAllDirectArrays(3);
+    ASSERT_EQ(lFloats->GetCount(), 3);
+    EXPECT_EQ(lFloats->GetAt(1), 2.5f);
+    EXPECT_EQ(lFloats->GetAt(2), 0.0f);
+    lData->ResizeAllDirectArrays(-1);
+    EXPECT_EQ(lFloats->GetCount(), 0);
 
     EXPECT_TRUE(lData->Clear());
     EXPECT_EQ(lData->GetDirectArrayCount(), 0);

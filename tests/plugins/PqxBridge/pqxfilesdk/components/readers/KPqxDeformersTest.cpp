@@ -9,6 +9,7 @@
 #include "geometry/KPqxMesh.h"
 #include "scene/KPqxCache.h"
 #include "scene/KPqxVertexCacheDeformer.h"
+#include "support/pqx/PqxFixtureNumbers.h"
 
 #include <filesystem>
 #include <functional>
@@ -22,26 +23,6 @@ namespace fs = std::filesystem;
 
 using Doubles = std::vector<double>;
 using Ints = std::vector<int32_t>;
-
-/// The numbers as one array (version 7) or as values one by one (the older versions).
-void AddNumbers(PqxFixtureField &pField, const Doubles &pValues, bool pArray)
-{
-    if (pArray) {
-        pField.Doubles(pValues);
-        return;
-    }
-    for (const double lValue : pValues)
-        pField.Double(lValue);
-}
-void AddNumbers(PqxFixtureField &pField, const Ints &pValues, bool pArray)
-{
-    if (pArray) {
-        pField.Ints(pValues);
-        return;
-    }
-    for (const int32_t lValue : pValues)
-        pField.Int(lValue);
-}
 
 Doubles Translation(double x, double y, double z)
 {

@@ -8,6 +8,7 @@
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxNode.h"
 #include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxMesh.h"
 #include "system/KPqxXRefManager.h"
 #include "system/KPqxTempFileName.h"
 
@@ -271,6 +272,7 @@ TEST_F(PqxEmbedding, AWholeReadPointsTheObjectsAtTheExtractedFilesTheManagerReso
     PqxFixtureField &lDefinitions = mFixture.Field("Definitions");
     lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
     lDefinitions.Field("ObjectType").String("Deformer").Field("Count").Int(1);
+    lDefinitions.Field("ObjectType").String("Geometry").Field("Count").Int(1);
     PqxFixtureField &lObjects = mFixture.Field("Objects");
     PqxFixtureField &lModel = lObjects.Field("Model").Long(7).String("Model::Cube").String("Null");
     lModel.Field("Version").Int(232);
@@ -279,6 +281,10 @@ TEST_F(PqxEmbedding, AWholeReadPointsTheObjectsAtTheExtractedFilesTheManagerReso
     lSkin.Field("Version").Int(101);
     lSkin.Field("Link_DeformAcuracy").Double(20);
     lSkin.Field("SkinningType").String("Linear");
+    PqxFixtureField &lMesh = lObjects.Field("Geometry").Long(9).String("Geometry::Body").String("Mesh");
+    lMesh.Field("Vertices").Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    lMesh.Field("PolygonVertexIndex").Ints({0, 1, -3});
+    lMesh.Field("Link").String("Model::Cube").Field("Indexes").Int(0).Int(2);
     AddConsumer(AddFile("tex/new.png", "pixels"), 7, "Path", 1);
     const std::string lPath = Write(mFixture, true, "scene.pqx");
     Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
@@ -286,13 +292,23 @@ TEST_F(PqxEmbedding, AWholeReadPointsTheObjectsAtTheExtractedFilesTheManagerReso
     ASSERT_TRUE(lReader->Read(mScene)) << lReader->GetLastErrorString();
     KPqxNode *lCube = nullptr;
     KPqxSkin *lReadSkin = nullptr;
+    KPqxMesh *lBody = nullptr;
     for (int i = 0; i < mScene->GetSrcObjectCount(); ++i) {
         KPqxObject *lObject = mScene->GetSrcObject(i);
-        if (std::string(lObject->GetName()) == "Cube")
+        if (std::string(lObject->GetName()) == "Cube" && KPqxCast<KPqxNode>(lObject))
             lCube = KPqxCast<KPqxNode>(lObject);
         if (KPqxSkin *lFound = KPqxCast<KPqxSkin>(lObject))
             lReadSkin = lFound;
+        if (KPqxMesh *lFound = KPqxCast<KPqxMesh>(lObject))
+            lBody = lFound;
     }
+    // The mesh's "Link" field made a skin of its own with one cluster.
+    ASSERT_NE(lBody, nullptr);
+    ASSERT_EQ(lBody->GetDeformerCount(KPqxDeformer::eSkin), 1);
+    KPqxSkin *lLinkSkin = KPqxCast<KPqxSkin>(lBody->GetDeformer(0, KPqxDeformer::eSkin));
+    ASSERT_EQ(lLinkSkin->GetClusterCount(), 1);
+    EXPECT_EQ(lLinkSkin->GetCluster(0)->GetLinkName(), KString("Model::Cube"));
+    EXPECT_EQ(lLinkSkin->GetCluster(0)->GetControlPointIndicesCount(), 2);
     ASSERT_NE(lCube, nullptr);
     ASSERT_NE(lReadSkin, nullptr);
     EXPECT_EQ(lReadSkin->GetDeformAccuracy(), 20.0);
@@ -368,6 +384,28 @@ TEST_F(PqxEmbedding, AStereoCameraExtractsItsPrecomputedFileUnderItsNames)
             EXPECT_EQ(lCamera->RelativePrecompFileName.Get(), KString(lRow.mRelative));
             lCamera->Destroy();
         }
+}
+
+TEST_F(PqxEmbedding, AVersion6StereoModelExtractsItsContentOnlyFromBinaryFiles)
+{
+    PqxFixtureFile lFixture(6100);
+    PqxFixtureField &lModel = lFixture.Field("Model");
+    lModel.Field("Version").Int(232);
+    PqxFixtureField &lProperties = lModel.Field("Properties60");
+    lProperties.Field("Property").String("PrecompFileName").String("KString").String("").String("/far/pre.bin");
+    lProperties.Field("Property").String("RelativePrecompFileName").String("KString").String("").String("pre.bin");
+    lModel.Field("PrecompFileContent").Raw("stereo bytes");
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        fs::remove_all(mFolder.File("scene.pqm"));
+        KPqxNode *lNode = KPqxNode::Create(mManager, "cam");
+        KPqxCameraStereo *lCamera = KPqxCameraStereo::Create(mManager, "stereo");
+        lNode->SetNodeAttribute(lCamera);
+        Open<KPqxReaderNative6>(lFixture, lBinary, "Model")->ReadModel(lNode, KString("CameraStereo"), nullptr);
+        EXPECT_EQ(lCamera->PrecompFileName.Get(), KString("/far/pre.bin"));
+        EXPECT_EQ(WrittenFiles(), lBinary ? std::set<std::string>{"scene.pqm/pre.bin"} : std::set<std::string>{});
+        lNode->Destroy();
+    }
 }
 
 using PqxContainers = PqxEmbedding;

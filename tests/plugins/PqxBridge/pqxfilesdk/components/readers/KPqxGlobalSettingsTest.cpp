@@ -396,28 +396,38 @@ TEST_F(PqxSettingsBlocks, TheSwitcherBlockFillsTheHeldSwitcher)
 
 TEST_F(PqxSettingsBlocks, TheReadTakesTheBlocksOnlyWithTheOption)
 {
-    for (const int lVersion : cReaderVersions)
+    struct Row
+    {
+        const char *mCase;
+        int mVersion;
+        /// The blocks in a "Version5" block; else at the top level (the layout before 6).
+        bool mInVersion5;
+    };
+    const Row cRows[] = {
+        {"7", 7100, true}, {"6", 6100, true}, {"5 later layout", 5800, true}, {"5 legacy", 5800, false}};
+    int lFiles = 0;
+    for (const Row &lRow : cRows)
         for (const bool lOption : {true, false}) {
-            SCOPED_TRACE(std::to_string(lVersion) + (lOption ? " on" : " off"));
-            PqxFixtureFile lFixture(lVersion);
-            // Versions 6 and 7 keep the blocks in "Version5"; a version-5 file of the layout
-            // before version 6 at the top level.
-            PqxFixtureField &lHolder = lVersion >= 6000 ? lFixture.Field("Version5") : lFixture.Field("Legacy");
-            PqxFixtureFile &lTop = lFixture;
-            PqxFixtureField &lFog = lVersion >= 6000 ? lHolder.Field("FogOptions") : lTop.Field("FogOptions");
+            SCOPED_TRACE(std::string(lRow.mCase).append(lOption ? " on" : " off"));
+            PqxFixtureFile lFixture(lRow.mVersion);
+            // A version-5 file with definitions has the later layout.
+            if (lRow.mVersion < 6000 && lRow.mInVersion5)
+                lFixture.Field("Definitions").Field("Version").Int(100);
+            PqxFixtureField &lFog = lRow.mInVersion5 ? lFixture.Field("Version5").Field("FogOptions")
+                                                     : lFixture.Field("FogOptions");
             lFog.Field("FlogEnable").Int(1);
             lFog.Field("FogStart").Double(4);
             SetPqxOption("Global_Settings", lOption);
-            const std::string lPath = Write(lFixture, true, FileName(lOption ? "option1_" : "option0_", lVersion));
+            const std::string lPath = Write(lFixture, true, FileName("option", ++lFiles));
             KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
             lScene->GetGlobalLightSettings()->SetFogStart(9);
             const auto lRead = [&](auto &pReader) {
                 ASSERT_TRUE(pReader.FileOpen(lPath.c_str())) << pReader.GetLastErrorString();
                 ASSERT_TRUE(pReader.Read(lScene)) << pReader.GetLastErrorString();
             };
-            if (lVersion >= 7000)
+            if (lRow.mVersion >= 7000)
                 lRead(*Make<KPqxReaderNative7>());
-            else if (lVersion >= 6000)
+            else if (lRow.mVersion >= 6000)
                 lRead(*Make<KPqxReaderNative6>());
             else
                 lRead(*Make<KPqxReaderNative5>());

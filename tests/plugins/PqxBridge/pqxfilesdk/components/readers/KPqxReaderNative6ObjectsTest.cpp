@@ -176,7 +176,8 @@ TEST_F(PqxObjects5, TheTableCreatesNewObjectsOnly)
 {
     Record("Model", {"Model::A", ""});
     Record("Material", {"Material::M", ""});
-    Record("Texture", {"Texture::T", ""});
+    // The texture reader names the texture after its "TextureName" field.
+    Record("Texture", {"Texture::T", ""}).Field("TextureName").String("Texture::T");
     Record("Constraint", {"Constraint::Aim", "Aim"});
     Record("Constraint", {"Constraint::Odd", "Bogus"});
     Record("Deformer", {"Deformer::B", "BlendShape"});

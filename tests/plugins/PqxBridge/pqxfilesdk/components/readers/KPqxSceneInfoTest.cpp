@@ -42,7 +42,7 @@ void MetaData(PqxFixtureField &pInfo)
 }
 
 using PqxSceneInfo = SettingsFixture;
-using PqxThumbnails = SettingsFixture;
+using PqxSceneThumbnails = SettingsFixture;
 
 TEST_F(PqxSceneInfo, TheTypeDecidesAndMetadataFillsTheSixTexts)
 {
@@ -200,7 +200,7 @@ struct ThumbnailRow
     int mBytes;
 };
 
-TEST_F(PqxThumbnails, SizesFormatsEncodingsAndPixels)
+TEST_F(PqxSceneThumbnails, SizesFormatsEncodingsAndPixels)
 {
     std::vector<int32_t> l100(100);
     for (int i = 0; i < 100; ++i)
@@ -226,9 +226,9 @@ TEST_F(PqxThumbnails, SizesFormatsEncodingsAndPixels)
             if (lRow.mImageData) {
                 PqxFixtureField &lData = lThumbnail.Field("ImageData");
                 if (MajorOf(lKind) == 7) {
-                    std::vector<uint8_t> lBytes;
+                    std::vector<int8_t> lBytes;
                     for (const int32_t lValue : *lRow.mImageData)
-                        lBytes.push_back(uint8_t(lValue));
+                        lBytes.push_back(int8_t(uint8_t(lValue)));
                     lData.Bytes(lBytes);
                 } else {
                     for (const int32_t lValue : *lRow.mImageData)

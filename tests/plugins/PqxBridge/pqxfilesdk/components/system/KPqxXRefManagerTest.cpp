@@ -80,4 +80,53 @@ TEST_F(KPqxXRefManager, FindsFilesInTheDocumentsAndTheNamedFoldersOnly)
     }
 }
 
+TEST_F(KPqxXRefManager, ResolvesThePropertysReferencesInTheFoldersAndTheMediaFolder)
+{
+    QTemporaryDir lRoot;
+    const QString lDocumentFolder = lRoot.filePath("scene");
+    const QString lAssets = lRoot.filePath("assets");
+    WriteTestFile(lDocumentFolder, "scene.pqx", "");
+    const std::string lWood = WriteTestFile(lDocumentFolder, "wood.png", "");
+    const std::string lExtracted = WriteTestFile(lDocumentFolder, "scene.pqm/tex/new.png", "");
+    const std::string lLast = WriteTestFile(lDocumentFolder, "scene.pqm/last.png", "");
+    const std::string lStone = WriteTestFile(lAssets, "textures/stone.png", "");
+    WriteTestFile(lRoot.path(), "secret.png", "");
+
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    ASSERT_TRUE(KPqxProperty::CreateOnObject(lScene, DTUrl, "Url").IsValid());
+    ASSERT_TRUE(lScene->SetUrl((lDocumentFolder + "/scene.pqx").toUtf8().constData()));
+    KPqxProperty lRefs = KPqxProperty::CreateOnObject(lScene, DTUrl, "Refs");
+    pqxsdk_2012_0::KPqxXRefManager *lXRef = mManager->GetXRefManager();
+    ASSERT_TRUE(lXRef->AddNamedFolder("assets", lAssets.toUtf8().constData()));
+
+    struct Case
+    {
+        std::string mValue;
+        int mIndex;
+        const char *mUrl;
+        std::string mFound;
+    };
+    const Case lCases[] = {
+        {"a||wood.png", 1, "wood.png", lWood},
+        {lWood + "|x", 0, lWood.c_str(), lWood},
+        {"tex/new.png", 0, "tex/new.png", lExtracted},
+        {"/elsewhere/last.png", 0, "/elsewhere/last.png", lLast},
+        {"textures/stone.png", 0, "textures/stone.png", lStone},
+        {"../secret.png", 0, "../secret.png", ""},
+        {"missing.png", 0, "missing.png", ""},
+        {"wood.png", 5, "", ""},
+    };
+    for (const Case &lCase : lCases) {
+        SCOPED_TRACE(lCase.mValue);
+        const KString lValue(lCase.mValue.c_str());
+        lRefs.Set(&lValue, ePqxString);
+        EXPECT_EQ(pqxsdk_2012_0::KPqxXRefManager::GetUrl(lRefs, lCase.mIndex), KString(lCase.mUrl));
+        KString lPath("unchanged");
+        EXPECT_EQ(lXRef->GetResolvedUrl(lRefs, lCase.mIndex, lPath), !lCase.mFound.empty());
+        if (!lCase.mFound.empty()) {
+            EXPECT_EQ(std::string(lPath.BufferConst()), lCase.mFound);
+        }
+    }
+}
+
 } // namespace pqx_xref_manager_test

@@ -1,0 +1,328 @@
+#include "readers/KPqxMeshReading.h"
+
+#include "core/objects/KPqxObject.h"
+#include "fileio/KPqxFile.h"
+#include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMesh.h"
+#include "readers/KPqxLayerReading.h"
+#include "scene/KPqxSubdiv.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// Calls the setter with the named field's first value when the field is present.
+template <typename Value, typename Setter>
+void ReadPresent(KPqxFile &pFile, const char *pName, Setter &&pSet)
+{
+    if (!pFile.FieldReadBegin(pName))
+        return;
+    if constexpr (std::is_same_v<Value, bool>)
+        pSet(pFile.FieldReadBool());
+    else
+        pSet(pFile.FieldReadInt());
+    pFile.FieldReadEnd();
+}
+
+void SetXyz(KPqxVector4 &pPoint, const double *pValues)
+{
+    pPoint.Buffer()[0] = pValues[0];
+    pPoint.Buffer()[1] = pValues[1];
+    pPoint.Buffer()[2] = pValues[2];
+}
+
+void AddXyz(KPqxVector4 &pPoint, const double *pValues)
+{
+    pPoint.Buffer()[0] += pValues[0];
+    pPoint.Buffer()[1] += pValues[1];
+    pPoint.Buffer()[2] += pValues[2];
+}
+
+/// Layer 0 of the geometry, made when missing; null without memory.
+KPqxLayer *LayerZero(KPqxGeometryBase &pGeometry)
+{
+    if (pGeometry.GetLayerCount() == 0)
+        pGeometry.CreateLayer();
+    return pGeometry.GetLayer(0);
+}
+
+/// Layer 0's normal element, made when missing, by control point and direct.
+KPqxLayerElementNormal *ShapeNormals(KPqxShape &pShape)
+{
+    KPqxLayer *lLayer = LayerZero(pShape);
+    if (!lLayer)
+        return nullptr;
+    KPqxLayerElementNormal *lNormals = lLayer->GetNormals();
+    if (!lNormals) {
+        lNormals = KPqxLayerElementNormal::Create(&pShape, "");
+        lLayer->SetNormals(lNormals);
+    }
+    if (lNormals) {
+        lNormals->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
+        lNormals->SetReferenceMode(KPqxLayerElement::eDIRECT);
+    }
+    return lNormals;
+}
+
+} // namespace
+
+bool KPqxMeshRecords::ReadMeshSubdivision(KPqxMesh *pMesh)
+{
+    if (!pMesh || !mFile.FieldReadBegin("Smoothness"))
+        return true;
+    pMesh->SetSmoothness(mFile.FieldReadInt());
+    mFile.FieldReadEnd();
+    ReadPresent<int>(mFile, "PreviewDivisionLevels", [&](int v) { pMesh->SetPreviewDivisionLevels(v); });
+    ReadPresent<int>(mFile, "RenderDivisionLevels", [&](int v) { pMesh->SetRenderDivisionLevels(v); });
+    ReadPresent<bool>(mFile, "DisplaySubdivisions", [&](bool v) { pMesh->SetDisplaySubdivisions(v); });
+    ReadPresent<int>(mFile, "BoundaryRule", [&](int v) { pMesh->SetBoundaryRule(v); });
+    ReadPresent<bool>(mFile, "PreserveBorders", [&](bool v) { pMesh->SetPreserveBorders(v); });
+    ReadPresent<bool>(mFile, "PreserveHardEdges", [&](bool v) { pMesh->SetPreserveHardEdges(v); });
+    ReadPresent<bool>(mFile, "PropagateEdgeHardness", [&](bool v) { pMesh->SetPropagateEdgeHardness(v); });
+    return true;
+}
+
+bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
+{
+    if (!pGeometry || !mFile.FieldReadBegin("Vertices"))
+        return true;
+    const KPqxFieldRun<double> lValues(mFile, TypedArrays());
+    const int lCount = lValues.Count() / 3;
+    pGeometry->SetControlPointCount(lCount);
+    KPqxVector4 *lPoints = pGeometry->GetControlPoints();
+    const int lSet = lPoints ? std::min(lCount, pGeometry->GetControlPointsCount()) : 0;
+    for (int i = 0; i < lSet; ++i)
+        SetXyz(lPoints[i], lValues.Data() + size_t(i) * 3);
+    mFile.FieldReadEnd();
+    return true;
+}
+
+bool KPqxMeshRecords::ReadPolygonVertexIndex(KPqxMesh *pMesh)
+{
+    if (!pMesh || !mFile.FieldReadBegin("PolygonVertexIndex"))
+        return true;
+    const KPqxFieldRun<int32_t> lValues(mFile, TypedArrays());
+    const int lCount = lValues.Count();
+    const int32_t *lIndices = lValues.Data();
+    if (lCount > 0)
+        pMesh->BeginPolygon(-1, -1, -1, true);
+    for (int i = 0; i < lCount; ++i) {
+        const int32_t v = lIndices[i];
+        if (v >= 0) {
+            pMesh->AddPolygon(v, -1);
+            continue;
+        }
+        // The last vertex of a polygon is stored as its complement (~v, which cannot overflow).
+        pMesh->AddPolygon(~v, -1);
+        pMesh->EndPolygon();
+        if (i + 1 < lCount)
+            pMesh->BeginPolygon(-1, -1, -1, true);
+    }
+    mFile.FieldReadEnd();
+    return true;
+}
+
+bool KPqxMeshRecords::ReadEdges(KPqxMesh *pMesh)
+{
+    if (!pMesh || !mFile.FieldReadBegin("Edges"))
+        return true;
+    const KPqxFieldRun<int32_t> lValues(mFile, TypedArrays());
+    if (lValues.Count() > 0) {
+        pMesh->SetEdgeCount(lValues.Count());
+        for (int i = 0; i < lValues.Count(); ++i)
+            pMesh->SetEdgeVertex(i, lValues.Data()[i]);
+    }
+    mFile.FieldReadEnd();
+    return true;
+}
+
+bool KPqxMeshRecords::ReadShapes(KPqxGeometry *pGeometry, bool pShapeOption)
+{
+    if (!pShapeOption || !pGeometry)
+        return true;
+    KPqxBlendShape *lDeformer = KPqxBlendShape::Create(mManager, "");
+    if (!lDeformer)
+        return false;
+    pGeometry->AddDeformer(lDeformer);
+    const bool lNamed = mVersion >= 6;
+    std::string lDeformerName;
+    for (int k = 0; mFile.FieldReadBegin("Shape"); ++k) {
+        const std::string lName = lNamed ? KPqxObject::StripPrefix(mFile.FieldReadString()).BufferConst() : "";
+        const size_t lDot = lName.rfind('.');
+        const std::string lChannelName = lDot == std::string::npos ? lName : lName.substr(lDot + 1);
+        if (k == 0 && lDot != std::string::npos)
+            lDeformerName = lName.substr(0, lDot);
+        KPqxShape *lShape = KPqxShape::Create(mManager, lName.c_str());
+        if (!lShape) {
+            mFile.FieldReadEnd();
+            return false;
+        }
+        if (ReadShape(lShape, pGeometry)) {
+            KPqxBlendShapeChannel *lChannel = KPqxBlendShapeChannel::Create(mManager, lChannelName.c_str());
+            if (!lChannel) {
+                lShape->Destroy();
+                mFile.FieldReadEnd();
+                return false;
+            }
+            lDeformer->AddBlendShapeChannel(lChannel);
+            if (!lChannel->AddTargetShape(lShape, KPqxBlendShapeChannel::cFullWeight)) {
+                lShape->Destroy();
+                lChannel->Destroy();
+            }
+        } else {
+            lShape->Destroy();
+        }
+        mFile.FieldReadEnd();
+    }
+    lDeformer->SetName(lDeformerName.c_str());
+    if (lNamed && lDeformer->GetBlendShapeChannelCount() == 0)
+        lDeformer->Destroy();
+    return true;
+}
+
+bool KPqxMeshRecords::ReadShape(KPqxShape *pShape, KPqxGeometry *pBase)
+{
+    if (!pShape || !mFile.FieldReadBlockBegin())
+        return true;
+    if (mVersion >= 7)
+        ReadSparseShapeFields(pShape);
+    else
+        ReadOffsetShapeFields(pShape, pBase);
+    mFile.FieldReadBlockEnd();
+    return true;
+}
+
+void KPqxMeshRecords::ReadSparseShapeFields(KPqxShape *pShape)
+{
+    if (!pShape)
+        return;
+    int lCount = 0;
+    if (mFile.FieldReadBegin("Indexes")) {
+        const KPqxFieldRun<int32_t> lIndices(mFile, true);
+        lCount = lIndices.Count();
+        pShape->SetControlPointIndicesCount(lCount);
+        if (int *lOut = pShape->GetControlPointIndices())
+            std::copy(lIndices.Data(), lIndices.Data() + lCount, lOut);
+        mFile.FieldReadEnd();
+    }
+    pShape->InitControlPoints(lCount);
+    pShape->InitNormals(lCount);
+    // Points and normals past the indices have no base point to stand for: they are dropped.
+    if (mFile.FieldReadBegin("Vertices")) {
+        const KPqxFieldRun<double> lValues(mFile, true);
+        KPqxVector4 *lPoints = pShape->GetControlPoints();
+        const int lSet = lPoints ? std::min(lValues.Count() / 3, pShape->GetControlPointsCount()) : 0;
+        for (int i = 0; i < lSet; ++i)
+            SetXyz(lPoints[i], lValues.Data() + size_t(i) * 3);
+        mFile.FieldReadEnd();
+    }
+    if (mFile.FieldReadBegin("Normals")) {
+        const KPqxFieldRun<double> lValues(mFile, true);
+        if (KPqxLayerElementNormal *lNormals = ShapeNormals(*pShape)) {
+            KPqxLayerElementArrayTemplate<KPqxVector4> &lArray = lNormals->GetDirectArray();
+            const int lSet = std::min(std::min(lValues.Count() / 3, lArray.GetCount()), lCount);
+            for (int i = 0; i < lSet; ++i) {
+                KPqxVector4 lNormal = lArray.GetAt(i);
+                SetXyz(lNormal, lValues.Data() + size_t(i) * 3);
+                lArray.SetAt(i, lNormal);
+            }
+        }
+        mFile.FieldReadEnd();
+    }
+}
+
+void KPqxMeshRecords::ReadOffsetShapeFields(KPqxShape *pShape, KPqxGeometry *pBase)
+{
+    std::vector<int32_t> lIndices;
+    if (mFile.FieldReadBegin("Indexes")) {
+        const KPqxFieldRun<int32_t> lValues(mFile, false);
+        lIndices.assign(lValues.Data(), lValues.Data() + lValues.Count());
+        mFile.FieldReadEnd();
+    }
+    const int lBaseCount = pBase ? pBase->GetControlPointsCount() : 0;
+    // An index that names no point of the base (or no normal) is refused as invalid data.
+    const auto lUsable = [&](int32_t pIndex, int pLimit) {
+        const bool lInside = pIndex >= 0 && pIndex < pLimit && pIndex < lBaseCount;
+        if (!lInside)
+            mFile.GetError().SetLastErrorID(KPqxFile::eInvalidData);
+        return lInside;
+    };
+    if (mFile.FieldReadBegin("Vertices")) {
+        const KPqxFieldRun<double> lValues(mFile, false);
+        pShape->InitControlPoints(lBaseCount);
+        KPqxVector4 *lPoints = pShape->GetControlPoints();
+        const KPqxVector4 *lBase = pBase ? pBase->GetControlPoints() : nullptr;
+        if (lPoints && lBase)
+            std::copy(lBase, lBase + std::min(lBaseCount, pShape->GetControlPointsCount()), lPoints);
+        const int lTriples = std::min(lValues.Count() / 3, int(lIndices.size()));
+        for (int i = 0; i < lTriples && lPoints; ++i)
+            if (lUsable(lIndices[size_t(i)], pShape->GetControlPointsCount()))
+                AddXyz(lPoints[lIndices[size_t(i)]], lValues.Data() + size_t(i) * 3);
+        mFile.FieldReadEnd();
+    }
+    if (mVersion >= 6) {
+        if (!KPqxCast<KPqxMesh>(pBase))
+            return;
+        KPqxLayerElementNormal *lNormals = ShapeNormals(*pShape);
+        if (!lNormals)
+            return;
+        KPqxLayerElementArrayTemplate<KPqxVector4> &lArray = lNormals->GetDirectArray();
+        const KPqxLayer *lBaseLayer = pBase->GetLayer(0);
+        if (const KPqxLayerElementNormal *lBaseNormals = lBaseLayer ? lBaseLayer->GetNormals() : nullptr)
+            lArray = lBaseNormals->GetDirectArray();
+        if (lArray.GetCount() == 0 || !mFile.FieldReadBegin("Normals"))
+            return;
+        const KPqxFieldRun<double> lValues(mFile, false);
+        const int lTriples = std::min(lValues.Count() / 3, int(lIndices.size()));
+        for (int i = 0; i < lTriples; ++i) {
+            const int32_t lIndex = lIndices[size_t(i)];
+            if (!lUsable(lIndex, lArray.GetCount()))
+                continue;
+            KPqxVector4 lNormal = lArray.GetAt(lIndex);
+            AddXyz(lNormal, lValues.Data() + size_t(i) * 3);
+            lArray.SetAt(lIndex, lNormal);
+        }
+        mFile.FieldReadEnd();
+        return;
+    }
+    // Version 5 only offsets a normal element the shape already has.
+    KPqxLayer *lLayer = pShape->GetLayer(0);
+    KPqxLayerElementNormal *lNormals = lLayer ? lLayer->GetNormals() : nullptr;
+    if (!lNormals || !mFile.FieldReadBegin("Normals"))
+        return;
+    const KPqxFieldRun<double> lValues(mFile, false);
+    lNormals->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
+    lNormals->SetReferenceMode(KPqxLayerElement::eDIRECT);
+    KPqxLayerElementArrayTemplate<KPqxVector4> &lArray = lNormals->GetDirectArray();
+    const int lTriples = lValues.Count() / 3;
+    lArray.Resize(lTriples);
+    for (int i = 0; i < std::min(lTriples, int(lIndices.size())); ++i) {
+        const int32_t lIndex = lIndices[size_t(i)];
+        if (!lUsable(lIndex, lArray.GetCount()))
+            continue;
+        KPqxVector4 lNormal = lArray.GetAt(lIndex);
+        AddXyz(lNormal, lValues.Data() + size_t(i) * 3);
+        lArray.SetAt(lIndex, lNormal);
+    }
+    mFile.FieldReadEnd();
+}
+
+bool KPqxMeshRecords::ReadSubdiv(KPqxSubdiv *pSubdiv)
+{
+    if (!pSubdiv)
+        return true;
+    mFile.FieldReadIntField("GeometryVersion", 0);
+    pSubdiv->InitLevels(mFile.FieldReadIntField("LevelCount", 0), 0, 3);
+    pSubdiv->SetCurrentLevel(mFile.FieldReadIntField("CurrentLevel", 0));
+    pSubdiv->SetSmoothness(mFile.FieldReadIntField("Smoothness", 0));
+    return true;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,386 @@
+// Mesh blocks of the three native readers: control points, polygon-vertex indices, edges and
+// subdivision settings; blend-shape targets, the version-7 shape object and the version-6
+// subdivision object; and a whole version-7 read of a node with its mesh.
+#include "GeometryFixture.h"
+
+#include "core/documents/KPqxScene.h"
+#include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxGeometries.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxSubdiv.h"
+
+#include <climits>
+
+namespace pqxsdk_2012_0::test {
+namespace {
+
+using E = KPqxLayerElement;
+using Polygons = std::vector<std::vector<int>>;
+
+Polygons PolygonsOf(const KPqxMesh &pMesh)
+{
+    Polygons lPolygons;
+    for (int p = 0; p < pMesh.GetPolygonCount(); ++p) {
+        lPolygons.emplace_back();
+        for (int k = 0; k < pMesh.GetPolygonSize(p); ++k)
+            lPolygons.back().push_back(pMesh.GetPolygonVertex(p, k));
+    }
+    return lPolygons;
+}
+
+std::vector<double> Xyz(const KPqxVector4 &pPoint)
+{
+    return {pPoint[0], pPoint[1], pPoint[2]};
+}
+
+class PqxMeshes : public GeometryFixture
+{
+};
+
+TEST_F(PqxMeshes, PolygonVertexIndicesEndPolygonsByTheirComplement)
+{
+    struct Row
+    {
+        std::vector<int32_t> mIndices;
+        Polygons mPolygons;
+        bool mBad;
+    };
+    const Row cRows[] = {
+        {{0, 1, 2, -4, 3, 2, -5}, {{0, 1, 2, 3}, {3, 2, 4}}, false},
+        {{0, 1, 2}, {{0, 1, 2}}, false},
+        {{-1}, {{0}}, false},
+        {{INT_MIN}, {{INT_MAX}}, false},
+        // Indices past the points are kept as read; a repeated point makes a bad polygon.
+        {{0, 9, -3}, {{0, 9, 2}}, false},
+        {{0, 0, -2}, {{0, 0, 1}}, true},
+        {{}, {}, false},
+    };
+    EachVersion<7, 6, 5>(
+        [&](GeometryBlocks &b) {
+            for (const Row &lRow : cRows) {
+                PqxFixtureField &r = b.Record();
+                b.Doubles(r, "Vertices", {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 2, 2});
+                b.Ints(r, "PolygonVertexIndex", lRow.mIndices);
+            }
+        },
+        [&](auto &pReader, KPqxFile &, int pIndex) {
+            KPqxMesh *lMesh = NewMesh();
+            EXPECT_TRUE(pReader.ReadMesh(lMesh));
+            EXPECT_EQ(PolygonsOf(*lMesh), cRows[pIndex].mPolygons);
+            EXPECT_EQ(lMesh->HasBadPolygons(), cRows[pIndex].mBad);
+            EXPECT_EQ(lMesh->GetControlPointsCount(), 5);
+        });
+}
+
+TEST_F(PqxMeshes, VerticesEdgesAndSubdivisionFields)
+{
+    EachVersion<7, 6, 5>(
+        [&](GeometryBlocks &b) {
+            PqxFixtureField &r = b.Record();
+            b.Doubles(r, "Vertices", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+            b.Ints(r, "Edges", {0, 5, 9});
+            // Files store bools as the integers 0 and 1.
+            r.Field("Smoothness").Int(2);
+            r.Field("PreviewDivisionLevels").Int(-2);
+            r.Field("RenderDivisionLevels").Int(3);
+            r.Field("DisplaySubdivisions").Int(1);
+            r.Field("BoundaryRule").Int(2);
+            r.Field("PreserveBorders").Int(1);
+            r.Field("PreserveHardEdges").Int(1);
+            r.Field("PropagateEdgeHardness").Int(1);
+            PqxFixtureField &s = b.Record();
+            s.Field("BoundaryRule").Int(2);
+            s.Field("PreserveBorders").Int(1);
+        },
+        [&](auto &pReader, KPqxFile &, int pIndex) {
+            constexpr bool lVersion5 = std::is_same_v<std::decay_t<decltype(pReader)>, KPqxReaderNative5>;
+            KPqxMesh *lMesh = NewMesh();
+            lMesh->SetRenderDivisionLevels(9);
+            pReader.ReadMesh(lMesh);
+            if (pIndex == 1) {
+                EXPECT_EQ(lMesh->GetBoundaryRule(), 0) << "no subdivision field without Smoothness";
+                EXPECT_FALSE(lMesh->GetPreserveBorders());
+                EXPECT_EQ(lMesh->GetRenderDivisionLevels(), 9);
+                return;
+            }
+            ASSERT_EQ(lMesh->GetControlPointsCount(), 3);
+            EXPECT_EQ(Xyz(lMesh->GetControlPointAt(2)), (std::vector<double>{7, 8, 9}));
+            EXPECT_EQ(lMesh->GetControlPointAt(2)[3], 0.0);
+            EXPECT_EQ(lMesh->GetEdgeCount(), lVersion5 ? 0 : 3);
+            EXPECT_EQ(lMesh->GetSmoothness(), lVersion5 ? 0 : 2);
+            EXPECT_EQ(lMesh->GetPreviewDivisionLevels(), 0);
+            EXPECT_EQ(lMesh->GetRenderDivisionLevels(), lVersion5 ? 9 : 3);
+            EXPECT_EQ(lMesh->GetDisplaySubdivisions(), !lVersion5);
+            EXPECT_EQ(lMesh->GetBoundaryRule(), lVersion5 ? 0 : 2);
+            EXPECT_EQ(lMesh->GetPreserveBorders(), !lVersion5);
+            EXPECT_EQ(lMesh->GetPreserveHardEdges(), !lVersion5);
+            EXPECT_EQ(lMesh->GetPropagateEdgeHardness(), !lVersion5);
+        });
+}
+
+TEST_F(PqxMeshes, OnlyVersion7ReadsTheMeshRecordsProperties)
+{
+    EachVersion<7, 6>(
+        [&](GeometryBlocks &b) {
+            PqxFixtureField &r = b.Record();
+            if (b.Typed())
+                r.Field("Properties70").Field("P").String("Extra").String("double").String("Number").String("").Double(4);
+            else
+                r.Field("Properties60").Field("Property").String("Extra").String("double").String("").Double(4);
+        },
+        [&](auto &pReader, KPqxFile &, int) {
+            KPqxMesh *lMesh = NewMesh();
+            pReader.ReadMesh(lMesh);
+            constexpr bool lVersion7 = std::is_same_v<std::decay_t<decltype(pReader)>, KPqxReaderNative7>;
+            EXPECT_EQ(lMesh->FindProperty("Extra").IsValid(), lVersion7);
+        });
+}
+
+TEST_F(PqxMeshes, PolygonIndicesOfAnotherElementType)
+{
+    GeometryBlocks lBlocks(7100);
+    lBlocks.Record().Field("PolygonVertexIndex").Longs({0, 1, -3});
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        ReadBlocks<KPqxReaderNative7>(lBlocks, lBinary, [&](KPqxReaderNative7 &pReader, KPqxFile &, int) {
+            KPqxMesh *lMesh = NewMesh();
+            pReader.ReadMesh(lMesh);
+            EXPECT_EQ(PolygonsOf(*lMesh), (lBinary ? Polygons{} : Polygons{{0, 1, 2}}));
+        });
+    }
+}
+
+TEST_F(PqxMeshes, AWholeReadGivesTheNodeItsMesh)
+{
+    PqxFixtureFile lFixture(7100);
+    PqxFixtureField &lDefinitions = lFixture.Field("Definitions");
+    lDefinitions.Field("Version").Int(100);
+    lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
+    lDefinitions.Field("ObjectType").String("Geometry").Field("Count").Int(1);
+    PqxFixtureField &lObjects = lFixture.Field("Objects");
+    PqxFixtureField &lMeshRecord = lObjects.Field("Geometry").Long(20).String("Geometry::Quad").String("Mesh");
+    lMeshRecord.Field("Vertices").Doubles({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
+    lMeshRecord.Field("PolygonVertexIndex").Ints({0, 1, 2, -4});
+    PqxFixtureField &lNormals = GeometryBlocks::Element(lMeshRecord, "LayerElementNormal", 101, "ByPolygonVertex", "Direct");
+    lNormals.Field("Normals").Doubles({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+    PqxFixtureField &lUVs = GeometryBlocks::Element(lMeshRecord, "LayerElementUV", 101, "ByPolygonVertex", "IndexToDirect");
+    lUVs.Field("Name").String("UVSet::map1");
+    lUVs.Field("UV").Doubles({0, 0, 1, 0, 1, 1, 0, 1});
+    lUVs.Field("UVIndex").Ints({0, 1, 2, 3});
+    PqxFixtureField &lMaterial = GeometryBlocks::Element(lMeshRecord, "LayerElementMaterial", 101, "AllSame", "IndexToDirect");
+    lMaterial.Field("Materials").Ints({0});
+    GeometryBlocks::Layer(lMeshRecord, 0, {{"LayerElementNormal", 0}, {"LayerElementUV", 0}, {"LayerElementMaterial", 0}});
+    lObjects.Field("Model").Long(10).String("Model::Quad").String("Mesh").Field("Version").Int(232);
+    PqxFixtureField &lConnections = lFixture.Field("Connections");
+    lConnections.Field("C").String("OO").Long(20).Long(10);
+    lConnections.Field("C").String("OO").Long(10).Long(0);
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        std::string lName = "whole";
+        lName.append(lBinary ? "b.pqx" : "t.pqx");
+        const std::string lPath = Write(lFixture, lBinary, lName);
+        Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        ASSERT_TRUE(lReader->Read(lScene)) << lReader->GetLastErrorString();
+        ASSERT_EQ(lScene->GetRootNode()->GetChildCount(), 1);
+        KPqxNode *lNode = lScene->GetRootNode()->GetChild(0);
+        ASSERT_EQ(lNode->GetNodeAttributeCount(), 1);
+        KPqxMesh *lMesh = KPqxCast<KPqxMesh>(lNode->GetNodeAttributeByIndex(0));
+        ASSERT_NE(lMesh, nullptr);
+        EXPECT_STREQ(lMesh->GetName(), "Quad");
+        EXPECT_EQ(PolygonsOf(*lMesh), (Polygons{{0, 1, 2, 3}}));
+        ASSERT_EQ(lMesh->GetLayerCount(), 1);
+        const KPqxLayer *lLayer = lMesh->GetLayer(0);
+        ASSERT_TRUE(lLayer->GetNormals() && lLayer->GetUVs() && lLayer->GetMaterials());
+        EXPECT_EQ(lLayer->GetNormals()->GetDirectArray().GetCount(), 4);
+        EXPECT_STREQ(lLayer->GetUVs()->GetName().BufferConst(), "map1");
+        EXPECT_EQ(lLayer->GetUVs()->GetIndexArray().GetCount(), 4);
+        EXPECT_EQ(lLayer->GetMaterials()->GetMappingMode(), E::eALL_SAME);
+        EXPECT_FALSE(lMesh->HasBadPolygons());
+    }
+}
+
+class PqxShapes : public GeometryFixture
+{
+protected:
+    /// A shape record of the block with offsets or points and normals.
+    static void Shape(GeometryBlocks &b, PqxFixtureField &pBlock, const char *pName,
+                      const std::vector<int32_t> &pIndices, const std::vector<double> &pVertices,
+                      const std::vector<double> &pNormals = {})
+    {
+        PqxFixtureField &lShape = pBlock.Field("Shape").String(pName);
+        b.Ints(lShape, "Indexes", pIndices);
+        b.Doubles(lShape, "Vertices", pVertices);
+        if (!pNormals.empty())
+            b.Doubles(lShape, "Normals", pNormals);
+    }
+    static KPqxBlendShape *Deformer(KPqxMesh *pMesh)
+    {
+        return pMesh->GetDeformerCount(KPqxDeformer::eBlendShape) == 1
+                   ? static_cast<KPqxBlendShape *>(pMesh->GetDeformer(0, KPqxDeformer::eBlendShape))
+                   : nullptr;
+    }
+};
+
+TEST_F(PqxShapes, NamesOfDeformersChannelsAndShapes)
+{
+    EachVersion<7, 6, 5>(
+        [&](GeometryBlocks &b) {
+            PqxFixtureField &r = b.Record();
+            b.Doubles(r, "Vertices", {0, 0, 0, 1, 1, 1});
+            Shape(b, r, "Shape::A.B", {0}, {1, 1, 1});
+            Shape(b, r, "C.D", {1}, {2, 2, 2});
+            PqxFixtureField &s = b.Record();
+            Shape(b, s, "Smile", {}, {});
+            b.Record();
+        },
+        [&](auto &pReader, KPqxFile &, int pIndex) {
+            constexpr bool lVersion5 = std::is_same_v<std::decay_t<decltype(pReader)>, KPqxReaderNative5>;
+            KPqxMesh *lMesh = NewMesh();
+            EXPECT_TRUE(pReader.ReadMesh(lMesh));
+            KPqxBlendShape *lDeformer = Deformer(lMesh);
+            if (pIndex == 2) {
+                EXPECT_EQ(lDeformer != nullptr, lVersion5) << "only version 5 keeps an empty deformer";
+                if (lDeformer) {
+                    EXPECT_EQ(lDeformer->GetBlendShapeChannelCount(), 0);
+                }
+                return;
+            }
+            ASSERT_NE(lDeformer, nullptr);
+            const std::vector<std::string> lChannels =
+                pIndex == 0 ? std::vector<std::string>{"B", "D"} : std::vector<std::string>{"Smile"};
+            ASSERT_EQ(lDeformer->GetBlendShapeChannelCount(), int(lChannels.size()));
+            EXPECT_STREQ(lDeformer->GetName(), lVersion5 || pIndex == 1 ? "" : "A");
+            for (int c = 0; c < int(lChannels.size()); ++c) {
+                KPqxBlendShapeChannel *lChannel = lDeformer->GetBlendShapeChannel(c);
+                ASSERT_EQ(lChannel->GetTargetShapeCount(), 1);
+                EXPECT_STREQ(lChannel->GetName(), lVersion5 ? "" : lChannels[size_t(c)].c_str());
+                const char *lShape = pIndex == 1 ? "Smile" : c == 0 ? "A.B" : "C.D";
+                EXPECT_STREQ(lChannel->GetTargetShape(0)->GetName(), lVersion5 ? "" : lShape);
+            }
+        });
+}
+
+TEST_F(PqxShapes, TheShapeOptionOffReadsNoShape)
+{
+    SetShapeOption(false);
+    EachVersion<7, 6, 5>(
+        [&](GeometryBlocks &b) { Shape(b, b.Record(), "A.B", {0}, {1, 1, 1}); },
+        [&](auto &pReader, KPqxFile &, int) {
+            KPqxMesh *lMesh = NewMesh();
+            pReader.ReadMesh(lMesh);
+            EXPECT_EQ(lMesh->GetDeformerCount(KPqxDeformer::eBlendShape), 0);
+        });
+}
+
+TEST_F(PqxShapes, SparsePointsInVersion7AndOffsetsBefore)
+{
+    EachVersion<7, 6, 5>(
+        [&](GeometryBlocks &b) {
+            PqxFixtureField &r = b.Record();
+            std::vector<double> lBase;
+            for (int i = 0; i < 10; ++i)
+                lBase.insert(lBase.end(), {double(i), 0, 0});
+            b.Doubles(r, "Vertices", lBase);
+            GeometryBlocks::Layer(r, 0, {{"LayerElementNormal", 0}});
+            PqxFixtureField &n = GeometryBlocks::Element(r, "LayerElementNormal", 101, "ByVertice", "Direct");
+            std::vector<double> lNormals;
+            for (int i = 0; i < 10; ++i)
+                lNormals.insert(lNormals.end(), {0, 0, 1});
+            b.Doubles(n, "Normals", lNormals);
+            // A third triple beyond the indices, and an index past the base's points.
+            Shape(b, r, "S", {5, 9}, {1, 2, 3, 4, 5, 6, 7, 7, 7}, {1, 0, 0, 0, 1, 0});
+            Shape(b, r, "T", {12, 0}, {1, 1, 1, 2, 2, 2}, {1, 0, 0, 1, 0, 0});
+        },
+        [&](auto &pReader, KPqxFile &pFile, int) {
+            constexpr bool lVersion7 = std::is_same_v<std::decay_t<decltype(pReader)>, KPqxReaderNative7>;
+            constexpr bool lVersion5 = std::is_same_v<std::decay_t<decltype(pReader)>, KPqxReaderNative5>;
+            KPqxMesh *lMesh = NewMesh();
+            pFile.GetError().ClearLastError();
+            pReader.ReadMesh(lMesh);
+            KPqxBlendShape *lDeformer = Deformer(lMesh);
+            ASSERT_NE(lDeformer, nullptr);
+            ASSERT_EQ(lDeformer->GetBlendShapeChannelCount(), 2);
+            KPqxShape *s = lDeformer->GetBlendShapeChannel(0)->GetTargetShape(0);
+            KPqxShape *t = lDeformer->GetBlendShapeChannel(1)->GetTargetShape(0);
+            KPqxLayerElementArrayTemplate<KPqxVector4> *lShapeNormals = nullptr;
+            if (lVersion7) {
+                ASSERT_EQ(s->GetControlPointsCount(), 2) << "as many points as indices";
+                EXPECT_EQ(Xyz(s->GetControlPointAt(0)), (std::vector<double>{1, 2, 3}));
+                EXPECT_EQ(Xyz(s->GetControlPointAt(1)), (std::vector<double>{4, 5, 6}));
+                ASSERT_EQ(s->GetControlPointIndicesCount(), 2);
+                EXPECT_EQ(s->GetControlPointIndices()[1], 9);
+                ASSERT_TRUE(s->GetNormals(&lShapeNormals));
+                ASSERT_EQ(lShapeNormals->GetCount(), 2);
+                EXPECT_EQ(Xyz(lShapeNormals->GetAt(1)), (std::vector<double>{0, 1, 0}));
+                EXPECT_EQ(t->GetControlPointsCount(), 2) << "version 7 keeps indices as stored";
+                return;
+            }
+            ASSERT_EQ(s->GetControlPointsCount(), 10);
+            for (int i = 0; i < 10; ++i) {
+                const std::vector<double> lExpected = i == 5   ? std::vector<double>{6, 2, 3}
+                                                      : i == 9 ? std::vector<double>{13, 5, 6}
+                                                               : std::vector<double>{double(i), 0, 0};
+                EXPECT_EQ(Xyz(s->GetControlPointAt(i)), lExpected) << i;
+            }
+            ASSERT_EQ(t->GetControlPointsCount(), 10);
+            EXPECT_EQ(Xyz(t->GetControlPointAt(0)), (std::vector<double>{2, 2, 2})) << "the bad index is skipped";
+            EXPECT_EQ(pFile.GetError().GetLastErrorID(), KPqxFile::eInvalidData);
+            if (lVersion5) {
+                EXPECT_FALSE(s->GetNormals(&lShapeNormals)) << "version 5 makes no shape normals";
+                return;
+            }
+            ASSERT_TRUE(s->GetNormals(&lShapeNormals));
+            ASSERT_EQ(lShapeNormals->GetCount(), 10) << "a copy of the base's normals";
+            EXPECT_EQ(Xyz(lShapeNormals->GetAt(0)), (std::vector<double>{0, 0, 1}));
+            EXPECT_EQ(Xyz(lShapeNormals->GetAt(5)), (std::vector<double>{1, 0, 1}));
+            EXPECT_EQ(Xyz(lShapeNormals->GetAt(9)), (std::vector<double>{0, 1, 1}));
+        });
+}
+
+TEST_F(PqxShapes, ShapeObjectAndSubdivisionObject)
+{
+    GeometryBlocks lBlocks(7100);
+    PqxFixtureField &r = lBlocks.Record();
+    r.Field("Version").Int(100);
+    r.Field("Indexes").Ints({3});
+    r.Field("Vertices").Doubles({1, 2, 3});
+    r.Field("Normals").Doubles({0, 1, 0});
+    r.Field("Properties70").Field("P").String("Extra").String("double").String("Number").String("").Double(4);
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        ReadBlocks<KPqxReaderNative7>(lBlocks, lBinary, [&](KPqxReaderNative7 &pReader, KPqxFile &, int) {
+            KPqxShape *lShape = KPqxShape::Create(mManager, "shape");
+            EXPECT_TRUE(pReader.ReadShapeObject(lShape));
+            ASSERT_EQ(lShape->GetControlPointsCount(), 1);
+            EXPECT_EQ(Xyz(lShape->GetControlPointAt(0)), (std::vector<double>{1, 2, 3}));
+            EXPECT_EQ(lShape->GetControlPointIndices()[0], 3);
+            KPqxLayerElementArrayTemplate<KPqxVector4> *lNormals = nullptr;
+            ASSERT_TRUE(lShape->GetNormals(&lNormals));
+            EXPECT_EQ(Xyz(lNormals->GetAt(0)), (std::vector<double>{0, 1, 0}));
+            EXPECT_TRUE(lShape->FindProperty("Extra").IsValid());
+            EXPECT_TRUE(pReader.ReadShapeObject(nullptr));
+        });
+    }
+    GeometryBlocks lSubdiv(6100);
+    PqxFixtureField &d = lSubdiv.Record();
+    d.Field("LevelCount").Int(3);
+    d.Field("CurrentLevel").Int(1);
+    d.Field("Smoothness").Int(2);
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        ReadBlocks<KPqxReaderNative6>(lSubdiv, lBinary, [&](KPqxReaderNative6 &pReader, KPqxFile &, int) {
+            KPqxSubdiv *lObject = KPqxSubdiv::Create(mManager, "subdiv");
+            EXPECT_TRUE(pReader.ReadSubdiv(lObject));
+            EXPECT_EQ(lObject->GetLevelCount(), 3);
+            EXPECT_EQ(lObject->GetLevelOption1(), 0);
+            EXPECT_EQ(lObject->GetLevelOption2(), 3);
+            EXPECT_EQ(lObject->GetCurrentLevel(), 1);
+            EXPECT_EQ(lObject->GetSmoothness(), 2);
+        });
+    }
+}
+
+} // namespace
+} // namespace pqxsdk_2012_0::test
