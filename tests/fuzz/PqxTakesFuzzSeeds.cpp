@@ -52,7 +52,7 @@ void Walk(KPqxFile &f)
     Number(f, "GenericNode", "GenericNode::Gizmo", "Visibility");
 }
 
-std::vector<unsigned char> SeedFile(int pVersion, bool pBinary)
+std::vector<unsigned char> WriteSeed(int pVersion, bool pBinary)
 {
     KPqxFile lFile(pBinary);
     KPqxFileHeaderInfo lHeader;
@@ -95,6 +95,14 @@ std::vector<unsigned char> SeedFile(int pVersion, bool pBinary)
     return lBytes;
 }
 
+/// A seed file of the version in either encoding.
+struct SeedFile
+{
+    int mVersion;
+    std::vector<unsigned char> Binary() const { return WriteSeed(mVersion, true); }
+    std::vector<unsigned char> Text() const { return WriteSeed(mVersion, false); }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,12 +110,13 @@ int main(int argc, char **argv)
     // The manager sets the curve library up: without it curves take no keys.
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     std::vector<std::vector<unsigned char>> lSeeds;
-    for (const fuzz::ReaderVersion lVersion : {fuzz::ReaderVersion{5800, 0}, {6100, 1}})
-        for (const bool lBinary : {true, false})
-            if (!fuzz::AddReaderSeed(lSeeds, lVersion.mReader, SeedFile(lVersion.mVersion, lBinary))) {
-                lManager->Destroy();
-                return 1;
-            }
+    // The first byte makes the native read target choose the version's reader.
+    const bool lWritten =
+        fuzz::AddSeedsInBothEncodings(lSeeds, {{5800, 0}, {6100, 1}}, [](int pVersion) { return SeedFile{pVersion}; });
+    if (!lWritten) {
+        lManager->Destroy();
+        return 1;
+    }
     lManager->Destroy();
     return fuzz::WritePqxSeedFiles(argc, argv, lSeeds, ".takes");
 }

@@ -101,10 +101,10 @@ inline void WriteLayerNames(KPqxFile &pFile, std::initializer_list<std::pair<int
         pFile, "LayerNames", [] {},
         [&] {
             pFile.FieldWriteIntField("Version", 100);
-            for (const auto &[lId, lName] : pNames)
+            for (const std::pair<int, const char *> &lEntry : pNames)
                 Field(pFile, "LN", [&] {
-                    pFile.FieldWriteInt(lId);
-                    pFile.FieldWriteString(lName);
+                    pFile.FieldWriteInt(lEntry.first);
+                    pFile.FieldWriteString(lEntry.second);
                 });
             pFile.FieldWriteIntField("CurrentLayer", pCurrent);
         });

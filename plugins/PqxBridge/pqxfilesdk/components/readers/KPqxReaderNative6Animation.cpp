@@ -237,13 +237,19 @@ void KPqxReaderNative6::ReadChannel(KPqxFile *pFile, KPqxProperty &pProperty, KP
     KFCurveNode *lMirror = lCurveNode->GetKFCurveNode();
     if (!lMirror)
         return;
-    lMirror->ReadFromFile(pFile);
+    // The file fills the mirror's channels and makes none: a mirror holds exactly the channels'
+    // curves, and a channel of its own making would outlive the curves it takes back.
+    lMirror->ReadFromFile(pFile, false, false);
     TransferChannelCurves(lCurves, lMirror, lChannels, lCurveNode, mTakeTimeWarps, mTimeWarpNodes);
 
     KPqxScene *lScene = pProperty.GetPqxObject() ? pProperty.GetPqxObject()->GetScene() : nullptr;
+    // The node itself is layer 0 whatever id the file gives it, and each layer is looked for
+    // after the one before: a layer node is never transferred twice (its curves would get two
+    // owners).
+    lMirror->SetLayerId(0);
     KFCurveNode *lFrom = lMirror;
     for (int i = 1;; ++i) {
-        KFCurveNode *lLayerNode = lFrom->FindLayer(i);
+        KFCurveNode *lLayerNode = lFrom->GetNextLayer() ? lFrom->GetNextLayer()->FindLayer(i) : nullptr;
         if (!lLayerNode)
             break;
         lFrom = lLayerNode;

@@ -345,6 +345,32 @@ TEST_F(PqxTakeObjects6, LayersOfAChannelFillTheStackInOrder)
     }
 }
 
+TEST_F(PqxTakeObjects6, AChannelNamingItselfLayer1StaysTheBaseLayer)
+{
+    // A damaged file gives the channel node itself layer id 1: its curves are read once, into
+    // layer 0, and no second layer takes the same curves.
+    const std::string lPath = WriteFile("selflayer6.pqx", 6100, [](KPqxFile &f) {
+        Field(
+            f, "Model", [&] { f.FieldWriteString("Model::Cube"); },
+            [&] {
+                KFCurveNode *lTransform = Leaf("Transform", nullptr);
+                KFCurveNode *lT = Xyz("T", Keys({{0, 1}, {1, 2}}), Keys({}), Keys({}));
+                lT->SetLayerId(1);
+                lTransform->AddChild(lT);
+                WriteChannel(f, lTransform);
+            });
+    });
+    auto lReader = Open<KPqxReaderNative6>(lPath);
+    KPqxNode *lCube = AddNode(*lReader, "Cube", "Model::Cube");
+    KPqxTakeInfo lInfo = Info("Walk");
+    ASSERT_TRUE(lReader->ReadTake(mScene, lInfo));
+    KPqxAnimStack *lStack = Stack("Walk");
+    EXPECT_EQ(LayerCount(lStack), 1);
+    KPqxAnimCurve *lX = Curve(lCube, "Lcl Translation", Layer(lStack, 0), 0);
+    ASSERT_NE(lX, nullptr);
+    EXPECT_FLOAT_EQ(lX->Evaluate(Sec(1)), 2.0f);
+}
+
 TEST_F(PqxTakeObjects6, LayerNamesAreAppendedWithTheCurrentLayer)
 {
     const std::string lPath = WriteFile("names6.pqx", 6100, [](KPqxFile &f) {
