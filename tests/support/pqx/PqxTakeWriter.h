@@ -79,18 +79,24 @@ inline void Field(KPqxFile &pFile, const char *pName, const std::function<void()
     pFile.FieldWriteEnd();
 }
 
-/// A "Model" field of the name whose block holds "Transform" with a "T" channel of the curves
-/// (the missing ones keyless at 0).
-inline void WriteTranslation(KPqxFile &pFile, const char *pFullName, KFCurve *pX, KFCurve *pY = nullptr,
-                             KFCurve *pZ = nullptr)
+/// A "Model" field of the name whose block holds "Transform" with the node as its channel (the
+/// node is destroyed).
+inline void WriteTransform(KPqxFile &pFile, const char *pFullName, KFCurveNode *pChannel)
 {
     Field(
         pFile, "Model", [&] { pFile.FieldWriteString(pFullName); },
         [&] {
             KFCurveNode *lTransform = Leaf("Transform", nullptr);
-            lTransform->AddChild(Xyz("T", pX, pY ? pY : Keys({}, 0.0f), pZ ? pZ : Keys({}, 0.0f)));
+            lTransform->AddChild(pChannel);
             WriteChannel(pFile, lTransform);
         });
+}
+
+/// The same with a "T" channel of the curves (the missing ones keyless at 0).
+inline void WriteTranslation(KPqxFile &pFile, const char *pFullName, KFCurve *pX, KFCurve *pY = nullptr,
+                             KFCurve *pZ = nullptr)
+{
+    WriteTransform(pFile, pFullName, Xyz("T", pX, pY ? pY : Keys({}, 0.0f), pZ ? pZ : Keys({}, 0.0f)));
 }
 
 /// A "LayerNames" block of the (id, name) entries and the current layer.

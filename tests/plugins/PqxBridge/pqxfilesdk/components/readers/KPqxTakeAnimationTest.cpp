@@ -173,15 +173,9 @@ TEST_F(PqxTimeWarps, Version6WarpBecomesACurveOfTheTakeAndTheSetEnds)
     const std::string lPath = WriteFile("warp6.pqx", 6100, [](KPqxFile &f) {
         const PqxWrittenTimeWarp lWarp(7);
         lWarp.Write(f);
-        Field(
-            f, "Model", [&] { f.FieldWriteString("Model::Cube"); },
-            [&] {
-                KFCurveNode *lTransform = Leaf("Transform", nullptr);
-                KFCurveNode *lT = Xyz("T", Keys({{0, 1}, {1, 2}}), Keys({}), Keys({}));
-                lT->SetTimeWarp(lWarp.GetNode());
-                lTransform->AddChild(lT);
-                WriteChannel(f, lTransform);
-            });
+        KFCurveNode *lT = Xyz("T", Keys({{0, 1}, {1, 2}}), Keys({}), Keys({}));
+        lT->SetTimeWarp(lWarp.GetNode());
+        WriteTransform(f, "Model::Cube", lT);
     });
     auto lReader = Open<KPqxReaderNative6>(lPath);
     KPqxNode *lCube = AddNode(*lReader, "Cube", "Model::Cube");
@@ -350,15 +344,9 @@ TEST_F(PqxTakeObjects6, AChannelNamingItselfLayer1StaysTheBaseLayer)
     // A damaged file gives the channel node itself layer id 1: its curves are read once, into
     // layer 0, and no second layer takes the same curves.
     const std::string lPath = WriteFile("selflayer6.pqx", 6100, [](KPqxFile &f) {
-        Field(
-            f, "Model", [&] { f.FieldWriteString("Model::Cube"); },
-            [&] {
-                KFCurveNode *lTransform = Leaf("Transform", nullptr);
-                KFCurveNode *lT = Xyz("T", Keys({{0, 1}, {1, 2}}), Keys({}), Keys({}));
-                lT->SetLayerId(1);
-                lTransform->AddChild(lT);
-                WriteChannel(f, lTransform);
-            });
+        KFCurveNode *lT = Xyz("T", Keys({{0, 1}, {1, 2}}), Keys({}), Keys({}));
+        lT->SetLayerId(1);
+        WriteTransform(f, "Model::Cube", lT);
     });
     auto lReader = Open<KPqxReaderNative6>(lPath);
     KPqxNode *lCube = AddNode(*lReader, "Cube", "Model::Cube");
@@ -542,15 +530,9 @@ protected:
     std::string LayeredFile(double pFirst, double pLast)
     {
         return WriteFile("merge6.pqx", 6100, [&](KPqxFile &f) {
-            Field(
-                f, "Model", [&] { f.FieldWriteString("Model::Cube"); },
-                [&] {
-                    KFCurveNode *lTransform = Leaf("Transform", nullptr);
-                    KFCurveNode *lT = Xyz("T", Keys({{pFirst, 0}, {pLast, 10}}), Keys({}), Keys({}));
-                    AddXLayer(lT, 1, Keys({{pFirst, 5}, {pLast, 5}}));
-                    lTransform->AddChild(lT);
-                    WriteChannel(f, lTransform);
-                });
+            KFCurveNode *lT = Xyz("T", Keys({{pFirst, 0}, {pLast, 10}}), Keys({}), Keys({}));
+            AddXLayer(lT, 1, Keys({{pFirst, 5}, {pLast, 5}}));
+            WriteTransform(f, "Model::Cube", lT);
         });
     }
 };
