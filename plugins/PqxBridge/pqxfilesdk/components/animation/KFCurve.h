@@ -361,6 +361,13 @@ public:
     /// Data word n as a float.
     void SetKeyDataRaw(int pIndex, int pData, float pValue);
     void SetKeyValue(int pIndex, float pValue);
+    /// Marks the key as modified: the change flags are recorded for it (and delivered as any
+    /// change is); nothing for an index outside the keys.
+    void KeyModified(uint32_t pFlags, int pIndex)
+    {
+        if (pIndex >= 0 && pIndex < GetKeyCount())
+            Notify(pFlags, pIndex);
+    }
     void AddToKeyValue(int pIndex, float pValue);
     void MultiplyKeyValue(int pIndex, float pFactor);
     /// The time is stored as given: keeping the keys in order is the caller's part.

@@ -124,4 +124,18 @@ void KPqxAnimCurveNode::ClearOwnedCurveFlag(int pChannel)
         mOwnedCurveFlags[pChannel] = 0;
 }
 
+void KPqxAnimCurveNode::ResetChannelLink(int pChannel)
+{
+    if (!mMirror || pChannel < 0 || pChannel >= GetChannelsCount())
+        return;
+    KFCurveNode *lTarget = mMirror->GetChildCount() > 0 ? mMirror->GetChild(pChannel) : (pChannel == 0 ? mMirror : nullptr);
+    KFCurve *lCurve = ChannelKFCurve(GetChannel(pChannel));
+    if (!lTarget || !lCurve)
+        return;
+    const bool lOwned = pChannel < mOwnedCurveFlags.GetCount() && mOwnedCurveFlags[pChannel] != 0;
+    if (lTarget->GetCurve() != lCurve)
+        lTarget->SetCurve(lCurve, lOwned);
+    ClearOwnedCurveFlag(pChannel);
+}
+
 } // namespace pqxsdk_2012_0

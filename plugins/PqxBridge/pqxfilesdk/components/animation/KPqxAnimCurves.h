@@ -158,6 +158,10 @@ public:
     void ReleaseKFCurveNode();
     /// The mirror no longer owns the channel's curve (someone took it over).
     void ClearOwnedCurveFlag(int pChannel);
+    /// After the channel's animation curve took over a curve of keys: a built mirror holds that
+    /// curve for the channel (not owned; a curve it owned there is destroyed), so that it reads
+    /// and evaluates what the channel's curve holds. Nothing without mirror or curve.
+    void ResetChannelLink(int pChannel);
 
     // Values.
     /// One double per channel into the array: the value of curve 0 of the channel at the time,

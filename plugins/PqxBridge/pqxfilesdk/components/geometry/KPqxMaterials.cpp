@@ -1,6 +1,7 @@
 #include "geometry/KPqxMaterials.h"
 
 #include "core/values/KPqxDataType.h"
+#include "geometry/KPqxTexture.h"
 #include "scene/KPqxPropertyRows.h"
 
 #include <array>
@@ -56,6 +57,24 @@ std::array<KPqxProperty *, s_nPhongRows> PhongHandles(KPqxSurfacePhong &m)
 }
 
 } // namespace
+
+bool KPqxSurfaceMaterial::IsEqual(const KPqxSurfaceMaterial &pOther) const
+{
+    if (GetClassId() != pOther.GetClassId() || KPqxObjectNameStem(GetName()) != KPqxObjectNameStem(pOther.GetName()))
+        return false;
+    int lCount = 0;
+    for (KPqxProperty p = GetFirstProperty(); p.IsValid(); p = GetNextProperty(p), ++lCount) {
+        const KPqxProperty lOther = pOther.FindProperty(p.GetName().BufferConst());
+        if (!lOther.IsValid() || !p.CompareValue(lOther) || p.GetSrcObjectCount() != lOther.GetSrcObjectCount())
+            return false;
+        for (int i = 0, n = p.GetSrcObjectCount(); i < n; ++i)
+            if (p.GetSrcObject(i) != lOther.GetSrcObject(i))
+                return false;
+    }
+    for (KPqxProperty p = pOther.GetFirstProperty(); p.IsValid(); p = pOther.GetNextProperty(p))
+        --lCount;
+    return lCount == 0;
+}
 
 bool KPqxSurfaceMaterial::ConstructProperties(bool pForceSet)
 {

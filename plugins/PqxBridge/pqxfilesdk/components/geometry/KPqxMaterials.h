@@ -24,6 +24,10 @@ public:
     /// "ShadingModel" ("Unknown") and "MultiLayer" (false), each found again when it exists.
     bool ConstructProperties(bool pForceSet) override;
 
+    /// Copies of one material: the same class and name stem (`KPqxObjectNameStem`), and every
+    /// property of the same name, value and source objects in the other.
+    bool IsEqual(const KPqxSurfaceMaterial &pOther) const;
+
     KPqxTypedProperty<KString, ePqxString> GetShadingModel() const { return ShadingModel; }
     KPqxTypedProperty<bool, ePqxBool> GetMultiLayer() const { return MultiLayer; }
 

@@ -48,8 +48,9 @@ std::array<KPqxProperty *, s_nTextureRows> TextureHandles(KPqxTexture &t)
 // "TextureTypeUse" index of each use code, in code order.
 constexpr int s_aTextureUseIndices[] = {0, 3, 4, 1, 2, 5};
 
-/// The name without its trailing run of decimal digits and white space ("wood 2" is "wood").
-std::string_view TextureNameStem(const char *pName)
+} // namespace
+
+std::string_view KPqxObjectNameStem(const char *pName)
 {
     std::string_view lName = pName ? pName : "";
     size_t lEnd = lName.size();
@@ -61,8 +62,6 @@ std::string_view TextureNameStem(const char *pName)
     }
     return lName.substr(0, lEnd);
 }
-
-} // namespace
 
 const KPqxPropertyRow &KPqxTexture::GetTextureUseRow()
 {
@@ -122,7 +121,7 @@ KPqxObject &KPqxTexture::Copy(const KPqxObject &pOther)
 
 bool KPqxTexture::IsEqual(const KPqxTexture &pOther) const
 {
-    if (TextureNameStem(GetName()) != TextureNameStem(pOther.GetName()))
+    if (KPqxObjectNameStem(GetName()) != KPqxObjectNameStem(pOther.GetName()))
         return false;
     const pqxDouble3 lTranslation = Translation.Get(), lOtherTranslation = pOther.Translation.Get();
     const pqxDouble3 lRotation = Rotation.Get(), lOtherRotation = pOther.Rotation.Get();

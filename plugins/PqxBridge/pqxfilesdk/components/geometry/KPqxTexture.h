@@ -14,6 +14,8 @@
 #include "core/string/KString.h"
 #include "core/values/KPqxTypes.h"
 
+#include <string_view>
+
 namespace pqxsdk_2012_0 {
 
 struct KPqxPropertyRow;
@@ -178,5 +180,9 @@ private:
     KPqxVector2 mModelUVScaling{1.0, 1.0};
     KPqxVector2 mModelUVTranslation;
 };
+
+/// The name without its trailing run of decimal digits and white space ("wood 2" is "wood"):
+/// what copies of one texture or material keep of the name they were written under.
+std::string_view KPqxObjectNameStem(const char *pName);
 
 } // namespace pqxsdk_2012_0

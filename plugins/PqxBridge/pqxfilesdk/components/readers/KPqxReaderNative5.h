@@ -9,6 +9,7 @@
 #include "readers/KPqxNativeReaderFile.h"
 #include "readers/KPqxReader.h"
 #include "readers/KPqxGeometryReaderMembers.h"
+#include "readers/KPqxTakeAnimation.h"
 #include "system/KPqxNameTable.h"
 
 #include <vector>
@@ -16,6 +17,8 @@
 namespace pqxsdk_2012_0 {
 
 class KFCurveNode;
+class KPqxTakeInfo;
+class KPqxThumbnail;
 class KPqxAnimLayer;
 class KPqxCamera;
 class KPqxCameraSwitcher;
@@ -275,9 +278,30 @@ public:
     /// and its information stored; "ActiveAnimStackName" then names the current take when the
     /// scene holds it. False when a take failed.
     bool ReadTakes(KPqxScene *pScene);
-    /// Reads the take whose block is the current one: a new stack of the take's name takes the
-    /// take's information, with a new first layer "Layer0", the layer read into.
-    bool ReadTake(KPqxScene *pScene, KPqxTakeInfo &pInfo);
+
+    // Takes: the animation of one take read into a new animation stack of its name.
+    /// A new stack of the take's name with the take information and a new "Layer0" (the
+    /// current layer), the body from the current block or the take file of "FileName", then the
+    /// import offset. False when the stack cannot be made, the body finds no stack or layer, or a
+    /// take file of a file before version 2000 does not open (reader error 0, 3 or 9).
+    bool ReadTake(KPqxScene *pScene, KPqxTakeInfo &pTakeInfo);
+    /// The time warps (the thread's current set while the body is read, cleared on every way
+    /// out), the thumbnail, then the objects: "Model" fields first (the camera switcher's node
+    /// for "Camera Switcher"), then "GenericNode", "Texture" (file textures), "Material" and
+    /// "Constraint" fields. False when the take's stack or its first layer is missing.
+    bool ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqxTakeInfo &pTakeInfo);
+    /// The node a take's "Model" entry names: the camera switcher's for "Camera Switcher", else
+    /// the node of the full name ("Model::" + the name after the first "::"), else of the name.
+    KPqxNode *FindTakeModel(KPqxScene &pScene, const KString &pEntry) const;
+    /// "TimeWarps": one node per "TW" field with a channel, held under its id.
+    void ReadTimeWarps(KPqxFile *pFile, KPqxTakeTimeWarpNodes &pTimeWarps);
+    /// Moves the curves of the scene's nodes in the take's stack and the take's local span by
+    /// the take's shift (nothing for a shift of 0 or a take without keys). True.
+    bool ApplyTakeImportOffset(KPqxScene *pScene, KPqxTakeInfo &pTakeInfo);
+    /// Merges the object's layers into the current layer.
+    void MergeLayerAndTimeWarp(KPqxObject *pObject);
+    /// Merges the node's layer chain into its own curves; whether it did.
+    bool MergeCurveNodeLayers(KFCurveNode *pNode, KFCurveNode *pTimeWarp);
 
     /// In the later layout only: the "ObjectType" names of the "Definitions" section as
     /// written, without duplicates (nothing else of the section is read). The document is not
@@ -307,6 +331,8 @@ public:
     KPqxDocumentInfo *mSceneInfo = nullptr;
     /// The animation layer of the take being read.
     KPqxAnimLayer *mAnimLayer = nullptr;
+    /// The time-warp nodes of the take being read.
+    KPqxTakeTimeWarpNodes mTimeWarpNodes;
     /// Objects the geometry readers index with numbers read from the file: the model's texture
     /// list, emptied after each model's attribute.
     KPqxArray<KPqxObject *> mIndexedObjects;
@@ -319,6 +345,8 @@ public:
     std::vector<KString> mClipFileNames;
 
 private:
+    /// The objects of a take body, once its stack and first layer are found.
+    bool ReadTakeBody(KPqxFile &pFile, KPqxScene &pScene, const KPqxTakeInfo &pTakeInfo);
     bool OpenFile(const char *pFileName, KPqxStream *pStream);
     /// The steps of a read after the file opened and the password matched; false when one of
     /// the steps that end a read failed.

@@ -14,23 +14,11 @@ bool KPqxReaderNative5::ReadCamera(KPqxCamera *)
     return true;
 }
 
-void KPqxReaderNative5::MergeDuplicateTextures(KPqxScene *)
-{
-}
-
-void KPqxReaderNative5::MergeDuplicateMaterials(KPqxScene *)
-{
-}
-
 void KPqxReaderNative5::ReadGobos(KPqxScene *)
 {
 }
 
 void KPqxReaderNative5::ReadCharacterSection(KPqxScene *)
-{
-}
-
-void KPqxReaderNative5::RemapCameraSwitcherIndices(KPqxScene *)
 {
 }
 

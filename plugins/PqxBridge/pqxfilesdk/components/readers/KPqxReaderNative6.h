@@ -15,10 +15,17 @@
 #include "readers/KPqxReaderNative7Data.h"
 #include "readers/KPqxGeometryReaderMembers.h"
 #include "readers/KPqxRecordObjectFactory.h"
+#include "readers/KPqxTakeAnimation.h"
 #include "system/KPqxNameTable.h"
+
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
+class KFCurve;
+class KFCurveNode;
+class KPqxAnimCurve;
+class KPqxAnimCurveNode;
 class KPqxAnimLayer;
 class KPqxBindingOperator;
 class KPqxBindingTable;
@@ -27,6 +34,18 @@ class KPqxCameraSwitcher;
 class KPqxCharacterLink;
 class KPqxCollection;
 class KPqxContainer;
+class KPqxGeometry;
+class KPqxGeometryBase;
+class KPqxLayerContainer;
+class KPqxLayerElementArray;
+class KPqxMesh;
+class KPqxShape;
+class KPqxSubdiv;
+class KPqxAnimStack;
+class KPqxDocumentReferenceMap;
+class KPqxTakeInfo;
+class KPqxThumbnail;
+struct KPqxTimeWarpSet;
 class KPqxDocumentReferenceMap;
 class KPqxExposureControl;
 class KPqxFile;
@@ -219,10 +238,6 @@ public:
     /// document holds it. True without reading for a document that is no scene; false when a
     /// take failed.
     bool ReadTakes(KPqxDocument *pDocument);
-    /// Reads the take whose block is the current one: the scene's stack of the take's name
-    /// (made when missing) takes the take's information, and its first layer (a new "Layer0"
-    /// when it has none) becomes the layer read into.
-    bool ReadTake(KPqxScene *pScene, KPqxTakeInfo &pInfo);
 
     // Global settings and the settings blocks of the version-5 format.
     /// The axis system, unit and time mode of the "GlobalSettings" record in "Objects", read
@@ -251,7 +266,6 @@ public:
 
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    void ResolveMediaFileNames();
     bool ReadConnections(KPqxDocument *pDocument);
     /// The destination rule of "OO", "OD" and the camera texture properties: a node receiving a
     /// deformer or weighted map, or a texture while it has a light or camera, gives way to its
@@ -287,6 +301,66 @@ public:
     bool ReadVideo(KPqxVideo *pVideo);
     /// As version 7, the pixel bytes one integer a byte.
     bool ReadThumbnail(KPqxThumbnail *pThumbnail);
+    // Fix-ups of the finished read.
+    /// Stores in the table's entries the objects of the other document (and of the documents
+    /// under it) of their document path and name, marked 0 for a clear flag under the same root
+    /// document, else 1.
+    void ResolveReferences(KPqxDocumentReferenceMap &pReferences, KPqxDocument *pDocument, KPqxDocument *pOther,
+                           bool pSameRootFlag);
+    /// The references looked for in the manager's other documents: under another root always,
+    /// under the same root between libraries other than the manager's library roots.
+    void ResolveDocumentReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
+    /// The document's file textures get absolute file names (and a relative one when they have
+    /// none); in a scene, camera background and foreground media names and light "FileName"s that
+    /// name a texture's media take its absolute file name.
+    void ResolveMediaFileNames(KPqxDocument *pDocument);
+    // Takes: the animation of one take read into the animation stack of its name.
+    /// The stack found or made by the take's name with the take information, its first layer
+    /// (a new "Layer0" when it has none), the body from the current block or the take file of
+    /// "FileName", then the import offset. False when the stack cannot be made or a take file of
+    /// a file before version 2000 does not open (reader error 0, 3 or 9 with the file's text).
+    bool ReadTake(KPqxScene *pScene, KPqxTakeInfo &pTakeInfo);
+    /// The layer names, the time warps (the thread's current set while the body is read, and
+    /// cleared on every way out), the thumbnail, then the animated objects type by type: the
+    /// fixed type names, then the file type names of the registered classes. True.
+    bool ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqxTakeInfo &pTakeInfo, KPqxAnimStack *pStack);
+    /// The fixed type names of a take's objects, then the non-empty file type names of the
+    /// manager's classes in its class order.
+    std::vector<KString> GetTakeObjectTypeNames() const;
+    /// "TimeWarps": one node per "TW" field with a channel, each added by `AddTimeWarp`.
+    void ReadTimeWarps(KPqxFile *pFile, KPqxTimeWarpSet *pTakeTimeWarps, KPqxScene *pScene);
+    /// Holds the node under the id, makes an animation curve named after it in the scene, enters
+    /// it in the take's record and hands it the node's keys. The curve; null when none was made.
+    KPqxAnimCurve *AddTimeWarp(int pId, KFCurveNode *pNode, KPqxTakeTimeWarpNodes &pTimeWarpNodes,
+                               KPqxTimeWarpSet *pTakeTimeWarps, KPqxScene *pScene);
+    /// "LayerNames": each "LN" (id, name) appended to the take's layer list, and "CurrentLayer".
+    void ReadLayerNames(KPqxFile *pFile, KPqxTakeInfo &pTakeInfo);
+    /// The "Channel" fields of the current block into the object's properties (or its node
+    /// attribute's); inside "Transform", "T", "R" and "S" stand for the local transform.
+    void ReadObjectChannels(KPqxFile *pFile, KPqxObject *pObject, KPqxAnimStack *pStack, bool pInsideTransform);
+    /// The channel's block into the property's curve node of layer 0 and of the further layers
+    /// the channel holds, up to the first missing layer id; missing stack layers are made.
+    void ReadChannel(KPqxFile *pFile, KPqxProperty &pProperty, KPqxAnimStack *pStack);
+    /// The node's curves (its own for one channel, else its children's) into the curve node:
+    /// channel values from the defaults, keyed curves handed to animation curves (made when
+    /// missing), extrapolation copied, and the take's warp curve connected for the node's warp.
+    void TransferChannelCurves(std::vector<KFCurve *> &pCurves, KFCurveNode *pNode, int pChannelCount,
+                               KPqxAnimCurveNode *pCurveNode, KPqxTimeWarpSet *pTakeTimeWarps,
+                               KPqxTakeTimeWarpNodes &pTimeWarpNodes);
+    /// Moves the curves of the scene's nodes in the stack, the stack's local span and the take's
+    /// by the take's shift (nothing for a shift of 0 or a take without keys). True.
+    bool ApplyTakeImportOffset(KPqxScene *pScene, KPqxAnimStack *pStack, KPqxTakeInfo &pTakeInfo);
+    /// Merges the object's layers and time warps into the current layer.
+    void MergeLayerAndTimeWarp(KPqxObject *pObject);
+    /// Merges the node's layer chain into its own curves; whether it did.
+    bool MergeCurveNodeLayers(KFCurveNode *pNode, KFCurveNode *pTimeWarp);
+    /// The option that merges the layers and time warps of the takes read (false by default).
+    static constexpr const char *cMergeLayerAndTimeWarpKey = "Import|AdvOptGrp|FileFormat|Pqx|Merge_Layer_and_Timewarp";
+    /// The layer channels are read into while a take is read: layer 0 of its stack.
+    KPqxAnimLayer *mCurrentAnimLayer = nullptr;
+    /// The scene's time-warp record of the take being read, and the nodes read for it.
+    KPqxTimeWarpSet *mTakeTimeWarps = nullptr;
+    KPqxTakeTimeWarpNodes mTimeWarpNodes;
 
     // Definitions: statistics at open, the object-type list and the class templates of a read.
     /// The "ObjectType" counts of the "Definitions" section into the statistics, which are
@@ -343,6 +417,9 @@ public:
     KPqxPropertyFinder mPropertyFinder;
 
 private:
+    /// Refreshes the channel links of the curve nodes other than the given one that the curve
+    /// drives.
+    static void ResetCurveLinks(KPqxAnimCurve &pCurve, KPqxAnimCurveNode *pExcept);
     /// Enters the object in the name map under the full name and connects it as a source of
     /// the document's root property; nothing for no object.
     void RegisterObject(KPqxObject *pObject, const KString &pFullName, KPqxDocument *pDocument);

@@ -58,6 +58,8 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     KPqxDocumentReferenceMap lReferences;
     if (lOk)
         lOk = ReadReferences(pDocument, lReferences);
+    if (lOk)
+        ResolveDocumentReferences(pDocument, lReferences);
     // A reference to another document's object that no known document holds: the read goes
     // on, and records naming it read as if they named none.
     if (lOk && KPqxReferencesSection::HasUnresolvedExternal(lReferences))
@@ -78,7 +80,7 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     if (lScene && lOk)
         MoveProducerCameras(lScene);
     if (lOk && Steps::Option(mIOSettings, Steps::cTextureKey))
-        ResolveMediaFileNames();
+        ResolveMediaFileNames(pDocument);
     if (lScene && lOk && Steps::Option(mIOSettings, Steps::cGlobalSettingsKey))
         ReadVersion5Settings(lScene);
     if (lOk)

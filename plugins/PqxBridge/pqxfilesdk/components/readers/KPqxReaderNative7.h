@@ -182,7 +182,6 @@ public:
 
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
     // and answers true.
-    void ResolveMediaFileNames();
     bool ReadConnections(KPqxDocument *pDocument);
     void SetCurveNodeKinds(KPqxScene *pScene);
     /// The "Embedding" section (see the embedded media below).
@@ -191,6 +190,19 @@ public:
     void RebuildTrimSurfaceRegions(KPqxScene *pScene);
     void ExpandShapes(KPqxScene *pScene);
     void FixLayeredTextureAlphas(KPqxScene *pScene);
+
+    // Fix-ups of the finished read.
+    /// Stores in the table's entries the objects of the other document (and of the documents
+    /// under it) of their document path and name, marked 0 for a clear flag under the same root
+    /// document, else 1.
+    void ResolveReferences(KPqxDocumentReferenceMap &pReferences, KPqxDocument *pDocument, KPqxDocument *pOther,
+                           bool pSameRootFlag);
+    /// The references looked for in the manager's other documents: under another root always,
+    /// under the same root between libraries other than the manager's library roots.
+    void ResolveDocumentReferences(KPqxDocument *pDocument, KPqxDocumentReferenceMap &pReferences);
+    /// The media names of the document's textures, cameras and lights are read; nothing is
+    /// changed.
+    void ResolveMediaFileNames(KPqxDocument *pDocument);
 
     // The Objects section: one record per object, read type by type in the order the object
     // types give, each handed by its type and sub-type to the code that creates and reads it.

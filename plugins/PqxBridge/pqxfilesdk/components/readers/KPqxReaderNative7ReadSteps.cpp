@@ -4,27 +4,7 @@
 
 namespace pqxsdk_2012_0 {
 
-void KPqxReaderNative7::ResolveMediaFileNames()
-{
-}
-
 void KPqxReaderNative7::SetCurveNodeKinds(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::RemapCameraSwitcherIndices(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::RebuildTrimSurfaceRegions(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::ExpandShapes(KPqxScene *)
-{
-}
-
-void KPqxReaderNative7::FixLayeredTextureAlphas(KPqxScene *)
 {
 }
 
