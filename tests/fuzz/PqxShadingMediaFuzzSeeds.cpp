@@ -31,8 +31,13 @@ void AddRecords(PqxFixtureField &pBlock, int pVersion)
     };
     const auto lProperty = [&](PqxFixtureField &pRecord, const char *pName, double pValue) {
         if (lVersion7)
-            pRecord.Field("Properties70").Field("P").String(pName).String("double").String("Number").String("").Double(
-                pValue);
+            pRecord.Field("Properties70")
+                .Field("P")
+                .String(pName)
+                .String("double")
+                .String("Number")
+                .String("")
+                .Double(pValue);
         else
             pRecord.Field("Properties60").Field("Property").String(pName).String("double").String("").Double(pValue);
     };
@@ -80,11 +85,20 @@ void AddRecords(PqxFixtureField &pBlock, int pVersion)
     lVideo.Field("RelativeFilename").String("a/b/clip.avi");
     lVideo.Field("Content").Raw(std::string("frame\0data", 10));
     if (lVersion7)
-        lVideo.Field("Properties70").Field("P").String("Path").String("KString").String("XRefUrl").String("").String(
-            "/media/clip.avi");
+        lVideo.Field("Properties70")
+            .Field("P")
+            .String("Path")
+            .String("KString")
+            .String("XRefUrl")
+            .String("")
+            .String("/media/clip.avi");
     else
-        lVideo.Field("Properties60").Field("Property").String("Path").String("KString").String("").String(
-            "/media/clip.avi");
+        lVideo.Field("Properties60")
+            .Field("Property")
+            .String("Path")
+            .String("KString")
+            .String("")
+            .String("/media/clip.avi");
 
     PqxFixtureField &lThumbnail = lRecord("Thumbnail", "T", "");
     lThumbnail.Field("Version").Int(100);

@@ -46,6 +46,32 @@ public:
     PqxFixtureField &Char(char pValue) { return Add(pValue); }
     PqxFixtureField &Ints(std::vector<int32_t> pValues) { return Add(std::move(pValues)); }
     PqxFixtureField &Doubles(std::vector<double> pValues) { return Add(std::move(pValues)); }
+    /// The values as one array value, as version-7 files store arrays, or as one value each,
+    /// as older files do (bools then as the integers 0 and 1).
+    PqxFixtureField &Doubles(const std::vector<double> &pValues, bool pOneArray)
+    {
+        if (pOneArray)
+            return Doubles(pValues);
+        for (const double lValue : pValues)
+            Double(lValue);
+        return *this;
+    }
+    PqxFixtureField &Ints(const std::vector<int32_t> &pValues, bool pOneArray)
+    {
+        if (pOneArray)
+            return Ints(pValues);
+        for (const int32_t lValue : pValues)
+            Int(lValue);
+        return *this;
+    }
+    PqxFixtureField &Bools(const std::vector<bool> &pValues, bool pOneArray)
+    {
+        if (pOneArray)
+            return Bools(pValues);
+        for (const bool lValue : pValues)
+            Int(lValue ? 1 : 0);
+        return *this;
+    }
     /// Arrays of other element types, as files of other writers store them.
     PqxFixtureField &Floats(std::vector<float> pValues) { return Add(std::move(pValues)); }
     PqxFixtureField &Longs(std::vector<int64_t> pValues) { return Add(std::move(pValues)); }

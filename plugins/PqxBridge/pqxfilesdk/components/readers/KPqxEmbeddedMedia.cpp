@@ -172,10 +172,13 @@ void KPqxEmbeddedMedia::ExtractStereoPrecompContent(KPqxFile &pFile, const KPqxI
         ExtractField(pFile, pSettings, "PrecompFileContent", lName, lRelative);
 }
 
-bool KPqxEmbeddedMedia::ExtractContainerTemplates(KPqxFile &pFile, KPqxContainer &pContainer)
+bool KPqxEmbeddedMedia::ExtractContainerTemplates(KPqxFile &pFile, const KPqxIOSettings *pSettings,
+                                                  KPqxContainer &pContainer)
 {
     if (!pFile.FieldReadBegin("Content"))
         return true;
+    // The media folder of the read is settled here with the option when this comes first.
+    ChooseFolder(pFile, pSettings);
     const KString lName = PqxTemplateName(pContainer);
     const KString lPath = PqxExtractTemplate(pFile, lName.BufferConst());
     pFile.FieldReadEnd();

@@ -62,7 +62,7 @@ void ExtractStereoPrecompContent(KPqxFile &pFile, const KPqxIOSettings *pSetting
 /// under the container's "containerTemplateName", which the template's "containerTemplatePath"
 /// then names, and one more for each further template the parsed file lists. True without
 /// "Content", else the last extraction's result (false for a name refused).
-bool ExtractContainerTemplates(KPqxFile &pFile, KPqxContainer &pContainer);
+bool ExtractContainerTemplates(KPqxFile &pFile, const KPqxIOSettings *pSettings, KPqxContainer &pContainer);
 
 } // namespace KPqxEmbeddedMedia
 

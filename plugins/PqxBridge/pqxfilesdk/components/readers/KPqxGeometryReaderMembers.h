@@ -124,3 +124,21 @@
         KPqxFile *lFile = GeometryFile();                                                                 \
         return !lFile || KPqxMeshRecords(*lFile, mManager, KPQX_READER_VERSION).ReadEdges(pMesh);         \
     }
+
+namespace pqxsdk_2012_0 {
+
+/// The steps of a mesh block after its version and property block, in the order the readers
+/// of versions 6 and 7 take them, through the reader's members.
+template <typename Reader>
+void KPqxReadMeshSteps(Reader &pReader, KPqxMesh *pMesh)
+{
+    pReader.ReadMeshSubdivision(pMesh);
+    pReader.ReadVertices(pMesh);
+    pReader.ReadPolygonVertexIndex(pMesh);
+    pReader.ReadEdges(pMesh);
+    pReader.ReadLayers(pMesh);
+    pReader.ReadGeometryLinks(pMesh);
+    pReader.ReadShapes(pMesh);
+}
+
+} // namespace pqxsdk_2012_0

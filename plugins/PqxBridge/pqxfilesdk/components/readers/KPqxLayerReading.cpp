@@ -94,8 +94,17 @@ KPqxFieldRun<T>::KPqxFieldRun(KPqxFile &pFile, bool pTypedArray)
 {
     if (pTypedArray) {
         mData = pFile.FieldReadArray(mCount, static_cast<const T *>(nullptr));
-        if (mCount < 0)
+        if (mCount <= 0 || !mData) {
             mCount = 0;
+            return;
+        }
+        // An array stored uncompressed is handed out in place, at any byte of the file: an
+        // unaligned run is copied so that it can be read as T.
+        if (reinterpret_cast<uintptr_t>(mData) % alignof(T) != 0) {
+            mScratch.reset(new T[size_t(mCount)]);
+            std::memcpy(mScratch.get(), static_cast<const void *>(mData), size_t(mCount) * sizeof(T));
+            mData = mScratch.get();
+        }
         return;
     }
     const int lCount = pFile.FieldReadGetCount();

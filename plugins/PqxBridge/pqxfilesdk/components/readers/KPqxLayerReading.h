@@ -37,7 +37,8 @@ int BlendModeVersion5(const char *pName);
 
 /// The values of the current field as one run of T: in version 7 the field's single array
 /// value (empty when stored with another element type), before that every value of the field
-/// read one by one, converted by the container. Valid until the field's block is left.
+/// read one by one, converted by the container. Always aligned for T; valid until the field's
+/// block is left.
 template <typename T>
 class KPqxFieldRun
 {

@@ -147,11 +147,15 @@ bool KPqxMeshRecords::ReadShapes(KPqxGeometry *pGeometry, bool pShapeOption)
 {
     if (!pShapeOption || !pGeometry)
         return true;
+    // Versions 6 and 7 drop a deformer that gets no channel, so without "Shape" records
+    // none is made; version 5 keeps an empty one.
+    const bool lNamed = mVersion >= 6;
+    if (lNamed && mFile.FieldGetInstanceCount("Shape") == 0)
+        return true;
     KPqxBlendShape *lDeformer = KPqxBlendShape::Create(mManager, "");
     if (!lDeformer)
         return false;
     pGeometry->AddDeformer(lDeformer);
-    const bool lNamed = mVersion >= 6;
     std::string lDeformerName;
     for (int k = 0; mFile.FieldReadBegin("Shape"); ++k) {
         const std::string lName = lNamed ? KPqxObject::StripPrefix(mFile.FieldReadString()).BufferConst() : "";

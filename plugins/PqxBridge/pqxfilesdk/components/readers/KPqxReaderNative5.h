@@ -17,25 +17,29 @@ namespace pqxsdk_2012_0 {
 
 class KFCurveNode;
 class KPqxAnimLayer;
+class KPqxCamera;
+class KPqxCameraSwitcher;
 class KPqxCharacterLink;
+class KPqxCluster;
+class KPqxFile;
 class KPqxFileTexture;
 class KPqxGeometry;
 class KPqxGeometryBase;
+class KPqxImporter;
 class KPqxLayerContainer;
+class KPqxLight;
+class KPqxMarker;
 class KPqxMesh;
+class KPqxNode;
+class KPqxNull;
+class KPqxNurb;
+class KPqxPatch;
+class KPqxProperty;
 class KPqxShape;
+class KPqxSkin;
 class KPqxSurfacePhong;
 class KPqxVideo;
-class KPqxProperty;
 class KPqxThumbnail;
-class KPqxCamera;
-class KPqxCameraSwitcher;
-class KPqxNode;
-class KPqxFile;
-class KPqxImporter;
-class KPqxCluster;
-class KPqxGeometry;
-class KPqxSkin;
 
 class KPqxReaderNative5 : public KPqxReader
 {
@@ -136,8 +140,22 @@ public:
     bool ReadTargets(KPqxNode *pNode);
     /// The "Children" names, prefix stripped, up to the first empty one.
     bool ReadChildren(KPqxNode *pNode);
-    /// The node attribute of the "Type" field: none is made yet.
+    /// The node attribute of the "Type" field (a mesh without one; exact case, nothing for an
+    /// unknown kind), new and unnamed, read and attached to the node (a camera switcher before
+    /// its records); then, in the layout before version 6, the "UserProperty" blocks onto the
+    /// node (not for a switcher). The model's texture list is emptied. True.
     bool ReadNodeAttribute(KPqxNode *pNode);
+    /// "Size" of the null's "Properties" block. True.
+    bool ReadNullProperties(KPqxNull *pNull);
+    /// The marker's look, size, colour, IK pivot and label (or its legacy colour channels), and
+    /// an IK effector's reach values. True.
+    bool ReadMarker(KPqxMarker *pMarker);
+    // The kinds' own records in the model's block: each of these reads nothing yet and answers
+    // true.
+    bool ReadLight(KPqxLight *pLight);
+    bool ReadCamera(KPqxCamera *pCamera);
+    bool ReadNurb(KPqxNurb *pNurb);
+    bool ReadPatch(KPqxPatch *pPatch);
     /// The legacy "Limits" block into the node's limits and source pivot set.
     bool ReadLimits(KPqxNode *pNode);
     /// The legacy "Pivots" block: "Package" into the source set, "File" into the destination.
@@ -205,8 +223,6 @@ public:
     /// The layout before version 6: the camera and time defaults, the default camera, then the
     /// top-level "Settings" block with its producer "Camera" blocks and time values.
     void ReadLegacyGlobalSettings(KPqxScene *pScene);
-    /// The version-5 camera record of the current block: nothing is read yet. True.
-    bool ReadCamera(KPqxCamera *pCamera);
     /// Hands the producer camera and camera switcher nodes read to the camera settings (later
     /// layout); the nodes that leave the scene leave the object table and the name map.
     void MoveProducerCameras(KPqxScene *pScene);
@@ -219,8 +235,9 @@ public:
     void ReadRendererSetting(KPqxScene *pScene);
     /// The "Switcher" block into the switcher the camera settings hold (none is made).
     void ReadSwitcher(KPqxScene *pScene);
-    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
-    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher (its camera
+    /// index and names, emptied first). True.
+    bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
     /// "Model::" and a producer name ("Producer Bottom" is not one here) or "Camera Switcher" give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
@@ -268,7 +285,8 @@ public:
     KPqxDocumentInfo *mSceneInfo = nullptr;
     /// The animation layer of the take being read.
     KPqxAnimLayer *mAnimLayer = nullptr;
-    /// Objects the geometry readers index with numbers read from the file.
+    /// Objects the geometry readers index with numbers read from the file: the model's texture
+    /// list, emptied after each model's attribute.
     KPqxArray<KPqxObject *> mIndexedObjects;
     /// The caller's file object while the file is read through a stream.
     KPqxLentFile mLentFile;

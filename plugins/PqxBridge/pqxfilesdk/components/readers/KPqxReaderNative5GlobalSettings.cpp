@@ -90,10 +90,11 @@ void KPqxReaderNative5::ReadSwitcher(KPqxScene *pScene)
         Blocks::ReadSwitcher(*mFile, *pScene);
 }
 
-void KPqxReaderNative5::ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher)
+bool KPqxReaderNative5::ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher)
 {
     if (pSwitcher && mFile)
         Blocks::ReadCameraSwitcherIndices(*mFile, *pSwitcher);
+    return true;
 }
 
 KString KPqxReaderNative5::GetProducerCameraName(const KString &pName)

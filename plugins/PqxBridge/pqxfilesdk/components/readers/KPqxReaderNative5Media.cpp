@@ -9,6 +9,7 @@
 #include "geometry/KPqxFileTexture.h"
 #include "readers/KPqxEmbeddedMedia.h"
 #include "readers/KPqxModelFields.h"
+#include "readers/KPqxMediaRecords.h"
 #include "readers/KPqxShadingRecords.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
@@ -24,7 +25,7 @@ namespace {
 /// The settings of a texture block of the older layout.
 void ReadOldTextureBlock(KPqxFile &pFile, KPqxFileTexture &pTexture)
 {
-    namespace Records = KPqxShadingRecords;
+    namespace Records = KPqxMediaRecords;
     pTexture.SetMediaName(KPqxObject::StripPrefix(pFile.FieldReadStringField("Media")).BufferConst());
     double lValues[3] = {0.0, 0.0, 0.0};
     if (pFile.FieldGetInstanceCount("Translation") > 0) {
@@ -65,9 +66,9 @@ bool KPqxReaderNative5::ReadTexture(KPqxFileTexture *pTexture)
         KPqxShadingRecords::ReadNamedField(lFile, *pTexture, [&] { ReadOldTextureBlock(lFile, *pTexture); });
         return true;
     }
-    KPqxShadingRecords::ReadTextureNames(lFile, *pTexture, true);
+    KPqxMediaRecords::ReadTextureNames(lFile, *pTexture, true);
     ReadProperties(pTexture);
-    KPqxShadingRecords::ReadTextureModelFields(lFile, *pTexture, true);
+    KPqxMediaRecords::ReadTextureModelFields(lFile, *pTexture, true);
     return true;
 }
 
@@ -76,7 +77,7 @@ bool KPqxReaderNative5::ReadVideo(KPqxVideo *pVideo)
     if (!mFile || !pVideo || mFile->IsBeforeVersion6())
         return true;
     ReadProperties(pVideo);
-    return KPqxShadingRecords::ReadVideoFields(*mFile, mIOSettings, *pVideo, false, true);
+    return KPqxMediaRecords::ReadVideoFields(*mFile, mIOSettings, *pVideo, false, true);
 }
 
 bool KPqxReaderNative5::ReadGeometryTextures(KPqxLayerContainer *)

@@ -121,11 +121,6 @@ bool KPqxReaderNative5::ReadChildren(KPqxNode *pNode)
     return true;
 }
 
-bool KPqxReaderNative5::ReadNodeAttribute(KPqxNode *)
-{
-    return true;
-}
-
 bool KPqxReaderNative5::ReadLimits(KPqxNode *pNode)
 {
     KPqxFile &lFile = *mFile;

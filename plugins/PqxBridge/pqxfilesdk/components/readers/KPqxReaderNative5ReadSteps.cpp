@@ -9,11 +9,6 @@ bool KPqxReaderNative5::ResolveLegacyLinks(KPqxNode *)
     return true;
 }
 
-bool KPqxReaderNative5::ReadCamera(KPqxCamera *)
-{
-    return true;
-}
-
 bool KPqxReaderNative5::ReadCameraBackgroundTextures(KPqxScene *)
 {
     return true;

@@ -26,6 +26,7 @@ KPqxReaderNative6::~KPqxReaderNative6()
     KPqxNativeReaderFile::DeleteTakeInfo(mTakeInfo);
     mObjectNameMap.clear();
     mObjectReaderNameMap.clear();
+    mAttributeMap.clear();
     mDocumentReferences.Clear();
     mObjectTable.Clear();
     DestroyClassTemplates(mClassTemplates);

@@ -21,34 +21,37 @@ namespace pqxsdk_2012_0 {
 
 class KPqxBindingOperator;
 class KPqxBindingTable;
+class KPqxCamera;
+class KPqxCameraSwitcher;
 class KPqxCharacterLink;
 class KPqxCollection;
-class KPqxGeometry;
-class KPqxGeometryBase;
-class KPqxLayerContainer;
-class KPqxLayerElementArray;
-class KPqxMesh;
-class KPqxShape;
-class KPqxSubdiv;
+class KPqxContainer;
 class KPqxDocumentReferenceMap;
 class KPqxExposureControl;
+class KPqxFile;
+class KPqxFileHeaderInfo;
 class KPqxFileTexture;
 class KPqxGenericNode;
+class KPqxGeometry;
+class KPqxGeometryBase;
 class KPqxGlobalSettings;
 class KPqxImplementation;
+class KPqxImporter;
+class KPqxLayerContainer;
+class KPqxLayerElementArray;
 class KPqxLayeredTexture;
+class KPqxLight;
+class KPqxMarker;
+class KPqxMesh;
+class KPqxNode;
+class KPqxNodeAttribute;
+class KPqxNull;
+class KPqxProperty;
+class KPqxShape;
+class KPqxSubdiv;
 class KPqxSurfaceMaterial;
 class KPqxThumbnail;
 class KPqxVideo;
-class KPqxFile;
-class KPqxNode;
-class KPqxFileHeaderInfo;
-class KPqxImporter;
-class KPqxProperty;
-class KPqxThumbnail;
-class KPqxCameraSwitcher;
-class KPqxContainer;
-class KPqxGeometry;
 KPQX_CREATE_OR_REUSE_VERSION6(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative6 : public KPqxReader, public KPqxRecordObjectFactory
@@ -103,10 +106,29 @@ public:
     /// the attribute's properties too), the pivots and limits of the properties, "MultiLayer",
     /// "MultiTake", and the attribute's values copied from the node's properties.
     bool ReadModel(KPqxNode *pNode, const KString &pTypeKeyword, KPqxDocumentReferenceMap *pReferences);
-    /// Finds, reuses or creates the model's node attribute and says whether its properties
-    /// are read with the model's: no attribute is made yet, and the switch is off.
+    /// The model's node attribute, attached to the node: shared with an earlier model through
+    /// "NodeAttributeName" (its properties then not read again, the switch off), else created
+    /// from the kind, starting from the attribute or reference "NodeAttributeRefTo" names.
+    /// False only when "NodeAttributeName" names an object of the map that is no attribute.
     bool ReadModelNodeAttribute(KPqxNode *pNode, const KString &pTypeKeyword, KPqxDocumentReferenceMap *pReferences,
                                 bool &outIncludeAttributeProperties);
+    /// The attribute of the kind keyword (exact case; no class look-up for others), created or
+    /// reused from the template with its class template, with the kind's fields read from the
+    /// model's block (not its property block), and entered in `mAttributeMap` under a
+    /// registration name that is not empty (an entry already there kept). Null for other kinds.
+    KPqxNodeAttribute *ReadNodeAttribute(const KString &pTypeKeyword, const KString &pName,
+                                         const KString &pRegistrationName, KPqxObject *pTemplate);
+    /// "Size" of the null's "Properties" block. True.
+    bool ReadNullProperties(KPqxNull *pNull);
+    /// The marker's look, size, colour, IK pivot and label (or its legacy colour channels), and
+    /// an IK effector's reach values. True.
+    bool ReadMarker(KPqxMarker *pMarker);
+    // The kinds' own records in the model's block: each of these reads nothing yet and answers
+    // true.
+    bool ReadLight(KPqxLight *pLight);
+    bool ReadCamera(KPqxCamera *pCamera);
+    bool ReadNurb(KPqxNurb *pNurb);
+    bool ReadPatch(KPqxPatch *pPatch);
     /// Each property of the node's attribute takes the value of the node's property of the same
     /// name and data type, when there is one.
     static void CopyAttributePropertiesFromNode(KPqxNode *pNode);
@@ -203,8 +225,9 @@ public:
     void ReadRendererSetting(KPqxScene *pScene);
     /// The "Switcher" block into the switcher the camera settings hold (none is made).
     void ReadSwitcher(KPqxScene *pScene);
-    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
-    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher (its camera
+    /// index and names, emptied first). True.
+    bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
     /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
@@ -280,6 +303,8 @@ public:
     /// Objects of a read by their full name, and the object readers' second map.
     KPqxNameMap mObjectNameMap;
     KPqxNameMap mObjectReaderNameMap;
+    /// Node attributes made from model records by their "NodeAttributeName", for the whole read.
+    KPqxNameMap mAttributeMap;
     bool mParseGlobalSettingsOnOpen = false;
     KPqxAxisSystem mAxisSystem;
     KPqxSystemUnit mSystemUnit{1.0, 1.0};

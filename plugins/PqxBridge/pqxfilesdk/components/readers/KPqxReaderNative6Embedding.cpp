@@ -22,7 +22,7 @@ bool KPqxReaderNative6::ReadContainer(KPqxContainer *pContainer)
         return true;
     mFile->FieldReadIntField("Version", 100);
     ReadObjectProperties(pContainer);
-    return KPqxEmbeddedMedia::ExtractContainerTemplates(*mFile, *pContainer);
+    return KPqxEmbeddedMedia::ExtractContainerTemplates(*mFile, mIOSettings, *pContainer);
 }
 
 } // namespace pqxsdk_2012_0

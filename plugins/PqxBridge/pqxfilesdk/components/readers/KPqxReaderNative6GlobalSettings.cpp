@@ -102,10 +102,11 @@ void KPqxReaderNative6::ReadSwitcher(KPqxScene *pScene)
         Blocks::ReadSwitcher(*mFile, *pScene);
 }
 
-void KPqxReaderNative6::ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher)
+bool KPqxReaderNative6::ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher)
 {
     if (pSwitcher && mFile)
         Blocks::ReadCameraSwitcherIndices(*mFile, *pSwitcher);
+    return true;
 }
 
 KString KPqxReaderNative6::GetProducerCameraName(const KString &pName)

@@ -4,6 +4,7 @@
 #include "core/documents/KPqxThumbnails.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxFileTexture.h"
+#include "readers/KPqxMediaRecords.h"
 #include "readers/KPqxShadingRecords.h"
 #include "scene/KPqxVideo.h"
 
@@ -14,8 +15,7 @@ bool KPqxReaderNative6::ReadTexture(KPqxFileTexture *pTexture)
     KPqxFile *lFile = mFile;
     if (!lFile || !pTexture)
         return true;
-    return KPqxShadingRecords::ReadTexture(*lFile, *pTexture,
-                                           KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxMediaRecords::ReadTexture(*lFile, *pTexture, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative6::ReadVideo(KPqxVideo *pVideo)
@@ -23,8 +23,7 @@ bool KPqxReaderNative6::ReadVideo(KPqxVideo *pVideo)
     KPqxFile *lFile = mFile;
     if (!lFile || !pVideo)
         return false;
-    return KPqxShadingRecords::ReadVideo(*lFile, mIOSettings, *pVideo, false,
-                                         KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxMediaRecords::ReadVideo(*lFile, mIOSettings, *pVideo, false, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative6::ReadThumbnail(KPqxThumbnail *pThumbnail)
@@ -32,8 +31,7 @@ bool KPqxReaderNative6::ReadThumbnail(KPqxThumbnail *pThumbnail)
     KPqxFile *lFile = mFile;
     if (!lFile || !pThumbnail)
         return false;
-    return KPqxShadingRecords::ReadThumbnail(*lFile, *pThumbnail, false,
-                                             KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxMediaRecords::ReadThumbnail(*lFile, *pThumbnail, false, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 } // namespace pqxsdk_2012_0

@@ -18,13 +18,7 @@ bool KPqxReaderNative6::ReadMesh(KPqxMesh *pMesh)
         return true;
     // The mesh record holds no property block of its own.
     mFile->FieldReadIntField("GeometryVersion", 0);
-    ReadMeshSubdivision(pMesh);
-    ReadVertices(pMesh);
-    ReadPolygonVertexIndex(pMesh);
-    ReadEdges(pMesh);
-    ReadLayers(pMesh);
-    ReadGeometryLinks(pMesh);
-    ReadShapes(pMesh);
+    KPqxReadMeshSteps(*this, pMesh);
     return true;
 }
 

@@ -50,13 +50,6 @@ void KPqxReaderNative6::CopyAttributePropertiesFromNode(KPqxNode *pNode)
     lNodeRoot.EndNameIndex();
 }
 
-bool KPqxReaderNative6::ReadModelNodeAttribute(KPqxNode *, const KString &, KPqxDocumentReferenceMap *,
-                                               bool &outIncludeAttributeProperties)
-{
-    outIncludeAttributeProperties = false;
-    return true;
-}
-
 void KPqxReaderNative6::ReadStereoCameraContent(KPqxNode *pNode)
 {
     ReadStereoPrecompContent(KPqxCast<KPqxCameraStereo>(pNode ? pNode->GetNodeAttribute() : nullptr));

@@ -39,6 +39,7 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     DestroyClassTemplates(mClassTemplates);
     mObjectNameMap.clear();
     mObjectReaderNameMap.clear();
+    mAttributeMap.clear();
 
     KPqxNativeReadFrame lFrame(*this, mFile, pFile, true);
     bool lOk = lFrame.IsOk();

@@ -17,7 +17,7 @@
 namespace pqxsdk_2012_0 {
 
 KPqxSurfaceMaterial *KPqxReaderNative6::ReadMaterial(const KString &pName, const KString &pShadingModel,
-                                                    KPqxSurfaceMaterial *pReference)
+                                                     KPqxSurfaceMaterial *pReference)
 {
     KPqxFile *lFile = mFile;
     if (!lFile)
@@ -31,19 +31,20 @@ bool KPqxReaderNative6::ReadLayeredTexture(KPqxLayeredTexture *pTexture)
     KPqxFile *lFile = mFile;
     if (!lFile || !pTexture)
         return true;
-    return KPqxShadingRecords::ReadLayeredTexture(*lFile, *pTexture, false,
-                                                  KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadLayeredTexture(*lFile, *pTexture, false, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative6::ReadImplementation(KPqxImplementation *pImplementation)
 {
-    return KPqxShadingRecords::ReadVersionAndGenericPart(mFile, pImplementation, 100, KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadVersionAndGenericPart(mFile, pImplementation, 100,
+                                                         KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative6::ReadBindingTable(KPqxBindingTable *pTable)
 {
     KPqxFile *lFile = mFile;
-    const bool lResult = KPqxShadingRecords::ReadVersionAndGenericPart(lFile, pTable, 100, KPqxShadingRecords::GenericPartOf(*this));
+    const bool lResult =
+        KPqxShadingRecords::ReadVersionAndGenericPart(lFile, pTable, 100, KPqxShadingRecords::GenericPartOf(*this));
     if (lFile && pTable) {
         KPqxShadingRecords::ReadBindingEntries(*lFile, *pTable);
         KPqxShadingRecords::ReadBindingTableFiles(*lFile, mIOSettings, *pTable);
@@ -54,7 +55,8 @@ bool KPqxReaderNative6::ReadBindingTable(KPqxBindingTable *pTable)
 bool KPqxReaderNative6::ReadBindingOperator(KPqxBindingOperator *pOperator)
 {
     KPqxFile *lFile = mFile;
-    const bool lResult = KPqxShadingRecords::ReadVersionAndGenericPart(lFile, pOperator, 100, KPqxShadingRecords::GenericPartOf(*this));
+    const bool lResult =
+        KPqxShadingRecords::ReadVersionAndGenericPart(lFile, pOperator, 100, KPqxShadingRecords::GenericPartOf(*this));
     if (lFile && pOperator)
         KPqxShadingRecords::ReadBindingEntries(*lFile, *pOperator);
     return lResult;
@@ -62,17 +64,20 @@ bool KPqxReaderNative6::ReadBindingOperator(KPqxBindingOperator *pOperator)
 
 bool KPqxReaderNative6::ReadExposureControl(KPqxExposureControl *pControl)
 {
-    return KPqxShadingRecords::ReadVersionAndGenericPart(mFile, pControl, 100, KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadVersionAndGenericPart(mFile, pControl, 100,
+                                                         KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative6::ReadCollection(KPqxCollection *pCollection)
 {
-    return KPqxShadingRecords::ReadVersionAndGenericPart(mFile, pCollection, 100, KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadVersionAndGenericPart(mFile, pCollection, 100,
+                                                         KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative6::ReadDocument(KPqxDocument *pDocument)
 {
-    return KPqxShadingRecords::ReadVersionAndGenericPart(mFile, pDocument, 100, KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadVersionAndGenericPart(mFile, pDocument, 100,
+                                                         KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative6::ReadGlobalSettings(KPqxGlobalSettings *pSettings)

@@ -20,35 +20,37 @@ class KPqxBinaryDataSink;
 class KPqxBindingOperator;
 class KPqxBindingTable;
 class KPqxBlobBuilder;
-class KPqxGeometry;
-class KPqxGeometryBase;
-class KPqxLayerContainer;
-class KPqxLayerElementArray;
-class KPqxMesh;
-class KPqxShape;
+class KPqxCamera;
+class KPqxCameraStereo;
+class KPqxCameraSwitcher;
 class KPqxCharacterLink;
 class KPqxCollection;
+class KPqxDocumentReferenceMap;
 class KPqxExposureControl;
+class KPqxFile;
 class KPqxFileTexture;
 class KPqxGenericNode;
+class KPqxGeometry;
+class KPqxGeometryBase;
 class KPqxGlobalSettings;
 class KPqxImplementation;
+class KPqxImporter;
+class KPqxLayerContainer;
+class KPqxLayerElementArray;
 class KPqxLayeredTexture;
+class KPqxLight;
+class KPqxMarker;
+class KPqxMesh;
+class KPqxNode;
+class KPqxNull;
+class KPqxObject;
+class KPqxProperty;
+class KPqxReaderNative7HeaderInfo;
+class KPqxScene;
+class KPqxShape;
 class KPqxSurfaceMaterial;
 class KPqxThumbnail;
 class KPqxVideo;
-class KPqxNode;
-class KPqxDocumentReferenceMap;
-class KPqxObject;
-class KPqxScene;
-class KPqxFile;
-class KPqxImporter;
-class KPqxReaderNative7HeaderInfo;
-class KPqxProperty;
-class KPqxThumbnail;
-class KPqxCameraSwitcher;
-class KPqxGlobalSettings;
-class KPqxGeometry;
 KPQX_CREATE_OR_REUSE_VERSION7(KPQX_FORWARD_CLASS)
 
 class KPqxReaderNative7 : public KPqxReader, public KPqxRecordObjectFactory
@@ -137,8 +139,9 @@ public:
     void ReadRendererSetting(KPqxScene *pScene);
     /// The "Switcher" block into the switcher the camera settings hold (none is made).
     void ReadSwitcher(KPqxScene *pScene);
-    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
-    void ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher (its camera
+    /// index and names, emptied first). True.
+    bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
     /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
@@ -290,6 +293,21 @@ public:
     KPqxFile *GeometryFile() const;
     /// The option "Import|AdvOptGrp|FileFormat|Pqx|Shape", true when absent.
     bool ShapeOption() const;
+    // Node attribute records.
+    /// The attribute of a "NodeAttribute" record whose block is the current one: the kind of
+    /// the type keyword (exact case) created or reused from the reference with the class
+    /// template, its kind's fields, its property block and object flags, and a stereo camera's
+    /// precomputed file. Another keyword gives an object of the class found or registered for
+    /// "NodeAttribute" and the keyword. Null for id 0 or when nothing could be created.
+    KPqxObject *ReadNodeAttribute(const KString &pType, const KString &pName, int64_t pId, KPqxObject *pReference);
+    /// "Size" of the null's "Properties" block. True.
+    bool ReadNullProperties(KPqxNull *pNull);
+    /// The marker's look, size, colour, IK pivot and label (or its legacy colour channels), and
+    /// an IK effector's reach values. True.
+    bool ReadMarker(KPqxMarker *pMarker);
+    // The kinds' own records: each of these reads nothing yet and answers true.
+    bool ReadLight(KPqxLight *pLight);
+    bool ReadCamera(KPqxCamera *pCamera);
 
     // Definitions: statistics at open, the object-type list and the class templates of a read.
     /// The "ObjectType" counts of the "Definitions" section into the statistics, which are

@@ -130,7 +130,7 @@ bool KPqxReaderNative7::ReadContainer(KPqxContainer *pContainer)
         return true;
     mData->mFile->FieldReadIntField("Version", 100);
     ReadObjectProperties(pContainer);
-    return Media::ExtractContainerTemplates(*mData->mFile, *pContainer);
+    return Media::ExtractContainerTemplates(*mData->mFile, mIOSettings, *pContainer);
 }
 
 } // namespace pqxsdk_2012_0

@@ -117,10 +117,11 @@ void KPqxReaderNative7::ReadSwitcher(KPqxScene *pScene)
         Blocks::ReadSwitcher(*mData->mFile, *pScene);
 }
 
-void KPqxReaderNative7::ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher)
+bool KPqxReaderNative7::ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher)
 {
     if (pSwitcher && mData && mData->mFile)
         Blocks::ReadCameraSwitcherIndices(*mData->mFile, *pSwitcher);
+    return true;
 }
 
 KString KPqxReaderNative7::GetProducerCameraName(const KString &pName)

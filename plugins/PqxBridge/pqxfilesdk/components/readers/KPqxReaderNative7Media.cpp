@@ -4,6 +4,7 @@
 #include "core/documents/KPqxThumbnails.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxFileTexture.h"
+#include "readers/KPqxMediaRecords.h"
 #include "readers/KPqxShadingRecords.h"
 #include "scene/KPqxVideo.h"
 
@@ -14,8 +15,7 @@ bool KPqxReaderNative7::ReadTexture(KPqxFileTexture *pTexture)
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
     if (!lFile || !pTexture)
         return true;
-    return KPqxShadingRecords::ReadTexture(*lFile, *pTexture,
-                                           KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxMediaRecords::ReadTexture(*lFile, *pTexture, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative7::ReadVideo(KPqxVideo *pVideo)
@@ -23,8 +23,8 @@ bool KPqxReaderNative7::ReadVideo(KPqxVideo *pVideo)
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
     if (!lFile || !pVideo)
         return false;
-    return KPqxShadingRecords::ReadVideo(*lFile, mData ? mData->mIOSettings : nullptr, *pVideo, true,
-                                         KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxMediaRecords::ReadVideo(*lFile, mData ? mData->mIOSettings : nullptr, *pVideo, true,
+                                       KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative7::ReadThumbnail(KPqxThumbnail *pThumbnail)
@@ -32,8 +32,7 @@ bool KPqxReaderNative7::ReadThumbnail(KPqxThumbnail *pThumbnail)
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
     if (!lFile || !pThumbnail)
         return false;
-    return KPqxShadingRecords::ReadThumbnail(*lFile, *pThumbnail, true,
-                                             KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxMediaRecords::ReadThumbnail(*lFile, *pThumbnail, true, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 } // namespace pqxsdk_2012_0

@@ -20,13 +20,7 @@ bool KPqxReaderNative7::ReadMesh(KPqxMesh *pMesh)
         return true;
     lFile->FieldReadIntField("GeometryVersion", 0);
     ReadObjectProperties(pMesh);
-    ReadMeshSubdivision(pMesh);
-    ReadVertices(pMesh);
-    ReadPolygonVertexIndex(pMesh);
-    ReadEdges(pMesh);
-    ReadLayers(pMesh);
-    ReadGeometryLinks(pMesh);
-    ReadShapes(pMesh);
+    KPqxReadMeshSteps(*this, pMesh);
     return true;
 }
 

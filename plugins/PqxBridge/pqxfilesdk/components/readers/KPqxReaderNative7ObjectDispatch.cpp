@@ -196,9 +196,9 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
         RegisterAndConnectObject(pId, lObject, pDocument);
         return true;
     case Row::NodeAttribute:
-        if (pId == 0)
-            return true;
-        break;
+        // The attribute reads its own property block; a connection attaches it to its node.
+        RegisterAndConnectObject(pId, ReadNodeAttribute(pSubType, pName, pId, pReference), pDocument);
+        return true;
     case Row::Geometry:
         if (pSubType == "Mesh") {
             KPqxMesh *lMesh = KPQX_REUSE(Mesh);

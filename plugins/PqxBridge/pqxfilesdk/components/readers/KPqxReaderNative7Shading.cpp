@@ -17,7 +17,7 @@
 namespace pqxsdk_2012_0 {
 
 KPqxSurfaceMaterial *KPqxReaderNative7::ReadMaterial(const KString &pName, const KString &pShadingModel,
-                                                    KPqxSurfaceMaterial *pReference)
+                                                     KPqxSurfaceMaterial *pReference)
 {
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
     if (!lFile)
@@ -31,19 +31,20 @@ bool KPqxReaderNative7::ReadLayeredTexture(KPqxLayeredTexture *pTexture)
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
     if (!lFile || !pTexture)
         return true;
-    return KPqxShadingRecords::ReadLayeredTexture(*lFile, *pTexture, true,
-                                                  KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadLayeredTexture(*lFile, *pTexture, true, KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative7::ReadImplementation(KPqxImplementation *pImplementation)
 {
-    return KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pImplementation, 100, KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pImplementation, 100,
+                                                         KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative7::ReadBindingTable(KPqxBindingTable *pTable)
 {
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
-    const bool lResult = KPqxShadingRecords::ReadVersionAndGenericPart(lFile, pTable, 100, KPqxShadingRecords::GenericPartOf(*this));
+    const bool lResult =
+        KPqxShadingRecords::ReadVersionAndGenericPart(lFile, pTable, 100, KPqxShadingRecords::GenericPartOf(*this));
     if (lFile && pTable) {
         KPqxShadingRecords::ReadBindingEntries(*lFile, *pTable);
     }
@@ -53,7 +54,8 @@ bool KPqxReaderNative7::ReadBindingTable(KPqxBindingTable *pTable)
 bool KPqxReaderNative7::ReadBindingOperator(KPqxBindingOperator *pOperator)
 {
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
-    const bool lResult = KPqxShadingRecords::ReadVersionAndGenericPart(lFile, pOperator, 100, KPqxShadingRecords::GenericPartOf(*this));
+    const bool lResult =
+        KPqxShadingRecords::ReadVersionAndGenericPart(lFile, pOperator, 100, KPqxShadingRecords::GenericPartOf(*this));
     if (lFile && pOperator)
         KPqxShadingRecords::ReadBindingEntries(*lFile, *pOperator);
     return lResult;
@@ -61,22 +63,26 @@ bool KPqxReaderNative7::ReadBindingOperator(KPqxBindingOperator *pOperator)
 
 bool KPqxReaderNative7::ReadExposureControl(KPqxExposureControl *pControl)
 {
-    return KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pControl, 100, KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pControl, 100,
+                                                         KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative7::ReadCollection(KPqxCollection *pCollection)
 {
-    return KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pCollection, 100, KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pCollection, 100,
+                                                         KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative7::ReadDocument(KPqxDocument *pDocument)
 {
-    return KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pDocument, 100, KPqxShadingRecords::GenericPartOf(*this));
+    return KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pDocument, 100,
+                                                         KPqxShadingRecords::GenericPartOf(*this));
 }
 
 bool KPqxReaderNative7::ReadGlobalSettings(KPqxGlobalSettings *pSettings)
 {
-    KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pSettings, 1000, KPqxShadingRecords::GenericPartOf(*this));
+    KPqxShadingRecords::ReadVersionAndGenericPart(mData ? mData->mFile : nullptr, pSettings, 1000,
+                                                  KPqxShadingRecords::GenericPartOf(*this));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 /// \file KPqxShadingRecords.h
-/// The field sequences of material, texture, video, thumbnail and binding records that the
-/// version-6 and version-7 readers (and, where they agree, the version-5 one) read alike. Each
+/// The field sequences of material, layered texture and binding records that the version-6
+/// and version-7 readers (and, where they agree, the version-5 one) read alike. Each
 /// reads from the current block of the file; the record's generic part (its property block
 /// and flags) is read through the reader's own routine, handed in.
 
@@ -14,15 +14,11 @@ namespace pqxsdk_2012_0 {
 class KPqxBindingTable;
 class KPqxBindingTableBase;
 class KPqxFile;
-class KPqxFileTexture;
 class KPqxIOSettings;
 class KPqxLayeredTexture;
 class KPqxObject;
 class KPqxSdkManager;
 class KPqxSurfaceMaterial;
-class KPqxTexture;
-class KPqxThumbnail;
-class KPqxVideo;
 
 namespace KPqxShadingRecords {
 
@@ -82,40 +78,6 @@ void ReadBindingEntries(KPqxFile &pFile, KPqxBindingTableBase &pTable);
 /// names of the files written, joined with "|" in order, become "DescAbsoluteURL" and
 /// "DescRelativeURL" (both unchanged when none was written).
 void ReadBindingTableFiles(KPqxFile &pFile, const KPqxIOSettings *pSettings, KPqxBindingTable &pTable);
-
-/// "Texture_Alpha_Source": "None" 0, "RGB_Intensity" 1, "Alpha_Black" 2, any other text 0.
-int AlphaSourceOf(const KString &pText);
-/// "Texture_Mapping_Type": "None" 0 to "Environment" 7, any other text 0.
-int MappingTypeOf(const KString &pText);
-/// "Texture_Planar_Mapping_Normal": "X" 0, "Y" 1, "Z" 2, any other text 0.
-int PlanarNormalOf(const KString &pText);
-/// "TextureUse": "Standard" 0 to "BumpNormalMap" 5, any other text 0.
-int TextureUseOf(const KString &pText);
-/// "TextureName", "FileName", "RelativeFilename" and "Media" of a texture record; with the
-/// switch absent ones are read as empty (an empty name and media name are then stored; empty
-/// file names never are).
-void ReadTextureNames(KPqxFile &pFile, KPqxFileTexture &pTexture, bool pStoreAbsent);
-/// "ModelUVTranslation", "ModelUVScaling", "Texture_Alpha_Source" (with the switch stored also
-/// when absent) and "Cropping".
-void ReadTextureModelFields(KPqxFile &pFile, KPqxTexture &pTexture, bool pStoreAbsentAlphaSource);
-/// A version-6 or version-7 texture record: names, generic part, the model fields. True.
-bool ReadTexture(KPqxFile &pFile, KPqxFileTexture &pTexture, const GenericPart &pGenericPart);
-
-/// The part of a video record after its generic part: "UseMipMap"; version 7 takes the "Path"
-/// property as original file name with the original format, the others read "Version" and,
-/// above 100, "OriginalFormat" and "OriginalFilename"; "RelativeFilename"; an embedded
-/// "Content" extracted (into the media folder, or with the switch the container's default
-/// one) whose file the video then names. True when the video has a file name.
-bool ReadVideoFields(KPqxFile &pFile, const KPqxIOSettings *pSettings, KPqxVideo &pVideo, bool pVersion7,
-                     bool pDefaultFolder);
-/// A version-6 or version-7 video record: only the generic part when the video takes its
-/// values from another video, else the generic part and `ReadVideoFields`.
-bool ReadVideo(KPqxFile &pFile, const KPqxIOSettings *pSettings, KPqxVideo &pVideo, bool pVersion7,
-               const GenericPart &pGenericPart);
-
-/// "Version", "Format", "Size", "ImageEncoding", the "ImageData" bytes (version 7 one byte
-/// array, else one integer a byte; the rest zero), then the generic part. False for size 0.
-bool ReadThumbnail(KPqxFile &pFile, KPqxThumbnail &pThumbnail, bool pByteArray, const GenericPart &pGenericPart);
 
 } // namespace KPqxShadingRecords
 

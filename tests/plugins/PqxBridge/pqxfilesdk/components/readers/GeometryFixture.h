@@ -41,31 +41,15 @@ public:
     /// A new field of the block holding the values as the version stores an array.
     PqxFixtureField &Doubles(PqxFixtureField &pBlock, const char *pName, const std::vector<double> &pValues) const
     {
-        PqxFixtureField &lField = pBlock.Field(pName);
-        if (Typed())
-            return lField.Doubles(pValues);
-        for (const double lValue : pValues)
-            lField.Double(lValue);
-        return lField;
+        return pBlock.Field(pName).Doubles(pValues, Typed());
     }
     PqxFixtureField &Ints(PqxFixtureField &pBlock, const char *pName, const std::vector<int32_t> &pValues) const
     {
-        PqxFixtureField &lField = pBlock.Field(pName);
-        if (Typed())
-            return lField.Ints(pValues);
-        for (const int32_t lValue : pValues)
-            lField.Int(lValue);
-        return lField;
+        return pBlock.Field(pName).Ints(pValues, Typed());
     }
     PqxFixtureField &Bools(PqxFixtureField &pBlock, const char *pName, const std::vector<bool> &pValues) const
     {
-        PqxFixtureField &lField = pBlock.Field(pName);
-        if (Typed())
-            return lField.Bools(pValues);
-        // Older files hold bools in arrays as the integers 0 and 1.
-        for (const bool lValue : pValues)
-            lField.Int(lValue ? 1 : 0);
-        return lField;
+        return pBlock.Field(pName).Bools(pValues, Typed());
     }
     /// An element record: its number, then "Version", mapping and reference keywords.
     static PqxFixtureField &Element(PqxFixtureField &pBlock, const char *pRecord, int pVersion, const char *pMapping,

@@ -273,6 +273,7 @@ TEST_F(PqxEmbedding, AWholeReadPointsTheObjectsAtTheExtractedFilesTheManagerReso
     lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
     lDefinitions.Field("ObjectType").String("Deformer").Field("Count").Int(1);
     lDefinitions.Field("ObjectType").String("Geometry").Field("Count").Int(1);
+    lDefinitions.Field("ObjectType").String("NodeAttribute").Field("Count").Int(1);
     PqxFixtureField &lObjects = mFixture.Field("Objects");
     PqxFixtureField &lModel = lObjects.Field("Model").Long(7).String("Model::Cube").String("Null");
     lModel.Field("Version").Int(232);
@@ -285,6 +286,11 @@ TEST_F(PqxEmbedding, AWholeReadPointsTheObjectsAtTheExtractedFilesTheManagerReso
     lMesh.Field("Vertices").Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0});
     lMesh.Field("PolygonVertexIndex").Ints({0, 1, -3});
     lMesh.Field("Link").String("Model::Cube").Field("Indexes").Int(0).Int(2);
+    PqxFixtureField &lStereo = lObjects.Field("NodeAttribute").Long(10).String("NodeAttribute::Stereo").String("CameraStereo");
+    PqxFixtureField &lStereoProperties = lStereo.Field("Properties70");
+    lStereoProperties.Field("P").String("PrecompFileName").String("KString").String("").String("").String("/far/pre.bin");
+    lStereoProperties.Field("P").String("RelativePrecompFileName").String("KString").String("").String("").String("pre.bin");
+    lStereo.Field("PrecompFileContent").Raw("stereo bytes");
     AddConsumer(AddFile("tex/new.png", "pixels"), 7, "Path", 1);
     const std::string lPath = Write(mFixture, true, "scene.pqx");
     Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
@@ -317,6 +323,7 @@ TEST_F(PqxEmbedding, AWholeReadPointsTheObjectsAtTheExtractedFilesTheManagerReso
     ASSERT_TRUE(lProperty.IsValid());
     EXPECT_EQ(lProperty.Get<KString>(ePqxString), KString("a.png|tex/new.png"));
     EXPECT_EQ(Bytes(Media("tex/new.png")), "pixels");
+    EXPECT_EQ(Bytes(Media("pre.bin")), "stereo bytes") << "the stereo camera's precomputed file";
     EXPECT_EQ(KPqxXRefManager::GetUrl(lProperty, 1), KString("tex/new.png"));
     KString lResolved;
     ASSERT_TRUE(mManager->GetXRefManager()->GetResolvedUrl(lProperty, 1, lResolved));
@@ -399,9 +406,9 @@ TEST_F(PqxEmbedding, AVersion6StereoModelExtractsItsContentOnlyFromBinaryFiles)
         SCOPED_TRACE(lBinary ? "binary" : "text");
         fs::remove_all(mFolder.File("scene.pqm"));
         KPqxNode *lNode = KPqxNode::Create(mManager, "cam");
-        KPqxCameraStereo *lCamera = KPqxCameraStereo::Create(mManager, "stereo");
-        lNode->SetNodeAttribute(lCamera);
         Open<KPqxReaderNative6>(lFixture, lBinary, "Model")->ReadModel(lNode, KString("CameraStereo"), nullptr);
+        KPqxCameraStereo *lCamera = KPqxCast<KPqxCameraStereo>(lNode->GetNodeAttribute());
+        ASSERT_NE(lCamera, nullptr);
         EXPECT_EQ(lCamera->PrecompFileName.Get(), KString("/far/pre.bin"));
         EXPECT_EQ(WrittenFiles(), lBinary ? std::set<std::string>{"scene.pqm/pre.bin"} : std::set<std::string>{});
         lNode->Destroy();
@@ -450,6 +457,20 @@ TEST_F(PqxContainers, TemplatesAreExtractedBelowTheTemplatesFolder)
             EXPECT_EQ(WrittenFiles().size(), 3u);
             lContainer->Destroy();
         }
+}
+
+TEST_F(PqxContainers, TemplatesFollowTheMediaFolderOptionWhenTheyComeFirst)
+{
+    fs::create_directories(mFolder.File("D"));
+    mSettings->SetStringProp(KPqxNativeReadSteps::cMediaFolderKey, mFolder.File("D").c_str());
+    PqxFixtureFile lFixture(7100);
+    PqxFixtureField &lRecord = lFixture.Field("Container");
+    lRecord.Field("Content").Raw("<templates/>");
+    KPqxContainer *lContainer = KPqxContainer::Create(mManager, "container");
+    lContainer->GetContainerTemplate()->ContainerTemplateName.Set(KString("lib.a"));
+    EXPECT_TRUE(Open<KPqxReaderNative7>(lFixture, true, "Container")->ReadContainer(lContainer));
+    EXPECT_EQ(WrittenFiles(), std::set<std::string>{"D/scene.pqm/templates/lib/a.template"});
+    lContainer->Destroy();
 }
 
 TEST_F(PqxContainers, TheRecordsTemplateNameAndRefusedNames)

@@ -150,7 +150,6 @@ protected:
         : ShadingFixture(5800)
     {
     }
-
 };
 
 TEST_F(PqxTextures5, OlderLayoutFields)
@@ -162,9 +161,7 @@ TEST_F(PqxTextures5, OlderLayoutFields)
     };
     std::vector<Row> lRows = {
         {[](PqxFixtureField &r) { r.Field("Translation").Double(1).Double(2); },
-         [](KPqxFileTexture &t) {
-             EXPECT_EQ(t.GetTranslationVector(), KPqxVector4(1, 2, 0, 0));
-         }},
+         [](KPqxFileTexture &t) { EXPECT_EQ(t.GetTranslationVector(), KPqxVector4(1, 2, 0, 0)); }},
         {[](PqxFixtureField &r) { r.Field("Rotation").Double(10).Double(20).Double(30); },
          [](KPqxFileTexture &t) { EXPECT_EQ(t.GetRotationVector(), KPqxVector4(10, 20, 30, 0)); }},
         {[](PqxFixtureField &r) { r.Field("Scaling").Double(2).Double(3); },
@@ -210,17 +207,17 @@ TEST_F(PqxTextures5, OlderLayoutFields)
     };
     const char *cMappings[] = {"None", "Planar", "Spherical", "Cylindrical", "Box", "Face", "UV", "Environment", "uv"};
     for (int i = 0; i < int(std::size(cMappings)); ++i)
-        lRows.push_back({[=](PqxFixtureField &r) { r.Field("Texture_Mapping_Type").String(cMappings[i]); },
-                         [=](KPqxFileTexture &t) { EXPECT_EQ(int(t.GetMappingType()), i == 8 ? 0 : i) << cMappings[i]; }});
+        lRows.push_back(
+            {[=](PqxFixtureField &r) { r.Field("Texture_Mapping_Type").String(cMappings[i]); },
+             [=](KPqxFileTexture &t) { EXPECT_EQ(int(t.GetMappingType()), i == 8 ? 0 : i) << cMappings[i]; }});
     const char *cNormals[] = {"X", "Y", "Z", "W"};
     for (int i = 0; i < int(std::size(cNormals)); ++i)
-        lRows.push_back({[=](PqxFixtureField &r) {
-                             r.Field("Texture_Mapping_Type").String("Planar");
-                             r.Field("Texture_Planar_Mapping_Normal").String(cNormals[i]);
-                         },
-                         [=](KPqxFileTexture &t) {
-                             EXPECT_EQ(int(t.GetPlanarMappingNormal()), i == 3 ? 0 : i) << cNormals[i];
-                         }});
+        lRows.push_back(
+            {[=](PqxFixtureField &r) {
+                 r.Field("Texture_Mapping_Type").String("Planar");
+                 r.Field("Texture_Planar_Mapping_Normal").String(cNormals[i]);
+             },
+             [=](KPqxFileTexture &t) { EXPECT_EQ(int(t.GetPlanarMappingNormal()), i == 3 ? 0 : i) << cNormals[i]; }});
     const char *cUses[] = {"Standard",           "ShadowMap",     "LightMap", "SphericalReflexionMap",
                            "SphereReflexionMap", "BumpNormalMap", "Bump"};
     for (int i = 0; i < int(std::size(cUses)); ++i)
@@ -233,7 +230,7 @@ TEST_F(PqxTextures5, OlderLayoutFields)
     PqxFixtureFile lFile(3000);
     PqxFixtureField &lGeometry = lFile.Field("Geometry");
     for (size_t i = 0; i < lRows.size(); ++i)
-        lRows[i].mFill(lGeometry.Field("Texture").String("Texture::T" + std::to_string(i)));
+        lRows[i].mFill(lGeometry.Field("Texture").String(std::string("Texture::T").append(std::to_string(i))));
     auto lReader = OpenOlderLayout(lFile);
     KPqxFile &lIn = *FileOf(*lReader);
     ASSERT_TRUE(lIn.FieldReadBegin("Geometry") && lIn.FieldReadBlockBegin());
@@ -247,7 +244,7 @@ TEST_F(PqxTextures5, OlderLayoutFields)
         ASSERT_TRUE(lIn.FieldReadBegin("Texture"));
         EXPECT_TRUE(lReader->ReadTexture(lTexture));
         lIn.FieldReadEnd();
-        EXPECT_EQ(std::string(lTexture->GetName()), "T" + std::to_string(i));
+        EXPECT_EQ(std::string(lTexture->GetName()), std::string("T").append(std::to_string(i)));
         lRows[i].mCheck(*lTexture);
     }
 }
@@ -367,16 +364,27 @@ TEST_P(PqxVideos, EmbeddedContentAndReferencedVideos)
         lRecord.Field("UseMipMap").Int(1);
         AddNumber(Properties(lRecord), "Weight", 2.0);
     }
+    {
+        // Content without bytes extracts nothing; the names read stay.
+        PqxFixtureField &lRecord = Object("Video", "Empty");
+        lRecord.Field("RelativeFilename").String("empty.avi");
+        lRecord.Field("Content").Raw("");
+        AddText(Properties(lRecord), "Path", "/gone/empty.avi");
+    }
     std::vector<KPqxVideo *> lVideos;
     KPqxVideo *lLibrary = KPqxVideo::Create(mManager, "library");
     int lMade = 0;
     const std::vector<bool> lResults = ReadEach<KPqxVideo>(
         "Video", true,
         [&] {
-            return lMade++ == 0 ? KPqxVideo::Create(mManager, "V") : KPqxCast<KPqxVideo>(lLibrary->Clone(1, nullptr));
+            return lMade++ == 1 ? KPqxCast<KPqxVideo>(lLibrary->Clone(1, nullptr)) : KPqxVideo::Create(mManager, "V");
         },
         lVideos);
-    ASSERT_EQ(lVideos.size(), 2u);
+    ASSERT_EQ(lVideos.size(), 3u);
+    EXPECT_TRUE(lResults[2]);
+    EXPECT_STREQ(lVideos[2]->GetFileName().BufferConst(), "/gone/empty.avi");
+    EXPECT_STREQ(lVideos[2]->GetRelativeFileName(), "empty.avi");
+    EXPECT_FALSE(std::filesystem::exists(mFolder.File("objects1b.pqm") + "/empty.avi"));
     const std::string lExtracted = mFolder.File("objects1b.pqm") + "/clip.avi";
     EXPECT_TRUE(lResults[0]);
     EXPECT_EQ(std::string(lVideos[0]->GetFileName().BufferConst()), lExtracted);
@@ -408,7 +416,7 @@ TEST_P(PqxVideos, MediaFolderFollowsTheImportOption)
             EXPECT_TRUE(pReader.ReadVideo(lVideo));
             FileOf(pReader)->SetXRefManager(nullptr);
         });
-        const std::string lFile = "objects" + std::to_string(mFiles) + "b.pqm/clip.avi";
+        const std::string lFile = std::string("objects").append(std::to_string(mFiles)).append("b.pqm/clip.avi");
         const std::string lExpected = lOption.empty() ? mFolder.File(lFile) : lUserFolder + "/" + lFile;
         EXPECT_EQ(std::string(lVideo->GetFileName().BufferConst()), lExpected);
         EXPECT_EQ(Contents(lExpected), "frames");
@@ -465,7 +473,6 @@ protected:
         : ShadingFixture(3000)
     {
     }
-
 
     PqxFixtureField &Clip(PqxFixtureField &pVideos, const char *pName, const char *pType = "Clip")
     {
@@ -539,8 +546,8 @@ TEST_F(PqxMediaSection5, ClipsReachTexturesCamerasAndLights)
     lLight->FileName.Set(KString("Clip1"));
     KPqxLight *lUnlit = KPqxLight::Create(mManager, "unlit");
     lUnlit->FileName.Set(KString("Still"));
-    for (KPqxObject *lObject : std::initializer_list<KPqxObject *>{lByMedia, lWithRelative, lOther, lEmbedded,
-                                                                   lCamera, lLight, lUnlit})
+    for (KPqxObject *lObject :
+         std::initializer_list<KPqxObject *>{lByMedia, lWithRelative, lOther, lEmbedded, lCamera, lLight, lUnlit})
         lScene->GetRootProperty().ConnectSrcObject(lObject);
 
     EXPECT_TRUE(lReader->ReadMedia(lScene));

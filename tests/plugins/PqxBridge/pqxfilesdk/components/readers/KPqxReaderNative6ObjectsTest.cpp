@@ -205,7 +205,8 @@ TEST_F(PqxObjects5, TheTableCreatesNewObjectsOnly)
         for (int i = lObjects; i < mManager->GetObjectCount(); ++i)
             if (!KPqxCast<KPqxNodeAttribute>(mManager->GetObject(i)))
                 lCreated.emplace_back(mManager->GetObject(i)->GetName());
-        EXPECT_EQ(lCreated, (std::vector<std::string>{"T", "A", "M", "Aim"}));
+        // The model's mesh keeps the unnamed blend-shape deformer every version-5 mesh gets.
+        EXPECT_EQ(lCreated, (std::vector<std::string>{"T", "A", "", "M", "Aim"}));
         lMap.clear();
     }
 }

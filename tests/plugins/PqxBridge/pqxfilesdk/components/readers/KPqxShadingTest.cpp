@@ -197,7 +197,6 @@ protected:
         : ShadingFixture(5800)
     {
     }
-
 };
 
 TEST_F(PqxMaterials5, OlderLayoutFields)

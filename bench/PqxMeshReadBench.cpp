@@ -1,0 +1,302 @@
+// A 1,000 x 1,000 quad mesh (1,002,001 control points, 4,000,000 polygon-vertex indices,
+// normals by polygon vertex, one UV set by index to direct, one all-same material) read by
+// `ReadMesh` from files in memory, beside building the same mesh through the SDK from
+// std::vectors in the same run: "sdk/plain" is the version-7 binary read over the direct build.
+// Also printed: copying the arrays' bytes with memcpy, and the same mesh read from a version-6
+// binary file and a version-7 text file ("v6/v7" and "text/v7" are their times over the
+// version-7 binary read).
+#include "PqxSdkBench.h"
+
+#include "core/manager/KPqxSdkManager.h"
+#include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxFileHeaderInfo.h"
+#include "fileio/KPqxIO.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMesh.h"
+#include "readers/KPqxReaderNative6.h"
+#include "readers/KPqxReaderNative7.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace pqxsdk_2012_0;
+using pqxbench::Clock;
+using pqxbench::Since;
+
+namespace {
+
+constexpr int kSide = 1000;
+
+/// The mesh's arrays as a file stores them.
+struct MeshArrays
+{
+    std::vector<double> mVertices;
+    std::vector<int32_t> mPolygonVertices;
+    std::vector<double> mNormals;
+    std::vector<double> mUVs;
+    std::vector<int32_t> mUVIndices;
+
+    size_t Bytes() const
+    {
+        return mVertices.size() * 8 + mPolygonVertices.size() * 4 + mNormals.size() * 8 + mUVs.size() * 8 +
+               mUVIndices.size() * 4;
+    }
+};
+
+const MeshArrays &Arrays()
+{
+    static const MeshArrays cArrays = [] {
+        MeshArrays a;
+        const int lRow = kSide + 1;
+        for (int y = 0; y <= kSide; ++y)
+            for (int x = 0; x <= kSide; ++x) {
+                a.mVertices.insert(a.mVertices.end(), {double(x), double(y), 0.25 * double((x * y) % 7)});
+                a.mUVs.insert(a.mUVs.end(), {double(x) / kSide, double(y) / kSide});
+            }
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const int p = y * lRow + x;
+                const int32_t lCorners[] = {p, p + 1, p + 1 + lRow, p + lRow};
+                for (int k = 0; k < 4; ++k) {
+                    a.mPolygonVertices.push_back(k == 3 ? ~lCorners[k] : lCorners[k]);
+                    a.mUVIndices.push_back(lCorners[k]);
+                    a.mNormals.insert(a.mNormals.end(), {0.0, 0.0, 1.0});
+                }
+            }
+        return a;
+    }();
+    return cArrays;
+}
+
+/// Writes an array field: one typed array in version 7, one value per item before.
+template <typename T>
+void WriteArray(KPqxFile &pFile, const char *pName, const std::vector<T> &pValues, bool pTyped)
+{
+    pFile.FieldWriteBegin(pName);
+    if (pTyped) {
+        if constexpr (std::is_same_v<T, double>)
+            pFile.FieldWriteDoubleArray(int(pValues.size()), pValues.data());
+        else
+            pFile.FieldWriteIntArray(int(pValues.size()), pValues.data());
+    } else {
+        for (const T lValue : pValues) {
+            if constexpr (std::is_same_v<T, double>)
+                pFile.FieldWriteDouble(lValue);
+            else
+                pFile.FieldWriteInt(lValue);
+        }
+    }
+    pFile.FieldWriteEnd();
+}
+
+void WriteElementHeader(KPqxFile &pFile, const char *pRecord, const char *pMapping, const char *pReference)
+{
+    pFile.FieldWriteBegin(pRecord);
+    pFile.FieldWriteInt(0);
+    pFile.FieldWriteBlockBegin();
+    pFile.FieldWriteIntField("Version", 101);
+    pFile.FieldWriteStringField("Name", "");
+    pFile.FieldWriteStringField("MappingInformationType", pMapping);
+    pFile.FieldWriteStringField("ReferenceInformationType", pReference);
+}
+
+void WriteElementEnd(KPqxFile &pFile)
+{
+    pFile.FieldWriteBlockEnd();
+    pFile.FieldWriteEnd();
+}
+
+/// A file in memory holding the mesh block as its "Geometry" field.
+std::vector<unsigned char> MeshFile(int pVersion, bool pBinary)
+{
+    const MeshArrays &a = Arrays();
+    const bool lTyped = pVersion >= 7000;
+    KPqxFile lFile;
+    lFile.SetVersion7(lTyped);
+    KPqxFileHeaderInfo lInfo;
+    lInfo.mFileVersion = pVersion;
+    std::vector<unsigned char> lBytes;
+    if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, pBinary, false, &lInfo))
+        return lBytes;
+    lFile.FieldWriteBegin("Geometry");
+    lFile.FieldWriteBlockBegin();
+    lFile.FieldWriteIntField("GeometryVersion", 124);
+    WriteArray(lFile, "Vertices", a.mVertices, lTyped);
+    WriteArray(lFile, "PolygonVertexIndex", a.mPolygonVertices, lTyped);
+    WriteElementHeader(lFile, "LayerElementNormal", "ByPolygonVertex", "Direct");
+    WriteArray(lFile, "Normals", a.mNormals, lTyped);
+    WriteElementEnd(lFile);
+    WriteElementHeader(lFile, "LayerElementUV", "ByPolygonVertex", "IndexToDirect");
+    WriteArray(lFile, "UV", a.mUVs, lTyped);
+    WriteArray(lFile, "UVIndex", a.mUVIndices, lTyped);
+    WriteElementEnd(lFile);
+    WriteElementHeader(lFile, "LayerElementMaterial", "AllSame", "IndexToDirect");
+    WriteArray(lFile, "Materials", std::vector<int32_t>{0}, lTyped);
+    WriteElementEnd(lFile);
+    lFile.FieldWriteBegin("Layer");
+    lFile.FieldWriteInt(0);
+    lFile.FieldWriteBlockBegin();
+    for (const char *lType : {"LayerElementNormal", "LayerElementUV", "LayerElementMaterial"}) {
+        lFile.FieldWriteBegin("LayerElement");
+        lFile.FieldWriteBlockBegin();
+        lFile.FieldWriteStringField("Type", lType);
+        lFile.FieldWriteIntField("TypedIndex", 0);
+        lFile.FieldWriteBlockEnd();
+        lFile.FieldWriteEnd();
+    }
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+    void *lMemory = nullptr;
+    size_t lSize = 0;
+    if (lFile.ProjectClose(&lMemory, &lSize) && lMemory)
+        lBytes.assign(static_cast<unsigned char *>(lMemory), static_cast<unsigned char *>(lMemory) + lSize);
+    KPqxMemFree(lMemory);
+    return lBytes;
+}
+
+/// The mesh read from the file by the reader of the version; the seconds of `ReadMesh` alone.
+template <typename Reader>
+double ReadOnce(KPqxSdkManager &pManager, KPqxImporter &pImporter, const std::vector<unsigned char> &pBytes,
+                bool pVersion7, bool &outSound)
+{
+    KPqxFile lFile;
+    lFile.SetVersion7Mode(pVersion7);
+    outSound = false;
+    if (!lFile.ProjectOpenMemory(const_cast<unsigned char *>(pBytes.data()), pBytes.size(), nullptr, false, true) ||
+        !lFile.FieldReadBegin("Geometry") || !lFile.FieldReadBlockBegin())
+        return 0.0;
+    Reader lReader(pManager, pImporter, 0);
+    if constexpr (std::is_same_v<Reader, KPqxReaderNative7>)
+        lReader.GetData()->mFile = &lFile;
+    else
+        lReader.mFile = &lFile;
+    KPqxMesh *lMesh = KPqxMesh::Create(&pManager, "mesh");
+    const Clock::time_point t0 = Clock::now();
+    lReader.ReadMesh(lMesh);
+    const double lSeconds = Since(t0);
+    const KPqxLayer *lLayer = lMesh->GetLayer(0);
+    outSound = lMesh->GetPolygonCount() == kSide * kSide && lLayer && lLayer->GetNormals() &&
+               lLayer->GetNormals()->GetDirectArray().GetCount() == 4 * kSide * kSide && lLayer->GetUVs() &&
+               lLayer->GetMaterials();
+    if constexpr (std::is_same_v<Reader, KPqxReaderNative7>)
+        lReader.GetData()->mFile = nullptr;
+    else
+        lReader.mFile = nullptr;
+    lMesh->Destroy();
+    return lSeconds;
+}
+
+/// The same mesh built through the SDK from the vectors; its seconds.
+double BuildOnce(KPqxSdkManager &pManager)
+{
+    const MeshArrays &a = Arrays();
+    KPqxMesh *lMesh = KPqxMesh::Create(&pManager, "mesh");
+    const Clock::time_point t0 = Clock::now();
+    const int lPoints = int(a.mVertices.size() / 3);
+    lMesh->SetControlPointCount(lPoints);
+    KPqxVector4 *lOut = lMesh->GetControlPoints();
+    for (int i = 0; i < lPoints; ++i)
+        lOut[i] = KPqxVector4(a.mVertices[size_t(i) * 3], a.mVertices[size_t(i) * 3 + 1],
+                              a.mVertices[size_t(i) * 3 + 2], 0.0);
+    lMesh->BeginPolygon(-1, -1, -1, true);
+    for (size_t i = 0; i < a.mPolygonVertices.size(); ++i) {
+        const int32_t v = a.mPolygonVertices[i];
+        lMesh->AddPolygon(v < 0 ? ~v : v, -1);
+        if (v < 0 && i + 1 < a.mPolygonVertices.size())
+            lMesh->BeginPolygon(-1, -1, -1, true);
+    }
+    KPqxLayer *lLayer = lMesh->GetLayer(0);
+    KPqxLayerElementNormal *lNormals = KPqxLayerElementNormal::Create(lMesh, "");
+    lNormals->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+    const int lNormalCount = int(a.mNormals.size() / 3);
+    lNormals->GetDirectArray().Resize(lNormalCount);
+    KPqxVector4 *lNormalItems = lNormals->GetDirectArray().GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE);
+    for (int i = 0; i < lNormalCount; ++i)
+        lNormalItems[i] = KPqxVector4(a.mNormals[size_t(i) * 3], a.mNormals[size_t(i) * 3 + 1],
+                                      a.mNormals[size_t(i) * 3 + 2], 0.0);
+    void *lBuffer = lNormalItems;
+    lNormals->GetDirectArray().Release(&lBuffer);
+    lLayer->SetNormals(lNormals);
+    KPqxLayerElementUV *lUVs = KPqxLayerElementUV::Create(lMesh, "");
+    lUVs->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+    lUVs->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    const int lUVCount = int(a.mUVs.size() / 2);
+    lUVs->GetDirectArray().Resize(lUVCount);
+    KPqxVector2 *lUVItems = lUVs->GetDirectArray().GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE);
+    std::memcpy(static_cast<void *>(lUVItems), a.mUVs.data(), a.mUVs.size() * sizeof(double));
+    lBuffer = lUVItems;
+    lUVs->GetDirectArray().Release(&lBuffer);
+    lUVs->GetIndexArray().Resize(int(a.mUVIndices.size()));
+    int *lIndexItems = lUVs->GetIndexArray().GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE);
+    std::memcpy(lIndexItems, a.mUVIndices.data(), a.mUVIndices.size() * sizeof(int32_t));
+    lBuffer = lIndexItems;
+    lUVs->GetIndexArray().Release(&lBuffer);
+    lLayer->SetUVs(lUVs);
+    KPqxLayerElementMaterial *lMaterials = KPqxLayerElementMaterial::Create(lMesh, "");
+    lMaterials->SetMappingMode(KPqxLayerElement::eALL_SAME);
+    lMaterials->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    lMaterials->GetIndexArray().Add(0);
+    lLayer->SetMaterials(lMaterials);
+    const double lSeconds = Since(t0);
+    lMesh->Destroy();
+    return lSeconds;
+}
+
+void BM_PqxReadMesh(benchmark::State &pState)
+{
+    const std::vector<unsigned char> lBinary7 = MeshFile(7100, true);
+    const std::vector<unsigned char> lBinary6 = MeshFile(6100, true);
+    const std::vector<unsigned char> lText7 = MeshFile(7100, false);
+    if (lBinary7.empty() || lBinary6.empty() || lText7.empty()) {
+        pState.SkipWithError("no file");
+        return;
+    }
+    const MeshArrays &a = Arrays();
+    std::vector<unsigned char> lCopy(a.Bytes());
+    KPqxSdkManager *lManager = KPqxSdkManager::Create();
+    KPqxImporter *lImporter = KPqxImporter::Create(lManager, "importer");
+    double lRead7 = 0.0, lRead6 = 0.0, lReadText = 0.0, lBuild = 0.0, lMemcpy = 0.0;
+    for (auto _ : pState) {
+        bool lSound7 = false, lSound6 = false, lSoundText = false;
+        lRead7 += ReadOnce<KPqxReaderNative7>(*lManager, *lImporter, lBinary7, true, lSound7);
+        lBuild += BuildOnce(*lManager);
+        lRead6 += ReadOnce<KPqxReaderNative6>(*lManager, *lImporter, lBinary6, false, lSound6);
+        lReadText += ReadOnce<KPqxReaderNative7>(*lManager, *lImporter, lText7, true, lSoundText);
+        const Clock::time_point t0 = Clock::now();
+        size_t lAt = 0;
+        const auto lPut = [&](const void *pData, size_t pSize) {
+            std::memcpy(lCopy.data() + lAt, pData, pSize);
+            lAt += pSize;
+        };
+        lPut(a.mVertices.data(), a.mVertices.size() * 8);
+        lPut(a.mPolygonVertices.data(), a.mPolygonVertices.size() * 4);
+        lPut(a.mNormals.data(), a.mNormals.size() * 8);
+        lPut(a.mUVs.data(), a.mUVs.size() * 8);
+        lPut(a.mUVIndices.data(), a.mUVIndices.size() * 4);
+        benchmark::DoNotOptimize(lCopy.data());
+        lMemcpy += Since(t0);
+        if (!lSound7 || !lSound6 || !lSoundText) {
+            pState.SkipWithError("mesh not read");
+            break;
+        }
+    }
+    lImporter->Destroy();
+    lManager->Destroy();
+    const double n = double(pState.iterations());
+    pqxbench::Report(pState, "read_v7_ms", lRead7, "build_ms", lBuild);
+    pState.counters["memcpy_ms"] = 1000.0 * lMemcpy / n;
+    pState.counters["array_MB"] = double(a.Bytes()) / 1e6;
+    pState.counters["read_v6_ms"] = 1000.0 * lRead6 / n;
+    pState.counters["v6/v7"] = lRead6 / lRead7;
+    pState.counters["read_text_ms"] = 1000.0 * lReadText / n;
+    pState.counters["text/v7"] = lReadText / lRead7;
+}
+BENCHMARK(BM_PqxReadMesh)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
