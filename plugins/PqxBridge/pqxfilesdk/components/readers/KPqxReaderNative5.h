@@ -238,7 +238,8 @@ public:
     /// "CameraId" and "CameraIndexName" of the current block into the switcher (its camera
     /// index and names, emptied first). True.
     bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
-    /// "Model::" and a producer name ("Producer Bottom" is not one here) or "Camera Switcher" give the bare name; others stay.
+    /// "Model::" and a producer name ("Producer Bottom" is not one here) or "Camera Switcher"
+    /// give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
     // The section steps of a read, in the order it runs them: each of these reads nothing yet
