@@ -234,8 +234,6 @@ public:
     /// The layout before version 6: the camera and time defaults, the default camera, then the
     /// top-level "Settings" block with its producer "Camera" blocks and time values.
     void ReadLegacyGlobalSettings(KPqxScene *pScene);
-    /// The version-5 camera record of the current block: nothing is read yet. True.
-    bool ReadCamera(KPqxCamera *pCamera);
     /// Hands the producer camera and camera switcher nodes read to the camera settings (later
     /// layout); the nodes that leave the scene leave the object table and the name map.
     void MoveProducerCameras(KPqxScene *pScene);
@@ -248,9 +246,11 @@ public:
     void ReadRendererSetting(KPqxScene *pScene);
     /// The "Switcher" block into the switcher the camera settings hold (none is made).
     void ReadSwitcher(KPqxScene *pScene);
-    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher (its camera
+    /// index and names, emptied first). True.
     bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
-    /// "Model::" and a producer name ("Producer Bottom" is not one here) or "Camera Switcher" give the bare name; others stay.
+    /// "Model::" and a producer name ("Producer Bottom" is not one here) or "Camera Switcher"
+    /// give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
     // The section steps of a read, in the order it runs them: each of these reads nothing yet

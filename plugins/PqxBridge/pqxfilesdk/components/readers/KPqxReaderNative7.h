@@ -175,7 +175,8 @@ public:
     void ReadRendererSetting(KPqxScene *pScene);
     /// The "Switcher" block into the switcher the camera settings hold (none is made).
     void ReadSwitcher(KPqxScene *pScene);
-    /// "CameraId" and "CameraIndexName" of the current block into the switcher.
+    /// "CameraId" and "CameraIndexName" of the current block into the switcher (its camera
+    /// index and names, emptied first). True.
     bool ReadCameraSwitcherIndices(KPqxCameraSwitcher *pSwitcher);
     /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);

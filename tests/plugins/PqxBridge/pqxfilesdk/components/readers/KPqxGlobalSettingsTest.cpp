@@ -12,6 +12,7 @@
 #include "scene/KPqxNode.h"
 #include "system/KTime.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace pqxsdk_2012_0::test {
@@ -508,6 +509,44 @@ TEST_F(PqxProducerCameras, Version7NodesLeaveTheIdMaps)
     EXPECT_EQ(lReader->GetData()->mIdsByObject.size(), 1u);
     EXPECT_EQ(lScene->GetGlobalCameraSettings()->GetCameraSwitcher(), lLast->GetCameraSwitcher());
     EXPECT_EQ(lScene->GetRootNode()->GetChildCount(), 1);
+}
+
+TEST_F(PqxProducerCameras, AVersion6ReadHandsThemOverAlsoWithoutTheSettingsOption)
+{
+    PqxFixtureFile lFixture(6100);
+    PqxFixtureField &lDefinitions = lFixture.Field("Definitions");
+    lDefinitions.Field("Version").Int(100);
+    lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(3);
+    PqxFixtureField &lObjects = lFixture.Field("Objects");
+    PqxFixtureField &lFront = lObjects.Field("Model").String("Model::Producer Front").String("Camera");
+    lFront.Field("Properties60").Field("Property").String("Roll").String("double").String("").Double(33.0);
+    lObjects.Field("Model").String("Model::Camera Switcher").String("CameraSwitcher").Field("CameraId").Int(1);
+    lObjects.Field("Model").String("Model::Cube").String("Null").Field("Version").Int(232);
+    PqxFixtureField &lConnections = lFixture.Field("Connections");
+    for (const char *lName : {"Model::Producer Front", "Model::Camera Switcher", "Model::Cube"})
+        lConnections.Field("Connect").String("OO").String(lName).String("Model::Scene");
+    lFixture.Field("Version5").Field("FogOptions").Field("FlogEnable").Int(1);
+    for (const bool lOption : {true, false}) {
+        SCOPED_TRACE(lOption ? "on" : "off");
+        SetPqxOption("Global_Settings", lOption);
+        const std::string lPath = Write(lFixture, true, FileName("producers", int(lOption)));
+        Owned<KPqxReaderNative6> lReader = Make<KPqxReaderNative6>();
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        ASSERT_TRUE(lReader->Read(lScene)) << lReader->GetLastErrorString();
+        EXPECT_EQ(lScene->GetGlobalLightSettings()->GetFogEnable(), lOption);
+        std::vector<std::string> lChildren;
+        for (int i = 0; i < lScene->GetRootNode()->GetChildCount(); ++i)
+            lChildren.emplace_back(lScene->GetRootNode()->GetChild(i)->GetName());
+        std::sort(lChildren.begin(), lChildren.end());
+        EXPECT_EQ(lChildren, (std::vector<std::string>{"Camera Switcher", "Cube"}));
+        KPqxGlobalCameraSettings *lCameras = lScene->GetGlobalCameraSettings();
+        ASSERT_NE(lCameras->GetCameraProducerFront(), nullptr);
+        EXPECT_DOUBLE_EQ(lCameras->GetCameraProducerFront()->Roll.Get<double>(ePqxDouble), 33.0);
+        ASSERT_NE(lCameras->GetCameraSwitcher(), nullptr);
+        EXPECT_STREQ(lCameras->GetCameraSwitcher()->GetNode(0)->GetName(), "Camera Switcher");
+        EXPECT_EQ(lReader->mObjectNameMap.Find("Model::Producer Front"), nullptr);
+    }
 }
 
 } // namespace
