@@ -165,6 +165,7 @@ public:
     // The kinds' own records in the model's block: each of these reads nothing yet and answers
     // true.
     bool ReadLight(KPqxLight *pLight);
+    bool ReadCamera(KPqxCamera *pCamera);
     bool ReadNurb(KPqxNurb *pNurb);
     bool ReadPatch(KPqxPatch *pPatch);
     /// The legacy "Limits" block into the node's limits and source pivot set.
