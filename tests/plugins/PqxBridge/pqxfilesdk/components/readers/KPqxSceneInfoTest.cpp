@@ -23,8 +23,9 @@ std::vector<std::string> TextsOf(const KPqxDocumentInfo &pInfo)
             pInfo.mKeywords.BufferConst(), pInfo.mRevision.BufferConst(), pInfo.mComment.BufferConst()};
 }
 
-/// A "SceneInfo" field of the type (none when null) at the top level of the fixture.
-PqxFixtureField &SceneInfoField(PqxFixtureFile &pFixture, const char *pType)
+/// A "SceneInfo" field of the type (none when null) at the top level of the fixture. Not inlined:
+/// g++ 12 otherwise warns falsely about the name string it moves into the field.
+[[gnu::noinline]] PqxFixtureField &SceneInfoField(PqxFixtureFile &pFixture, const char *pType)
 {
     PqxFixtureField &lInfo = pFixture.Field("SceneInfo").String("SceneInfo::GlobalInfo");
     if (pType)
