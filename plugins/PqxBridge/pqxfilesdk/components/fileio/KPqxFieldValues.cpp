@@ -548,6 +548,66 @@ double KPqxFieldValues::GetDouble(int pIndex, bool pSwap) const
     return PqxFieldFlushDouble(lValue);
 }
 
+namespace {
+
+/// Values first to first + count - 1 of the list into out: a value whose code is the wanted
+/// one (any, for a zero code) and whose payload of the item's size lies in the list is decoded
+/// in place, the others by the single reader.
+template <char Code, typename T, typename Decode, typename Single>
+void PqxFieldReadRun(const unsigned char *pList, const int32_t *pStarts, int64_t pLength, int pFirst, int pCount,
+                     T *outValues, Decode &&pDecode, Single &&pSingle)
+{
+    for (int i = 0; i < pCount; ++i) {
+        const int64_t lStart = pStarts[pFirst + i];
+        if ((Code == 0 || pList[lStart - 1] == Code) && lStart + int64_t(sizeof(T)) <= pLength)
+            outValues[i] = pDecode(pList + lStart);
+        else
+            outValues[i] = pSingle(pFirst + i);
+    }
+}
+
+} // namespace
+
+void KPqxFieldValues::GetInts(int pFirst, int pCount, bool pSwap, int32_t *outValues) const
+{
+    if (!mList) {
+        for (int i = 0; i < pCount; ++i)
+            outValues[i] = GetInt(pFirst + i, pSwap);
+        return;
+    }
+    // Any value with four bytes of payload reads as its first four bytes.
+    PqxFieldReadRun<0>(
+        mList, mStarts, mListLength, pFirst, pCount, outValues,
+        [pSwap](const unsigned char *p) { return int32_t(PqxFieldReadValue<uint32_t>(p, pSwap)); },
+        [&](int pIndex) { return GetInt(pIndex, pSwap); });
+}
+
+void KPqxFieldValues::GetFloats(int pFirst, int pCount, bool pSwap, float *outValues) const
+{
+    if (!mList) {
+        for (int i = 0; i < pCount; ++i)
+            outValues[i] = GetFloat(pFirst + i, pSwap);
+        return;
+    }
+    PqxFieldReadRun<'F'>(
+        mList, mStarts, mListLength, pFirst, pCount, outValues,
+        [pSwap](const unsigned char *p) { return PqxFieldFlushFloat(PqxFieldReadValue<float>(p, pSwap)); },
+        [&](int pIndex) { return GetFloat(pIndex, pSwap); });
+}
+
+void KPqxFieldValues::GetDoubles(int pFirst, int pCount, bool pSwap, double *outValues) const
+{
+    if (!mList) {
+        for (int i = 0; i < pCount; ++i)
+            outValues[i] = GetDouble(pFirst + i, pSwap);
+        return;
+    }
+    PqxFieldReadRun<'D'>(
+        mList, mStarts, mListLength, pFirst, pCount, outValues,
+        [pSwap](const unsigned char *p) { return PqxFieldFlushDouble(PqxFieldReadValue<double>(p, pSwap)); },
+        [&](int pIndex) { return GetDouble(pIndex, pSwap); });
+}
+
 const char *KPqxFieldValues::GetString(int pIndex, bool pSwap)
 {
     if (!mList)

@@ -83,6 +83,12 @@ public:
     float GetFloat(int pIndex, bool pSwap) const;
     /// Tiny numbers (binary exponent below -1021) read as 0; NaN passes.
     double GetDouble(int pIndex, bool pSwap) const;
+    /// Values first to first + count - 1, each as `GetInt`, `GetFloat` or `GetDouble` reads it;
+    /// the caller keeps the run inside the values. Binary values of the run's own size and
+    /// type are decoded straight from the list, every other one through the single reader.
+    void GetInts(int pFirst, int pCount, bool pSwap, int32_t *outValues) const;
+    void GetFloats(int pFirst, int pCount, bool pSwap, float *outValues) const;
+    void GetDoubles(int pFirst, int pCount, bool pSwap, double *outValues) const;
     /// Never null; "B" 0x00 0x01 "A" reads as "A::B".
     const char *GetString(int pIndex, bool pSwap);
     /// The bytes of an 'S' or 'R' value (binary) or the decoded base64 token (text).
