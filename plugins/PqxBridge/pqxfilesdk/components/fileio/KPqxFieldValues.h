@@ -106,6 +106,8 @@ public:
 
 private:
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
+    /// Where binary value i's payload starts (after its code); i below the count.
+    int64_t Start(int pIndex) const { return mStride ? 1 + int64_t(pIndex) * mStride : mStarts[pIndex]; }
     /// The payload of binary value i when it holds at least size bytes; null otherwise.
     const unsigned char *Payload(int pIndex, size_t pSize) const;
     const char *Token(int pIndex) const;
@@ -149,6 +151,9 @@ private:
     /// The starts of a short list, kept in the values rather than allocated.
     static constexpr int kInlineStarts = 4;
     int32_t mInlineStarts[kInlineStarts];
+    /// A list of values all of one fixed-size code (value-by-value arrays): the bytes of each,
+    /// code included, from which the starts follow without a table; 0 otherwise.
+    int32_t mStride = 0;
     bool mOwnsList = false;
     int mListLength = 0;
     uint32_t mNestedBlock = 0;
