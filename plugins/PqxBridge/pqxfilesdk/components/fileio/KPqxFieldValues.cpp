@@ -584,13 +584,18 @@ double KPqxFieldValues::GetDouble(int pIndex, bool pSwap) const
 
 namespace {
 
-/// Values first to first + count - 1 of the list into out: a value whose code is the wanted
-/// one (any, for a zero code) and whose payload of the item's size lies in the list is decoded
-/// in place, the others by the single reader.
+/// Values first to first + count - 1 into out: of a binary list, a value whose code is the
+/// wanted one (any, for a zero code) and whose payload of the item's size lies in the list is
+/// decoded in place; the others, and text values, by the single reader.
 template <char Code, typename T, typename StartOf, typename Decode, typename Single>
 void PqxFieldReadRun(const unsigned char *pList, int64_t pLength, int pFirst, int pCount, T *outValues,
                      StartOf &&pStart, Decode &&pDecode, Single &&pSingle)
 {
+    if (!pList) {
+        for (int i = 0; i < pCount; ++i)
+            outValues[i] = pSingle(pFirst + i);
+        return;
+    }
     for (int i = 0; i < pCount; ++i) {
         const int64_t lStart = pStart(pFirst + i);
         if ((Code == 0 || pList[lStart - 1] == Code) && lStart + int64_t(sizeof(T)) <= pLength)
@@ -604,11 +609,6 @@ void PqxFieldReadRun(const unsigned char *pList, int64_t pLength, int pFirst, in
 
 void KPqxFieldValues::GetInts(int pFirst, int pCount, bool pSwap, int32_t *outValues) const
 {
-    if (!mList) {
-        for (int i = 0; i < pCount; ++i)
-            outValues[i] = GetInt(pFirst + i, pSwap);
-        return;
-    }
     // Any value with four bytes of payload reads as its first four bytes.
     PqxFieldReadRun<0>(
         mList, mListLength, pFirst, pCount, outValues, [this](int pIndex) { return Start(pIndex); },
@@ -618,11 +618,6 @@ void KPqxFieldValues::GetInts(int pFirst, int pCount, bool pSwap, int32_t *outVa
 
 void KPqxFieldValues::GetFloats(int pFirst, int pCount, bool pSwap, float *outValues) const
 {
-    if (!mList) {
-        for (int i = 0; i < pCount; ++i)
-            outValues[i] = GetFloat(pFirst + i, pSwap);
-        return;
-    }
     PqxFieldReadRun<'F'>(
         mList, mListLength, pFirst, pCount, outValues, [this](int pIndex) { return Start(pIndex); },
         [pSwap](const unsigned char *p) { return PqxFieldFlushFloat(PqxFieldReadValue<float>(p, pSwap)); },
@@ -631,11 +626,6 @@ void KPqxFieldValues::GetFloats(int pFirst, int pCount, bool pSwap, float *outVa
 
 void KPqxFieldValues::GetDoubles(int pFirst, int pCount, bool pSwap, double *outValues) const
 {
-    if (!mList) {
-        for (int i = 0; i < pCount; ++i)
-            outValues[i] = GetDouble(pFirst + i, pSwap);
-        return;
-    }
     PqxFieldReadRun<'D'>(
         mList, mListLength, pFirst, pCount, outValues, [this](int pIndex) { return Start(pIndex); },
         [pSwap](const unsigned char *p) { return PqxFieldFlushDouble(PqxFieldReadValue<double>(p, pSwap)); },
