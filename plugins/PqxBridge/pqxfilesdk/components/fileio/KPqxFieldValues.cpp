@@ -95,6 +95,26 @@ int64_t PqxFieldValueSize(const unsigned char *pList, int64_t pAt, int64_t pLeng
     return lHeader + int64_t(PqxFieldRead32(pList + pAt + lLengthAt, pSwap));
 }
 
+/// The payload size of a code whose values all have one size; 0 for the others.
+int PqxFieldFixedSize(unsigned char pCode)
+{
+    switch (pCode) {
+    case 'C':
+    case 'Z':
+        return 1;
+    case 'Y':
+        return 2;
+    case 'I':
+    case 'F':
+        return 4;
+    case 'D':
+    case 'L':
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 locale_t PqxFieldCLocale()
 {
     static const locale_t s_Locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
@@ -351,6 +371,7 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
     if (mStarts != mInlineStarts)
         KPqxMemFree(mStarts);
     mStarts = nullptr;
+    mStride = 0;
     mValueCount = 0;
     mList = pList;
     mOwnsList = pOwnsList && pList;
@@ -358,6 +379,19 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
     // Every value takes at least two bytes, so the count is bounded by the list.
     if (!pList || pCount <= 0 || pLength <= 0 || pCount > pLength / 2)
         return false;
+    // A long list of one fixed-size code is checked at its stride and keeps no table of starts.
+    if (const int lFixed = pCount > kInlineStarts ? PqxFieldFixedSize(pList[0]) : 0) {
+        const int64_t lStride = lFixed + 1;
+        int i = 1;
+        if (int64_t(pCount) * lStride <= pLength)
+            while (i < pCount && pList[int64_t(i) * lStride] == pList[0])
+                ++i;
+        if (i == pCount) {
+            mStride = int32_t(lStride);
+            mValueCount = pCount;
+            return true;
+        }
+    }
     mStarts = pCount <= kInlineStarts ? mInlineStarts
                                       : static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
     if (!mStarts)
@@ -418,7 +452,7 @@ const unsigned char *KPqxFieldValues::Payload(int pIndex, size_t pSize) const
 {
     if (!mList || pIndex < 0 || pIndex >= mValueCount)
         return nullptr;
-    const int64_t lStart = mStarts[pIndex];
+    const int64_t lStart = Start(pIndex);
     return lStart + int64_t(pSize) <= mListLength ? mList + lStart : nullptr;
 }
 
@@ -455,7 +489,7 @@ char KPqxFieldValues::GetValueType(int pIndex) const
     if (!InRange(pIndex))
         return 'S';
     if (mList)
-        return char(mList[mStarts[pIndex] - 1]);
+        return char(mList[Start(pIndex) - 1]);
     return Token(pIndex)[0] == '*' ? 'a' : 'S';
 }
 
@@ -546,6 +580,56 @@ double KPqxFieldValues::GetDouble(int pIndex, bool pSwap) const
             lValue = double(PqxFieldReadValue<float>(lPayload, pSwap));
     }
     return PqxFieldFlushDouble(lValue);
+}
+
+namespace {
+
+/// Values first to first + count - 1 into out: of a binary list, a value whose code is the
+/// wanted one (any, for a zero code) and whose payload of the item's size lies in the list is
+/// decoded in place; the others, and text values, by the single reader.
+template <char Code, typename T, typename StartOf, typename Decode, typename Single>
+void PqxFieldReadRun(const unsigned char *pList, int64_t pLength, int pFirst, int pCount, T *outValues,
+                     StartOf &&pStart, Decode &&pDecode, Single &&pSingle)
+{
+    if (!pList) {
+        for (int i = 0; i < pCount; ++i)
+            outValues[i] = pSingle(pFirst + i);
+        return;
+    }
+    for (int i = 0; i < pCount; ++i) {
+        const int64_t lStart = pStart(pFirst + i);
+        if ((Code == 0 || pList[lStart - 1] == Code) && lStart + int64_t(sizeof(T)) <= pLength)
+            outValues[i] = pDecode(pList + lStart);
+        else
+            outValues[i] = pSingle(pFirst + i);
+    }
+}
+
+} // namespace
+
+void KPqxFieldValues::GetInts(int pFirst, int pCount, bool pSwap, int32_t *outValues) const
+{
+    // Any value with four bytes of payload reads as its first four bytes.
+    PqxFieldReadRun<0>(
+        mList, mListLength, pFirst, pCount, outValues, [this](int pIndex) { return Start(pIndex); },
+        [pSwap](const unsigned char *p) { return int32_t(PqxFieldReadValue<uint32_t>(p, pSwap)); },
+        [&](int pIndex) { return GetInt(pIndex, pSwap); });
+}
+
+void KPqxFieldValues::GetFloats(int pFirst, int pCount, bool pSwap, float *outValues) const
+{
+    PqxFieldReadRun<'F'>(
+        mList, mListLength, pFirst, pCount, outValues, [this](int pIndex) { return Start(pIndex); },
+        [pSwap](const unsigned char *p) { return PqxFieldFlushFloat(PqxFieldReadValue<float>(p, pSwap)); },
+        [&](int pIndex) { return GetFloat(pIndex, pSwap); });
+}
+
+void KPqxFieldValues::GetDoubles(int pFirst, int pCount, bool pSwap, double *outValues) const
+{
+    PqxFieldReadRun<'D'>(
+        mList, mListLength, pFirst, pCount, outValues, [this](int pIndex) { return Start(pIndex); },
+        [pSwap](const unsigned char *p) { return PqxFieldFlushDouble(PqxFieldReadValue<double>(p, pSwap)); },
+        [&](int pIndex) { return GetDouble(pIndex, pSwap); });
 }
 
 const char *KPqxFieldValues::GetString(int pIndex, bool pSwap)

@@ -83,6 +83,12 @@ public:
     float GetFloat(int pIndex, bool pSwap) const;
     /// Tiny numbers (binary exponent below -1021) read as 0; NaN passes.
     double GetDouble(int pIndex, bool pSwap) const;
+    /// Values first to first + count - 1, each as `GetInt`, `GetFloat` or `GetDouble` reads it;
+    /// the caller keeps the run inside the values. Binary values of the run's own size and
+    /// type are decoded straight from the list, every other one through the single reader.
+    void GetInts(int pFirst, int pCount, bool pSwap, int32_t *outValues) const;
+    void GetFloats(int pFirst, int pCount, bool pSwap, float *outValues) const;
+    void GetDoubles(int pFirst, int pCount, bool pSwap, double *outValues) const;
     /// Never null; "B" 0x00 0x01 "A" reads as "A::B".
     const char *GetString(int pIndex, bool pSwap);
     /// The bytes of an 'S' or 'R' value (binary) or the decoded base64 token (text).
@@ -100,6 +106,8 @@ public:
 
 private:
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
+    /// Where binary value i's payload starts (after its code); i below the count.
+    int64_t Start(int pIndex) const { return mStride ? 1 + int64_t(pIndex) * mStride : mStarts[pIndex]; }
     /// The payload of binary value i when it holds at least size bytes; null otherwise.
     const unsigned char *Payload(int pIndex, size_t pSize) const;
     const char *Token(int pIndex) const;
@@ -143,6 +151,9 @@ private:
     /// The starts of a short list, kept in the values rather than allocated.
     static constexpr int kInlineStarts = 4;
     int32_t mInlineStarts[kInlineStarts];
+    /// A list of values all of one fixed-size code (value-by-value arrays): the bytes of each,
+    /// code included, from which the starts follow without a table; 0 otherwise.
+    int32_t mStride = 0;
     bool mOwnsList = false;
     int mListLength = 0;
     uint32_t mNestedBlock = 0;

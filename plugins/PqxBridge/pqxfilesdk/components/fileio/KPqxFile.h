@@ -355,7 +355,8 @@ public:
     bool FieldReadBool();
     float FieldReadFloat();
     double FieldReadDouble();
-    /// Successive values, 0 for each missing one.
+    /// Successive values, 0 for each missing one; read as a run from the current instance.
+    void FieldReadInts(int *outValues, int pCount);
     void FieldReadFloats(float *outValues, int pCount);
     void FieldReadFloat3(float outValues[3]);
     void FieldReadFloat4(float outValues[4]);

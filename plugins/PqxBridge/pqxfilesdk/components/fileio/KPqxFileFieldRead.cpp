@@ -6,6 +6,7 @@
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFilePrivate.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -267,10 +268,43 @@ double KPqxFile::FieldReadDouble()
     return lValues ? lValues->GetDouble(i, ReadSwapped()) : 0.0;
 }
 
+namespace {
+
+/// Up to count values from the instance's value cursor by the run reader, the cursor moved past
+/// them, as that many single reads would do; 0 for each missing one (all, without an instance).
+template <typename T, typename Run>
+void ReadValueRun(KPqxFieldInstance *pInstance, T *outValues, int pCount, Run &&pRun)
+{
+    if (!outValues || pCount <= 0)
+        return;
+    int lTaken = 0;
+    if (pInstance) {
+        const int lCursor = pInstance->mValueCursor;
+        lTaken = std::clamp(pInstance->mValues.GetValueCount() - lCursor, 0, pCount);
+        if (lTaken > 0)
+            pRun(pInstance->mValues, lCursor, lTaken, outValues);
+        pInstance->mValueCursor += lTaken;
+    }
+    std::fill(outValues + lTaken, outValues + pCount, T(0));
+}
+
+} // namespace
+
+void KPqxFile::FieldReadInts(int *outValues, int pCount)
+{
+    const bool lSwap = ReadSwapped();
+    ReadValueRun(ReadInstance(), outValues, pCount, [lSwap](const KPqxFieldValues &v, int pFirst, int pRun, int *out) {
+        v.GetInts(pFirst, pRun, lSwap, out);
+    });
+}
+
 void KPqxFile::FieldReadFloats(float *outValues, int pCount)
 {
-    for (int i = 0; outValues && i < pCount; ++i)
-        outValues[i] = FieldReadFloat();
+    const bool lSwap = ReadSwapped();
+    ReadValueRun(ReadInstance(), outValues, pCount,
+                 [lSwap](const KPqxFieldValues &v, int pFirst, int pRun, float *out) {
+                     v.GetFloats(pFirst, pRun, lSwap, out);
+                 });
 }
 
 void KPqxFile::FieldReadFloat3(float outValues[3])
@@ -285,8 +319,11 @@ void KPqxFile::FieldReadFloat4(float outValues[4])
 
 void KPqxFile::FieldReadDoubles(double *outValues, int pCount)
 {
-    for (int i = 0; outValues && i < pCount; ++i)
-        outValues[i] = FieldReadDouble();
+    const bool lSwap = ReadSwapped();
+    ReadValueRun(ReadInstance(), outValues, pCount,
+                 [lSwap](const KPqxFieldValues &v, int pFirst, int pRun, double *out) {
+                     v.GetDoubles(pFirst, pRun, lSwap, out);
+                 });
 }
 
 void KPqxFile::FieldReadDouble3(double outValues[3])

@@ -74,17 +74,22 @@ int BlendModeVersion5(const char *pName)
 
 namespace {
 
+/// Count values of the current field from its value cursor, as the container converts them.
 template <typename T>
-T ReadOne(KPqxFile &pFile)
+void ReadValues(KPqxFile &pFile, T *outValues, int pCount)
 {
-    if constexpr (std::is_same_v<T, double>)
-        return pFile.FieldReadDouble();
-    else if constexpr (std::is_same_v<T, float>)
-        return pFile.FieldReadFloat();
-    else if constexpr (std::is_same_v<T, bool>)
-        return pFile.FieldReadBool();
-    else
-        return pFile.FieldReadInt();
+    if constexpr (std::is_same_v<T, double>) {
+        pFile.FieldReadDoubles(outValues, pCount);
+    } else if constexpr (std::is_same_v<T, float>) {
+        pFile.FieldReadFloats(outValues, pCount);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        const std::unique_ptr<int[]> lInts(new int[size_t(pCount)]);
+        pFile.FieldReadInts(lInts.get(), pCount);
+        for (int i = 0; i < pCount; ++i)
+            outValues[i] = lInts[size_t(i)] != 0;
+    } else {
+        pFile.FieldReadInts(outValues, pCount);
+    }
 }
 
 } // namespace
@@ -103,8 +108,7 @@ KPqxFieldRun<T>::KPqxFieldRun(KPqxFile &pFile, bool pTypedArray)
     if (lCount <= 0)
         return;
     mScratch.reset(new T[size_t(lCount)]);
-    for (int i = 0; i < lCount; ++i)
-        mScratch[size_t(i)] = ReadOne<T>(pFile);
+    ReadValues(pFile, mScratch.get(), lCount);
     mBytes = reinterpret_cast<const unsigned char *>(mScratch.get());
     mCount = lCount;
 }

@@ -53,6 +53,46 @@ TEST(PqxFieldValues, BinaryValuesAreIndexedByTheirSizes)
     EXPECT_EQ(lUnknown.GetValueCount(), 0);
 }
 
+TEST(PqxFieldValues, LongListsOfOneCodeIndexAsAnyOther)
+{
+    // A long list of one fixed-size code keeps no table of starts: a value of another size
+    // among them (the list padded to the length the one code would take), a last value cut
+    // short and a count past the list must still be told apart.
+    PqxValueList lSame;
+    for (int i = 0; i < 6; ++i)
+        lSame.Code('D').Number(double(i) + 0.5);
+    KPqxFieldValues lOne;
+    ASSERT_TRUE(lSame.IndexInto(lOne));
+    EXPECT_EQ(lOne.GetValueType(5), 'D');
+    EXPECT_EQ(lOne.GetDouble(5, false), 5.5);
+
+    PqxValueList lMixed;
+    for (int i = 0; i < 7; ++i) {
+        if (i == 3)
+            lMixed.Code('I').Number(int32_t(-9));
+        else
+            lMixed.Code('D').Number(double(i) + 0.5);
+    }
+    lMixed.Number(int32_t(0));
+    KPqxFieldValues lValues;
+    ASSERT_TRUE(lMixed.IndexInto(lValues));
+    EXPECT_EQ(lValues.GetValueType(3), 'I');
+    EXPECT_EQ(lValues.GetInt(3, false), -9);
+    double lRun[7] = {};
+    lValues.GetDoubles(0, 7, false, lRun);
+    EXPECT_EQ(std::vector<double>(lRun, lRun + 7), (std::vector<double>{0.5, 1.5, 2.5, 0.0, 4.5, 5.5, 6.5}));
+
+    PqxValueList lShort = lSame;
+    lShort.mBytes.pop_back();
+    PqxValueList lCounted = lSame;
+    ++lCounted.mCount;
+    for (const PqxValueList *lList : {&lShort, &lCounted}) {
+        KPqxFieldValues lRefused;
+        EXPECT_FALSE(lList->IndexInto(lRefused));
+        EXPECT_EQ(lRefused.GetValueCount(), 0);
+    }
+}
+
 TEST(PqxFieldValues, ValuesConvertFromTextAndBinaryAsTheirReadersSay)
 {
     struct Case

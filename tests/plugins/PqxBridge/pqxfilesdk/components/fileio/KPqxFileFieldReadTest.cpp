@@ -216,6 +216,49 @@ TEST(PqxFieldRead, ValuesConvertAsTheirEncodingAllows)
     }
 }
 
+TEST(PqxFieldRead, ValueRunsReadAsTheSingleReadersWouldInTurn)
+{
+    // A run starts at the value cursor, converts each value by its own code, stops at the end
+    // of the record (a short payload there included) and fills the rest with zeros.
+    const auto lWrite = [](KPqxFile &w) {
+        PqxWriteConversions(w);
+        w.FieldWriteBegin("Tail");
+        w.FieldWriteInt(3);
+        w.FieldWriteShort(-2);
+        w.FieldWriteEnd();
+        w.FieldWriteIntField("Next", -1);
+    };
+    for (const PqxFieldEncoding &lEncoding : kPqxFieldEncodings) {
+        SCOPED_TRACE(lEncoding.mName);
+        PqxOpenedFields f(lEncoding, lWrite);
+        ASSERT_TRUE(f.IsOpen());
+        const auto lCompare = [&](auto pSingle, auto pRun) {
+            for (const char *lField : {"Numbers", "Tail"}) {
+                SCOPED_TRACE(lField);
+                using T = decltype(pSingle());
+                constexpr int cCount = 14;
+                std::vector<T> lSingles(cCount), lRun(cCount, T(9));
+                ASSERT_TRUE(f->FieldReadBegin(lField));
+                pSingle();
+                for (T &lValue : lSingles)
+                    lValue = pSingle();
+                f->FieldReadResetPosition();
+                ASSERT_TRUE(f->FieldReadBegin(lField));
+                pSingle();
+                pRun(lRun.data(), cCount);
+                EXPECT_EQ(f->FieldReadGetRemain(), 0);
+                f->FieldReadEnd();
+                f->FieldReadResetPosition();
+                for (int i = 0; i < cCount; ++i)
+                    EXPECT_EQ(std::memcmp(&lRun[size_t(i)], &lSingles[size_t(i)], sizeof(T)), 0) << "value " << i;
+            }
+        };
+        lCompare([&] { return f->FieldReadInt(); }, [&](int *out, int n) { f->FieldReadInts(out, n); });
+        lCompare([&] { return f->FieldReadFloat(); }, [&](float *out, int n) { f->FieldReadFloats(out, n); });
+        lCompare([&] { return f->FieldReadDouble(); }, [&](double *out, int n) { f->FieldReadDoubles(out, n); });
+    }
+}
+
 TEST(PqxFieldRead, StringsOfOneFieldReadInTurnWhateverTheirLengths)
 {
     // One field's strings share a buffer: each longer one than the buffer holds must get room,
