@@ -9,6 +9,7 @@
 #include "core/values/KPqxConvertValue.h"
 #include "core/values/KPqxTypedValue.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -668,17 +669,20 @@ bool KPqxPropertyPage::SetTag(int pId, int pTag)
     return lDefinition != nullptr;
 }
 
+// The pointer of a definition on a class page is set and read by the objects of every manager,
+// on whichever thread each is used (the settings' option records), so it is one atomic word;
+// a caller that may find another object's pointer checks it against its own.
 void *KPqxPropertyPage::GetUserPointer(int pId) const
 {
-    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition ? lDefinition->mUserPointer : nullptr;
+    KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return lDefinition ? std::atomic_ref(lDefinition->mUserPointer).load(std::memory_order_relaxed) : nullptr;
 }
 
 bool KPqxPropertyPage::SetUserPointer(int pId, void *pPointer)
 {
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
     if (lDefinition)
-        lDefinition->mUserPointer = pPointer;
+        std::atomic_ref(lDefinition->mUserPointer).store(pPointer, std::memory_order_relaxed);
     return lDefinition != nullptr;
 }
 
