@@ -5,6 +5,7 @@
 // Also printed: copying the arrays' bytes with memcpy, and the same mesh read from a version-6
 // binary file and a version-7 text file ("v6/v7" and "text/v7" are their times over the
 // version-7 binary read).
+#include "PqxMemoryFile.h"
 #include "PqxSdkBench.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -117,11 +118,8 @@ std::vector<unsigned char> MeshFile(int pVersion, bool pBinary)
     const bool lTyped = pVersion >= 7000;
     KPqxFile lFile;
     lFile.SetVersion7(lTyped);
-    KPqxFileHeaderInfo lInfo;
-    lInfo.mFileVersion = pVersion;
-    std::vector<unsigned char> lBytes;
-    if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, pBinary, false, &lInfo))
-        return lBytes;
+    if (!pqxbench::CreateMemoryFile(lFile, pVersion, pBinary))
+        return {};
     lFile.FieldWriteBegin("Geometry");
     lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("GeometryVersion", 124);
@@ -152,12 +150,7 @@ std::vector<unsigned char> MeshFile(int pVersion, bool pBinary)
     lFile.FieldWriteEnd();
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
-    void *lMemory = nullptr;
-    size_t lSize = 0;
-    if (lFile.ProjectClose(&lMemory, &lSize) && lMemory)
-        lBytes.assign(static_cast<unsigned char *>(lMemory), static_cast<unsigned char *>(lMemory) + lSize);
-    KPqxMemFree(lMemory);
-    return lBytes;
+    return pqxbench::CloseMemoryFile(lFile);
 }
 
 /// The mesh read from the file by the reader of the version; the seconds of `ReadMesh` alone.

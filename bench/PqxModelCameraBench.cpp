@@ -5,6 +5,7 @@
 // fills its properties; beside creating the same cameras through the SDK, attaching them and
 // setting the same values through `FindProperty` inside a name-index section. "sdk/plain" is
 // the reader's time over the hand-made time, so 1 means as fast and lower is faster.
+#include "PqxMemoryFile.h"
 #include "PqxSdkBench.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -82,11 +83,8 @@ std::vector<CameraValue> CameraValues(KPqxSdkManager *pManager)
 std::vector<unsigned char> CameraFile(const std::vector<CameraValue> &pValues)
 {
     KPqxFile lFile;
-    KPqxFileHeaderInfo lInfo;
-    lInfo.mFileVersion = 6100;
-    std::vector<unsigned char> lBytes;
-    if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false, &lInfo))
-        return lBytes;
+    if (!pqxbench::CreateMemoryFile(lFile, 6100))
+        return {};
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();
     for (int i = 0; i < kCameras; ++i) {
@@ -121,12 +119,7 @@ std::vector<unsigned char> CameraFile(const std::vector<CameraValue> &pValues)
     }
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
-    void *lMemory = nullptr;
-    size_t lSize = 0;
-    if (lFile.ProjectClose(&lMemory, &lSize) && lMemory)
-        lBytes.assign(static_cast<unsigned char *>(lMemory), static_cast<unsigned char *>(lMemory) + lSize);
-    KPqxMemFree(lMemory);
-    return lBytes;
+    return pqxbench::CloseMemoryFile(lFile);
 }
 
 /// The hand-made side: a camera per node, its values set in their own types through the index.

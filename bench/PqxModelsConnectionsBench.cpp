@@ -4,6 +4,7 @@
 // with `ReadModel`; and 100,000 "C" records hanging as many nodes below the root node, beside
 // inserting the same (child, parent) pairs into a std::multimap. "sdk/plain" is the reader's
 // time over the plain time, so 1 means as fast and lower is faster.
+#include "PqxMemoryFile.h"
 #include "PqxSdkBench.h"
 
 #include "core/documents/KPqxScene.h"
@@ -34,18 +35,10 @@ constexpr int kConnections = 100000;
 std::vector<unsigned char> BenchFile(const std::function<void(KPqxFile &)> &pFill)
 {
     KPqxFile lFile;
-    KPqxFileHeaderInfo lInfo;
-    lInfo.mFileVersion = 7100;
-    std::vector<unsigned char> lBytes;
-    if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false, &lInfo))
-        return lBytes;
+    if (!pqxbench::CreateMemoryFile(lFile, 7100))
+        return {};
     pFill(lFile);
-    void *lMemory = nullptr;
-    size_t lSize = 0;
-    if (lFile.ProjectClose(&lMemory, &lSize) && lMemory)
-        lBytes.assign(static_cast<unsigned char *>(lMemory), static_cast<unsigned char *>(lMemory) + lSize);
-    KPqxMemFree(lMemory);
-    return lBytes;
+    return pqxbench::CloseMemoryFile(lFile);
 }
 
 void WriteVector(KPqxFile &pFile, const char *pName, double pValue)

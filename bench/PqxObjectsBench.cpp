@@ -5,6 +5,7 @@
 // the same two properties and inserting their ids into a std::map; then 100,000 look-ups by id
 // beside std::map::find. "sdk/plain" is the reader's time over the plain time, so 1 means as
 // fast and lower is faster.
+#include "PqxMemoryFile.h"
 #include "PqxSdkBench.h"
 
 #include "core/documents/KPqxScene.h"
@@ -59,11 +60,8 @@ void WriteNumberRecord(KPqxFile &pFile, const char *pName, double pValue)
 std::vector<unsigned char> ObjectsFile()
 {
     KPqxFile lFile;
-    KPqxFileHeaderInfo lInfo;
-    lInfo.mFileVersion = 7100;
-    std::vector<unsigned char> lBytes;
-    if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false, &lInfo))
-        return lBytes;
+    if (!pqxbench::CreateMemoryFile(lFile, 7100))
+        return {};
     lFile.FieldWriteBegin("Definitions");
     lFile.FieldWriteBlockBegin();
     for (int t = 0; t < kTypes; ++t) {
@@ -108,12 +106,7 @@ std::vector<unsigned char> ObjectsFile()
     }
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
-    void *lMemory = nullptr;
-    size_t lSize = 0;
-    if (lFile.ProjectClose(&lMemory, &lSize) && lMemory)
-        lBytes.assign(static_cast<unsigned char *>(lMemory), static_cast<unsigned char *>(lMemory) + lSize);
-    KPqxMemFree(lMemory);
-    return lBytes;
+    return pqxbench::CloseMemoryFile(lFile);
 }
 
 /// The plain side: the same objects through the manager, two properties set, ids in a map.

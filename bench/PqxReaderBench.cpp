@@ -5,6 +5,7 @@
 // one std::unordered_map per object; the same records in the version-6 layout; and a 64 MiB
 // blob in 1 MiB chunks beside memcpy of the same bytes. "plain/sdk" is the plain time over the
 // reader's, so 1 means as fast and higher is faster.
+#include "PqxMemoryFile.h"
 #include "PqxSdkBench.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -70,18 +71,10 @@ const std::vector<BenchRecord> &BenchRecords()
 std::vector<unsigned char> BenchFile(int pVersion, const std::function<void(KPqxFile &)> &pBody)
 {
     KPqxFile lFile;
-    KPqxFileHeaderInfo lInfo;
-    lInfo.mFileVersion = pVersion;
-    std::vector<unsigned char> lBytes;
-    if (!lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false, &lInfo))
-        return lBytes;
+    if (!pqxbench::CreateMemoryFile(lFile, pVersion))
+        return {};
     pBody(lFile);
-    void *lMemory = nullptr;
-    size_t lSize = 0;
-    if (lFile.ProjectClose(&lMemory, &lSize) && lMemory)
-        lBytes.assign(static_cast<unsigned char *>(lMemory), static_cast<unsigned char *>(lMemory) + lSize);
-    KPqxMemFree(lMemory);
-    return lBytes;
+    return pqxbench::CloseMemoryFile(lFile);
 }
 
 /// kObjects "Obj" records of one property block each, in the layout of the version.
