@@ -11,21 +11,32 @@
 
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace kalvex {
 
 namespace {
 
+// A whole-numbered position truncated toward zero; a stored area can hold anything, so values
+// beyond the range of int stop at its ends and NaN counts as 0.
+int Truncated(double f)
+{
+    if (!(f == f))
+        return 0;
+    return int(std::clamp(f, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
 // A tile's whole-numbered UV position: its area's minimum, truncated toward zero.
 int PositionU(const KalvexTexturePool::TileStruct &cTile)
 {
-    return int(cTile.area.low.x);
+    return Truncated(cTile.area.low.x);
 }
 
 int PositionV(const KalvexTexturePool::TileStruct &cTile)
 {
-    return int(cTile.area.low.y);
+    return Truncated(cTile.area.low.y);
 }
 
 // A file problem goes to the status line, as an error, and to the log.
