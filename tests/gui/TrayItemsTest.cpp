@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 using namespace kalvex;
 
@@ -138,6 +139,29 @@ TEST(TrayItems, ShownInOrderAndChosenByClick)
 
 // A tray file line gives each item its label (kept as the user's when marked edited) and its
 // further text: a bookmark's camera name. Writing the lines back reads the same.
+TEST(TrayItems, AUtf16FileWithALoneSurrogateReadsAsItIsWrittenAgain)
+{
+    // "Tool;G" + an unpaired high surrogate + "b;;;;0", UTF-16 big-endian with its byte order mark.
+    const char16_t aText[] = u"Tool;G\xD83D" u"b;;;;0\n";
+    QByteArray aBytes("\xFE\xFF", 2);
+    for (const char16_t c : std::u16string_view(aText))
+        aBytes.append(char(c >> 8)).append(char(c & 0xFF));
+    QBuffer cIn(&aBytes);
+    ASSERT_TRUE(cIn.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QList<GUI::TrayFileLine> aRead = GUI::ReadTrayFile(cIn);
+    ASSERT_EQ(aRead.size(), 1);
+    EXPECT_EQ(aRead[0].m_sName, QStringLiteral("G\uFFFDb"));
+    QByteArray aWritten;
+    QBuffer cOut(&aWritten);
+    ASSERT_TRUE(cOut.open(QIODevice::WriteOnly | QIODevice::Text));
+    ASSERT_TRUE(GUI::WriteTrayFile(cOut, aRead));
+    cOut.close();
+    ASSERT_TRUE(cOut.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QList<GUI::TrayFileLine> aAgain = GUI::ReadTrayFile(cOut);
+    ASSERT_EQ(aAgain.size(), 1);
+    EXPECT_EQ(aAgain[0].m_sName, aRead[0].m_sName);
+}
+
 TEST(TrayItems, FileLinesCarryLabelAndExtra)
 {
     test::GuiApplication();

@@ -55,6 +55,21 @@ QStringList Fields(const QString &sLine)
     return aFields;
 }
 
+/// The line with every unpaired surrogate (a UTF-16 file can hold them) as U+FFFD, the
+/// character the file gets when the line is written again as UTF-8.
+void ReplaceLoneSurrogates(QString &sLine)
+{
+    for (qsizetype i = 0; i < sLine.size(); ++i)
+    {
+        if (!sLine[i].isSurrogate())
+            continue;
+        if (sLine[i].isHighSurrogate() && i + 1 < sLine.size() && sLine[i + 1].isLowSurrogate())
+            ++i;
+        else
+            sLine[i] = QChar::ReplacementCharacter;
+    }
+}
+
 } // namespace
 
 QList<TrayFileLine> ReadTrayFile(QIODevice &cDevice)
@@ -69,6 +84,7 @@ QList<TrayFileLine> ReadTrayFile(QIODevice &cDevice)
         ++iLine;
         if (sLine.isEmpty())
             continue;
+        ReplaceLoneSurrogates(sLine);
         // The kind is taken as it stands: it never holds a separator.
         const qsizetype iKindEnd = sLine.indexOf(QLatin1Char(';'));
         const QString sKind = iKindEnd < 0 ? sLine : sLine.left(iKindEnd);
