@@ -7,8 +7,6 @@
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxPropertyHandle.h"
 
-#include <mutex>
-
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -134,9 +132,6 @@ CriteriaCache &Cache()
     return s_cCache;
 }
 
-// The cache is asked by the objects of every manager, on whichever thread each is used.
-constinit std::mutex s_cCacheLock;
-
 } // namespace
 
 bool KPqxIsRootOfClass(const KPqxPropertyHandle &pProperty, const KPqxClassId &pClassId)
@@ -149,7 +144,6 @@ bool KPqxIsRootOfClass(const KPqxPropertyHandle &pProperty, const KPqxClassId &p
 
 KPqxCriteria *KPqxCriteria::NewObjectType(const KPqxClassId &pClassId)
 {
-    const std::lock_guard lLock(s_cCacheLock);
     CriteriaCache &lCache = Cache();
     const CachedCriteria lKey{pClassId.GetInfo(), nullptr};
     if (auto *lRecord = lCache.Find(lKey)) {
@@ -172,7 +166,6 @@ KPqxCriteria *KPqxCriteria::NewObjectTypeStrict(const KPqxClassId &pClassId)
 
 void KPqxCriteriaCacheClear()
 {
-    const std::lock_guard lLock(s_cCacheLock);
     CriteriaCache &lCache = Cache();
     for (auto *lRecord = lCache.Minimum(); lRecord; lRecord = CriteriaCache::Successor(lRecord))
         lRecord->GetValue().mCriteria->Release();
@@ -181,7 +174,6 @@ void KPqxCriteriaCacheClear()
 
 void KPqxCriteriaCacheRemove(const KPqxClassId &pClassId)
 {
-    const std::lock_guard lLock(s_cCacheLock);
     CriteriaCache &lCache = Cache();
     const CachedCriteria lKey{pClassId.GetInfo(), nullptr};
     if (auto *lRecord = lCache.Find(lKey)) {
@@ -192,7 +184,7 @@ void KPqxCriteriaCacheRemove(const KPqxClassId &pClassId)
 
 void KPqxCriteria::Release()
 {
-    if (mRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (--mRefCount == 0)
         KPqxDelete(this);
 }
 

@@ -4,19 +4,18 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-// Per thread, as a scene's teardown runs on the thread of its manager.
-constinit thread_local bool t_bSceneTeardown = false;
+bool KPqxSceneTeardownFlag = false;
 
 } // namespace
 
 bool KPqxGetSceneTeardownFlag()
 {
-    return t_bSceneTeardown;
+    return KPqxSceneTeardownFlag;
 }
 
 void KPqxSetSceneTeardownFlag(bool pOn)
 {
-    t_bSceneTeardown = pOn;
+    KPqxSceneTeardownFlag = pOn;
 }
 
 } // namespace pqxsdk_2012_0

@@ -13,23 +13,21 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-// Per thread: a teardown runs on the thread of its manager, while managers on other threads
-// create and end their objects as usual.
-constinit thread_local bool t_bBulkDestruction = false;
+constinit bool s_bBulkDestruction = false;
 
 // Records released during a teardown, kept until it ends: their partners that die in the same
 // teardown may still list their points, which must stay readable until then.
 KPqxArray<KPqxConnectionRecord *> &DeferredRecords()
 {
-    thread_local KPqxArray<KPqxConnectionRecord *> t_aRecords;
-    return t_aRecords;
+    static KPqxArray<KPqxConnectionRecord *> s_aRecords;
+    return s_aRecords;
 }
 
 } // namespace
 
 void KPqxSetBulkDestruction(bool pOn)
 {
-    t_bBulkDestruction = pOn;
+    s_bBulkDestruction = pOn;
     if (pOn)
         return;
     KPqxArray<KPqxConnectionRecord *> &lDeferred = DeferredRecords();
@@ -40,7 +38,7 @@ void KPqxSetBulkDestruction(bool pOn)
 
 bool KPqxIsBulkDestruction()
 {
-    return t_bBulkDestruction;
+    return s_bBulkDestruction;
 }
 
 KPqxConnectionRecord::KPqxConnectionRecord(KPqxPropertyPage *pPage, int pId)
