@@ -137,8 +137,7 @@ TEST(TrayItems, ShownInOrderAndChosenByClick)
     EXPECT_EQ(cTray.CurrentPosition(), 0);
 }
 
-// A tray file line gives each item its label (kept as the user's when marked edited) and its
-// further text: a bookmark's camera name. Writing the lines back reads the same.
+// A UTF-16 tray file with an unpaired surrogate reads as it reads once written again.
 TEST(TrayItems, AUtf16FileWithALoneSurrogateReadsAsItIsWrittenAgain)
 {
     // "Tool;G" + an unpaired high surrogate + "b;;;;0", UTF-16 big-endian with its byte order mark.
@@ -162,6 +161,8 @@ TEST(TrayItems, AUtf16FileWithALoneSurrogateReadsAsItIsWrittenAgain)
     EXPECT_EQ(aAgain[0].m_sName, aRead[0].m_sName);
 }
 
+// A tray file line gives each item its label (kept as the user's when marked edited) and its
+// further text: a bookmark's camera name. Writing the lines back reads the same.
 TEST(TrayItems, FileLinesCarryLabelAndExtra)
 {
     test::GuiApplication();
@@ -169,7 +170,9 @@ TEST(TrayItems, FileLinesCarryLabelAndExtra)
     ASSERT_TRUE(cFolder.isValid());
     QFile cFile(cFolder.filePath(QStringLiteral("tray.txt")));
     ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
-    cFile.write("Camera Bookmark;Front;/b/front.png;;persp;0\nTool;Grab;Icons/grab.png;Pull;;0\n"
+    // The tool is named so that no other test has made it: an unedited label follows the
+    // display name of a tool that already exists, and the line's label names a new one.
+    cFile.write("Camera Bookmark;Front;/b/front.png;;persp;0\nTool;Knead;Icons/knead.png;Pull;;0\n"
                 "Falloff;2;;Soft;;1\nMaterial Preset;/p/Clay;/p/Clay/Preview.png;;;0\n");
     cFile.close();
     GUI::MTray cTray(nullptr, QStringLiteral("Unsaved file tray"), QString());
