@@ -670,6 +670,22 @@ const char *KPqxFieldValues::GetString(int pIndex, bool pSwap)
     return lOut;
 }
 
+std::string_view KPqxFieldValues::GetStringView(int pIndex, bool pSwap)
+{
+    if (mList) {
+        const unsigned char *lPayload = Payload(pIndex, 4);
+        if (!lPayload || lPayload[-1] != 'S')
+            return {};
+        const int64_t lLength = std::min<int64_t>(int32_t(PqxFieldRead32(lPayload, pSwap)), mList + mListLength - (lPayload + 4));
+        if (lLength <= 0)
+            return {};
+        const char *lText = reinterpret_cast<const char *>(lPayload + 4);
+        if (!std::memchr(lText, 0, size_t(lLength)))
+            return std::string_view(lText, size_t(lLength));
+    }
+    return std::string_view(GetString(pIndex, pSwap));
+}
+
 const void *KPqxFieldValues::GetRaw(int pIndex, bool pSwap, int &outSize)
 {
     outSize = 0;

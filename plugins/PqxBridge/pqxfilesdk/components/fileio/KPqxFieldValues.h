@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,9 @@ public:
     void GetDoubles(int pFirst, int pCount, bool pSwap, double *outValues) const;
     /// Never null; "B" 0x00 0x01 "A" reads as "A::B".
     const char *GetString(int pIndex, bool pSwap);
+    /// The same text without its closing zero: a binary text that holds no zero byte is seen in
+    /// place (valid as long as the values), any other is the one `GetString` builds.
+    std::string_view GetStringView(int pIndex, bool pSwap);
     /// The bytes of an 'S' or 'R' value (binary) or the decoded base64 token (text).
     const void *GetRaw(int pIndex, bool pSwap, int &outSize);
     /// The elements of an array value; the count is 0 and the pointer a shared empty element

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -343,6 +344,9 @@ public:
     char FieldReadCharacter();
     /// Valid until the next string or raw read of the same instance.
     const char *FieldReadString();
+    /// The same text in place where the container holds it whole (binary), valid until the
+    /// current block ends; otherwise as `FieldReadString` gives it.
+    std::string_view FieldReadStringView();
     const char *FieldReadText();
     int8_t FieldReadByte();
     uint8_t FieldReadUnsignedByte();

@@ -190,6 +190,13 @@ const char *KPqxFile::FieldReadString()
     return lValues ? lValues->GetString(i, ReadSwapped()) : "";
 }
 
+std::string_view KPqxFile::FieldReadStringView()
+{
+    int i = 0;
+    KPqxFieldValues *lValues = TakeValue(i);
+    return lValues ? lValues->GetStringView(i, ReadSwapped()) : std::string_view();
+}
+
 const char *KPqxFile::FieldReadText()
 {
     return FieldReadString();

@@ -147,15 +147,15 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const char *pNa
     return KPqxProperty();
 }
 
-KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,
-                                                 const char *pTypeName)
+KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName,
+                                                 const std::string &pTypeName)
 {
     mDataTypeKey.assign(pName).push_back('\0');
     mDataTypeKey.append(pTypeName);
     if (const auto lFound = mDataTypes.find(mDataTypeKey); lFound != mDataTypes.end())
         return lFound->second;
     // Only found types are kept: a name may come to have a type while a file is read.
-    const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, pName, pTypeName);
+    const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, pName.c_str(), pTypeName.c_str());
     if (lType.Valid())
         mDataTypes.emplace(mDataTypeKey, lType);
     return lType;

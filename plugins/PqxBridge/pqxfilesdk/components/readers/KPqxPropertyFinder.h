@@ -57,7 +57,7 @@ public:
     KPqxProperty Find(const KPqxObject &pObject, const char *pName);
     /// The data type `KPqxPropertyRecord::ResolveDataType` gives the names, kept per pair of
     /// names once found.
-    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const char *pName, const char *pTypeName);
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName, const std::string &pTypeName);
     /// Remembers a property just created on the object under the name.
     void Created(const KPqxObject &pObject, const char *pName, const KPqxProperty &pProperty);
     /// Forgets the objects of the block, ending the name indexes built for them.
