@@ -95,7 +95,18 @@ private:
 
     std::unordered_map<const KPqxPropertyPage *, ClassNames> mClasses;
     std::vector<ObjectState> mObjects;
-    /// The data types found, by the two names joined with a zero byte.
+    /// A data type found for a pair of names.
+    struct FoundType
+    {
+        std::string mName;
+        std::string mTypeName;
+        KPqxDataType mType;
+    };
+    /// The first pairs found, compared text by text: a file names few of them, over and over,
+    /// and the last one found is tried first.
+    std::vector<FoundType> mFirstTypes;
+    size_t mLastType = 0;
+    /// The pairs found after those, by the two names joined with a zero byte.
     std::unordered_map<std::string, KPqxDataType> mDataTypes;
     std::string mDataTypeKey;
 };
