@@ -262,10 +262,13 @@ int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinitio
         return -1;
     const int lId = mIdCounter->mNextId++;
     mLastMissingId.store(-1, std::memory_order_relaxed);
-    if (!mEntries.Insert(EntryItem{lId, lEntry}).mFirst) {
+    const auto lInserted = mEntries.Insert(EntryItem{lId, lEntry});
+    if (!lInserted.mFirst) {
         ReleasePropertyEntry(lEntry);
         return -1;
     }
+    // A new property is mostly set up right away: its flags, its value.
+    mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     if (!mNameIndex.Empty() && pDefinition)
         IndexName(pParentId, pDefinition->mName, lId);
     if (pExpandDataType && pDefinition && pDefinition->mDataType)
@@ -382,10 +385,15 @@ KPqxPropertyEntry *KPqxPropertyPage::LocalEntry(int pId, bool pRelease)
         return nullptr;
     KPqxPropertyEntry *lNew = NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
     mLastMissingId.store(-1, std::memory_order_relaxed);
-    if (lNew && !mEntries.Insert(EntryItem{pId, lNew}).mFirst) {
+    if (!lNew)
+        return nullptr;
+    const auto lInserted = mEntries.Insert(EntryItem{pId, lNew});
+    if (!lInserted.mFirst) {
         ReleasePropertyEntry(lNew);
         return nullptr;
     }
+    // The caller goes on with the record it asked for.
+    mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     return lNew;
 }
 
