@@ -392,10 +392,14 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
             return true;
         }
     }
-    mStarts = pCount <= kInlineStarts ? mInlineStarts
-                                      : static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
-    if (!mStarts)
-        return false;
+    const bool lShort = pCount > kInlineStarts && pCount <= kShortStarts && pLength <= kShortListLength;
+    if (pCount <= kInlineStarts) {
+        mStarts = mInlineStarts;
+    } else if (!lShort) {
+        mStarts = static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
+        if (!mStarts)
+            return false;
+    }
     int64_t p = 0;
     for (int i = 0; i < pCount; ++i) {
         if (p >= pLength)
@@ -404,7 +408,10 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
         const int64_t lSize = PqxFieldValueSize(pList, lStart, pLength, pBigEndian);
         if (lSize < 0 || lStart + lSize > pLength)
             return false;
-        mStarts[i] = int32_t(lStart);
+        if (mStarts)
+            mStarts[i] = int32_t(lStart);
+        else
+            mShortStarts[i] = uint16_t(lStart);
         p = lStart + lSize;
     }
     mValueCount = pCount;

@@ -111,7 +111,12 @@ public:
 private:
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
     /// Where binary value i's payload starts (after its code); i below the count.
-    int64_t Start(int pIndex) const { return mStride ? 1 + int64_t(pIndex) * mStride : mStarts[pIndex]; }
+    int64_t Start(int pIndex) const
+    {
+        if (mStride)
+            return 1 + int64_t(pIndex) * mStride;
+        return mStarts ? mStarts[pIndex] : mShortStarts[pIndex];
+    }
     /// The payload of binary value i when it holds at least size bytes; null otherwise.
     const unsigned char *Payload(int pIndex, size_t pSize) const;
     const char *Token(int pIndex) const;
@@ -151,10 +156,17 @@ private:
     unsigned char *mPendingArray = nullptr;
     unsigned char *mList = nullptr;
     int mValueCount = 0;
+    /// The table of starts; null while they are kept in 16 bits.
     int32_t *mStarts = nullptr;
-    /// The starts of a short list, kept in the values rather than allocated.
+    /// The starts of a short list, kept in the values rather than allocated: up to 4 as they
+    /// are, or up to 8 of a list shorter than 64 KiB in 16 bits each (a property record's).
     static constexpr int kInlineStarts = 4;
-    int32_t mInlineStarts[kInlineStarts];
+    static constexpr int kShortStarts = 8;
+    static constexpr int kShortListLength = 0xFFFF;
+    union {
+        int32_t mInlineStarts[kInlineStarts];
+        uint16_t mShortStarts[kShortStarts];
+    };
     /// A list of values all of one fixed-size code (value-by-value arrays): the bytes of each,
     /// code included, from which the starts follow without a table; 0 otherwise.
     int32_t mStride = 0;
