@@ -315,6 +315,9 @@ public:
     /// Distinct field names of the current block (0 without a block).
     int FieldGetCount();
     int FieldGetInstanceCount(const char *pName);
+    /// The index of the name among the distinct names of the current block (for
+    /// `FieldReadBeginAt`), -1 without it.
+    int FieldGetIndex(const char *pName);
     /// The index-th distinct name, "" when there is none.
     const char *FieldGetName(int pIndex);
     /// Makes the field current and rewinds its current instance's values; false without a
