@@ -1,8 +1,20 @@
 #include "core/objects/KPqxClassId.h"
 
+#include "core/memory/KPqxCriticalSection.h"
 #include "core/memory/KPqxMemory.h"
 
 namespace pqxsdk_2012_0 {
+
+namespace {
+
+constinit KPqxCriticalSection s_cClassStateLock;
+
+} // namespace
+
+KPqxCriticalSection &KPqxClassStateLock()
+{
+    return s_cClassStateLock;
+}
 
 KPqxClassId KPqxClassIdDefine(const char *pName, KPqxClassId pParent, KPqxObjectAllocator pAllocator,
                               const char *pFileTypeName, const char *pFileSubTypeName)
@@ -107,17 +119,17 @@ KPqxPropertyHandle *KPqxClassId::GetClassRootProperty() const
 
 int KPqxClassId::IncrementInstanceCount()
 {
-    return mInfo ? ++mInfo->mInstanceCount : 0;
+    return mInfo ? mInfo->mInstanceCount.fetch_add(1, std::memory_order_relaxed) + 1 : 0;
 }
 
 int KPqxClassId::DecrementInstanceCount()
 {
-    return mInfo ? --mInfo->mInstanceCount : 0;
+    return mInfo ? mInfo->mInstanceCount.fetch_sub(1, std::memory_order_relaxed) - 1 : 0;
 }
 
 int KPqxClassId::GetInstanceCount() const
 {
-    return mInfo ? mInfo->mInstanceCount : 0;
+    return mInfo ? mInfo->mInstanceCount.load(std::memory_order_relaxed) : 0;
 }
 
 } // namespace pqxsdk_2012_0

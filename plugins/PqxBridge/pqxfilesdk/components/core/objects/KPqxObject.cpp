@@ -4,6 +4,7 @@
 
 #include "core/documents/KPqxDocument.h"
 #include "core/manager/KPqxSdkManager.h"
+#include "core/memory/KPqxCriticalSection.h"
 #include "core/objects/KPqxObjectData.h"
 #include "core/objects/KPqxObjectPropertyChanged.h"
 #include "core/objects/KPqxPeripheral.h"
@@ -145,6 +146,11 @@ bool KPqxObject::Construct(const KPqxObject *pFrom)
 {
     KPqxClassId lClass = GetClassId();
     KPqxPropertyHandle *lClassRoot = lClass.GetClassRootProperty();
+    // Objects of other managers, on other threads, share the class page: it is made, filled by
+    // the class's first object and instanced under the lock, so that no object is instanced
+    // from a page still being filled or already ended.
+    KPqxCriticalSection &lLock = KPqxClassStateLock();
+    lLock.Enter();
     lClass.IncrementInstanceCount();
     bool lForceSet = false;
     KPqxPropertyHandle lRoot;
@@ -165,9 +171,13 @@ bool KPqxObject::Construct(const KPqxObject *pFrom)
     }
     lRoot.SetPqxObject(this);
     RootProperty = KPqxProperty(lRoot);
+    if (!lForceSet)
+        lLock.Leave();
     const bool lResult = ConstructProperties(lForceSet);
     if (lResult && lForceSet)
         lRoot.PushToTemplate();
+    if (lForceSet)
+        lLock.Leave();
     return lResult;
 }
 
@@ -201,6 +211,8 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
     // Only an object that went through its construction step counts as an instance.
     KPqxPropertyHandle lRoot = RootProperty.GetHandle();
     const bool lConstructed = lRoot.GetPage() != nullptr;
+    KPqxCriticalSection &lLock = KPqxClassStateLock();
+    lLock.Enter();
     lRoot.Destroy();
     RootProperty = KPqxProperty();
     KPqxClassId lClass = GetClassId();
@@ -209,6 +221,7 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
             lClassRoot->Destroy();
             *lClassRoot = KPqxPropertyHandle();
         }
+    lLock.Leave();
     s_cDataPool.Delete(mData);
     mData = nullptr;
     KPqxObjectBase::Destruct(pRecursive, pDependents);

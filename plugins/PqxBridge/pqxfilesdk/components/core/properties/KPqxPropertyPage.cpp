@@ -2,11 +2,14 @@
 // flags, the push into the template and the self-contained instances a dying template leaves.
 #include "core/properties/KPqxPropertyPage.h"
 
+#include "core/memory/KPqxCriticalSection.h"
 #include "core/memory/KPqxMemory.h"
+#include "core/objects/KPqxClassId.h"
 #include "core/string/KStringList.h"
 #include "core/values/KPqxConvertValue.h"
 #include "core/values/KPqxTypedValue.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -134,6 +137,7 @@ KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
     }
     mTemplate = pTemplate;
     KPqxSignalPageLayout();
+    KPqxScopedLock lLock(&KPqxClassStateLock());
     mInstanceIndex = pTemplate->mInstances.Add(this);
     mIdCounter = pTemplate->mIdCounter;
     if (mIdCounter)
@@ -156,7 +160,7 @@ KPqxPropertyPage::KPqxPropertyPage(const char *pName, KPqxPropertyPage *pDataTyp
 
 void KPqxPropertyPage::Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType)
 {
-    mIdCounter = KPqxNew<IdCounter>(IdCounter{1, 0});
+    mIdCounter = KPqxNew<IdCounter>();
     if (pDataType)
         Add(-1, pName, pDataType);
     else
@@ -165,6 +169,7 @@ void KPqxPropertyPage::Construct(const char *pName, EPqxType pType, KPqxProperty
 
 KPqxPropertyPage::~KPqxPropertyPage()
 {
+    KPqxScopedLock lLock(&KPqxClassStateLock());
     for (int i = 0; i < mInstances.GetCount(); ++i)
         MakeSelfContained(*mInstances[i]);
     for (int i = 0; i < mInstances.GetCount(); ++i)
@@ -174,7 +179,7 @@ KPqxPropertyPage::~KPqxPropertyPage()
     for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
         ReleasePropertyEntry(lRecord->GetValue().mEntry);
     mEntries.Clear();
-    mRootEntry = nullptr;
+    mRootEntry.store(nullptr, std::memory_order_relaxed);
     mLastRecord.store(nullptr, std::memory_order_relaxed);
     if (mTemplate && mInstanceIndex >= 0) {
         // The last instance takes this one's place, so leaving costs the same for any count.
@@ -223,8 +228,9 @@ KPqxPropertyPage *KPqxPropertyPage::GetInstance(int pIndex) const
 
 KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
 {
-    if (pId == 0 && mRootEntry)
-        return mRootEntry;
+    if (pId == 0)
+        if (KPqxPropertyEntry *lRoot = mRootEntry.load(std::memory_order_relaxed))
+            return lRoot;
     if (const auto *lLast = mLastRecord.load(std::memory_order_relaxed); lLast && lLast->GetValue().mId == pId)
         return lLast->GetValue().mEntry;
     if (pId == mLastMissingId.load(std::memory_order_relaxed))
@@ -232,7 +238,7 @@ KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
     const auto *lRecord = mEntries.Find(pId);
     KPqxPropertyEntry *lEntry = lRecord ? lRecord->GetValue().mEntry : nullptr;
     if (pId == 0)
-        mRootEntry = lEntry;
+        mRootEntry.store(lEntry, std::memory_order_relaxed);
     else if (lRecord)
         mLastRecord.store(lRecord, std::memory_order_relaxed);
     if (!lRecord)
@@ -252,15 +258,20 @@ void KPqxPropertyPage::IndexName(int pParentId, const char *pName, int pId)
         mNameIndex.Insert(NameItem::Of(pParentId, pName, pId));
 }
 
+int KPqxPropertyPage::TakeId()
+{
+    return mIdCounter ? mIdCounter->mNextId.fetch_add(1, std::memory_order_relaxed) : -1;
+}
+
 int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinition, KPqxPropertyValue *pValue,
-                               KPqxConnectionRecord *pConnection, bool pExpandDataType)
+                               KPqxConnectionRecord *pConnection, bool pExpandDataType, int pId)
 {
     if (!mIdCounter)
         return -1;
     KPqxPropertyEntry *lEntry = NewPropertyEntry(pDefinition, pValue, pConnection, pParentId, kPqxNewEntryFlags);
     if (!lEntry)
         return -1;
-    const int lId = mIdCounter->mNextId++;
+    const int lId = pId >= 0 ? pId : TakeId();
     mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!mEntries.Insert(EntryItem{lId, lEntry}).mFirst) {
         ReleasePropertyEntry(lEntry);
@@ -288,10 +299,11 @@ void KPqxPropertyPage::CopyDataTypeChildren(const KPqxPropertyPage &pType, int p
         KPqxPropertyValue *lValue = nullptr;
         if (lChildValue)
             lValue = lChildValue->mType == ePqxReference ? NewPropertyValue(ePqxReference) : CopyPropertyValue(*lChildValue);
-        // The copy's connection record names the new entry, which takes the next id.
-        KPqxConnectionRecord *lConnection =
-            pType.GetConnectionRecord(c) ? NewConnectionRecord(this, mIdCounter->mNextId) : nullptr;
-        const int lCopy = AddEntry(pTo, lDefinition, lValue, lConnection, true);
+        // The copy's connection record names the new entry, whose id is taken first: another
+        // page of the family may take ids meanwhile.
+        const int lId = pType.GetConnectionRecord(c) ? TakeId() : -1;
+        KPqxConnectionRecord *lConnection = lId >= 0 ? NewConnectionRecord(this, lId) : nullptr;
+        const int lCopy = AddEntry(pTo, lDefinition, lValue, lConnection, true, lId);
         // The new entry counted its parts; a part it did not take (no memory) ends here.
         Retain(lDefinition), Release(lDefinition);
         Retain(lValue), Release(lValue);
@@ -416,7 +428,7 @@ bool KPqxPropertyPage::EraseEntry(int pId)
         return false;
     const KPqxPropertyEntry lCopy = *lOwn;
     if (pId == 0)
-        mRootEntry = nullptr;
+        mRootEntry.store(nullptr, std::memory_order_relaxed);
     mLastRecord.store(nullptr, std::memory_order_relaxed);
     mEntries.Remove(pId);
     KPqxSignalPageLayout();
@@ -657,17 +669,20 @@ bool KPqxPropertyPage::SetTag(int pId, int pTag)
     return lDefinition != nullptr;
 }
 
+// The pointer of a definition on a class page is set and read by the objects of every manager,
+// on whichever thread each is used (the settings' option records), so it is one atomic word;
+// a caller that may find another object's pointer checks it against its own.
 void *KPqxPropertyPage::GetUserPointer(int pId) const
 {
-    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition ? lDefinition->mUserPointer : nullptr;
+    KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return lDefinition ? std::atomic_ref(lDefinition->mUserPointer).load(std::memory_order_relaxed) : nullptr;
 }
 
 bool KPqxPropertyPage::SetUserPointer(int pId, void *pPointer)
 {
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
     if (lDefinition)
-        lDefinition->mUserPointer = pPointer;
+        std::atomic_ref(lDefinition->mUserPointer).store(pPointer, std::memory_order_relaxed);
     return lDefinition != nullptr;
 }
 

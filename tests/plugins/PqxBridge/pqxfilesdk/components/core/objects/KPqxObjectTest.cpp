@@ -1,6 +1,7 @@
 // Objects made by a manager: class pages, reference and value clones, copies and comparison,
 // content loading through a document's peripheral, documents, state, property walks, messages
-// and the failure of the object's own record.
+// and the failure of the object's own record, and objects of one class made and ended by two
+// managers on two threads at once.
 #include "core/objects/KPqxObject.h"
 
 #include "core/documents/KPqxDocument.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -451,6 +453,36 @@ TEST_F(KPqxObject, AManagerEndsTheObjectsItStillLists)
     mManager->Destroy();
     mManager = nullptr;
     EXPECT_EQ(Counts().mLive, 0) << "objects, classes, data types and the name pool came back";
+}
+
+TEST_F(KPqxObject, TwoManagersOnTwoThreadsMakeAndEndObjectsOfOneClassAtOnce)
+{
+    // The node class's page is shared by both managers: each round either makes it (with the
+    // first node of all), finds it or ends it (with the last), while the other thread does the
+    // same; each node also takes an id of the class page's family for a property of its own.
+    bool lOk[2] = {true, true};
+    const auto lRun = [&lOk](int pIndex) {
+        KPqxSdkManager *lManager = KPqxSdkManager::Create();
+        for (int i = 0; i < 400 && lManager; ++i) {
+            KPqxNode *lNode = KPqxNode::Create(lManager, "node");
+            KPqxProperty lOwn = lNode ? KPqxProperty::CreateOnObject(lNode, DTNumber, "Own", "", true) : KPqxProperty();
+            const double lValue = i;
+            lOk[pIndex] = lOk[pIndex] && lOwn.IsValid() && lOwn.Set(&lValue, ePqxDouble) &&
+                          lOwn.Get<double>(ePqxDouble) == lValue && lNode->LclTranslation.IsValid();
+            if (lNode)
+                lNode->Destroy();
+        }
+        lOk[pIndex] = lOk[pIndex] && lManager;
+        if (lManager)
+            lManager->Destroy();
+    };
+    std::thread lThreads[] = {std::thread(lRun, 0), std::thread(lRun, 1)};
+    for (std::thread &lThread : lThreads)
+        lThread.join();
+    EXPECT_TRUE(lOk[0]);
+    EXPECT_TRUE(lOk[1]);
+    EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), 0);
+    EXPECT_FALSE(KPqxNode::ClassId.GetClassRootProperty()->IsValid()) << "the last node took the class page";
 }
 
 } // namespace pqx_object_test
