@@ -7,7 +7,6 @@
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxClassSet.h"
 #include "core/manager/KPqxSdkManagerPrivate.h"
-#include "core/memory/KPqxCriticalSection.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFileVersion.h"
 #include "fileio/KPqxIOPluginRegistry.h"
@@ -23,14 +22,16 @@
 #include "system/KTime.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
 // Managers are made and ended on any thread: the count, the list and the process-wide set-up
-// and teardown of the first and last manager change under this lock.
-constinit KPqxCriticalSection s_cManagerLock;
+// and teardown of the first and last manager change under this lock. A plain static mutex, so
+// that it holds no block of the memory handlers: the last manager gives back every block.
+constinit std::recursive_mutex s_cManagerLock;
 int s_iManagerCount = 0;
 KPqxSdkManager *s_pDefaultManager = nullptr;
 KPqxSdkManager *s_pOldestManager = nullptr;
@@ -81,7 +82,7 @@ KPqxSdkManager *KPqxSdkManager::GetDefaultManager()
 KPqxSdkManager::KPqxSdkManager()
     : mError(s_aErrorTexts, 2)
 {
-    KPqxScopedLock lLock(&s_cManagerLock);
+    const std::lock_guard lLock(s_cManagerLock);
     const bool lFirst = s_iManagerCount == 0;
     if (lFirst) {
         KPqxSystemClockStart();
@@ -124,7 +125,7 @@ KPqxSdkManager::KPqxSdkManager()
 
 KPqxSdkManager::~KPqxSdkManager()
 {
-    KPqxScopedLock lLock(&s_cManagerLock);
+    const std::lock_guard lLock(s_cManagerLock);
     UnloadPlugins();
     if (mPrivate) {
         // A root the caller destroyed already is no longer listed.

@@ -1,17 +1,18 @@
 #include "core/objects/KPqxClassId.h"
 
-#include "core/memory/KPqxCriticalSection.h"
 #include "core/memory/KPqxMemory.h"
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-constinit KPqxCriticalSection s_cClassStateLock;
+// A plain static mutex, not a section made in SDK memory at its first use: the lock lives as
+// long as the process and holds no block of the memory handlers.
+constinit std::recursive_mutex s_cClassStateLock;
 
 } // namespace
 
-KPqxCriticalSection &KPqxClassStateLock()
+std::recursive_mutex &KPqxClassStateLock()
 {
     return s_cClassStateLock;
 }

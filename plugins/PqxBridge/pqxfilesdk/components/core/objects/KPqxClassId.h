@@ -11,10 +11,10 @@
 #include "core/string/KString.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace pqxsdk_2012_0 {
 
-class KPqxCriticalSection;
 class KPqxObject;
 class KPqxSdkManager;
 
@@ -39,7 +39,7 @@ struct KPqxClassInfo
 /// class root page (made with a class's first object, ended with its last), the list of
 /// instances of a template page and the id counter of its family. Recursive, as constructing
 /// an object may construct others.
-KPqxCriticalSection &KPqxClassStateLock();
+std::recursive_mutex &KPqxClassStateLock();
 
 class KPqxClassId
 {

@@ -4,7 +4,6 @@
 
 #include "core/documents/KPqxDocument.h"
 #include "core/manager/KPqxSdkManager.h"
-#include "core/memory/KPqxCriticalSection.h"
 #include "core/objects/KPqxObjectData.h"
 #include "core/objects/KPqxObjectPropertyChanged.h"
 #include "core/objects/KPqxPeripheral.h"
@@ -12,6 +11,7 @@
 #include "system/KPqxChangeSignal.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace pqxsdk_2012_0 {
 
@@ -149,8 +149,7 @@ bool KPqxObject::Construct(const KPqxObject *pFrom)
     // Objects of other managers, on other threads, share the class page: it is made, filled by
     // the class's first object and instanced under the lock, so that no object is instanced
     // from a page still being filled or already ended.
-    KPqxCriticalSection &lLock = KPqxClassStateLock();
-    lLock.Enter();
+    std::unique_lock lLock(KPqxClassStateLock());
     lClass.IncrementInstanceCount();
     bool lForceSet = false;
     KPqxPropertyHandle lRoot;
@@ -172,12 +171,10 @@ bool KPqxObject::Construct(const KPqxObject *pFrom)
     lRoot.SetPqxObject(this);
     RootProperty = KPqxProperty(lRoot);
     if (!lForceSet)
-        lLock.Leave();
+        lLock.unlock();
     const bool lResult = ConstructProperties(lForceSet);
     if (lResult && lForceSet)
         lRoot.PushToTemplate();
-    if (lForceSet)
-        lLock.Leave();
     return lResult;
 }
 
@@ -211,17 +208,17 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
     // Only an object that went through its construction step counts as an instance.
     KPqxPropertyHandle lRoot = RootProperty.GetHandle();
     const bool lConstructed = lRoot.GetPage() != nullptr;
-    KPqxCriticalSection &lLock = KPqxClassStateLock();
-    lLock.Enter();
-    lRoot.Destroy();
-    RootProperty = KPqxProperty();
-    KPqxClassId lClass = GetClassId();
-    if (lConstructed && lClass.IsValid() && lClass.DecrementInstanceCount() == 0)
-        if (KPqxPropertyHandle *lClassRoot = lClass.GetClassRootProperty(); lClassRoot && lClassRoot->IsValid()) {
-            lClassRoot->Destroy();
-            *lClassRoot = KPqxPropertyHandle();
-        }
-    lLock.Leave();
+    {
+        const std::lock_guard lLock(KPqxClassStateLock());
+        lRoot.Destroy();
+        RootProperty = KPqxProperty();
+        KPqxClassId lClass = GetClassId();
+        if (lConstructed && lClass.IsValid() && lClass.DecrementInstanceCount() == 0)
+            if (KPqxPropertyHandle *lClassRoot = lClass.GetClassRootProperty(); lClassRoot && lClassRoot->IsValid()) {
+                lClassRoot->Destroy();
+                *lClassRoot = KPqxPropertyHandle();
+            }
+    }
     s_cDataPool.Delete(mData);
     mData = nullptr;
     KPqxObjectBase::Destruct(pRecursive, pDependents);

@@ -2,7 +2,6 @@
 // flags, the push into the template and the self-contained instances a dying template leaves.
 #include "core/properties/KPqxPropertyPage.h"
 
-#include "core/memory/KPqxCriticalSection.h"
 #include "core/memory/KPqxMemory.h"
 #include "core/objects/KPqxClassId.h"
 #include "core/string/KStringList.h"
@@ -12,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 
 namespace pqxsdk_2012_0 {
 
@@ -137,7 +137,7 @@ KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
     }
     mTemplate = pTemplate;
     KPqxSignalPageLayout();
-    KPqxScopedLock lLock(&KPqxClassStateLock());
+    const std::lock_guard lLock(KPqxClassStateLock());
     mInstanceIndex = pTemplate->mInstances.Add(this);
     mIdCounter = pTemplate->mIdCounter;
     if (mIdCounter)
@@ -169,7 +169,7 @@ void KPqxPropertyPage::Construct(const char *pName, EPqxType pType, KPqxProperty
 
 KPqxPropertyPage::~KPqxPropertyPage()
 {
-    KPqxScopedLock lLock(&KPqxClassStateLock());
+    const std::lock_guard lLock(KPqxClassStateLock());
     for (int i = 0; i < mInstances.GetCount(); ++i)
         MakeSelfContained(*mInstances[i]);
     for (int i = 0; i < mInstances.GetCount(); ++i)
