@@ -744,6 +744,45 @@ const char *KPqxPropertyPage::GetEnumValue(int pId, int pIndex) const
     return lDefinition->mEnumList->GetStringAt(pIndex);
 }
 
+namespace {
+
+/// Whether the stored data (of a value or a limit, of its type), read as the type, equals the
+/// value; false when the type cannot hold one. Plain values, the vectors and the matrix are read
+/// into a zeroed buffer on the stack, the others into a value made for the comparison.
+bool StoredEquals(const void *pStored, EPqxType pStoredType, const void *pValue, EPqxType pType)
+{
+    switch (pType) {
+    case ePqxString:
+    case ePqxBlob:
+    case ePqxDistance:
+    case ePqxDateTime:
+        break;
+    default: {
+        alignas(std::max_align_t) unsigned char lScratch[16 * sizeof(double)];
+        const size_t lSize = KPqxSizeOfType(pType);
+        if (!lSize || lSize > sizeof lScratch)
+            break;
+        std::memset(lScratch, 0, lSize);
+        return KPqxConvertValue(lScratch, pType, pStored, pStoredType) &&
+               KPqxValuesEqual(pValue, lScratch, pType);
+    }
+    }
+    void *lScratch = NewTypedValue(pType);
+    if (!lScratch)
+        return false;
+    const bool lEqual = KPqxConvertValue(lScratch, pType, pStored, pStoredType) &&
+                        KPqxValuesEqual(pValue, lScratch, pType);
+    DeleteTypedValue(pType, lScratch);
+    return lEqual;
+}
+
+bool StoredValueEquals(const KPqxPropertyValue &pStored, const void *pValue, EPqxType pType)
+{
+    return StoredEquals(pStored.mData, pStored.mType, pValue, pType);
+}
+
+} // namespace
+
 bool KPqxPropertyPage::HasLimit(int pId, int pSlot) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
@@ -763,12 +802,19 @@ bool KPqxPropertyPage::SetLimit(int pId, int pSlot, const void *pValue, EPqxType
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
     if (!lDefinition || pSlot < 0 || pSlot >= 4)
         return false;
+    // A definition is shared by the pages of a family and by the copies of a data type's
+    // children, which objects of managers on other threads set too (every settings object sets
+    // the limits of its class's options again): it changes under the class state lock, and a
+    // limit that holds the value already is left as it is.
+    const std::lock_guard lLock(KPqxClassStateLock());
     if (!lDefinition->mLimits[pSlot]) {
         const EPqxType lType = EffectiveType(lDefinition);
         lDefinition->mLimits[pSlot] = NewTypedValue(lType);
         if (!lDefinition->mLimits[pSlot])
             return false;
         lDefinition->mLimitTypes[pSlot] = lType;
+    } else if (StoredEquals(lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot], pValue, pType)) {
+        return true;
     }
     return KPqxConvertValue(lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot], pValue, pType);
 }
@@ -780,40 +826,6 @@ bool KPqxPropertyPage::GetValue(int pId, void *pValue, EPqxType pType) const
     const KPqxPropertyValue *lValue = GetValueRecord(pId);
     return lValue && lValue->mData && KPqxConvertValue(pValue, pType, lValue->mData, lValue->mType);
 }
-
-namespace {
-
-/// Whether the stored value, read as the type, equals the value; false when the type cannot
-/// hold one. Plain values, the vectors and the matrix are read into a zeroed buffer on the
-/// stack, the others into a value made for the comparison.
-bool StoredValueEquals(const KPqxPropertyValue &pStored, const void *pValue, EPqxType pType)
-{
-    switch (pType) {
-    case ePqxString:
-    case ePqxBlob:
-    case ePqxDistance:
-    case ePqxDateTime:
-        break;
-    default: {
-        alignas(std::max_align_t) unsigned char lScratch[16 * sizeof(double)];
-        const size_t lSize = KPqxSizeOfType(pType);
-        if (!lSize || lSize > sizeof lScratch)
-            break;
-        std::memset(lScratch, 0, lSize);
-        return KPqxConvertValue(lScratch, pType, pStored.mData, pStored.mType) &&
-               KPqxValuesEqual(pValue, lScratch, pType);
-    }
-    }
-    void *lScratch = NewTypedValue(pType);
-    if (!lScratch)
-        return false;
-    const bool lEqual = KPqxConvertValue(lScratch, pType, pStored.mData, pStored.mType) &&
-                        KPqxValuesEqual(pValue, lScratch, pType);
-    DeleteTypedValue(pType, lScratch);
-    return lEqual;
-}
-
-} // namespace
 
 bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, bool pCheckInherited)
 {
