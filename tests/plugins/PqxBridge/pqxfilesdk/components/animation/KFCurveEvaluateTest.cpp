@@ -272,15 +272,24 @@ TEST_F(KFCurveEvaluate, DerivativesAtATimeMatchFiniteDifferences)
         for (int i = 0; i < 6; ++i) {
             lCurve->AddKey(Seconds(lTime), LinearKey(Seconds(lTime), float(lUniform(-50.0, 50.0))));
             const uint32_t lKind = lKinds[std::uniform_int_distribution<int>(0, 3)(lRandom)];
-            lCurve->SetKeyAttribute(i, CurveAttribute(lKind, float(lUniform(-60.0, 60.0)), float(lUniform(-60.0, 60.0)),
-                                                      float(lUniform(0.1, 0.9)), float(lUniform(0.1, 0.9))));
+            // Drawn one by one: the order of a call's arguments is the compiler's choice.
+            const float lData0 = float(lUniform(-60.0, 60.0));
+            const float lData1 = float(lUniform(-60.0, 60.0));
+            const float lRightWeight = float(lUniform(0.1, 0.9));
+            const float lNextLeftWeight = float(lUniform(0.1, 0.9));
+            lCurve->SetKeyAttribute(i, CurveAttribute(lKind, lData0, lData1, lRightWeight, lNextLeftWeight));
             lTime += lUniform(0.2, 3.0);
         }
         const int lSegment = std::uniform_int_distribution<int>(0, 4)(lRandom);
         const double lFrom = lCurve->GetKeyTime(lSegment).ToSeconds(), lTo = lCurve->GetKeyTime(lSegment + 1).ToSeconds();
         const double lAt = lFrom + (lTo - lFrom) * lUniform(0.1, 0.9);
         const double h = 5e-3 * (lTo - lFrom);
-        const double lNumeric = (double(lCurve->Evaluate(Seconds(lAt + h))) - lCurve->Evaluate(Seconds(lAt - h))) / (2 * h);
+        auto lCentral = [&](double pStep) {
+            return (double(lCurve->Evaluate(Seconds(lAt + pStep))) - lCurve->Evaluate(Seconds(lAt - pStep))) / (2 * pStep);
+        };
+        // Two central differences combined so that their h² error cancels: weighted tangents can
+        // make a segment steep enough for one difference at this step to be off by a few tenths.
+        const double lNumeric = (4.0 * lCentral(h / 2) - lCentral(h)) / 3.0;
         const double lScale = std::max({std::fabs(lNumeric), 100.0 / (lTo - lFrom), 1.0});
         ASSERT_NEAR(lCurve->EvaluateLeftDerivative(Seconds(lAt)), lNumeric, 1e-3 * lScale) << lRound;
         ASSERT_NEAR(lCurve->EvaluateRightDerivative(Seconds(lAt)), lNumeric, 1e-3 * lScale) << lRound;
