@@ -7,6 +7,7 @@
 
 #include "core/memory/KPqxArray.h"
 #include "readers/KPqxNativeReaderFile.h"
+#include "readers/KPqxRecordClassCache.h"
 #include "system/KPqxNameTable.h"
 
 #include <cstdint>
@@ -75,6 +76,8 @@ public:
     bool mParseDefinitionsOnOpen = true;
     KPqxStatistics *mStatistics = nullptr;
     KPqxClassTemplateMap mClassTemplates;
+    /// The classes of the record types met while the Objects section is read.
+    KPqxRecordClassCache mRecordClasses;
     KPqxScene *mScene = nullptr;
     KPqxArray<KPqxTakeInfo *> mTakeInfo;
     KPqxDocumentInfo *mSceneInfo = nullptr;

@@ -72,6 +72,24 @@ bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString
     if (lFile.FieldGetInstanceCount("Objects") > 0)
         OrderObjectTypes(pObjectTypes);
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    // The classes of the types met are kept for the section only (an enclosing read keeps its own).
+    struct ClassCacheScope
+    {
+        KPqxRecordClassCache &mCache;
+        const bool mOwned;
+        explicit ClassCacheScope(KPqxRecordClassCache &pCache)
+            : mCache(pCache)
+            , mOwned(!pCache.IsActive())
+        {
+            if (mOwned)
+                mCache.Start();
+        }
+        ~ClassCacheScope()
+        {
+            if (mOwned)
+                mCache.Stop();
+        }
+    } lClassCache(mData->mRecordClasses);
     const auto lRecord = [&](const KString &pType) {
         const int64_t lId = lFile.FieldReadLong();
         const KString lFullName = lFile.FieldReadString();
