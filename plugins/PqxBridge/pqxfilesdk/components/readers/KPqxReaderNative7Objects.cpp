@@ -90,7 +90,17 @@ bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString
                 mCache.Stop();
         }
     } lClassCache(mData->mRecordClasses);
+    bool lCounted = false;
     const auto lRecord = [&](const KString &pType) {
+        if (!lCounted) {
+            // At the first record, the way back from objects to ids makes room for every record
+            // of the types to be read, instead of growing step by step.
+            lCounted = true;
+            size_t lRecords = mData->mIdsByObject.size();
+            for (const KString &lType : pObjectTypes)
+                lRecords += size_t(lFile.FieldGetInstanceCount(lType.BufferConst()));
+            mData->mIdsByObject.reserve(lRecords);
+        }
         const int64_t lId = lFile.FieldReadLong();
         const KString lFullName = lFile.FieldReadString();
         const KString lSubType = lFile.FieldReadString();
