@@ -7,6 +7,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFile.h"
+#include "readers/KPqxClassTemplates.h"
 #include "readers/KPqxDocumentReferenceMap.h"
 #include "readers/KPqxObjectsSection.h"
 #include "scene/KPqxNode.h"
@@ -53,6 +54,31 @@ void MoveName(std::vector<KString> &pList, const char *pName, bool pToFront)
         std::rotate(lFound, lFound + 1, pList.end());
 }
 
+/// Keeps what the cache learns while it lives, unless an enclosing scope does already.
+template <typename Cache>
+class SectionScope
+{
+public:
+    explicit SectionScope(Cache &pCache)
+        : mCache(pCache)
+        , mOwned(!pCache.IsActive())
+    {
+        if (mOwned)
+            mCache.Start();
+    }
+    ~SectionScope()
+    {
+        if (mOwned)
+            mCache.Stop();
+    }
+    SectionScope(const SectionScope &) = delete;
+    SectionScope &operator=(const SectionScope &) = delete;
+
+private:
+    Cache &mCache;
+    const bool mOwned;
+};
+
 } // namespace
 
 void KPqxReaderNative7::OrderObjectTypes(std::vector<KString> &pObjectTypes)
@@ -72,24 +98,10 @@ bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString
     if (lFile.FieldGetInstanceCount("Objects") > 0)
         OrderObjectTypes(pObjectTypes);
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    // The classes of the types met are kept for the section only (an enclosing read keeps its own).
-    struct ClassCacheScope
-    {
-        KPqxRecordClassCache &mCache;
-        const bool mOwned;
-        explicit ClassCacheScope(KPqxRecordClassCache &pCache)
-            : mCache(pCache)
-            , mOwned(!pCache.IsActive())
-        {
-            if (mOwned)
-                mCache.Start();
-        }
-        ~ClassCacheScope()
-        {
-            if (mOwned)
-                mCache.Stop();
-        }
-    } lClassCache(mData->mRecordClasses);
+    // The classes of the types met and the template plans are kept for the section only (an
+    // enclosing read keeps its own).
+    const SectionScope<KPqxRecordClassCache> lClassCache(mData->mRecordClasses);
+    const SectionScope<KPqxClassTemplates::Plans> lTemplatePlans(*mData->mTemplatePlans);
     bool lCounted = false;
     const auto lRecord = [&](const KString &pType) {
         if (!lCounted) {
