@@ -14,6 +14,7 @@
 #include "system/KPqxProgress.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -40,6 +41,16 @@ RecordTail ReadRecordTail(KPqxFile &pFile)
     if (lWord == "Doc")
         lTail.mDocumentId = pFile.FieldReadLong();
     return lTail;
+}
+
+/// The object name of a record's full name: what follows its first "::", or all of it. Copied
+/// once from the file's text, which the next value read may overwrite.
+KString NameAfterPrefix(const char *pFullName)
+{
+    if (!pFullName)
+        return KString();
+    const char *lAt = std::strstr(pFullName, "::");
+    return KString(lAt ? lAt + 2 : pFullName);
 }
 
 /// Moves the name to the front or the back of the list when it is there.
@@ -114,7 +125,7 @@ bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString
             mData->mIdsByObject.reserve(lRecords);
         }
         const int64_t lId = lFile.FieldReadLong();
-        const KString lFullName = lFile.FieldReadString();
+        const KString lName = NameAfterPrefix(lFile.FieldReadString());
         const KString lSubType = lFile.FieldReadString();
         const RecordTail lTail = ReadRecordTail(lFile);
 
@@ -129,7 +140,7 @@ bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString
                 lTarget = lNamed;
 
         if (lFile.FieldReadBlockBegin()) {
-            ReadObject(lTarget, pType, lSubType, KPqxObject::StripPrefix(lFullName), lId, lReference, pReferences);
+            ReadObject(lTarget, pType, lSubType, lName, lId, lReference, pReferences);
             if (mData->mProgress)
                 mData->mCancelled = mData->mProgress->IsCancelled();
             lFile.FieldReadBlockEnd();
