@@ -4,6 +4,9 @@
 #include "core/objects/KPqxObject.h"
 #include "readers/KPqxPropertyRecord.h"
 
+#include <memory>
+#include <vector>
+
 namespace pqxsdk_2012_0::KPqxClassTemplates {
 namespace {
 
@@ -15,33 +18,63 @@ KPqxProperty FindByPath(const KPqxObject &pObject, const KString &pPath)
     return pObject.GetRootProperty().FindHierarchical(pPath, true);
 }
 
-void ApplyProperty(const KPqxProperty &pTemplate, KPqxObject &pObject)
+/// What applying one template property takes, read from the template.
+struct Step
 {
-    const bool lOwnValue = !pTemplate.IsValueInherited();
-    const bool lOwnFlags = HasLocalFlags(pTemplate);
-    if (!lOwnValue && !lOwnFlags)
-        return;
-    KPqxProperty lTarget = FindByPath(pObject, pTemplate.GetHierarchicalName());
+    KPqxProperty mTemplate;
+    KString mPath;
+    bool mOwnValue = false;
+    bool mOwnFlags = false;
+    /// The template property's parent: none, the root, or the one named by `mParentPath`.
+    enum class Parent
+    {
+        None,
+        Root,
+        Path
+    } mParent = Parent::None;
+    KString mParentPath;
+};
+
+/// The step of a template property, or none when it holds neither a value nor a flag bit of
+/// its own.
+bool MakeStep(const KPqxProperty &pTemplate, Step &pStep)
+{
+    pStep.mOwnValue = !pTemplate.IsValueInherited();
+    pStep.mOwnFlags = HasLocalFlags(pTemplate);
+    if (!pStep.mOwnValue && !pStep.mOwnFlags)
+        return false;
+    pStep.mTemplate = pTemplate;
+    pStep.mPath = pTemplate.GetHierarchicalName();
+    const KPqxProperty lParent = pTemplate.GetParent();
+    pStep.mParent = !lParent.IsValid() ? Step::Parent::None : lParent.IsRoot() ? Step::Parent::Root : Step::Parent::Path;
+    if (pStep.mParent == Step::Parent::Path)
+        pStep.mParentPath = lParent.GetHierarchicalName();
+    return true;
+}
+
+void ApplyStep(const Step &pStep, KPqxObject &pObject)
+{
+    const KPqxProperty &lSource = pStep.mTemplate;
+    KPqxProperty lTarget = FindByPath(pObject, pStep.mPath);
     if (lTarget.IsValid()) {
-        if (lOwnValue && lTarget.IsValueInherited())
-            lTarget.CopyValue(pTemplate);
-        for (int i = 0; lOwnFlags && i < cFlagBits; ++i) {
+        if (pStep.mOwnValue && lTarget.IsValueInherited())
+            lTarget.CopyValue(lSource);
+        for (int i = 0; pStep.mOwnFlags && i < cFlagBits; ++i) {
             const uint32_t lBit = 1u << i;
-            if (!pTemplate.IsFlagInherited(lBit) && lTarget.IsFlagInherited(lBit))
-                lTarget.ModifyFlag(lBit, pTemplate.GetFlag(lBit));
+            if (!lSource.IsFlagInherited(lBit) && lTarget.IsFlagInherited(lBit))
+                lTarget.ModifyFlag(lBit, lSource.GetFlag(lBit));
         }
         return;
     }
-    const KPqxProperty lTemplateParent = pTemplate.GetParent();
-    if (!lTemplateParent.IsValid())
+    if (pStep.mParent == Step::Parent::None)
         return;
-    const KPqxProperty lParent = lTemplateParent.IsRoot() ? pObject.GetRootProperty()
-                                                          : FindByPath(pObject, lTemplateParent.GetHierarchicalName());
+    const KPqxProperty lParent =
+        pStep.mParent == Step::Parent::Root ? pObject.GetRootProperty() : FindByPath(pObject, pStep.mParentPath);
     if (!lParent.IsValid())
         return;
-    KPqxProperty lCreated = KPqxProperty::CreateFrom(lParent, pTemplate, false);
+    KPqxProperty lCreated = KPqxProperty::CreateFrom(lParent, lSource, false);
     if (lCreated.IsValid())
-        lCreated.CopyValue(pTemplate);
+        lCreated.CopyValue(lSource);
 }
 
 } // namespace
@@ -83,7 +116,27 @@ bool HasLocalFlags(const KPqxProperty &pProperty)
     return !pProperty.IsFlagInherited(cAllBits);
 }
 
-bool Apply(const KPqxClassTemplateMap &pMap, KPqxObject *pObject)
+struct Plans::Steps
+{
+    std::vector<Step> mSteps;
+};
+
+Plans::Plans() = default;
+Plans::~Plans() = default;
+
+void Plans::Start()
+{
+    mSteps.clear();
+    mActive = true;
+}
+
+void Plans::Stop()
+{
+    mSteps.clear();
+    mActive = false;
+}
+
+bool Apply(const KPqxClassTemplateMap &pMap, KPqxObject *pObject, Plans *pPlans)
 {
     if (!pObject)
         return false;
@@ -93,9 +146,25 @@ bool Apply(const KPqxClassTemplateMap &pMap, KPqxObject *pObject)
         return false;
     const KPqxObject &lTemplate = *lFound->second;
     const KPqxPropertyNameIndexScope lIndex(pObject);
+    if (pPlans && pPlans->IsActive()) {
+        std::unique_ptr<Plans::Steps> &lSteps = pPlans->mSteps[&lTemplate];
+        if (!lSteps) {
+            lSteps = std::make_unique<Plans::Steps>();
+            Step lStep;
+            for (KPqxProperty lProperty = lTemplate.GetFirstProperty(); lProperty.IsValid();
+                 lProperty = lTemplate.GetNextProperty(lProperty))
+                if (MakeStep(lProperty, lStep))
+                    lSteps->mSteps.push_back(lStep);
+        }
+        for (const Step &lStep : lSteps->mSteps)
+            ApplyStep(lStep, *pObject);
+        return true;
+    }
+    Step lStep;
     for (KPqxProperty lProperty = lTemplate.GetFirstProperty(); lProperty.IsValid();
          lProperty = lTemplate.GetNextProperty(lProperty))
-        ApplyProperty(lProperty, *pObject);
+        if (MakeStep(lProperty, lStep))
+            ApplyStep(lStep, *pObject);
     return true;
 }
 

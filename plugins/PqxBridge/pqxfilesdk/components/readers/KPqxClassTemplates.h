@@ -9,6 +9,9 @@
 #include "core/objects/KPqxClassId.h"
 #include "readers/KPqxReaderNative7Data.h"
 
+#include <memory>
+#include <unordered_map>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxProperty;
@@ -26,12 +29,35 @@ void Destroy(KPqxClassTemplateMap &pMap);
 /// Whether any of the 16 flag bits is set on the property itself rather than
 /// inherited.
 bool HasLocalFlags(const KPqxProperty &pProperty);
+/// The steps of applying each template, worked out once per template (its properties that
+/// hold a value or flag bits of their own, with their names and their parents') and kept only
+/// while an Objects section is read, during which no template changes.
+class Plans
+{
+public:
+    Plans();
+    ~Plans();
+    Plans(const Plans &) = delete;
+    Plans &operator=(const Plans &) = delete;
+    /// Keeps steps from now on, starting with none; `Stop` forgets them and keeps no more.
+    void Start();
+    void Stop();
+    bool IsActive() const { return mActive; }
+
+private:
+    friend bool Apply(const KPqxClassTemplateMap &, KPqxObject *, Plans *);
+    struct Steps;
+    std::unordered_map<const KPqxObject *, std::unique_ptr<Steps>> mSteps;
+    bool mActive = false;
+};
+
 /// Copies the template of the object's run-time class onto it: each template
 /// value into a property that holds no value of its own, each flag bit set on
 /// the template's property into a property that does not set that bit itself,
 /// and properties only the template has below the same parent. False when the
-/// class has no template (or for a null object).
-bool Apply(const KPqxClassTemplateMap &pMap, KPqxObject *pObject);
+/// class has no template (or for a null object). With active plans, the
+/// template's steps are worked out at its first use and then reused.
+bool Apply(const KPqxClassTemplateMap &pMap, KPqxObject *pObject, Plans *pPlans = nullptr);
 
 } // namespace KPqxClassTemplates
 

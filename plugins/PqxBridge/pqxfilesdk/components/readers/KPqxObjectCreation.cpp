@@ -3,7 +3,7 @@
 namespace pqxsdk_2012_0::KPqxObjectCreation {
 
 KPqxObject *Reuse(KPqxObject *pReference, const KPqxClassId &pClass, const KString &pName,
-                  const KPqxClassTemplateMap &pTemplates)
+                  const KPqxClassTemplateMap &pTemplates, KPqxClassTemplates::Plans *pPlans)
 {
     if (!pReference || (pClass.IsValid() && !pReference->Is(pClass)))
         return nullptr;
@@ -19,14 +19,15 @@ KPqxObject *Reuse(KPqxObject *pReference, const KPqxClassId &pClass, const KStri
         lResult->SetInitialName(pName);
         lResult->SetName(pName);
     }
-    KPqxClassTemplates::Apply(pTemplates, lResult);
+    KPqxClassTemplates::Apply(pTemplates, lResult, pPlans);
     return lResult;
 }
 
 KPqxObject *CreateOrReuseObject(KPqxSdkManager *pManager, const KString &pName, KPqxObject *pReference,
-                                const KPqxClassId &pClass, const KPqxClassTemplateMap &pTemplates)
+                                const KPqxClassId &pClass, const KPqxClassTemplateMap &pTemplates,
+                                KPqxClassTemplates::Plans *pPlans)
 {
-    if (KPqxObject *lReused = Reuse(pReference, KPqxClassId(), pName, pTemplates))
+    if (KPqxObject *lReused = Reuse(pReference, KPqxClassId(), pName, pTemplates, pPlans))
         return lReused;
     if (!pManager || !pClass.IsValid())
         return nullptr;
@@ -37,7 +38,7 @@ KPqxObject *CreateOrReuseObject(KPqxSdkManager *pManager, const KString &pName, 
         lNew->Destroy();
         lNew = nullptr;
     }
-    KPqxClassTemplates::Apply(pTemplates, lNew);
+    KPqxClassTemplates::Apply(pTemplates, lNew, pPlans);
     return lNew;
 }
 

@@ -17,12 +17,13 @@ namespace pqxsdk_2012_0::KPqxObjectCreation {
 /// takes any), or when the clone fails or is of another class (the dropped
 /// clone destroyed).
 KPqxObject *Reuse(KPqxObject *pReference, const KPqxClassId &pClass, const KString &pName,
-                  const KPqxClassTemplateMap &pTemplates);
+                  const KPqxClassTemplateMap &pTemplates, KPqxClassTemplates::Plans *pPlans = nullptr);
 
 /// The object of the class id: reused as above, else created under the name;
-/// null when the class makes no object.
+/// null when the class makes no object. The template is applied through the plans when given.
 KPqxObject *CreateOrReuseObject(KPqxSdkManager *pManager, const KString &pName, KPqxObject *pReference,
-                                const KPqxClassId &pClass, const KPqxClassTemplateMap &pTemplates);
+                                const KPqxClassId &pClass, const KPqxClassTemplateMap &pTemplates,
+                                KPqxClassTemplates::Plans *pPlans = nullptr);
 
 /// An object of the class named (it must derive from the class T; an object of
 /// another one is destroyed and null answered), or made by T's own creation

@@ -370,7 +370,8 @@ public:
 #undef KPQX_DECLARE
     /// The class of the object type and sub-type, registered when no class stands for them;
     /// the empty id, with the file's error 10 set once per read, when the registry's limits
-    /// refuse a new class.
+    /// refuse a new class. While the Objects section is read, a pair found once is answered
+    /// from the reader's cache.
     KPqxClassId FindOrRegisterObjectClass(const char *pType, const char *pSubType, KPqxSdkManager &pManager);
 
     /// The private state; null only when it could not be allocated.

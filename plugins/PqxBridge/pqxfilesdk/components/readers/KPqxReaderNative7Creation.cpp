@@ -23,7 +23,13 @@ KPQX_CREATE_OR_REUSE_VERSION7(KPQX_DEFINE)
 KPqxClassId KPqxReaderNative7::FindOrRegisterObjectClass(const char *pType, const char *pSubType,
                                                          KPqxSdkManager &pManager)
 {
-    return FindOrRegisterClass(pType, pSubType, pManager, mData ? mData->mFile : nullptr);
+    KPqxFile *lFile = mData ? mData->mFile : nullptr;
+    const auto lLookUp = [&](const char *pTypeName, const char *pSubTypeName) {
+        return FindOrRegisterClass(pTypeName, pSubTypeName, pManager, lFile);
+    };
+    if (!mData || &pManager != mManager)
+        return lLookUp(pType, pSubType);
+    return mData->mRecordClasses.Find(pType, pSubType, lLookUp);
 }
 
 } // namespace pqxsdk_2012_0

@@ -17,6 +17,7 @@ KPqxReaderNative7Data::KPqxReaderNative7Data(KPqxSdkManager &pManager, KPqxImpor
     , mReader(&pReader)
     , mError(&pError)
     , mTempGlobalSettings(KPqxGlobalSettings::Create(&pManager, "TempGlobalSettings"))
+    , mTemplatePlans(std::make_unique<KPqxClassTemplates::Plans>())
     , mIOSettings(pImporter.GetIOSettings())
 {
 }

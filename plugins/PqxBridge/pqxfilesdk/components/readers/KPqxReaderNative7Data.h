@@ -7,10 +7,12 @@
 
 #include "core/memory/KPqxArray.h"
 #include "readers/KPqxNativeReaderFile.h"
+#include "readers/KPqxRecordClassCache.h"
 #include "system/KPqxNameTable.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <memory_resource>
 #include <set>
 #include <unordered_map>
@@ -31,6 +33,9 @@ class KPqxScene;
 class KPqxSdkManager;
 class KPqxStatistics;
 class KPqxTakeInfo;
+namespace KPqxClassTemplates {
+class Plans;
+}
 
 /// The template object of each class read from the Definitions section, by class identity.
 using KPqxClassTemplateMap = std::map<const KPqxClassInfo *, KPqxObject *>;
@@ -75,6 +80,10 @@ public:
     bool mParseDefinitionsOnOpen = true;
     KPqxStatistics *mStatistics = nullptr;
     KPqxClassTemplateMap mClassTemplates;
+    /// The classes of the record types met while the Objects section is read.
+    KPqxRecordClassCache mRecordClasses;
+    /// How the class templates are applied, worked out while the Objects section is read.
+    std::unique_ptr<KPqxClassTemplates::Plans> mTemplatePlans;
     KPqxScene *mScene = nullptr;
     KPqxArray<KPqxTakeInfo *> mTakeInfo;
     KPqxDocumentInfo *mSceneInfo = nullptr;

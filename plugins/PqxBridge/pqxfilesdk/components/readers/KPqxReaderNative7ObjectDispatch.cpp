@@ -155,7 +155,9 @@ KPqxObject *KPqxReaderNative7::CreateOfRecordClass(const KString &pType, const K
                                                    const KString &pName, KPqxObject *pReference)
 {
     const KPqxClassId lClass = FindOrRegisterObjectClass(pType.BufferConst(), pSubType.BufferConst(), *mManager);
-    return lClass.IsValid() ? CreateOrReuseObject(mManager, pName, pReference, lClass, mData->mClassTemplates) : nullptr;
+    return lClass.IsValid() ? KPqxObjectCreation::CreateOrReuseObject(mManager, pName, pReference, lClass,
+                                                                      mData->mClassTemplates, mData->mTemplatePlans.get())
+                            : nullptr;
 }
 
 bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType, const KString &pSubType,

@@ -7,12 +7,14 @@
 #include "core/documents/KPqxScene.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFile.h"
+#include "readers/KPqxClassTemplates.h"
 #include "readers/KPqxDocumentReferenceMap.h"
 #include "readers/KPqxObjectsSection.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -41,6 +43,16 @@ RecordTail ReadRecordTail(KPqxFile &pFile)
     return lTail;
 }
 
+/// The object name of a record's full name: what follows its first "::", or all of it. Copied
+/// once from the file's text, which the next value read may overwrite.
+KString NameAfterPrefix(const char *pFullName)
+{
+    if (!pFullName)
+        return KString();
+    const char *lAt = std::strstr(pFullName, "::");
+    return KString(lAt ? lAt + 2 : pFullName);
+}
+
 /// Moves the name to the front or the back of the list when it is there.
 void MoveName(std::vector<KString> &pList, const char *pName, bool pToFront)
 {
@@ -52,6 +64,31 @@ void MoveName(std::vector<KString> &pList, const char *pName, bool pToFront)
     else
         std::rotate(lFound, lFound + 1, pList.end());
 }
+
+/// Keeps what the cache learns while it lives, unless an enclosing scope does already.
+template <typename Cache>
+class SectionScope
+{
+public:
+    explicit SectionScope(Cache &pCache)
+        : mCache(pCache)
+        , mOwned(!pCache.IsActive())
+    {
+        if (mOwned)
+            mCache.Start();
+    }
+    ~SectionScope()
+    {
+        if (mOwned)
+            mCache.Stop();
+    }
+    SectionScope(const SectionScope &) = delete;
+    SectionScope &operator=(const SectionScope &) = delete;
+
+private:
+    Cache &mCache;
+    const bool mOwned;
+};
 
 } // namespace
 
@@ -72,9 +109,23 @@ bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString
     if (lFile.FieldGetInstanceCount("Objects") > 0)
         OrderObjectTypes(pObjectTypes);
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    // The classes of the types met and the template plans are kept for the section only (an
+    // enclosing read keeps its own).
+    const SectionScope<KPqxRecordClassCache> lClassCache(mData->mRecordClasses);
+    const SectionScope<KPqxClassTemplates::Plans> lTemplatePlans(*mData->mTemplatePlans);
+    bool lCounted = false;
     const auto lRecord = [&](const KString &pType) {
+        if (!lCounted) {
+            // At the first record, the way back from objects to ids makes room for every record
+            // of the types to be read, instead of growing step by step.
+            lCounted = true;
+            size_t lRecords = mData->mIdsByObject.size();
+            for (const KString &lType : pObjectTypes)
+                lRecords += size_t(lFile.FieldGetInstanceCount(lType.BufferConst()));
+            mData->mIdsByObject.reserve(lRecords);
+        }
         const int64_t lId = lFile.FieldReadLong();
-        const KString lFullName = lFile.FieldReadString();
+        const KString lName = NameAfterPrefix(lFile.FieldReadString());
         const KString lSubType = lFile.FieldReadString();
         const RecordTail lTail = ReadRecordTail(lFile);
 
@@ -89,7 +140,7 @@ bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString
                 lTarget = lNamed;
 
         if (lFile.FieldReadBlockBegin()) {
-            ReadObject(lTarget, pType, lSubType, KPqxObject::StripPrefix(lFullName), lId, lReference, pReferences);
+            ReadObject(lTarget, pType, lSubType, lName, lId, lReference, pReferences);
             if (mData->mProgress)
                 mData->mCancelled = mData->mProgress->IsCancelled();
             lFile.FieldReadBlockEnd();

@@ -102,6 +102,38 @@ template <typename T> KPqxClassTemplateMap TemplateOf(KPqxSdkManager &pManager, 
     return lMap;
 }
 
+TEST_F(PqxClassTemplates, PlannedStepsApplyAsTheTemplateAndEndWithTheSection)
+{
+    KPqxClassTemplateMap lMap = TemplateOf<KPqxNode>(*mManager, [](KPqxNode &pTemplate) {
+        const double lVisibility = 0.25;
+        pTemplate.FindProperty("Visibility").Set(&lVisibility, ePqxDouble);
+        pTemplate.FindProperty("Lcl Translation").ModifyFlag(KPqxProperty::eHidden, true);
+        KPqxProperty lCompound = KPqxProperty::CreateOnObject(&pTemplate, DTCompound, "C");
+        const double lExtra = 4.5;
+        KPqxProperty::Create(lCompound, DTNumber, "Extra").Set(&lExtra, ePqxDouble);
+    });
+    KPqxClassTemplates::Plans lPlans;
+    lPlans.Start();
+    // The second node takes the steps worked out for the first.
+    for (const char *lName : {"first", "second"}) {
+        KPqxNode *lNode = KPqxNode::Create(mManager, lName);
+        EXPECT_TRUE(KPqxClassTemplates::Apply(lMap, lNode, &lPlans));
+        EXPECT_DOUBLE_EQ(Number(lNode->FindProperty("Visibility")), 0.25) << lName;
+        EXPECT_TRUE(lNode->FindProperty("Lcl Translation").GetFlag(KPqxProperty::eHidden)) << lName;
+        EXPECT_DOUBLE_EQ(Number(lNode->FindPropertyHierarchical("C|Extra")), 4.5) << lName;
+    }
+    // A template changed between two sections: the next one works its steps out again.
+    const double lLater = 2.0;
+    KPqxProperty::CreateOnObject(lMap.begin()->second, DTNumber, "Later").Set(&lLater, ePqxDouble);
+    lPlans.Stop();
+    lPlans.Start();
+    KPqxNode *lNode = KPqxNode::Create(mManager, "later");
+    EXPECT_TRUE(KPqxClassTemplates::Apply(lMap, lNode, &lPlans));
+    EXPECT_DOUBLE_EQ(Number(lNode->FindProperty("Later")), 2.0);
+    lPlans.Stop();
+    KPqxReaderNative7::DestroyClassTemplates(lMap);
+}
+
 TEST_F(PqxClassTemplates, TemplateValuesAndFlagsFillWhatTheObjectDidNotSetItself)
 {
     KPqxClassTemplateMap lMap = TemplateOf<KPqxNode>(*mManager, [](KPqxNode &pTemplate) {
