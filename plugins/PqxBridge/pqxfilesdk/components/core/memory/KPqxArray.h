@@ -36,7 +36,12 @@ public:
     KPqxArrayBase() = default;
     KPqxArrayBase(const KPqxArrayBase &) = delete;
     KPqxArrayBase &operator=(const KPqxArrayBase &) = delete;
-    ~KPqxArrayBase() { Clear(); }
+    // Most arrays end empty: only a held block costs the call.
+    ~KPqxArrayBase()
+    {
+        if (mBlock)
+            Clear();
+    }
 
     int GetCount() const { return mCount; }
     /// Releases the block; the count becomes 0.
