@@ -3,6 +3,7 @@
 #include "fileio/KPqxFieldValues.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxArrayArena.h"
 #include "fileio/KPqxArrayCompressor.h"
 #include "fileio/KPqxArraySink.h"
 #include "fileio/KPqxBase64.h"
@@ -327,10 +328,12 @@ KPqxFieldValues::~KPqxFieldValues()
     if (mOwnsList)
         KPqxMemFree(mList);
     KPqxMemFree(mScratch);
-    KPqxMemFree(mPendingArray);
+    if (!mPendingInArena)
+        KPqxMemFree(mPendingArray);
     if (mExtra)
         for (const DecodedArray &lArray : mExtra->mArrays)
-            KPqxMemFree(lArray.mData);
+            if (!lArray.mInArena)
+                KPqxMemFree(lArray.mData);
 }
 
 void KPqxFieldValues::SetNestedBlock(uint32_t pPosition, bool pAfterToken)
@@ -346,11 +349,23 @@ void KPqxFieldValues::SetNestedBlock(uint32_t pPosition, bool pAfterToken)
     }
 }
 
-unsigned char *KPqxFieldValues::NewArrayBuffer(size_t pSize)
+unsigned char *KPqxFieldValues::NewArrayBuffer(size_t pSize, KPqxArrayArena *pArena)
 {
-    KPqxMemFree(mPendingArray);
-    mPendingArray = static_cast<unsigned char *>(KPqxMemAlloc(pSize ? pSize : 1));
+    DropPendingArray(pArena);
+    mPendingInArena = pArena && pSize >= KPqxArrayArena::kMinArraySize;
+    mPendingArray = mPendingInArena ? pArena->Take(pSize)
+                                    : static_cast<unsigned char *>(KPqxMemAlloc(pSize ? pSize : 1));
     return mPendingArray;
+}
+
+void KPqxFieldValues::DropPendingArray(KPqxArrayArena *pArena)
+{
+    if (!mPendingInArena)
+        KPqxMemFree(mPendingArray);
+    else if (pArena)
+        pArena->GiveBack(mPendingArray);
+    mPendingArray = nullptr;
+    mPendingInArena = false;
 }
 
 void KPqxFieldValues::SetMaxInflatedSize(int64_t pBytes)
@@ -714,21 +729,22 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
             return lArray.mData;
         }
     }
-    const void *lResult = mList ? GetBinaryArray(pElement, pIndex, pSwap, outCount)
+    KPqxArrayArena *lArena = pContext ? &pContext->GetArrayArena() : nullptr;
+    const void *lResult = mList ? GetBinaryArray(pElement, pIndex, pSwap, lArena, outCount)
                                 : GetTextArray(pElement, pIndex, pContext, outCount);
     if (lResult && outCount > 0 && pElement == KPqxArrayElement::eBool) {
         // Stored bools are bytes a file may set to anything: any but 0 reads as 1.
         const auto *lBytes = static_cast<const unsigned char *>(lResult);
         if (lResult == mPendingArray || std::any_of(lBytes, lBytes + outCount, [](unsigned char b) { return b > 1; })) {
-            unsigned char *lCopy = lResult == mPendingArray ? mPendingArray : NewArrayBuffer(size_t(outCount));
+            unsigned char *lCopy =
+                lResult == mPendingArray ? mPendingArray : NewArrayBuffer(size_t(outCount), lArena);
             for (int i = 0; lCopy && i < outCount; ++i)
                 lCopy[i] = lBytes[i] ? 1 : 0;
             lResult = lCopy;
         }
     }
     if (!lResult || outCount <= 0) {
-        KPqxMemFree(mPendingArray);
-        mPendingArray = nullptr;
+        DropPendingArray(lArena);
         outCount = 0;
         return s_aPqxFieldEmptyElement;
     }
@@ -737,19 +753,20 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
             Extra *lExtra = GetExtra();
             if (!lExtra)
                 throw std::bad_alloc();
-            lExtra->mArrays.push_back({pIndex, pElement, mPendingArray, outCount});
+            lExtra->mArrays.push_back({pIndex, pElement, mPendingArray, outCount, mPendingInArena});
         } catch (...) {
-            KPqxMemFree(mPendingArray);
-            mPendingArray = nullptr;
+            DropPendingArray(lArena);
             outCount = 0;
             return s_aPqxFieldEmptyElement;
         }
         mPendingArray = nullptr;
+        mPendingInArena = false;
     }
     return lResult;
 }
 
-const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap, int &outCount)
+const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap,
+                                            KPqxArrayArena *pArena, int &outCount)
 {
     const unsigned char *lPayload = Payload(pIndex, 12);
     if (!lPayload)
@@ -767,7 +784,7 @@ const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pInde
         // Deflate expands at most about 1032 to 1, so a few stored bytes cannot ask for much.
         if (lStored <= 0 || lRawSize > GetMaxInflatedSize() || lRawSize > 1032 * lStored + 64)
             return nullptr;
-        lOut = NewArrayBuffer(size_t(lRawSize));
+        lOut = NewArrayBuffer(size_t(lRawSize), pArena);
         if (!lOut)
             return nullptr;
         KPqxBufferArraySink lSink(lOut, size_t(lRawSize));
@@ -782,7 +799,7 @@ const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pInde
             outCount = int(lCount);
             return lData;
         }
-        lOut = NewArrayBuffer(size_t(lRawSize));
+        lOut = NewArrayBuffer(size_t(lRawSize), pArena);
         if (!lOut)
             return nullptr;
         PqxFieldCopySwapped(lOut, lData, size_t(lCount), lSize);
@@ -864,7 +881,7 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
         KPqxFieldInstances *lField = lParsed && lElements.GetFieldCount() == 1 ? lElements.GetFieldByIndex(0) : nullptr;
         KPqxFieldInstance *lInstance = lField && lField->GetCount() == 1 ? lField->GetInstance(0) : nullptr;
         if (lInstance && lSink.mSeen == lCount) {
-            KPqxMemFree(mPendingArray);
+            DropPendingArray(nullptr);
             mPendingArray = lOut = lSink.mData;
             lSink.mData = nullptr;
         }
