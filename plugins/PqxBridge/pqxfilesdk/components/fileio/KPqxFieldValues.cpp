@@ -24,6 +24,10 @@
 #include <locale.h>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -122,11 +126,26 @@ locale_t PqxFieldCLocale()
     return s_Locale;
 }
 
-/// Copies count elements of the size with their bytes reversed, in one pass.
+/// Copies count elements of the size with their bytes reversed, in one pass; the copy may be the
+/// elements themselves. 16 bytes at a time where SSE2 is there (every x86-64): the 16-bit words
+/// of each element are put in reverse order, then the two bytes of each word.
 template <typename T>
 void PqxFieldCopySwapped(unsigned char *outData, const unsigned char *pData, size_t pCount)
 {
-    for (size_t i = 0; i < pCount; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 / sizeof(T) <= pCount; i += 16 / sizeof(T)) {
+        __m128i lBytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pData + i * sizeof(T)));
+        if constexpr (sizeof(T) == 8) {
+            lBytes = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lBytes, _MM_SHUFFLE(0, 1, 2, 3)), _MM_SHUFFLE(0, 1, 2, 3));
+        } else if constexpr (sizeof(T) == 4) {
+            lBytes = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lBytes, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+        }
+        lBytes = _mm_or_si128(_mm_slli_epi16(lBytes, 8), _mm_srli_epi16(lBytes, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(outData + i * sizeof(T)), lBytes);
+    }
+#endif
+    for (; i < pCount; ++i) {
         T lValue;
         std::memcpy(&lValue, pData + i * sizeof(T), sizeof lValue);
         lValue = KPqxSwapBytes(lValue);

@@ -219,6 +219,44 @@ TEST(PqxFieldValues, RawArraysPointIntoTheListOrAreSwappedCopies)
     }
 }
 
+TEST(PqxFieldValues, SwappedArraysOfEverySizeAndLengthReadBack)
+{
+    // Swaps run 16 bytes at a time with the last elements one by one: every element size, and
+    // lengths around the 16-byte steps.
+    struct Case
+    {
+        char mCode;
+        KPqxArrayElement mElement;
+        int mSize;
+    };
+    const Case lCases[] = {{'h', KPqxArrayElement::eShort, 2},
+                           {'i', KPqxArrayElement::eInt, 4},
+                           {'l', KPqxArrayElement::eLong, 8}};
+    for (const Case &lCase : lCases) {
+        for (uint32_t lCount = 1; lCount <= 19; ++lCount) {
+            PqxValueList lBytes(true);
+            std::vector<unsigned char> lExpected;
+            for (uint32_t i = 0; i < lCount; ++i) {
+                const uint64_t lValue = 0x0102030405060708ull * (i + 1) + i;
+                if (lCase.mSize == 2)
+                    lBytes.Number(uint16_t(lValue));
+                else if (lCase.mSize == 4)
+                    lBytes.Number(uint32_t(lValue));
+                else
+                    lBytes.Number(lValue);
+                lExpected.insert(lExpected.end(), reinterpret_cast<const unsigned char *>(&lValue),
+                                 reinterpret_cast<const unsigned char *>(&lValue) + lCase.mSize);
+            }
+            KPqxFieldValues lValues;
+            ASSERT_TRUE(PqxValueList(true).Array(lCase.mCode, lCount, 0, lBytes.mBytes).IndexInto(lValues));
+            int lRead = 0;
+            const void *lData = lValues.GetArray(lCase.mElement, 0, true, nullptr, lRead);
+            ASSERT_EQ(lRead, int(lCount)) << lCase.mCode << lCount;
+            EXPECT_EQ(std::memcmp(lData, lExpected.data(), lExpected.size()), 0) << lCase.mCode << lCount;
+        }
+    }
+}
+
 TEST(PqxFieldValues, DeflatedArraysMustInflateToExactlyTheirSize)
 {
     const std::vector<unsigned char> lThree = PqxDoubleBytes({1.0, 2.0, 3.0}, false);
