@@ -426,10 +426,14 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
             return true;
         }
     }
-    mStarts = pCount <= kInlineStarts ? mInlineStarts
-                                      : static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
-    if (!mStarts)
-        return false;
+    const bool lShort = pCount > kInlineStarts && pCount <= kShortStarts && pLength <= kShortListLength;
+    if (pCount <= kInlineStarts) {
+        mStarts = mInlineStarts;
+    } else if (!lShort) {
+        mStarts = static_cast<int32_t *>(KPqxMemAlloc(size_t(pCount) * sizeof(int32_t)));
+        if (!mStarts)
+            return false;
+    }
     int64_t p = 0;
     for (int i = 0; i < pCount; ++i) {
         if (p >= pLength)
@@ -438,7 +442,10 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
         const int64_t lSize = PqxFieldValueSize(pList, lStart, pLength, pBigEndian);
         if (lSize < 0 || lStart + lSize > pLength)
             return false;
-        mStarts[i] = int32_t(lStart);
+        if (mStarts)
+            mStarts[i] = int32_t(lStart);
+        else
+            mShortStarts[i] = uint16_t(lStart);
         p = lStart + lSize;
     }
     mValueCount = pCount;
@@ -702,6 +709,22 @@ const char *KPqxFieldValues::GetString(int pIndex, bool pSwap)
     }
     lOut[lSize] = 0;
     return lOut;
+}
+
+std::string_view KPqxFieldValues::GetStringView(int pIndex, bool pSwap)
+{
+    if (mList) {
+        const unsigned char *lPayload = Payload(pIndex, 4);
+        if (!lPayload || lPayload[-1] != 'S')
+            return {};
+        const int64_t lLength = std::min<int64_t>(int32_t(PqxFieldRead32(lPayload, pSwap)), mList + mListLength - (lPayload + 4));
+        if (lLength <= 0)
+            return {};
+        const char *lText = reinterpret_cast<const char *>(lPayload + 4);
+        if (!std::memchr(lText, 0, size_t(lLength)))
+            return std::string_view(lText, size_t(lLength));
+    }
+    return std::string_view(GetString(pIndex, pSwap));
 }
 
 const void *KPqxFieldValues::GetRaw(int pIndex, bool pSwap, int &outSize)

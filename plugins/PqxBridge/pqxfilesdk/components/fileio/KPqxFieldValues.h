@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,9 @@ public:
     void GetDoubles(int pFirst, int pCount, bool pSwap, double *outValues) const;
     /// Never null; "B" 0x00 0x01 "A" reads as "A::B".
     const char *GetString(int pIndex, bool pSwap);
+    /// The same text without its closing zero: a binary text that holds no zero byte is seen in
+    /// place (valid as long as the values), any other is the one `GetString` builds.
+    std::string_view GetStringView(int pIndex, bool pSwap);
     /// The bytes of an 'S' or 'R' value (binary) or the decoded base64 token (text).
     const void *GetRaw(int pIndex, bool pSwap, int &outSize);
     /// The elements of an array value; the count is 0 and the pointer a shared empty element
@@ -110,7 +114,12 @@ public:
 private:
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
     /// Where binary value i's payload starts (after its code); i below the count.
-    int64_t Start(int pIndex) const { return mStride ? 1 + int64_t(pIndex) * mStride : mStarts[pIndex]; }
+    int64_t Start(int pIndex) const
+    {
+        if (mStride)
+            return 1 + int64_t(pIndex) * mStride;
+        return mStarts ? mStarts[pIndex] : mShortStarts[pIndex];
+    }
     /// The payload of binary value i when it holds at least size bytes; null otherwise.
     const unsigned char *Payload(int pIndex, size_t pSize) const;
     const char *Token(int pIndex) const;
@@ -156,10 +165,17 @@ private:
     unsigned char *mPendingArray = nullptr;
     unsigned char *mList = nullptr;
     int mValueCount = 0;
+    /// The table of starts; null while they are kept in 16 bits.
     int32_t *mStarts = nullptr;
-    /// The starts of a short list, kept in the values rather than allocated.
+    /// The starts of a short list, kept in the values rather than allocated: up to 4 as they
+    /// are, or up to 8 of a list shorter than 64 KiB in 16 bits each (a property record's).
     static constexpr int kInlineStarts = 4;
-    int32_t mInlineStarts[kInlineStarts];
+    static constexpr int kShortStarts = 8;
+    static constexpr int kShortListLength = 0xFFFF;
+    union {
+        int32_t mInlineStarts[kInlineStarts];
+        uint16_t mShortStarts[kShortStarts];
+    };
     /// A list of values all of one fixed-size code (value-by-value arrays): the bytes of each,
     /// code included, from which the starts follow without a table; 0 otherwise.
     int32_t mStride = 0;

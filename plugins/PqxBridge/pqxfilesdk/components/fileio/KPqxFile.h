@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -314,6 +315,9 @@ public:
     /// Distinct field names of the current block (0 without a block).
     int FieldGetCount();
     int FieldGetInstanceCount(const char *pName);
+    /// The index of the name among the distinct names of the current block (for
+    /// `FieldReadBeginAt`), -1 without it.
+    int FieldGetIndex(const char *pName);
     /// The index-th distinct name, "" when there is none.
     const char *FieldGetName(int pIndex);
     /// Makes the field current and rewinds its current instance's values; false without a
@@ -343,6 +347,9 @@ public:
     char FieldReadCharacter();
     /// Valid until the next string or raw read of the same instance.
     const char *FieldReadString();
+    /// The same text in place where the container holds it whole (binary), valid until the
+    /// current block ends; otherwise as `FieldReadString` gives it.
+    std::string_view FieldReadStringView();
     const char *FieldReadText();
     int8_t FieldReadByte();
     uint8_t FieldReadUnsignedByte();

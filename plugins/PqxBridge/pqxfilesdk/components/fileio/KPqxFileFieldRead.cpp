@@ -57,6 +57,13 @@ int KPqxFile::FieldGetInstanceCount(const char *pName)
     return lField ? lField->GetCount() : 0;
 }
 
+int KPqxFile::FieldGetIndex(const char *pName)
+{
+    KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
+    int lIndex = -1;
+    return lBlock && pName && lBlock->FindField(pName, &lIndex) ? lIndex : -1;
+}
+
 const char *KPqxFile::FieldGetName(int pIndex)
 {
     const char *lName = mPrivate->mCurrentBlock ? mPrivate->mCurrentBlock->GetFieldNameByIndex(pIndex) : nullptr;
@@ -188,6 +195,13 @@ const char *KPqxFile::FieldReadString()
     int i = 0;
     KPqxFieldValues *lValues = TakeValue(i);
     return lValues ? lValues->GetString(i, ReadSwapped()) : "";
+}
+
+std::string_view KPqxFile::FieldReadStringView()
+{
+    int i = 0;
+    KPqxFieldValues *lValues = TakeValue(i);
+    return lValues ? lValues->GetStringView(i, ReadSwapped()) : std::string_view();
 }
 
 const char *KPqxFile::FieldReadText()

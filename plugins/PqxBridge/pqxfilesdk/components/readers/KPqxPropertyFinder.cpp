@@ -16,6 +16,8 @@ constexpr size_t cMaxHoles = 32;
 /// Beyond this many root properties of its own past its class page's ids, an object takes its
 /// own look-up.
 constexpr size_t cMaxOwnRoots = 32;
+/// The pairs of type names kept in the list compared text by text; later ones are hashed.
+constexpr size_t cMaxFirstTypes = 16;
 
 /// The id's definition on the page and its parent id (-1 without entry), through one walk along
 /// the template chain: the first page holding the id gives the parent, and the definition when
@@ -147,17 +149,36 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const char *pNa
     return KPqxProperty();
 }
 
-KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,
-                                                 const char *pTypeName)
+KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName,
+                                                 const std::string &pTypeName)
 {
-    mDataTypeKey.assign(pName).push_back('\0');
-    mDataTypeKey.append(pTypeName);
-    if (const auto lFound = mDataTypes.find(mDataTypeKey); lFound != mDataTypes.end())
-        return lFound->second;
+    const auto lMatches = [&](const FoundType &pFound) {
+        return pFound.mName == pName && pFound.mTypeName == pTypeName;
+    };
+    if (mLastType < mFirstTypes.size() && lMatches(mFirstTypes[mLastType]))
+        return mFirstTypes[mLastType].mType;
+    for (size_t i = 0; i < mFirstTypes.size(); ++i)
+        if (lMatches(mFirstTypes[i])) {
+            mLastType = i;
+            return mFirstTypes[i].mType;
+        }
+    const bool lListed = mFirstTypes.size() < cMaxFirstTypes;
+    if (!lListed) {
+        mDataTypeKey.assign(pName).push_back('\0');
+        mDataTypeKey.append(pTypeName);
+        if (const auto lFound = mDataTypes.find(mDataTypeKey); lFound != mDataTypes.end())
+            return lFound->second;
+    }
     // Only found types are kept: a name may come to have a type while a file is read.
-    const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, pName, pTypeName);
-    if (lType.Valid())
+    const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, pName.c_str(), pTypeName.c_str());
+    if (!lType.Valid())
+        return lType;
+    if (lListed) {
+        mLastType = mFirstTypes.size();
+        mFirstTypes.push_back(FoundType{pName, pTypeName, lType});
+    } else {
         mDataTypes.emplace(mDataTypeKey, lType);
+    }
     return lType;
 }
 

@@ -57,7 +57,7 @@ public:
     KPqxProperty Find(const KPqxObject &pObject, const char *pName);
     /// The data type `KPqxPropertyRecord::ResolveDataType` gives the names, kept per pair of
     /// names once found.
-    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const char *pName, const char *pTypeName);
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName, const std::string &pTypeName);
     /// Remembers a property just created on the object under the name.
     void Created(const KPqxObject &pObject, const char *pName, const KPqxProperty &pProperty);
     /// Forgets the objects of the block, ending the name indexes built for them.
@@ -95,7 +95,18 @@ private:
 
     std::unordered_map<const KPqxPropertyPage *, ClassNames> mClasses;
     std::vector<ObjectState> mObjects;
-    /// The data types found, by the two names joined with a zero byte.
+    /// A data type found for a pair of names.
+    struct FoundType
+    {
+        std::string mName;
+        std::string mTypeName;
+        KPqxDataType mType;
+    };
+    /// The first pairs found, compared text by text: a file names few of them, over and over,
+    /// and the last one found is tried first.
+    std::vector<FoundType> mFirstTypes;
+    size_t mLastType = 0;
+    /// The pairs found after those, by the two names joined with a zero byte.
     std::unordered_map<std::string, KPqxDataType> mDataTypes;
     std::string mDataTypeKey;
 };

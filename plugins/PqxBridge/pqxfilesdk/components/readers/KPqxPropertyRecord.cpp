@@ -83,24 +83,25 @@ bool CopyBinaryData(KPqxFile &pFile, KPqxBinaryDataSink &pBuilder)
 
 void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
-    mName = pFile.FieldReadString();
-    mTypeName = pFile.FieldReadString();
+    // The texts are seen where the container holds them and copied into the record's own room.
+    mName.assign(pFile.FieldReadStringView());
+    mTypeName.assign(pFile.FieldReadStringView());
     if (pWithDataTypeName)
-        mDataTypeName = pFile.FieldReadString();
+        mDataTypeName.assign(pFile.FieldReadStringView());
     else
-        mDataTypeName.Clear();
+        mDataTypeName.clear();
     // The letters are only looked at: the text stays the file's.
-    const char *lFlags = pFile.FieldReadString();
+    const std::string_view lFlags = pFile.FieldReadStringView();
     mBits = 0;
     for (int i = 0; i < 4; ++i)
-        if (std::strchr(lFlags, cLetters[i]))
+        if (lFlags.find(cLetters[i]) != std::string_view::npos)
             mBits |= cLetterBits[i];
-    mAttribute = std::strchr(lFlags, 'N') != nullptr;
+    mAttribute = lFlags.find('N') != std::string_view::npos;
 }
 
 KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
 {
-    return pFinder.ResolveDataType(pManager, mDataTypeName.IsEmpty() ? mTypeName : mDataTypeName, mTypeName);
+    return pFinder.ResolveDataType(pManager, mDataTypeName.empty() ? mTypeName : mDataTypeName, mTypeName);
 }
 
 KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,
@@ -124,23 +125,23 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
                                               const KPqxObject *pFallback, const KPqxDataType &pDataType,
                                               bool pWholeNameWithoutParent) const
 {
-    KPqxProperty lFound = pFinder.Find(*pObject, mName);
+    KPqxProperty lFound = pFinder.Find(*pObject, mName.c_str());
     if (!lFound.IsValid() && pFallback)
-        lFound = pFinder.Find(*pFallback, mName);
+        lFound = pFinder.Find(*pFallback, mName.c_str());
     if (lFound.IsValid())
         return lFound;
-    const size_t lSplit = mName.ReverseFind('|');
+    const size_t lSplit = mName.rfind('|');
     if (lSplit != std::string::npos) {
-        const KPqxProperty lParent = pFinder.Find(*pObject, mName.Left(lSplit));
+        const KPqxProperty lParent = pFinder.Find(*pObject, mName.substr(0, lSplit).c_str());
         if (lParent.IsValid())
-            return lSplit + 1 < mName.GetLen() ? KPqxProperty::Create(lParent, pDataType, mName.Mid(lSplit + 1), "", false)
-                                               : KPqxProperty();
+            return lSplit + 1 < mName.size() ? KPqxProperty::Create(lParent, pDataType, mName.c_str() + lSplit + 1, "", false)
+                                             : KPqxProperty();
         if (!pWholeNameWithoutParent)
             return KPqxProperty();
     }
-    const KPqxProperty lCreated = KPqxProperty::CreateOnObject(pObject, pDataType, mName, "", false);
+    const KPqxProperty lCreated = KPqxProperty::CreateOnObject(pObject, pDataType, mName.c_str(), "", false);
     if (lCreated.IsValid())
-        pFinder.Created(*pObject, mName, lCreated);
+        pFinder.Created(*pObject, mName.c_str(), lCreated);
     return lCreated;
 }
 
@@ -230,9 +231,11 @@ int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqx
         Store(pProperty, lIndex, ePqxInt);
         return lIndex;
     }
-    case ePqxString:
-        Store(pProperty, KString(pFile.FieldReadString()), ePqxString);
+    case ePqxString: {
+        const std::string_view lText = pFile.FieldReadStringView();
+        Store(pProperty, KString(lText.data(), lText.size()), ePqxString);
         break;
+    }
     case ePqxTime:
         Store(pProperty, KTime(pFile.FieldReadTime()), ePqxTime);
         break;

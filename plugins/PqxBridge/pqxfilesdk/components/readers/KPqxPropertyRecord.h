@@ -11,6 +11,7 @@
 #include "core/values/KPqxDataType.h"
 
 #include <cstdint>
+#include <string>
 
 namespace pqxsdk_2012_0 {
 
@@ -43,7 +44,7 @@ public:
     /// else the data type files name by the type name; undefined when neither has one.
     KPqxDataType ResolveDataType(const KPqxSdkManager &pManager) const
     {
-        return ResolveDataType(pManager, mDataTypeName.IsEmpty() ? mTypeName : mDataTypeName, mTypeName);
+        return ResolveDataType(pManager, (mDataTypeName.empty() ? mTypeName : mDataTypeName).c_str(), mTypeName.c_str());
     }
     /// The same, through the finder's list of the types found.
     KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const;
@@ -90,9 +91,10 @@ public:
     static void SetLimits(KPqxProperty &pProperty, double pMin, double pMax);
 
 private:
-    KString mName;
-    KString mTypeName;
-    KString mDataTypeName;
+    // Kept from record to record, so that their room is made once per block.
+    std::string mName;
+    std::string mTypeName;
+    std::string mDataTypeName;
     uint32_t mBits = 0;
     bool mAttribute = false;
 };

@@ -38,9 +38,10 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         KPqxNode *lNode = KPqxCast<KPqxNode>(pObject);
         KPqxObject *lAttribute = lNode ? lNode->GetNodeAttribute() : nullptr;
         const int lCount = lFile.FieldGetInstanceCount("Property");
+        const int lField = lFile.FieldGetIndex("Property");
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
-        for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("Property", i); ++i) {
+        for (int i = 0; i < lCount && lFile.FieldReadBeginAt(lField, i); ++i) {
             lRecord.Read(lFile, lWithDataTypeName);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             const bool lOnAttribute = lRecord.IsAttributeProperty();

@@ -24,10 +24,12 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
         return true;
     KPqxFile &lFile = *lOpen;
     if (lFile.FieldReadBlockBegin()) {
+        // The records' name is looked up once for the block.
         const int lCount = lFile.FieldGetInstanceCount("P");
+        const int lField = lFile.FieldGetIndex("P");
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
-        for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("P", i); ++i) {
+        for (int i = 0; i < lCount && lFile.FieldReadBeginAt(lField, i); ++i) {
             lRecord.Read(lFile, true);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             KPqxProperty lProperty;

@@ -12,11 +12,11 @@ namespace pqxsdk_2012_0 {
 
 inline std::atomic<uint64_t> gKPqxChangeSignal{1};
 
-/// A plain load and store, not a locked increment: objects are changed by one thread at a time
-/// (the SDK does not lock), and any store moves the count away from what a cache noted.
+/// An atomic increment: managers used on other threads raise the count too, and a load and a
+/// store of theirs could set it back to a value that a cache of this thread noted.
 inline void KPqxSignalChange()
 {
-    gKPqxChangeSignal.store(gKPqxChangeSignal.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    gKPqxChangeSignal.fetch_add(1, std::memory_order_relaxed);
 }
 
 inline uint64_t KPqxGetChangeSignal()
@@ -32,7 +32,7 @@ inline std::atomic<uint64_t> gKPqxPageLayout{1};
 
 inline void KPqxSignalPageLayout()
 {
-    gKPqxPageLayout.store(gKPqxPageLayout.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    gKPqxPageLayout.fetch_add(1, std::memory_order_relaxed);
 }
 
 inline uint64_t KPqxGetPageLayout()
@@ -43,14 +43,12 @@ inline uint64_t KPqxGetPageLayout()
 /// A third count, for connection points: each change of a point's destinations takes the next
 /// number, so that a number noted from a point tells, by itself, whether the point's
 /// destinations (and the point) are still those it was noted from. 0 is the number of a point
-/// that never had any.
+/// that never had any. Taken atomically, so that points changed on two threads never share one.
 inline std::atomic<uint64_t> gKPqxLinkStamps{0};
 
 inline uint64_t KPqxNewLinkStamp()
 {
-    const uint64_t lStamp = gKPqxLinkStamps.load(std::memory_order_relaxed) + 1;
-    gKPqxLinkStamps.store(lStamp, std::memory_order_relaxed);
-    return lStamp;
+    return gKPqxLinkStamps.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 } // namespace pqxsdk_2012_0

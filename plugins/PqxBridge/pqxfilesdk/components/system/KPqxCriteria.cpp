@@ -7,6 +7,8 @@
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxPropertyHandle.h"
 
+#include <mutex>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -132,6 +134,9 @@ CriteriaCache &Cache()
     return s_cCache;
 }
 
+// The cache is asked by the objects of every manager, on whichever thread each is used.
+constinit std::mutex s_cCacheLock;
+
 } // namespace
 
 bool KPqxIsRootOfClass(const KPqxPropertyHandle &pProperty, const KPqxClassId &pClassId)
@@ -144,6 +149,7 @@ bool KPqxIsRootOfClass(const KPqxPropertyHandle &pProperty, const KPqxClassId &p
 
 KPqxCriteria *KPqxCriteria::NewObjectType(const KPqxClassId &pClassId)
 {
+    const std::lock_guard lLock(s_cCacheLock);
     CriteriaCache &lCache = Cache();
     const CachedCriteria lKey{pClassId.GetInfo(), nullptr};
     if (auto *lRecord = lCache.Find(lKey)) {
@@ -166,6 +172,7 @@ KPqxCriteria *KPqxCriteria::NewObjectTypeStrict(const KPqxClassId &pClassId)
 
 void KPqxCriteriaCacheClear()
 {
+    const std::lock_guard lLock(s_cCacheLock);
     CriteriaCache &lCache = Cache();
     for (auto *lRecord = lCache.Minimum(); lRecord; lRecord = CriteriaCache::Successor(lRecord))
         lRecord->GetValue().mCriteria->Release();
@@ -174,6 +181,7 @@ void KPqxCriteriaCacheClear()
 
 void KPqxCriteriaCacheRemove(const KPqxClassId &pClassId)
 {
+    const std::lock_guard lLock(s_cCacheLock);
     CriteriaCache &lCache = Cache();
     const CachedCriteria lKey{pClassId.GetInfo(), nullptr};
     if (auto *lRecord = lCache.Find(lKey)) {
@@ -184,7 +192,7 @@ void KPqxCriteriaCacheRemove(const KPqxClassId &pClassId)
 
 void KPqxCriteria::Release()
 {
-    if (--mRefCount == 0)
+    if (mRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
         KPqxDelete(this);
 }
 

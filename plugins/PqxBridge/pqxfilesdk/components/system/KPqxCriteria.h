@@ -4,6 +4,10 @@
 /// pointer. A new criteria holds one reference; `Release` drops one and ends the criteria with
 /// the last. Criteria are equal when they test the same thing (the same kind with equal
 /// operands), so that equal filters made by separate requests can share one filtered view.
+/// The references are counted atomically: the criteria of a class is shared by the objects of
+/// every manager, on whichever thread each is used.
+
+#include <atomic>
 
 namespace pqxsdk_2012_0 {
 
@@ -30,9 +34,9 @@ public:
     /// one more reference on each operand.
     static KPqxCriteria *NewCombine(KPqxCriteria *pA, int pOperator, KPqxCriteria *pB);
 
-    void AddRef() { ++mRefCount; }
+    void AddRef() { mRefCount.fetch_add(1, std::memory_order_relaxed); }
     void Release();
-    int GetRefCount() const { return mRefCount; }
+    int GetRefCount() const { return mRefCount.load(std::memory_order_relaxed); }
 
     virtual bool IsValid(const KPqxPropertyHandle &pProperty) const = 0;
     /// Whether the other criteria tests the same thing.
@@ -48,7 +52,7 @@ protected:
     KPqxCriteria() = default;
 
 private:
-    int mRefCount = 1;
+    std::atomic<int> mRefCount{1};
 };
 
 /// The test of `NewObjectType`: a root property whose object's run-time class is the class or

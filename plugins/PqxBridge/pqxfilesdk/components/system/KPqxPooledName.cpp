@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace pqxsdk_2012_0 {
 
@@ -18,6 +19,9 @@ struct NamePool
 };
 
 constinit NamePool *s_pPool = nullptr;
+// Managers on other threads pool names too: the pool is searched and changed under this lock
+// (a growing pool moves its slots). A pooled string stays where it is until the pool ends.
+constinit std::mutex s_cPoolLock;
 
 uint64_t Hash(const char *pName)
 {
@@ -56,6 +60,7 @@ bool Grow(NamePool &pPool)
 
 void KPqxStringPoolCreate()
 {
+    const std::lock_guard lLock(s_cPoolLock);
     if (s_pPool)
         return;
     constexpr size_t kSlots = 256;
@@ -70,6 +75,7 @@ void KPqxStringPoolCreate()
 
 void KPqxStringPoolDestroy()
 {
+    const std::lock_guard lLock(s_cPoolLock);
     if (!s_pPool)
         return;
     for (size_t i = 0; i <= s_pPool->mMask; ++i)
@@ -81,7 +87,10 @@ void KPqxStringPoolDestroy()
 
 KPqxPooledName MakePooledName(const char *pName)
 {
-    if (!s_pPool || !pName)
+    if (!pName)
+        return nullptr;
+    const std::lock_guard lLock(s_cPoolLock);
+    if (!s_pPool)
         return nullptr;
     char **lSlot = Slot(s_pPool->mSlots, s_pPool->mMask, pName);
     if (*lSlot)

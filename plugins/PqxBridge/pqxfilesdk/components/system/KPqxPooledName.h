@@ -2,8 +2,8 @@
 /// \file KPqxPooledName.h
 /// The process-wide pool of names: equal texts give one pointer, so that names are compared
 /// and copied as pointers. The first SDK manager creates the pool, the last destroys it; its
-/// strings are never freed one by one before that. The pool takes no lock: managers and what
-/// they make are used by one thread at a time.
+/// strings are never freed one by one before that. Managers used on other threads share the
+/// pool: it is searched and changed under its own lock.
 
 namespace pqxsdk_2012_0 {
 

@@ -4,18 +4,19 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-bool KPqxSceneTeardownFlag = false;
+// Per thread, as a scene's teardown runs on the thread of its manager.
+constinit thread_local bool t_bSceneTeardown = false;
 
 } // namespace
 
 bool KPqxGetSceneTeardownFlag()
 {
-    return KPqxSceneTeardownFlag;
+    return t_bSceneTeardown;
 }
 
 void KPqxSetSceneTeardownFlag(bool pOn)
 {
-    KPqxSceneTeardownFlag = pOn;
+    t_bSceneTeardown = pOn;
 }
 
 } // namespace pqxsdk_2012_0

@@ -22,11 +22,16 @@
 #include "system/KTime.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
+// Managers are made and ended on any thread: the count, the list and the process-wide set-up
+// and teardown of the first and last manager change under this lock. A plain static mutex, so
+// that it holds no block of the memory handlers: the last manager gives back every block.
+constinit std::recursive_mutex s_cManagerLock;
 int s_iManagerCount = 0;
 KPqxSdkManager *s_pDefaultManager = nullptr;
 KPqxSdkManager *s_pOldestManager = nullptr;
@@ -77,6 +82,7 @@ KPqxSdkManager *KPqxSdkManager::GetDefaultManager()
 KPqxSdkManager::KPqxSdkManager()
     : mError(s_aErrorTexts, 2)
 {
+    const std::lock_guard lLock(s_cManagerLock);
     const bool lFirst = s_iManagerCount == 0;
     if (lFirst) {
         KPqxSystemClockStart();
@@ -119,6 +125,7 @@ KPqxSdkManager::KPqxSdkManager()
 
 KPqxSdkManager::~KPqxSdkManager()
 {
+    const std::lock_guard lLock(s_cManagerLock);
     UnloadPlugins();
     if (mPrivate) {
         // A root the caller destroyed already is no longer listed.

@@ -4,6 +4,19 @@
 
 namespace pqxsdk_2012_0 {
 
+namespace {
+
+// A plain static mutex, not a section made in SDK memory at its first use: the lock lives as
+// long as the process and holds no block of the memory handlers.
+constinit std::recursive_mutex s_cClassStateLock;
+
+} // namespace
+
+std::recursive_mutex &KPqxClassStateLock()
+{
+    return s_cClassStateLock;
+}
+
 KPqxClassId KPqxClassIdDefine(const char *pName, KPqxClassId pParent, KPqxObjectAllocator pAllocator,
                               const char *pFileTypeName, const char *pFileSubTypeName)
 {
@@ -107,17 +120,17 @@ KPqxPropertyHandle *KPqxClassId::GetClassRootProperty() const
 
 int KPqxClassId::IncrementInstanceCount()
 {
-    return mInfo ? ++mInfo->mInstanceCount : 0;
+    return mInfo ? mInfo->mInstanceCount.fetch_add(1, std::memory_order_relaxed) + 1 : 0;
 }
 
 int KPqxClassId::DecrementInstanceCount()
 {
-    return mInfo ? --mInfo->mInstanceCount : 0;
+    return mInfo ? mInfo->mInstanceCount.fetch_sub(1, std::memory_order_relaxed) - 1 : 0;
 }
 
 int KPqxClassId::GetInstanceCount() const
 {
-    return mInfo ? mInfo->mInstanceCount : 0;
+    return mInfo ? mInfo->mInstanceCount.load(std::memory_order_relaxed) : 0;
 }
 
 } // namespace pqxsdk_2012_0

@@ -3,10 +3,15 @@
 /// Class records and class ids: every class of SDK objects is described at run time by one
 /// record (name, parent, allocator, the names its objects carry in files, the class's root
 /// property and its live instance count), reached through a class id, a value holding one
-/// pointer to the record. An empty id answers empty, false, 0 or null everywhere.
+/// pointer to the record. An empty id answers empty, false, 0 or null everywhere. The records
+/// are process-wide: the objects of every manager share them, on whichever thread each manager
+/// is used.
 
 #include "core/properties/KPqxPropertyHandle.h"
 #include "core/string/KString.h"
+
+#include <atomic>
+#include <mutex>
 
 namespace pqxsdk_2012_0 {
 
@@ -27,8 +32,14 @@ struct KPqxClassInfo
     KString mFileSubTypeName;
     KString mObjectNamePrefix;
     KPqxPropertyHandle mClassRootProperty;
-    int mInstanceCount = 0;
+    std::atomic<int> mInstanceCount{0};
 };
+
+/// The lock over what the objects of all managers share through their class records: the
+/// class root page (made with a class's first object, ended with its last), the list of
+/// instances of a template page and the id counter of its family. Recursive, as constructing
+/// an object may construct others.
+std::recursive_mutex &KPqxClassStateLock();
 
 class KPqxClassId
 {

@@ -11,6 +11,7 @@
 #include "system/KPqxChangeSignal.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace pqxsdk_2012_0 {
 
@@ -145,6 +146,10 @@ bool KPqxObject::Construct(const KPqxObject *pFrom)
 {
     KPqxClassId lClass = GetClassId();
     KPqxPropertyHandle *lClassRoot = lClass.GetClassRootProperty();
+    // Objects of other managers, on other threads, share the class page: it is made, filled by
+    // the class's first object and instanced under the lock, so that no object is instanced
+    // from a page still being filled or already ended.
+    std::unique_lock lLock(KPqxClassStateLock());
     lClass.IncrementInstanceCount();
     bool lForceSet = false;
     KPqxPropertyHandle lRoot;
@@ -165,6 +170,8 @@ bool KPqxObject::Construct(const KPqxObject *pFrom)
     }
     lRoot.SetPqxObject(this);
     RootProperty = KPqxProperty(lRoot);
+    if (!lForceSet)
+        lLock.unlock();
     const bool lResult = ConstructProperties(lForceSet);
     if (lResult && lForceSet)
         lRoot.PushToTemplate();
@@ -201,14 +208,17 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
     // Only an object that went through its construction step counts as an instance.
     KPqxPropertyHandle lRoot = RootProperty.GetHandle();
     const bool lConstructed = lRoot.GetPage() != nullptr;
-    lRoot.Destroy();
-    RootProperty = KPqxProperty();
-    KPqxClassId lClass = GetClassId();
-    if (lConstructed && lClass.IsValid() && lClass.DecrementInstanceCount() == 0)
-        if (KPqxPropertyHandle *lClassRoot = lClass.GetClassRootProperty(); lClassRoot && lClassRoot->IsValid()) {
-            lClassRoot->Destroy();
-            *lClassRoot = KPqxPropertyHandle();
-        }
+    {
+        const std::lock_guard lLock(KPqxClassStateLock());
+        lRoot.Destroy();
+        RootProperty = KPqxProperty();
+        KPqxClassId lClass = GetClassId();
+        if (lConstructed && lClass.IsValid() && lClass.DecrementInstanceCount() == 0)
+            if (KPqxPropertyHandle *lClassRoot = lClass.GetClassRootProperty(); lClassRoot && lClassRoot->IsValid()) {
+                lClassRoot->Destroy();
+                *lClassRoot = KPqxPropertyHandle();
+            }
+    }
     s_cDataPool.Delete(mData);
     mData = nullptr;
     KPqxObjectBase::Destruct(pRecursive, pDependents);

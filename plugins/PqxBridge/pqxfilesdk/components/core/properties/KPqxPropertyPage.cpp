@@ -3,12 +3,15 @@
 #include "core/properties/KPqxPropertyPage.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/objects/KPqxClassId.h"
 #include "core/string/KStringList.h"
 #include "core/values/KPqxConvertValue.h"
 #include "core/values/KPqxTypedValue.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 
 namespace pqxsdk_2012_0 {
 
@@ -134,6 +137,7 @@ KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
     }
     mTemplate = pTemplate;
     KPqxSignalPageLayout();
+    const std::lock_guard lLock(KPqxClassStateLock());
     mInstanceIndex = pTemplate->mInstances.Add(this);
     mIdCounter = pTemplate->mIdCounter;
     if (mIdCounter)
@@ -156,7 +160,7 @@ KPqxPropertyPage::KPqxPropertyPage(const char *pName, KPqxPropertyPage *pDataTyp
 
 void KPqxPropertyPage::Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType)
 {
-    mIdCounter = KPqxNew<IdCounter>(IdCounter{1, 0});
+    mIdCounter = KPqxNew<IdCounter>();
     if (pDataType)
         Add(-1, pName, pDataType);
     else
@@ -165,6 +169,7 @@ void KPqxPropertyPage::Construct(const char *pName, EPqxType pType, KPqxProperty
 
 KPqxPropertyPage::~KPqxPropertyPage()
 {
+    const std::lock_guard lLock(KPqxClassStateLock());
     for (int i = 0; i < mInstances.GetCount(); ++i)
         MakeSelfContained(*mInstances[i]);
     for (int i = 0; i < mInstances.GetCount(); ++i)
@@ -174,7 +179,7 @@ KPqxPropertyPage::~KPqxPropertyPage()
     for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
         ReleasePropertyEntry(lRecord->GetValue().mEntry);
     mEntries.Clear();
-    mRootEntry = nullptr;
+    mRootEntry.store(nullptr, std::memory_order_relaxed);
     mLastRecord.store(nullptr, std::memory_order_relaxed);
     if (mTemplate && mInstanceIndex >= 0) {
         // The last instance takes this one's place, so leaving costs the same for any count.
@@ -223,8 +228,9 @@ KPqxPropertyPage *KPqxPropertyPage::GetInstance(int pIndex) const
 
 KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
 {
-    if (pId == 0 && mRootEntry)
-        return mRootEntry;
+    if (pId == 0)
+        if (KPqxPropertyEntry *lRoot = mRootEntry.load(std::memory_order_relaxed))
+            return lRoot;
     if (const auto *lLast = mLastRecord.load(std::memory_order_relaxed); lLast && lLast->GetValue().mId == pId)
         return lLast->GetValue().mEntry;
     if (pId == mLastMissingId.load(std::memory_order_relaxed))
@@ -232,7 +238,7 @@ KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
     const auto *lRecord = mEntries.Find(pId);
     KPqxPropertyEntry *lEntry = lRecord ? lRecord->GetValue().mEntry : nullptr;
     if (pId == 0)
-        mRootEntry = lEntry;
+        mRootEntry.store(lEntry, std::memory_order_relaxed);
     else if (lRecord)
         mLastRecord.store(lRecord, std::memory_order_relaxed);
     if (!lRecord)
@@ -252,20 +258,28 @@ void KPqxPropertyPage::IndexName(int pParentId, const char *pName, int pId)
         mNameIndex.Insert(NameItem::Of(pParentId, pName, pId));
 }
 
+int KPqxPropertyPage::TakeId()
+{
+    return mIdCounter ? mIdCounter->mNextId.fetch_add(1, std::memory_order_relaxed) : -1;
+}
+
 int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinition, KPqxPropertyValue *pValue,
-                               KPqxConnectionRecord *pConnection, bool pExpandDataType)
+                               KPqxConnectionRecord *pConnection, bool pExpandDataType, int pId)
 {
     if (!mIdCounter)
         return -1;
     KPqxPropertyEntry *lEntry = NewPropertyEntry(pDefinition, pValue, pConnection, pParentId, kPqxNewEntryFlags);
     if (!lEntry)
         return -1;
-    const int lId = mIdCounter->mNextId++;
+    const int lId = pId >= 0 ? pId : TakeId();
     mLastMissingId.store(-1, std::memory_order_relaxed);
-    if (!mEntries.Insert(EntryItem{lId, lEntry}).mFirst) {
+    const auto lInserted = mEntries.Insert(EntryItem{lId, lEntry});
+    if (!lInserted.mFirst) {
         ReleasePropertyEntry(lEntry);
         return -1;
     }
+    // A new property is mostly set up right away: its flags, its value.
+    mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     if (!mNameIndex.Empty() && pDefinition)
         IndexName(pParentId, pDefinition->mName, lId);
     if (pExpandDataType && pDefinition && pDefinition->mDataType)
@@ -288,10 +302,11 @@ void KPqxPropertyPage::CopyDataTypeChildren(const KPqxPropertyPage &pType, int p
         KPqxPropertyValue *lValue = nullptr;
         if (lChildValue)
             lValue = lChildValue->mType == ePqxReference ? NewPropertyValue(ePqxReference) : CopyPropertyValue(*lChildValue);
-        // The copy's connection record names the new entry, which takes the next id.
-        KPqxConnectionRecord *lConnection =
-            pType.GetConnectionRecord(c) ? NewConnectionRecord(this, mIdCounter->mNextId) : nullptr;
-        const int lCopy = AddEntry(pTo, lDefinition, lValue, lConnection, true);
+        // The copy's connection record names the new entry, whose id is taken first: another
+        // page of the family may take ids meanwhile.
+        const int lId = pType.GetConnectionRecord(c) ? TakeId() : -1;
+        KPqxConnectionRecord *lConnection = lId >= 0 ? NewConnectionRecord(this, lId) : nullptr;
+        const int lCopy = AddEntry(pTo, lDefinition, lValue, lConnection, true, lId);
         // The new entry counted its parts; a part it did not take (no memory) ends here.
         Retain(lDefinition), Release(lDefinition);
         Retain(lValue), Release(lValue);
@@ -382,10 +397,15 @@ KPqxPropertyEntry *KPqxPropertyPage::LocalEntry(int pId, bool pRelease)
         return nullptr;
     KPqxPropertyEntry *lNew = NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
     mLastMissingId.store(-1, std::memory_order_relaxed);
-    if (lNew && !mEntries.Insert(EntryItem{pId, lNew}).mFirst) {
+    if (!lNew)
+        return nullptr;
+    const auto lInserted = mEntries.Insert(EntryItem{pId, lNew});
+    if (!lInserted.mFirst) {
         ReleasePropertyEntry(lNew);
         return nullptr;
     }
+    // The caller goes on with the record it asked for.
+    mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     return lNew;
 }
 
@@ -416,7 +436,7 @@ bool KPqxPropertyPage::EraseEntry(int pId)
         return false;
     const KPqxPropertyEntry lCopy = *lOwn;
     if (pId == 0)
-        mRootEntry = nullptr;
+        mRootEntry.store(nullptr, std::memory_order_relaxed);
     mLastRecord.store(nullptr, std::memory_order_relaxed);
     mEntries.Remove(pId);
     KPqxSignalPageLayout();
@@ -657,17 +677,20 @@ bool KPqxPropertyPage::SetTag(int pId, int pTag)
     return lDefinition != nullptr;
 }
 
+// The pointer of a definition on a class page is set and read by the objects of every manager,
+// on whichever thread each is used (the settings' option records), so it is one atomic word;
+// a caller that may find another object's pointer checks it against its own.
 void *KPqxPropertyPage::GetUserPointer(int pId) const
 {
-    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition ? lDefinition->mUserPointer : nullptr;
+    KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return lDefinition ? std::atomic_ref(lDefinition->mUserPointer).load(std::memory_order_relaxed) : nullptr;
 }
 
 bool KPqxPropertyPage::SetUserPointer(int pId, void *pPointer)
 {
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
     if (lDefinition)
-        lDefinition->mUserPointer = pPointer;
+        std::atomic_ref(lDefinition->mUserPointer).store(pPointer, std::memory_order_relaxed);
     return lDefinition != nullptr;
 }
 
@@ -729,6 +752,45 @@ const char *KPqxPropertyPage::GetEnumValue(int pId, int pIndex) const
     return lDefinition->mEnumList->GetStringAt(pIndex);
 }
 
+namespace {
+
+/// Whether the stored data (of a value or a limit, of its type), read as the type, equals the
+/// value; false when the type cannot hold one. Plain values, the vectors and the matrix are read
+/// into a zeroed buffer on the stack, the others into a value made for the comparison.
+bool StoredEquals(const void *pStored, EPqxType pStoredType, const void *pValue, EPqxType pType)
+{
+    switch (pType) {
+    case ePqxString:
+    case ePqxBlob:
+    case ePqxDistance:
+    case ePqxDateTime:
+        break;
+    default: {
+        alignas(std::max_align_t) unsigned char lScratch[16 * sizeof(double)];
+        const size_t lSize = KPqxSizeOfType(pType);
+        if (!lSize || lSize > sizeof lScratch)
+            break;
+        std::memset(lScratch, 0, lSize);
+        return KPqxConvertValue(lScratch, pType, pStored, pStoredType) &&
+               KPqxValuesEqual(pValue, lScratch, pType);
+    }
+    }
+    void *lScratch = NewTypedValue(pType);
+    if (!lScratch)
+        return false;
+    const bool lEqual = KPqxConvertValue(lScratch, pType, pStored, pStoredType) &&
+                        KPqxValuesEqual(pValue, lScratch, pType);
+    DeleteTypedValue(pType, lScratch);
+    return lEqual;
+}
+
+bool StoredValueEquals(const KPqxPropertyValue &pStored, const void *pValue, EPqxType pType)
+{
+    return StoredEquals(pStored.mData, pStored.mType, pValue, pType);
+}
+
+} // namespace
+
 bool KPqxPropertyPage::HasLimit(int pId, int pSlot) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
@@ -748,12 +810,19 @@ bool KPqxPropertyPage::SetLimit(int pId, int pSlot, const void *pValue, EPqxType
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
     if (!lDefinition || pSlot < 0 || pSlot >= 4)
         return false;
+    // A definition is shared by the pages of a family and by the copies of a data type's
+    // children, which objects of managers on other threads set too (every settings object sets
+    // the limits of its class's options again): it changes under the class state lock, and a
+    // limit that holds the value already is left as it is.
+    const std::lock_guard lLock(KPqxClassStateLock());
     if (!lDefinition->mLimits[pSlot]) {
         const EPqxType lType = EffectiveType(lDefinition);
         lDefinition->mLimits[pSlot] = NewTypedValue(lType);
         if (!lDefinition->mLimits[pSlot])
             return false;
         lDefinition->mLimitTypes[pSlot] = lType;
+    } else if (StoredEquals(lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot], pValue, pType)) {
+        return true;
     }
     return KPqxConvertValue(lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot], pValue, pType);
 }
@@ -765,40 +834,6 @@ bool KPqxPropertyPage::GetValue(int pId, void *pValue, EPqxType pType) const
     const KPqxPropertyValue *lValue = GetValueRecord(pId);
     return lValue && lValue->mData && KPqxConvertValue(pValue, pType, lValue->mData, lValue->mType);
 }
-
-namespace {
-
-/// Whether the stored value, read as the type, equals the value; false when the type cannot
-/// hold one. Plain values, the vectors and the matrix are read into a zeroed buffer on the
-/// stack, the others into a value made for the comparison.
-bool StoredValueEquals(const KPqxPropertyValue &pStored, const void *pValue, EPqxType pType)
-{
-    switch (pType) {
-    case ePqxString:
-    case ePqxBlob:
-    case ePqxDistance:
-    case ePqxDateTime:
-        break;
-    default: {
-        alignas(std::max_align_t) unsigned char lScratch[16 * sizeof(double)];
-        const size_t lSize = KPqxSizeOfType(pType);
-        if (!lSize || lSize > sizeof lScratch)
-            break;
-        std::memset(lScratch, 0, lSize);
-        return KPqxConvertValue(lScratch, pType, pStored.mData, pStored.mType) &&
-               KPqxValuesEqual(pValue, lScratch, pType);
-    }
-    }
-    void *lScratch = NewTypedValue(pType);
-    if (!lScratch)
-        return false;
-    const bool lEqual = KPqxConvertValue(lScratch, pType, pStored.mData, pStored.mType) &&
-                        KPqxValuesEqual(pValue, lScratch, pType);
-    DeleteTypedValue(pType, lScratch);
-    return lEqual;
-}
-
-} // namespace
 
 bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, bool pCheckInherited)
 {

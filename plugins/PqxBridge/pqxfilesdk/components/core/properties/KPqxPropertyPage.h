@@ -4,7 +4,9 @@
 /// data type as a tree of entries addressed by ids (0 is the root). A page may name a template
 /// page and then holds only what was set on it, reading everything else along the template
 /// chain; ids come from a counter shared by a page without template and every page instanced
-/// from it, so one id names one property across the family. A page takes no lock.
+/// from it, so one id names one property across the family. Reads take no lock. A template
+/// may be shared by objects used on other threads (a class's page): its list of instances and
+/// the family's id counter are changed under the class state lock and atomically.
 
 #include "core/memory/KPqxArray.h"
 #include "core/memory/KPqxRedBlackTree.h"
@@ -148,8 +150,12 @@ public:
     const KPqxNodePool &GetNodePool() const { return mPool; }
 
     // Entries.
+    /// A new entry under the parent, with the id given (one taken with `TakeId`) or, for -1,
+    /// the family's next id.
     int AddEntry(int pParentId, KPqxPropertyDefinition *pDefinition, KPqxPropertyValue *pValue,
-                 KPqxConnectionRecord *pConnection, bool pExpandDataType);
+                 KPqxConnectionRecord *pConnection, bool pExpandDataType, int pId = -1);
+    /// The family's next id, taken for an entry to come; -1 for a page without counter.
+    int TakeId();
     int Add(int pParentId, const char *pName, EPqxType pType);
     int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType);
     KPqxPropertyEntry *GetEntry(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
@@ -296,7 +302,7 @@ private:
     EntryMap mEntries;
     /// The own entry of id 0 (the root, asked for on every connection query) once found; dropped
     /// as it leaves the map.
-    mutable KPqxPropertyEntry *mRootEntry = nullptr;
+    mutable std::atomic<KPqxPropertyEntry *> mRootEntry{nullptr};
     /// The map record of the last other id found: a property is mostly asked for several times
     /// in a row (its flags, then its value). One pointer, so that readers sharing a template page
     /// see either record whole; dropped whenever a record leaves the map.
@@ -313,10 +319,12 @@ private:
     uint32_t mNameIndexUses = 0;
     KPqxNodePool mNamePool{sizeof(NameIndex::RecordType), true};
     NameIndex mNameIndex{NameOrder(), KPqxRecyclingAllocator(&mNamePool)};
+    /// Shared by a family, whose pages may live on several threads: the references change
+    /// under the class state lock, and the next id is taken atomically.
     struct IdCounter
     {
-        int mRefCount;
-        int mNextId;
+        int mRefCount = 1;
+        std::atomic<int> mNextId{0};
     };
     IdCounter *mIdCounter = nullptr;
     bool mDying = false;

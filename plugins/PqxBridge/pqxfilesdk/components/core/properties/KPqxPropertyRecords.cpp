@@ -13,21 +13,23 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-constinit bool s_bBulkDestruction = false;
+// Per thread: a teardown runs on the thread of its manager, while managers on other threads
+// create and end their objects as usual.
+constinit thread_local bool t_bBulkDestruction = false;
 
 // Records released during a teardown, kept until it ends: their partners that die in the same
 // teardown may still list their points, which must stay readable until then.
 KPqxArray<KPqxConnectionRecord *> &DeferredRecords()
 {
-    static KPqxArray<KPqxConnectionRecord *> s_aRecords;
-    return s_aRecords;
+    thread_local KPqxArray<KPqxConnectionRecord *> t_aRecords;
+    return t_aRecords;
 }
 
 } // namespace
 
 void KPqxSetBulkDestruction(bool pOn)
 {
-    s_bBulkDestruction = pOn;
+    t_bBulkDestruction = pOn;
     if (pOn)
         return;
     KPqxArray<KPqxConnectionRecord *> &lDeferred = DeferredRecords();
@@ -38,7 +40,7 @@ void KPqxSetBulkDestruction(bool pOn)
 
 bool KPqxIsBulkDestruction()
 {
-    return s_bBulkDestruction;
+    return t_bBulkDestruction;
 }
 
 KPqxConnectionRecord::KPqxConnectionRecord(KPqxPropertyPage *pPage, int pId)

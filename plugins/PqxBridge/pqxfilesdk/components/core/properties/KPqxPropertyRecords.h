@@ -113,7 +113,7 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
 /// Releases the three parts and frees the record.
 void ReleasePropertyEntry(KPqxPropertyEntry *pEntry);
 
-/// The process-wide switch of a teardown that destroys many objects at once; switching it off
+/// The calling thread's switch of a teardown that destroys many objects at once; switching it off
 /// frees the connection records released meanwhile.
 void KPqxSetBulkDestruction(bool pOn);
 bool KPqxIsBulkDestruction();

@@ -281,6 +281,34 @@ TEST(PqxFieldRead, StringsOfOneFieldReadInTurnWhateverTheirLengths)
     }
 }
 
+TEST(PqxFieldRead, RecordsOfFiveToEightValuesReadEachValueWhereverItStarts)
+{
+    // Up to eight values of a short list keep their starts in 16 bits: a value starting past
+    // 64 KiB must still be found where it starts.
+    for (const PqxFieldEncoding &lEncoding : kPqxFieldEncodings)
+        for (const size_t lLong : {size_t(10), size_t(70000)})
+            for (int lCount = 5; lCount <= 8; ++lCount) {
+                SCOPED_TRACE(testing::Message() << lEncoding.mName << ", " << lCount << " values, " << lLong);
+                PqxOpenedFields f(lEncoding, [&](KPqxFile &w) {
+                    w.FieldWriteBegin("Mixed");
+                    w.FieldWriteString(std::string(lLong, 'x').c_str());
+                    for (int i = 1; i < lCount; ++i)
+                        i % 2 ? w.FieldWriteInt(i * 1000) : w.FieldWriteString(std::to_string(i).c_str());
+                    w.FieldWriteEnd();
+                });
+                ASSERT_TRUE(f.IsOpen());
+                ASSERT_TRUE(f->FieldReadBegin("Mixed"));
+                EXPECT_EQ(std::string(f->FieldReadString()).size(), lLong);
+                for (int i = 1; i < lCount; ++i) {
+                    if (i % 2)
+                        EXPECT_EQ(f->FieldReadInt(), i * 1000);
+                    else
+                        EXPECT_EQ(f->FieldReadString(), std::to_string(i));
+                }
+                f->FieldReadEnd();
+            }
+}
+
 TEST(PqxFieldRead, ValueListsOfAnAbsentFieldTakeTheCallersDefaults)
 {
     PqxOpenedFields f(kPqxFieldEncodings[2], PqxWriteConversions);

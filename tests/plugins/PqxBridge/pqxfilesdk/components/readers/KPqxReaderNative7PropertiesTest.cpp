@@ -60,6 +60,40 @@ TEST_F(PqxPropertyBlock7, TypeResolutionCreatesTheDataTypeOrSkipsTheRecord)
         }
 }
 
+TEST_F(PqxPropertyBlock7, ManyPairsOfTypeNamesResolveEachByBothNames)
+{
+    // One reader keeps the types it resolved per pair of names, the first ones in a list and
+    // the later ones hashed: every pair, the first time and again, gives the type of both of
+    // its names. The data-type name is one the manager lacks, so the type name decides.
+    const char *const cTypes[] = {"Byte",     "UByte",    "Short",     "UShort",  "UInteger", "LongLong",
+                                  "ULongLong", "HalfFloat", "bool",     "int",     "float",    "double",
+                                  "Vector2D", "Vector3D", "Vector4D", "matrix4x4", "enum",  "KString",
+                                  "KTime",    "Distance", "DateTime"};
+    int lValid = 0;
+    for (const char *lType : cTypes)
+        lValid += KPqxDataType::FindByFileTypeName(lType).Valid();
+    ASSERT_GT(lValid, 16);
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+        Open7(lBinary, [&](KPqxFile &f) {
+            for (const char *lRound : {"A", "B"})
+                for (const char *lType : cTypes)
+                    P(f, (std::string(lRound) + lType).c_str(), lType, "Unlisted", "", cInt5);
+        }).ReadObjectProperties(lNode);
+        for (const char *lRound : {"A", "B"})
+            for (const char *lType : cTypes) {
+                SCOPED_TRACE(std::string(lRound) + lType);
+                const KPqxDataType lExpected = KPqxDataType::FindByFileTypeName(lType);
+                const KPqxProperty lProp = lNode->FindProperty((std::string(lRound) + lType).c_str());
+                ASSERT_EQ(lProp.IsValid(), lExpected.Valid());
+                if (lExpected.Valid()) {
+                    EXPECT_EQ(lProp.GetPropertyDataType(), lExpected);
+                }
+            }
+    }
+}
+
 TEST_F(PqxPropertyBlock7, FlagLettersSetAndClearExactlyTheirBits)
 {
     const uint32_t cBits[] = {KPqxProperty::eAnimatable, KPqxProperty::eUser, KPqxProperty::eAnimated,

@@ -1,12 +1,15 @@
 // Objects made by a manager: class pages, reference and value clones, copies and comparison,
 // content loading through a document's peripheral, documents, state, property walks, messages
-// and the failure of the object's own record.
+// and the failure of the object's own record, and objects of one class made and ended by two
+// managers on two threads at once, also settings objects whose options' limits their class page
+// shares.
 #include "core/objects/KPqxObject.h"
 
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxScene.h"
 #include "core/objects/KPqxObjectData.h"
 #include "core/properties/KPqxPropertyPage.h"
+#include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxImplementation.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxEvents.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -28,6 +32,15 @@ class KPqxObject : public ManagedObjects
 protected:
     using Object = pqxsdk_2012_0::KPqxObject;
 };
+
+/// Runs the work on two threads at once, handing each its index (0 or 1), and waits for both.
+template <typename Work>
+void RunOnTwoThreads(const Work &pWork)
+{
+    std::thread lThreads[] = {std::thread(pWork, 0), std::thread(pWork, 1)};
+    for (std::thread &lThread : lThreads)
+        lThread.join();
+}
 
 TEST_F(KPqxObject, TheFirstObjectOfAClassBuildsTheClassPage)
 {
@@ -451,6 +464,64 @@ TEST_F(KPqxObject, AManagerEndsTheObjectsItStillLists)
     mManager->Destroy();
     mManager = nullptr;
     EXPECT_EQ(Counts().mLive, 0) << "objects, classes, data types and the name pool came back";
+}
+
+TEST_F(KPqxObject, TwoManagersOnTwoThreadsMakeAndEndObjectsOfOneClassAtOnce)
+{
+    // The node class's page is shared by both managers: each round either makes it (with the
+    // first node of all), finds it or ends it (with the last), while the other thread does the
+    // same; each node also takes an id of the class page's family for a property of its own.
+    bool lOk[2] = {true, true};
+    const auto lRun = [&lOk](int pIndex) {
+        KPqxSdkManager *lManager = KPqxSdkManager::Create();
+        for (int i = 0; i < 400 && lManager; ++i) {
+            KPqxNode *lNode = KPqxNode::Create(lManager, "node");
+            KPqxProperty lOwn = lNode ? KPqxProperty::CreateOnObject(lNode, DTNumber, "Own", "", true) : KPqxProperty();
+            const double lValue = i;
+            lOk[pIndex] = lOk[pIndex] && lOwn.IsValid() && lOwn.Set(&lValue, ePqxDouble) &&
+                          lOwn.Get<double>(ePqxDouble) == lValue && lNode->LclTranslation.IsValid();
+            if (lNode)
+                lNode->Destroy();
+        }
+        lOk[pIndex] = lOk[pIndex] && lManager;
+        if (lManager)
+            lManager->Destroy();
+    };
+    RunOnTwoThreads(lRun);
+    EXPECT_TRUE(lOk[0]);
+    EXPECT_TRUE(lOk[1]);
+    EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), 0);
+    EXPECT_FALSE(KPqxNode::ClassId.GetClassRootProperty()->IsValid()) << "the last node took the class page";
+}
+
+TEST_F(KPqxObject, TwoManagersOnTwoThreadsMakeSettingsWhoseOptionLimitsTheClassPageShares)
+{
+    // Every settings object sets the limits of its options again, on definitions that its class
+    // page shares with the settings of the other managers; the settings of this thread's manager
+    // hold the page meanwhile, so that both threads find it.
+    const char *const cPrecision = "Export|IncludeGrp|Animation|CurveFilter|CurveFilterApplyCstKeyRed|"
+                                   "CurveFilterCstKeyRedTPrec";
+    KPqxIOSettings *lHeld = KPqxIOSettings::Create(mManager, "held");
+    ASSERT_NE(lHeld, nullptr);
+    ASSERT_TRUE(lHeld->GetProperty(cPrecision).HasMinLimit());
+    bool lOk[2] = {true, true};
+    RunOnTwoThreads([&lOk, cPrecision](int pIndex) {
+        KPqxSdkManager *lManager = KPqxSdkManager::Create();
+        for (int i = 0; i < 20 && lManager; ++i) {
+            KPqxIOSettings *lSettings = KPqxIOSettings::Create(lManager, "settings");
+            const KPqxProperty lOption = lSettings ? lSettings->GetProperty(cPrecision) : KPqxProperty();
+            lOk[pIndex] = lOk[pIndex] && lOption.HasMinLimit() && lOption.GetMinLimit() == 0.0 &&
+                          lOption.GetMaxLimit() == 1.0;
+            if (lSettings)
+                lSettings->Destroy();
+        }
+        lOk[pIndex] = lOk[pIndex] && lManager;
+        if (lManager)
+            lManager->Destroy();
+    });
+    EXPECT_TRUE(lOk[0]);
+    EXPECT_TRUE(lOk[1]);
+    lHeld->Destroy();
 }
 
 } // namespace pqx_object_test
