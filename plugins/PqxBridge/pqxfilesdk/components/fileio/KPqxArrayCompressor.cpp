@@ -1,6 +1,7 @@
 #include "fileio/KPqxArrayCompressor.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxAdler32.h"
 #include "fileio/KPqxArraySink.h"
 
 #include <zlib.h>
@@ -210,13 +211,18 @@ bool KPqxArrayCompressor::IsWorthCompressing(int64_t pCount, int pItemSize, int 
 
 KPqxArrayCompressorStream *KPqxArrayCompressor::BeginDecompress()
 {
+    return BeginInflate(MAX_WBITS);
+}
+
+KPqxArrayCompressorStream *KPqxArrayCompressor::BeginInflate(int pWindowBits)
+{
     Record &lRecord = GetRecord();
     if (lRecord.mInflate)
         return nullptr;
     KPqxArrayCompressorStream *lStream = PqxCompressorNewStream();
     if (!lStream)
         return nullptr;
-    if (inflateInit(&lStream->mZ) != Z_OK) {
+    if (inflateInit2(&lStream->mZ, pWindowBits) != Z_OK) {
         KPqxMemFree(lStream);
         return nullptr;
     }
@@ -237,18 +243,31 @@ int64_t KPqxArrayCompressor::Decompress(KPqxArraySink &pSink, const void *pData,
 {
     if (!pData || pSize == 0)
         return 0;
-    KPqxArrayCompressorStream *lStream = BeginDecompress();
+    const auto *lData = static_cast<const unsigned char *>(pData);
+    // The zlib header is read here (deflate, a window of at most 32 KiB, its check bits, no
+    // preset dictionary) and the deflate data inflated raw, so that the checksum after it is
+    // verified by the faster `KPqxAdler32` rather than by zlib.
+    constexpr size_t kHeader = 2;
+    constexpr size_t kTrailer = 4;
+    if (pSize < kHeader)
+        return -int64_t(pSize);
+    if ((lData[0] & 0x0f) != Z_DEFLATED || (lData[0] >> 4) > 7 || ((unsigned(lData[0]) << 8) | lData[1]) % 31 != 0 ||
+        (lData[1] & 0x20) != 0)
+        return -int64_t(kHeader);
+    KPqxArrayCompressorStream *lStream = BeginInflate(-MAX_WBITS);
     if (!lStream)
         return 0;
     z_stream &lZ = lStream->mZ;
-    const auto *lData = static_cast<const unsigned char *>(pData);
+    const unsigned char *lDeflate = lData + kHeader;
+    const size_t lDeflateSize = pSize - kHeader;
     size_t lFed = 0;
     int lResult = Z_OK;
     bool lFailed = false;
+    uint32_t lAdler = 1;
     do {
-        if (lZ.avail_in == 0 && lFed < pSize) {
-            const size_t lPart = std::min(pSize - lFed, kPqxCompressorMaxInput);
-            lZ.next_in = const_cast<Bytef *>(lData + lFed);
+        if (lZ.avail_in == 0 && lFed < lDeflateSize) {
+            const size_t lPart = std::min(lDeflateSize - lFed, kPqxCompressorMaxInput);
+            lZ.next_in = const_cast<Bytef *>(lDeflate + lFed);
             lZ.avail_in = uInt(lPart);
             lFed += lPart;
         }
@@ -261,7 +280,8 @@ int64_t KPqxArrayCompressor::Decompress(KPqxArraySink &pSink, const void *pData,
             lRoom = kWindowSize;
         }
         lRoom = std::min<size_t>(lRoom, UINT_MAX);
-        lZ.next_out = lSpace ? lSpace : lStream->mWindow;
+        unsigned char *lOut = lSpace ? lSpace : lStream->mWindow;
+        lZ.next_out = lOut;
         lZ.avail_out = uInt(lRoom);
         lResult = inflate(&lZ, Z_NO_FLUSH);
         if (lResult == Z_NEED_DICT || lResult == Z_DATA_ERROR || lResult == Z_MEM_ERROR || lResult == Z_STREAM_ERROR) {
@@ -269,16 +289,24 @@ int64_t KPqxArrayCompressor::Decompress(KPqxArraySink &pSink, const void *pData,
             break;
         }
         const size_t lProduced = lRoom - lZ.avail_out;
+        lAdler = KPqxAdler32(lAdler, lOut, lProduced);
         if (lSpace) {
             pSink.Commit(lProduced);
         } else if (lProduced > 0 && pSink.Write(lStream->mWindow, lProduced) != lProduced) {
             lFailed = true;
             break;
         }
-    } while (lResult != Z_STREAM_END && (lZ.avail_out == 0 || (lZ.avail_in == 0 && lFed < pSize)));
-    const int64_t lUsed = int64_t(lFed - lZ.avail_in);
+    } while (lResult != Z_STREAM_END && (lZ.avail_out == 0 || (lZ.avail_in == 0 && lFed < lDeflateSize)));
+    const size_t lUsed = kHeader + lFed - lZ.avail_in;
     EndDecompress(lStream);
-    return lFailed || lResult != Z_STREAM_END ? -lUsed : lUsed;
+    if (lFailed || lResult != Z_STREAM_END)
+        return -int64_t(lUsed);
+    // The checksum of the inflated bytes follows, most significant byte first.
+    if (pSize - lUsed < kTrailer)
+        return -int64_t(pSize);
+    const unsigned char *lCheck = lData + lUsed;
+    const uint32_t lStored = uint32_t(lCheck[0]) << 24 | uint32_t(lCheck[1]) << 16 | uint32_t(lCheck[2]) << 8 | lCheck[3];
+    return lStored == lAdler ? int64_t(lUsed + kTrailer) : -int64_t(lUsed + kTrailer);
 }
 
 } // namespace pqxsdk_2012_0

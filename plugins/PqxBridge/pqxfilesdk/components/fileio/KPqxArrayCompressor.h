@@ -60,6 +60,9 @@ private:
     struct Record;
     Record &GetRecord();
     /// Runs deflate over one input; false when zlib or the sink fails.
+    /// A new inflate stream of the window bits (negative: raw deflate data); null when one is
+    /// running already or zlib cannot start.
+    KPqxArrayCompressorStream *BeginInflate(int pWindowBits);
     bool DeflateInput(KPqxArrayCompressorStream *pStream, KPqxArraySink &pSink, const unsigned char *pData,
                       size_t pSize, int64_t &pHanded);
 

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <new>
 #include <strings.h>
-#include <sys/mman.h>
 
 namespace pqxsdk_2012_0 {
 
@@ -52,18 +51,6 @@ void PqxBlockUnescape(std::string &pText)
     PqxBlockReplaceAll(pText, "&quot;", '"');
     PqxBlockReplaceAll(pText, "&lf;", '\n');
     PqxBlockReplaceAll(pText, "&cr;", '\r');
-}
-
-/// Asks for large pages over the whole 2 MiB pages of a large buffer not yet touched: a
-/// block's value lists are read into fresh memory, whose small-page faults cost more than
-/// the copy.
-void PqxBlockAdviseLargePages(void *pData, size_t pSize)
-{
-    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
-    const uintptr_t lBegin = (reinterpret_cast<uintptr_t>(pData) + kLargePage - 1) & ~(kLargePage - 1);
-    const uintptr_t lEnd = (reinterpret_cast<uintptr_t>(pData) + pSize) & ~(kLargePage - 1);
-    if (pData && lEnd > lBegin)
-        madvise(reinterpret_cast<void *>(lBegin), lEnd - lBegin, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -174,7 +161,7 @@ bool KPqxFieldBlock::ParseBinary()
     if (mOwnsBuffer && !mBuffer && !lInPlace && lSize <= uint64_t(kMaxBlockBuffer)) {
         mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));
         mCapacity = mBuffer ? lSize : 0;
-        PqxBlockAdviseLargePages(mBuffer, size_t(mCapacity));
+        KPqxAdviseLargePages(mBuffer, size_t(mCapacity));
     }
     mPosition = 0;
     // Second pass: the names and value lists.
@@ -243,7 +230,7 @@ unsigned char *KPqxFieldBlock::TakeListSpace(uint32_t pLength, uint64_t pBlockLe
         auto *lChunk = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));
         if (!lChunk)
             return nullptr;
-        PqxBlockAdviseLargePages(lChunk, size_t(lSize));
+        KPqxAdviseLargePages(lChunk, size_t(lSize));
         mListChunks.push_back(lChunk);
         mChunkSize = lSize;
         mChunkUsed = 0;

@@ -14,6 +14,7 @@
 ///
 /// Block readers form a chain: a block owns the child entered last and knows its parent.
 
+#include "fileio/KPqxArrayArena.h"
 #include "system/KPqxNameTable.h"
 
 #include <cstdint>
@@ -96,6 +97,9 @@ public:
     void SetValueSink(KPqxTextValueSink *pSink) { mValueSink = pSink; }
 
     KPqxStream *GetStream() const { return mStream; }
+    /// Where the values read with this block as context keep their large decoded arrays; they
+    /// stay valid as long as the block.
+    KPqxArrayArena &GetArrayArena() const { return mArrayArena; }
     uint32_t GetBlockStart() const { return mBlockStart; }
     /// Binary: the position after the block's null record once it was read; 0 before.
     uint64_t GetBlockEnd() const { return mBlockEnd; }
@@ -160,6 +164,8 @@ private:
     KPqxFieldBlock *mChild = nullptr;
     KPqxFieldBlock *mParent = nullptr;
     KPqxTextValueSink *mValueSink = nullptr;
+    /// Ends after the fields, whose values may point into it.
+    mutable KPqxArrayArena mArrayArena;
 };
 
 } // namespace pqxsdk_2012_0

@@ -3,6 +3,7 @@
 #include "fileio/KPqxFieldValues.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxArrayArena.h"
 #include "fileio/KPqxArrayCompressor.h"
 #include "fileio/KPqxArraySink.h"
 #include "fileio/KPqxBase64.h"
@@ -22,6 +23,10 @@
 #include <cstring>
 #include <locale.h>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pqxsdk_2012_0 {
 
@@ -121,11 +126,26 @@ locale_t PqxFieldCLocale()
     return s_Locale;
 }
 
-/// Copies count elements of the size with their bytes reversed, in one pass.
+/// Copies count elements of the size with their bytes reversed, in one pass; the copy may be the
+/// elements themselves. 16 bytes at a time where SSE2 is there (every x86-64): the 16-bit words
+/// of each element are put in reverse order, then the two bytes of each word.
 template <typename T>
 void PqxFieldCopySwapped(unsigned char *outData, const unsigned char *pData, size_t pCount)
 {
-    for (size_t i = 0; i < pCount; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 / sizeof(T) <= pCount; i += 16 / sizeof(T)) {
+        __m128i lBytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pData + i * sizeof(T)));
+        if constexpr (sizeof(T) == 8) {
+            lBytes = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lBytes, _MM_SHUFFLE(0, 1, 2, 3)), _MM_SHUFFLE(0, 1, 2, 3));
+        } else if constexpr (sizeof(T) == 4) {
+            lBytes = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lBytes, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+        }
+        lBytes = _mm_or_si128(_mm_slli_epi16(lBytes, 8), _mm_srli_epi16(lBytes, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(outData + i * sizeof(T)), lBytes);
+    }
+#endif
+    for (; i < pCount; ++i) {
         T lValue;
         std::memcpy(&lValue, pData + i * sizeof(T), sizeof lValue);
         lValue = KPqxSwapBytes(lValue);
@@ -327,10 +347,12 @@ KPqxFieldValues::~KPqxFieldValues()
     if (mOwnsList)
         KPqxMemFree(mList);
     KPqxMemFree(mScratch);
-    KPqxMemFree(mPendingArray);
+    if (!mPendingInArena)
+        KPqxMemFree(mPendingArray);
     if (mExtra)
         for (const DecodedArray &lArray : mExtra->mArrays)
-            KPqxMemFree(lArray.mData);
+            if (!lArray.mInArena)
+                KPqxMemFree(lArray.mData);
 }
 
 void KPqxFieldValues::SetNestedBlock(uint32_t pPosition, bool pAfterToken)
@@ -346,11 +368,23 @@ void KPqxFieldValues::SetNestedBlock(uint32_t pPosition, bool pAfterToken)
     }
 }
 
-unsigned char *KPqxFieldValues::NewArrayBuffer(size_t pSize)
+unsigned char *KPqxFieldValues::NewArrayBuffer(size_t pSize, KPqxArrayArena *pArena)
 {
-    KPqxMemFree(mPendingArray);
-    mPendingArray = static_cast<unsigned char *>(KPqxMemAlloc(pSize ? pSize : 1));
+    DropPendingArray(pArena);
+    mPendingInArena = pArena && pSize >= KPqxArrayArena::kMinArraySize;
+    mPendingArray = mPendingInArena ? pArena->Take(pSize)
+                                    : static_cast<unsigned char *>(KPqxMemAlloc(pSize ? pSize : 1));
     return mPendingArray;
+}
+
+void KPqxFieldValues::DropPendingArray(KPqxArrayArena *pArena)
+{
+    if (!mPendingInArena)
+        KPqxMemFree(mPendingArray);
+    else if (pArena)
+        pArena->GiveBack(mPendingArray);
+    mPendingArray = nullptr;
+    mPendingInArena = false;
 }
 
 void KPqxFieldValues::SetMaxInflatedSize(int64_t pBytes)
@@ -737,21 +771,22 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
             return lArray.mData;
         }
     }
-    const void *lResult = mList ? GetBinaryArray(pElement, pIndex, pSwap, outCount)
+    KPqxArrayArena *lArena = pContext ? &pContext->GetArrayArena() : nullptr;
+    const void *lResult = mList ? GetBinaryArray(pElement, pIndex, pSwap, lArena, outCount)
                                 : GetTextArray(pElement, pIndex, pContext, outCount);
     if (lResult && outCount > 0 && pElement == KPqxArrayElement::eBool) {
         // Stored bools are bytes a file may set to anything: any but 0 reads as 1.
         const auto *lBytes = static_cast<const unsigned char *>(lResult);
         if (lResult == mPendingArray || std::any_of(lBytes, lBytes + outCount, [](unsigned char b) { return b > 1; })) {
-            unsigned char *lCopy = lResult == mPendingArray ? mPendingArray : NewArrayBuffer(size_t(outCount));
+            unsigned char *lCopy =
+                lResult == mPendingArray ? mPendingArray : NewArrayBuffer(size_t(outCount), lArena);
             for (int i = 0; lCopy && i < outCount; ++i)
                 lCopy[i] = lBytes[i] ? 1 : 0;
             lResult = lCopy;
         }
     }
     if (!lResult || outCount <= 0) {
-        KPqxMemFree(mPendingArray);
-        mPendingArray = nullptr;
+        DropPendingArray(lArena);
         outCount = 0;
         return s_aPqxFieldEmptyElement;
     }
@@ -760,19 +795,20 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
             Extra *lExtra = GetExtra();
             if (!lExtra)
                 throw std::bad_alloc();
-            lExtra->mArrays.push_back({pIndex, pElement, mPendingArray, outCount});
+            lExtra->mArrays.push_back({pIndex, pElement, mPendingArray, outCount, mPendingInArena});
         } catch (...) {
-            KPqxMemFree(mPendingArray);
-            mPendingArray = nullptr;
+            DropPendingArray(lArena);
             outCount = 0;
             return s_aPqxFieldEmptyElement;
         }
         mPendingArray = nullptr;
+        mPendingInArena = false;
     }
     return lResult;
 }
 
-const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap, int &outCount)
+const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap,
+                                            KPqxArrayArena *pArena, int &outCount)
 {
     const unsigned char *lPayload = Payload(pIndex, 12);
     if (!lPayload)
@@ -790,7 +826,7 @@ const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pInde
         // Deflate expands at most about 1032 to 1, so a few stored bytes cannot ask for much.
         if (lStored <= 0 || lRawSize > GetMaxInflatedSize() || lRawSize > 1032 * lStored + 64)
             return nullptr;
-        lOut = NewArrayBuffer(size_t(lRawSize));
+        lOut = NewArrayBuffer(size_t(lRawSize), pArena);
         if (!lOut)
             return nullptr;
         KPqxBufferArraySink lSink(lOut, size_t(lRawSize));
@@ -805,7 +841,7 @@ const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pInde
             outCount = int(lCount);
             return lData;
         }
-        lOut = NewArrayBuffer(size_t(lRawSize));
+        lOut = NewArrayBuffer(size_t(lRawSize), pArena);
         if (!lOut)
             return nullptr;
         PqxFieldCopySwapped(lOut, lData, size_t(lCount), lSize);
@@ -887,7 +923,7 @@ const void *KPqxFieldValues::GetTextArray(KPqxArrayElement pElement, int pIndex,
         KPqxFieldInstances *lField = lParsed && lElements.GetFieldCount() == 1 ? lElements.GetFieldByIndex(0) : nullptr;
         KPqxFieldInstance *lInstance = lField && lField->GetCount() == 1 ? lField->GetInstance(0) : nullptr;
         if (lInstance && lSink.mSeen == lCount) {
-            KPqxMemFree(mPendingArray);
+            DropPendingArray(nullptr);
             mPendingArray = lOut = lSink.mData;
             lSink.mData = nullptr;
         }

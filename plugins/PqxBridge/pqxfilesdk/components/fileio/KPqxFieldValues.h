@@ -20,6 +20,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxArrayArena;
 class KPqxFieldBlock;
 
 /// The element types of the array readers.
@@ -100,7 +101,9 @@ public:
     /// The elements of an array value; the count is 0 and the pointer a shared empty element
     /// when it cannot be decoded. A text array is read from its nested block through the
     /// context block's stream; without a context it is empty. Elements stay valid as long as
-    /// the values (each value and element type is decoded once); bools read as 0 or 1.
+    /// the values (each value and element type is decoded once) and the context, whose arena
+    /// keeps large decoded arrays: the context is the block holding the values or one that
+    /// outlives them. Bools read as 0 or 1.
     const void *GetArray(KPqxArrayElement pElement, int pIndex, bool pSwap, const KPqxFieldBlock *pContext,
                          int &outCount);
 
@@ -123,7 +126,8 @@ private:
     /// A scratch buffer of at least the size, replacing what the previous one held (kept when
     /// it is large enough, else freed); null when memory runs out.
     unsigned char *NewScratch(size_t pSize);
-    const void *GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap, int &outCount);
+    const void *GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap, KPqxArrayArena *pArena,
+                               int &outCount);
     const void *GetTextArray(KPqxArrayElement pElement, int pIndex, const KPqxFieldBlock *pContext,
                              int &outCount);
 
@@ -134,9 +138,14 @@ private:
         KPqxArrayElement mElement;
         unsigned char *mData;
         int mCount;
+        /// In the context's arena rather than a block of its own.
+        bool mInArena;
     };
-    /// A buffer for the array being decoded (a previous one freed); null when memory runs out.
-    unsigned char *NewArrayBuffer(size_t pSize);
+    /// A buffer for the array being decoded (a previous one dropped), from the arena when there
+    /// is one and the array is large; null when memory runs out.
+    unsigned char *NewArrayBuffer(size_t pSize, KPqxArrayArena *pArena);
+    /// Frees the array being decoded, or gives its room back to the arena it came from.
+    void DropPendingArray(KPqxArrayArena *pArena);
 
     /// What only text values and decoded arrays need, made on first use: most binary records
     /// need none of it, and the values of a large block stay small.
@@ -171,6 +180,8 @@ private:
     /// code included, from which the starts follow without a table; 0 otherwise.
     int32_t mStride = 0;
     bool mOwnsList = false;
+    /// The pending array lies in the arena of the read that decodes it.
+    bool mPendingInArena = false;
     int mListLength = 0;
     uint32_t mNestedBlock = 0;
     /// The bytes the scratch buffer holds.

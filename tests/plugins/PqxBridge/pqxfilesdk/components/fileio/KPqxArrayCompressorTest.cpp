@@ -2,6 +2,7 @@
 #include "fileio/KPqxArraySink.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <random>
@@ -52,6 +53,31 @@ TEST(PqxArrayCompressor, InflatingGivesTheInputBytesUsedNegatedWhenTheStreamDoes
     lDamaged[lDamaged.size() / 2] ^= 0x55;
     lDamaged[lDamaged.size() / 2 + 1] ^= 0xAA;
     const std::vector<unsigned char> lDictionary = {0x78, 0xBB, 0, 0, 0, 1, 0x03, 0x00};
+    // The header and the checksum are read by the compressor itself: a wrong checksum, check
+    // bits, method or window size must fail as zlib fails them, a small window must pass.
+    std::vector<unsigned char> lBadChecksum = lDeflated;
+    lBadChecksum.back() ^= 1;
+    std::vector<unsigned char> lBadCheckBits = lDeflated;
+    lBadCheckBits[1] ^= 1;
+    std::vector<unsigned char> lBadMethod = lDeflated;
+    lBadMethod[0] = 0x77;
+    lBadMethod[1] = (31 - (0x7710 % 31)) % 31;
+    std::vector<unsigned char> lBadWindow = lDeflated;
+    lBadWindow[0] = 0x88;
+    lBadWindow[1] = (31 - (0x8800 % 31)) % 31;
+    std::vector<unsigned char> lSmallWindow(compressBound(uLong(lRaw)));
+    {
+        z_stream lZ{};
+        ASSERT_EQ(deflateInit2(&lZ, 1, Z_DEFLATED, 9, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        lZ.next_in = reinterpret_cast<Bytef *>(lItems.data());
+        lZ.avail_in = uInt(lRaw);
+        lZ.next_out = lSmallWindow.data();
+        lZ.avail_out = uInt(lSmallWindow.size());
+        ASSERT_EQ(deflate(&lZ, Z_FINISH), Z_STREAM_END);
+        lSmallWindow.resize(lZ.total_out);
+        deflateEnd(&lZ);
+        ASSERT_EQ(lSmallWindow[0] >> 4, 1);
+    }
     struct Case
     {
         const std::vector<unsigned char> *mData;
@@ -65,6 +91,13 @@ TEST(PqxArrayCompressor, InflatingGivesTheInputBytesUsedNegatedWhenTheStreamDoes
         {&lDamaged, lDamaged.size(), lRaw, false},
         {&lDictionary, lDictionary.size(), lRaw, false},
         {&lDeflated, lDeflated.size(), lRaw - 100, false},
+        {&lDeflated, lDeflated.size() - 1, lRaw, false},
+        {&lDeflated, 1, lRaw, false},
+        {&lBadChecksum, lBadChecksum.size(), lRaw, false},
+        {&lBadCheckBits, lBadCheckBits.size(), lRaw, false},
+        {&lBadMethod, lBadMethod.size(), lRaw, false},
+        {&lBadWindow, lBadWindow.size(), lRaw, false},
+        {&lSmallWindow, lSmallWindow.size(), lRaw, true},
     };
     for (const Case &lCase : lCases) {
         // The sink's buffer sits between guard bytes that must survive.
@@ -79,7 +112,7 @@ TEST(PqxArrayCompressor, InflatingGivesTheInputBytesUsedNegatedWhenTheStreamDoes
             EXPECT_EQ(lBuffer[lBuffer.size() - 1 - i], 0xA5);
         }
         if (lCase.mComplete) {
-            EXPECT_EQ(size_t(lUsed), lDeflated.size());
+            EXPECT_EQ(size_t(lUsed), lCase.mSize);
             ASSERT_EQ(lSink.GetSize(), lRaw);
             EXPECT_EQ(std::memcmp(lBuffer.data() + 32, lItems.data(), lRaw), 0);
         }

@@ -219,6 +219,44 @@ TEST(PqxFieldValues, RawArraysPointIntoTheListOrAreSwappedCopies)
     }
 }
 
+TEST(PqxFieldValues, SwappedArraysOfEverySizeAndLengthReadBack)
+{
+    // Swaps run 16 bytes at a time with the last elements one by one: every element size, and
+    // lengths around the 16-byte steps.
+    struct Case
+    {
+        char mCode;
+        KPqxArrayElement mElement;
+        int mSize;
+    };
+    const Case lCases[] = {{'h', KPqxArrayElement::eShort, 2},
+                           {'i', KPqxArrayElement::eInt, 4},
+                           {'l', KPqxArrayElement::eLong, 8}};
+    for (const Case &lCase : lCases) {
+        for (uint32_t lCount = 1; lCount <= 19; ++lCount) {
+            PqxValueList lBytes(true);
+            std::vector<unsigned char> lExpected;
+            for (uint32_t i = 0; i < lCount; ++i) {
+                const uint64_t lValue = 0x0102030405060708ull * (i + 1) + i;
+                if (lCase.mSize == 2)
+                    lBytes.Number(uint16_t(lValue));
+                else if (lCase.mSize == 4)
+                    lBytes.Number(uint32_t(lValue));
+                else
+                    lBytes.Number(lValue);
+                lExpected.insert(lExpected.end(), reinterpret_cast<const unsigned char *>(&lValue),
+                                 reinterpret_cast<const unsigned char *>(&lValue) + lCase.mSize);
+            }
+            KPqxFieldValues lValues;
+            ASSERT_TRUE(PqxValueList(true).Array(lCase.mCode, lCount, 0, lBytes.mBytes).IndexInto(lValues));
+            int lRead = 0;
+            const void *lData = lValues.GetArray(lCase.mElement, 0, true, nullptr, lRead);
+            ASSERT_EQ(lRead, int(lCount)) << lCase.mCode << lCount;
+            EXPECT_EQ(std::memcmp(lData, lExpected.data(), lExpected.size()), 0) << lCase.mCode << lCount;
+        }
+    }
+}
+
 TEST(PqxFieldValues, DeflatedArraysMustInflateToExactlyTheirSize)
 {
     const std::vector<unsigned char> lThree = PqxDoubleBytes({1.0, 2.0, 3.0}, false);
@@ -260,6 +298,70 @@ TEST(PqxFieldValues, DeflatedArraysMustInflateToExactlyTheirSize)
     lValues.GetArray(KPqxArrayElement::eDouble, 0, false, nullptr, lCount);
     KPqxFieldValues::SetMaxInflatedSize(KPqxFieldValues::kDefaultMaxInflatedSize);
     EXPECT_EQ(lCount, 0);
+}
+
+TEST(PqxFieldValues, LargeDecodedArraysShareTheContextsArena)
+{
+    // Swapped and inflated arrays above the arena's threshold lie side by side in the context
+    // block's arena: each must keep its own elements while the others are decoded, and a decode
+    // that fails must leave nothing taken, however often it is tried.
+    PqxMemoryBlocks lBlocks{std::string("A: 1\n")};
+    std::unique_ptr<KPqxFieldBlock> lContext = lBlocks.Parsed(0, false);
+    ASSERT_TRUE(lContext);
+    const KPqxArrayArena &lArena = lContext->GetArrayArena();
+    constexpr int kCount = int(KPqxArrayArena::kMinArraySize / sizeof(double)) + 1000;
+    std::vector<std::vector<double>> lExpected;
+    std::vector<std::unique_ptr<KPqxFieldValues>> lValues;
+    for (int a = 0; a < 6; ++a) {
+        std::vector<double> lDoubles(kCount);
+        for (int i = 0; i < kCount; ++i)
+            lDoubles[size_t(i)] = a * 1e6 + i * 0.5;
+        const bool lBigEndian = a % 2 == 0;
+        const bool lDeflated = a % 3 != 0;
+        std::vector<unsigned char> lBytes = PqxDoubleBytes(lDoubles, lBigEndian);
+        lValues.push_back(std::make_unique<KPqxFieldValues>());
+        PqxValueList lList(lBigEndian);
+        // The encoding is read from its first byte, whatever the byte order.
+        const uint32_t lEncoding = lDeflated ? (lBigEndian ? 0x01000000u : 1u) : 0u;
+        lList.Array('d', kCount, lEncoding, lDeflated ? PqxDeflated(lBytes) : lBytes);
+        ASSERT_TRUE(lList.IndexInto(*lValues.back()));
+        lExpected.push_back(std::move(lDoubles));
+    }
+    std::vector<const void *> lData;
+    for (size_t a = 0; a < lValues.size(); ++a) {
+        int lCount = 0;
+        lData.push_back(lValues[a]->GetArray(KPqxArrayElement::eDouble, 0, a % 2 == 0, lContext.get(), lCount));
+        ASSERT_EQ(lCount, kCount) << a;
+        // Copies (all but the raw little-endian array, read in place) start aligned.
+        if (a % 2 == 0 || a % 3 != 0) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(lData.back()) % KPqxArrayArena::kAlignment, 0u) << a;
+        }
+    }
+    for (size_t a = 0; a < lValues.size(); ++a)
+        EXPECT_EQ(std::memcmp(lData[a], lExpected[a].data(), kCount * sizeof(double)), 0) << a;
+    const size_t lReserved = lArena.GetReserved();
+    EXPECT_GE(lReserved, 5 * kCount * sizeof(double));
+
+    // A stream that inflates to less than its count claims, and one of a small array.
+    KPqxFieldValues lShort;
+    ASSERT_TRUE(PqxValueList()
+                    .Array('d', kCount + 1, 1, PqxDeflated(PqxDoubleBytes(lExpected[1], false)))
+                    .IndexInto(lShort));
+    KPqxFieldValues lSmall;
+    ASSERT_TRUE(PqxValueList(true).Array('d', 3, 0, PqxDoubleBytes({1.0, 2.0, 3.0}, true)).IndexInto(lSmall));
+    for (int lTry = 0; lTry < 3; ++lTry) {
+        int lCount = -1;
+        lShort.GetArray(KPqxArrayElement::eDouble, 0, false, lContext.get(), lCount);
+        EXPECT_EQ(lCount, 0);
+        EXPECT_EQ(lArena.GetReserved(), lReserved) << lTry;
+    }
+    int lCount = 0;
+    const void *lThree = lSmall.GetArray(KPqxArrayElement::eDouble, 0, true, lContext.get(), lCount);
+    ASSERT_EQ(lCount, 3);
+    EXPECT_EQ(std::memcmp(lThree, std::vector<double>{1.0, 2.0, 3.0}.data(), 24), 0);
+    EXPECT_EQ(lArena.GetReserved(), lReserved);
+    for (size_t a = 0; a < lValues.size(); ++a)
+        EXPECT_EQ(std::memcmp(lData[a], lExpected[a].data(), kCount * sizeof(double)), 0) << a;
 }
 
 TEST(PqxFieldValues, TextArraysReadTheirElementsFromTheNestedBlock)

@@ -1,0 +1,87 @@
+#include "fileio/KPqxArrayArena.h"
+
+#include "core/memory/KPqxMemory.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+constexpr uintptr_t kPqxLargePage = uintptr_t(2) << 20;
+
+unsigned char *PqxArenaAlignUp(unsigned char *pData, uintptr_t pAlignment)
+{
+    const uintptr_t lAt = reinterpret_cast<uintptr_t>(pData);
+    return pData + (((lAt + pAlignment - 1) & ~(pAlignment - 1)) - lAt);
+}
+
+} // namespace
+
+void KPqxAdviseLargePages(void *pData, size_t pSize)
+{
+    const uintptr_t lBegin = (reinterpret_cast<uintptr_t>(pData) + kPqxLargePage - 1) & ~(kPqxLargePage - 1);
+    const uintptr_t lEnd = (reinterpret_cast<uintptr_t>(pData) + pSize) & ~(kPqxLargePage - 1);
+    if (pData && lEnd > lBegin)
+        madvise(reinterpret_cast<void *>(lBegin), lEnd - lBegin, MADV_HUGEPAGE);
+}
+
+KPqxArrayArena::~KPqxArrayArena()
+{
+    for (void *lChunk : mChunks)
+        KPqxMemFree(lChunk);
+}
+
+unsigned char *KPqxArrayArena::Take(size_t pSize)
+{
+    if (pSize > SIZE_MAX / 2)
+        return nullptr;
+    const size_t lSize = (std::max<size_t>(pSize, 1) + kAlignment - 1) & ~(kAlignment - 1);
+    if (size_t(mEnd - mNext) < lSize) {
+        // A chunk as large as all taken so far (capped), so chunks double while a block's
+        // arrays keep coming; chunks that can hold whole large pages start on one.
+        const size_t lPayload = std::max(lSize, std::min(mTaken, kMaxChunkSize));
+        const uintptr_t lAlignment = lPayload >= 2 * kPqxLargePage ? kPqxLargePage : kAlignment;
+        if (lPayload > SIZE_MAX - lAlignment)
+            return nullptr;
+        try {
+            mChunks.reserve(mChunks.size() + 1);
+        } catch (...) {
+            return nullptr;
+        }
+        void *lChunk = KPqxMemAlloc(lPayload + lAlignment);
+        if (!lChunk)
+            return nullptr;
+        mChunks.push_back(lChunk);
+        mChunkBytes = lPayload + lAlignment;
+        mReserved += mChunkBytes;
+        mNext = mChunkStart = PqxArenaAlignUp(static_cast<unsigned char *>(lChunk), lAlignment);
+        mEnd = mNext + lPayload;
+        KPqxAdviseLargePages(mNext, lPayload);
+    }
+    mLast = mNext;
+    mNext += lSize;
+    mTaken += lSize;
+    return mLast;
+}
+
+void KPqxArrayArena::GiveBack(const unsigned char *pData)
+{
+    if (!pData || pData != mLast)
+        return;
+    mTaken -= size_t(mNext - mLast);
+    mNext = mLast;
+    mLast = nullptr;
+    // A chunk made for that room alone goes back now: a large decode that fails keeps nothing.
+    if (mNext == mChunkStart) {
+        mReserved -= mChunkBytes;
+        KPqxMemFree(mChunks.back());
+        mChunks.pop_back();
+        mNext = mEnd = mChunkStart = nullptr;
+        mChunkBytes = 0;
+    }
+}
+
+} // namespace pqxsdk_2012_0

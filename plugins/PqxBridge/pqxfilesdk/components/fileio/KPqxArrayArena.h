@@ -1,0 +1,56 @@
+#pragma once
+/// \file KPqxArrayArena.h
+/// Memory for the large arrays a block's values decode (inflated or byte-swapped copies), taken
+/// from a few large chunks that live as long as the block. Fresh memory costs a page fault per
+/// small page, more than decoding into it; chunks of several MiB are asked for 2 MiB pages, so
+/// a block of many large arrays pays a few hundred faults instead of tens of thousands, and
+/// frees a few blocks instead of one per array.
+///
+/// Chunks grow with what the block has taken (a block of one array takes about that array's
+/// size); room is never given back singly, except the last taken (a decode that failed).
+
+#include <cstddef>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+/// Asks for 2 MiB pages over the whole 2 MiB pages of a large buffer not yet touched; errors are
+/// ignored (the buffer then keeps small pages).
+void KPqxAdviseLargePages(void *pData, size_t pSize);
+
+class KPqxArrayArena
+{
+public:
+    /// Arrays below this size are left to the heap, whose reused blocks are already mapped.
+    static constexpr size_t kMinArraySize = size_t(256) << 10;
+    /// The largest chunk made for smaller arrays; a larger array gets a chunk of its own size.
+    static constexpr size_t kMaxChunkSize = size_t(64) << 20;
+    /// Every array starts on a boundary of this many bytes.
+    static constexpr size_t kAlignment = 64;
+
+    KPqxArrayArena() = default;
+    ~KPqxArrayArena();
+    KPqxArrayArena(const KPqxArrayArena &) = delete;
+    KPqxArrayArena &operator=(const KPqxArrayArena &) = delete;
+
+    /// Room for the size, aligned, valid until the arena ends; null when memory runs out.
+    unsigned char *Take(size_t pSize);
+    /// Gives back the room last taken when it is the one given (a decode that failed); any other
+    /// room stays taken.
+    void GiveBack(const unsigned char *pData);
+    /// The bytes of all chunks (tests).
+    size_t GetReserved() const { return mReserved; }
+
+private:
+    std::vector<void *> mChunks;
+    unsigned char *mNext = nullptr;
+    unsigned char *mEnd = nullptr;
+    unsigned char *mLast = nullptr;
+    /// The first room of the newest chunk and the bytes allocated for it.
+    unsigned char *mChunkStart = nullptr;
+    size_t mChunkBytes = 0;
+    size_t mTaken = 0;
+    size_t mReserved = 0;
+};
+
+} // namespace pqxsdk_2012_0
