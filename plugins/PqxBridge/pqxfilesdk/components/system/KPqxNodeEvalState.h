@@ -5,6 +5,7 @@
 
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxVector.h"
+#include "scene/KPqxTransformParts.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,19 @@ struct KPqxNodeEvalState
     };
     std::unique_ptr<Channels[]> mChannels;
     uint64_t mCurveNodeLayout = 0;
+
+    /// What a child's composition takes from mGlobalTransform: its rotation without the scale
+    /// and its 3x3 part times that rotation's transpose, kept with the 3x3 part they were taken
+    /// from. Both depend on nothing else, so a later global transform with the same 3x3 part
+    /// (one that only moved, say) answers them without the decomposition's trigonometry.
+    struct GlobalParts
+    {
+        bool mKept = false;
+        KPqxMatrix3x3 mOf;
+        KPqxMatrix3x3 mRotation;
+        KPqxMatrix3x3 mScale;
+    };
+    mutable GlobalParts mGlobalParts;
 
     // What the evaluator notes to tell whether a clean state still answers.
     /// The pivot set and target flag the transforms were computed with.
