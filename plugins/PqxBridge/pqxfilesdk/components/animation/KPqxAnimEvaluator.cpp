@@ -145,6 +145,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
     // Read first: a change made while the state is computed leaves it to be checked again.
     const uint64_t lSignal = KPqxGetChangeSignal();
+    const uint64_t lFoundCurrentAt = lState->mSignal;
     lState->mParentState = lState->mTargetState = lState->mUpNodeState = nullptr;
     ++mNodeEvaluations;
     EvaluateNodeTransform(*lState, *pNode, pTime, GetContext(), pPivotSet, pApplyTarget);
@@ -152,7 +153,11 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     lState->mPivotSet = pPivotSet;
     lState->mApplyTarget = pApplyTarget;
     lState->mSignal = lSignal;
-    lState->mChangeCount = pNode->KPqxObject::GetChangeCount(1);
+    // The count noted when the state was last found current still stands while the signal
+    // has not moved since (every raise of a change count moves it): a pass at a new time over
+    // an unchanged scene leaves the objects' counters unread.
+    if (lFoundCurrentAt != KPqxGetChangeSignal())
+        lState->mChangeCount = pNode->KPqxObject::GetChangeCount(1);
     lState->mVersion = ++mStateVersions;
     auto lVersionOf = [](const KPqxNodeEvalState *pState) { return pState ? pState->mVersion : 0; };
     lState->mParentVersion = lVersionOf(lState->mParentState);
