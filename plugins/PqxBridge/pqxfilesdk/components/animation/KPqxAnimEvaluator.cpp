@@ -112,6 +112,12 @@ const KPqxNodeEvalState *KPqxAnimEvaluator::DependencyState(KPqxNode *pNode, int
                                                             int pPivotSet, bool pApplyTarget)
 {
     int lHint = pHint;
+    struct Depth
+    {
+        int &mDepth;
+        explicit Depth(int &pDepth) : mDepth(++pDepth) {}
+        ~Depth() { --mDepth; }
+    } lDepth(mDependencyDepth);
     const KPqxNodeEvalState *lState = GetNodeEvaluationState(pNode, lHint, pTime, pPivotSet, pApplyTarget, false);
     pHint = lHint;
     return lState;
@@ -128,6 +134,10 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     if (!lState || lState->mBusy)
         return lState;
     const int lPosition = pHint;
+    // The caller's own queries, not those of the states composed with: a pass over the
+    // entries in order is read ahead.
+    if (mDependencyDepth == 0)
+        mCache.ReadAhead(lPosition);
     lState->mBusy = true;
     if (!lDirty && !pForceEval && IsCurrent(*lState, *pNode, pTime, pPivotSet, pApplyTarget)) {
         lState->mBusy = false;
