@@ -17,6 +17,7 @@
 #include "core/math/KPqxVector.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "animation/KFCurve.h"
+#include "scene/KPqxTransformParts.h"
 #include "system/KPqxAnimEvalStateCache.h"
 #include "system/KTime.h"
 
@@ -579,6 +580,22 @@ private:
     /// The curve node's channel count, and for the first three channels their value records
     /// and first curves.
     static void ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode);
+
+    /// What a parent's global transform gives each child composed with it: its rotation without
+    /// the scale, its transform without the rotation and its inverse, kept for the last parent
+    /// transform met and matched by its bits (siblings are mostly evaluated one after another).
+    struct ParentParts
+    {
+        KPqxAffineMatrix mGlobal;
+        KPqxMatrix3x3 mRotation;
+        KPqxMatrix3x3 mScale;
+        KPqxAffineMatrix mInverse;
+        bool mHasParts = false;
+        bool mHasInverse = false;
+    };
+    /// The parts, noted for this transform (the previous ones dropped unless they were its own).
+    ParentParts &NoteParent(const KPqxAffineMatrix &pGlobal);
+    ParentParts mParentParts;
 
     KPqxArray<KPqxAnimLayer *> mLayers;
     const KPqxAnimStack *mLayersStack = nullptr;

@@ -5,6 +5,7 @@
 #include "scene/KPqxNode.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -44,9 +45,14 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         pState.mParentState = DependencyState(lParent, pState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
         const KPqxAffineMatrix &lParentGlobal = pState.mParentState->mGlobalTransform;
         // The parent's rotation without its scale, and its transform without the rotation.
-        const KPqxMatrix3x3 lParentRotation = KPqxMatrix3x3::EulerXYZ(lParentGlobal.GetR());
-        const KPqxMatrix3x3 lParentScale =
-            KPqxMatrix3x3::ProductTransposed(KPqxMatrix3x3::Of(lParentGlobal), lParentRotation);
+        ParentParts &lParts = NoteParent(lParentGlobal);
+        if (!lParts.mHasParts) {
+            lParts.mRotation = KPqxMatrix3x3::EulerXYZ(lParentGlobal.GetR());
+            lParts.mScale = KPqxMatrix3x3::ProductTransposed(KPqxMatrix3x3::Of(lParentGlobal), lParts.mRotation);
+            lParts.mHasParts = true;
+        }
+        const KPqxMatrix3x3 lParentRotation = lParts.mRotation;
+        const KPqxMatrix3x3 lParentScale = lParts.mScale;
         lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
         lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
         lGlobalT = lParentGlobal.MultT(lLocalT);
@@ -81,7 +87,25 @@ void KPqxAnimEvalClassic::ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxN
         return;
     }
     // local · parent = global: the global transform, then the parent's inverse.
-    pState.mLocalTransform = pState.mParentState->mGlobalTransform.Inverse() * pState.mGlobalTransform;
+    const KPqxAffineMatrix &lParentGlobal = pState.mParentState->mGlobalTransform;
+    ParentParts &lParts = NoteParent(lParentGlobal);
+    if (!lParts.mHasInverse) {
+        lParts.mInverse = lParentGlobal.Inverse();
+        lParts.mHasInverse = true;
+    }
+    pState.mLocalTransform = lParts.mInverse * pState.mGlobalTransform;
+}
+
+KPqxAnimEvalClassic::ParentParts &KPqxAnimEvalClassic::NoteParent(const KPqxAffineMatrix &pGlobal)
+{
+    // Matched bit for bit: the parts are what the same computation gave for these numbers.
+    constexpr size_t cBytes = 16 * sizeof(double);
+    static_assert(sizeof(KPqxAffineMatrix) == cBytes, "the matrix is its 16 numbers");
+    if (std::memcmp(mParentParts.mGlobal.Buffer(), pGlobal.Buffer(), cBytes) != 0) {
+        std::memcpy(mParentParts.mGlobal.Buffer(), pGlobal.Buffer(), cBytes);
+        mParentParts.mHasParts = mParentParts.mHasInverse = false;
+    }
+    return mParentParts;
 }
 
 } // namespace pqxsdk_2012_0
