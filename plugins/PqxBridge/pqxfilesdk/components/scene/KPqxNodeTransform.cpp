@@ -38,12 +38,11 @@ void KPqxNode::PrefetchForEvaluation() const
     const KPqxNodeTransformData *lData = mTransformData;
     if (!lData)
         return;
-    // The cache's flags, order and limits, its vectors and matrices only while a flag says they
-    // count, the limits, then the source set's record and the limits' blocks that the local
-    // values are checked against.
+    // The records' pointers, the limits and the cache's flags, order and limits (the first
+    // lines), the cache's vectors and matrices only while a flag says they count, then the
+    // source set's record and the limits' blocks that the local values are checked against.
     const KPqxNodeTransformCache &lCache = lData->mCache;
-    for (const void *lLine : {static_cast<const void *>(&lCache.mFlags), static_cast<const void *>(&lCache.mRotationFlags),
-                              static_cast<const void *>(&lCache.mRotationOrderCode),
+    for (const void *lLine : {static_cast<const void *>(lData), static_cast<const void *>(&lCache.mFlags),
                               static_cast<const void *>(&lCache.mRotationLimits)})
         __builtin_prefetch(lLine);
     if (lCache.mFlags)
@@ -57,10 +56,8 @@ void KPqxNode::PrefetchForEvaluation() const
     if (const KPqxNodePivot *lPivot = lData->mPivots[ePqxSourcePivot])
         __builtin_prefetch(&lPivot->mRotationSpaceForLimitOnly);
     for (const KPqxLimits *lLimits : {&lData->mLimits.GetTranslationLimits(), &lData->mLimits.GetRotationLimits(),
-                                      &lData->mLimits.GetScalingLimits()}) {
-        __builtin_prefetch(lLimits);
+                                      &lData->mLimits.GetScalingLimits()})
         __builtin_prefetch(lLimits->GetData());
-    }
 }
 
 namespace {
