@@ -17,6 +17,7 @@
 #include "core/math/KPqxVector.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "animation/KFCurve.h"
+#include "scene/KPqxTransformParts.h"
 #include "system/KPqxAnimEvalStateCache.h"
 #include "system/KTime.h"
 
@@ -587,6 +588,19 @@ private:
     static void ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode);
     /// Notes in the state the lines its computation read outside it, for the read-ahead.
     static void NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode);
+
+    /// The inverse of a parent's global transform that each child's local transform is composed
+    /// with, kept for the last parent transform met and matched by its bits (siblings are mostly
+    /// evaluated one after another). Its rotation and scale parts are kept in its state.
+    struct ParentParts
+    {
+        KPqxAffineMatrix mGlobal;
+        KPqxAffineMatrix mInverse;
+        bool mHasInverse = false;
+    };
+    /// The parts, noted for this transform (the previous ones dropped unless they were its own).
+    ParentParts &NoteParent(const KPqxAffineMatrix &pGlobal);
+    ParentParts mParentParts;
 
     KPqxArray<KPqxAnimLayer *> mLayers;
     const KPqxAnimStack *mLayersStack = nullptr;

@@ -32,8 +32,11 @@ KPqxAnimStack *KPqxAnimEvaluator::GetContext() const
         for (int i = 0; i < lCount && !lListed; ++i)
             lListed = lScene->RootProperty.GetSrcObject<KPqxAnimStack>(i) == mContext;
         if (!lListed) {
-            // Taken as by `SetContext`: no stack was set, so nothing is reset.
-            mContext = lScene ? lScene->RootProperty.GetSrcObject<KPqxAnimStack>(0) : nullptr;
+            // Taken as by `SetContext`: no stack was set, so nothing is reset. With no stack
+            // anywhere the scene has none: a large scene is not searched.
+            mContext = lScene && KPqxAnimStack::GetLiveCount() > 0
+                           ? lScene->RootProperty.GetSrcObject<KPqxAnimStack>(0)
+                           : nullptr;
             mContextFromScene = mContext != nullptr;
         }
         mContextSignal = lSignal;

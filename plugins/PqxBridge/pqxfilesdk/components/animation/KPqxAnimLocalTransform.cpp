@@ -97,7 +97,25 @@ void KPqxAnimEvalClassic::ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxN
         return;
     }
     // local · parent = global: the global transform, then the parent's inverse.
-    pState.mLocalTransform = pState.mParentState->mGlobalTransform.Inverse() * pState.mGlobalTransform;
+    const KPqxAffineMatrix &lParentGlobal = pState.mParentState->mGlobalTransform;
+    ParentParts &lParts = NoteParent(lParentGlobal);
+    if (!lParts.mHasInverse) {
+        lParts.mInverse = lParentGlobal.Inverse();
+        lParts.mHasInverse = true;
+    }
+    pState.mLocalTransform = lParts.mInverse * pState.mGlobalTransform;
+}
+
+KPqxAnimEvalClassic::ParentParts &KPqxAnimEvalClassic::NoteParent(const KPqxAffineMatrix &pGlobal)
+{
+    // Matched bit for bit: the parts are what the same computation gave for these numbers.
+    constexpr size_t cBytes = 16 * sizeof(double);
+    static_assert(sizeof(KPqxAffineMatrix) == cBytes, "the matrix is its 16 numbers");
+    if (std::memcmp(mParentParts.mGlobal.Buffer(), pGlobal.Buffer(), cBytes) != 0) {
+        std::memcpy(mParentParts.mGlobal.Buffer(), pGlobal.Buffer(), cBytes);
+        mParentParts.mHasInverse = false;
+    }
+    return mParentParts;
 }
 
 } // namespace pqxsdk_2012_0
