@@ -17,6 +17,7 @@
 #include "core/math/KPqxVector.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "animation/KFCurve.h"
+#include "scene/KPqxTransformParts.h"
 #include "system/KPqxAnimEvalStateCache.h"
 #include "system/KTime.h"
 
@@ -142,6 +143,8 @@ public:
     /// How rotation curves interpolate, 0 "OFF" to 4 "Squad"; other modes are refused (false).
     bool SetQuaternionInterpolation(int pMode);
     int GetQuaternionInterpolation() const { return mQuaternionInterpolation; }
+    /// Where that is kept, for a read-ahead.
+    const void *GetQuaternionInterpolationAddress() const { return &mQuaternionInterpolation; }
     /// The property this curve node drives: its first destination property.
     KPqxProperty GetDrivenProperty() const { return GetDstProperty(0); }
 
@@ -408,6 +411,8 @@ public:
     bool StoreLegacy(KPqxFile *pFile);
     /// Takes the curve over (the current one is destroyed unless it is the same).
     void SetKFCurve(KFCurve *pCurve);
+    /// The curve as it stands, for reading: unlike `GetKFCurve`, nothing is pushed into it.
+    const KFCurve *PeekKFCurve() const { return mCurve; }
 
 protected:
     void Destruct(bool pRecursive, bool pDependents) override;
@@ -522,6 +527,8 @@ private:
     int mCacheResets = 0;
     int mNodeEvaluations = 0;
     uint64_t mStateVersions = 0;
+    /// How many compositions with another node's state are under way.
+    int mDependencyDepth = 0;
 };
 
 /// The evaluator every scene uses: the layers of the stack blended over the node's static
@@ -579,6 +586,21 @@ private:
     /// The curve node's channel count, and for the first three channels their value records
     /// and first curves.
     static void ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode);
+    /// Notes in the state the lines its computation read outside it, for the read-ahead.
+    static void NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode);
+
+    /// The inverse of a parent's global transform that each child's local transform is composed
+    /// with, kept for the last parent transform met and matched by its bits (siblings are mostly
+    /// evaluated one after another). Its rotation and scale parts are kept in its state.
+    struct ParentParts
+    {
+        KPqxAffineMatrix mGlobal;
+        KPqxAffineMatrix mInverse;
+        bool mHasInverse = false;
+    };
+    /// The parts, noted for this transform (the previous ones dropped unless they were its own).
+    ParentParts &NoteParent(const KPqxAffineMatrix &pGlobal);
+    ParentParts mParentParts;
 
     KPqxArray<KPqxAnimLayer *> mLayers;
     const KPqxAnimStack *mLayersStack = nullptr;

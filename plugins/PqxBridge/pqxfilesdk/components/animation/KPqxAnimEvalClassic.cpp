@@ -2,6 +2,7 @@
 // them and the limits; and the property values of slot 33.
 #include "animation/KPqxAnimCurves.h"
 
+#include "animation/KFCurve.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/math/KPqxQuaternion.h"
@@ -138,6 +139,87 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
     ComputeLocalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
     if (lDestination)
         pNode.UpdateTransformCache(ePqxSourcePivot);
+    NoteReadAhead(pState, pNode);
+}
+
+void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)
+{
+    // Everything here was just read by the computation: each address is taken from an object
+    // the computation itself went through. The chains of objects come first, the spans that
+    // lie in one piece (which the hardware reads ahead by itself) last. The same objects are
+    // read while nothing changes, so the list is made again only once something may have.
+    // The key hint moves within a segment's keys from one time to the next: a few keys' worth
+    // of lines is the same list.
+    const int lFirstKey = pState.mChannels ? pState.mChannels[0].mKeyHint[0] / 4 : -1;
+    if (pState.mReadAheadSignal == KPqxGetChangeSignal() && pState.mReadAheadLayout == KPqxGetPageLayout() &&
+        pState.mReadAheadKey == lFirstKey)
+        return;
+    pState.mReadAheadSignal = KPqxGetChangeSignal();
+    pState.mReadAheadLayout = KPqxGetPageLayout();
+    pState.mReadAheadKey = lFirstKey;
+    int lCount = 0;
+    auto lNote = [&pState, &lCount](const void *pAddress) {
+        if (!pAddress || lCount >= KPqxNodeEvalState::cReadAheadCapacity)
+            return;
+        const uintptr_t lLine = reinterpret_cast<uintptr_t>(pAddress) >> 6;
+        if (lCount > 0 && reinterpret_cast<uintptr_t>(pState.mReadAhead[lCount - 1]) >> 6 == lLine)
+            return;
+        pState.mReadAhead[lCount++] = pAddress;
+    };
+    auto lNoteSpan = [&lNote](const void *pStart, size_t pSize) {
+        const char *lStart = static_cast<const char *>(pStart);
+        if (!lStart)
+            return;
+        for (size_t lOffset = 0; lOffset < pSize; lOffset += 64)
+            lNote(lStart + lOffset);
+        lNote(lStart + pSize - 1);
+    };
+    lNote(&pNode.mTransformData);
+    lNote(&pNode.mLocalValues);
+    lNote(&pNode.mLinks);
+    for (const KPqxPropertyValue *lValue : pNode.mLocalValues)
+        lNoteSpan(lValue, sizeof *lValue);
+    if (pState.mChannels) {
+        const KPqxAnimCurveNode *lNodes[3] = {pState.mTranslationCurveNode, pState.mRotationCurveNode,
+                                              pState.mScalingCurveNode};
+        for (int k = 0; k < 3; ++k) {
+            if (!lNodes[k])
+                continue;
+            const KPqxNodeEvalState::Channels &lListed = pState.mChannels[k];
+            lNoteSpan(&lListed, sizeof lListed);
+            lNote(lNodes[k]->GetQuaternionInterpolationAddress());
+            for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
+                if (!lListed.mCurve[i]) {
+                    lNoteSpan(lListed.mRecord[i], sizeof(KPqxPropertyValue));
+                    continue;
+                }
+                lNote(lListed.mCurve[i]);
+                const KPqxAnimCurveKFCurve *lOwner = lListed.mKeyCurve[i];
+                const KFCurve *lKeys = lOwner ? lOwner->PeekKFCurve() : nullptr;
+                if (!lKeys)
+                    continue;
+                lNote(reinterpret_cast<const char *>(lOwner) + sizeof *lOwner - 1);
+                lNoteSpan(lKeys, sizeof *lKeys);
+                const KFCurveKeySlot *const *lBlocks = lKeys->GetBlockTable();
+                if (!lBlocks || lKeys->GetKeyCount() == 0)
+                    continue;
+                const int lKey = std::clamp(lListed.mKeyHint[i], 0, lKeys->GetKeyCount() - 1);
+                lNote(&lBlocks[lKey / KFCurve::kKeysPerBlock]);
+                if (const KFCurveKeySlot *lBlock = lBlocks[lKey / KFCurve::kKeysPerBlock]) {
+                    const int lInBlock = lKey % KFCurve::kKeysPerBlock;
+                    lNoteSpan(&lBlock[lInBlock], (lInBlock < KFCurve::kKeysPerBlock - 1 ? 2 : 1) * sizeof *lBlock);
+                    lNote(lBlock[lInBlock].mAttribute);
+                }
+            }
+        }
+    }
+    if (const KPqxNodeTransformData *lData = pNode.mTransformData) {
+        if (lData->mCache.mRotationLimits)
+            lNote(lData->mCache.mRotationLimits->GetData());
+        lNoteSpan(&lData->mCache, sizeof lData->mCache);
+        lNoteSpan(&lData->mLimits, sizeof lData->mLimits);
+    }
+    pState.mReadAheadCount = lCount;
 }
 
 void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,
@@ -251,6 +333,7 @@ void KPqxAnimEvalClassic::ListChannels(KPqxNodeEvalState::Channels &pListed, con
         if (i < 3) {
             pListed.mRecord[i] = FindClassicRecord(lChannel.GetHandle());
             pListed.mCurve[i] = lChannel.GetSrcObject<KPqxAnimCurve>(0);
+            pListed.mKeyCurve[i] = KPqxAnimCurveKFCurve::Cast(pListed.mCurve[i]);
         }
     pListed.mCount = i;
 }

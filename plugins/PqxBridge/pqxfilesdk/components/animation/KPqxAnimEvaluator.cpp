@@ -32,8 +32,11 @@ KPqxAnimStack *KPqxAnimEvaluator::GetContext() const
         for (int i = 0; i < lCount && !lListed; ++i)
             lListed = lScene->RootProperty.GetSrcObject<KPqxAnimStack>(i) == mContext;
         if (!lListed) {
-            // Taken as by `SetContext`: no stack was set, so nothing is reset.
-            mContext = lScene ? lScene->RootProperty.GetSrcObject<KPqxAnimStack>(0) : nullptr;
+            // Taken as by `SetContext`: no stack was set, so nothing is reset. With no stack
+            // anywhere the scene has none: a large scene is not searched.
+            mContext = lScene && KPqxAnimStack::GetLiveCount() > 0
+                           ? lScene->RootProperty.GetSrcObject<KPqxAnimStack>(0)
+                           : nullptr;
             mContextFromScene = mContext != nullptr;
         }
         mContextSignal = lSignal;
@@ -112,6 +115,12 @@ const KPqxNodeEvalState *KPqxAnimEvaluator::DependencyState(KPqxNode *pNode, int
                                                             int pPivotSet, bool pApplyTarget)
 {
     int lHint = pHint;
+    struct Depth
+    {
+        int &mDepth;
+        explicit Depth(int &pDepth) : mDepth(++pDepth) {}
+        ~Depth() { --mDepth; }
+    } lDepth(mDependencyDepth);
     const KPqxNodeEvalState *lState = GetNodeEvaluationState(pNode, lHint, pTime, pPivotSet, pApplyTarget, false);
     pHint = lHint;
     return lState;
@@ -128,6 +137,10 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     if (!lState || lState->mBusy)
         return lState;
     const int lPosition = pHint;
+    // The caller's own queries, not those of the states composed with: a pass over the
+    // entries in order is read ahead.
+    if (mDependencyDepth == 0)
+        mCache.ReadAhead(lPosition);
     lState->mBusy = true;
     if (!lDirty && !pForceEval && IsCurrent(*lState, *pNode, pTime, pPivotSet, pApplyTarget)) {
         lState->mBusy = false;
@@ -145,6 +158,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
     // Read first: a change made while the state is computed leaves it to be checked again.
     const uint64_t lSignal = KPqxGetChangeSignal();
+    const uint64_t lFoundCurrentAt = lState->mSignal;
     lState->mParentState = lState->mTargetState = lState->mUpNodeState = nullptr;
     ++mNodeEvaluations;
     EvaluateNodeTransform(*lState, *pNode, pTime, GetContext(), pPivotSet, pApplyTarget);
@@ -152,7 +166,11 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     lState->mPivotSet = pPivotSet;
     lState->mApplyTarget = pApplyTarget;
     lState->mSignal = lSignal;
-    lState->mChangeCount = pNode->KPqxObject::GetChangeCount(1);
+    // The count noted when the state was last found current still stands while the signal
+    // has not moved since (every raise of a change count moves it): a pass at a new time over
+    // an unchanged scene leaves the objects' counters unread.
+    if (lFoundCurrentAt != KPqxGetChangeSignal())
+        lState->mChangeCount = pNode->KPqxObject::GetChangeCount(1);
     lState->mVersion = ++mStateVersions;
     auto lVersionOf = [](const KPqxNodeEvalState *pState) { return pState ? pState->mVersion : 0; };
     lState->mParentVersion = lVersionOf(lState->mParentState);

@@ -5,6 +5,7 @@
 #include "scene/KPqxNode.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -22,6 +23,21 @@ KPqxVector4 NormalisedOrZero(double x, double y, double z)
 KPqxVector4 CrossNormalised(const KPqxVector4 &a, const KPqxVector4 &b)
 {
     return NormalisedOrZero(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
+}
+
+/// The parts of the state's global transform a child composes with, taken again only when its
+/// 3x3 part differs in any bit from the one they were taken from.
+const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pState)
+{
+    KPqxNodeEvalState::GlobalParts &lParts = pState.mGlobalParts;
+    const KPqxMatrix3x3 lOf = KPqxMatrix3x3::Of(pState.mGlobalTransform);
+    if (lParts.mKept && std::memcmp(lParts.mOf.m, lOf.m, sizeof lOf.m) == 0)
+        return lParts;
+    lParts.mOf = lOf;
+    lParts.mRotation = KPqxMatrix3x3::EulerXYZ(pState.mGlobalTransform.GetR());
+    lParts.mScale = KPqxMatrix3x3::ProductTransposed(lOf, lParts.mRotation);
+    lParts.mKept = true;
+    return lParts;
 }
 
 KPqxVector4 DirectionTo(const KPqxAffineMatrix &pGlobal, const KPqxVector4 &pFrom)
@@ -44,9 +60,9 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         pState.mParentState = DependencyState(lParent, pState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
         const KPqxAffineMatrix &lParentGlobal = pState.mParentState->mGlobalTransform;
         // The parent's rotation without its scale, and its transform without the rotation.
-        const KPqxMatrix3x3 lParentRotation = KPqxMatrix3x3::EulerXYZ(lParentGlobal.GetR());
-        const KPqxMatrix3x3 lParentScale =
-            KPqxMatrix3x3::ProductTransposed(KPqxMatrix3x3::Of(lParentGlobal), lParentRotation);
+        const KPqxNodeEvalState::GlobalParts &lParentParts = GlobalPartsOf(*pState.mParentState);
+        const KPqxMatrix3x3 &lParentRotation = lParentParts.mRotation;
+        const KPqxMatrix3x3 &lParentScale = lParentParts.mScale;
         lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
         lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
         lGlobalT = lParentGlobal.MultT(lLocalT);
@@ -81,7 +97,25 @@ void KPqxAnimEvalClassic::ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxN
         return;
     }
     // local · parent = global: the global transform, then the parent's inverse.
-    pState.mLocalTransform = pState.mParentState->mGlobalTransform.Inverse() * pState.mGlobalTransform;
+    const KPqxAffineMatrix &lParentGlobal = pState.mParentState->mGlobalTransform;
+    ParentParts &lParts = NoteParent(lParentGlobal);
+    if (!lParts.mHasInverse) {
+        lParts.mInverse = lParentGlobal.Inverse();
+        lParts.mHasInverse = true;
+    }
+    pState.mLocalTransform = lParts.mInverse * pState.mGlobalTransform;
+}
+
+KPqxAnimEvalClassic::ParentParts &KPqxAnimEvalClassic::NoteParent(const KPqxAffineMatrix &pGlobal)
+{
+    // Matched bit for bit: the parts are what the same computation gave for these numbers.
+    constexpr size_t cBytes = 16 * sizeof(double);
+    static_assert(sizeof(KPqxAffineMatrix) == cBytes, "the matrix is its 16 numbers");
+    if (std::memcmp(mParentParts.mGlobal.Buffer(), pGlobal.Buffer(), cBytes) != 0) {
+        std::memcpy(mParentParts.mGlobal.Buffer(), pGlobal.Buffer(), cBytes);
+        mParentParts.mHasInverse = false;
+    }
+    return mParentParts;
 }
 
 } // namespace pqxsdk_2012_0

@@ -460,6 +460,10 @@ private:
     const KPqxArray<KPqxNode *> *ListedChildren(bool pRefresh) const;
     /// The scene's evaluator, null for a node in no scene.
     KPqxAnimEvaluator *GetEvaluator() const;
+    /// Asks for the memory an evaluation of the node reads: the node's own lines, its transform
+    /// cache and the value records it noted. They then arrive together while the evaluator is
+    /// found, rather than one after another as the evaluation reaches them.
+    void PrefetchForEvaluation() const;
     /// The parent and the scene, the first node and the first scene among the destinations,
     /// found in one walk of them and kept while the root's destinations stay as they were.
     struct Links

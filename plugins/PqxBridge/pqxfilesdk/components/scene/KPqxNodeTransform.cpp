@@ -2,6 +2,7 @@
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
+#include "core/properties/KPqxPropertyRecords.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNode.h"
 
@@ -22,6 +23,43 @@ KPqxAnimEvaluator *KPqxNode::GetEvaluator() const
     return lScene ? lScene->GetEvaluator() : nullptr;
 }
 
+void KPqxNode::PrefetchForEvaluation() const
+{
+    // A record noted at an older page layout may have been let go: a prefetch of it reads
+    // nothing and faults on nothing, and the evaluation looks the records up again.
+    for (const void *lLine : {static_cast<const void *>(&mEvalCacheTag), static_cast<const void *>(&mLinkSignal),
+                              static_cast<const void *>(&mLocalValueLayout)})
+        __builtin_prefetch(lLine);
+    for (const KPqxPropertyValue *lValue : mLocalValues) {
+        // A record may reach into the next line, where its value then lies.
+        __builtin_prefetch(lValue);
+        __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof(KPqxPropertyValue) - 1);
+    }
+    const KPqxNodeTransformData *lData = mTransformData;
+    if (!lData)
+        return;
+    // The records' pointers, the limits and the cache's flags, order and limits (the first
+    // lines), the cache's vectors and matrices only while a flag says they count, then the
+    // source set's record and the limits' blocks that the local values are checked against.
+    const KPqxNodeTransformCache &lCache = lData->mCache;
+    for (const void *lLine : {static_cast<const void *>(lData), static_cast<const void *>(&lCache.mFlags),
+                              static_cast<const void *>(&lCache.mRotationLimits)})
+        __builtin_prefetch(lLine);
+    if (lCache.mFlags)
+        for (const KPqxVector4 *lVector :
+             {&lCache.mRotationOffset, &lCache.mRotationPivot, &lCache.mScalingOffset, &lCache.mScalingPivot})
+            __builtin_prefetch(lVector);
+    if (lCache.mRotationFlags)
+        for (const KPqxMatrix *lMatrix : {&lCache.mPreRotation, &lCache.mPostRotation})
+            for (size_t lOffset = 0; lOffset < sizeof *lMatrix; lOffset += 64)
+                __builtin_prefetch(reinterpret_cast<const char *>(lMatrix) + lOffset);
+    if (const KPqxNodePivot *lPivot = lData->mPivots[ePqxSourcePivot])
+        __builtin_prefetch(&lPivot->mRotationSpaceForLimitOnly);
+    for (const KPqxLimits *lLimits : {&lData->mLimits.GetTranslationLimits(), &lData->mLimits.GetRotationLimits(),
+                                      &lData->mLimits.GetScalingLimits()})
+        __builtin_prefetch(lLimits->GetData());
+}
+
 namespace {
 
 template <typename R>
@@ -40,6 +78,7 @@ const R &Ask(KPqxAnimEvaluator *pEvaluator, EvaluatorQuery<R> pQuery, const R &p
 const KPqxAffineMatrix &KPqxNode::EvaluateGlobalTransform(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                           bool pForceEval)
 {
+    PrefetchForEvaluation();
     return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeGlobalTransform, cIdentity, this, pTime, pPivotSet,
                pApplyTarget, pForceEval);
 }
@@ -47,6 +86,7 @@ const KPqxAffineMatrix &KPqxNode::EvaluateGlobalTransform(KTime pTime, EPivotSet
 const KPqxAffineMatrix &KPqxNode::EvaluateLocalTransform(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                          bool pForceEval)
 {
+    PrefetchForEvaluation();
     return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalTransform, cIdentity, this, pTime, pPivotSet,
                pApplyTarget, pForceEval);
 }
@@ -54,6 +94,7 @@ const KPqxAffineMatrix &KPqxNode::EvaluateLocalTransform(KTime pTime, EPivotSet 
 const KPqxVector4 &KPqxNode::EvaluateLocalTranslation(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                       bool pForceEval)
 {
+    PrefetchForEvaluation();
     return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalTranslation, cZero, this, pTime, pPivotSet,
                pApplyTarget, pForceEval);
 }
@@ -61,6 +102,7 @@ const KPqxVector4 &KPqxNode::EvaluateLocalTranslation(KTime pTime, EPivotSet pPi
 const KPqxVector4 &KPqxNode::EvaluateLocalRotation(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                    bool pForceEval)
 {
+    PrefetchForEvaluation();
     return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalRotation, cZero, this, pTime, pPivotSet,
                pApplyTarget, pForceEval);
 }
@@ -68,6 +110,7 @@ const KPqxVector4 &KPqxNode::EvaluateLocalRotation(KTime pTime, EPivotSet pPivot
 const KPqxVector4 &KPqxNode::EvaluateLocalScaling(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                   bool pForceEval)
 {
+    PrefetchForEvaluation();
     return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalScaling, cZero, this, pTime, pPivotSet,
                pApplyTarget, pForceEval);
 }

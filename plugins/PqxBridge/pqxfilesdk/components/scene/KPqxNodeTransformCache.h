@@ -48,21 +48,23 @@ struct KPqxNodeTransformCache
     /// Every value of the record but the inherit type and the limits.
     void SetFromPivot(const KPqxNodePivot &pPivot);
 
+    // What every evaluation reads comes first, in one line: the flags, the inherit type, the
+    // rotation order and the limits; the vectors and matrices are read only when flagged.
     uint32_t mFlags = 0;
     /// Written by the evaluator from "InheritType" before each local evaluation.
     EPqxInheritType mInheritType = ePqxInheritRrSs;
-    KPqxVector4 mRotationOffset{0.0, 0.0, 0.0, 1.0};
-    KPqxVector4 mRotationPivot{0.0, 0.0, 0.0, 1.0};
-    KPqxVector4 mScalingOffset{0.0, 0.0, 0.0, 1.0};
-    KPqxVector4 mScalingPivot{0.0, 0.0, 0.0, 1.0};
-    bool mRotationSpaceForLimitOnly = false;
     uint32_t mRotationFlags = 0;
-    KPqxMatrix mPreRotation;
-    KPqxMatrix mPostRotation;
+    bool mRotationSpaceForLimitOnly = false;
     /// 2 x the rotation order: 0, 2, ... 12.
     int mRotationOrderCode = 0;
     /// The node's rotation limits, for the evaluator's test of their active bit.
     const KPqxLimits *mRotationLimits = nullptr;
+    KPqxVector4 mRotationOffset{0.0, 0.0, 0.0, 1.0};
+    KPqxVector4 mRotationPivot{0.0, 0.0, 0.0, 1.0};
+    KPqxVector4 mScalingOffset{0.0, 0.0, 0.0, 1.0};
+    KPqxVector4 mScalingPivot{0.0, 0.0, 0.0, 1.0};
+    KPqxMatrix mPreRotation;
+    KPqxMatrix mPostRotation;
 
 private:
     void SetVector(KPqxVector4 &pTo, uint32_t pBit, const KPqxVector4 &v);

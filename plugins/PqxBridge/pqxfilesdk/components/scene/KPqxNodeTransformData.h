@@ -66,6 +66,8 @@ struct KPqxNodeTransformData
     /// True while nothing but default values was written into the set since the last reset.
     bool mUntouched[2] = {true, true};
     KPqxNode *mOwner;
+    /// Beside the cache's flags: an evaluation reads both first.
+    KPqxNodeLimits mLimits;
     KPqxNodeTransformCache mCache;
     /// Each made with `KPqxNew`.
     KPqxArray<KString *> mNames;
@@ -74,7 +76,6 @@ struct KPqxNodeTransformData
     EPqxShadingMode mShadingMode = 0;
     bool mMultiLayer = false;
     int mMultiTake = 1;
-    KPqxNodeLimits mLimits;
     KPqxArray<KPqxCharacterLinkEntry> mCharacterLinks;
 
     // What the evaluator computes from the cache (set 0, or set 1 while it evaluates in it).

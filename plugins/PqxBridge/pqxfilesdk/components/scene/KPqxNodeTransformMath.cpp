@@ -13,9 +13,16 @@ KPqxMatrix3x3 KPqxNodeTransformData::RotationToMatrix(const KPqxVector4 &pAngles
 {
     if (!IsPivotActive() || (!pForce && mCache.mRotationSpaceForLimitOnly))
         return KPqxMatrix3x3::EulerXYZ(pAngles);
-    KPqxMatrix lOrdered;
-    KPqxRotationOrder(mCache.mRotationOrderCode).EulerToMatrix(pAngles.Buffer(), lOrdered);
-    KPqxMatrix3x3 r = KPqxMatrix3x3::Of(lOrdered);
+    // Euler XYZ, the order of code 0, goes straight into the 3 x 3 block the ordered
+    // conversion would fill in a whole matrix.
+    KPqxMatrix3x3 r;
+    if (mCache.mRotationOrderCode == 0) {
+        r = KPqxMatrix3x3::EulerXYZ(pAngles);
+    } else {
+        KPqxMatrix lOrdered;
+        KPqxRotationOrder(mCache.mRotationOrderCode).EulerToMatrix(pAngles.Buffer(), lOrdered);
+        r = KPqxMatrix3x3::Of(lOrdered);
+    }
     if (HasRotationFlag(KPqxNodeTransformCache::ePostRotationBit))
         r = KPqxMatrix3x3::Product(KPqxMatrix3x3::Of(mCache.mPostRotation, true), r);
     if (HasRotationFlag(KPqxNodeTransformCache::ePreRotationBit))

@@ -90,21 +90,6 @@ void KPqxAnimEvalStateCache::Grow(std::vector<uint32_t> &pBits, size_t pCount)
         pBits.push_back(0);
 }
 
-void KPqxAnimEvalStateCache::Mark(std::vector<uint32_t> &pBits, int pPosition)
-{
-    pBits[size_t(pPosition) >> 5] |= 1u << (pPosition & 31);
-}
-
-bool KPqxAnimEvalStateCache::Test(const std::vector<uint32_t> &pBits, int pPosition)
-{
-    return pBits[size_t(pPosition) >> 5] & (1u << (pPosition & 31));
-}
-
-void KPqxAnimEvalStateCache::Clear(std::vector<uint32_t> &pBits, int pPosition)
-{
-    pBits[size_t(pPosition) >> 5] &= ~(1u << (pPosition & 31));
-}
-
 void KPqxAnimEvalStateCache::ClearNodeDirty(int pPosition)
 {
     if (pPosition >= 0 && pPosition < GetNodeEntryCount())
@@ -175,6 +160,7 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
         NodeEntry *lEntry = AppendNode();
         lEntry->mNode = pNode;
         lEntry->mSerial = lSerial;
+        lEntry->mNoteLine = &pNode->mEvalCacheTag;
         lEntry->mState.mTransformData = pNode->mTransformData;
         Mark(mNodeDirty, lPosition);
         if (mNodePositionsKept)
@@ -182,6 +168,7 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
     } else if (NodeEntry &lEntry = NodeAt(lPosition); lEntry.mSerial != lSerial) {
         // Another node at the address of a destroyed one: it starts afresh.
         lEntry.mSerial = lSerial;
+        lEntry.mNoteLine = &pNode->mEvalCacheTag;
         lEntry.mState = KPqxNodeEvalState(pNode->mTransformData);
         Mark(mNodeDirty, lPosition);
     }
@@ -228,6 +215,41 @@ KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *
     return mProperties[size_t(lPosition)].mHolder;
 }
 
+void KPqxAnimEvalStateCache::ReadAhead(int pPosition)
+{
+    const bool lInOrder = pPosition == mLastReadAhead + 1;
+    mLastReadAhead = pPosition;
+    if (!lInOrder)
+        return;
+    // Two steps: the entry further on brings in the lines that hold what it noted, so that
+    // those addresses are at hand by the time it is the nearer one. A computation takes far
+    // longer than a look-up: the entries to be computed are read ahead by fewer.
+    const bool lComputing = Test(mNodeDirty, pPosition);
+    const int lAhead = lComputing ? 2 : 10;
+    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount) {
+        const NodeEntry &lEntry = NodeAt(lFar);
+        if (Test(mNodeDirty, lFar)) {
+            const char *lList = reinterpret_cast<const char *>(&lEntry.mState.mReadAheadCount);
+            for (size_t lOffset = 0; lOffset < sizeof(KPqxNodeEvalState::mReadAhead) + 8; lOffset += 64)
+                __builtin_prefetch(lList + lOffset);
+        } else {
+            __builtin_prefetch(&lEntry.mNoteLine);
+        }
+    }
+    const int lNear = pPosition + lAhead;
+    if (lNear >= mNodeCount)
+        return;
+    const NodeEntry &lEntry = NodeAt(lNear);
+    if (Test(mNodeDirty, lNear)) {
+        const KPqxNodeEvalState &lState = lEntry.mState;
+        for (int i = 0; i < lState.mReadAheadCount && i < KPqxNodeEvalState::cReadAheadCapacity; ++i)
+            __builtin_prefetch(lState.mReadAhead[i]);
+    } else {
+        __builtin_prefetch(lEntry.mNoteLine);
+        __builtin_prefetch(&lEntry.mState.mGlobalTransform[3]);
+    }
+}
+
 void KPqxAnimEvalStateCache::SetTime(KTime pTime)
 {
     mTime = pTime;
@@ -270,6 +292,7 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
     mRetiredHolders.clear();
     mNodeBlocks.clear();
     mNodeCount = 0;
+    mLastReadAhead = -2;
     mNodeDirty.clear();
     mNodePositions.Clear();
     mNodePositionsKept = false;

@@ -54,6 +54,13 @@ public:
     /// scene are destroyed; the others went with the objects of a scene already destroyed.
     void Reset(const KPqxScene *pScene);
 
+    /// Asks for what the queries of the entries a little further on will read, once the
+    /// entry at the position follows the one asked for before (a pass over the entries in
+    /// their order): for an entry that will be computed, the lines its last computation read;
+    /// for one that will be found current, the node's note, the entry's bookkeeping and the
+    /// global transform. Nothing is read through what was noted.
+    void ReadAhead(int pPosition);
+
     int GetNodeEntryCount() const { return mNodeCount; }
     int GetPropertyEntryCount() const { return int(mProperties.size()); }
     /// The cache's tag on the nodes' notes of their entries: new at each reset.
@@ -61,12 +68,15 @@ public:
 
 private:
     /// The node and its serial follow the state, beside its bookkeeping: a look-up of a kept
-    /// state reads one line of the entry.
-    struct NodeEntry
+    /// state reads one line of the entry (entries start on a line, so the last one holds all of
+    /// it).
+    struct alignas(64) NodeEntry
     {
         KPqxNodeEvalState mState;
         const KPqxNode *mNode = nullptr;
         uint64_t mSerial = 0;
+        /// Where the node keeps its note of the entry, for the read-ahead.
+        const void *mNoteLine = nullptr;
     };
     struct PropertyEntry
     {
@@ -103,9 +113,18 @@ private:
     /// Entries live in blocks that never move, so that states stay where they are.
     static constexpr int cBlockBits = 8;
     static constexpr int cBlockMask = (1 << cBlockBits) - 1;
-    static void Mark(std::vector<uint32_t> &pBits, int pPosition);
-    static bool Test(const std::vector<uint32_t> &pBits, int pPosition);
-    static void Clear(std::vector<uint32_t> &pBits, int pPosition);
+    static void Mark(std::vector<uint32_t> &pBits, int pPosition)
+    {
+        pBits[size_t(pPosition) >> 5] |= 1u << (pPosition & 31);
+    }
+    static bool Test(const std::vector<uint32_t> &pBits, int pPosition)
+    {
+        return pBits[size_t(pPosition) >> 5] & (1u << (pPosition & 31));
+    }
+    static void Clear(std::vector<uint32_t> &pBits, int pPosition)
+    {
+        pBits[size_t(pPosition) >> 5] &= ~(1u << (pPosition & 31));
+    }
     /// Room for one more bit: the set grows by one 4-byte word.
     static void Grow(std::vector<uint32_t> &pBits, size_t pCount);
 
@@ -113,6 +132,8 @@ private:
     uint64_t mTag;
     std::vector<std::unique_ptr<NodeEntry[]>> mNodeBlocks;
     int mNodeCount = 0;
+    /// The position `ReadAhead` was last given.
+    int mLastReadAhead = -2;
     std::vector<uint32_t> mNodeDirty;
     /// Positions by node, kept from the first time a node was found noted by another cache (or
     /// by this one before a reset): until then a node's own note tells whether it has an entry.

@@ -5,6 +5,7 @@
 
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxVector.h"
+#include "scene/KPqxTransformParts.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimCurve;
+class KPqxAnimCurveKFCurve;
 class KPqxAnimCurveNode;
 class KPqxAnimLayer;
 struct KPqxPropertyValue;
@@ -55,19 +57,43 @@ struct KPqxNodeEvalState
         const KPqxPropertyValue *mRecord[3] = {};
         KPqxAnimCurve *mCurve[3] = {};
         int mKeyHint[3] = {};
+        /// The curves as the key curves they are (null for another kind), for the read-ahead.
+        const KPqxAnimCurveKFCurve *mKeyCurve[3] = {};
     };
     std::unique_ptr<Channels[]> mChannels;
     uint64_t mCurveNodeLayout = 0;
 
-    // What the evaluator notes to tell whether a clean state still answers.
-    /// The pivot set and target flag the transforms were computed with.
-    int mPivotSet = -1;
-    bool mApplyTarget = false;
-    /// Set while the state is computed: a hierarchy looped back onto it stops there.
-    bool mBusy = false;
-    /// The change signal when the state was last found current, the node's change count then,
-    /// and the number of this computation (unique in the cache).
-    uint64_t mSignal = 0;
+    /// What a child's composition takes from mGlobalTransform: its rotation without the scale
+    /// and its 3x3 part times that rotation's transpose, kept with the 3x3 part they were taken
+    /// from. Both depend on nothing else, so a later global transform with the same 3x3 part
+    /// (one that only moved, say) answers them without the decomposition's trigonometry.
+    struct GlobalParts
+    {
+        bool mKept = false;
+        KPqxMatrix3x3 mOf;
+        KPqxMatrix3x3 mRotation;
+        KPqxMatrix3x3 mScale;
+    };
+    mutable GlobalParts mGlobalParts;
+
+    /// The lines the last computation of the state read elsewhere (the node, its value
+    /// records and transform data, the curve nodes, channels, curves and keys): in a pass over
+    /// the entries in order they are asked for a few states ahead, so that they arrive while
+    /// the states before are computed. Addresses only, never read through: one gone stale
+    /// costs a wasted read, nothing else.
+    static constexpr int cReadAheadCapacity = 31;
+    int mReadAheadCount = 0;
+    const void *mReadAhead[cReadAheadCapacity] = {};
+    /// The change signal, page layout and first channel's key hint (by fours) the list was
+    /// made at: it is made again only once one of them moved.
+    uint64_t mReadAheadSignal = 0;
+    uint64_t mReadAheadLayout = 0;
+    int mReadAheadKey = -1;
+
+    // What the evaluator notes to tell whether a clean state still answers; the fields a
+    // look-up of a current state reads come last, beside the cache's own.
+    /// The node's change count when the state was last found current, and the number of this
+    /// computation (unique in the cache).
     uint32_t mChangeCount = 0;
     uint64_t mVersion = 0;
     /// The states the global transform was composed from, with their numbers then.
@@ -77,6 +103,13 @@ struct KPqxNodeEvalState
     uint64_t mParentVersion = 0;
     uint64_t mTargetVersion = 0;
     uint64_t mUpNodeVersion = 0;
+    /// The change signal when the state was last found current.
+    uint64_t mSignal = 0;
+    /// The pivot set and target flag the transforms were computed with.
+    int mPivotSet = -1;
+    bool mApplyTarget = false;
+    /// Set while the state is computed: a hierarchy looped back onto it stops there.
+    bool mBusy = false;
 };
 
 } // namespace pqxsdk_2012_0

@@ -10,6 +10,8 @@
 #include "core/string/KString.h"
 #include "system/KTime.h"
 
+#include <atomic>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimEvaluator;
@@ -24,7 +26,11 @@ public:
         : KPqxObjectOf(pManager, pName)
         , mReserved(pReserved)
     {
+        sLiveCount.fetch_add(1, std::memory_order_relaxed);
     }
+    /// How many stacks of any class exist in the process: while none does, an evaluator knows
+    /// without a search that its scene has none.
+    static int GetLiveCount() { return sLiveCount.load(std::memory_order_relaxed); }
 
     /// `Description` (empty), then `LocalStart`, `LocalStop`, `ReferenceStart`, `ReferenceStop`
     /// (0), each set to its default when forced or new.
@@ -69,7 +75,11 @@ public:
     KPqxTypedProperty<KTime, ePqxTime> ReferenceStart;
     KPqxTypedProperty<KTime, ePqxTime> ReferenceStop;
 
+protected:
+    ~KPqxAnimStack() override { sLiveCount.fetch_sub(1, std::memory_order_relaxed); }
+
 private:
+    static inline std::atomic<int> sLiveCount{0};
     KPqxThumbnail *mThumbnail = nullptr;
     /// Given to the constructor; nothing reads it.
     [[maybe_unused]] void *mReserved;

@@ -4,6 +4,7 @@
 
 #include "core/math/KPqxRotationOrder.h"
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -250,6 +251,35 @@ TEST_F(PqxAnimEvaluator, TheFirstLayersChannelsAreReadAgainOnceTheyChange)
         EXPECT_EQ(t[0], lStep.x) << lStep.mWhat;
         EXPECT_EQ(t[1], lStep.y) << lStep.mWhat;
         EXPECT_EQ(t[2], lStep.z) << lStep.mWhat;
+    }
+}
+
+TEST_F(PqxAnimEvaluator, AChildComposesWithItsParentsTransformAsItStandsAtEachTime)
+{
+    // The parent turns until time 100 and moves until time 1000: at each time the child's
+    // transforms are those a cache that never saw an earlier time computes, bit for bit.
+    AddStack();
+    KPqxNode *lParent = AddNode("parent");
+    KPqxNode *lChild = AddNode("child", lParent);
+    lParent->LclScaling.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    lChild->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    lChild->LclRotation.Set(pqxDouble3{{10.0, 20.0, 30.0}});
+    auto AnimateX = [&](KPqxProperty &pProperty, KTime pEnd, float pValue) {
+        KPqxAnimCurve *lCurve = Animate(mFirst, pProperty, KPqxVector4(0, 0, 0))->CreateCurve(0);
+        ASSERT_NE(lCurve, nullptr);
+        lCurve->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 0.0f));
+        lCurve->AddKey(pEnd, KPqxAnimCurveKey(pEnd, pValue));
+    };
+    AnimateX(lParent->LclRotation, KTime(100), 90.0f);
+    AnimateX(lParent->LclTranslation, KTime(1000), 50.0f);
+    for (int64_t lTime : {10, 20, 200, 300, 30, 30}) {
+        const KPqxAffineMatrix lGlobal = mEvaluator->GetNodeGlobalTransform(lChild, KTime(lTime));
+        const KPqxAffineMatrix lLocal = mEvaluator->GetNodeLocalTransform(lChild, KTime(lTime));
+        mEvaluator->ResetCache();
+        const KPqxAffineMatrix &lFreshGlobal = mEvaluator->GetNodeGlobalTransform(lChild, KTime(lTime));
+        const KPqxAffineMatrix &lFreshLocal = mEvaluator->GetNodeLocalTransform(lChild, KTime(lTime));
+        EXPECT_EQ(std::memcmp(lGlobal.Buffer(), lFreshGlobal.Buffer(), 16 * sizeof(double)), 0) << lTime;
+        EXPECT_EQ(std::memcmp(lLocal.Buffer(), lFreshLocal.Buffer(), 16 * sizeof(double)), 0) << lTime;
     }
 }
 
