@@ -2,9 +2,11 @@
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "core/properties/KPqxPropertyRecords.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNode.h"
+#include "system/KPqxChangeSignal.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -30,6 +32,12 @@ void KPqxNode::PrefetchForEvaluation() const
     for (const void *lLine : {static_cast<const void *>(&mEvalCacheTag), static_cast<const void *>(&mLinkSignal),
                               static_cast<const void *>(&mLocalValueLayout)})
         __builtin_prefetch(lLine);
+    // Once a connection or a page's layout changed, the links and the records are looked up
+    // again in the node's page, which the look-ups start from.
+    if (mLinkSignal != KPqxGetChangeSignal() || mLocalValueLayout != KPqxGetPageLayout())
+        if (const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage())
+            for (size_t lOffset = 0; lOffset < sizeof *lPage; lOffset += 64)
+                __builtin_prefetch(reinterpret_cast<const char *>(lPage) + lOffset);
     for (const KPqxPropertyValue *lValue : mLocalValues) {
         // A record may reach into the next line, where its value then lies.
         __builtin_prefetch(lValue);
