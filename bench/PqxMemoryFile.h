@@ -30,4 +30,13 @@ inline std::vector<unsigned char> CloseMemoryFile(pqxsdk_2012_0::KPqxFile &pFile
     return lBytes;
 }
 
+/// Opens the bytes for reading and enters the block of the named top-level section; false
+/// when either failed. The bytes must outlive the file.
+inline bool OpenMemorySection(pqxsdk_2012_0::KPqxFile &pFile, const std::vector<unsigned char> &pBytes,
+                              const char *pSection)
+{
+    return pFile.ProjectOpenMemory(const_cast<unsigned char *>(pBytes.data()), pBytes.size(), nullptr, false, true) &&
+           pFile.FieldReadBegin(pSection) && pFile.FieldReadBlockBegin();
+}
+
 } // namespace pqxbench

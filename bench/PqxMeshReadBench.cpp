@@ -161,8 +161,7 @@ double ReadOnce(KPqxSdkManager &pManager, KPqxImporter &pImporter, const std::ve
     KPqxFile lFile;
     lFile.SetVersion7Mode(pVersion7);
     outSound = false;
-    if (!lFile.ProjectOpenMemory(const_cast<unsigned char *>(pBytes.data()), pBytes.size(), nullptr, false, true) ||
-        !lFile.FieldReadBegin("Geometry") || !lFile.FieldReadBlockBegin())
+    if (!pqxbench::OpenMemorySection(lFile, pBytes, "Geometry"))
         return 0.0;
     Reader lReader(pManager, pImporter, 0);
     if constexpr (std::is_same_v<Reader, KPqxReaderNative7>)

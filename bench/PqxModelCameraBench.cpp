@@ -205,9 +205,7 @@ void BM_PqxReadModelsWithCameras(benchmark::State &pState)
     double lPlain = 0.0;
     for (auto _ : pState) {
         KPqxFile lFile;
-        if (!lFile.ProjectOpenMemory(const_cast<unsigned char *>(lBytes.data()), lBytes.size(), nullptr, false,
-                                     true) ||
-            !lFile.FieldReadBegin("Objects") || !lFile.FieldReadBlockBegin()) {
+        if (!pqxbench::OpenMemorySection(lFile, lBytes, "Objects")) {
             pState.SkipWithError("file not opened");
             break;
         }

@@ -108,9 +108,7 @@ void BM_PqxReadModels(benchmark::State &pState)
     for (auto _ : pState) {
         KPqxFile lFile;
         lFile.SetVersion7Mode(true);
-        if (!lFile.ProjectOpenMemory(const_cast<unsigned char *>(lBytes.data()), lBytes.size(), nullptr, false,
-                                     true) ||
-            !lFile.FieldReadBegin("Objects") || !lFile.FieldReadBlockBegin()) {
+        if (!pqxbench::OpenMemorySection(lFile, lBytes, "Objects")) {
             pState.SkipWithError("file not opened");
             break;
         }
