@@ -8,6 +8,11 @@
 ///
 /// Chunks grow with what the block has taken (a block of one array takes about that array's
 /// size); room is never given back singly, except the last taken (a decode that failed).
+/// While the SDK's memory handlers are the C library's, chunks are mapped through the
+/// process-wide `KPqxChunkCache` and go back to it when the arena ends (see its header for when
+/// idle chunks return to the system), so that the arrays of the next block land on pages
+/// already mapped; with a host's handlers installed they are that host's blocks, allocated and
+/// released as any other.
 
 #include <cstddef>
 #include <vector>
@@ -42,13 +47,21 @@ public:
     size_t GetReserved() const { return mReserved; }
 
 private:
-    std::vector<void *> mChunks;
+    struct Chunk
+    {
+        void *mBlock = nullptr;
+        size_t mBytes = 0;
+        /// From the chunk cache, rather than a block of the memory handlers.
+        bool mMapped = false;
+    };
+    static void Release(const Chunk &pChunk);
+
+    std::vector<Chunk> mChunks;
     unsigned char *mNext = nullptr;
     unsigned char *mEnd = nullptr;
     unsigned char *mLast = nullptr;
-    /// The first room of the newest chunk and the bytes allocated for it.
+    /// The first room of the newest chunk.
     unsigned char *mChunkStart = nullptr;
-    size_t mChunkBytes = 0;
     size_t mTaken = 0;
     size_t mReserved = 0;
 };
