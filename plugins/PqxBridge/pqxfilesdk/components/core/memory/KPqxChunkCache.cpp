@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -48,6 +49,46 @@ void *PqxChunkMap(size_t pBytes, size_t pUnit, size_t pPage)
     if (lExtra > lLead)
         munmap(lStart + pBytes, lExtra - lLead);
     return lStart;
+}
+
+/// Asks the system for the pages of a part of a fresh mapping by writing to it; the bytes are
+/// undefined anyway. Without the request (older systems) one byte per page is written.
+void PqxChunkPopulatePart(unsigned char *pPart, size_t pBytes, size_t pPage)
+{
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(pPart, pBytes, MADV_POPULATE_WRITE) == 0)
+        return;
+#endif
+    for (size_t i = 0; i < pBytes; i += pPage)
+        static_cast<volatile unsigned char *>(pPart)[i] = 0;
+}
+
+/// Maps in the pages of a fresh large chunk from a few threads at once. A first touch of a page
+/// costs the system far more than filling it, and that cost is spent waiting on the system's
+/// own work, which goes on in parallel: a few threads fault a chunk in several times faster
+/// than the one that would fill it page by page. Parts the helpers cannot be started for are
+/// done by the calling thread.
+void PqxChunkPopulate(void *pChunk, size_t pBytes, size_t pUnit, size_t pPage)
+{
+    const unsigned lCores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t lParts = std::min<size_t>({KPqxChunkCache::kPopulateThreads, lCores, pBytes / pUnit});
+    if (lParts == 0)
+        return;
+    const size_t lPart = (pBytes / lParts + pUnit - 1) & ~(pUnit - 1);
+    auto *lChunk = static_cast<unsigned char *>(pChunk);
+    std::thread lHelpers[KPqxChunkCache::kPopulateThreads];
+    size_t lAt = lPart;
+    for (size_t i = 1; i < lParts && lAt < pBytes; ++i, lAt += lPart) {
+        try {
+            lHelpers[i] = std::thread(PqxChunkPopulatePart, lChunk + lAt, std::min(lPart, pBytes - lAt), pPage);
+        } catch (...) {
+            PqxChunkPopulatePart(lChunk + lAt, std::min(lPart, pBytes - lAt), pPage);
+        }
+    }
+    PqxChunkPopulatePart(lChunk, std::min(lPart, pBytes), pPage);
+    for (std::thread &lHelper : lHelpers)
+        if (lHelper.joinable())
+            lHelper.join();
 }
 
 // Never destroyed, so that blocks ending after the program's end has closed it can still give
@@ -153,6 +194,8 @@ void *KPqxChunkCache::Take(size_t pSize, size_t &outBytes)
     }
     if (lUnit > lPage)
         madvise(lChunk, lBytes, MADV_HUGEPAGE);
+    if (lBytes >= kPopulateChunk)
+        PqxChunkPopulate(lChunk, lBytes, lUnit, lPage);
     outBytes = lBytes;
     return lChunk;
 }

@@ -34,6 +34,10 @@ public:
     static constexpr int64_t kMaxIdleSeconds = 10;
     /// Chunks of at least this size start on a 2 MiB boundary and are asked for 2 MiB pages.
     static constexpr size_t kLargePageChunk = size_t(4) << 20;
+    /// A fresh chunk of at least this size has its pages mapped in before it is handed out, by
+    /// at most `kPopulateThreads` threads at once (the caller's among them).
+    static constexpr size_t kPopulateChunk = size_t(16) << 20;
+    static constexpr size_t kPopulateThreads = 4;
 
     /// A cache keeping at most the given bytes idle; 0 means the process default described
     /// above, read from the system at the first call.
@@ -50,7 +54,8 @@ public:
     static KPqxChunkCache &Process();
 
     /// A chunk of at least the size, aligned to a page (to 2 MiB from `kLargePageChunk` on):
-    /// the smallest idle chunk that fits and is at most twice the size, else a new mapping.
+    /// the smallest idle chunk that fits and is at most twice the size, else a new mapping
+    /// (whose pages are mapped in at once from `kPopulateChunk` on).
     /// Its size is stored in outBytes. Null (and 0) for a size of 0 or when memory runs out.
     void *Take(size_t pSize, size_t &outBytes);
     /// Gives back a chunk of this cache's `Take` with the size it reported.

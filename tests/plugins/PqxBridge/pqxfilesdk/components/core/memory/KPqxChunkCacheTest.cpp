@@ -1,5 +1,5 @@
 // The cache of mapped chunks: reuse of the best fitting idle chunk with the caller's new bytes
-// intact, the cap, threads taking and giving back at once, and the array arena's use of the
+// intact (large and populated chunks too), the cap, threads taking and giving back at once, and the array arena's use of the
 // process cache (no SDK blocks, the host's handlers respected, emptied by the last manager).
 #include "core/memory/KPqxChunkCache.h"
 
@@ -82,6 +82,15 @@ TEST(PqxChunkCache, ReusesTheBestFittingIdleChunkWithTheNewBytes)
     std::memset(lLarge, 0x33, lLargeBytes);
     EXPECT_TRUE(Holds(lLarge, lLargeBytes, 0x33));
     lCache.GiveBack(lLarge, lLargeBytes);
+
+    // A chunk whose pages several threads mapped in before handing it out.
+    size_t lPopulatedBytes = 0;
+    void *lPopulated = lCache.Take(KPqxChunkCache::kPopulateChunk + 3 * kMiB, lPopulatedBytes);
+    ASSERT_TRUE(lPopulated);
+    EXPECT_EQ(lPopulatedBytes, KPqxChunkCache::kPopulateChunk + 4 * kMiB);
+    std::memset(lPopulated, 0x44, lPopulatedBytes);
+    EXPECT_TRUE(Holds(lPopulated, lPopulatedBytes, 0x44));
+    lCache.GiveBack(lPopulated, lPopulatedBytes);
 
     lCache.Empty();
     EXPECT_EQ(lCache.GetIdleCount(), 0);
