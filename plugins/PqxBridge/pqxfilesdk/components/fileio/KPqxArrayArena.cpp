@@ -59,7 +59,7 @@ unsigned char *KPqxArrayArena::Take(size_t pSize)
         }
         Chunk lChunk;
         unsigned char *lStart = nullptr;
-        if (KPqxMemUsesLibraryHeap()) {
+        if (kMapsChunks && KPqxMemUsesLibraryHeap()) {
             // Mapped chunks come back from the process cache with their pages still in place
             // when another block gave them back not long ago.
             lChunk.mBlock = KPqxChunkCache::Process().Take(lPayload, lChunk.mBytes);

@@ -17,6 +17,14 @@
 #include <cstddef>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KPQX_ARENA_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KPQX_ARENA_UNDER_ASAN 1
+#endif
+#endif
+
 namespace pqxsdk_2012_0 {
 
 /// Asks for 2 MiB pages over the whole 2 MiB pages of a large buffer not yet touched; errors are
@@ -32,6 +40,14 @@ public:
     static constexpr size_t kMaxChunkSize = size_t(64) << 20;
     /// Every array starts on a boundary of this many bytes.
     static constexpr size_t kAlignment = 64;
+#ifdef KPQX_ARENA_UNDER_ASAN
+    /// Under AddressSanitizer chunks stay heap blocks, whose ends it guards: a mapping may lie
+    /// right before another one, and a decode running past its chunk would go unseen.
+    static constexpr bool kMapsChunks = false;
+#else
+    /// Whether chunks come from the chunk cache while the handlers are the C library's.
+    static constexpr bool kMapsChunks = true;
+#endif
 
     KPqxArrayArena() = default;
     ~KPqxArrayArena();
@@ -65,5 +81,7 @@ private:
     size_t mTaken = 0;
     size_t mReserved = 0;
 };
+
+#undef KPQX_ARENA_UNDER_ASAN
 
 } // namespace pqxsdk_2012_0

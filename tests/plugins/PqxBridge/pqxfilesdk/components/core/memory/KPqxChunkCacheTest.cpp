@@ -176,6 +176,8 @@ TEST(PqxChunkCache, ArenaChunksAreNoSdkBlocksAndTheLastManagerEmptiesTheCache)
                                          &malloc_usable_size, nullptr, nullptr, nullptr, nullptr, nullptr};
     ASSERT_TRUE(KPqxSetMemoryHandlers(&lLibrary));
     ASSERT_TRUE(KPqxMemUsesLibraryHeap());
+    if (!KPqxArrayArena::kMapsChunks)
+        GTEST_SKIP() << "arena chunks are heap blocks in this build";
     KPqxChunkCache &lProcess = KPqxChunkCache::Process();
     lProcess.Empty();
     unsigned char *lFirst = nullptr;
