@@ -4,6 +4,7 @@
 
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxScene.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObject.h"
 #include "geometry/KPqxDeformers.h"
@@ -95,7 +96,9 @@ void KPqxSdkManager::UnregisterObjects(const KPqxArray<KPqxObject *> &pObjects)
 
 void KPqxSdkManager::BeginObjectBatchRemoval()
 {
-    ++mBatchDepth;
+    // The records that a batch frees keep their chunks until it ends.
+    if (mBatchDepth++ == 0)
+        KPqxRecordPool::HoldEmptyChunks();
 }
 
 void KPqxSdkManager::EndObjectBatchRemoval()
@@ -103,7 +106,8 @@ void KPqxSdkManager::EndObjectBatchRemoval()
     if (mBatchDepth <= 0)
         return;
     Flush();
-    --mBatchDepth;
+    if (--mBatchDepth == 0)
+        KPqxRecordPool::ReleaseEmptyChunks();
 }
 
 namespace {
