@@ -61,13 +61,14 @@ size_t KPqxRecordPool::GetChunkBytes() const
     return sizeof(Chunk) + size_t(kRecordsPerChunk) * mStride;
 }
 
-void KPqxRecordPool::Lock()
+// Taken and dropped twice per record made and ended: inline, with the wait out of the way.
+[[gnu::always_inline]] inline void KPqxRecordPool::Lock()
 {
-    while (mLock.test_and_set(std::memory_order_acquire))
+    while (mLock.test_and_set(std::memory_order_acquire)) [[unlikely]]
         std::this_thread::yield();
 }
 
-void KPqxRecordPool::Unlock()
+[[gnu::always_inline]] inline void KPqxRecordPool::Unlock()
 {
     mLock.clear(std::memory_order_release);
 }

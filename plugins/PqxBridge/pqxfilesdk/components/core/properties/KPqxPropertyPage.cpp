@@ -169,7 +169,10 @@ void KPqxPropertyPage::Construct(const char *pName, EPqxType pType, KPqxProperty
 
 KPqxPropertyPage::~KPqxPropertyPage()
 {
-    const std::lock_guard lLock(KPqxClassStateLock());
+    // An object's page is ended under the lock its object's end holds already.
+    std::unique_lock lLock(KPqxClassStateLock(), std::defer_lock);
+    if (!mClassStateLockHeld)
+        lLock.lock();
     for (int i = 0; i < mInstances.GetCount(); ++i)
         MakeSelfContained(*mInstances[i]);
     for (int i = 0; i < mInstances.GetCount(); ++i)
