@@ -190,7 +190,7 @@ KPqxPropertyPage::~KPqxPropertyPage()
         KPqxPropertyPage *lLast = lList.GetLast();
         lList.SetAt(mInstanceIndex, lLast);
         lLast->mInstanceIndex = mInstanceIndex;
-        lList.RemoveLast();
+        lList.Truncate(lList.GetCount() - 1);
     }
     if (mIdCounter && --mIdCounter->mRefCount == 0)
         KPqxDelete(mIdCounter);
