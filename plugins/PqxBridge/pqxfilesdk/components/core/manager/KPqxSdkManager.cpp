@@ -8,6 +8,7 @@
 #include "core/manager/KPqxClassSet.h"
 #include "core/manager/KPqxSdkManagerPrivate.h"
 #include "core/memory/KPqxChunkCache.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFileVersion.h"
 #include "fileio/KPqxIOPluginRegistry.h"
@@ -147,6 +148,11 @@ KPqxSdkManager::~KPqxSdkManager()
         if (KPqxClassSet::Exists())
             KPqxClassSet::Destroy();
         ResetBuiltInClassIds();
+    }
+    // A batch left open ends with its manager.
+    if (mBatchDepth > 0) {
+        mBatchDepth = 0;
+        KPqxRecordPool::ReleaseEmptyChunks();
     }
     KPqxDelete(mIOPluginRegistry);
     KPqxDelete(mPrivate);
