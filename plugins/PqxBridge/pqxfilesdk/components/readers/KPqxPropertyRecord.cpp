@@ -90,13 +90,17 @@ void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
         mDataTypeName.assign(pFile.FieldReadStringView());
     else
         mDataTypeName.clear();
-    // The letters are only looked at: the text stays the file's.
+    // The letters are only looked at, in one pass: the text stays the file's.
     const std::string_view lFlags = pFile.FieldReadStringView();
     mBits = 0;
-    for (int i = 0; i < 4; ++i)
-        if (lFlags.find(cLetters[i]) != std::string_view::npos)
-            mBits |= cLetterBits[i];
-    mAttribute = lFlags.find('N') != std::string_view::npos;
+    mAttribute = false;
+    for (const char c : lFlags) {
+        for (int i = 0; i < 4; ++i)
+            if (c == cLetters[i])
+                mBits |= cLetterBits[i];
+        mAttribute = mAttribute || c == 'N';
+    }
+    mCreated = false;
 }
 
 KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
@@ -113,18 +117,17 @@ KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager,
 
 void KPqxPropertyRecord::ApplyFlags(KPqxProperty &pProperty) const
 {
-    // The flags are read once; only the bits that differ change, one by one, so that each
-    // falls back to inheriting when it comes to equal its template's again.
-    const uint32_t lDiffer = pProperty.GetHandle().GetFlags() ^ mBits;
-    for (const uint32_t lBit : cLetterBits)
-        if (lDiffer & lBit)
-            pProperty.ModifyFlag(lBit, (mBits & lBit) != 0);
+    // Only the bits that differ change, each as if set on its own, so that each falls back to
+    // inheriting when it comes to equal its template's again; an entry of the object's own is
+    // made once for all of them.
+    pProperty.GetHandle().ModifyFlags(cLetterMask, mBits);
 }
 
 KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxObject *pObject,
                                               const KPqxObject *pFallback, const KPqxDataType &pDataType,
-                                              bool pWholeNameWithoutParent) const
+                                              bool pWholeNameWithoutParent)
 {
+    mCreated = false;
     KPqxProperty lFound = pFinder.Find(*pObject, mName.c_str());
     if (!lFound.IsValid() && pFallback)
         lFound = pFinder.Find(*pFallback, mName.c_str());
@@ -134,24 +137,41 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
     if (lSplit != std::string::npos) {
         const KPqxProperty lParent = pFinder.Find(*pObject, mName.substr(0, lSplit).c_str());
         if (lParent.IsValid())
-            return lSplit + 1 < mName.size() ? KPqxProperty::Create(lParent, pDataType, mName.c_str() + lSplit + 1, "", false)
-                                             : KPqxProperty();
+            return lSplit + 1 < mName.size() ? Create(lParent, pDataType, mName.c_str() + lSplit + 1) : KPqxProperty();
         if (!pWholeNameWithoutParent)
             return KPqxProperty();
     }
-    const KPqxProperty lCreated = KPqxProperty::CreateOnObject(pObject, pDataType, mName.c_str(), "", false);
+    const KPqxProperty lCreated = Create(pObject->RootProperty, pDataType, mName.c_str());
     if (lCreated.IsValid())
         pFinder.Created(*pObject, mName.c_str(), lCreated);
     return lCreated;
 }
 
+KPqxProperty KPqxPropertyRecord::Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName)
+{
+    // What `KPqxProperty::Create` makes, with the record's letters set at once: the new property
+    // holds no flag of a template, so they are the flags `ApplyFlags` would leave.
+    if (!pParent.IsValid())
+        return KPqxProperty();
+    const KPqxPropertyHandle lChild = pParent.GetHandle().Add(pName, pDataType.GetHandle(), mBits);
+    if (!lChild.IsValid())
+        return KPqxProperty();
+    mCreated = true;
+    return KPqxProperty(lChild);
+}
+
 void KPqxPropertyRecord::Fill(KPqxProperty &pProperty, const KPqxDataType &pDataType, KPqxFile &pFile,
                               KPqxError &pReaderError, bool pVersion6) const
 {
-    ApplyFlags(pProperty);
+    if (!mCreated)
+        ApplyFlags(pProperty);
     if (CarriesNoValue(pDataType))
         return;
-    const int lEnumIndex = ReadValue(pFile, pReaderError, pProperty);
+    // A property just made has the record's data type, whose value type needs no look-up
+    // through the property.
+    const EPqxType lType = mCreated ? KPqxPropertyHandle(pDataType.GetHandle().GetPage(), 0).GetType()
+                                    : pProperty.GetPropertyDataType().GetType();
+    const int lEnumIndex = ReadValue(pFile, pReaderError, pProperty, lType);
     if (IsUserDefined())
         ReadUserExtras(pFile, pProperty, lEnumIndex, pVersion6);
 }
@@ -163,7 +183,12 @@ bool KPqxPropertyRecord::CarriesNoValue(const KPqxDataType &pDataType)
 
 int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty)
 {
-    switch (pProperty.GetPropertyDataType().GetType()) {
+    return ReadValue(pFile, pReaderError, pProperty, pProperty.GetPropertyDataType().GetType());
+}
+
+int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty, EPqxType pType)
+{
+    switch (pType) {
     case ePqxChar:
         Store(pProperty, int8_t(pFile.FieldReadByte()), ePqxChar);
         break;

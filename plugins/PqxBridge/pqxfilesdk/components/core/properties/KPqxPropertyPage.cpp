@@ -336,6 +336,16 @@ int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pD
     return lId;
 }
 
+int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags)
+{
+    const int lId = Add(pParentId, pName, pDataType);
+    // The new entry's word has its mask bits set, and no template holds the new id.
+    pFlags &= 0xFFFF;
+    if (KPqxPropertyEntry *lOwn = pFlags && lId >= 0 ? OwnEntry(lId) : nullptr)
+        lOwn->mFlags |= pFlags | (pFlags << 16);
+    return lId;
+}
+
 KPqxPropertyEntry *KPqxPropertyPage::GetEntry(int pId, const KPqxPropertyPage **pHolder) const
 {
     for (const KPqxPropertyPage *p = this; p; p = p->mTemplate)
@@ -1039,6 +1049,37 @@ bool KPqxPropertyPage::SetFlags(int pId, uint32_t pBits, bool pValue, bool pChec
     }
     *w |= pBits << 16;
     *w = pValue ? (*w | pBits) : (*w & ~pBits);
+    return true;
+}
+
+bool KPqxPropertyPage::ModifyFlags(int pId, uint32_t pMask, uint32_t pBits)
+{
+    pMask &= 0xFFFF;
+    pBits &= pMask;
+    const uint32_t lDiffer = (GetFlags(pId) ^ pBits) & pMask;
+    if (!lDiffer)
+        return true;
+    const KPqxPropertyPage *lHolder = nullptr;
+    if (!GetEntry(pId, &lHolder))
+        return false;
+    KPqxPropertyEntry *lOwn = nullptr;
+    if (lHolder != this) {
+        // The first bit makes the entry with a clear word; each bit differs from the template's
+        // value it read, so none of them falls back to inheriting.
+        lOwn = LocalEntry(pId, false);
+        if (!lOwn)
+            return false;
+    } else if (!mTemplate || !mTemplate->GetFlagsWord(pId)) {
+        // No template value to come back to: each bit is simply set here.
+        lOwn = OwnEntry(pId);
+    } else {
+        bool lDone = true;
+        for (uint32_t lBit = 1; lBit <= lDiffer; lBit <<= 1)
+            if (lDiffer & lBit)
+                lDone = SetFlags(pId, lBit, (pBits & lBit) != 0, true) && lDone;
+        return lDone;
+    }
+    lOwn->mFlags = ((lOwn->mFlags | (lDiffer << 16)) & ~lDiffer) | (pBits & lDiffer);
     return true;
 }
 

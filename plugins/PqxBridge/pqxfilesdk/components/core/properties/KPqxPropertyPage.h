@@ -158,6 +158,9 @@ public:
     int TakeId();
     int Add(int pParentId, const char *pName, EPqxType pType);
     int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType);
+    /// The same with flag values already set here: what `Add` and then `SetFlags` (inheritance
+    /// checked) for each of the bits would leave, since no page of the family holds a new id.
+    int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags);
     KPqxPropertyEntry *GetEntry(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     KPqxPropertyDefinition *GetDefinition(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     KPqxPropertyValue *GetValueRecord(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
@@ -241,6 +244,10 @@ public:
     // Flags.
     uint32_t GetFlags(int pId) const;
     bool SetFlags(int pId, uint32_t pBits, bool pValue, bool pCheckInherited);
+    /// Gives each bit of the mask the value it has in `pBits`, leaving what `SetFlags` with the
+    /// inheritance checked, called for each bit whose value differs, would leave; an entry this
+    /// page needs for them is made once for all of them.
+    bool ModifyFlags(int pId, uint32_t pMask, uint32_t pBits);
     int GetFlagsInherited(uint32_t pBits, bool pAcrossChain, int pId) const;
     bool SetFlagsInherited(int pMode, uint32_t pBits, int pId);
 
