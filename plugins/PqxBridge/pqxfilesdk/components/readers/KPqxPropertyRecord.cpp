@@ -31,6 +31,12 @@ void Store(KPqxProperty &pProperty, const T &pValue, EPqxType pType)
     pProperty.Set(&pValue, pType);
 }
 
+template <typename T>
+void Store(KPqxProperty &pProperty, bool pCheckInherited, const T &pValue, EPqxType pType)
+{
+    pProperty.Set(&pValue, pType, pCheckInherited);
+}
+
 bool FailBinaryData(KPqxFile &pFile, KPqxError &pReaderError, int pFileCode, int pReaderCode)
 {
     pFile.GetError().SetLastErrorWithText(pFileCode, cBinaryDataError);
@@ -168,10 +174,10 @@ void KPqxPropertyRecord::Fill(KPqxProperty &pProperty, const KPqxDataType &pData
     if (CarriesNoValue(pDataType))
         return;
     // A property just made has the record's data type, whose value type needs no look-up
-    // through the property.
+    // through the property, and no template holds a value of its new id to compare with.
     const EPqxType lType = mCreated ? KPqxPropertyHandle(pDataType.GetHandle().GetPage(), 0).GetType()
                                     : pProperty.GetPropertyDataType().GetType();
-    const int lEnumIndex = ReadValue(pFile, pReaderError, pProperty, lType);
+    const int lEnumIndex = ReadValue(pFile, pReaderError, pProperty, lType, !mCreated);
     if (IsUserDefined())
         ReadUserExtras(pFile, pProperty, lEnumIndex, pVersion6);
 }
@@ -186,101 +192,102 @@ int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqx
     return ReadValue(pFile, pReaderError, pProperty, pProperty.GetPropertyDataType().GetType());
 }
 
-int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty, EPqxType pType)
+int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty, EPqxType pType,
+                                  bool pCheckInherited)
 {
     switch (pType) {
     case ePqxChar:
-        Store(pProperty, int8_t(pFile.FieldReadByte()), ePqxChar);
+        Store(pProperty, pCheckInherited, int8_t(pFile.FieldReadByte()), ePqxChar);
         break;
     case ePqxUChar:
-        Store(pProperty, uint8_t(pFile.FieldReadUnsignedByte()), ePqxUChar);
+        Store(pProperty, pCheckInherited, uint8_t(pFile.FieldReadUnsignedByte()), ePqxUChar);
         break;
     case ePqxShort:
-        Store(pProperty, int16_t(pFile.FieldReadShort()), ePqxShort);
+        Store(pProperty, pCheckInherited, int16_t(pFile.FieldReadShort()), ePqxShort);
         break;
     case ePqxUShort:
-        Store(pProperty, uint16_t(pFile.FieldReadUnsignedShort()), ePqxUShort);
+        Store(pProperty, pCheckInherited, uint16_t(pFile.FieldReadUnsignedShort()), ePqxUShort);
         break;
     case ePqxUInt:
-        Store(pProperty, uint32_t(pFile.FieldReadUnsignedInt()), ePqxUInt);
+        Store(pProperty, pCheckInherited, uint32_t(pFile.FieldReadUnsignedInt()), ePqxUInt);
         break;
     case ePqxLongLong:
-        Store(pProperty, int64_t(pFile.FieldReadLong()), ePqxLongLong);
+        Store(pProperty, pCheckInherited, int64_t(pFile.FieldReadLong()), ePqxLongLong);
         break;
     case ePqxULongLong:
-        Store(pProperty, uint64_t(pFile.FieldReadUnsignedLong()), ePqxULongLong);
+        Store(pProperty, pCheckInherited, uint64_t(pFile.FieldReadUnsignedLong()), ePqxULongLong);
         break;
     case ePqxHalfFloat:
-        Store(pProperty, KPqxFloatToHalf(pFile.FieldReadFloat()), ePqxHalfFloat);
+        Store(pProperty, pCheckInherited, KPqxFloatToHalf(pFile.FieldReadFloat()), ePqxHalfFloat);
         break;
     case ePqxBool:
-        Store(pProperty, bool(pFile.FieldReadBool()), ePqxBool);
+        Store(pProperty, pCheckInherited, bool(pFile.FieldReadBool()), ePqxBool);
         break;
     case ePqxInt:
-        Store(pProperty, int(pFile.FieldReadInt()), ePqxInt);
+        Store(pProperty, pCheckInherited, int(pFile.FieldReadInt()), ePqxInt);
         break;
     case ePqxFloat:
-        Store(pProperty, float(pFile.FieldReadFloat()), ePqxFloat);
+        Store(pProperty, pCheckInherited, float(pFile.FieldReadFloat()), ePqxFloat);
         break;
     case ePqxDouble:
-        Store(pProperty, double(pFile.FieldReadDouble()), ePqxDouble);
+        Store(pProperty, pCheckInherited, double(pFile.FieldReadDouble()), ePqxDouble);
         break;
     case ePqxDouble2: {
         pqxDouble2 lValue;
         pFile.FieldReadDoubles(lValue.mData, 2);
-        Store(pProperty, lValue, ePqxDouble2);
+        Store(pProperty, pCheckInherited, lValue, ePqxDouble2);
         break;
     }
     case ePqxDouble3: {
         pqxDouble3 lValue;
         pFile.FieldReadDoubles(lValue.mData, 3);
-        Store(pProperty, lValue, ePqxDouble3);
+        Store(pProperty, pCheckInherited, lValue, ePqxDouble3);
         break;
     }
     case ePqxDouble4: {
         pqxDouble4 lValue;
         pFile.FieldReadDoubles(lValue.mData, 4);
-        Store(pProperty, lValue, ePqxDouble4);
+        Store(pProperty, pCheckInherited, lValue, ePqxDouble4);
         break;
     }
     case ePqxDouble44: {
         pqxDouble44 lValue;
         for (pqxDouble4 &lRow : lValue.mData)
             pFile.FieldReadDoubles(lRow.mData, 4);
-        Store(pProperty, lValue, ePqxDouble44);
+        Store(pProperty, pCheckInherited, lValue, ePqxDouble44);
         break;
     }
     case ePqxEnum: {
         // The property turns the index into its enumeration value.
         const int lIndex = pFile.FieldReadInt();
-        Store(pProperty, lIndex, ePqxInt);
+        Store(pProperty, pCheckInherited, lIndex, ePqxInt);
         return lIndex;
     }
     case ePqxString: {
         const std::string_view lText = pFile.FieldReadStringView();
-        Store(pProperty, KString(lText.data(), lText.size()), ePqxString);
+        Store(pProperty, pCheckInherited, KString(lText.data(), lText.size()), ePqxString);
         break;
     }
     case ePqxTime:
-        Store(pProperty, KTime(pFile.FieldReadTime()), ePqxTime);
+        Store(pProperty, pCheckInherited, KTime(pFile.FieldReadTime()), ePqxTime);
         break;
     case ePqxBlob: {
         KPqxBlobBuilder lBuilder;
         if (ReadBinaryData(pFile, pReaderError, lBuilder))
-            Store(pProperty, lBuilder.GetBlob(), ePqxBlob);
+            Store(pProperty, pCheckInherited, lBuilder.GetBlob(), ePqxBlob);
         break;
     }
     case ePqxDistance: {
         const float lAmount = pFile.FieldReadFloat();
         const KString lUnit = pFile.FieldReadString();
-        Store(pProperty, KPqxDistance(lAmount, lUnit), ePqxDistance);
+        Store(pProperty, pCheckInherited, KPqxDistance(lAmount, lUnit), ePqxDistance);
         break;
     }
     case ePqxDateTime: {
         const KString lText = pFile.FieldReadString();
         KPqxDateTime lDate;
         if (!lText.IsEmpty() && lDate.FromString(lText))
-            Store(pProperty, lDate, ePqxDateTime);
+            Store(pProperty, pCheckInherited, lDate, ePqxDateTime);
         break;
     }
     default:

@@ -75,8 +75,10 @@ public:
     /// stored only when it decodes (errors in both holders otherwise), a date only when it
     /// parses. Answers the index read for an enumeration, else 0.
     static int ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty);
-    /// The same for the property's value type known already.
-    static int ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty, EPqxType pType);
+    /// The same for the property's value type known already; without the check, a value equal
+    /// to an inherited one is stored all the same (`KPqxProperty::Set`).
+    static int ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty, EPqxType pType,
+                         bool pCheckInherited = true);
     /// The byte count of a blob value, then the chunks of the record's "BinaryData" fields into
     /// the sink, at most the count. A count below zero, or bytes that do not fit, set file
     /// error 11 and reader error 4; chunks that end before the count set file error 0 and

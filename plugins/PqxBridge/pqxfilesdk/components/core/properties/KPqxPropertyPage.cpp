@@ -269,21 +269,25 @@ int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinitio
     if (!mIdCounter)
         return -1;
     KPqxPropertyEntry *lEntry = NewPropertyEntry(pDefinition, pValue, pConnection, pParentId, kPqxNewEntryFlags);
-    if (!lEntry)
-        return -1;
+    return lEntry ? InsertEntry(lEntry, pExpandDataType, pId) : -1;
+}
+
+int KPqxPropertyPage::InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId)
+{
     const int lId = pId >= 0 ? pId : TakeId();
     mLastMissingId.store(-1, std::memory_order_relaxed);
-    const auto lInserted = mEntries.Insert(EntryItem{lId, lEntry});
+    const auto lInserted = mEntries.Insert(EntryItem{lId, pEntry});
     if (!lInserted.mFirst) {
-        ReleasePropertyEntry(lEntry);
+        ReleasePropertyEntry(pEntry);
         return -1;
     }
     // A new property is mostly set up right away: its flags, its value.
     mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
-    if (!mNameIndex.Empty() && pDefinition)
-        IndexName(pParentId, pDefinition->mName, lId);
-    if (pExpandDataType && pDefinition && pDefinition->mDataType)
-        CopyDataTypeChildren(*pDefinition->mDataType, 0, lId);
+    const KPqxPropertyDefinition *lDefinition = pEntry->mDefinition;
+    if (!mNameIndex.Empty() && lDefinition)
+        IndexName(pEntry->mParentId, lDefinition->mName, lId);
+    if (pExpandDataType && lDefinition && lDefinition->mDataType)
+        CopyDataTypeChildren(*lDefinition->mDataType, 0, lId);
     return lId;
 }
 
@@ -338,12 +342,13 @@ int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pD
 
 int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags)
 {
-    const int lId = Add(pParentId, pName, pDataType);
-    // The new entry's word has its mask bits set, and no template holds the new id.
+    if (!mIdCounter)
+        return -1;
+    // A new entry's word has its mask bits set, and no template holds the new id. The entry,
+    // its definition and its value come in one block.
     pFlags &= 0xFFFF;
-    if (KPqxPropertyEntry *lOwn = pFlags && lId >= 0 ? OwnEntry(lId) : nullptr)
-        lOwn->mFlags |= pFlags | (pFlags << 16);
-    return lId;
+    KPqxPropertyEntry *lEntry = NewPropertyRecords(pName, pDataType, pParentId, kPqxNewEntryFlags | pFlags | (pFlags << 16));
+    return lEntry ? InsertEntry(lEntry, true, -1) : -1;
 }
 
 KPqxPropertyEntry *KPqxPropertyPage::GetEntry(int pId, const KPqxPropertyPage **pHolder) const

@@ -160,6 +160,7 @@ public:
     int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType);
     /// The same with flag values already set here: what `Add` and then `SetFlags` (inheritance
     /// checked) for each of the bits would leave, since no page of the family holds a new id.
+    /// The entry, its definition and its value take one block of memory.
     int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags);
     KPqxPropertyEntry *GetEntry(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     KPqxPropertyDefinition *GetDefinition(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
@@ -285,6 +286,8 @@ public:
 
 private:
     void Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType);
+    /// Enters a new entry (released when it cannot be) under the id given or the next one.
+    int InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId);
     /// Copies the children of an entry of a data type page under an entry of this page.
     void CopyDataTypeChildren(const KPqxPropertyPage &pType, int pFrom, int pTo);
     KPqxPropertyEntry *OwnEntry(int pId) const;

@@ -18,6 +18,14 @@ namespace pqxsdk_2012_0 {
 class KPqxPropertyPage;
 class KStringList;
 
+/// The header of a block of memory holding several records made together (an entry with its
+/// definition and value): each record points at it, and the block goes back with the last of
+/// them, whoever holds them by then.
+struct KPqxRecordBlock
+{
+    int mParts = 0;
+};
+
 constexpr uint32_t kPqxAllFlags = 0x7FFF;
 /// A new entry's flags word: every mask bit set, every value clear.
 constexpr uint32_t kPqxNewEntryFlags = kPqxAllFlags << 16;
@@ -35,6 +43,8 @@ struct KPqxPropertyDefinition
     EPqxType mLimitTypes[4] = {};
     void *mUserPointer = nullptr;
     KStringList *mEnumList = nullptr;
+    /// The block the record shares with others, or null for a block of its own.
+    KPqxRecordBlock *mBlock = nullptr;
 };
 
 struct KPqxPropertyValue
@@ -46,6 +56,8 @@ struct KPqxPropertyValue
     /// Room for a plain value of up to four doubles, so that reading such a value touches the
     /// record's own memory only.
     alignas(8) unsigned char mInline[32] = {};
+    /// The block the record shares with others, or null for a block of its own.
+    KPqxRecordBlock *mBlock = nullptr;
 
     bool HoldsInline() const { return mData == mInline; }
 };
@@ -105,11 +117,18 @@ struct KPqxPropertyEntry
     KPqxConnectionRecord *mConnection = nullptr;
     int mParentId = -1;
     uint32_t mFlags = 0;
+    /// The block the record shares with others, or null for a block of its own.
+    KPqxRecordBlock *mBlock = nullptr;
 };
 
 /// An entry record holding counted references to the three parts; null without memory.
 KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPropertyValue *pValue,
                                     KPqxConnectionRecord *pConnection, int pParentId, uint32_t pFlags);
+/// An entry under the parent holding a new definition of the name and data type page and a
+/// value record of the definition's value type, all three in one block of memory: what
+/// `NewPropertyDefinition`, `NewPropertyValue` and `NewPropertyEntry` make, counted once each by
+/// the entry only. Null without memory.
+KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags);
 /// Releases the three parts and frees the record.
 void ReleasePropertyEntry(KPqxPropertyEntry *pEntry);
 

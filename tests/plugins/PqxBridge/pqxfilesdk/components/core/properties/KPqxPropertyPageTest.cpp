@@ -225,6 +225,33 @@ TEST_F(KPqxPropertyPage, AddWithFlagsSetsThemAsSetFlagsWould)
     EXPECT_EQ(*lFused.GetFlagsWord(lFused.Add(0, "plain", nullptr, 0)), kPqxNewEntryFlags);
 }
 
+TEST_F(KPqxPropertyPage, RecordsMadeInOneBlockLiveOnWithWhoeverHoldsThem)
+{
+    const size_t lBefore = Counts().mAllocs;
+    {
+        Page lType("Number", ePqxDouble);
+        auto *lTemplate = new Page;
+        auto *lInstance = new Page(lTemplate);
+        MakePooledName("moved");
+        const size_t lAtStart = Counts().mAllocs;
+        const int lId = lInstance->Add(0, "moved", &lType, 0x1);
+        EXPECT_EQ(Counts().mAllocs - lAtStart, 2u) << "one block, and the first block of the map's nodes";
+        EXPECT_EQ(lInstance->GetType(lId), ePqxDouble);
+        const double lValue = 2.5;
+        EXPECT_TRUE(lInstance->SetValue(lId, &lValue, ePqxDouble, true));
+        // The template takes the definition and the value; the entry that shared their block ends.
+        lInstance->PushToTemplate();
+        delete lInstance;
+        EXPECT_EQ(lTemplate->GetName(lId), "moved");
+        EXPECT_EQ(Number(*lTemplate, lId), 2.5);
+        EXPECT_EQ(lTemplate->GetFlags(lId), 0x1u);
+        delete lTemplate;
+    }
+    EXPECT_GT(Counts().mAllocs, lBefore);
+    KPqxStringPoolDestroy();
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
 TEST_F(KPqxPropertyPage, NamesAndTheNameIndex)
 {
     Page lPage;
