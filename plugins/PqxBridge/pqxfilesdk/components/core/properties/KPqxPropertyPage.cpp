@@ -405,12 +405,18 @@ KPqxPropertyEntry *KPqxPropertyPage::LocalEntry(int pId, bool pRelease)
         }
         return nullptr;
     }
+    return MakeLocalEntry(pId, false);
+}
+
+KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
+{
     if (KPqxPropertyEntry *lOwn = OwnEntry(pId))
         return lOwn;
     const KPqxPropertyEntry *lInherited = mTemplate ? mTemplate->GetEntry(pId) : nullptr;
     if (!lInherited)
         return nullptr;
-    KPqxPropertyEntry *lNew = NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
+    KPqxPropertyEntry *lNew = pValueRoom ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0)
+                                         : NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
     mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!lNew)
         return nullptr;
@@ -869,8 +875,9 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
     if (lHolder != this) {
         if (!lValue)
             return false;
-        KPqxPropertyEntry *lOwn = LocalEntry(pId, false);
-        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValue(*lValue) : nullptr;
+        // An entry made here for the value holds it in its own block.
+        KPqxPropertyEntry *lOwn = MakeLocalEntry(pId, true);
+        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValueBeside(*lValue, *lOwn) : nullptr;
         if (!lCopy)
             return false;
         Assign(lOwn->mValue, lCopy);
@@ -1070,8 +1077,9 @@ bool KPqxPropertyPage::ModifyFlags(int pId, uint32_t pMask, uint32_t pBits)
     KPqxPropertyEntry *lOwn = nullptr;
     if (lHolder != this) {
         // The first bit makes the entry with a clear word; each bit differs from the template's
-        // value it read, so none of them falls back to inheriting.
-        lOwn = LocalEntry(pId, false);
+        // value it read, so none of them falls back to inheriting. The entry keeps room for the
+        // value the instance mostly comes to hold too.
+        lOwn = MakeLocalEntry(pId, true);
         if (!lOwn)
             return false;
     } else if (!mTemplate || !mTemplate->GetFlagsWord(pId)) {

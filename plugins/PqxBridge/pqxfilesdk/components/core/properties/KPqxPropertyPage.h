@@ -286,6 +286,9 @@ public:
 
 private:
     void Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType);
+    /// This page's own record of the id, made from the chain's when only inherited, with room in
+    /// its block for a value record when asked; null when no page of the chain has the id.
+    KPqxPropertyEntry *MakeLocalEntry(int pId, bool pValueRoom);
     /// Enters a new entry (released when it cannot be) under the id given or the next one.
     int InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId);
     /// Copies the children of an entry of a data type page under an entry of this page.

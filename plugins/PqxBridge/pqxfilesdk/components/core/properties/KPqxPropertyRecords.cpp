@@ -63,6 +63,14 @@ struct PropertyRecords
     KPqxPropertyValue mValue;
 };
 
+/// An entry and room for a value record, header first.
+struct EntryWithValueRoom
+{
+    KPqxRecordBlock mHeader;
+    KPqxPropertyEntry mEntry;
+    alignas(KPqxPropertyValue) unsigned char mValueRoom[sizeof(KPqxPropertyValue)];
+};
+
 } // namespace
 
 void KPqxSetBulkDestruction(bool pOn)
@@ -126,6 +134,21 @@ KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue)
 {
     KPqxPropertyValue *lCopy = NewPropertyValue(pValue.mType);
     if (lCopy && lCopy->mData && pValue.mData)
+        KPqxConvertValue(lCopy->mData, pValue.mType, pValue.mData, pValue.mType);
+    return lCopy;
+}
+
+KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry)
+{
+    KPqxRecordBlock *lBlock = pEntry.mBlock;
+    if (!lBlock || !lBlock->mValueRoom)
+        return CopyPropertyValue(pValue);
+    KPqxPropertyValue *lCopy = ::new (static_cast<void *>(lBlock->mValueRoom)) KPqxPropertyValue();
+    lBlock->mValueRoom = nullptr;
+    ++lBlock->mParts;
+    lCopy->mBlock = lBlock;
+    InitPropertyValue(*lCopy, pValue.mType);
+    if (lCopy->mData && pValue.mData)
         KPqxConvertValue(lCopy->mData, pValue.mType, pValue.mData, pValue.mType);
     return lCopy;
 }
@@ -238,6 +261,22 @@ KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pData
     lEntry.mBlock = &lRecords->mHeader;
     lEntry.mDefinition = &lDefinition;
     lEntry.mValue = &lValue;
+    lEntry.mParentId = pParentId;
+    lEntry.mFlags = pFlags;
+    KPqxSignalPageLayout();
+    return &lEntry;
+}
+
+KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags)
+{
+    void *lMemory = KPqxMemAlloc(sizeof(EntryWithValueRoom));
+    if (!lMemory)
+        return nullptr;
+    EntryWithValueRoom *lRecords = ::new (lMemory) EntryWithValueRoom();
+    lRecords->mHeader.mParts = 1;
+    lRecords->mHeader.mValueRoom = reinterpret_cast<KPqxPropertyValue *>(lRecords->mValueRoom);
+    KPqxPropertyEntry &lEntry = lRecords->mEntry;
+    lEntry.mBlock = &lRecords->mHeader;
     lEntry.mParentId = pParentId;
     lEntry.mFlags = pFlags;
     KPqxSignalPageLayout();

@@ -21,9 +21,14 @@ class KStringList;
 /// The header of a block of memory holding several records made together (an entry with its
 /// definition and value): each record points at it, and the block goes back with the last of
 /// them, whoever holds them by then.
+struct KPqxPropertyEntry;
+struct KPqxPropertyValue;
+
 struct KPqxRecordBlock
 {
     int mParts = 0;
+    /// Room of the block for a value record not made yet, or null.
+    KPqxPropertyValue *mValueRoom = nullptr;
 };
 
 constexpr uint32_t kPqxAllFlags = 0x7FFF;
@@ -86,6 +91,8 @@ KPqxPropertyDefinition *NewPropertyDefinition(const char *pName, EPqxType pType,
 KPqxPropertyValue *NewPropertyValue(EPqxType pType);
 /// A copy of the value record's data in a new record of its type.
 KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue);
+/// The same, in the room the entry's block keeps for a value record when it has some.
+KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry);
 /// A connection record with an empty point bound to the page and id; null without memory.
 KPqxConnectionRecord *NewConnectionRecord(KPqxPropertyPage *pPage, int pId);
 
@@ -129,6 +136,9 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
 /// `NewPropertyDefinition`, `NewPropertyValue` and `NewPropertyEntry` make, counted once each by
 /// the entry only. Null without memory.
 KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags);
+/// An entry without parts, as `NewPropertyEntry` makes it, in a block with room for the value
+/// record that the entry of an instance mostly comes to hold (see `CopyPropertyValueBeside`).
+KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags);
 /// Releases the three parts and frees the record.
 void ReleasePropertyEntry(KPqxPropertyEntry *pEntry);
 

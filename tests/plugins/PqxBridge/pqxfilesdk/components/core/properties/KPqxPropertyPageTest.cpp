@@ -252,6 +252,40 @@ TEST_F(KPqxPropertyPage, RecordsMadeInOneBlockLiveOnWithWhoeverHoldsThem)
     EXPECT_EQ(Counts().mLive, 0);
 }
 
+TEST_F(KPqxPropertyPage, AnInstanceEntryKeepsItsValueInItsOwnBlock)
+{
+    {
+        Page lTemplate;
+        const int lId = lTemplate.Add(0, "n", ePqxDouble);
+        lTemplate.SetFlags(lId, 0x1, true, false);
+        Page lInstance(&lTemplate);
+        lInstance.Add(0, "warm", ePqxInt);
+        const double lValue = 4.5;
+        for (int lRound = 0; lRound < 2; ++lRound) {
+            SCOPED_TRACE(lRound);
+            // The flags make the entry, the value takes the room its block keeps: one block.
+            const size_t lBefore = Counts().mAllocs;
+            EXPECT_TRUE(lInstance.ModifyFlags(lId, 0x3, 0x2));
+            EXPECT_TRUE(lInstance.SetValue(lId, &lValue, ePqxDouble, true));
+            EXPECT_EQ(Counts().mAllocs - lBefore, 1u);
+            EXPECT_EQ(Number(lInstance, lId), 4.5);
+            EXPECT_EQ(Number(lTemplate, lId), 0.0);
+            EXPECT_EQ(lInstance.GetFlags(lId), 0x2u);
+            // Dropping the value, then the flags, ends the entry and its block.
+            lInstance.SetValueInherited(lId, 1);
+            EXPECT_EQ(lInstance.GetLocalCount(), 2);
+            EXPECT_EQ(Number(lInstance, lId), 0.0);
+            EXPECT_TRUE(lInstance.SetValue(lId, &lValue, ePqxDouble, true)) << "a second value has a block of its own";
+            EXPECT_EQ(Number(lInstance, lId), 4.5);
+            lInstance.SetValueInherited(lId, 1);
+            lInstance.ModifyFlags(lId, 0x3, 0x1);
+            EXPECT_EQ(lInstance.GetLocalCount(), 1) << "the emptied entry went";
+        }
+    }
+    KPqxStringPoolDestroy();
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
 TEST_F(KPqxPropertyPage, NamesAndTheNameIndex)
 {
     Page lPage;
