@@ -40,11 +40,21 @@ const KPqxPropertyDefinition *DefinitionAndParent(const KPqxPropertyPage &pPage,
 
 uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName)
 {
-    // 32-bit FNV-1a over the bytes of the name.
-    uint32_t lHash = 2166136261u;
-    for (const char c : pName)
-        lHash = (lHash ^ uint8_t(c)) * 16777619u;
-    return lHash;
+    // Eight bytes at a time, each word mixed in by a multiplication, the tail padded with zeros;
+    // the length starts the hash, so that names differing only by trailing zeros differ.
+    uint64_t lHash = 0x9E3779B97F4A7C15ull ^ pName.size();
+    const char *p = pName.data();
+    size_t lLeft = pName.size();
+    for (;; p += 8, lLeft -= 8) {
+        uint64_t lWord = 0;
+        if (lLeft)
+            std::memcpy(&lWord, p, lLeft < 8 ? lLeft : 8);
+        lHash = (lHash ^ lWord) * 0xFF51AFD7ED558CCDull;
+        lHash ^= lHash >> 32;
+        if (lLeft <= 8)
+            break;
+    }
+    return uint32_t(lHash);
 }
 
 size_t KPqxPropertyFinder::NameIds::SlotOf(std::string_view pName, uint32_t pHash) const
@@ -226,8 +236,10 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const char *pNa
 KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName,
                                                  const std::string &pTypeName)
 {
+    // The pair's hash tells most pairs apart before their texts are compared.
+    const uint32_t lHash = NameIds::Hash(pName) * 31u + NameIds::Hash(pTypeName);
     const auto lMatches = [&](const FoundType &pFound) {
-        return pFound.mName == pName && pFound.mTypeName == pTypeName;
+        return pFound.mHash == lHash && pFound.mName == pName && pFound.mTypeName == pTypeName;
     };
     if (mLastType < mFirstTypes.size() && lMatches(mFirstTypes[mLastType]))
         return mFirstTypes[mLastType].mType;
@@ -249,7 +261,7 @@ KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager,
         return lType;
     if (lListed) {
         mLastType = mFirstTypes.size();
-        mFirstTypes.push_back(FoundType{pName, pTypeName, lType});
+        mFirstTypes.push_back(FoundType{pName, pTypeName, lHash, lType});
     } else {
         mDataTypes.emplace(mDataTypeKey, lType);
     }

@@ -293,6 +293,9 @@ int KPqxPropertyPage::InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataTyp
 
 void KPqxPropertyPage::CopyDataTypeChildren(const KPqxPropertyPage &pType, int pFrom, int pTo)
 {
+    // A data type page of its root alone (most of them) has no child to copy.
+    if (!pType.mTemplate && pType.mEntries.GetCount() == 1 && pType.mEntries.Find(pFrom))
+        return;
     // Depth first: each child, then its own children, then the next sibling; every copy takes
     // a fresh id of this page's family.
     for (int c = pType.FirstChildId(pFrom); c >= 0; c = pType.NextSiblingId(c)) {
