@@ -40,21 +40,22 @@ const KPqxPropertyDefinition *DefinitionAndParent(const KPqxPropertyPage &pPage,
 
 uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName)
 {
-    // Eight bytes at a time, each word mixed in by a multiplication, the tail padded with zeros;
-    // the length starts the hash, so that names differing only by trailing zeros differ.
+    // Eight bytes at a time, each word mixed in by a multiplication, then the tail byte by
+    // byte; the length starts the hash, so that a name and its zero-padded form differ.
     uint64_t lHash = 0x9E3779B97F4A7C15ull ^ pName.size();
     const char *p = pName.data();
     size_t lLeft = pName.size();
-    for (;; p += 8, lLeft -= 8) {
-        uint64_t lWord = 0;
-        if (lLeft)
-            std::memcpy(&lWord, p, lLeft < 8 ? lLeft : 8);
+    for (; lLeft >= 8; p += 8, lLeft -= 8) {
+        uint64_t lWord;
+        std::memcpy(&lWord, p, 8);
         lHash = (lHash ^ lWord) * 0xFF51AFD7ED558CCDull;
         lHash ^= lHash >> 32;
-        if (lLeft <= 8)
-            break;
     }
-    return uint32_t(lHash);
+    uint64_t lTail = 0;
+    for (size_t i = 0; i < lLeft; ++i)
+        lTail |= uint64_t(uint8_t(p[i])) << (8 * i);
+    lHash = (lHash ^ lTail) * 0xFF51AFD7ED558CCDull;
+    return uint32_t(lHash ^ (lHash >> 32));
 }
 
 size_t KPqxPropertyFinder::NameIds::SlotOf(std::string_view pName, uint32_t pHash) const
@@ -236,10 +237,8 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const char *pNa
 KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName,
                                                  const std::string &pTypeName)
 {
-    // The pair's hash tells most pairs apart before their texts are compared.
-    const uint32_t lHash = NameIds::Hash(pName) * 31u + NameIds::Hash(pTypeName);
     const auto lMatches = [&](const FoundType &pFound) {
-        return pFound.mHash == lHash && pFound.mName == pName && pFound.mTypeName == pTypeName;
+        return pFound.mName == pName && pFound.mTypeName == pTypeName;
     };
     if (mLastType < mFirstTypes.size() && lMatches(mFirstTypes[mLastType]))
         return mFirstTypes[mLastType].mType;
@@ -261,7 +260,7 @@ KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager,
         return lType;
     if (lListed) {
         mLastType = mFirstTypes.size();
-        mFirstTypes.push_back(FoundType{pName, pTypeName, lHash, lType});
+        mFirstTypes.push_back(FoundType{pName, pTypeName, lType});
     } else {
         mDataTypes.emplace(mDataTypeKey, lType);
     }

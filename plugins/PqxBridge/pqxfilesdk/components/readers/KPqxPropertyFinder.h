@@ -124,7 +124,6 @@ private:
     {
         std::string mName;
         std::string mTypeName;
-        uint32_t mHash;
         KPqxDataType mType;
     };
     /// The first pairs found, compared text by text: a file names few of them, over and over,
