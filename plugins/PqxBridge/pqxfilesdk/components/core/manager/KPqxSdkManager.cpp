@@ -7,6 +7,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxClassSet.h"
 #include "core/manager/KPqxSdkManagerPrivate.h"
+#include "core/memory/KPqxChunkCache.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFileVersion.h"
 #include "fileio/KPqxIOPluginRegistry.h"
@@ -159,6 +160,8 @@ KPqxSdkManager::~KPqxSdkManager()
         KPqxStringPoolDestroy();
         KPqxKeyBlockPoolsDestroy();
         KPqxSystemClockStop();
+        // Large buffers kept for reuse go back to the system once the SDK is no longer used.
+        KPqxChunkCache::Process().Empty();
     }
     --s_iManagerCount;
 }
