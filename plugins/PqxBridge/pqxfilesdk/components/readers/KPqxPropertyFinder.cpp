@@ -38,13 +38,92 @@ const KPqxPropertyDefinition *DefinitionAndParent(const KPqxPropertyPage &pPage,
 
 } // namespace
 
+uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName)
+{
+    // Eight bytes at a time, each word mixed in by a multiplication, then the tail byte by
+    // byte; the length starts the hash, so that a name and its zero-padded form differ.
+    uint64_t lHash = 0x9E3779B97F4A7C15ull ^ pName.size();
+    const char *p = pName.data();
+    size_t lLeft = pName.size();
+    for (; lLeft >= 8; p += 8, lLeft -= 8) {
+        uint64_t lWord;
+        std::memcpy(&lWord, p, 8);
+        lHash = (lHash ^ lWord) * 0xFF51AFD7ED558CCDull;
+        lHash ^= lHash >> 32;
+    }
+    uint64_t lTail = 0;
+    for (size_t i = 0; i < lLeft; ++i)
+        lTail |= uint64_t(uint8_t(p[i])) << (8 * i);
+    lHash = (lHash ^ lTail) * 0xFF51AFD7ED558CCDull;
+    return uint32_t(lHash ^ (lHash >> 32));
+}
+
+size_t KPqxPropertyFinder::NameIds::SlotOf(std::string_view pName, uint32_t pHash) const
+{
+    // Linear probing from the hash's slot to the name's slot or the first free one; the table
+    // is never more than half full.
+    const size_t lMask = mSlots.size() - 1;
+    for (size_t i = pHash & lMask;; i = (i + 1) & lMask) {
+        const Slot &lSlot = mSlots[i];
+        if (lSlot.mId < 0 || (lSlot.mHash == pHash && lSlot.mLength == pName.size() &&
+                              std::memcmp(mTexts.data() + lSlot.mOffset, pName.data(), pName.size()) == 0))
+            return i;
+    }
+}
+
+int KPqxPropertyFinder::NameIds::Find(std::string_view pName, uint32_t pHash) const
+{
+    return mCount ? mSlots[SlotOf(pName, pHash)].mId : -1;
+}
+
+bool KPqxPropertyFinder::NameIds::Insert(std::string_view pName, uint32_t pHash, int pId)
+{
+    if (pId < 0)
+        return false;
+    if (2 * (mCount + 1) > mSlots.size())
+        Grow();
+    Slot &lSlot = mSlots[SlotOf(pName, pHash)];
+    if (lSlot.mId >= 0)
+        return false;
+    lSlot = Slot{pHash, pId, uint32_t(mTexts.size()), uint32_t(pName.size())};
+    mTexts.append(pName);
+    ++mCount;
+    return true;
+}
+
+void KPqxPropertyFinder::NameIds::Grow()
+{
+    std::vector<Slot> lOld(mSlots.size() < 16 ? 32 : 2 * mSlots.size(), Slot{0, -1, 0, 0});
+    lOld.swap(mSlots);
+    for (const Slot &lSlot : lOld)
+        if (lSlot.mId >= 0)
+            mSlots[SlotOf(std::string_view(mTexts.data() + lSlot.mOffset, lSlot.mLength), lSlot.mHash)] = lSlot;
+}
+
+void KPqxPropertyFinder::NameIds::Clear()
+{
+    if (mCount)
+        for (Slot &lSlot : mSlots)
+            lSlot.mId = -1;
+    mCount = 0;
+    mTexts.clear();
+}
+
 KPqxPropertyFinder::KPqxPropertyFinder() = default;
 
 KPqxPropertyFinder::~KPqxPropertyFinder() = default;
 
 void KPqxPropertyFinder::EndBlock()
 {
-    mObjects.clear();
+    // The states keep their tables' room; the name indexes built for the block end now.
+    for (size_t i = 0; i < mObjectCount; ++i) {
+        ObjectState &lState = mObjects[i];
+        lState.mIndex.reset();
+        lState.mCreated.Clear();
+        lState.mObject = nullptr;
+        lState.mClass = nullptr;
+    }
+    mObjectCount = 0;
 }
 
 const KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxPropertyPage &pPage)
@@ -75,8 +154,10 @@ const KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxProp
             return nullptr;
         lNext = lId + 1;
         const KPqxPropertyDefinition *lDefinition = pPage.GetDefinition(lId);
-        if (lId != 0 && lEntry->mParentId == 0 && lDefinition && lDefinition->mName)
-            lNames.mIds.emplace(lDefinition->mName, lId);
+        if (lId != 0 && lEntry->mParentId == 0 && lDefinition && lDefinition->mName) {
+            const std::string_view lName(lDefinition->mName);
+            lNames.mIds.Insert(lName, NameIds::Hash(lName), lId);
+        }
     }
     if (!lHolesUpTo(lLimit))
         return nullptr;
@@ -86,10 +167,12 @@ const KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxProp
 
 KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &pObject)
 {
-    for (ObjectState &lState : mObjects)
-        if (lState.mObject == &pObject)
-            return lState;
-    ObjectState &lState = mObjects.emplace_back();
+    for (size_t i = 0; i < mObjectCount; ++i)
+        if (mObjects[i].mObject == &pObject)
+            return mObjects[i];
+    if (mObjectCount == mObjects.size())
+        mObjects.emplace_back();
+    ObjectState &lState = mObjects[mObjectCount++];
     lState.mObject = &pObject;
     // The list answers for an object only when every root property it holds is one its class
     // page lists: no id at or past the class page's limit, none in a hole.
@@ -111,9 +194,11 @@ KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &p
         const KPqxPropertyDefinition *lDefinition = lPage->GetDefinition(lId);
         if (!lEntry || lEntry->mParentId != 0 || !lDefinition || !lDefinition->mName)
             continue;
-        if (++lOwnIds > int(cMaxOwnRoots) || lNames->mIds.count(std::string_view(lDefinition->mName)) ||
-            !lState.mCreated.emplace(lDefinition->mName, lId).second) {
-            lState.mCreated.clear();
+        const std::string_view lName(lDefinition->mName);
+        const uint32_t lHash = NameIds::Hash(lName);
+        if (++lOwnIds > int(cMaxOwnRoots) || lNames->mIds.Find(lName, lHash) >= 0 ||
+            !lState.mCreated.Insert(lName, lHash, lId)) {
+            lState.mCreated.Clear();
             return lState;
         }
     }
@@ -135,17 +220,17 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const char *pNa
         return FindOwn(pObject, lState, pName);
     KPqxPropertyPage *lPage = pObject.GetRootProperty().GetHandle().GetPage();
     const std::string_view lName(pName);
-    if (const auto lFound = lState.mClass->mIds.find(lName); lFound != lState.mClass->mIds.end()) {
+    const uint32_t lHash = NameIds::Hash(lName);
+    if (const int lId = lState.mClass->mIds.Find(lName, lHash); lId >= 0) {
         // The object's own definition must still carry the name below the root.
-        const int lId = lFound->second;
         int lParent = -1;
         const KPqxPropertyDefinition *lDefinition = DefinitionAndParent(*lPage, lId, lParent);
         if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lParent != 0)
             return FindOwn(pObject, lState, pName);
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
     }
-    if (const auto lFound = lState.mCreated.find(lName); lFound != lState.mCreated.end())
-        return KPqxProperty(KPqxPropertyHandle(lPage, lFound->second));
+    if (const int lId = lState.mCreated.Find(lName, lHash); lId >= 0)
+        return KPqxProperty(KPqxPropertyHandle(lPage, lId));
     return KPqxProperty();
 }
 
@@ -189,9 +274,10 @@ void KPqxPropertyFinder::Created(const KPqxObject &pObject, const char *pName, c
     if (!lState.mClass)
         return;
     // A property the list cannot answer for sends the object to its own look-up from now on.
-    if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() && lHandle.GetPage()->ParentId(lHandle.GetId()) == 0)
-        lState.mCreated.emplace(pName, lHandle.GetId());
-    else
+    if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() && lHandle.GetPage()->ParentId(lHandle.GetId()) == 0) {
+        const std::string_view lName(pName);
+        lState.mCreated.Insert(lName, NameIds::Hash(lName), lHandle.GetId());
+    } else
         lState.mClass = nullptr;
 }
 

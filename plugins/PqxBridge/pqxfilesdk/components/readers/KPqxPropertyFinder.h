@@ -64,12 +64,34 @@ public:
     void EndBlock();
 
 private:
-    struct NameHash
+    /// Names with an id each, in one open-addressed table whose texts share one buffer; emptying
+    /// it keeps its room for the next block. The first id given for a name stays.
+    class NameIds
     {
-        using is_transparent = void;
-        size_t operator()(std::string_view pName) const { return std::hash<std::string_view>()(pName); }
+    public:
+        static uint32_t Hash(std::string_view pName);
+        /// The name's id, or -1.
+        int Find(std::string_view pName, uint32_t pHash) const;
+        /// False, changing nothing, when the name is listed already.
+        bool Insert(std::string_view pName, uint32_t pHash, int pId);
+        void Clear();
+
+    private:
+        struct Slot
+        {
+            uint32_t mHash;
+            /// -1 for a free slot.
+            int mId;
+            uint32_t mOffset;
+            uint32_t mLength;
+        };
+        size_t SlotOf(std::string_view pName, uint32_t pHash) const;
+        void Grow();
+
+        std::vector<Slot> mSlots;
+        std::string mTexts;
+        size_t mCount = 0;
     };
-    using NameIds = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
     /// The root property names of a class page, each with its lowest id.
     struct ClassNames
     {
@@ -94,7 +116,9 @@ private:
     KPqxProperty FindOwn(const KPqxObject &pObject, ObjectState &pState, const char *pName);
 
     std::unordered_map<const KPqxPropertyPage *, ClassNames> mClasses;
+    /// The block's objects are the first `mObjectCount`; the others keep their room for the next.
     std::vector<ObjectState> mObjects;
+    size_t mObjectCount = 0;
     /// A data type found for a pair of names.
     struct FoundType
     {

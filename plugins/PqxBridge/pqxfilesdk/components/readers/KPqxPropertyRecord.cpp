@@ -31,6 +31,12 @@ void Store(KPqxProperty &pProperty, const T &pValue, EPqxType pType)
     pProperty.Set(&pValue, pType);
 }
 
+template <typename T>
+void Store(KPqxProperty &pProperty, bool pCheckInherited, const T &pValue, EPqxType pType)
+{
+    pProperty.Set(&pValue, pType, pCheckInherited);
+}
+
 bool FailBinaryData(KPqxFile &pFile, KPqxError &pReaderError, int pFileCode, int pReaderCode)
 {
     pFile.GetError().SetLastErrorWithText(pFileCode, cBinaryDataError);
@@ -90,13 +96,17 @@ void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
         mDataTypeName.assign(pFile.FieldReadStringView());
     else
         mDataTypeName.clear();
-    // The letters are only looked at: the text stays the file's.
+    // The letters are only looked at, in one pass: the text stays the file's.
     const std::string_view lFlags = pFile.FieldReadStringView();
     mBits = 0;
-    for (int i = 0; i < 4; ++i)
-        if (lFlags.find(cLetters[i]) != std::string_view::npos)
-            mBits |= cLetterBits[i];
-    mAttribute = lFlags.find('N') != std::string_view::npos;
+    mAttribute = false;
+    for (const char c : lFlags) {
+        for (int i = 0; i < 4; ++i)
+            if (c == cLetters[i])
+                mBits |= cLetterBits[i];
+        mAttribute = mAttribute || c == 'N';
+    }
+    mCreated = false;
 }
 
 KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
@@ -113,18 +123,17 @@ KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager,
 
 void KPqxPropertyRecord::ApplyFlags(KPqxProperty &pProperty) const
 {
-    // The flags are read once; only the bits that differ change, one by one, so that each
-    // falls back to inheriting when it comes to equal its template's again.
-    const uint32_t lDiffer = pProperty.GetHandle().GetFlags() ^ mBits;
-    for (const uint32_t lBit : cLetterBits)
-        if (lDiffer & lBit)
-            pProperty.ModifyFlag(lBit, (mBits & lBit) != 0);
+    // Only the bits that differ change, each as if set on its own, so that each falls back to
+    // inheriting when it comes to equal its template's again; an entry of the object's own is
+    // made once for all of them.
+    pProperty.GetHandle().ModifyFlags(cLetterMask, mBits);
 }
 
 KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxObject *pObject,
                                               const KPqxObject *pFallback, const KPqxDataType &pDataType,
-                                              bool pWholeNameWithoutParent) const
+                                              bool pWholeNameWithoutParent)
 {
+    mCreated = false;
     KPqxProperty lFound = pFinder.Find(*pObject, mName.c_str());
     if (!lFound.IsValid() && pFallback)
         lFound = pFinder.Find(*pFallback, mName.c_str());
@@ -134,24 +143,41 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
     if (lSplit != std::string::npos) {
         const KPqxProperty lParent = pFinder.Find(*pObject, mName.substr(0, lSplit).c_str());
         if (lParent.IsValid())
-            return lSplit + 1 < mName.size() ? KPqxProperty::Create(lParent, pDataType, mName.c_str() + lSplit + 1, "", false)
-                                             : KPqxProperty();
+            return lSplit + 1 < mName.size() ? Create(lParent, pDataType, mName.c_str() + lSplit + 1) : KPqxProperty();
         if (!pWholeNameWithoutParent)
             return KPqxProperty();
     }
-    const KPqxProperty lCreated = KPqxProperty::CreateOnObject(pObject, pDataType, mName.c_str(), "", false);
+    const KPqxProperty lCreated = Create(pObject->RootProperty, pDataType, mName.c_str());
     if (lCreated.IsValid())
         pFinder.Created(*pObject, mName.c_str(), lCreated);
     return lCreated;
 }
 
+KPqxProperty KPqxPropertyRecord::Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName)
+{
+    // What `KPqxProperty::Create` makes, with the record's letters set at once: the new property
+    // holds no flag of a template, so they are the flags `ApplyFlags` would leave.
+    if (!pParent.IsValid())
+        return KPqxProperty();
+    const KPqxPropertyHandle lChild = pParent.GetHandle().Add(pName, pDataType.GetHandle(), mBits);
+    if (!lChild.IsValid())
+        return KPqxProperty();
+    mCreated = true;
+    return KPqxProperty(lChild);
+}
+
 void KPqxPropertyRecord::Fill(KPqxProperty &pProperty, const KPqxDataType &pDataType, KPqxFile &pFile,
                               KPqxError &pReaderError, bool pVersion6) const
 {
-    ApplyFlags(pProperty);
+    if (!mCreated)
+        ApplyFlags(pProperty);
     if (CarriesNoValue(pDataType))
         return;
-    const int lEnumIndex = ReadValue(pFile, pReaderError, pProperty);
+    // A property just made has the record's data type, whose value type needs no look-up
+    // through the property, and no template holds a value of its new id to compare with.
+    const EPqxType lType = mCreated ? KPqxPropertyHandle(pDataType.GetHandle().GetPage(), 0).GetType()
+                                    : pProperty.GetPropertyDataType().GetType();
+    const int lEnumIndex = ReadValue(pFile, pReaderError, pProperty, lType, !mCreated);
     if (IsUserDefined())
         ReadUserExtras(pFile, pProperty, lEnumIndex, pVersion6);
 }
@@ -163,99 +189,105 @@ bool KPqxPropertyRecord::CarriesNoValue(const KPqxDataType &pDataType)
 
 int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty)
 {
-    switch (pProperty.GetPropertyDataType().GetType()) {
+    return ReadValue(pFile, pReaderError, pProperty, pProperty.GetPropertyDataType().GetType());
+}
+
+int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty, EPqxType pType,
+                                  bool pCheckInherited)
+{
+    switch (pType) {
     case ePqxChar:
-        Store(pProperty, int8_t(pFile.FieldReadByte()), ePqxChar);
+        Store(pProperty, pCheckInherited, int8_t(pFile.FieldReadByte()), ePqxChar);
         break;
     case ePqxUChar:
-        Store(pProperty, uint8_t(pFile.FieldReadUnsignedByte()), ePqxUChar);
+        Store(pProperty, pCheckInherited, uint8_t(pFile.FieldReadUnsignedByte()), ePqxUChar);
         break;
     case ePqxShort:
-        Store(pProperty, int16_t(pFile.FieldReadShort()), ePqxShort);
+        Store(pProperty, pCheckInherited, int16_t(pFile.FieldReadShort()), ePqxShort);
         break;
     case ePqxUShort:
-        Store(pProperty, uint16_t(pFile.FieldReadUnsignedShort()), ePqxUShort);
+        Store(pProperty, pCheckInherited, uint16_t(pFile.FieldReadUnsignedShort()), ePqxUShort);
         break;
     case ePqxUInt:
-        Store(pProperty, uint32_t(pFile.FieldReadUnsignedInt()), ePqxUInt);
+        Store(pProperty, pCheckInherited, uint32_t(pFile.FieldReadUnsignedInt()), ePqxUInt);
         break;
     case ePqxLongLong:
-        Store(pProperty, int64_t(pFile.FieldReadLong()), ePqxLongLong);
+        Store(pProperty, pCheckInherited, int64_t(pFile.FieldReadLong()), ePqxLongLong);
         break;
     case ePqxULongLong:
-        Store(pProperty, uint64_t(pFile.FieldReadUnsignedLong()), ePqxULongLong);
+        Store(pProperty, pCheckInherited, uint64_t(pFile.FieldReadUnsignedLong()), ePqxULongLong);
         break;
     case ePqxHalfFloat:
-        Store(pProperty, KPqxFloatToHalf(pFile.FieldReadFloat()), ePqxHalfFloat);
+        Store(pProperty, pCheckInherited, KPqxFloatToHalf(pFile.FieldReadFloat()), ePqxHalfFloat);
         break;
     case ePqxBool:
-        Store(pProperty, bool(pFile.FieldReadBool()), ePqxBool);
+        Store(pProperty, pCheckInherited, bool(pFile.FieldReadBool()), ePqxBool);
         break;
     case ePqxInt:
-        Store(pProperty, int(pFile.FieldReadInt()), ePqxInt);
+        Store(pProperty, pCheckInherited, int(pFile.FieldReadInt()), ePqxInt);
         break;
     case ePqxFloat:
-        Store(pProperty, float(pFile.FieldReadFloat()), ePqxFloat);
+        Store(pProperty, pCheckInherited, float(pFile.FieldReadFloat()), ePqxFloat);
         break;
     case ePqxDouble:
-        Store(pProperty, double(pFile.FieldReadDouble()), ePqxDouble);
+        Store(pProperty, pCheckInherited, double(pFile.FieldReadDouble()), ePqxDouble);
         break;
     case ePqxDouble2: {
         pqxDouble2 lValue;
         pFile.FieldReadDoubles(lValue.mData, 2);
-        Store(pProperty, lValue, ePqxDouble2);
+        Store(pProperty, pCheckInherited, lValue, ePqxDouble2);
         break;
     }
     case ePqxDouble3: {
         pqxDouble3 lValue;
         pFile.FieldReadDoubles(lValue.mData, 3);
-        Store(pProperty, lValue, ePqxDouble3);
+        Store(pProperty, pCheckInherited, lValue, ePqxDouble3);
         break;
     }
     case ePqxDouble4: {
         pqxDouble4 lValue;
         pFile.FieldReadDoubles(lValue.mData, 4);
-        Store(pProperty, lValue, ePqxDouble4);
+        Store(pProperty, pCheckInherited, lValue, ePqxDouble4);
         break;
     }
     case ePqxDouble44: {
         pqxDouble44 lValue;
         for (pqxDouble4 &lRow : lValue.mData)
             pFile.FieldReadDoubles(lRow.mData, 4);
-        Store(pProperty, lValue, ePqxDouble44);
+        Store(pProperty, pCheckInherited, lValue, ePqxDouble44);
         break;
     }
     case ePqxEnum: {
         // The property turns the index into its enumeration value.
         const int lIndex = pFile.FieldReadInt();
-        Store(pProperty, lIndex, ePqxInt);
+        Store(pProperty, pCheckInherited, lIndex, ePqxInt);
         return lIndex;
     }
     case ePqxString: {
         const std::string_view lText = pFile.FieldReadStringView();
-        Store(pProperty, KString(lText.data(), lText.size()), ePqxString);
+        Store(pProperty, pCheckInherited, KString(lText.data(), lText.size()), ePqxString);
         break;
     }
     case ePqxTime:
-        Store(pProperty, KTime(pFile.FieldReadTime()), ePqxTime);
+        Store(pProperty, pCheckInherited, KTime(pFile.FieldReadTime()), ePqxTime);
         break;
     case ePqxBlob: {
         KPqxBlobBuilder lBuilder;
         if (ReadBinaryData(pFile, pReaderError, lBuilder))
-            Store(pProperty, lBuilder.GetBlob(), ePqxBlob);
+            Store(pProperty, pCheckInherited, lBuilder.GetBlob(), ePqxBlob);
         break;
     }
     case ePqxDistance: {
         const float lAmount = pFile.FieldReadFloat();
         const KString lUnit = pFile.FieldReadString();
-        Store(pProperty, KPqxDistance(lAmount, lUnit), ePqxDistance);
+        Store(pProperty, pCheckInherited, KPqxDistance(lAmount, lUnit), ePqxDistance);
         break;
     }
     case ePqxDateTime: {
         const KString lText = pFile.FieldReadString();
         KPqxDateTime lDate;
         if (!lText.IsEmpty() && lDate.FromString(lText))
-            Store(pProperty, lDate, ePqxDateTime);
+            Store(pProperty, pCheckInherited, lDate, ePqxDateTime);
         break;
     }
     default:

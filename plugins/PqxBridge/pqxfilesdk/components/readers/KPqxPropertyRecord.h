@@ -29,6 +29,7 @@ public:
     static constexpr uint32_t cLetterBits[4] = {KPqxProperty::eAnimatable, KPqxProperty::eUser,
                                                 KPqxProperty::eAnimated, KPqxProperty::eHidden};
     static constexpr char cLetters[4] = {'A', 'U', '+', 'H'};
+    static constexpr uint32_t cLetterMask = cLetterBits[0] | cLetterBits[1] | cLetterBits[2] | cLetterBits[3];
     /// The high bits of an object's flag word that "ObjectFlags" leaves as they were.
     static constexpr uint32_t cKeptObjectFlags = 0xFFF00000u;
 
@@ -59,9 +60,11 @@ public:
     /// the finder of the block. A hierarchical name ("a|b|c") makes its last part a child of the
     /// property its other parts name; when that parent is missing, nothing is made (invalid
     /// answer), or with the whole-name switch a property below the root named by the whole text.
+    /// A property it makes has the record's flags set already.
     KPqxProperty FindOrCreate(KPqxPropertyFinder &pFinder, KPqxObject *pObject, const KPqxObject *pFallback,
-                              const KPqxDataType &pDataType, bool pWholeNameWithoutParent) const;
-    /// Sets the flags from the letters, then reads the value (none for the data types that carry
+                              const KPqxDataType &pDataType, bool pWholeNameWithoutParent);
+    /// Sets the flags from the letters (unless the property was made by `FindOrCreate` for this
+    /// record, with them), then reads the value (none for the data types that carry
     /// none) and, for a user-defined property, its limits or enumeration items.
     void Fill(KPqxProperty &pProperty, const KPqxDataType &pDataType, KPqxFile &pFile, KPqxError &pReaderError,
               bool pVersion6) const;
@@ -72,6 +75,10 @@ public:
     /// stored only when it decodes (errors in both holders otherwise), a date only when it
     /// parses. Answers the index read for an enumeration, else 0.
     static int ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty);
+    /// The same for the property's value type known already; without the check, a value equal
+    /// to an inherited one is stored all the same (`KPqxProperty::Set`).
+    static int ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqxProperty &pProperty, EPqxType pType,
+                         bool pCheckInherited = true);
     /// The byte count of a blob value, then the chunks of the record's "BinaryData" fields into
     /// the sink, at most the count. A count below zero, or bytes that do not fit, set file
     /// error 11 and reader error 4; chunks that end before the count set file error 0 and
@@ -91,12 +98,18 @@ public:
     static void SetLimits(KPqxProperty &pProperty, double pMin, double pMax);
 
 private:
+    /// A child of the parent with the record's flags, as `KPqxProperty::Create` without the
+    /// duplicate check would make it before `ApplyFlags`.
+    KPqxProperty Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName);
+
     // Kept from record to record, so that their room is made once per block.
     std::string mName;
     std::string mTypeName;
     std::string mDataTypeName;
     uint32_t mBits = 0;
     bool mAttribute = false;
+    /// The property last answered by `FindOrCreate` was made there.
+    bool mCreated = false;
 };
 
 /// Keeps the name index of an object's properties for one block: built at the start unless it

@@ -46,6 +46,15 @@ KPqxPropertyHandle KPqxPropertyHandle::Add(const char *pName, const KPqxProperty
     return lId < 0 ? KPqxPropertyHandle() : KPqxPropertyHandle(mPage, lId);
 }
 
+KPqxPropertyHandle KPqxPropertyHandle::Add(const char *pName, const KPqxPropertyHandle &pDataType,
+                                           uint32_t pFlags) const
+{
+    if (!mPage)
+        return KPqxPropertyHandle();
+    const int lId = mPage->Add(mId, pName, pDataType.mPage, pFlags);
+    return lId < 0 ? KPqxPropertyHandle() : KPqxPropertyHandle(mPage, lId);
+}
+
 bool KPqxPropertyHandle::Destroy()
 {
     if (!mPage)
@@ -220,6 +229,11 @@ bool KPqxPropertyHandle::GetFlagsInherited(uint32_t pBits, bool pAcrossChain) co
 bool KPqxPropertyHandle::SetFlags(uint32_t pBits, bool pValue) const
 {
     return mPage && mPage->SetFlags(mId, pBits, pValue, true);
+}
+
+bool KPqxPropertyHandle::ModifyFlags(uint32_t pMask, uint32_t pBits) const
+{
+    return mPage && mPage->ModifyFlags(mId, pMask, pBits);
 }
 
 bool KPqxPropertyHandle::SetFlagsInherited(uint32_t pBits, int pMode) const

@@ -41,6 +41,8 @@ public:
     static KPqxPropertyHandle Create(const char *pName, const KPqxPropertyHandle &pDataType);
     /// A child of this entry typed by the data type's page.
     KPqxPropertyHandle Add(const char *pName, const KPqxPropertyHandle &pDataType) const;
+    /// The same with flag values set on the new property (see `KPqxPropertyPage::Add`).
+    KPqxPropertyHandle Add(const char *pName, const KPqxPropertyHandle &pDataType, uint32_t pFlags) const;
     /// The root destroys the page; another id removes that entry from the first page of the
     /// chain that holds it. The handle is then invalid; false when nothing was destroyed.
     bool Destroy();
@@ -78,6 +80,8 @@ public:
     uint32_t GetFlags() const;
     bool GetFlagsInherited(uint32_t pBits, bool pAcrossChain) const;
     bool SetFlags(uint32_t pBits, bool pValue) const;
+    /// Each bit of the mask as `pBits` has it, as `SetFlags` bit by bit would leave it.
+    bool ModifyFlags(uint32_t pMask, uint32_t pBits) const;
     bool SetFlagsInherited(uint32_t pBits, int pMode) const;
 
     int AddEnumValue(const char *pText) const;

@@ -272,26 +272,33 @@ int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinitio
     if (!mIdCounter)
         return -1;
     KPqxPropertyEntry *lEntry = NewPropertyEntry(pDefinition, pValue, pConnection, pParentId, kPqxNewEntryFlags);
-    if (!lEntry)
-        return -1;
+    return lEntry ? InsertEntry(lEntry, pExpandDataType, pId) : -1;
+}
+
+int KPqxPropertyPage::InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId)
+{
     const int lId = pId >= 0 ? pId : TakeId();
     mLastMissingId.store(-1, std::memory_order_relaxed);
-    const auto lInserted = mEntries.Insert(EntryItem{lId, lEntry});
+    const auto lInserted = mEntries.Insert(EntryItem{lId, pEntry});
     if (!lInserted.mFirst) {
-        ReleasePropertyEntry(lEntry);
+        ReleasePropertyEntry(pEntry);
         return -1;
     }
     // A new property is mostly set up right away: its flags, its value.
     mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
-    if (!mNameIndex.Empty() && pDefinition)
-        IndexName(pParentId, pDefinition->mName, lId);
-    if (pExpandDataType && pDefinition && pDefinition->mDataType)
-        CopyDataTypeChildren(*pDefinition->mDataType, 0, lId);
+    const KPqxPropertyDefinition *lDefinition = pEntry->mDefinition;
+    if (!mNameIndex.Empty() && lDefinition)
+        IndexName(pEntry->mParentId, lDefinition->mName, lId);
+    if (pExpandDataType && lDefinition && lDefinition->mDataType)
+        CopyDataTypeChildren(*lDefinition->mDataType, 0, lId);
     return lId;
 }
 
 void KPqxPropertyPage::CopyDataTypeChildren(const KPqxPropertyPage &pType, int pFrom, int pTo)
 {
+    // A data type page of its root alone (most of them) has no child to copy.
+    if (!pType.mTemplate && pType.mEntries.GetCount() == 1 && pType.mEntries.Find(pFrom))
+        return;
     // Depth first: each child, then its own children, then the next sibling; every copy takes
     // a fresh id of this page's family.
     for (int c = pType.FirstChildId(pFrom); c >= 0; c = pType.NextSiblingId(c)) {
@@ -337,6 +344,17 @@ int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pD
     Retain(lDefinition), Release(lDefinition);
     Retain(lValue), Release(lValue);
     return lId;
+}
+
+int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags)
+{
+    if (!mIdCounter)
+        return -1;
+    // A new entry's word has its mask bits set, and no template holds the new id. The entry,
+    // its definition and its value come in one block.
+    pFlags &= 0xFFFF;
+    KPqxPropertyEntry *lEntry = NewPropertyRecords(pName, pDataType, pParentId, kPqxNewEntryFlags | pFlags | (pFlags << 16));
+    return lEntry ? InsertEntry(lEntry, true, -1) : -1;
 }
 
 KPqxPropertyEntry *KPqxPropertyPage::GetEntry(int pId, const KPqxPropertyPage **pHolder) const
@@ -393,12 +411,18 @@ KPqxPropertyEntry *KPqxPropertyPage::LocalEntry(int pId, bool pRelease)
         }
         return nullptr;
     }
+    return MakeLocalEntry(pId, false);
+}
+
+KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
+{
     if (KPqxPropertyEntry *lOwn = OwnEntry(pId))
         return lOwn;
     const KPqxPropertyEntry *lInherited = mTemplate ? mTemplate->GetEntry(pId) : nullptr;
     if (!lInherited)
         return nullptr;
-    KPqxPropertyEntry *lNew = NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
+    KPqxPropertyEntry *lNew = pValueRoom ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0)
+                                         : NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
     mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!lNew)
         return nullptr;
@@ -857,8 +881,9 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
     if (lHolder != this) {
         if (!lValue)
             return false;
-        KPqxPropertyEntry *lOwn = LocalEntry(pId, false);
-        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValue(*lValue) : nullptr;
+        // An entry made here for the value holds it in its own block.
+        KPqxPropertyEntry *lOwn = MakeLocalEntry(pId, true);
+        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValueBeside(*lValue, *lOwn) : nullptr;
         if (!lCopy)
             return false;
         Assign(lOwn->mValue, lCopy);
@@ -1042,6 +1067,38 @@ bool KPqxPropertyPage::SetFlags(int pId, uint32_t pBits, bool pValue, bool pChec
     }
     *w |= pBits << 16;
     *w = pValue ? (*w | pBits) : (*w & ~pBits);
+    return true;
+}
+
+bool KPqxPropertyPage::ModifyFlags(int pId, uint32_t pMask, uint32_t pBits)
+{
+    pMask &= 0xFFFF;
+    pBits &= pMask;
+    const uint32_t lDiffer = (GetFlags(pId) ^ pBits) & pMask;
+    if (!lDiffer)
+        return true;
+    const KPqxPropertyPage *lHolder = nullptr;
+    if (!GetEntry(pId, &lHolder))
+        return false;
+    KPqxPropertyEntry *lOwn = nullptr;
+    if (lHolder != this) {
+        // The first bit makes the entry with a clear word; each bit differs from the template's
+        // value it read, so none of them falls back to inheriting. The entry keeps room for the
+        // value the instance mostly comes to hold too.
+        lOwn = MakeLocalEntry(pId, true);
+        if (!lOwn)
+            return false;
+    } else if (!mTemplate || !mTemplate->GetFlagsWord(pId)) {
+        // No template value to come back to: each bit is simply set here.
+        lOwn = OwnEntry(pId);
+    } else {
+        bool lDone = true;
+        for (uint32_t lBit = 1; lBit <= lDiffer; lBit <<= 1)
+            if (lDiffer & lBit)
+                lDone = SetFlags(pId, lBit, (pBits & lBit) != 0, true) && lDone;
+        return lDone;
+    }
+    lOwn->mFlags = ((lOwn->mFlags | (lDiffer << 16)) & ~lDiffer) | (pBits & lDiffer);
     return true;
 }
 

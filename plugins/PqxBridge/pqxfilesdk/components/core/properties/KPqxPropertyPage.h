@@ -160,6 +160,10 @@ public:
     int TakeId();
     int Add(int pParentId, const char *pName, EPqxType pType);
     int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType);
+    /// The same with flag values already set here: what `Add` and then `SetFlags` (inheritance
+    /// checked) for each of the bits would leave, since no page of the family holds a new id.
+    /// The entry, its definition and its value take one block of memory.
+    int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags);
     KPqxPropertyEntry *GetEntry(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     KPqxPropertyDefinition *GetDefinition(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     KPqxPropertyValue *GetValueRecord(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
@@ -243,6 +247,10 @@ public:
     // Flags.
     uint32_t GetFlags(int pId) const;
     bool SetFlags(int pId, uint32_t pBits, bool pValue, bool pCheckInherited);
+    /// Gives each bit of the mask the value it has in `pBits`, leaving what `SetFlags` with the
+    /// inheritance checked, called for each bit whose value differs, would leave; an entry this
+    /// page needs for them is made once for all of them.
+    bool ModifyFlags(int pId, uint32_t pMask, uint32_t pBits);
     int GetFlagsInherited(uint32_t pBits, bool pAcrossChain, int pId) const;
     bool SetFlagsInherited(int pMode, uint32_t pBits, int pId);
 
@@ -281,6 +289,11 @@ public:
 
 private:
     void Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType);
+    /// This page's own record of the id, made from the chain's when only inherited, with room in
+    /// its block for a value record when asked; null when no page of the chain has the id.
+    KPqxPropertyEntry *MakeLocalEntry(int pId, bool pValueRoom);
+    /// Enters a new entry (released when it cannot be) under the id given or the next one.
+    int InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId);
     /// Copies the children of an entry of a data type page under an entry of this page.
     void CopyDataTypeChildren(const KPqxPropertyPage &pType, int pFrom, int pTo);
     KPqxPropertyEntry *OwnEntry(int pId) const;

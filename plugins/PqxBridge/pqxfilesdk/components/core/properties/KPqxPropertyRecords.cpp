@@ -9,6 +9,8 @@
 #include "core/values/KPqxTypedValue.h"
 #include "system/KPqxCriteria.h"
 
+#include <new>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -24,6 +26,50 @@ KPqxArray<KPqxConnectionRecord *> &DeferredRecords()
     thread_local KPqxArray<KPqxConnectionRecord *> t_aRecords;
     return t_aRecords;
 }
+
+/// Ends a record made on its own or in a shared block.
+template <typename Record>
+void FreeRecord(Record *pRecord)
+{
+    KPqxRecordBlock *lBlock = pRecord->mBlock;
+    if (!lBlock) {
+        KPqxDelete(pRecord);
+        return;
+    }
+    pRecord->~Record();
+    if (--lBlock->mParts == 0) {
+        lBlock->~KPqxRecordBlock();
+        KPqxMemFree(lBlock);
+    }
+}
+
+/// Gives a zeroed value record of the type storage of its zero value (none for code 0).
+void InitPropertyValue(KPqxPropertyValue &pValue, EPqxType pType)
+{
+    pValue.mType = pType;
+    if (KPqxIsPlainType(pType) && KPqxSizeOfType(pType) <= sizeof pValue.mInline)
+        pValue.mData = pValue.mInline;
+    else
+        pValue.mData = NewTypedValue(pType);
+}
+
+/// The records `NewPropertyRecords` makes, with the header first, so that the block starts
+/// where its memory does.
+struct PropertyRecords
+{
+    KPqxRecordBlock mHeader;
+    KPqxPropertyEntry mEntry;
+    KPqxPropertyDefinition mDefinition;
+    KPqxPropertyValue mValue;
+};
+
+/// An entry and room for a value record, header first.
+struct EntryWithValueRoom
+{
+    KPqxRecordBlock mHeader;
+    KPqxPropertyEntry mEntry;
+    alignas(KPqxPropertyValue) unsigned char mValueRoom[sizeof(KPqxPropertyValue)];
+};
 
 } // namespace
 
@@ -79,12 +125,8 @@ KPqxPropertyValue *NewPropertyValue(EPqxType pType)
     KPqxPropertyValue *lValue = KPqxNew<KPqxPropertyValue>();
     if (!lValue)
         return nullptr;
-    lValue->mType = pType;
     // The record starts zeroed, which is a plain value's zero.
-    if (KPqxIsPlainType(pType) && KPqxSizeOfType(pType) <= sizeof lValue->mInline)
-        lValue->mData = lValue->mInline;
-    else
-        lValue->mData = NewTypedValue(pType);
+    InitPropertyValue(*lValue, pType);
     return lValue;
 }
 
@@ -92,6 +134,21 @@ KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue)
 {
     KPqxPropertyValue *lCopy = NewPropertyValue(pValue.mType);
     if (lCopy && lCopy->mData && pValue.mData)
+        KPqxConvertValue(lCopy->mData, pValue.mType, pValue.mData, pValue.mType);
+    return lCopy;
+}
+
+KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry)
+{
+    KPqxRecordBlock *lBlock = pEntry.mBlock;
+    if (!lBlock || !lBlock->mValueRoom)
+        return CopyPropertyValue(pValue);
+    KPqxPropertyValue *lCopy = ::new (static_cast<void *>(lBlock->mValueRoom)) KPqxPropertyValue();
+    lBlock->mValueRoom = nullptr;
+    ++lBlock->mParts;
+    lCopy->mBlock = lBlock;
+    InitPropertyValue(*lCopy, pValue.mType);
+    if (lCopy->mData && pValue.mData)
         KPqxConvertValue(lCopy->mData, pValue.mType, pValue.mData, pValue.mType);
     return lCopy;
 }
@@ -126,7 +183,7 @@ void Release(KPqxPropertyDefinition *pRecord)
     for (int i = 0; i < 4; ++i)
         DeleteTypedValue(pRecord->mLimitTypes[i], pRecord->mLimits[i]);
     KPqxDelete(pRecord->mEnumList);
-    KPqxDelete(pRecord);
+    FreeRecord(pRecord);
 }
 
 void Release(KPqxPropertyValue *pRecord)
@@ -138,7 +195,7 @@ void Release(KPqxPropertyValue *pRecord)
         return;
     if (!pRecord->HoldsInline())
         DeleteTypedValue(pRecord->mType, pRecord->mData);
-    KPqxDelete(pRecord);
+    FreeRecord(pRecord);
 }
 
 void Release(KPqxConnectionRecord *pRecord)
@@ -184,6 +241,48 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
     return lEntry;
 }
 
+KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags)
+{
+    void *lMemory = KPqxMemAlloc(sizeof(PropertyRecords));
+    if (!lMemory)
+        return nullptr;
+    PropertyRecords *lRecords = ::new (lMemory) PropertyRecords();
+    lRecords->mHeader.mParts = 3;
+    KPqxPropertyDefinition &lDefinition = lRecords->mDefinition;
+    lDefinition.mBlock = &lRecords->mHeader;
+    SetPooledName(lDefinition.mName, pName ? pName : "");
+    lDefinition.mDataType = pDataType;
+    lDefinition.mRefCount = 1;
+    KPqxPropertyValue &lValue = lRecords->mValue;
+    lValue.mBlock = &lRecords->mHeader;
+    InitPropertyValue(lValue, EffectiveType(&lDefinition));
+    lValue.mRefCount = 1;
+    KPqxPropertyEntry &lEntry = lRecords->mEntry;
+    lEntry.mBlock = &lRecords->mHeader;
+    lEntry.mDefinition = &lDefinition;
+    lEntry.mValue = &lValue;
+    lEntry.mParentId = pParentId;
+    lEntry.mFlags = pFlags;
+    KPqxSignalPageLayout();
+    return &lEntry;
+}
+
+KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags)
+{
+    void *lMemory = KPqxMemAlloc(sizeof(EntryWithValueRoom));
+    if (!lMemory)
+        return nullptr;
+    EntryWithValueRoom *lRecords = ::new (lMemory) EntryWithValueRoom();
+    lRecords->mHeader.mParts = 1;
+    lRecords->mHeader.mValueRoom = reinterpret_cast<KPqxPropertyValue *>(lRecords->mValueRoom);
+    KPqxPropertyEntry &lEntry = lRecords->mEntry;
+    lEntry.mBlock = &lRecords->mHeader;
+    lEntry.mParentId = pParentId;
+    lEntry.mFlags = pFlags;
+    KPqxSignalPageLayout();
+    return &lEntry;
+}
+
 void ReleasePropertyEntry(KPqxPropertyEntry *pEntry)
 {
     if (!pEntry)
@@ -191,7 +290,7 @@ void ReleasePropertyEntry(KPqxPropertyEntry *pEntry)
     Release(pEntry->mDefinition);
     Release(pEntry->mValue);
     Release(pEntry->mConnection);
-    KPqxDelete(pEntry);
+    FreeRecord(pEntry);
 }
 
 } // namespace pqxsdk_2012_0

@@ -18,6 +18,19 @@ namespace pqxsdk_2012_0 {
 class KPqxPropertyPage;
 class KStringList;
 
+/// The header of a block of memory holding several records made together (an entry with its
+/// definition and value): each record points at it, and the block goes back with the last of
+/// them, whoever holds them by then.
+struct KPqxPropertyEntry;
+struct KPqxPropertyValue;
+
+struct KPqxRecordBlock
+{
+    int mParts = 0;
+    /// Room of the block for a value record not made yet, or null.
+    KPqxPropertyValue *mValueRoom = nullptr;
+};
+
 constexpr uint32_t kPqxAllFlags = 0x7FFF;
 /// A new entry's flags word: every mask bit set, every value clear.
 constexpr uint32_t kPqxNewEntryFlags = kPqxAllFlags << 16;
@@ -35,6 +48,8 @@ struct KPqxPropertyDefinition
     EPqxType mLimitTypes[4] = {};
     void *mUserPointer = nullptr;
     KStringList *mEnumList = nullptr;
+    /// The block the record shares with others, or null for a block of its own.
+    KPqxRecordBlock *mBlock = nullptr;
 };
 
 struct KPqxPropertyValue
@@ -46,6 +61,8 @@ struct KPqxPropertyValue
     /// Room for a plain value of up to four doubles, so that reading such a value touches the
     /// record's own memory only.
     alignas(8) unsigned char mInline[32] = {};
+    /// The block the record shares with others, or null for a block of its own.
+    KPqxRecordBlock *mBlock = nullptr;
 
     bool HoldsInline() const { return mData == mInline; }
 };
@@ -74,6 +91,8 @@ KPqxPropertyDefinition *NewPropertyDefinition(const char *pName, EPqxType pType,
 KPqxPropertyValue *NewPropertyValue(EPqxType pType);
 /// A copy of the value record's data in a new record of its type.
 KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue);
+/// The same, in the room the entry's block keeps for a value record when it has some.
+KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry);
 /// A connection record with an empty point bound to the page and id; null without memory.
 KPqxConnectionRecord *NewConnectionRecord(KPqxPropertyPage *pPage, int pId);
 
@@ -105,11 +124,21 @@ struct KPqxPropertyEntry
     KPqxConnectionRecord *mConnection = nullptr;
     int mParentId = -1;
     uint32_t mFlags = 0;
+    /// The block the record shares with others, or null for a block of its own.
+    KPqxRecordBlock *mBlock = nullptr;
 };
 
 /// An entry record holding counted references to the three parts; null without memory.
 KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPropertyValue *pValue,
                                     KPqxConnectionRecord *pConnection, int pParentId, uint32_t pFlags);
+/// An entry under the parent holding a new definition of the name and data type page and a
+/// value record of the definition's value type, all three in one block of memory: what
+/// `NewPropertyDefinition`, `NewPropertyValue` and `NewPropertyEntry` make, counted once each by
+/// the entry only. Null without memory.
+KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags);
+/// An entry without parts, as `NewPropertyEntry` makes it, in a block with room for the value
+/// record that the entry of an instance mostly comes to hold (see `CopyPropertyValueBeside`).
+KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags);
 /// Releases the three parts and frees the record.
 void ReleasePropertyEntry(KPqxPropertyEntry *pEntry);
 

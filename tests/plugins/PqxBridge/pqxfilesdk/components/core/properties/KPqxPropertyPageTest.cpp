@@ -144,6 +144,148 @@ TEST_F(KPqxPropertyPage, FlagsSetLocallyAndInherited)
     EXPECT_FALSE(lInstance.SetFlagsInherited(3, 0x1, lId));
 }
 
+TEST_F(KPqxPropertyPage, ModifyFlagsLeavesWhatSettingEachBitLeaves)
+{
+    // Each row starts a template and an instance twice, then sets the bits of the mask once
+    // with ModifyFlags and once bit by bit with SetFlags (inheritance checked), as a reader
+    // would; the instances must end alike.
+    struct Row
+    {
+        const char *mName;
+        uint32_t mTemplateFlags;
+        /// Flags set on the instance first (inheritance checked); 0 for none.
+        uint32_t mInstanceFlags;
+        bool mInstanceValue;
+        bool mOwnProperty;
+        uint32_t mMask;
+        uint32_t mBits;
+    };
+    const Row aRows[] = {
+        {"inherited only, bits made", 0x1, 0, false, false, 0x4B, 0x42},
+        {"inherited only, a bit cleared", 0x41, 0, false, false, 0x4B, 0x01},
+        {"inherited only, nothing differs", 0x41, 0, false, false, 0x4B, 0x41},
+        {"own value record, template flags", 0x1, 0, true, false, 0x4B, 0x0A},
+        {"own flags, one back to the template", 0x1, 0x8, false, false, 0x4B, 0x03},
+        {"own flags, all back to the template", 0x9, 0x2, false, false, 0x4B, 0x09},
+        {"own property", 0, 0, false, true, 0x4B, 0x4B},
+        {"own property, bits cleared again", 0, 0, false, true, 0x0F, 0x00},
+    };
+    for (const Row &lRow : aRows) {
+        SCOPED_TRACE(lRow.mName);
+        Page lTemplates[2];
+        const int lId = lTemplates[0].Add(0, "flags", ePqxInt);
+        lTemplates[1].Add(0, "flags", ePqxInt);
+        Page lFused(&lTemplates[0]), lBitwise(&lTemplates[1]);
+        int lTarget = lId;
+        for (Page *lPage : {&lFused, &lBitwise}) {
+            Page &lTemplate = *lPage->GetTemplate();
+            for (uint32_t b = 1; b <= 0x40; b <<= 1)
+                if (lRow.mTemplateFlags & b)
+                    lTemplate.SetFlags(lId, b, true, false);
+            if (lRow.mInstanceValue) {
+                const int lValue = 7;
+                lPage->SetValue(lId, &lValue, ePqxInt, true);
+            }
+            for (uint32_t b = 1; b <= 0x40; b <<= 1)
+                if (lRow.mInstanceFlags & b)
+                    lPage->SetFlags(lId, b, true, true);
+            lTarget = lRow.mOwnProperty ? lPage->Add(0, "own", nullptr, 0x3) : lId;
+        }
+        const uint32_t lBefore = lBitwise.GetFlags(lTarget);
+        EXPECT_TRUE(lFused.ModifyFlags(lTarget, lRow.mMask, lRow.mBits));
+        for (uint32_t b = 1; b <= lRow.mMask; b <<= 1)
+            if ((lRow.mMask & b) && ((lBefore ^ lRow.mBits) & b))
+                lBitwise.SetFlags(lTarget, b, (lRow.mBits & b) != 0, true);
+        EXPECT_EQ(lFused.GetFlags(lTarget), lBitwise.GetFlags(lTarget));
+        EXPECT_EQ(lFused.GetFlags(lTarget) & lRow.mMask, lRow.mBits);
+        EXPECT_EQ(lFused.GetLocalCount(), lBitwise.GetLocalCount());
+        const uint32_t *lFusedWord = lFused.GetFlagsWord(lTarget);
+        const uint32_t *lBitwiseWord = lBitwise.GetFlagsWord(lTarget);
+        ASSERT_EQ(lFusedWord == nullptr, lBitwiseWord == nullptr);
+        if (lFusedWord) {
+            EXPECT_EQ(*lFusedWord, *lBitwiseWord);
+        }
+        for (uint32_t b = 1; b <= 0x40; b <<= 1)
+            EXPECT_EQ(lFused.GetFlagsInherited(b, false, lTarget), lBitwise.GetFlagsInherited(b, false, lTarget)) << b;
+    }
+}
+
+TEST_F(KPqxPropertyPage, AddWithFlagsSetsThemAsSetFlagsWould)
+{
+    Page lTemplate;
+    lTemplate.Add(0, "class", ePqxInt);
+    Page lFused(&lTemplate), lBitwise(&lTemplate);
+    const int lFusedId = lFused.Add(0, "new", nullptr, 0x8041);
+    const int lBitwiseId = lBitwise.Add(0, "new", static_cast<Page *>(nullptr));
+    for (uint32_t b : {0x1u, 0x40u, 0x8000u})
+        lBitwise.SetFlags(lBitwiseId, b, true, true);
+    EXPECT_EQ(*lFused.GetFlagsWord(lFusedId), *lBitwise.GetFlagsWord(lBitwiseId));
+    EXPECT_EQ(lFused.GetFlags(lFusedId), 0x8041u);
+    EXPECT_EQ(lFused.GetName(lFusedId), "new");
+    EXPECT_EQ(*lFused.GetFlagsWord(lFused.Add(0, "plain", nullptr, 0)), kPqxNewEntryFlags);
+}
+
+TEST_F(KPqxPropertyPage, RecordsMadeInOneBlockLiveOnWithWhoeverHoldsThem)
+{
+    const size_t lBefore = Counts().mAllocs;
+    {
+        Page lType("Number", ePqxDouble);
+        auto *lTemplate = new Page;
+        auto *lInstance = new Page(lTemplate);
+        MakePooledName("moved");
+        const size_t lAtStart = Counts().mAllocs;
+        const int lId = lInstance->Add(0, "moved", &lType, 0x1);
+        EXPECT_EQ(Counts().mAllocs - lAtStart, 2u) << "one block, and the first block of the map's nodes";
+        EXPECT_EQ(lInstance->GetType(lId), ePqxDouble);
+        const double lValue = 2.5;
+        EXPECT_TRUE(lInstance->SetValue(lId, &lValue, ePqxDouble, true));
+        // The template takes the definition and the value; the entry that shared their block ends.
+        lInstance->PushToTemplate();
+        delete lInstance;
+        EXPECT_EQ(lTemplate->GetName(lId), "moved");
+        EXPECT_EQ(Number(*lTemplate, lId), 2.5);
+        EXPECT_EQ(lTemplate->GetFlags(lId), 0x1u);
+        delete lTemplate;
+    }
+    EXPECT_GT(Counts().mAllocs, lBefore);
+    KPqxStringPoolDestroy();
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
+TEST_F(KPqxPropertyPage, AnInstanceEntryKeepsItsValueInItsOwnBlock)
+{
+    {
+        Page lTemplate;
+        const int lId = lTemplate.Add(0, "n", ePqxDouble);
+        lTemplate.SetFlags(lId, 0x1, true, false);
+        Page lInstance(&lTemplate);
+        lInstance.Add(0, "warm", ePqxInt);
+        const double lValue = 4.5;
+        for (int lRound = 0; lRound < 2; ++lRound) {
+            SCOPED_TRACE(lRound);
+            // The flags make the entry, the value takes the room its block keeps: one block.
+            const size_t lBefore = Counts().mAllocs;
+            EXPECT_TRUE(lInstance.ModifyFlags(lId, 0x3, 0x2));
+            EXPECT_TRUE(lInstance.SetValue(lId, &lValue, ePqxDouble, true));
+            EXPECT_EQ(Counts().mAllocs - lBefore, 1u);
+            EXPECT_EQ(Number(lInstance, lId), 4.5);
+            EXPECT_EQ(Number(lTemplate, lId), 0.0);
+            EXPECT_EQ(lInstance.GetFlags(lId), 0x2u);
+            // Dropping the value, then the flags, ends the entry and its block.
+            lInstance.SetValueInherited(lId, 1);
+            EXPECT_EQ(lInstance.GetLocalCount(), 2);
+            EXPECT_EQ(Number(lInstance, lId), 0.0);
+            EXPECT_TRUE(lInstance.SetValue(lId, &lValue, ePqxDouble, true)) << "a second value has a block of its own";
+            EXPECT_EQ(Number(lInstance, lId), 4.5);
+            lInstance.SetValueInherited(lId, 1);
+            lInstance.ModifyFlags(lId, 0x3, 0x1);
+            EXPECT_EQ(lInstance.GetLocalCount(), 1) << "the emptied entry went";
+        }
+    }
+    KPqxStringPoolDestroy();
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
 TEST_F(KPqxPropertyPage, NamesAndTheNameIndex)
 {
     Page lPage;
