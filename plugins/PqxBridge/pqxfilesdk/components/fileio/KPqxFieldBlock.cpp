@@ -3,6 +3,7 @@
 #include "fileio/KPqxFieldBlock.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/string/KString.h"
 #include "fileio/KPqxByteSwap.h"
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxStream.h"
@@ -71,14 +72,25 @@ void PqxBlockUnescape(std::string &pText)
 
 KPqxFieldBlock::KPqxFieldBlock(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian,
                                unsigned char *pSharedBuffer, uint64_t pSharedCapacity, uint64_t pLimit)
-    : mFields(false, 20)
-    , mStream(pStream)
-    , mBlockStart(pBlockStart)
-    , mBinary(pBinary)
-    , mBigEndian(pBigEndian)
-    , mLimit(pLimit)
 {
+    Init(pStream, pBlockStart, pBinary, pBigEndian, pSharedBuffer, pSharedCapacity, pLimit);
+}
+
+void KPqxFieldBlock::Init(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian,
+                          unsigned char *pSharedBuffer, uint64_t pSharedCapacity, uint64_t pLimit)
+{
+    mStream = pStream;
+    mBlockStart = pBlockStart;
+    mBinary = pBinary;
+    mBigEndian = pBigEndian;
+    mLimit = pLimit;
     if (pBinary) {
+        if (mOwnsBuffer && mBuffer) {
+            // A text buffer kept by a recycled block.
+            KPqxMemFree(mBuffer);
+            mBuffer = nullptr;
+            mCapacity = 0;
+        }
         if (pSharedBuffer) {
             mBuffer = pSharedBuffer;
             mCapacity = pSharedCapacity;
@@ -86,22 +98,59 @@ KPqxFieldBlock::KPqxFieldBlock(KPqxStream *pStream, uint32_t pBlockStart, bool p
         }
         return;
     }
-    mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(kInitialTextSize));
-    if (mBuffer) {
-        mCapacity = kInitialTextSize;
-        mBuffer[0] = 0;
+    if (!mBuffer) {
+        mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(kInitialTextSize));
+        mCapacity = mBuffer ? kInitialTextSize : 0;
     }
+    if (mBuffer)
+        mBuffer[0] = 0;
 }
 
 KPqxFieldBlock::~KPqxFieldBlock()
 {
     DestroyChildBlock();
+    delete mSpare;
     if (mOwnsBuffer)
         KPqxMemFree(mBuffer);
     for (unsigned char *lChunk : mListChunks)
         KPqxMemFree(lChunk);
-    for (int i = 0; i < mFields.GetCount(); ++i)
-        delete static_cast<KPqxFieldInstances *>(mFields.GetFromIndex(i));
+    for (const FieldSlot &lSlot : mFields)
+        delete lSlot.mField;
+}
+
+void KPqxFieldBlock::Recycle()
+{
+    // The child first: it is kept as this block's spare.
+    DestroyChildBlock();
+    for (int i = 0; i < mFieldCount; ++i)
+        mFields[size_t(i)].mField->Reset();
+    mFieldCount = 0;
+    mLastField = -1;
+    mCurrentField = 0;
+    // The values no longer point into the arena: it ends as with the block.
+    mArrayArena.~KPqxArrayArena();
+    new (&mArrayArena) KPqxArrayArena;
+    // A text buffer of the initial size is kept; any other buffer is the block's own size.
+    if (!mOwnsBuffer || mBinary || mCapacity != uint64_t(kInitialTextSize)) {
+        if (mOwnsBuffer)
+            KPqxMemFree(mBuffer);
+        mBuffer = nullptr;
+        mCapacity = 0;
+    }
+    mOwnsBuffer = true;
+    for (unsigned char *lChunk : mListChunks)
+        KPqxMemFree(lChunk);
+    mListChunks.clear();
+    mChunkSize = 0;
+    mChunkUsed = 0;
+    mNested.clear();
+    mPosition = 0;
+    mTextLength = 0;
+    mComplete = false;
+    mFileEnd = 0;
+    mBlockEnd = 0;
+    mParent = nullptr;
+    mValueSink = nullptr;
 }
 
 KPqxFieldBlock *KPqxFieldBlock::Create(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian,
@@ -149,6 +198,10 @@ bool KPqxFieldBlock::ParseBinary()
     if (!mStream || !mStream->IsOpen())
         return true;
     const uint64_t lLimit = StreamLimit();
+    // A block of a memory file is read from the file's bytes, without going through the stream.
+    if (!mBuffer && lLimit > mBlockStart)
+        if (const unsigned char *lBytes = mStream->View(int64_t(mBlockStart), size_t(lLimit - mBlockStart)))
+            return ParseBinaryInPlace(lBytes, lLimit);
     uint32_t lEnd = 0;
     uint32_t lCount = 0;
     uint32_t lLength = 0;
@@ -227,6 +280,82 @@ bool KPqxFieldBlock::ParseBinary()
         }
         lAt = lEnd;
     }
+    return true;
+}
+
+void KPqxFieldBlock::ReadRecordHeader(const unsigned char *pHeader, uint32_t &outEnd, uint32_t &outCount,
+                                      uint32_t &outLength, uint8_t &outNameLength) const
+{
+    uint32_t lWords[3];
+    std::memcpy(lWords, pHeader, sizeof lWords);
+    outEnd = KPqxToFileOrder(lWords[0], mBigEndian);
+    outCount = KPqxToFileOrder(lWords[1], mBigEndian);
+    outLength = KPqxToFileOrder(lWords[2], mBigEndian);
+    outNameLength = pHeader[12];
+}
+
+bool KPqxFieldBlock::ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pLimit)
+{
+    // The same passes and checks as through the stream, on the bytes from the block's start to
+    // the limit; a header that does not fit before the limit fails as it does there.
+    const uint64_t lStart = mBlockStart;
+    uint32_t lEnd = 0;
+    uint32_t lCount = 0;
+    uint32_t lLength = 0;
+    uint8_t lNameLength = 0;
+    uint64_t lAt = lStart;
+    for (;;) {
+        if (lAt + kPqxRecordHeaderSize > pLimit)
+            return false;
+        ReadRecordHeader(pBytes + (lAt - lStart), lEnd, lCount, lLength, lNameLength);
+        if (lEnd == 0)
+            break;
+        const uint64_t lValues = lAt + kPqxRecordHeaderSize + lNameLength;
+        if (lEnd < lValues || lEnd > pLimit || lLength > lEnd - lValues)
+            return false;
+        lAt = lEnd;
+    }
+    const uint64_t lNullRecord = lAt;
+    mBlockEnd = lNullRecord + kPqxRecordHeaderSize;
+    mPosition = 0;
+    // Where reading through the stream leaves it: after the last name, or the null record.
+    uint64_t lLeftAt = mBlockEnd;
+    char lName[256];
+    lAt = lStart;
+    while (lAt < lNullRecord) {
+        const unsigned char *lRecord = pBytes + (lAt - lStart);
+        ReadRecordHeader(lRecord, lEnd, lCount, lLength, lNameLength);
+        if (lEnd <= lAt || lEnd > pLimit)
+            return false;
+        std::memcpy(lName, lRecord + kPqxRecordHeaderSize, lNameLength);
+        lName[lNameLength] = 0;
+        const uint64_t lValues = lAt + kPqxRecordHeaderSize + lNameLength;
+        lLeftAt = lValues;
+        if (lLength > lEnd - lValues || lLength > uint32_t(INT32_MAX))
+            return false;
+        KPqxFieldInstances *lField = GetField(lName);
+        if (!lField)
+            return false;
+        KPqxFieldValues &lInstance = lField->GetLastAdded()->mValues;
+        if (lCount != 0) {
+            if (lValues + lLength > lNullRecord)
+                return false;
+            auto *lList = const_cast<unsigned char *>(pBytes) + (lValues - lStart);
+            if (!lInstance.IndexBinaryValues(int(std::min<uint32_t>(lCount, INT32_MAX)), int(lLength), lList,
+                                             mBigEndian, false))
+                return false;
+        }
+        if (lValues + lLength < lEnd) {
+            lInstance.SetNestedBlock(uint32_t(lValues + lLength));
+            try {
+                mNested.push_back({uint32_t(lValues + lLength), lEnd});
+            } catch (...) {
+                return false;
+            }
+        }
+        lAt = lEnd;
+    }
+    mStream->SetPosition(int64_t(lLeftAt));
     return true;
 }
 
@@ -500,7 +629,7 @@ bool KPqxFieldBlock::ParseAscii()
                     PqxBlockUnescape(lUnescaped);
                     lToken.mText = lUnescaped;
                 }
-                if (mValueSink && mFields.GetCount() == 1 && lField->GetCount() == 1) {
+                if (mValueSink && mFieldCount == 1 && lField->GetCount() == 1) {
                     if (!mValueSink->Value(lToken.mText))
                         return false;
                 } else if (!lField->GetLastAdded()->mValues.AddToken(lToken.mText.data(), lToken.mText.size())) {
@@ -602,7 +731,13 @@ KPqxFieldBlock *KPqxFieldBlock::CreateChildBlock(uint32_t pStart)
             lSharedCapacity = mCapacity - mPosition;
         }
     }
-    mChild = Create(mStream, pStart, mBinary, mBigEndian, lShared, lSharedCapacity, lLimit);
+    if (mSpare) {
+        mChild = mSpare;
+        mSpare = nullptr;
+        mChild->Init(mStream, pStart, mBinary, mBigEndian, lShared, lSharedCapacity, lLimit);
+    } else {
+        mChild = Create(mStream, pStart, mBinary, mBigEndian, lShared, lSharedCapacity, lLimit);
+    }
     if (mChild)
         mChild->SetParent(this);
     return mChild;
@@ -610,7 +745,14 @@ KPqxFieldBlock *KPqxFieldBlock::CreateChildBlock(uint32_t pStart)
 
 void KPqxFieldBlock::DestroyChildBlock()
 {
-    delete mChild;
+    if (!mChild)
+        return;
+    if (mSpare) {
+        delete mChild;
+    } else {
+        mChild->Recycle();
+        mSpare = mChild;
+    }
     mChild = nullptr;
 }
 
@@ -618,45 +760,86 @@ void KPqxFieldBlock::Rewind()
 {
     DestroyChildBlock();
     mCurrentField = 0;
-    for (int i = 0; i < mFields.GetCount(); ++i)
-        static_cast<KPqxFieldInstances *>(mFields.GetFromIndex(i))->SetCurrent(0);
+    for (int i = 0; i < mFieldCount; ++i)
+        mFields[size_t(i)].mField->SetCurrent(0);
+}
+
+int KPqxFieldBlock::FindFieldIndex(const char *pName)
+{
+    if (mLastField >= 0 && KPqxCompareNoCase(mFields[size_t(mLastField)].mName.c_str(), pName) == 0)
+        return mLastField;
+    int lLow = 0, lHigh = mFieldCount;
+    while (lLow < lHigh) {
+        const int lMiddle = lLow + (lHigh - lLow) / 2;
+        if (KPqxCompareNoCase(mFields[size_t(lMiddle)].mName.c_str(), pName) < 0)
+            lLow = lMiddle + 1;
+        else
+            lHigh = lMiddle;
+    }
+    if (lLow == mFieldCount || KPqxCompareNoCase(mFields[size_t(lLow)].mName.c_str(), pName) != 0)
+        return -1;
+    mLastField = lLow;
+    return lLow;
 }
 
 KPqxFieldInstances *KPqxFieldBlock::GetField(const char *pName)
 {
-    auto *lField = static_cast<KPqxFieldInstances *>(mFields.Find(pName));
-    if (!lField) {
-        lField = new (std::nothrow) KPqxFieldInstances;
-        if (!lField)
-            return nullptr;
-        if (!mFields.Add(pName, lField)) {
-            delete lField;
+    if (!pName)
+        return nullptr;
+    int lIndex = FindFieldIndex(pName);
+    if (lIndex < 0) {
+        try {
+            if (size_t(mFieldCount) == mFields.size())
+                mFields.emplace_back();
+            FieldSlot &lSpare = mFields[size_t(mFieldCount)];
+            if (!lSpare.mField) {
+                lSpare.mField = new (std::nothrow) KPqxFieldInstances;
+                if (!lSpare.mField)
+                    return nullptr;
+            }
+            lSpare.mName.assign(pName);
+        } catch (...) {
             return nullptr;
         }
+        // Into its place by name, after the names that order before it.
+        int lAt = 0, lHigh = mFieldCount;
+        while (lAt < lHigh) {
+            const int lMiddle = lAt + (lHigh - lAt) / 2;
+            if (KPqxCompareNoCase(mFields[size_t(lMiddle)].mName.c_str(), pName) < 0)
+                lAt = lMiddle + 1;
+            else
+                lHigh = lMiddle;
+        }
+        std::rotate(mFields.begin() + lAt, mFields.begin() + mFieldCount, mFields.begin() + mFieldCount + 1);
+        ++mFieldCount;
+        lIndex = lAt;
+        mLastField = lAt;
     }
+    KPqxFieldInstances *lField = mFields[size_t(lIndex)].mField;
     return lField->AddInstance() >= 0 ? lField : nullptr;
 }
 
 KPqxFieldInstances *KPqxFieldBlock::FindField(const char *pName, int *outIndex)
 {
-    return static_cast<KPqxFieldInstances *>(mFields.Find(pName, outIndex));
+    const int lIndex = pName ? FindFieldIndex(pName) : -1;
+    if (outIndex)
+        *outIndex = lIndex;
+    return lIndex >= 0 ? mFields[size_t(lIndex)].mField : nullptr;
 }
 
 int KPqxFieldBlock::GetFieldCount() const
 {
-    return mFields.GetCount();
+    return mFieldCount;
 }
 
 KPqxFieldInstances *KPqxFieldBlock::GetFieldByIndex(int pIndex) const
 {
-    return static_cast<KPqxFieldInstances *>(mFields.GetFromIndex(pIndex));
+    return pIndex >= 0 && pIndex < mFieldCount ? mFields[size_t(pIndex)].mField : nullptr;
 }
 
 const char *KPqxFieldBlock::GetFieldNameByIndex(int pIndex) const
 {
-    const char *lName = nullptr;
-    mFields.GetFromIndex(pIndex, &lName);
-    return lName;
+    return pIndex >= 0 && pIndex < mFieldCount ? mFields[size_t(pIndex)].mName.c_str() : nullptr;
 }
 
 } // namespace pqxsdk_2012_0

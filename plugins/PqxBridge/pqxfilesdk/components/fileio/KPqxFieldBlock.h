@@ -12,10 +12,11 @@
 /// lists inside their records, markers of nested text blocks cannot be written by the file.
 /// Failures answer false and leave no exception.
 ///
-/// Block readers form a chain: a block owns the child entered last and knows its parent.
+/// Block readers form a chain: a block owns the child entered last and knows its parent. A
+/// child left is kept, emptied, for the next child entered: its field table, its fields'
+/// instances and its text buffer are reused from block to block instead of made again.
 
 #include "fileio/KPqxArrayArena.h"
-#include "system/KPqxNameTable.h"
 
 #include <cstdint>
 #include <string>
@@ -129,8 +130,28 @@ private:
         uint32_t mEnd;
     };
 
+    /// One field of the table: its name and its instances (kept for reuse past the count).
+    struct FieldSlot
+    {
+        std::string mName;
+        KPqxFieldInstances *mField = nullptr;
+    };
+
+    /// Sets the block up as the constructor does; the block must be empty (new or recycled).
+    void Init(KPqxStream *pStream, uint32_t pBlockStart, bool pBinary, bool pBigEndian, unsigned char *pSharedBuffer,
+              uint64_t pSharedCapacity, uint64_t pLimit);
+    /// Empties the block as a new one is, keeping what can serve the next block: the field
+    /// table and its instances, a small text buffer.
+    void Recycle();
+    /// The index of the field of the name in the table, or -1.
+    int FindFieldIndex(const char *pName);
     uint64_t StreamLimit() const;
     bool ReadRecordHeader(uint32_t &outEnd, uint32_t &outCount, uint32_t &outLength, uint8_t &outNameLength);
+    /// The header at the bytes.
+    void ReadRecordHeader(const unsigned char *pHeader, uint32_t &outEnd, uint32_t &outCount, uint32_t &outLength,
+                          uint8_t &outNameLength) const;
+    /// `ParseBinary` on the bytes of a memory file from the block's start to the limit.
+    bool ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pLimit);
     /// Room for a value list of the length in the block's list chunks; null when memory runs
     /// out. The block left is the size of the block from the list's record on.
     unsigned char *TakeListSpace(uint32_t pLength, uint64_t pBlockLeft);
@@ -145,7 +166,11 @@ private:
     uint32_t MarkerPosition(std::string_view pText) const;
 
     int mCurrentField = 0;
-    KPqxNameTable mFields;
+    /// The fields ordered by name ignoring ASCII case; the slots from the count on are spare.
+    std::vector<FieldSlot> mFields;
+    int mFieldCount = 0;
+    /// The field found or added last: records of one name usually follow each other.
+    int mLastField = -1;
     KPqxStream *mStream;
     uint32_t mBlockStart;
     bool mBinary;
@@ -164,6 +189,8 @@ private:
     uint64_t mChunkSize = 0;
     uint64_t mChunkUsed = 0;
     KPqxFieldBlock *mChild = nullptr;
+    /// The child left last, emptied, for the next child entered.
+    KPqxFieldBlock *mSpare = nullptr;
     KPqxFieldBlock *mParent = nullptr;
     KPqxTextValueSink *mValueSink = nullptr;
     /// Ends after the fields, whose values may point into it.

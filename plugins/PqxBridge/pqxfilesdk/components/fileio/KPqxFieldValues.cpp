@@ -355,6 +355,45 @@ KPqxFieldValues::~KPqxFieldValues()
                 KPqxMemFree(lArray.mData);
 }
 
+void KPqxFieldValues::Reset()
+{
+    if (mStarts != mInlineStarts)
+        KPqxMemFree(mStarts);
+    mStarts = nullptr;
+    if (mOwnsList)
+        KPqxMemFree(mList);
+    mList = nullptr;
+    mOwnsList = false;
+    // Large buffers are not kept past their block.
+    constexpr size_t cKeptSize = 4096;
+    if (mScratchSize > cKeptSize) {
+        KPqxMemFree(mScratch);
+        mScratch = nullptr;
+        mScratchSize = 0;
+    }
+    if (!mPendingInArena)
+        KPqxMemFree(mPendingArray);
+    mPendingArray = nullptr;
+    mPendingInArena = false;
+    if (mExtra) {
+        for (const DecodedArray &lArray : mExtra->mArrays)
+            if (!lArray.mInArena)
+                KPqxMemFree(lArray.mData);
+        if (mExtra->mTokenText.capacity() > cKeptSize || mExtra->mTokenStarts.capacity() > cKeptSize) {
+            mExtra.reset();
+        } else {
+            mExtra->mTokenText.clear();
+            mExtra->mTokenStarts.clear();
+            mExtra->mArrayBlocks.clear();
+            mExtra->mArrays.clear();
+        }
+    }
+    mValueCount = 0;
+    mStride = 0;
+    mListLength = 0;
+    mNestedBlock = 0;
+}
+
 void KPqxFieldValues::SetNestedBlock(uint32_t pPosition, bool pAfterToken)
 {
     mNestedBlock = pPosition;
@@ -940,6 +979,18 @@ KPqxFieldInstances::~KPqxFieldInstances()
 {
     for (KPqxFieldInstance *lChunk : mChunks)
         delete[] lChunk;
+}
+
+void KPqxFieldInstances::Reset()
+{
+    for (int i = 0; i < mCount; ++i) {
+        KPqxFieldInstance *lInstance = GetInstance(i);
+        lInstance->mValueCursor = 0;
+        lInstance->mValues.Reset();
+    }
+    mCount = 0;
+    mLastAdded = -1;
+    mCurrent = 0;
 }
 
 int KPqxFieldInstances::AddInstance()

@@ -54,6 +54,8 @@ public:
     ~KPqxFieldValues();
     KPqxFieldValues(const KPqxFieldValues &) = delete;
     KPqxFieldValues &operator=(const KPqxFieldValues &) = delete;
+    /// Back to the state of new values, keeping a small scratch buffer and token store.
+    void Reset();
 
     /// Indexes a binary value list of length bytes holding count values. False when a value
     /// code is unknown, a value's header or payload runs past the list, or memory runs out;
@@ -204,6 +206,8 @@ public:
     ~KPqxFieldInstances();
     KPqxFieldInstances(const KPqxFieldInstances &) = delete;
     KPqxFieldInstances &operator=(const KPqxFieldInstances &) = delete;
+    /// Empties the field as a new one is, keeping its instances' room for the next block.
+    void Reset();
 
     /// Appends an empty instance: its index, or -1 (nothing added) when memory runs out.
     int AddInstance();
