@@ -832,11 +832,6 @@ int KPqxFieldBlock::GetFieldCount() const
     return mFieldCount;
 }
 
-KPqxFieldInstances *KPqxFieldBlock::GetFieldByIndex(int pIndex) const
-{
-    return pIndex >= 0 && pIndex < mFieldCount ? mFields[size_t(pIndex)].mField : nullptr;
-}
-
 const char *KPqxFieldBlock::GetFieldNameByIndex(int pIndex) const
 {
     return pIndex >= 0 && pIndex < mFieldCount ? mFields[size_t(pIndex)].mName.c_str() : nullptr;

@@ -85,7 +85,10 @@ public:
     /// The field of the name, writing its index in the table; null and -1 when absent.
     KPqxFieldInstances *FindField(const char *pName, int *outIndex = nullptr);
     int GetFieldCount() const;
-    KPqxFieldInstances *GetFieldByIndex(int pIndex) const;
+    KPqxFieldInstances *GetFieldByIndex(int pIndex) const
+    {
+        return pIndex >= 0 && pIndex < mFieldCount ? mFields[size_t(pIndex)].mField : nullptr;
+    }
     const char *GetFieldNameByIndex(int pIndex) const;
     void SetCurrentFieldIndex(int pIndex) { mCurrentField = pIndex; }
     int GetCurrentFieldIndex() const { return mCurrentField; }

@@ -12,6 +12,7 @@
 #include "fileio/KPqxStream.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <locale.h>
 #include <new>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -52,52 +54,39 @@ T PqxFieldReadValue(const unsigned char *pBytes, bool pSwap)
     return pSwap ? KPqxSwapBytes(lValue) : lValue;
 }
 
+/// For each value code, the size of its fixed header after the code (0 for an unknown code) and
+/// where in it the payload length is (-1 when the header is the whole payload).
+struct PqxFieldCodeLayout
+{
+    int8_t mHeader = 0;
+    int8_t mLengthAt = -1;
+};
+constexpr std::array<PqxFieldCodeLayout, 256> kPqxFieldCodeLayouts = [] {
+    std::array<PqxFieldCodeLayout, 256> lLayouts{};
+    for (const unsigned char c : {'C', 'Z'})
+        lLayouts[c] = {1, -1};
+    lLayouts['Y'] = {2, -1};
+    for (const unsigned char c : {'I', 'F'})
+        lLayouts[c] = {4, -1};
+    for (const unsigned char c : {'D', 'L'})
+        lLayouts[c] = {8, -1};
+    for (const unsigned char c : {'S', 'R'})
+        lLayouts[c] = {4, 0};
+    for (const unsigned char c : {'b', 'c', 'd', 'f', 'h', 'i', 'l'})
+        lLayouts[c] = {12, 8};
+    return lLayouts;
+}();
+
 /// The payload size after a value's code, from its fixed header; -1 for an unknown code or a
 /// header that runs past the list.
-int64_t PqxFieldValueSize(const unsigned char *pList, int64_t pAt, int64_t pLength, bool pSwap)
+inline int64_t PqxFieldValueSize(const unsigned char *pList, int64_t pAt, int64_t pLength, bool pSwap)
 {
-    const int64_t lLeft = pLength - pAt;
-    int64_t lHeader = 0;
-    int64_t lLengthAt = -1;
-    switch (pList[pAt - 1]) {
-    case 'C':
-    case 'Z':
-        lHeader = 1;
-        break;
-    case 'Y':
-        lHeader = 2;
-        break;
-    case 'I':
-    case 'F':
-        lHeader = 4;
-        break;
-    case 'D':
-    case 'L':
-        lHeader = 8;
-        break;
-    case 'S':
-    case 'R':
-        lHeader = 4;
-        lLengthAt = 0;
-        break;
-    case 'b':
-    case 'c':
-    case 'd':
-    case 'f':
-    case 'h':
-    case 'i':
-    case 'l':
-        lHeader = 12;
-        lLengthAt = 8;
-        break;
-    default:
+    const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[pList[pAt - 1]];
+    if (lLayout.mHeader == 0 || lLayout.mHeader > pLength - pAt)
         return -1;
-    }
-    if (lHeader > lLeft)
-        return -1;
-    if (lLengthAt < 0)
-        return lHeader;
-    return lHeader + int64_t(PqxFieldRead32(pList + pAt + lLengthAt, pSwap));
+    if (lLayout.mLengthAt < 0)
+        return lLayout.mHeader;
+    return lLayout.mHeader + int64_t(PqxFieldRead32(pList + pAt + lLayout.mLengthAt, pSwap));
 }
 
 /// The payload size of a code whose values all have one size; 0 for the others.
@@ -473,20 +462,24 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
         if (!mStarts)
             return false;
     }
-    int64_t p = 0;
-    for (int i = 0; i < pCount; ++i) {
-        if (p >= pLength)
-            return false;
-        const int64_t lStart = p + 1;
-        const int64_t lSize = PqxFieldValueSize(pList, lStart, pLength, pBigEndian);
-        if (lSize < 0 || lStart + lSize > pLength)
-            return false;
-        if (mStarts)
-            mStarts[i] = int32_t(lStart);
-        else
-            mShortStarts[i] = uint16_t(lStart);
-        p = lStart + lSize;
-    }
+    // Each value's start, checked to lie in the list, into a table of starts of the width.
+    const auto lIndex = [pList, pCount, pLength, pBigEndian](auto *outStarts) {
+        using Start = std::remove_pointer_t<decltype(outStarts)>;
+        int64_t p = 0;
+        for (int i = 0; i < pCount; ++i) {
+            if (p >= pLength)
+                return false;
+            const int64_t lStart = p + 1;
+            const int64_t lSize = PqxFieldValueSize(pList, lStart, pLength, pBigEndian);
+            if (lSize < 0 || lStart + lSize > pLength)
+                return false;
+            outStarts[i] = Start(lStart);
+            p = lStart + lSize;
+        }
+        return true;
+    };
+    if (!(mStarts ? lIndex(mStarts) : lIndex(mShortStarts)))
+        return false;
     mValueCount = pCount;
     return true;
 }
@@ -521,11 +514,6 @@ bool KPqxFieldValues::AddToken(const char *pText, size_t pSize)
         return false;
     }
     return true;
-}
-
-int KPqxFieldValues::GetValueCount() const
-{
-    return mList ? mValueCount : mExtra ? int(mExtra->mTokenStarts.size()) : 0;
 }
 
 const unsigned char *KPqxFieldValues::Payload(int pIndex, size_t pSize) const
@@ -750,7 +738,7 @@ const char *KPqxFieldValues::GetString(int pIndex, bool pSwap)
     return lOut;
 }
 
-std::string_view KPqxFieldValues::GetStringView(int pIndex, bool pSwap)
+std::string_view KPqxFieldValues::GetStringViewSlow(int pIndex, bool pSwap)
 {
     if (mList) {
         const unsigned char *lPayload = Payload(pIndex, 4);
@@ -1011,15 +999,6 @@ int KPqxFieldInstances::AddInstance()
     }
     mLastAdded = mCount++;
     return mLastAdded;
-}
-
-KPqxFieldInstance *KPqxFieldInstances::GetInstance(int pIndex) const
-{
-    if (pIndex < 0 || pIndex >= mCount)
-        return nullptr;
-    const unsigned lPlace = unsigned(pIndex) + 1;
-    const int lChunk = std::bit_width(lPlace) - 1;
-    return &mChunks[size_t(lChunk)][lPlace - (1u << lChunk)];
 }
 
 } // namespace pqxsdk_2012_0

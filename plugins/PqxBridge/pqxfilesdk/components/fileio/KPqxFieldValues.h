@@ -10,8 +10,10 @@
 /// values, deflated, swapped and text arrays are built in the one scratch buffer of the
 /// instance, valid until its next such read; other pointers point into the value list.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +74,7 @@ public:
     uint32_t GetNestedBlock() const { return mNestedBlock; }
     bool IsBinary() const { return mList != nullptr; }
 
-    int GetValueCount() const;
+    int GetValueCount() const { return mList ? mValueCount : mExtra ? int(mExtra->mTokenStarts.size()) : 0; }
     /// Binary: the type code; text: 'a' for a token starting with "*", else 'S'.
     char GetValueType(int pIndex) const;
     char GetChar(int pIndex) const;
@@ -97,7 +99,22 @@ public:
     const char *GetString(int pIndex, bool pSwap);
     /// The same text without its closing zero: a binary text that holds no zero byte is seen in
     /// place (valid as long as the values), any other is the one `GetString` builds.
-    std::string_view GetStringView(int pIndex, bool pSwap);
+    std::string_view GetStringView(int pIndex, bool pSwap)
+    {
+        // The common case inline: a binary text of no zero byte inside the list.
+        if (mList && pIndex >= 0 && pIndex < mValueCount) {
+            const int64_t lStart = Start(pIndex);
+            if (lStart + 4 <= mListLength && mList[lStart - 1] == 'S') {
+                uint32_t lWord;
+                std::memcpy(&lWord, mList + lStart, sizeof lWord);
+                const int64_t lLength = int32_t(pSwap ? __builtin_bswap32(lWord) : lWord);
+                const char *lText = reinterpret_cast<const char *>(mList + lStart + 4);
+                if (lLength > 0 && lLength <= mListLength - (lStart + 4) && !std::memchr(lText, 0, size_t(lLength)))
+                    return std::string_view(lText, size_t(lLength));
+            }
+        }
+        return GetStringViewSlow(pIndex, pSwap);
+    }
     /// The bytes of an 'S' or 'R' value (binary) or the decoded base64 token (text).
     const void *GetRaw(int pIndex, bool pSwap, int &outSize);
     /// The elements of an array value; the count is 0 and the pointer a shared empty element
@@ -114,6 +131,7 @@ public:
     static int64_t GetMaxInflatedSize();
 
 private:
+    std::string_view GetStringViewSlow(int pIndex, bool pSwap);
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
     /// Where binary value i's payload starts (after its code); i below the count.
     int64_t Start(int pIndex) const
@@ -212,7 +230,14 @@ public:
     /// Appends an empty instance: its index, or -1 (nothing added) when memory runs out.
     int AddInstance();
     int GetCount() const { return mCount; }
-    KPqxFieldInstance *GetInstance(int pIndex) const;
+    KPqxFieldInstance *GetInstance(int pIndex) const
+    {
+        if (pIndex < 0 || pIndex >= mCount)
+            return nullptr;
+        const unsigned lPlace = unsigned(pIndex) + 1;
+        const int lChunk = std::bit_width(lPlace) - 1;
+        return &mChunks[size_t(lChunk)][lPlace - (1u << lChunk)];
+    }
     /// The instance added last; null while empty.
     KPqxFieldInstance *GetLastAdded() const { return GetInstance(mLastAdded); }
     int GetCurrent() const { return mCurrent; }

@@ -14,16 +14,21 @@ namespace pqxsdk_2012_0 {
 
 // Navigation.
 
-KPqxFieldInstance *KPqxFile::ReadInstance() const
+namespace {
+
+/// The current instance of the innermost block; null without one. Inlined into every value
+/// reader, which runs once per value read.
+[[gnu::always_inline]] inline KPqxFieldInstance *PqxReadInstance(const KPqxFilePrivate &p)
 {
-    const KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
+    const KPqxFieldBlock *lBlock = p.mCurrentBlock;
     const KPqxFieldInstances *lField = lBlock ? lBlock->GetCurrentField() : nullptr;
     return lField ? lField->GetCurrentInstance() : nullptr;
 }
 
-KPqxFieldValues *KPqxFile::TakeValue(int &outIndex)
+/// `KPqxFile::TakeValue`, inlined.
+[[gnu::always_inline]] inline KPqxFieldValues *PqxTakeValue(const KPqxFilePrivate &p, int &outIndex)
 {
-    KPqxFieldInstance *lInstance = ReadInstance();
+    KPqxFieldInstance *lInstance = PqxReadInstance(p);
     if (!lInstance) {
         outIndex = -1;
         return nullptr;
@@ -32,6 +37,23 @@ KPqxFieldValues *KPqxFile::TakeValue(int &outIndex)
     if (lInstance->mValueCursor < lInstance->mValues.GetValueCount())
         ++lInstance->mValueCursor;
     return &lInstance->mValues;
+}
+
+[[gnu::always_inline]] inline bool PqxReadSwapped(const KPqxFilePrivate &p)
+{
+    return p.mBigEndian != (std::endian::native == std::endian::big);
+}
+
+} // namespace
+
+KPqxFieldInstance *KPqxFile::ReadInstance() const
+{
+    return PqxReadInstance(*mPrivate);
+}
+
+KPqxFieldValues *KPqxFile::TakeValue(int &outIndex)
+{
+    return PqxTakeValue(*mPrivate, outIndex);
 }
 
 bool KPqxFile::ReadSwapped() const
@@ -186,22 +208,22 @@ char KPqxFile::FieldReadGetType()
 char KPqxFile::FieldReadCharacter()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
     return lValues ? lValues->GetChar(i) : 0;
 }
 
 const char *KPqxFile::FieldReadString()
 {
     int i = 0;
-    KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetString(i, ReadSwapped()) : "";
+    KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetString(i, PqxReadSwapped(*mPrivate)) : "";
 }
 
 std::string_view KPqxFile::FieldReadStringView()
 {
     int i = 0;
-    KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetStringView(i, ReadSwapped()) : std::string_view();
+    KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetStringView(i, PqxReadSwapped(*mPrivate)) : std::string_view();
 }
 
 const char *KPqxFile::FieldReadText()
@@ -217,50 +239,50 @@ int8_t KPqxFile::FieldReadByte()
 uint8_t KPqxFile::FieldReadUnsignedByte()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
     return lValues ? lValues->GetByte(i) : 0;
 }
 
 int16_t KPqxFile::FieldReadShort()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetShort(i, ReadSwapped()) : 0;
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetShort(i, PqxReadSwapped(*mPrivate)) : 0;
 }
 
 uint16_t KPqxFile::FieldReadUnsignedShort()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetUnsignedShort(i, ReadSwapped()) : 0;
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetUnsignedShort(i, PqxReadSwapped(*mPrivate)) : 0;
 }
 
 int KPqxFile::FieldReadInt()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetInt(i, ReadSwapped()) : 0;
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetInt(i, PqxReadSwapped(*mPrivate)) : 0;
 }
 
 uint32_t KPqxFile::FieldReadUnsignedInt()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetUnsignedInt(i, ReadSwapped()) : 0;
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetUnsignedInt(i, PqxReadSwapped(*mPrivate)) : 0;
 }
 
 int64_t KPqxFile::FieldReadLong()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetLong(i, ReadSwapped()) : 0;
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetLong(i, PqxReadSwapped(*mPrivate)) : 0;
 }
 
 uint64_t KPqxFile::FieldReadUnsignedLong()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetUnsignedLong(i, ReadSwapped()) : 0;
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetUnsignedLong(i, PqxReadSwapped(*mPrivate)) : 0;
 }
 
 bool KPqxFile::FieldReadBool()
@@ -271,15 +293,15 @@ bool KPqxFile::FieldReadBool()
 float KPqxFile::FieldReadFloat()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetFloat(i, ReadSwapped()) : 0.0f;
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetFloat(i, PqxReadSwapped(*mPrivate)) : 0.0f;
 }
 
 double KPqxFile::FieldReadDouble()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetDouble(i, ReadSwapped()) : 0.0;
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetDouble(i, PqxReadSwapped(*mPrivate)) : 0.0;
 }
 
 namespace {
@@ -306,16 +328,16 @@ void ReadValueRun(KPqxFieldInstance *pInstance, T *outValues, int pCount, Run &&
 
 void KPqxFile::FieldReadInts(int *outValues, int pCount)
 {
-    const bool lSwap = ReadSwapped();
-    ReadValueRun(ReadInstance(), outValues, pCount, [lSwap](const KPqxFieldValues &v, int pFirst, int pRun, int *out) {
+    const bool lSwap = PqxReadSwapped(*mPrivate);
+    ReadValueRun(PqxReadInstance(*mPrivate), outValues, pCount, [lSwap](const KPqxFieldValues &v, int pFirst, int pRun, int *out) {
         v.GetInts(pFirst, pRun, lSwap, out);
     });
 }
 
 void KPqxFile::FieldReadFloats(float *outValues, int pCount)
 {
-    const bool lSwap = ReadSwapped();
-    ReadValueRun(ReadInstance(), outValues, pCount,
+    const bool lSwap = PqxReadSwapped(*mPrivate);
+    ReadValueRun(PqxReadInstance(*mPrivate), outValues, pCount,
                  [lSwap](const KPqxFieldValues &v, int pFirst, int pRun, float *out) {
                      v.GetFloats(pFirst, pRun, lSwap, out);
                  });
@@ -333,8 +355,8 @@ void KPqxFile::FieldReadFloat4(float outValues[4])
 
 void KPqxFile::FieldReadDoubles(double *outValues, int pCount)
 {
-    const bool lSwap = ReadSwapped();
-    ReadValueRun(ReadInstance(), outValues, pCount,
+    const bool lSwap = PqxReadSwapped(*mPrivate);
+    ReadValueRun(PqxReadInstance(*mPrivate), outValues, pCount,
                  [lSwap](const KPqxFieldValues &v, int pFirst, int pRun, double *out) {
                      v.GetDoubles(pFirst, pRun, lSwap, out);
                  });
@@ -354,21 +376,21 @@ const void *KPqxFile::FieldReadRaw(int &outSize)
 {
     outSize = 0;
     int i = 0;
-    KPqxFieldValues *lValues = TakeValue(i);
-    return lValues ? lValues->GetRaw(i, ReadSwapped(), outSize) : nullptr;
+    KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
+    return lValues ? lValues->GetRaw(i, PqxReadSwapped(*mPrivate), outSize) : nullptr;
 }
 
 KTime KPqxFile::FieldReadTime()
 {
     int i = 0;
-    const KPqxFieldValues *lValues = TakeValue(i);
+    const KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
     if (!lValues)
         return KTime();
     const bool lUnits = mPrivate->mBinary ? lValues->GetValueType(i) == 'L' : GetCurrentSectionVersion() >= 2001;
     if (lUnits)
-        return KTime(lValues->GetLong(i, ReadSwapped()));
+        return KTime(lValues->GetLong(i, PqxReadSwapped(*mPrivate)));
     KTime lTime;
-    lTime.SetSeconds(lValues->GetDouble(i, ReadSwapped()));
+    lTime.SetSeconds(lValues->GetDouble(i, PqxReadSwapped(*mPrivate)));
     return lTime;
 }
 
