@@ -41,6 +41,22 @@ constexpr std::array<bool, 256> kPqxTokenStops = [] {
     return lStops;
 }();
 
+/// Orders two names as `KPqxCompareNoCase` orders them as texts: ASCII letters ignoring case.
+int PqxBlockCompareNames(std::string_view pLeft, std::string_view pRight)
+{
+    const size_t lShorter = std::min(pLeft.size(), pRight.size());
+    for (size_t i = 0; i < lShorter; ++i) {
+        const unsigned char a = static_cast<unsigned char>(pLeft[i]);
+        const unsigned char b = static_cast<unsigned char>(pRight[i]);
+        if (a == b)
+            continue;
+        const int lDifference = int(a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) - int(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+        if (lDifference)
+            return lDifference;
+    }
+    return pLeft.size() < pRight.size() ? -1 : pLeft.size() > pRight.size() ? 1 : 0;
+}
+
 void PqxBlockReplaceAll(std::string &pText, const char *pFrom, char pTo)
 {
     const size_t lFromSize = std::strlen(pFrom);
@@ -283,7 +299,7 @@ bool KPqxFieldBlock::ParseBinary()
     return true;
 }
 
-void KPqxFieldBlock::ReadRecordHeader(const unsigned char *pHeader, uint32_t &outEnd, uint32_t &outCount,
+inline void KPqxFieldBlock::ReadRecordHeader(const unsigned char *pHeader, uint32_t &outEnd, uint32_t &outCount,
                                       uint32_t &outLength, uint8_t &outNameLength) const
 {
     uint32_t lWords[3];
@@ -320,15 +336,17 @@ bool KPqxFieldBlock::ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pL
     mPosition = 0;
     // Where reading through the stream leaves it: after the last name, or the null record.
     uint64_t lLeftAt = mBlockEnd;
-    char lName[256];
     lAt = lStart;
     while (lAt < lNullRecord) {
         const unsigned char *lRecord = pBytes + (lAt - lStart);
         ReadRecordHeader(lRecord, lEnd, lCount, lLength, lNameLength);
         if (lEnd <= lAt || lEnd > pLimit)
             return false;
-        std::memcpy(lName, lRecord + kPqxRecordHeaderSize, lNameLength);
-        lName[lNameLength] = 0;
+        // The name ends at its first zero byte, as a text does.
+        const char *lNameBytes = reinterpret_cast<const char *>(lRecord + kPqxRecordHeaderSize);
+        const void *lZero = std::memchr(lNameBytes, 0, lNameLength);
+        const std::string_view lName(lNameBytes, lZero ? size_t(static_cast<const char *>(lZero) - lNameBytes)
+                                                       : size_t(lNameLength));
         const uint64_t lValues = lAt + kPqxRecordHeaderSize + lNameLength;
         lLeftAt = lValues;
         if (lLength > lEnd - lValues || lLength > uint32_t(INT32_MAX))
@@ -764,28 +782,37 @@ void KPqxFieldBlock::Rewind()
         mFields[size_t(i)].mField->SetCurrent(0);
 }
 
-int KPqxFieldBlock::FindFieldIndex(const char *pName)
+int KPqxFieldBlock::FindFieldIndex(std::string_view pName)
 {
-    if (mLastField >= 0 && KPqxCompareNoCase(mFields[size_t(mLastField)].mName.c_str(), pName) == 0)
+    if (mLastField >= 0 && PqxBlockCompareNames(mFields[size_t(mLastField)].mName, pName) == 0)
         return mLastField;
+    const int lAt = FieldLowerBound(pName);
+    if (lAt == mFieldCount || PqxBlockCompareNames(mFields[size_t(lAt)].mName, pName) != 0)
+        return -1;
+    mLastField = lAt;
+    return lAt;
+}
+
+int KPqxFieldBlock::FieldLowerBound(std::string_view pName) const
+{
     int lLow = 0, lHigh = mFieldCount;
     while (lLow < lHigh) {
         const int lMiddle = lLow + (lHigh - lLow) / 2;
-        if (KPqxCompareNoCase(mFields[size_t(lMiddle)].mName.c_str(), pName) < 0)
+        if (PqxBlockCompareNames(mFields[size_t(lMiddle)].mName, pName) < 0)
             lLow = lMiddle + 1;
         else
             lHigh = lMiddle;
     }
-    if (lLow == mFieldCount || KPqxCompareNoCase(mFields[size_t(lLow)].mName.c_str(), pName) != 0)
-        return -1;
-    mLastField = lLow;
     return lLow;
 }
 
 KPqxFieldInstances *KPqxFieldBlock::GetField(const char *pName)
 {
-    if (!pName)
-        return nullptr;
+    return pName ? GetField(std::string_view(pName)) : nullptr;
+}
+
+KPqxFieldInstances *KPqxFieldBlock::GetField(std::string_view pName)
+{
     int lIndex = FindFieldIndex(pName);
     if (lIndex < 0) {
         try {
@@ -802,14 +829,7 @@ KPqxFieldInstances *KPqxFieldBlock::GetField(const char *pName)
             return nullptr;
         }
         // Into its place by name, after the names that order before it.
-        int lAt = 0, lHigh = mFieldCount;
-        while (lAt < lHigh) {
-            const int lMiddle = lAt + (lHigh - lAt) / 2;
-            if (KPqxCompareNoCase(mFields[size_t(lMiddle)].mName.c_str(), pName) < 0)
-                lAt = lMiddle + 1;
-            else
-                lHigh = lMiddle;
-        }
+        const int lAt = FieldLowerBound(pName);
         std::rotate(mFields.begin() + lAt, mFields.begin() + mFieldCount, mFields.begin() + mFieldCount + 1);
         ++mFieldCount;
         lIndex = lAt;

@@ -147,7 +147,11 @@ private:
     /// table and its instances, a small text buffer.
     void Recycle();
     /// The index of the field of the name in the table, or -1.
-    int FindFieldIndex(const char *pName);
+    int FindFieldIndex(std::string_view pName);
+    /// The first place in the table whose name does not order before the name.
+    int FieldLowerBound(std::string_view pName) const;
+    /// `GetField` for a name of no zero byte.
+    KPqxFieldInstances *GetField(std::string_view pName);
     uint64_t StreamLimit() const;
     bool ReadRecordHeader(uint32_t &outEnd, uint32_t &outCount, uint32_t &outLength, uint8_t &outNameLength);
     /// The header at the bytes.

@@ -101,7 +101,7 @@ public:
     /// place (valid as long as the values), any other is the one `GetString` builds.
     std::string_view GetStringView(int pIndex, bool pSwap)
     {
-        // The common case inline: a binary text of no zero byte inside the list.
+        // The common cases inline: an empty binary text, or one of no zero byte inside the list.
         if (mList && pIndex >= 0 && pIndex < mValueCount) {
             const int64_t lStart = Start(pIndex);
             if (lStart + 4 <= mListLength && mList[lStart - 1] == 'S') {
@@ -109,7 +109,9 @@ public:
                 std::memcpy(&lWord, mList + lStart, sizeof lWord);
                 const int64_t lLength = int32_t(pSwap ? __builtin_bswap32(lWord) : lWord);
                 const char *lText = reinterpret_cast<const char *>(mList + lStart + 4);
-                if (lLength > 0 && lLength <= mListLength - (lStart + 4) && !std::memchr(lText, 0, size_t(lLength)))
+                if (lLength <= 0)
+                    return {};
+                if (lLength <= mListLength - (lStart + 4) && !std::memchr(lText, 0, size_t(lLength)))
                     return std::string_view(lText, size_t(lLength));
             }
         }

@@ -442,6 +442,96 @@ TEST(PqxFieldRead, BlocksAreEnteredAndLeftOneLevelAtATime)
     }
 }
 
+/// Three "Item" records whose blocks hold different fields, a nested "Sub" block in two of them.
+void PqxWriteItems(KPqxFile &f)
+{
+    f.FieldWriteBegin("Item");
+    f.FieldWriteBlockBegin();
+    f.FieldWriteIntField("Zeta", 1);
+    f.FieldWriteStringField("Text", "first");
+    f.FieldWriteBegin("Sub");
+    f.FieldWriteBlockBegin();
+    f.FieldWriteIntField("Deep", 10);
+    f.FieldWriteBlockEnd();
+    f.FieldWriteEnd();
+    f.FieldWriteBlockEnd();
+    f.FieldWriteEnd();
+
+    f.FieldWriteBegin("Item");
+    f.FieldWriteBlockBegin();
+    f.FieldWriteIntField("Beta", 2);
+    f.FieldWriteIntField("beta", 3);
+    f.FieldWriteBlockEnd();
+    f.FieldWriteEnd();
+
+    f.FieldWriteBegin("Item");
+    f.FieldWriteBlockBegin();
+    f.FieldWriteStringField("Text", "");
+    f.FieldWriteBegin("Sub");
+    f.FieldWriteBlockBegin();
+    f.FieldWriteIntField("Other", 5);
+    f.FieldWriteBlockEnd();
+    f.FieldWriteEnd();
+    f.FieldWriteBlockEnd();
+    f.FieldWriteEnd();
+}
+
+TEST(PqxFieldRead, BlocksEnteredOneAfterAnotherHoldOnlyTheirOwnFields)
+{
+    // The names, in table order, and instance counts each item's block and its "Sub" show.
+    struct Expected
+    {
+        std::vector<std::string> mNames;
+        std::vector<int> mCounts;
+        std::vector<std::string> mSubNames;
+    };
+    const Expected lItems[] = {{{"Sub", "Text", "Zeta"}, {1, 1, 1}, {"Deep"}},
+                               {{"Beta"}, {2}, {}},
+                               {{"Sub", "Text"}, {1, 1}, {"Other"}}};
+    const auto lNames = [](PqxOpenedFields &pFile) {
+        std::vector<std::string> lOut;
+        for (int i = 0; i < pFile->FieldGetCount(); ++i)
+            lOut.emplace_back(pFile->FieldGetName(i));
+        return lOut;
+    };
+    for (const PqxFieldEncoding &lEncoding : kPqxFieldEncodings) {
+        SCOPED_TRACE(lEncoding.mName);
+        PqxOpenedFields f(lEncoding, PqxWriteItems);
+        ASSERT_TRUE(f.IsOpen());
+        // Forward, then the first item again after the others.
+        for (const int lItem : {0, 1, 2, 0}) {
+            SCOPED_TRACE(lItem);
+            ASSERT_TRUE(f->FieldReadBeginInstance("Item", lItem));
+            ASSERT_TRUE(f->FieldReadBlockBegin());
+            const Expected &e = lItems[lItem];
+            EXPECT_EQ(lNames(f), e.mNames);
+            for (size_t i = 0; i < e.mNames.size(); ++i)
+                EXPECT_EQ(f->FieldGetInstanceCount(e.mNames[i].c_str()), e.mCounts[i]);
+            EXPECT_EQ(f->FieldReadIntField("Zeta", -1), lItem == 0 ? 1 : -1);
+            EXPECT_EQ(std::string(f->FieldReadStringField("Text", "none").BufferConst()),
+                      lItem == 0 ? "first" : lItem == 2 ? "" : "none");
+            if (lItem == 1) {
+                ASSERT_TRUE(f->FieldReadBegin("Beta"));
+                EXPECT_EQ(f->FieldReadInt(), 2);
+                f->FieldReadEnd();
+                EXPECT_EQ(f->FieldReadIntField("BETA"), 3);
+            }
+            EXPECT_EQ(f->FieldReadBegin("Sub"), !e.mSubNames.empty());
+            if (!e.mSubNames.empty()) {
+                ASSERT_TRUE(f->FieldReadBlockBegin());
+                EXPECT_EQ(lNames(f), e.mSubNames);
+                EXPECT_EQ(f->FieldReadIntField("Deep", -1), lItem == 0 ? 10 : -1);
+                EXPECT_EQ(f->FieldReadIntField("Other", -1), lItem == 2 ? 5 : -1);
+                f->FieldReadBlockEnd();
+                f->FieldReadEnd();
+            }
+            f->FieldReadBlockEnd();
+            f->FieldReadEnd();
+        }
+        EXPECT_EQ(f->GetLastErrorID(), -1);
+    }
+}
+
 TEST(PqxFieldRead, ABlockThatDoesNotParseIsAnEmptyChildWithError0)
 {
     std::vector<unsigned char> lBytes = PqxWriteFields(kPqxFieldEncodings[0], PqxWriteBlocks);
