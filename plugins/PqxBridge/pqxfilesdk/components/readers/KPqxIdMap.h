@@ -5,15 +5,19 @@
 /// insert or a look-up mostly touches one slot, whatever order the keys come in. It answers as
 /// a map with unique keys (an insert of a key already held keeps the value held); walking it
 /// visits every pair once, in no particular order. The table is at most 3/4 full and doubles
-/// when it would be fuller; `reserve` makes room for a known number of keys at once.
+/// when it would be fuller; `reserve` makes room for a known number of keys at once. A table of
+/// 2 MiB or more asks for large pages, since its slots are visited at random.
+
+#include "fileio/KPqxArrayArena.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -91,13 +95,18 @@ public:
     using const_iterator = Iterator<true>;
 
     KPqxIdMap() = default;
+    ~KPqxIdMap() { FreeTable(mSlots, mSize); }
+    KPqxIdMap(const KPqxIdMap &) = delete;
+    KPqxIdMap &operator=(const KPqxIdMap &) = delete;
 
     size_type size() const { return mCount; }
     bool empty() const { return mCount == 0; }
     /// Forgets every pair and gives the table back.
     void clear()
     {
-        std::vector<Slot>().swap(mSlots);
+        FreeTable(mSlots, mSize);
+        mSlots = nullptr;
+        mSize = 0;
         mCount = 0;
         mMask = 0;
         mShift = 63;
@@ -109,20 +118,20 @@ public:
             Rehash(TableSizeFor(pCount));
     }
 
-    iterator begin() { return iterator(Slots(), Slots() + mSlots.size()); }
-    iterator end() { return iterator(Slots() + mSlots.size(), Slots() + mSlots.size()); }
-    const_iterator begin() const { return const_iterator(Slots(), Slots() + mSlots.size()); }
-    const_iterator end() const { return const_iterator(Slots() + mSlots.size(), Slots() + mSlots.size()); }
+    iterator begin() { return iterator(mSlots, mSlots + mSize); }
+    iterator end() { return iterator(mSlots + mSize, mSlots + mSize); }
+    const_iterator begin() const { return const_iterator(mSlots, mSlots + mSize); }
+    const_iterator end() const { return const_iterator(mSlots + mSize, mSlots + mSize); }
 
     iterator find(const Key &pKey)
     {
         const size_t lAt = Locate(pKey);
-        return lAt == kNone ? end() : iterator(Slots() + lAt, Slots() + mSlots.size());
+        return lAt == kNone ? end() : iterator(mSlots + lAt, mSlots + mSize);
     }
     const_iterator find(const Key &pKey) const
     {
         const size_t lAt = Locate(pKey);
-        return lAt == kNone ? end() : const_iterator(Slots() + lAt, Slots() + mSlots.size());
+        return lAt == kNone ? end() : const_iterator(mSlots + lAt, mSlots + mSize);
     }
     size_type count(const Key &pKey) const { return Locate(pKey) == kNone ? 0 : 1; }
     bool contains(const Key &pKey) const { return Locate(pKey) != kNone; }
@@ -151,13 +160,13 @@ public:
         size_t lAt = Home(pKey);
         while (mSlots[lAt].mUsed) {
             if (mSlots[lAt].mPair.first == pKey)
-                return {iterator(Slots() + lAt, Slots() + mSlots.size()), false};
+                return {iterator(mSlots + lAt, mSlots + mSize), false};
             lAt = (lAt + 1) & mMask;
         }
         mSlots[lAt].mPair = value_type(pKey, pValue);
         mSlots[lAt].mUsed = true;
         ++mCount;
-        return {iterator(Slots() + lAt, Slots() + mSlots.size()), true};
+        return {iterator(mSlots + lAt, mSlots + mSize), true};
     }
     /// The same as `emplace`; the hint is not needed.
     iterator emplace_hint(const_iterator, const Key &pKey, const Value &pValue)
@@ -167,7 +176,7 @@ public:
 
     /// Removes the pair the iterator shows (which must be one of this map's pairs); every
     /// iterator is invalid afterwards.
-    void erase(const_iterator pAt) { EraseSlot(size_t(pAt.mAt - Slots())); }
+    void erase(const_iterator pAt) { EraseSlot(size_t(pAt.mAt - mSlots)); }
     /// Removes the key's pair: 1, or 0 when it was not held.
     size_type erase(const Key &pKey)
     {
@@ -182,10 +191,28 @@ private:
     static constexpr size_t kNone = ~size_t(0);
     static constexpr size_t kFirstSize = 16;
 
-    Slot *Slots() { return mSlots.data(); }
-    const Slot *Slots() const { return mSlots.data(); }
+    static constexpr size_t kLargePage = size_t(2) << 20;
+
+    static Slot *NewTable(size_t pSize)
+    {
+        const size_t lBytes = pSize * sizeof(Slot);
+        const bool lLarge = lBytes >= kLargePage;
+        void *lTable = ::operator new(lBytes, std::align_val_t(lLarge ? kLargePage : alignof(Slot)));
+        if (lLarge)
+            KPqxAdviseLargePages(lTable, lBytes);
+        Slot *lSlots = static_cast<Slot *>(lTable);
+        std::uninitialized_value_construct_n(lSlots, pSize);
+        return lSlots;
+    }
+    static void FreeTable(Slot *pSlots, size_t pSize)
+    {
+        if (!pSlots)
+            return;
+        const bool lLarge = pSize * sizeof(Slot) >= kLargePage;
+        ::operator delete(pSlots, std::align_val_t(lLarge ? kLargePage : alignof(Slot)));
+    }
     /// How many keys the table takes before it grows: three quarters of its slots.
-    size_t Capacity() const { return mSlots.size() - mSlots.size() / 4; }
+    size_t Capacity() const { return mSize - mSize / 4; }
     static size_t TableSizeFor(size_t pCount)
     {
         size_t lSize = kFirstSize;
@@ -221,19 +248,22 @@ private:
     }
     void Rehash(size_t pSize)
     {
-        std::vector<Slot> lOld(pSize);
-        lOld.swap(mSlots);
+        Slot *const lOld = mSlots;
+        const size_t lOldSize = mSize;
+        mSlots = NewTable(pSize);
+        mSize = pSize;
         mMask = pSize - 1;
         mShift = 64;
         for (size_t lSize = pSize; lSize > 1; lSize /= 2)
             --mShift;
-        for (const Slot &lSlot : lOld)
-            if (lSlot.mUsed) {
-                size_t lAt = Home(lSlot.mPair.first);
+        for (const Slot *lSlot = lOld; lSlot != lOld + lOldSize; ++lSlot)
+            if (lSlot->mUsed) {
+                size_t lAt = Home(lSlot->mPair.first);
                 while (mSlots[lAt].mUsed)
                     lAt = (lAt + 1) & mMask;
-                mSlots[lAt] = lSlot;
+                mSlots[lAt] = *lSlot;
             }
+        FreeTable(lOld, lOldSize);
     }
     /// Empties the slot and moves back each later pair of its run that may sit there, so that
     /// every key stays reachable from its home slot without gaps.
@@ -253,7 +283,10 @@ private:
         --mCount;
     }
 
-    std::vector<Slot> mSlots;
+    static_assert(std::is_trivially_copyable_v<Key> && std::is_trivially_copyable_v<Value>,
+                  "slots are copied and dropped as plain bytes");
+    Slot *mSlots = nullptr;
+    size_t mSize = 0;
     size_t mCount = 0;
     size_t mMask = 0;
     /// 64 less the number of bits of a slot index.
