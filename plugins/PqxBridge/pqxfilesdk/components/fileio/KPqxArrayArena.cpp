@@ -1,5 +1,6 @@
 #include "fileio/KPqxArrayArena.h"
 
+#include "core/memory/KPqxChunkCache.h"
 #include "core/memory/KPqxMemory.h"
 
 #include <algorithm>
@@ -30,8 +31,16 @@ void KPqxAdviseLargePages(void *pData, size_t pSize)
 
 KPqxArrayArena::~KPqxArrayArena()
 {
-    for (void *lChunk : mChunks)
-        KPqxMemFree(lChunk);
+    for (const Chunk &lChunk : mChunks)
+        Release(lChunk);
+}
+
+void KPqxArrayArena::Release(const Chunk &pChunk)
+{
+    if (pChunk.mMapped)
+        KPqxChunkCache::Process().GiveBack(pChunk.mBlock, pChunk.mBytes);
+    else
+        KPqxMemFree(pChunk.mBlock);
 }
 
 unsigned char *KPqxArrayArena::Take(size_t pSize)
@@ -42,24 +51,38 @@ unsigned char *KPqxArrayArena::Take(size_t pSize)
     if (size_t(mEnd - mNext) < lSize) {
         // A chunk as large as all taken so far (capped), so chunks double while a block's
         // arrays keep coming; chunks that can hold whole large pages start on one.
-        const size_t lPayload = std::max(lSize, std::min(mTaken, kMaxChunkSize));
-        const uintptr_t lAlignment = lPayload >= 2 * kPqxLargePage ? kPqxLargePage : kAlignment;
-        if (lPayload > SIZE_MAX - lAlignment)
-            return nullptr;
+        size_t lPayload = std::max(lSize, std::min(mTaken, kMaxChunkSize));
         try {
             mChunks.reserve(mChunks.size() + 1);
         } catch (...) {
             return nullptr;
         }
-        void *lChunk = KPqxMemAlloc(lPayload + lAlignment);
-        if (!lChunk)
-            return nullptr;
+        Chunk lChunk;
+        unsigned char *lStart = nullptr;
+        if (kMapsChunks && KPqxMemUsesLibraryHeap()) {
+            // Mapped chunks come back from the process cache with their pages still in place
+            // when another block gave them back not long ago.
+            lChunk.mBlock = KPqxChunkCache::Process().Take(lPayload, lChunk.mBytes);
+            if (!lChunk.mBlock)
+                return nullptr;
+            lChunk.mMapped = true;
+            lStart = static_cast<unsigned char *>(lChunk.mBlock);
+            lPayload = lChunk.mBytes;
+        } else {
+            const uintptr_t lAlignment = lPayload >= 2 * kPqxLargePage ? kPqxLargePage : kAlignment;
+            if (lPayload > SIZE_MAX - lAlignment)
+                return nullptr;
+            lChunk.mBytes = lPayload + lAlignment;
+            lChunk.mBlock = KPqxMemAlloc(lChunk.mBytes);
+            if (!lChunk.mBlock)
+                return nullptr;
+            lStart = PqxArenaAlignUp(static_cast<unsigned char *>(lChunk.mBlock), lAlignment);
+            KPqxAdviseLargePages(lStart, lPayload);
+        }
         mChunks.push_back(lChunk);
-        mChunkBytes = lPayload + lAlignment;
-        mReserved += mChunkBytes;
-        mNext = mChunkStart = PqxArenaAlignUp(static_cast<unsigned char *>(lChunk), lAlignment);
-        mEnd = mNext + lPayload;
-        KPqxAdviseLargePages(mNext, lPayload);
+        mReserved += lChunk.mBytes;
+        mNext = mChunkStart = lStart;
+        mEnd = lStart + lPayload;
     }
     mLast = mNext;
     mNext += lSize;
@@ -76,11 +99,10 @@ void KPqxArrayArena::GiveBack(const unsigned char *pData)
     mLast = nullptr;
     // A chunk made for that room alone goes back now: a large decode that fails keeps nothing.
     if (mNext == mChunkStart) {
-        mReserved -= mChunkBytes;
-        KPqxMemFree(mChunks.back());
+        mReserved -= mChunks.back().mBytes;
+        Release(mChunks.back());
         mChunks.pop_back();
         mNext = mEnd = mChunkStart = nullptr;
-        mChunkBytes = 0;
     }
 }
 

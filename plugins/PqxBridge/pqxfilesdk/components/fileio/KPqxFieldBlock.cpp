@@ -8,6 +8,7 @@
 #include "fileio/KPqxStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -25,6 +26,19 @@ bool PqxBlockIsSpace(char pChar)
 {
     return pChar == ' ' || pChar == '\t' || pChar == '\n' || pChar == '\r' || pChar == '\v' || pChar == '\f';
 }
+
+/// For each byte, whether the tokenizer must look at it rather than take it as part of a bare
+/// token: quotes, separators, colons, blanks, the marker introducer, zero and bytes from 0x80,
+/// and '&', which may start an escape.
+constexpr std::array<bool, 256> kPqxTokenStops = [] {
+    std::array<bool, 256> lStops{};
+    for (const unsigned char c : {'"', ',', '\n', '\r', ':', ' ', '\t', '\v', '\f', '&', '\0'})
+        lStops[c] = true;
+    lStops[static_cast<unsigned char>(kPqxMarkerIntroducer)] = true;
+    for (int c = 0x80; c < 0x100; ++c)
+        lStops[size_t(c)] = true;
+    return lStops;
+}();
 
 void PqxBlockReplaceAll(std::string &pText, const char *pFrom, char pTo)
 {
@@ -372,6 +386,7 @@ bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
     const size_t lLength = mTextLength;
     size_t p = mPosition;
     outToken.mQuoted = false;
+    outToken.mEscaped = false;
     if (lText[p] == kPqxMarkerIntroducer) {
         const size_t lStart = ++p;
         while (p < lLength && lText[p] != '@')
@@ -387,7 +402,21 @@ bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
     bool lBare = false;
     TokenKind lKind = TokenKind::eValue;
     while (p < lLength) {
+        // The ordinary bytes of a bare token in one run.
+        const size_t lFrom = p;
+        while (p < lLength && !kPqxTokenStops[static_cast<unsigned char>(lText[p])])
+            ++p;
+        if (p > lFrom)
+            lBare = true;
+        if (p >= lLength)
+            break;
         const char c = lText[p];
+        if (c == '&') {
+            outToken.mEscaped = true;
+            lBare = true;
+            ++p;
+            continue;
+        }
         if (c == '"') {
             const char *lClose = static_cast<const char *>(std::memchr(lText + p + 1, '"', lLength - p - 1));
             const size_t lCloseAt = lClose ? size_t(lClose - lText) : lLength;
@@ -466,7 +495,7 @@ bool KPqxFieldBlock::ParseAscii()
                     lField = GetField(lName.c_str());
                 if (!lField)
                     return false;
-                if (lToken.mText.find('&') != std::string_view::npos) {
+                if ((lToken.mEscaped || lToken.mQuoted) && lToken.mText.find('&') != std::string_view::npos) {
                     lUnescaped.assign(lToken.mText);
                     PqxBlockUnescape(lUnescaped);
                     lToken.mText = lUnescaped;

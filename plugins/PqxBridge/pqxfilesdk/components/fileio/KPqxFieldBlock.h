@@ -119,6 +119,8 @@ private:
         /// The token's text in the block text, valid until the next token is read.
         std::string_view mText;
         bool mQuoted = false;
+        /// A bare part of the text may hold an escape ('&'); quoted parts are not scanned.
+        bool mEscaped = false;
     };
     /// A nested binary block and the end of its record.
     struct NestedRange

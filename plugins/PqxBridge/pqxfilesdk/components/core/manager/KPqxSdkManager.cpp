@@ -7,6 +7,8 @@
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxClassSet.h"
 #include "core/manager/KPqxSdkManagerPrivate.h"
+#include "core/memory/KPqxChunkCache.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFileVersion.h"
 #include "fileio/KPqxIOPluginRegistry.h"
@@ -147,6 +149,11 @@ KPqxSdkManager::~KPqxSdkManager()
             KPqxClassSet::Destroy();
         ResetBuiltInClassIds();
     }
+    // A batch left open ends with its manager.
+    if (mBatchDepth > 0) {
+        mBatchDepth = 0;
+        KPqxRecordPool::ReleaseEmptyChunks();
+    }
     KPqxDelete(mIOPluginRegistry);
     KPqxDelete(mPrivate);
     KPqxDelete(mMessageSink);
@@ -159,6 +166,8 @@ KPqxSdkManager::~KPqxSdkManager()
         KPqxStringPoolDestroy();
         KPqxKeyBlockPoolsDestroy();
         KPqxSystemClockStop();
+        // Large buffers kept for reuse go back to the system once the SDK is no longer used.
+        KPqxChunkCache::Process().Empty();
     }
     --s_iManagerCount;
 }

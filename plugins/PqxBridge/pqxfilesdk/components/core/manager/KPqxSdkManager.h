@@ -212,6 +212,8 @@ private:
     /// Applies the operation to the all-objects list and to each class list the object is of.
     template <typename Apply>
     void ForEachList(KPqxObject *pObject, Apply pApply);
+    /// The class lists (bit i: the i-th list after all objects) that objects of the class go in.
+    static unsigned ClassListMask(const KPqxClassInfo *pClass);
     /// Ends the open batches' pending removals at once (for work that walks the lists).
     int SuspendBatch();
     void ResumeBatch(int pDepth);
@@ -232,6 +234,11 @@ private:
     /// One pending list per list above, in the same order.
     List mPending[7];
     int mBatchDepth = 0;
+    /// The class of the last object the open batch took, and its class lists: a batch mostly
+    /// ends objects of a few classes. Forgotten with every flush, which the removal of a class
+    /// from the registry runs first.
+    const KPqxClassInfo *mPendingClass = nullptr;
+    unsigned mPendingClassLists = 0;
     List mReferences;
     List mPersistent;
     KPqxArray<KPqxLocalization *> mLocalizations;

@@ -4,6 +4,7 @@
 
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxScene.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObject.h"
 #include "geometry/KPqxDeformers.h"
@@ -16,6 +17,7 @@
 #include "scene/KPqxNode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -46,21 +48,28 @@ KPqxObject *KPqxSdkManager::CreateObject(KPqxObject *pContainer, const KPqxClass
 
 // ----- lists -----
 
-template <typename Apply>
-void KPqxSdkManager::ForEachList(KPqxObject *pObject, Apply pApply)
+unsigned KPqxSdkManager::ClassListMask(const KPqxClassInfo *pClass)
 {
     // Each test made on its own: a scene is in the documents and in the scenes.
     const KPqxClassId *const lClasses[] = {&KPqxNode::ClassId,     &KPqxTexture::ClassId, &KPqxCluster::ClassId,
                                            &KPqxDocument::ClassId, &KPqxScene::ClassId,   &KPqxSurfaceMaterial::ClassId};
+    // One walk up the class chain answers every test.
+    unsigned lMask = 0;
+    for (const KPqxClassInfo *p = pClass; p; p = p->mParent)
+        for (size_t i = 0; i < std::size(lClasses); ++i)
+            if (p == lClasses[i]->GetInfo())
+                lMask |= 1u << i;
+    return lMask;
+}
+
+template <typename Apply>
+void KPqxSdkManager::ForEachList(KPqxObject *pObject, Apply pApply)
+{
     List *const lLists[] = {&mNodes, &mTextures, &mClusters, &mDocuments, &mScenes, &mMaterials};
     pApply(mObjects, mPending[0]);
-    // One walk up the object's class chain answers every test.
-    bool lIn[std::size(lLists)] = {};
-    for (const KPqxClassInfo *p = pObject->GetClassId().GetInfo(); p; p = p->mParent)
-        for (size_t i = 0; i < std::size(lLists); ++i)
-            lIn[i] = lIn[i] || p == lClasses[i]->GetInfo();
+    const unsigned lMask = ClassListMask(pObject->GetClassId().GetInfo());
     for (size_t i = 0; i < std::size(lLists); ++i)
-        if (lIn[i])
+        if (lMask & (1u << i))
             pApply(*lLists[i], mPending[i + 1]);
 }
 
@@ -75,9 +84,16 @@ void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
     KPqxObject *lObject = KPqxCast<KPqxObject>(pObject);
     if (!lObject)
         return;
-    if (mBatchDepth > 0)
-        ForEachList(lObject, [lObject](List &, List &pPending) { pPending.Add(lObject); });
-    else
+    if (mBatchDepth > 0) {
+        const KPqxClassInfo *lClass = lObject->GetClassId().GetInfo();
+        if (lClass != mPendingClass || !lClass) {
+            mPendingClass = lClass;
+            mPendingClassLists = ClassListMask(lClass);
+        }
+        mPending[0].Add(lObject);
+        for (unsigned lMask = mPendingClassLists; lMask; lMask &= lMask - 1)
+            mPending[1 + std::countr_zero(lMask)].Add(lObject);
+    } else
         ForEachList(lObject, [lObject](List &pList, List &) { pList.RemoveIt(lObject); });
 }
 
@@ -95,7 +111,9 @@ void KPqxSdkManager::UnregisterObjects(const KPqxArray<KPqxObject *> &pObjects)
 
 void KPqxSdkManager::BeginObjectBatchRemoval()
 {
-    ++mBatchDepth;
+    // The records that a batch frees keep their chunks until it ends.
+    if (mBatchDepth++ == 0)
+        KPqxRecordPool::HoldEmptyChunks();
 }
 
 void KPqxSdkManager::EndObjectBatchRemoval()
@@ -103,7 +121,8 @@ void KPqxSdkManager::EndObjectBatchRemoval()
     if (mBatchDepth <= 0)
         return;
     Flush();
-    --mBatchDepth;
+    if (--mBatchDepth == 0)
+        KPqxRecordPool::ReleaseEmptyChunks();
 }
 
 namespace {
@@ -191,6 +210,7 @@ void KPqxSdkManager::Flush()
     // The pending lists keep their blocks for the next batch.
     for (List &lPending : mPending)
         lPending.Truncate(0);
+    mPendingClass = nullptr;
 }
 
 int KPqxSdkManager::SuspendBatch()

@@ -53,6 +53,11 @@ void *KPqxMemCalloc(size_t pCount, size_t pSize) { return s_pCalloc(pCount, pSiz
 void *KPqxMemRealloc(void *pData, size_t pSize) { return s_pRealloc(pData, pSize); }
 size_t KPqxMemMSize(void *pData) { return s_pMSize(pData); }
 
+bool KPqxMemUsesLibraryHeap()
+{
+    return s_pAlloc == &std::malloc && s_pFree == &std::free;
+}
+
 void KPqxMemFree(void *pData)
 {
     if (pData)

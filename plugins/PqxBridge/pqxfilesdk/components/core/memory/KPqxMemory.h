@@ -56,6 +56,10 @@ void KPqxMemFree(void *pData);
 /// The usable size of a block, at least the size it was allocated with.
 size_t KPqxMemMSize(void *pData);
 
+/// True while the plain allocate and release handlers are the C library's own, so that memory
+/// the SDK maps itself for large buffers goes where those blocks would go anyway.
+bool KPqxMemUsesLibraryHeap();
+
 /// The debug forms call their debug handler with every argument when one is installed, and
 /// otherwise the plain handler of the same role with the plain arguments only.
 /// `KPqxMemFreeDebug` hands a null block on like any other.

@@ -6,6 +6,11 @@
 /// records are all freed holds no memory. Freeing a record costs a few stores instead of the
 /// heap's work for every block. A pool takes its own short lock and needs no destruction, so
 /// it can be a constant-initialised static used from any thread at any time.
+///
+/// While a hold is open (`HoldEmptyChunks`, taken by a batch removal of many objects), a chunk
+/// whose last record goes stays with its pool, serving later requests, and the last hold's end
+/// gives every chunk still empty back at once, in address order: the heap then merges them in
+/// one pass instead of returning memory to the system chunk by chunk.
 
 #include "core/memory/KPqxMemory.h"
 
@@ -36,6 +41,11 @@ public:
     /// The size of the SDK block that each chunk is.
     size_t GetChunkBytes() const;
 
+    /// Opens a hold over the empty chunks of every pool, on any thread.
+    static void HoldEmptyChunks();
+    /// Closes a hold; the last one gives back every chunk still empty.
+    static void ReleaseEmptyChunks();
+
     /// An object in a record: null, with no constructor run, when no record can be had.
     template <typename T, typename... Args>
     T *New(Args &&...pArgs)
@@ -61,11 +71,15 @@ public:
         Free(pObject);
     }
 
-private:
+    /// A chunk's header (the pool's own).
     struct Chunk;
+
+private:
     void Lock();
     void Unlock();
     void Unlink(Chunk *pChunk);
+    /// Gives back the held chunks that are still empty (no hold open).
+    static void FreeHeldChunks();
 
     size_t mStride;
     /// The chunks with a free record, most recently freed into first.

@@ -188,7 +188,7 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
     KPqxSdkManager *lManager = GetPqxSdkManager();
     // An object without any connection has no source to take along and nothing to disconnect;
     // most objects are ended so, and the filtered counts below cost a criteria each.
-    const bool lConnected = RootProperty.GetSrcCount() > 0 || RootProperty.GetDstCount() > 0;
+    const bool lConnected = RootProperty.GetHandle().HasConnections();
     if (lConnected && !KPqxIsBulkDestruction()) {
         for (int i = 0; lManager && i < RootProperty.GetSrcObjectCountOfClass(KPqxObject::ClassId);) {
             KPqxObject *lSource = RootProperty.GetSrcObjectOfClass(KPqxObject::ClassId, i);
@@ -210,7 +210,7 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
     const bool lConstructed = lRoot.GetPage() != nullptr;
     {
         const std::lock_guard lLock(KPqxClassStateLock());
-        lRoot.Destroy();
+        lRoot.DestroyUnderClassStateLock();
         RootProperty = KPqxProperty();
         KPqxClassId lClass = GetClassId();
         if (lConstructed && lClass.IsValid() && lClass.DecrementInstanceCount() == 0)

@@ -64,6 +64,14 @@ bool KPqxPropertyHandle::Destroy()
     return true;
 }
 
+bool KPqxPropertyHandle::DestroyUnderClassStateLock()
+{
+    if (!mPage || mId != 0)
+        return Destroy();
+    mPage->SetClassStateLockHeld();
+    return Destroy();
+}
+
 bool KPqxPropertyHandle::PushToTemplate() const
 {
     if (!mPage || mId != 0)
@@ -320,6 +328,11 @@ bool KPqxPropertyHandle::IsConnectedSrc(const KPqxPropertyHandle &pOther) const
 bool KPqxPropertyHandle::IsConnectedDst(const KPqxPropertyHandle &pOther) const
 {
     return mPage && pOther.IsValid() && mPage->IsConnectedDst(mId, pOther.mPage, pOther.mId);
+}
+
+bool KPqxPropertyHandle::HasConnections() const
+{
+    return mPage && mPage->HasConnections(mId);
 }
 
 int KPqxPropertyHandle::GetSrcCount(KPqxCriteria *pCriteria) const

@@ -44,6 +44,8 @@ public:
     /// The root destroys the page; another id removes that entry from the first page of the
     /// chain that holds it. The handle is then invalid; false when nothing was destroyed.
     bool Destroy();
+    /// As `Destroy`, for a caller that holds the class state lock already.
+    bool DestroyUnderClassStateLock();
     /// On a root handle: the page's own parts move into its template.
     bool PushToTemplate() const;
 
@@ -101,6 +103,8 @@ public:
     bool DisconnectDst(const KPqxPropertyHandle &pOther) const;
     bool IsConnectedSrc(const KPqxPropertyHandle &pOther) const;
     bool IsConnectedDst(const KPqxPropertyHandle &pOther) const;
+    /// Whether the entry has any source or destination (one look-up for both counts).
+    bool HasConnections() const;
     int GetSrcCount(KPqxCriteria *pCriteria = nullptr) const;
     KPqxPropertyHandle GetSrc(KPqxCriteria *pCriteria, int pIndex) const;
     int GetDstCount(KPqxCriteria *pCriteria = nullptr) const;

@@ -169,7 +169,10 @@ void KPqxPropertyPage::Construct(const char *pName, EPqxType pType, KPqxProperty
 
 KPqxPropertyPage::~KPqxPropertyPage()
 {
-    const std::lock_guard lLock(KPqxClassStateLock());
+    // An object's page is ended under the lock its object's end holds already.
+    std::unique_lock lLock(KPqxClassStateLock(), std::defer_lock);
+    if (!mClassStateLockHeld)
+        lLock.lock();
     for (int i = 0; i < mInstances.GetCount(); ++i)
         MakeSelfContained(*mInstances[i]);
     for (int i = 0; i < mInstances.GetCount(); ++i)
@@ -187,7 +190,7 @@ KPqxPropertyPage::~KPqxPropertyPage()
         KPqxPropertyPage *lLast = lList.GetLast();
         lList.SetAt(mInstanceIndex, lLast);
         lLast->mInstanceIndex = mInstanceIndex;
-        lList.RemoveLast();
+        lList.Truncate(lList.GetCount() - 1);
     }
     if (mIdCounter && --mIdCounter->mRefCount == 0)
         KPqxDelete(mIdCounter);

@@ -145,6 +145,8 @@ public:
     /// A page whose objects are being destroyed together (see bulk destruction).
     bool IsDying() const { return mDying; }
     void SetDying(bool pDying) { mDying = pDying; }
+    /// The page's destruction is to run under the class state lock its caller holds.
+    void SetClassStateLockHeld() { mClassStateLockHeld = true; }
     /// How many records the entry map holds (this page's own).
     int GetLocalCount() const { return mEntries.GetCount(); }
     const KPqxNodePool &GetNodePool() const { return mPool; }
@@ -254,6 +256,7 @@ public:
     bool DisconnectDst(int pId, KPqxPropertyPage *pOther, int pOtherId);
     bool IsConnectedSrc(int pId, KPqxPropertyPage *pOther, int pOtherId) const;
     bool IsConnectedDst(int pId, KPqxPropertyPage *pOther, int pOtherId) const;
+    bool HasConnections(int pId) const;
     int GetSrcCount(int pId, KPqxCriteria *pCriteria) const;
     bool GetSrc(int pId, int pIndex, KPqxCriteria *pCriteria, KPqxPropertyPage **pPage, int *pOtherId) const;
     int GetDstCount(int pId, KPqxCriteria *pCriteria) const;
@@ -328,6 +331,7 @@ private:
     };
     IdCounter *mIdCounter = nullptr;
     bool mDying = false;
+    bool mClassStateLockHeld = false;
 };
 
 /// The value type of a definition: through the data type pages it names, to the last

@@ -109,6 +109,12 @@ bool Report(const KPqxLinkPoint *pItem, KPqxPropertyPage **pPage, int *pId)
 
 } // namespace
 
+bool KPqxPropertyPage::HasConnections(int pId) const
+{
+    const KPqxLinkPoint *lPoint = HeldPoint(pId);
+    return lPoint && (lPoint->GetSrcCount() > 0 || lPoint->GetDstCount() > 0);
+}
+
 int KPqxPropertyPage::GetSrcCount(int pId, KPqxCriteria *pCriteria) const
 {
     const KPqxLinkPoint *lPoint = CountingPoint(pId, pCriteria);

@@ -136,6 +136,7 @@ TEST(PqxFieldBlockText, TokensFollowTheTextRules)
         {"A: \"\", 1,,2\n", "A", {"", "1", "2"}, false},
         {"My Name : 5\n", "My Name ", {"5"}, false},
         {"A: \"&quot;q&quot;&lf;&cr;\"\n", "A", {"\"q\"\n\r"}, false},
+        {"A: x&quot;y, &lf;,&cr;z\n", "A", {"x\"y", "\n", "\rz"}, false},
         {"; comment\n\n  A: 1\n", "A", {"1"}, false},
         {"A: 0@, \"1@\", \x01\x31\x32@\n", "A", {"0@", "1@", "12@"}, false},
     };

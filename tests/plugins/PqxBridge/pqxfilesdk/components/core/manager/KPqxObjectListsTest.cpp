@@ -3,6 +3,7 @@
 #include "core/manager/KPqxSdkManager.h"
 
 #include "core/documents/KPqxScene.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxIO.h"
@@ -90,6 +91,42 @@ TEST_F(KPqxObjectLists, ABatchRemovesByAddressWhenItEnds)
     EXPECT_EQ(Nodes(), lLeft) << "the others, in ascending address order";
     mManager->EndObjectBatchRemoval();
     EXPECT_EQ(Nodes(), lLeft) << "an end without a batch changes nothing";
+}
+
+TEST_F(KPqxObjectLists, ABatchOfMixedClassesLeavesEachListAndGivesItsMemoryBack)
+{
+    const int lObjects = mManager->GetObjectCount(), lDocuments = mManager->GetDocumentCount();
+    KPqxNode *lKept = KPqxNode::Create(mManager, "kept");
+    long lLive = 0;
+    // The second round finds the lists' blocks grown by the first, and must end with no more.
+    for (int lRound = 0; lRound < 2; ++lRound) {
+        std::vector<KPqxObject *> lMade;
+        for (int i = 0; i < 3 * KPqxRecordPool::kRecordsPerChunk; ++i) {
+            lMade.push_back(KPqxNode::Create(mManager, "node"));
+            if (i % 16 == 0) {
+                lMade.push_back(KPqxFileTexture::Create(mManager, "texture"));
+                lMade.push_back(KPqxSurfacePhong::Create(mManager, "phong"));
+                lMade.push_back(KPqxCluster::Create(mManager, "cluster"));
+                lMade.push_back(KPqxDocument::Create(mManager, "document"));
+            }
+        }
+        mManager->BeginObjectBatchRemoval();
+        // Classes in turn, so that removals meet another class than the one before.
+        for (KPqxObject *lObject : lMade)
+            lObject->Destroy();
+        EXPECT_EQ(mManager->GetNodeCount(), 3 * KPqxRecordPool::kRecordsPerChunk + 1) << "listed until the end";
+        mManager->EndObjectBatchRemoval();
+        ASSERT_EQ(mManager->GetNodeCount(), 1);
+        EXPECT_EQ(mManager->GetNode(0), lKept);
+        EXPECT_EQ(mManager->GetTextureCount(), 0);
+        EXPECT_EQ(mManager->GetSurfaceMaterialCount(), 0);
+        EXPECT_EQ(mManager->GetClusterCount(), 0);
+        EXPECT_EQ(mManager->GetDocumentCount(), lDocuments);
+        EXPECT_EQ(mManager->GetObjectCount(), lObjects + 1);
+        if (lRound == 0)
+            lLive = Counts().mLive;
+    }
+    EXPECT_EQ(Counts().mLive, lLive) << "the chunks the batch emptied went back at its end";
 }
 
 // Handlers that keep one freed block back and hand it out again, so that an object can be made

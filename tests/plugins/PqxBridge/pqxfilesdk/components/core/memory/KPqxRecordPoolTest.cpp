@@ -1,5 +1,6 @@
 // The record pool: records from chunks of 64, freed records reused, a chunk given back with its
-// last record, and no record while a needed chunk cannot be had.
+// last record (or, while a hold is open, at the last hold's end), and no record while a needed
+// chunk cannot be had.
 #include "core/memory/KPqxRecordPool.h"
 
 #include "../../../CountingMemory.h"
@@ -81,6 +82,36 @@ TEST_F(KPqxRecordPool, NoRecordWhileANeededChunkCannotBeHad)
     };
     EXPECT_THROW(lPool.New<Thrower>(), int);
     EXPECT_EQ(Counts().mLive, 0) << "the record of a failed construction goes back";
+}
+
+TEST_F(KPqxRecordPool, AHoldKeepsEmptyChunksUntilItsLastEnd)
+{
+    Pool lPool(kSize), lOther(kSize * 3);
+    std::vector<void *> lRecords;
+    for (int i = 0; i < 2 * kPerChunk; ++i)
+        lRecords.push_back(lPool.Allocate());
+    void *lOtherRecord = lOther.Allocate();
+    ASSERT_EQ(Counts().mLive, 3);
+
+    Pool::HoldEmptyChunks();
+    Pool::HoldEmptyChunks();
+    for (void *lRecord : lRecords)
+        lPool.Free(lRecord);
+    lOther.Free(lOtherRecord);
+    EXPECT_EQ(Counts().mLive, 3) << "empty chunks stay while a hold is open";
+    // A held chunk serves requests again, and one that has records at the end stays.
+    const size_t lAllocations = Counts().mAllocs;
+    void *lAgain = lPool.Allocate();
+    EXPECT_NE(lAgain, nullptr);
+    EXPECT_EQ(Counts().mAllocs, lAllocations) << "no new chunk while held ones have room";
+    Pool::ReleaseEmptyChunks();
+    EXPECT_EQ(Counts().mLive, 3) << "one hold is still open";
+    Pool::ReleaseEmptyChunks();
+    EXPECT_EQ(Counts().mLive, 1) << "the last hold gives back every empty chunk";
+    Pool::ReleaseEmptyChunks();
+    EXPECT_EQ(Counts().mLive, 1) << "an end without a hold changes nothing";
+    lPool.Free(lAgain);
+    EXPECT_EQ(Counts().mLive, 0) << "outside a hold the last record takes its chunk along";
 }
 
 } // namespace pqx_record_pool_test
