@@ -221,17 +221,20 @@ void KPqxAnimEvalStateCache::ReadAhead(int pPosition)
     mLastReadAhead = pPosition;
     if (!lInOrder)
         return;
-    // Two steps: the entry further on brings in the lines that hold what it noted, so that
-    // those addresses are at hand by the time it is the nearer one. A computation takes far
-    // longer than a look-up: the entries to be computed are read ahead by fewer.
+    // In steps: the entry furthest on brings in its line that holds the list's address, the
+    // next one the list, so that the addresses it holds are at hand by the time the entry is
+    // the nearest one. A computation takes far longer than a look-up: the entries to be
+    // computed are read ahead by fewer.
     const bool lComputing = Test(mNodeDirty, pPosition);
     const int lAhead = lComputing ? 2 : 10;
+    if (const int lFurthest = pPosition + 3 * lAhead; lComputing && lFurthest < mNodeCount)
+        __builtin_prefetch(&NodeAt(lFurthest).mState.mReadAhead);
     if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount) {
         const NodeEntry &lEntry = NodeAt(lFar);
         if (Test(mNodeDirty, lFar)) {
-            const char *lList = reinterpret_cast<const char *>(&lEntry.mState.mReadAheadCount);
-            for (size_t lOffset = 0; lOffset < sizeof(KPqxNodeEvalState::mReadAhead) + 8; lOffset += 64)
-                __builtin_prefetch(lList + lOffset);
+            if (const KPqxNodeEvalState::ReadAheadList *lList = lEntry.mState.mReadAhead.get())
+                for (size_t lOffset = 0; lOffset < sizeof *lList; lOffset += 64)
+                    __builtin_prefetch(reinterpret_cast<const char *>(lList) + lOffset);
         } else {
             __builtin_prefetch(&lEntry.mNoteLine);
         }
@@ -241,9 +244,9 @@ void KPqxAnimEvalStateCache::ReadAhead(int pPosition)
         return;
     const NodeEntry &lEntry = NodeAt(lNear);
     if (Test(mNodeDirty, lNear)) {
-        const KPqxNodeEvalState &lState = lEntry.mState;
-        for (int i = 0; i < lState.mReadAheadCount && i < KPqxNodeEvalState::cReadAheadCapacity; ++i)
-            __builtin_prefetch(lState.mReadAhead[i]);
+        if (const KPqxNodeEvalState::ReadAheadList *lList = lEntry.mState.mReadAhead.get())
+            for (int i = 0; i < lList->mCount && i < KPqxNodeEvalState::cReadAheadCapacity; ++i)
+                __builtin_prefetch(lList->mLines[i]);
     } else {
         __builtin_prefetch(lEntry.mNoteLine);
         __builtin_prefetch(&lEntry.mState.mGlobalTransform[3]);
