@@ -150,21 +150,30 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
     // read while nothing changes, so the list is made again only once something may have.
     // The key hint moves within a segment's keys from one time to the next: a few keys' worth
     // of lines is the same list.
+    // A state computed for the first time (it has no number yet) notes nothing: the list
+    // serves a later pass only, and most states of a large tree are computed once.
+    if (!pState.mReadAhead) {
+        if (pState.mVersion == 0)
+            return;
+        pState.mReadAhead.reset(new (std::nothrow) KPqxNodeEvalState::ReadAheadList);
+        if (!pState.mReadAhead)
+            return;
+    }
+    KPqxNodeEvalState::ReadAheadList &lList = *pState.mReadAhead;
     const int lFirstKey = pState.mChannels ? pState.mChannels[0].mKeyHint[0] / 4 : -1;
-    if (pState.mReadAheadSignal == KPqxGetChangeSignal() && pState.mReadAheadLayout == KPqxGetPageLayout() &&
-        pState.mReadAheadKey == lFirstKey)
+    if (lList.mSignal == KPqxGetChangeSignal() && lList.mLayout == KPqxGetPageLayout() && lList.mKey == lFirstKey)
         return;
-    pState.mReadAheadSignal = KPqxGetChangeSignal();
-    pState.mReadAheadLayout = KPqxGetPageLayout();
-    pState.mReadAheadKey = lFirstKey;
+    lList.mSignal = KPqxGetChangeSignal();
+    lList.mLayout = KPqxGetPageLayout();
+    lList.mKey = lFirstKey;
     int lCount = 0;
-    auto lNote = [&pState, &lCount](const void *pAddress) {
+    auto lNote = [&lList, &lCount](const void *pAddress) {
         if (!pAddress || lCount >= KPqxNodeEvalState::cReadAheadCapacity)
             return;
         const uintptr_t lLine = reinterpret_cast<uintptr_t>(pAddress) >> 6;
-        if (lCount > 0 && reinterpret_cast<uintptr_t>(pState.mReadAhead[lCount - 1]) >> 6 == lLine)
+        if (lCount > 0 && reinterpret_cast<uintptr_t>(lList.mLines[lCount - 1]) >> 6 == lLine)
             return;
-        pState.mReadAhead[lCount++] = pAddress;
+        lList.mLines[lCount++] = pAddress;
     };
     auto lNoteSpan = [&lNote](const void *pStart, size_t pSize) {
         const char *lStart = static_cast<const char *>(pStart);
@@ -219,7 +228,7 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
         lNoteSpan(&lData->mCache, sizeof lData->mCache);
         lNoteSpan(&lData->mLimits, sizeof lData->mLimits);
     }
-    pState.mReadAheadCount = lCount;
+    lList.mCount = lCount;
 }
 
 void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace pqxsdk_2012_0 {
 
@@ -26,10 +27,20 @@ KPqxVector4 CrossNormalised(const KPqxVector4 &a, const KPqxVector4 &b)
 }
 
 /// The parts of the state's global transform a child composes with, taken again only when its
-/// 3x3 part differs in any bit from the one they were taken from.
+/// 3x3 part differs in any bit from the one they were taken from. Without memory for the
+/// state's own record they are taken each time into the thread's, which the caller reads
+/// before it asks again.
 const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pState)
 {
-    KPqxNodeEvalState::GlobalParts &lParts = pState.mGlobalParts;
+    if (!pState.mGlobalParts)
+        pState.mGlobalParts.reset(new (std::nothrow) KPqxNodeEvalState::GlobalParts);
+    KPqxNodeEvalState::GlobalParts *lKept = pState.mGlobalParts.get();
+    if (!lKept) {
+        thread_local KPqxNodeEvalState::GlobalParts tScratch;
+        tScratch.mKept = false;
+        lKept = &tScratch;
+    }
+    KPqxNodeEvalState::GlobalParts &lParts = *lKept;
     const KPqxMatrix3x3 lOf = KPqxMatrix3x3::Of(pState.mGlobalTransform);
     if (lParts.mKept && std::memcmp(lParts.mOf.m, lOf.m, sizeof lOf.m) == 0)
         return lParts;

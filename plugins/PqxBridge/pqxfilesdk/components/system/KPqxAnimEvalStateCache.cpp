@@ -226,21 +226,23 @@ KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *
 
 void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing)
 {
+    // In steps: the entry furthest on brings in its line that holds the list's address, the
+    // next one the list, so that the addresses it holds are at hand by the time the entry is
+    // the nearest one.
     const int lAhead = pComputing ? cComputedAhead : cKeptAhead;
-    // Two steps: the entry further on brings in the lines that hold what it noted, so that
-    // those addresses are at hand by the time it is the nearer one.
-    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && Test(mNodeDirty, lFar)) {
-        const char *lList = reinterpret_cast<const char *>(&NodeAt(lFar).mState.mReadAheadCount);
-        for (size_t lOffset = 0; lOffset < sizeof(KPqxNodeEvalState::mReadAhead) + 8; lOffset += 64)
-            __builtin_prefetch(lList + lOffset);
-    }
+    if (const int lFurthest = pPosition + 3 * lAhead; pComputing && lFurthest < mNodeCount)
+        __builtin_prefetch(&NodeAt(lFurthest).mState.mReadAhead);
+    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && Test(mNodeDirty, lFar))
+        if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lFar).mState.mReadAhead.get())
+            for (size_t lOffset = 0; lOffset < sizeof *lList; lOffset += 64)
+                __builtin_prefetch(reinterpret_cast<const char *>(lList) + lOffset);
     const int lNear = pPosition + lAhead;
     if (lNear >= mNodeCount)
         return;
     if (Test(mNodeDirty, lNear)) {
-        const KPqxNodeEvalState &lState = NodeAt(lNear).mState;
-        for (int i = 0; i < lState.mReadAheadCount && i < KPqxNodeEvalState::cReadAheadCapacity; ++i)
-            __builtin_prefetch(lState.mReadAhead[i]);
+        if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lNear).mState.mReadAhead.get())
+            for (int i = 0; i < lList->mCount && i < KPqxNodeEvalState::cReadAheadCapacity; ++i)
+                __builtin_prefetch(lList->mLines[i]);
     } else {
         // The key, in its dense list, tells where the node's note is.
         __builtin_prefetch(KeyAt(lNear).mNoteLine);

@@ -67,6 +67,8 @@ struct KPqxNodeEvalState
     /// and its 3x3 part times that rotation's transpose, kept with the 3x3 part they were taken
     /// from. Both depend on nothing else, so a later global transform with the same 3x3 part
     /// (one that only moved, say) answers them without the decomposition's trigonometry.
+    /// Made when a child first asks for them: the states of nodes without children (most of
+    /// a tree) stay without.
     struct GlobalParts
     {
         bool mKept = false;
@@ -74,21 +76,25 @@ struct KPqxNodeEvalState
         KPqxMatrix3x3 mRotation;
         KPqxMatrix3x3 mScale;
     };
-    mutable GlobalParts mGlobalParts;
+    mutable std::unique_ptr<GlobalParts> mGlobalParts;
 
     /// The lines the last computation of the state read elsewhere (the node, its value
     /// records and transform data, the curve nodes, channels, curves and keys): in a pass over
     /// the entries in order they are asked for a few states ahead, so that they arrive while
     /// the states before are computed. Addresses only, never read through: one gone stale
     /// costs a wasted read, nothing else.
-    static constexpr int cReadAheadCapacity = 31;
-    int mReadAheadCount = 0;
-    const void *mReadAhead[cReadAheadCapacity] = {};
-    /// The change signal, page layout and first channel's key hint (by fours) the list was
-    /// made at: it is made again only once one of them moved.
-    uint64_t mReadAheadSignal = 0;
-    uint64_t mReadAheadLayout = 0;
-    int mReadAheadKey = -1;
+    struct ReadAheadList
+    {
+        static constexpr int cCapacity = 31;
+        int mCount = 0;
+        const void *mLines[cCapacity] = {};
+        /// The change signal, page layout and first channel's key hint (by fours) the list was
+        /// made at: it is made again only once one of them moved.
+        uint64_t mSignal = 0;
+        uint64_t mLayout = 0;
+        int mKey = -1;
+    };
+    static constexpr int cReadAheadCapacity = ReadAheadList::cCapacity;
 
     // What the evaluator notes to tell whether a clean state still answers.
     /// The node's change count when the state was last found current, and the number of this
@@ -105,6 +111,9 @@ struct KPqxNodeEvalState
     // The change signal when the state was last found current, the pivot set and target flag
     // it was computed with and the mark of a computation under way are kept in the cache's
     // key of the entry, which a look-up of a current state reads without the state.
+    /// Made at the state's second computation: a state computed once is read ahead of by
+    /// nothing, and a first pass over a large tree writes no list for each node.
+    std::unique_ptr<ReadAheadList> mReadAhead;
 };
 
 } // namespace pqxsdk_2012_0
