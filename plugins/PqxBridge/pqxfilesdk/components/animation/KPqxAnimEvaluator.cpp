@@ -193,6 +193,11 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     }
     for (size_t lOffset = 0; lOffset < sizeof *lState; lOffset += 64)
         __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
+    // The parts a child composes with, kept apart from the state since the last pass: the
+    // child, next in a pass in order, reads them once this state is computed.
+    if (const KPqxNodeEvalState::GlobalParts *lParts = lState->mGlobalParts.get())
+        for (size_t lOffset = 0; lOffset < sizeof *lParts; lOffset += 64)
+            __builtin_prefetch(reinterpret_cast<const char *>(lParts) + lOffset, 1);
     // Read first: a change made while the state is computed leaves it to be checked again.
     const uint64_t lSignal = KPqxGetChangeSignal();
     const uint64_t lFoundCurrentAt = lKey.mSignal;
