@@ -136,7 +136,6 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
     ComputeLocalTRS(pState, pNode, pTime, pStack);
     pNode.mTransformData->mCache.mInheritType = EPqxInheritType(ReadClassicRecord<int>(pNode.mLocalValues[3], ePqxEnum));
     ComputeGlobalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
-    ComputeLocalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
     if (lDestination)
         pNode.UpdateTransformCache(ePqxSourcePivot);
     NoteReadAhead(pState, pNode);
