@@ -519,7 +519,12 @@ private:
     static inline std::atomic<int> sLiveCount{0};
 
     /// Whether the clean state still answers: nothing it was composed from changed since.
-    bool IsCurrent(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet, bool pApplyTarget);
+    /// `GetNodeEvaluationState` once its look-up of a current state found none: the entry
+    /// found or made, checked, and computed when out of date.
+    [[gnu::noinline]] KPqxNodeEvalState *FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
+                                                             bool pApplyTarget, bool pForceEval);
+    bool IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCache::NodeKey &pKey, KPqxNode &pNode, KTime pTime,
+                   int pPivotSet, bool pApplyTarget);
 
     KPqxAnimEvalStateCache mCache;
     mutable KPqxAnimStack *mContext = nullptr;

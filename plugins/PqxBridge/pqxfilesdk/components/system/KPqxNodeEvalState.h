@@ -105,8 +105,7 @@ struct KPqxNodeEvalState
     };
     static constexpr int cReadAheadCapacity = ReadAheadList::cCapacity;
 
-    // What the evaluator notes to tell whether a clean state still answers; the fields a
-    // look-up of a current state reads come last, beside the cache's own.
+    // What the evaluator notes to tell whether a clean state still answers.
     /// The node's change count when the state was last found current, and the number of this
     /// computation (unique in the cache).
     uint32_t mChangeCount = 0;
@@ -118,16 +117,11 @@ struct KPqxNodeEvalState
     uint64_t mParentVersion = 0;
     uint64_t mTargetVersion = 0;
     uint64_t mUpNodeVersion = 0;
-    /// The change signal when the state was last found current.
-    uint64_t mSignal = 0;
-    /// The pivot set and target flag the transforms were computed with.
-    int mPivotSet = -1;
-    bool mApplyTarget = false;
-    /// Set while the state is computed: a hierarchy looped back onto it stops there.
-    bool mBusy = false;
+    // The change signal when the state was last found current, the pivot set and target flag
+    // it was computed with and the mark of a computation under way are kept in the cache's
+    // key of the entry, which a look-up of a current state reads without the state.
     /// Made at the state's second computation: a state computed once is read ahead of by
-    /// nothing, and a first pass over a large tree writes no list for each node. Last, beside
-    /// the cache's own fields, on the line a look-up of the entry reads.
+    /// nothing, and a first pass over a large tree writes no list for each node.
     std::unique_ptr<ReadAheadList> mReadAhead;
 };
 

@@ -311,19 +311,27 @@ TEST_F(PqxAnimEvaluator, HintsAreTakenOnlyWhenTheyNameTheNodesEntry)
 
 TEST_F(PqxAnimEvaluator, ANodeMadeWhereADestroyedOneWasStartsAfresh)
 {
-    KPqxNode *lOld = AddNode("old");
-    lOld->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
-    int lHint = -1;
-    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lOld, lHint, KTime()).Get(3, 0), 1.0);
-    lOld->Destroy();
-    // Nodes are pooled: the next one takes the freed place.
-    KPqxNode *lNew = AddNode("new");
-    if (lNew != lOld)
-        GTEST_SKIP() << "the new node lies elsewhere";
-    const pqxDouble3 lMoved{{2.0, 0.0, 0.0}};
-    // Written without notification, so that only the serial tells the nodes apart.
-    ASSERT_TRUE(lNew->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
-    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lNew, lHint, KTime()).Get(3, 0), 2.0);
+    // A node of the scene, and one of no scene, whose making and destruction change no
+    // connection: the hint kept from the old node must not answer for the new one.
+    for (const bool lInScene : {true, false}) {
+        SCOPED_TRACE(lInScene ? "in the scene" : "in no scene");
+        auto lMake = [&](const char *pName) { return lInScene ? AddNode(pName) : KPqxNode::Create(mManager, pName); };
+        KPqxNode *lOld = lMake("old");
+        lOld->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+        int lHint = -1;
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lOld, lHint, KTime()).Get(3, 0), 1.0);
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lOld, lHint, KTime()).Get(3, 0), 1.0);
+        lOld->Destroy();
+        // Nodes are pooled: the next one takes the freed place.
+        KPqxNode *lNew = lMake("new");
+        if (lNew != lOld)
+            GTEST_SKIP() << "the new node lies elsewhere";
+        const pqxDouble3 lMoved{{2.0, 0.0, 0.0}};
+        // Written without notification, so that only the serial tells the nodes apart.
+        ASSERT_TRUE(lNew->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lNew, lHint, KTime()).Get(3, 0), 2.0);
+        lNew->Destroy();
+    }
 }
 
 TEST_F(PqxAnimEvaluator, ThePivotSetAskedForIsTheOneEvaluated)
