@@ -508,6 +508,9 @@ protected:
     virtual void EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,
                                        KPqxAnimStack *pStack) = 0;
 
+    /// The local transform of a state that is current (see `KPqxNodeEvalState::mLocalOfChild`).
+    virtual const KPqxAffineMatrix &LocalTransformOf(KPqxNodeEvalState &pState) { return pState.mGlobalTransform; }
+
     /// The node's state for a composition of another node's: parent, target or up node.
     const KPqxNodeEvalState *DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime, int pPivotSet,
                                              bool pApplyTarget);
@@ -572,12 +575,13 @@ public:
     /// The global transform from the parent's, the pivots, the inherit type and the target.
     void ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet,
                                 bool pApplyTarget);
-    /// The global transform combined with the parent's inverse: local · parent global = global.
-    void ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet,
-                               bool pApplyTarget);
+    /// The global transform combined with the parent's inverse: local · parent global = global,
+    /// written into pLocal; the global transform itself for a state without parent.
+    void ComputeLocalTransform(const KPqxNodeEvalState &pState, KPqxAffineMatrix &pLocal);
 
 protected:
     void Destruct(bool pRecursive, bool pDependents) override;
+    const KPqxAffineMatrix &LocalTransformOf(KPqxNodeEvalState &pState) override;
     void EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
                                int pPivotSet, bool pApplyTarget) override;
     void EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,

@@ -136,7 +136,6 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
     ComputeLocalTRS(pState, pNode, pTime, pStack);
     pNode.mTransformData->mCache.mInheritType = EPqxInheritType(ReadClassicRecord<int>(pNode.mLocalValues[3], ePqxEnum));
     ComputeGlobalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
-    ComputeLocalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
     if (lDestination)
         pNode.UpdateTransformCache(ePqxSourcePivot);
     NoteReadAhead(pState, pNode);
@@ -236,12 +235,11 @@ void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &p
 {
     // The records the page look-ups find stay the same until a page changes its layout; the
     // values inside them are read each time.
+    // Once the layout moved, the node's own pages tell whether their records still stand.
     const KPqxPropertyValue **lRecords = pNode.mLocalValues;
     if (const uint64_t lLayout = KPqxGetPageLayout(); pNode.mLocalValueLayout != lLayout) {
-        lRecords[0] = FindClassicRecord(pNode.LclTranslation.GetHandle());
-        lRecords[1] = FindClassicRecord(pNode.LclRotation.GetHandle());
-        lRecords[2] = FindClassicRecord(pNode.LclScaling.GetHandle());
-        lRecords[3] = FindClassicRecord(pNode.InheritType.GetHandle());
+        if (!pNode.LocalValuesStand())
+            pNode.FindLocalValues();
         pNode.mLocalValueLayout = lLayout;
     }
     KPqxVector4 t = ReadClassicVector(lRecords[0]);

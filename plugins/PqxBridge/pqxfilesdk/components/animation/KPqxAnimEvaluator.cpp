@@ -248,12 +248,27 @@ const KPqxNodeEvalState &NoNodeState()
     }
 
 KPQX_NODE_QUERY(GetNodeGlobalTransform, KPqxAffineMatrix, mGlobalTransform)
-KPQX_NODE_QUERY(GetNodeLocalTransform, KPqxAffineMatrix, mLocalTransform)
 KPQX_NODE_QUERY(GetNodeLocalTranslation, KPqxVector4, mLocalTranslation)
 KPQX_NODE_QUERY(GetNodeLocalRotation, KPqxVector4, mLocalRotation)
 KPQX_NODE_QUERY(GetNodeLocalScaling, KPqxVector4, mLocalScaling)
 
 #undef KPQX_NODE_QUERY
+
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet,
+                                                                 bool pApplyTarget, bool pForceEval)
+{
+    int lHint = -1;
+    return GetNodeLocalTransformFast(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);
+}
+
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransformFast(KPqxNode *pNode, int &pHint, KTime pTime,
+                                                                     int pPivotSet, bool pApplyTarget,
+                                                                     bool pForceEval)
+{
+    // Composed from the global transform only when asked for.
+    KPqxNodeEvalState *lState = GetNodeEvaluationState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);
+    return lState ? LocalTransformOf(*lState) : NoNodeState().mGlobalTransform;
+}
 
 KPqxAnimCurveNode *KPqxAnimEvaluator::GetPropertyValue(const KPqxProperty &pProperty, KTime pTime, bool pForceEval)
 {

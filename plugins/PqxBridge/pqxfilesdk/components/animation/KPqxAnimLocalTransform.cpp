@@ -125,11 +125,12 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
     pState.mGlobalTransform = KPqxNodeTransformData::ComposeTransform(lGlobalT, lGlobalRotation, lGlobalScale);
 }
 
-void KPqxAnimEvalClassic::ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxNode &, KTime, int, bool)
+void KPqxAnimEvalClassic::ComputeLocalTransform(const KPqxNodeEvalState &pState, KPqxAffineMatrix &pLocal)
 {
-    // The parent's state is the one the global transform was just composed with.
+    // The parent's state is the one the global transform was composed with: a state found
+    // current was composed with the parent's state as it stands.
     if (!pState.mParentState) {
-        pState.mLocalTransform = pState.mGlobalTransform;
+        pLocal = pState.mGlobalTransform;
         return;
     }
     // local · parent = global: the global transform, then the parent's inverse.
@@ -139,7 +140,27 @@ void KPqxAnimEvalClassic::ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxN
         lParts.mInverse = lParentGlobal.Inverse();
         lParts.mHasInverse = true;
     }
-    pState.mLocalTransform = lParts.mInverse * pState.mGlobalTransform;
+    pLocal = lParts.mInverse * pState.mGlobalTransform;
+}
+
+const KPqxAffineMatrix &KPqxAnimEvalClassic::LocalTransformOf(KPqxNodeEvalState &pState)
+{
+    if (!pState.mParentState)
+        return pState.mGlobalTransform;
+    if (!pState.mLocalOfChild)
+        pState.mLocalOfChild.reset(new (std::nothrow) KPqxNodeEvalState::LocalOfChild);
+    if (!pState.mLocalOfChild) {
+        // Without memory the transform is composed for this question alone.
+        thread_local KPqxAffineMatrix tLocal;
+        ComputeLocalTransform(pState, tLocal);
+        return tLocal;
+    }
+    KPqxNodeEvalState::LocalOfChild &lLocal = *pState.mLocalOfChild;
+    if (lLocal.mVersion != pState.mVersion) {
+        ComputeLocalTransform(pState, lLocal.mTransform);
+        lLocal.mVersion = pState.mVersion;
+    }
+    return lLocal.mTransform;
 }
 
 KPqxAnimEvalClassic::ParentParts &KPqxAnimEvalClassic::NoteParent(const KPqxAffineMatrix &pGlobal)

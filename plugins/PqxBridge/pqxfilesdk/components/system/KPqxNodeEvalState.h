@@ -31,8 +31,17 @@ struct KPqxNodeEvalState
     KPqxVector4 mLocalTranslation{0.0, 0.0, 0.0, 0.0};
     KPqxVector4 mLocalRotation{0.0, 0.0, 0.0, 0.0};
     KPqxVector4 mLocalScaling{0.0, 0.0, 0.0, 0.0};
-    KPqxAffineMatrix mLocalTransform;
     KPqxAffineMatrix mGlobalTransform;
+    /// The local transform of a node composed with a parent (the parent's inverse times the
+    /// global transform), made at the first question for it after each computation, with the
+    /// number of the computation it belongs to: a pass that asks for global transforms only
+    /// composes none. A node without a parent answers its global transform.
+    struct LocalOfChild
+    {
+        uint64_t mVersion = 0;
+        KPqxAffineMatrix mTransform;
+    };
+    std::unique_ptr<LocalOfChild> mLocalOfChild;
     /// The node's pivot data, read while the node is evaluated.
     KPqxNodeTransformData *mTransformData;
     /// Positions of the parent's, the look-at target's and the up-vector node's entries.
