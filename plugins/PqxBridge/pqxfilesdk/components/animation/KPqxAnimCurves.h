@@ -592,6 +592,8 @@ private:
     static bool Reserve(double *&pBuffer, int &pCapacity, int pCount);
     /// The stack's layers in order, kept while no connection changes.
     const KPqxArray<KPqxAnimLayer *> &LayersOf(const KPqxAnimStack &pStack);
+    /// The "Mute" value of the layer at that index of the list `LayersOf` gave last.
+    bool IsLayerMuted(int pIndex) const;
     /// The curve node's channel count, and for the first three channels their value records
     /// and first curves.
     static void ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode);
@@ -614,6 +616,9 @@ private:
     KPqxArray<KPqxAnimLayer *> mLayers;
     const KPqxAnimStack *mLayersStack = nullptr;
     uint64_t mLayersSignal = 0;
+    /// The layers' "Mute" value records at page layout mLayersLayout (0: none found).
+    KPqxArray<const KPqxPropertyValue *> mLayerMutes;
+    uint64_t mLayersLayout = 0;
 
     double *mValues = nullptr;
     int mValueCapacity = 0;
