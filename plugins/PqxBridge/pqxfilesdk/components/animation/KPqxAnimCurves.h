@@ -520,9 +520,10 @@ private:
 
     /// Whether the clean state still answers: nothing it was composed from changed since.
     /// `GetNodeEvaluationState` once its look-up of a current state found none: the entry
-    /// found or made, checked, and computed when out of date.
+    /// (the one found, when pFound is a position) or one found or made, checked, and
+    /// computed when out of date.
     [[gnu::noinline]] KPqxNodeEvalState *FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
-                                                             bool pApplyTarget, bool pForceEval);
+                                                             bool pApplyTarget, bool pForceEval, int pFound);
     bool IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCache::NodeKey &pKey, KPqxNode &pNode, KTime pTime,
                    int pPivotSet, bool pApplyTarget);
 
