@@ -5,6 +5,7 @@
 #include "scene/KPqxNode.h"
 #include "system/KPqxChangeSignal.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -25,6 +26,14 @@ KPqxVector4 NormalisedOrZero(double x, double y, double z)
 KPqxVector4 CrossNormalised(const KPqxVector4 &a, const KPqxVector4 &b)
 {
     return NormalisedOrZero(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
+}
+
+/// The numbers of kept parts: one counter for the process, so that no two takings share one.
+std::atomic<uint64_t> sKeptNumbers{0};
+
+uint64_t NewKeptNumber()
+{
+    return sKeptNumbers.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 /// The parts of the state's global transform a child composes with, taken again only when its
@@ -49,6 +58,7 @@ const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pSt
     lParts.mRotation = KPqxMatrix3x3::EulerXYZ(pState.mGlobalTransform.GetR());
     lParts.mScale = KPqxMatrix3x3::ProductTransposed(lOf, lParts.mRotation);
     lParts.mKept = true;
+    lParts.mNumber = NewKeptNumber();
     return lParts;
 }
 
@@ -73,6 +83,7 @@ const KPqxMatrix3x3 &KeptRotationMatrix(KPqxNodeEvalState &pState, const KPqxNod
     lKept.mRotationFlags = lCache.mRotationFlags;
     lKept.mPivotActive = lPivotActive;
     lKept.mLimitSpace = lCache.mRotationSpaceForLimitOnly;
+    lKept.mNumber = NewKeptNumber();
     return lKept.mMatrix;
 }
 
@@ -99,8 +110,23 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         const KPqxNodeEvalState::GlobalParts &lParentParts = GlobalPartsOf(*pState.mParentState);
         const KPqxMatrix3x3 &lParentRotation = lParentParts.mRotation;
         const KPqxMatrix3x3 &lParentScale = lParentParts.mScale;
-        lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
-        lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
+        KPqxNodeEvalState::KeptComposition &lKept = pState.mKeptComposition;
+        const int32_t lInheritType = int32_t(lData.mCache.mInheritType);
+        if (lKept.mRotationNumber == pState.mKeptRotation.mNumber && lKept.mPartsNumber == lParentParts.mNumber &&
+            lKept.mInheritType == lInheritType &&
+            std::memcmp(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling) == 0) {
+            lGlobalRotation = lKept.mRotation;
+            lGlobalScale = lKept.mScale;
+        } else {
+            lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
+            lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
+            lKept.mRotationNumber = pState.mKeptRotation.mNumber;
+            lKept.mPartsNumber = lParentParts.mNumber;
+            lKept.mInheritType = lInheritType;
+            std::memcpy(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling);
+            lKept.mRotation = lGlobalRotation;
+            lKept.mScale = lGlobalScale;
+        }
         lGlobalT = lParentGlobal.MultT(lLocalT);
     }
     if (KPqxNode *lTarget = pApplyTarget ? pNode.GetTarget() : nullptr) {

@@ -81,6 +81,9 @@ struct KPqxNodeEvalState
     struct GlobalParts
     {
         bool mKept = false;
+        /// New at each taking, unique in the process: a composition noted with it is one
+        /// with these parts.
+        uint64_t mNumber = 0;
         KPqxMatrix3x3 mOf;
         KPqxMatrix3x3 mRotation;
         KPqxMatrix3x3 mScale;
@@ -101,9 +104,26 @@ struct KPqxNodeEvalState
         uint32_t mRotationFlags = 0;
         bool mPivotActive = false;
         bool mLimitSpace = false;
+        /// New at each taking, unique in the process.
+        uint64_t mNumber = 0;
         KPqxMatrix3x3 mMatrix;
     };
     KeptRotation mKeptRotation;
+
+    /// The global rotation and scale parts the last composition with a parent took from the
+    /// kept rotation, the parent's parts (by their numbers), the local scaling's bits and the
+    /// inherit type: a node whose rotation and scaling stand still under a parent whose 3x3
+    /// part does is spared the products.
+    struct KeptComposition
+    {
+        uint64_t mRotationNumber = 0;
+        uint64_t mPartsNumber = 0;
+        double mScaling[4] = {};
+        int32_t mInheritType = -1;
+        KPqxMatrix3x3 mRotation;
+        KPqxMatrix3x3 mScale;
+    };
+    KeptComposition mKeptComposition;
 
     /// The lines the last computation of the state read elsewhere (the node, its value
     /// records and transform data, the curve nodes, channels, curves and keys): in a pass over

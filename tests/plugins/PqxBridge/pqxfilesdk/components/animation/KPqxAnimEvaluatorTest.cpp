@@ -285,8 +285,9 @@ TEST_F(PqxAnimEvaluator, TheFirstLayersChannelsAreReadAgainOnceTheyChange)
 
 TEST_F(PqxAnimEvaluator, AChildComposesWithItsParentsTransformAsItStandsAtEachTime)
 {
-    // The parent turns until time 100 and moves until time 1000: at each time the child's
-    // transforms are those a cache that never saw an earlier time computes, bit for bit.
+    // The parent turns until time 100 and moves until time 1000, the child grows until time
+    // 250: at each time the child's transforms are those a cache that never saw an earlier
+    // time computes, bit for bit.
     AddStack();
     KPqxNode *lParent = AddNode("parent");
     KPqxNode *lChild = AddNode("child", lParent);
@@ -301,7 +302,11 @@ TEST_F(PqxAnimEvaluator, AChildComposesWithItsParentsTransformAsItStandsAtEachTi
     };
     AnimateX(lParent->LclRotation, KTime(100), 90.0f);
     AnimateX(lParent->LclTranslation, KTime(1000), 50.0f);
-    for (int64_t lTime : {10, 20, 200, 300, 30, 30}) {
+    KPqxAnimCurve *lGrowth = Animate(mFirst, lChild->LclScaling, KPqxVector4(1, 1, 1))->CreateCurve(0);
+    ASSERT_NE(lGrowth, nullptr);
+    lGrowth->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 1.0f));
+    lGrowth->AddKey(KTime(250), KPqxAnimCurveKey(KTime(250), 3.0f));
+    for (int64_t lTime : {10, 20, 200, 210, 300, 400, 30, 30}) {
         const KPqxAffineMatrix lGlobal = mEvaluator->GetNodeGlobalTransform(lChild, KTime(lTime));
         const KPqxAffineMatrix lLocal = mEvaluator->GetNodeLocalTransform(lChild, KTime(lTime));
         mEvaluator->ResetCache();
