@@ -520,9 +520,10 @@ private:
 
     /// Whether the clean state still answers: nothing it was composed from changed since.
     /// `GetNodeEvaluationState` once its look-up of a current state found none: the entry
-    /// found or made, checked, and computed when out of date.
+    /// (the one found, when pFound is a position) or one found or made, checked, and
+    /// computed when out of date.
     [[gnu::noinline]] KPqxNodeEvalState *FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
-                                                             bool pApplyTarget, bool pForceEval);
+                                                             bool pApplyTarget, bool pForceEval, int pFound);
     bool IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCache::NodeKey &pKey, KPqxNode &pNode, KTime pTime,
                    int pPivotSet, bool pApplyTarget);
 
@@ -592,6 +593,8 @@ private:
     static bool Reserve(double *&pBuffer, int &pCapacity, int pCount);
     /// The stack's layers in order, kept while no connection changes.
     const KPqxArray<KPqxAnimLayer *> &LayersOf(const KPqxAnimStack &pStack);
+    /// The "Mute" value of the layer at that index of the list `LayersOf` gave last.
+    bool IsLayerMuted(int pIndex) const;
     /// The curve node's channel count, and for the first three channels their value records
     /// and first curves.
     static void ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode);
@@ -614,6 +617,9 @@ private:
     KPqxArray<KPqxAnimLayer *> mLayers;
     const KPqxAnimStack *mLayersStack = nullptr;
     uint64_t mLayersSignal = 0;
+    /// The layers' "Mute" value records at page layout mLayersLayout (0: none found).
+    KPqxArray<const KPqxPropertyValue *> mLayerMutes;
+    uint64_t mLayersLayout = 0;
 
     double *mValues = nullptr;
     int mValueCapacity = 0;

@@ -110,8 +110,22 @@ const KPqxArray<KPqxAnimLayer *> &KPqxAnimEvalClassic::LayersOf(const KPqxAnimSt
                 mLayers.Add(lLayer);
         mLayersStack = &pStack;
         mLayersSignal = lSignal;
+        mLayersLayout = 0;
+    }
+    // The layers' "Mute" records, found again once a page changed its layout.
+    if (const uint64_t lLayout = KPqxGetPageLayout(); mLayersLayout != lLayout) {
+        mLayerMutes.Clear();
+        for (int i = 0; i < mLayers.GetCount(); ++i)
+            mLayerMutes.Add(FindClassicRecord(mLayers[i]->Mute.GetHandle()));
+        mLayersLayout = mLayerMutes.GetCount() == mLayers.GetCount() ? lLayout : 0;
     }
     return mLayers;
+}
+
+bool KPqxAnimEvalClassic::IsLayerMuted(int pIndex) const
+{
+    // A layer refuses no read: its value is read from the record the page look-up found.
+    return mLayersLayout ? ReadClassicRecord<bool>(mLayerMutes[pIndex], ePqxBool) : mLayers[pIndex]->Mute.Get();
 }
 
 bool KPqxAnimEvalClassic::Reserve(double *&pBuffer, int &pCapacity, int pCount)
@@ -248,7 +262,7 @@ void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &p
     if (pStack && pTime.Get() != cNoTime) {
         const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
         for (int i = 0; i < lLayers.GetCount(); ++i)
-            if (!lLayers[i]->Mute.Get())
+            if (!IsLayerMuted(i))
                 EvaluateLayerTRS(pState, pNode, t, r, s, pTime, *lLayers[i], i > 0);
     }
 
@@ -472,7 +486,7 @@ void KPqxAnimEvalClassic::EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, cons
         // Every unmuted layer blends, the first one too.
         const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
         for (int i = 0; i < lLayers.GetCount(); ++i)
-            if (!lLayers[i]->Mute.Get())
+            if (!IsLayerMuted(i))
                 EvaluateAndBlendLayer(mValues, lCount, pProperty, nullptr, pTime, *lLayers[i], eBlendNumbers);
     }
     for (int i = 0; i < lCount; ++i)

@@ -131,12 +131,12 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
 {
     if (pTime != mCache.GetTime())
         mCache.SetTime(pTime);
-    if (pNode && !pForceEval) {
-        // A state found current while nothing changed since, at the entry the hint names (while
-        // no object was made since the entry was found to be the node's) or the node's note
-        // names: no more is read than its key, the dirty bit and the node's note.
+    // The entry the hint names (while no object was made since the entry was found to be the
+    // node's) or the node's note names is the node's: no more is read than its key and the
+    // node's note. A state found there current while nothing changed since answers at once.
+    int lPosition = -1;
+    if (pNode) {
         const int lCount = mCache.GetNodeEntryCount();
-        int lPosition = -1;
         if (pHint >= 0 && pHint < lCount) {
             const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
             if (lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount())
@@ -145,7 +145,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         if (lPosition < 0 && pNode->mTransformData && pNode->mEvalCacheTag == mCache.GetTag() &&
             pNode->mEvalCacheIndex < lCount && mCache.KeyAt(pNode->mEvalCacheIndex).mNode == pNode)
             lPosition = pNode->mEvalCacheIndex;
-        if (lPosition >= 0 && !mCache.IsNodeDirty(lPosition)) {
+        if (lPosition >= 0 && !pForceEval && !mCache.IsNodeDirty(lPosition)) {
             KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(lPosition);
             if (!lKey.mBusy && lKey.mSignal == KPqxGetChangeSignal() && lKey.mPivotSet == pPivotSet &&
                 lKey.mApplyTarget == pApplyTarget) {
@@ -158,14 +158,23 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
             }
         }
     }
-    return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);
+    return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
 }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
-                                                          bool pApplyTarget, bool pForceEval)
+                                                          bool pApplyTarget, bool pForceEval, int pFound)
 {
     bool lDirty = false;
-    KPqxNodeEvalState *lState = mCache.GetNodeEntry(pNode, pHint, lDirty);
+    KPqxNodeEvalState *lState = nullptr;
+    if (pFound >= 0) {
+        // The node's entry, found as the cache's look-up would find it, with nothing to renew.
+        mCache.KeyAt(pFound).mSerialCount = KPqxGetObjectSerialCount();
+        pHint = pFound;
+        lDirty = mCache.IsNodeDirty(pFound);
+        lState = &mCache.StateAt(pFound);
+    } else {
+        lState = mCache.GetNodeEntry(pNode, pHint, lDirty);
+    }
     if (!lState)
         return lState;
     const int lPosition = pHint;

@@ -3,6 +3,7 @@
 #include "animation/KPqxAnimCurves.h"
 
 #include "scene/KPqxNode.h"
+#include "system/KPqxChangeSignal.h"
 
 #include <cmath>
 #include <cstring>
@@ -51,6 +52,30 @@ const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pSt
     return lParts;
 }
 
+/// The rotation matrix of the state's local rotation, from the state's kept one while nothing
+/// it is taken from moved (matched bit for bit: it is what the same computation gave).
+const KPqxMatrix3x3 &KeptRotationMatrix(KPqxNodeEvalState &pState, const KPqxNodeTransformData &pData, int pPivotSet)
+{
+    KPqxNodeEvalState::KeptRotation &lKept = pState.mKeptRotation;
+    const KPqxNodeTransformCache &lCache = pData.mCache;
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    const bool lPivotActive = pData.IsPivotActive();
+    if (lKept.mSignal == lSignal && lKept.mPivotSet == pPivotSet && lKept.mOrderCode == lCache.mRotationOrderCode &&
+        lKept.mRotationFlags == lCache.mRotationFlags && lKept.mPivotActive == lPivotActive &&
+        lKept.mLimitSpace == lCache.mRotationSpaceForLimitOnly &&
+        std::memcmp(lKept.mAngles, pState.mLocalRotation.Buffer(), sizeof lKept.mAngles) == 0)
+        return lKept.mMatrix;
+    lKept.mMatrix = pData.RotationToMatrix(pState.mLocalRotation, false);
+    std::memcpy(lKept.mAngles, pState.mLocalRotation.Buffer(), sizeof lKept.mAngles);
+    lKept.mSignal = lSignal;
+    lKept.mPivotSet = pPivotSet;
+    lKept.mOrderCode = lCache.mRotationOrderCode;
+    lKept.mRotationFlags = lCache.mRotationFlags;
+    lKept.mPivotActive = lPivotActive;
+    lKept.mLimitSpace = lCache.mRotationSpaceForLimitOnly;
+    return lKept.mMatrix;
+}
+
 KPqxVector4 DirectionTo(const KPqxAffineMatrix &pGlobal, const KPqxVector4 &pFrom)
 {
     return NormalisedOrZero(pGlobal.Get(3, 0) - pFrom[0], pGlobal.Get(3, 1) - pFrom[1], pGlobal.Get(3, 2) - pFrom[2]);
@@ -62,7 +87,7 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
                                                  int pPivotSet, bool pApplyTarget)
 {
     const KPqxNodeTransformData &lData = *pNode.mTransformData;
-    const KPqxMatrix3x3 lRotation = lData.RotationToMatrix(pState.mLocalRotation, false);
+    const KPqxMatrix3x3 lRotation = KeptRotationMatrix(pState, lData, pPivotSet);
     const KPqxMatrix3x3 lScaling = KPqxMatrix3x3::Diagonal(pState.mLocalScaling);
     const KPqxVector4 lLocalT = lData.ComputeTranslation(pState.mLocalTranslation, lRotation, pState.mLocalScaling);
     KPqxMatrix3x3 lGlobalRotation = lRotation, lGlobalScale = lScaling;

@@ -6,6 +6,7 @@
 #include "scene/KPqxNodeTransformData.h"
 #include "system/KPqxChangeSignal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_set>
 
@@ -240,9 +241,12 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing)
     if (lNear >= mNodeCount)
         return;
     if (Test(mNodeDirty, lNear)) {
-        if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lNear).mState.mReadAhead.get())
-            for (int i = 0; i < lList->mCount && i < KPqxNodeEvalState::cReadAheadCapacity; ++i)
-                __builtin_prefetch(lList->mLines[i]);
+        if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lNear).mState.mReadAhead.get()) {
+            const void *const *lLines = lList->mLines;
+            const int lCount = std::min(lList->mCount, KPqxNodeEvalState::cReadAheadCapacity);
+            for (int i = 0; i < lCount; ++i)
+                __builtin_prefetch(lLines[i]);
+        }
     } else {
         // The key, in its dense list, tells where the node's note is.
         __builtin_prefetch(KeyAt(lNear).mNoteLine);

@@ -90,6 +90,24 @@ struct KPqxNodeEvalState
     };
     mutable std::unique_ptr<GlobalParts> mGlobalParts;
 
+    /// The rotation matrix of the local rotation (pivot data applied) the last computation
+    /// took, with what it was taken from: the angles' bits, the pivot set, the transform data's
+    /// flags it reads, and the change signal (its pre- and post-rotation change only with a
+    /// change count). A node whose rotation stands still (one that only moves, say) is spared
+    /// the conversion's trigonometry.
+    struct KeptRotation
+    {
+        double mAngles[4] = {};
+        uint64_t mSignal = 0;
+        int32_t mPivotSet = -1;
+        int32_t mOrderCode = 0;
+        uint32_t mRotationFlags = 0;
+        bool mPivotActive = false;
+        bool mLimitSpace = false;
+        KPqxMatrix3x3 mMatrix;
+    };
+    KeptRotation mKeptRotation;
+
     /// The lines the last computation of the state read elsewhere (the node, its value
     /// records and transform data, the curve nodes, channels, curves and keys): in a pass over
     /// the entries in order they are asked for a few states ahead, so that they arrive while

@@ -207,6 +207,35 @@ TEST_F(PqxAnimEvaluator, TheCacheComputesAStateOncePerTimeUntilItIsInvalidated)
     EXPECT_EQ(Evaluations(), lStart + 10);
 }
 
+TEST_F(PqxAnimEvaluator, ANodeWhoseRotationStandsStillFollowsItsPivotData)
+{
+    // At each new time the rotation is the same: every change of what turns it into a matrix
+    // must still reach the transform, bit for bit as a fresh computation gives it.
+    const std::pair<const char *, std::function<void(KPqxNode &)>> cChanges[] = {
+        {"pre-rotation", [](KPqxNode &n) { n.SetPreRotation(ePqxSourcePivot, KPqxVector4(30.0, 0.0, 0.0)); }},
+        {"post-rotation", [](KPqxNode &n) { n.SetPostRotation(ePqxSourcePivot, KPqxVector4(0.0, 20.0, 0.0)); }},
+        {"rotation order", [](KPqxNode &n) { n.SetRotationOrder(ePqxSourcePivot, ePqxEulerZYX); }},
+        {"rotation inactive", [](KPqxNode &n) { n.SetRotationActive(false); }},
+        {"rotation active", [](KPqxNode &n) { n.SetRotationActive(true); }},
+        {"limit-only space", [](KPqxNode &n) { n.SetRotationSpaceForLimitOnly(ePqxSourcePivot, true); }},
+    };
+    KPqxNode *lNode = AddNode("node");
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    lNode->LclRotation.Set(pqxDouble3{{10.0, 40.0, -25.0}});
+    lNode->SetRotationActive(true);
+    int64_t lTime = 0;
+    for (const auto &[lName, lChange] : cChanges) {
+        SCOPED_TRACE(lName);
+        const KPqxAffineMatrix lBefore = mEvaluator->GetNodeGlobalTransform(lNode, KTime(++lTime));
+        lChange(*lNode);
+        const KPqxAffineMatrix lAfter = mEvaluator->GetNodeGlobalTransform(lNode, KTime(++lTime));
+        mEvaluator->ResetCache();
+        const KPqxAffineMatrix lFresh = mEvaluator->GetNodeGlobalTransform(lNode, KTime(lTime));
+        EXPECT_EQ(std::memcmp(lAfter.Buffer(), lFresh.Buffer(), sizeof(double) * 16), 0);
+        EXPECT_FALSE(lAfter == lBefore);
+    }
+}
+
 TEST_F(PqxAnimEvaluator, TheFirstLayersChannelsAreReadAgainOnceTheyChange)
 {
     AddStack();
