@@ -173,7 +173,7 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
             return;
     }
     KPqxNodeEvalState::ReadAheadList &lList = *pState.mReadAhead;
-    const int lFirstKey = pState.mChannels ? pState.mChannels[0].mKeyHint[0] / 4 : -1;
+    const int lFirstKey = pState.mCurves ? pState.mCurves->mChannels[0].mKeyHint[0] / 4 : -1;
     if (lList.mSignal == KPqxGetChangeSignal() && lList.mLayout == KPqxGetPageLayout() && lList.mKey == lFirstKey)
         return;
     lList.mSignal = KPqxGetChangeSignal();
@@ -201,13 +201,12 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
     lNote(&pNode.mLinks);
     for (const KPqxPropertyValue *lValue : pNode.mLocalValues)
         lNoteSpan(lValue, sizeof *lValue);
-    if (pState.mChannels) {
-        const KPqxAnimCurveNode *lNodes[3] = {pState.mTranslationCurveNode, pState.mRotationCurveNode,
-                                              pState.mScalingCurveNode};
+    if (const KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get()) {
+        const KPqxAnimCurveNode *lNodes[3] = {lCurves->mTranslation, lCurves->mRotation, lCurves->mScaling};
         for (int k = 0; k < 3; ++k) {
             if (!lNodes[k])
                 continue;
-            const KPqxNodeEvalState::Channels &lListed = pState.mChannels[k];
+            const KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[k];
             lNoteSpan(&lListed, sizeof lListed);
             lNote(lNodes[k]->GetQuaternionInterpolationAddress());
             for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
@@ -304,29 +303,35 @@ void KPqxAnimEvalClassic::EvaluateLayerTRS(KPqxNodeEvalState &pState, KPqxNode &
     // The curve nodes and their channels are looked up again for another layer, after any
     // change of the connections (a curve node destroyed meanwhile would leave its address
     // behind) and after any change of a page's layout (a channel added or removed).
-    if (&pLayer != pState.mCurveNodeLayer || pState.mCurveNodeSignal != KPqxGetChangeSignal() ||
-        pState.mCurveNodeLayout != KPqxGetPageLayout()) {
-        pState.mTranslationCurveNode = pNode.LclTranslation.GetCurveNode(&pLayer);
-        pState.mRotationCurveNode = pNode.LclRotation.GetCurveNode(&pLayer);
-        pState.mScalingCurveNode = pNode.LclScaling.GetCurveNode(&pLayer);
-        if (!pState.mChannels)
-            pState.mChannels.reset(new (std::nothrow) KPqxNodeEvalState::Channels[3]);
-        if (pState.mChannels) {
-            ListChannels(pState.mChannels[0], pState.mTranslationCurveNode);
-            ListChannels(pState.mChannels[1], pState.mRotationCurveNode);
-            ListChannels(pState.mChannels[2], pState.mScalingCurveNode);
+    if (!pState.mCurves)
+        pState.mCurves.reset(new (std::nothrow) KPqxNodeEvalState::LayerCurves);
+    KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get();
+    KPqxAnimCurveNode *lNodes[3];
+    if (!lCurves || &pLayer != lCurves->mLayer || lCurves->mSignal != KPqxGetChangeSignal() ||
+        lCurves->mLayout != KPqxGetPageLayout()) {
+        lNodes[0] = pNode.LclTranslation.GetCurveNode(&pLayer);
+        lNodes[1] = pNode.LclRotation.GetCurveNode(&pLayer);
+        lNodes[2] = pNode.LclScaling.GetCurveNode(&pLayer);
+        if (lCurves) {
+            lCurves->mTranslation = lNodes[0];
+            lCurves->mRotation = lNodes[1];
+            lCurves->mScaling = lNodes[2];
+            for (int k = 0; k < 3; ++k)
+                ListChannels(lCurves->mChannels[k], lNodes[k]);
+            lCurves->mLayer = &pLayer;
+            lCurves->mSignal = KPqxGetChangeSignal();
+            lCurves->mLayout = KPqxGetPageLayout();
         }
-        pState.mCurveNodeLayer = &pLayer;
-        pState.mCurveNodeSignal = KPqxGetChangeSignal();
-        pState.mCurveNodeLayout = KPqxGetPageLayout();
+    } else {
+        lNodes[0] = lCurves->mTranslation;
+        lNodes[1] = lCurves->mRotation;
+        lNodes[2] = lCurves->mScaling;
     }
-    KPqxAnimCurveNode *lNodes[3] = {pState.mTranslationCurveNode, pState.mRotationCurveNode,
-                                    pState.mScalingCurveNode};
     KPqxVector4 *lValues[3] = {&t, &r, &s};
     for (int k = 0; k < 3; ++k) {
         if (!lNodes[k])
             continue;
-        if (KPqxNodeEvalState::Channels *lListed = pState.mChannels ? &pState.mChannels[k] : nullptr;
+        if (KPqxNodeEvalState::Channels *lListed = lCurves ? &lCurves->mChannels[k] : nullptr;
             lListed && lNodes[k]->GetQuaternionInterpolation() == 0) {
             // Each channel as the curve node evaluates it: its first curve, else its own value.
             for (int i = 0; i < std::min(lListed->mCount, 3); ++i)

@@ -48,18 +48,9 @@ struct KPqxNodeEvalState
     int32_t mParentIndexHint = -1;
     int32_t mTargetIndexHint = -1;
     int32_t mUpNodeIndexHint = -1;
-    /// The curve nodes of "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in mLayer.
-    KPqxAnimCurveNode *mTranslationCurveNode = nullptr;
-    KPqxAnimCurveNode *mRotationCurveNode = nullptr;
-    KPqxAnimCurveNode *mScalingCurveNode = nullptr;
-    KPqxAnimLayer *mCurveNodeLayer = nullptr;
-    /// The change signal when those curve nodes were looked up.
-    uint64_t mCurveNodeSignal = 0;
-    /// The channels of each of the three curve nodes as they were listed with them (and at
-    /// page layout mCurveNodeLayout): how many, and for the first three the value record the
-    /// channel's page look-up found, its first curve and that curve's key index hint. A walk
-    /// of the channels costs more than the curves' evaluation. Made at the first listing, so
-    /// that the states of nodes no layer reaches stay small.
+    /// The channels of a curve node as they were listed with it: how many, and for the first
+    /// three the value record the channel's page look-up found, its first curve and that
+    /// curve's key index hint. A walk of the channels costs more than the curves' evaluation.
     struct Channels
     {
         int mCount = 0;
@@ -69,8 +60,20 @@ struct KPqxNodeEvalState
         /// The curves as the key curves they are (null for another kind), for the read-ahead.
         const KPqxAnimCurveKFCurve *mKeyCurve[3] = {};
     };
-    std::unique_ptr<Channels[]> mChannels;
-    uint64_t mCurveNodeLayout = 0;
+    /// The curve nodes of "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in mLayer, with
+    /// the change signal and page layout they were looked up at and their channels. Made at
+    /// the first look-up, so that the states of nodes no layer reaches stay small.
+    struct LayerCurves
+    {
+        KPqxAnimCurveNode *mTranslation = nullptr;
+        KPqxAnimCurveNode *mRotation = nullptr;
+        KPqxAnimCurveNode *mScaling = nullptr;
+        KPqxAnimLayer *mLayer = nullptr;
+        uint64_t mSignal = 0;
+        uint64_t mLayout = 0;
+        Channels mChannels[3];
+    };
+    std::unique_ptr<LayerCurves> mCurves;
 
     /// What a child's composition takes from mGlobalTransform: its rotation without the scale
     /// and its 3x3 part times that rotation's transpose, kept with the 3x3 part they were taken
