@@ -508,6 +508,9 @@ protected:
     virtual void EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,
                                        KPqxAnimStack *pStack) = 0;
 
+    /// The local transform of a state that is current (see `KPqxNodeEvalState::mLocalOfChild`).
+    virtual const KPqxAffineMatrix &LocalTransformOf(KPqxNodeEvalState &pState) { return pState.mGlobalTransform; }
+
     /// The node's state for a composition of another node's: parent, target or up node.
     const KPqxNodeEvalState *DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime, int pPivotSet,
                                              bool pApplyTarget);
@@ -516,7 +519,13 @@ private:
     static inline std::atomic<int> sLiveCount{0};
 
     /// Whether the clean state still answers: nothing it was composed from changed since.
-    bool IsCurrent(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet, bool pApplyTarget);
+    /// `GetNodeEvaluationState` once its look-up of a current state found none: the entry
+    /// (the one found, when pFound is a position) or one found or made, checked, and
+    /// computed when out of date.
+    [[gnu::noinline]] KPqxNodeEvalState *FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
+                                                             bool pApplyTarget, bool pForceEval, int pFound);
+    bool IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCache::NodeKey &pKey, KPqxNode &pNode, KTime pTime,
+                   int pPivotSet, bool pApplyTarget);
 
     KPqxAnimEvalStateCache mCache;
     mutable KPqxAnimStack *mContext = nullptr;
@@ -567,12 +576,13 @@ public:
     /// The global transform from the parent's, the pivots, the inherit type and the target.
     void ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet,
                                 bool pApplyTarget);
-    /// The global transform combined with the parent's inverse: local · parent global = global.
-    void ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet,
-                               bool pApplyTarget);
+    /// The global transform combined with the parent's inverse: local · parent global = global,
+    /// written into pLocal; the global transform itself for a state without parent.
+    void ComputeLocalTransform(const KPqxNodeEvalState &pState, KPqxAffineMatrix &pLocal);
 
 protected:
     void Destruct(bool pRecursive, bool pDependents) override;
+    const KPqxAffineMatrix &LocalTransformOf(KPqxNodeEvalState &pState) override;
     void EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
                                int pPivotSet, bool pApplyTarget) override;
     void EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,
@@ -583,6 +593,8 @@ private:
     static bool Reserve(double *&pBuffer, int &pCapacity, int pCount);
     /// The stack's layers in order, kept while no connection changes.
     const KPqxArray<KPqxAnimLayer *> &LayersOf(const KPqxAnimStack &pStack);
+    /// The "Mute" value of the layer at that index of the list `LayersOf` gave last.
+    bool IsLayerMuted(int pIndex) const;
     /// The curve node's channel count, and for the first three channels their value records
     /// and first curves.
     static void ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode);
@@ -605,6 +617,9 @@ private:
     KPqxArray<KPqxAnimLayer *> mLayers;
     const KPqxAnimStack *mLayersStack = nullptr;
     uint64_t mLayersSignal = 0;
+    /// The layers' "Mute" value records at page layout mLayersLayout (0: none found).
+    KPqxArray<const KPqxPropertyValue *> mLayerMutes;
+    uint64_t mLayersLayout = 0;
 
     double *mValues = nullptr;
     int mValueCapacity = 0;

@@ -110,8 +110,22 @@ const KPqxArray<KPqxAnimLayer *> &KPqxAnimEvalClassic::LayersOf(const KPqxAnimSt
                 mLayers.Add(lLayer);
         mLayersStack = &pStack;
         mLayersSignal = lSignal;
+        mLayersLayout = 0;
+    }
+    // The layers' "Mute" records, found again once a page changed its layout.
+    if (const uint64_t lLayout = KPqxGetPageLayout(); mLayersLayout != lLayout) {
+        mLayerMutes.Clear();
+        for (int i = 0; i < mLayers.GetCount(); ++i)
+            mLayerMutes.Add(FindClassicRecord(mLayers[i]->Mute.GetHandle()));
+        mLayersLayout = mLayerMutes.GetCount() == mLayers.GetCount() ? lLayout : 0;
     }
     return mLayers;
+}
+
+bool KPqxAnimEvalClassic::IsLayerMuted(int pIndex) const
+{
+    // A layer refuses no read: its value is read from the record the page look-up found.
+    return mLayersLayout ? ReadClassicRecord<bool>(mLayerMutes[pIndex], ePqxBool) : mLayers[pIndex]->Mute.Get();
 }
 
 bool KPqxAnimEvalClassic::Reserve(double *&pBuffer, int &pCapacity, int pCount)
@@ -136,7 +150,6 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
     ComputeLocalTRS(pState, pNode, pTime, pStack);
     pNode.mTransformData->mCache.mInheritType = EPqxInheritType(ReadClassicRecord<int>(pNode.mLocalValues[3], ePqxEnum));
     ComputeGlobalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
-    ComputeLocalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
     if (lDestination)
         pNode.UpdateTransformCache(ePqxSourcePivot);
     NoteReadAhead(pState, pNode);
@@ -150,21 +163,30 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
     // read while nothing changes, so the list is made again only once something may have.
     // The key hint moves within a segment's keys from one time to the next: a few keys' worth
     // of lines is the same list.
-    const int lFirstKey = pState.mChannels ? pState.mChannels[0].mKeyHint[0] / 4 : -1;
-    if (pState.mReadAheadSignal == KPqxGetChangeSignal() && pState.mReadAheadLayout == KPqxGetPageLayout() &&
-        pState.mReadAheadKey == lFirstKey)
+    // A state computed for the first time (it has no number yet) notes nothing: the list
+    // serves a later pass only, and most states of a large tree are computed once.
+    if (!pState.mReadAhead) {
+        if (pState.mVersion == 0)
+            return;
+        pState.mReadAhead.reset(new (std::nothrow) KPqxNodeEvalState::ReadAheadList);
+        if (!pState.mReadAhead)
+            return;
+    }
+    KPqxNodeEvalState::ReadAheadList &lList = *pState.mReadAhead;
+    const int lFirstKey = pState.mCurves ? pState.mCurves->mChannels[0].mKeyHint[0] / 4 : -1;
+    if (lList.mSignal == KPqxGetChangeSignal() && lList.mLayout == KPqxGetPageLayout() && lList.mKey == lFirstKey)
         return;
-    pState.mReadAheadSignal = KPqxGetChangeSignal();
-    pState.mReadAheadLayout = KPqxGetPageLayout();
-    pState.mReadAheadKey = lFirstKey;
+    lList.mSignal = KPqxGetChangeSignal();
+    lList.mLayout = KPqxGetPageLayout();
+    lList.mKey = lFirstKey;
     int lCount = 0;
-    auto lNote = [&pState, &lCount](const void *pAddress) {
+    auto lNote = [&lList, &lCount](const void *pAddress) {
         if (!pAddress || lCount >= KPqxNodeEvalState::cReadAheadCapacity)
             return;
         const uintptr_t lLine = reinterpret_cast<uintptr_t>(pAddress) >> 6;
-        if (lCount > 0 && reinterpret_cast<uintptr_t>(pState.mReadAhead[lCount - 1]) >> 6 == lLine)
+        if (lCount > 0 && reinterpret_cast<uintptr_t>(lList.mLines[lCount - 1]) >> 6 == lLine)
             return;
-        pState.mReadAhead[lCount++] = pAddress;
+        lList.mLines[lCount++] = pAddress;
     };
     auto lNoteSpan = [&lNote](const void *pStart, size_t pSize) {
         const char *lStart = static_cast<const char *>(pStart);
@@ -179,13 +201,12 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
     lNote(&pNode.mLinks);
     for (const KPqxPropertyValue *lValue : pNode.mLocalValues)
         lNoteSpan(lValue, sizeof *lValue);
-    if (pState.mChannels) {
-        const KPqxAnimCurveNode *lNodes[3] = {pState.mTranslationCurveNode, pState.mRotationCurveNode,
-                                              pState.mScalingCurveNode};
+    if (const KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get()) {
+        const KPqxAnimCurveNode *lNodes[3] = {lCurves->mTranslation, lCurves->mRotation, lCurves->mScaling};
         for (int k = 0; k < 3; ++k) {
             if (!lNodes[k])
                 continue;
-            const KPqxNodeEvalState::Channels &lListed = pState.mChannels[k];
+            const KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[k];
             lNoteSpan(&lListed, sizeof lListed);
             lNote(lNodes[k]->GetQuaternionInterpolationAddress());
             for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
@@ -219,7 +240,7 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
         lNoteSpan(&lData->mCache, sizeof lData->mCache);
         lNoteSpan(&lData->mLimits, sizeof lData->mLimits);
     }
-    pState.mReadAheadCount = lCount;
+    lList.mCount = lCount;
 }
 
 void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,
@@ -227,12 +248,11 @@ void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &p
 {
     // The records the page look-ups find stay the same until a page changes its layout; the
     // values inside them are read each time.
+    // Once the layout moved, the node's own pages tell whether their records still stand.
     const KPqxPropertyValue **lRecords = pNode.mLocalValues;
     if (const uint64_t lLayout = KPqxGetPageLayout(); pNode.mLocalValueLayout != lLayout) {
-        lRecords[0] = FindClassicRecord(pNode.LclTranslation.GetHandle());
-        lRecords[1] = FindClassicRecord(pNode.LclRotation.GetHandle());
-        lRecords[2] = FindClassicRecord(pNode.LclScaling.GetHandle());
-        lRecords[3] = FindClassicRecord(pNode.InheritType.GetHandle());
+        if (!pNode.LocalValuesStand())
+            pNode.FindLocalValues();
         pNode.mLocalValueLayout = lLayout;
     }
     KPqxVector4 t = ReadClassicVector(lRecords[0]);
@@ -242,7 +262,7 @@ void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &p
     if (pStack && pTime.Get() != cNoTime) {
         const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
         for (int i = 0; i < lLayers.GetCount(); ++i)
-            if (!lLayers[i]->Mute.Get())
+            if (!IsLayerMuted(i))
                 EvaluateLayerTRS(pState, pNode, t, r, s, pTime, *lLayers[i], i > 0);
     }
 
@@ -283,29 +303,35 @@ void KPqxAnimEvalClassic::EvaluateLayerTRS(KPqxNodeEvalState &pState, KPqxNode &
     // The curve nodes and their channels are looked up again for another layer, after any
     // change of the connections (a curve node destroyed meanwhile would leave its address
     // behind) and after any change of a page's layout (a channel added or removed).
-    if (&pLayer != pState.mCurveNodeLayer || pState.mCurveNodeSignal != KPqxGetChangeSignal() ||
-        pState.mCurveNodeLayout != KPqxGetPageLayout()) {
-        pState.mTranslationCurveNode = pNode.LclTranslation.GetCurveNode(&pLayer);
-        pState.mRotationCurveNode = pNode.LclRotation.GetCurveNode(&pLayer);
-        pState.mScalingCurveNode = pNode.LclScaling.GetCurveNode(&pLayer);
-        if (!pState.mChannels)
-            pState.mChannels.reset(new (std::nothrow) KPqxNodeEvalState::Channels[3]);
-        if (pState.mChannels) {
-            ListChannels(pState.mChannels[0], pState.mTranslationCurveNode);
-            ListChannels(pState.mChannels[1], pState.mRotationCurveNode);
-            ListChannels(pState.mChannels[2], pState.mScalingCurveNode);
+    if (!pState.mCurves)
+        pState.mCurves.reset(new (std::nothrow) KPqxNodeEvalState::LayerCurves);
+    KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get();
+    KPqxAnimCurveNode *lNodes[3];
+    if (!lCurves || &pLayer != lCurves->mLayer || lCurves->mSignal != KPqxGetChangeSignal() ||
+        lCurves->mLayout != KPqxGetPageLayout()) {
+        lNodes[0] = pNode.LclTranslation.GetCurveNode(&pLayer);
+        lNodes[1] = pNode.LclRotation.GetCurveNode(&pLayer);
+        lNodes[2] = pNode.LclScaling.GetCurveNode(&pLayer);
+        if (lCurves) {
+            lCurves->mTranslation = lNodes[0];
+            lCurves->mRotation = lNodes[1];
+            lCurves->mScaling = lNodes[2];
+            for (int k = 0; k < 3; ++k)
+                ListChannels(lCurves->mChannels[k], lNodes[k]);
+            lCurves->mLayer = &pLayer;
+            lCurves->mSignal = KPqxGetChangeSignal();
+            lCurves->mLayout = KPqxGetPageLayout();
         }
-        pState.mCurveNodeLayer = &pLayer;
-        pState.mCurveNodeSignal = KPqxGetChangeSignal();
-        pState.mCurveNodeLayout = KPqxGetPageLayout();
+    } else {
+        lNodes[0] = lCurves->mTranslation;
+        lNodes[1] = lCurves->mRotation;
+        lNodes[2] = lCurves->mScaling;
     }
-    KPqxAnimCurveNode *lNodes[3] = {pState.mTranslationCurveNode, pState.mRotationCurveNode,
-                                    pState.mScalingCurveNode};
     KPqxVector4 *lValues[3] = {&t, &r, &s};
     for (int k = 0; k < 3; ++k) {
         if (!lNodes[k])
             continue;
-        if (KPqxNodeEvalState::Channels *lListed = pState.mChannels ? &pState.mChannels[k] : nullptr;
+        if (KPqxNodeEvalState::Channels *lListed = lCurves ? &lCurves->mChannels[k] : nullptr;
             lListed && lNodes[k]->GetQuaternionInterpolation() == 0) {
             // Each channel as the curve node evaluates it: its first curve, else its own value.
             for (int i = 0; i < std::min(lListed->mCount, 3); ++i)
@@ -460,7 +486,7 @@ void KPqxAnimEvalClassic::EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, cons
         // Every unmuted layer blends, the first one too.
         const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
         for (int i = 0; i < lLayers.GetCount(); ++i)
-            if (!lLayers[i]->Mute.Get())
+            if (!IsLayerMuted(i))
                 EvaluateAndBlendLayer(mValues, lCount, pProperty, nullptr, pTime, *lLayers[i], eBlendNumbers);
     }
     for (int i = 0; i < lCount; ++i)

@@ -74,14 +74,14 @@ KPqxAnimEvalStateCache *KPqxAnimEvaluator::SetCacheTime(KTime pTime)
     return &mCache;
 }
 
-bool KPqxAnimEvaluator::IsCurrent(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, int pPivotSet,
-                                  bool pApplyTarget)
+bool KPqxAnimEvaluator::IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCache::NodeKey &pKey, KPqxNode &pNode,
+                                  KTime pTime, int pPivotSet, bool pApplyTarget)
 {
-    if (pState.mPivotSet != pPivotSet || pState.mApplyTarget != pApplyTarget)
+    if (pKey.mPivotSet != pPivotSet || pKey.mApplyTarget != pApplyTarget)
         return false;
     // While nothing changed anywhere since the state was last found current, it still is.
     const uint64_t lSignal = KPqxGetChangeSignal();
-    if (pState.mSignal == lSignal)
+    if (pKey.mSignal == lSignal)
         return true;
     // Otherwise it is current when the node and the states it was composed from are what they
     // were: each of those is brought up to date first (and found current once per change).
@@ -107,7 +107,7 @@ bool KPqxAnimEvaluator::IsCurrent(KPqxNodeEvalState &pState, KPqxNode &pNode, KT
         if (lUpState != pState.mUpNodeState || (lUpState && lUpState->mVersion != pState.mUpNodeVersion))
             return false;
     }
-    pState.mSignal = lSignal;
+    pKey.mSignal = lSignal;
     return true;
 }
 
@@ -129,21 +129,67 @@ const KPqxNodeEvalState *KPqxAnimEvaluator::DependencyState(KPqxNode *pNode, int
 KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
                                                              bool pApplyTarget, bool pForceEval)
 {
-    SetCacheTime(pTime);
+    if (pTime != mCache.GetTime())
+        mCache.SetTime(pTime);
+    // The entry the hint names (while no object was made since the entry was found to be the
+    // node's) or the node's note names is the node's: no more is read than its key and the
+    // node's note. A state found there current while nothing changed since answers at once.
+    int lPosition = -1;
+    if (pNode) {
+        const int lCount = mCache.GetNodeEntryCount();
+        if (pHint >= 0 && pHint < lCount) {
+            const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
+            if (lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount())
+                lPosition = pHint;
+        }
+        if (lPosition < 0 && pNode->mTransformData && pNode->mEvalCacheTag == mCache.GetTag() &&
+            pNode->mEvalCacheIndex < lCount && mCache.KeyAt(pNode->mEvalCacheIndex).mNode == pNode)
+            lPosition = pNode->mEvalCacheIndex;
+        if (lPosition >= 0 && !pForceEval && !mCache.IsNodeDirty(lPosition)) {
+            KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(lPosition);
+            if (!lKey.mBusy && lKey.mSignal == KPqxGetChangeSignal() && lKey.mPivotSet == pPivotSet &&
+                lKey.mApplyTarget == pApplyTarget) {
+                // Found by the note, the node is known to be there at the count now.
+                lKey.mSerialCount = KPqxGetObjectSerialCount();
+                pHint = lPosition;
+                if (mDependencyDepth == 0)
+                    mCache.ReadAhead(lPosition);
+                return &mCache.StateAt(lPosition);
+            }
+        }
+    }
+    return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
+}
+
+KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
+                                                          bool pApplyTarget, bool pForceEval, int pFound)
+{
     bool lDirty = false;
-    KPqxNodeEvalState *lState = mCache.GetNodeEntry(pNode, pHint, lDirty);
-    // A state asked for again while it is computed belongs to a hierarchy looped back onto
-    // itself: it answers as it stands, which ends the loop.
-    if (!lState || lState->mBusy)
+    KPqxNodeEvalState *lState = nullptr;
+    if (pFound >= 0) {
+        // The node's entry, found as the cache's look-up would find it, with nothing to renew.
+        mCache.KeyAt(pFound).mSerialCount = KPqxGetObjectSerialCount();
+        pHint = pFound;
+        lDirty = mCache.IsNodeDirty(pFound);
+        lState = &mCache.StateAt(pFound);
+    } else {
+        lState = mCache.GetNodeEntry(pNode, pHint, lDirty);
+    }
+    if (!lState)
         return lState;
     const int lPosition = pHint;
+    KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(lPosition);
+    // A state asked for again while it is computed belongs to a hierarchy looped back onto
+    // itself: it answers as it stands, which ends the loop.
+    if (lKey.mBusy)
+        return lState;
     // The caller's own queries, not those of the states composed with: a pass over the
     // entries in order is read ahead.
     if (mDependencyDepth == 0)
         mCache.ReadAhead(lPosition);
-    lState->mBusy = true;
-    if (!lDirty && !pForceEval && IsCurrent(*lState, *pNode, pTime, pPivotSet, pApplyTarget)) {
-        lState->mBusy = false;
+    lKey.mBusy = true;
+    if (!lDirty && !pForceEval && IsCurrent(*lState, lKey, *pNode, pTime, pPivotSet, pApplyTarget)) {
+        lKey.mBusy = false;
         return lState;
     }
     // The value records the computation reads and the state's lines it writes are asked for
@@ -156,16 +202,21 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     }
     for (size_t lOffset = 0; lOffset < sizeof *lState; lOffset += 64)
         __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
+    // The parts a child composes with, kept apart from the state since the last pass: the
+    // child, next in a pass in order, reads them once this state is computed.
+    if (const KPqxNodeEvalState::GlobalParts *lParts = lState->mGlobalParts.get())
+        for (size_t lOffset = 0; lOffset < sizeof *lParts; lOffset += 64)
+            __builtin_prefetch(reinterpret_cast<const char *>(lParts) + lOffset, 1);
     // Read first: a change made while the state is computed leaves it to be checked again.
     const uint64_t lSignal = KPqxGetChangeSignal();
-    const uint64_t lFoundCurrentAt = lState->mSignal;
+    const uint64_t lFoundCurrentAt = lKey.mSignal;
     lState->mParentState = lState->mTargetState = lState->mUpNodeState = nullptr;
     ++mNodeEvaluations;
     EvaluateNodeTransform(*lState, *pNode, pTime, GetContext(), pPivotSet, pApplyTarget);
-    lState->mBusy = false;
-    lState->mPivotSet = pPivotSet;
-    lState->mApplyTarget = pApplyTarget;
-    lState->mSignal = lSignal;
+    lKey.mBusy = false;
+    lKey.mPivotSet = pPivotSet;
+    lKey.mApplyTarget = pApplyTarget;
+    lKey.mSignal = lSignal;
     // The count noted when the state was last found current still stands while the signal
     // has not moved since (every raise of a change count moves it): a pass at a new time over
     // an unchanged scene leaves the objects' counters unread.
@@ -206,12 +257,27 @@ const KPqxNodeEvalState &NoNodeState()
     }
 
 KPQX_NODE_QUERY(GetNodeGlobalTransform, KPqxAffineMatrix, mGlobalTransform)
-KPQX_NODE_QUERY(GetNodeLocalTransform, KPqxAffineMatrix, mLocalTransform)
 KPQX_NODE_QUERY(GetNodeLocalTranslation, KPqxVector4, mLocalTranslation)
 KPQX_NODE_QUERY(GetNodeLocalRotation, KPqxVector4, mLocalRotation)
 KPQX_NODE_QUERY(GetNodeLocalScaling, KPqxVector4, mLocalScaling)
 
 #undef KPQX_NODE_QUERY
+
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet,
+                                                                 bool pApplyTarget, bool pForceEval)
+{
+    int lHint = -1;
+    return GetNodeLocalTransformFast(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);
+}
+
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransformFast(KPqxNode *pNode, int &pHint, KTime pTime,
+                                                                     int pPivotSet, bool pApplyTarget,
+                                                                     bool pForceEval)
+{
+    // Composed from the global transform only when asked for.
+    KPqxNodeEvalState *lState = GetNodeEvaluationState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);
+    return lState ? LocalTransformOf(*lState) : NoNodeState().mGlobalTransform;
+}
 
 KPqxAnimCurveNode *KPqxAnimEvaluator::GetPropertyValue(const KPqxProperty &pProperty, KTime pTime, bool pForceEval)
 {

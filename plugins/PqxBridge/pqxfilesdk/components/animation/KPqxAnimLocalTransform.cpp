@@ -3,9 +3,12 @@
 #include "animation/KPqxAnimCurves.h"
 
 #include "scene/KPqxNode.h"
+#include "system/KPqxChangeSignal.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace pqxsdk_2012_0 {
 
@@ -25,11 +28,29 @@ KPqxVector4 CrossNormalised(const KPqxVector4 &a, const KPqxVector4 &b)
     return NormalisedOrZero(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
 }
 
+/// The numbers of kept parts: one counter for the process, so that no two takings share one.
+std::atomic<uint64_t> sKeptNumbers{0};
+
+uint64_t NewKeptNumber()
+{
+    return sKeptNumbers.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 /// The parts of the state's global transform a child composes with, taken again only when its
-/// 3x3 part differs in any bit from the one they were taken from.
+/// 3x3 part differs in any bit from the one they were taken from. Without memory for the
+/// state's own record they are taken each time into the thread's, which the caller reads
+/// before it asks again.
 const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pState)
 {
-    KPqxNodeEvalState::GlobalParts &lParts = pState.mGlobalParts;
+    if (!pState.mGlobalParts)
+        pState.mGlobalParts.reset(new (std::nothrow) KPqxNodeEvalState::GlobalParts);
+    KPqxNodeEvalState::GlobalParts *lKept = pState.mGlobalParts.get();
+    if (!lKept) {
+        thread_local KPqxNodeEvalState::GlobalParts tScratch;
+        tScratch.mKept = false;
+        lKept = &tScratch;
+    }
+    KPqxNodeEvalState::GlobalParts &lParts = *lKept;
     const KPqxMatrix3x3 lOf = KPqxMatrix3x3::Of(pState.mGlobalTransform);
     if (lParts.mKept && std::memcmp(lParts.mOf.m, lOf.m, sizeof lOf.m) == 0)
         return lParts;
@@ -37,7 +58,33 @@ const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pSt
     lParts.mRotation = KPqxMatrix3x3::EulerXYZ(pState.mGlobalTransform.GetR());
     lParts.mScale = KPqxMatrix3x3::ProductTransposed(lOf, lParts.mRotation);
     lParts.mKept = true;
+    lParts.mNumber = NewKeptNumber();
     return lParts;
+}
+
+/// The rotation matrix of the state's local rotation, from the state's kept one while nothing
+/// it is taken from moved (matched bit for bit: it is what the same computation gave).
+const KPqxMatrix3x3 &KeptRotationMatrix(KPqxNodeEvalState &pState, const KPqxNodeTransformData &pData, int pPivotSet)
+{
+    KPqxNodeEvalState::KeptRotation &lKept = pState.mKeptRotation;
+    const KPqxNodeTransformCache &lCache = pData.mCache;
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    const bool lPivotActive = pData.IsPivotActive();
+    if (lKept.mSignal == lSignal && lKept.mPivotSet == pPivotSet && lKept.mOrderCode == lCache.mRotationOrderCode &&
+        lKept.mRotationFlags == lCache.mRotationFlags && lKept.mPivotActive == lPivotActive &&
+        lKept.mLimitSpace == lCache.mRotationSpaceForLimitOnly &&
+        std::memcmp(lKept.mAngles, pState.mLocalRotation.Buffer(), sizeof lKept.mAngles) == 0)
+        return lKept.mMatrix;
+    lKept.mMatrix = pData.RotationToMatrix(pState.mLocalRotation, false);
+    std::memcpy(lKept.mAngles, pState.mLocalRotation.Buffer(), sizeof lKept.mAngles);
+    lKept.mSignal = lSignal;
+    lKept.mPivotSet = pPivotSet;
+    lKept.mOrderCode = lCache.mRotationOrderCode;
+    lKept.mRotationFlags = lCache.mRotationFlags;
+    lKept.mPivotActive = lPivotActive;
+    lKept.mLimitSpace = lCache.mRotationSpaceForLimitOnly;
+    lKept.mNumber = NewKeptNumber();
+    return lKept.mMatrix;
 }
 
 KPqxVector4 DirectionTo(const KPqxAffineMatrix &pGlobal, const KPqxVector4 &pFrom)
@@ -51,7 +98,7 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
                                                  int pPivotSet, bool pApplyTarget)
 {
     const KPqxNodeTransformData &lData = *pNode.mTransformData;
-    const KPqxMatrix3x3 lRotation = lData.RotationToMatrix(pState.mLocalRotation, false);
+    const KPqxMatrix3x3 lRotation = KeptRotationMatrix(pState, lData, pPivotSet);
     const KPqxMatrix3x3 lScaling = KPqxMatrix3x3::Diagonal(pState.mLocalScaling);
     const KPqxVector4 lLocalT = lData.ComputeTranslation(pState.mLocalTranslation, lRotation, pState.mLocalScaling);
     KPqxMatrix3x3 lGlobalRotation = lRotation, lGlobalScale = lScaling;
@@ -63,8 +110,23 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         const KPqxNodeEvalState::GlobalParts &lParentParts = GlobalPartsOf(*pState.mParentState);
         const KPqxMatrix3x3 &lParentRotation = lParentParts.mRotation;
         const KPqxMatrix3x3 &lParentScale = lParentParts.mScale;
-        lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
-        lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
+        KPqxNodeEvalState::KeptComposition &lKept = pState.mKeptComposition;
+        const int32_t lInheritType = int32_t(lData.mCache.mInheritType);
+        if (lKept.mRotationNumber == pState.mKeptRotation.mNumber && lKept.mPartsNumber == lParentParts.mNumber &&
+            lKept.mInheritType == lInheritType &&
+            std::memcmp(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling) == 0) {
+            lGlobalRotation = lKept.mRotation;
+            lGlobalScale = lKept.mScale;
+        } else {
+            lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
+            lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
+            lKept.mRotationNumber = pState.mKeptRotation.mNumber;
+            lKept.mPartsNumber = lParentParts.mNumber;
+            lKept.mInheritType = lInheritType;
+            std::memcpy(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling);
+            lKept.mRotation = lGlobalRotation;
+            lKept.mScale = lGlobalScale;
+        }
         lGlobalT = lParentGlobal.MultT(lLocalT);
     }
     if (KPqxNode *lTarget = pApplyTarget ? pNode.GetTarget() : nullptr) {
@@ -89,11 +151,12 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
     pState.mGlobalTransform = KPqxNodeTransformData::ComposeTransform(lGlobalT, lGlobalRotation, lGlobalScale);
 }
 
-void KPqxAnimEvalClassic::ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxNode &, KTime, int, bool)
+void KPqxAnimEvalClassic::ComputeLocalTransform(const KPqxNodeEvalState &pState, KPqxAffineMatrix &pLocal)
 {
-    // The parent's state is the one the global transform was just composed with.
+    // The parent's state is the one the global transform was composed with: a state found
+    // current was composed with the parent's state as it stands.
     if (!pState.mParentState) {
-        pState.mLocalTransform = pState.mGlobalTransform;
+        pLocal = pState.mGlobalTransform;
         return;
     }
     // local · parent = global: the global transform, then the parent's inverse.
@@ -103,7 +166,27 @@ void KPqxAnimEvalClassic::ComputeLocalTransform(KPqxNodeEvalState &pState, KPqxN
         lParts.mInverse = lParentGlobal.Inverse();
         lParts.mHasInverse = true;
     }
-    pState.mLocalTransform = lParts.mInverse * pState.mGlobalTransform;
+    pLocal = lParts.mInverse * pState.mGlobalTransform;
+}
+
+const KPqxAffineMatrix &KPqxAnimEvalClassic::LocalTransformOf(KPqxNodeEvalState &pState)
+{
+    if (!pState.mParentState)
+        return pState.mGlobalTransform;
+    if (!pState.mLocalOfChild)
+        pState.mLocalOfChild.reset(new (std::nothrow) KPqxNodeEvalState::LocalOfChild);
+    if (!pState.mLocalOfChild) {
+        // Without memory the transform is composed for this question alone.
+        thread_local KPqxAffineMatrix tLocal;
+        ComputeLocalTransform(pState, tLocal);
+        return tLocal;
+    }
+    KPqxNodeEvalState::LocalOfChild &lLocal = *pState.mLocalOfChild;
+    if (lLocal.mVersion != pState.mVersion) {
+        ComputeLocalTransform(pState, lLocal.mTransform);
+        lLocal.mVersion = pState.mVersion;
+    }
+    return lLocal.mTransform;
 }
 
 KPqxAnimEvalClassic::ParentParts &KPqxAnimEvalClassic::NoteParent(const KPqxAffineMatrix &pGlobal)

@@ -7,6 +7,8 @@
 #include "core/documents/KPqxDocumentInfo.h"
 #include "fileio/KPqxFile.h"
 
+#include <vector>
+
 namespace pqxsdk_2012_0::KPqxObjectsSection {
 
 /// For each type of the list (its name given by `pNameOf`) and while `pGoOn` answers true, hands
@@ -18,11 +20,19 @@ void Walk(KPqxFile &pFile, const Types &pTypes, NameOf pNameOf, Record pRecord, 
     if (!pFile.FieldReadBegin("Objects"))
         return;
     if (pFile.FieldReadBlockBegin()) {
+        // Each type's records are selected by the index of their name, looked up once per type;
+        // a field met again (a type listed twice, or under another case) goes on where it ended.
+        std::vector<int> lNext;
         for (const auto &lType : pTypes) {
-            const char *lName = pNameOf(lType);
-            while (pGoOn() && pFile.FieldReadBegin(lName)) {
+            const int lField = pFile.FieldGetIndex(pNameOf(lType));
+            if (lField < 0)
+                continue;
+            if (size_t(lField) >= lNext.size())
+                lNext.resize(size_t(lField) + 1, 0);
+            while (pGoOn() && pFile.FieldReadBeginAt(lField, lNext[size_t(lField)])) {
                 pRecord(lType);
                 pFile.FieldReadEnd();
+                ++lNext[size_t(lField)];
             }
         }
         pFile.FieldReadBlockEnd();

@@ -6,6 +6,7 @@
 /// and the progress of a read.
 
 #include "core/memory/KPqxArray.h"
+#include "readers/KPqxIdMap.h"
 #include "readers/KPqxNativeReaderFile.h"
 #include "readers/KPqxRecordClassCache.h"
 #include "system/KPqxNameTable.h"
@@ -13,9 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <set>
-#include <unordered_map>
 
 namespace pqxsdk_2012_0 {
 
@@ -64,13 +63,11 @@ public:
     KPqxError *mError;
     /// Objects of the current read by their key in the file.
     KPqxNameTable mObjectTable{true, 20};
-    /// The records of the two id maps below, kept together in a few large blocks instead of
-    /// among the many objects a read makes: a look-up then touches little memory.
-    std::pmr::unsynchronized_pool_resource mIdRecords;
-    /// Objects of the current read by their identifier in the file, and back (the way back is
-    /// only looked up, never walked in order).
-    std::pmr::map<int64_t, KPqxObject *> mObjectsById{&mIdRecords};
-    std::pmr::unordered_map<KPqxObject *, int64_t> mIdsByObject{&mIdRecords};
+    /// Objects of the current read by their identifier in the file, and back. Records arrive
+    /// type by type, so ids come in no useful order: both are hashed tables, walked (when at
+    /// all) in no particular order.
+    KPqxIdMap<int64_t, KPqxObject *> mObjectsById;
+    KPqxIdMap<KPqxObject *, int64_t> mIdsByObject;
     std::map<int64_t, KPqxObject *> mObjectAuxMap;
     /// Kept for the reader's lifetime.
     std::set<KPqxObject *> mRetainedSet;

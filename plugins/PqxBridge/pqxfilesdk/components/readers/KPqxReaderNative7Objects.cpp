@@ -116,13 +116,14 @@ bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString
     bool lCounted = false;
     const auto lRecord = [&](const KString &pType) {
         if (!lCounted) {
-            // At the first record, the way back from objects to ids makes room for every record
-            // of the types to be read, instead of growing step by step.
+            // At the first record, both id maps make room for every record of the types to be
+            // read, instead of growing step by step.
             lCounted = true;
-            size_t lRecords = mData->mIdsByObject.size();
+            size_t lRecords = 0;
             for (const KString &lType : pObjectTypes)
                 lRecords += size_t(lFile.FieldGetInstanceCount(lType.BufferConst()));
-            mData->mIdsByObject.reserve(lRecords);
+            mData->mObjectsById.reserve(mData->mObjectsById.size() + lRecords);
+            mData->mIdsByObject.reserve(mData->mIdsByObject.size() + lRecords);
         }
         const int64_t lId = lFile.FieldReadLong();
         const KString lName = NameAfterPrefix(lFile.FieldReadString());
@@ -156,8 +157,7 @@ void KPqxReaderNative7::RegisterObjectId(int64_t pId, KPqxObject *pObject)
 {
     if (!mData || !pObject)
         return;
-    // Ids mostly come in rising order: the end is tried first, as the place of a new largest id.
-    mData->mObjectsById.emplace_hint(mData->mObjectsById.end(), pId, pObject);
+    mData->mObjectsById.emplace(pId, pObject);
     mData->mIdsByObject.emplace(pObject, pId);
 }
 

@@ -17,6 +17,7 @@
 #include "scene/KPqxSubdiv.h"
 #include "system/KPqxChangeSignal.h"
 #include "system/KPqxCriteria.h"
+#include "system/KPqxLinkPoint.h"
 #include "scene/KPqxTrimNurbsSurface.h"
 
 #include <cstring>
@@ -127,7 +128,7 @@ const KPqxNode::Links &KPqxNode::ListedLinks() const
     if (mLinkSignal == lSignal)
         return mLinks;
     const KPqxPropertyHandle &lRoot = RootProperty.GetHandle();
-    const uint64_t lStamp = lRoot.GetPage() ? lRoot.GetPage()->GetDstStamp(lRoot.GetId()) : 0;
+    const uint64_t lStamp = RootStamp();
     if (mLinkSignal != 0 && lStamp == mLinkStamp) {
         mLinkSignal = lSignal;
         return mLinks;
@@ -145,6 +146,20 @@ const KPqxNode::Links &KPqxNode::ListedLinks() const
     mLinkSignal = lSignal;
     mLinkStamp = lStamp;
     return mLinks;
+}
+
+uint64_t KPqxNode::RootStamp() const
+{
+    // The root entry and its point, once made, last as long as the page: the point noted in
+    // the page the handle still names is the one a look-up would find. Without a point the
+    // page is asked each time (its first connection makes one).
+    const KPqxPropertyHandle &lRoot = RootProperty.GetHandle();
+    const KPqxPropertyPage *lPage = lRoot.GetPage();
+    if (lPage != mLinkPage || !mLinkPoint) {
+        mLinkPage = lPage;
+        mLinkPoint = lPage ? lPage->GetStampPoint(lRoot.GetId()) : nullptr;
+    }
+    return mLinkPoint ? mLinkPoint->GetDstStamp() : 0;
 }
 
 bool KPqxNode::ConnectNotify(const KPqxConnectEvent &pEvent)

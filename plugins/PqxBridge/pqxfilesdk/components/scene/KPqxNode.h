@@ -16,6 +16,8 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimEvaluator;
+class KPqxLinkPoint;
+class KPqxPropertyPage;
 struct KPqxPropertyValue;
 class KPqxAnimLayer;
 class KPqxAnimStack;
@@ -472,6 +474,8 @@ private:
         KPqxScene *mScene = nullptr;
     };
     const Links &ListedLinks() const;
+    /// The destination stamp of the root's connection point (0 without one).
+    uint64_t RootStamp() const;
     /// Stores by the write rule: false, with nothing stored, while the set is untouched and
     /// the value is its default; otherwise the record (null when it cannot be made).
     KPqxNodePivot *PivotToWrite(EPqxPivotSet pPivotSet, bool pIsDefault);
@@ -500,11 +504,29 @@ private:
     friend class KPqxAnimEvalStateCache;
     mutable const KPqxPropertyValue *mLocalValues[4] = {};
     mutable uint64_t mLocalValueLayout = 0;
+    /// The node's page and its template with their own layout counts when the records were
+    /// looked up (null: not noted, the records are looked up again once the page layout
+    /// moved). While both counts stand, the look-ups would find the same records whatever
+    /// other pages did meanwhile: a tree built after the look-ups keeps them.
+    mutable const KPqxPropertyPage *mLocalValuePage = nullptr;
+    mutable const KPqxPropertyPage *mLocalValueTemplate = nullptr;
+    mutable uint64_t mLocalValuePageLayout = 0;
+    mutable uint64_t mLocalValueTemplateLayout = 0;
+    /// Finds the four records again, noting the pages' counts when every look-up went through
+    /// the node's own page and at most its template.
+    void FindLocalValues() const;
+    /// Whether the records found by the last `FindLocalValues` are still those it would find.
+    bool LocalValuesStand() const;
     /// The links found at change signal mLinkSignal (0: none found), from the root's
     /// destinations at destination stamp mLinkStamp.
     mutable Links mLinks;
     mutable uint64_t mLinkSignal = 0;
     mutable uint64_t mLinkStamp = 0;
+    /// The root's connection point, noted in the page mLinkPage: while the root's handle names
+    /// that page, the stamp is read from the point itself, without looking the root up in the
+    /// page again (null: none noted).
+    mutable const KPqxLinkPoint *mLinkPoint = nullptr;
+    mutable const KPqxPropertyPage *mLinkPage = nullptr;
 };
 
 } // namespace pqxsdk_2012_0

@@ -7,6 +7,7 @@
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxChangeSignal.h"
+#include "system/KPqxLinkPoint.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -38,6 +39,9 @@ void KPqxNode::PrefetchForEvaluation() const
         if (const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage())
             for (size_t lOffset = 0; lOffset < sizeof *lPage; lOffset += 64)
                 __builtin_prefetch(reinterpret_cast<const char *>(lPage) + lOffset);
+    // The root's noted connection point, whose stamp tells whether the links still stand.
+    if (mLinkSignal != KPqxGetChangeSignal() && mLinkPoint)
+        __builtin_prefetch(reinterpret_cast<const char *>(mLinkPoint) + sizeof(KPqxLinkPoint) - 1);
     for (const KPqxPropertyValue *lValue : mLocalValues) {
         // A record may reach into the next line, where its value then lies.
         __builtin_prefetch(lValue);
@@ -66,6 +70,40 @@ void KPqxNode::PrefetchForEvaluation() const
     for (const KPqxLimits *lLimits : {&lData->mLimits.GetTranslationLimits(), &lData->mLimits.GetRotationLimits(),
                                       &lData->mLimits.GetScalingLimits()})
         __builtin_prefetch(lLimits->GetData());
+}
+
+void KPqxNode::FindLocalValues() const
+{
+    // The counts are read before the look-ups: a change made meanwhile on another thread
+    // leaves the note out of date rather than wrongly current.
+    const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage();
+    const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr;
+    const uint64_t lPageLayout = lPage ? lPage->GetOwnLayout() : 0;
+    const uint64_t lTemplateLayout = lTemplate ? lTemplate->GetOwnLayout() : 0;
+    // A chain longer than the page and its template is looked up again at every layout move.
+    bool lNotable = lPage && !(lTemplate && lTemplate->GetTemplate());
+    const KPqxPropertyHandle *lHandles[4] = {&LclTranslation.GetHandle(), &LclRotation.GetHandle(),
+                                             &LclScaling.GetHandle(), &InheritType.GetHandle()};
+    for (int i = 0; i < 4; ++i) {
+        const KPqxPropertyPage *lOwn = lHandles[i]->GetPage();
+        mLocalValues[i] = lOwn ? lOwn->GetValueRecord(lHandles[i]->GetId()) : nullptr;
+        lNotable = lNotable && lOwn == lPage;
+    }
+    mLocalValuePage = lNotable ? lPage : nullptr;
+    mLocalValueTemplate = lTemplate;
+    mLocalValuePageLayout = lPageLayout;
+    mLocalValueTemplateLayout = lTemplateLayout;
+}
+
+bool KPqxNode::LocalValuesStand() const
+{
+    // The page is alive while the root's handle names it; its template, while it is the
+    // page's template.
+    const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage();
+    if (!lPage || lPage != mLocalValuePage || lPage->GetOwnLayout() != mLocalValuePageLayout)
+        return false;
+    const KPqxPropertyPage *lTemplate = lPage->GetTemplate();
+    return lTemplate == mLocalValueTemplate && (!lTemplate || lTemplate->GetOwnLayout() == mLocalValueTemplateLayout);
 }
 
 namespace {
@@ -193,6 +231,17 @@ KStringList KPqxNode::GetTypeFlags() const
 
 bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
+    // A local value written may have taken a record of the node's own: the records are found
+    // now, while the page is at hand, rather than at the next evaluation.
+    if (pKind == KPqxProperty::eValueSet)
+        for (const KPqxProperty *lLocal : {static_cast<const KPqxProperty *>(&LclTranslation),
+                                           static_cast<const KPqxProperty *>(&LclRotation),
+                                           static_cast<const KPqxProperty *>(&LclScaling),
+                                           static_cast<const KPqxProperty *>(&InheritType)})
+            if (pProperty == *lLocal) {
+                FindLocalValues();
+                break;
+            }
     // A value written makes the scene's evaluator compute the node again; a node no evaluator
     // has noted an entry for is left alone, and no evaluator is made for it.
     if (pKind == KPqxProperty::eValueSet && mTransformData && mEvalCacheTag)

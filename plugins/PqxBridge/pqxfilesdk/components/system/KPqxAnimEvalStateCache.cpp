@@ -4,7 +4,9 @@
 #include "core/documents/KPqxScene.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeTransformData.h"
+#include "system/KPqxChangeSignal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_set>
 
@@ -110,7 +112,7 @@ int KPqxAnimEvalStateCache::FindNode(const KPqxNode *pNode)
         return mNodePositions.Find(pNode);
     // The node's note answers when this cache wrote it.
     if (pNode->mEvalCacheTag == mTag)
-        return pNode->mEvalCacheIndex < mNodeCount && NodeAt(pNode->mEvalCacheIndex).mNode == pNode
+        return pNode->mEvalCacheIndex < mNodeCount && KeyAt(pNode->mEvalCacheIndex).mNode == pNode
                    ? pNode->mEvalCacheIndex
                    : mNodePositions.Find(pNode);
     // A node no cache has noted has no entry, nor has one this cache noted before its last
@@ -120,7 +122,7 @@ int KPqxAnimEvalStateCache::FindNode(const KPqxNode *pNode)
         return -1;
     if (!mNodePositionsKept) {
         for (int i = 0; i < mNodeCount; ++i)
-            mNodePositions.Insert(NodeAt(i).mNode, i);
+            mNodePositions.Insert(KeyAt(i).mNode, i);
         mNodePositionsKept = true;
     }
     return mNodePositions.Find(pNode);
@@ -136,8 +138,15 @@ bool KPqxAnimEvalStateCache::IsRetiredTag(uint64_t pTag) const
 
 KPqxAnimEvalStateCache::NodeEntry *KPqxAnimEvalStateCache::AppendNode()
 {
-    if (size_t(mNodeCount) >> cBlockBits >= mNodeBlocks.size())
-        mNodeBlocks.push_back(std::make_unique<NodeEntry[]>(size_t(1) << cBlockBits));
+    if (size_t(mNodeCount) >> cBlockBits >= mNodeBlocks.size()) {
+        // Both blocks are made before either list grows: the lists keep one length.
+        auto lEntries = std::make_unique<NodeEntry[]>(size_t(1) << cBlockBits);
+        auto lKeys = std::make_unique<NodeKey[]>(size_t(1) << cBlockBits);
+        mNodeBlocks.reserve(mNodeBlocks.size() + 1);
+        mKeyBlocks.reserve(mNodeBlocks.size() + 1);
+        mNodeBlocks.push_back(std::move(lEntries));
+        mKeyBlocks.push_back(std::move(lKeys));
+    }
     Grow(mNodeDirty, size_t(mNodeCount) + 1);
     return &NodeAt(mNodeCount++);
 }
@@ -148,7 +157,8 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
         return nullptr;
     // A hint is taken only when it names this node's entry: one kept across a reset or from
     // another cache would read another node's state.
-    int lPosition = pHint >= 0 && pHint < mNodeCount && NodeAt(pHint).mNode == pNode ? pHint : FindNode(pNode);
+    const uint64_t lSerialCount = KPqxGetObjectSerialCount();
+    int lPosition = pHint >= 0 && pHint < mNodeCount && KeyAt(pHint).mNode == pNode ? pHint : FindNode(pNode);
     // A node's own note names only its own entry: a node made since at the address of a
     // destroyed one has a new record without a note. Any other way the serial tells.
     const bool lNotable = pNode->mTransformData != nullptr;
@@ -158,9 +168,8 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
         lPosition = mNodeCount;
         // The blocks are made of fresh entries: only the node's own values are written.
         NodeEntry *lEntry = AppendNode();
-        lEntry->mNode = pNode;
+        KeyAt(lPosition) = NodeKey{pNode, &pNode->mEvalCacheTag};
         lEntry->mSerial = lSerial;
-        lEntry->mNoteLine = &pNode->mEvalCacheTag;
         lEntry->mState.mTransformData = pNode->mTransformData;
         Mark(mNodeDirty, lPosition);
         if (mNodePositionsKept)
@@ -168,14 +177,15 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
     } else if (NodeEntry &lEntry = NodeAt(lPosition); lEntry.mSerial != lSerial) {
         // Another node at the address of a destroyed one: it starts afresh.
         lEntry.mSerial = lSerial;
-        lEntry.mNoteLine = &pNode->mEvalCacheTag;
         lEntry.mState = KPqxNodeEvalState(pNode->mTransformData);
+        KeyAt(lPosition) = NodeKey{pNode, &pNode->mEvalCacheTag};
         Mark(mNodeDirty, lPosition);
     }
     if (lNotable && !lNoted) {
         pNode->mEvalCacheTag = mTag;
         pNode->mEvalCacheIndex = lPosition;
     }
+    KeyAt(lPosition).mSerialCount = lSerialCount;
     pHint = lPosition;
     pDirty = Test(mNodeDirty, lPosition);
     return &NodeAt(lPosition).mState;
@@ -215,38 +225,32 @@ KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *
     return mProperties[size_t(lPosition)].mHolder;
 }
 
-void KPqxAnimEvalStateCache::ReadAhead(int pPosition)
+void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing)
 {
-    const bool lInOrder = pPosition == mLastReadAhead + 1;
-    mLastReadAhead = pPosition;
-    if (!lInOrder)
-        return;
-    // Two steps: the entry further on brings in the lines that hold what it noted, so that
-    // those addresses are at hand by the time it is the nearer one. A computation takes far
-    // longer than a look-up: the entries to be computed are read ahead by fewer.
-    const bool lComputing = Test(mNodeDirty, pPosition);
-    const int lAhead = lComputing ? 2 : 10;
-    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount) {
-        const NodeEntry &lEntry = NodeAt(lFar);
-        if (Test(mNodeDirty, lFar)) {
-            const char *lList = reinterpret_cast<const char *>(&lEntry.mState.mReadAheadCount);
-            for (size_t lOffset = 0; lOffset < sizeof(KPqxNodeEvalState::mReadAhead) + 8; lOffset += 64)
-                __builtin_prefetch(lList + lOffset);
-        } else {
-            __builtin_prefetch(&lEntry.mNoteLine);
-        }
-    }
+    // In steps: the entry furthest on brings in its line that holds the list's address, the
+    // next one the list, so that the addresses it holds are at hand by the time the entry is
+    // the nearest one.
+    const int lAhead = pComputing ? cComputedAhead : cKeptAhead;
+    if (const int lFurthest = pPosition + 3 * lAhead; pComputing && lFurthest < mNodeCount)
+        __builtin_prefetch(&NodeAt(lFurthest).mState.mReadAhead);
+    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && Test(mNodeDirty, lFar))
+        if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lFar).mState.mReadAhead.get())
+            for (size_t lOffset = 0; lOffset < sizeof *lList; lOffset += 64)
+                __builtin_prefetch(reinterpret_cast<const char *>(lList) + lOffset);
     const int lNear = pPosition + lAhead;
     if (lNear >= mNodeCount)
         return;
-    const NodeEntry &lEntry = NodeAt(lNear);
     if (Test(mNodeDirty, lNear)) {
-        const KPqxNodeEvalState &lState = lEntry.mState;
-        for (int i = 0; i < lState.mReadAheadCount && i < KPqxNodeEvalState::cReadAheadCapacity; ++i)
-            __builtin_prefetch(lState.mReadAhead[i]);
+        if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lNear).mState.mReadAhead.get()) {
+            const void *const *lLines = lList->mLines;
+            const int lCount = std::min(lList->mCount, KPqxNodeEvalState::cReadAheadCapacity);
+            for (int i = 0; i < lCount; ++i)
+                __builtin_prefetch(lLines[i]);
+        }
     } else {
-        __builtin_prefetch(lEntry.mNoteLine);
-        __builtin_prefetch(&lEntry.mState.mGlobalTransform[3]);
+        // The key, in its dense list, tells where the node's note is.
+        __builtin_prefetch(KeyAt(lNear).mNoteLine);
+        __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
     }
 }
 
@@ -291,6 +295,7 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
     }
     mRetiredHolders.clear();
     mNodeBlocks.clear();
+    mKeyBlocks.clear();
     mNodeCount = 0;
     mLastReadAhead = -2;
     mNodeDirty.clear();

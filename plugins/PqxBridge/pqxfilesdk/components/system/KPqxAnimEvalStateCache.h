@@ -8,7 +8,9 @@
 /// address of a destroyed one finds a new, dirty entry rather than the old object's state. A
 /// handle reused for another property does the same.
 /// Positions are found through the node's own note of its entry (when this cache wrote it) or
-/// a table by address, which answer as a search of the list in order would.
+/// a table by address, which answer as a search of the list in order would. A hint naming an
+/// entry whose node was found there while the object serial count stood where it stands now
+/// names that node's entry without a look at the node.
 
 #include "core/properties/KPqxProperty.h"
 #include "system/KPqxNodeEvalState.h"
@@ -57,26 +59,58 @@ public:
     /// Asks for what the queries of the entries a little further on will read, once the
     /// entry at the position follows the one asked for before (a pass over the entries in
     /// their order): for an entry that will be computed, the lines its last computation read;
-    /// for one that will be found current, the node's note, the entry's bookkeeping and the
-    /// global transform. Nothing is read through what was noted.
-    void ReadAhead(int pPosition);
+    /// for one that will be found current, the node's note and the global transform (the keys
+    /// lie in one list the hardware reads ahead by itself). Nothing is read through what was
+    /// noted.
+    void ReadAhead(int pPosition)
+    {
+        const bool lInOrder = pPosition == mLastReadAhead + 1;
+        mLastReadAhead = pPosition;
+        if (!lInOrder)
+            return;
+        const bool lComputing = Test(mNodeDirty, pPosition);
+        if (const int lNear = pPosition + cKeptAhead; !lComputing && lNear < mNodeCount && !Test(mNodeDirty, lNear)) {
+            __builtin_prefetch(KeyAt(lNear).mNoteLine);
+            __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
+            return;
+        }
+        ReadAheadMixed(pPosition, lComputing);
+    }
 
     int GetNodeEntryCount() const { return mNodeCount; }
     int GetPropertyEntryCount() const { return int(mProperties.size()); }
     /// The cache's tag on the nodes' notes of their entries: new at each reset.
     uint64_t GetTag() const { return mTag; }
 
+    /// What a look-up of a kept state reads of its entry, in a list of its own beside the
+    /// states, so that a pass over kept states reads one dense list and the transforms.
+    struct NodeKey
+    {
+        const KPqxNode *mNode = nullptr;
+        /// Where the node keeps its note of the entry, for the read-ahead.
+        const void *mNoteLine = nullptr;
+        /// The object serial count when the entry was last found to be this node's: while the
+        /// count stands still, the object at the address is still that node.
+        uint64_t mSerialCount = 0;
+        /// The change signal when the state was last found current (0: never).
+        uint64_t mSignal = 0;
+        /// The pivot set and target flag the transforms were computed with.
+        int32_t mPivotSet = -1;
+        bool mApplyTarget = false;
+        /// Set while the state is computed: a hierarchy looped back onto it stops there.
+        bool mBusy = false;
+    };
+    /// The entry's key and state, and whether it is out of date; the position is below the count.
+    NodeKey &KeyAt(int pPosition) { return mKeyBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }
+    KPqxNodeEvalState &StateAt(int pPosition) { return NodeAt(pPosition).mState; }
+    bool IsNodeDirty(int pPosition) const { return Test(mNodeDirty, pPosition); }
+
 private:
-    /// The node and its serial follow the state, beside its bookkeeping: a look-up of a kept
-    /// state reads one line of the entry (entries start on a line, so the last one holds all of
-    /// it).
+    /// The state with the serial of the node it was made for (the node is in the key).
     struct alignas(64) NodeEntry
     {
         KPqxNodeEvalState mState;
-        const KPqxNode *mNode = nullptr;
         uint64_t mSerial = 0;
-        /// Where the node keeps its note of the entry, for the read-ahead.
-        const void *mNoteLine = nullptr;
     };
     struct PropertyEntry
     {
@@ -105,6 +139,12 @@ private:
         size_t mCount = 0;
     };
 
+    /// How far ahead a pass over kept states asks for them; the states to be computed are
+    /// asked for by fewer, a computation taking far longer than a look-up.
+    static constexpr int cKeptAhead = 10;
+    static constexpr int cComputedAhead = 2;
+    /// The read-ahead of a pass that meets states to be computed.
+    void ReadAheadMixed(int pPosition, bool pComputing);
     int FindNode(const KPqxNode *pNode);
     /// The entry at the position, which is below the count.
     NodeEntry &NodeAt(int pPosition) { return mNodeBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }
@@ -131,6 +171,7 @@ private:
     KTime mTime;
     uint64_t mTag;
     std::vector<std::unique_ptr<NodeEntry[]>> mNodeBlocks;
+    std::vector<std::unique_ptr<NodeKey[]>> mKeyBlocks;
     int mNodeCount = 0;
     /// The position `ReadAhead` was last given.
     int mLastReadAhead = -2;

@@ -51,4 +51,14 @@ inline uint64_t KPqxNewLinkStamp()
     return gKPqxLinkStamps.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+/// The serials objects take as they are made, one each, whether or not their record could be
+/// made: a count that stands still since an object was seen at an address proves that the
+/// object there is still that one (a new object at the address of a destroyed one takes one).
+inline std::atomic<uint64_t> gKPqxObjectSerials{0};
+
+inline uint64_t KPqxGetObjectSerialCount()
+{
+    return gKPqxObjectSerials.load(std::memory_order_relaxed);
+}
+
 } // namespace pqxsdk_2012_0

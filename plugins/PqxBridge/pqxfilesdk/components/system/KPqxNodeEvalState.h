@@ -31,26 +31,26 @@ struct KPqxNodeEvalState
     KPqxVector4 mLocalTranslation{0.0, 0.0, 0.0, 0.0};
     KPqxVector4 mLocalRotation{0.0, 0.0, 0.0, 0.0};
     KPqxVector4 mLocalScaling{0.0, 0.0, 0.0, 0.0};
-    KPqxAffineMatrix mLocalTransform;
     KPqxAffineMatrix mGlobalTransform;
+    /// The local transform of a node composed with a parent (the parent's inverse times the
+    /// global transform), made at the first question for it after each computation, with the
+    /// number of the computation it belongs to: a pass that asks for global transforms only
+    /// composes none. A node without a parent answers its global transform.
+    struct LocalOfChild
+    {
+        uint64_t mVersion = 0;
+        KPqxAffineMatrix mTransform;
+    };
+    std::unique_ptr<LocalOfChild> mLocalOfChild;
     /// The node's pivot data, read while the node is evaluated.
     KPqxNodeTransformData *mTransformData;
     /// Positions of the parent's, the look-at target's and the up-vector node's entries.
     int32_t mParentIndexHint = -1;
     int32_t mTargetIndexHint = -1;
     int32_t mUpNodeIndexHint = -1;
-    /// The curve nodes of "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in mLayer.
-    KPqxAnimCurveNode *mTranslationCurveNode = nullptr;
-    KPqxAnimCurveNode *mRotationCurveNode = nullptr;
-    KPqxAnimCurveNode *mScalingCurveNode = nullptr;
-    KPqxAnimLayer *mCurveNodeLayer = nullptr;
-    /// The change signal when those curve nodes were looked up.
-    uint64_t mCurveNodeSignal = 0;
-    /// The channels of each of the three curve nodes as they were listed with them (and at
-    /// page layout mCurveNodeLayout): how many, and for the first three the value record the
-    /// channel's page look-up found, its first curve and that curve's key index hint. A walk
-    /// of the channels costs more than the curves' evaluation. Made at the first listing, so
-    /// that the states of nodes no layer reaches stay small.
+    /// The channels of a curve node as they were listed with it: how many, and for the first
+    /// three the value record the channel's page look-up found, its first curve and that
+    /// curve's key index hint. A walk of the channels costs more than the curves' evaluation.
     struct Channels
     {
         int mCount = 0;
@@ -60,38 +60,93 @@ struct KPqxNodeEvalState
         /// The curves as the key curves they are (null for another kind), for the read-ahead.
         const KPqxAnimCurveKFCurve *mKeyCurve[3] = {};
     };
-    std::unique_ptr<Channels[]> mChannels;
-    uint64_t mCurveNodeLayout = 0;
+    /// The curve nodes of "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in mLayer, with
+    /// the change signal and page layout they were looked up at and their channels. Made at
+    /// the first look-up, so that the states of nodes no layer reaches stay small.
+    struct LayerCurves
+    {
+        KPqxAnimCurveNode *mTranslation = nullptr;
+        KPqxAnimCurveNode *mRotation = nullptr;
+        KPqxAnimCurveNode *mScaling = nullptr;
+        KPqxAnimLayer *mLayer = nullptr;
+        uint64_t mSignal = 0;
+        uint64_t mLayout = 0;
+        Channels mChannels[3];
+    };
+    std::unique_ptr<LayerCurves> mCurves;
 
     /// What a child's composition takes from mGlobalTransform: its rotation without the scale
     /// and its 3x3 part times that rotation's transpose, kept with the 3x3 part they were taken
     /// from. Both depend on nothing else, so a later global transform with the same 3x3 part
     /// (one that only moved, say) answers them without the decomposition's trigonometry.
+    /// Made when a child first asks for them: the states of nodes without children (most of
+    /// a tree) stay without.
     struct GlobalParts
     {
         bool mKept = false;
+        /// New at each taking, unique in the process: a composition noted with it is one
+        /// with these parts.
+        uint64_t mNumber = 0;
         KPqxMatrix3x3 mOf;
         KPqxMatrix3x3 mRotation;
         KPqxMatrix3x3 mScale;
     };
-    mutable GlobalParts mGlobalParts;
+    mutable std::unique_ptr<GlobalParts> mGlobalParts;
+
+    /// The rotation matrix of the local rotation (pivot data applied) the last computation
+    /// took, with what it was taken from: the angles' bits, the pivot set, the transform data's
+    /// flags it reads, and the change signal (its pre- and post-rotation change only with a
+    /// change count). A node whose rotation stands still (one that only moves, say) is spared
+    /// the conversion's trigonometry.
+    struct KeptRotation
+    {
+        double mAngles[4] = {};
+        uint64_t mSignal = 0;
+        int32_t mPivotSet = -1;
+        int32_t mOrderCode = 0;
+        uint32_t mRotationFlags = 0;
+        bool mPivotActive = false;
+        bool mLimitSpace = false;
+        /// New at each taking, unique in the process.
+        uint64_t mNumber = 0;
+        KPqxMatrix3x3 mMatrix;
+    };
+    KeptRotation mKeptRotation;
+
+    /// The global rotation and scale parts the last composition with a parent took from the
+    /// kept rotation, the parent's parts (by their numbers), the local scaling's bits and the
+    /// inherit type: a node whose rotation and scaling stand still under a parent whose 3x3
+    /// part does is spared the products.
+    struct KeptComposition
+    {
+        uint64_t mRotationNumber = 0;
+        uint64_t mPartsNumber = 0;
+        double mScaling[4] = {};
+        int32_t mInheritType = -1;
+        KPqxMatrix3x3 mRotation;
+        KPqxMatrix3x3 mScale;
+    };
+    KeptComposition mKeptComposition;
 
     /// The lines the last computation of the state read elsewhere (the node, its value
     /// records and transform data, the curve nodes, channels, curves and keys): in a pass over
     /// the entries in order they are asked for a few states ahead, so that they arrive while
     /// the states before are computed. Addresses only, never read through: one gone stale
     /// costs a wasted read, nothing else.
-    static constexpr int cReadAheadCapacity = 31;
-    int mReadAheadCount = 0;
-    const void *mReadAhead[cReadAheadCapacity] = {};
-    /// The change signal, page layout and first channel's key hint (by fours) the list was
-    /// made at: it is made again only once one of them moved.
-    uint64_t mReadAheadSignal = 0;
-    uint64_t mReadAheadLayout = 0;
-    int mReadAheadKey = -1;
+    struct ReadAheadList
+    {
+        static constexpr int cCapacity = 31;
+        int mCount = 0;
+        const void *mLines[cCapacity] = {};
+        /// The change signal, page layout and first channel's key hint (by fours) the list was
+        /// made at: it is made again only once one of them moved.
+        uint64_t mSignal = 0;
+        uint64_t mLayout = 0;
+        int mKey = -1;
+    };
+    static constexpr int cReadAheadCapacity = ReadAheadList::cCapacity;
 
-    // What the evaluator notes to tell whether a clean state still answers; the fields a
-    // look-up of a current state reads come last, beside the cache's own.
+    // What the evaluator notes to tell whether a clean state still answers.
     /// The node's change count when the state was last found current, and the number of this
     /// computation (unique in the cache).
     uint32_t mChangeCount = 0;
@@ -103,13 +158,12 @@ struct KPqxNodeEvalState
     uint64_t mParentVersion = 0;
     uint64_t mTargetVersion = 0;
     uint64_t mUpNodeVersion = 0;
-    /// The change signal when the state was last found current.
-    uint64_t mSignal = 0;
-    /// The pivot set and target flag the transforms were computed with.
-    int mPivotSet = -1;
-    bool mApplyTarget = false;
-    /// Set while the state is computed: a hierarchy looped back onto it stops there.
-    bool mBusy = false;
+    // The change signal when the state was last found current, the pivot set and target flag
+    // it was computed with and the mark of a computation under way are kept in the cache's
+    // key of the entry, which a look-up of a current state reads without the state.
+    /// Made at the state's second computation: a state computed once is read ahead of by
+    /// nothing, and a first pass over a large tree writes no list for each node.
+    std::unique_ptr<ReadAheadList> mReadAhead;
 };
 
 } // namespace pqxsdk_2012_0

@@ -19,7 +19,6 @@ KPqxClassId KPqxObject::ClassId;
 
 namespace {
 
-std::atomic<uint64_t> s_iNextSerial{0};
 constinit KPqxRecordPool s_cDataPool(sizeof(KPqxObjectData));
 
 } // namespace
@@ -32,11 +31,12 @@ KPqxRecordPool &KPqxObjectDataPool()
 KPqxObject::KPqxObject(KPqxSdkManager *pManager, const char *pName)
     : mData(s_cDataPool.New<KPqxObjectData>())
 {
+    const uint64_t lSerial = gKPqxObjectSerials.fetch_add(1);
     if (!mData)
         return;
     mData->mManager = pManager;
     mData->mNames.SetInitialName(pName);
-    mData->mSerial = s_iNextSerial++;
+    mData->mSerial = lSerial;
     // A new object counts as loaded and locked once.
     mData->mFlags = eContentLoaded;
     mData->mContentLock = 1;

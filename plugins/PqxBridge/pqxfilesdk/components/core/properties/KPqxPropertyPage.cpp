@@ -175,13 +175,16 @@ KPqxPropertyPage::~KPqxPropertyPage()
         lLock.lock();
     for (int i = 0; i < mInstances.GetCount(); ++i)
         MakeSelfContained(*mInstances[i]);
-    for (int i = 0; i < mInstances.GetCount(); ++i)
+    for (int i = 0; i < mInstances.GetCount(); ++i) {
         mInstances[i]->mTemplate = nullptr;
+        mInstances[i]->Relayout();
+    }
     mInstances.Clear();
     KPqxSignalPageLayout();
     for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
         ReleasePropertyEntry(lRecord->GetValue().mEntry);
     mEntries.Clear();
+    Relayout();
     mRootEntry.store(nullptr, std::memory_order_relaxed);
     mLastRecord.store(nullptr, std::memory_order_relaxed);
     if (mTemplate && mInstanceIndex >= 0) {
@@ -215,6 +218,7 @@ void KPqxPropertyPage::MakeSelfContained(KPqxPropertyPage &pInstance) const
             if (const KPqxPropertyValue *lValue = pInstance.GetValueRecord(j)) {
                 KPqxPropertyValue *lCopy = CopyPropertyValue(*lValue);
                 Assign(lOwn->mValue, lCopy);
+                pInstance.Relayout();
             }
         // The instance keeps the flags it reads now, its own bits included, all set locally.
         if (GetFlagsWord(j))
@@ -284,6 +288,7 @@ int KPqxPropertyPage::InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataTyp
         ReleasePropertyEntry(pEntry);
         return -1;
     }
+    Relayout();
     // A new property is mostly set up right away: its flags, its value.
     mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     const KPqxPropertyDefinition *lDefinition = pEntry->mDefinition;
@@ -431,6 +436,7 @@ KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
         ReleasePropertyEntry(lNew);
         return nullptr;
     }
+    Relayout();
     // The caller goes on with the record it asked for.
     mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     return lNew;
@@ -466,6 +472,7 @@ bool KPqxPropertyPage::EraseEntry(int pId)
         mRootEntry.store(nullptr, std::memory_order_relaxed);
     mLastRecord.store(nullptr, std::memory_order_relaxed);
     mEntries.Remove(pId);
+    Relayout();
     KPqxSignalPageLayout();
     UnindexName(pId, lCopy);
     return true;
@@ -887,6 +894,7 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
         if (!lCopy)
             return false;
         Assign(lOwn->mValue, lCopy);
+        Relayout();
         lValue = lCopy;
     }
     return lValue->mData && KPqxConvertValue(lValue->mData, lValue->mType, pValue, pType);
@@ -977,6 +985,7 @@ KPqxPropertyValue *KPqxPropertyPage::LocalValue(int pId, int pMode)
         if (!lCopy)
             return nullptr;
         Assign(lOwn->mValue, lCopy);
+        Relayout();
         return lCopy;
     }
     KPqxPropertyEntry *lOwn = OwnEntry(pId);
@@ -985,6 +994,7 @@ KPqxPropertyValue *KPqxPropertyPage::LocalValue(int pId, int pMode)
     if (lOwn->mValue && (pMode == 2 || (mTemplate && mTemplate->GetValueRecord(pId)))) {
         Release(lOwn->mValue);
         lOwn->mValue = nullptr;
+        Relayout();
         KPqxSignalPageLayout();
     }
     EraseIfEmpty(pId);
@@ -1179,13 +1189,16 @@ void KPqxPropertyPage::PushToTemplate()
                 ReleasePropertyEntry(lTarget);
                 continue;
             }
+            mTemplate->Relayout();
             if (!mTemplate->mNameIndex.Empty() && lSource->mDefinition)
                 mTemplate->IndexName(lSource->mParentId, lSource->mDefinition->mName, i);
         }
         if (lSource->mDefinition)
             Assign(lTarget->mDefinition, lSource->mDefinition);
-        if (lSource->mValue)
+        if (lSource->mValue) {
             Assign(lTarget->mValue, lSource->mValue);
+            mTemplate->Relayout();
+        }
         if (lSource->mFlags >> 16)
             lTarget->mFlags = lSource->mFlags;
         LocalDefinition(i, 1);

@@ -138,6 +138,11 @@ public:
     ~KPqxPropertyPage();
 
     KPqxPropertyPage *GetTemplate() const { return mTemplate; }
+    /// A count of this page's own: it rises whenever an entry enters or leaves the page's map,
+    /// one of its entries takes another value record or the page loses its template. While it
+    /// stands, a value look-up that stopped at this page's own record finds that record again,
+    /// and one that went past the page still goes past it, whatever other pages do meanwhile.
+    uint64_t GetOwnLayout() const { return mOwnLayout.load(std::memory_order_relaxed); }
     int GetInstanceCount() const { return mInstances.GetCount(); }
     KPqxPropertyPage *GetInstance(int pIndex) const;
     KPqxObject *GetOwner() const { return mOwner; }
@@ -281,6 +286,9 @@ public:
     /// The destination stamp of the entry's own connection point (`KPqxLinkPoint::GetDstStamp`);
     /// 0 without one. While it stands, the entry's destinations are the same.
     uint64_t GetDstStamp(int pId) const;
+    /// The entry's own connection point, whose stamp `GetDstStamp` answers; null without one.
+    /// Once made, the root entry's point stays where it is for as long as the page lives.
+    const KPqxLinkPoint *GetStampPoint(int pId) const { return HeldPoint(pId); }
     void WipeConnections(int pId);
     /// The smallest id after the given one (from the start for a negative one) whose own entry
     /// holds a connection record, or -1. Only those entries can have connections, so a walk
@@ -313,6 +321,7 @@ private:
     void UnindexName(int pId, const KPqxPropertyEntry &pEntry);
     void EraseIfEmpty(int pId);
     void MakeSelfContained(KPqxPropertyPage &pInstance) const;
+    void Relayout() { mOwnLayout.fetch_add(1, std::memory_order_relaxed); }
 
     KPqxNodePool mPool;
     EntryMap mEntries;
@@ -328,6 +337,8 @@ private:
     /// Dropped whenever a record enters the map.
     mutable std::atomic<int> mLastMissingId{-1};
     KPqxPropertyPage *mTemplate = nullptr;
+    /// See `GetOwnLayout`; atomic, since the pages of a class are read on several threads.
+    std::atomic<uint64_t> mOwnLayout{1};
     /// Where this page stands in its template's instances, -1 when it is not listed there.
     int mInstanceIndex = -1;
     KPqxArray<KPqxPropertyPage *> mInstances;

@@ -387,9 +387,15 @@ int KPqxCompareNoCase(const char *pLeft, const char *pRight)
     const unsigned char *lLeft = reinterpret_cast<const unsigned char *>(OrEmpty(pLeft));
     const unsigned char *lRight = reinterpret_cast<const unsigned char *>(OrEmpty(pRight));
     for (;; ++lLeft, ++lRight) {
+        // Equal bytes are equal in either case: only bytes that differ are lowered.
+        if (*lLeft == *lRight) {
+            if (!*lLeft)
+                return 0;
+            continue;
+        }
         const int lDifference = static_cast<unsigned char>(Lower(static_cast<char>(*lLeft))) -
                                 static_cast<unsigned char>(Lower(static_cast<char>(*lRight)));
-        if (lDifference || !*lLeft)
+        if (lDifference)
             return lDifference;
     }
 }

@@ -207,6 +207,35 @@ TEST_F(PqxAnimEvaluator, TheCacheComputesAStateOncePerTimeUntilItIsInvalidated)
     EXPECT_EQ(Evaluations(), lStart + 10);
 }
 
+TEST_F(PqxAnimEvaluator, ANodeWhoseRotationStandsStillFollowsItsPivotData)
+{
+    // At each new time the rotation is the same: every change of what turns it into a matrix
+    // must still reach the transform, bit for bit as a fresh computation gives it.
+    const std::pair<const char *, std::function<void(KPqxNode &)>> cChanges[] = {
+        {"pre-rotation", [](KPqxNode &n) { n.SetPreRotation(ePqxSourcePivot, KPqxVector4(30.0, 0.0, 0.0)); }},
+        {"post-rotation", [](KPqxNode &n) { n.SetPostRotation(ePqxSourcePivot, KPqxVector4(0.0, 20.0, 0.0)); }},
+        {"rotation order", [](KPqxNode &n) { n.SetRotationOrder(ePqxSourcePivot, ePqxEulerZYX); }},
+        {"rotation inactive", [](KPqxNode &n) { n.SetRotationActive(false); }},
+        {"rotation active", [](KPqxNode &n) { n.SetRotationActive(true); }},
+        {"limit-only space", [](KPqxNode &n) { n.SetRotationSpaceForLimitOnly(ePqxSourcePivot, true); }},
+    };
+    KPqxNode *lNode = AddNode("node");
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    lNode->LclRotation.Set(pqxDouble3{{10.0, 40.0, -25.0}});
+    lNode->SetRotationActive(true);
+    int64_t lTime = 0;
+    for (const auto &[lName, lChange] : cChanges) {
+        SCOPED_TRACE(lName);
+        const KPqxAffineMatrix lBefore = mEvaluator->GetNodeGlobalTransform(lNode, KTime(++lTime));
+        lChange(*lNode);
+        const KPqxAffineMatrix lAfter = mEvaluator->GetNodeGlobalTransform(lNode, KTime(++lTime));
+        mEvaluator->ResetCache();
+        const KPqxAffineMatrix lFresh = mEvaluator->GetNodeGlobalTransform(lNode, KTime(lTime));
+        EXPECT_EQ(std::memcmp(lAfter.Buffer(), lFresh.Buffer(), sizeof(double) * 16), 0);
+        EXPECT_FALSE(lAfter == lBefore);
+    }
+}
+
 TEST_F(PqxAnimEvaluator, TheFirstLayersChannelsAreReadAgainOnceTheyChange)
 {
     AddStack();
@@ -256,8 +285,9 @@ TEST_F(PqxAnimEvaluator, TheFirstLayersChannelsAreReadAgainOnceTheyChange)
 
 TEST_F(PqxAnimEvaluator, AChildComposesWithItsParentsTransformAsItStandsAtEachTime)
 {
-    // The parent turns until time 100 and moves until time 1000: at each time the child's
-    // transforms are those a cache that never saw an earlier time computes, bit for bit.
+    // The parent turns until time 100 and moves until time 1000, the child grows until time
+    // 250: at each time the child's transforms are those a cache that never saw an earlier
+    // time computes, bit for bit.
     AddStack();
     KPqxNode *lParent = AddNode("parent");
     KPqxNode *lChild = AddNode("child", lParent);
@@ -272,7 +302,11 @@ TEST_F(PqxAnimEvaluator, AChildComposesWithItsParentsTransformAsItStandsAtEachTi
     };
     AnimateX(lParent->LclRotation, KTime(100), 90.0f);
     AnimateX(lParent->LclTranslation, KTime(1000), 50.0f);
-    for (int64_t lTime : {10, 20, 200, 300, 30, 30}) {
+    KPqxAnimCurve *lGrowth = Animate(mFirst, lChild->LclScaling, KPqxVector4(1, 1, 1))->CreateCurve(0);
+    ASSERT_NE(lGrowth, nullptr);
+    lGrowth->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 1.0f));
+    lGrowth->AddKey(KTime(250), KPqxAnimCurveKey(KTime(250), 3.0f));
+    for (int64_t lTime : {10, 20, 200, 210, 300, 400, 30, 30}) {
         const KPqxAffineMatrix lGlobal = mEvaluator->GetNodeGlobalTransform(lChild, KTime(lTime));
         const KPqxAffineMatrix lLocal = mEvaluator->GetNodeLocalTransform(lChild, KTime(lTime));
         mEvaluator->ResetCache();
@@ -311,19 +345,27 @@ TEST_F(PqxAnimEvaluator, HintsAreTakenOnlyWhenTheyNameTheNodesEntry)
 
 TEST_F(PqxAnimEvaluator, ANodeMadeWhereADestroyedOneWasStartsAfresh)
 {
-    KPqxNode *lOld = AddNode("old");
-    lOld->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
-    int lHint = -1;
-    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lOld, lHint, KTime()).Get(3, 0), 1.0);
-    lOld->Destroy();
-    // Nodes are pooled: the next one takes the freed place.
-    KPqxNode *lNew = AddNode("new");
-    if (lNew != lOld)
-        GTEST_SKIP() << "the new node lies elsewhere";
-    const pqxDouble3 lMoved{{2.0, 0.0, 0.0}};
-    // Written without notification, so that only the serial tells the nodes apart.
-    ASSERT_TRUE(lNew->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
-    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lNew, lHint, KTime()).Get(3, 0), 2.0);
+    // A node of the scene, and one of no scene, whose making and destruction change no
+    // connection: the hint kept from the old node must not answer for the new one.
+    for (const bool lInScene : {true, false}) {
+        SCOPED_TRACE(lInScene ? "in the scene" : "in no scene");
+        auto lMake = [&](const char *pName) { return lInScene ? AddNode(pName) : KPqxNode::Create(mManager, pName); };
+        KPqxNode *lOld = lMake("old");
+        lOld->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+        int lHint = -1;
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lOld, lHint, KTime()).Get(3, 0), 1.0);
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lOld, lHint, KTime()).Get(3, 0), 1.0);
+        lOld->Destroy();
+        // Nodes are pooled: the next one takes the freed place.
+        KPqxNode *lNew = lMake("new");
+        if (lNew != lOld)
+            GTEST_SKIP() << "the new node lies elsewhere";
+        const pqxDouble3 lMoved{{2.0, 0.0, 0.0}};
+        // Written without notification, so that only the serial tells the nodes apart.
+        ASSERT_TRUE(lNew->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lNew, lHint, KTime()).Get(3, 0), 2.0);
+        lNew->Destroy();
+    }
 }
 
 TEST_F(PqxAnimEvaluator, ThePivotSetAskedForIsTheOneEvaluated)

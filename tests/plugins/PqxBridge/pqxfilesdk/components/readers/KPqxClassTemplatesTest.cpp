@@ -134,6 +134,85 @@ TEST_F(PqxClassTemplates, PlannedStepsApplyAsTheTemplateAndEndWithTheSection)
     KPqxReaderNative7::DestroyClassTemplates(lMap);
 }
 
+/// Every part of a property that applying a template can give: type, value, label, limits,
+/// enumeration values, and each flag bit with whether the property sets it itself.
+void ExpectSameProperty(const KPqxProperty &pExpected, const KPqxProperty &pActual)
+{
+    const std::string lName(pExpected.GetHierarchicalName());
+    ASSERT_TRUE(pActual.IsValid()) << lName;
+    EXPECT_EQ(pActual.GetPropertyDataType(), pExpected.GetPropertyDataType()) << lName;
+    // Properties without a value (compounds, references) compare as unequal even to themselves.
+    if (pExpected.CompareValue(pExpected)) {
+        EXPECT_TRUE(pActual.CompareValue(pExpected)) << lName;
+    }
+    EXPECT_EQ(pActual.IsValueInherited(), pExpected.IsValueInherited()) << lName;
+    EXPECT_EQ(std::string(pActual.GetLabel(false)), std::string(pExpected.GetLabel(false))) << lName;
+    EXPECT_EQ(pActual.HasMinLimit(), pExpected.HasMinLimit()) << lName;
+    EXPECT_EQ(pActual.HasMaxLimit(), pExpected.HasMaxLimit()) << lName;
+    EXPECT_EQ(pActual.GetMinLimit(), pExpected.GetMinLimit()) << lName;
+    EXPECT_EQ(pActual.GetMaxLimit(), pExpected.GetMaxLimit()) << lName;
+    ASSERT_EQ(pActual.GetEnumCount(), pExpected.GetEnumCount()) << lName;
+    for (int i = 0; i < pExpected.GetEnumCount(); ++i)
+        EXPECT_EQ(std::string(pActual.GetEnumValue(i)), std::string(pExpected.GetEnumValue(i))) << lName;
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t lBit = 1u << i;
+        EXPECT_EQ(pActual.GetFlag(lBit), pExpected.GetFlag(lBit)) << lName << " bit " << i;
+        EXPECT_EQ(pActual.IsFlagInherited(lBit), pExpected.IsFlagInherited(lBit)) << lName << " bit " << i;
+    }
+}
+
+TEST_F(PqxClassTemplates, PlannedStepsGiveWhatTheTemplateItselfGives)
+{
+    KPqxClassTemplateMap lMap = TemplateOf<KPqxNode>(*mManager, [](KPqxNode &pTemplate) {
+        const double lVisibility = 0.25;
+        pTemplate.FindProperty("Visibility").Set(&lVisibility, ePqxDouble);
+        KPqxProperty lTranslation = pTemplate.FindProperty("Lcl Translation");
+        lTranslation.ModifyFlag(KPqxProperty::eHidden, true);
+        lTranslation.ModifyFlag(KPqxProperty::eAnimatable, false);
+        lTranslation.ModifyFlag(0x4000u, true);
+        // Properties only the template has: an enumeration with a label, limits and flags both
+        // set and cleared, a text, and a number below a compound.
+        KPqxProperty lMode = KPqxProperty::CreateOnObject(&pTemplate, DTEnum, "Mode", "The mode");
+        lMode.AddEnumValue("off");
+        lMode.AddEnumValue("on");
+        const int lOn = 1;
+        lMode.Set(&lOn, ePqxInt);
+        lMode.SetLimits(0.0, 1.0);
+        lMode.ModifyFlag(KPqxProperty::eUser | KPqxProperty::eHidden, true);
+        lMode.ModifyFlag(KPqxProperty::eAnimatable, false);
+        const KString lText("some text");
+        KPqxProperty::CreateOnObject(&pTemplate, DTKString, "Note").Set(&lText, ePqxString);
+        KPqxProperty lCompound = KPqxProperty::CreateOnObject(&pTemplate, DTCompound, "C");
+        const double lExtra = 4.5;
+        KPqxProperty lExtraProperty = KPqxProperty::Create(lCompound, DTNumber, "Extra");
+        lExtraProperty.Set(&lExtra, ePqxDouble);
+        lExtraProperty.SetMinLimit(-2.0);
+    });
+    KPqxNode *lExpected = KPqxNode::Create(mManager, "expected");
+    EXPECT_TRUE(KPqxClassTemplates::Apply(lMap, lExpected));
+    KPqxClassTemplates::Plans lPlans;
+    lPlans.Start();
+    // The first node works the steps out, the second one takes them as they are.
+    for (const char *lName : {"first", "second"}) {
+        SCOPED_TRACE(lName);
+        KPqxNode *lNode = KPqxNode::Create(mManager, lName);
+        EXPECT_TRUE(KPqxClassTemplates::Apply(lMap, lNode, &lPlans));
+        int lCount = 0;
+        for (KPqxProperty lProperty = lExpected->GetFirstProperty(); lProperty.IsValid();
+             lProperty = lExpected->GetNextProperty(lProperty), ++lCount)
+            ExpectSameProperty(lProperty, lNode->FindPropertyHierarchical(lProperty.GetHierarchicalName()));
+        int lActualCount = 0;
+        for (KPqxProperty lProperty = lNode->GetFirstProperty(); lProperty.IsValid();
+             lProperty = lNode->GetNextProperty(lProperty))
+            ++lActualCount;
+        EXPECT_EQ(lActualCount, lCount);
+        EXPECT_EQ(lNode->FindProperty("Mode").GetEnumCount(), 2);
+        EXPECT_EQ(std::string(lNode->FindProperty("Note").Get<KString>(ePqxString)), "some text");
+    }
+    lPlans.Stop();
+    KPqxReaderNative7::DestroyClassTemplates(lMap);
+}
+
 TEST_F(PqxClassTemplates, TemplateValuesAndFlagsFillWhatTheObjectDidNotSetItself)
 {
     KPqxClassTemplateMap lMap = TemplateOf<KPqxNode>(*mManager, [](KPqxNode &pTemplate) {

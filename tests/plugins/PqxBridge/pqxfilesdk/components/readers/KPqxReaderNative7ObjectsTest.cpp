@@ -91,6 +91,14 @@ TEST_F(PqxObjects7, AttributesAreCreatedBeforeNodesAndUnlistedTypesNotAtAll)
         EXPECT_FALSE(KPqxCast<KPqxNode>(lReader->GetObjectById(3)));
         EXPECT_EQ(lReader->GetObjectById(5), nullptr);
         EXPECT_EQ(lReader->GetData()->mObjectsById.size(), 4u);
+
+        // A type listed again, also in another case, has its records read once.
+        auto lAgain = Open<KPqxReaderNative7>(lBinary);
+        const int lBefore = mManager->GetObjectCount();
+        std::vector<KString> lRepeated = Types({"Model", "NodeAttribute", "model", "Model"});
+        EXPECT_TRUE(lAgain->ReadObjects(lScene, lRepeated, nullptr));
+        EXPECT_EQ(lAgain->GetData()->mObjectsById.size(), 4u);
+        EXPECT_EQ(mManager->GetObjectCount() - lBefore, 4);
     }
 }
 

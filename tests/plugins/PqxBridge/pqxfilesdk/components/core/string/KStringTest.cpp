@@ -116,6 +116,13 @@ TEST(KString, ComparisonsAreByteWiseAndUnsigned)
     EXPECT_EQ(KString("ABC").CompareNoCase("abc"), 0);
     EXPECT_LT(KString("abc").CompareNoCase("ABD"), 0);
     EXPECT_NE(KString("\xC3\x89").CompareNoCase("\xC3\xA9"), 0) << "only ASCII letters fold";
+    // Bytes that differ order as lowered: "a" before "B", "[" (between the cases) before "A".
+    EXPECT_LT(KString("a").CompareNoCase("B"), 0);
+    EXPECT_GT(KString("B").CompareNoCase("a"), 0);
+    EXPECT_LT(KString("[").CompareNoCase("A"), 0);
+    EXPECT_LT(KString("aBc").CompareNoCase("AbCd"), 0) << "a prefix in another case is the lesser";
+    EXPECT_GT(KString("AbCd").CompareNoCase("aBc"), 0);
+    EXPECT_EQ(KString("").CompareNoCase(""), 0);
     EXPECT_GT(KString("abc").Compare("ab"), 0);
 }
 
