@@ -62,6 +62,15 @@ const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pSt
     return lParts;
 }
 
+/// The state's record of its last composition with a parent, made at its second computation
+/// (a state computed for the first time has no number yet); null before, or without memory.
+KPqxNodeEvalState::KeptComposition *KeptCompositionOf(KPqxNodeEvalState &pState)
+{
+    if (!pState.mKeptComposition && pState.mVersion != 0)
+        pState.mKeptComposition.reset(new (std::nothrow) KPqxNodeEvalState::KeptComposition);
+    return pState.mKeptComposition.get();
+}
+
 /// The rotation matrix of the state's local rotation, from the state's kept one while nothing
 /// it is taken from moved (matched bit for bit: it is what the same computation gave).
 const KPqxMatrix3x3 &KeptRotationMatrix(KPqxNodeEvalState &pState, const KPqxNodeTransformData &pData, int pPivotSet)
@@ -110,11 +119,15 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         const KPqxNodeEvalState::GlobalParts &lParentParts = GlobalPartsOf(*pState.mParentState);
         const KPqxMatrix3x3 &lParentRotation = lParentParts.mRotation;
         const KPqxMatrix3x3 &lParentScale = lParentParts.mScale;
-        KPqxNodeEvalState::KeptComposition &lKept = pState.mKeptComposition;
+        KPqxNodeEvalState::KeptComposition *lRecord = KeptCompositionOf(pState);
         const int32_t lInheritType = int32_t(lData.mCache.mInheritType);
-        if (lKept.mRotationNumber == pState.mKeptRotation.mNumber && lKept.mPartsNumber == lParentParts.mNumber &&
-            lKept.mInheritType == lInheritType &&
-            std::memcmp(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling) == 0) {
+        if (!lRecord) {
+            lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
+            lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
+        } else if (KPqxNodeEvalState::KeptComposition &lKept = *lRecord;
+                   lKept.mRotationNumber == pState.mKeptRotation.mNumber && lKept.mPartsNumber == lParentParts.mNumber &&
+                   lKept.mInheritType == lInheritType &&
+                   std::memcmp(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling) == 0) {
             lGlobalRotation = lKept.mRotation;
             lGlobalScale = lKept.mScale;
         } else {

@@ -126,7 +126,9 @@ struct KPqxNodeEvalState
         KPqxMatrix3x3 mRotation;
         KPqxMatrix3x3 mScale;
     };
-    KeptComposition mKeptComposition;
+    /// Made at the state's second computation: a state computed once keeps none, so that a
+    /// first pass over a large tree writes no copy of what it just composed.
+    std::unique_ptr<KeptComposition> mKeptComposition;
 
     /// The lines the last computation of the state read elsewhere (the node, its value
     /// records and transform data, the curve nodes, channels, curves and keys): in a pass over
