@@ -2,6 +2,7 @@
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxTypedValue.h"
 #include "readers/KPqxPropertyRecord.h"
 
@@ -56,17 +57,6 @@ private:
     EPqxType mType = ePqxUndefined;
     void *mValue = nullptr;
 };
-
-/// The type a value is copied as from one property to another (as `KPqxProperty::CopyValue`
-/// copies it): its own, an enumeration as an integer; none for the codes that hold no value.
-EPqxType CopiedAs(EPqxType pType)
-{
-    if (pType == ePqxEnum)
-        return ePqxInt;
-    if (pType <= ePqxUndefined || pType == ePqxReference || pType >= ePqxTypeCount)
-        return ePqxUndefined;
-    return pType;
-}
 
 /// What applying one template property takes, read from the template.
 struct Step
@@ -153,7 +143,7 @@ struct PlannedStep
 void Plan(Step &&pStep, PlannedStep &pPlanned)
 {
     const KPqxProperty &lSource = pStep.mTemplate;
-    pPlanned.mValue = TypedValue(CopiedAs(lSource.GetHandle().GetType()));
+    pPlanned.mValue = TypedValue(KPqxCopiedValueType(lSource.GetHandle().GetType()));
     if (pPlanned.mValue.Get())
         lSource.Get(pPlanned.mValue.Get(), pPlanned.mValue.GetType());
     for (int i = 0; pStep.mOwnFlags && i < cFlagBits; ++i) {
@@ -179,7 +169,7 @@ void Plan(Step &&pStep, PlannedStep &pPlanned)
 void CopyPlannedValue(const PlannedStep &pPlanned, KPqxProperty &pTarget)
 {
     const KPqxProperty &lSource = pPlanned.mStep.mTemplate;
-    if (!pPlanned.mValue.Get() || CopiedAs(pTarget.GetHandle().GetType()) != pPlanned.mValue.GetType()) {
+    if (!pPlanned.mValue.Get() || KPqxCopiedValueType(pTarget.GetHandle().GetType()) != pPlanned.mValue.GetType()) {
         pTarget.CopyValue(lSource);
         return;
     }

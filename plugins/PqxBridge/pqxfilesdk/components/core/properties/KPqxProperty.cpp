@@ -171,10 +171,7 @@ bool KPqxProperty::Get(void *pValue, EPqxType pType) const
     return IsValid() && Ask(*this, eGetValue) && mHandle.Get(pValue, pType);
 }
 
-namespace {
-
-/// The type a value is copied as: its own, an enumeration as an integer; none for 0 and 20.
-EPqxType CopiedAs(EPqxType pType)
+EPqxType KPqxCopiedValueType(EPqxType pType)
 {
     if (pType == ePqxEnum)
         return ePqxInt;
@@ -183,13 +180,11 @@ EPqxType CopiedAs(EPqxType pType)
     return pType;
 }
 
-} // namespace
-
 bool KPqxProperty::CopyValue(const KPqxProperty &pSource)
 {
     if (!IsValid() || !pSource.IsValid() || GetPropertyDataType() != pSource.GetPropertyDataType())
         return false;
-    const EPqxType lType = CopiedAs(mHandle.GetType());
+    const EPqxType lType = KPqxCopiedValueType(mHandle.GetType());
     void *lValue = lType ? NewTypedValue(lType) : nullptr;
     if (!lValue)
         return false;
@@ -201,7 +196,7 @@ bool KPqxProperty::CopyValue(const KPqxProperty &pSource)
 
 bool KPqxProperty::CompareValue(const KPqxProperty &pOther) const
 {
-    const EPqxType lType = CopiedAs(mHandle.GetType());
+    const EPqxType lType = KPqxCopiedValueType(mHandle.GetType());
     if (!lType)
         return false;
     void *lMine = NewTypedValue(lType);

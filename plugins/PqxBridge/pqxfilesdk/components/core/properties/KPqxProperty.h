@@ -364,4 +364,8 @@ struct KPqxConnectEvent
 template <>
 KPqxAnimCurve *KPqxProperty::GetCurve<KPqxAnimCurve>(KPqxAnimLayer *pLayer, bool pCreate) const;
 
+/// The type a property's value is copied as (`KPqxProperty::CopyValue`): its own, an enumeration
+/// as an integer; ePqxUndefined for the codes that hold no value.
+EPqxType KPqxCopiedValueType(EPqxType pType);
+
 } // namespace pqxsdk_2012_0
