@@ -200,12 +200,31 @@ bool KPqxFieldBlock::ReadRecordHeader(uint32_t &outEnd, uint32_t &outCount, uint
     unsigned char lHeader[kPqxRecordHeaderSize];
     if (mStream->Read(lHeader, sizeof lHeader) != sizeof lHeader)
         return false;
+    ReadRecordHeader(lHeader, outEnd, outCount, outLength, outNameLength);
+    return true;
+}
+
+void KPqxFieldBlock::ReadRecordHeader(const unsigned char *pHeader, uint32_t &outEnd, uint32_t &outCount,
+                                      uint32_t &outLength, uint8_t &outNameLength) const
+{
     uint32_t lWords[3];
-    std::memcpy(lWords, lHeader, sizeof lWords);
+    std::memcpy(lWords, pHeader, sizeof lWords);
     outEnd = KPqxToFileOrder(lWords[0], mBigEndian);
     outCount = KPqxToFileOrder(lWords[1], mBigEndian);
     outLength = KPqxToFileOrder(lWords[2], mBigEndian);
-    outNameLength = lHeader[12];
+    outNameLength = pHeader[12];
+}
+
+bool KPqxFieldBlock::NoteNestedBlock(KPqxFieldValues &pInstance, uint64_t pNestedStart, uint32_t pEnd)
+{
+    if (pNestedStart >= pEnd)
+        return true;
+    pInstance.SetNestedBlock(uint32_t(pNestedStart));
+    try {
+        mNested.push_back({uint32_t(pNestedStart), pEnd});
+    } catch (...) {
+        return false;
+    }
     return true;
 }
 
@@ -239,9 +258,7 @@ bool KPqxFieldBlock::ParseBinary()
         return false;
     mBlockEnd = lNullRecord + kPqxRecordHeaderSize;
     const uint64_t lSize = lNullRecord - mBlockStart + 1;
-    // A block of a memory file is read in place: its value lists point into the file's bytes.
-    const unsigned char *lInPlace = mBuffer ? nullptr : mStream->View(int64_t(mBlockStart), size_t(lSize));
-    if (mOwnsBuffer && !mBuffer && !lInPlace && lSize <= uint64_t(kMaxBlockBuffer)) {
+    if (mOwnsBuffer && !mBuffer && lSize <= uint64_t(kMaxBlockBuffer)) {
         mBuffer = static_cast<unsigned char *>(KPqxMemAlloc(size_t(lSize)));
         mCapacity = mBuffer ? lSize : 0;
         KPqxAdviseLargePages(mBuffer, size_t(mCapacity));
@@ -266,11 +283,7 @@ bool KPqxFieldBlock::ParseBinary()
         KPqxFieldValues &lInstance = lField->GetLastAdded()->mValues;
         if (lCount != 0) {
             unsigned char *lList = nullptr;
-            if (lInPlace) {
-                if (lValues + lLength > lNullRecord)
-                    return false;
-                lList = const_cast<unsigned char *>(lInPlace) + (lValues - mBlockStart);
-            } else if (mBuffer) {
+            if (mBuffer) {
                 if (uint64_t(mPosition) + lLength > mCapacity)
                     return false;
                 lList = mBuffer + mPosition;
@@ -280,34 +293,17 @@ bool KPqxFieldBlock::ParseBinary()
             }
             if (!lList)
                 return false;
-            const bool lRead = lInPlace || mStream->Read(lList, lLength) == lLength;
+            const bool lRead = mStream->Read(lList, lLength) == lLength;
             if (!lInstance.IndexBinaryValues(int(std::min<uint32_t>(lCount, INT32_MAX)), int(lLength), lList,
                                              mBigEndian, false) ||
                 !lRead)
                 return false;
         }
-        if (lValues + lLength < lEnd) {
-            lInstance.SetNestedBlock(uint32_t(lValues + lLength));
-            try {
-                mNested.push_back({uint32_t(lValues + lLength), lEnd});
-            } catch (...) {
-                return false;
-            }
-        }
+        if (!NoteNestedBlock(lInstance, lValues + lLength, lEnd))
+            return false;
         lAt = lEnd;
     }
     return true;
-}
-
-inline void KPqxFieldBlock::ReadRecordHeader(const unsigned char *pHeader, uint32_t &outEnd, uint32_t &outCount,
-                                      uint32_t &outLength, uint8_t &outNameLength) const
-{
-    uint32_t lWords[3];
-    std::memcpy(lWords, pHeader, sizeof lWords);
-    outEnd = KPqxToFileOrder(lWords[0], mBigEndian);
-    outCount = KPqxToFileOrder(lWords[1], mBigEndian);
-    outLength = KPqxToFileOrder(lWords[2], mBigEndian);
-    outNameLength = pHeader[12];
 }
 
 bool KPqxFieldBlock::ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pLimit)
@@ -363,14 +359,8 @@ bool KPqxFieldBlock::ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pL
                                              mBigEndian, false))
                 return false;
         }
-        if (lValues + lLength < lEnd) {
-            lInstance.SetNestedBlock(uint32_t(lValues + lLength));
-            try {
-                mNested.push_back({uint32_t(lValues + lLength), lEnd});
-            } catch (...) {
-                return false;
-            }
-        }
+        if (!NoteNestedBlock(lInstance, lValues + lLength, lEnd))
+            return false;
         lAt = lEnd;
     }
     mStream->SetPosition(int64_t(lLeftAt));

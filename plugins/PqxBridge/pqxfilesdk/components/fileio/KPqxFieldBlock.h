@@ -26,6 +26,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxFieldInstances;
+class KPqxFieldValues;
 class KPqxStream;
 
 /// Takes the values of a text block's first instance while that is the block's only one, in
@@ -157,6 +158,8 @@ private:
     /// The header at the bytes.
     void ReadRecordHeader(const unsigned char *pHeader, uint32_t &outEnd, uint32_t &outCount, uint32_t &outLength,
                           uint8_t &outNameLength) const;
+    /// Notes the nested block of a record whose values end before the record does.
+    bool NoteNestedBlock(KPqxFieldValues &pInstance, uint64_t pNestedStart, uint32_t pEnd);
     /// `ParseBinary` on the bytes of a memory file from the block's start to the limit.
     bool ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pLimit);
     /// Room for a value list of the length in the block's list chunks; null when memory runs
