@@ -116,7 +116,7 @@ struct KPqxNodeEvalState
     /// The global rotation and scale parts the last composition with a parent took from the
     /// kept rotation, the parent's parts (by their numbers), the local scaling's bits and the
     /// inherit type: a node whose rotation and scaling stand still under a parent whose 3x3
-    /// part does is spared the products.
+    /// part does is spared the products, the global transform's own among them.
     struct KeptComposition
     {
         uint64_t mRotationNumber = 0;
@@ -125,6 +125,8 @@ struct KPqxNodeEvalState
         int32_t mInheritType = -1;
         KPqxMatrix3x3 mRotation;
         KPqxMatrix3x3 mScale;
+        /// mScale · mRotation: the 3x3 part of the global transform they compose.
+        KPqxMatrix3x3 mComposed;
     };
     /// Made at the state's second computation: a state computed once keeps none, so that a
     /// first pass over a large tree writes no copy of what it just composed.
