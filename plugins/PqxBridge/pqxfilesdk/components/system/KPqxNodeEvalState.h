@@ -3,6 +3,7 @@
 /// One node's evaluated transforms as the animation evaluator keeps them in its cache, with
 /// the hints and curve nodes that let a repeated evaluation skip its look-ups.
 
+#include "animation/KFCurveSegmentMemo.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxVector.h"
 #include "scene/KPqxTransformParts.h"
@@ -59,6 +60,10 @@ struct KPqxNodeEvalState
         int mKeyHint[3] = {};
         /// The curves as the key curves they are (null for another kind), for the read-ahead.
         const KPqxAnimCurveKFCurve *mKeyCurve[3] = {};
+        /// The curves that are key curves of that class itself (whose evaluation no subclass
+        /// replaced), sampled with the memo of the segment each sampled last.
+        KPqxAnimCurveKFCurve *mSampled[3] = {};
+        KFCurveSegmentMemo mMemo[3];
     };
     /// The curve nodes of "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in mLayer, with
     /// the change signal and page layout they were looked up at and their channels. Made at
