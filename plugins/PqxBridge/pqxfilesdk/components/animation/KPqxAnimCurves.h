@@ -413,6 +413,11 @@ public:
     void SetKFCurve(KFCurve *pCurve);
     /// The curve as it stands, for reading: unlike `GetKFCurve`, nothing is pushed into it.
     const KFCurve *PeekKFCurve() const { return mCurve; }
+    /// `Evaluate` of this class with the caller's memo of the segment it sampled last.
+    float EvaluateWithMemo(KTime pTime, int *pHint, KFCurveSegmentMemo &pMemo)
+    {
+        return mCurve ? mCurve->Evaluate(pTime, pHint, pMemo) : 0.0f;
+    }
 
 protected:
     void Destruct(bool pRecursive, bool pDependents) override;

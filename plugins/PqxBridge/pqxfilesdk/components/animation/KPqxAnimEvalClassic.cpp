@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace pqxsdk_2012_0 {
 
@@ -214,7 +215,7 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
             if (!lNodes[k])
                 continue;
             const KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[k];
-            lNoteSpan(&lListed, sizeof lListed);
+            lNoteSpan(&lListed, offsetof(KPqxNodeEvalState::Channels, mMemo));
             lNote(lNodes[k]->GetQuaternionInterpolationAddress());
             for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
                 if (!lListed.mCurve[i]) {
@@ -227,6 +228,13 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
                 if (!lKeys)
                     continue;
                 lNote(reinterpret_cast<const char *>(lOwner) + sizeof *lOwner - 1);
+                // A segment the memo holds is sampled from it and the curve's counts alone.
+                if (lListed.mSampled[i] && lListed.mMemo[i].mCurve == lKeys && lListed.mMemo[i].mLow >= 0) {
+                    lNoteSpan(&lListed.mMemo[i], sizeof lListed.mMemo[i]);
+                    lNote(lKeys->GetUpdateCounterAddress());
+                    lNote(lKeys->GetSegmentDropsAddress());
+                    continue;
+                }
                 lNoteSpan(lKeys, sizeof *lKeys);
                 const KFCurveKeySlot *const *lBlocks = lKeys->GetBlockTable();
                 if (!lBlocks || lKeys->GetKeyCount() == 0)
@@ -364,9 +372,12 @@ void KPqxAnimEvalClassic::EvaluateLayerTRS(KPqxNodeEvalState &pState, KPqxNode &
             lListed && lNodes[k]->GetQuaternionInterpolation() == 0) {
             // Each channel as the curve node evaluates it: its first curve, else its own value.
             for (int i = 0; i < std::min(lListed->mCount, 3); ++i)
-                (*lValues[k])[i] = lListed->mCurve[i]
-                                       ? double(lListed->mCurve[i]->Evaluate(pTime, &lListed->mKeyHint[i]))
-                                       : ReadClassicRecord<double>(lListed->mRecord[i], ePqxDouble);
+                if (KPqxAnimCurveKFCurve *lSampled = lListed->mSampled[i])
+                    (*lValues[k])[i] = double(lSampled->EvaluateWithMemo(pTime, &lListed->mKeyHint[i], lListed->mMemo[i]));
+                else
+                    (*lValues[k])[i] = lListed->mCurve[i]
+                                           ? double(lListed->mCurve[i]->Evaluate(pTime, &lListed->mKeyHint[i]))
+                                           : ReadClassicRecord<double>(lListed->mRecord[i], ePqxDouble);
             continue;
         }
         const int lChannels = lNodes[k]->GetChannelsCount();
@@ -388,7 +399,9 @@ void KPqxAnimEvalClassic::ListChannels(KPqxNodeEvalState::Channels &pListed, con
         if (i < 3) {
             pListed.mRecord[i] = FindClassicRecord(lChannel.GetHandle());
             pListed.mCurve[i] = lChannel.GetSrcObject<KPqxAnimCurve>(0);
-            pListed.mKeyCurve[i] = KPqxAnimCurveKFCurve::Cast(pListed.mCurve[i]);
+            KPqxAnimCurveKFCurve *lKeyCurve = KPqxAnimCurveKFCurve::Cast(pListed.mCurve[i]);
+            pListed.mKeyCurve[i] = lKeyCurve;
+            pListed.mSampled[i] = lKeyCurve && typeid(*lKeyCurve) == typeid(KPqxAnimCurveKFCurve) ? lKeyCurve : nullptr;
         }
     pListed.mCount = i;
 }

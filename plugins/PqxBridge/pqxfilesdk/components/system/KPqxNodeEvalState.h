@@ -3,6 +3,7 @@
 /// One node's evaluated transforms as the animation evaluator keeps them in its cache, with
 /// the hints and curve nodes that let a repeated evaluation skip its look-ups.
 
+#include "animation/KFCurveSegmentMemo.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxVector.h"
 #include "scene/KPqxTransformParts.h"
@@ -62,6 +63,10 @@ struct KPqxNodeEvalState
         int mKeyHint[3] = {};
         /// The curves as the key curves they are (null for another kind), for the read-ahead.
         const KPqxAnimCurveKFCurve *mKeyCurve[3] = {};
+        /// The curves that are key curves of that class itself (whose evaluation no subclass
+        /// replaced), sampled with the memo of the segment each sampled last.
+        KPqxAnimCurveKFCurve *mSampled[3] = {};
+        KFCurveSegmentMemo mMemo[3];
     };
     /// The curve nodes of "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in mLayer, with
     /// the change signal and page layout they were looked up at and their channels. Made at
@@ -119,7 +124,7 @@ struct KPqxNodeEvalState
     /// The global rotation and scale parts the last composition with a parent took from the
     /// kept rotation, the parent's parts (by their numbers), the local scaling's bits and the
     /// inherit type: a node whose rotation and scaling stand still under a parent whose 3x3
-    /// part does is spared the products.
+    /// part does is spared the products, the global transform's own among them.
     struct KeptComposition
     {
         uint64_t mRotationNumber = 0;
@@ -128,6 +133,8 @@ struct KPqxNodeEvalState
         int32_t mInheritType = -1;
         KPqxMatrix3x3 mRotation;
         KPqxMatrix3x3 mScale;
+        /// mScale · mRotation: the 3x3 part of the global transform they compose.
+        KPqxMatrix3x3 mComposed;
     };
     /// Made at the state's second computation: a state computed once keeps none, so that a
     /// first pass over a large tree writes no copy of what it just composed.
