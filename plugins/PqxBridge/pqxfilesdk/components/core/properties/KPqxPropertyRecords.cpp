@@ -241,7 +241,8 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
     return lEntry;
 }
 
-KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags)
+KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags,
+                                      bool pNamePooled)
 {
     void *lMemory = KPqxMemAlloc(sizeof(PropertyRecords));
     if (!lMemory)
@@ -250,7 +251,10 @@ KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pData
     lRecords->mHeader.mParts = 3;
     KPqxPropertyDefinition &lDefinition = lRecords->mDefinition;
     lDefinition.mBlock = &lRecords->mHeader;
-    SetPooledName(lDefinition.mName, pName ? pName : "");
+    if (pNamePooled && pName)
+        lDefinition.mName = pName;
+    else
+        SetPooledName(lDefinition.mName, pName ? pName : "");
     lDefinition.mDataType = pDataType;
     lDefinition.mRefCount = 1;
     KPqxPropertyValue &lValue = lRecords->mValue;

@@ -134,8 +134,10 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
 /// An entry under the parent holding a new definition of the name and data type page and a
 /// value record of the definition's value type, all three in one block of memory: what
 /// `NewPropertyDefinition`, `NewPropertyValue` and `NewPropertyEntry` make, counted once each by
-/// the entry only. Null without memory.
-KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags);
+/// the entry only. A name marked pooled is a pool string already and is taken as it is. Null
+/// without memory.
+KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags,
+                                      bool pNamePooled = false);
 /// An entry without parts, as `NewPropertyEntry` makes it, in a block with room for the value
 /// record that the entry of an instance mostly comes to hold (see `CopyPropertyValueBeside`).
 KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags);
