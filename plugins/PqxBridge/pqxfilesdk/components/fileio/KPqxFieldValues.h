@@ -101,21 +101,40 @@ public:
     /// place (valid as long as the values), any other is the one `GetString` builds.
     std::string_view GetStringView(int pIndex, bool pSwap)
     {
-        // The common cases inline: an empty binary text, or one of no zero byte inside the list.
-        if (mList && pIndex >= 0 && pIndex < mValueCount) {
-            const int64_t lStart = Start(pIndex);
-            if (lStart + 4 <= mListLength && mList[lStart - 1] == 'S') {
-                uint32_t lWord;
-                std::memcpy(&lWord, mList + lStart, sizeof lWord);
-                const int64_t lLength = int32_t(pSwap ? __builtin_bswap32(lWord) : lWord);
-                const char *lText = reinterpret_cast<const char *>(mList + lStart + 4);
-                if (lLength <= 0)
-                    return {};
-                if (lLength <= mListLength - (lStart + 4) && !std::memchr(lText, 0, size_t(lLength)))
-                    return std::string_view(lText, size_t(lLength));
-            }
+        std::string_view lText;
+        return FindStringInPlace(pIndex, pSwap, lText) ? lText : GetStringViewSlow(pIndex, pSwap);
+    }
+    /// The common cases of `GetStringView`, inline: an empty binary text, or one of no zero
+    /// byte inside the list, seen in place. False for every other case, which the full reader
+    /// takes.
+    bool FindStringInPlace(int pIndex, bool pSwap, std::string_view &outText) const
+    {
+        if (!mList || pIndex < 0 || pIndex >= mValueCount)
+            return false;
+        const int64_t lStart = Start(pIndex);
+        if (lStart + 4 > mListLength || mList[lStart - 1] != 'S')
+            return false;
+        uint32_t lWord;
+        std::memcpy(&lWord, mList + lStart, sizeof lWord);
+        const int64_t lLength = int32_t(pSwap ? __builtin_bswap32(lWord) : lWord);
+        const unsigned char *lText = mList + lStart + 4;
+        if (lLength <= 0) {
+            outText = {};
+            return true;
         }
-        return GetStringViewSlow(pIndex, pSwap);
+        if (lLength > mListLength - (lStart + 4) || std::memchr(lText, 0, size_t(lLength)))
+            return false;
+        outText = std::string_view(reinterpret_cast<const char *>(lText), size_t(lLength));
+        return true;
+    }
+    /// From value first on, up to count texts as `GetStringView` reads them, as long as each is
+    /// seen in place; stops before the first that is not. Answers how many were read.
+    int GetStringViewsInPlace(int pFirst, int pCount, bool pSwap, std::string_view *outTexts) const
+    {
+        int i = 0;
+        while (i < pCount && FindStringInPlace(pFirst + i, pSwap, outTexts[i]))
+            ++i;
+        return i;
     }
     /// The bytes of an 'S' or 'R' value (binary) or the decoded base64 token (text).
     const void *GetRaw(int pIndex, bool pSwap, int &outSize);
@@ -230,7 +249,13 @@ public:
     void Reset();
 
     /// Appends an empty instance: its index, or -1 (nothing added) when memory runs out.
-    int AddInstance();
+    int AddInstance()
+    {
+        if (mCount == mCapacity)
+            return AddChunk() ? AddInstance() : -1;
+        mLastAdded = mCount++;
+        return mLastAdded;
+    }
     int GetCount() const { return mCount; }
     KPqxFieldInstance *GetInstance(int pIndex) const
     {
@@ -247,8 +272,13 @@ public:
     KPqxFieldInstance *GetCurrentInstance() const { return GetInstance(mCurrent); }
 
 private:
+    /// Adds the next chunk; false when memory runs out or the chunks are all there.
+    bool AddChunk();
+
     /// The instances in chunks that double in size (1, 2, 4, ...); an instance never moves.
     std::vector<KPqxFieldInstance *> mChunks;
+    /// The instances the chunks hold.
+    int mCapacity = 0;
     int mCount = 0;
     int mLastAdded = -1;
     int mCurrent = 0;

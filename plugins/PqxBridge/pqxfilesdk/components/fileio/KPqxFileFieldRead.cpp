@@ -250,7 +250,24 @@ std::string_view KPqxFile::FieldReadStringView()
 {
     int i = 0;
     KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
-    return lValues ? lValues->GetStringView(i, PqxReadSwapped(*mPrivate)) : std::string_view();
+    if (!lValues)
+        return {};
+    // The text seen in place needs no scratch room: the full reader is reached only for the rest.
+    std::string_view lText;
+    if (lValues->FindStringInPlace(i, PqxReadSwapped(*mPrivate), lText))
+        return lText;
+    return lValues->GetStringView(i, PqxReadSwapped(*mPrivate));
+}
+
+int KPqxFile::FieldReadStringViewsInPlace(std::string_view *outTexts, int pCount)
+{
+    KPqxFieldInstance *lInstance = PqxReadInstance(*mPrivate);
+    if (!lInstance || !outTexts || pCount <= 0)
+        return 0;
+    const int lRead = lInstance->mValues.GetStringViewsInPlace(lInstance->mValueCursor, pCount,
+                                                               PqxReadSwapped(*mPrivate), outTexts);
+    lInstance->mValueCursor += lRead;
+    return lRead;
 }
 
 const char *KPqxFile::FieldReadText()

@@ -103,17 +103,27 @@ constexpr auto cLetterTable = [] {
 
 void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
-    // The texts are seen where the container holds them and copied into the record's own room.
-    mName.assign(pFile.FieldReadStringView());
-    mTypeName.assign(pFile.FieldReadStringView());
+    // The texts are seen where the container holds them and copied into the record's own room,
+    // all in one read where they are held whole; any other is read on its own, each after the
+    // one before was copied.
+    std::string_view lTexts[4];
+    const int lTextCount = pWithDataTypeName ? 4 : 3;
+    const int lInPlace = pFile.FieldReadStringViewsInPlace(lTexts, lTextCount);
+    int lNext = 0;
+    const auto lText = [&] {
+        const int i = lNext++;
+        return i < lInPlace ? lTexts[i] : pFile.FieldReadStringView();
+    };
+    mName.assign(lText());
+    mTypeName.assign(lText());
     if (pWithDataTypeName)
-        mDataTypeName.assign(pFile.FieldReadStringView());
+        mDataTypeName.assign(lText());
     else
         mDataTypeName.clear();
     mKey = KPqxPropertyFinder::NameKey::Of(mName);
     // The letters are only looked at, in one pass through a table of what each letter sets:
     // the text stays the file's.
-    const std::string_view lFlags = pFile.FieldReadStringView();
+    const std::string_view lFlags = lText();
     uint32_t lLetters = 0;
     for (const char c : lFlags)
         lLetters |= cLetterTable[static_cast<unsigned char>(c)];
