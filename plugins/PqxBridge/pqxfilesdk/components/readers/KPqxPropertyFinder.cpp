@@ -5,6 +5,7 @@
 #include "readers/KPqxPropertyRecord.h"
 #include "system/KPqxPooledName.h"
 
+#include <bit>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -58,9 +59,30 @@ uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName, bool *outSepa
         lHash = (lHash ^ lWord) * 0xFF51AFD7ED558CCDull;
         lHash ^= lHash >> 32;
     }
+    // The tail's bytes in memory order, from at most two loads that may overlap (each byte
+    // lands where the byte-by-byte form puts it).
     uint64_t lTail = 0;
-    for (size_t i = 0; i < lLeft; ++i)
-        lTail |= uint64_t(uint8_t(p[i])) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (lLeft && pName.size() >= 8) {
+            std::memcpy(&lTail, p + lLeft - 8, 8);
+            lTail >>= 8 * (8 - lLeft);
+        } else if (lLeft >= 4) {
+            uint32_t lLow, lHigh;
+            std::memcpy(&lLow, p, 4);
+            std::memcpy(&lHigh, p + lLeft - 4, 4);
+            lTail = uint64_t(lLow) | (uint64_t(lHigh) << (8 * (lLeft - 4)));
+        } else if (lLeft >= 2) {
+            uint16_t lLow, lHigh;
+            std::memcpy(&lLow, p, 2);
+            std::memcpy(&lHigh, p + lLeft - 2, 2);
+            lTail = uint64_t(lLow) | (uint64_t(lHigh) << (8 * (lLeft - 2)));
+        } else if (lLeft == 1) {
+            lTail = uint8_t(p[0]);
+        }
+    } else {
+        for (size_t i = 0; i < lLeft; ++i)
+            lTail |= uint64_t(uint8_t(p[i])) << (8 * i);
+    }
     const uint64_t lBarBytes = lTail ^ cBars;
     lBars |= (lBarBytes - cOnes) & ~lBarBytes;
     if (outSeparator)
