@@ -38,6 +38,33 @@ const KPqxPropertyDefinition *DefinitionAndParent(const KPqxPropertyPage &pPage,
     return lAbove ? lAbove->GetDefinition(pId) : nullptr;
 }
 
+/// Whether the bytes are equal: names of up to sixteen bytes (most) through at most two loads
+/// of each, which may overlap, longer ones through `memcmp`.
+inline bool SameBytes(const char *a, const char *b, size_t pCount)
+{
+    const auto lSame = [&](auto pWord) {
+        decltype(pWord) lA1, lA2, lB1, lB2;
+        const size_t lLast = pCount - sizeof pWord;
+        std::memcpy(&lA1, a, sizeof pWord), std::memcpy(&lB1, b, sizeof pWord);
+        std::memcpy(&lA2, a + lLast, sizeof pWord), std::memcpy(&lB2, b + lLast, sizeof pWord);
+        return ((lA1 ^ lB1) | (lA2 ^ lB2)) == 0;
+    };
+    if (pCount > 16)
+        return std::memcmp(a, b, pCount) == 0;
+    if (pCount >= 8)
+        return lSame(uint64_t());
+    if (pCount >= 4)
+        return lSame(uint32_t());
+    if (pCount >= 2)
+        return lSame(uint16_t());
+    return pCount == 0 || *a == *b;
+}
+
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
+
 } // namespace
 
 uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName, bool *outSeparator)
@@ -99,7 +126,7 @@ size_t KPqxPropertyFinder::NameIds::SlotOf(std::string_view pName, uint32_t pHas
     for (size_t i = pHash & lMask;; i = (i + 1) & lMask) {
         const Slot &lSlot = mSlots[i];
         if (lSlot.mId < 0 || (lSlot.mHash == pHash && lSlot.mLength == pName.size() &&
-                              std::memcmp(mTexts.data() + lSlot.mOffset, pName.data(), pName.size()) == 0))
+                              SameBytes(mTexts.data() + lSlot.mOffset, pName.data(), pName.size())))
             return i;
     }
 }
@@ -297,7 +324,7 @@ KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager,
                                                  const std::string &pTypeName)
 {
     const auto lMatches = [&](const FoundType &pFound) {
-        return pFound.mName == pName && pFound.mTypeName == pTypeName;
+        return SameText(pFound.mName, pName) && SameText(pFound.mTypeName, pTypeName);
     };
     if (mLastType < mFirstTypes.size()) {
         if (const size_t lNext = mNextTypes[mLastType]; lNext < mFirstTypes.size() && lMatches(mFirstTypes[lNext])) {
