@@ -57,7 +57,22 @@ public:
     KPqxFieldValues(const KPqxFieldValues &) = delete;
     KPqxFieldValues &operator=(const KPqxFieldValues &) = delete;
     /// Back to the state of new values, keeping a small scratch buffer and token store.
-    void Reset();
+    void Reset()
+    {
+        // Most binary values hold nothing of their own: only their fields go back.
+        if ((mStarts && mStarts != mInlineStarts) || mOwnsList || mScratchSize > kKeptScratchSize || mPendingArray ||
+            mExtra) {
+            ResetHeld();
+            return;
+        }
+        mStarts = nullptr;
+        mList = nullptr;
+        mPendingInArena = false;
+        mValueCount = 0;
+        mStride = 0;
+        mListLength = 0;
+        mNestedBlock = 0;
+    }
 
     /// Indexes a binary value list of length bytes holding count values. False when a value
     /// code is unknown, a value's header or payload runs past the list, or memory runs out;
@@ -152,6 +167,10 @@ public:
     static int64_t GetMaxInflatedSize();
 
 private:
+    /// Scratch buffers up to this size are kept past their block.
+    static constexpr uint32_t kKeptScratchSize = 4096;
+    /// `Reset` of values that hold memory of their own.
+    void ResetHeld();
     std::string_view GetStringViewSlow(int pIndex, bool pSwap);
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
     /// Where binary value i's payload starts (after its code); i below the count.
