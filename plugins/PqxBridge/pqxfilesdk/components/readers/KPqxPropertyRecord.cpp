@@ -162,7 +162,9 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
         lFound = pFinder.Find(*pFallback, mKey);
     if (lFound.IsValid())
         return lFound;
-    const size_t lSplit = mName.rfind('|');
+    // The key found no separator in a name without a zero byte: the whole text holds none.
+    const bool lPlain = !mKey.mHierarchical && mKey.mName.size() == mName.size();
+    const size_t lSplit = lPlain ? std::string::npos : mName.rfind('|');
     if (lSplit != std::string::npos) {
         const KPqxProperty lParent = pFinder.Find(*pObject, mName.substr(0, lSplit).c_str());
         if (lParent.IsValid())

@@ -895,7 +895,10 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
             return false;
         // An entry made here for the value holds it in its own block.
         KPqxPropertyEntry *lOwn = MakeLocalEntry(pId, true);
-        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValueBeside(*lValue, *lOwn) : nullptr;
+        // A value of plain bytes of the record's own type replaces all of it: the inherited
+        // one need not be copied first.
+        const bool lWhole = pValue && lValue->mType == pType && KPqxSameTypeCopySize(pType) != 0;
+        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValueBeside(*lValue, *lOwn, lWhole) : nullptr;
         if (!lCopy)
             return false;
         Assign(lOwn->mValue, lCopy);

@@ -138,7 +138,8 @@ KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue)
     return lCopy;
 }
 
-KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry)
+KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry,
+                                           bool pWholeValueToCome)
 {
     KPqxRecordBlock *lBlock = pEntry.mBlock;
     if (!lBlock || !lBlock->mValueRoom)
@@ -148,7 +149,7 @@ KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqx
     ++lBlock->mParts;
     lCopy->mBlock = lBlock;
     InitPropertyValue(*lCopy, pValue.mType);
-    if (lCopy->mData && pValue.mData)
+    if (lCopy->mData && pValue.mData && !pWholeValueToCome)
         KPqxConvertValue(lCopy->mData, pValue.mType, pValue.mData, pValue.mType);
     return lCopy;
 }

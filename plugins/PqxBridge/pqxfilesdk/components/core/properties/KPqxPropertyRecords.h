@@ -91,8 +91,10 @@ KPqxPropertyDefinition *NewPropertyDefinition(const char *pName, EPqxType pType,
 KPqxPropertyValue *NewPropertyValue(EPqxType pType);
 /// A copy of the value record's data in a new record of its type.
 KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue);
-/// The same, in the room the entry's block keeps for a value record when it has some.
-KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry);
+/// The same, in the room the entry's block keeps for a value record when it has some. A caller
+/// that writes the whole value next asks for the record only: it then holds the zero value.
+KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry,
+                                           bool pWholeValueToCome = false);
 /// A connection record with an empty point bound to the page and id; null without memory.
 KPqxConnectionRecord *NewConnectionRecord(KPqxPropertyPage *pPage, int pId);
 
