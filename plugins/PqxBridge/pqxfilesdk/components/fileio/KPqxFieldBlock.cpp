@@ -41,6 +41,14 @@ constexpr std::array<bool, 256> kPqxTokenStops = [] {
     return lStops;
 }();
 
+/// Whether the field name is the text byte for byte.
+inline bool PqxBlockSameName(const std::string &pName, std::string_view pText)
+{
+    const size_t lSize = pText.size();
+    return pName.size() == lSize &&
+           (lSize == 0 || (pName[0] == pText[0] && (lSize == 1 || std::memcmp(pName.data() + 1, pText.data() + 1, lSize - 1) == 0)));
+}
+
 /// Orders two names as `KPqxCompareNoCase` orders them as texts: ASCII letters ignoring case.
 int PqxBlockCompareNames(std::string_view pLeft, std::string_view pRight)
 {
@@ -340,7 +348,14 @@ bool KPqxFieldBlock::ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pL
         const void *lZero = std::memchr(lNameBytes, 0, lNameLength);
         const std::string_view lName(lNameBytes, lZero ? size_t(static_cast<const char *>(lZero) - lNameBytes)
                                                        : size_t(lNameLength));
-        KPqxFieldInstances *lField = GetField(lName);
+        // The field of the record before, seen here without a call.
+        KPqxFieldInstances *lField = nullptr;
+        if (mLastField >= 0 && PqxBlockSameName(mFields[size_t(mLastField)].mName, lName)) {
+            KPqxFieldInstances *lLast = mFields[size_t(mLastField)].mField;
+            lField = lLast->AddInstance() >= 0 ? lLast : nullptr;
+        } else {
+            lField = GetField(lName);
+        }
         if (!lField)
             return false;
         KPqxFieldValues &lInstance = lField->GetLastAdded()->mValues;
@@ -801,7 +816,7 @@ KPqxFieldInstances *KPqxFieldBlock::GetField(std::string_view pName)
     // Records of one name usually follow each other: the same bytes are the same field.
     if (mLastField >= 0) {
         const FieldSlot &lLast = mFields[size_t(mLastField)];
-        if (lLast.mName.size() == pName.size() && std::memcmp(lLast.mName.data(), pName.data(), pName.size()) == 0)
+        if (PqxBlockSameName(lLast.mName, pName))
             return lLast.mField->AddInstance() >= 0 ? lLast.mField : nullptr;
     }
     int lIndex = FindFieldIndex(pName);

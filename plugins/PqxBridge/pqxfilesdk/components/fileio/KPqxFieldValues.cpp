@@ -319,7 +319,7 @@ KPqxFieldValues::~KPqxFieldValues()
                 KPqxMemFree(lArray.mData);
 }
 
-void KPqxFieldValues::Reset()
+void KPqxFieldValues::ResetHeld()
 {
     if (mStarts && mStarts != mInlineStarts)
         KPqxMemFree(mStarts);
@@ -329,7 +329,7 @@ void KPqxFieldValues::Reset()
     mList = nullptr;
     mOwnsList = false;
     // Large buffers are not kept past their block.
-    constexpr size_t cKeptSize = 4096;
+    constexpr size_t cKeptSize = kKeptScratchSize;
     if (mScratchSize > cKeptSize) {
         KPqxMemFree(mScratch);
         mScratch = nullptr;
