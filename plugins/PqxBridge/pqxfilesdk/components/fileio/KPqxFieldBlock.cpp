@@ -41,6 +41,14 @@ constexpr std::array<bool, 256> kPqxTokenStops = [] {
     return lStops;
 }();
 
+/// Whether the field name is the text byte for byte.
+inline bool PqxBlockSameName(const std::string &pName, std::string_view pText)
+{
+    const size_t lSize = pText.size();
+    return pName.size() == lSize &&
+           (lSize == 0 || (pName[0] == pText[0] && (lSize == 1 || std::memcmp(pName.data() + 1, pText.data() + 1, lSize - 1) == 0)));
+}
+
 /// Orders two names as `KPqxCompareNoCase` orders them as texts: ASCII letters ignoring case.
 int PqxBlockCompareNames(std::string_view pLeft, std::string_view pRight)
 {
@@ -308,52 +316,50 @@ bool KPqxFieldBlock::ParseBinary()
 
 bool KPqxFieldBlock::ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pLimit)
 {
-    // The same passes and checks as through the stream, on the bytes from the block's start to
-    // the limit; a header that does not fit before the limit fails as it does there.
+    // The checks of reading through the stream, on the bytes from the block's start to the
+    // limit, in one pass: a record is taken as soon as its header passed the checks that the
+    // stream's first pass makes. A block that fails is dropped by every caller, so what the
+    // records before the failure added does not matter. A header that does not fit before the
+    // limit fails as it does there.
     const uint64_t lStart = mBlockStart;
-    uint32_t lEnd = 0;
-    uint32_t lCount = 0;
-    uint32_t lLength = 0;
-    uint8_t lNameLength = 0;
+    uint32_t lWords[3];
     uint64_t lAt = lStart;
+    // Where reading through the stream leaves it: after the last name, or the null record.
+    uint64_t lLeftAt = 0;
+    bool lRecords = false;
     for (;;) {
         if (lAt + kPqxRecordHeaderSize > pLimit)
             return false;
-        ReadRecordHeader(pBytes + (lAt - lStart), lEnd, lCount, lLength, lNameLength);
+        const unsigned char *lRecord = pBytes + (lAt - lStart);
+        std::memcpy(lWords, lRecord, sizeof lWords);
+        const uint32_t lEnd = KPqxToFileOrder(lWords[0], mBigEndian);
         if (lEnd == 0)
             break;
+        const uint32_t lCount = KPqxToFileOrder(lWords[1], mBigEndian);
+        const uint32_t lLength = KPqxToFileOrder(lWords[2], mBigEndian);
+        const uint8_t lNameLength = lRecord[12];
         const uint64_t lValues = lAt + kPqxRecordHeaderSize + lNameLength;
-        if (lEnd < lValues || lEnd > pLimit || lLength > lEnd - lValues)
-            return false;
-        lAt = lEnd;
-    }
-    const uint64_t lNullRecord = lAt;
-    mBlockEnd = lNullRecord + kPqxRecordHeaderSize;
-    mPosition = 0;
-    // Where reading through the stream leaves it: after the last name, or the null record.
-    uint64_t lLeftAt = mBlockEnd;
-    lAt = lStart;
-    while (lAt < lNullRecord) {
-        const unsigned char *lRecord = pBytes + (lAt - lStart);
-        ReadRecordHeader(lRecord, lEnd, lCount, lLength, lNameLength);
-        if (lEnd <= lAt || lEnd > pLimit)
+        // The end leads forward and the values lie inside the record (so before the null
+        // record, which follows every record's end).
+        if (lEnd < lValues || lEnd > pLimit || lLength > lEnd - lValues || lLength > uint32_t(INT32_MAX))
             return false;
         // The name ends at its first zero byte, as a text does.
         const char *lNameBytes = reinterpret_cast<const char *>(lRecord + kPqxRecordHeaderSize);
         const void *lZero = std::memchr(lNameBytes, 0, lNameLength);
         const std::string_view lName(lNameBytes, lZero ? size_t(static_cast<const char *>(lZero) - lNameBytes)
                                                        : size_t(lNameLength));
-        const uint64_t lValues = lAt + kPqxRecordHeaderSize + lNameLength;
-        lLeftAt = lValues;
-        if (lLength > lEnd - lValues || lLength > uint32_t(INT32_MAX))
-            return false;
-        KPqxFieldInstances *lField = GetField(lName);
+        // The field of the record before, seen here without a call.
+        KPqxFieldInstances *lField = nullptr;
+        if (mLastField >= 0 && PqxBlockSameName(mFields[size_t(mLastField)].mName, lName)) {
+            KPqxFieldInstances *lLast = mFields[size_t(mLastField)].mField;
+            lField = lLast->AddInstance() >= 0 ? lLast : nullptr;
+        } else {
+            lField = GetField(lName);
+        }
         if (!lField)
             return false;
         KPqxFieldValues &lInstance = lField->GetLastAdded()->mValues;
         if (lCount != 0) {
-            if (lValues + lLength > lNullRecord)
-                return false;
             auto *lList = const_cast<unsigned char *>(pBytes) + (lValues - lStart);
             if (!lInstance.IndexBinaryValues(int(std::min<uint32_t>(lCount, INT32_MAX)), int(lLength), lList,
                                              mBigEndian, false))
@@ -361,9 +367,13 @@ bool KPqxFieldBlock::ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pL
         }
         if (!NoteNestedBlock(lInstance, lValues + lLength, lEnd))
             return false;
+        lLeftAt = lValues;
+        lRecords = true;
         lAt = lEnd;
     }
-    mStream->SetPosition(int64_t(lLeftAt));
+    mBlockEnd = lAt + kPqxRecordHeaderSize;
+    mPosition = 0;
+    mStream->SetPosition(int64_t(lRecords ? lLeftAt : mBlockEnd));
     return true;
 }
 
@@ -803,6 +813,12 @@ KPqxFieldInstances *KPqxFieldBlock::GetField(const char *pName)
 
 KPqxFieldInstances *KPqxFieldBlock::GetField(std::string_view pName)
 {
+    // Records of one name usually follow each other: the same bytes are the same field.
+    if (mLastField >= 0) {
+        const FieldSlot &lLast = mFields[size_t(mLastField)];
+        if (PqxBlockSameName(lLast.mName, pName))
+            return lLast.mField->AddInstance() >= 0 ? lLast.mField : nullptr;
+    }
     int lIndex = FindFieldIndex(pName);
     if (lIndex < 0) {
         try {

@@ -77,36 +77,11 @@ constexpr std::array<PqxFieldCodeLayout, 256> kPqxFieldCodeLayouts = [] {
     return lLayouts;
 }();
 
-/// The payload size after a value's code, from its fixed header; -1 for an unknown code or a
-/// header that runs past the list.
-inline int64_t PqxFieldValueSize(const unsigned char *pList, int64_t pAt, int64_t pLength, bool pSwap)
-{
-    const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[pList[pAt - 1]];
-    if (lLayout.mHeader == 0 || lLayout.mHeader > pLength - pAt)
-        return -1;
-    if (lLayout.mLengthAt < 0)
-        return lLayout.mHeader;
-    return lLayout.mHeader + int64_t(PqxFieldRead32(pList + pAt + lLayout.mLengthAt, pSwap));
-}
-
 /// The payload size of a code whose values all have one size; 0 for the others.
 int PqxFieldFixedSize(unsigned char pCode)
 {
-    switch (pCode) {
-    case 'C':
-    case 'Z':
-        return 1;
-    case 'Y':
-        return 2;
-    case 'I':
-    case 'F':
-        return 4;
-    case 'D':
-    case 'L':
-        return 8;
-    default:
-        return 0;
-    }
+    const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[pCode];
+    return lLayout.mLengthAt < 0 ? lLayout.mHeader : 0;
 }
 
 locale_t PqxFieldCLocale()
@@ -344,9 +319,9 @@ KPqxFieldValues::~KPqxFieldValues()
                 KPqxMemFree(lArray.mData);
 }
 
-void KPqxFieldValues::Reset()
+void KPqxFieldValues::ResetHeld()
 {
-    if (mStarts != mInlineStarts)
+    if (mStarts && mStarts != mInlineStarts)
         KPqxMemFree(mStarts);
     mStarts = nullptr;
     if (mOwnsList)
@@ -354,13 +329,13 @@ void KPqxFieldValues::Reset()
     mList = nullptr;
     mOwnsList = false;
     // Large buffers are not kept past their block.
-    constexpr size_t cKeptSize = 4096;
+    constexpr size_t cKeptSize = kKeptScratchSize;
     if (mScratchSize > cKeptSize) {
         KPqxMemFree(mScratch);
         mScratch = nullptr;
         mScratchSize = 0;
     }
-    if (!mPendingInArena)
+    if (mPendingArray && !mPendingInArena)
         KPqxMemFree(mPendingArray);
     mPendingArray = nullptr;
     mPendingInArena = false;
@@ -430,7 +405,7 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
 {
     if (mOwnsList)
         KPqxMemFree(mList);
-    if (mStarts != mInlineStarts)
+    if (mStarts && mStarts != mInlineStarts)
         KPqxMemFree(mStarts);
     mStarts = nullptr;
     mStride = 0;
@@ -463,16 +438,24 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
             return false;
     }
     // Each value's start, checked to lie in the list, into a table of starts of the width.
+    // A fixed-size value fits when its header does; a sized one when its payload does too.
     const auto lIndex = [pList, pCount, pLength, pBigEndian](auto *outStarts) {
         using Start = std::remove_pointer_t<decltype(outStarts)>;
         int64_t p = 0;
         for (int i = 0; i < pCount; ++i) {
             if (p >= pLength)
                 return false;
+            const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[pList[p]];
             const int64_t lStart = p + 1;
-            const int64_t lSize = PqxFieldValueSize(pList, lStart, pLength, pBigEndian);
-            if (lSize < 0 || lStart + lSize > pLength)
+            const int64_t lLeft = pLength - lStart;
+            int64_t lSize = lLayout.mHeader;
+            if (lSize == 0 || lSize > lLeft)
                 return false;
+            if (lLayout.mLengthAt >= 0) {
+                lSize += int64_t(PqxFieldRead32(pList + lStart + lLayout.mLengthAt, pBigEndian));
+                if (lSize > lLeft)
+                    return false;
+            }
             outStarts[i] = Start(lStart);
             p = lStart + lSize;
         }
@@ -981,24 +964,22 @@ void KPqxFieldInstances::Reset()
     mCurrent = 0;
 }
 
-int KPqxFieldInstances::AddInstance()
+bool KPqxFieldInstances::AddChunk()
 {
     // Chunk k holds 2^k instances, the first one and each later one as many as all before.
-    if (mCount == (1 << mChunks.size()) - 1) {
-        if (mChunks.size() >= 31)
-            return -1;
-        try {
-            mChunks.reserve(mChunks.size() + 1);
-        } catch (...) {
-            return -1;
-        }
-        auto *lChunk = new (std::nothrow) KPqxFieldInstance[size_t(1) << mChunks.size()];
-        if (!lChunk)
-            return -1;
-        mChunks.push_back(lChunk);
+    if (mChunks.size() >= 31)
+        return false;
+    try {
+        mChunks.reserve(mChunks.size() + 1);
+    } catch (...) {
+        return false;
     }
-    mLastAdded = mCount++;
-    return mLastAdded;
+    auto *lChunk = new (std::nothrow) KPqxFieldInstance[size_t(1) << mChunks.size()];
+    if (!lChunk)
+        return false;
+    mChunks.push_back(lChunk);
+    mCapacity = int((int64_t(1) << mChunks.size()) - 1);
+    return true;
 }
 
 } // namespace pqxsdk_2012_0

@@ -10,6 +10,7 @@
 /// values, deflated, swapped and text arrays are built in the one scratch buffer of the
 /// instance, valid until its next such read; other pointers point into the value list.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +58,22 @@ public:
     KPqxFieldValues(const KPqxFieldValues &) = delete;
     KPqxFieldValues &operator=(const KPqxFieldValues &) = delete;
     /// Back to the state of new values, keeping a small scratch buffer and token store.
-    void Reset();
+    void Reset()
+    {
+        // Most binary values hold nothing of their own: only their fields go back.
+        if ((mStarts && mStarts != mInlineStarts) || mOwnsList || mScratchSize > kKeptScratchSize || mPendingArray ||
+            mExtra) {
+            ResetHeld();
+            return;
+        }
+        mStarts = nullptr;
+        mList = nullptr;
+        mPendingInArena = false;
+        mValueCount = 0;
+        mStride = 0;
+        mListLength = 0;
+        mNestedBlock = 0;
+    }
 
     /// Indexes a binary value list of length bytes holding count values. False when a value
     /// code is unknown, a value's header or payload runs past the list, or memory runs out;
@@ -101,21 +117,56 @@ public:
     /// place (valid as long as the values), any other is the one `GetString` builds.
     std::string_view GetStringView(int pIndex, bool pSwap)
     {
-        // The common cases inline: an empty binary text, or one of no zero byte inside the list.
-        if (mList && pIndex >= 0 && pIndex < mValueCount) {
-            const int64_t lStart = Start(pIndex);
-            if (lStart + 4 <= mListLength && mList[lStart - 1] == 'S') {
-                uint32_t lWord;
-                std::memcpy(&lWord, mList + lStart, sizeof lWord);
-                const int64_t lLength = int32_t(pSwap ? __builtin_bswap32(lWord) : lWord);
-                const char *lText = reinterpret_cast<const char *>(mList + lStart + 4);
-                if (lLength <= 0)
-                    return {};
-                if (lLength <= mListLength - (lStart + 4) && !std::memchr(lText, 0, size_t(lLength)))
-                    return std::string_view(lText, size_t(lLength));
-            }
+        std::string_view lText;
+        return FindStringInPlace(pIndex, pSwap, lText) ? lText : GetStringViewSlow(pIndex, pSwap);
+    }
+    /// The common cases of `GetStringView`, inline: an empty binary text, or one of no zero
+    /// byte inside the list, seen in place. False for every other case, which the full reader
+    /// takes.
+    bool FindStringInPlace(int pIndex, bool pSwap, std::string_view &outText) const
+    {
+        if (!mList || pIndex < 0 || pIndex >= mValueCount)
+            return false;
+        const int64_t lStart = Start(pIndex);
+        if (lStart + 4 > mListLength || mList[lStart - 1] != 'S')
+            return false;
+        uint32_t lWord;
+        std::memcpy(&lWord, mList + lStart, sizeof lWord);
+        const int64_t lLength = int32_t(pSwap ? __builtin_bswap32(lWord) : lWord);
+        const unsigned char *lText = mList + lStart + 4;
+        if (lLength <= 0) {
+            outText = {};
+            return true;
         }
-        return GetStringViewSlow(pIndex, pSwap);
+        if (lLength > mListLength - (lStart + 4) || std::memchr(lText, 0, size_t(lLength)))
+            return false;
+        outText = std::string_view(reinterpret_cast<const char *>(lText), size_t(lLength));
+        return true;
+    }
+    /// From value first on, up to count texts as `GetStringView` reads them, as long as each is
+    /// seen in place; stops before the first that is not. Answers how many were read.
+    int GetStringViewsInPlace(int pFirst, int pCount, bool pSwap, std::string_view *outTexts) const
+    {
+        if (!mList || pFirst < 0 || pFirst >= mValueCount)
+            return 0;
+        // The values of a list follow each other: a text's successor starts after its bytes and
+        // the code that follows them, where the table of starts has it too.
+        const int lCount = std::min(pCount, mValueCount - pFirst);
+        int64_t lStart = Start(pFirst);
+        int i = 0;
+        for (; i < lCount; ++i) {
+            if (lStart + 4 > mListLength || mList[lStart - 1] != 'S')
+                break;
+            uint32_t lWord;
+            std::memcpy(&lWord, mList + lStart, sizeof lWord);
+            const int64_t lLength = int32_t(pSwap ? __builtin_bswap32(lWord) : lWord);
+            const unsigned char *lText = mList + lStart + 4;
+            if (lLength < 0 || lLength > mListLength - (lStart + 4) || (lLength > 0 && std::memchr(lText, 0, size_t(lLength))))
+                break;
+            outTexts[i] = std::string_view(reinterpret_cast<const char *>(lText), size_t(lLength));
+            lStart += 4 + lLength + 1;
+        }
+        return i;
     }
     /// The bytes of an 'S' or 'R' value (binary) or the decoded base64 token (text).
     const void *GetRaw(int pIndex, bool pSwap, int &outSize);
@@ -133,6 +184,10 @@ public:
     static int64_t GetMaxInflatedSize();
 
 private:
+    /// Scratch buffers up to this size are kept past their block.
+    static constexpr uint32_t kKeptScratchSize = 4096;
+    /// `Reset` of values that hold memory of their own.
+    void ResetHeld();
     std::string_view GetStringViewSlow(int pIndex, bool pSwap);
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
     /// Where binary value i's payload starts (after its code); i below the count.
@@ -230,7 +285,13 @@ public:
     void Reset();
 
     /// Appends an empty instance: its index, or -1 (nothing added) when memory runs out.
-    int AddInstance();
+    int AddInstance()
+    {
+        if (mCount == mCapacity)
+            return AddChunk() ? AddInstance() : -1;
+        mLastAdded = mCount++;
+        return mLastAdded;
+    }
     int GetCount() const { return mCount; }
     KPqxFieldInstance *GetInstance(int pIndex) const
     {
@@ -247,8 +308,13 @@ public:
     KPqxFieldInstance *GetCurrentInstance() const { return GetInstance(mCurrent); }
 
 private:
+    /// Adds the next chunk; false when memory runs out or the chunks are all there.
+    bool AddChunk();
+
     /// The instances in chunks that double in size (1, 2, 4, ...); an instance never moves.
     std::vector<KPqxFieldInstance *> mChunks;
+    /// The instances the chunks hold.
+    int mCapacity = 0;
     int mCount = 0;
     int mLastAdded = -1;
     int mCurrent = 0;

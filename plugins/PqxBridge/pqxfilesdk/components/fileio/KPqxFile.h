@@ -350,6 +350,10 @@ public:
     /// The same text in place where the container holds it whole (binary), valid until the
     /// current block ends; otherwise as `FieldReadString` gives it.
     std::string_view FieldReadStringView();
+    /// Up to count texts from the cursor as `FieldReadStringView` reads them, as long as each is
+    /// held whole in place (valid until the current block ends); stops before the first other
+    /// one, which `FieldReadStringView` reads then. Answers how many were read.
+    int FieldReadStringViewsInPlace(std::string_view *outTexts, int pCount);
     const char *FieldReadText();
     int8_t FieldReadByte();
     uint8_t FieldReadUnsignedByte();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -16,13 +17,20 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The current instance of the innermost block; null without one. Inlined into every value
-/// reader, which runs once per value read.
-[[gnu::always_inline]] inline KPqxFieldInstance *PqxReadInstance(const KPqxFilePrivate &p)
+/// The current instance of the innermost block as the block's cursors give it; null without one.
+KPqxFieldInstance *PqxBlockReadInstance(const KPqxFilePrivate &p)
 {
     const KPqxFieldBlock *lBlock = p.mCurrentBlock;
     const KPqxFieldInstances *lField = lBlock ? lBlock->GetCurrentField() : nullptr;
     return lField ? lField->GetCurrentInstance() : nullptr;
+}
+
+/// The current instance of the innermost block; null without one. Inlined into every value
+/// reader, which runs once per value read.
+[[gnu::always_inline]] inline KPqxFieldInstance *PqxReadInstance(const KPqxFilePrivate &p)
+{
+    assert(p.mReadInstance == PqxBlockReadInstance(p));
+    return p.mReadInstance;
 }
 
 /// `KPqxFile::TakeValue`, inlined.
@@ -46,6 +54,11 @@ namespace {
 
 } // namespace
 
+void KPqxFileUpdateReadInstance(KPqxFilePrivate &p)
+{
+    p.mReadInstance = PqxBlockReadInstance(p);
+}
+
 KPqxFieldInstance *KPqxFile::ReadInstance() const
 {
     return PqxReadInstance(*mPrivate);
@@ -65,6 +78,7 @@ void KPqxFile::FieldReadResetPosition()
 {
     if (KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock)
         lBlock->Rewind();
+    KPqxFileUpdateReadInstance(*mPrivate);
 }
 
 int KPqxFile::FieldGetCount()
@@ -104,6 +118,7 @@ bool KPqxFile::FieldReadBegin(const char *pName)
         return false;
     lBlock->SetCurrentFieldIndex(lIndex);
     lInstance->mValueCursor = 0;
+    mPrivate->mReadInstance = lInstance;
     return true;
 }
 
@@ -120,24 +135,32 @@ bool KPqxFile::FieldReadBeginInstance(const char *pName, int pInstance)
 
 bool KPqxFile::FieldReadBeginAt(int pIndex, int pInstance)
 {
-    KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
+    KPqxFilePrivate &p = *mPrivate;
+    KPqxFieldBlock *lBlock = p.mCurrentBlock;
     if (!lBlock)
         return false;
     lBlock->SetCurrentFieldIndex(pIndex);
     KPqxFieldInstances *lField = lBlock->GetCurrentField();
-    if (!lField || pInstance < 0 || pInstance >= lField->GetCount())
+    if (!lField || pInstance < 0 || pInstance >= lField->GetCount()) {
+        // The field index moved all the same.
+        p.mReadInstance = lField ? lField->GetCurrentInstance() : nullptr;
         return false;
+    }
     lField->SetCurrent(pInstance);
-    lField->GetCurrentInstance()->mValueCursor = 0;
+    KPqxFieldInstance *lInstance = lField->GetCurrentInstance();
+    lInstance->mValueCursor = 0;
+    p.mReadInstance = lInstance;
     return true;
 }
 
 void KPqxFile::FieldReadEnd()
 {
-    KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
+    KPqxFilePrivate &p = *mPrivate;
+    KPqxFieldBlock *lBlock = p.mCurrentBlock;
     if (KPqxFieldInstances *lField = lBlock ? lBlock->GetCurrentField() : nullptr) {
         if (lField->GetCurrent() < lField->GetCount())
             lField->SetCurrent(lField->GetCurrent() + 1);
+        p.mReadInstance = lField->GetCurrentInstance();
     }
 }
 
@@ -162,13 +185,16 @@ bool KPqxFile::FieldReadBlockBegin()
     }
     p.mCurrentBlock = lChild;
     ++p.mReadDepth;
-    if (p.mReadDepth <= kMaxReadBlockDepth && lChild->Parse())
+    if (p.mReadDepth <= kMaxReadBlockDepth && lChild->Parse()) {
+        KPqxFileUpdateReadInstance(p);
         return true;
+    }
     // What a failed parse gathered is dropped: the reader stays in an empty child.
     lChild = lBlock->CreateChildBlock(lStart);
     p.mCurrentBlock = lChild ? lChild : lBlock;
     if (!lChild)
         --p.mReadDepth;
+    KPqxFileUpdateReadInstance(p);
     p.mError.SetLastErrorID(eFileCorrupted);
     return false;
 }
@@ -183,6 +209,7 @@ void KPqxFile::FieldReadBlockEnd()
     p.mCurrentBlock = lParent;
     --p.mReadDepth;
     lParent->DestroyChildBlock();
+    KPqxFileUpdateReadInstance(p);
 }
 
 int KPqxFile::FieldReadGetCount()
@@ -223,7 +250,24 @@ std::string_view KPqxFile::FieldReadStringView()
 {
     int i = 0;
     KPqxFieldValues *lValues = PqxTakeValue(*mPrivate, i);
-    return lValues ? lValues->GetStringView(i, PqxReadSwapped(*mPrivate)) : std::string_view();
+    if (!lValues)
+        return {};
+    // The text seen in place needs no scratch room: the full reader is reached only for the rest.
+    std::string_view lText;
+    if (lValues->FindStringInPlace(i, PqxReadSwapped(*mPrivate), lText))
+        return lText;
+    return lValues->GetStringView(i, PqxReadSwapped(*mPrivate));
+}
+
+int KPqxFile::FieldReadStringViewsInPlace(std::string_view *outTexts, int pCount)
+{
+    KPqxFieldInstance *lInstance = PqxReadInstance(*mPrivate);
+    if (!lInstance || !outTexts || pCount <= 0)
+        return 0;
+    const int lRead = lInstance->mValues.GetStringViewsInPlace(lInstance->mValueCursor, pCount,
+                                                               PqxReadSwapped(*mPrivate), outTexts);
+    lInstance->mValueCursor += lRead;
+    return lRead;
 }
 
 const char *KPqxFile::FieldReadText()

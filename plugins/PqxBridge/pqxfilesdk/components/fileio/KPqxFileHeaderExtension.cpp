@@ -219,10 +219,12 @@ bool KPqxFile::ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHead
     p.mCurrentSectionRoot = lBlock.get();
     p.mCurrentBlock = lBlock.get();
     p.mReadDepth = 0;
+    KPqxFileUpdateReadInstance(p);
     const bool lValid = pHeaderInfo->IsValid(this);
     p.mCurrentSectionRoot = lRoot;
     p.mCurrentBlock = lCurrent;
     p.mReadDepth = lDepth;
+    KPqxFileUpdateReadInstance(p);
     return lValid;
 }
 

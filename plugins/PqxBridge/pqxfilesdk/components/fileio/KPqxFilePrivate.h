@@ -19,6 +19,7 @@ namespace pqxsdk_2012_0 {
 
 class KPqxCipherStream;
 class KPqxFieldBlock;
+struct KPqxFieldInstance;
 class KPqxStream;
 class KPqxXRefManager;
 
@@ -46,6 +47,10 @@ struct KPqxFilePrivate
     /// its depth below the top level.
     KPqxFieldBlock *mCurrentSectionRoot = nullptr;
     KPqxFieldBlock *mCurrentBlock = nullptr;
+    /// The current instance of the innermost block's current field, null without one: kept by
+    /// every step that moves the read position (`KPqxFileUpdateReadInstance`), so that a value
+    /// read reaches its record in one load.
+    KPqxFieldInstance *mReadInstance = nullptr;
     int mReadDepth = 0;
     bool mMainSectionCached = false;
     KPqxFieldBlock *mCachedMainSection = nullptr;
@@ -108,6 +113,9 @@ struct KPqxFilePrivate
     /// A memory block the caller gave to be written (stays the caller's).
     void *mGivenMemory = nullptr;
 };
+
+/// Sets the read instance from the current block after a step that moved the read position.
+void KPqxFileUpdateReadInstance(KPqxFilePrivate &p);
 
 /// Writes go ahead: no error recorded, a stream that is open, and the file not opened read only
 /// (so a memory block lent for reading is never written).

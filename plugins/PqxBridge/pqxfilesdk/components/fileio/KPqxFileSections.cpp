@@ -50,6 +50,7 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
         p.mCurrentSectionRoot->Rewind();
         p.mCurrentBlock = p.mCurrentSectionRoot;
         p.mReadDepth = 0;
+        KPqxFileUpdateReadInstance(p);
     } else {
         // The section's top level is read at once; the blocks below it as the reader enters them.
         KPqxFieldBlock *lRoot = lStart >= 0 && lStart <= int64_t(KPqxFileConstants::kMaxOffset)
@@ -58,8 +59,10 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
         p.mCurrentSectionRoot = lRoot;
         p.mCurrentBlock = lRoot;
         p.mReadDepth = 0;
+        const bool lParsed = lRoot && lRoot->Parse();
+        KPqxFileUpdateReadInstance(p);
         // A binary section's identity fields must agree with its footer identifier.
-        if (!lRoot || !lRoot->Parse() || (p.mBinary && !CheckFileIdentity())) {
+        if (!lParsed || (p.mBinary && !CheckFileIdentity())) {
             CloseSectionTree();
             p.mError.SetLastErrorID(eFileCorrupted);
             return false;
@@ -108,6 +111,7 @@ bool KPqxFile::NeedsIdentityCompletion()
         p.mSectionStarts.size() != 1 || !lRoot || !p.mCurrentStream || !p.mStreamOpen)
         return false;
     lRoot->Rewind();
+    KPqxFileUpdateReadInstance(p);
     if (lRoot->FindField("FileId") || lRoot->FindField("Source") || lRoot->FindField("CreationTime"))
         return false;
     // The file must end with the null record that is overwritten; a file with a footer or with
@@ -133,6 +137,7 @@ void KPqxFile::CloseSectionTree()
     }
     p.mCurrentSectionRoot = nullptr;
     p.mCurrentBlock = nullptr;
+    p.mReadInstance = nullptr;
     p.mReadDepth = 0;
     p.mCurrentSection = -1;
     p.mSectionBeingWritten = 0;

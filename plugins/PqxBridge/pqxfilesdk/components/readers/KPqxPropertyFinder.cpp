@@ -3,7 +3,9 @@
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxPropertyPage.h"
 #include "readers/KPqxPropertyRecord.h"
+#include "system/KPqxPooledName.h"
 
+#include <bit>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -36,24 +38,82 @@ const KPqxPropertyDefinition *DefinitionAndParent(const KPqxPropertyPage &pPage,
     return lAbove ? lAbove->GetDefinition(pId) : nullptr;
 }
 
+/// Whether the bytes are equal: names of up to sixteen bytes (most) through at most two loads
+/// of each, which may overlap, longer ones through `memcmp`.
+inline bool SameBytes(const char *a, const char *b, size_t pCount)
+{
+    const auto lSame = [&](auto pWord) {
+        decltype(pWord) lA1, lA2, lB1, lB2;
+        const size_t lLast = pCount - sizeof pWord;
+        std::memcpy(&lA1, a, sizeof pWord), std::memcpy(&lB1, b, sizeof pWord);
+        std::memcpy(&lA2, a + lLast, sizeof pWord), std::memcpy(&lB2, b + lLast, sizeof pWord);
+        return ((lA1 ^ lB1) | (lA2 ^ lB2)) == 0;
+    };
+    if (pCount > 16)
+        return std::memcmp(a, b, pCount) == 0;
+    if (pCount >= 8)
+        return lSame(uint64_t());
+    if (pCount >= 4)
+        return lSame(uint32_t());
+    if (pCount >= 2)
+        return lSame(uint16_t());
+    return pCount == 0 || *a == *b;
+}
+
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
+
 } // namespace
 
-uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName)
+uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName, bool *outSeparator)
 {
     // Eight bytes at a time, each word mixed in by a multiplication, then the tail byte by
-    // byte; the length starts the hash, so that a name and its zero-padded form differ.
+    // byte; the length starts the hash, so that a name and its zero-padded form differ. A
+    // separator "|" is looked for in the same words (the tail's padding holds none).
+    constexpr uint64_t cOnes = 0x0101010101010101ull;
+    constexpr uint64_t cBars = cOnes * uint8_t('|');
+    uint64_t lBars = 0;
     uint64_t lHash = 0x9E3779B97F4A7C15ull ^ pName.size();
     const char *p = pName.data();
     size_t lLeft = pName.size();
     for (; lLeft >= 8; p += 8, lLeft -= 8) {
         uint64_t lWord;
         std::memcpy(&lWord, p, 8);
+        const uint64_t lBarBytes = lWord ^ cBars;
+        lBars |= (lBarBytes - cOnes) & ~lBarBytes;
         lHash = (lHash ^ lWord) * 0xFF51AFD7ED558CCDull;
         lHash ^= lHash >> 32;
     }
+    // The tail's bytes in memory order, from at most two loads that may overlap (each byte
+    // lands where the byte-by-byte form puts it).
     uint64_t lTail = 0;
-    for (size_t i = 0; i < lLeft; ++i)
-        lTail |= uint64_t(uint8_t(p[i])) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (lLeft && pName.size() >= 8) {
+            std::memcpy(&lTail, p + lLeft - 8, 8);
+            lTail >>= 8 * (8 - lLeft);
+        } else if (lLeft >= 4) {
+            uint32_t lLow, lHigh;
+            std::memcpy(&lLow, p, 4);
+            std::memcpy(&lHigh, p + lLeft - 4, 4);
+            lTail = uint64_t(lLow) | (uint64_t(lHigh) << (8 * (lLeft - 4)));
+        } else if (lLeft >= 2) {
+            uint16_t lLow, lHigh;
+            std::memcpy(&lLow, p, 2);
+            std::memcpy(&lHigh, p + lLeft - 2, 2);
+            lTail = uint64_t(lLow) | (uint64_t(lHigh) << (8 * (lLeft - 2)));
+        } else if (lLeft == 1) {
+            lTail = uint8_t(p[0]);
+        }
+    } else {
+        for (size_t i = 0; i < lLeft; ++i)
+            lTail |= uint64_t(uint8_t(p[i])) << (8 * i);
+    }
+    const uint64_t lBarBytes = lTail ^ cBars;
+    lBars |= (lBarBytes - cOnes) & ~lBarBytes;
+    if (outSeparator)
+        *outSeparator = (lBars & (cOnes << 7)) != 0;
     lHash = (lHash ^ lTail) * 0xFF51AFD7ED558CCDull;
     return uint32_t(lHash ^ (lHash >> 32));
 }
@@ -66,7 +126,7 @@ size_t KPqxPropertyFinder::NameIds::SlotOf(std::string_view pName, uint32_t pHas
     for (size_t i = pHash & lMask;; i = (i + 1) & lMask) {
         const Slot &lSlot = mSlots[i];
         if (lSlot.mId < 0 || (lSlot.mHash == pHash && lSlot.mLength == pName.size() &&
-                              std::memcmp(mTexts.data() + lSlot.mOffset, pName.data(), pName.size()) == 0))
+                              SameBytes(mTexts.data() + lSlot.mOffset, pName.data(), pName.size())))
             return i;
     }
 }
@@ -167,11 +227,17 @@ const KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxProp
 
 KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &pObject)
 {
+    // A block's records mostly fill one object.
+    if (mLastObject < mObjectCount && mObjects[mLastObject].mObject == &pObject)
+        return mObjects[mLastObject];
     for (size_t i = 0; i < mObjectCount; ++i)
-        if (mObjects[i].mObject == &pObject)
+        if (mObjects[i].mObject == &pObject) {
+            mLastObject = i;
             return mObjects[i];
+        }
     if (mObjectCount == mObjects.size())
         mObjects.emplace_back();
+    mLastObject = mObjectCount;
     ObjectState &lState = mObjects[mObjectCount++];
     lState.mObject = &pObject;
     // The list answers for an object only when every root property it holds is one its class
@@ -213,20 +279,40 @@ KPqxProperty KPqxPropertyFinder::FindOwn(const KPqxObject &pObject, ObjectState 
     return pObject.FindPropertyHierarchical(pName);
 }
 
-KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const char *pName)
+KPqxPropertyFinder::NameKey KPqxPropertyFinder::NameKey::Of(std::string_view pText)
+{
+    // The look-ups take the name up to a zero byte; its hash notes a separator on the way.
+    const std::string_view lName(pText.data(), ::strnlen(pText.data(), pText.size()));
+    NameKey lKey{lName, 0, false};
+    lKey.mHash = NameIds::Hash(lName, &lKey.mHierarchical);
+    return lKey;
+}
+
+const char *KPqxPropertyFinder::PooledName(const NameKey &pKey)
+{
+    if (const int lIndex = mPooledIds.Find(pKey.mName, pKey.mHash); lIndex >= 0)
+        return mPooledNames[size_t(lIndex)];
+    const char *lPooled = MakePooledName(std::string(pKey.mName).c_str());
+    if (lPooled && mPooledIds.Insert(pKey.mName, pKey.mHash, int(mPooledNames.size())))
+        mPooledNames.push_back(lPooled);
+    return lPooled;
+}
+
+KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const NameKey &pKey)
 {
     ObjectState &lState = StateOf(pObject);
-    if (!lState.mClass || std::strchr(pName, '|'))
-        return FindOwn(pObject, lState, pName);
+    const char *lText = pKey.mName.data();
+    if (!lState.mClass || pKey.mHierarchical)
+        return FindOwn(pObject, lState, lText);
     KPqxPropertyPage *lPage = pObject.GetRootProperty().GetHandle().GetPage();
-    const std::string_view lName(pName);
-    const uint32_t lHash = NameIds::Hash(lName);
+    const std::string_view lName = pKey.mName;
+    const uint32_t lHash = pKey.mHash;
     if (const int lId = lState.mClass->mIds.Find(lName, lHash); lId >= 0) {
         // The object's own definition must still carry the name below the root.
         int lParent = -1;
         const KPqxPropertyDefinition *lDefinition = DefinitionAndParent(*lPage, lId, lParent);
         if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lParent != 0)
-            return FindOwn(pObject, lState, pName);
+            return FindOwn(pObject, lState, lText);
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
     }
     if (const int lId = lState.mCreated.Find(lName, lHash); lId >= 0)
@@ -238,12 +324,20 @@ KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager,
                                                  const std::string &pTypeName)
 {
     const auto lMatches = [&](const FoundType &pFound) {
-        return pFound.mName == pName && pFound.mTypeName == pTypeName;
+        return SameText(pFound.mName, pName) && SameText(pFound.mTypeName, pTypeName);
     };
-    if (mLastType < mFirstTypes.size() && lMatches(mFirstTypes[mLastType]))
-        return mFirstTypes[mLastType].mType;
+    if (mLastType < mFirstTypes.size()) {
+        if (const size_t lNext = mNextTypes[mLastType]; lNext < mFirstTypes.size() && lMatches(mFirstTypes[lNext])) {
+            mLastType = lNext;
+            return mFirstTypes[lNext].mType;
+        }
+        if (lMatches(mFirstTypes[mLastType]))
+            return mFirstTypes[mLastType].mType;
+    }
     for (size_t i = 0; i < mFirstTypes.size(); ++i)
         if (lMatches(mFirstTypes[i])) {
+            if (mLastType < mNextTypes.size())
+                mNextTypes[mLastType] = i;
             mLastType = i;
             return mFirstTypes[i].mType;
         }
@@ -259,15 +353,18 @@ KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager,
     if (!lType.Valid())
         return lType;
     if (lListed) {
+        if (mLastType < mNextTypes.size())
+            mNextTypes[mLastType] = mFirstTypes.size();
         mLastType = mFirstTypes.size();
         mFirstTypes.push_back(FoundType{pName, pTypeName, lType});
+        mNextTypes.push_back(size_t(-1));
     } else {
         mDataTypes.emplace(mDataTypeKey, lType);
     }
     return lType;
 }
 
-void KPqxPropertyFinder::Created(const KPqxObject &pObject, const char *pName, const KPqxProperty &pProperty)
+void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty)
 {
     const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
     ObjectState &lState = StateOf(pObject);
@@ -275,8 +372,7 @@ void KPqxPropertyFinder::Created(const KPqxObject &pObject, const char *pName, c
         return;
     // A property the list cannot answer for sends the object to its own look-up from now on.
     if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() && lHandle.GetPage()->ParentId(lHandle.GetId()) == 0) {
-        const std::string_view lName(pName);
-        lState.mCreated.Insert(lName, NameIds::Hash(lName), lHandle.GetId());
+        lState.mCreated.Insert(pKey.mName, pKey.mHash, lHandle.GetId());
     } else
         lState.mClass = nullptr;
 }

@@ -52,14 +52,28 @@ public:
         KPqxPropertyFinder &mFinder;
     };
 
+    /// A name with what the look-ups need of it, worked out once: its hash and whether it is
+    /// hierarchical. The text must end with a zero byte and outlive the key.
+    struct NameKey
+    {
+        std::string_view mName;
+        uint32_t mHash = 0;
+        bool mHierarchical = false;
+        static NameKey Of(std::string_view pName);
+    };
+
     /// The property of the name (hierarchical, case-sensitive) on the object, as the object's
     /// own look-up answers; invalid when it has none.
-    KPqxProperty Find(const KPqxObject &pObject, const char *pName);
+    KPqxProperty Find(const KPqxObject &pObject, const char *pName) { return Find(pObject, NameKey::Of(pName)); }
+    KPqxProperty Find(const KPqxObject &pObject, const NameKey &pKey);
     /// The data type `KPqxPropertyRecord::ResolveDataType` gives the names, kept per pair of
     /// names once found.
     KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName, const std::string &pTypeName);
+    /// The pool string of the name (`MakePooledName`), kept once made: the pool keeps its strings
+    /// while any manager lives, so for as long as the reader does. Null as the pool answers.
+    const char *PooledName(const NameKey &pKey);
     /// Remembers a property just created on the object under the name.
-    void Created(const KPqxObject &pObject, const char *pName, const KPqxProperty &pProperty);
+    void Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty);
     /// Forgets the objects of the block, ending the name indexes built for them.
     void EndBlock();
 
@@ -69,7 +83,8 @@ private:
     class NameIds
     {
     public:
-        static uint32_t Hash(std::string_view pName);
+        /// With a flag to set: whether the name holds the separator "|".
+        static uint32_t Hash(std::string_view pName, bool *outSeparator = nullptr);
         /// The name's id, or -1.
         int Find(std::string_view pName, uint32_t pHash) const;
         /// False, changing nothing, when the name is listed already.
@@ -114,6 +129,8 @@ private:
     ObjectState &StateOf(const KPqxObject &pObject);
     const ClassNames *NamesOf(const KPqxPropertyPage &pPage);
     KPqxProperty FindOwn(const KPqxObject &pObject, ObjectState &pState, const char *pName);
+    /// The state of the object the finder was last asked about, checked first.
+    size_t mLastObject = 0;
 
     std::unordered_map<const KPqxPropertyPage *, ClassNames> mClasses;
     /// The block's objects are the first `mObjectCount`; the others keep their room for the next.
@@ -130,9 +147,15 @@ private:
     /// and the last one found is tried first.
     std::vector<FoundType> mFirstTypes;
     size_t mLastType = 0;
+    /// For each pair listed, the one asked for after it the last time: the records of a file's
+    /// objects mostly come in the same order.
+    std::vector<size_t> mNextTypes;
     /// The pairs found after those, by the two names joined with a zero byte.
     std::unordered_map<std::string, KPqxDataType> mDataTypes;
     std::string mDataTypeKey;
+    /// The pool strings of the names seen, by index.
+    NameIds mPooledIds;
+    std::vector<const char *> mPooledNames;
 };
 
 } // namespace pqxsdk_2012_0

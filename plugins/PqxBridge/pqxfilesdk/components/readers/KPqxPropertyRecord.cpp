@@ -10,6 +10,7 @@
 #include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 
+#include <array>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -85,27 +86,49 @@ bool CopyBinaryData(KPqxFile &pFile, KPqxBinaryDataSink &pBuilder)
     return lAppended;
 }
 
+/// What the letter "N" sets in the table below: no flag bit.
+constexpr uint8_t cAttributeLetter = 0x80;
+static_assert((KPqxPropertyRecord::cLetterMask & cAttributeLetter) == 0 && KPqxPropertyRecord::cLetterMask <= 0xFF);
+
+/// For every byte, the flag bits its letter sets, and `cAttributeLetter` for "N".
+constexpr auto cLetterTable = [] {
+    std::array<uint8_t, 256> lTable{};
+    for (int i = 0; i < 4; ++i)
+        lTable[static_cast<unsigned char>(KPqxPropertyRecord::cLetters[i])] = uint8_t(KPqxPropertyRecord::cLetterBits[i]);
+    lTable['N'] = cAttributeLetter;
+    return lTable;
+}();
+
 } // namespace
 
 void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
-    // The texts are seen where the container holds them and copied into the record's own room.
-    mName.assign(pFile.FieldReadStringView());
-    mTypeName.assign(pFile.FieldReadStringView());
+    // The texts are seen where the container holds them and copied into the record's own room,
+    // all in one read where they are held whole; any other is read on its own, each after the
+    // one before was copied.
+    std::string_view lTexts[4];
+    const int lTextCount = pWithDataTypeName ? 4 : 3;
+    const int lInPlace = pFile.FieldReadStringViewsInPlace(lTexts, lTextCount);
+    int lNext = 0;
+    const auto lText = [&] {
+        const int i = lNext++;
+        return i < lInPlace ? lTexts[i] : pFile.FieldReadStringView();
+    };
+    mName.assign(lText());
+    mTypeName.assign(lText());
     if (pWithDataTypeName)
-        mDataTypeName.assign(pFile.FieldReadStringView());
+        mDataTypeName.assign(lText());
     else
         mDataTypeName.clear();
-    // The letters are only looked at, in one pass: the text stays the file's.
-    const std::string_view lFlags = pFile.FieldReadStringView();
-    mBits = 0;
-    mAttribute = false;
-    for (const char c : lFlags) {
-        for (int i = 0; i < 4; ++i)
-            if (c == cLetters[i])
-                mBits |= cLetterBits[i];
-        mAttribute = mAttribute || c == 'N';
-    }
+    mKey = KPqxPropertyFinder::NameKey::Of(mName);
+    // The letters are only looked at, in one pass through a table of what each letter sets:
+    // the text stays the file's.
+    const std::string_view lFlags = lText();
+    uint32_t lLetters = 0;
+    for (const char c : lFlags)
+        lLetters |= cLetterTable[static_cast<unsigned char>(c)];
+    mBits = lLetters & cLetterMask;
+    mAttribute = (lLetters & cAttributeLetter) != 0;
     mCreated = false;
 }
 
@@ -134,12 +157,14 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
                                               bool pWholeNameWithoutParent)
 {
     mCreated = false;
-    KPqxProperty lFound = pFinder.Find(*pObject, mName.c_str());
+    KPqxProperty lFound = pFinder.Find(*pObject, mKey);
     if (!lFound.IsValid() && pFallback)
-        lFound = pFinder.Find(*pFallback, mName.c_str());
+        lFound = pFinder.Find(*pFallback, mKey);
     if (lFound.IsValid())
         return lFound;
-    const size_t lSplit = mName.rfind('|');
+    // The key found no separator in a name without a zero byte: the whole text holds none.
+    const bool lPlain = !mKey.mHierarchical && mKey.mName.size() == mName.size();
+    const size_t lSplit = lPlain ? std::string::npos : mName.rfind('|');
     if (lSplit != std::string::npos) {
         const KPqxProperty lParent = pFinder.Find(*pObject, mName.substr(0, lSplit).c_str());
         if (lParent.IsValid())
@@ -147,19 +172,22 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
         if (!pWholeNameWithoutParent)
             return KPqxProperty();
     }
-    const KPqxProperty lCreated = Create(pObject->RootProperty, pDataType, mName.c_str());
+    const char *lPooled = pFinder.PooledName(mKey);
+    const KPqxProperty lCreated =
+        lPooled ? Create(pObject->RootProperty, pDataType, lPooled, true) : Create(pObject->RootProperty, pDataType, mName.c_str());
     if (lCreated.IsValid())
-        pFinder.Created(*pObject, mName.c_str(), lCreated);
+        pFinder.Created(*pObject, mKey, lCreated);
     return lCreated;
 }
 
-KPqxProperty KPqxPropertyRecord::Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName)
+KPqxProperty KPqxPropertyRecord::Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName,
+                                        bool pNamePooled)
 {
     // What `KPqxProperty::Create` makes, with the record's letters set at once: the new property
     // holds no flag of a template, so they are the flags `ApplyFlags` would leave.
     if (!pParent.IsValid())
         return KPqxProperty();
-    const KPqxPropertyHandle lChild = pParent.GetHandle().Add(pName, pDataType.GetHandle(), mBits);
+    const KPqxPropertyHandle lChild = pParent.GetHandle().Add(pName, pDataType.GetHandle(), mBits, pNamePooled);
     if (!lChild.IsValid())
         return KPqxProperty();
     mCreated = true;
@@ -175,8 +203,15 @@ void KPqxPropertyRecord::Fill(KPqxProperty &pProperty, const KPqxDataType &pData
         return;
     // A property just made has the record's data type, whose value type needs no look-up
     // through the property, and no template holds a value of its new id to compare with.
-    const EPqxType lType = mCreated ? KPqxPropertyHandle(pDataType.GetHandle().GetPage(), 0).GetType()
-                                    : pProperty.GetPropertyDataType().GetType();
+    // Otherwise the value type of the property's own data type: its definition's, found once,
+    // when it names a data type (none otherwise).
+    EPqxType lType = ePqxUndefined;
+    if (mCreated) {
+        lType = KPqxPropertyHandle(pDataType.GetHandle().GetPage(), 0).GetType();
+    } else if (const KPqxPropertyPage *lPage = pProperty.GetHandle().GetPage()) {
+        const KPqxPropertyDefinition *lDefinition = lPage->GetDefinition(pProperty.GetHandle().GetId());
+        lType = lDefinition && lDefinition->mDataType ? EffectiveType(lDefinition) : ePqxUndefined;
+    }
     const int lEnumIndex = ReadValue(pFile, pReaderError, pProperty, lType, !mCreated);
     if (IsUserDefined())
         ReadUserExtras(pFile, pProperty, lEnumIndex, pVersion6);

@@ -9,6 +9,7 @@
 #include "core/properties/KPqxProperty.h"
 #include "core/string/KString.h"
 #include "core/values/KPqxDataType.h"
+#include "readers/KPqxPropertyFinder.h"
 
 #include <cstdint>
 #include <string>
@@ -19,12 +20,16 @@ class KPqxBinaryDataSink;
 class KPqxError;
 class KPqxFile;
 class KPqxObject;
-class KPqxPropertyFinder;
 class KPqxSdkManager;
 
 class KPqxPropertyRecord
 {
 public:
+    KPqxPropertyRecord() = default;
+    // The name key points into the record's own text.
+    KPqxPropertyRecord(const KPqxPropertyRecord &) = delete;
+    KPqxPropertyRecord &operator=(const KPqxPropertyRecord &) = delete;
+
     /// The flag bits that letters of a record set or clear.
     static constexpr uint32_t cLetterBits[4] = {KPqxProperty::eAnimatable, KPqxProperty::eUser,
                                                 KPqxProperty::eAnimated, KPqxProperty::eHidden};
@@ -100,12 +105,15 @@ public:
 private:
     /// A child of the parent with the record's flags, as `KPqxProperty::Create` without the
     /// duplicate check would make it before `ApplyFlags`.
-    KPqxProperty Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName);
+    KPqxProperty Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName,
+                        bool pNamePooled = false);
 
     // Kept from record to record, so that their room is made once per block.
     std::string mName;
     std::string mTypeName;
     std::string mDataTypeName;
+    /// The name as the look-ups take it (up to a zero byte), with its hash.
+    KPqxPropertyFinder::NameKey mKey;
     uint32_t mBits = 0;
     bool mAttribute = false;
     /// The property last answered by `FindOrCreate` was made there.

@@ -110,6 +110,9 @@ public:
     /// Delivers the event to every listener of its type attached when the delivery starts, in
     /// list order; the lock is not held while a listener runs.
     void Emit(const KPqxEventBase &pEvent) const;
+    /// False while no listener was ever attached: an event made only to be emitted need not be
+    /// made then.
+    bool MayHaveListeners() const { return mList != nullptr; }
     int GetListenerCount() const;
 
 private:

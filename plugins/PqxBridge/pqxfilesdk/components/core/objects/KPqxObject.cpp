@@ -449,7 +449,8 @@ bool KPqxObject::PropertyNotify(int pKind, KPqxProperty &pProperty)
     if (pKind != KPqxProperty::eValueSet)
         return true;
     IncrementChangeCount(0);
-    Emitter.Emit(KPqxObjectPropertyChanged(pProperty));
+    if (Emitter.MayHaveListeners())
+        Emitter.Emit(KPqxObjectPropertyChanged(pProperty));
     return true;
 }
 

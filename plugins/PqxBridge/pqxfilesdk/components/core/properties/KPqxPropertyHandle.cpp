@@ -46,12 +46,12 @@ KPqxPropertyHandle KPqxPropertyHandle::Add(const char *pName, const KPqxProperty
     return lId < 0 ? KPqxPropertyHandle() : KPqxPropertyHandle(mPage, lId);
 }
 
-KPqxPropertyHandle KPqxPropertyHandle::Add(const char *pName, const KPqxPropertyHandle &pDataType,
-                                           uint32_t pFlags) const
+KPqxPropertyHandle KPqxPropertyHandle::Add(const char *pName, const KPqxPropertyHandle &pDataType, uint32_t pFlags,
+                                           bool pNamePooled) const
 {
     if (!mPage)
         return KPqxPropertyHandle();
-    const int lId = mPage->Add(mId, pName, pDataType.mPage, pFlags);
+    const int lId = mPage->Add(mId, pName, pDataType.mPage, pFlags, pNamePooled);
     return lId < 0 ? KPqxPropertyHandle() : KPqxPropertyHandle(mPage, lId);
 }
 

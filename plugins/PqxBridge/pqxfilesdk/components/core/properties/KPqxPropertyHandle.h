@@ -41,8 +41,10 @@ public:
     static KPqxPropertyHandle Create(const char *pName, const KPqxPropertyHandle &pDataType);
     /// A child of this entry typed by the data type's page.
     KPqxPropertyHandle Add(const char *pName, const KPqxPropertyHandle &pDataType) const;
-    /// The same with flag values set on the new property (see `KPqxPropertyPage::Add`).
-    KPqxPropertyHandle Add(const char *pName, const KPqxPropertyHandle &pDataType, uint32_t pFlags) const;
+    /// The same with flag values set on the new property (see `KPqxPropertyPage::Add`), the name
+    /// a pool string already when marked pooled.
+    KPqxPropertyHandle Add(const char *pName, const KPqxPropertyHandle &pDataType, uint32_t pFlags,
+                           bool pNamePooled = false) const;
     /// The root destroys the page; another id removes that entry from the first page of the
     /// chain that holds it. The handle is then invalid; false when nothing was destroyed.
     bool Destroy();

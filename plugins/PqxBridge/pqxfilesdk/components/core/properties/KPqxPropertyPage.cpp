@@ -351,14 +351,16 @@ int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pD
     return lId;
 }
 
-int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags)
+int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags,
+                          bool pNamePooled)
 {
     if (!mIdCounter)
         return -1;
     // A new entry's word has its mask bits set, and no template holds the new id. The entry,
     // its definition and its value come in one block.
     pFlags &= 0xFFFF;
-    KPqxPropertyEntry *lEntry = NewPropertyRecords(pName, pDataType, pParentId, kPqxNewEntryFlags | pFlags | (pFlags << 16));
+    KPqxPropertyEntry *lEntry =
+        NewPropertyRecords(pName, pDataType, pParentId, kPqxNewEntryFlags | pFlags | (pFlags << 16), pNamePooled);
     return lEntry ? InsertEntry(lEntry, true, -1) : -1;
 }
 
@@ -793,6 +795,9 @@ namespace {
 /// into a zeroed buffer on the stack, the others into a value made for the comparison.
 bool StoredEquals(const void *pStored, EPqxType pStoredType, const void *pValue, EPqxType pType)
 {
+    // Read as its own type, a value of plain bytes is itself.
+    if (pStoredType == pType && KPqxSameTypeCopySize(pType))
+        return pStored && KPqxValuesEqual(pValue, pStored, pType);
     switch (pType) {
     case ePqxString:
     case ePqxBlob:
@@ -890,7 +895,10 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
             return false;
         // An entry made here for the value holds it in its own block.
         KPqxPropertyEntry *lOwn = MakeLocalEntry(pId, true);
-        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValueBeside(*lValue, *lOwn) : nullptr;
+        // A value of plain bytes of the record's own type replaces all of it: the inherited
+        // one need not be copied first.
+        const bool lWhole = pValue && lValue->mType == pType && KPqxSameTypeCopySize(pType) != 0;
+        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValueBeside(*lValue, *lOwn, lWhole) : nullptr;
         if (!lCopy)
             return false;
         Assign(lOwn->mValue, lCopy);
@@ -1029,6 +1037,15 @@ uint32_t *KPqxPropertyPage::LocalFlags(int pId, int pMode)
 
 uint32_t KPqxPropertyPage::GetFlags(int pId) const
 {
+    // A page and its template (an object's page and its class's), the common chain, in one
+    // walk: each page's word is its own entry's, else the first one above it.
+    if (mTemplate && !mTemplate->mTemplate) {
+        const KPqxPropertyEntry *lAbove = mTemplate->OwnEntry(pId);
+        const KPqxPropertyEntry *lOwn = OwnEntry(pId);
+        const uint32_t t = lAbove ? lAbove->mFlags & 0xFFFF : 0;
+        const uint32_t w = lOwn ? lOwn->mFlags : lAbove ? lAbove->mFlags : 0;
+        return ((w & 0xFFFF) | (t & ~(w >> 16))) & 0xFFFF;
+    }
     const uint32_t *lWord = GetFlagsWord(pId);
     const uint32_t w = lWord ? *lWord : 0;
     if (!mTemplate)

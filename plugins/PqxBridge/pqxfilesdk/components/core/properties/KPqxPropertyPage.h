@@ -167,8 +167,9 @@ public:
     int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType);
     /// The same with flag values already set here: what `Add` and then `SetFlags` (inheritance
     /// checked) for each of the bits would leave, since no page of the family holds a new id.
-    /// The entry, its definition and its value take one block of memory.
-    int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags);
+    /// The entry, its definition and its value take one block of memory. A name marked pooled is
+    /// a pool string already (`MakePooledName`).
+    int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType, uint32_t pFlags, bool pNamePooled = false);
     KPqxPropertyEntry *GetEntry(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     KPqxPropertyDefinition *GetDefinition(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     KPqxPropertyValue *GetValueRecord(int pId, const KPqxPropertyPage **pHolder = nullptr) const;

@@ -138,7 +138,8 @@ KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue)
     return lCopy;
 }
 
-KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry)
+KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry,
+                                           bool pWholeValueToCome)
 {
     KPqxRecordBlock *lBlock = pEntry.mBlock;
     if (!lBlock || !lBlock->mValueRoom)
@@ -148,7 +149,7 @@ KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqx
     ++lBlock->mParts;
     lCopy->mBlock = lBlock;
     InitPropertyValue(*lCopy, pValue.mType);
-    if (lCopy->mData && pValue.mData)
+    if (lCopy->mData && pValue.mData && !pWholeValueToCome)
         KPqxConvertValue(lCopy->mData, pValue.mType, pValue.mData, pValue.mType);
     return lCopy;
 }
@@ -241,7 +242,8 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
     return lEntry;
 }
 
-KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags)
+KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags,
+                                      bool pNamePooled)
 {
     void *lMemory = KPqxMemAlloc(sizeof(PropertyRecords));
     if (!lMemory)
@@ -250,7 +252,10 @@ KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pData
     lRecords->mHeader.mParts = 3;
     KPqxPropertyDefinition &lDefinition = lRecords->mDefinition;
     lDefinition.mBlock = &lRecords->mHeader;
-    SetPooledName(lDefinition.mName, pName ? pName : "");
+    if (pNamePooled && pName)
+        lDefinition.mName = pName;
+    else
+        SetPooledName(lDefinition.mName, pName ? pName : "");
     lDefinition.mDataType = pDataType;
     lDefinition.mRefCount = 1;
     KPqxPropertyValue &lValue = lRecords->mValue;

@@ -91,8 +91,10 @@ KPqxPropertyDefinition *NewPropertyDefinition(const char *pName, EPqxType pType,
 KPqxPropertyValue *NewPropertyValue(EPqxType pType);
 /// A copy of the value record's data in a new record of its type.
 KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue);
-/// The same, in the room the entry's block keeps for a value record when it has some.
-KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry);
+/// The same, in the room the entry's block keeps for a value record when it has some. A caller
+/// that writes the whole value next asks for the record only: it then holds the zero value.
+KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqxPropertyEntry &pEntry,
+                                           bool pWholeValueToCome = false);
 /// A connection record with an empty point bound to the page and id; null without memory.
 KPqxConnectionRecord *NewConnectionRecord(KPqxPropertyPage *pPage, int pId);
 
@@ -134,8 +136,10 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
 /// An entry under the parent holding a new definition of the name and data type page and a
 /// value record of the definition's value type, all three in one block of memory: what
 /// `NewPropertyDefinition`, `NewPropertyValue` and `NewPropertyEntry` make, counted once each by
-/// the entry only. Null without memory.
-KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags);
+/// the entry only. A name marked pooled is a pool string already and is taken as it is. Null
+/// without memory.
+KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags,
+                                      bool pNamePooled = false);
 /// An entry without parts, as `NewPropertyEntry` makes it, in a block with room for the value
 /// record that the entry of an instance mostly comes to hold (see `CopyPropertyValueBeside`).
 KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags);

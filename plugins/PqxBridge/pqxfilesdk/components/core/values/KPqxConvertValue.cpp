@@ -61,6 +61,16 @@ constexpr size_t kStoredSize[ePqxTypeCount] = {0, 1, 1, 2, 2, 4, 8, 8, 2, 1, 4, 
                                                sizeof(pqxDouble3), sizeof(pqxDouble4), sizeof(pqxDouble44),
                                                4, 0, 8, 0, 0, 0, 0};
 
+// Every code copied as bytes into itself is one of plain bytes, of the same size.
+constexpr bool CopySizesMatch()
+{
+    for (int i = 0; i < ePqxTypeCount; ++i)
+        if (KPqxSameTypeCopySize(EPqxType(i)) != 0 && KPqxSameTypeCopySize(EPqxType(i)) != kStoredSize[i])
+            return false;
+    return true;
+}
+static_assert(CopySizesMatch());
+
 template <typename T>
 T Read(const void *pValue)
 {
@@ -488,7 +498,15 @@ bool KPqxConverts(EPqxType pDstType, EPqxType pSrcType)
 
 bool KPqxConvertValue(void *pDst, EPqxType pDstType, const void *pSrc, EPqxType pSrcType)
 {
-    if (!pDst || !pSrc || !Converts(pDstType, pSrcType))
+    if (!pDst || !pSrc)
+        return false;
+    // A value copied into its own type, the commonest case of all, is its bytes.
+    if (pDstType == pSrcType)
+        if (const size_t lSize = KPqxSameTypeCopySize(pDstType)) {
+            std::memcpy(pDst, pSrc, lSize);
+            return true;
+        }
+    if (!Converts(pDstType, pSrcType))
         return false;
     // Plain numbers into plain numbers, the common case, on the short path.
     constexpr uint32_t kNumberDestinations = kIntegers | Bit(8) | Bit(9) | Bit(11) | Bit(12) | Bit(13) | Bit(14);

@@ -12,12 +12,24 @@
 #include "core/string/KString.h"
 #include "core/values/KPqxTypes.h"
 
+#include <cstddef>
+
 namespace pqxsdk_2012_0 {
 
 /// Converts the source value into the destination, which holds a constructed value of its
 /// type. True when the pair converts and the destination was written; false, with the
 /// destination unchanged, otherwise. Scalar, vector and matrix pairs allocate nothing.
 bool KPqxConvertValue(void *pDst, EPqxType pDstType, const void *pSrc, EPqxType pSrcType);
+
+/// The bytes that converting a value of the code into the same code copies unchanged: the
+/// integers, half floats, numbers, vectors, the matrix, enumerations and times; 0 for the codes
+/// whose conversion into themselves does more (a bool is normalised, a float goes through a
+/// double) or that are no plain bytes.
+constexpr size_t KPqxSameTypeCopySize(EPqxType pType)
+{
+    constexpr unsigned char cSizes[ePqxTypeCount] = {0, 1, 1, 2, 2, 4, 8, 8, 2, 0, 4, 0, 8, 16, 24, 32, 128, 4, 0, 8, 0, 0, 0, 0};
+    return unsigned(pType) < unsigned(ePqxTypeCount) ? cSizes[pType] : 0;
+}
 
 /// The text form of a value of the code, as the conversion into "KString" writes it; "" when
 /// the code has none.
