@@ -605,6 +605,10 @@ private:
     static void ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode);
     /// Notes in the state the lines its computation read outside it, for the read-ahead.
     static void NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode);
+    /// Notes the node's value records in the state when they and the node's and transform
+    /// data's first lines are all its computation read (see `mFirstRecord`), dropping the
+    /// state's list; false, with nothing noted, otherwise.
+    static bool NoteRecords(KPqxNodeEvalState &pState, const KPqxNode &pNode);
 
     /// The inverse of a parent's global transform that each child's local transform is composed
     /// with, kept for the last parent transform met and matched by its bits (siblings are mostly

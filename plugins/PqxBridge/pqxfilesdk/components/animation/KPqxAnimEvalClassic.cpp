@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -165,6 +166,11 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
     // read while nothing changes, so the list is made again only once something may have.
     // The key hint moves within a segment's keys from one time to the next: a few keys' worth
     // of lines is the same list.
+    // A state that read no more than the node, its value records and the first lines of its
+    // transform data notes the records alone, at every computation: the read-ahead finds the
+    // rest from the node's and the data's addresses.
+    if (NoteRecords(pState, pNode))
+        return;
     // A state computed for the first time (it has no number yet) notes nothing: the list
     // serves a later pass only, and most states of a large tree are computed once.
     if (!pState.mReadAhead) {
@@ -250,6 +256,28 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
         lNoteSpan(&lData->mLimits, sizeof lData->mLimits);
     }
     lList.mCount = lCount;
+}
+
+bool KPqxAnimEvalClassic::NoteRecords(KPqxNodeEvalState &pState, const KPqxNode &pNode)
+{
+    pState.mFirstRecord = nullptr;
+    const KPqxNodeTransformData *lData = pNode.mTransformData;
+    if (pState.mCurves || !lData || lData->mPivots[ePqxSourcePivot] || lData->mCache.mFlags ||
+        lData->mCache.mRotationFlags || lData->mLimits.GetTranslationLimits().GetData()->mFlags ||
+        lData->mLimits.GetRotationLimits().GetData()->mFlags || lData->mLimits.GetScalingLimits().GetData()->mFlags)
+        return false;
+    const char *lFirst = reinterpret_cast<const char *>(pNode.mLocalValues[0]);
+    if (!lFirst)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        const ptrdiff_t lDistance = reinterpret_cast<const char *>(pNode.mLocalValues[i + 1]) - lFirst;
+        if (!pNode.mLocalValues[i + 1] || lDistance < INT32_MIN || lDistance > INT32_MAX)
+            return false;
+        pState.mRecordDistance[i] = int32_t(lDistance);
+    }
+    pState.mFirstRecord = lFirst;
+    pState.mReadAhead.reset();
+    return true;
 }
 
 void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,

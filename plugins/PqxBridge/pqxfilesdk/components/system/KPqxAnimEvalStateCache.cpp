@@ -2,6 +2,7 @@
 
 #include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxScene.h"
+#include "core/properties/KPqxPropertyRecords.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeTransformData.h"
 #include "system/KPqxChangeSignal.h"
@@ -225,7 +226,7 @@ KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *
     return mProperties[size_t(lPosition)].mHolder;
 }
 
-void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing)
+void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool pForced)
 {
     // In steps: the entry furthest on brings in its line that holds the list's address, the
     // next one the list, so that the addresses it holds are at hand by the time the entry is
@@ -233,25 +234,52 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing)
     const int lAhead = pComputing ? cComputedAhead : cKeptAhead;
     if (const int lFurthest = pPosition + 3 * lAhead; pComputing && lFurthest < mNodeCount)
         __builtin_prefetch(&NodeAt(lFurthest).mState.mReadAhead);
-    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && Test(mNodeDirty, lFar))
+    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && (pForced || Test(mNodeDirty, lFar)))
         if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lFar).mState.mReadAhead.get())
             for (size_t lOffset = 0; lOffset < sizeof *lList; lOffset += 64)
                 __builtin_prefetch(reinterpret_cast<const char *>(lList) + lOffset);
     const int lNear = pPosition + lAhead;
     if (lNear >= mNodeCount)
         return;
-    if (Test(mNodeDirty, lNear)) {
-        if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lNear).mState.mReadAhead.get()) {
+    if (pForced || Test(mNodeDirty, lNear)) {
+        const KPqxNodeEvalState &lState = NodeAt(lNear).mState;
+        if (const KPqxNodeEvalState::ReadAheadList *lList = lState.mReadAhead.get()) {
             const void *const *lLines = lList->mLines;
             const int lCount = std::min(lList->mCount, KPqxNodeEvalState::cReadAheadCapacity);
             for (int i = 0; i < lCount; ++i)
                 __builtin_prefetch(lLines[i]);
+        } else if (lState.mFirstRecord) {
+            ReadAheadOfRecords(KeyAt(lNear).mNode, lState);
         }
     } else {
         // The key, in its dense list, tells where the node's note is.
         __builtin_prefetch(KeyAt(lNear).mNoteLine);
         __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
     }
+}
+
+void KPqxAnimEvalStateCache::ReadAheadOfRecords(const KPqxNode *pNode, const KPqxNodeEvalState &pState)
+{
+    // The addresses are only computed from the node's and the data's: neither is read.
+    const auto lLine = [](const void *pAddress) { __builtin_prefetch(pAddress); };
+    lLine(&pNode->mTransformData);
+    lLine(&pNode->mLocalValues);
+    lLine(&pNode->mLinks);
+    if (const KPqxNodeTransformData *lData = pState.mTransformData) {
+        lLine(lData);
+        lLine(&lData->mLimits);
+        lLine(&lData->mCache.mFlags);
+        lLine(&lData->mCache.mRotationLimits);
+    }
+    const char *lFirst = static_cast<const char *>(pState.mFirstRecord);
+    const auto lRecord = [&lLine](const char *pRecord) {
+        // A record may reach into the next line, where its value then lies.
+        lLine(pRecord);
+        lLine(pRecord + sizeof(KPqxPropertyValue) - 1);
+    };
+    lRecord(lFirst);
+    for (const int32_t lDistance : pState.mRecordDistance)
+        lRecord(lFirst + lDistance);
 }
 
 void KPqxAnimEvalStateCache::SetTime(KTime pTime)

@@ -61,20 +61,20 @@ public:
     /// their order): for an entry that will be computed, the lines its last computation read;
     /// for one that will be found current, the node's note and the global transform (the keys
     /// lie in one list the hardware reads ahead by itself). Nothing is read through what was
-    /// noted.
-    void ReadAhead(int pPosition)
+    /// noted. A pass of forced queries computes every state it reaches, dirty or not.
+    void ReadAhead(int pPosition, bool pForced = false)
     {
         const bool lInOrder = pPosition == mLastReadAhead + 1;
         mLastReadAhead = pPosition;
         if (!lInOrder)
             return;
-        const bool lComputing = Test(mNodeDirty, pPosition);
+        const bool lComputing = pForced || Test(mNodeDirty, pPosition);
         if (const int lNear = pPosition + cKeptAhead; !lComputing && lNear < mNodeCount && !Test(mNodeDirty, lNear)) {
             __builtin_prefetch(KeyAt(lNear).mNoteLine);
             __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
             return;
         }
-        ReadAheadMixed(pPosition, lComputing);
+        ReadAheadMixed(pPosition, lComputing, pForced);
     }
 
     int GetNodeEntryCount() const { return mNodeCount; }
@@ -144,7 +144,9 @@ private:
     static constexpr int cKeptAhead = 10;
     static constexpr int cComputedAhead = 2;
     /// The read-ahead of a pass that meets states to be computed.
-    void ReadAheadMixed(int pPosition, bool pComputing);
+    void ReadAheadMixed(int pPosition, bool pComputing, bool pForced);
+    /// The read-ahead of a state that noted its records rather than a list.
+    static void ReadAheadOfRecords(const KPqxNode *pNode, const KPqxNodeEvalState &pState);
     int FindNode(const KPqxNode *pNode);
     /// The entry at the position, which is below the count.
     NodeEntry &NodeAt(int pPosition) { return mNodeBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }
