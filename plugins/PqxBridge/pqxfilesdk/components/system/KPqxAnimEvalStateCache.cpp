@@ -2,6 +2,8 @@
 
 #include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxScene.h"
+#include "core/memory/KPqxChunkCache.h"
+#include "fileio/KPqxArrayArena.h"
 #include "core/properties/KPqxPropertyRecords.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeTransformData.h"
@@ -9,7 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <new>
 #include <unordered_set>
+#include <sys/mman.h>
 
 namespace pqxsdk_2012_0 {
 
@@ -35,7 +40,66 @@ KPqxAnimEvalStateCache::KPqxAnimEvalStateCache()
 {
 }
 
-KPqxAnimEvalStateCache::~KPqxAnimEvalStateCache() = default;
+KPqxAnimEvalStateCache::~KPqxAnimEvalStateCache()
+{
+    ReleaseBlocks();
+}
+
+// ----- blocks of entries -----
+
+template <typename T>
+void KPqxAnimEvalStateCache::BlockRelease<T>::operator()(T *pBlock) const
+{
+    if (!mInRegion) {
+        delete[] pBlock;
+        return;
+    }
+    std::destroy_n(pBlock, size_t(1) << cBlockBits);
+}
+
+template <typename T>
+KPqxAnimEvalStateCache::Block<T> KPqxAnimEvalStateCache::MakeBlock()
+{
+    constexpr size_t lCount = size_t(1) << cBlockBits;
+    constexpr size_t lBytes = (sizeof(T) * lCount + 63) & ~size_t(63);
+#ifdef KPQX_ARENA_UNDER_ASAN
+    // Under AddressSanitizer every block stays a heap block, whose ends it guards.
+    constexpr bool lHeapOnly = true;
+#else
+    constexpr bool lHeapOnly = false;
+#endif
+    if (lHeapOnly || mNodeBlocks.size() < cHeapBlocks)
+        return Block<T>(new T[lCount]());
+    if (mRegions.empty() || mRegions.back().mBytes - mRegionUsed < lBytes) {
+        mRegions.reserve(mRegions.size() + 1);
+        Region lRegion{nullptr, 0};
+        lRegion.mChunk = KPqxChunkCache::Process().Take(cRegionBytes, lRegion.mBytes);
+        if (!lRegion.mChunk)
+            throw std::bad_alloc();
+#ifdef MADV_POPULATE_WRITE
+        // One request maps in every page, far cheaper than a fault for each; where it fails the
+        // pages fault in as they are first written.
+        madvise(lRegion.mChunk, lRegion.mBytes, MADV_POPULATE_WRITE);
+#endif
+        mRegions.push_back(lRegion);
+        mRegionUsed = 0;
+    }
+    // The chunk's bytes are whatever they were: every value is made afresh.
+    T *lBlock = reinterpret_cast<T *>(static_cast<unsigned char *>(mRegions.back().mChunk) + mRegionUsed);
+    std::uninitialized_value_construct_n(lBlock, lCount);
+    mRegionUsed += lBytes;
+    return Block<T>(lBlock, BlockRelease<T>{true});
+}
+
+void KPqxAnimEvalStateCache::ReleaseBlocks()
+{
+    mNodeBlocks.clear();
+    mKeyBlocks.clear();
+    for (const Region &lRegion : mRegions)
+        KPqxChunkCache::Process().GiveBack(lRegion.mChunk, lRegion.mBytes);
+    mRegions.clear();
+    mRegionUsed = 0;
+}
 
 // ----- positions by address -----
 
@@ -141,8 +205,8 @@ KPqxAnimEvalStateCache::NodeEntry *KPqxAnimEvalStateCache::AppendNode()
 {
     if (size_t(mNodeCount) >> cBlockBits >= mNodeBlocks.size()) {
         // Both blocks are made before either list grows: the lists keep one length.
-        auto lEntries = std::make_unique<NodeEntry[]>(size_t(1) << cBlockBits);
-        auto lKeys = std::make_unique<NodeKey[]>(size_t(1) << cBlockBits);
+        Block<NodeEntry> lEntries = MakeBlock<NodeEntry>();
+        Block<NodeKey> lKeys = MakeBlock<NodeKey>();
         mNodeBlocks.reserve(mNodeBlocks.size() + 1);
         mKeyBlocks.reserve(mNodeBlocks.size() + 1);
         mNodeBlocks.push_back(std::move(lEntries));
@@ -322,8 +386,7 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
                 lHolder->Destroy();
     }
     mRetiredHolders.clear();
-    mNodeBlocks.clear();
-    mKeyBlocks.clear();
+    ReleaseBlocks();
     mNodeCount = 0;
     mLastReadAhead = -2;
     mNodeDirty.clear();

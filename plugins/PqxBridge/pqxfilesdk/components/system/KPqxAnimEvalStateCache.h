@@ -155,6 +155,34 @@ private:
     /// Entries live in blocks that never move, so that states stay where they are.
     static constexpr int cBlockBits = 8;
     static constexpr int cBlockMask = (1 << cBlockBits) - 1;
+    /// The first blocks are heap blocks of their own; those of a large cache are cut from
+    /// regions of the process-wide chunk cache, whose pages are mapped in at once when the
+    /// region is taken (or are still in place from a cache that gave it back not long ago): a
+    /// first pass over a large scene then takes no fault per page of its states and keys.
+    static constexpr size_t cHeapBlocks = 8;
+    static constexpr size_t cRegionBytes = size_t(2) << 20;
+    /// Ends the entries of a block; a heap block is freed, a block of a region is left to it.
+    template <typename T>
+    struct BlockRelease
+    {
+        bool mInRegion = false;
+        void operator()(T *pBlock) const;
+    };
+    template <typename T>
+    using Block = std::unique_ptr<T[], BlockRelease<T>>;
+    /// A block of fresh values, from the last region while it has room; throws on short memory.
+    template <typename T>
+    Block<T> MakeBlock();
+    /// Ends every block, then gives the regions back.
+    void ReleaseBlocks();
+    struct Region
+    {
+        void *mChunk;
+        size_t mBytes;
+    };
+    std::vector<Region> mRegions;
+    /// The bytes of the last region handed out as blocks.
+    size_t mRegionUsed = 0;
     static void Mark(std::vector<uint32_t> &pBits, int pPosition)
     {
         pBits[size_t(pPosition) >> 5] |= 1u << (pPosition & 31);
@@ -172,8 +200,8 @@ private:
 
     KTime mTime;
     uint64_t mTag;
-    std::vector<std::unique_ptr<NodeEntry[]>> mNodeBlocks;
-    std::vector<std::unique_ptr<NodeKey[]>> mKeyBlocks;
+    std::vector<Block<NodeEntry>> mNodeBlocks;
+    std::vector<Block<NodeKey>> mKeyBlocks;
     int mNodeCount = 0;
     /// The position `ReadAhead` was last given.
     int mLastReadAhead = -2;

@@ -97,8 +97,8 @@ private:
     std::atomic_flag mLock = ATOMIC_FLAG_INIT;
 };
 
-/// The largest block a type's pool serves (a chunk holds at least 29 of them).
-inline constexpr size_t kPqxLargestPooledBlock = 4096;
+/// The largest block a type's pool serves (a chunk holds at least 39 of them).
+inline constexpr size_t kPqxLargestPooledBlock = 3072;
 
 /// The pool of the blocks of one type (one per type in the program, made on first use), or
 /// null for a type too large or aligned beyond 8 bytes, whose blocks come from SDK memory.
