@@ -151,12 +151,12 @@ template <typename NoteOf>
         if (lKey.mNode == pNode && lKey.mSerialCount == lSerialCount)
             lPosition = pHint;
     }
+    const bool lByHint = lPosition >= 0;
     // Only a node with transform data is noted, and its note goes with the data: the tag
     // alone tells, without the line of the node that holds the data's address.
-    if (lPosition < 0) {
+    if (!lByHint) {
         const auto [lTag, lNoted] = pNoteOf(pNode);
-        if (lTag != pCache.GetTag() || lNoted < 0 || lNoted >= lCount ||
-            pCache.KeyAt(lNoted).mNode != pNode)
+        if (lTag != pCache.GetTag() || lNoted < 0 || lNoted >= lCount || pCache.KeyAt(lNoted).mNode != pNode)
             return nullptr;
         lPosition = lNoted;
     }
@@ -172,7 +172,7 @@ template <typename NoteOf>
         lKey.mSerialCount = lSerialCount;
     pHint = lPosition;
     if (pDependencyDepth == 0)
-        pCache.ReadAhead(lPosition);
+        pCache.ReadAheadOfKept(lPosition, lByHint);
     return &pCache.StateAt(lPosition);
 }
 
@@ -291,8 +291,8 @@ const KPqxNodeEvalState &NoNodeState()
     {                                                                                                                \
         int lHint = -1;                                                                                              \
         if (const KPqxNodeEvalState *lKept =                                                                         \
-                KeptState(mCache, mDependencyDepth, pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval,         \
-                          KPQX_NOTE_OF))                                                                     \
+                KeptState(mCache, mDependencyDepth, pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \
+                          KPQX_NOTE_OF))                                                                             \
             return lKept->Field;                                                                                     \
         const KPqxNodeEvalState *lState =                                                                            \
             GetNodeEvaluationState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);                        \
@@ -302,8 +302,8 @@ const KPqxNodeEvalState &NoNodeState()
                                               bool pApplyTarget, bool pForceEval)                                    \
     {                                                                                                                \
         if (const KPqxNodeEvalState *lKept =                                                                         \
-                KeptState(mCache, mDependencyDepth, pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval,         \
-                          KPQX_NOTE_OF))                                                                     \
+                KeptState(mCache, mDependencyDepth, pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \
+                          KPQX_NOTE_OF))                                                                             \
             return lKept->Field;                                                                                     \
         const KPqxNodeEvalState *lState =                                                                            \
             GetNodeEvaluationState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);                        \
