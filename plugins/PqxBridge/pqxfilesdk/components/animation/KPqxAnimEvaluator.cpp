@@ -6,6 +6,8 @@
 #include "scene/KPqxNode.h"
 #include "system/KPqxChangeSignal.h"
 
+#include <utility>
+
 namespace pqxsdk_2012_0 {
 
 KPqxAnimEvaluator::KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName)
@@ -126,14 +128,68 @@ const KPqxNodeEvalState *KPqxAnimEvaluator::DependencyState(KPqxNode *pNode, int
     return lState;
 }
 
+namespace {
+
+/// The node's state when it answers as it stands: the entry the hint names (while no object
+/// was made since the entry was found to be the node's) or the node's note names, clean, found
+/// current at the change signal now and computed with the pivot set and target flag asked for.
+/// No more is read than the node's note, the entry's key and dirty bit: the queries take it
+/// in line, and anything else goes the whole way. Null otherwise, with nothing changed.
+/// pNoteOf reads the node's note (its tag and position), which only the evaluator may.
+template <typename NoteOf>
+[[gnu::always_inline]] inline KPqxNodeEvalState *KeptState(KPqxAnimEvalStateCache &pCache, int pDependencyDepth,
+                                                           KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
+                                                           bool pApplyTarget, bool pForceEval, NoteOf pNoteOf)
+{
+    if (!pNode || pForceEval || pTime != pCache.GetTime())
+        return nullptr;
+    const int lCount = pCache.GetNodeEntryCount();
+    const uint64_t lSerialCount = KPqxGetObjectSerialCount();
+    int lPosition = -1;
+    if (pHint >= 0 && pHint < lCount) {
+        const KPqxAnimEvalStateCache::NodeKey &lKey = pCache.KeyAt(pHint);
+        if (lKey.mNode == pNode && lKey.mSerialCount == lSerialCount)
+            lPosition = pHint;
+    }
+    const bool lByHint = lPosition >= 0;
+    // Only a node with transform data is noted, and its note goes with the data: the tag
+    // alone tells, without the line of the node that holds the data's address.
+    if (!lByHint) {
+        const auto [lTag, lNoted] = pNoteOf(pNode);
+        if (lTag != pCache.GetTag() || lNoted < 0 || lNoted >= lCount || pCache.KeyAt(lNoted).mNode != pNode)
+            return nullptr;
+        lPosition = lNoted;
+    }
+    if (pCache.IsNodeDirty(lPosition))
+        return nullptr;
+    KPqxAnimEvalStateCache::NodeKey &lKey = pCache.KeyAt(lPosition);
+    if (lKey.mBusy || lKey.mSignal != KPqxGetChangeSignal() || lKey.mPivotSet != pPivotSet ||
+        lKey.mApplyTarget != pApplyTarget)
+        return nullptr;
+    // Found by the note, the node is known to be there at the count now. Written only when
+    // it moved, so that a pass over kept states leaves the keys clean.
+    if (lKey.mSerialCount != lSerialCount)
+        lKey.mSerialCount = lSerialCount;
+    pHint = lPosition;
+    if (pDependencyDepth == 0)
+        pCache.ReadAheadOfKept(lPosition, lByHint);
+    return &pCache.StateAt(lPosition);
+}
+
+} // namespace
+
+#define KPQX_NOTE_OF                                                                                                  \
+    [](const KPqxNode *pNoted) { return std::pair<uint64_t, int>(pNoted->mEvalCacheTag, pNoted->mEvalCacheIndex); }
+
 KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
                                                              bool pApplyTarget, bool pForceEval)
 {
+    if (KPqxNodeEvalState *lKept =
+            KeptState(mCache, mDependencyDepth, pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, KPQX_NOTE_OF))
+        return lKept;
     if (pTime != mCache.GetTime())
         mCache.SetTime(pTime);
-    // The entry the hint names (while no object was made since the entry was found to be the
-    // node's) or the node's note names is the node's: no more is read than its key and the
-    // node's note. A state found there current while nothing changed since answers at once.
+    // The entry found by the hint or the note, for the whole way to start from.
     int lPosition = -1;
     if (pNode) {
         const int lCount = mCache.GetNodeEntryCount();
@@ -142,21 +198,9 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
             if (lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount())
                 lPosition = pHint;
         }
-        if (lPosition < 0 && pNode->mTransformData && pNode->mEvalCacheTag == mCache.GetTag() &&
+        if (lPosition < 0 && pNode->mEvalCacheTag == mCache.GetTag() && pNode->mEvalCacheIndex >= 0 &&
             pNode->mEvalCacheIndex < lCount && mCache.KeyAt(pNode->mEvalCacheIndex).mNode == pNode)
             lPosition = pNode->mEvalCacheIndex;
-        if (lPosition >= 0 && !pForceEval && !mCache.IsNodeDirty(lPosition)) {
-            KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(lPosition);
-            if (!lKey.mBusy && lKey.mSignal == KPqxGetChangeSignal() && lKey.mPivotSet == pPivotSet &&
-                lKey.mApplyTarget == pApplyTarget) {
-                // Found by the note, the node is known to be there at the count now.
-                lKey.mSerialCount = KPqxGetObjectSerialCount();
-                pHint = lPosition;
-                if (mDependencyDepth == 0)
-                    mCache.ReadAhead(lPosition);
-                return &mCache.StateAt(lPosition);
-            }
-        }
     }
     return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
 }
@@ -246,11 +290,21 @@ const KPqxNodeEvalState &NoNodeState()
                                         bool pForceEval)                                                             \
     {                                                                                                                \
         int lHint = -1;                                                                                              \
-        return Name##Fast(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);                                 \
+        if (const KPqxNodeEvalState *lKept =                                                                         \
+                KeptState(mCache, mDependencyDepth, pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \
+                          KPQX_NOTE_OF))                                                                             \
+            return lKept->Field;                                                                                     \
+        const KPqxNodeEvalState *lState =                                                                            \
+            GetNodeEvaluationState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);                        \
+        return (lState ? *lState : NoNodeState()).Field;                                                             \
     }                                                                                                                \
     const Type &KPqxAnimEvaluator::Name##Fast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,              \
                                               bool pApplyTarget, bool pForceEval)                                    \
     {                                                                                                                \
+        if (const KPqxNodeEvalState *lKept =                                                                         \
+                KeptState(mCache, mDependencyDepth, pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \
+                          KPQX_NOTE_OF))                                                                             \
+            return lKept->Field;                                                                                     \
         const KPqxNodeEvalState *lState =                                                                            \
             GetNodeEvaluationState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);                        \
         return (lState ? *lState : NoNodeState()).Field;                                                             \
@@ -262,6 +316,7 @@ KPQX_NODE_QUERY(GetNodeLocalRotation, KPqxVector4, mLocalRotation)
 KPQX_NODE_QUERY(GetNodeLocalScaling, KPqxVector4, mLocalScaling)
 
 #undef KPQX_NODE_QUERY
+#undef KPQX_NOTE_OF
 
 const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet,
                                                                  bool pApplyTarget, bool pForceEval)

@@ -52,6 +52,8 @@ void KPqxNode::EndTransformData()
     if (mTransformData)
         mTransformData->~KPqxNodeTransformData();
     mTransformData = nullptr;
+    // Only a node with transform data keeps a note of its evaluation cache entry.
+    mEvalCacheTag = 0;
 }
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)

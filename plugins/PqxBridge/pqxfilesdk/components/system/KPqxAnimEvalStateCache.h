@@ -77,6 +77,26 @@ public:
         ReadAheadMixed(pPosition, lComputing, pForced);
     }
 
+    /// `ReadAhead` of an entry found current (clean and not forced). An entry the caller's
+    /// hint named asks for no node's note (a pass with hints reads none), only for the global
+    /// transform; one found by its node's note asks for the note alone, the states' lines
+    /// lying at one stride the hardware follows by itself.
+    void ReadAheadOfKept(int pPosition, bool pByHint)
+    {
+        const bool lInOrder = pPosition == mLastReadAhead + 1;
+        mLastReadAhead = pPosition;
+        if (!lInOrder)
+            return;
+        if (const int lNear = pPosition + cKeptAhead; lNear < mNodeCount && !Test(mNodeDirty, lNear)) {
+            if (!pByHint)
+                __builtin_prefetch(KeyAt(lNear).mNoteLine);
+            else
+                __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
+            return;
+        }
+        ReadAheadMixed(pPosition, false, false);
+    }
+
     int GetNodeEntryCount() const { return mNodeCount; }
     int GetPropertyEntryCount() const { return int(mProperties.size()); }
     /// The cache's tag on the nodes' notes of their entries: new at each reset.
