@@ -5,6 +5,7 @@
 #include "readers/KPqxPropertyRecord.h"
 #include "system/KPqxPooledName.h"
 
+#include <bit>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -37,6 +38,33 @@ const KPqxPropertyDefinition *DefinitionAndParent(const KPqxPropertyPage &pPage,
     return lAbove ? lAbove->GetDefinition(pId) : nullptr;
 }
 
+/// Whether the bytes are equal: names of up to sixteen bytes (most) through at most two loads
+/// of each, which may overlap, longer ones through `memcmp`.
+inline bool SameBytes(const char *a, const char *b, size_t pCount)
+{
+    const auto lSame = [&](auto pWord) {
+        decltype(pWord) lA1, lA2, lB1, lB2;
+        const size_t lLast = pCount - sizeof pWord;
+        std::memcpy(&lA1, a, sizeof pWord), std::memcpy(&lB1, b, sizeof pWord);
+        std::memcpy(&lA2, a + lLast, sizeof pWord), std::memcpy(&lB2, b + lLast, sizeof pWord);
+        return ((lA1 ^ lB1) | (lA2 ^ lB2)) == 0;
+    };
+    if (pCount > 16)
+        return std::memcmp(a, b, pCount) == 0;
+    if (pCount >= 8)
+        return lSame(uint64_t());
+    if (pCount >= 4)
+        return lSame(uint32_t());
+    if (pCount >= 2)
+        return lSame(uint16_t());
+    return pCount == 0 || *a == *b;
+}
+
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
+
 } // namespace
 
 uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName, bool *outSeparator)
@@ -58,9 +86,30 @@ uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName, bool *outSepa
         lHash = (lHash ^ lWord) * 0xFF51AFD7ED558CCDull;
         lHash ^= lHash >> 32;
     }
+    // The tail's bytes in memory order, from at most two loads that may overlap (each byte
+    // lands where the byte-by-byte form puts it).
     uint64_t lTail = 0;
-    for (size_t i = 0; i < lLeft; ++i)
-        lTail |= uint64_t(uint8_t(p[i])) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (lLeft && pName.size() >= 8) {
+            std::memcpy(&lTail, p + lLeft - 8, 8);
+            lTail >>= 8 * (8 - lLeft);
+        } else if (lLeft >= 4) {
+            uint32_t lLow, lHigh;
+            std::memcpy(&lLow, p, 4);
+            std::memcpy(&lHigh, p + lLeft - 4, 4);
+            lTail = uint64_t(lLow) | (uint64_t(lHigh) << (8 * (lLeft - 4)));
+        } else if (lLeft >= 2) {
+            uint16_t lLow, lHigh;
+            std::memcpy(&lLow, p, 2);
+            std::memcpy(&lHigh, p + lLeft - 2, 2);
+            lTail = uint64_t(lLow) | (uint64_t(lHigh) << (8 * (lLeft - 2)));
+        } else if (lLeft == 1) {
+            lTail = uint8_t(p[0]);
+        }
+    } else {
+        for (size_t i = 0; i < lLeft; ++i)
+            lTail |= uint64_t(uint8_t(p[i])) << (8 * i);
+    }
     const uint64_t lBarBytes = lTail ^ cBars;
     lBars |= (lBarBytes - cOnes) & ~lBarBytes;
     if (outSeparator)
@@ -77,7 +126,7 @@ size_t KPqxPropertyFinder::NameIds::SlotOf(std::string_view pName, uint32_t pHas
     for (size_t i = pHash & lMask;; i = (i + 1) & lMask) {
         const Slot &lSlot = mSlots[i];
         if (lSlot.mId < 0 || (lSlot.mHash == pHash && lSlot.mLength == pName.size() &&
-                              std::memcmp(mTexts.data() + lSlot.mOffset, pName.data(), pName.size()) == 0))
+                              SameBytes(mTexts.data() + lSlot.mOffset, pName.data(), pName.size())))
             return i;
     }
 }
@@ -275,7 +324,7 @@ KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager,
                                                  const std::string &pTypeName)
 {
     const auto lMatches = [&](const FoundType &pFound) {
-        return pFound.mName == pName && pFound.mTypeName == pTypeName;
+        return SameText(pFound.mName, pName) && SameText(pFound.mTypeName, pTypeName);
     };
     if (mLastType < mFirstTypes.size()) {
         if (const size_t lNext = mNextTypes[mLastType]; lNext < mFirstTypes.size() && lMatches(mFirstTypes[lNext])) {
