@@ -15,6 +15,7 @@
 /// end. A curve belongs to one thread at a time; the library's pools are shared without locks.
 
 #include "animation/KFCurveKeyAttribute.h"
+#include "animation/KFCurveSegmentMemo.h"
 #include "animation/KFCurveLibrary.h"
 #include "core/memory/KPqxArray.h"
 #include "system/KTime.h"
@@ -220,6 +221,9 @@ public:
     int GetUserTag() const { return mUserTag; }
     void SetUserTag(int pTag) { mUserTag = pTag; }
     int GetUpdateCounter() const { return mUpdateCounter; }
+    /// Where the counts a segment memo is checked against lie, for a read-ahead.
+    const void *GetUpdateCounterAddress() const { return &mUpdateCounter; }
+    const void *GetSegmentDropsAddress() const { return &mSegmentDrops; }
     void AddToUpdateCounter(int pAmount) { mUpdateCounter += pAmount; }
     void SetMergingEnabled(bool pEnabled) { SetCurveFlag(eMergingEnabled, pEnabled); }
     bool IsMergingEnabled() const { return (mCurveFlags & eMergingEnabled) != 0; }
@@ -256,6 +260,9 @@ public:
     // Evaluation. Derivatives are in value units a second.
     /// The value at the time, extrapolated outside the keys; the default value without keys.
     float Evaluate(KTime pTime, int *pSearchIndex = nullptr);
+    /// The same, with the search index, for a time inside the segment the memo holds answered
+    /// from it (the same value and search index); the memo then holds the segment of the time.
+    float Evaluate(KTime pTime, int *pSearchIndex, KFCurveSegmentMemo &pMemo);
     /// Through the cache: re-evaluates only at a time other than the cache time.
     float EvaluateCached(KTime pTime, int *pSearchIndex = nullptr)
     {
@@ -519,7 +526,14 @@ private:
     {
         return pCount <= mKeyCapacity && (pCount - 1) / kKeysPerBlock <= mLastBlock;
     }
-    void DropSegmentCache() const { mSegmentCacheIndex = -1; }
+    void DropSegmentCache() const
+    {
+        mSegmentCacheIndex = -1;
+        ++mSegmentDrops;
+    }
+    /// Fills the memo with the segment the time lies strictly inside, starting from the key
+    /// index the search left; empties it when there is none.
+    void NoteSegment(KTime pTime, int pSearchIndex, KFCurveSegmentMemo &pMemo);
     void SetCurveFlag(uint32_t pFlag, bool pOn) { mCurveFlags = pOn ? mCurveFlags | pFlag : mCurveFlags & ~pFlag; }
     void Deliver();
     /// Adds the change to the pending event.
@@ -660,6 +674,11 @@ private:
     mutable int32_t mSegmentCacheKeys = 0;
     mutable float mSegmentCacheControls[4] = {};
     mutable float mSegmentCacheWeights[2] = {};
+    /// The segment cache's drops without a raise of the update counter, counted from a start
+    /// of the curve's own in the high half: a curve made later at the address of this one
+    /// matches no memo of it.
+    mutable uint64_t mSegmentDrops = NewSegmentStart();
+    static uint64_t NewSegmentStart();
 };
 
 /// Builds the left side (derivative, weight, weighted flag) and calls `KFCurve::InsertCurveAt`.

@@ -413,6 +413,11 @@ public:
     void SetKFCurve(KFCurve *pCurve);
     /// The curve as it stands, for reading: unlike `GetKFCurve`, nothing is pushed into it.
     const KFCurve *PeekKFCurve() const { return mCurve; }
+    /// `Evaluate` of this class with the caller's memo of the segment it sampled last.
+    float EvaluateWithMemo(KTime pTime, int *pHint, KFCurveSegmentMemo &pMemo)
+    {
+        return mCurve ? mCurve->Evaluate(pTime, pHint, pMemo) : 0.0f;
+    }
 
 protected:
     void Destruct(bool pRecursive, bool pDependents) override;
@@ -600,6 +605,10 @@ private:
     static void ListChannels(KPqxNodeEvalState::Channels &pListed, const KPqxAnimCurveNode *pCurveNode);
     /// Notes in the state the lines its computation read outside it, for the read-ahead.
     static void NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode);
+    /// Notes the node's value records in the state when they and the node's and transform
+    /// data's first lines are all its computation read (see `mFirstRecord`), dropping the
+    /// state's list; false, with nothing noted, otherwise.
+    static bool NoteRecords(KPqxNodeEvalState &pState, const KPqxNode &pNode);
 
     /// The inverse of a parent's global transform that each child's local transform is composed
     /// with, kept for the last parent transform met and matched by its bits (siblings are mostly

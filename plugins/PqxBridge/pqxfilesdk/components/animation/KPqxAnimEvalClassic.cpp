@@ -15,9 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace pqxsdk_2012_0 {
 
@@ -163,6 +166,11 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
     // read while nothing changes, so the list is made again only once something may have.
     // The key hint moves within a segment's keys from one time to the next: a few keys' worth
     // of lines is the same list.
+    // A state that read no more than the node, its value records and the first lines of its
+    // transform data notes the records alone, at every computation: the read-ahead finds the
+    // rest from the node's and the data's addresses.
+    if (NoteRecords(pState, pNode))
+        return;
     // A state computed for the first time (it has no number yet) notes nothing: the list
     // serves a later pass only, and most states of a large tree are computed once.
     if (!pState.mReadAhead) {
@@ -207,7 +215,7 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
             if (!lNodes[k])
                 continue;
             const KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[k];
-            lNoteSpan(&lListed, sizeof lListed);
+            lNoteSpan(&lListed, offsetof(KPqxNodeEvalState::Channels, mMemo));
             lNote(lNodes[k]->GetQuaternionInterpolationAddress());
             for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
                 if (!lListed.mCurve[i]) {
@@ -220,6 +228,13 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
                 if (!lKeys)
                     continue;
                 lNote(reinterpret_cast<const char *>(lOwner) + sizeof *lOwner - 1);
+                // A segment the memo holds is sampled from it and the curve's counts alone.
+                if (lListed.mSampled[i] && lListed.mMemo[i].mCurve == lKeys && lListed.mMemo[i].mLow >= 0) {
+                    lNoteSpan(&lListed.mMemo[i], sizeof lListed.mMemo[i]);
+                    lNote(lKeys->GetUpdateCounterAddress());
+                    lNote(lKeys->GetSegmentDropsAddress());
+                    continue;
+                }
                 lNoteSpan(lKeys, sizeof *lKeys);
                 const KFCurveKeySlot *const *lBlocks = lKeys->GetBlockTable();
                 if (!lBlocks || lKeys->GetKeyCount() == 0)
@@ -241,6 +256,28 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
         lNoteSpan(&lData->mLimits, sizeof lData->mLimits);
     }
     lList.mCount = lCount;
+}
+
+bool KPqxAnimEvalClassic::NoteRecords(KPqxNodeEvalState &pState, const KPqxNode &pNode)
+{
+    pState.mFirstRecord = nullptr;
+    const KPqxNodeTransformData *lData = pNode.mTransformData;
+    if (pState.mCurves || !lData || lData->mPivots[ePqxSourcePivot] || lData->mCache.mFlags ||
+        lData->mCache.mRotationFlags || lData->mLimits.GetTranslationLimits().GetData()->mFlags ||
+        lData->mLimits.GetRotationLimits().GetData()->mFlags || lData->mLimits.GetScalingLimits().GetData()->mFlags)
+        return false;
+    const char *lFirst = reinterpret_cast<const char *>(pNode.mLocalValues[0]);
+    if (!lFirst)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        const ptrdiff_t lDistance = reinterpret_cast<const char *>(pNode.mLocalValues[i + 1]) - lFirst;
+        if (!pNode.mLocalValues[i + 1] || lDistance < INT32_MIN || lDistance > INT32_MAX)
+            return false;
+        pState.mRecordDistance[i] = int32_t(lDistance);
+    }
+    pState.mFirstRecord = lFirst;
+    pState.mReadAhead.reset();
+    return true;
 }
 
 void KPqxAnimEvalClassic::ComputeLocalTRS(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,
@@ -335,9 +372,12 @@ void KPqxAnimEvalClassic::EvaluateLayerTRS(KPqxNodeEvalState &pState, KPqxNode &
             lListed && lNodes[k]->GetQuaternionInterpolation() == 0) {
             // Each channel as the curve node evaluates it: its first curve, else its own value.
             for (int i = 0; i < std::min(lListed->mCount, 3); ++i)
-                (*lValues[k])[i] = lListed->mCurve[i]
-                                       ? double(lListed->mCurve[i]->Evaluate(pTime, &lListed->mKeyHint[i]))
-                                       : ReadClassicRecord<double>(lListed->mRecord[i], ePqxDouble);
+                if (KPqxAnimCurveKFCurve *lSampled = lListed->mSampled[i])
+                    (*lValues[k])[i] = double(lSampled->EvaluateWithMemo(pTime, &lListed->mKeyHint[i], lListed->mMemo[i]));
+                else
+                    (*lValues[k])[i] = lListed->mCurve[i]
+                                           ? double(lListed->mCurve[i]->Evaluate(pTime, &lListed->mKeyHint[i]))
+                                           : ReadClassicRecord<double>(lListed->mRecord[i], ePqxDouble);
             continue;
         }
         const int lChannels = lNodes[k]->GetChannelsCount();
@@ -359,7 +399,9 @@ void KPqxAnimEvalClassic::ListChannels(KPqxNodeEvalState::Channels &pListed, con
         if (i < 3) {
             pListed.mRecord[i] = FindClassicRecord(lChannel.GetHandle());
             pListed.mCurve[i] = lChannel.GetSrcObject<KPqxAnimCurve>(0);
-            pListed.mKeyCurve[i] = KPqxAnimCurveKFCurve::Cast(pListed.mCurve[i]);
+            KPqxAnimCurveKFCurve *lKeyCurve = KPqxAnimCurveKFCurve::Cast(pListed.mCurve[i]);
+            pListed.mKeyCurve[i] = lKeyCurve;
+            pListed.mSampled[i] = lKeyCurve && typeid(*lKeyCurve) == typeid(KPqxAnimCurveKFCurve) ? lKeyCurve : nullptr;
         }
     pListed.mCount = i;
 }

@@ -186,7 +186,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     // The caller's own queries, not those of the states composed with: a pass over the
     // entries in order is read ahead.
     if (mDependencyDepth == 0)
-        mCache.ReadAhead(lPosition);
+        mCache.ReadAhead(lPosition, pForceEval);
     lKey.mBusy = true;
     if (!lDirty && !pForceEval && IsCurrent(*lState, lKey, *pNode, pTime, pPivotSet, pApplyTarget)) {
         lKey.mBusy = false;

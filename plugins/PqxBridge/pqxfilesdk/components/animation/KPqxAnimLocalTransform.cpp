@@ -96,6 +96,19 @@ const KPqxMatrix3x3 &KeptRotationMatrix(KPqxNodeEvalState &pState, const KPqxNod
     return lKept.mMatrix;
 }
 
+/// The transform of the 3x3 part with the translation (x, y, z), written in place: what
+/// `KPqxNodeTransformData::ComposeTransform` gives for the product it is the part of.
+void StoreWithTranslation(KPqxAffineMatrix &pOut, const KPqxMatrix3x3 &pPart, const KPqxVector4 &t)
+{
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            pOut.At(i, j) = pPart.m[i][j];
+        pOut.At(i, 3) = 0.0;
+        pOut.At(3, i) = t[i];
+    }
+    pOut.At(3, 3) = 1.0;
+}
+
 KPqxVector4 DirectionTo(const KPqxAffineMatrix &pGlobal, const KPqxVector4 &pFrom)
 {
     return NormalisedOrZero(pGlobal.Get(3, 0) - pFrom[0], pGlobal.Get(3, 1) - pFrom[1], pGlobal.Get(3, 2) - pFrom[2]);
@@ -112,6 +125,9 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
     const KPqxVector4 lLocalT = lData.ComputeTranslation(pState.mLocalTranslation, lRotation, pState.mLocalScaling);
     KPqxMatrix3x3 lGlobalRotation = lRotation, lGlobalScale = lScaling;
     KPqxVector4 lGlobalT = lLocalT;
+    // The product of the global scale and rotation parts as the record of the composition
+    // keeps it, while that record answers them.
+    const KPqxMatrix3x3 *lComposed = nullptr;
     if (KPqxNode *lParent = pNode.GetParent()) {
         pState.mParentState = DependencyState(lParent, pState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
         const KPqxAffineMatrix &lParentGlobal = pState.mParentState->mGlobalTransform;
@@ -130,6 +146,7 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
                    std::memcmp(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling) == 0) {
             lGlobalRotation = lKept.mRotation;
             lGlobalScale = lKept.mScale;
+            lComposed = &lKept.mComposed;
         } else {
             lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
             lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
@@ -139,6 +156,8 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
             std::memcpy(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling);
             lKept.mRotation = lGlobalRotation;
             lKept.mScale = lGlobalScale;
+            lKept.mComposed = KPqxMatrix3x3::Product(lGlobalScale, lGlobalRotation);
+            lComposed = &lKept.mComposed;
         }
         lGlobalT = lParentGlobal.MultT(lLocalT);
     }
@@ -160,8 +179,12 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
             lBasis.m[2][c] = z[c];
         }
         lGlobalRotation = KPqxMatrix3x3::Product(KPqxMatrix3x3::EulerXYZ(lData.mPostTargetRotation), lBasis);
+        lComposed = nullptr;
     }
-    pState.mGlobalTransform = KPqxNodeTransformData::ComposeTransform(lGlobalT, lGlobalRotation, lGlobalScale);
+    if (lComposed)
+        StoreWithTranslation(pState.mGlobalTransform, *lComposed, lGlobalT);
+    else
+        pState.mGlobalTransform = KPqxNodeTransformData::ComposeTransform(lGlobalT, lGlobalRotation, lGlobalScale);
 }
 
 void KPqxAnimEvalClassic::ComputeLocalTransform(const KPqxNodeEvalState &pState, KPqxAffineMatrix &pLocal)

@@ -28,27 +28,39 @@ namespace {
 
 const char *const cNodeErrors[] = {"Index out of range", "Attribute not connected"};
 
+// Nodes are made and ended by the thousand: their blocks, transform record included, come from
+// the class's pool.
+static_assert(sizeof(KPqxNode) <= kPqxLargestPooledBlock && alignof(KPqxNode) <= 8,
+              "a node's block, with its transform record, must fit the record pool");
+
 } // namespace
 
 KPqxNode::KPqxNode(KPqxSdkManager *pManager, const char *pName)
-    : KPqxObjectOf(pManager, pName)
-    , mTransformData(KPqxPooledNew<KPqxNodeTransformData>(this))
+    : KPqxObjectOf(pManager, pName, mObjectDataBlock)
+    , mTransformData(::new (static_cast<void *>(mTransformBlock)) KPqxNodeTransformData(this))
     , mError(cNodeErrors, 2)
 {
 }
 
 KPqxNode::~KPqxNode()
 {
-    KPqxPooledDelete(mTransformData);
+    EndTransformData();
+}
+
+void KPqxNode::EndTransformData()
+{
+    if (mTransformData)
+        mTransformData->~KPqxNodeTransformData();
+    mTransformData = nullptr;
 }
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
 {
-    // The transform data's lines that its release reads are asked for now, so that they come
-    // while the object's own parts are taken down.
-    if (mTransformData)
-        for (size_t lOffset = 0; lOffset < sizeof *mTransformData; lOffset += 64)
-            __builtin_prefetch(reinterpret_cast<const char *>(mTransformData) + lOffset);
+    // The lines of the block that the end reads (up to the transform record's first two) are
+    // asked for at once, so that they come together rather than one after another.
+    const char *const lEnd = reinterpret_cast<const char *>(mTransformBlock) + 128;
+    for (const char *lLine = reinterpret_cast<const char *>(this) + 64; lLine < lEnd; lLine += 64)
+        __builtin_prefetch(lLine);
     // The characters and control sets that hold the node forget it before it goes; its own
     // entries go with it.
     for (int i = 0; mTransformData && i < mTransformData->mCharacterLinks.GetCount(); ++i) {
@@ -71,8 +83,7 @@ void KPqxNode::Destruct(bool pRecursive, bool pDependents)
             mPoses.RemoveLast();
     }
     KPqxObject::Destruct(pRecursive, pDependents);
-    KPqxPooledDelete(mTransformData);
-    mTransformData = nullptr;
+    EndTransformData();
 }
 
 void KPqxNode::RemovePoseReference(KPqxPose *pPose)

@@ -70,6 +70,23 @@ public:
     VectorProperty LclScaling;
     NumberProperty Visibility;
     BoolProperty VisibilityInheritance;
+
+private:
+    // What the node's end reads, in one stretch of its block after the properties an evaluation
+    // reads first: the records that live and die with the node share its block instead of
+    // taking blocks of their own.
+    /// Made in mTransformBlock with the node and ended by `Destruct` (null from then on).
+    KPqxNodeTransformData *mTransformData = nullptr;
+    KPqxError mError;
+    KPqxArray<KPqxPose *> mPoses;
+    /// The children listed at change signal mChildSignal (0: none listed).
+    mutable KPqxArray<KPqxNode *> mChildren;
+    /// The object's own record (see `KPqxObject`), made before these members are.
+    alignas(8) unsigned char mObjectDataBlock[kPqxObjectDataBytes];
+    /// The transform record's first lines hold what its end reads.
+    alignas(KPqxNodeTransformData) unsigned char mTransformBlock[sizeof(KPqxNodeTransformData)];
+
+public:
     EnumProperty QuaternionInterpolate;
     VectorProperty RotationOffset, RotationPivot, ScalingOffset, ScalingPivot;
     BoolProperty TranslationActive;
@@ -486,16 +503,13 @@ private:
 
     EPqxCullingMode mCullingMode = eCullingOff;
     bool mLegacyModel = false;
-    KPqxNodeTransformData *mTransformData = nullptr;
+    /// Ends the transform record once.
+    void EndTransformData();
     /// The position of the node's entry in the evaluation cache whose tag is noted (0: none),
     /// beside the transform data's address: a look-up of a kept state reads one line of the
     /// node. Only a node with transform data is noted.
     uint64_t mEvalCacheTag = 0;
     int mEvalCacheIndex = -1;
-    KPqxError mError;
-    KPqxArray<KPqxPose *> mPoses;
-    /// The children listed at change signal mChildSignal (0: none listed).
-    mutable KPqxArray<KPqxNode *> mChildren;
     mutable uint64_t mChildSignal = 0;
     /// The value records of "Lcl Translation", "Lcl Rotation", "Lcl Scaling" and "InheritType"
     /// as the page look-ups found them at page layout mLocalValueLayout (0: not looked up).

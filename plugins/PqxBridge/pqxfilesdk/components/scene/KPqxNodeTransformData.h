@@ -66,17 +66,18 @@ struct KPqxNodeTransformData
     /// True while nothing but default values was written into the set since the last reset.
     bool mUntouched[2] = {true, true};
     KPqxNode *mOwner;
+    /// Each made with `KPqxNew`. Beside the records above and the limits: the end of the
+    /// record reads these alone, from its first two lines.
+    KPqxArray<KString *> mNames;
+    KPqxArray<KPqxCharacterLinkEntry> mCharacterLinks;
     /// Beside the cache's flags: an evaluation reads both first.
     KPqxNodeLimits mLimits;
     KPqxNodeTransformCache mCache;
-    /// Each made with `KPqxNew`.
-    KPqxArray<KString *> mNames;
     KPqxVector4 mPostTargetRotation{0.0, 0.0, 0.0, 0.0};
     KPqxVector4 mUpTargetRotation{0.0, 0.0, 0.0, 0.0};
     EPqxShadingMode mShadingMode = 0;
     bool mMultiLayer = false;
     int mMultiTake = 1;
-    KPqxArray<KPqxCharacterLinkEntry> mCharacterLinks;
 
     // What the evaluator computes from the cache (set 0, or set 1 while it evaluates in it).
     bool HasPivotFlag(uint32_t pBit) const { return mCache.mFlags & pBit; }

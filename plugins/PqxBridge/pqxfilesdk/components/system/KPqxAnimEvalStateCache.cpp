@@ -2,13 +2,19 @@
 
 #include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxScene.h"
+#include "core/memory/KPqxChunkCache.h"
+#include "fileio/KPqxArrayArena.h"
+#include "core/properties/KPqxPropertyRecords.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeTransformData.h"
 #include "system/KPqxChangeSignal.h"
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <new>
 #include <unordered_set>
+#include <sys/mman.h>
 
 namespace pqxsdk_2012_0 {
 
@@ -34,7 +40,66 @@ KPqxAnimEvalStateCache::KPqxAnimEvalStateCache()
 {
 }
 
-KPqxAnimEvalStateCache::~KPqxAnimEvalStateCache() = default;
+KPqxAnimEvalStateCache::~KPqxAnimEvalStateCache()
+{
+    ReleaseBlocks();
+}
+
+// ----- blocks of entries -----
+
+template <typename T>
+void KPqxAnimEvalStateCache::BlockRelease<T>::operator()(T *pBlock) const
+{
+    if (!mInRegion) {
+        delete[] pBlock;
+        return;
+    }
+    std::destroy_n(pBlock, size_t(1) << cBlockBits);
+}
+
+template <typename T>
+KPqxAnimEvalStateCache::Block<T> KPqxAnimEvalStateCache::MakeBlock()
+{
+    constexpr size_t lCount = size_t(1) << cBlockBits;
+    constexpr size_t lBytes = (sizeof(T) * lCount + 63) & ~size_t(63);
+#ifdef KPQX_ARENA_UNDER_ASAN
+    // Under AddressSanitizer every block stays a heap block, whose ends it guards.
+    constexpr bool lHeapOnly = true;
+#else
+    constexpr bool lHeapOnly = false;
+#endif
+    if (lHeapOnly || mNodeBlocks.size() < cHeapBlocks)
+        return Block<T>(new T[lCount]());
+    if (mRegions.empty() || mRegions.back().mBytes - mRegionUsed < lBytes) {
+        mRegions.reserve(mRegions.size() + 1);
+        Region lRegion{nullptr, 0};
+        lRegion.mChunk = KPqxChunkCache::Process().Take(cRegionBytes, lRegion.mBytes);
+        if (!lRegion.mChunk)
+            throw std::bad_alloc();
+#ifdef MADV_POPULATE_WRITE
+        // One request maps in every page, far cheaper than a fault for each; where it fails the
+        // pages fault in as they are first written.
+        madvise(lRegion.mChunk, lRegion.mBytes, MADV_POPULATE_WRITE);
+#endif
+        mRegions.push_back(lRegion);
+        mRegionUsed = 0;
+    }
+    // The chunk's bytes are whatever they were: every value is made afresh.
+    T *lBlock = reinterpret_cast<T *>(static_cast<unsigned char *>(mRegions.back().mChunk) + mRegionUsed);
+    std::uninitialized_value_construct_n(lBlock, lCount);
+    mRegionUsed += lBytes;
+    return Block<T>(lBlock, BlockRelease<T>{true});
+}
+
+void KPqxAnimEvalStateCache::ReleaseBlocks()
+{
+    mNodeBlocks.clear();
+    mKeyBlocks.clear();
+    for (const Region &lRegion : mRegions)
+        KPqxChunkCache::Process().GiveBack(lRegion.mChunk, lRegion.mBytes);
+    mRegions.clear();
+    mRegionUsed = 0;
+}
 
 // ----- positions by address -----
 
@@ -140,8 +205,8 @@ KPqxAnimEvalStateCache::NodeEntry *KPqxAnimEvalStateCache::AppendNode()
 {
     if (size_t(mNodeCount) >> cBlockBits >= mNodeBlocks.size()) {
         // Both blocks are made before either list grows: the lists keep one length.
-        auto lEntries = std::make_unique<NodeEntry[]>(size_t(1) << cBlockBits);
-        auto lKeys = std::make_unique<NodeKey[]>(size_t(1) << cBlockBits);
+        Block<NodeEntry> lEntries = MakeBlock<NodeEntry>();
+        Block<NodeKey> lKeys = MakeBlock<NodeKey>();
         mNodeBlocks.reserve(mNodeBlocks.size() + 1);
         mKeyBlocks.reserve(mNodeBlocks.size() + 1);
         mNodeBlocks.push_back(std::move(lEntries));
@@ -225,7 +290,7 @@ KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *
     return mProperties[size_t(lPosition)].mHolder;
 }
 
-void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing)
+void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool pForced)
 {
     // In steps: the entry furthest on brings in its line that holds the list's address, the
     // next one the list, so that the addresses it holds are at hand by the time the entry is
@@ -233,25 +298,52 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing)
     const int lAhead = pComputing ? cComputedAhead : cKeptAhead;
     if (const int lFurthest = pPosition + 3 * lAhead; pComputing && lFurthest < mNodeCount)
         __builtin_prefetch(&NodeAt(lFurthest).mState.mReadAhead);
-    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && Test(mNodeDirty, lFar))
+    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && (pForced || Test(mNodeDirty, lFar)))
         if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lFar).mState.mReadAhead.get())
             for (size_t lOffset = 0; lOffset < sizeof *lList; lOffset += 64)
                 __builtin_prefetch(reinterpret_cast<const char *>(lList) + lOffset);
     const int lNear = pPosition + lAhead;
     if (lNear >= mNodeCount)
         return;
-    if (Test(mNodeDirty, lNear)) {
-        if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lNear).mState.mReadAhead.get()) {
+    if (pForced || Test(mNodeDirty, lNear)) {
+        const KPqxNodeEvalState &lState = NodeAt(lNear).mState;
+        if (const KPqxNodeEvalState::ReadAheadList *lList = lState.mReadAhead.get()) {
             const void *const *lLines = lList->mLines;
             const int lCount = std::min(lList->mCount, KPqxNodeEvalState::cReadAheadCapacity);
             for (int i = 0; i < lCount; ++i)
                 __builtin_prefetch(lLines[i]);
+        } else if (lState.mFirstRecord) {
+            ReadAheadOfRecords(KeyAt(lNear).mNode, lState);
         }
     } else {
         // The key, in its dense list, tells where the node's note is.
         __builtin_prefetch(KeyAt(lNear).mNoteLine);
         __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
     }
+}
+
+void KPqxAnimEvalStateCache::ReadAheadOfRecords(const KPqxNode *pNode, const KPqxNodeEvalState &pState)
+{
+    // The addresses are only computed from the node's and the data's: neither is read.
+    const auto lLine = [](const void *pAddress) { __builtin_prefetch(pAddress); };
+    lLine(&pNode->mTransformData);
+    lLine(&pNode->mLocalValues);
+    lLine(&pNode->mLinks);
+    if (const KPqxNodeTransformData *lData = pState.mTransformData) {
+        lLine(lData);
+        lLine(&lData->mLimits);
+        lLine(&lData->mCache.mFlags);
+        lLine(&lData->mCache.mRotationLimits);
+    }
+    const char *lFirst = static_cast<const char *>(pState.mFirstRecord);
+    const auto lRecord = [&lLine](const char *pRecord) {
+        // A record may reach into the next line, where its value then lies.
+        lLine(pRecord);
+        lLine(pRecord + sizeof(KPqxPropertyValue) - 1);
+    };
+    lRecord(lFirst);
+    for (const int32_t lDistance : pState.mRecordDistance)
+        lRecord(lFirst + lDistance);
 }
 
 void KPqxAnimEvalStateCache::SetTime(KTime pTime)
@@ -294,8 +386,7 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
                 lHolder->Destroy();
     }
     mRetiredHolders.clear();
-    mNodeBlocks.clear();
-    mKeyBlocks.clear();
+    ReleaseBlocks();
     mNodeCount = 0;
     mLastReadAhead = -2;
     mNodeDirty.clear();

@@ -61,20 +61,20 @@ public:
     /// their order): for an entry that will be computed, the lines its last computation read;
     /// for one that will be found current, the node's note and the global transform (the keys
     /// lie in one list the hardware reads ahead by itself). Nothing is read through what was
-    /// noted.
-    void ReadAhead(int pPosition)
+    /// noted. A pass of forced queries computes every state it reaches, dirty or not.
+    void ReadAhead(int pPosition, bool pForced = false)
     {
         const bool lInOrder = pPosition == mLastReadAhead + 1;
         mLastReadAhead = pPosition;
         if (!lInOrder)
             return;
-        const bool lComputing = Test(mNodeDirty, pPosition);
+        const bool lComputing = pForced || Test(mNodeDirty, pPosition);
         if (const int lNear = pPosition + cKeptAhead; !lComputing && lNear < mNodeCount && !Test(mNodeDirty, lNear)) {
             __builtin_prefetch(KeyAt(lNear).mNoteLine);
             __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
             return;
         }
-        ReadAheadMixed(pPosition, lComputing);
+        ReadAheadMixed(pPosition, lComputing, pForced);
     }
 
     int GetNodeEntryCount() const { return mNodeCount; }
@@ -144,7 +144,9 @@ private:
     static constexpr int cKeptAhead = 10;
     static constexpr int cComputedAhead = 2;
     /// The read-ahead of a pass that meets states to be computed.
-    void ReadAheadMixed(int pPosition, bool pComputing);
+    void ReadAheadMixed(int pPosition, bool pComputing, bool pForced);
+    /// The read-ahead of a state that noted its records rather than a list.
+    static void ReadAheadOfRecords(const KPqxNode *pNode, const KPqxNodeEvalState &pState);
     int FindNode(const KPqxNode *pNode);
     /// The entry at the position, which is below the count.
     NodeEntry &NodeAt(int pPosition) { return mNodeBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }
@@ -153,6 +155,34 @@ private:
     /// Entries live in blocks that never move, so that states stay where they are.
     static constexpr int cBlockBits = 8;
     static constexpr int cBlockMask = (1 << cBlockBits) - 1;
+    /// The first blocks are heap blocks of their own; those of a large cache are cut from
+    /// regions of the process-wide chunk cache, whose pages are mapped in at once when the
+    /// region is taken (or are still in place from a cache that gave it back not long ago): a
+    /// first pass over a large scene then takes no fault per page of its states and keys.
+    static constexpr size_t cHeapBlocks = 8;
+    static constexpr size_t cRegionBytes = size_t(2) << 20;
+    /// Ends the entries of a block; a heap block is freed, a block of a region is left to it.
+    template <typename T>
+    struct BlockRelease
+    {
+        bool mInRegion = false;
+        void operator()(T *pBlock) const;
+    };
+    template <typename T>
+    using Block = std::unique_ptr<T[], BlockRelease<T>>;
+    /// A block of fresh values, from the last region while it has room; throws on short memory.
+    template <typename T>
+    Block<T> MakeBlock();
+    /// Ends every block, then gives the regions back.
+    void ReleaseBlocks();
+    struct Region
+    {
+        void *mChunk;
+        size_t mBytes;
+    };
+    std::vector<Region> mRegions;
+    /// The bytes of the last region handed out as blocks.
+    size_t mRegionUsed = 0;
     static void Mark(std::vector<uint32_t> &pBits, int pPosition)
     {
         pBits[size_t(pPosition) >> 5] |= 1u << (pPosition & 31);
@@ -170,8 +200,8 @@ private:
 
     KTime mTime;
     uint64_t mTag;
-    std::vector<std::unique_ptr<NodeEntry[]>> mNodeBlocks;
-    std::vector<std::unique_ptr<NodeKey[]>> mKeyBlocks;
+    std::vector<Block<NodeEntry>> mNodeBlocks;
+    std::vector<Block<NodeKey>> mKeyBlocks;
     int mNodeCount = 0;
     /// The position `ReadAhead` was last given.
     int mLastReadAhead = -2;

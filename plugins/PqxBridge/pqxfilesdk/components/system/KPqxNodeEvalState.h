@@ -3,6 +3,7 @@
 /// One node's evaluated transforms as the animation evaluator keeps them in its cache, with
 /// the hints and curve nodes that let a repeated evaluation skip its look-ups.
 
+#include "animation/KFCurveSegmentMemo.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxVector.h"
 #include "scene/KPqxTransformParts.h"
@@ -48,6 +49,9 @@ struct KPqxNodeEvalState
     int32_t mParentIndexHint = -1;
     int32_t mTargetIndexHint = -1;
     int32_t mUpNodeIndexHint = -1;
+    /// The node's change count when the state was last found current (beside the hints, in
+    /// what would be padding).
+    uint32_t mChangeCount = 0;
     /// The channels of a curve node as they were listed with it: how many, and for the first
     /// three the value record the channel's page look-up found, its first curve and that
     /// curve's key index hint. A walk of the channels costs more than the curves' evaluation.
@@ -59,6 +63,10 @@ struct KPqxNodeEvalState
         int mKeyHint[3] = {};
         /// The curves as the key curves they are (null for another kind), for the read-ahead.
         const KPqxAnimCurveKFCurve *mKeyCurve[3] = {};
+        /// The curves that are key curves of that class itself (whose evaluation no subclass
+        /// replaced), sampled with the memo of the segment each sampled last.
+        KPqxAnimCurveKFCurve *mSampled[3] = {};
+        KFCurveSegmentMemo mMemo[3];
     };
     /// The curve nodes of "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in mLayer, with
     /// the change signal and page layout they were looked up at and their channels. Made at
@@ -116,7 +124,7 @@ struct KPqxNodeEvalState
     /// The global rotation and scale parts the last composition with a parent took from the
     /// kept rotation, the parent's parts (by their numbers), the local scaling's bits and the
     /// inherit type: a node whose rotation and scaling stand still under a parent whose 3x3
-    /// part does is spared the products.
+    /// part does is spared the products, the global transform's own among them.
     struct KeptComposition
     {
         uint64_t mRotationNumber = 0;
@@ -125,6 +133,8 @@ struct KPqxNodeEvalState
         int32_t mInheritType = -1;
         KPqxMatrix3x3 mRotation;
         KPqxMatrix3x3 mScale;
+        /// mScale · mRotation: the 3x3 part of the global transform they compose.
+        KPqxMatrix3x3 mComposed;
     };
     /// Made at the state's second computation: a state computed once keeps none, so that a
     /// first pass over a large tree writes no copy of what it just composed.
@@ -149,9 +159,7 @@ struct KPqxNodeEvalState
     static constexpr int cReadAheadCapacity = ReadAheadList::cCapacity;
 
     // What the evaluator notes to tell whether a clean state still answers.
-    /// The node's change count when the state was last found current, and the number of this
-    /// computation (unique in the cache).
-    uint32_t mChangeCount = 0;
+    /// The number of this computation (unique in the cache).
     uint64_t mVersion = 0;
     /// The states the global transform was composed from, with their numbers then.
     const KPqxNodeEvalState *mParentState = nullptr;
@@ -163,8 +171,18 @@ struct KPqxNodeEvalState
     // The change signal when the state was last found current, the pivot set and target flag
     // it was computed with and the mark of a computation under way are kept in the cache's
     // key of the entry, which a look-up of a current state reads without the state.
-    /// Made at the state's second computation: a state computed once is read ahead of by
-    /// nothing, and a first pass over a large tree writes no list for each node.
+    /// The value records of a state whose last computation read nothing else but the node,
+    /// the first lines of its transform data and the shared defaults (no layer, pivot, limit
+    /// or rotation data): the first record's address and the others' distances from it, noted
+    /// at every computation. A pass over such states in order asks for these with the node's
+    /// and transform data's lines, so that even the second pass finds them on the way, without
+    /// a list of its own. Null when the state needs its list, or a distance does not fit.
+    /// Addresses only, never read through.
+    const void *mFirstRecord = nullptr;
+    int32_t mRecordDistance[3] = {};
+    /// Made at the second computation of a state that reads more than the above: a state
+    /// computed once is read ahead of by nothing, and a first pass over a large tree writes no
+    /// list for each node.
     std::unique_ptr<ReadAheadList> mReadAhead;
 };
 

@@ -182,24 +182,26 @@ void KPqxSdkManager::Flush()
         if (lPending.GetCount() > 0 && lList.GetCount() > 0) {
             SortByAddress(lList.GetArray(), lList.GetCount());
             // Every destroyed object is pending in the first list, and in the others of its
-            // kinds: a list pending as many as the first pends the same objects.
+            // kinds: a list pending as many as the first pends the same objects, which the
+            // first list's sorted entries stand for.
+            KPqxObject *const *lRemoved = lPending.GetArray();
             if (l == 0) {
                 SortByAddress(lPending.GetArray(), lPending.GetCount());
                 lAllSorted = true;
             } else if (lAllSorted && lPending.GetCount() == mPending[0].GetCount()) {
-                std::memcpy(lPending.GetArray(), mPending[0].GetArray(),
-                            sizeof(KPqxObject *) * size_t(lPending.GetCount()));
+                lRemoved = mPending[0].GetArray();
             } else {
                 SortByAddress(lPending.GetArray(), lPending.GetCount());
             }
             // Each pending entry takes away one entry of its address: an object made during the
             // batch where a destroyed one lay stays listed.
+            const int lRemovedCount = lPending.GetCount();
             int lKept = 0, p = 0;
             for (int i = 0; i < lList.GetCount(); ++i) {
                 KPqxObject *lObject = lList[i];
-                while (p < lPending.GetCount() && lByAddress(lPending[p], lObject))
+                while (p < lRemovedCount && lByAddress(lRemoved[p], lObject))
                     ++p;
-                if (p < lPending.GetCount() && lPending[p] == lObject)
+                if (p < lRemovedCount && lRemoved[p] == lObject)
                     ++p;
                 else
                     lList[lKept++] = lObject;

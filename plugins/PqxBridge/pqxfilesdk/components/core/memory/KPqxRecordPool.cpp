@@ -58,7 +58,7 @@ KPqxRecordPool::Chunk *s_pHeld = nullptr;
 
 size_t KPqxRecordPool::GetChunkBytes() const
 {
-    return sizeof(Chunk) + size_t(kRecordsPerChunk) * mStride;
+    return sizeof(Chunk) + size_t(mPerChunk) * mStride;
 }
 
 // Taken and dropped twice per record made and ended: inline, with the wait out of the way.
@@ -107,7 +107,7 @@ void *KPqxRecordPool::Allocate()
     }
     KPQX_UNPOISON(lRecord, mStride - sizeof(Chunk *));
     // A full chunk leaves the list until a record comes back to it.
-    if (++lChunk->mLive == kRecordsPerChunk)
+    if (++lChunk->mLive == mPerChunk)
         Unlink(lChunk);
     Unlock();
     return lRecord;
@@ -123,7 +123,7 @@ void KPqxRecordPool::Free(void *pRecord)
     std::memcpy(pRecord, &lChunk->mFree, sizeof(void *));
     KPQX_POISON(static_cast<char *>(pRecord) + sizeof(void *), mStride - sizeof(Chunk *) - sizeof(void *));
     lChunk->mFree = pRecord;
-    if (lChunk->mLive-- == kRecordsPerChunk) {
+    if (lChunk->mLive-- == mPerChunk) {
         lChunk->mNext = mPartial;
         if (mPartial)
             mPartial->mPrev = lChunk;

@@ -1,8 +1,9 @@
 #pragma once
 /// \file KPqxRecordPool.h
 /// Records of one size for what is made and ended by the thousand (object records, property
-/// pages, the objects of a class and their own records): chunks of SDK memory hold 64 records each, a freed record serves the next request
-/// from its chunk, and a chunk goes back to SDK memory with its last record, so a pool whose
+/// pages, the objects of a class and their own records): chunks of SDK memory hold 64 records
+/// each (fewer for records so large that 64 would not stay below the heap's limit for blocks
+/// it maps from the system one by one), a freed record serves the next request from its chunk, and a chunk goes back to SDK memory with its last record, so a pool whose
 /// records are all freed holds no memory. Freeing a record costs a few stores instead of the
 /// heap's work for every block. A pool takes its own short lock and needs no destruction, so
 /// it can be a constant-initialised static used from any thread at any time.
@@ -25,10 +26,17 @@ class KPqxRecordPool
 {
 public:
     static constexpr int kRecordsPerChunk = 64;
+    /// The most bytes of records a chunk holds: the heap maps a block of 128 KB or more from
+    /// the system on its own, and maps it again after each return, which costs far more than
+    /// the records save.
+    static constexpr size_t kLargestChunkRecords = 120 * 1024;
 
     /// Records of at most the size, aligned for 8 bytes.
     explicit constexpr KPqxRecordPool(size_t pRecordSize)
         : mStride((sizeof(void *) + pRecordSize + 7) / 8 * 8)
+        , mPerChunk(mStride * kRecordsPerChunk <= kLargestChunkRecords ? kRecordsPerChunk
+                    : mStride < kLargestChunkRecords                   ? int(kLargestChunkRecords / mStride)
+                                                                       : 1)
     {
     }
     KPqxRecordPool(const KPqxRecordPool &) = delete;
@@ -82,13 +90,15 @@ private:
     static void FreeHeldChunks();
 
     size_t mStride;
+    /// Records per chunk: kRecordsPerChunk, or fewer for large records.
+    int mPerChunk;
     /// The chunks with a free record, most recently freed into first.
     Chunk *mPartial = nullptr;
     std::atomic_flag mLock = ATOMIC_FLAG_INIT;
 };
 
-/// The largest block a type's pool serves: a chunk of such blocks stays near 128 KB.
-inline constexpr size_t kPqxLargestPooledBlock = 2048;
+/// The largest block a type's pool serves (a chunk holds at least 39 of them).
+inline constexpr size_t kPqxLargestPooledBlock = 3072;
 
 /// The pool of the blocks of one type (one per type in the program, made on first use), or
 /// null for a type too large or aligned beyond 8 bytes, whose blocks come from SDK memory.

@@ -28,8 +28,23 @@ KPqxRecordPool &KPqxObjectDataPool()
     return s_cDataPool;
 }
 
+static_assert(sizeof(KPqxObjectData) <= kPqxObjectDataBytes && alignof(KPqxObjectData) <= 8,
+              "an object's record must fit the block a class keeps for it");
+
 KPqxObject::KPqxObject(KPqxSdkManager *pManager, const char *pName)
     : mData(s_cDataPool.New<KPqxObjectData>())
+{
+    InitData(pManager, pName);
+}
+
+KPqxObject::KPqxObject(KPqxSdkManager *pManager, const char *pName, void *pDataBlock)
+    : mData(::new (pDataBlock) KPqxObjectData())
+{
+    mData->mInObjectBlock = true;
+    InitData(pManager, pName);
+}
+
+void KPqxObject::InitData(KPqxSdkManager *pManager, const char *pName)
 {
     const uint64_t lSerial = gKPqxObjectSerials.fetch_add(1);
     if (!mData)
@@ -42,10 +57,19 @@ KPqxObject::KPqxObject(KPqxSdkManager *pManager, const char *pName)
     mData->mContentLock = 1;
 }
 
+void KPqxObject::EndData()
+{
+    if (mData && mData->mInObjectBlock)
+        mData->~KPqxObjectData();
+    else
+        s_cDataPool.Delete(mData);
+    mData = nullptr;
+}
+
 KPqxObject::~KPqxObject()
 {
     RootProperty = KPqxProperty();
-    s_cDataPool.Delete(mData);
+    EndData();
 }
 
 KPqxObject *KPqxCreateOfClass(KPqxSdkManager *pManager, const KPqxClassId &pClassId, const char *pName)
@@ -219,8 +243,7 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
                 *lClassRoot = KPqxPropertyHandle();
             }
     }
-    s_cDataPool.Delete(mData);
-    mData = nullptr;
+    EndData();
     KPqxObjectBase::Destruct(pRecursive, pDependents);
 }
 

@@ -34,6 +34,10 @@ class KPqxScene;
 class KPqxStream;
 struct KPqxObjectData;
 
+/// The bytes of an object's own record, for a class that keeps it in its own block (see the
+/// protected constructor of `KPqxObject`).
+inline constexpr size_t kPqxObjectDataBytes = 192;
+
 class KPqxObject : public KPqxObjectBase
 {
 public:
@@ -195,6 +199,10 @@ public:
     KPqxProperty RootProperty;
 
 protected:
+    /// As the public constructor, with the object's own record made in the block given (of
+    /// kPqxObjectDataBytes, aligned for 8 bytes, inside the object and lasting as long): a class
+    /// whose objects are made and ended by the thousand keeps it so, beside what its end reads.
+    KPqxObject(KPqxSdkManager *pManager, const char *pName, void *pDataBlock);
     ~KPqxObject() override;
     void Destruct(bool pRecursive, bool pDependents) override;
     /// The pool the object's block came from, or null for a block of SDK memory.
@@ -212,6 +220,10 @@ private:
     /// Unregisters, runs `Destruct` and ends the block.
     void DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool);
     void KeepBlockPool(KPqxRecordPool *pPool);
+    /// Fills the new record (or leaves the object without one for null).
+    void InitData(KPqxSdkManager *pManager, const char *pName);
+    /// Ends the record, in its pool or in the object's block, once.
+    void EndData();
 
     KPqxObjectData *mData = nullptr;
 };

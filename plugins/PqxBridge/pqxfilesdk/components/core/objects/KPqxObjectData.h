@@ -34,6 +34,8 @@ struct KPqxObjectData
     uint32_t mFlags = 0;
     uint32_t mChangeCounter = 0xFFFFFFFF;
     uint8_t mSelected = 0;
+    /// The record lies in its object's block, not in the pool.
+    bool mInObjectBlock = false;
     int16_t mContentLock = 0;
 };
 

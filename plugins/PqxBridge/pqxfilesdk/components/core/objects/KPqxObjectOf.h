@@ -18,6 +18,11 @@ public:
         : Parent(pManager, pName)
     {
     }
+    /// With the object's own record in a block of the object (see `KPqxObject`).
+    KPqxObjectOf(KPqxSdkManager *pManager, const char *pName, void *pDataBlock)
+        : Parent(pManager, pName, pDataBlock)
+    {
+    }
 
     static Self *Create(KPqxSdkManager *pManager, const char *pName)
     {

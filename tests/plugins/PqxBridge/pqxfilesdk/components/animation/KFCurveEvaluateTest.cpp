@@ -6,7 +6,9 @@
 #include "animation/KFCurveTangentFunctions.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
+#include <vector>
 
 namespace pqxsdk_2012_0::test {
 
@@ -428,23 +430,66 @@ TEST_F(KFCurveEvaluate, CycleIndicesStatisticsSamplingAndTheCache)
     EXPECT_EQ(lFast->GetCacheTime(), Seconds(0.25));
 }
 
+TEST_F(KFCurveEvaluate, SamplingWithASegmentMemoAnswersAsTheSearch)
+{
+    // Constant (both sides), linear, cubic and weighted segments, sampled forwards, backwards,
+    // on keys and outside them: the value (bit for bit) and the search index are those of the
+    // plain evaluation from the same index.
+    KFCurve *lCurve = MakeCurve();
+    constexpr uint32_t kConstant = KFCurveKeyAttribute::eInterpolationConstant;
+    SetCurveKeys(*lCurve, {{0.0, 1.0f, CurveAttribute(kConstant)},
+                           {1.0, 2.0f, CurveAttribute(kConstant | KFCurveKeyAttribute::eTangentAuto)},
+                           {2.0, 3.0f, CurveAttribute(KFCurveKeyAttribute::eInterpolationLinear)},
+                           {3.0, -4.0f, CurveAttribute(kCubicUser, 5.0f, -5.0f)},
+                           {4.5, 6.0f, CurveAttribute(kCubicUser | kBothWeighted, 3.0f, 2.0f, 0.2f, 0.7f)},
+                           {5.0, 0.5f, CurveAttribute(kCubicAuto)}});
+    lCurve->SetPreExtrapolation(2);
+    lCurve->SetPostExtrapolation(3);
+    std::mt19937 lRandom(5);
+    std::vector<double> lTimes;
+    for (double t = -1.0; t < 6.5; t += 0.01)
+        lTimes.push_back(t);
+    for (double t = 6.5; t > -1.0; t -= 0.013)
+        lTimes.push_back(t);
+    for (int i = 0; i < 500; ++i)
+        lTimes.push_back(std::uniform_real_distribution<double>(-1.0, 6.5)(lRandom));
+    for (int i = 0; i <= 5; ++i)
+        lTimes.push_back(lCurve->GetKeyTime(i).ToSeconds());
+    int lHint = 0, lPlainHint = 0;
+    KFCurveSegmentMemo lMemo;
+    for (const double lAt : lTimes) {
+        const float lPlain = lCurve->Evaluate(Seconds(lAt), &lPlainHint);
+        const float lSampled = lCurve->Evaluate(Seconds(lAt), &lHint, lMemo);
+        EXPECT_EQ(std::memcmp(&lPlain, &lSampled, sizeof lPlain), 0) << lAt;
+        EXPECT_EQ(lHint, lPlainHint) << lAt;
+    }
+}
+
 TEST_F(KFCurveEvaluate, EvaluationFollowsEveryKindOfKeyChange)
 {
-    // After each change the curve evaluates as a fresh copy of itself does.
+    // After each change the curve evaluates as a fresh copy of itself does, also through a
+    // memo of the segment it sampled before the change.
     KFCurve *lCurve = MakeCurve();
     SetCurveKeys(*lCurve, {{0.0, 0.0f, CurveAttribute(kCubicUser, 5.0f, -5.0f)},
                            {1.0, 10.0f, CurveAttribute(kCubicAuto)},
                            {2.0, 4.0f, CurveAttribute(kCubicAuto)}});
     KFCurve *lOther = MakeCurve({5});
+    int lHint = 0;
+    KFCurveSegmentMemo lMemo;
     auto lSameAsCopy = [&](const char *pChange) {
         KFCurve *lCopy = MakeCurve();
         lCopy->CopyFrom(*lCurve);
-        for (const double lAt : {0.3, 0.5, 1.25, 1.75})
+        for (const double lAt : {0.3, 0.5, 1.25, 1.75}) {
             EXPECT_EQ(lCurve->Evaluate(Seconds(lAt)), lCopy->Evaluate(Seconds(lAt))) << pChange << " at " << lAt;
-        // The next change meets a curve that evaluated the first segment last.
+            EXPECT_EQ(lCurve->Evaluate(Seconds(lAt), &lHint, lMemo), lCopy->Evaluate(Seconds(lAt)))
+                << pChange << " at " << lAt;
+        }
+        // The next change meets a curve (and a memo) that evaluated the first segment last.
         lCurve->Evaluate(Seconds(0.5));
+        lCurve->Evaluate(Seconds(0.5), &lHint, lMemo);
     };
     lCurve->Evaluate(Seconds(0.5));
+    lCurve->Evaluate(Seconds(0.5), &lHint, lMemo);
     lCurve->SetKey(1, LinearKey(Seconds(1.0), 20.0f));
     lSameAsCopy("set key");
     lCurve->AddKeyFromCurve(Seconds(1.0), *lOther, 0);

@@ -207,6 +207,39 @@ TEST_F(PqxAnimEvaluator, TheCacheComputesAStateOncePerTimeUntilItIsInvalidated)
     EXPECT_EQ(Evaluations(), lStart + 10);
 }
 
+TEST_F(PqxAnimEvaluator, ALargeCacheAnswersEveryStateAfterAResetAsBefore)
+{
+    // Enough nodes for the cache's later blocks, which come from reused regions: after a
+    // reset every state is made afresh there, whatever the region held. Each odd node is the
+    // child of the one before, so that states hold parts of their own.
+    constexpr int cCount = 5000;
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < cCount; ++i) {
+        lNodes.push_back(AddNode("n", i % 2 ? lNodes.back() : nullptr));
+        lNodes.back()->LclTranslation.Set(pqxDouble3{{double(i), 0.0, 0.0}});
+    }
+    auto Expected = [](int i) { return i % 2 ? double(2 * i - 1) : double(i); };
+    auto Pass = [&](bool pForce) {
+        int lWrong = 0;
+        for (int i = 0; i < cCount; ++i)
+            lWrong += mEvaluator->GetNodeGlobalTransform(lNodes[i], KTime(), 0, false, pForce).Get(3, 0) != Expected(i);
+        return lWrong;
+    };
+    for (int lRound = 0; lRound < 2; ++lRound) {
+        const int lStart = mEvaluator->GetNodeEvaluationCount();
+        EXPECT_EQ(Pass(false), 0);
+        EXPECT_EQ(Pass(true), 0);
+        EXPECT_EQ(Pass(false), 0);
+        EXPECT_EQ(mEvaluator->GetNodeEvaluationCount(), lStart + 2 * cCount) << "round " << lRound;
+        // A value written between forced passes is what the next one reads.
+        lNodes[cCount - 1]->LclTranslation.Set(pqxDouble3{{-1.0, 0.0, 0.0}});
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNodes[cCount - 1], KTime(), 0, false, true).Get(3, 0),
+                  double(cCount - 3));
+        lNodes[cCount - 1]->LclTranslation.Set(pqxDouble3{{double(cCount - 1), 0.0, 0.0}});
+        mEvaluator->ResetCache();
+    }
+}
+
 TEST_F(PqxAnimEvaluator, ANodeWhoseRotationStandsStillFollowsItsPivotData)
 {
     // At each new time the rotation is the same: every change of what turns it into a matrix

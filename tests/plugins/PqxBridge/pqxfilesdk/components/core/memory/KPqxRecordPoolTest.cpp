@@ -1,4 +1,4 @@
-// The record pool: records from chunks of 64, freed records reused, a chunk given back with its
+// The record pool: records from chunks of 64 (fewer for large records), freed records reused, a chunk given back with its
 // last record (or, while a hold is open, at the last hold's end), and no record while a needed
 // chunk cannot be had.
 #include "core/memory/KPqxRecordPool.h"
@@ -56,6 +56,34 @@ TEST_F(KPqxRecordPool, ChunksComeWithTheFirstRecordAndGoWithTheLast)
     for (void *lRecord : lRecords)
         lPool.Free(lRecord);
     EXPECT_EQ(Counts().mLive, 0) << "an idle pool holds no memory";
+}
+
+TEST_F(KPqxRecordPool, ChunksOfLargeRecordsHoldFewerAndStayBelowTheHeapsMappingSize)
+{
+    // Records of the largest pooled size: a chunk of 64 would be a block the heap maps from the
+    // system on its own, so a chunk holds fewer, and is full (a new chunk follows) after them.
+    constexpr size_t kLarge = kPqxLargestPooledBlock;
+    Pool lPool(kLarge);
+    EXPECT_LT(lPool.GetChunkBytes(), size_t(128 * 1024));
+    std::vector<void *> lRecords;
+    while (Counts().mLive < 2) {
+        void *lRecord = lPool.Allocate();
+        ASSERT_NE(lRecord, nullptr);
+        std::memset(lRecord, int(lRecords.size()), kLarge);
+        lRecords.push_back(lRecord);
+        ASSERT_LE(lRecords.size(), size_t(kPerChunk) + 1);
+    }
+    const size_t lPerChunk = lRecords.size() - 1;
+    EXPECT_LT(lPerChunk, size_t(kPerChunk));
+    EXPECT_GE(lPool.GetChunkBytes(), lPerChunk * kLarge);
+    for (size_t i = 0; i < lRecords.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char *>(lRecords[i])[kLarge - 1], static_cast<unsigned char>(i)) << i;
+    // A record freed from the full chunk serves the next request; all freed, no memory is held.
+    lPool.Free(lRecords[1]);
+    EXPECT_EQ(lPool.Allocate(), lRecords[1]);
+    for (void *lRecord : lRecords)
+        lPool.Free(lRecord);
+    EXPECT_EQ(Counts().mLive, 0);
 }
 
 TEST_F(KPqxRecordPool, NoRecordWhileANeededChunkCannotBeHad)
