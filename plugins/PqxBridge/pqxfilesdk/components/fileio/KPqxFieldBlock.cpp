@@ -345,7 +345,7 @@ bool KPqxFieldBlock::ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pL
             return false;
         // The name ends at its first zero byte, as a text does.
         const char *lNameBytes = reinterpret_cast<const char *>(lRecord + kPqxRecordHeaderSize);
-        const void *lZero = std::memchr(lNameBytes, 0, lNameLength);
+        const void *lZero = KPqxFieldValues::FindZero(lNameBytes, lNameLength);
         const std::string_view lName(lNameBytes, lZero ? size_t(static_cast<const char *>(lZero) - lNameBytes)
                                                        : size_t(lNameLength));
         // The field of the record before, seen here without a call.

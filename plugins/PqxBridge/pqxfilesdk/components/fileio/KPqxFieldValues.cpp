@@ -647,12 +647,17 @@ void PqxFieldReadRun(const unsigned char *pList, int64_t pLength, int pFirst, in
             outValues[i] = pSingle(pFirst + i);
         return;
     }
+    // After a value of the code, of the item's size, the next one starts past its bytes and
+    // code; after any other it is looked up.
+    int64_t lStart = pCount > 0 ? pStart(pFirst) : 0;
     for (int i = 0; i < pCount; ++i) {
-        const int64_t lStart = pStart(pFirst + i);
-        if ((Code == 0 || pList[lStart - 1] == Code) && lStart + int64_t(sizeof(T)) <= pLength)
+        const bool lInPlace = (Code == 0 || pList[lStart - 1] == Code) && lStart + int64_t(sizeof(T)) <= pLength;
+        if (lInPlace)
             outValues[i] = pDecode(pList + lStart);
         else
             outValues[i] = pSingle(pFirst + i);
+        if (i + 1 < pCount)
+            lStart = Code != 0 && lInPlace ? lStart + int64_t(sizeof(T)) + 1 : pStart(pFirst + i + 1);
     }
 }
 
@@ -954,10 +959,15 @@ KPqxFieldInstances::~KPqxFieldInstances()
 
 void KPqxFieldInstances::Reset()
 {
-    for (int i = 0; i < mCount; ++i) {
-        KPqxFieldInstance *lInstance = GetInstance(i);
-        lInstance->mValueCursor = 0;
-        lInstance->mValues.Reset();
+    // Chunk by chunk, in the order of the instances.
+    int lLeft = mCount;
+    for (size_t k = 0; k < mChunks.size() && lLeft > 0; ++k) {
+        const int lInChunk = std::min(lLeft, 1 << k);
+        for (KPqxFieldInstance *lInstance = mChunks[k], *lEnd = lInstance + lInChunk; lInstance != lEnd; ++lInstance) {
+            lInstance->mValueCursor = 0;
+            lInstance->mValues.Reset();
+        }
+        lLeft -= lInChunk;
     }
     mCount = 0;
     mLastAdded = -1;

@@ -138,11 +138,24 @@ public:
             outText = {};
             return true;
         }
-        if (lLength > mListLength - (lStart + 4) || std::memchr(lText, 0, size_t(lLength)))
+        if (lLength > mListLength - (lStart + 4) || HoldsZero(lText, size_t(lLength)))
             return false;
         outText = std::string_view(reinterpret_cast<const char *>(lText), size_t(lLength));
         return true;
     }
+    /// The first zero byte of the size bytes, null when they hold none: a few bytes are looked
+    /// at here, more by the library's search.
+    static const void *FindZero(const void *pBytes, size_t pSize)
+    {
+        if (pSize > 4)
+            return std::memchr(pBytes, 0, pSize);
+        const auto *lBytes = static_cast<const unsigned char *>(pBytes);
+        for (size_t i = 0; i < pSize; ++i)
+            if (lBytes[i] == 0)
+                return lBytes + i;
+        return nullptr;
+    }
+    static bool HoldsZero(const void *pBytes, size_t pSize) { return FindZero(pBytes, pSize) != nullptr; }
     /// From value first on, up to count texts as `GetStringView` reads them, as long as each is
     /// seen in place; stops before the first that is not. Answers how many were read.
     int GetStringViewsInPlace(int pFirst, int pCount, bool pSwap, std::string_view *outTexts) const
@@ -161,7 +174,7 @@ public:
             std::memcpy(&lWord, mList + lStart, sizeof lWord);
             const int64_t lLength = int32_t(pSwap ? __builtin_bswap32(lWord) : lWord);
             const unsigned char *lText = mList + lStart + 4;
-            if (lLength < 0 || lLength > mListLength - (lStart + 4) || (lLength > 0 && std::memchr(lText, 0, size_t(lLength))))
+            if (lLength < 0 || lLength > mListLength - (lStart + 4) || HoldsZero(lText, size_t(lLength)))
                 break;
             outTexts[i] = std::string_view(reinterpret_cast<const char *>(lText), size_t(lLength));
             lStart += 4 + lLength + 1;
