@@ -127,13 +127,17 @@ void KFCurveNode::ReadBlockFields(KPqxFile *pFile, bool pCurveOptionA, bool pCre
 
 void KFCurveNode::ReadTimeWarpId(KPqxFile *pFile)
 {
+    // An axis channel of layer 0 carries the warp of its parent, and keeps none of its own once
+    // its block is read: a warp it got from an axis channel below it, or from an earlier block
+    // of the same channel read at another layer, goes up too, as the written form of the tree
+    // would put it there on the next reading. The node's own field comes last and wins.
+    const bool lParentCarries = mParent && mLayerId == 0 && IsAxisName(GetName());
+    if (lParentCarries && mTimeWarp && mParent->SetTimeWarp(mTimeWarp))
+        SetTimeWarp(nullptr);
     const int lId = pFile->FieldReadIntField("TimeWarpID", 0);
     KFCurveNode *lWarp = lId != 0 ? FindTimeWarpNode(lId) : nullptr;
-    if (!lWarp)
-        return;
-    // An axis channel of layer 0 carries the warp of its parent.
-    KFCurveNode *lTarget = mParent && mLayerId == 0 && IsAxisName(GetName()) ? mParent : this;
-    lTarget->SetTimeWarp(lWarp);
+    if (lWarp)
+        (lParentCarries ? mParent : this)->SetTimeWarp(lWarp);
 }
 
 void KFCurveNode::FixLayerTypeAfterReading(KPqxFile *pFile)

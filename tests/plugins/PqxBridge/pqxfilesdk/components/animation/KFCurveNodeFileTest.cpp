@@ -360,6 +360,39 @@ TEST_F(PqxCurveNodeStorage, ReadingRules)
              EXPECT_EQ(lRoot->GetChild(1)->GetTimeWarp(), mWarp);
              EXPECT_EQ(lRoot->GetChild(2)->GetTimeWarp(), nullptr) << "an id the set does not hold";
          }},
+        {"an axis channel of layer 0 hands every warp it holds to its parent", 7100,
+         [](KPqxFile &f) {
+             WriteBlockField(f, "Channel", "Transform", [&] {
+                 WriteBlockField(f, "Channel", "T", [&] {
+                     WriteBlockField(f, "Channel", "Y", [&] {
+                         WriteBlockField(f, "Channel", "X", [&] { f.FieldWriteIntField("TimeWarpID", 7); });
+                     });
+                 });
+                 WriteBlockField(f, "Channel", "S", [&] {
+                     WriteBlockField(f, "Channel", "Z", [&] {
+                         f.FieldWriteIntField("LayerID", 2);
+                         f.FieldWriteIntField("TimeWarpID", 7);
+                     });
+                     WriteBlockField(f, "Channel", "Z");
+                 });
+             });
+         },
+         [&](KPqxFile &f) {
+             KFCurveNode *lRead = Own(KFCurveNode::ReadNewChannel(&f));
+             ASSERT_NE(lRead, nullptr);
+             ASSERT_EQ(lRead->GetChildCount(), 2);
+             KFCurveNode *lMove = lRead->GetChild(0), *lScale = lRead->GetChild(1);
+             ASSERT_EQ(lMove->GetChildCount(), 1);
+             ASSERT_EQ(lScale->GetChildCount(), 1);
+             EXPECT_EQ(lMove->GetTimeWarp(), mWarp) << "through an axis channel over an axis channel";
+             EXPECT_EQ(lMove->GetChild(0)->GetTimeWarp(), nullptr);
+             EXPECT_EQ(lScale->GetTimeWarp(), mWarp) << "from a block read at another layer";
+             EXPECT_EQ(lScale->GetChild(0)->GetTimeWarp(), nullptr);
+             // What was read reads back the same from its written form.
+             PqxOpenedFields lAgain(kPqxFieldEncodings[0], [&](KPqxFile &pFile) { lRead->WriteToFile(&pFile); });
+             ASSERT_TRUE(lAgain.IsOpen());
+             ExpectSameNode(lRead, Own(KFCurveNode::ReadNewChannel(&lAgain.File())), false, "reread");
+         }},
         {"channels that match no child are skipped when none may be made", 7100,
          [](KPqxFile &f) {
              for (int i = 0; i < 2; ++i)
