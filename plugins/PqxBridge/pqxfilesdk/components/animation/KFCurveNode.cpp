@@ -252,7 +252,12 @@ void KFCurveNode::SetSourceNode(KFCurveNode *pSource)
 
 void KFCurveNode::SetReferenceNode(KFCurveNode *pNode, bool pRecursive)
 {
-    mReferenceNode = pNode == this ? nullptr : pNode;
+    // A link that would lead back to this node is stored as null, as a link to the node itself
+    // is: a closed chain of references has no root to follow them to.
+    bool lClosesChain = false;
+    for (const KFCurveNode *lNode = pNode; lNode && !lClosesChain; lNode = lNode->mReferenceNode)
+        lClosesChain = lNode == this;
+    mReferenceNode = lClosesChain ? nullptr : pNode;
     if (!pRecursive || !pNode)
         return;
     const int lCount = std::min(GetChildCount(), pNode->GetChildCount());

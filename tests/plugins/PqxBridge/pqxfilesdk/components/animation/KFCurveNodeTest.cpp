@@ -307,6 +307,15 @@ TEST_F(PqxCurveNode, SharedNamesSourcesAndReferences)
     EXPECT_EQ(lNode->GetReferenceRoot(), lEnd);
     EXPECT_EQ(lNode->GetChild(1)->GetReferenceNode(), lMiddle->GetChild(1));
     EXPECT_EQ(lMiddle->GetChild(1)->GetReferenceNode(), nullptr);
+    // A link closing a chain is stored as null, so the root is still found; the children are
+    // linked as before, each refused only where its own chain would close.
+    lEnd->SetReferenceNode(lNode, true);
+    EXPECT_EQ(lEnd->GetReferenceNode(), nullptr);
+    EXPECT_EQ(lNode->GetReferenceRoot(), lEnd);
+    EXPECT_EQ(lEnd->GetChild(1)->GetReferenceNode(), lNode->GetChild(1));
+    lMiddle->GetChild(1)->SetReferenceNode(lEnd->GetChild(1));
+    EXPECT_EQ(lMiddle->GetChild(1)->GetReferenceNode(), nullptr);
+    EXPECT_EQ(lEnd->GetChild(1)->GetReferenceRoot(), lMiddle->GetChild(1));
 }
 
 TEST_F(PqxCurveNode, CurvesExtrapolationAndLocks)
