@@ -626,6 +626,8 @@ private:
     /// on the time, dropped otherwise.
     void NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
                     bool pApplyTarget, uint64_t pSignal);
+    /// The state's read-ahead list for a computation from its record.
+    static void NoteSteadyReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode);
 
     /// The inverse of a parent's global transform that each child's local transform is composed
     /// with, kept for the last parent transform met and matched by its bits (siblings are mostly

@@ -216,6 +216,11 @@ void KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
             return;
     }
     lSteady->mSignal = 0;
+    if (lSteady->mListNoted && pState.mReadAhead) {
+        // The list the record noted is made again for the whole computation.
+        pState.mReadAhead->mSignal = 0;
+        lSteady->mListNoted = false;
+    }
     if (!pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal)
         return;
     // What was found outside the record stays so until something changes.
@@ -268,6 +273,62 @@ void KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
     lSteady->mLayout = KPqxGetPageLayout();
     lSteady->mSignal = pSignal;
     lSteady->mRefused = 0;
+    NoteSteadyReadAhead(pState, pNode);
+}
+
+void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)
+{
+    // What a computation from the record reads outside the state: the node's note of its
+    // entry, the record, the translation's channels and their curves' counts. Addresses taken
+    // from the objects just read, never read through.
+    if (!pState.mReadAhead)
+        pState.mReadAhead.reset(new (std::nothrow) KPqxNodeEvalState::ReadAheadList);
+    if (!pState.mReadAhead)
+        return;
+    KPqxNodeEvalState::ReadAheadList &lList = *pState.mReadAhead;
+    int lCount = 0;
+    auto lNote = [&lList, &lCount](const void *pAddress) {
+        if (!pAddress || lCount >= KPqxNodeEvalState::cReadAheadCapacity)
+            return;
+        const uintptr_t lLine = reinterpret_cast<uintptr_t>(pAddress) >> 6;
+        for (int i = 0; i < lCount; ++i)
+            if (reinterpret_cast<uintptr_t>(lList.mLines[i]) >> 6 == lLine)
+                return;
+        lList.mLines[lCount++] = pAddress;
+    };
+    auto lNoteSpan = [&lNote](const void *pStart, size_t pSize) {
+        const char *lStart = static_cast<const char *>(pStart);
+        for (size_t lOffset = 0; lOffset < pSize; lOffset += 64)
+            lNote(lStart + lOffset);
+        lNote(lStart + pSize - 1);
+    };
+    lNote(&pNode.mEvalCacheTag);
+    lNoteSpan(pState.mSteady.get(), sizeof(KPqxNodeEvalState::Steady));
+    if (KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get(); lCurves && lCurves->mTranslation) {
+        const KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[0];
+        lNote(&lCurves->mTranslation);
+        lNoteSpan(&lListed, offsetof(KPqxNodeEvalState::Channels, mMemo));
+        for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
+            if (!lListed.mCurve[i])
+                continue;
+            if (const KPqxAnimCurveKFCurve *lSampled = lListed.mSampled[i]) {
+                lNoteSpan(&lListed.mMemo[i], sizeof lListed.mMemo[i]);
+                lNote(reinterpret_cast<const char *>(lSampled) + sizeof *lSampled - 1);
+                if (const KFCurve *lKeys = lSampled->PeekKFCurve()) {
+                    lNote(lKeys->GetUpdateCounterAddress());
+                    lNote(lKeys->GetSegmentDropsAddress());
+                }
+            } else {
+                lNote(lListed.mCurve[i]);
+            }
+        }
+    }
+    lList.mCount = lCount;
+    lList.mSignal = KPqxGetChangeSignal();
+    lList.mLayout = KPqxGetPageLayout();
+    lList.mKey = pState.mCurves ? pState.mCurves->mChannels[0].mKeyHint[0] / 4 : -1;
+    pState.mFirstRecord = nullptr;
+    pState.mSteady->mListNoted = true;
 }
 
 void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)

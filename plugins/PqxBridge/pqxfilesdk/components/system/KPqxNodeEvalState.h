@@ -211,6 +211,8 @@ struct KPqxNodeEvalState
         KPqxNode *mParent = nullptr;
         int32_t mPivotSet = -1;
         bool mApplyTarget = false;
+        /// Whether the state's read-ahead list is the one for a computation from the record.
+        bool mListNoted = false;
         /// The pivot offset added to the local translation.
         double mOffset[3] = {};
         /// The 3x3 part of the parent's global transform the state was composed with.
