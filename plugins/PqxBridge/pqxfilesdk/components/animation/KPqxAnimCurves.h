@@ -623,8 +623,8 @@ private:
                          bool pApplyTarget);
     /// After a whole computation begun at change signal pSignal: the state's record of what
     /// stands still, made when nothing but the translation's curves in the first layer depend
-    /// on the time, dropped otherwise.
-    void NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
+    /// on the time, dropped otherwise; whether it was made.
+    bool NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
                     bool pApplyTarget, uint64_t pSignal);
     /// The state's read-ahead list for a computation from its record.
     static void NoteSteadyReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode);

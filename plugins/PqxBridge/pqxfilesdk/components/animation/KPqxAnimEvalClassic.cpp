@@ -158,8 +158,10 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
     ComputeGlobalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
     if (lDestination)
         pNode.UpdateTransformCache(ePqxSourcePivot);
-    NoteReadAhead(pState, pNode);
-    NoteSteady(pState, pNode, pTime, pStack, pPivotSet, pApplyTarget, lSignal);
+    // A state with a record of what stands still is read ahead of by what a computation from
+    // the record reads.
+    if (!NoteSteady(pState, pNode, pTime, pStack, pPivotSet, pApplyTarget, lSignal))
+        NoteReadAhead(pState, pNode);
 }
 
 bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, KPqxAnimStack *pStack,
@@ -203,17 +205,17 @@ bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime
     return true;
 }
 
-void KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
+bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
                                      int pPivotSet, bool pApplyTarget, uint64_t pSignal)
 {
     // A state computed for the first time keeps none: most states of a large tree are.
     KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
     if (!lSteady) {
         if (pState.mVersion == 0)
-            return;
+            return false;
         pState.mSteady.reset(new (std::nothrow) KPqxNodeEvalState::Steady);
         if (!(lSteady = pState.mSteady.get()))
-            return;
+            return false;
     }
     lSteady->mSignal = 0;
     if (lSteady->mListNoted && pState.mReadAhead) {
@@ -222,43 +224,43 @@ void KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
         lSteady->mListNoted = false;
     }
     if (!pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal)
-        return;
+        return false;
     // What was found outside the record stays so until something changes.
     if (lSteady->mRefused == pSignal)
-        return;
+        return false;
     lSteady->mRefused = pSignal;
     if (pApplyTarget && pNode.GetTarget())
-        return;
+        return false;
     const KPqxNodeLimits &lLimits = pNode.GetLimits();
     if (lLimits.GetTranslationLimits().GetAnyMinMaxActive() && pNode.TranslationActive.Get())
-        return;
+        return false;
     // The first layer replaces the values; no other unmuted one may reach the node.
     const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
     if (lLayers.GetCount() == 0 || IsLayerMuted(0))
-        return;
+        return false;
     for (int i = 1; i < lLayers.GetCount(); ++i)
         if (!IsLayerMuted(i) && (pNode.LclTranslation.GetCurveNode(lLayers[i]) ||
                                  pNode.LclRotation.GetCurveNode(lLayers[i]) || pNode.LclScaling.GetCurveNode(lLayers[i])))
-            return;
+            return false;
     const KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get();
     if (!lCurves || lCurves->mLayer != lLayers[0] || lCurves->mSignal != pSignal ||
         lCurves->mLayout != KPqxGetPageLayout())
-        return;
+        return false;
     // Rotation and scaling without curves; the translation's channels evaluated one by one.
     const KPqxAnimCurveNode *lNodes[3] = {lCurves->mTranslation, lCurves->mRotation, lCurves->mScaling};
     for (int k = 0; k < 3; ++k) {
         if (!lNodes[k])
             continue;
         if (lNodes[k]->GetQuaternionInterpolation() != 0)
-            return;
+            return false;
         for (int i = 0; k > 0 && i < std::min(lCurves->mChannels[k].mCount, 3); ++i)
             if (lCurves->mChannels[k].mCurve[i])
-                return;
+                return false;
     }
     const KPqxNodeTransformData &lData = *pNode.mTransformData;
     KPqxNode *lParent = pNode.GetParent();
     if (lParent && !pState.mParentState)
-        return;
+        return false;
     const KPqxVector4 lOffset = lData.ComputePivotOffset(pState.mKeptRotation.mMatrix, pState.mLocalScaling);
     for (int i = 0; i < 3; ++i) {
         lSteady->mOffset[i] = lOffset[i];
@@ -274,6 +276,7 @@ void KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
     lSteady->mSignal = pSignal;
     lSteady->mRefused = 0;
     NoteSteadyReadAhead(pState, pNode);
+    return true;
 }
 
 void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)
@@ -291,9 +294,8 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState &pState, const K
         if (!pAddress || lCount >= KPqxNodeEvalState::cReadAheadCapacity)
             return;
         const uintptr_t lLine = reinterpret_cast<uintptr_t>(pAddress) >> 6;
-        for (int i = 0; i < lCount; ++i)
-            if (reinterpret_cast<uintptr_t>(lList.mLines[i]) >> 6 == lLine)
-                return;
+        if (lCount > 0 && reinterpret_cast<uintptr_t>(lList.mLines[lCount - 1]) >> 6 == lLine)
+            return;
         lList.mLines[lCount++] = pAddress;
     };
     auto lNoteSpan = [&lNote](const void *pStart, size_t pSize) {

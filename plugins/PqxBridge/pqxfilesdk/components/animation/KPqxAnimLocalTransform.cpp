@@ -62,11 +62,12 @@ const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pSt
     return lParts;
 }
 
-/// The state's record of its last composition with a parent, made at its second computation
-/// (a state computed for the first time has no number yet); null before, or without memory.
+/// The state's record of its last composition with a parent, made at its third computation
+/// (the second makes the state's record of what stands still, which spares most states any
+/// later whole computation); null before, or without memory.
 KPqxNodeEvalState::KeptComposition *KeptCompositionOf(KPqxNodeEvalState &pState)
 {
-    if (!pState.mKeptComposition && pState.mVersion != 0)
+    if (!pState.mKeptComposition && pState.mSteady)
         pState.mKeptComposition.reset(new (std::nothrow) KPqxNodeEvalState::KeptComposition);
     return pState.mKeptComposition.get();
 }
