@@ -259,9 +259,11 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
     }
     const KPqxNodeTransformData &lData = *pNode.mTransformData;
     KPqxNode *lParent = pNode.GetParent();
-    if (lParent && !pState.mParentState)
+    // The rotation the computation just took, kept from the second computation on (a state
+    // without memory for it keeps no record either).
+    if ((lParent && !pState.mParentState) || !pState.mKeptRotation)
         return false;
-    const KPqxVector4 lOffset = lData.ComputePivotOffset(pState.mKeptRotation.mMatrix, pState.mLocalScaling);
+    const KPqxVector4 lOffset = lData.ComputePivotOffset(pState.mKeptRotation->mMatrix, pState.mLocalScaling);
     for (int i = 0; i < 3; ++i) {
         lSteady->mOffset[i] = lOffset[i];
         if (lParent)

@@ -107,7 +107,9 @@ struct KPqxNodeEvalState
     /// took, with what it was taken from: the angles' bits, the pivot set, the transform data's
     /// flags it reads, and the change signal (its pre- and post-rotation change only with a
     /// change count). A node whose rotation stands still (one that only moves, say) is spared
-    /// the conversion's trigonometry.
+    /// the conversion's trigonometry. Made at the state's second computation, like the record
+    /// of the composition below: a first pass over a large tree keeps no rotation, and its
+    /// states stay a few lines shorter.
     struct KeptRotation
     {
         double mAngles[4] = {};
@@ -121,7 +123,7 @@ struct KPqxNodeEvalState
         uint64_t mNumber = 0;
         KPqxMatrix3x3 mMatrix;
     };
-    KeptRotation mKeptRotation;
+    std::unique_ptr<KeptRotation> mKeptRotation;
 
     /// The global rotation and scale parts the last composition with a parent took from the
     /// kept rotation, the parent's parts (by their numbers), the local scaling's bits and the
