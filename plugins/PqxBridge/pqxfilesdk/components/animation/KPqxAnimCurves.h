@@ -619,8 +619,8 @@ private:
     /// `KPqxNodeEvalState::Steady`), when that record still answers for the stack, pivot set
     /// and target flag and the parent's 3x3 part is the one noted; false otherwise, with
     /// nothing of the state written.
-    bool RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
-                         bool pApplyTarget);
+    bool RecomputeSteady(KPqxNodeEvalState &pState, const KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
+                         int pPivotSet, bool pApplyTarget);
     /// After a whole computation begun at change signal pSignal: the state's record of what
     /// stands still, made when nothing but the translation's curves in the first layer depend
     /// on the time, dropped otherwise; whether it was made.
@@ -650,6 +650,8 @@ private:
     uint64_t mLayersLayout = 0;
 
     int mSteadyComputations = 0;
+    /// The pivot offset the last `ComputeGlobalTransform` added to the local translation.
+    double mPivotOffset[3] = {};
     double *mValues = nullptr;
     int mValueCapacity = 0;
     double *mLayerValues = nullptr;

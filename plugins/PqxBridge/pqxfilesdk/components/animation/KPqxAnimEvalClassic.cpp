@@ -146,7 +146,7 @@ bool KPqxAnimEvalClassic::Reserve(double *&pBuffer, int &pCapacity, int pCount)
 void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,
                                                 KPqxAnimStack *pStack, int pPivotSet, bool pApplyTarget)
 {
-    if (RecomputeSteady(pState, pTime, pStack, pPivotSet, pApplyTarget))
+    if (RecomputeSteady(pState, pNode, pTime, pStack, pPivotSet, pApplyTarget))
         return;
     const uint64_t lSignal = KPqxGetChangeSignal();
     // The transform data describes set 0 but for the time of an evaluation in set 1.
@@ -164,8 +164,8 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
         NoteReadAhead(pState, pNode);
 }
 
-bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, KPqxAnimStack *pStack,
-                                          int pPivotSet, bool pApplyTarget)
+bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, const KPqxNode &pNode, KTime pTime,
+                                          KPqxAnimStack *pStack, int pPivotSet, bool pApplyTarget)
 {
     const KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
     const uint64_t lSignal = KPqxGetChangeSignal();
@@ -202,29 +202,33 @@ bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime
         pState.mGlobalTransform.At(3, i) = lGlobalT[i];
     pState.mParentState = lParentState;
     ++mSteadyComputations;
+    if (!lSteady->mListNoted)
+        NoteSteadyReadAhead(pState, pNode);
     return true;
 }
 
 bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
                                      int pPivotSet, bool pApplyTarget, uint64_t pSignal)
 {
-    // A state computed for the first time keeps none: most states of a large tree are.
     KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
+    if (lSteady) {
+        lSteady->mSignal = 0;
+        if (lSteady->mListNoted && pState.mReadAhead) {
+            // The list the record noted is made again for the whole computation.
+            pState.mReadAhead->mSignal = 0;
+            lSteady->mListNoted = false;
+        }
+    }
+    // Made at the first computation in a stack: a scene that is played is computed again and
+    // again, and a state without a stack (or not in the first layer) costs no record.
+    if (!pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal ||
+        !pState.mCurves)
+        return false;
     if (!lSteady) {
-        if (pState.mVersion == 0)
-            return false;
         pState.mSteady.reset(new (std::nothrow) KPqxNodeEvalState::Steady);
         if (!(lSteady = pState.mSteady.get()))
             return false;
     }
-    lSteady->mSignal = 0;
-    if (lSteady->mListNoted && pState.mReadAhead) {
-        // The list the record noted is made again for the whole computation.
-        pState.mReadAhead->mSignal = 0;
-        lSteady->mListNoted = false;
-    }
-    if (!pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal)
-        return false;
     // What was found outside the record stays so until something changes.
     if (lSteady->mRefused == pSignal)
         return false;
@@ -257,15 +261,12 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
             if (lCurves->mChannels[k].mCurve[i])
                 return false;
     }
-    const KPqxNodeTransformData &lData = *pNode.mTransformData;
     KPqxNode *lParent = pNode.GetParent();
-    // The rotation the computation just took, kept from the second computation on (a state
-    // without memory for it keeps no record either).
-    if ((lParent && !pState.mParentState) || !pState.mKeptRotation)
+    if (lParent && !pState.mParentState)
         return false;
-    const KPqxVector4 lOffset = lData.ComputePivotOffset(pState.mKeptRotation->mMatrix, pState.mLocalScaling);
+    // The offset the computation just added to the translation.
     for (int i = 0; i < 3; ++i) {
-        lSteady->mOffset[i] = lOffset[i];
+        lSteady->mOffset[i] = mPivotOffset[i];
         if (lParent)
             std::memcpy(lSteady->mParentPart[i], pState.mParentState->mGlobalTransform.Buffer() + 4 * i,
                         sizeof lSteady->mParentPart[i]);
@@ -277,7 +278,10 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
     lSteady->mLayout = KPqxGetPageLayout();
     lSteady->mSignal = pSignal;
     lSteady->mRefused = 0;
-    NoteSteadyReadAhead(pState, pNode);
+    // The list serves a later pass: a state computed for the first time notes it at its first
+    // computation from the record.
+    if (pState.mVersion != 0)
+        NoteSteadyReadAhead(pState, pNode);
     return true;
 }
 
