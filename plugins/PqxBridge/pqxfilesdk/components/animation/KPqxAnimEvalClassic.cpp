@@ -164,8 +164,15 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
         NoteReadAhead(pState, pNode);
 }
 
+bool KPqxAnimEvalClassic::ComputeFromSteady(KPqxNodeEvalState &pState, const KPqxNode &pNode, KTime pTime,
+                                            int pPivotSet, bool pApplyTarget)
+{
+    mForcedEvaluation = false;
+    return RecomputeSteady(pState, pNode, pTime, pState.mSteady->mStack, pPivotSet, pApplyTarget);
+}
+
 bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, const KPqxNode &pNode, KTime pTime,
-                                          KPqxAnimStack *pStack, int pPivotSet, bool pApplyTarget)
+                                          const KPqxAnimStack *pStack, int pPivotSet, bool pApplyTarget)
 {
     const KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
     const uint64_t lSignal = KPqxGetChangeSignal();
@@ -220,8 +227,9 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
         }
     }
     // Made at the first computation in a stack: a scene that is played is computed again and
-    // again, and a state without a stack (or not in the first layer) costs no record.
-    if (!pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal ||
+    // again, and a state without a stack (or not in the first layer) costs no record. A class
+    // made from this one computes its states its own way: it keeps none.
+    if (typeid(*this) != typeid(KPqxAnimEvalClassic) || !pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal ||
         !pState.mCurves)
         return false;
     if (!lSteady) {
