@@ -232,7 +232,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition
     if (mDependencyDepth == 0)
         mCache.ReadAhead(pPosition, false);
     lKey.mBusy = true;
-    const bool lComputed = ComputeFromSteady(lState, pNode, pTime, pPivotSet, pApplyTarget);
+    const bool lComputed = ComputeFromSteady(lState, pTime, pPivotSet, pApplyTarget);
     lKey.mBusy = false;
     if (!lComputed)
         return nullptr;
