@@ -62,11 +62,12 @@ const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pSt
     return lParts;
 }
 
-/// The state's record of its last composition with a parent, made at its second computation
-/// (a state computed for the first time has no number yet); null before, or without memory.
+/// The state's record of its last composition with a parent, made at its third computation
+/// (the second makes the state's record of what stands still, which spares most states any
+/// later whole computation); null before, or without memory.
 KPqxNodeEvalState::KeptComposition *KeptCompositionOf(KPqxNodeEvalState &pState)
 {
-    if (!pState.mKeptComposition && pState.mVersion != 0)
+    if (!pState.mKeptComposition && pState.mSteady)
         pState.mKeptComposition.reset(new (std::nothrow) KPqxNodeEvalState::KeptComposition);
     return pState.mKeptComposition.get();
 }
@@ -135,7 +136,10 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
     uint64_t lRotationNumber = 0;
     const KPqxMatrix3x3 lRotation = KeptRotationMatrix(pState, lData, pPivotSet, lRotationNumber, GetStateCache());
     const KPqxMatrix3x3 lScaling = KPqxMatrix3x3::Diagonal(pState.mLocalScaling);
-    const KPqxVector4 lLocalT = lData.ComputeTranslation(pState.mLocalTranslation, lRotation, pState.mLocalScaling);
+    // As `ComputeTranslation` adds them, the offset noted for the record of what stands still.
+    const KPqxVector4 lOffset = lData.ComputePivotOffset(lRotation, pState.mLocalScaling);
+    const KPqxVector4 &t = pState.mLocalTranslation;
+    const KPqxVector4 lLocalT(t[0] + lOffset[0], t[1] + lOffset[1], t[2] + lOffset[2], 1.0);
     KPqxMatrix3x3 lGlobalRotation = lRotation, lGlobalScale = lScaling;
     KPqxVector4 lGlobalT = lLocalT;
     // The product of the global scale and rotation parts as the record of the composition
@@ -198,6 +202,9 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         StoreWithTranslation(pState.mGlobalTransform, *lComposed, lGlobalT);
     else
         pState.mGlobalTransform = KPqxNodeTransformData::ComposeTransform(lGlobalT, lGlobalRotation, lGlobalScale);
+    // Noted once the states composed with were computed, which note theirs.
+    for (int i = 0; i < 3; ++i)
+        mPivotOffset[i] = lOffset[i];
 }
 
 void KPqxAnimEvalClassic::ComputeLocalTransform(const KPqxNodeEvalState &pState, KPqxAffineMatrix &pLocal)
