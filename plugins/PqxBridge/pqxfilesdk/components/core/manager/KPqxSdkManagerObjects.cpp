@@ -81,20 +81,25 @@ void KPqxSdkManager::RegisterObject(KPqxObjectBase *pObject)
 
 void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
 {
-    KPqxObject *lObject = KPqxCast<KPqxObject>(pObject);
-    if (!lObject)
+    if (!pObject)
         return;
     if (mBatchDepth > 0) {
-        const KPqxClassInfo *lClass = lObject->GetClassId().GetInfo();
+        // An object of the class the batch took last is an object of the lists' kind: the
+        // class was asked once.
+        const KPqxClassInfo *lClass = pObject->GetClassId().GetInfo();
         if (lClass != mPendingClass || !lClass) {
+            if (!KPqxCast<KPqxObject>(pObject))
+                return;
             mPendingClass = lClass;
             mPendingClassLists = ClassListMask(lClass);
         }
+        KPqxObject *lObject = static_cast<KPqxObject *>(pObject);
         mPending[0].Add(lObject);
         for (unsigned lMask = mPendingClassLists; lMask; lMask &= lMask - 1)
             mPending[1 + std::countr_zero(lMask)].Add(lObject);
-    } else
+    } else if (KPqxObject *lObject = KPqxCast<KPqxObject>(pObject)) {
         ForEachList(lObject, [lObject](List &pList, List &) { pList.RemoveIt(lObject); });
+    }
 }
 
 void KPqxSdkManager::RegisterObjects(const KPqxArray<KPqxObject *> &pObjects)
