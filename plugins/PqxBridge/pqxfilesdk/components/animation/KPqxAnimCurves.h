@@ -516,6 +516,9 @@ protected:
     /// The local transform of a state that is current (see `KPqxNodeEvalState::mLocalOfChild`).
     virtual const KPqxAffineMatrix &LocalTransformOf(KPqxNodeEvalState &pState) { return pState.mGlobalTransform; }
 
+    /// The cache, for the records its states make on demand.
+    KPqxAnimEvalStateCache &GetStateCache() { return mCache; }
+
     /// Whether the computation `EvaluateNodeTransform` was last called for was forced: it
     /// then takes nothing from what earlier computations kept. Read before anything else.
     bool mForcedEvaluation = false;

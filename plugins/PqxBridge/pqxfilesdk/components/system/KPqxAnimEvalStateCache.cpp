@@ -72,7 +72,16 @@ KPqxAnimEvalStateCache::Block<T> KPqxAnimEvalStateCache::MakeBlock()
 #endif
     if (lHeapOnly || mNodeBlocks.size() < cHeapBlocks)
         return Block<T>(new T[lCount]());
-    if (mRegions.empty() || mRegions.back().mBytes - mRegionUsed < lBytes) {
+    // The chunk's bytes are whatever they were: every value is made afresh.
+    T *lBlock = static_cast<T *>(RegionBytes(lBytes));
+    std::uninitialized_value_construct_n(lBlock, lCount);
+    return Block<T>(lBlock, BlockRelease<T>{true});
+}
+
+void *KPqxAnimEvalStateCache::RegionBytes(size_t pBytes)
+{
+    pBytes = (pBytes + 63) & ~size_t(63);
+    if (mRegions.empty() || mRegions.back().mBytes - mRegionUsed < pBytes) {
         mRegions.reserve(mRegions.size() + 1);
         Region lRegion{nullptr, 0};
         lRegion.mChunk = KPqxChunkCache::Process().Take(cRegionBytes, lRegion.mBytes);
@@ -86,11 +95,20 @@ KPqxAnimEvalStateCache::Block<T> KPqxAnimEvalStateCache::MakeBlock()
         mRegions.push_back(lRegion);
         mRegionUsed = 0;
     }
-    // The chunk's bytes are whatever they were: every value is made afresh.
-    T *lBlock = reinterpret_cast<T *>(static_cast<unsigned char *>(mRegions.back().mChunk) + mRegionUsed);
-    std::uninitialized_value_construct_n(lBlock, lCount);
-    mRegionUsed += lBytes;
-    return Block<T>(lBlock, BlockRelease<T>{true});
+    void *lBytes = static_cast<unsigned char *>(mRegions.back().mChunk) + mRegionUsed;
+    mRegionUsed += pBytes;
+    return lBytes;
+}
+
+void *KPqxAnimEvalStateCache::RegionRecordMemory(size_t pBytes)
+{
+    if (mRegions.empty() || pBytes > cRegionBytes)
+        return nullptr;
+    try {
+        return RegionBytes(pBytes);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
 }
 
 void KPqxAnimEvalStateCache::ReleaseBlocks()

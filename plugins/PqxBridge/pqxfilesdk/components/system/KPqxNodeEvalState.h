@@ -22,6 +22,21 @@ class KPqxNode;
 struct KPqxPropertyValue;
 struct KPqxNodeTransformData;
 
+/// Ends a record a state made on demand: a heap block is freed, a record in the memory of the
+/// evaluation cache's regions is only ended (the memory goes with the cache's entries).
+struct KPqxStateRecordRelease
+{
+    bool mInRegion = false;
+    template <typename T>
+    void operator()(T *pRecord) const
+    {
+        if (mInRegion)
+            pRecord->~T();
+        else
+            delete pRecord;
+    }
+};
+
 struct KPqxNodeEvalState
 {
     /// Zero vectors, identity transforms, the node's transform data and no hints.
@@ -101,7 +116,7 @@ struct KPqxNodeEvalState
         KPqxMatrix3x3 mRotation;
         KPqxMatrix3x3 mScale;
     };
-    mutable std::unique_ptr<GlobalParts> mGlobalParts;
+    mutable std::unique_ptr<GlobalParts, KPqxStateRecordRelease> mGlobalParts;
 
     /// The rotation matrix of the local rotation (pivot data applied) the last computation
     /// took, with what it was taken from: the angles' bits, the pivot set, the transform data's
@@ -123,7 +138,7 @@ struct KPqxNodeEvalState
         uint64_t mNumber = 0;
         KPqxMatrix3x3 mMatrix;
     };
-    std::unique_ptr<KeptRotation> mKeptRotation;
+    std::unique_ptr<KeptRotation, KPqxStateRecordRelease> mKeptRotation;
 
     /// The global rotation and scale parts the last composition with a parent took from the
     /// kept rotation, the parent's parts (by their numbers), the local scaling's bits and the
