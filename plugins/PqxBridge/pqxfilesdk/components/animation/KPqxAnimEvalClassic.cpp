@@ -146,6 +146,9 @@ bool KPqxAnimEvalClassic::Reserve(double *&pBuffer, int &pCapacity, int pCount)
 void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,
                                                 KPqxAnimStack *pStack, int pPivotSet, bool pApplyTarget)
 {
+    if (RecomputeSteady(pState, pTime, pStack, pPivotSet, pApplyTarget))
+        return;
+    const uint64_t lSignal = KPqxGetChangeSignal();
     // The transform data describes set 0 but for the time of an evaluation in set 1.
     const bool lDestination = pPivotSet == ePqxDestinationPivot;
     if (lDestination)
@@ -155,7 +158,175 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
     ComputeGlobalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
     if (lDestination)
         pNode.UpdateTransformCache(ePqxSourcePivot);
-    NoteReadAhead(pState, pNode);
+    // A state with a record of what stands still is read ahead of by what a computation from
+    // the record reads.
+    if (!NoteSteady(pState, pNode, pTime, pStack, pPivotSet, pApplyTarget, lSignal))
+        NoteReadAhead(pState, pNode);
+}
+
+bool KPqxAnimEvalClassic::ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, int pPivotSet,
+                                            bool pApplyTarget)
+{
+    mForcedEvaluation = false;
+    return RecomputeSteady(pState, pTime, pState.mSteady->mStack, pPivotSet, pApplyTarget);
+}
+
+bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxAnimStack *pStack,
+                                          int pPivotSet, bool pApplyTarget)
+{
+    const KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (!lSteady || mForcedEvaluation || lSteady->mSignal != lSignal || lSteady->mLayout != KPqxGetPageLayout() ||
+        lSteady->mStack != pStack || lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget ||
+        pTime.Get() == cNoTime)
+        return false;
+    const KPqxNodeEvalState *lParentState = nullptr;
+    if (lSteady->mParent) {
+        lParentState = DependencyState(lSteady->mParent, pState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
+        // Matched bit for bit: the 3x3 part composed from the same parts is the one kept.
+        if (!lParentState || KPqxGetChangeSignal() != lSignal)
+            return false;
+        const double *lParent = lParentState->mGlobalTransform.Buffer();
+        for (int i = 0; i < 3; ++i)
+            if (std::memcmp(lParent + 4 * i, lSteady->mParentPart[i], sizeof lSteady->mParentPart[i]) != 0)
+                return false;
+    }
+    // The animated channels as the layer's evaluation samples them; the others keep their values.
+    KPqxVector4 &t = pState.mLocalTranslation;
+    KPqxNodeEvalState::Steady &lRecord = *pState.mSteady;
+    for (int k = 0; k < lRecord.mSampledCount; ++k) {
+        KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord.mSampled[k];
+        t[lChannel.mChannel] = lChannel.mKeyCurve
+                                   ? double(lChannel.mKeyCurve->EvaluateWithMemo(pTime, &lChannel.mKeyHint, lChannel.mMemo))
+                                   : double(lChannel.mCurve->Evaluate(pTime, &lChannel.mKeyHint));
+    }
+    // As `ComputeTranslation` adds the offset, and the composition with the parent.
+    const KPqxVector4 lLocalT(t[0] + lSteady->mOffset[0], t[1] + lSteady->mOffset[1], t[2] + lSteady->mOffset[2],
+                              1.0);
+    const KPqxVector4 lGlobalT = lParentState ? lParentState->mGlobalTransform.MultT(lLocalT) : lLocalT;
+    for (int i = 0; i < 3; ++i)
+        pState.mGlobalTransform.At(3, i) = lGlobalT[i];
+    pState.mParentState = lParentState;
+    ++mSteadyComputations;
+    return true;
+}
+
+bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
+                                     int pPivotSet, bool pApplyTarget, uint64_t pSignal)
+{
+    KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
+    if (lSteady)
+        lSteady->mSignal = 0;
+    // Made at the first computation in a stack: a scene that is played is computed again and
+    // again, and a state without a stack (or not in the first layer) costs no record. A class
+    // made from this one computes its states its own way: it keeps none.
+    if (typeid(*this) != typeid(KPqxAnimEvalClassic) || !pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal ||
+        !pState.mCurves)
+        return false;
+    if (!lSteady) {
+        pState.mSteady.reset(new (std::nothrow) KPqxNodeEvalState::Steady);
+        if (!(lSteady = pState.mSteady.get()))
+            return false;
+    }
+    // What was found outside the record stays so until something changes.
+    if (lSteady->mRefused == pSignal)
+        return false;
+    lSteady->mRefused = pSignal;
+    if (pApplyTarget && pNode.GetTarget())
+        return false;
+    const KPqxNodeLimits &lLimits = pNode.GetLimits();
+    if (lLimits.GetTranslationLimits().GetAnyMinMaxActive() && pNode.TranslationActive.Get())
+        return false;
+    // The first layer replaces the values; no other unmuted one may reach the node.
+    const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
+    if (lLayers.GetCount() == 0 || IsLayerMuted(0))
+        return false;
+    for (int i = 1; i < lLayers.GetCount(); ++i)
+        if (!IsLayerMuted(i) && (pNode.LclTranslation.GetCurveNode(lLayers[i]) ||
+                                 pNode.LclRotation.GetCurveNode(lLayers[i]) || pNode.LclScaling.GetCurveNode(lLayers[i])))
+            return false;
+    const KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get();
+    if (!lCurves || lCurves->mLayer != lLayers[0] || lCurves->mSignal != pSignal ||
+        lCurves->mLayout != KPqxGetPageLayout())
+        return false;
+    // Rotation and scaling without curves; the translation's channels evaluated one by one.
+    const KPqxAnimCurveNode *lNodes[3] = {lCurves->mTranslation, lCurves->mRotation, lCurves->mScaling};
+    for (int k = 0; k < 3; ++k) {
+        if (!lNodes[k])
+            continue;
+        if (lNodes[k]->GetQuaternionInterpolation() != 0)
+            return false;
+        for (int i = 0; k > 0 && i < std::min(lCurves->mChannels[k].mCount, 3); ++i)
+            if (lCurves->mChannels[k].mCurve[i])
+                return false;
+    }
+    KPqxNode *lParent = pNode.GetParent();
+    if (lParent && !pState.mParentState)
+        return false;
+    // The offset the computation just added to the translation.
+    for (int i = 0; i < 3; ++i) {
+        lSteady->mOffset[i] = mPivotOffset[i];
+        if (lParent)
+            std::memcpy(lSteady->mParentPart[i], pState.mParentState->mGlobalTransform.Buffer() + 4 * i,
+                        sizeof lSteady->mParentPart[i]);
+    }
+    lSteady->mParent = lParent;
+    lSteady->mStack = pStack;
+    lSteady->mPivotSet = pPivotSet;
+    lSteady->mApplyTarget = pApplyTarget;
+    lSteady->mLayout = KPqxGetPageLayout();
+    lSteady->mSignal = pSignal;
+    lSteady->mRefused = 0;
+    // The translation's channels with curves, each with its own key hint and memo from here on.
+    const KPqxNodeEvalState::Channels &lTranslation = lCurves->mChannels[0];
+    lSteady->mSampledCount = 0;
+    for (int i = 0; lCurves->mTranslation && i < std::min(lTranslation.mCount, 3); ++i)
+        if (lTranslation.mCurve[i]) {
+            KPqxNodeEvalState::Steady::Sampled &lChannel = lSteady->mSampled[lSteady->mSampledCount++];
+            lChannel.mCurve = lTranslation.mCurve[i];
+            lChannel.mKeyCurve = lTranslation.mSampled[i];
+            lChannel.mChannel = i;
+            lChannel.mKeyHint = lTranslation.mKeyHint[i];
+            lChannel.mMemo = lTranslation.mMemo[i];
+        }
+    NoteSteadyReadAhead(*lSteady, pNode);
+    return true;
+}
+
+void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode)
+{
+    // What a computation from the record reads outside the state: the node's note of its
+    // entry, the record and its curves' counts. Addresses taken from the objects just read,
+    // never read through.
+    int lCount = 0;
+    auto lNote = [&pSteady, &lCount](const void *pAddress) {
+        if (!pAddress || lCount >= KPqxNodeEvalState::Steady::cLines)
+            return;
+        const uintptr_t lLine = reinterpret_cast<uintptr_t>(pAddress) >> 6;
+        if (lCount > 0 && reinterpret_cast<uintptr_t>(pSteady.mLines[lCount - 1]) >> 6 == lLine)
+            return;
+        pSteady.mLines[lCount++] = pAddress;
+    };
+    lNote(&pNode.mEvalCacheTag);
+    const char *lStart = reinterpret_cast<const char *>(&pSteady);
+    const size_t lUsed = offsetof(KPqxNodeEvalState::Steady, mSampled) +
+                         size_t(pSteady.mSampledCount) * sizeof(KPqxNodeEvalState::Steady::Sampled);
+    for (size_t lOffset = 0; lOffset < lUsed; lOffset += 64)
+        lNote(lStart + lOffset);
+    lNote(lStart + lUsed - 1);
+    for (int k = 0; k < pSteady.mSampledCount; ++k) {
+        const KPqxNodeEvalState::Steady::Sampled &lChannel = pSteady.mSampled[k];
+        if (const KPqxAnimCurveKFCurve *lKeyCurve = lChannel.mKeyCurve) {
+            lNote(reinterpret_cast<const char *>(lKeyCurve) + sizeof *lKeyCurve - 1);
+            if (const KFCurve *lKeys = lKeyCurve->PeekKFCurve()) {
+                lNote(lKeys->GetUpdateCounterAddress());
+                lNote(lKeys->GetSegmentDropsAddress());
+            }
+        } else {
+            lNote(lChannel.mCurve);
+        }
+    }
+    pSteady.mLineCount = lCount;
 }
 
 void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)

@@ -201,8 +201,49 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         if (lPosition < 0 && pNode->mEvalCacheTag == mCache.GetTag() && pNode->mEvalCacheIndex >= 0 &&
             pNode->mEvalCacheIndex < lCount && mCache.KeyAt(pNode->mEvalCacheIndex).mNode == pNode)
             lPosition = pNode->mEvalCacheIndex;
+        if (lPosition >= 0 && !pForceEval)
+            if (KPqxNodeEvalState *lState = SteadyState(*pNode, lPosition, pHint, pTime, pPivotSet, pApplyTarget))
+                return lState;
     }
     return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
+}
+
+KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition, int &pHint, KTime pTime,
+                                                  int pPivotSet, bool pApplyTarget)
+{
+    // The state out of date (a new time) with a record that answers for the signal, the page
+    // layout, the context, the pivot set and the target flag: computed from the record, with
+    // what `FindOrEvaluateState` notes of a computation. Anything else goes the whole way.
+    KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
+    if (!mCache.IsNodeDirty(pPosition) || lKey.mBusy)
+        return nullptr;
+    KPqxNodeEvalState &lState = mCache.StateAt(pPosition);
+    const KPqxNodeEvalState::Steady *lSteady = lState.mSteady.get();
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (!lSteady || lSteady->mSignal != lSignal || lSteady->mLayout != KPqxGetPageLayout() ||
+        lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget)
+        return nullptr;
+    // The context as `GetContext` gives it, without the call while it would look at nothing.
+    const KPqxAnimStack *lStack = mContext && (!mContextFromScene || mContextSignal == lSignal) ? mContext : GetContext();
+    if (lStack != lSteady->mStack)
+        return nullptr;
+    lKey.mSerialCount = KPqxGetObjectSerialCount();
+    pHint = pPosition;
+    if (mDependencyDepth == 0)
+        mCache.ReadAhead(pPosition, false);
+    lKey.mBusy = true;
+    const bool lComputed = ComputeFromSteady(lState, pTime, pPivotSet, pApplyTarget);
+    lKey.mBusy = false;
+    if (!lComputed)
+        return nullptr;
+    ++mNodeEvaluations;
+    if (lKey.mSignal != lSignal)
+        lState.mChangeCount = pNode.KPqxObject::GetChangeCount(1);
+    lKey.mSignal = lSignal;
+    lState.mVersion = ++mStateVersions;
+    lState.mParentVersion = lState.mParentState ? lState.mParentState->mVersion : 0;
+    mCache.ClearNodeDirty(pPosition);
+    return &lState;
 }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
@@ -239,23 +280,29 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     // The value records the computation reads and the state's lines it writes are asked for
     // together, rather than one after another as the computation reaches them (a prefetch of a
     // record that was let go meanwhile reads nothing). A state still current asks for none.
-    for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
-        // A record may reach into the next line, where its value then lies.
-        __builtin_prefetch(lValue);
-        __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
-    }
+    // Read first: a change made while the state is computed leaves it to be checked again.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    // A state whose record of what stands still answers reads neither the node's records nor
+    // the parts a child composes with (its children take theirs from their own records).
+    const KPqxNodeEvalState::Steady *lSteady = lState->mSteady.get();
+    const bool lSteadyAnswers = lSteady && lSteady->mSignal == lSignal && !pForceEval;
+    if (!lSteadyAnswers)
+        for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
+            // A record may reach into the next line, where its value then lies.
+            __builtin_prefetch(lValue);
+            __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
+        }
     for (size_t lOffset = 0; lOffset < sizeof *lState; lOffset += 64)
         __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
     // The parts a child composes with, kept apart from the state since the last pass: the
     // child, next in a pass in order, reads them once this state is computed.
-    if (const KPqxNodeEvalState::GlobalParts *lParts = lState->mGlobalParts.get())
+    if (const KPqxNodeEvalState::GlobalParts *lParts = lState->mGlobalParts.get(); lParts && !lSteadyAnswers)
         for (size_t lOffset = 0; lOffset < sizeof *lParts; lOffset += 64)
             __builtin_prefetch(reinterpret_cast<const char *>(lParts) + lOffset, 1);
-    // Read first: a change made while the state is computed leaves it to be checked again.
-    const uint64_t lSignal = KPqxGetChangeSignal();
     const uint64_t lFoundCurrentAt = lKey.mSignal;
     lState->mParentState = lState->mTargetState = lState->mUpNodeState = nullptr;
     ++mNodeEvaluations;
+    mForcedEvaluation = pForceEval;
     EvaluateNodeTransform(*lState, *pNode, pTime, GetContext(), pPivotSet, pApplyTarget);
     lKey.mBusy = false;
     lKey.mPivotSet = pPivotSet;
