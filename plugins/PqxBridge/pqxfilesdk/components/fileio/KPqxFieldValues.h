@@ -155,7 +155,38 @@ public:
                 return lBytes + i;
         return nullptr;
     }
-    static bool HoldsZero(const void *pBytes, size_t pSize) { return FindZero(pBytes, pSize) != nullptr; }
+    /// Whether the size bytes hold a zero byte: up to sixteen (most texts) through at most two
+    /// loads of each size, which may overlap, each tested for a zero byte as a whole word;
+    /// more by the library's search.
+    static bool HoldsZero(const void *pBytes, size_t pSize)
+    {
+        const auto *lBytes = static_cast<const unsigned char *>(pBytes);
+        constexpr uint64_t cOnes = 0x0101010101010101ull;
+        // Nonzero exactly when a byte of the word is zero.
+        const auto lZeroIn = [](uint64_t pWord) { return (pWord - cOnes) & ~pWord & (cOnes << 7); };
+        if (pSize >= 8) {
+            if (pSize > 16)
+                return std::memchr(lBytes, 0, pSize) != nullptr;
+            uint64_t lFirst, lLast;
+            std::memcpy(&lFirst, lBytes, 8);
+            std::memcpy(&lLast, lBytes + pSize - 8, 8);
+            return (lZeroIn(lFirst) | lZeroIn(lLast)) != 0;
+        }
+        if (pSize >= 4) {
+            uint32_t lFirst, lLast;
+            std::memcpy(&lFirst, lBytes, 4);
+            std::memcpy(&lLast, lBytes + pSize - 4, 4);
+            return lZeroIn(uint64_t(lFirst) | (uint64_t(lLast) << 32)) != 0;
+        }
+        if (pSize >= 2) {
+            // The upper bytes of the word hold no zero.
+            uint16_t lFirst, lLast;
+            std::memcpy(&lFirst, lBytes, 2);
+            std::memcpy(&lLast, lBytes + pSize - 2, 2);
+            return lZeroIn(uint64_t(lFirst) | (uint64_t(lLast) << 16) | ~uint64_t(0xFFFFFFFFu)) != 0;
+        }
+        return pSize == 1 && lBytes[0] == 0;
+    }
     /// From value first on, up to count texts as `GetStringView` reads them, as long as each is
     /// seen in place; stops before the first that is not. Answers how many were read.
     int GetStringViewsInPlace(int pFirst, int pCount, bool pSwap, std::string_view *outTexts) const

@@ -109,27 +109,26 @@ void KPqxPropertyRecord::ReserveRoom(KPqxObject *pObject, int pRecords)
 
 void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
-    // The texts are seen where the container holds them and copied into the record's own room,
-    // all in one read where they are held whole; any other is read on its own, each after the
-    // one before was copied.
+    // The texts are seen where the container holds them, all in one read where they are held
+    // whole; any other is read on its own and copied into the record's room before the next
+    // one is read.
     std::string_view lTexts[4];
     const int lTextCount = pWithDataTypeName ? 4 : 3;
     const int lInPlace = pFile.FieldReadStringViewsInPlace(lTexts, lTextCount);
-    int lNext = 0;
-    const auto lText = [&] {
-        const int i = lNext++;
-        return i < lInPlace ? lTexts[i] : pFile.FieldReadStringView();
-    };
-    mName.assign(lText());
-    mTypeName.assign(lText());
-    if (pWithDataTypeName)
-        mDataTypeName.assign(lText());
-    else
-        mDataTypeName.clear();
-    mKey = KPqxPropertyFinder::NameKey::Of(mName);
+    for (int i = lInPlace; i < lTextCount; ++i) {
+        lTexts[i] = pFile.FieldReadStringView();
+        if (i < lTextCount - 1)
+            lTexts[i] = mCopies[i].assign(lTexts[i]);
+    }
+    mName = lTexts[0];
+    mTypeName = lTexts[1];
+    mDataTypeName = pWithDataTypeName ? lTexts[2] : std::string_view();
+    // Every text read holds no zero byte: one seen in place was checked for it, any other was
+    // cut at its first.
+    mKey = KPqxPropertyFinder::NameKey::OfText(mName);
     // The letters are only looked at, in one pass through a table of what each letter sets:
     // the text stays the file's.
-    const std::string_view lFlags = lText();
+    const std::string_view lFlags = lTexts[lTextCount - 1];
     uint32_t lLetters = 0;
     for (const char c : lFlags)
         lLetters |= cLetterTable[static_cast<unsigned char>(c)];
@@ -172,18 +171,23 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
     const bool lPlain = !mKey.mHierarchical && mKey.mName.size() == mName.size();
     const size_t lSplit = lPlain ? std::string::npos : mName.rfind('|');
     if (lSplit != std::string::npos) {
-        const KPqxProperty lParent = pFinder.Find(*pObject, mName.substr(0, lSplit).c_str());
+        const KPqxProperty lParent = pFinder.Find(*pObject, std::string(mName.substr(0, lSplit)).c_str());
         if (lParent.IsValid())
-            return lSplit + 1 < mName.size() ? Create(lParent, pDataType, mName.c_str() + lSplit + 1) : KPqxProperty();
+            return lSplit + 1 < mName.size() ? Create(lParent, pDataType, TerminatedName() + lSplit + 1) : KPqxProperty();
         if (!pWholeNameWithoutParent)
             return KPqxProperty();
     }
     const char *lPooled = pFinder.PooledName(mKey);
     const KPqxProperty lCreated =
-        lPooled ? Create(pObject->RootProperty, pDataType, lPooled, true) : Create(pObject->RootProperty, pDataType, mName.c_str());
+        lPooled ? Create(pObject->RootProperty, pDataType, lPooled, true) : Create(pObject->RootProperty, pDataType, TerminatedName());
     if (lCreated.IsValid())
         pFinder.Created(*pObject, mKey, lCreated);
     return lCreated;
+}
+
+const char *KPqxPropertyRecord::TerminatedName()
+{
+    return mTerminatedName.assign(mName).c_str();
 }
 
 KPqxProperty KPqxPropertyRecord::Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName,

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pqxsdk_2012_0 {
 
@@ -52,7 +53,8 @@ public:
     /// else the data type files name by the type name; undefined when neither has one.
     KPqxDataType ResolveDataType(const KPqxSdkManager &pManager) const
     {
-        return ResolveDataType(pManager, (mDataTypeName.empty() ? mTypeName : mDataTypeName).c_str(), mTypeName.c_str());
+        const std::string lName(mDataTypeName.empty() ? mTypeName : mDataTypeName), lTypeName(mTypeName);
+        return ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
     }
     /// The same, through the finder's list of the types found.
     KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const;
@@ -109,11 +111,18 @@ private:
     /// duplicate check would make it before `ApplyFlags`.
     KPqxProperty Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName,
                         bool pNamePooled = false);
+    /// The name followed by a zero byte, copied into the record's room.
+    const char *TerminatedName();
 
+    /// The texts where the file holds them, valid while the record's field is read; a text
+    /// the file can only give in its scratch room (read again by the next text) is copied into
+    /// the record's room first.
+    std::string_view mName;
+    std::string_view mTypeName;
+    std::string_view mDataTypeName;
     // Kept from record to record, so that their room is made once per block.
-    std::string mName;
-    std::string mTypeName;
-    std::string mDataTypeName;
+    std::string mCopies[3];
+    std::string mTerminatedName;
     /// The name as the look-ups take it (up to a zero byte), with its hash.
     KPqxPropertyFinder::NameKey mKey;
     uint32_t mBits = 0;
