@@ -196,8 +196,7 @@ float PqxFieldFlushFloat(float pValue)
 
 double PqxFieldFlushDouble(double pValue)
 {
-    // A binary exponent below -1021.
-    return pValue != 0.0 && std::fabs(pValue) < 0x1p-1021 ? 0.0 : pValue;
+    return KPqxFieldValues::FlushDouble(pValue);
 }
 
 /// A plain token (an integer of up to 18 digits, a decimal number) of the size as an element
