@@ -238,6 +238,8 @@ private:
     static constexpr uint32_t kKeptScratchSize = 4096;
     /// `Reset` of values that hold memory of their own.
     void ResetHeld();
+    /// `IndexBinaryValues` for values in any state and lists of any length.
+    bool IndexBinaryValuesFully(int pCount, int pLength, unsigned char *pList, bool pBigEndian, bool pOwnsList);
     std::string_view GetStringViewSlow(int pIndex, bool pSwap);
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
     /// Where binary value i's payload starts (after its code); i below the count.
