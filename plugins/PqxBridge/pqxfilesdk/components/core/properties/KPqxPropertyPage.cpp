@@ -360,7 +360,8 @@ int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pD
     // its definition and its value come in one block.
     pFlags &= 0xFFFF;
     KPqxPropertyEntry *lEntry =
-        NewPropertyRecords(pName, pDataType, pParentId, kPqxNewEntryFlags | pFlags | (pFlags << 16), pNamePooled);
+        NewPropertyRecords(pName, pDataType, pParentId, kPqxNewEntryFlags | pFlags | (pFlags << 16), pNamePooled,
+                           &mArena);
     return lEntry ? InsertEntry(lEntry, true, -1) : -1;
 }
 
@@ -428,7 +429,7 @@ KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
     const KPqxPropertyEntry *lInherited = mTemplate ? mTemplate->GetEntry(pId) : nullptr;
     if (!lInherited)
         return nullptr;
-    KPqxPropertyEntry *lNew = pValueRoom ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0)
+    KPqxPropertyEntry *lNew = pValueRoom ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0, &mArena)
                                          : NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
     mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!lNew)

@@ -155,6 +155,10 @@ public:
     /// How many records the entry map holds (this page's own).
     int GetLocalCount() const { return mEntries.GetCount(); }
     const KPqxNodePool &GetNodePool() const { return mPool; }
+    /// Makes room at once for the records of that many properties the page is about to take
+    /// (of its own or local to it): a page filled from a file then asks for one block of memory
+    /// for all of them. Nothing else changes.
+    void ReserveRecords(size_t pCount) { mArena.Reserve(pCount); }
 
     // Entries.
     /// A new entry under the parent, with the id given (one taken with `TakeId`) or, for -1,
@@ -324,6 +328,8 @@ private:
     void MakeSelfContained(KPqxPropertyPage &pInstance) const;
     void Relayout() { mOwnLayout.fetch_add(1, std::memory_order_relaxed); }
 
+    /// Declared first, so that it ends last: the page's own blocks go back as its entries do.
+    KPqxRecordArena mArena;
     KPqxNodePool mPool;
     EntryMap mEntries;
     /// The own entry of id 0 (the root, asked for on every connection query) once found; dropped
