@@ -359,6 +359,27 @@ public:
         }
         return StringViewSlow(outHeld);
     }
+    /// Up to count texts as `StringView` reads them, as long as each is seen where the container
+    /// holds it; stops before the first that is not. Answers how many were read.
+    int StringViewsHeld(std::string_view *outTexts, int pCount)
+    {
+        // The cursor is kept here while the texts are read.
+        const int lLast = std::min(mIndex + pCount, mCount);
+        int lIndex = mIndex;
+        int64_t lStart = mStart;
+        for (; lIndex < lLast && mList[lStart - 1] == 'S'; ++lIndex) {
+            const int64_t lLength = int32_t(Read<uint32_t>(mList + lStart));
+            const unsigned char *lText = mList + lStart + 4;
+            if (lLength != 0 && KPqxFieldValues::HoldsZero(lText, size_t(lLength)))
+                break;
+            *outTexts++ = std::string_view(reinterpret_cast<const char *>(lText), size_t(lLength));
+            lStart += 4 + lLength + 1;
+        }
+        const int lRead = lIndex - mIndex;
+        mIndex = lIndex;
+        mStart = lStart;
+        return lRead;
+    }
     /// As `KPqxFile::FieldReadInt`.
     int Int()
     {
@@ -382,7 +403,18 @@ public:
     /// As `KPqxFile::FieldReadDoubles`.
     void Doubles(double *outValues, int pCount)
     {
-        for (int i = 0; i < pCount; ++i)
+        // The cursor is kept here while the values are 'D' ones.
+        int i = 0;
+        if (pCount > 0 && mIndex < mCount) {
+            const int lLast = std::min(mIndex + pCount, mCount);
+            int lIndex = mIndex;
+            int64_t lStart = mStart;
+            for (; lIndex < lLast && mList[lStart - 1] == 'D'; ++lIndex, lStart += 9)
+                outValues[i++] = KPqxFieldValues::FlushDouble(std::bit_cast<double>(Read<uint64_t>(mList + lStart)));
+            mIndex = lIndex;
+            mStart = lStart;
+        }
+        for (; i < pCount; ++i)
             outValues[i] = Double();
     }
 

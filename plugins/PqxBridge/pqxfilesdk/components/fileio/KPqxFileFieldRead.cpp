@@ -280,7 +280,8 @@ KPqxFieldValueReader::KPqxFieldValueReader(KPqxFile &pFile)
         const KPqxFieldValues &lValues = mInstance->mValues;
         mList = lValues.mList;
         mCount = mList ? lValues.mValueCount : 0;
-        TakeBack();
+        mIndex = mInstance->mValueCursor;
+        mStart = mIndex >= 0 && mIndex < mCount ? lValues.Start(mIndex) : 0;
     }
 }
 

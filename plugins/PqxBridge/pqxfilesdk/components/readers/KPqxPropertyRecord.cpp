@@ -116,7 +116,7 @@ void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
     const int lTextCount = pWithDataTypeName ? 4 : 3;
     {
         KPqxFieldValueReader lValues(pFile);
-        for (int i = 0; i < lTextCount; ++i) {
+        for (int i = lValues.StringViewsHeld(lTexts, lTextCount); i < lTextCount; ++i) {
             bool lHeld = false;
             lTexts[i] = lValues.StringView(lHeld);
             if (!lHeld && i < lTextCount - 1)
