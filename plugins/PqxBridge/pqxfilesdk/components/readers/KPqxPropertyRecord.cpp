@@ -5,6 +5,7 @@
 #include "core/properties/KPqxPropertyPage.h"
 #include "core/values/KPqxConvertValue.h"
 #include "fileio/KPqxError.h"
+#include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxBlobBuilder.h"
 #include "readers/KPqxPropertyFinder.h"
@@ -109,16 +110,18 @@ void KPqxPropertyRecord::ReserveRoom(KPqxObject *pObject, int pRecords)
 
 void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
-    // The texts are seen where the container holds them, all in one read where they are held
-    // whole; any other is read on its own and copied into the record's room before the next
-    // one is read.
+    // The texts are seen where the container holds them; any other is copied into the
+    // record's room before the next one is read (the flags, looked at at once, are not).
     std::string_view lTexts[4];
     const int lTextCount = pWithDataTypeName ? 4 : 3;
-    const int lInPlace = pFile.FieldReadStringViewsInPlace(lTexts, lTextCount);
-    for (int i = lInPlace; i < lTextCount; ++i) {
-        lTexts[i] = pFile.FieldReadStringView();
-        if (i < lTextCount - 1)
-            lTexts[i] = mCopies[i].assign(lTexts[i]);
+    {
+        KPqxFieldValueReader lValues(pFile);
+        for (int i = lValues.StringViewsHeld(lTexts, lTextCount); i < lTextCount; ++i) {
+            bool lHeld = false;
+            lTexts[i] = lValues.StringView(lHeld);
+            if (!lHeld && i < lTextCount - 1)
+                lTexts[i] = mCopies[i].assign(lTexts[i]);
+        }
     }
     mName = lTexts[0];
     mTypeName = lTexts[1];
@@ -266,50 +269,52 @@ int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqx
         Store(pProperty, pCheckInherited, KPqxFloatToHalf(pFile.FieldReadFloat()), ePqxHalfFloat);
         break;
     case ePqxBool:
-        Store(pProperty, pCheckInherited, bool(pFile.FieldReadBool()), ePqxBool);
+        Store(pProperty, pCheckInherited, KPqxFieldValueReader(pFile).Int() != 0, ePqxBool);
         break;
     case ePqxInt:
-        Store(pProperty, pCheckInherited, int(pFile.FieldReadInt()), ePqxInt);
+        Store(pProperty, pCheckInherited, KPqxFieldValueReader(pFile).Int(), ePqxInt);
         break;
     case ePqxFloat:
         Store(pProperty, pCheckInherited, float(pFile.FieldReadFloat()), ePqxFloat);
         break;
     case ePqxDouble:
-        Store(pProperty, pCheckInherited, double(pFile.FieldReadDouble()), ePqxDouble);
+        Store(pProperty, pCheckInherited, KPqxFieldValueReader(pFile).Double(), ePqxDouble);
         break;
     case ePqxDouble2: {
         pqxDouble2 lValue;
-        pFile.FieldReadDoubles(lValue.mData, 2);
+        KPqxFieldValueReader(pFile).Doubles(lValue.mData, 2);
         Store(pProperty, pCheckInherited, lValue, ePqxDouble2);
         break;
     }
     case ePqxDouble3: {
         pqxDouble3 lValue;
-        pFile.FieldReadDoubles(lValue.mData, 3);
+        KPqxFieldValueReader(pFile).Doubles(lValue.mData, 3);
         Store(pProperty, pCheckInherited, lValue, ePqxDouble3);
         break;
     }
     case ePqxDouble4: {
         pqxDouble4 lValue;
-        pFile.FieldReadDoubles(lValue.mData, 4);
+        KPqxFieldValueReader(pFile).Doubles(lValue.mData, 4);
         Store(pProperty, pCheckInherited, lValue, ePqxDouble4);
         break;
     }
     case ePqxDouble44: {
         pqxDouble44 lValue;
+        KPqxFieldValueReader lValues(pFile);
         for (pqxDouble4 &lRow : lValue.mData)
-            pFile.FieldReadDoubles(lRow.mData, 4);
+            lValues.Doubles(lRow.mData, 4);
         Store(pProperty, pCheckInherited, lValue, ePqxDouble44);
         break;
     }
     case ePqxEnum: {
         // The property turns the index into its enumeration value.
-        const int lIndex = pFile.FieldReadInt();
+        const int lIndex = KPqxFieldValueReader(pFile).Int();
         Store(pProperty, pCheckInherited, lIndex, ePqxInt);
         return lIndex;
     }
     case ePqxString: {
-        const std::string_view lText = pFile.FieldReadStringView();
+        bool lHeld = false;
+        const std::string_view lText = KPqxFieldValueReader(pFile).StringView(lHeld);
         Store(pProperty, pCheckInherited, KString(lText.data(), lText.size()), ePqxString);
         break;
     }
