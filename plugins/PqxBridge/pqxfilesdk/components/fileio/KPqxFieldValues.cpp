@@ -77,23 +77,24 @@ constexpr std::array<PqxFieldCodeLayout, 256> kPqxFieldCodeLayouts = [] {
     return lLayouts;
 }();
 
-/// The same layouts for indexing a list where every header can be read: the header size (0 for
-/// an unknown code), where the payload length is read (0 when the header is the whole payload)
-/// and the mask that keeps that length (0 then).
-struct PqxFieldIndexLayout
+/// The same layouts for indexing a list where every header can be read, one table per part:
+/// the header size (for an unknown code a size past any list, so that the list is refused as
+/// one whose value runs past its end), where the payload length is read (0 when the header is
+/// the whole payload) and the mask that keeps that length (0 then).
+struct PqxFieldIndexLayouts
 {
-    uint32_t mLengthMask = 0;
-    int8_t mHeader = 0;
-    uint8_t mLengthAt = 0;
+    int64_t mHeader[256] = {};
+    uint8_t mLengthAt[256] = {};
+    uint32_t mLengthMask[256] = {};
 };
-constexpr std::array<PqxFieldIndexLayout, 256> kPqxFieldIndexLayouts = [] {
-    std::array<PqxFieldIndexLayout, 256> lLayouts{};
-    for (size_t c = 0; c < lLayouts.size(); ++c) {
+constexpr PqxFieldIndexLayouts kPqxFieldIndexLayouts = [] {
+    PqxFieldIndexLayouts lLayouts;
+    for (size_t c = 0; c < 256; ++c) {
         const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[c];
-        lLayouts[c].mHeader = lLayout.mHeader;
+        lLayouts.mHeader[c] = lLayout.mHeader ? lLayout.mHeader : int64_t(1) << 40;
         if (lLayout.mLengthAt >= 0) {
-            lLayouts[c].mLengthAt = uint8_t(lLayout.mLengthAt);
-            lLayouts[c].mLengthMask = ~uint32_t(0);
+            lLayouts.mLengthAt[c] = uint8_t(lLayout.mLengthAt);
+            lLayouts.mLengthMask[c] = ~uint32_t(0);
         }
     }
     return lLayouts;
@@ -454,8 +455,8 @@ bool PqxFieldIndexChecked(const unsigned char *pList, int64_t pLength, bool pBig
 
 /// `PqxFieldIndexChecked` from the first value on, in fewer steps while the longest header fits
 /// before the end: then only the end of each value is compared with the list's, as the next
-/// value starts (the checked form refuses a value past the end at once, and so does this one
-/// one value later, or at the last).
+/// value starts (the checked form refuses a value past the end, or of an unknown code, at once,
+/// and so does this one one value later, or at the last).
 template <bool Swap, typename Start>
 bool PqxFieldIndex(const unsigned char *pList, int64_t pLength, int pCount, Start *outStarts)
 {
@@ -463,16 +464,14 @@ bool PqxFieldIndex(const unsigned char *pList, int64_t pLength, int pCount, Star
     for (int i = 0; i < pCount; ++i) {
         if (p + kPqxFieldLongestHeader > pLength)
             return PqxFieldIndexChecked(pList, pLength, Swap, i, pCount, p, outStarts);
-        const PqxFieldIndexLayout lLayout = kPqxFieldIndexLayouts[pList[p]];
-        if (lLayout.mHeader == 0)
-            return false;
+        const unsigned char lCode = pList[p];
         const int64_t lStart = p + 1;
         uint32_t lLength;
-        std::memcpy(&lLength, pList + lStart + lLayout.mLengthAt, sizeof lLength);
+        std::memcpy(&lLength, pList + lStart + kPqxFieldIndexLayouts.mLengthAt[lCode], sizeof lLength);
         if constexpr (Swap)
             lLength = KPqxSwap32(lLength);
         outStarts[i] = Start(lStart);
-        p = lStart + lLayout.mHeader + int64_t(lLength & lLayout.mLengthMask);
+        p = lStart + kPqxFieldIndexLayouts.mHeader[lCode] + int64_t(lLength & kPqxFieldIndexLayouts.mLengthMask[lCode]);
     }
     return p <= pLength;
 }
