@@ -370,14 +370,18 @@ KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager,
     return lType;
 }
 
-void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty)
+void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty,
+                                 bool pBelowRoot)
 {
     const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
     ObjectState &lState = StateOf(pObject);
     if (!lState.mClass)
         return;
     // A property the list cannot answer for sends the object to its own look-up from now on.
-    if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() && lHandle.GetPage()->ParentId(lHandle.GetId()) == 0) {
+    // The list answers for an object whose root property has id 0 only, so a child of its root
+    // is one of id 0 there.
+    if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() &&
+        (pBelowRoot || lHandle.GetPage()->ParentId(lHandle.GetId()) == 0)) {
         lState.mCreated.Insert(pKey.mName, pKey.mHash, lHandle.GetId());
     } else
         lState.mClass = nullptr;

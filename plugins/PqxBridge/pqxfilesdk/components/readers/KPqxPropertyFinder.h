@@ -79,8 +79,10 @@ public:
     /// The pool string of the name (`MakePooledName`), kept once made: the pool keeps its strings
     /// while any manager lives, so for as long as the reader does. Null as the pool answers.
     const char *PooledName(const NameKey &pKey);
-    /// Remembers a property just created on the object under the name.
-    void Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty);
+    /// Remembers a property just created on the object under the name; one the caller made
+    /// below the object's root property need not be checked for it.
+    void Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty,
+                 bool pBelowRoot = false);
     /// Forgets the objects of the block, ending the name indexes built for them.
     void EndBlock();
 

@@ -184,7 +184,7 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
     const KPqxProperty lCreated =
         lPooled ? Create(pObject->RootProperty, pDataType, lPooled, true) : Create(pObject->RootProperty, pDataType, TerminatedName());
     if (lCreated.IsValid())
-        pFinder.Created(*pObject, mKey, lCreated);
+        pFinder.Created(*pObject, mKey, lCreated, true);
     return lCreated;
 }
 
