@@ -214,13 +214,15 @@ void KPqxPropertyRecord::Fill(KPqxProperty &pProperty, const KPqxDataType &pData
         ApplyFlags(pProperty);
     if (CarriesNoValue(pDataType))
         return;
-    // A property just made has the record's data type, whose value type needs no look-up
-    // through the property, and no template holds a value of its new id to compare with.
+    // A property just made has the record's data type, whose value type its value record was
+    // made of, and no template holds a value of its new id to compare with.
     // Otherwise the value type of the property's own data type: its definition's, found once,
     // when it names a data type (none otherwise).
     EPqxType lType = ePqxUndefined;
     if (mCreated) {
-        lType = KPqxPropertyHandle(pDataType.GetHandle().GetPage(), 0).GetType();
+        const KPqxPropertyPage *lPage = pProperty.GetHandle().GetPage();
+        const KPqxPropertyValue *lValue = lPage ? lPage->GetValueRecord(pProperty.GetHandle().GetId()) : nullptr;
+        lType = lValue ? lValue->mType : KPqxPropertyHandle(pDataType.GetHandle().GetPage(), 0).GetType();
     } else if (const KPqxPropertyPage *lPage = pProperty.GetHandle().GetPage()) {
         const KPqxPropertyDefinition *lDefinition = lPage->GetDefinition(pProperty.GetHandle().GetId());
         lType = lDefinition && lDefinition->mDataType ? EffectiveType(lDefinition) : ePqxUndefined;
