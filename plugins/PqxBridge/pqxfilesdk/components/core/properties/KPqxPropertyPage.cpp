@@ -218,7 +218,7 @@ void KPqxPropertyPage::MakeSelfContained(KPqxPropertyPage &pInstance) const
             if (const KPqxPropertyValue *lValue = pInstance.GetValueRecord(j)) {
                 KPqxPropertyValue *lCopy = CopyPropertyValue(*lValue);
                 Assign(lOwn->mValue, lCopy);
-                pInstance.Relayout();
+                pInstance.Relayout(j);
             }
         // The instance keeps the flags it reads now, its own bits included, all set locally.
         if (GetFlagsWord(j))
@@ -288,7 +288,7 @@ int KPqxPropertyPage::InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataTyp
         ReleasePropertyEntry(pEntry);
         return -1;
     }
-    Relayout();
+    Relayout(lId);
     // A new property is mostly set up right away: its flags, its value.
     mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     const KPqxPropertyDefinition *lDefinition = pEntry->mDefinition;
@@ -439,7 +439,7 @@ KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
         ReleasePropertyEntry(lNew);
         return nullptr;
     }
-    Relayout();
+    Relayout(pId);
     // The caller goes on with the record it asked for.
     mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     return lNew;
@@ -475,7 +475,7 @@ bool KPqxPropertyPage::EraseEntry(int pId)
         mRootEntry.store(nullptr, std::memory_order_relaxed);
     mLastRecord.store(nullptr, std::memory_order_relaxed);
     mEntries.Remove(pId);
-    Relayout();
+    Relayout(pId);
     KPqxSignalPageLayout();
     UnindexName(pId, lCopy);
     return true;
@@ -903,7 +903,7 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
         if (!lCopy)
             return false;
         Assign(lOwn->mValue, lCopy);
-        Relayout();
+        Relayout(pId);
         lValue = lCopy;
     }
     return lValue->mData && KPqxConvertValue(lValue->mData, lValue->mType, pValue, pType);
@@ -994,7 +994,7 @@ KPqxPropertyValue *KPqxPropertyPage::LocalValue(int pId, int pMode)
         if (!lCopy)
             return nullptr;
         Assign(lOwn->mValue, lCopy);
-        Relayout();
+        Relayout(pId);
         return lCopy;
     }
     KPqxPropertyEntry *lOwn = OwnEntry(pId);
@@ -1003,7 +1003,7 @@ KPqxPropertyValue *KPqxPropertyPage::LocalValue(int pId, int pMode)
     if (lOwn->mValue && (pMode == 2 || (mTemplate && mTemplate->GetValueRecord(pId)))) {
         Release(lOwn->mValue);
         lOwn->mValue = nullptr;
-        Relayout();
+        Relayout(pId);
         KPqxSignalPageLayout();
     }
     EraseIfEmpty(pId);
@@ -1207,7 +1207,7 @@ void KPqxPropertyPage::PushToTemplate()
                 ReleasePropertyEntry(lTarget);
                 continue;
             }
-            mTemplate->Relayout();
+            mTemplate->Relayout(i);
             if (!mTemplate->mNameIndex.Empty() && lSource->mDefinition)
                 mTemplate->IndexName(lSource->mParentId, lSource->mDefinition->mName, i);
         }
@@ -1215,7 +1215,7 @@ void KPqxPropertyPage::PushToTemplate()
             Assign(lTarget->mDefinition, lSource->mDefinition);
         if (lSource->mValue) {
             Assign(lTarget->mValue, lSource->mValue);
-            mTemplate->Relayout();
+            mTemplate->Relayout(i);
         }
         if (lSource->mFlags >> 16)
             lTarget->mFlags = lSource->mFlags;
