@@ -443,15 +443,16 @@ private:
     void Hand();
     void TakeBack();
 
+    // Each set once by the constructor.
     KPqxFile &mFile;
-    KPqxFieldInstance *mInstance = nullptr;
-    const unsigned char *mList = nullptr;
+    KPqxFieldInstance *mInstance;
+    const unsigned char *mList;
     /// The values decoded here: a binary record's count, 0 otherwise.
-    int mCount = 0;
-    int mIndex = 0;
+    int mCount;
+    int mIndex;
     /// Where the payload of the value at the cursor starts, below the count.
-    int64_t mStart = 0;
-    bool mSwap = false;
+    int64_t mStart;
+    bool mSwap;
 };
 
 /// All records of one name in a block, in file order.

@@ -271,18 +271,14 @@ int KPqxFile::FieldReadStringViewsInPlace(std::string_view *outTexts, int pCount
 }
 
 KPqxFieldValueReader::KPqxFieldValueReader(KPqxFile &pFile)
-    : mFile(pFile)
+    : mFile(pFile),
+      mInstance(PqxReadInstance(*pFile.mPrivate)),
+      mList(mInstance ? mInstance->mValues.mList : nullptr),
+      mCount(mList ? mInstance->mValues.mValueCount : 0),
+      mIndex(mInstance ? mInstance->mValueCursor : 0),
+      mStart(mIndex >= 0 && mIndex < mCount ? mInstance->mValues.Start(mIndex) : 0),
+      mSwap(PqxReadSwapped(*pFile.mPrivate))
 {
-    const KPqxFilePrivate &p = *pFile.mPrivate;
-    mInstance = PqxReadInstance(p);
-    mSwap = PqxReadSwapped(p);
-    if (mInstance) {
-        const KPqxFieldValues &lValues = mInstance->mValues;
-        mList = lValues.mList;
-        mCount = mList ? lValues.mValueCount : 0;
-        mIndex = mInstance->mValueCursor;
-        mStart = mIndex >= 0 && mIndex < mCount ? lValues.Start(mIndex) : 0;
-    }
 }
 
 void KPqxFieldValueReader::Hand()

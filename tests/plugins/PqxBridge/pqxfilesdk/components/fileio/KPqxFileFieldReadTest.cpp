@@ -294,14 +294,20 @@ TEST(PqxFieldRead, TheValueReaderReadsAsTheFileReadersWouldInTurn)
         {eFourTexts, eThreeDoubles, eDouble, eInt, eInt, eDouble, eText, eDouble, eInt, eText},
         {eText, eText, eText, eText, eDouble, eDouble, eDouble, eInt, eInt, eThreeDoubles, eFourTexts},
         {eInt, eDouble, eText, eFourTexts, eThreeDoubles, eThreeDoubles, eInt}};
-    const auto lDouble = [](double pValue) {
+    // A reading as its kind's letter followed by its text.
+    const auto lTagged = [](char pKind, std::string_view pText) {
+        std::string lOut(1, pKind);
+        lOut.append(pText.data(), pText.size());
+        return lOut;
+    };
+    const auto lDouble = [&](double pValue) {
         uint64_t lBits;
         std::memcpy(&lBits, &pValue, sizeof lBits);
-        return "D" + std::to_string(lBits);
+        return lTagged('D', std::to_string(lBits));
     };
     // Each read as text, then the values left. A text is marked when it is seen where the
     // file holds it: a binary text value without a zero byte ("Model::Cube" is stored with one).
-    const auto lText = [](std::string_view pText, bool pHeld) { return "S" + std::string(pText) + (pHeld ? "*" : ""); };
+    const auto lText = [&](std::string_view pText, bool pHeld) { return lTagged('S', pText).append(pHeld ? "*" : ""); };
     const auto lByFile = [&](KPqxFile &f, const std::vector<Kind> &pOrder, bool pBinary) {
         std::vector<std::string> lRead;
         for (const Kind lKind : pOrder) {
@@ -312,7 +318,7 @@ TEST(PqxFieldRead, TheValueReaderReadsAsTheFileReadersWouldInTurn)
                     lRead.push_back(lText(lRead1, lValue && lRead1 != "Model::Cube"));
                 }
             else if (lKind == eInt)
-                lRead.push_back("I" + std::to_string(f.FieldReadInt()));
+                lRead.push_back(lTagged('I', std::to_string(f.FieldReadInt())));
             else if (lKind == eDouble)
                 lRead.push_back(lDouble(f.FieldReadDouble()));
             else {
@@ -322,7 +328,7 @@ TEST(PqxFieldRead, TheValueReaderReadsAsTheFileReadersWouldInTurn)
                     lRead.push_back(lDouble(lValue));
             }
         }
-        lRead.push_back("left " + std::to_string(f.FieldReadGetRemain()));
+        lRead.push_back(lTagged('L', std::to_string(f.FieldReadGetRemain())));
         return lRead;
     };
     const auto lByReader = [&](KPqxFile &f, const std::vector<Kind> &pOrder, bool pAnewEachTime) {
@@ -345,7 +351,7 @@ TEST(PqxFieldRead, TheValueReaderReadsAsTheFileReadersWouldInTurn)
                 for (int i = 0; i < 4; ++i)
                     lRead.push_back(lText(lTexts[i], lHelds[i]));
             } else if (lKind == eInt) {
-                lRead.push_back("I" + std::to_string(lReader->Int()));
+                lRead.push_back(lTagged('I', std::to_string(lReader->Int())));
             } else if (lKind == eDouble) {
                 lRead.push_back(lDouble(lReader->Double()));
             } else {
@@ -356,7 +362,7 @@ TEST(PqxFieldRead, TheValueReaderReadsAsTheFileReadersWouldInTurn)
             }
         }
         lReader.reset();
-        lRead.push_back("left " + std::to_string(f.FieldReadGetRemain()));
+        lRead.push_back(lTagged('L', std::to_string(f.FieldReadGetRemain())));
         return lRead;
     };
     for (const PqxFieldEncoding &lEncoding : kPqxFieldEncodings) {
