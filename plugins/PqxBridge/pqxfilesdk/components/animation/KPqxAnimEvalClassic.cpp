@@ -146,7 +146,7 @@ bool KPqxAnimEvalClassic::Reserve(double *&pBuffer, int &pCapacity, int pCount)
 void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,
                                                 KPqxAnimStack *pStack, int pPivotSet, bool pApplyTarget)
 {
-    if (RecomputeSteady(pState, pNode, pTime, pStack, pPivotSet, pApplyTarget))
+    if (RecomputeSteady(pState, pTime, pStack, pPivotSet, pApplyTarget))
         return;
     const uint64_t lSignal = KPqxGetChangeSignal();
     // The transform data describes set 0 but for the time of an evaluation in set 1.
@@ -164,8 +164,15 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
         NoteReadAhead(pState, pNode);
 }
 
-bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, const KPqxNode &pNode, KTime pTime,
-                                          KPqxAnimStack *pStack, int pPivotSet, bool pApplyTarget)
+bool KPqxAnimEvalClassic::ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, int pPivotSet,
+                                            bool pApplyTarget)
+{
+    mForcedEvaluation = false;
+    return RecomputeSteady(pState, pTime, pState.mSteady->mStack, pPivotSet, pApplyTarget);
+}
+
+bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxAnimStack *pStack,
+                                          int pPivotSet, bool pApplyTarget)
 {
     const KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
     const uint64_t lSignal = KPqxGetChangeSignal();
@@ -186,13 +193,12 @@ bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, const KPqxN
     }
     // The animated channels as the layer's evaluation samples them; the others keep their values.
     KPqxVector4 &t = pState.mLocalTranslation;
-    if (KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get(); lCurves && lCurves->mTranslation) {
-        KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[0];
-        for (int i = 0; i < std::min(lListed.mCount, 3); ++i)
-            if (KPqxAnimCurveKFCurve *lSampled = lListed.mSampled[i])
-                t[i] = double(lSampled->EvaluateWithMemo(pTime, &lListed.mKeyHint[i], lListed.mMemo[i]));
-            else if (lListed.mCurve[i])
-                t[i] = double(lListed.mCurve[i]->Evaluate(pTime, &lListed.mKeyHint[i]));
+    KPqxNodeEvalState::Steady &lRecord = *pState.mSteady;
+    for (int k = 0; k < lRecord.mSampledCount; ++k) {
+        KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord.mSampled[k];
+        t[lChannel.mChannel] = lChannel.mKeyCurve
+                                   ? double(lChannel.mKeyCurve->EvaluateWithMemo(pTime, &lChannel.mKeyHint, lChannel.mMemo))
+                                   : double(lChannel.mCurve->Evaluate(pTime, &lChannel.mKeyHint));
     }
     // As `ComputeTranslation` adds the offset, and the composition with the parent.
     const KPqxVector4 lLocalT(t[0] + lSteady->mOffset[0], t[1] + lSteady->mOffset[1], t[2] + lSteady->mOffset[2],
@@ -202,8 +208,6 @@ bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, const KPqxN
         pState.mGlobalTransform.At(3, i) = lGlobalT[i];
     pState.mParentState = lParentState;
     ++mSteadyComputations;
-    if (!lSteady->mListNoted)
-        NoteSteadyReadAhead(pState, pNode);
     return true;
 }
 
@@ -211,17 +215,12 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
                                      int pPivotSet, bool pApplyTarget, uint64_t pSignal)
 {
     KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
-    if (lSteady) {
+    if (lSteady)
         lSteady->mSignal = 0;
-        if (lSteady->mListNoted && pState.mReadAhead) {
-            // The list the record noted is made again for the whole computation.
-            pState.mReadAhead->mSignal = 0;
-            lSteady->mListNoted = false;
-        }
-    }
     // Made at the first computation in a stack: a scene that is played is computed again and
-    // again, and a state without a stack (or not in the first layer) costs no record.
-    if (!pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal ||
+    // again, and a state without a stack (or not in the first layer) costs no record. A class
+    // made from this one computes its states its own way: it keeps none.
+    if (typeid(*this) != typeid(KPqxAnimEvalClassic) || !pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal ||
         !pState.mCurves)
         return false;
     if (!lSteady) {
@@ -278,65 +277,56 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
     lSteady->mLayout = KPqxGetPageLayout();
     lSteady->mSignal = pSignal;
     lSteady->mRefused = 0;
-    // The list serves a later pass: a state computed for the first time notes it at its first
-    // computation from the record.
-    if (pState.mVersion != 0)
-        NoteSteadyReadAhead(pState, pNode);
+    // The translation's channels with curves, each with its own key hint and memo from here on.
+    const KPqxNodeEvalState::Channels &lTranslation = lCurves->mChannels[0];
+    lSteady->mSampledCount = 0;
+    for (int i = 0; lCurves->mTranslation && i < std::min(lTranslation.mCount, 3); ++i)
+        if (lTranslation.mCurve[i]) {
+            KPqxNodeEvalState::Steady::Sampled &lChannel = lSteady->mSampled[lSteady->mSampledCount++];
+            lChannel.mCurve = lTranslation.mCurve[i];
+            lChannel.mKeyCurve = lTranslation.mSampled[i];
+            lChannel.mChannel = i;
+            lChannel.mKeyHint = lTranslation.mKeyHint[i];
+            lChannel.mMemo = lTranslation.mMemo[i];
+        }
+    NoteSteadyReadAhead(*lSteady, pNode);
     return true;
 }
 
-void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)
+void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode)
 {
     // What a computation from the record reads outside the state: the node's note of its
-    // entry, the record, the translation's channels and their curves' counts. Addresses taken
-    // from the objects just read, never read through.
-    if (!pState.mReadAhead)
-        pState.mReadAhead.reset(new (std::nothrow) KPqxNodeEvalState::ReadAheadList);
-    if (!pState.mReadAhead)
-        return;
-    KPqxNodeEvalState::ReadAheadList &lList = *pState.mReadAhead;
+    // entry, the record and its curves' counts. Addresses taken from the objects just read,
+    // never read through.
     int lCount = 0;
-    auto lNote = [&lList, &lCount](const void *pAddress) {
-        if (!pAddress || lCount >= KPqxNodeEvalState::cReadAheadCapacity)
+    auto lNote = [&pSteady, &lCount](const void *pAddress) {
+        if (!pAddress || lCount >= KPqxNodeEvalState::Steady::cLines)
             return;
         const uintptr_t lLine = reinterpret_cast<uintptr_t>(pAddress) >> 6;
-        if (lCount > 0 && reinterpret_cast<uintptr_t>(lList.mLines[lCount - 1]) >> 6 == lLine)
+        if (lCount > 0 && reinterpret_cast<uintptr_t>(pSteady.mLines[lCount - 1]) >> 6 == lLine)
             return;
-        lList.mLines[lCount++] = pAddress;
-    };
-    auto lNoteSpan = [&lNote](const void *pStart, size_t pSize) {
-        const char *lStart = static_cast<const char *>(pStart);
-        for (size_t lOffset = 0; lOffset < pSize; lOffset += 64)
-            lNote(lStart + lOffset);
-        lNote(lStart + pSize - 1);
+        pSteady.mLines[lCount++] = pAddress;
     };
     lNote(&pNode.mEvalCacheTag);
-    lNoteSpan(pState.mSteady.get(), sizeof(KPqxNodeEvalState::Steady));
-    if (KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get(); lCurves && lCurves->mTranslation) {
-        const KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[0];
-        lNote(&lCurves->mTranslation);
-        lNoteSpan(&lListed, offsetof(KPqxNodeEvalState::Channels, mMemo));
-        for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
-            if (!lListed.mCurve[i])
-                continue;
-            if (const KPqxAnimCurveKFCurve *lSampled = lListed.mSampled[i]) {
-                lNoteSpan(&lListed.mMemo[i], sizeof lListed.mMemo[i]);
-                lNote(reinterpret_cast<const char *>(lSampled) + sizeof *lSampled - 1);
-                if (const KFCurve *lKeys = lSampled->PeekKFCurve()) {
-                    lNote(lKeys->GetUpdateCounterAddress());
-                    lNote(lKeys->GetSegmentDropsAddress());
-                }
-            } else {
-                lNote(lListed.mCurve[i]);
+    const char *lStart = reinterpret_cast<const char *>(&pSteady);
+    const size_t lUsed = offsetof(KPqxNodeEvalState::Steady, mSampled) +
+                         size_t(pSteady.mSampledCount) * sizeof(KPqxNodeEvalState::Steady::Sampled);
+    for (size_t lOffset = 0; lOffset < lUsed; lOffset += 64)
+        lNote(lStart + lOffset);
+    lNote(lStart + lUsed - 1);
+    for (int k = 0; k < pSteady.mSampledCount; ++k) {
+        const KPqxNodeEvalState::Steady::Sampled &lChannel = pSteady.mSampled[k];
+        if (const KPqxAnimCurveKFCurve *lKeyCurve = lChannel.mKeyCurve) {
+            lNote(reinterpret_cast<const char *>(lKeyCurve) + sizeof *lKeyCurve - 1);
+            if (const KFCurve *lKeys = lKeyCurve->PeekKFCurve()) {
+                lNote(lKeys->GetUpdateCounterAddress());
+                lNote(lKeys->GetSegmentDropsAddress());
             }
+        } else {
+            lNote(lChannel.mCurve);
         }
     }
-    lList.mCount = lCount;
-    lList.mSignal = KPqxGetChangeSignal();
-    lList.mLayout = KPqxGetPageLayout();
-    lList.mKey = pState.mCurves ? pState.mCurves->mChannels[0].mKeyHint[0] / 4 : -1;
-    pState.mFirstRecord = nullptr;
-    pState.mSteady->mListNoted = true;
+    pSteady.mLineCount = lCount;
 }
 
 void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)
