@@ -77,6 +77,31 @@ constexpr std::array<PqxFieldCodeLayout, 256> kPqxFieldCodeLayouts = [] {
     return lLayouts;
 }();
 
+/// The same layouts for indexing a list where every header can be read, one table per part:
+/// the header size (for an unknown code a size past any list, so that the list is refused as
+/// one whose value runs past its end), where the payload length is read (0 when the header is
+/// the whole payload) and the mask that keeps that length (0 then).
+struct PqxFieldIndexLayouts
+{
+    int64_t mHeader[256] = {};
+    uint8_t mLengthAt[256] = {};
+    uint32_t mLengthMask[256] = {};
+};
+constexpr PqxFieldIndexLayouts kPqxFieldIndexLayouts = [] {
+    PqxFieldIndexLayouts lLayouts;
+    for (size_t c = 0; c < 256; ++c) {
+        const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[c];
+        lLayouts.mHeader[c] = lLayout.mHeader ? lLayout.mHeader : int64_t(1) << 40;
+        if (lLayout.mLengthAt >= 0) {
+            lLayouts.mLengthAt[c] = uint8_t(lLayout.mLengthAt);
+            lLayouts.mLengthMask[c] = ~uint32_t(0);
+        }
+    }
+    return lLayouts;
+}();
+/// The most a value's header reaches past its code, length included.
+constexpr int64_t kPqxFieldLongestHeader = 1 + 12;
+
 /// The payload size of a code whose values all have one size; 0 for the others.
 int PqxFieldFixedSize(unsigned char pCode)
 {
@@ -196,8 +221,7 @@ float PqxFieldFlushFloat(float pValue)
 
 double PqxFieldFlushDouble(double pValue)
 {
-    // A binary exponent below -1021.
-    return pValue != 0.0 && std::fabs(pValue) < 0x1p-1021 ? 0.0 : pValue;
+    return KPqxFieldValues::FlushDouble(pValue);
 }
 
 /// A plain token (an integer of up to 18 digits, a decimal number) of the size as an element
@@ -400,8 +424,83 @@ int64_t KPqxFieldValues::GetMaxInflatedSize()
     return s_PqxFieldMaxInflated;
 }
 
+namespace {
+
+/// The starts of count values of a list of the length into the table, from value first at p on,
+/// each checked to lie in the list: a fixed-size value fits when its header does, a sized one
+/// when its payload does too.
+template <typename Start>
+bool PqxFieldIndexChecked(const unsigned char *pList, int64_t pLength, bool pBigEndian, int pFirst, int pCount,
+                          int64_t p, Start *outStarts)
+{
+    for (int i = pFirst; i < pCount; ++i) {
+        if (p >= pLength)
+            return false;
+        const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[pList[p]];
+        const int64_t lStart = p + 1;
+        const int64_t lLeft = pLength - lStart;
+        int64_t lSize = lLayout.mHeader;
+        if (lSize == 0 || lSize > lLeft)
+            return false;
+        if (lLayout.mLengthAt >= 0) {
+            lSize += int64_t(PqxFieldRead32(pList + lStart + lLayout.mLengthAt, pBigEndian));
+            if (lSize > lLeft)
+                return false;
+        }
+        outStarts[i] = Start(lStart);
+        p = lStart + lSize;
+    }
+    return true;
+}
+
+/// `PqxFieldIndexChecked` from the first value on, in fewer steps while the longest header fits
+/// before the end: then only the end of each value is compared with the list's, as the next
+/// value starts (the checked form refuses a value past the end, or of an unknown code, at once,
+/// and so does this one one value later, or at the last).
+template <bool Swap, typename Start>
+bool PqxFieldIndex(const unsigned char *pList, int64_t pLength, int pCount, Start *outStarts)
+{
+    int64_t p = 0;
+    for (int i = 0; i < pCount; ++i) {
+        if (p + kPqxFieldLongestHeader > pLength)
+            return PqxFieldIndexChecked(pList, pLength, Swap, i, pCount, p, outStarts);
+        const unsigned char lCode = pList[p];
+        const int64_t lStart = p + 1;
+        uint32_t lLength;
+        std::memcpy(&lLength, pList + lStart + kPqxFieldIndexLayouts.mLengthAt[lCode], sizeof lLength);
+        if constexpr (Swap)
+            lLength = KPqxSwap32(lLength);
+        outStarts[i] = Start(lStart);
+        p = lStart + kPqxFieldIndexLayouts.mHeader[lCode] + int64_t(lLength & kPqxFieldIndexLayouts.mLengthMask[lCode]);
+    }
+    return p <= pLength;
+}
+
+} // namespace
+
 bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *pList, bool pBigEndian,
                                         bool pOwnsList)
+{
+    // Values that hold nothing of their own (a record's, just added) given a short list: its
+    // starts in 16 bits each, kept in the values.
+    if (!mOwnsList && !mStarts && pList && pCount > 0 && pCount <= kShortStarts && pLength <= kShortListLength &&
+        pCount <= pLength / 2) {
+        mStride = 0;
+        mValueCount = 0;
+        mList = pList;
+        mOwnsList = pOwnsList;
+        mListLength = pLength;
+        if (!(pBigEndian ? PqxFieldIndex<true>(pList, pLength, pCount, mShortStarts)
+                         : PqxFieldIndex<false>(pList, pLength, pCount, mShortStarts)))
+            return false;
+        mValueCount = pCount;
+        return true;
+    }
+    return IndexBinaryValuesFully(pCount, pLength, pList, pBigEndian, pOwnsList);
+}
+
+bool KPqxFieldValues::IndexBinaryValuesFully(int pCount, int pLength, unsigned char *pList, bool pBigEndian,
+                                             bool pOwnsList)
 {
     if (mOwnsList)
         KPqxMemFree(mList);
@@ -437,29 +536,8 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
         if (!mStarts)
             return false;
     }
-    // Each value's start, checked to lie in the list, into a table of starts of the width.
-    // A fixed-size value fits when its header does; a sized one when its payload does too.
     const auto lIndex = [pList, pCount, pLength, pBigEndian](auto *outStarts) {
-        using Start = std::remove_pointer_t<decltype(outStarts)>;
-        int64_t p = 0;
-        for (int i = 0; i < pCount; ++i) {
-            if (p >= pLength)
-                return false;
-            const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[pList[p]];
-            const int64_t lStart = p + 1;
-            const int64_t lLeft = pLength - lStart;
-            int64_t lSize = lLayout.mHeader;
-            if (lSize == 0 || lSize > lLeft)
-                return false;
-            if (lLayout.mLengthAt >= 0) {
-                lSize += int64_t(PqxFieldRead32(pList + lStart + lLayout.mLengthAt, pBigEndian));
-                if (lSize > lLeft)
-                    return false;
-            }
-            outStarts[i] = Start(lStart);
-            p = lStart + lSize;
-        }
-        return true;
+        return PqxFieldIndexChecked(pList, pLength, pBigEndian, 0, pCount, 0, outStarts);
     };
     if (!(mStarts ? lIndex(mStarts) : lIndex(mShortStarts)))
         return false;

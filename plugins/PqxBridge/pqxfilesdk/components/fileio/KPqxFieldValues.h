@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,7 @@ namespace pqxsdk_2012_0 {
 
 class KPqxArrayArena;
 class KPqxFieldBlock;
+class KPqxFile;
 
 /// The element types of the array readers.
 enum class KPqxArrayElement : int
@@ -155,7 +157,38 @@ public:
                 return lBytes + i;
         return nullptr;
     }
-    static bool HoldsZero(const void *pBytes, size_t pSize) { return FindZero(pBytes, pSize) != nullptr; }
+    /// Whether the size bytes hold a zero byte: up to sixteen (most texts) through at most two
+    /// loads of each size, which may overlap, each tested for a zero byte as a whole word;
+    /// more by the library's search.
+    static bool HoldsZero(const void *pBytes, size_t pSize)
+    {
+        const auto *lBytes = static_cast<const unsigned char *>(pBytes);
+        constexpr uint64_t cOnes = 0x0101010101010101ull;
+        // Nonzero exactly when a byte of the word is zero.
+        const auto lZeroIn = [](uint64_t pWord) { return (pWord - cOnes) & ~pWord & (cOnes << 7); };
+        if (pSize >= 8) {
+            if (pSize > 16)
+                return std::memchr(lBytes, 0, pSize) != nullptr;
+            uint64_t lFirst, lLast;
+            std::memcpy(&lFirst, lBytes, 8);
+            std::memcpy(&lLast, lBytes + pSize - 8, 8);
+            return (lZeroIn(lFirst) | lZeroIn(lLast)) != 0;
+        }
+        if (pSize >= 4) {
+            uint32_t lFirst, lLast;
+            std::memcpy(&lFirst, lBytes, 4);
+            std::memcpy(&lLast, lBytes + pSize - 4, 4);
+            return lZeroIn(uint64_t(lFirst) | (uint64_t(lLast) << 32)) != 0;
+        }
+        if (pSize >= 2) {
+            // The upper bytes of the word hold no zero.
+            uint16_t lFirst, lLast;
+            std::memcpy(&lFirst, lBytes, 2);
+            std::memcpy(&lLast, lBytes + pSize - 2, 2);
+            return lZeroIn(uint64_t(lFirst) | (uint64_t(lLast) << 16) | ~uint64_t(0xFFFFFFFFu)) != 0;
+        }
+        return pSize == 1 && lBytes[0] == 0;
+    }
     /// From value first on, up to count texts as `GetStringView` reads them, as long as each is
     /// seen in place; stops before the first that is not. Answers how many were read.
     int GetStringViewsInPlace(int pFirst, int pCount, bool pSwap, std::string_view *outTexts) const
@@ -192,15 +225,21 @@ public:
     const void *GetArray(KPqxArrayElement pElement, int pIndex, bool pSwap, const KPqxFieldBlock *pContext,
                          int &outCount);
 
+    /// A double as the readers give it: tiny numbers (binary exponent below -1021) as 0.
+    static double FlushDouble(double pValue) { return pValue != 0.0 && std::fabs(pValue) < 0x1p-1021 ? 0.0 : pValue; }
+
     /// The largest inflated size of one array, for all instances.
     static void SetMaxInflatedSize(int64_t pBytes);
     static int64_t GetMaxInflatedSize();
 
 private:
+    friend class KPqxFieldValueReader;
     /// Scratch buffers up to this size are kept past their block.
     static constexpr uint32_t kKeptScratchSize = 4096;
     /// `Reset` of values that hold memory of their own.
     void ResetHeld();
+    /// `IndexBinaryValues` for values in any state and lists of any length.
+    bool IndexBinaryValuesFully(int pCount, int pLength, unsigned char *pList, bool pBigEndian, bool pOwnsList);
     std::string_view GetStringViewSlow(int pIndex, bool pSwap);
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
     /// Where binary value i's payload starts (after its code); i below the count.
@@ -284,6 +323,136 @@ struct KPqxFieldInstance
 {
     int mValueCursor = 0;
     KPqxFieldValues mValues;
+};
+
+/// Reads the values of the file's current record one after the other, each as the file's value
+/// reader of its kind reads it (the same result, the record's cursor moved the same way). The
+/// common values of a binary record are decoded straight from its bytes: when its block was
+/// read, every value was checked to lie inside the record and the next one to follow it, so a
+/// value's code is all that is looked at before its bytes. Every other value, and every value
+/// of a text record, goes through the file's reader. The record's cursor is held by the reader
+/// and handed back when it ends; no other read of the file may come in between.
+class KPqxFieldValueReader
+{
+public:
+    explicit KPqxFieldValueReader(KPqxFile &pFile);
+    ~KPqxFieldValueReader()
+    {
+        if (mInstance)
+            mInstance->mValueCursor = mIndex;
+    }
+    KPqxFieldValueReader(const KPqxFieldValueReader &) = delete;
+    KPqxFieldValueReader &operator=(const KPqxFieldValueReader &) = delete;
+
+    /// As `KPqxFile::FieldReadStringView`; the flag tells whether the text is seen where the
+    /// container holds it (valid until the block ends) rather than in the record's scratch room.
+    std::string_view StringView(bool &outHeld)
+    {
+        if (mIndex < mCount && mList[mStart - 1] == 'S') {
+            const int64_t lLength = int32_t(Read<uint32_t>(mList + mStart));
+            const unsigned char *lText = mList + mStart + 4;
+            if (lLength == 0 || !KPqxFieldValues::HoldsZero(lText, size_t(lLength))) {
+                Next(4 + lLength);
+                outHeld = true;
+                return std::string_view(reinterpret_cast<const char *>(lText), size_t(lLength));
+            }
+        }
+        return StringViewSlow(outHeld);
+    }
+    /// Up to count texts as `StringView` reads them, as long as each is seen where the container
+    /// holds it; stops before the first that is not. Answers how many were read.
+    int StringViewsHeld(std::string_view *outTexts, int pCount)
+    {
+        // The cursor is kept here while the texts are read.
+        const int lLast = std::min(mIndex + pCount, mCount);
+        int lIndex = mIndex;
+        int64_t lStart = mStart;
+        for (; lIndex < lLast && mList[lStart - 1] == 'S'; ++lIndex) {
+            const int64_t lLength = int32_t(Read<uint32_t>(mList + lStart));
+            const unsigned char *lText = mList + lStart + 4;
+            if (lLength != 0 && KPqxFieldValues::HoldsZero(lText, size_t(lLength)))
+                break;
+            *outTexts++ = std::string_view(reinterpret_cast<const char *>(lText), size_t(lLength));
+            lStart += 4 + lLength + 1;
+        }
+        const int lRead = lIndex - mIndex;
+        mIndex = lIndex;
+        mStart = lStart;
+        return lRead;
+    }
+    /// As `KPqxFile::FieldReadInt`.
+    int Int()
+    {
+        if (mIndex < mCount && mList[mStart - 1] == 'I') {
+            const int lValue = int32_t(Read<uint32_t>(mList + mStart));
+            Next(4);
+            return lValue;
+        }
+        return IntSlow();
+    }
+    /// As `KPqxFile::FieldReadDouble`.
+    double Double()
+    {
+        if (mIndex < mCount && mList[mStart - 1] == 'D') {
+            const double lValue = KPqxFieldValues::FlushDouble(std::bit_cast<double>(Read<uint64_t>(mList + mStart)));
+            Next(8);
+            return lValue;
+        }
+        return DoubleSlow();
+    }
+    /// As `KPqxFile::FieldReadDoubles`.
+    void Doubles(double *outValues, int pCount)
+    {
+        // The cursor is kept here while the values are 'D' ones.
+        int i = 0;
+        if (pCount > 0 && mIndex < mCount) {
+            const int lLast = std::min(mIndex + pCount, mCount);
+            int lIndex = mIndex;
+            int64_t lStart = mStart;
+            for (; lIndex < lLast && mList[lStart - 1] == 'D'; ++lIndex, lStart += 9)
+                outValues[i++] = KPqxFieldValues::FlushDouble(std::bit_cast<double>(Read<uint64_t>(mList + lStart)));
+            mIndex = lIndex;
+            mStart = lStart;
+        }
+        for (; i < pCount; ++i)
+            outValues[i] = Double();
+    }
+
+private:
+    template <typename T>
+    T Read(const unsigned char *pBytes) const
+    {
+        T lValue;
+        std::memcpy(&lValue, pBytes, sizeof lValue);
+        if constexpr (sizeof(T) == 4)
+            return mSwap ? __builtin_bswap32(lValue) : lValue;
+        else
+            return mSwap ? __builtin_bswap64(lValue) : lValue;
+    }
+    /// On to the value after the current one, whose payload has the size.
+    void Next(int64_t pSize)
+    {
+        mStart += pSize + 1;
+        ++mIndex;
+    }
+    /// The value at the cursor through the file's reader.
+    std::string_view StringViewSlow(bool &outHeld);
+    int IntSlow();
+    double DoubleSlow();
+    /// The record's cursor given to the file, and taken back after its read.
+    void Hand();
+    void TakeBack();
+
+    // Each set once by the constructor.
+    KPqxFile &mFile;
+    KPqxFieldInstance *mInstance;
+    const unsigned char *mList;
+    /// The values decoded here: a binary record's count, 0 otherwise.
+    int mCount;
+    int mIndex;
+    /// Where the payload of the value at the cursor starts, below the count.
+    int64_t mStart;
+    bool mSwap;
 };
 
 /// All records of one name in a block, in file order.

@@ -609,6 +609,7 @@ public:
     static void SetRandomSource(KPqxFileRandomSource pSource);
 
 private:
+    friend class KPqxFieldValueReader;
     // Steps of opening and creating whose full forms come with the header extension, the text
     // header and the sections.
     bool OpenContent(bool pStrictHeader, bool pCheckCrc, bool pOpenMainSection, KPqxFileHeaderInfo *pHeaderInfo);

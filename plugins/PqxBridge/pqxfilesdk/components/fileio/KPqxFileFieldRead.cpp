@@ -270,6 +270,56 @@ int KPqxFile::FieldReadStringViewsInPlace(std::string_view *outTexts, int pCount
     return lRead;
 }
 
+KPqxFieldValueReader::KPqxFieldValueReader(KPqxFile &pFile)
+    : mFile(pFile),
+      mInstance(PqxReadInstance(*pFile.mPrivate)),
+      mList(mInstance ? mInstance->mValues.mList : nullptr),
+      mCount(mList ? mInstance->mValues.mValueCount : 0),
+      mIndex(mInstance ? mInstance->mValueCursor : 0),
+      mStart(mIndex >= 0 && mIndex < mCount ? mInstance->mValues.Start(mIndex) : 0),
+      mSwap(PqxReadSwapped(*pFile.mPrivate))
+{
+}
+
+void KPqxFieldValueReader::Hand()
+{
+    if (mInstance)
+        mInstance->mValueCursor = mIndex;
+}
+
+void KPqxFieldValueReader::TakeBack()
+{
+    if (!mInstance)
+        return;
+    mIndex = mInstance->mValueCursor;
+    mStart = mIndex >= 0 && mIndex < mCount ? mInstance->mValues.Start(mIndex) : 0;
+}
+
+std::string_view KPqxFieldValueReader::StringViewSlow(bool &outHeld)
+{
+    Hand();
+    const std::string_view lText = mFile.FieldReadStringView();
+    TakeBack();
+    outHeld = false;
+    return lText;
+}
+
+int KPqxFieldValueReader::IntSlow()
+{
+    Hand();
+    const int lValue = mFile.FieldReadInt();
+    TakeBack();
+    return lValue;
+}
+
+double KPqxFieldValueReader::DoubleSlow()
+{
+    Hand();
+    const double lValue = mFile.FieldReadDouble();
+    TakeBack();
+    return lValue;
+}
+
 const char *KPqxFile::FieldReadText()
 {
     return FieldReadString();

@@ -272,19 +272,24 @@ KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &p
     return lState;
 }
 
-KPqxProperty KPqxPropertyFinder::FindOwn(const KPqxObject &pObject, ObjectState &pState, const char *pName)
+KPqxProperty KPqxPropertyFinder::FindOwn(const KPqxObject &pObject, ObjectState &pState, std::string_view pName)
 {
     if (!pState.mIndex)
         pState.mIndex = std::make_unique<KPqxPropertyNameIndexScope>(&pObject);
-    return pObject.FindPropertyHierarchical(pName);
+    return pObject.FindPropertyHierarchical(mOwnName.assign(pName).c_str());
 }
 
 KPqxPropertyFinder::NameKey KPqxPropertyFinder::NameKey::Of(std::string_view pText)
 {
-    // The look-ups take the name up to a zero byte; its hash notes a separator on the way.
-    const std::string_view lName(pText.data(), ::strnlen(pText.data(), pText.size()));
-    NameKey lKey{lName, 0, false};
-    lKey.mHash = NameIds::Hash(lName, &lKey.mHierarchical);
+    // The look-ups take the name up to a zero byte.
+    return OfText(std::string_view(pText.data(), ::strnlen(pText.data(), pText.size())));
+}
+
+KPqxPropertyFinder::NameKey KPqxPropertyFinder::NameKey::OfText(std::string_view pName)
+{
+    // The hash notes a separator on the way.
+    NameKey lKey{pName, 0, false};
+    lKey.mHash = NameIds::Hash(pName, &lKey.mHierarchical);
     return lKey;
 }
 
@@ -301,7 +306,7 @@ const char *KPqxPropertyFinder::PooledName(const NameKey &pKey)
 KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const NameKey &pKey)
 {
     ObjectState &lState = StateOf(pObject);
-    const char *lText = pKey.mName.data();
+    const std::string_view lText = pKey.mName;
     if (!lState.mClass || pKey.mHierarchical)
         return FindOwn(pObject, lState, lText);
     KPqxPropertyPage *lPage = pObject.GetRootProperty().GetHandle().GetPage();
@@ -320,8 +325,8 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const NameKey &
     return KPqxProperty();
 }
 
-KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName,
-                                                 const std::string &pTypeName)
+KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, std::string_view pName,
+                                                 std::string_view pTypeName)
 {
     const auto lMatches = [&](const FoundType &pFound) {
         return SameText(pFound.mName, pName) && SameText(pFound.mTypeName, pTypeName);
@@ -349,14 +354,15 @@ KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager,
             return lFound->second;
     }
     // Only found types are kept: a name may come to have a type while a file is read.
-    const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, pName.c_str(), pTypeName.c_str());
+    const std::string lName(pName), lTypeName(pTypeName);
+    const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
     if (!lType.Valid())
         return lType;
     if (lListed) {
         if (mLastType < mNextTypes.size())
             mNextTypes[mLastType] = mFirstTypes.size();
         mLastType = mFirstTypes.size();
-        mFirstTypes.push_back(FoundType{pName, pTypeName, lType});
+        mFirstTypes.push_back(FoundType{lName, lTypeName, lType});
         mNextTypes.push_back(size_t(-1));
     } else {
         mDataTypes.emplace(mDataTypeKey, lType);
@@ -364,14 +370,18 @@ KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager,
     return lType;
 }
 
-void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty)
+void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty,
+                                 bool pBelowRoot)
 {
     const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
     ObjectState &lState = StateOf(pObject);
     if (!lState.mClass)
         return;
     // A property the list cannot answer for sends the object to its own look-up from now on.
-    if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() && lHandle.GetPage()->ParentId(lHandle.GetId()) == 0) {
+    // The list answers for an object whose root property has id 0 only, so a child of its root
+    // is one of id 0 there.
+    if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() &&
+        (pBelowRoot || lHandle.GetPage()->ParentId(lHandle.GetId()) == 0)) {
         lState.mCreated.Insert(pKey.mName, pKey.mHash, lHandle.GetId());
     } else
         lState.mClass = nullptr;

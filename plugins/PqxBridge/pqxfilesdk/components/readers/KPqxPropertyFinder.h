@@ -53,13 +53,15 @@ public:
     };
 
     /// A name with what the look-ups need of it, worked out once: its hash and whether it is
-    /// hierarchical. The text must end with a zero byte and outlive the key.
+    /// hierarchical. The text must outlive the key.
     struct NameKey
     {
         std::string_view mName;
         uint32_t mHash = 0;
         bool mHierarchical = false;
         static NameKey Of(std::string_view pName);
+        /// The same for a name known to hold no zero byte.
+        static NameKey OfText(std::string_view pName);
     };
 
     /// The property of the name (hierarchical, case-sensitive) on the object, as the object's
@@ -68,12 +70,19 @@ public:
     KPqxProperty Find(const KPqxObject &pObject, const NameKey &pKey);
     /// The data type `KPqxPropertyRecord::ResolveDataType` gives the names, kept per pair of
     /// names once found.
-    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName, const std::string &pTypeName);
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName, const std::string &pTypeName)
+    {
+        return ResolveDataType(pManager, std::string_view(pName), std::string_view(pTypeName));
+    }
+    /// The same for texts seen where they are held.
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, std::string_view pName, std::string_view pTypeName);
     /// The pool string of the name (`MakePooledName`), kept once made: the pool keeps its strings
     /// while any manager lives, so for as long as the reader does. Null as the pool answers.
     const char *PooledName(const NameKey &pKey);
-    /// Remembers a property just created on the object under the name.
-    void Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty);
+    /// Remembers a property just created on the object under the name; one the caller made
+    /// below the object's root property need not be checked for it.
+    void Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty,
+                 bool pBelowRoot = false);
     /// Forgets the objects of the block, ending the name indexes built for them.
     void EndBlock();
 
@@ -128,7 +137,7 @@ private:
 
     ObjectState &StateOf(const KPqxObject &pObject);
     const ClassNames *NamesOf(const KPqxPropertyPage &pPage);
-    KPqxProperty FindOwn(const KPqxObject &pObject, ObjectState &pState, const char *pName);
+    KPqxProperty FindOwn(const KPqxObject &pObject, ObjectState &pState, std::string_view pName);
     /// The state of the object the finder was last asked about, checked first.
     size_t mLastObject = 0;
 
@@ -153,6 +162,8 @@ private:
     /// The pairs found after those, by the two names joined with a zero byte.
     std::unordered_map<std::string, KPqxDataType> mDataTypes;
     std::string mDataTypeKey;
+    /// The name the object's own look-up is given, followed by a zero byte.
+    std::string mOwnName;
     /// The pool strings of the names seen, by index.
     NameIds mPooledIds;
     std::vector<const char *> mPooledNames;

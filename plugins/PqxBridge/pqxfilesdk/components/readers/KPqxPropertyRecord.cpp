@@ -5,6 +5,7 @@
 #include "core/properties/KPqxPropertyPage.h"
 #include "core/values/KPqxConvertValue.h"
 #include "fileio/KPqxError.h"
+#include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxBlobBuilder.h"
 #include "readers/KPqxPropertyFinder.h"
@@ -101,29 +102,36 @@ constexpr auto cLetterTable = [] {
 
 } // namespace
 
+void KPqxPropertyRecord::ReserveRoom(KPqxObject *pObject, int pRecords)
+{
+    if (KPqxPropertyPage *lPage = pObject && pRecords > 0 ? pObject->RootProperty.GetHandle().GetPage() : nullptr)
+        lPage->ReserveRecords(size_t(pRecords));
+}
+
 void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
-    // The texts are seen where the container holds them and copied into the record's own room,
-    // all in one read where they are held whole; any other is read on its own, each after the
-    // one before was copied.
+    // The texts are seen where the container holds them; any other is copied into the
+    // record's room before the next one is read (the flags, looked at at once, are not).
     std::string_view lTexts[4];
     const int lTextCount = pWithDataTypeName ? 4 : 3;
-    const int lInPlace = pFile.FieldReadStringViewsInPlace(lTexts, lTextCount);
-    int lNext = 0;
-    const auto lText = [&] {
-        const int i = lNext++;
-        return i < lInPlace ? lTexts[i] : pFile.FieldReadStringView();
-    };
-    mName.assign(lText());
-    mTypeName.assign(lText());
-    if (pWithDataTypeName)
-        mDataTypeName.assign(lText());
-    else
-        mDataTypeName.clear();
-    mKey = KPqxPropertyFinder::NameKey::Of(mName);
+    {
+        KPqxFieldValueReader lValues(pFile);
+        for (int i = lValues.StringViewsHeld(lTexts, lTextCount); i < lTextCount; ++i) {
+            bool lHeld = false;
+            lTexts[i] = lValues.StringView(lHeld);
+            if (!lHeld && i < lTextCount - 1)
+                lTexts[i] = mCopies[i].assign(lTexts[i]);
+        }
+    }
+    mName = lTexts[0];
+    mTypeName = lTexts[1];
+    mDataTypeName = pWithDataTypeName ? lTexts[2] : std::string_view();
+    // Every text read holds no zero byte: one seen in place was checked for it, any other was
+    // cut at its first.
+    mKey = KPqxPropertyFinder::NameKey::OfText(mName);
     // The letters are only looked at, in one pass through a table of what each letter sets:
     // the text stays the file's.
-    const std::string_view lFlags = lText();
+    const std::string_view lFlags = lTexts[lTextCount - 1];
     uint32_t lLetters = 0;
     for (const char c : lFlags)
         lLetters |= cLetterTable[static_cast<unsigned char>(c)];
@@ -166,18 +174,23 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
     const bool lPlain = !mKey.mHierarchical && mKey.mName.size() == mName.size();
     const size_t lSplit = lPlain ? std::string::npos : mName.rfind('|');
     if (lSplit != std::string::npos) {
-        const KPqxProperty lParent = pFinder.Find(*pObject, mName.substr(0, lSplit).c_str());
+        const KPqxProperty lParent = pFinder.Find(*pObject, std::string(mName.substr(0, lSplit)).c_str());
         if (lParent.IsValid())
-            return lSplit + 1 < mName.size() ? Create(lParent, pDataType, mName.c_str() + lSplit + 1) : KPqxProperty();
+            return lSplit + 1 < mName.size() ? Create(lParent, pDataType, TerminatedName() + lSplit + 1) : KPqxProperty();
         if (!pWholeNameWithoutParent)
             return KPqxProperty();
     }
     const char *lPooled = pFinder.PooledName(mKey);
     const KPqxProperty lCreated =
-        lPooled ? Create(pObject->RootProperty, pDataType, lPooled, true) : Create(pObject->RootProperty, pDataType, mName.c_str());
+        lPooled ? Create(pObject->RootProperty, pDataType, lPooled, true) : Create(pObject->RootProperty, pDataType, TerminatedName());
     if (lCreated.IsValid())
-        pFinder.Created(*pObject, mKey, lCreated);
+        pFinder.Created(*pObject, mKey, lCreated, true);
     return lCreated;
+}
+
+const char *KPqxPropertyRecord::TerminatedName()
+{
+    return mTerminatedName.assign(mName).c_str();
 }
 
 KPqxProperty KPqxPropertyRecord::Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName,
@@ -201,13 +214,15 @@ void KPqxPropertyRecord::Fill(KPqxProperty &pProperty, const KPqxDataType &pData
         ApplyFlags(pProperty);
     if (CarriesNoValue(pDataType))
         return;
-    // A property just made has the record's data type, whose value type needs no look-up
-    // through the property, and no template holds a value of its new id to compare with.
+    // A property just made has the record's data type, whose value type its value record was
+    // made of, and no template holds a value of its new id to compare with.
     // Otherwise the value type of the property's own data type: its definition's, found once,
     // when it names a data type (none otherwise).
     EPqxType lType = ePqxUndefined;
     if (mCreated) {
-        lType = KPqxPropertyHandle(pDataType.GetHandle().GetPage(), 0).GetType();
+        const KPqxPropertyPage *lPage = pProperty.GetHandle().GetPage();
+        const KPqxPropertyValue *lValue = lPage ? lPage->GetValueRecord(pProperty.GetHandle().GetId()) : nullptr;
+        lType = lValue ? lValue->mType : KPqxPropertyHandle(pDataType.GetHandle().GetPage(), 0).GetType();
     } else if (const KPqxPropertyPage *lPage = pProperty.GetHandle().GetPage()) {
         const KPqxPropertyDefinition *lDefinition = lPage->GetDefinition(pProperty.GetHandle().GetId());
         lType = lDefinition && lDefinition->mDataType ? EffectiveType(lDefinition) : ePqxUndefined;
@@ -256,50 +271,52 @@ int KPqxPropertyRecord::ReadValue(KPqxFile &pFile, KPqxError &pReaderError, KPqx
         Store(pProperty, pCheckInherited, KPqxFloatToHalf(pFile.FieldReadFloat()), ePqxHalfFloat);
         break;
     case ePqxBool:
-        Store(pProperty, pCheckInherited, bool(pFile.FieldReadBool()), ePqxBool);
+        Store(pProperty, pCheckInherited, KPqxFieldValueReader(pFile).Int() != 0, ePqxBool);
         break;
     case ePqxInt:
-        Store(pProperty, pCheckInherited, int(pFile.FieldReadInt()), ePqxInt);
+        Store(pProperty, pCheckInherited, KPqxFieldValueReader(pFile).Int(), ePqxInt);
         break;
     case ePqxFloat:
         Store(pProperty, pCheckInherited, float(pFile.FieldReadFloat()), ePqxFloat);
         break;
     case ePqxDouble:
-        Store(pProperty, pCheckInherited, double(pFile.FieldReadDouble()), ePqxDouble);
+        Store(pProperty, pCheckInherited, KPqxFieldValueReader(pFile).Double(), ePqxDouble);
         break;
     case ePqxDouble2: {
         pqxDouble2 lValue;
-        pFile.FieldReadDoubles(lValue.mData, 2);
+        KPqxFieldValueReader(pFile).Doubles(lValue.mData, 2);
         Store(pProperty, pCheckInherited, lValue, ePqxDouble2);
         break;
     }
     case ePqxDouble3: {
         pqxDouble3 lValue;
-        pFile.FieldReadDoubles(lValue.mData, 3);
+        KPqxFieldValueReader(pFile).Doubles(lValue.mData, 3);
         Store(pProperty, pCheckInherited, lValue, ePqxDouble3);
         break;
     }
     case ePqxDouble4: {
         pqxDouble4 lValue;
-        pFile.FieldReadDoubles(lValue.mData, 4);
+        KPqxFieldValueReader(pFile).Doubles(lValue.mData, 4);
         Store(pProperty, pCheckInherited, lValue, ePqxDouble4);
         break;
     }
     case ePqxDouble44: {
         pqxDouble44 lValue;
+        KPqxFieldValueReader lValues(pFile);
         for (pqxDouble4 &lRow : lValue.mData)
-            pFile.FieldReadDoubles(lRow.mData, 4);
+            lValues.Doubles(lRow.mData, 4);
         Store(pProperty, pCheckInherited, lValue, ePqxDouble44);
         break;
     }
     case ePqxEnum: {
         // The property turns the index into its enumeration value.
-        const int lIndex = pFile.FieldReadInt();
+        const int lIndex = KPqxFieldValueReader(pFile).Int();
         Store(pProperty, pCheckInherited, lIndex, ePqxInt);
         return lIndex;
     }
     case ePqxString: {
-        const std::string_view lText = pFile.FieldReadStringView();
+        bool lHeld = false;
+        const std::string_view lText = KPqxFieldValueReader(pFile).StringView(lHeld);
         Store(pProperty, pCheckInherited, KString(lText.data(), lText.size()), ePqxString);
         break;
     }

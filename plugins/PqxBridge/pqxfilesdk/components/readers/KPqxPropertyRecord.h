@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pqxsdk_2012_0 {
 
@@ -35,6 +36,8 @@ public:
                                                 KPqxProperty::eAnimated, KPqxProperty::eHidden};
     static constexpr char cLetters[4] = {'A', 'U', '+', 'H'};
     static constexpr uint32_t cLetterMask = cLetterBits[0] | cLetterBits[1] | cLetterBits[2] | cLetterBits[3];
+    /// Makes room on the object's page for the records of a block of that many records.
+    static void ReserveRoom(KPqxObject *pObject, int pRecords);
     /// The high bits of an object's flag word that "ObjectFlags" leaves as they were.
     static constexpr uint32_t cKeptObjectFlags = 0xFFF00000u;
 
@@ -50,7 +53,8 @@ public:
     /// else the data type files name by the type name; undefined when neither has one.
     KPqxDataType ResolveDataType(const KPqxSdkManager &pManager) const
     {
-        return ResolveDataType(pManager, (mDataTypeName.empty() ? mTypeName : mDataTypeName).c_str(), mTypeName.c_str());
+        const std::string lName(mDataTypeName.empty() ? mTypeName : mDataTypeName), lTypeName(mTypeName);
+        return ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
     }
     /// The same, through the finder's list of the types found.
     KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const;
@@ -107,11 +111,18 @@ private:
     /// duplicate check would make it before `ApplyFlags`.
     KPqxProperty Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName,
                         bool pNamePooled = false);
+    /// The name followed by a zero byte, copied into the record's room.
+    const char *TerminatedName();
 
+    /// The texts where the file holds them, valid while the record's field is read; a text
+    /// the file can only give in its scratch room (read again by the next text) is copied into
+    /// the record's room first.
+    std::string_view mName;
+    std::string_view mTypeName;
+    std::string_view mDataTypeName;
     // Kept from record to record, so that their room is made once per block.
-    std::string mName;
-    std::string mTypeName;
-    std::string mDataTypeName;
+    std::string mCopies[3];
+    std::string mTerminatedName;
     /// The name as the look-ups take it (up to a zero byte), with its hash.
     KPqxPropertyFinder::NameKey mKey;
     uint32_t mBits = 0;

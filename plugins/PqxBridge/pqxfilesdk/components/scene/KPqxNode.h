@@ -529,6 +529,8 @@ private:
     /// Finds the four records again, noting the pages' counts when every look-up went through
     /// the node's own page and at most its template.
     void FindLocalValues() const;
+    /// The same after a write of the record of that index, with the written property's id.
+    void FindLocalValueAfterWrite(int pIndex, int pId) const;
     /// Whether the records found by the last `FindLocalValues` are still those it would find.
     bool LocalValuesStand() const;
     /// The links found at change signal mLinkSignal (0: none found), from the root's

@@ -90,6 +90,8 @@ void KPqxNode::FindLocalValues() const
         lNotable = lNotable && lOwn == lPage;
     }
     mLocalValuePage = lNotable ? lPage : nullptr;
+    if (lNotable)
+        lPage->WatchChanges(lPageLayout);
     mLocalValueTemplate = lTemplate;
     mLocalValuePageLayout = lPageLayout;
     mLocalValueTemplateLayout = lTemplateLayout;
@@ -229,19 +231,44 @@ KStringList KPqxNode::GetTypeFlags() const
     return lFlags;
 }
 
+void KPqxNode::FindLocalValueAfterWrite(int pIndex, int pId) const
+{
+    // While the noted pages stand but for changes of entries other than those of the other
+    // records, these are still the records noted: only the written one is looked up again
+    // (none when the page's count did not move).
+    const KPqxPropertyPage *lPage = mLocalValuePage;
+    const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr;
+    const KPqxPropertyHandle *lHandles[4] = {&LclTranslation.GetHandle(), &LclRotation.GetHandle(),
+                                             &LclScaling.GetHandle(), &InheritType.GetHandle()};
+    uint64_t lOthers = 0;
+    for (int i = 0; i < 4; ++i)
+        if (i != pIndex)
+            lOthers |= KPqxPropertyPage::IdBit(lHandles[i]->GetId());
+    if (!lPage || lPage != RootProperty.GetHandle().GetPage() || lTemplate != mLocalValueTemplate ||
+        (lTemplate && lTemplate->GetOwnLayout() != mLocalValueTemplateLayout) ||
+        !lPage->UnchangedSince(mLocalValuePageLayout, lOthers)) {
+        FindLocalValues();
+        return;
+    }
+    if (const uint64_t lLayout = lPage->GetOwnLayout(); lLayout != mLocalValuePageLayout) {
+        mLocalValues[pIndex] = lPage->GetValueRecord(pId);
+        mLocalValuePageLayout = lLayout;
+        lPage->WatchChanges(lLayout);
+    }
+}
+
 bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
     // A local value written may have taken a record of the node's own: the records are found
     // now, while the page is at hand, rather than at the next evaluation.
-    if (pKind == KPqxProperty::eValueSet)
-        for (const KPqxProperty *lLocal : {static_cast<const KPqxProperty *>(&LclTranslation),
-                                           static_cast<const KPqxProperty *>(&LclRotation),
-                                           static_cast<const KPqxProperty *>(&LclScaling),
-                                           static_cast<const KPqxProperty *>(&InheritType)})
-            if (pProperty == *lLocal) {
-                FindLocalValues();
+    if (pKind == KPqxProperty::eValueSet) {
+        const KPqxProperty *const lLocals[4] = {&LclTranslation, &LclRotation, &LclScaling, &InheritType};
+        for (int i = 0; i < 4; ++i)
+            if (pProperty == *lLocals[i]) {
+                FindLocalValueAfterWrite(i, pProperty.GetHandle().GetId());
                 break;
             }
+    }
     // A value written makes the scene's evaluator compute the node again; a node no evaluator
     // has noted an entry for is left alone, and no evaluator is made for it.
     if (pKind == KPqxProperty::eValueSet && mTransformData && mEvalCacheTag)

@@ -126,7 +126,12 @@ public:
     {
         RecordType *lParent = nullptr;
         int lParentOrder = 0;
-        for (RecordType *lNode = mRoot; lNode;) {
+        // A value after the largest one (keys mostly come in order) goes right below it.
+        if (mMaximum && mCompare(mMaximum->mData, pData) < 0) {
+            lParent = mMaximum;
+            lParentOrder = -1;
+        }
+        for (RecordType *lNode = lParent ? nullptr : mRoot; lNode;) {
             const int lOrder = mCompare(lNode->mData, pData);
             if (lOrder == 0)
                 return {lNode, false};
@@ -139,6 +144,8 @@ public:
             return {nullptr, false};
         RecordType *lNew = ::new (lBlock) RecordType(pData);
         ++mCount;
+        if (!mMaximum || (lParent == mMaximum && lParentOrder < 0))
+            mMaximum = lNew;
         lNew->mParent = lParent;
         if (!lParent)
             mRoot = lNew;
@@ -185,6 +192,8 @@ public:
         RecordType *lRecord = Find(pKey);
         if (!lRecord)
             return false;
+        if (lRecord == mMaximum)
+            mMaximum = Predecessor(lRecord);
         RemoveRecord(lRecord);
         --mCount;
         lRecord->~RecordType();
@@ -196,17 +205,12 @@ public:
     {
         FreeSubtree(mRoot);
         mRoot = nullptr;
+        mMaximum = nullptr;
         mCount = 0;
     }
 
     RecordType *Minimum() const { return mRoot ? Leftmost(mRoot) : nullptr; }
-    RecordType *Maximum() const
-    {
-        RecordType *lNode = mRoot;
-        while (lNode && lNode->mRightChild)
-            lNode = lNode->mRightChild;
-        return lNode;
-    }
+    RecordType *Maximum() const { return mMaximum; }
     static RecordType *Successor(const RecordType *pRecord)
     {
         if (!pRecord)
@@ -226,6 +230,22 @@ public:
     Iterator End() const { return Iterator(); }
 
 private:
+    static RecordType *Predecessor(const RecordType *pRecord)
+    {
+        if (pRecord->mLeftChild) {
+            RecordType *lNode = pRecord->mLeftChild;
+            while (lNode->mRightChild)
+                lNode = lNode->mRightChild;
+            return lNode;
+        }
+        const RecordType *lNode = pRecord;
+        RecordType *lParent = lNode->mParent;
+        while (lParent && lNode == lParent->mLeftChild) {
+            lNode = lParent;
+            lParent = lParent->mParent;
+        }
+        return lParent;
+    }
     static RecordType *Leftmost(RecordType *pNode)
     {
         while (pNode->mLeftChild)
@@ -415,6 +435,8 @@ private:
     }
 
     RecordType *mRoot = nullptr;
+    /// The record of the largest value, or null.
+    RecordType *mMaximum = nullptr;
     int mCount = 0;
     Allocator mAllocator;
     Compare mCompare;

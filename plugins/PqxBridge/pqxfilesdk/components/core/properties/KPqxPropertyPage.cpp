@@ -226,7 +226,7 @@ void KPqxPropertyPage::MakeSelfContained(KPqxPropertyPage &pInstance) const
             if (const KPqxPropertyValue *lValue = pInstance.GetValueRecord(j)) {
                 KPqxPropertyValue *lCopy = CopyPropertyValue(*lValue);
                 Assign(lOwn->mValue, lCopy);
-                pInstance.Relayout();
+                pInstance.Relayout(j);
             }
         // The instance keeps the flags it reads now, its own bits included, all set locally.
         if (GetFlagsWord(j))
@@ -296,7 +296,7 @@ int KPqxPropertyPage::InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataTyp
         ReleasePropertyEntry(pEntry);
         return -1;
     }
-    Relayout();
+    Relayout(lId);
     // A new property is mostly set up right away: its flags, its value.
     mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     const KPqxPropertyDefinition *lDefinition = pEntry->mDefinition;
@@ -368,7 +368,8 @@ int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pD
     // its definition and its value come in one block.
     pFlags &= 0xFFFF;
     KPqxPropertyEntry *lEntry =
-        NewPropertyRecords(pName, pDataType, pParentId, kPqxNewEntryFlags | pFlags | (pFlags << 16), pNamePooled);
+        NewPropertyRecords(pName, pDataType, pParentId, kPqxNewEntryFlags | pFlags | (pFlags << 16), pNamePooled,
+                           &mArena);
     return lEntry ? InsertEntry(lEntry, true, -1) : -1;
 }
 
@@ -436,7 +437,7 @@ KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
     const KPqxPropertyEntry *lInherited = mTemplate ? mTemplate->GetEntry(pId) : nullptr;
     if (!lInherited)
         return nullptr;
-    KPqxPropertyEntry *lNew = pValueRoom ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0)
+    KPqxPropertyEntry *lNew = pValueRoom ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0, &mArena)
                                          : NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
     mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!lNew)
@@ -446,7 +447,7 @@ KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
         ReleasePropertyEntry(lNew);
         return nullptr;
     }
-    Relayout();
+    Relayout(pId);
     // The caller goes on with the record it asked for.
     mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     return lNew;
@@ -482,7 +483,7 @@ bool KPqxPropertyPage::EraseEntry(int pId)
         mRootEntry.store(nullptr, std::memory_order_relaxed);
     mLastRecord.store(nullptr, std::memory_order_relaxed);
     mEntries.Remove(pId);
-    Relayout();
+    Relayout(pId);
     KPqxSignalPageLayout();
     UnindexName(pId, lCopy);
     return true;
@@ -910,7 +911,7 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
         if (!lCopy)
             return false;
         Assign(lOwn->mValue, lCopy);
-        Relayout();
+        Relayout(pId);
         lValue = lCopy;
     }
     return lValue->mData && KPqxConvertValue(lValue->mData, lValue->mType, pValue, pType);
@@ -1001,7 +1002,7 @@ KPqxPropertyValue *KPqxPropertyPage::LocalValue(int pId, int pMode)
         if (!lCopy)
             return nullptr;
         Assign(lOwn->mValue, lCopy);
-        Relayout();
+        Relayout(pId);
         return lCopy;
     }
     KPqxPropertyEntry *lOwn = OwnEntry(pId);
@@ -1010,7 +1011,7 @@ KPqxPropertyValue *KPqxPropertyPage::LocalValue(int pId, int pMode)
     if (lOwn->mValue && (pMode == 2 || (mTemplate && mTemplate->GetValueRecord(pId)))) {
         Release(lOwn->mValue);
         lOwn->mValue = nullptr;
-        Relayout();
+        Relayout(pId);
         KPqxSignalPageLayout();
     }
     EraseIfEmpty(pId);
@@ -1214,7 +1215,7 @@ void KPqxPropertyPage::PushToTemplate()
                 ReleasePropertyEntry(lTarget);
                 continue;
             }
-            mTemplate->Relayout();
+            mTemplate->Relayout(i);
             if (!mTemplate->mNameIndex.Empty() && lSource->mDefinition)
                 mTemplate->IndexName(lSource->mParentId, lSource->mDefinition->mName, i);
         }
@@ -1222,7 +1223,7 @@ void KPqxPropertyPage::PushToTemplate()
             Assign(lTarget->mDefinition, lSource->mDefinition);
         if (lSource->mValue) {
             Assign(lTarget->mValue, lSource->mValue);
-            mTemplate->Relayout();
+            mTemplate->Relayout(i);
         }
         if (lSource->mFlags >> 16)
             lTarget->mFlags = lSource->mFlags;

@@ -143,6 +143,23 @@ public:
     /// stands, a value look-up that stopped at this page's own record finds that record again,
     /// and one that went past the page still goes past it, whatever other pages do meanwhile.
     uint64_t GetOwnLayout() const { return mOwnLayout.load(std::memory_order_relaxed); }
+    /// Starts noting, from the page's own count given on, which entries' changes raise it: by
+    /// a bit of their ids' (all of them for a change of the page as a whole). For a
+    /// page used on one thread, as an object's is.
+    void WatchChanges(uint64_t pLayout) const
+    {
+        mWatchFrom = pLayout;
+        mWatchedIds = 0;
+    }
+    /// One of 64 bits for the id, spread so that ids near each other mostly take different ones.
+    static uint64_t IdBit(int pId) { return uint64_t(1) << ((uint32_t(pId) * 0x9E3779B9u) >> 26); }
+    /// Whether the look-ups of the ids whose bits are given still find what they found when
+    /// the count stood at the one given: it has not moved, or it moved under a watch started
+    /// there by changes of other entries only.
+    bool UnchangedSince(uint64_t pLayout, uint64_t pIdBits) const
+    {
+        return GetOwnLayout() == pLayout || (mWatchFrom == pLayout && !(mWatchedIds & pIdBits));
+    }
     int GetInstanceCount() const { return mInstances.GetCount(); }
     KPqxPropertyPage *GetInstance(int pIndex) const;
     KPqxObject *GetOwner() const { return mOwner; }
@@ -155,6 +172,10 @@ public:
     /// How many records the entry map holds (this page's own).
     int GetLocalCount() const { return mEntries.GetCount(); }
     const KPqxNodePool &GetNodePool() const { return mPool; }
+    /// Makes room at once for the records of that many properties the page is about to take
+    /// (of its own or local to it): a page filled from a file then asks for one block of memory
+    /// for all of them. Nothing else changes.
+    void ReserveRecords(size_t pCount) { mArena.Reserve(pCount); }
 
     // Entries.
     /// A new entry under the parent, with the id given (one taken with `TakeId`) or, for -1,
@@ -322,8 +343,15 @@ private:
     void UnindexName(int pId, const KPqxPropertyEntry &pEntry);
     void EraseIfEmpty(int pId);
     void MakeSelfContained(KPqxPropertyPage &pInstance) const;
-    void Relayout() { mOwnLayout.fetch_add(1, std::memory_order_relaxed); }
+    /// Raises the page's own count for a change of the id's entry (-1: of the page as a whole).
+    void Relayout(int pId = -1)
+    {
+        mOwnLayout.fetch_add(1, std::memory_order_relaxed);
+        mWatchedIds |= pId < 0 ? ~uint64_t(0) : IdBit(pId);
+    }
 
+    /// Declared first, so that it ends last: the page's own blocks go back as its entries do.
+    KPqxRecordArena mArena;
     KPqxNodePool mPool;
     EntryMap mEntries;
     /// The own entry of id 0 (the root, asked for on every connection query) once found; dropped
@@ -340,6 +368,10 @@ private:
     KPqxPropertyPage *mTemplate = nullptr;
     /// See `GetOwnLayout`; atomic, since the pages of a class are read on several threads.
     std::atomic<uint64_t> mOwnLayout{1};
+    /// See `WatchChanges`: the count the watch started from (0: none), and the bits of the ids
+    /// whose entries changed since.
+    mutable uint64_t mWatchFrom = 0;
+    mutable uint64_t mWatchedIds = 0;
     /// Where this page stands in its template's instances, -1 when it is not listed there.
     int mInstanceIndex = -1;
     KPqxArray<KPqxPropertyPage *> mInstances;

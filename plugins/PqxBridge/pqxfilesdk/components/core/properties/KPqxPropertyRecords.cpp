@@ -38,9 +38,27 @@ void FreeRecord(Record *pRecord)
     }
     pRecord->~Record();
     if (--lBlock->mParts == 0) {
+        KPqxRecordChunk *lChunk = lBlock->mChunk;
         lBlock->~KPqxRecordBlock();
-        KPqxMemFree(lBlock);
+        if (lChunk)
+            KPqxReleaseRecordChunk(lChunk);
+        else
+            KPqxMemFree(lBlock);
     }
+}
+
+/// The room of chunks made as blocks are asked for: the first one for a few blocks, each later
+/// one twice as large, up to the last size, so that a chunk one long-lived block keeps wastes
+/// little.
+constexpr uint32_t cFirstChunkBytes = 512 - 16;
+constexpr uint32_t cLastChunkBytes = 4096 - 16;
+constexpr size_t cChunkAlignment = 16;
+/// The most properties one request makes room for (a chunk of some 60 KiB).
+constexpr size_t cMaxReservedRecords = 256;
+
+constexpr size_t AlignUp(size_t pBytes)
+{
+    return (pBytes + cChunkAlignment - 1) & ~(cChunkAlignment - 1);
 }
 
 /// Gives a zeroed value record of the type storage of its zero value (none for code 0).
@@ -72,6 +90,59 @@ struct EntryWithValueRoom
 };
 
 } // namespace
+
+void KPqxReleaseRecordChunk(KPqxRecordChunk *pChunk)
+{
+    if (pChunk->mRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        pChunk->~KPqxRecordChunk();
+        KPqxMemFree(pChunk);
+    }
+}
+
+bool KPqxRecordArena::NewChunk(size_t pBytes)
+{
+    const size_t lHeader = AlignUp(sizeof(KPqxRecordChunk));
+    void *lMemory = KPqxMemAlloc(lHeader + pBytes);
+    if (!lMemory)
+        return false;
+    // The chunk handed out before lives on with its blocks.
+    if (mChunk)
+        KPqxReleaseRecordChunk(mChunk);
+    mChunk = ::new (lMemory) KPqxRecordChunk();
+    mChunk->mFree = static_cast<char *>(lMemory) + lHeader;
+    mChunk->mEnd = mChunk->mFree + pBytes;
+    return true;
+}
+
+bool KPqxRecordArena::Reserve(size_t pRecords)
+{
+    if (pRecords > cMaxReservedRecords)
+        pRecords = cMaxReservedRecords;
+    const size_t lBytes = pRecords * AlignUp(sizeof(PropertyRecords));
+    // Once room was asked for, the blocks come from chunks from the first one on.
+    mBlocks = mBlocks ? mBlocks : 1;
+    return (mChunk && size_t(mChunk->mEnd - mChunk->mFree) >= lBytes) || NewChunk(lBytes);
+}
+
+void *KPqxRecordArena::Allocate(size_t pBytes, KPqxRecordChunk *&outChunk)
+{
+    outChunk = nullptr;
+    if (mBlocks++ == 0)
+        return KPqxMemAlloc(pBytes);
+    const size_t lBytes = AlignUp(pBytes);
+    if (!mChunk || size_t(mChunk->mEnd - mChunk->mFree) < lBytes) {
+        const size_t lNext = mNextChunkBytes ? mNextChunkBytes : cFirstChunkBytes;
+        const size_t lSize = lNext > lBytes ? lNext : lBytes;
+        if (!NewChunk(lSize))
+            return nullptr;
+        mNextChunkBytes = uint32_t(2 * lSize < cLastChunkBytes ? 2 * lSize : cLastChunkBytes);
+    }
+    void *lBlock = mChunk->mFree;
+    mChunk->mFree += lBytes;
+    mChunk->mRefs.fetch_add(1, std::memory_order_relaxed);
+    outChunk = mChunk;
+    return lBlock;
+}
 
 void KPqxSetBulkDestruction(bool pOn)
 {
@@ -243,13 +314,15 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
 }
 
 KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags,
-                                      bool pNamePooled)
+                                      bool pNamePooled, KPqxRecordArena *pArena)
 {
-    void *lMemory = KPqxMemAlloc(sizeof(PropertyRecords));
+    KPqxRecordChunk *lChunk = nullptr;
+    void *lMemory = pArena ? pArena->Allocate(sizeof(PropertyRecords), lChunk) : KPqxMemAlloc(sizeof(PropertyRecords));
     if (!lMemory)
         return nullptr;
     PropertyRecords *lRecords = ::new (lMemory) PropertyRecords();
     lRecords->mHeader.mParts = 3;
+    lRecords->mHeader.mChunk = lChunk;
     KPqxPropertyDefinition &lDefinition = lRecords->mDefinition;
     lDefinition.mBlock = &lRecords->mHeader;
     if (pNamePooled && pName)
@@ -272,13 +345,16 @@ KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pData
     return &lEntry;
 }
 
-KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags)
+KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags, KPqxRecordArena *pArena)
 {
-    void *lMemory = KPqxMemAlloc(sizeof(EntryWithValueRoom));
+    KPqxRecordChunk *lChunk = nullptr;
+    void *lMemory =
+        pArena ? pArena->Allocate(sizeof(EntryWithValueRoom), lChunk) : KPqxMemAlloc(sizeof(EntryWithValueRoom));
     if (!lMemory)
         return nullptr;
     EntryWithValueRoom *lRecords = ::new (lMemory) EntryWithValueRoom();
     lRecords->mHeader.mParts = 1;
+    lRecords->mHeader.mChunk = lChunk;
     lRecords->mHeader.mValueRoom = reinterpret_cast<KPqxPropertyValue *>(lRecords->mValueRoom);
     KPqxPropertyEntry &lEntry = lRecords->mEntry;
     lEntry.mBlock = &lRecords->mHeader;

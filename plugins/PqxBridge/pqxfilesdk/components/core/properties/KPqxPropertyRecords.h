@@ -11,6 +11,7 @@
 #include "system/KPqxLinkPoint.h"
 #include "system/KPqxPooledName.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -24,11 +25,57 @@ class KStringList;
 struct KPqxPropertyEntry;
 struct KPqxPropertyValue;
 
+/// Memory that one page hands out for the record blocks it makes, block after block: the chunk
+/// counts its blocks and, while it is the page's current one, the page, atomically (a block's
+/// parts may be let go by pages of the family on other threads). It goes back with the last of
+/// them, so a part shared with another page lives on after its page ends.
+struct KPqxRecordChunk
+{
+    std::atomic<int> mRefs{1};
+    char *mFree = nullptr;
+    char *mEnd = nullptr;
+};
+
+/// Drops one reference; the last one frees the chunk.
+void KPqxReleaseRecordChunk(KPqxRecordChunk *pChunk);
+
+/// A page's source of record blocks: its first block comes from the SDK's memory entries like
+/// any other (most pages hold a few records of their own), later ones from chunks that grow
+/// with the page, so that a page that takes many records asks for few blocks of memory.
+class KPqxRecordArena
+{
+public:
+    KPqxRecordArena() = default;
+    KPqxRecordArena(const KPqxRecordArena &) = delete;
+    KPqxRecordArena &operator=(const KPqxRecordArena &) = delete;
+    ~KPqxRecordArena()
+    {
+        if (mChunk)
+            KPqxReleaseRecordChunk(mChunk);
+    }
+    /// Room for a block of the size (16-byte aligned), with the chunk it counts on (null for
+    /// a block of its own); null without memory.
+    void *Allocate(size_t pBytes, KPqxRecordChunk *&outChunk);
+    /// Makes room in one chunk for the blocks of that many properties to come (each an entry
+    /// with its definition and value), up to a bound; false without memory.
+    bool Reserve(size_t pRecords);
+
+private:
+    bool NewChunk(size_t pBytes);
+
+    KPqxRecordChunk *mChunk = nullptr;
+    /// Blocks handed out so far: the first one is a block of its own.
+    uint32_t mBlocks = 0;
+    uint32_t mNextChunkBytes = 0;
+};
+
 struct KPqxRecordBlock
 {
     int mParts = 0;
     /// Room of the block for a value record not made yet, or null.
     KPqxPropertyValue *mValueRoom = nullptr;
+    /// The chunk the block was taken from, or null for a block of its own.
+    KPqxRecordChunk *mChunk = nullptr;
 };
 
 constexpr uint32_t kPqxAllFlags = 0x7FFF;
@@ -137,12 +184,12 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
 /// value record of the definition's value type, all three in one block of memory: what
 /// `NewPropertyDefinition`, `NewPropertyValue` and `NewPropertyEntry` make, counted once each by
 /// the entry only. A name marked pooled is a pool string already and is taken as it is. Null
-/// without memory.
+/// without memory. With an arena, the block is the arena's.
 KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags,
-                                      bool pNamePooled = false);
+                                      bool pNamePooled = false, KPqxRecordArena *pArena = nullptr);
 /// An entry without parts, as `NewPropertyEntry` makes it, in a block with room for the value
 /// record that the entry of an instance mostly comes to hold (see `CopyPropertyValueBeside`).
-KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags);
+KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags, KPqxRecordArena *pArena = nullptr);
 /// Releases the three parts and frees the record.
 void ReleasePropertyEntry(KPqxPropertyEntry *pEntry);
 

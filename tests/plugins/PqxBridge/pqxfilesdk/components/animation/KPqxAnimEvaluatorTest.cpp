@@ -4,6 +4,7 @@
 
 #include "core/math/KPqxRotationOrder.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -205,6 +206,44 @@ TEST_F(PqxAnimEvaluator, TheCacheComputesAStateOncePerTimeUntilItIsInvalidated)
     // A forced query computes again whatever the cache holds.
     mEvaluator->GetNodeGlobalTransform(lOther, KTime(5), 0, false, true);
     EXPECT_EQ(Evaluations(), lStart + 10);
+}
+
+TEST_F(PqxAnimEvaluator, EveryLocalValueWrittenOrDroppedBetweenQueriesIsRead)
+{
+    // Each query reads the local values as they stand, whatever the node's page went through
+    // between two writes of them: other properties made and written, a local value dropped
+    // without a word.
+    KPqxNode *lNode = AddNode("node");
+    const auto lGlobal = [&] { return mEvaluator->GetNodeGlobalTransform(lNode, KTime()); };
+    const auto lNear = [](const KPqxVector4 &a, double x, double y, double z) {
+        return std::abs(a[0] - x) < 1e-9 && std::abs(a[1] - y) < 1e-9 && std::abs(a[2] - z) < 1e-9;
+    };
+    EXPECT_TRUE(lNear(lGlobal().GetT(), 0, 0, 0));
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    EXPECT_TRUE(lNear(lGlobal().GetT(), 1, 2, 3));
+
+    lNode->LclRotation.Set(pqxDouble3{{0.0, 0.0, 90.0}});
+    for (const char *lName : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+        KPqxProperty lExtra = KPqxProperty::CreateOnObject(lNode, DTNumber, lName);
+        const double lOne = 1.0;
+        lExtra.Set(&lOne, ePqxDouble);
+    }
+    lNode->LclScaling.Set(pqxDouble3{{2.0, 2.0, 2.0}});
+    EXPECT_TRUE(lNear(lGlobal().GetR(), 0, 0, 90));
+    EXPECT_TRUE(lNear(lGlobal().GetS(), 2, 2, 2));
+
+    // The rotation goes back to the class's value unannounced; the next write of another local
+    // value makes the node computed again, from the rotation the class holds.
+    ASSERT_TRUE(lNode->LclRotation.SetValueInheritance(1));
+    lNode->LclTranslation.Set(pqxDouble3{{4.0, 5.0, 6.0}});
+    EXPECT_TRUE(lNear(lGlobal().GetR(), 0, 0, 0));
+    EXPECT_TRUE(lNear(lGlobal().GetT(), 4, 5, 6));
+    EXPECT_TRUE(lNear(lGlobal().GetS(), 2, 2, 2));
+
+    // Written again: a new record of the node's own, read by the next query.
+    lNode->LclRotation.Set(pqxDouble3{{0.0, 30.0, 0.0}});
+    lNode->InheritType.Set(ePqxInheritRrs);
+    EXPECT_TRUE(lNear(lGlobal().GetR(), 0, 30, 0));
 }
 
 TEST_F(PqxAnimEvaluator, ALargeCacheAnswersEveryStateAfterAResetAsBefore)

@@ -93,6 +93,60 @@ TEST(PqxFieldValues, LongListsOfOneCodeIndexAsAnyOther)
     }
 }
 
+TEST(PqxFieldValues, ShortListsOfNewValuesAreCheckedAsAnyOther)
+{
+    // Up to eight values given to values that hold nothing yet are indexed in fewer steps while
+    // a header fits before the end: each list must be refused, or indexed with the same starts,
+    // as by values that held a list before.
+    const auto lLists = [](bool pBigEndian) {
+        const std::string lLong(20, 'a');
+        std::vector<std::pair<const char *, PqxValueList>> lOut;
+        const auto lAdd = [&](const char *pWhat) -> PqxValueList & {
+            return lOut.emplace_back(pWhat, PqxValueList(pBigEndian)).second;
+        };
+        lAdd("valid").Text('S', lLong).Code('D').Number(1.5).Code('I').Number(int32_t(2)).Text('S', "").Code('L').Number(
+            int64_t(3));
+        lAdd("trailing bytes").Text('S', lLong).Code('I').Number(int32_t(2)).Bytes(lLong.data(), 3);
+        lAdd("an array between").Text('S', lLong).Array('d', 1, 0, PqxDoubleBytes({4.0}, pBigEndian)).Code('Y').Number(
+            int16_t(5));
+        lAdd("unknown code first").Code('X').Bytes(lLong.data(), lLong.size()).Code('I').Number(int32_t(2));
+        lAdd("unknown code between").Text('S', lLong).Code('X').Bytes(lLong.data(), lLong.size());
+        lAdd("unknown code last").Text('S', lLong).Code('D').Number(1.5).Code('?');
+        PqxValueList &lPast = lAdd("text past the end between");
+        lPast.Code('S').Number(uint32_t(1000)).Bytes(lLong.data(), lLong.size()).Code('D').Number(1.5);
+        PqxValueList &lLast = lAdd("text past the end last");
+        lLast.Text('S', lLong).Code('D').Number(1.5).Code('S').Number(uint32_t(30)).Bytes(lLong.data(), 10);
+        PqxValueList &lArray = lAdd("array past the end");
+        lArray.Code('d').Number(uint32_t(1)).Number(uint32_t(0)).Number(uint32_t(4000)).Bytes(lLong.data(), lLong.size());
+        lAdd("count past the values").Text('S', lLong).Code('I').Number(int32_t(2)).mCount += 1;
+        PqxValueList &lCut = lAdd("last value cut short");
+        lCut.Text('S', lLong).Code('D').Number(1.5);
+        lCut.mBytes.pop_back();
+        return lOut;
+    };
+    for (const bool lBigEndian : {false, true})
+        for (const auto &[lWhat, lList] : lLists(lBigEndian)) {
+            SCOPED_TRACE(testing::Message() << lWhat << (lBigEndian ? ", big-endian" : ""));
+            KPqxFieldValues lNew, lUsed;
+            PqxValueList lBefore;
+            for (int i = 0; i < 12; ++i)
+                lBefore.Code('I').Number(int32_t(i)).Code('S').Number(uint32_t(0));
+            ASSERT_TRUE(lBefore.IndexInto(lUsed));
+            const bool lIndexed = lList.IndexInto(lNew);
+            EXPECT_EQ(lIndexed, lList.IndexInto(lUsed));
+            EXPECT_EQ(lIndexed, std::string(lWhat).find("valid") == 0 || std::string(lWhat).find("trailing") == 0 ||
+                                    std::string(lWhat).find("array between") != std::string::npos);
+            ASSERT_EQ(lNew.GetValueCount(), lUsed.GetValueCount());
+            for (int i = 0; i < lNew.GetValueCount(); ++i) {
+                EXPECT_EQ(lNew.GetValueType(i), lUsed.GetValueType(i)) << "value " << i;
+                int lNewSize = 0, lUsedSize = 0;
+                EXPECT_EQ(lNew.GetRaw(i, lBigEndian, lNewSize) != nullptr, lUsed.GetRaw(i, lBigEndian, lUsedSize) != nullptr);
+                EXPECT_EQ(lNewSize, lUsedSize) << "value " << i;
+                EXPECT_EQ(lNew.GetLong(i, lBigEndian), lUsed.GetLong(i, lBigEndian)) << "value " << i;
+            }
+        }
+}
+
 TEST(PqxFieldValues, ValuesConvertFromTextAndBinaryAsTheirReadersSay)
 {
     struct Case

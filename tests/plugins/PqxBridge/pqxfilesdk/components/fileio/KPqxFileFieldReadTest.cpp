@@ -1,5 +1,7 @@
 #include "PqxFieldFixtures.h"
 
+#include "fileio/KPqxFieldValues.h"
+
 #include <cmath>
 #include <limits>
 
@@ -257,6 +259,138 @@ TEST(PqxFieldRead, ValueRunsReadAsTheSingleReadersWouldInTurn)
         lCompare([&] { return f->FieldReadFloat(); }, [&](float *out, int n) { f->FieldReadFloats(out, n); });
         lCompare([&] { return f->FieldReadDouble(); }, [&](double *out, int n) { f->FieldReadDoubles(out, n); });
     }
+}
+
+TEST(PqxFieldRead, TheValueReaderReadsAsTheFileReadersWouldInTurn)
+{
+    // The value reader decodes the common values of a binary record from its bytes and hands
+    // every other one to the file's readers: in any order of kinds, past the end of the record,
+    // and held across the reads or made anew for each, it must read what they read and leave the
+    // cursor where they leave it.
+    const auto lWrite = [](KPqxFile &w) {
+        PqxWriteConversions(w);
+        w.FieldWriteBegin("Mixed");
+        for (const char *lText : {"Name", "", "Model::Cube", "A"})
+            w.FieldWriteString(lText);
+        w.FieldWriteDouble(1.5);
+        w.FieldWriteDouble(1e-310);
+        w.FieldWriteFloat(2.5f);
+        w.FieldWriteInt(-7);
+        w.FieldWriteLong(int64_t(1) << 40);
+        w.FieldWriteDouble(3.0);
+        w.FieldWriteString("tail");
+        w.FieldWriteEnd();
+    };
+    enum class Kind
+    {
+        eText,
+        eInt,
+        eDouble,
+        eThreeDoubles,
+        eFourTexts
+    };
+    using enum Kind;
+    const std::vector<std::vector<Kind>> lOrders = {
+        {eFourTexts, eThreeDoubles, eDouble, eInt, eInt, eDouble, eText, eDouble, eInt, eText},
+        {eText, eText, eText, eText, eDouble, eDouble, eDouble, eInt, eInt, eThreeDoubles, eFourTexts},
+        {eInt, eDouble, eText, eFourTexts, eThreeDoubles, eThreeDoubles, eInt}};
+    // A reading as its kind's letter followed by its text.
+    const auto lTagged = [](char pKind, std::string_view pText) {
+        std::string lOut(1, pKind);
+        lOut.append(pText.data(), pText.size());
+        return lOut;
+    };
+    const auto lDouble = [&](double pValue) {
+        uint64_t lBits;
+        std::memcpy(&lBits, &pValue, sizeof lBits);
+        return lTagged('D', std::to_string(lBits));
+    };
+    // Each read as text, then the values left. A text is marked when it is seen where the
+    // file holds it: a binary text value without a zero byte ("Model::Cube" is stored with one).
+    const auto lText = [&](std::string_view pText, bool pHeld) { return lTagged('S', pText).append(pHeld ? "*" : ""); };
+    const auto lByFile = [&](KPqxFile &f, const std::vector<Kind> &pOrder, bool pBinary) {
+        std::vector<std::string> lRead;
+        for (const Kind lKind : pOrder) {
+            if (lKind == eText || lKind == eFourTexts)
+                for (int i = 0; i < (lKind == eText ? 1 : 4); ++i) {
+                    const bool lValue = pBinary && f.FieldReadGetRemain() > 0 && f.FieldReadGetType() == 'S';
+                    const std::string_view lRead1 = f.FieldReadStringView();
+                    lRead.push_back(lText(lRead1, lValue && lRead1 != "Model::Cube"));
+                }
+            else if (lKind == eInt)
+                lRead.push_back(lTagged('I', std::to_string(f.FieldReadInt())));
+            else if (lKind == eDouble)
+                lRead.push_back(lDouble(f.FieldReadDouble()));
+            else {
+                double lValues[3];
+                f.FieldReadDoubles(lValues, 3);
+                for (const double lValue : lValues)
+                    lRead.push_back(lDouble(lValue));
+            }
+        }
+        lRead.push_back(lTagged('L', std::to_string(f.FieldReadGetRemain())));
+        return lRead;
+    };
+    const auto lByReader = [&](KPqxFile &f, const std::vector<Kind> &pOrder, bool pAnewEachTime) {
+        std::vector<std::string> lRead;
+        auto lReader = std::make_unique<KPqxFieldValueReader>(f);
+        for (const Kind lKind : pOrder) {
+            if (pAnewEachTime) {
+                lReader.reset();
+                lReader = std::make_unique<KPqxFieldValueReader>(f);
+            }
+            bool lHeld = false;
+            if (lKind == eText) {
+                const std::string_view lRead1 = lReader->StringView(lHeld);
+                lRead.push_back(lText(lRead1, lHeld));
+            } else if (lKind == eFourTexts) {
+                std::string_view lTexts[4];
+                bool lHelds[4] = {true, true, true, true};
+                for (int i = lReader->StringViewsHeld(lTexts, 4); i < 4; ++i)
+                    lTexts[i] = lReader->StringView(lHelds[i]);
+                for (int i = 0; i < 4; ++i)
+                    lRead.push_back(lText(lTexts[i], lHelds[i]));
+            } else if (lKind == eInt) {
+                lRead.push_back(lTagged('I', std::to_string(lReader->Int())));
+            } else if (lKind == eDouble) {
+                lRead.push_back(lDouble(lReader->Double()));
+            } else {
+                double lValues[3];
+                lReader->Doubles(lValues, 3);
+                for (const double lValue : lValues)
+                    lRead.push_back(lDouble(lValue));
+            }
+        }
+        lReader.reset();
+        lRead.push_back(lTagged('L', std::to_string(f.FieldReadGetRemain())));
+        return lRead;
+    };
+    for (const PqxFieldEncoding &lEncoding : kPqxFieldEncodings) {
+        PqxOpenedFields f(lEncoding, lWrite);
+        ASSERT_TRUE(f.IsOpen());
+        for (const char *lField : {"Mixed", "Numbers", "Names", "Three"})
+            for (size_t k = 0; k < lOrders.size(); ++k)
+                for (const bool lAnew : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << lEncoding.mName << ", " << lField << ", order " << k
+                                                    << (lAnew ? ", a reader for each read" : ""));
+                    ASSERT_TRUE(f->FieldReadBegin(lField));
+                    const std::vector<std::string> lExpected = lByFile(f.File(), lOrders[k], lEncoding.mBinary);
+                    f->FieldReadResetPosition();
+                    ASSERT_TRUE(f->FieldReadBegin(lField));
+                    EXPECT_EQ(lByReader(f.File(), lOrders[k], lAnew), lExpected);
+                    f->FieldReadResetPosition();
+                }
+    }
+    // Past the last record every read gives the default.
+    PqxOpenedFields f(kPqxFieldEncodings[0], lWrite);
+    ASSERT_TRUE(f.IsOpen());
+    ASSERT_TRUE(f->FieldReadBegin("Mixed"));
+    f->FieldReadEnd();
+    KPqxFieldValueReader lReader(f.File());
+    bool lHeld = true;
+    EXPECT_EQ(lReader.StringView(lHeld), "");
+    EXPECT_EQ(lReader.Int(), 0);
+    EXPECT_EQ(lReader.Double(), 0.0);
 }
 
 TEST(PqxFieldRead, StringsOfOneFieldReadInTurnWhateverTheirLengths)

@@ -57,6 +57,8 @@ void CheckTree(const Tree &pTree, const std::set<int> &pOracle)
     for (const Record *r = pTree.Minimum(); r; r = Tree::Successor(r))
         lInOrder.push_back(r->GetValue());
     ASSERT_EQ(lInOrder, std::vector<int>(pOracle.begin(), pOracle.end()));
+    // The largest record is kept as records come and go.
+    ASSERT_EQ(pTree.Maximum() ? pTree.Maximum()->GetValue() : -1, pOracle.empty() ? -1 : *pOracle.rbegin());
     ASSERT_EQ(pTree.GetCount(), int(pOracle.size()));
     ASSERT_EQ(lWalked, pTree.GetCount());
 }
