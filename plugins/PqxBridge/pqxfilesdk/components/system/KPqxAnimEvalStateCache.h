@@ -108,9 +108,12 @@ public:
     std::unique_ptr<T, KPqxStateRecordRelease> NewStateRecord()
     {
         static_assert(alignof(T) <= 64, "records are aligned to a line at most");
-        if (void *lMemory = RegionRecordMemory(sizeof(T)))
-            return std::unique_ptr<T, KPqxStateRecordRelease>(::new (lMemory) T(), KPqxStateRecordRelease{true});
-        return std::unique_ptr<T, KPqxStateRecordRelease>(new (std::nothrow) T(), KPqxStateRecordRelease{false});
+        if (void *lMemory = RegionRecordMemory(sizeof(T))) {
+            T *lRecord = ::new (lMemory) T();
+            lRecord->mInRegion = true;
+            return std::unique_ptr<T, KPqxStateRecordRelease>(lRecord);
+        }
+        return std::unique_ptr<T, KPqxStateRecordRelease>(new (std::nothrow) T());
     }
 
     int GetNodeEntryCount() const { return mNodeCount; }

@@ -22,15 +22,22 @@ class KPqxNode;
 struct KPqxPropertyValue;
 struct KPqxNodeTransformData;
 
-/// Ends a record a state made on demand: a heap block is freed, a record in the memory of the
-/// evaluation cache's regions is only ended (the memory goes with the cache's entries).
+/// A record a state makes on demand, which knows where its memory came from.
+struct KPqxStateRecord
+{
+    /// Made in the memory of the evaluation cache's regions, which goes with the cache's
+    /// entries; otherwise a heap block of its own.
+    bool mInRegion = false;
+};
+
+/// Ends a record a state made on demand: a heap block is freed, a record in a region is only
+/// ended. It holds nothing, so that a state's pointer to a record stays one word.
 struct KPqxStateRecordRelease
 {
-    bool mInRegion = false;
     template <typename T>
     void operator()(T *pRecord) const
     {
-        if (mInRegion)
+        if (pRecord->mInRegion)
             pRecord->~T();
         else
             delete pRecord;
@@ -106,7 +113,7 @@ struct KPqxNodeEvalState
     /// (one that only moved, say) answers them without the decomposition's trigonometry.
     /// Made when a child first asks for them: the states of nodes without children (most of
     /// a tree) stay without.
-    struct GlobalParts
+    struct GlobalParts : KPqxStateRecord
     {
         bool mKept = false;
         /// New at each taking, unique in the process: a composition noted with it is one
@@ -125,7 +132,7 @@ struct KPqxNodeEvalState
     /// the conversion's trigonometry. Made at the state's second computation, like the record
     /// of the composition below: a first pass over a large tree keeps no rotation, and its
     /// states stay a few lines shorter.
-    struct KeptRotation
+    struct KeptRotation : KPqxStateRecord
     {
         double mAngles[4] = {};
         uint64_t mSignal = 0;
