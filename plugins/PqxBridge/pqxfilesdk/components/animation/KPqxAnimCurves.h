@@ -545,10 +545,13 @@ private:
                                                              bool pApplyTarget, bool pForceEval, int pFound);
     bool IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCache::NodeKey &pKey, KPqxNode &pNode, KTime pTime,
                    int pPivotSet, bool pApplyTarget);
+    /// `GetNodeEvaluationState` once its look-up of a current state found none.
+    KPqxNodeEvalState *LookUpState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet, bool pApplyTarget,
+                                   bool pForceEval);
     /// The node's out-of-date state at the position computed from its record; null, with
     /// nothing changed but the parent's computation, when the record does not answer.
-    KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, int &pHint, KTime pTime, int pPivotSet,
-                                   bool pApplyTarget);
+    KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, bool pByHint, int &pHint, KTime pTime,
+                                   int pPivotSet, bool pApplyTarget);
 
     KPqxAnimEvalStateCache mCache;
     mutable KPqxAnimStack *mContext = nullptr;

@@ -187,6 +187,12 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     if (KPqxNodeEvalState *lKept =
             KeptState(mCache, mDependencyDepth, pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, KPQX_NOTE_OF))
         return lKept;
+    return LookUpState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);
+}
+
+KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
+                                                  bool pApplyTarget, bool pForceEval)
+{
     if (pTime != mCache.GetTime())
         mCache.SetTime(pTime);
     // The entry found by the hint or the note, for the whole way to start from.
@@ -202,14 +208,15 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
             pNode->mEvalCacheIndex < lCount && mCache.KeyAt(pNode->mEvalCacheIndex).mNode == pNode)
             lPosition = pNode->mEvalCacheIndex;
         if (lPosition >= 0 && !pForceEval)
-            if (KPqxNodeEvalState *lState = SteadyState(*pNode, lPosition, pHint, pTime, pPivotSet, pApplyTarget))
+            if (KPqxNodeEvalState *lState =
+                    SteadyState(*pNode, lPosition, lPosition == pHint, pHint, pTime, pPivotSet, pApplyTarget))
                 return lState;
     }
     return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
 }
 
-KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition, int &pHint, KTime pTime,
-                                                  int pPivotSet, bool pApplyTarget)
+KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition, bool pByHint, int &pHint,
+                                                  KTime pTime, int pPivotSet, bool pApplyTarget)
 {
     // The state out of date (a new time) with a record that answers for the signal, the page
     // layout, the context, the pivot set and the target flag: computed from the record, with
@@ -230,7 +237,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition
     lKey.mSerialCount = KPqxGetObjectSerialCount();
     pHint = pPosition;
     if (mDependencyDepth == 0)
-        mCache.ReadAhead(pPosition, false);
+        mCache.ReadAhead(pPosition, false, pByHint);
     lKey.mBusy = true;
     const bool lComputed = ComputeFromSteady(lState, pTime, pPivotSet, pApplyTarget);
     lKey.mBusy = false;
@@ -341,8 +348,7 @@ const KPqxNodeEvalState &NoNodeState()
                 KeptState(mCache, mDependencyDepth, pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \
                           KPQX_NOTE_OF))                                                                             \
             return lKept->Field;                                                                                     \
-        const KPqxNodeEvalState *lState =                                                                            \
-            GetNodeEvaluationState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);                        \
+        const KPqxNodeEvalState *lState = LookUpState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);    \
         return (lState ? *lState : NoNodeState()).Field;                                                             \
     }                                                                                                                \
     const Type &KPqxAnimEvaluator::Name##Fast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,              \
@@ -352,8 +358,7 @@ const KPqxNodeEvalState &NoNodeState()
                 KeptState(mCache, mDependencyDepth, pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \
                           KPQX_NOTE_OF))                                                                             \
             return lKept->Field;                                                                                     \
-        const KPqxNodeEvalState *lState =                                                                            \
-            GetNodeEvaluationState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);                        \
+        const KPqxNodeEvalState *lState = LookUpState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);    \
         return (lState ? *lState : NoNodeState()).Field;                                                             \
     }
 

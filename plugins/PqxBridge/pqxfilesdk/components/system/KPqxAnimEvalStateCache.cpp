@@ -314,7 +314,7 @@ KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *
     return mProperties[size_t(lPosition)].mHolder;
 }
 
-void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool pForced)
+void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool pForced, bool pByHint)
 {
     // In steps: the entry furthest on brings in its line that holds the list's address, the
     // next one the list, so that the addresses it holds are at hand by the time the entry is
@@ -344,7 +344,8 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool
     if (pForced || Test(mNodeDirty, lNear)) {
         const KPqxNodeEvalState &lState = NodeAt(lNear).mState;
         if (const KPqxNodeEvalState::Steady *lSteady = lSteadyOf(lState)) {
-            for (int i = 0; i < std::min(lSteady->mLineCount, KPqxNodeEvalState::Steady::cLines); ++i)
+            // The first line is the node's note, which a pass with hints does not read.
+            for (int i = pByHint ? 1 : 0; i < std::min(lSteady->mLineCount, KPqxNodeEvalState::Steady::cLines); ++i)
                 __builtin_prefetch(lSteady->mLines[i]);
         } else if (const KPqxNodeEvalState::ReadAheadList *lList = lState.mReadAhead.get()) {
             const void *const *lLines = lList->mLines;

@@ -64,7 +64,8 @@ public:
     /// for one that will be found current, the node's note and the global transform (the keys
     /// lie in one list the hardware reads ahead by itself). Nothing is read through what was
     /// noted. A pass of forced queries computes every state it reaches, dirty or not.
-    void ReadAhead(int pPosition, bool pForced = false)
+    /// pByHint: the caller's hint named the entry; a pass with hints asks for no node's note.
+    void ReadAhead(int pPosition, bool pForced = false, bool pByHint = false)
     {
         const bool lInOrder = pPosition == mLastReadAhead + 1;
         mLastReadAhead = pPosition;
@@ -76,7 +77,7 @@ public:
             __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
             return;
         }
-        ReadAheadMixed(pPosition, lComputing, pForced);
+        ReadAheadMixed(pPosition, lComputing, pForced, pByHint);
     }
 
     /// `ReadAhead` of an entry found current (clean and not forced). An entry the caller's
@@ -96,7 +97,7 @@ public:
                 __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
             return;
         }
-        ReadAheadMixed(pPosition, false, false);
+        ReadAheadMixed(pPosition, false, false, pByHint);
     }
 
     /// A record a state makes on demand (a parent's parts, say), value-initialised: in the
@@ -184,7 +185,7 @@ private:
     static constexpr int cKeptAhead = 10;
     static constexpr int cComputedAhead = 2;
     /// The read-ahead of a pass that meets states to be computed.
-    void ReadAheadMixed(int pPosition, bool pComputing, bool pForced);
+    void ReadAheadMixed(int pPosition, bool pComputing, bool pForced, bool pByHint);
     /// The read-ahead of a state that noted its records rather than a list.
     static void ReadAheadOfRecords(const KPqxNode *pNode, const KPqxNodeEvalState &pState);
     /// The read-ahead of a node given its first entry. A manager lists its nodes in the order
