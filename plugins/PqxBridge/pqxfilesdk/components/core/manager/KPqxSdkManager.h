@@ -8,6 +8,7 @@
 /// localizations, the three library roots, the file-reference manager, the class handler
 /// registry and the loaded SDK plug-in modules. It takes no lock: one thread at a time uses it.
 
+#include "core/manager/KPqxObjectList.h"
 #include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxClassId.h"
 #include "core/values/KPqxDataType.h"
@@ -203,7 +204,7 @@ protected:
 
 private:
     struct Private;
-    using List = KPqxArray<KPqxObject *>;
+    using List = KPqxObjectList;
 
     /// The built-in classes, in their registration order.
     void RegisterClasses();

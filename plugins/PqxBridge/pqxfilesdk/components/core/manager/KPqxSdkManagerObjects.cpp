@@ -241,7 +241,7 @@ void KPqxSdkManager::DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool
         UnregisterObject(lPersistent[i]);
     while (mDocuments.GetCount() > 0)
         mDocuments.GetAt(0)->Destroy(true, false);
-    List lKept;
+    KPqxArray<KPqxObject *> lKept;
     for (int k = 0; pKeep && k < pKeep->GetCount(); ++k)
         for (int i = 0; i < mObjects.GetCount(); ++i)
             if (mObjects[i]->GetRuntimeClassId() == pKeep->GetAt(k))
@@ -250,7 +250,8 @@ void KPqxSdkManager::DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool
     while (mObjects.GetCount() > 0)
         mObjects.GetAt(0)->Destroy(false, false);
     RegisterObjects(lKept);
-    RegisterObjects(lPersistent);
+    for (int i = 0; i < lPersistent.GetCount(); ++i)
+        RegisterObject(lPersistent[i]);
     ResumeBatch(lBatch);
     if (mIOSettings && mObjects.Find(reinterpret_cast<KPqxObject *>(mIOSettings)) < 0)
         mIOSettings = nullptr;
