@@ -100,20 +100,20 @@ TEST_F(KPqxObjectLists, RemovalsAtEitherEndKeepTheOrderOfTheRest)
     std::vector<KPqxNode *> lModel;
     for (int i = 0; i < 300; ++i)
         lModel.push_back(KPqxNode::Create(mManager, "node"));
-    KPqxNode *lTwice = lModel[150];
-    mManager->RegisterObject(lTwice);
-    lModel.push_back(lTwice);
     std::mt19937 lRandom(7);
     const auto lRemove = [&](size_t pAt) {
         KPqxNode *lNode = lModel[pAt];
-        if (lNode == lTwice && std::count(lModel.begin(), lModel.end(), lTwice) == 2) {
-            mManager->UnregisterObject(lNode);
-            lModel.erase(std::find(lModel.begin(), lModel.end(), lNode));
-            return;
-        }
-        lModel.erase(std::find(lModel.begin(), lModel.end(), lNode));
+        lModel.erase(lModel.begin() + std::ptrdiff_t(pAt));
         lNode->Destroy();
     };
+    KPqxNode *lTwice = lModel[140];
+    mManager->RegisterObject(lTwice);
+    lModel.push_back(lTwice);
+    for (int i = 0; i < 10; ++i)
+        lRemove(0);
+    mManager->UnregisterObject(lTwice);
+    lModel.erase(std::find(lModel.begin(), lModel.end(), lTwice));
+    ASSERT_EQ(Nodes(), lModel) << "the first listing of a node listed twice goes";
     for (int lRound = 0; lRound < 12 && !lModel.empty(); ++lRound) {
         for (int i = 0; i < 40 && !lModel.empty(); ++i)
             lRemove(0);
