@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -543,6 +544,10 @@ private:
     uint64_t mStateVersions = 0;
     /// How many compositions with another node's state are under way.
     int mDependencyDepth = 0;
+    /// The scenes that keep this evaluator (`KPqxScene::GetEvaluator`, `SetEvaluator`): they
+    /// forget it when it ends.
+    std::vector<KPqxScene *> mKeepingScenes;
+    friend class KPqxScene;
 };
 
 /// The evaluator every scene uses: the layers of the stack blended over the node's static

@@ -376,6 +376,9 @@ void KPqxAnimEvaluator::Destruct(bool pRecursive, bool pDependents)
 {
     mCache.Reset(GetScene());
     mContext = nullptr;
+    // A scene given this evaluator from outside its members gets no event when it ends.
+    for (KPqxScene *lScene : std::exchange(mKeepingScenes, {}))
+        lScene->mEvaluator = nullptr;
     KPqxObjectOf::Destruct(pRecursive, pDependents);
 }
 

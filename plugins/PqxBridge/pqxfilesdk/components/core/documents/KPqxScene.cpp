@@ -45,7 +45,7 @@ bool KPqxScene::Construct(const KPqxObject *pFrom)
     if (mTimeSettings)
         mTimeSettings->Create();
     AddNewGlobalSettings();
-    mEvaluator = nullptr;
+    KeepEvaluator(nullptr);
     if (const KPqxScene *lFrom = KPqxCast<KPqxScene>(pFrom))
         CopySettings(*lFrom);
     return lResult && mRootNode;
@@ -94,7 +94,7 @@ KPqxObject &KPqxScene::Copy(const KPqxObject &pOther)
 
 bool KPqxScene::Clear()
 {
-    mEvaluator = nullptr;
+    KeepEvaluator(nullptr);
     // The root node stays: it leaves the members while they are destroyed.
     RootProperty.DisconnectSrcObject(mRootNode);
     if (mCameraSettings) {
@@ -154,7 +154,7 @@ void KPqxScene::Destruct(bool pRecursive, bool pDependents)
     else
         RootProperty.DisconnectAllSrcObject();
     mRootNode = nullptr;
-    mEvaluator = nullptr;
+    KeepEvaluator(nullptr);
     KPqxDocument::Destruct(pRecursive, pDependents);
     KPqxSetSceneTeardownFlag(lOuterTeardown);
 }
@@ -167,9 +167,9 @@ KPqxAnimEvaluator *KPqxScene::GetEvaluator()
         return mEvaluator;
     // With no evaluator anywhere none is among the members: a large scene is not searched.
     if (KPqxAnimEvaluator::GetLiveCount() > 0)
-        mEvaluator = RootProperty.GetSrcObject<KPqxAnimEvaluator>();
+        KeepEvaluator(RootProperty.GetSrcObject<KPqxAnimEvaluator>());
     if (!mEvaluator)
-        mEvaluator = KPqxAnimEvalClassic::Create(this, "PqxSdkDefaultEvaluator");
+        KeepEvaluator(KPqxAnimEvalClassic::Create(this, "PqxSdkDefaultEvaluator"));
     return mEvaluator;
 }
 
@@ -177,14 +177,25 @@ bool KPqxScene::ConnectNotify(const KPqxConnectEvent &pEvent)
 {
     if (mEvaluator && pEvent.GetType() == KPqxConnectEvent::eDisconnected && pEvent.GetDst() == RootProperty &&
         pEvent.GetSrc().IsRoot() && pEvent.GetSrc().GetPqxObject() == mEvaluator)
-        mEvaluator = nullptr;
+        KeepEvaluator(nullptr);
     return KPqxDocument::ConnectNotify(pEvent);
 }
 
 void KPqxScene::SetEvaluator(KPqxAnimEvaluator *pEvaluator)
 {
     if (pEvaluator)
-        mEvaluator = pEvaluator;
+        KeepEvaluator(pEvaluator);
+}
+
+void KPqxScene::KeepEvaluator(KPqxAnimEvaluator *pEvaluator)
+{
+    if (pEvaluator == mEvaluator)
+        return;
+    if (mEvaluator)
+        std::erase(mEvaluator->mKeepingScenes, this);
+    mEvaluator = pEvaluator;
+    if (pEvaluator)
+        pEvaluator->mKeepingScenes.push_back(this);
 }
 
 // ----- time-warp sets -----

@@ -157,6 +157,10 @@ private:
     void ReleaseTimeWarpSets();
     /// Makes a new global settings member.
     bool AddNewGlobalSettings();
+    /// Keeps the evaluator (or none), each of the two knowing of the other: an evaluator that
+    /// ends lets go of every scene that keeps it, member or not.
+    void KeepEvaluator(KPqxAnimEvaluator *pEvaluator);
+    friend class KPqxAnimEvaluator;
     /// Destroys the first member until none is left.
     void DestroyMembers(bool pRecursive, bool pDependents);
     /// The new member's index among those of its class, or -1.
@@ -169,7 +173,7 @@ private:
     KPqxGlobalLightSettings *mLightSettings = nullptr;
     KPqxGlobalCameraSettings *mCameraSettings = nullptr;
     KPqxGlobalTimeSettings *mTimeSettings = nullptr;
-    /// A member, not owned.
+    /// A member or one given by `SetEvaluator`, not owned.
     KPqxAnimEvaluator *mEvaluator = nullptr;
     KPqxNameTable mTimeWarpSets;
 };

@@ -110,7 +110,14 @@ TEST_F(KPqxScene, ForgetsItsEvaluatorOnceItLeavesTheMembers)
     lScene->SetEvaluator(lSecond);
     lScene->RootProperty.DisconnectSrcObject(lMade);
     EXPECT_EQ(lScene->GetEvaluator(), lSecond);
+    // ... and forgotten when it ends, though no event reaches the scene; a scene that ends
+    // first lets go of it.
+    Scene *lOther = Scene::Create(mManager, "other");
+    lOther->SetEvaluator(lSecond);
+    lOther->Destroy();
     lSecond->Destroy();
+    EXPECT_EQ(lScene->GetCurrentEvaluator(), nullptr);
+    EXPECT_NE(lScene->GetEvaluator(), nullptr);
     lMade->Destroy();
 }
 
