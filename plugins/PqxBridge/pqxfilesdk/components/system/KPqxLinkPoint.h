@@ -100,8 +100,8 @@ private:
     /// The index of the partner's first listing among the sources or destinations, or -1.
     int FindSource(const KPqxLinkPoint *pPoint);
     int FindDestination(const KPqxLinkPoint *pPoint);
-    /// The first index of the partner in items [pFrom, pTo) of the list, which it lists
-    /// `pListings` times there (-1 when unknown).
+    /// The first index of the partner in items [pFrom, pTo) of the list, or -1; the partner is
+    /// listed `pListings` times there, or -1 when that is not known.
     int FindIn(int pFrom, int pTo, const KPqxLinkPoint *pPoint, int pListings) const;
     /// How often a long list holds the partner among its sources or destinations, read from
     /// its index (made on first use); -1 for a short list or without memory for the index.
