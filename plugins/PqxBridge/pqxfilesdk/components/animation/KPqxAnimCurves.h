@@ -517,6 +517,10 @@ protected:
     /// The local transform of a state that is current (see `KPqxNodeEvalState::mLocalOfChild`).
     virtual const KPqxAffineMatrix &LocalTransformOf(KPqxNodeEvalState &pState) { return pState.mGlobalTransform; }
 
+    /// Whether the computation `EvaluateNodeTransform` was last called for was forced: it
+    /// then takes nothing from what earlier computations kept. Read before anything else.
+    bool mForcedEvaluation = false;
+
     /// The node's state for a composition of another node's: parent, target or up node.
     const KPqxNodeEvalState *DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime, int pPivotSet,
                                              bool pApplyTarget);
@@ -589,6 +593,8 @@ public:
     /// The global transform combined with the parent's inverse: local · parent global = global,
     /// written into pLocal; the global transform itself for a state without parent.
     void ComputeLocalTransform(const KPqxNodeEvalState &pState, KPqxAffineMatrix &pLocal);
+    /// How many computations took the state's record of what stands still: for tests.
+    int GetSteadyComputationCount() const { return mSteadyComputations; }
 
 protected:
     void Destruct(bool pRecursive, bool pDependents) override;
@@ -614,6 +620,19 @@ private:
     /// data's first lines are all its computation read (see `mFirstRecord`), dropping the
     /// state's list; false, with nothing noted, otherwise.
     static bool NoteRecords(KPqxNodeEvalState &pState, const KPqxNode &pNode);
+    /// The state at another time from its record of what stands still (see
+    /// `KPqxNodeEvalState::Steady`), when that record still answers for the stack, pivot set
+    /// and target flag and the parent's 3x3 part is the one noted; false otherwise, with
+    /// nothing of the state written.
+    bool RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
+                         bool pApplyTarget);
+    /// After a whole computation begun at change signal pSignal: the state's record of what
+    /// stands still, made when nothing but the translation's curves in the first layer depend
+    /// on the time, dropped otherwise.
+    void NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
+                    bool pApplyTarget, uint64_t pSignal);
+    /// The state's read-ahead list for a computation from its record.
+    static void NoteSteadyReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode);
 
     /// The inverse of a parent's global transform that each child's local transform is composed
     /// with, kept for the last parent transform met and matched by its bits (siblings are mostly
@@ -635,6 +654,7 @@ private:
     KPqxArray<const KPqxPropertyValue *> mLayerMutes;
     uint64_t mLayersLayout = 0;
 
+    int mSteadyComputations = 0;
     double *mValues = nullptr;
     int mValueCapacity = 0;
     double *mLayerValues = nullptr;

@@ -146,6 +146,9 @@ bool KPqxAnimEvalClassic::Reserve(double *&pBuffer, int &pCapacity, int pCount)
 void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime,
                                                 KPqxAnimStack *pStack, int pPivotSet, bool pApplyTarget)
 {
+    if (RecomputeSteady(pState, pTime, pStack, pPivotSet, pApplyTarget))
+        return;
+    const uint64_t lSignal = KPqxGetChangeSignal();
     // The transform data describes set 0 but for the time of an evaluation in set 1.
     const bool lDestination = pPivotSet == ePqxDestinationPivot;
     if (lDestination)
@@ -156,6 +159,178 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
     if (lDestination)
         pNode.UpdateTransformCache(ePqxSourcePivot);
     NoteReadAhead(pState, pNode);
+    NoteSteady(pState, pNode, pTime, pStack, pPivotSet, pApplyTarget, lSignal);
+}
+
+bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, KPqxAnimStack *pStack,
+                                          int pPivotSet, bool pApplyTarget)
+{
+    const KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (!lSteady || mForcedEvaluation || lSteady->mSignal != lSignal || lSteady->mLayout != KPqxGetPageLayout() ||
+        lSteady->mStack != pStack || lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget ||
+        pTime.Get() == cNoTime)
+        return false;
+    const KPqxNodeEvalState *lParentState = nullptr;
+    if (lSteady->mParent) {
+        lParentState = DependencyState(lSteady->mParent, pState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
+        // Matched bit for bit: the 3x3 part composed from the same parts is the one kept.
+        if (!lParentState || KPqxGetChangeSignal() != lSignal)
+            return false;
+        const double *lParent = lParentState->mGlobalTransform.Buffer();
+        for (int i = 0; i < 3; ++i)
+            if (std::memcmp(lParent + 4 * i, lSteady->mParentPart[i], sizeof lSteady->mParentPart[i]) != 0)
+                return false;
+    }
+    // The animated channels as the layer's evaluation samples them; the others keep their values.
+    KPqxVector4 &t = pState.mLocalTranslation;
+    if (KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get(); lCurves && lCurves->mTranslation) {
+        KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[0];
+        for (int i = 0; i < std::min(lListed.mCount, 3); ++i)
+            if (KPqxAnimCurveKFCurve *lSampled = lListed.mSampled[i])
+                t[i] = double(lSampled->EvaluateWithMemo(pTime, &lListed.mKeyHint[i], lListed.mMemo[i]));
+            else if (lListed.mCurve[i])
+                t[i] = double(lListed.mCurve[i]->Evaluate(pTime, &lListed.mKeyHint[i]));
+    }
+    // As `ComputeTranslation` adds the offset, and the composition with the parent.
+    const KPqxVector4 lLocalT(t[0] + lSteady->mOffset[0], t[1] + lSteady->mOffset[1], t[2] + lSteady->mOffset[2],
+                              1.0);
+    const KPqxVector4 lGlobalT = lParentState ? lParentState->mGlobalTransform.MultT(lLocalT) : lLocalT;
+    for (int i = 0; i < 3; ++i)
+        pState.mGlobalTransform.At(3, i) = lGlobalT[i];
+    pState.mParentState = lParentState;
+    ++mSteadyComputations;
+    return true;
+}
+
+void KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
+                                     int pPivotSet, bool pApplyTarget, uint64_t pSignal)
+{
+    // A state computed for the first time keeps none: most states of a large tree are.
+    KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
+    if (!lSteady) {
+        if (pState.mVersion == 0)
+            return;
+        pState.mSteady.reset(new (std::nothrow) KPqxNodeEvalState::Steady);
+        if (!(lSteady = pState.mSteady.get()))
+            return;
+    }
+    lSteady->mSignal = 0;
+    if (lSteady->mListNoted && pState.mReadAhead) {
+        // The list the record noted is made again for the whole computation.
+        pState.mReadAhead->mSignal = 0;
+        lSteady->mListNoted = false;
+    }
+    if (!pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal)
+        return;
+    // What was found outside the record stays so until something changes.
+    if (lSteady->mRefused == pSignal)
+        return;
+    lSteady->mRefused = pSignal;
+    if (pApplyTarget && pNode.GetTarget())
+        return;
+    const KPqxNodeLimits &lLimits = pNode.GetLimits();
+    if (lLimits.GetTranslationLimits().GetAnyMinMaxActive() && pNode.TranslationActive.Get())
+        return;
+    // The first layer replaces the values; no other unmuted one may reach the node.
+    const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
+    if (lLayers.GetCount() == 0 || IsLayerMuted(0))
+        return;
+    for (int i = 1; i < lLayers.GetCount(); ++i)
+        if (!IsLayerMuted(i) && (pNode.LclTranslation.GetCurveNode(lLayers[i]) ||
+                                 pNode.LclRotation.GetCurveNode(lLayers[i]) || pNode.LclScaling.GetCurveNode(lLayers[i])))
+            return;
+    const KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get();
+    if (!lCurves || lCurves->mLayer != lLayers[0] || lCurves->mSignal != pSignal ||
+        lCurves->mLayout != KPqxGetPageLayout())
+        return;
+    // Rotation and scaling without curves; the translation's channels evaluated one by one.
+    const KPqxAnimCurveNode *lNodes[3] = {lCurves->mTranslation, lCurves->mRotation, lCurves->mScaling};
+    for (int k = 0; k < 3; ++k) {
+        if (!lNodes[k])
+            continue;
+        if (lNodes[k]->GetQuaternionInterpolation() != 0)
+            return;
+        for (int i = 0; k > 0 && i < std::min(lCurves->mChannels[k].mCount, 3); ++i)
+            if (lCurves->mChannels[k].mCurve[i])
+                return;
+    }
+    const KPqxNodeTransformData &lData = *pNode.mTransformData;
+    KPqxNode *lParent = pNode.GetParent();
+    // The rotation the computation just took, kept from the second computation on (a state
+    // without memory for it keeps no record either).
+    if ((lParent && !pState.mParentState) || !pState.mKeptRotation)
+        return;
+    const KPqxVector4 lOffset = lData.ComputePivotOffset(pState.mKeptRotation->mMatrix, pState.mLocalScaling);
+    for (int i = 0; i < 3; ++i) {
+        lSteady->mOffset[i] = lOffset[i];
+        if (lParent)
+            std::memcpy(lSteady->mParentPart[i], pState.mParentState->mGlobalTransform.Buffer() + 4 * i,
+                        sizeof lSteady->mParentPart[i]);
+    }
+    lSteady->mParent = lParent;
+    lSteady->mStack = pStack;
+    lSteady->mPivotSet = pPivotSet;
+    lSteady->mApplyTarget = pApplyTarget;
+    lSteady->mLayout = KPqxGetPageLayout();
+    lSteady->mSignal = pSignal;
+    lSteady->mRefused = 0;
+    NoteSteadyReadAhead(pState, pNode);
+}
+
+void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)
+{
+    // What a computation from the record reads outside the state: the node's note of its
+    // entry, the record, the translation's channels and their curves' counts. Addresses taken
+    // from the objects just read, never read through.
+    if (!pState.mReadAhead)
+        pState.mReadAhead.reset(new (std::nothrow) KPqxNodeEvalState::ReadAheadList);
+    if (!pState.mReadAhead)
+        return;
+    KPqxNodeEvalState::ReadAheadList &lList = *pState.mReadAhead;
+    int lCount = 0;
+    auto lNote = [&lList, &lCount](const void *pAddress) {
+        if (!pAddress || lCount >= KPqxNodeEvalState::cReadAheadCapacity)
+            return;
+        const uintptr_t lLine = reinterpret_cast<uintptr_t>(pAddress) >> 6;
+        for (int i = 0; i < lCount; ++i)
+            if (reinterpret_cast<uintptr_t>(lList.mLines[i]) >> 6 == lLine)
+                return;
+        lList.mLines[lCount++] = pAddress;
+    };
+    auto lNoteSpan = [&lNote](const void *pStart, size_t pSize) {
+        const char *lStart = static_cast<const char *>(pStart);
+        for (size_t lOffset = 0; lOffset < pSize; lOffset += 64)
+            lNote(lStart + lOffset);
+        lNote(lStart + pSize - 1);
+    };
+    lNote(&pNode.mEvalCacheTag);
+    lNoteSpan(pState.mSteady.get(), sizeof(KPqxNodeEvalState::Steady));
+    if (KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get(); lCurves && lCurves->mTranslation) {
+        const KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[0];
+        lNote(&lCurves->mTranslation);
+        lNoteSpan(&lListed, offsetof(KPqxNodeEvalState::Channels, mMemo));
+        for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
+            if (!lListed.mCurve[i])
+                continue;
+            if (const KPqxAnimCurveKFCurve *lSampled = lListed.mSampled[i]) {
+                lNoteSpan(&lListed.mMemo[i], sizeof lListed.mMemo[i]);
+                lNote(reinterpret_cast<const char *>(lSampled) + sizeof *lSampled - 1);
+                if (const KFCurve *lKeys = lSampled->PeekKFCurve()) {
+                    lNote(lKeys->GetUpdateCounterAddress());
+                    lNote(lKeys->GetSegmentDropsAddress());
+                }
+            } else {
+                lNote(lListed.mCurve[i]);
+            }
+        }
+    }
+    lList.mCount = lCount;
+    lList.mSignal = KPqxGetChangeSignal();
+    lList.mLayout = KPqxGetPageLayout();
+    lList.mKey = pState.mCurves ? pState.mCurves->mChannels[0].mKeyHint[0] / 4 : -1;
+    pState.mFirstRecord = nullptr;
+    pState.mSteady->mListNoted = true;
 }
 
 void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)

@@ -239,23 +239,29 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     // The value records the computation reads and the state's lines it writes are asked for
     // together, rather than one after another as the computation reaches them (a prefetch of a
     // record that was let go meanwhile reads nothing). A state still current asks for none.
-    for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
-        // A record may reach into the next line, where its value then lies.
-        __builtin_prefetch(lValue);
-        __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
-    }
+    // Read first: a change made while the state is computed leaves it to be checked again.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    // A state whose record of what stands still answers reads neither the node's records nor
+    // the parts a child composes with (its children take theirs from their own records).
+    const KPqxNodeEvalState::Steady *lSteady = lState->mSteady.get();
+    const bool lSteadyAnswers = lSteady && lSteady->mSignal == lSignal && !pForceEval;
+    if (!lSteadyAnswers)
+        for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
+            // A record may reach into the next line, where its value then lies.
+            __builtin_prefetch(lValue);
+            __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
+        }
     for (size_t lOffset = 0; lOffset < sizeof *lState; lOffset += 64)
         __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
     // The parts a child composes with, kept apart from the state since the last pass: the
     // child, next in a pass in order, reads them once this state is computed.
-    if (const KPqxNodeEvalState::GlobalParts *lParts = lState->mGlobalParts.get())
+    if (const KPqxNodeEvalState::GlobalParts *lParts = lState->mGlobalParts.get(); lParts && !lSteadyAnswers)
         for (size_t lOffset = 0; lOffset < sizeof *lParts; lOffset += 64)
             __builtin_prefetch(reinterpret_cast<const char *>(lParts) + lOffset, 1);
-    // Read first: a change made while the state is computed leaves it to be checked again.
-    const uint64_t lSignal = KPqxGetChangeSignal();
     const uint64_t lFoundCurrentAt = lKey.mSignal;
     lState->mParentState = lState->mTargetState = lState->mUpNodeState = nullptr;
     ++mNodeEvaluations;
+    mForcedEvaluation = pForceEval;
     EvaluateNodeTransform(*lState, *pNode, pTime, GetContext(), pPivotSet, pApplyTarget);
     lKey.mBusy = false;
     lKey.mPivotSet = pPivotSet;

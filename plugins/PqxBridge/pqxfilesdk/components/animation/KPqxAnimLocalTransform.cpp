@@ -72,27 +72,39 @@ KPqxNodeEvalState::KeptComposition *KeptCompositionOf(KPqxNodeEvalState &pState)
 }
 
 /// The rotation matrix of the state's local rotation, from the state's kept one while nothing
-/// it is taken from moved (matched bit for bit: it is what the same computation gave).
-const KPqxMatrix3x3 &KeptRotationMatrix(KPqxNodeEvalState &pState, const KPqxNodeTransformData &pData, int pPivotSet)
+/// it is taken from moved (matched bit for bit: it is what the same computation gave), with the
+/// number of its taking in pNumber. A state computed for the first time (it has no number yet)
+/// keeps none; without memory for the record each taking has a new number, which no record of
+/// a composition matches.
+KPqxMatrix3x3 KeptRotationMatrix(KPqxNodeEvalState &pState, const KPqxNodeTransformData &pData, int pPivotSet,
+                                 uint64_t &pNumber)
 {
-    KPqxNodeEvalState::KeptRotation &lKept = pState.mKeptRotation;
+    if (!pState.mKeptRotation && pState.mVersion != 0)
+        pState.mKeptRotation.reset(new (std::nothrow) KPqxNodeEvalState::KeptRotation);
+    KPqxNodeEvalState::KeptRotation *lRecord = pState.mKeptRotation.get();
+    if (!lRecord) {
+        pNumber = pState.mVersion != 0 ? NewKeptNumber() : 0;
+        return pData.RotationToMatrix(pState.mLocalRotation, false);
+    }
+    KPqxNodeEvalState::KeptRotation &lKept = *lRecord;
     const KPqxNodeTransformCache &lCache = pData.mCache;
     const uint64_t lSignal = KPqxGetChangeSignal();
     const bool lPivotActive = pData.IsPivotActive();
-    if (lKept.mSignal == lSignal && lKept.mPivotSet == pPivotSet && lKept.mOrderCode == lCache.mRotationOrderCode &&
-        lKept.mRotationFlags == lCache.mRotationFlags && lKept.mPivotActive == lPivotActive &&
-        lKept.mLimitSpace == lCache.mRotationSpaceForLimitOnly &&
-        std::memcmp(lKept.mAngles, pState.mLocalRotation.Buffer(), sizeof lKept.mAngles) == 0)
-        return lKept.mMatrix;
-    lKept.mMatrix = pData.RotationToMatrix(pState.mLocalRotation, false);
-    std::memcpy(lKept.mAngles, pState.mLocalRotation.Buffer(), sizeof lKept.mAngles);
-    lKept.mSignal = lSignal;
-    lKept.mPivotSet = pPivotSet;
-    lKept.mOrderCode = lCache.mRotationOrderCode;
-    lKept.mRotationFlags = lCache.mRotationFlags;
-    lKept.mPivotActive = lPivotActive;
-    lKept.mLimitSpace = lCache.mRotationSpaceForLimitOnly;
-    lKept.mNumber = NewKeptNumber();
+    if (lKept.mNumber == 0 || lKept.mSignal != lSignal || lKept.mPivotSet != pPivotSet ||
+        lKept.mOrderCode != lCache.mRotationOrderCode || lKept.mRotationFlags != lCache.mRotationFlags ||
+        lKept.mPivotActive != lPivotActive || lKept.mLimitSpace != lCache.mRotationSpaceForLimitOnly ||
+        std::memcmp(lKept.mAngles, pState.mLocalRotation.Buffer(), sizeof lKept.mAngles) != 0) {
+        lKept.mMatrix = pData.RotationToMatrix(pState.mLocalRotation, false);
+        std::memcpy(lKept.mAngles, pState.mLocalRotation.Buffer(), sizeof lKept.mAngles);
+        lKept.mSignal = lSignal;
+        lKept.mPivotSet = pPivotSet;
+        lKept.mOrderCode = lCache.mRotationOrderCode;
+        lKept.mRotationFlags = lCache.mRotationFlags;
+        lKept.mPivotActive = lPivotActive;
+        lKept.mLimitSpace = lCache.mRotationSpaceForLimitOnly;
+        lKept.mNumber = NewKeptNumber();
+    }
+    pNumber = lKept.mNumber;
     return lKept.mMatrix;
 }
 
@@ -120,7 +132,8 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
                                                  int pPivotSet, bool pApplyTarget)
 {
     const KPqxNodeTransformData &lData = *pNode.mTransformData;
-    const KPqxMatrix3x3 lRotation = KeptRotationMatrix(pState, lData, pPivotSet);
+    uint64_t lRotationNumber = 0;
+    const KPqxMatrix3x3 lRotation = KeptRotationMatrix(pState, lData, pPivotSet, lRotationNumber);
     const KPqxMatrix3x3 lScaling = KPqxMatrix3x3::Diagonal(pState.mLocalScaling);
     const KPqxVector4 lLocalT = lData.ComputeTranslation(pState.mLocalTranslation, lRotation, pState.mLocalScaling);
     KPqxMatrix3x3 lGlobalRotation = lRotation, lGlobalScale = lScaling;
@@ -141,7 +154,7 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
             lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
             lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
         } else if (KPqxNodeEvalState::KeptComposition &lKept = *lRecord;
-                   lKept.mRotationNumber == pState.mKeptRotation.mNumber && lKept.mPartsNumber == lParentParts.mNumber &&
+                   lKept.mRotationNumber == lRotationNumber && lKept.mPartsNumber == lParentParts.mNumber &&
                    lKept.mInheritType == lInheritType &&
                    std::memcmp(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling) == 0) {
             lGlobalRotation = lKept.mRotation;
@@ -150,7 +163,7 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         } else {
             lGlobalRotation = KPqxMatrix3x3::Product(lRotation, lParentRotation);
             lGlobalScale = lData.ComputeScaleMatrix(lParentScale, lScaling, lRotation);
-            lKept.mRotationNumber = pState.mKeptRotation.mNumber;
+            lKept.mRotationNumber = lRotationNumber;
             lKept.mPartsNumber = lParentParts.mNumber;
             lKept.mInheritType = lInheritType;
             std::memcpy(lKept.mScaling, pState.mLocalScaling.Buffer(), sizeof lKept.mScaling);

@@ -2,6 +2,7 @@
 
 #include "core/memory/KPqxMemory.h"
 #include "core/memory/KPqxRecordPool.h"
+#include "system/KPqxChangeSignal.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -52,6 +53,9 @@ KPqxLimits &KPqxLimits::operator=(const KPqxLimits &pOther)
 
 KPqxLimits::Data *KPqxLimits::Writable()
 {
+    // What an evaluator keeps of a node's transforms depends on its limits: a write moves the
+    // change signal, as a property written does.
+    KPqxSignalChange();
     if (!mData)
         mData = KPqxPooledNew<Data>();
     return mData;

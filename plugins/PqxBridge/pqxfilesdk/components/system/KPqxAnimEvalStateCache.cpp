@@ -2,12 +2,14 @@
 
 #include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxChunkCache.h"
 #include "fileio/KPqxArrayArena.h"
 #include "core/properties/KPqxPropertyRecords.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeTransformData.h"
 #include "system/KPqxChangeSignal.h"
+#include "system/KPqxLinkPoint.h"
 
 #include <algorithm>
 #include <atomic>
@@ -228,22 +230,26 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
     // destroyed one has a new record without a note. Any other way the serial tells.
     const bool lNotable = pNode->mTransformData != nullptr;
     const bool lNoted = lNotable && pNode->mEvalCacheTag == mTag && pNode->mEvalCacheIndex == lPosition;
-    const uint64_t lSerial = lPosition >= 0 && lNoted ? NodeAt(lPosition).mSerial : SerialOf(pNode);
+    const uint64_t lSerial = lPosition >= 0 && lNoted ? KeyAt(lPosition).mSerial : SerialOf(pNode);
     if (lPosition < 0) {
         lPosition = mNodeCount;
         // The blocks are made of fresh entries: only the node's own values are written.
         NodeEntry *lEntry = AppendNode();
-        KeyAt(lPosition) = NodeKey{pNode, &pNode->mEvalCacheTag};
-        lEntry->mSerial = lSerial;
+        NodeKey &lKey = KeyAt(lPosition);
+        lKey.mNode = pNode;
+        lKey.mNoteLine = &pNode->mEvalCacheTag;
+        lKey.mSerial = lSerial;
         lEntry->mState.mTransformData = pNode->mTransformData;
         Mark(mNodeDirty, lPosition);
         if (mNodePositionsKept)
             mNodePositions.Insert(pNode, lPosition);
-    } else if (NodeEntry &lEntry = NodeAt(lPosition); lEntry.mSerial != lSerial) {
+        if (lNotable)
+            ReadAheadOfFresh(*pNode);
+    } else if (KeyAt(lPosition).mSerial != lSerial) {
         // Another node at the address of a destroyed one: it starts afresh.
-        lEntry.mSerial = lSerial;
-        lEntry.mState = KPqxNodeEvalState(pNode->mTransformData);
+        NodeAt(lPosition).mState = KPqxNodeEvalState(pNode->mTransformData);
         KeyAt(lPosition) = NodeKey{pNode, &pNode->mEvalCacheTag};
+        KeyAt(lPosition).mSerial = lSerial;
         Mark(mNodeDirty, lPosition);
     }
     if (lNotable && !lNoted) {
@@ -346,6 +352,59 @@ void KPqxAnimEvalStateCache::ReadAheadOfRecords(const KPqxNode *pNode, const KPq
         lRecord(lFirst + lDistance);
 }
 
+void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
+{
+    // A batch removal may leave destroyed nodes listed until it ends: none is read from then.
+    const KPqxSdkManager *lManager = pNode.GetPqxSdkManager();
+    if (!lManager || lManager->IsInBatchRemoval())
+        return;
+    const int lCount = lManager->GetNodeCount();
+    int lIndex = mFreshIndex + 1;
+    if (lManager != mFreshManager || lIndex >= lCount || lManager->GetNode(lIndex) != &pNode) {
+        const int lFrom = std::max(0, mFreshIndex - cFreshWindow);
+        const int lTo = std::min(lCount, mFreshIndex + 1 + cFreshWindow);
+        lIndex = -1;
+        for (int i = lFrom; i < lTo && lIndex < 0; ++i)
+            if (lManager->GetNode(i) == &pNode)
+                lIndex = i;
+        mFreshManager = lManager;
+    }
+    mFreshIndex = lIndex;
+    if (lIndex < 0)
+        return;
+    const auto lLine = [](const void *pAddress) { __builtin_prefetch(pAddress); };
+    if (lIndex + cFreshFar < lCount)
+        if (const KPqxNode *lFar = lManager->GetNode(lIndex + cFreshFar)) {
+            // The node's lines the first computation reads: its start, the transform data's
+            // address, the object's record, the note, the records' list, the links, and the
+            // transform data's first lines.
+            lLine(lFar);
+            lLine(&lFar->mTransformData);
+            lLine(lFar->mObjectDataBlock);
+            lLine(&lFar->mEvalCacheTag);
+            lLine(&lFar->mLocalValues);
+            lLine(&lFar->mLinks);
+            lLine(&lFar->mLinkPage);
+            const auto *lData = reinterpret_cast<const KPqxNodeTransformData *>(lFar->mTransformBlock);
+            lLine(lData);
+            lLine(&lData->mLimits);
+            lLine(&lData->mCache.mFlags);
+            lLine(&lData->mCache.mRotationLimits);
+        }
+    if (lIndex + cFreshNear < lCount)
+        if (const KPqxNode *lNear = lManager->GetNode(lIndex + cFreshNear)) {
+            for (const KPqxPropertyValue *lValue : lNear->mLocalValues)
+                if (lValue) {
+                    // A record may reach into the next line, where its value then lies.
+                    lLine(lValue);
+                    lLine(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
+                }
+            lLine(lNear->RootProperty.GetHandle().GetPage());
+            if (const KPqxLinkPoint *lPoint = lNear->mLinkPoint)
+                lLine(reinterpret_cast<const char *>(lPoint) + sizeof *lPoint - 1);
+        }
+}
+
 void KPqxAnimEvalStateCache::SetTime(KTime pTime)
 {
     mTime = pTime;
@@ -389,6 +448,8 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
     ReleaseBlocks();
     mNodeCount = 0;
     mLastReadAhead = -2;
+    mFreshManager = nullptr;
+    mFreshIndex = -1;
     mNodeDirty.clear();
     mNodePositions.Clear();
     mNodePositionsKept = false;

@@ -25,6 +25,7 @@ namespace pqxsdk_2012_0 {
 class KPqxAnimCurveNode;
 class KPqxNode;
 class KPqxScene;
+class KPqxSdkManager;
 
 class KPqxAnimEvalStateCache
 {
@@ -119,6 +120,9 @@ public:
         bool mApplyTarget = false;
         /// Set while the state is computed: a hierarchy looped back onto it stops there.
         bool mBusy = false;
+        /// The serial of the node the entry was made for (in the key rather than beside the
+        /// state, which then fills its lines to the last byte).
+        uint64_t mSerial = 0;
     };
     /// The entry's key and state, and whether it is out of date; the position is below the count.
     NodeKey &KeyAt(int pPosition) { return mKeyBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }
@@ -126,11 +130,10 @@ public:
     bool IsNodeDirty(int pPosition) const { return Test(mNodeDirty, pPosition); }
 
 private:
-    /// The state with the serial of the node it was made for (the node is in the key).
+    /// The state, on lines of its own (the node and its serial are in the key).
     struct alignas(64) NodeEntry
     {
         KPqxNodeEvalState mState;
-        uint64_t mSerial = 0;
     };
     struct PropertyEntry
     {
@@ -167,6 +170,20 @@ private:
     void ReadAheadMixed(int pPosition, bool pComputing, bool pForced);
     /// The read-ahead of a state that noted its records rather than a list.
     static void ReadAheadOfRecords(const KPqxNode *pNode, const KPqxNodeEvalState &pState);
+    /// The read-ahead of a node given its first entry. A manager lists its nodes in the order
+    /// they were made, and a first pass over a tree just built or read mostly takes them in
+    /// that order: while the node is the one after the last such node in its manager's list,
+    /// the nodes a little further on there are read ahead of, the furthest by the lines of
+    /// their blocks a first computation reads, the nearer ones (whose blocks have arrived by
+    /// then) by their value records, pages and connection points. A node found elsewhere is
+    /// looked for near the last one, else nothing is read ahead.
+    void ReadAheadOfFresh(const KPqxNode &pNode);
+    static constexpr int cFreshFar = 4;
+    static constexpr int cFreshNear = 2;
+    static constexpr int cFreshWindow = 8;
+    /// The manager and list position of the last node read ahead from (-1: none).
+    const KPqxSdkManager *mFreshManager = nullptr;
+    int mFreshIndex = -1;
     int FindNode(const KPqxNode *pNode);
     /// The entry at the position, which is below the count.
     NodeEntry &NodeAt(int pPosition) { return mNodeBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }

@@ -17,6 +17,8 @@ class KPqxAnimCurve;
 class KPqxAnimCurveKFCurve;
 class KPqxAnimCurveNode;
 class KPqxAnimLayer;
+class KPqxAnimStack;
+class KPqxNode;
 struct KPqxPropertyValue;
 struct KPqxNodeTransformData;
 
@@ -105,7 +107,9 @@ struct KPqxNodeEvalState
     /// took, with what it was taken from: the angles' bits, the pivot set, the transform data's
     /// flags it reads, and the change signal (its pre- and post-rotation change only with a
     /// change count). A node whose rotation stands still (one that only moves, say) is spared
-    /// the conversion's trigonometry.
+    /// the conversion's trigonometry. Made at the state's second computation, like the record
+    /// of the composition below: a first pass over a large tree keeps no rotation, and its
+    /// states stay a few lines shorter.
     struct KeptRotation
     {
         double mAngles[4] = {};
@@ -119,7 +123,7 @@ struct KPqxNodeEvalState
         uint64_t mNumber = 0;
         KPqxMatrix3x3 mMatrix;
     };
-    KeptRotation mKeptRotation;
+    std::unique_ptr<KeptRotation> mKeptRotation;
 
     /// The global rotation and scale parts the last composition with a parent took from the
     /// kept rotation, the parent's parts (by their numbers), the local scaling's bits and the
@@ -184,6 +188,39 @@ struct KPqxNodeEvalState
     /// computed once is read ahead of by nothing, and a first pass over a large tree writes no
     /// list for each node.
     std::unique_ptr<ReadAheadList> mReadAhead;
+
+    /// What a computation at another time takes from the last one, for a node whose
+    /// rotation, scaling, pivots and layers stand still and whose translation alone the first
+    /// layer's curves reach: the local transform is then the translation at the time added to
+    /// the pivot offset, under the same 3x3 part, and the global one that composed with the
+    /// parent's, whose 3x3 part must be the one noted here. Everything the last computation
+    /// read that no curve reaches changes only with the change signal or the page layout
+    /// (value writes, connections, transform data and limits raise the signal; a record taken
+    /// or let go moves the layout): the record answers while both stand where it was made.
+    /// The animated channels are those of the translation's curve node listed in mCurves; the
+    /// others keep their values in mLocalTranslation, and the 3x3 part stays in
+    /// mGlobalTransform. Made at the state's second computation, like the lists above.
+    struct alignas(64) Steady
+    {
+        /// The change signal and page layout at the computation it was made after; 0: none.
+        uint64_t mSignal = 0;
+        uint64_t mLayout = 0;
+        /// The change signal at which a computation found the node outside what the record
+        /// covers: it is not looked at again until the signal moves.
+        uint64_t mRefused = 0;
+        /// The stack and pivot set the computation was made with, and the target flag.
+        const KPqxAnimStack *mStack = nullptr;
+        KPqxNode *mParent = nullptr;
+        int32_t mPivotSet = -1;
+        bool mApplyTarget = false;
+        /// Whether the state's read-ahead list is the one for a computation from the record.
+        bool mListNoted = false;
+        /// The pivot offset added to the local translation.
+        double mOffset[3] = {};
+        /// The 3x3 part of the parent's global transform the state was composed with.
+        double mParentPart[3][3] = {};
+    };
+    std::unique_ptr<Steady> mSteady;
 };
 
 } // namespace pqxsdk_2012_0

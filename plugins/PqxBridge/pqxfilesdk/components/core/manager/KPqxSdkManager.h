@@ -114,6 +114,8 @@ public:
     KPqxObject *GetObject(int pIndex) const { return mObjects.GetAt(pIndex); }
     int GetNodeCount() const { return mNodes.GetCount(); }
     KPqxNode *GetNode(int pIndex) const;
+    /// Whether a batch removal is open: objects destroyed meanwhile stay listed until it ends.
+    bool IsInBatchRemoval() const { return mBatchDepth > 0; }
     int GetTextureCount() const { return mTextures.GetCount(); }
     KPqxObject *GetTexture(int pIndex) const { return mTextures.GetAt(pIndex); }
     int GetClusterCount() const { return mClusters.GetCount(); }

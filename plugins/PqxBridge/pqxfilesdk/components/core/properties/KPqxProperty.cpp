@@ -5,6 +5,7 @@
 #include "core/properties/KPqxPropertyPage.h"
 #include "core/values/KPqxConvertValue.h"
 #include "core/values/KPqxTypedValue.h"
+#include "system/KPqxChangeSignal.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -13,8 +14,15 @@ namespace {
 bool Ask(const KPqxProperty &pProperty, int pKind)
 {
     KPqxObject *lOwner = pProperty.GetPqxObject();
+    if (!lOwner) {
+        // A value of no object's own, a class's say, is what the objects without one of their
+        // own read: its write moves the change signal, as an object's notice of it does.
+        if (pKind == KPqxProperty::eValueSet)
+            KPqxSignalChange();
+        return true;
+    }
     KPqxProperty lCopy = pProperty;
-    return !lOwner || lOwner->PropertyNotify(pKind, lCopy);
+    return lOwner->PropertyNotify(pKind, lCopy);
 }
 
 } // namespace
