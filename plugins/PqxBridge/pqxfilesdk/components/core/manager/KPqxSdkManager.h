@@ -215,6 +215,8 @@ private:
     /// Applies the operation to the all-objects list and to each class list the object is of.
     template <typename Apply>
     void ForEachList(KPqxObject *pObject, Apply pApply);
+    /// Removes the object's first listing from each list it is of.
+    void Unlist(KPqxObject *pObject);
     /// The class lists (bit i: the i-th list after all objects) that objects of the class go in.
     static unsigned ClassListMask(const KPqxClassInfo *pClass);
     /// Ends the open batches' pending removals at once (for work that walks the lists).

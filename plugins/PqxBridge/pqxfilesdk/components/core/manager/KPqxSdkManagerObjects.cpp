@@ -94,7 +94,13 @@ void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
         for (unsigned lMask = mPendingClassLists; lMask; lMask &= lMask - 1)
             mPending[1 + std::countr_zero(lMask)].Add(lObject);
     } else
-        ForEachList(lObject, [lObject](List &pList, List &) { pList.RemoveIt(lObject); });
+        Unlist(lObject);
+}
+
+// Apart, so that the batch's path above stays as light as a call that only appends.
+[[gnu::noinline]] void KPqxSdkManager::Unlist(KPqxObject *pObject)
+{
+    ForEachList(pObject, [pObject](List &pList, List &) { pList.RemoveIt(pObject); });
 }
 
 void KPqxSdkManager::RegisterObjects(const KPqxArray<KPqxObject *> &pObjects)
