@@ -517,9 +517,18 @@ protected:
     /// The local transform of a state that is current (see `KPqxNodeEvalState::mLocalOfChild`).
     virtual const KPqxAffineMatrix &LocalTransformOf(KPqxNodeEvalState &pState) { return pState.mGlobalTransform; }
 
+    /// The cache, for the records its states make on demand.
+    KPqxAnimEvalStateCache &GetStateCache() { return mCache; }
+
     /// Whether the computation `EvaluateNodeTransform` was last called for was forced: it
     /// then takes nothing from what earlier computations kept. Read before anything else.
     bool mForcedEvaluation = false;
+
+    /// Computes the out-of-date state at the time from its record of what stands still (see
+    /// `KPqxNodeEvalState::Steady`), which answers for the signal, the layout, the context, the
+    /// pivot set and the target flag; false when the record does not reach, with nothing of the
+    /// state written. Only the class that makes the records computes from them.
+    virtual bool ComputeFromSteady(KPqxNodeEvalState &, KTime, int, bool) { return false; }
 
     /// The node's state for a composition of another node's: parent, target or up node.
     const KPqxNodeEvalState *DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime, int pPivotSet,
@@ -536,6 +545,10 @@ private:
                                                              bool pApplyTarget, bool pForceEval, int pFound);
     bool IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCache::NodeKey &pKey, KPqxNode &pNode, KTime pTime,
                    int pPivotSet, bool pApplyTarget);
+    /// The node's out-of-date state at the position computed from its record; null, with
+    /// nothing changed but the parent's computation, when the record does not answer.
+    KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, int &pHint, KTime pTime, int pPivotSet,
+                                   bool pApplyTarget);
 
     KPqxAnimEvalStateCache mCache;
     mutable KPqxAnimStack *mContext = nullptr;
@@ -603,6 +616,7 @@ protected:
                                int pPivotSet, bool pApplyTarget) override;
     void EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,
                                KPqxAnimStack *pStack) override;
+    bool ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, int pPivotSet, bool pApplyTarget) override;
 
 private:
     /// Room for the count in the buffer, which only grows; false on short memory.
@@ -624,15 +638,15 @@ private:
     /// `KPqxNodeEvalState::Steady`), when that record still answers for the stack, pivot set
     /// and target flag and the parent's 3x3 part is the one noted; false otherwise, with
     /// nothing of the state written.
-    bool RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
+    bool RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxAnimStack *pStack, int pPivotSet,
                          bool pApplyTarget);
     /// After a whole computation begun at change signal pSignal: the state's record of what
     /// stands still, made when nothing but the translation's curves in the first layer depend
-    /// on the time, dropped otherwise.
-    void NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
+    /// on the time, dropped otherwise; whether it was made.
+    bool NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
                     bool pApplyTarget, uint64_t pSignal);
-    /// The state's read-ahead list for a computation from its record.
-    static void NoteSteadyReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode);
+    /// The record's read-ahead list for a computation from it.
+    static void NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode);
 
     /// The inverse of a parent's global transform that each child's local transform is composed
     /// with, kept for the last parent transform met and matched by its bits (siblings are mostly
@@ -655,6 +669,8 @@ private:
     uint64_t mLayersLayout = 0;
 
     int mSteadyComputations = 0;
+    /// The pivot offset the last `ComputeGlobalTransform` added to the local translation.
+    double mPivotOffset[3] = {};
     double *mValues = nullptr;
     int mValueCapacity = 0;
     double *mLayerValues = nullptr;

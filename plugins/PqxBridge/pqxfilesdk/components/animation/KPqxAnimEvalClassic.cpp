@@ -158,11 +158,20 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
     ComputeGlobalTransform(pState, pNode, pTime, pPivotSet, pApplyTarget);
     if (lDestination)
         pNode.UpdateTransformCache(ePqxSourcePivot);
-    NoteReadAhead(pState, pNode);
-    NoteSteady(pState, pNode, pTime, pStack, pPivotSet, pApplyTarget, lSignal);
+    // A state with a record of what stands still is read ahead of by what a computation from
+    // the record reads.
+    if (!NoteSteady(pState, pNode, pTime, pStack, pPivotSet, pApplyTarget, lSignal))
+        NoteReadAhead(pState, pNode);
 }
 
-bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, KPqxAnimStack *pStack,
+bool KPqxAnimEvalClassic::ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, int pPivotSet,
+                                            bool pApplyTarget)
+{
+    mForcedEvaluation = false;
+    return RecomputeSteady(pState, pTime, pState.mSteady->mStack, pPivotSet, pApplyTarget);
+}
+
+bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxAnimStack *pStack,
                                           int pPivotSet, bool pApplyTarget)
 {
     const KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
@@ -184,13 +193,12 @@ bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime
     }
     // The animated channels as the layer's evaluation samples them; the others keep their values.
     KPqxVector4 &t = pState.mLocalTranslation;
-    if (KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get(); lCurves && lCurves->mTranslation) {
-        KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[0];
-        for (int i = 0; i < std::min(lListed.mCount, 3); ++i)
-            if (KPqxAnimCurveKFCurve *lSampled = lListed.mSampled[i])
-                t[i] = double(lSampled->EvaluateWithMemo(pTime, &lListed.mKeyHint[i], lListed.mMemo[i]));
-            else if (lListed.mCurve[i])
-                t[i] = double(lListed.mCurve[i]->Evaluate(pTime, &lListed.mKeyHint[i]));
+    KPqxNodeEvalState::Steady &lRecord = *pState.mSteady;
+    for (int k = 0; k < lRecord.mSampledCount; ++k) {
+        KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord.mSampled[k];
+        t[lChannel.mChannel] = lChannel.mKeyCurve
+                                   ? double(lChannel.mKeyCurve->EvaluateWithMemo(pTime, &lChannel.mKeyHint, lChannel.mMemo))
+                                   : double(lChannel.mCurve->Evaluate(pTime, &lChannel.mKeyHint));
     }
     // As `ComputeTranslation` adds the offset, and the composition with the parent.
     const KPqxVector4 lLocalT(t[0] + lSteady->mOffset[0], t[1] + lSteady->mOffset[1], t[2] + lSteady->mOffset[2],
@@ -203,67 +211,61 @@ bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime
     return true;
 }
 
-void KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
+bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack,
                                      int pPivotSet, bool pApplyTarget, uint64_t pSignal)
 {
-    // A state computed for the first time keeps none: most states of a large tree are.
     KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
+    if (lSteady)
+        lSteady->mSignal = 0;
+    // Made at the first computation in a stack: a scene that is played is computed again and
+    // again, and a state without a stack (or not in the first layer) costs no record. A class
+    // made from this one computes its states its own way: it keeps none.
+    if (typeid(*this) != typeid(KPqxAnimEvalClassic) || !pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal ||
+        !pState.mCurves)
+        return false;
     if (!lSteady) {
-        if (pState.mVersion == 0)
-            return;
         pState.mSteady.reset(new (std::nothrow) KPqxNodeEvalState::Steady);
         if (!(lSteady = pState.mSteady.get()))
-            return;
+            return false;
     }
-    lSteady->mSignal = 0;
-    if (lSteady->mListNoted && pState.mReadAhead) {
-        // The list the record noted is made again for the whole computation.
-        pState.mReadAhead->mSignal = 0;
-        lSteady->mListNoted = false;
-    }
-    if (!pStack || pTime.Get() == cNoTime || pPivotSet != ePqxSourcePivot || KPqxGetChangeSignal() != pSignal)
-        return;
     // What was found outside the record stays so until something changes.
     if (lSteady->mRefused == pSignal)
-        return;
+        return false;
     lSteady->mRefused = pSignal;
     if (pApplyTarget && pNode.GetTarget())
-        return;
+        return false;
     const KPqxNodeLimits &lLimits = pNode.GetLimits();
     if (lLimits.GetTranslationLimits().GetAnyMinMaxActive() && pNode.TranslationActive.Get())
-        return;
+        return false;
     // The first layer replaces the values; no other unmuted one may reach the node.
     const KPqxArray<KPqxAnimLayer *> &lLayers = LayersOf(*pStack);
     if (lLayers.GetCount() == 0 || IsLayerMuted(0))
-        return;
+        return false;
     for (int i = 1; i < lLayers.GetCount(); ++i)
         if (!IsLayerMuted(i) && (pNode.LclTranslation.GetCurveNode(lLayers[i]) ||
                                  pNode.LclRotation.GetCurveNode(lLayers[i]) || pNode.LclScaling.GetCurveNode(lLayers[i])))
-            return;
+            return false;
     const KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get();
     if (!lCurves || lCurves->mLayer != lLayers[0] || lCurves->mSignal != pSignal ||
         lCurves->mLayout != KPqxGetPageLayout())
-        return;
+        return false;
     // Rotation and scaling without curves; the translation's channels evaluated one by one.
     const KPqxAnimCurveNode *lNodes[3] = {lCurves->mTranslation, lCurves->mRotation, lCurves->mScaling};
     for (int k = 0; k < 3; ++k) {
         if (!lNodes[k])
             continue;
         if (lNodes[k]->GetQuaternionInterpolation() != 0)
-            return;
+            return false;
         for (int i = 0; k > 0 && i < std::min(lCurves->mChannels[k].mCount, 3); ++i)
             if (lCurves->mChannels[k].mCurve[i])
-                return;
+                return false;
     }
-    const KPqxNodeTransformData &lData = *pNode.mTransformData;
     KPqxNode *lParent = pNode.GetParent();
-    // The rotation the computation just took, kept from the second computation on (a state
-    // without memory for it keeps no record either).
-    if ((lParent && !pState.mParentState) || !pState.mKeptRotation)
-        return;
-    const KPqxVector4 lOffset = lData.ComputePivotOffset(pState.mKeptRotation->mMatrix, pState.mLocalScaling);
+    if (lParent && !pState.mParentState)
+        return false;
+    // The offset the computation just added to the translation.
     for (int i = 0; i < 3; ++i) {
-        lSteady->mOffset[i] = lOffset[i];
+        lSteady->mOffset[i] = mPivotOffset[i];
         if (lParent)
             std::memcpy(lSteady->mParentPart[i], pState.mParentState->mGlobalTransform.Buffer() + 4 * i,
                         sizeof lSteady->mParentPart[i]);
@@ -275,62 +277,56 @@ void KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
     lSteady->mLayout = KPqxGetPageLayout();
     lSteady->mSignal = pSignal;
     lSteady->mRefused = 0;
-    NoteSteadyReadAhead(pState, pNode);
+    // The translation's channels with curves, each with its own key hint and memo from here on.
+    const KPqxNodeEvalState::Channels &lTranslation = lCurves->mChannels[0];
+    lSteady->mSampledCount = 0;
+    for (int i = 0; lCurves->mTranslation && i < std::min(lTranslation.mCount, 3); ++i)
+        if (lTranslation.mCurve[i]) {
+            KPqxNodeEvalState::Steady::Sampled &lChannel = lSteady->mSampled[lSteady->mSampledCount++];
+            lChannel.mCurve = lTranslation.mCurve[i];
+            lChannel.mKeyCurve = lTranslation.mSampled[i];
+            lChannel.mChannel = i;
+            lChannel.mKeyHint = lTranslation.mKeyHint[i];
+            lChannel.mMemo = lTranslation.mMemo[i];
+        }
+    NoteSteadyReadAhead(*lSteady, pNode);
+    return true;
 }
 
-void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)
+void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode)
 {
     // What a computation from the record reads outside the state: the node's note of its
-    // entry, the record, the translation's channels and their curves' counts. Addresses taken
-    // from the objects just read, never read through.
-    if (!pState.mReadAhead)
-        pState.mReadAhead.reset(new (std::nothrow) KPqxNodeEvalState::ReadAheadList);
-    if (!pState.mReadAhead)
-        return;
-    KPqxNodeEvalState::ReadAheadList &lList = *pState.mReadAhead;
+    // entry, the record and its curves' counts. Addresses taken from the objects just read,
+    // never read through.
     int lCount = 0;
-    auto lNote = [&lList, &lCount](const void *pAddress) {
-        if (!pAddress || lCount >= KPqxNodeEvalState::cReadAheadCapacity)
+    auto lNote = [&pSteady, &lCount](const void *pAddress) {
+        if (!pAddress || lCount >= KPqxNodeEvalState::Steady::cLines)
             return;
         const uintptr_t lLine = reinterpret_cast<uintptr_t>(pAddress) >> 6;
-        for (int i = 0; i < lCount; ++i)
-            if (reinterpret_cast<uintptr_t>(lList.mLines[i]) >> 6 == lLine)
-                return;
-        lList.mLines[lCount++] = pAddress;
-    };
-    auto lNoteSpan = [&lNote](const void *pStart, size_t pSize) {
-        const char *lStart = static_cast<const char *>(pStart);
-        for (size_t lOffset = 0; lOffset < pSize; lOffset += 64)
-            lNote(lStart + lOffset);
-        lNote(lStart + pSize - 1);
+        if (lCount > 0 && reinterpret_cast<uintptr_t>(pSteady.mLines[lCount - 1]) >> 6 == lLine)
+            return;
+        pSteady.mLines[lCount++] = pAddress;
     };
     lNote(&pNode.mEvalCacheTag);
-    lNoteSpan(pState.mSteady.get(), sizeof(KPqxNodeEvalState::Steady));
-    if (KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get(); lCurves && lCurves->mTranslation) {
-        const KPqxNodeEvalState::Channels &lListed = lCurves->mChannels[0];
-        lNote(&lCurves->mTranslation);
-        lNoteSpan(&lListed, offsetof(KPqxNodeEvalState::Channels, mMemo));
-        for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
-            if (!lListed.mCurve[i])
-                continue;
-            if (const KPqxAnimCurveKFCurve *lSampled = lListed.mSampled[i]) {
-                lNoteSpan(&lListed.mMemo[i], sizeof lListed.mMemo[i]);
-                lNote(reinterpret_cast<const char *>(lSampled) + sizeof *lSampled - 1);
-                if (const KFCurve *lKeys = lSampled->PeekKFCurve()) {
-                    lNote(lKeys->GetUpdateCounterAddress());
-                    lNote(lKeys->GetSegmentDropsAddress());
-                }
-            } else {
-                lNote(lListed.mCurve[i]);
+    const char *lStart = reinterpret_cast<const char *>(&pSteady);
+    const size_t lUsed = offsetof(KPqxNodeEvalState::Steady, mSampled) +
+                         size_t(pSteady.mSampledCount) * sizeof(KPqxNodeEvalState::Steady::Sampled);
+    for (size_t lOffset = 0; lOffset < lUsed; lOffset += 64)
+        lNote(lStart + lOffset);
+    lNote(lStart + lUsed - 1);
+    for (int k = 0; k < pSteady.mSampledCount; ++k) {
+        const KPqxNodeEvalState::Steady::Sampled &lChannel = pSteady.mSampled[k];
+        if (const KPqxAnimCurveKFCurve *lKeyCurve = lChannel.mKeyCurve) {
+            lNote(reinterpret_cast<const char *>(lKeyCurve) + sizeof *lKeyCurve - 1);
+            if (const KFCurve *lKeys = lKeyCurve->PeekKFCurve()) {
+                lNote(lKeys->GetUpdateCounterAddress());
+                lNote(lKeys->GetSegmentDropsAddress());
             }
+        } else {
+            lNote(lChannel.mCurve);
         }
     }
-    lList.mCount = lCount;
-    lList.mSignal = KPqxGetChangeSignal();
-    lList.mLayout = KPqxGetPageLayout();
-    lList.mKey = pState.mCurves ? pState.mCurves->mChannels[0].mKeyHint[0] / 4 : -1;
-    pState.mFirstRecord = nullptr;
-    pState.mSteady->mListNoted = true;
+    pSteady.mLineCount = lCount;
 }
 
 void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)

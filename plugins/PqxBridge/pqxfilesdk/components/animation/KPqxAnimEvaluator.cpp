@@ -201,8 +201,49 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         if (lPosition < 0 && pNode->mEvalCacheTag == mCache.GetTag() && pNode->mEvalCacheIndex >= 0 &&
             pNode->mEvalCacheIndex < lCount && mCache.KeyAt(pNode->mEvalCacheIndex).mNode == pNode)
             lPosition = pNode->mEvalCacheIndex;
+        if (lPosition >= 0 && !pForceEval)
+            if (KPqxNodeEvalState *lState = SteadyState(*pNode, lPosition, pHint, pTime, pPivotSet, pApplyTarget))
+                return lState;
     }
     return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
+}
+
+KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition, int &pHint, KTime pTime,
+                                                  int pPivotSet, bool pApplyTarget)
+{
+    // The state out of date (a new time) with a record that answers for the signal, the page
+    // layout, the context, the pivot set and the target flag: computed from the record, with
+    // what `FindOrEvaluateState` notes of a computation. Anything else goes the whole way.
+    KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
+    if (!mCache.IsNodeDirty(pPosition) || lKey.mBusy)
+        return nullptr;
+    KPqxNodeEvalState &lState = mCache.StateAt(pPosition);
+    const KPqxNodeEvalState::Steady *lSteady = lState.mSteady.get();
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (!lSteady || lSteady->mSignal != lSignal || lSteady->mLayout != KPqxGetPageLayout() ||
+        lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget)
+        return nullptr;
+    // The context as `GetContext` gives it, without the call while it would look at nothing.
+    const KPqxAnimStack *lStack = mContext && (!mContextFromScene || mContextSignal == lSignal) ? mContext : GetContext();
+    if (lStack != lSteady->mStack)
+        return nullptr;
+    lKey.mSerialCount = KPqxGetObjectSerialCount();
+    pHint = pPosition;
+    if (mDependencyDepth == 0)
+        mCache.ReadAhead(pPosition, false);
+    lKey.mBusy = true;
+    const bool lComputed = ComputeFromSteady(lState, pTime, pPivotSet, pApplyTarget);
+    lKey.mBusy = false;
+    if (!lComputed)
+        return nullptr;
+    ++mNodeEvaluations;
+    if (lKey.mSignal != lSignal)
+        lState.mChangeCount = pNode.KPqxObject::GetChangeCount(1);
+    lKey.mSignal = lSignal;
+    lState.mVersion = ++mStateVersions;
+    lState.mParentVersion = lState.mParentState ? lState.mParentState->mVersion : 0;
+    mCache.ClearNodeDirty(pPosition);
+    return &lState;
 }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,

@@ -39,11 +39,11 @@ uint64_t NewKeptNumber()
 /// The parts of the state's global transform a child composes with, taken again only when its
 /// 3x3 part differs in any bit from the one they were taken from. Without memory for the
 /// state's own record they are taken each time into the thread's, which the caller reads
-/// before it asks again.
-const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pState)
+/// before it asks again. The record is made in the cache's memory.
+const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pState, KPqxAnimEvalStateCache &pCache)
 {
     if (!pState.mGlobalParts)
-        pState.mGlobalParts.reset(new (std::nothrow) KPqxNodeEvalState::GlobalParts);
+        pState.mGlobalParts = pCache.NewStateRecord<KPqxNodeEvalState::GlobalParts>();
     KPqxNodeEvalState::GlobalParts *lKept = pState.mGlobalParts.get();
     if (!lKept) {
         thread_local KPqxNodeEvalState::GlobalParts tScratch;
@@ -62,11 +62,12 @@ const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pSt
     return lParts;
 }
 
-/// The state's record of its last composition with a parent, made at its second computation
-/// (a state computed for the first time has no number yet); null before, or without memory.
+/// The state's record of its last composition with a parent, made at its third computation
+/// (the second makes the state's record of what stands still, which spares most states any
+/// later whole computation); null before, or without memory.
 KPqxNodeEvalState::KeptComposition *KeptCompositionOf(KPqxNodeEvalState &pState)
 {
-    if (!pState.mKeptComposition && pState.mVersion != 0)
+    if (!pState.mKeptComposition && pState.mSteady)
         pState.mKeptComposition.reset(new (std::nothrow) KPqxNodeEvalState::KeptComposition);
     return pState.mKeptComposition.get();
 }
@@ -75,12 +76,12 @@ KPqxNodeEvalState::KeptComposition *KeptCompositionOf(KPqxNodeEvalState &pState)
 /// it is taken from moved (matched bit for bit: it is what the same computation gave), with the
 /// number of its taking in pNumber. A state computed for the first time (it has no number yet)
 /// keeps none; without memory for the record each taking has a new number, which no record of
-/// a composition matches.
+/// a composition matches. The record is made in the cache's memory.
 KPqxMatrix3x3 KeptRotationMatrix(KPqxNodeEvalState &pState, const KPqxNodeTransformData &pData, int pPivotSet,
-                                 uint64_t &pNumber)
+                                 uint64_t &pNumber, KPqxAnimEvalStateCache &pCache)
 {
     if (!pState.mKeptRotation && pState.mVersion != 0)
-        pState.mKeptRotation.reset(new (std::nothrow) KPqxNodeEvalState::KeptRotation);
+        pState.mKeptRotation = pCache.NewStateRecord<KPqxNodeEvalState::KeptRotation>();
     KPqxNodeEvalState::KeptRotation *lRecord = pState.mKeptRotation.get();
     if (!lRecord) {
         pNumber = pState.mVersion != 0 ? NewKeptNumber() : 0;
@@ -133,9 +134,12 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
 {
     const KPqxNodeTransformData &lData = *pNode.mTransformData;
     uint64_t lRotationNumber = 0;
-    const KPqxMatrix3x3 lRotation = KeptRotationMatrix(pState, lData, pPivotSet, lRotationNumber);
+    const KPqxMatrix3x3 lRotation = KeptRotationMatrix(pState, lData, pPivotSet, lRotationNumber, GetStateCache());
     const KPqxMatrix3x3 lScaling = KPqxMatrix3x3::Diagonal(pState.mLocalScaling);
-    const KPqxVector4 lLocalT = lData.ComputeTranslation(pState.mLocalTranslation, lRotation, pState.mLocalScaling);
+    // As `ComputeTranslation` adds them, the offset noted for the record of what stands still.
+    const KPqxVector4 lOffset = lData.ComputePivotOffset(lRotation, pState.mLocalScaling);
+    const KPqxVector4 &t = pState.mLocalTranslation;
+    const KPqxVector4 lLocalT(t[0] + lOffset[0], t[1] + lOffset[1], t[2] + lOffset[2], 1.0);
     KPqxMatrix3x3 lGlobalRotation = lRotation, lGlobalScale = lScaling;
     KPqxVector4 lGlobalT = lLocalT;
     // The product of the global scale and rotation parts as the record of the composition
@@ -145,7 +149,7 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         pState.mParentState = DependencyState(lParent, pState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
         const KPqxAffineMatrix &lParentGlobal = pState.mParentState->mGlobalTransform;
         // The parent's rotation without its scale, and its transform without the rotation.
-        const KPqxNodeEvalState::GlobalParts &lParentParts = GlobalPartsOf(*pState.mParentState);
+        const KPqxNodeEvalState::GlobalParts &lParentParts = GlobalPartsOf(*pState.mParentState, GetStateCache());
         const KPqxMatrix3x3 &lParentRotation = lParentParts.mRotation;
         const KPqxMatrix3x3 &lParentScale = lParentParts.mScale;
         KPqxNodeEvalState::KeptComposition *lRecord = KeptCompositionOf(pState);
@@ -198,6 +202,9 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         StoreWithTranslation(pState.mGlobalTransform, *lComposed, lGlobalT);
     else
         pState.mGlobalTransform = KPqxNodeTransformData::ComposeTransform(lGlobalT, lGlobalRotation, lGlobalScale);
+    // Noted once the states composed with were computed, which note theirs.
+    for (int i = 0; i < 3; ++i)
+        mPivotOffset[i] = lOffset[i];
 }
 
 void KPqxAnimEvalClassic::ComputeLocalTransform(const KPqxNodeEvalState &pState, KPqxAffineMatrix &pLocal)

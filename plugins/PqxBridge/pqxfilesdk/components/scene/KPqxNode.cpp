@@ -49,11 +49,12 @@ KPqxNode::~KPqxNode()
 
 void KPqxNode::EndTransformData()
 {
-    if (mTransformData)
-        mTransformData->~KPqxNodeTransformData();
+    // Only what the end releases is written: the block goes right after, and a line of it
+    // that the end only reads stays clean.
+    if (!mTransformData)
+        return;
+    mTransformData->~KPqxNodeTransformData();
     mTransformData = nullptr;
-    // Only a node with transform data keeps a note of its evaluation cache entry.
-    mEvalCacheTag = 0;
 }
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)

@@ -72,7 +72,16 @@ KPqxAnimEvalStateCache::Block<T> KPqxAnimEvalStateCache::MakeBlock()
 #endif
     if (lHeapOnly || mNodeBlocks.size() < cHeapBlocks)
         return Block<T>(new T[lCount]());
-    if (mRegions.empty() || mRegions.back().mBytes - mRegionUsed < lBytes) {
+    // The chunk's bytes are whatever they were: every value is made afresh.
+    T *lBlock = static_cast<T *>(RegionBytes(lBytes));
+    std::uninitialized_value_construct_n(lBlock, lCount);
+    return Block<T>(lBlock, BlockRelease<T>{true});
+}
+
+void *KPqxAnimEvalStateCache::RegionBytes(size_t pBytes)
+{
+    pBytes = (pBytes + 63) & ~size_t(63);
+    if (mRegions.empty() || mRegions.back().mBytes - mRegionUsed < pBytes) {
         mRegions.reserve(mRegions.size() + 1);
         Region lRegion{nullptr, 0};
         lRegion.mChunk = KPqxChunkCache::Process().Take(cRegionBytes, lRegion.mBytes);
@@ -86,11 +95,20 @@ KPqxAnimEvalStateCache::Block<T> KPqxAnimEvalStateCache::MakeBlock()
         mRegions.push_back(lRegion);
         mRegionUsed = 0;
     }
-    // The chunk's bytes are whatever they were: every value is made afresh.
-    T *lBlock = reinterpret_cast<T *>(static_cast<unsigned char *>(mRegions.back().mChunk) + mRegionUsed);
-    std::uninitialized_value_construct_n(lBlock, lCount);
-    mRegionUsed += lBytes;
-    return Block<T>(lBlock, BlockRelease<T>{true});
+    void *lBytes = static_cast<unsigned char *>(mRegions.back().mChunk) + mRegionUsed;
+    mRegionUsed += pBytes;
+    return lBytes;
+}
+
+void *KPqxAnimEvalStateCache::RegionRecordMemory(size_t pBytes)
+{
+    if (mRegions.empty() || pBytes > cRegionBytes)
+        return nullptr;
+    try {
+        return RegionBytes(pBytes);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
 }
 
 void KPqxAnimEvalStateCache::ReleaseBlocks()
@@ -302,18 +320,33 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool
     // next one the list, so that the addresses it holds are at hand by the time the entry is
     // the nearest one.
     const int lAhead = pComputing ? cComputedAhead : cKeptAhead;
-    if (const int lFurthest = pPosition + 3 * lAhead; pComputing && lFurthest < mNodeCount)
+    if (const int lFurthest = pPosition + 3 * lAhead; pComputing && lFurthest < mNodeCount) {
         __builtin_prefetch(&NodeAt(lFurthest).mState.mReadAhead);
-    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && (pForced || Test(mNodeDirty, lFar)))
-        if (const KPqxNodeEvalState::ReadAheadList *lList = NodeAt(lFar).mState.mReadAhead.get())
+        __builtin_prefetch(&NodeAt(lFurthest).mState.mSteady);
+    }
+    // A state whose record of what stands still answers is read ahead of by the record's list.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    auto lSteadyOf = [lSignal, pForced](const KPqxNodeEvalState &pState) -> const KPqxNodeEvalState::Steady * {
+        const KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
+        return lSteady && !pForced && lSteady->mSignal == lSignal ? lSteady : nullptr;
+    };
+    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && (pForced || Test(mNodeDirty, lFar))) {
+        const KPqxNodeEvalState &lState = NodeAt(lFar).mState;
+        if (const KPqxNodeEvalState::Steady *lSteady = lSteadyOf(lState))
+            __builtin_prefetch(&lSteady->mLines);
+        else if (const KPqxNodeEvalState::ReadAheadList *lList = lState.mReadAhead.get())
             for (size_t lOffset = 0; lOffset < sizeof *lList; lOffset += 64)
                 __builtin_prefetch(reinterpret_cast<const char *>(lList) + lOffset);
+    }
     const int lNear = pPosition + lAhead;
     if (lNear >= mNodeCount)
         return;
     if (pForced || Test(mNodeDirty, lNear)) {
         const KPqxNodeEvalState &lState = NodeAt(lNear).mState;
-        if (const KPqxNodeEvalState::ReadAheadList *lList = lState.mReadAhead.get()) {
+        if (const KPqxNodeEvalState::Steady *lSteady = lSteadyOf(lState)) {
+            for (int i = 0; i < std::min(lSteady->mLineCount, KPqxNodeEvalState::Steady::cLines); ++i)
+                __builtin_prefetch(lSteady->mLines[i]);
+        } else if (const KPqxNodeEvalState::ReadAheadList *lList = lState.mReadAhead.get()) {
             const void *const *lLines = lList->mLines;
             const int lCount = std::min(lList->mCount, KPqxNodeEvalState::cReadAheadCapacity);
             for (int i = 0; i < lCount; ++i)

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -96,6 +97,22 @@ public:
             return;
         }
         ReadAheadMixed(pPosition, false, false);
+    }
+
+    /// A record a state makes on demand (a parent's parts, say), value-initialised: in the
+    /// memory of the cache's regions while the cache is large enough to have them (no heap block
+    /// for each, and no fault for each fresh page of them), else a heap block; null on short
+    /// memory. It lasts no longer than the cache's entries.
+    template <typename T>
+    std::unique_ptr<T, KPqxStateRecordRelease> NewStateRecord()
+    {
+        static_assert(alignof(T) <= 64, "records are aligned to a line at most");
+        if (void *lMemory = RegionRecordMemory(sizeof(T))) {
+            T *lRecord = ::new (lMemory) T();
+            lRecord->mInRegion = true;
+            return std::unique_ptr<T, KPqxStateRecordRelease>(lRecord);
+        }
+        return std::unique_ptr<T, KPqxStateRecordRelease>(new (std::nothrow) T());
     }
 
     int GetNodeEntryCount() const { return mNodeCount; }
@@ -212,6 +229,12 @@ private:
     Block<T> MakeBlock();
     /// Ends every block, then gives the regions back.
     void ReleaseBlocks();
+    /// The bytes, rounded up to whole lines, from the last region (a fresh one when it has no
+    /// room left); throws on short memory.
+    void *RegionBytes(size_t pBytes);
+    /// Memory for a record from the regions once the cache has any, else null (also on short
+    /// memory).
+    void *RegionRecordMemory(size_t pBytes);
     struct Region
     {
         void *mChunk;

@@ -22,6 +22,28 @@ class KPqxNode;
 struct KPqxPropertyValue;
 struct KPqxNodeTransformData;
 
+/// A record a state makes on demand, which knows where its memory came from.
+struct KPqxStateRecord
+{
+    /// Made in the memory of the evaluation cache's regions, which goes with the cache's
+    /// entries; otherwise a heap block of its own.
+    bool mInRegion = false;
+};
+
+/// Ends a record a state made on demand: a heap block is freed, a record in a region is only
+/// ended. It holds nothing, so that a state's pointer to a record stays one word.
+struct KPqxStateRecordRelease
+{
+    template <typename T>
+    void operator()(T *pRecord) const
+    {
+        if (pRecord->mInRegion)
+            pRecord->~T();
+        else
+            delete pRecord;
+    }
+};
+
 struct KPqxNodeEvalState
 {
     /// Zero vectors, identity transforms, the node's transform data and no hints.
@@ -91,7 +113,7 @@ struct KPqxNodeEvalState
     /// (one that only moved, say) answers them without the decomposition's trigonometry.
     /// Made when a child first asks for them: the states of nodes without children (most of
     /// a tree) stay without.
-    struct GlobalParts
+    struct GlobalParts : KPqxStateRecord
     {
         bool mKept = false;
         /// New at each taking, unique in the process: a composition noted with it is one
@@ -101,7 +123,7 @@ struct KPqxNodeEvalState
         KPqxMatrix3x3 mRotation;
         KPqxMatrix3x3 mScale;
     };
-    mutable std::unique_ptr<GlobalParts> mGlobalParts;
+    mutable std::unique_ptr<GlobalParts, KPqxStateRecordRelease> mGlobalParts;
 
     /// The rotation matrix of the local rotation (pivot data applied) the last computation
     /// took, with what it was taken from: the angles' bits, the pivot set, the transform data's
@@ -110,7 +132,7 @@ struct KPqxNodeEvalState
     /// the conversion's trigonometry. Made at the state's second computation, like the record
     /// of the composition below: a first pass over a large tree keeps no rotation, and its
     /// states stay a few lines shorter.
-    struct KeptRotation
+    struct KeptRotation : KPqxStateRecord
     {
         double mAngles[4] = {};
         uint64_t mSignal = 0;
@@ -123,7 +145,7 @@ struct KPqxNodeEvalState
         uint64_t mNumber = 0;
         KPqxMatrix3x3 mMatrix;
     };
-    std::unique_ptr<KeptRotation> mKeptRotation;
+    std::unique_ptr<KeptRotation, KPqxStateRecordRelease> mKeptRotation;
 
     /// The global rotation and scale parts the last composition with a parent took from the
     /// kept rotation, the parent's parts (by their numbers), the local scaling's bits and the
@@ -202,23 +224,42 @@ struct KPqxNodeEvalState
     /// mGlobalTransform. Made at the state's second computation, like the lists above.
     struct alignas(64) Steady
     {
+        // What a computation from the record reads, in its first lines.
         /// The change signal and page layout at the computation it was made after; 0: none.
         uint64_t mSignal = 0;
         uint64_t mLayout = 0;
-        /// The change signal at which a computation found the node outside what the record
-        /// covers: it is not looked at again until the signal moves.
-        uint64_t mRefused = 0;
         /// The stack and pivot set the computation was made with, and the target flag.
         const KPqxAnimStack *mStack = nullptr;
         KPqxNode *mParent = nullptr;
-        int32_t mPivotSet = -1;
-        bool mApplyTarget = false;
-        /// Whether the state's read-ahead list is the one for a computation from the record.
-        bool mListNoted = false;
         /// The pivot offset added to the local translation.
         double mOffset[3] = {};
+        int32_t mPivotSet = -1;
+        bool mApplyTarget = false;
+        /// How many of the translation's channels have a curve (those in mSampled).
+        int8_t mSampledCount = 0;
         /// The 3x3 part of the parent's global transform the state was composed with.
         double mParentPart[3][3] = {};
+        /// The change signal at which a computation found the node outside what the record
+        /// covers: it is not looked at again until the signal moves.
+        uint64_t mRefused = 0;
+        /// A channel of the translation and its first curve as the first layer's curve node
+        /// lists them, with the key hint and the memo of the segment sampled last (the
+        /// record's own: a whole computation keeps its own in mCurves).
+        struct Sampled
+        {
+            KPqxAnimCurve *mCurve = nullptr;
+            /// The curve when it is a key curve of that class itself, sampled with the memo.
+            KPqxAnimCurveKFCurve *mKeyCurve = nullptr;
+            int32_t mChannel = 0;
+            int32_t mKeyHint = 0;
+            KFCurveSegmentMemo mMemo;
+        };
+        Sampled mSampled[3];
+        /// The lines a computation from the record reads outside the state, for the read-ahead
+        /// of a pass in order (addresses only, never read through).
+        static constexpr int cLines = 12;
+        int32_t mLineCount = 0;
+        const void *mLines[cLines] = {};
     };
     std::unique_ptr<Steady> mSteady;
 };

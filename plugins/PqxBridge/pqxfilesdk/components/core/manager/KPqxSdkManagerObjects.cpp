@@ -81,20 +81,25 @@ void KPqxSdkManager::RegisterObject(KPqxObjectBase *pObject)
 
 void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
 {
-    KPqxObject *lObject = KPqxCast<KPqxObject>(pObject);
-    if (!lObject)
+    if (!pObject)
         return;
     if (mBatchDepth > 0) {
-        const KPqxClassInfo *lClass = lObject->GetClassId().GetInfo();
+        // An object of the class the batch took last is an object of the lists' kind: the
+        // class was asked once.
+        const KPqxClassInfo *lClass = pObject->GetClassId().GetInfo();
         if (lClass != mPendingClass || !lClass) {
+            if (!KPqxCast<KPqxObject>(pObject))
+                return;
             mPendingClass = lClass;
             mPendingClassLists = ClassListMask(lClass);
         }
+        KPqxObject *lObject = static_cast<KPqxObject *>(pObject);
         mPending[0].Add(lObject);
         for (unsigned lMask = mPendingClassLists; lMask; lMask &= lMask - 1)
             mPending[1 + std::countr_zero(lMask)].Add(lObject);
-    } else
+    } else if (KPqxObject *lObject = KPqxCast<KPqxObject>(pObject)) {
         Unlist(lObject);
+    }
 }
 
 // Apart, so that the batch's path above stays as light as a call that only appends.
@@ -133,16 +138,57 @@ void KPqxSdkManager::EndObjectBatchRemoval()
 
 namespace {
 
-/// Sorts the pointers by address. Lists are mostly in creation order, and the heap hands out
-/// rising addresses in long stretches: the rising runs are merged pairwise until one is left
-/// (a few passes for a few dozen runs). Lists of many short runs, or without a block for the
-/// merges, get a comparison sort.
-void SortByAddress(KPqxObject **pItems, int pCount)
+/// Takes the addresses in rising order and keeps those that the removed ones (sorted too) do
+/// not take away: each removed address takes one equal address.
+class KeptOutput
+{
+public:
+    KeptOutput(KPqxObject **pOut, KPqxObject *const *pRemoved, int pRemovedCount)
+        : mOut(pOut)
+        , mRemoved(pRemoved)
+        , mRemovedCount(pRemovedCount)
+    {
+    }
+    void Put(KPqxObject *pObject)
+    {
+        const auto lByAddress = std::less<KPqxObject *>();
+        while (mNext < mRemovedCount && lByAddress(mRemoved[mNext], pObject))
+            ++mNext;
+        if (mNext < mRemovedCount && mRemoved[mNext] == pObject)
+            ++mNext;
+        else
+            mOut[mCount++] = pObject;
+    }
+    int GetCount() const { return mCount; }
+
+private:
+    KPqxObject **mOut;
+    KPqxObject *const *mRemoved;
+    int mRemovedCount;
+    int mNext = 0;
+    int mCount = 0;
+};
+
+/// Sorts the pointers by address and leaves out the removed ones (sorted, possibly none); the
+/// count kept, at the front. Lists are mostly in creation order, and the heap hands out rising
+/// addresses in long stretches: the rising runs are merged pairwise, the last two straight
+/// into what is kept (a few passes for a few dozen runs). Lists of many short runs, or without
+/// a block for the merges, get a comparison sort.
+int SortWithoutRemoved(KPqxObject **pItems, int pCount, KPqxObject *const *pRemoved, int pRemovedCount)
 {
     const auto lByAddress = std::less<KPqxObject *>();
+    // Kept entries are written at or before the one read: the list can filter itself.
+    const auto lFilterInPlace = [&] {
+        if (pRemovedCount == 0)
+            return pCount;
+        KeptOutput lKept(pItems, pRemoved, pRemovedCount);
+        for (int i = 0; i < pCount; ++i)
+            lKept.Put(pItems[i]);
+        return lKept.GetCount();
+    };
     KPqxObject **const lBreak = std::is_sorted_until(pItems, pItems + pCount, lByAddress);
     if (lBreak == pItems + pCount)
-        return;
+        return lFilterInPlace();
     // Where each run starts, then the end.
     KPqxArray<int> lBounds;
     bool lListed = lBounds.Add(0) >= 0;
@@ -155,10 +201,10 @@ void SortByAddress(KPqxObject **pItems, int pCount)
                           : nullptr;
     if (!lScratch) {
         std::sort(pItems, pItems + pCount, lByAddress);
-        return;
+        return lFilterInPlace();
     }
     KPqxObject **lFrom = pItems, **lTo = lScratch;
-    while (lBounds.GetCount() > 2) {
+    while (lBounds.GetCount() > 3) {
         int lKept = 0;
         for (int r = 0; r + 1 < lBounds.GetCount(); r += 2) {
             const int lStart = lBounds[r], lMiddle = lBounds[r + 1];
@@ -170,9 +216,20 @@ void SortByAddress(KPqxObject **pItems, int pCount)
         lBounds.Truncate(lKept);
         std::swap(lFrom, lTo);
     }
-    if (lFrom != pItems)
-        std::memcpy(pItems, lFrom, sizeof(KPqxObject *) * size_t(pCount));
+    // The last two runs merge into the other block, leaving out the removed entries.
+    KPqxObject **const lOut = lFrom == pItems ? lScratch : pItems;
+    KeptOutput lKept(lOut, pRemoved, pRemovedCount);
+    KPqxObject **a = lFrom, **const lMiddle = lFrom + lBounds[1], **b = lMiddle, **const lEnd = lFrom + pCount;
+    while (a < lMiddle && b < lEnd)
+        lKept.Put(lByAddress(*b, *a) ? *b++ : *a++);
+    while (a < lMiddle)
+        lKept.Put(*a++);
+    while (b < lEnd)
+        lKept.Put(*b++);
+    if (lOut != pItems)
+        std::memcpy(pItems, lOut, sizeof(KPqxObject *) * size_t(lKept.GetCount()));
     KPqxMemFree(lScratch);
+    return lKept.GetCount();
 }
 
 } // namespace
@@ -180,39 +237,26 @@ void SortByAddress(KPqxObject **pItems, int pCount)
 void KPqxSdkManager::Flush()
 {
     List *const lLists[] = {&mObjects, &mNodes, &mTextures, &mClusters, &mDocuments, &mScenes, &mMaterials};
-    const auto lByAddress = std::less<KPqxObject *>();
     bool lAllSorted = false;
     for (size_t l = 0; l < std::size(lLists); ++l) {
         List &lList = *lLists[l];
         List &lPending = mPending[l];
         if (lPending.GetCount() > 0 && lList.GetCount() > 0) {
-            SortByAddress(lList.GetArray(), lList.GetCount());
             // Every destroyed object is pending in the first list, and in the others of its
             // kinds: a list pending as many as the first pends the same objects, which the
             // first list's sorted entries stand for.
             KPqxObject *const *lRemoved = lPending.GetArray();
             if (l == 0) {
-                SortByAddress(lPending.GetArray(), lPending.GetCount());
+                SortWithoutRemoved(lPending.GetArray(), lPending.GetCount(), nullptr, 0);
                 lAllSorted = true;
             } else if (lAllSorted && lPending.GetCount() == mPending[0].GetCount()) {
                 lRemoved = mPending[0].GetArray();
             } else {
-                SortByAddress(lPending.GetArray(), lPending.GetCount());
+                SortWithoutRemoved(lPending.GetArray(), lPending.GetCount(), nullptr, 0);
             }
             // Each pending entry takes away one entry of its address: an object made during the
             // batch where a destroyed one lay stays listed.
-            const int lRemovedCount = lPending.GetCount();
-            int lKept = 0, p = 0;
-            for (int i = 0; i < lList.GetCount(); ++i) {
-                KPqxObject *lObject = lList[i];
-                while (p < lRemovedCount && lByAddress(lRemoved[p], lObject))
-                    ++p;
-                if (p < lRemovedCount && lRemoved[p] == lObject)
-                    ++p;
-                else
-                    lList[lKept++] = lObject;
-            }
-            lList.Truncate(lKept);
+            lList.Truncate(SortWithoutRemoved(lList.GetArray(), lList.GetCount(), lRemoved, lPending.GetCount()));
         }
     }
     // The pending lists keep their blocks for the next batch.

@@ -2,17 +2,37 @@
 
 #include "core/memory/KPqxMemory.h"
 
+#include <pthread.h>
+#include <thread>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-// A plain static mutex, not a section made in SDK memory at its first use: the lock lives as
-// long as the process and holds no block of the memory handlers.
-constinit std::recursive_mutex s_cClassStateLock;
+// A constant-initialised static, not a section made in SDK memory at its first use: the lock
+// lives as long as the process and holds no block of the memory handlers.
+constinit KPqxRecursiveSpinLock s_cClassStateLock;
 
 } // namespace
 
-std::recursive_mutex &KPqxClassStateLock()
+uintptr_t KPqxRecursiveSpinLock::Self()
+{
+    // The thread's own control block: distinct for every live thread, and never null.
+    return reinterpret_cast<uintptr_t>(pthread_self());
+}
+
+void KPqxRecursiveSpinLock::Wait(uintptr_t pSelf)
+{
+    for (;;) {
+        std::this_thread::yield();
+        uintptr_t lFree = 0;
+        if (mHolder.load(std::memory_order_relaxed) == 0 &&
+            mHolder.compare_exchange_weak(lFree, pSelf, std::memory_order_acquire, std::memory_order_relaxed))
+            return;
+    }
+}
+
+KPqxRecursiveSpinLock &KPqxClassStateLock()
 {
     return s_cClassStateLock;
 }

@@ -11,6 +11,7 @@
 #include "core/string/KString.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace pqxsdk_2012_0 {
@@ -35,11 +36,64 @@ struct KPqxClassInfo
     std::atomic<int> mInstanceCount{0};
 };
 
+/// A recursive lock taken and dropped once or twice for every object made and ended: a word
+/// naming the holding thread and a depth only that thread changes, inline, with the wait (a
+/// yield to the other threads) out of the way. Needs no destruction and holds no memory.
+class KPqxRecursiveSpinLock
+{
+public:
+    constexpr KPqxRecursiveSpinLock() = default;
+    KPqxRecursiveSpinLock(const KPqxRecursiveSpinLock &) = delete;
+    KPqxRecursiveSpinLock &operator=(const KPqxRecursiveSpinLock &) = delete;
+
+    void lock()
+    {
+        const uintptr_t lSelf = Self();
+        if (mHolder.load(std::memory_order_relaxed) == lSelf) {
+            ++mDepth;
+            return;
+        }
+        uintptr_t lFree = 0;
+        if (!mHolder.compare_exchange_weak(lFree, lSelf, std::memory_order_acquire, std::memory_order_relaxed))
+            [[unlikely]] Wait(lSelf);
+        mDepth = 1;
+    }
+    bool try_lock()
+    {
+        const uintptr_t lSelf = Self();
+        if (mHolder.load(std::memory_order_relaxed) == lSelf) {
+            ++mDepth;
+            return true;
+        }
+        uintptr_t lFree = 0;
+        if (!mHolder.compare_exchange_strong(lFree, lSelf, std::memory_order_acquire, std::memory_order_relaxed))
+            return false;
+        mDepth = 1;
+        return true;
+    }
+    void unlock()
+    {
+        // An exchange, not a plain store: it waits for the holder's writes like the lock's
+        // other operations, and an end's writes waiting for the next object's otherwise cost
+        // more than the fence.
+        if (--mDepth == 0)
+            mHolder.exchange(0, std::memory_order_release);
+    }
+
+private:
+    /// A value of the calling thread that no other live thread has.
+    static uintptr_t Self();
+    void Wait(uintptr_t pSelf);
+
+    std::atomic<uintptr_t> mHolder{0};
+    int mDepth = 0;
+};
+
 /// The lock over what the objects of all managers share through their class records: the
 /// class root page (made with a class's first object, ended with its last), the list of
 /// instances of a template page and the id counter of its family. Recursive, as constructing
 /// an object may construct others.
-std::recursive_mutex &KPqxClassStateLock();
+KPqxRecursiveSpinLock &KPqxClassStateLock();
 
 class KPqxClassId
 {

@@ -224,7 +224,7 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
         RootProperty.DisconnectAllSrc();
         RootProperty.DisconnectAllDst();
     }
-    if (mData) {
+    if (mData && mData->mUserData) {
         KPqxMemFree(mData->mUserData);
         mData->mUserData = nullptr;
         mData->mUserDataCount = 0;

@@ -31,6 +31,9 @@ KPqxNodePool::~KPqxNodePool()
 
 void KPqxNodePool::Release()
 {
+    // Most pages end with a pool that never made a block.
+    if (!mBlocks)
+        return;
     while (mBlocks) {
         Block *lNext = mBlocks->mNext;
         KPqxMemFree(mBlocks);
@@ -173,17 +176,22 @@ KPqxPropertyPage::~KPqxPropertyPage()
     std::unique_lock lLock(KPqxClassStateLock(), std::defer_lock);
     if (!mClassStateLockHeld)
         lLock.lock();
-    for (int i = 0; i < mInstances.GetCount(); ++i)
-        MakeSelfContained(*mInstances[i]);
-    for (int i = 0; i < mInstances.GetCount(); ++i) {
-        mInstances[i]->mTemplate = nullptr;
-        mInstances[i]->Relayout();
+    // An object's page is mostly no template and holds few entries, or none.
+    if (mInstances.GetCount() > 0) {
+        for (int i = 0; i < mInstances.GetCount(); ++i)
+            MakeSelfContained(*mInstances[i]);
+        for (int i = 0; i < mInstances.GetCount(); ++i) {
+            mInstances[i]->mTemplate = nullptr;
+            mInstances[i]->Relayout();
+        }
+        mInstances.Clear();
     }
-    mInstances.Clear();
     KPqxSignalPageLayout();
-    for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
-        ReleasePropertyEntry(lRecord->GetValue().mEntry);
-    mEntries.Clear();
+    if (!mEntries.Empty()) {
+        for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
+            ReleasePropertyEntry(lRecord->GetValue().mEntry);
+        mEntries.Clear();
+    }
     Relayout();
     mRootEntry.store(nullptr, std::memory_order_relaxed);
     mLastRecord.store(nullptr, std::memory_order_relaxed);
@@ -199,7 +207,7 @@ KPqxPropertyPage::~KPqxPropertyPage()
         KPqxDelete(mIdCounter);
     mIdCounter = nullptr;
     mTemplate = nullptr;
-    ClearNameIndex();
+    // The name index gives its records back to the name pool as it ends, before the pool.
 }
 
 void KPqxPropertyPage::MakeSelfContained(KPqxPropertyPage &pInstance) const

@@ -235,13 +235,14 @@ TEST_F(PqxAnimEvaluatorSteady, EveryChangeOfWhatTheRecordKeepsIsSeenAtTheNextTim
     for (const Case &lCase : lCases) {
         SCOPED_TRACE(lCase.mWhat);
         Build();
-        // Three times: the second computation of each state makes its record, the third uses
-        // it. Another evaluator made moves the change signal: the one asked before comes first.
+        // The first computation of each state makes its record, the next ones use it. Another
+        // evaluator made moves the change signal: the one asked before comes first.
         const std::vector<KPqxAffineMatrix> lBefore = Fresh(At(4));
+        Main(At(1));
         const int lSteady = mClassic->GetSteadyComputationCount();
-        for (int lStep = 1; lStep <= 3; ++lStep)
-            Main(At(lStep));
-        EXPECT_EQ(mClassic->GetSteadyComputationCount(), lSteady + 3);
+        Main(At(2));
+        Main(At(3));
+        EXPECT_EQ(mClassic->GetSteadyComputationCount(), lSteady + 6);
         lCase.mChange();
         // And at the times after, once the records were made again.
         std::vector<std::vector<KPqxAffineMatrix>> lMain;

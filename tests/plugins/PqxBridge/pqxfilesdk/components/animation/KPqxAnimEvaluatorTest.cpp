@@ -506,4 +506,38 @@ TEST_F(PqxAnimEvaluator, ALookAtTurnsTheXAxisToTheTarget)
     EXPECT_EQ(lLargest, 0.0);
 }
 
+TEST_F(PqxAnimEvaluator, AFirstPassOverNodesInTheirOrderSkipsTheDestroyedOnes)
+{
+    // A first pass takes the nodes in the order they were made, and the cache reads ahead of
+    // those listed after each: a node destroyed meanwhile is never read, also while a batch
+    // removal still lists it.
+    constexpr int cCount = 40;
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < cCount; ++i) {
+        lNodes.push_back(AddNode("n", i ? lNodes[0] : nullptr));
+        lNodes.back()->LclTranslation.Set(pqxDouble3{{double(i), 0.0, 0.0}});
+    }
+    auto Pass = [&] {
+        int lWrong = 0;
+        for (int i = 0; i < cCount; ++i)
+            if (lNodes[i])
+                lWrong += mEvaluator->GetNodeGlobalTransform(lNodes[i], KTime(), 0, false, false).Get(3, 0) != double(i);
+        return lWrong;
+    };
+    auto DestroyEvery = [&](int pFirst, int pStep) {
+        for (int i = pFirst; i < cCount; i += pStep)
+            if (lNodes[i]) {
+                lNodes[i]->Destroy();
+                lNodes[i] = nullptr;
+            }
+    };
+    mManager->BeginObjectBatchRemoval();
+    DestroyEvery(3, 3);
+    EXPECT_EQ(Pass(), 0);
+    mManager->EndObjectBatchRemoval();
+    DestroyEvery(5, 4);
+    mEvaluator->ResetCache();
+    EXPECT_EQ(Pass(), 0);
+}
+
 } // namespace pqx_anim_evaluator_test

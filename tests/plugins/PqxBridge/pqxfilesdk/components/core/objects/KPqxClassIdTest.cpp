@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 using namespace pqxsdk_2012_0;
 
 namespace pqx_class_id_test {
@@ -51,6 +54,39 @@ TEST(KPqxClassId, EmptyIdsInheritanceAndCreation)
     lDerived.Destroy();
     EXPECT_FALSE(lDerived.IsValid());
     lBase.Destroy();
+}
+
+// The lock is taken again by its holder (constructing an object constructs others) and keeps
+// every other thread out until the holder's last release.
+TEST(KPqxClassId, TheClassStateLockIsRecursiveAndKeepsOtherThreadsOut)
+{
+    KPqxRecursiveSpinLock lLock;
+    long lCount = 0;
+    const auto lWork = [&] {
+        for (int i = 0; i < 20000; ++i) {
+            const std::lock_guard lOuter(lLock);
+            const std::lock_guard lInner(lLock);
+            lCount = lCount + 1;
+        }
+    };
+    std::thread lOther(lWork);
+    lWork();
+    lOther.join();
+    EXPECT_EQ(lCount, 40000);
+
+    lLock.lock();
+    EXPECT_TRUE(lLock.try_lock()) << "its holder takes it again";
+    lLock.unlock();
+    bool lTakenElsewhere = true;
+    std::thread([&] { lTakenElsewhere = lLock.try_lock(); }).join();
+    EXPECT_FALSE(lTakenElsewhere) << "held once more";
+    lLock.unlock();
+    std::thread([&] {
+        lTakenElsewhere = lLock.try_lock();
+        if (lTakenElsewhere)
+            lLock.unlock();
+    }).join();
+    EXPECT_TRUE(lTakenElsewhere) << "free after the last release";
 }
 
 } // namespace pqx_class_id_test
