@@ -1,8 +1,10 @@
 // The manager's object lists and class look-ups: destroying many nodes one by one (a search of
 // the lists for each) against the same inside one batch removal (a sort and a merge per list),
-// and finding classes by name and by file type against std::map look-ups on the same keys.
+// finding classes by name and by file type against std::map look-ups on the same keys, and the
+// teardown of a manager holding many nodes.
 #include "PqxSdkBench.h"
 
+#include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/objects/KPqxObject.h"
 #include "scene/KPqxNode.h"
@@ -99,5 +101,44 @@ void FindClasses(benchmark::State &cState)
     pManager->Destroy();
 }
 BENCHMARK(FindClasses)->Iterations(20)->UseRealTime();
+
+// A manager's teardown: a scene of n nodes, all children of its root node (range 1 = 0) or in
+// chains of ten under it (1), made and then destroyed with the manager. Each node leaves long
+// lists (the scene's members, the root node's children, the manager's lists) from one end: the
+// time a node should not grow with n.
+void DestroyManagerWithNodes(benchmark::State &cState)
+{
+    const int iCount = int(cState.range(0));
+    const bool bChains = cState.range(1) != 0;
+    double fCreate = 0, fDestroy = 0;
+    for (auto _ : cState) {
+        KPqxSdkManager *pManager = KPqxSdkManager::Create();
+        KPqxScene *pScene = KPqxScene::Create(pManager, "scene");
+        const auto t0 = Clock::now();
+        KPqxNode *pParent = pScene->GetRootNode();
+        for (int i = 0; i < iCount; ++i) {
+            KPqxNode *pNode = KPqxNode::Create(pScene, "node");
+            pParent->AddChild(pNode);
+            if (bChains)
+                pParent = i % 10 == 9 ? pScene->GetRootNode() : pNode;
+        }
+        fCreate += Since(t0);
+        const auto t1 = Clock::now();
+        pManager->Destroy();
+        fDestroy += Since(t1);
+    }
+    const double n = double(cState.iterations());
+    cState.counters["create ms"] = 1000.0 * fCreate / n;
+    cState.counters["destroy ms"] = 1000.0 * fDestroy / n;
+    cState.counters["destroy ns/node"] = 1e9 * fDestroy / (n * iCount);
+}
+BENCHMARK(DestroyManagerWithNodes)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

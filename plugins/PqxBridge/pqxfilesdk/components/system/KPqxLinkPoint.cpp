@@ -4,7 +4,110 @@
 #include "system/KPqxChangeSignal.h"
 #include "system/KPqxCriteria.h"
 
+#include <cstring>
+
 namespace pqxsdk_2012_0 {
+
+/// How often each partner of a long list is listed: open addressing with linear probing, keyed
+/// by the partner's address with bit 0 set for a destination (points are aligned), a removal
+/// moving the following keys of its run back so that no slot is ever marked deleted.
+struct KPqxLinkIndex
+{
+    struct Slot
+    {
+        uintptr_t mKey; // 0: empty
+        int mCount;
+    };
+    int mMask; // the number of slots less one, a power of two less one
+    int mKeys;
+    Slot mSlots[1];
+};
+
+namespace {
+
+/// Parts of a list at least this long are indexed once looked into: shorter ones are searched
+/// faster than any index is kept.
+constexpr int kIndexedLength = 48;
+
+uintptr_t IndexKey(const KPqxLinkPoint *pPoint, bool pDestination)
+{
+    return reinterpret_cast<uintptr_t>(pPoint) | (pDestination ? 1u : 0u);
+}
+
+size_t IndexHome(const KPqxLinkIndex &pIndex, uintptr_t pKey)
+{
+    return size_t((uint64_t(pKey) * 0x9E3779B97F4A7C15ull) >> 32) & size_t(pIndex.mMask);
+}
+
+KPqxLinkIndex *NewIndex(int pSlots)
+{
+    const size_t lBytes = offsetof(KPqxLinkIndex, mSlots) + sizeof(KPqxLinkIndex::Slot) * size_t(pSlots);
+    auto *lIndex = static_cast<KPqxLinkIndex *>(KPqxMemAlloc(lBytes));
+    if (lIndex) {
+        std::memset(static_cast<void *>(lIndex), 0, lBytes);
+        lIndex->mMask = pSlots - 1;
+    }
+    return lIndex;
+}
+
+KPqxLinkIndex::Slot *FindSlot(KPqxLinkIndex &pIndex, uintptr_t pKey)
+{
+    for (size_t i = IndexHome(pIndex, pKey);; i = (i + 1) & size_t(pIndex.mMask)) {
+        KPqxLinkIndex::Slot &lSlot = pIndex.mSlots[i];
+        if (lSlot.mKey == pKey || lSlot.mKey == 0)
+            return &lSlot;
+    }
+}
+
+/// Counts one more listing of the key; false, with the index unchanged, without memory for a
+/// larger one.
+bool AddListing(KPqxLinkIndex *&pIndex, uintptr_t pKey)
+{
+    KPqxLinkIndex::Slot *lSlot = FindSlot(*pIndex, pKey);
+    if (lSlot->mKey) {
+        ++lSlot->mCount;
+        return true;
+    }
+    // Kept at most half full, so that runs stay short.
+    if (2 * (pIndex->mKeys + 1) > pIndex->mMask + 1) {
+        KPqxLinkIndex *lLarger = NewIndex(2 * (pIndex->mMask + 1));
+        if (!lLarger)
+            return false;
+        for (int i = 0; i <= pIndex->mMask; ++i)
+            if (const KPqxLinkIndex::Slot &lOld = pIndex->mSlots[i]; lOld.mKey)
+                *FindSlot(*lLarger, lOld.mKey) = lOld;
+        lLarger->mKeys = pIndex->mKeys;
+        KPqxMemFree(pIndex);
+        pIndex = lLarger;
+        lSlot = FindSlot(*pIndex, pKey);
+    }
+    lSlot->mKey = pKey;
+    lSlot->mCount = 1;
+    ++pIndex->mKeys;
+    return true;
+}
+
+void RemoveListing(KPqxLinkIndex &pIndex, uintptr_t pKey)
+{
+    KPqxLinkIndex::Slot *lSlot = FindSlot(pIndex, pKey);
+    if (!lSlot->mKey || --lSlot->mCount > 0)
+        return;
+    // The keys after it in its run move back where their probe passes the freed slot.
+    const size_t lMask = size_t(pIndex.mMask);
+    size_t lHole = size_t(lSlot - pIndex.mSlots);
+    for (size_t i = (lHole + 1) & lMask; pIndex.mSlots[i].mKey; i = (i + 1) & lMask) {
+        const size_t lHome = IndexHome(pIndex, pIndex.mSlots[i].mKey);
+        // Whether the home lies cyclically outside (hole, i]: then the key may fill the hole.
+        if (((i - lHome) & lMask) >= ((i - lHole) & lMask)) {
+            pIndex.mSlots[lHole] = pIndex.mSlots[i];
+            lHole = i;
+        }
+    }
+    pIndex.mSlots[lHole] = {0, 0};
+    --pIndex.mKeys;
+}
+
+} // namespace
 
 void KPqxLinkOwner::LinkEvent(EEvent, KPqxLinkPoint &, KPqxLinkPoint &, bool)
 {
@@ -30,7 +133,7 @@ KPqxLinkPoint::~KPqxLinkPoint()
     if (mSrcCount + mDstCount > 0)
         KPqxSignalChange();
     while (mSrcCount > 0) {
-        KPqxLinkPoint *lSource = mList[mSrcCount - 1];
+        KPqxLinkPoint *lSource = Item(mSrcCount - 1);
         if (!DisconnectPoints(lSource, this)) {
             // A refusal must not leave the partner listing a point that is going away.
             const int lAt = lSource->FindDestination(this);
@@ -41,7 +144,7 @@ KPqxLinkPoint::~KPqxLinkPoint()
         }
     }
     while (mDstCount > 0) {
-        KPqxLinkPoint *lDestination = mList[mSrcCount + mDstCount - 1];
+        KPqxLinkPoint *lDestination = Item(mSrcCount + mDstCount - 1);
         if (!DisconnectPoints(this, lDestination)) {
             const int lAt = lDestination->FindSource(this);
             if (lAt >= 0)
@@ -54,6 +157,7 @@ KPqxLinkPoint::~KPqxLinkPoint()
     SetFilter(nullptr);
     if (mCriteria)
         mCriteria->Release();
+    KPqxMemFree(mIndex);
 }
 
 void KPqxLinkPoint::SetFilter(KPqxLinkFilter *pFilter)
@@ -65,28 +169,33 @@ void KPqxLinkPoint::SetFilter(KPqxLinkFilter *pFilter)
 
 KPqxLinkPoint *KPqxLinkPoint::GetSrc(int pIndex) const
 {
-    return pIndex >= 0 && pIndex < mSrcCount ? mList[pIndex] : nullptr;
+    return pIndex >= 0 && pIndex < mSrcCount ? Item(pIndex) : nullptr;
 }
 
 KPqxLinkPoint *KPqxLinkPoint::GetDst(int pIndex) const
 {
-    return pIndex >= 0 && pIndex < mDstCount ? mList[mSrcCount + pIndex] : nullptr;
+    return pIndex >= 0 && pIndex < mDstCount ? Item(mSrcCount + pIndex) : nullptr;
 }
 
 int KPqxLinkPoint::GetSrcType(int pIndex) const
 {
-    return pIndex >= 0 && pIndex < mSrcCount ? mTypes[pIndex] : -1;
+    return pIndex >= 0 && pIndex < mSrcCount ? TypeAt(pIndex) : -1;
 }
 
 int KPqxLinkPoint::GetDstType(int pIndex) const
 {
-    return pIndex >= 0 && pIndex < mDstCount ? mTypes[mSrcCount + pIndex] : -1;
+    return pIndex >= 0 && pIndex < mDstCount ? TypeAt(mSrcCount + pIndex) : -1;
 }
 
 void KPqxLinkPoint::InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType, bool pDestination)
 {
-    mList.InsertAt(pAt, pPoint);
-    mTypes.InsertAt(pAt, uint8_t(pType));
+    const bool lInserted = mList.InsertAt(mHead + pAt, pPoint) >= 0;
+    mTypes.InsertAt(mHead + pAt, uint8_t(pType));
+    if (mIndex && lInserted && !AddListing(mIndex, IndexKey(pPoint, pDestination))) {
+        // Without memory the lists are searched from the front, as short ones are.
+        KPqxMemFree(mIndex);
+        mIndex = nullptr;
+    }
     if (pDestination)
         mDstStamp = KPqxNewLinkStamp();
 }
@@ -94,26 +203,108 @@ void KPqxLinkPoint::InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType, bool p
 void KPqxLinkPoint::RemoveItem(int pAt)
 {
     // Called while the counts still include the item: the destinations follow the sources.
-    if (pAt >= mSrcCount)
+    const bool lDestination = pAt >= mSrcCount;
+    if (lDestination)
         mDstStamp = KPqxNewLinkStamp();
-    mList.RemoveAt(pAt);
-    mTypes.RemoveAt(pAt);
+    if (mIndex)
+        RemoveListing(*mIndex, IndexKey(Item(pAt), lDestination));
+    const int lItems = mList.GetCount() - mHead;
+    if (pAt < lItems / 2) {
+        // The items before it move up by one: a list emptied from the front moves none.
+        KPqxLinkPoint **lList = mList.GetArray() + mHead;
+        uint8_t *lTypes = mTypes.GetArray() + mHead;
+        std::memmove(lList + 1, lList, sizeof(*lList) * size_t(pAt));
+        std::memmove(lTypes + 1, lTypes, size_t(pAt));
+        ++mHead;
+    } else {
+        mList.RemoveAt(mHead + pAt);
+        mTypes.RemoveAt(mHead + pAt);
+    }
+    if (lItems == 1) {
+        // Emptied: the blocks stay for the next items, the index goes.
+        mList.Truncate(0);
+        mTypes.Truncate(0);
+        mHead = 0;
+        KPqxMemFree(mIndex);
+        mIndex = nullptr;
+    } else if (mHead > lItems - 1) {
+        // More slots are free before the items than they fill: moving them costs no more than
+        // the removals that freed those slots did.
+        Compact();
+    }
 }
 
-int KPqxLinkPoint::FindSource(const KPqxLinkPoint *pPoint) const
+void KPqxLinkPoint::ClearLists()
 {
-    for (int i = 0; i < mSrcCount; ++i)
-        if (mList[i] == pPoint)
+    mList.Clear();
+    mTypes.Clear();
+    mHead = 0;
+    KPqxMemFree(mIndex);
+    mIndex = nullptr;
+}
+
+void KPqxLinkPoint::Compact()
+{
+    const int lItems = mList.GetCount() - mHead;
+    std::memmove(mList.GetArray(), mList.GetArray() + mHead, sizeof(KPqxLinkPoint *) * size_t(lItems));
+    std::memmove(mTypes.GetArray(), mTypes.GetArray() + mHead, size_t(lItems));
+    mList.Truncate(lItems);
+    mTypes.Truncate(lItems);
+    mHead = 0;
+}
+
+int KPqxLinkPoint::CountListings(const KPqxLinkPoint *pPoint, bool pDestination)
+{
+    if ((pDestination ? mDstCount : mSrcCount) < kIndexedLength)
+        return -1;
+    if (!mIndex) {
+        const int lItems = mSrcCount + mDstCount;
+        int lSlots = 64;
+        while (lSlots < 2 * lItems)
+            lSlots *= 2;
+        mIndex = NewIndex(lSlots);
+        for (int i = 0; mIndex && i < lItems; ++i)
+            if (!AddListing(mIndex, IndexKey(Item(i), i >= mSrcCount))) {
+                KPqxMemFree(mIndex);
+                mIndex = nullptr;
+            }
+        if (!mIndex)
+            return -1;
+    }
+    const KPqxLinkIndex::Slot *lSlot = FindSlot(*mIndex, IndexKey(pPoint, pDestination));
+    return lSlot->mKey ? lSlot->mCount : 0;
+}
+
+int KPqxLinkPoint::FindIn(int pFrom, int pTo, const KPqxLinkPoint *pPoint, int pListings) const
+{
+    if (pListings == 0)
+        return -1;
+    KPqxLinkPoint *const *lList = mList.GetArray() + mHead;
+    if (pListings == 1) {
+        // The only listing is the first: it is looked for at both ends at once.
+        for (int i = pFrom, j = pTo - 1; i <= j; ++i, --j) {
+            if (lList[i] == pPoint)
+                return i;
+            if (lList[j] == pPoint)
+                return j;
+        }
+        return -1;
+    }
+    for (int i = pFrom; i < pTo; ++i)
+        if (lList[i] == pPoint)
             return i;
     return -1;
 }
 
-int KPqxLinkPoint::FindDestination(const KPqxLinkPoint *pPoint) const
+int KPqxLinkPoint::FindSource(const KPqxLinkPoint *pPoint)
 {
-    for (int i = 0; i < mDstCount; ++i)
-        if (mList[mSrcCount + i] == pPoint)
-            return i;
-    return -1;
+    return FindIn(0, mSrcCount, pPoint, CountListings(pPoint, false));
+}
+
+int KPqxLinkPoint::FindDestination(const KPqxLinkPoint *pPoint)
+{
+    const int lAt = FindIn(mSrcCount, mSrcCount + mDstCount, pPoint, CountListings(pPoint, true));
+    return lAt >= 0 ? lAt - mSrcCount : -1;
 }
 
 void KPqxLinkPoint::AddToViews(KPqxLinkPoint *pPartner, bool pAsSource, int pType)
@@ -202,7 +393,7 @@ bool DisconnectPoints(KPqxLinkPoint *pSrc, KPqxLinkPoint *pDst)
     if (!pDst || !pSrc)
         return false;
     const int lAsSource = pDst->FindSource(pSrc);
-    int lType = lAsSource >= 0 ? pDst->mTypes[lAsSource] : 0;
+    int lType = lAsSource >= 0 ? pDst->TypeAt(lAsSource) : 0;
     if (!Admits(*pDst, *pSrc, lType, pDst->mFilter, pSrc->mFilter))
         return false;
     const int lAsDestination = pSrc->FindDestination(pDst);
@@ -269,10 +460,10 @@ KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
     lView->mCriteria = pCriteria;
     lView->mViewKey = lKey;
     for (int i = 0; i < pPoint->mSrcCount + pPoint->mDstCount; ++i) {
-        KPqxLinkPoint *lPartner = pPoint->mList[i];
+        KPqxLinkPoint *lPartner = pPoint->Item(i);
         if (!lPartner->mOwner || !lPartner->mOwner->LinkMatches(*pCriteria))
             continue;
-        lView->InsertItem(lView->mSrcCount + lView->mDstCount, lPartner, pPoint->mTypes[i], i >= pPoint->mSrcCount);
+        lView->InsertItem(lView->mSrcCount + lView->mDstCount, lPartner, pPoint->TypeAt(i), i >= pPoint->mSrcCount);
         if (i < pPoint->mSrcCount)
             ++lView->mSrcCount;
         else
@@ -299,8 +490,7 @@ void DestroyViews(KPqxLinkPoint *pPoint)
     for (int i = pPoint->mViews.GetCount() - 1; i >= 0; --i) {
         KPqxLinkPoint *lView = pPoint->mViews[i];
         // A view's lists are copies: it is emptied before it ends, so that it disconnects nothing.
-        lView->mList.Clear();
-        lView->mTypes.Clear();
+        lView->ClearLists();
         lView->mSrcCount = lView->mDstCount = 0;
         KPqxDelete(lView);
     }
@@ -313,8 +503,7 @@ void WipeLinks(KPqxLinkPoint *pPoint)
         return;
     if (pPoint->mSrcCount + pPoint->mDstCount > 0)
         KPqxSignalChange();
-    pPoint->mList.Clear();
-    pPoint->mTypes.Clear();
+    pPoint->ClearLists();
     pPoint->mSrcCount = pPoint->mDstCount = 0;
     pPoint->mDstStamp = KPqxNewLinkStamp();
     DestroyViews(pPoint);

@@ -15,6 +15,7 @@ namespace pqxsdk_2012_0 {
 
 class KPqxCriteria;
 class KPqxLinkPoint;
+struct KPqxLinkIndex;
 
 /// What a point tells its owner and asks of it.
 class KPqxLinkOwner
@@ -96,24 +97,45 @@ private:
     /// pDestination tells whether the item joins the destinations.
     void InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType, bool pDestination);
     void RemoveItem(int pAt);
-    /// The index of the partner among the sources or destinations, or -1.
-    int FindSource(const KPqxLinkPoint *pPoint) const;
-    int FindDestination(const KPqxLinkPoint *pPoint) const;
+    /// The index of the partner's first listing among the sources or destinations, or -1.
+    int FindSource(const KPqxLinkPoint *pPoint);
+    int FindDestination(const KPqxLinkPoint *pPoint);
+    /// The first index of the partner in items [pFrom, pTo) of the list, or -1; the partner is
+    /// listed `pListings` times there, or -1 when that is not known.
+    int FindIn(int pFrom, int pTo, const KPqxLinkPoint *pPoint, int pListings) const;
+    /// How often a long list holds the partner among its sources or destinations, read from
+    /// its index (made on first use); -1 for a short list or without memory for the index.
+    int CountListings(const KPqxLinkPoint *pPoint, bool pDestination);
+    /// The item and its type at an index of the whole list (sources, then destinations).
+    KPqxLinkPoint *Item(int pIndex) const { return mList[mHead + pIndex]; }
+    int TypeAt(int pIndex) const { return mTypes[mHead + pIndex]; }
+    /// Empties the lists and drops their index.
+    void ClearLists();
+    /// Moves the items down over the removed leading ones.
+    void Compact();
     /// Adds the partner to the views whose criteria accept it, or removes it from all views.
     void AddToViews(KPqxLinkPoint *pPartner, bool pAsSource, int pType);
     void RemoveFromViews(KPqxLinkPoint *pPartner, bool pAsSource);
     void Tell(KPqxLinkOwner::EEvent pEvent, KPqxLinkPoint &pPartner, bool pPartnerIsSource);
 
     KPqxLinkOwner *mOwner = nullptr;
-    KPqxArray<KPqxLinkPoint *> mList; // the sources, then the destinations
-    KPqxArray<uint8_t> mTypes;        // one type byte for each item of the list
+    // The sources, then the destinations, from slot mHead on: the slots before it held items
+    // removed from the front, which is how a long list is mostly emptied (its first member
+    // destroyed first), and are reused once they outnumber the items.
+    KPqxArray<KPqxLinkPoint *> mList;
+    KPqxArray<uint8_t> mTypes; // one type byte for each slot of the list
     int mSrcCount = 0;
     int mDstCount = 0;
     KPqxArray<KPqxLinkPoint *> mViews;
     KPqxCriteria *mCriteria = nullptr; // set on views only
     const void *mViewKey = nullptr;    // the criteria's view key, on views only
     KPqxLinkFilter *mFilter = nullptr;
+    // How often each partner is listed, for long lists only: a partner listed once is looked
+    // for from both ends of its part of the list (a list is mostly emptied from one end), one
+    // listed more often from the front, so that the first listing is the one found.
+    KPqxLinkIndex *mIndex = nullptr;
     uint32_t mFlags = eAcceptsSources | eAcceptsDestinations;
+    int mHead = 0;
     uint64_t mDstStamp = 0;
 };
 

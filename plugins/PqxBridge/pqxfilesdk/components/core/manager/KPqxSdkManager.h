@@ -8,6 +8,7 @@
 /// localizations, the three library roots, the file-reference manager, the class handler
 /// registry and the loaded SDK plug-in modules. It takes no lock: one thread at a time uses it.
 
+#include "core/manager/KPqxObjectList.h"
 #include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxClassId.h"
 #include "core/values/KPqxDataType.h"
@@ -205,7 +206,7 @@ protected:
 
 private:
     struct Private;
-    using List = KPqxArray<KPqxObject *>;
+    using List = KPqxObjectList;
 
     /// The built-in classes, in their registration order.
     void RegisterClasses();
@@ -214,6 +215,8 @@ private:
     /// Applies the operation to the all-objects list and to each class list the object is of.
     template <typename Apply>
     void ForEachList(KPqxObject *pObject, Apply pApply);
+    /// Removes the object's first listing from each list it is of.
+    void Unlist(KPqxObject *pObject);
     /// The class lists (bit i: the i-th list after all objects) that objects of the class go in.
     static unsigned ClassListMask(const KPqxClassInfo *pClass);
     /// Ends the open batches' pending removals at once (for work that walks the lists).

@@ -98,8 +98,14 @@ void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
         for (unsigned lMask = mPendingClassLists; lMask; lMask &= lMask - 1)
             mPending[1 + std::countr_zero(lMask)].Add(lObject);
     } else if (KPqxObject *lObject = KPqxCast<KPqxObject>(pObject)) {
-        ForEachList(lObject, [lObject](List &pList, List &) { pList.RemoveIt(lObject); });
+        Unlist(lObject);
     }
+}
+
+// Apart, so that the batch's path above stays as light as a call that only appends.
+[[gnu::noinline]] void KPqxSdkManager::Unlist(KPqxObject *pObject)
+{
+    ForEachList(pObject, [pObject](List &pList, List &) { pList.RemoveIt(pObject); });
 }
 
 void KPqxSdkManager::RegisterObjects(const KPqxArray<KPqxObject *> &pObjects)
@@ -285,7 +291,7 @@ void KPqxSdkManager::DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool
         UnregisterObject(lPersistent[i]);
     while (mDocuments.GetCount() > 0)
         mDocuments.GetAt(0)->Destroy(true, false);
-    List lKept;
+    KPqxArray<KPqxObject *> lKept;
     for (int k = 0; pKeep && k < pKeep->GetCount(); ++k)
         for (int i = 0; i < mObjects.GetCount(); ++i)
             if (mObjects[i]->GetRuntimeClassId() == pKeep->GetAt(k))
@@ -294,7 +300,8 @@ void KPqxSdkManager::DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool
     while (mObjects.GetCount() > 0)
         mObjects.GetAt(0)->Destroy(false, false);
     RegisterObjects(lKept);
-    RegisterObjects(lPersistent);
+    for (int i = 0; i < lPersistent.GetCount(); ++i)
+        RegisterObject(lPersistent[i]);
     ResumeBatch(lBatch);
     if (mIOSettings && mObjects.Find(reinterpret_cast<KPqxObject *>(mIOSettings)) < 0)
         mIOSettings = nullptr;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,96 @@ TEST_F(KPqxLinkPoint, ViewsWipingAndTheLastWord)
         WipeLinks(&b);
         WipeLinks(&c);
         WipeLinks(&d);
+    }
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
+TEST_F(KPqxLinkPoint, LongListsLoseTheFirstListingWhereverItLies)
+{
+    // A point with long lists, some partners listed twice, and a view: partners leave from the
+    // front, from the back (as a teardown disconnects, last first) and from anywhere, and join
+    // again; both lists and the view's always match a model that drops the first listing.
+    {
+        constexpr int kPartners = 150;
+        std::vector<LinkPoint> lPartners(kPartners);
+        for (LinkPoint &p : lPartners)
+            p.Init(&mB);
+        LinkPoint lHub;
+        lHub.Init(&mA);
+        Criteria *lAll = Criteria::NewIsProperty();
+        LinkPoint *lView = CriteriaView(&lHub, lAll);
+        lAll->Release();
+        ASSERT_NE(lView, nullptr);
+        std::vector<LinkPoint *> lSources, lDestinations;
+        const auto lExpect = [&](const char *pStep) {
+            std::vector<LinkPoint *> lHubSources, lHubDestinations, lViewSources, lViewDestinations;
+            for (int i = 0; i < lHub.GetSrcCount(); ++i)
+                lHubSources.push_back(lHub.GetSrc(i));
+            for (int i = 0; i < lHub.GetDstCount(); ++i)
+                lHubDestinations.push_back(lHub.GetDst(i));
+            for (int i = 0; i < lView->GetSrcCount(); ++i)
+                lViewSources.push_back(lView->GetSrc(i));
+            for (int i = 0; i < lView->GetDstCount(); ++i)
+                lViewDestinations.push_back(lView->GetDst(i));
+            EXPECT_EQ(lHubSources, lSources) << pStep;
+            EXPECT_EQ(lHubDestinations, lDestinations) << pStep;
+            EXPECT_EQ(lViewSources, lSources) << pStep;
+            EXPECT_EQ(lViewDestinations, lDestinations) << pStep;
+        };
+        const auto lDropFirst = [](std::vector<LinkPoint *> &pList, LinkPoint *pPoint) {
+            pList.erase(std::find(pList.begin(), pList.end(), pPoint));
+        };
+        for (int i = 0; i < kPartners; ++i) {
+            ASSERT_TRUE(ConnectPoints(&lHub, &lPartners[size_t(i)], i % 7));
+            lSources.push_back(&lPartners[size_t(i)]);
+            ASSERT_TRUE(ConnectPoints(&lPartners[size_t(kPartners - 1 - i)], &lHub, 0));
+            lDestinations.push_back(&lPartners[size_t(kPartners - 1 - i)]);
+        }
+        for (const int i : {3, 90, 3, 149}) {
+            ConnectPoints(&lHub, &lPartners[size_t(i)], 0);
+            lSources.push_back(&lPartners[size_t(i)]);
+        }
+        ConnectPoints(&lPartners[10], &lHub, 0);
+        lDestinations.push_back(&lPartners[10]);
+        lExpect("connected");
+
+        // Last first, as a teardown goes: a partner listed twice leaves its first listing.
+        for (int lLeft = 60; lLeft > 0; --lLeft) {
+            LinkPoint *lSource = lHub.GetSrc(lHub.GetSrcCount() - 1);
+            ASSERT_TRUE(DisconnectPoints(lSource, &lHub));
+            lDropFirst(lSources, lSource);
+            LinkPoint *lDestination = lHub.GetDst(lHub.GetDstCount() - 1);
+            ASSERT_TRUE(DisconnectPoints(&lHub, lDestination));
+            lDropFirst(lDestinations, lDestination);
+        }
+        lExpect("from the back");
+        EXPECT_EQ(lHub.GetSrcType(0), 0);
+        for (int i = 0; i < 50; ++i) {
+            LinkPoint *lSource = lHub.GetSrc(0);
+            ASSERT_TRUE(DisconnectPoints(lSource, &lHub));
+            lDropFirst(lSources, lSource);
+            ASSERT_TRUE(DisconnectPoints(&lHub, lHub.GetDst(0)));
+            lDestinations.erase(lDestinations.begin());
+            // Joining again at the end while the front empties.
+            if (i % 3 == 0) {
+                ConnectPoints(&lHub, lSource, 5);
+                lSources.push_back(lSource);
+            }
+        }
+        lExpect("from the front");
+        EXPECT_EQ(lHub.GetSrcType(lHub.GetSrcCount() - 1), 5);
+        for (LinkPoint *p : {&lPartners[77], &lPartners[3], &lPartners[120], &lPartners[0]})
+            if (DisconnectPoints(p, &lHub))
+                lDropFirst(lSources, p);
+        EXPECT_FALSE(DisconnectPoints(&lPartners[0], &lHub)) << "no longer listed";
+        lExpect("from between");
+        while (lHub.GetSrcCount() > 0)
+            DisconnectPoints(lHub.GetSrc(0), &lHub);
+        lSources.clear();
+        ConnectPoints(&lHub, &lPartners[1], 0);
+        lSources.push_back(&lPartners[1]);
+        lExpect("emptied and joined again");
+        mLog.clear();
     }
     EXPECT_EQ(Counts().mLive, 0);
 }

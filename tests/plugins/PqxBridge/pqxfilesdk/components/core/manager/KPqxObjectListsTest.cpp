@@ -93,6 +93,46 @@ TEST_F(KPqxObjectLists, ABatchRemovesByAddressWhenItEnds)
     EXPECT_EQ(Nodes(), lLeft) << "an end without a batch changes nothing";
 }
 
+TEST_F(KPqxObjectLists, RemovalsAtEitherEndKeepTheOrderOfTheRest)
+{
+    // Long lists emptied from the front, from the back and in between, refilled on the way, with
+    // a node listed twice: the first listing is the one that goes.
+    std::vector<KPqxNode *> lModel;
+    for (int i = 0; i < 300; ++i)
+        lModel.push_back(KPqxNode::Create(mManager, "node"));
+    std::mt19937 lRandom(7);
+    const auto lRemove = [&](size_t pAt) {
+        KPqxNode *lNode = lModel[pAt];
+        lModel.erase(lModel.begin() + std::ptrdiff_t(pAt));
+        lNode->Destroy();
+    };
+    KPqxNode *lTwice = lModel[140];
+    mManager->RegisterObject(lTwice);
+    lModel.push_back(lTwice);
+    for (int i = 0; i < 10; ++i)
+        lRemove(0);
+    mManager->UnregisterObject(lTwice);
+    lModel.erase(std::find(lModel.begin(), lModel.end(), lTwice));
+    ASSERT_EQ(Nodes(), lModel) << "the first listing of a node listed twice goes";
+    for (int lRound = 0; lRound < 12 && !lModel.empty(); ++lRound) {
+        for (int i = 0; i < 40 && !lModel.empty(); ++i)
+            lRemove(0);
+        for (int i = 0; i < 10 && !lModel.empty(); ++i)
+            lRemove(lModel.size() - 1);
+        for (int i = 0; i < 5 && !lModel.empty(); ++i)
+            lRemove(lRandom() % lModel.size());
+        ASSERT_EQ(Nodes(), lModel) << "round " << lRound;
+        for (int i = 0; i < 20; ++i)
+            lModel.push_back(KPqxNode::Create(mManager, "node"));
+        ASSERT_EQ(Nodes(), lModel) << "round " << lRound << ", refilled";
+    }
+    while (!lModel.empty())
+        lRemove(0);
+    EXPECT_EQ(mManager->GetNodeCount(), 0);
+    lModel.push_back(KPqxNode::Create(mManager, "node"));
+    EXPECT_EQ(Nodes(), lModel) << "an emptied list fills from its start";
+}
+
 TEST_F(KPqxObjectLists, ABatchOfMixedClassesLeavesEachListAndGivesItsMemoryBack)
 {
     const int lObjects = mManager->GetObjectCount(), lDocuments = mManager->GetDocumentCount();
