@@ -1,5 +1,6 @@
 // The manager's object lists and class look-ups: destroying many nodes one by one (a search of
 // the lists for each) against the same inside one batch removal (a sort and a merge per list),
+// in creation order, newest first and shuffled,
 // finding classes by name and by file type against std::map look-ups on the same keys, and the
 // teardown of a manager holding many nodes.
 #include "PqxSdkBench.h"
@@ -9,7 +10,9 @@
 #include "core/objects/KPqxObject.h"
 #include "scene/KPqxNode.h"
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,11 +23,22 @@ using pqxbench::Since;
 
 namespace {
 
-double DestroyNodes(KPqxSdkManager &pManager, int pCount, bool pInBatch)
+enum class EOrder
+{
+    eCreation,
+    eNewestFirst,
+    eShuffled
+};
+
+double DestroyNodes(KPqxSdkManager &pManager, int pCount, bool pInBatch, EOrder eOrder = EOrder::eCreation)
 {
     std::vector<KPqxNode *> aNodes;
     for (int i = 0; i < pCount; ++i)
         aNodes.push_back(KPqxNode::Create(&pManager, "node"));
+    if (eOrder == EOrder::eNewestFirst)
+        std::reverse(aNodes.begin(), aNodes.end());
+    else if (eOrder == EOrder::eShuffled)
+        std::shuffle(aNodes.begin(), aNodes.end(), std::mt19937(20270101u));
     const auto t0 = Clock::now();
     if (pInBatch)
         pManager.BeginObjectBatchRemoval();
@@ -49,6 +63,35 @@ void DestroyManyNodes(benchmark::State &cState)
     pManager->Destroy();
 }
 BENCHMARK(DestroyManyNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the nodes destroyed newest first (an undo, a scene emptied from the back: each
+// removal at the end of each list) and in a shuffled order (each removal searches its lists).
+void DestroyManyNodesInOrder(benchmark::State &cState, EOrder eOrder)
+{
+    KPqxSdkManager *pManager = KPqxSdkManager::Create();
+    const int iCount = int(cState.range(0));
+    double fBatch = 0, fOneByOne = 0;
+    for (auto _ : cState) {
+        fOneByOne += DestroyNodes(*pManager, iCount, false, eOrder);
+        fBatch += DestroyNodes(*pManager, iCount, true, eOrder);
+    }
+    pqxbench::Report(cState, "batch ms", fBatch, "one-by-one ms", fOneByOne);
+    pManager->Destroy();
+}
+BENCHMARK_CAPTURE(DestroyManyNodesInOrder, NewestFirst, EOrder::eNewestFirst)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(DestroyManyNodesInOrder, Shuffled, EOrder::eShuffled)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Target: at most 1.5 times the map's look-ups.
 void FindClasses(benchmark::State &cState)
