@@ -94,9 +94,9 @@ void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
             mPendingClassLists = ClassListMask(lClass);
         }
         KPqxObject *lObject = static_cast<KPqxObject *>(pObject);
-        mPending[0].Add(lObject);
+        mPending[0].AddUnsearched(lObject);
         for (unsigned lMask = mPendingClassLists; lMask; lMask &= lMask - 1)
-            mPending[1 + std::countr_zero(lMask)].Add(lObject);
+            mPending[1 + std::countr_zero(lMask)].AddUnsearched(lObject);
     } else if (KPqxObject *lObject = KPqxCast<KPqxObject>(pObject)) {
         Unlist(lObject);
     }

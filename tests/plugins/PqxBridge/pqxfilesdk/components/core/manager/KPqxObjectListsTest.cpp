@@ -133,6 +133,82 @@ TEST_F(KPqxObjectLists, RemovalsAtEitherEndKeepTheOrderOfTheRest)
     EXPECT_EQ(Nodes(), lModel) << "an emptied list fills from its start";
 }
 
+TEST_F(KPqxObjectLists, ListsEmptiedFromTheBackOrInAnyOrderKeepFirstListingsAndOrder)
+{
+    // Each order removes from long lists and refills them; on the way a node in the middle and
+    // one near the end are listed again at the end, and unregistering each takes its first
+    // listing, not the one nearer the end. The list
+    // of all objects holds the manager's own objects first, then the nodes.
+    enum EOrder
+    {
+        eNewestFirst,
+        eShuffled,
+        eBothEnds
+    };
+    for (EOrder lOrder : {eNewestFirst, eShuffled, eBothEnds}) {
+        SCOPED_TRACE(lOrder);
+        std::vector<KPqxObject *> lOwn;
+        for (int i = 0; i < mManager->GetObjectCount(); ++i)
+            lOwn.push_back(mManager->GetObject(i));
+        std::vector<KPqxNode *> lModel;
+        const auto lFill = [&](int pCount) {
+            for (int i = 0; i < pCount; ++i)
+                lModel.push_back(KPqxNode::Create(mManager, "node"));
+        };
+        const auto lObjects = [&] {
+            std::vector<KPqxObject *> lAll;
+            for (int i = 0; i < mManager->GetObjectCount(); ++i)
+                lAll.push_back(mManager->GetObject(i));
+            return lAll;
+        };
+        const auto lExpected = [&] {
+            std::vector<KPqxObject *> lAll = lOwn;
+            lAll.insert(lAll.end(), lModel.begin(), lModel.end());
+            return lAll;
+        };
+        std::mt19937 lRandom(11);
+        int lStep = 0;
+        const auto lRemoveOne = [&] {
+            size_t lAt = lModel.size() - 1;
+            if (lOrder == eShuffled)
+                lAt = lRandom() % lModel.size();
+            else if (lOrder == eBothEnds && ++lStep % 2 == 0)
+                lAt = 0;
+            KPqxNode *lNode = lModel[lAt];
+            lModel.erase(lModel.begin() + std::ptrdiff_t(lAt));
+            lNode->Destroy();
+        };
+        const auto lUnregisterFirst = [&](KPqxNode *pNode) {
+            mManager->UnregisterObject(pNode);
+            lModel.erase(std::find(lModel.begin(), lModel.end(), pNode));
+        };
+        lFill(150);
+        for (int i = 0; i < 40; ++i)
+            lRemoveOne();
+        ASSERT_EQ(Nodes(), lModel);
+        ASSERT_EQ(lObjects(), lExpected());
+        KPqxNode *lMiddle = lModel[30], *lNearLast = lModel[lModel.size() - 5];
+        for (KPqxNode *lTwice : {lNearLast, lMiddle}) {
+            mManager->RegisterObject(lTwice);
+            lModel.push_back(lTwice);
+        }
+        lUnregisterFirst(lNearLast);
+        lUnregisterFirst(lMiddle);
+        ASSERT_EQ(Nodes(), lModel) << "the first listing of a node listed twice goes";
+        ASSERT_EQ(lObjects(), lExpected());
+        for (int lRound = 0; !lModel.empty(); ++lRound) {
+            for (int i = 0; i < 25 && !lModel.empty(); ++i)
+                lRemoveOne();
+            ASSERT_EQ(Nodes(), lModel) << "round " << lRound;
+            ASSERT_EQ(lObjects(), lExpected()) << "round " << lRound;
+            if (lRound == 2)
+                lFill(60);
+        }
+        EXPECT_EQ(mManager->GetNodeCount(), 0);
+        EXPECT_EQ(lObjects(), lOwn);
+    }
+}
+
 TEST_F(KPqxObjectLists, ABatchOfMixedClassesLeavesEachListAndGivesItsMemoryBack)
 {
     const int lObjects = mManager->GetObjectCount(), lDocuments = mManager->GetDocumentCount();
