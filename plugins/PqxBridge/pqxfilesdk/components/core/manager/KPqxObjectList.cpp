@@ -129,22 +129,17 @@ int KPqxObjectList::FindAfterFront(KPqxObject *pObject, int pListings) const
     return -1;
 }
 
-int KPqxObjectList::CountListings(KPqxObject *pObject)
+void KPqxObjectList::CountAll()
 {
-    if (!mIndex) {
-        const int lCount = GetCount();
-        int lSlots = 64;
-        while (lSlots < 2 * lCount)
-            lSlots *= 2;
-        mIndex = NewIndex(lSlots);
-        KPqxObject *const *lItems = GetArray();
-        for (int i = 0; mIndex && i < lCount; ++i)
-            if (!AddListing(mIndex, Key(lItems[i])))
-                FreeIndex();
-        if (!mIndex)
-            return -1;
-    }
-    return Listings(pObject);
+    const int lCount = GetCount();
+    int lSlots = 64;
+    while (lSlots < 2 * lCount)
+        lSlots *= 2;
+    mIndex = NewIndex(lSlots);
+    KPqxObject *const *lItems = GetArray();
+    for (int i = 0; mIndex && i < lCount; ++i)
+        if (!AddListing(mIndex, Key(lItems[i])))
+            FreeIndex();
 }
 
 int KPqxObjectList::Listings(KPqxObject *pObject) const

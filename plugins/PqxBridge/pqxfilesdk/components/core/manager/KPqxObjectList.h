@@ -6,8 +6,8 @@
 /// first object destroyed first, which a teardown does for every object) or from the back (the
 /// newest first, as an undo does). The freed leading slots are given back to the block once
 /// they outnumber the items. A removal takes the first listing of its object: a long list
-/// counts how often it lists each object (from its first search on), so that an object listed
-/// once is looked for from both ends at once. Nothing here locks.
+/// whose search went far from the front counts from then on how often it lists each object,
+/// so that an object listed once is looked for from both ends at once. Nothing here locks.
 
 #include "core/memory/KPqxArray.h"
 
@@ -57,20 +57,33 @@ public:
     /// The index of the first equal item, or -1.
     int Find(KPqxObject *pObject) const
     {
+        if (!mIndex) {
+            const int lAt = mItems.FindAfter(mHead - 1, pObject);
+            return lAt < 0 ? -1 : lAt - mHead;
+        }
         const int lAt = FindNearFront(pObject);
-        return lAt != kNotNearFront ? lAt : FindAfterFront(pObject, mIndex ? Listings(pObject) : -1);
+        return lAt != kNotNearFront ? lAt : FindAfterFront(pObject, Listings(pObject));
     }
     /// Removes the first equal item; false when there is none.
     bool RemoveIt(KPqxObject *pObject)
     {
         const int lCount = GetCount();
-        int lAt = FindNearFront(pObject);
-        if (lAt == kNotNearFront)
-            lAt = FindAfterFront(pObject, lCount < kIndexedLength ? -1 : CountListings(pObject));
-        if (lAt < 0)
-            return false;
-        if (mIndex)
+        int lAt;
+        bool lCountAfter = false;
+        if (!mIndex) {
+            lAt = Find(pObject);
+            if (lAt < 0)
+                return false;
+            // Found far from the front: the counts serve the next searches.
+            lCountAfter = lAt >= kFrontItems && lCount >= kIndexedLength;
+        } else {
+            lAt = FindNearFront(pObject);
+            if (lAt == kNotNearFront)
+                lAt = FindAfterFront(pObject, Listings(pObject));
+            if (lAt < 0)
+                return false;
             CountRemoved(pObject);
+        }
         if (lAt < lCount / 2) {
             KPqxObject **lItems = GetArray();
             std::memmove(lItems + 1, lItems, sizeof(*lItems) * size_t(lAt));
@@ -82,8 +95,10 @@ public:
             Truncate(0);
         else if (mHead > lCount - 1)
             Compact();
+        if (lCountAfter)
+            CountAll();
         // A list back to a few items is searched from the front again.
-        if (mIndex && lCount <= kIndexedLength / 2)
+        else if (mIndex && lCount <= kIndexedLength / 2)
             FreeIndex();
         return true;
     }
@@ -110,8 +125,9 @@ public:
 private:
     /// Lists shorter than this are searched from the front: faster than any count is kept.
     static constexpr int kIndexedLength = 48;
-    /// The leading items looked at before the counts are asked: the objects a manager makes
-    /// first for itself stay before those emptied from the front.
+    /// The leading items looked at before the counts are asked, and how far from the front a
+    /// search must go for the counts to be kept: the objects a manager makes first for itself
+    /// stay before those emptied from the front.
     static constexpr int kFrontItems = 16;
     static constexpr int kNotNearFront = -2;
 
@@ -137,11 +153,11 @@ private:
         mHead = 0;
     }
     /// The index of the first listing of an object that none of the leading items is, given
-    /// how often the list holds it (-1: not known), or -1.
+    /// how often the list holds it, or -1.
     int FindAfterFront(KPqxObject *pObject, int pListings) const;
-    /// How often the list holds the object, counting every object first (-1 without memory).
-    int CountListings(KPqxObject *pObject);
-    /// The same from the counts kept.
+    /// Counts how often the list holds each object; no counts without memory.
+    void CountAll();
+    /// How often the list holds the object, from the counts.
     int Listings(KPqxObject *pObject) const;
     void CountAdded(KPqxObject *pObject);
     void CountRemoved(KPqxObject *pObject);
