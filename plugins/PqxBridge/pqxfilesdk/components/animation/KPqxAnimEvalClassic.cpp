@@ -164,11 +164,11 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
         NoteReadAhead(pState, pNode);
 }
 
-bool KPqxAnimEvalClassic::ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, int pPivotSet,
-                                            bool pApplyTarget)
+bool KPqxAnimEvalClassic::ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime,
+                                            const KPqxNodeEvalState *pParentState)
 {
     mForcedEvaluation = false;
-    return RecomputeSteady(pState, pTime, pState.mSteady->mStack, pPivotSet, pApplyTarget);
+    return ComposeSteady(pState, pTime, pParentState);
 }
 
 bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxAnimStack *pStack,
@@ -183,30 +183,48 @@ bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime
     const KPqxNodeEvalState *lParentState = nullptr;
     if (lSteady->mParent) {
         lParentState = DependencyState(lSteady->mParent, pState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
-        // Matched bit for bit: the 3x3 part composed from the same parts is the one kept.
         if (!lParentState || KPqxGetChangeSignal() != lSignal)
             return false;
-        const double *lParent = lParentState->mGlobalTransform.Buffer();
+    }
+    if (!ComposeSteady(pState, pTime, lParentState))
+        return false;
+    pState.mParentState = lParentState;
+    return true;
+}
+
+bool KPqxAnimEvalClassic::ComposeSteady(KPqxNodeEvalState &pState, KTime pTime,
+                                        const KPqxNodeEvalState *pParentState)
+{
+    KPqxNodeEvalState::Steady &lRecord = *pState.mSteady;
+    if (pParentState) {
+        // Matched bit for bit: the 3x3 part composed from the same parts is the one kept.
+        const double *lParent = pParentState->mGlobalTransform.Buffer();
         for (int i = 0; i < 3; ++i)
-            if (std::memcmp(lParent + 4 * i, lSteady->mParentPart[i], sizeof lSteady->mParentPart[i]) != 0)
+            if (std::memcmp(lParent + 4 * i, lRecord.mParentPart[i], sizeof lRecord.mParentPart[i]) != 0)
                 return false;
     }
-    // The animated channels as the layer's evaluation samples them; the others keep their values.
+    // The animated channels as the layer's evaluation samples them; the others keep their
+    // values. A key curve whose memo holds the time's segment answers from it in line.
     KPqxVector4 &t = pState.mLocalTranslation;
-    KPqxNodeEvalState::Steady &lRecord = *pState.mSteady;
+    const int64_t lTime = pTime.Get();
     for (int k = 0; k < lRecord.mSampledCount; ++k) {
         KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord.mSampled[k];
-        t[lChannel.mChannel] = lChannel.mKeyCurve
-                                   ? double(lChannel.mKeyCurve->EvaluateWithMemo(pTime, &lChannel.mKeyHint, lChannel.mMemo))
-                                   : double(lChannel.mCurve->Evaluate(pTime, &lChannel.mKeyHint));
+        float lValue;
+        if (KPqxAnimCurveKFCurve *lKeyCurve = lChannel.mKeyCurve) {
+            const KFCurve *lKeys = lKeyCurve->PeekKFCurve();
+            if (!lKeys || !lKeys->EvaluateFromMemo(lTime, &lChannel.mKeyHint, lChannel.mMemo, lValue))
+                lValue = lKeyCurve->EvaluateWithMemo(pTime, &lChannel.mKeyHint, lChannel.mMemo);
+        } else {
+            lValue = lChannel.mCurve->Evaluate(pTime, &lChannel.mKeyHint);
+        }
+        t[lChannel.mChannel] = double(lValue);
     }
     // As `ComputeTranslation` adds the offset, and the composition with the parent.
-    const KPqxVector4 lLocalT(t[0] + lSteady->mOffset[0], t[1] + lSteady->mOffset[1], t[2] + lSteady->mOffset[2],
+    const KPqxVector4 lLocalT(t[0] + lRecord.mOffset[0], t[1] + lRecord.mOffset[1], t[2] + lRecord.mOffset[2],
                               1.0);
-    const KPqxVector4 lGlobalT = lParentState ? lParentState->mGlobalTransform.MultT(lLocalT) : lLocalT;
+    const KPqxVector4 lGlobalT = pParentState ? pParentState->mGlobalTransform.MultT(lLocalT) : lLocalT;
     for (int i = 0; i < 3; ++i)
         pState.mGlobalTransform.At(3, i) = lGlobalT[i];
-    pState.mParentState = lParentState;
     ++mSteadyComputations;
     return true;
 }
