@@ -14,6 +14,7 @@
 #include "system/KPqxChangeSignal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,10 @@ const KPqxPropertyValue *FindClassicRecord(const KPqxPropertyHandle &pHandle)
 {
     return pHandle.GetPage() ? pHandle.GetPage()->GetValueRecord(pHandle.GetId()) : nullptr;
 }
+
+/// The numbers of the records of what stands still: one counter for the process, so that no two
+/// makings share one.
+std::atomic<uint64_t> sSteadyNumbers{0};
 
 /// The no-time value: nothing of the layers is evaluated at it.
 constexpr int64_t cNoTime = KTime::kInfinite;
@@ -165,10 +170,10 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
 }
 
 bool KPqxAnimEvalClassic::ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime,
-                                            const KPqxNodeEvalState *pParentState)
+                                            const KPqxNodeEvalState *pParentState, bool pParentCurrent)
 {
     mForcedEvaluation = false;
-    return ComposeSteady(pState, pTime, pParentState);
+    return ComposeSteady(pState, pTime, pParentState, pParentCurrent);
 }
 
 bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxAnimStack *pStack,
@@ -186,22 +191,29 @@ bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime
         if (!lParentState || KPqxGetChangeSignal() != lSignal)
             return false;
     }
-    if (!ComposeSteady(pState, pTime, lParentState))
+    if (!ComposeSteady(pState, pTime, lParentState, false))
         return false;
     pState.mParentState = lParentState;
     return true;
 }
 
 bool KPqxAnimEvalClassic::ComposeSteady(KPqxNodeEvalState &pState, KTime pTime,
-                                        const KPqxNodeEvalState *pParentState)
+                                        const KPqxNodeEvalState *pParentState, bool pParentCurrent)
 {
     KPqxNodeEvalState::Steady &lRecord = *pState.mSteady;
     if (pParentState) {
-        // Matched bit for bit: the 3x3 part composed from the same parts is the one kept.
-        const double *lParent = pParentState->mGlobalTransform.Buffer();
-        for (int i = 0; i < 3; ++i)
-            if (std::memcmp(lParent + 4 * i, lRecord.mParentPart[i], sizeof lRecord.mParentPart[i]) != 0)
-                return false;
+        // The 3x3 part composed from the same parts is the one kept: the part noted, known by
+        // the number of the parent's record while that answers, else matched bit for bit.
+        const KPqxNodeEvalState::Steady *lParentRecord = pParentState->mSteady.get();
+        const bool lParentAnswers = pParentCurrent && lParentRecord && lParentRecord->mSignal == lRecord.mSignal;
+        if (!lParentAnswers || lRecord.mParentPartNumber == 0 ||
+            lParentRecord->mPartNumber != lRecord.mParentPartNumber) {
+            const double *lParent = pParentState->mGlobalTransform.Buffer();
+            for (int i = 0; i < 3; ++i)
+                if (std::memcmp(lParent + 4 * i, lRecord.mParentPart[i], sizeof lRecord.mParentPart[i]) != 0)
+                    return false;
+            lRecord.mParentPartNumber = lParentAnswers ? lParentRecord->mPartNumber : 0;
+        }
     }
     // The animated channels as the layer's evaluation samples them; the others keep their
     // values. A key curve whose memo holds the time's segment answers from it in line.
@@ -242,7 +254,7 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
         !pState.mCurves)
         return false;
     if (!lSteady) {
-        pState.mSteady.reset(new (std::nothrow) KPqxNodeEvalState::Steady);
+        pState.mSteady = GetStateCache().NewStateRecord<KPqxNodeEvalState::Steady>();
         if (!(lSteady = pState.mSteady.get()))
             return false;
     }
@@ -295,6 +307,8 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
     lSteady->mLayout = KPqxGetPageLayout();
     lSteady->mSignal = pSignal;
     lSteady->mRefused = 0;
+    lSteady->mPartNumber = sSteadyNumbers.fetch_add(1, std::memory_order_relaxed) + 1;
+    lSteady->mParentPartNumber = 0;
     // The translation's channels with curves, each with its own key hint and memo from here on.
     const KPqxNodeEvalState::Channels &lTranslation = lCurves->mChannels[0];
     lSteady->mSampledCount = 0;
@@ -327,7 +341,7 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
     };
     lNote(&pNode.mEvalCacheTag);
     const char *lStart = reinterpret_cast<const char *>(&pSteady);
-    const size_t lUsed = offsetof(KPqxNodeEvalState::Steady, mSampled) +
+    const size_t lUsed = size_t(reinterpret_cast<const char *>(&pSteady.mSampled[0]) - lStart) +
                          size_t(pSteady.mSampledCount) * sizeof(KPqxNodeEvalState::Steady::Sampled);
     for (size_t lOffset = 0; lOffset < lUsed; lOffset += 64)
         lNote(lStart + lOffset);

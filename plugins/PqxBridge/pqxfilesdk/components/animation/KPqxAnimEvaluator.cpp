@@ -243,10 +243,12 @@ KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition
     // otherwise computed as for any composition, with this state marked as under way against
     // a hierarchy looped back onto it.
     const KPqxNodeEvalState *lParentState = nullptr;
+    bool lParentCurrent = true;
     if (KPqxNode *lParent = lSteady->mParent) {
         int lParentHint = lState.mParentIndexHint;
         lParentState =
             KeptState(mCache, 1, lParent, lParentHint, pTime, pPivotSet, pApplyTarget, false, KPQX_NOTE_OF);
+        lParentCurrent = lParentState != nullptr;
         if (lParentState) {
             if (lParentHint != lState.mParentIndexHint)
                 lState.mParentIndexHint = lParentHint;
@@ -258,7 +260,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition
                 return nullptr;
         }
     }
-    if (!ComputeFromSteady(lState, pTime, lParentState))
+    if (!ComputeFromSteady(lState, pTime, lParentState, lParentCurrent))
         return nullptr;
     ++mNodeEvaluations;
     if (lKey.mSignal != lSignal) {
