@@ -358,7 +358,11 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
             lNote(lChannel.mCurve);
         }
     }
-    pSteady.mLineCount = lCount;
+    // The rest of the list repeats the record's first line: a read-ahead of every entry asks
+    // for nothing else.
+    for (int i = lCount; i < KPqxNodeEvalState::Steady::cLines; ++i)
+        pSteady.mLines[i] = lStart;
+    pSteady.mLineCount = KPqxNodeEvalState::Steady::cLines;
 }
 
 void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)
