@@ -340,12 +340,14 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
         pSteady.mLines[lCount++] = pAddress;
     };
     lNote(&pNode.mEvalCacheTag);
+    // The record's lines but the one of the list itself, which the read-ahead has by then.
     const char *lStart = reinterpret_cast<const char *>(&pSteady);
-    const size_t lUsed = size_t(reinterpret_cast<const char *>(&pSteady.mSampled[0]) - lStart) +
-                         size_t(pSteady.mSampledCount) * sizeof(KPqxNodeEvalState::Steady::Sampled);
-    for (size_t lOffset = 0; lOffset < lUsed; lOffset += 64)
-        lNote(lStart + lOffset);
-    lNote(lStart + lUsed - 1);
+    lNote(lStart);
+    const char *lRest = reinterpret_cast<const char *>(pSteady.mOffset);
+    const char *lEnd = reinterpret_cast<const char *>(&pSteady.mSampled[pSteady.mSampledCount]);
+    for (const char *lLine = lRest; lLine < lEnd; lLine += 64)
+        lNote(lLine);
+    lNote(lEnd - 1);
     for (int k = 0; k < pSteady.mSampledCount; ++k) {
         const KPqxNodeEvalState::Steady::Sampled &lChannel = pSteady.mSampled[k];
         if (const KPqxAnimCurveKFCurve *lKeyCurve = lChannel.mKeyCurve) {
