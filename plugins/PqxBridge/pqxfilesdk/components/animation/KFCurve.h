@@ -267,7 +267,9 @@ public:
     /// The answer of that evaluation when the memo holds the time's segment, in line: the
     /// value and the search index the whole evaluation gives. False, with nothing written,
     /// when the memo does not answer.
-    bool EvaluateFromMemo(int64_t pTime, int *pSearchIndex, const KFCurveSegmentMemo &pMemo, float &pValue) const
+    /// pShared, when given, keeps the last key index computed (see `KFCurveSegmentIndex`).
+    bool EvaluateFromMemo(int64_t pTime, int *pSearchIndex, const KFCurveSegmentMemo &pMemo, float &pValue,
+                          KFCurveSegmentIndex *pShared = nullptr) const
     {
         if (pMemo.mCurve != this || pMemo.mLow < 0 || pMemo.mUpdateCounter != mUpdateCounter ||
             pMemo.mKeyCount != mKeyCount || pMemo.mSegmentDrops != mSegmentDrops || pTime <= pMemo.mLowTime ||
@@ -280,7 +282,15 @@ public:
         const int lStart = *pSearchIndex < 0 ? 0 : (*pSearchIndex > mKeyCount - 1 ? mKeyCount - 1 : *pSearchIndex);
         if (lStart != lLow && lStart != lLow + 1)
             return false;
-        const double lIndex = lLow + SegmentSeconds(pTime, pMemo.mLowTime) / pMemo.mSeconds;
+        double lIndex;
+        if (pShared && pShared->mLow == lLow && pShared->mTime == pTime && pShared->mLowTime == pMemo.mLowTime &&
+            pShared->mHighTime == pMemo.mHighTime) {
+            lIndex = pShared->mIndex;
+        } else {
+            lIndex = lLow + SegmentSeconds(pTime, pMemo.mLowTime) / pMemo.mSeconds;
+            if (pShared)
+                *pShared = KFCurveSegmentIndex{pTime, pMemo.mLowTime, pMemo.mHighTime, lLow, lIndex};
+        }
         // As `EvaluateIndex` takes it: the index within the keys, its whole part the lower key.
         const int i = int(lIndex);
         if (!(lIndex > 0.0 && lIndex <= mKeyCount - 1 && i == lLow && lIndex > double(i)))

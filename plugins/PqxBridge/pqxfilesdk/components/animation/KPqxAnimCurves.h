@@ -687,6 +687,9 @@ private:
     uint64_t mLayersLayout = 0;
 
     int mSteadyComputations = 0;
+    /// The key index the last sampling from a record computed: the curves of a scene often
+    /// share their key times.
+    KFCurveSegmentIndex mSampleIndex;
     /// The pivot offset the last `ComputeGlobalTransform` added to the local translation.
     double mPivotOffset[3] = {};
     double *mValues = nullptr;

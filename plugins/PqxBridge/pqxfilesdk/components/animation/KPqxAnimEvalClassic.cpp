@@ -227,7 +227,7 @@ bool KPqxAnimEvalClassic::ComposeSteady(KPqxNodeEvalState &pState, KTime pTime,
         float lValue;
         if (KPqxAnimCurveKFCurve *lKeyCurve = lChannel.mKeyCurve) {
             const KFCurve *lKeys = lKeyCurve->PeekKFCurve();
-            if (!lKeys || !lKeys->EvaluateFromMemo(lTime, &lChannel.mKeyHint, lChannel.mMemo, lValue))
+            if (!lKeys || !lKeys->EvaluateFromMemo(lTime, &lChannel.mKeyHint, lChannel.mMemo, lValue, &mSampleIndex))
                 lValue = lKeyCurve->EvaluateWithMemo(pTime, &lChannel.mKeyHint, lChannel.mMemo);
         } else {
             lValue = lChannel.mCurve->Evaluate(pTime, &lChannel.mKeyHint);
