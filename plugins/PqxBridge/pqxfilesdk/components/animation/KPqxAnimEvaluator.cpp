@@ -13,6 +13,8 @@ namespace pqxsdk_2012_0 {
 KPqxAnimEvaluator::KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName)
     : KPqxObjectOf(pManager, pName)
 {
+    // The nodes of the evaluator's own manager lend it the room for their states.
+    mCache.SetSlotManager(pManager);
     sLiveCount.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -17,6 +17,7 @@
 #include "scene/KPqxSubdiv.h"
 #include "system/KPqxChangeSignal.h"
 #include "system/KPqxCriteria.h"
+#include "system/KPqxAnimEvalStateCache.h"
 #include "system/KPqxLinkPoint.h"
 #include "scene/KPqxTrimNurbsSurface.h"
 
@@ -53,6 +54,9 @@ void KPqxNode::EndTransformData()
     // that the end only reads stays clean.
     if (!mTransformData)
         return;
+    // A state lent to a cache goes first: the cache's entry no longer names this node.
+    if (mEvalSlotOwner)
+        mEvalSlotOwner->GiveBackSlot(mEvalSlotPosition, this);
     mTransformData->~KPqxNodeTransformData();
     mTransformData = nullptr;
 }

@@ -11,11 +11,13 @@
 #include "core/values/KPqxTypes.h"
 #include "fileio/KPqxError.h"
 #include "scene/KPqxNodeTransformData.h"
+#include "system/KPqxNodeEvalState.h"
 #include "system/KTime.h"
 
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimEvaluator;
+class KPqxAnimEvalStateCache;
 class KPqxLinkPoint;
 class KPqxPropertyPage;
 struct KPqxPropertyValue;
@@ -543,6 +545,22 @@ private:
     /// page again (null: none noted).
     mutable const KPqxLinkPoint *mLinkPoint = nullptr;
     mutable const KPqxPropertyPage *mLinkPage = nullptr;
+    /// Room for the node's evaluated state, lent to one evaluation cache of the node's manager
+    /// at a time (the first that asks for it): the state then lives in the node's block, whose
+    /// pages were mapped in when the node was made, rather than in fresh memory of the cache.
+    /// The cache that holds it and the position of its entry there (null: free). The node
+    /// gives it back when its transform data ends, the cache when it is reset or ends, so that
+    /// neither ever reaches into the other once one of them is gone.
+    KPqxAnimEvalStateCache *mEvalSlotOwner = nullptr;
+    int mEvalSlotPosition = -1;
+    static constexpr size_t cEvalSlotBytes = sizeof(KPqxNodeEvalState) + 56;
+    /// Never written by the node itself: a state is made in it, on a line boundary, when lent.
+    alignas(8) unsigned char mEvalSlot[cEvalSlotBytes];
+    KPqxNodeEvalState *EvalSlotState()
+    {
+        const uintptr_t lAt = (reinterpret_cast<uintptr_t>(mEvalSlot) + 63) & ~uintptr_t(63);
+        return reinterpret_cast<KPqxNodeEvalState *>(lAt);
+    }
 };
 
 } // namespace pqxsdk_2012_0
