@@ -420,6 +420,10 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool
         return;
     if (pForced || Test(mNodeDirty, lNear)) {
         const KPqxNodeEvalState &lState = *KeyAt(lNear).mState;
+        // A state in its node's block is not on the cache's stride: its lines are asked for.
+        if (KeyAt(lNear).mInSlot)
+            for (size_t lOffset = 0; lOffset < sizeof lState; lOffset += 64)
+                __builtin_prefetch(reinterpret_cast<const char *>(&lState) + lOffset, 1);
         if (const KPqxNodeEvalState::Steady *lSteady = lSteadyOf(lState)) {
             // The first line is the node's note, which a pass with hints does not read.
             for (int i = pByHint ? 1 : 0; i < std::min(lSteady->mLineCount, KPqxNodeEvalState::Steady::cLines); ++i)

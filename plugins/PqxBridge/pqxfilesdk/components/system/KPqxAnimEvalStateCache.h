@@ -82,8 +82,9 @@ public:
 
     /// `ReadAhead` of an entry found current (clean and not forced). An entry the caller's
     /// hint named asks for no node's note (a pass with hints reads none), only for the global
-    /// transform; one found by its node's note asks for the note alone, the states' lines
-    /// lying at one stride the hardware follows by itself.
+    /// transform; one found by its node's note asks for the note, and for the transform of a
+    /// state in its node's block (the states in the cache's blocks lie at one stride the
+    /// hardware follows by itself).
     void ReadAheadOfKept(int pPosition, bool pByHint)
     {
         const bool lInOrder = pPosition == mLastReadAhead + 1;
@@ -91,7 +92,8 @@ public:
         if (!lInOrder)
             return;
         if (const int lNear = pPosition + cKeptAhead; lNear < mNodeCount && !Test(mNodeDirty, lNear)) {
-            ReadAheadOfKey(KeyAt(lNear), !pByHint, pByHint);
+            const NodeKey &lKey = KeyAt(lNear);
+            ReadAheadOfKey(lKey, !pByHint, pByHint || lKey.mInSlot);
             return;
         }
         ReadAheadMixed(pPosition, false, false, pByHint);
