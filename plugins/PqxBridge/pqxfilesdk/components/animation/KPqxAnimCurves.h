@@ -526,9 +526,11 @@ protected:
 
     /// Computes the out-of-date state at the time from its record of what stands still (see
     /// `KPqxNodeEvalState::Steady`), which answers for the signal, the layout, the context, the
-    /// pivot set and the target flag; false when the record does not reach, with nothing of the
-    /// state written. Only the class that makes the records computes from them.
-    virtual bool ComputeFromSteady(KPqxNodeEvalState &, KTime, int, bool) { return false; }
+    /// pivot set and the target flag, and the parent's state (null for a record without parent;
+    /// pParentCurrent: found clean and current, not one under way); false when the record does
+    /// not reach, with nothing of the state written. The caller notes the parent's state. Only
+    /// the class that makes the records computes from them.
+    virtual bool ComputeFromSteady(KPqxNodeEvalState &, KTime, const KPqxNodeEvalState *, bool) { return false; }
 
     /// The node's state for a composition of another node's: parent, target or up node.
     const KPqxNodeEvalState *DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime, int pPivotSet,
@@ -619,7 +621,8 @@ protected:
                                int pPivotSet, bool pApplyTarget) override;
     void EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,
                                KPqxAnimStack *pStack) override;
-    bool ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, int pPivotSet, bool pApplyTarget) override;
+    bool ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxNodeEvalState *pParentState,
+                           bool pParentCurrent) override;
 
 private:
     /// Room for the count in the buffer, which only grows; false on short memory.
@@ -643,6 +646,10 @@ private:
     /// nothing of the state written.
     bool RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxAnimStack *pStack, int pPivotSet,
                          bool pApplyTarget);
+    /// The sampling and composition of `RecomputeSteady` with the parent's state found (see
+    /// `ComputeFromSteady`).
+    bool ComposeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxNodeEvalState *pParentState,
+                       bool pParentCurrent);
     /// After a whole computation begun at change signal pSignal: the state's record of what
     /// stands still, made when nothing but the translation's curves in the first layer depend
     /// on the time, dropped otherwise; whether it was made.

@@ -230,27 +230,48 @@ KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition
     const KPqxNodeEvalState::Steady *lSteady = lState.mSteady.get();
     const uint64_t lSignal = KPqxGetChangeSignal();
     if (!lSteady || lSteady->mSignal != lSignal || lSteady->mLayout != KPqxGetPageLayout() ||
-        lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget)
+        lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget || pTime.Get() == KTime::kInfinite)
         return nullptr;
     // The context as `GetContext` gives it, without the call while it would look at nothing.
     const KPqxAnimStack *lStack = mContext && (!mContextFromScene || mContextSignal == lSignal) ? mContext : GetContext();
     if (lStack != lSteady->mStack)
         return nullptr;
-    lKey.mSerialCount = KPqxGetObjectSerialCount();
+    if (const uint64_t lSerialCount = KPqxGetObjectSerialCount(); lKey.mSerialCount != lSerialCount)
+        lKey.mSerialCount = lSerialCount;
     pHint = pPosition;
     if (mDependencyDepth == 0)
         mCache.ReadAhead(pPosition, false, pByHint);
-    lKey.mBusy = true;
-    const bool lComputed = ComputeFromSteady(lState, pTime, pPivotSet, pApplyTarget);
-    lKey.mBusy = false;
-    if (!lComputed)
+    // The parent as it stands when it is current (a pass in order reaches parents first);
+    // otherwise computed as for any composition, with this state marked as under way against
+    // a hierarchy looped back onto it.
+    const KPqxNodeEvalState *lParentState = nullptr;
+    bool lParentCurrent = true;
+    if (KPqxNode *lParent = lSteady->mParent) {
+        int lParentHint = lState.mParentIndexHint;
+        lParentState =
+            KeptState(mCache, 1, lParent, lParentHint, pTime, pPivotSet, pApplyTarget, false, KPQX_NOTE_OF);
+        lParentCurrent = lParentState != nullptr;
+        if (lParentState) {
+            if (lParentHint != lState.mParentIndexHint)
+                lState.mParentIndexHint = lParentHint;
+        } else {
+            lKey.mBusy = true;
+            lParentState = DependencyState(lParent, lState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
+            lKey.mBusy = false;
+            if (!lParentState || KPqxGetChangeSignal() != lSignal)
+                return nullptr;
+        }
+    }
+    if (!ComputeFromSteady(lState, pTime, lParentState, lParentCurrent))
         return nullptr;
     ++mNodeEvaluations;
-    if (lKey.mSignal != lSignal)
+    if (lKey.mSignal != lSignal) {
         lState.mChangeCount = pNode.KPqxObject::GetChangeCount(1);
-    lKey.mSignal = lSignal;
+        lKey.mSignal = lSignal;
+    }
+    lState.mParentState = lParentState;
     lState.mVersion = ++mStateVersions;
-    lState.mParentVersion = lState.mParentState ? lState.mParentState->mVersion : 0;
+    lState.mParentVersion = lParentState ? lParentState->mVersion : 0;
     mCache.ClearNodeDirty(pPosition);
     return &lState;
 }
