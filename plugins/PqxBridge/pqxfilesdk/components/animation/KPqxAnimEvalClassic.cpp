@@ -339,7 +339,7 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
             return;
         pSteady.mLines[lCount++] = pAddress;
     };
-    lNote(&pNode.mEvalCacheTag);
+    lNote(&pNode.Note());
     const char *lStart = reinterpret_cast<const char *>(&pSteady);
     const size_t lUsed = size_t(reinterpret_cast<const char *>(&pSteady.mSampled[0]) - lStart) +
                          size_t(pSteady.mSampledCount) * sizeof(KPqxNodeEvalState::Steady::Sampled);

@@ -230,14 +230,14 @@ int KPqxAnimEvalStateCache::FindNode(const KPqxNode *pNode)
     if (!pNode->mTransformData)
         return mNodePositions.Find(pNode);
     // The node's note answers when this cache wrote it.
-    if (pNode->mEvalCacheTag == mTag)
-        return pNode->mEvalCacheIndex < mNodeCount && KeyAt(pNode->mEvalCacheIndex).mNode == pNode
-                   ? pNode->mEvalCacheIndex
+    if (pNode->Note().mTag == mTag)
+        return pNode->Note().mIndex < mNodeCount && KeyAt(pNode->Note().mIndex).mNode == pNode
+                   ? pNode->Note().mIndex
                    : mNodePositions.Find(pNode);
     // A node no cache has noted has no entry, nor has one this cache noted before its last
     // resets. One noted by another cache may have one here all the same: from then on the
     // positions are kept by node.
-    if (!mNodePositionsKept && (!pNode->mEvalCacheTag || IsRetiredTag(pNode->mEvalCacheTag)))
+    if (!mNodePositionsKept && (!pNode->Note().mTag || IsRetiredTag(pNode->Note().mTag)))
         return -1;
     if (!mNodePositionsKept) {
         for (int i = 0; i < mNodeCount; ++i)
@@ -310,7 +310,7 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
     // A node's own note names only its own entry: a node made since at the address of a
     // destroyed one has a new record without a note. Any other way the serial tells.
     const bool lNotable = pNode->mTransformData != nullptr;
-    const bool lNoted = lNotable && pNode->mEvalCacheTag == mTag && pNode->mEvalCacheIndex == lPosition;
+    const bool lNoted = lNotable && pNode->Note().mTag == mTag && pNode->Note().mIndex == lPosition;
     const uint64_t lSerial = lPosition >= 0 && lNoted ? KeyAt(lPosition).mSerial : SerialOf(pNode);
     if (lPosition < 0) {
         lPosition = mNodeCount;
@@ -346,8 +346,8 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
         Mark(mNodeDirty, lPosition);
     }
     if (lNotable && !lNoted) {
-        pNode->mEvalCacheTag = mTag;
-        pNode->mEvalCacheIndex = lPosition;
+        pNode->Note().mTag = mTag;
+        pNode->Note().mIndex = lPosition;
     }
     KeyAt(lPosition).mSerialCount = lSerialCount;
     pHint = lPosition;
@@ -420,9 +420,10 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool
         return;
     if (pForced || Test(mNodeDirty, lNear)) {
         const KPqxNodeEvalState &lState = *KeyAt(lNear).mState;
-        // A state in its node's block is not on the cache's stride: its lines are asked for.
+        // A state in its node's block is not on the cache's stride: its lines are asked for
+        // (it starts and ends within a line).
         if (KeyAt(lNear).mInSlot)
-            for (size_t lOffset = 0; lOffset < sizeof lState; lOffset += 64)
+            for (size_t lOffset = 0; lOffset <= sizeof lState; lOffset += 64)
                 __builtin_prefetch(reinterpret_cast<const char *>(&lState) + lOffset, 1);
         if (const KPqxNodeEvalState::Steady *lSteady = lSteadyOf(lState)) {
             // The first line is the node's note, which a pass with hints does not read.
@@ -495,7 +496,7 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
             lLine(lFar);
             lLine(&lFar->mTransformData);
             lLine(lFar->mObjectDataBlock);
-            lLine(&lFar->mEvalCacheTag);
+            lLine(&lFar->Note());
             lLine(&lFar->mLocalValues);
             lLine(&lFar->mLinks);
             lLine(&lFar->mLinkPage);
@@ -511,6 +512,7 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
                 const char *lSlot = reinterpret_cast<const char *>(const_cast<KPqxNode *>(lFar)->EvalSlotState());
                 for (size_t lOffset = 0; lOffset < sizeof(KPqxNodeEvalState); lOffset += 64)
                     __builtin_prefetch(lSlot + lOffset, 1);
+            // The last line, the translation row's, is the note's (asked for above).
             }
         }
     if (lIndex + cFreshNear < lCount)

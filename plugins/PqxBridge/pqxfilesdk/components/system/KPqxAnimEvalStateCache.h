@@ -82,9 +82,9 @@ public:
 
     /// `ReadAhead` of an entry found current (clean and not forced). An entry the caller's
     /// hint named asks for no node's note (a pass with hints reads none), only for the global
-    /// transform; one found by its node's note asks for the note, and for the transform of a
-    /// state in its node's block (the states in the cache's blocks lie at one stride the
-    /// hardware follows by itself).
+    /// transform; one found by its node's note asks for the note alone: a state in its node's
+    /// block has its translation row on the note's line, and the states in the cache's blocks
+    /// lie at one stride the hardware follows by itself.
     void ReadAheadOfKept(int pPosition, bool pByHint)
     {
         const bool lInOrder = pPosition == mLastReadAhead + 1;
@@ -92,8 +92,7 @@ public:
         if (!lInOrder)
             return;
         if (const int lNear = pPosition + cKeptAhead; lNear < mNodeCount && !Test(mNodeDirty, lNear)) {
-            const NodeKey &lKey = KeyAt(lNear);
-            ReadAheadOfKey(lKey, !pByHint, pByHint || lKey.mInSlot);
+            ReadAheadOfKey(KeyAt(lNear), !pByHint, pByHint);
             return;
         }
         ReadAheadMixed(pPosition, false, false, pByHint);
@@ -164,7 +163,7 @@ private:
         if (!pKey.mNode)
             return;
         if (pNote)
-            __builtin_prefetch(&pKey.mNode->mEvalCacheTag);
+            __builtin_prefetch(&pKey.mNode->Note());
         if (pTransform)
             __builtin_prefetch(&pKey.mState->mGlobalTransform[3]);
     }
