@@ -554,6 +554,14 @@ private:
     /// nothing changed but the parent's computation, when the record does not answer.
     KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, bool pByHint, int &pHint, KTime pTime,
                                    int pPivotSet, bool pApplyTarget);
+    /// The read-ahead of a pass in order over states computed from their records (see
+    /// `KPqxAnimEvalStateCache::ReadAhead`, which takes any other query): a few entries on, the
+    /// lines of the records' lists; further on, the records' first lines; further still, the
+    /// states' lines that hold the records' addresses.
+    void ReadAheadOfSteady(int pPosition, bool pByHint);
+    static constexpr int cSteadyAhead = 2;
+    /// The position `ReadAheadOfSteady` was last given (-2: none).
+    int mSteadyLast = -2;
 
     KPqxAnimEvalStateCache mCache;
     mutable KPqxAnimStack *mContext = nullptr;

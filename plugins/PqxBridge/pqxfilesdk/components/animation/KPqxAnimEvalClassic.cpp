@@ -217,7 +217,10 @@ bool KPqxAnimEvalClassic::ComposeSteady(KPqxNodeEvalState &pState, KTime pTime,
     }
     // The animated channels as the layer's evaluation samples them; the others keep their
     // values. A key curve whose memo holds the time's segment answers from it in line.
+    // The values are taken into registers first and the state written once they are all
+    // known: a read of them just written, one by one, would wait for the writes.
     KPqxVector4 &t = pState.mLocalTranslation;
+    double x = t[0], y = t[1], z = t[2];
     const int64_t lTime = pTime.Get();
     for (int k = 0; k < lRecord.mSampledCount; ++k) {
         KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord.mSampled[k];
@@ -229,14 +232,30 @@ bool KPqxAnimEvalClassic::ComposeSteady(KPqxNodeEvalState &pState, KTime pTime,
         } else {
             lValue = lChannel.mCurve->Evaluate(pTime, &lChannel.mKeyHint);
         }
-        t[lChannel.mChannel] = double(lValue);
+        // Chosen rather than indexed, which would put the values in memory.
+        const int c = lChannel.mChannel;
+        x = c == 0 ? double(lValue) : x;
+        y = c == 1 ? double(lValue) : y;
+        z = c == 2 ? double(lValue) : z;
     }
-    // As `ComputeTranslation` adds the offset, and the composition with the parent.
-    const KPqxVector4 lLocalT(t[0] + lRecord.mOffset[0], t[1] + lRecord.mOffset[1], t[2] + lRecord.mOffset[2],
-                              1.0);
-    const KPqxVector4 lGlobalT = pParentState ? pParentState->mGlobalTransform.MultT(lLocalT) : lLocalT;
-    for (int i = 0; i < 3; ++i)
-        pState.mGlobalTransform.At(3, i) = lGlobalT[i];
+    t[0] = x;
+    t[1] = y;
+    t[2] = z;
+    // As `ComputeTranslation` adds the offset, and the composition with the parent as `MultT`
+    // computes it, in the same order.
+    const double lLocalT[3] = {x + lRecord.mOffset[0], y + lRecord.mOffset[1], z + lRecord.mOffset[2]};
+    double *lOut = &pState.mGlobalTransform.At(3, 0);
+    if (pParentState) {
+        const KPqxAffineMatrix &m = pParentState->mGlobalTransform;
+        double lGlobalT[3];
+        for (int c = 0; c < 3; ++c)
+            lGlobalT[c] = lLocalT[0] * m.Get(0, c) + lLocalT[1] * m.Get(1, c) + lLocalT[2] * m.Get(2, c) + m.Get(3, c);
+        for (int c = 0; c < 3; ++c)
+            lOut[c] = lGlobalT[c];
+    } else {
+        for (int c = 0; c < 3; ++c)
+            lOut[c] = lLocalT[c];
+    }
     ++mSteadyComputations;
     return true;
 }
@@ -340,12 +359,14 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
         pSteady.mLines[lCount++] = pAddress;
     };
     lNote(&pNode.Note());
+    // The record's lines but the one of the list itself, which the read-ahead has by then.
     const char *lStart = reinterpret_cast<const char *>(&pSteady);
-    const size_t lUsed = size_t(reinterpret_cast<const char *>(&pSteady.mSampled[0]) - lStart) +
-                         size_t(pSteady.mSampledCount) * sizeof(KPqxNodeEvalState::Steady::Sampled);
-    for (size_t lOffset = 0; lOffset < lUsed; lOffset += 64)
-        lNote(lStart + lOffset);
-    lNote(lStart + lUsed - 1);
+    lNote(lStart);
+    const char *lRest = reinterpret_cast<const char *>(pSteady.mOffset);
+    const char *lEnd = reinterpret_cast<const char *>(&pSteady.mSampled[pSteady.mSampledCount]);
+    for (const char *lLine = lRest; lLine < lEnd; lLine += 64)
+        lNote(lLine);
+    lNote(lEnd - 1);
     for (int k = 0; k < pSteady.mSampledCount; ++k) {
         const KPqxNodeEvalState::Steady::Sampled &lChannel = pSteady.mSampled[k];
         if (const KPqxAnimCurveKFCurve *lKeyCurve = lChannel.mKeyCurve) {
@@ -358,7 +379,11 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
             lNote(lChannel.mCurve);
         }
     }
-    pSteady.mLineCount = lCount;
+    // The rest of the list repeats the record's first line: a read-ahead of every entry asks
+    // for nothing else.
+    for (int i = lCount; i < KPqxNodeEvalState::Steady::cLines; ++i)
+        pSteady.mLines[i] = lStart;
+    pSteady.mLineCount = KPqxNodeEvalState::Steady::cLines;
 }
 
 void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)

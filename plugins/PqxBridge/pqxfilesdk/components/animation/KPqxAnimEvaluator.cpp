@@ -192,33 +192,10 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     return LookUpState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);
 }
 
-KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
-                                                  bool pApplyTarget, bool pForceEval)
-{
-    if (pTime != mCache.GetTime())
-        mCache.SetTime(pTime);
-    // The entry found by the hint or the note, for the whole way to start from.
-    int lPosition = -1;
-    if (pNode) {
-        const int lCount = mCache.GetNodeEntryCount();
-        if (pHint >= 0 && pHint < lCount) {
-            const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
-            if (lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount())
-                lPosition = pHint;
-        }
-        if (lPosition < 0 && pNode->Note().mTag == mCache.GetTag() && pNode->Note().mIndex >= 0 &&
-            pNode->Note().mIndex < lCount && mCache.KeyAt(pNode->Note().mIndex).mNode == pNode)
-            lPosition = pNode->Note().mIndex;
-        if (lPosition >= 0 && !pForceEval)
-            if (KPqxNodeEvalState *lState =
-                    SteadyState(*pNode, lPosition, lPosition == pHint, pHint, pTime, pPivotSet, pApplyTarget))
-                return lState;
-    }
-    return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
-}
-
-KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition, bool pByHint, int &pHint,
-                                                  KTime pTime, int pPivotSet, bool pApplyTarget)
+// In line in `LookUpState`, its one caller: a pass at a new time goes this way for every node.
+[[gnu::always_inline]] inline KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition,
+                                                                                 bool pByHint, int &pHint, KTime pTime,
+                                                                                 int pPivotSet, bool pApplyTarget)
 {
     // The state out of date (a new time) with a record that answers for the signal, the page
     // layout, the context, the pivot set and the target flag: computed from the record, with
@@ -240,7 +217,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition
         lKey.mSerialCount = lSerialCount;
     pHint = pPosition;
     if (mDependencyDepth == 0)
-        mCache.ReadAhead(pPosition, false, pByHint);
+        ReadAheadOfSteady(pPosition, pByHint);
     // The parent as it stands when it is current (a pass in order reaches parents first);
     // otherwise computed as for any composition, with this state marked as under way against
     // a hierarchy looped back onto it.
@@ -274,6 +251,61 @@ KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition
     lState.mParentVersion = lParentState ? lParentState->mVersion : 0;
     mCache.ClearNodeDirty(pPosition);
     return &lState;
+}
+
+KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
+                                                  bool pApplyTarget, bool pForceEval)
+{
+    if (pTime != mCache.GetTime())
+        mCache.SetTime(pTime);
+    // The entry found by the hint or the note, for the whole way to start from.
+    int lPosition = -1;
+    if (pNode) {
+        const int lCount = mCache.GetNodeEntryCount();
+        if (pHint >= 0 && pHint < lCount) {
+            const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
+            if (lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount())
+                lPosition = pHint;
+        }
+        if (lPosition < 0 && pNode->Note().mTag == mCache.GetTag() && pNode->Note().mIndex >= 0 &&
+            pNode->Note().mIndex < lCount && mCache.KeyAt(pNode->Note().mIndex).mNode == pNode)
+            lPosition = pNode->Note().mIndex;
+        if (lPosition >= 0 && !pForceEval)
+            if (KPqxNodeEvalState *lState =
+                    SteadyState(*pNode, lPosition, lPosition == pHint, pHint, pTime, pPivotSet, pApplyTarget))
+                return lState;
+    }
+    return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
+}
+
+void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
+{
+    // In steps, as the cache's read-ahead does: the furthest entry brings in the line of its
+    // state that holds the record's address, the next one the record's list, so that the list
+    // is at hand by the time the entry is the nearest. Addresses only: a record gone stale (or
+    // one that no longer answers) costs wasted reads, nothing else.
+    const bool lInOrder = pPosition == mSteadyLast + 1;
+    mSteadyLast = pPosition;
+    if (!lInOrder || pPosition + 3 * cSteadyAhead >= mCache.GetNodeEntryCount())
+        return;
+    __builtin_prefetch(&mCache.StateAt(pPosition + 3 * cSteadyAhead).mSteady);
+    if (const KPqxNodeEvalState::Steady *lFar = mCache.StateAt(pPosition + 2 * cSteadyAhead).mSteady.get())
+        __builtin_prefetch(&lFar->mLines);
+    if (const KPqxNodeEvalState::Steady *lNear = mCache.StateAt(pPosition + cSteadyAhead).mSteady.get()) {
+        // The list is full (see `NoteSteadyReadAhead`), its first line the node's note, which a
+        // pass with hints does not read.
+        static_assert(KPqxNodeEvalState::Steady::cLines == 8, "the list is read ahead of line by line");
+        const void *const *lLines = lNear->mLines;
+        if (!pByHint)
+            __builtin_prefetch(lLines[0]);
+        __builtin_prefetch(lLines[1]);
+        __builtin_prefetch(lLines[2]);
+        __builtin_prefetch(lLines[3]);
+        __builtin_prefetch(lLines[4]);
+        __builtin_prefetch(lLines[5]);
+        __builtin_prefetch(lLines[6]);
+        __builtin_prefetch(lLines[7]);
+    }
 }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,

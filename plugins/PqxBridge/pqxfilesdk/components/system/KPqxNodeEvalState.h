@@ -224,7 +224,7 @@ struct KPqxNodeEvalState
     /// memory of the cache's regions: the records of a pass lie one after another in its order.
     struct alignas(64) Steady : KPqxStateRecord
     {
-        // What a computation from the record reads, in its first three lines; the first one
+        // What a computation from the record reads, in its first four lines; the first one
         // holds the checks.
         /// The stack and pivot set the computation was made with, and the target flag.
         int32_t mPivotSet = -1;
@@ -244,8 +244,6 @@ struct KPqxNodeEvalState
         /// mParentPart (0: not yet): while that record answers with the number, the part is
         /// known to be the same without a look at it.
         uint64_t mParentPartNumber = 0;
-        /// The pivot offset added to the local translation.
-        double mOffset[3] = {};
         /// A channel of the translation and its first curve as the first layer's curve node
         /// lists them, with the key hint and the memo of the segment sampled last (the
         /// record's own: a whole computation keeps its own in mCurves).
@@ -258,18 +256,22 @@ struct KPqxNodeEvalState
             int32_t mKeyHint = 0;
             KFCurveSegmentMemo mMemo;
         };
+        /// The lines a computation from the record reads outside the state and the record's
+        /// first lines, for the read-ahead of a pass in order (addresses only, never read
+        /// through), in the record's second line: the read-ahead asks for it first.
+        static constexpr int cLines = 8;
+        alignas(64) const void *mLines[cLines] = {};
+        /// The pivot offset added to the local translation; with the first channel, the third
+        /// and fourth lines.
+        double mOffset[3] = {};
         Sampled mSampled[3];
         /// The 3x3 part of the parent's global transform the state was composed with.
         double mParentPart[3][3] = {};
         /// The change signal at which a computation found the node outside what the record
         /// covers: it is not looked at again until the signal moves.
         uint64_t mRefused = 0;
-        /// The lines a computation from the record reads outside the state and the record's
-        /// first lines, for the read-ahead of a pass in order (addresses only, never read
-        /// through).
-        static constexpr int cLines = 8;
+        /// How many of mLines were noted.
         int32_t mLineCount = 0;
-        const void *mLines[cLines] = {};
     };
     std::unique_ptr<Steady, KPqxStateRecordRelease> mSteady;
 
