@@ -358,7 +358,7 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
             return;
         pSteady.mLines[lCount++] = pAddress;
     };
-    lNote(&pNode.mEvalCacheTag);
+    lNote(&pNode.Note());
     // The record's lines but the one of the list itself, which the read-ahead has by then.
     const char *lStart = reinterpret_cast<const char *>(&pSteady);
     lNote(lStart);

@@ -13,6 +13,8 @@ namespace pqxsdk_2012_0 {
 KPqxAnimEvaluator::KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName)
     : KPqxObjectOf(pManager, pName)
 {
+    // The nodes of the evaluator's own manager lend it the room for their states.
+    mCache.SetSlotManager(pManager);
     sLiveCount.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -179,7 +181,7 @@ template <typename NoteOf>
 } // namespace
 
 #define KPQX_NOTE_OF                                                                                                  \
-    [](const KPqxNode *pNoted) { return std::pair<uint64_t, int>(pNoted->mEvalCacheTag, pNoted->mEvalCacheIndex); }
+    [](const KPqxNode *pNoted) { return std::pair<uint64_t, int>(pNoted->Note().mTag, pNoted->Note().mIndex); }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
                                                              bool pApplyTarget, bool pForceEval)
@@ -265,9 +267,9 @@ KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, K
             if (lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount())
                 lPosition = pHint;
         }
-        if (lPosition < 0 && pNode->mEvalCacheTag == mCache.GetTag() && pNode->mEvalCacheIndex >= 0 &&
-            pNode->mEvalCacheIndex < lCount && mCache.KeyAt(pNode->mEvalCacheIndex).mNode == pNode)
-            lPosition = pNode->mEvalCacheIndex;
+        if (lPosition < 0 && pNode->Note().mTag == mCache.GetTag() && pNode->Note().mIndex >= 0 &&
+            pNode->Note().mIndex < lCount && mCache.KeyAt(pNode->Note().mIndex).mNode == pNode)
+            lPosition = pNode->Note().mIndex;
         if (lPosition >= 0 && !pForceEval)
             if (KPqxNodeEvalState *lState =
                     SteadyState(*pNode, lPosition, lPosition == pHint, pHint, pTime, pPivotSet, pApplyTarget))

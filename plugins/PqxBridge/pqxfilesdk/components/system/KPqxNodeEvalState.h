@@ -56,7 +56,6 @@ struct KPqxNodeEvalState
     KPqxVector4 mLocalTranslation{0.0, 0.0, 0.0, 0.0};
     KPqxVector4 mLocalRotation{0.0, 0.0, 0.0, 0.0};
     KPqxVector4 mLocalScaling{0.0, 0.0, 0.0, 0.0};
-    KPqxAffineMatrix mGlobalTransform;
     /// The local transform of a node composed with a parent (the parent's inverse times the
     /// global transform), made at the first question for it after each computation, with the
     /// number of the computation it belongs to: a pass that asks for global transforms only
@@ -275,6 +274,11 @@ struct KPqxNodeEvalState
         int32_t mLineCount = 0;
     };
     std::unique_ptr<Steady, KPqxStateRecordRelease> mSteady;
+
+    /// Last, so that its translation row ends the state: a state kept in its node's block is
+    /// placed so that the row and the node's note of its entry share one line, the only line
+    /// of the node a query of a kept state reads.
+    KPqxAffineMatrix mGlobalTransform;
 };
 
 } // namespace pqxsdk_2012_0
