@@ -359,12 +359,9 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
         pSteady.mLines[lCount++] = pAddress;
     };
     lNote(&pNode.Note());
-    // The record's lines but the one of the list itself, which the read-ahead has by then.
     const char *lStart = reinterpret_cast<const char *>(&pSteady);
-    lNote(lStart);
-    const char *lRest = reinterpret_cast<const char *>(pSteady.mOffset);
     const char *lEnd = reinterpret_cast<const char *>(&pSteady.mSampled[pSteady.mSampledCount]);
-    for (const char *lLine = lRest; lLine < lEnd; lLine += 64)
+    for (const char *lLine = lStart; lLine < lEnd; lLine += 64)
         lNote(lLine);
     lNote(lEnd - 1);
     for (int k = 0; k < pSteady.mSampledCount; ++k) {

@@ -281,31 +281,47 @@ KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, K
 void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
 {
     // In steps, as the cache's read-ahead does: the furthest entry brings in the line of its
-    // state that holds the record's address, the next one the record's list, so that the list
-    // is at hand by the time the entry is the nearest. Addresses only: a record gone stale (or
-    // one that no longer answers) costs wasted reads, nothing else.
+    // state that holds the record's address; the next one the record's first lines and the
+    // lines of the state the computation reads and writes; the nearest the lines the record
+    // and the state name: the curves' counts, and the parent's transform. The states lie where
+    // their nodes do, on no stride the hardware would follow. Addresses only: a record gone
+    // stale (or one that no longer answers) costs wasted reads, nothing else.
     const bool lInOrder = pPosition == mSteadyLast + 1;
     mSteadyLast = pPosition;
     if (!lInOrder || pPosition + 3 * cSteadyAhead >= mCache.GetNodeEntryCount())
         return;
-    __builtin_prefetch(&mCache.StateAt(pPosition + 3 * cSteadyAhead).mSteady);
-    if (const KPqxNodeEvalState::Steady *lFar = mCache.StateAt(pPosition + 2 * cSteadyAhead).mSteady.get())
-        __builtin_prefetch(&lFar->mLines);
-    if (const KPqxNodeEvalState::Steady *lNear = mCache.StateAt(pPosition + cSteadyAhead).mSteady.get()) {
-        // The list is full (see `NoteSteadyReadAhead`), its first line the node's note, which a
-        // pass with hints does not read.
-        static_assert(KPqxNodeEvalState::Steady::cLines == 8, "the list is read ahead of line by line");
-        const void *const *lLines = lNear->mLines;
-        if (!pByHint)
-            __builtin_prefetch(lLines[0]);
-        __builtin_prefetch(lLines[1]);
-        __builtin_prefetch(lLines[2]);
-        __builtin_prefetch(lLines[3]);
-        __builtin_prefetch(lLines[4]);
-        __builtin_prefetch(lLines[5]);
-        __builtin_prefetch(lLines[6]);
-        __builtin_prefetch(lLines[7]);
+    // An entry that names no node has no state.
+    if (const KPqxNodeEvalState *lFurthest = mCache.KeyAt(pPosition + 3 * cSteadyAhead).mState)
+        __builtin_prefetch(&lFurthest->mSteady);
+    if (const KPqxNodeEvalState *lFar = mCache.KeyAt(pPosition + 2 * cSteadyAhead).mState) {
+        if (const char *lRecord = reinterpret_cast<const char *>(lFar->mSteady.get())) {
+            __builtin_prefetch(lRecord);
+            __builtin_prefetch(lRecord + 64);
+            __builtin_prefetch(lRecord + 128);
+        }
+        __builtin_prefetch(&lFar->mLocalTranslation, 1);
+        __builtin_prefetch(&lFar->mParentIndexHint);
+        __builtin_prefetch(&lFar->mVersion, 1);
+        __builtin_prefetch(&lFar->mParentVersion, 1);
+        __builtin_prefetch(&lFar->mGlobalTransform[3], 1);
     }
+    if (const KPqxNodeEvalState *lNear = mCache.KeyAt(pPosition + cSteadyAhead).mState) {
+        if (const KPqxNodeEvalState *lParent = lNear->mParentState) {
+            __builtin_prefetch(&lParent->mGlobalTransform[0]);
+            __builtin_prefetch(&lParent->mGlobalTransform[2]);
+        }
+        if (const KPqxNodeEvalState::Steady *lRecord = lNear->mSteady.get()) {
+            // The first channel's curve: its owner's line that holds it, and its counts.
+            const KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord->mSampled[0];
+            if (const KPqxAnimCurveKFCurve *lOwner = lChannel.mKeyCurve)
+                __builtin_prefetch(reinterpret_cast<const char *>(lOwner) + sizeof *lOwner - 1);
+            if (const KFCurve *lKeys = lChannel.mMemo.mCurve) {
+                __builtin_prefetch(lKeys->GetUpdateCounterAddress());
+                __builtin_prefetch(lKeys->GetSegmentDropsAddress());
+            }
+        }
+    }
+    (void)pByHint;
 }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,

@@ -224,7 +224,7 @@ struct KPqxNodeEvalState
     /// memory of the cache's regions: the records of a pass lie one after another in its order.
     struct alignas(64) Steady : KPqxStateRecord
     {
-        // What a computation from the record reads, in its first four lines; the first one
+        // What a computation from the record reads, in its first three lines; the first one
         // holds the checks.
         /// The stack and pivot set the computation was made with, and the target flag.
         int32_t mPivotSet = -1;
@@ -256,15 +256,16 @@ struct KPqxNodeEvalState
             int32_t mKeyHint = 0;
             KFCurveSegmentMemo mMemo;
         };
-        /// The lines a computation from the record reads outside the state and the record's
-        /// first lines, for the read-ahead of a pass in order (addresses only, never read
-        /// through), in the record's second line: the read-ahead asks for it first.
-        static constexpr int cLines = 8;
-        alignas(64) const void *mLines[cLines] = {};
-        /// The pivot offset added to the local translation; with the first channel, the third
-        /// and fourth lines.
+        /// The pivot offset added to the local translation; with the first channel, the
+        /// second and third lines.
         double mOffset[3] = {};
         Sampled mSampled[3];
+        /// The lines a computation from the record reads outside the state and the record's
+        /// first lines, for the read-ahead of a pass that meets other states too (addresses
+        /// only, never read through). A pass over such states alone finds them from the
+        /// record's first lines.
+        static constexpr int cLines = 8;
+        alignas(64) const void *mLines[cLines] = {};
         /// The 3x3 part of the parent's global transform the state was composed with.
         double mParentPart[3][3] = {};
         /// The change signal at which a computation found the node outside what the record
