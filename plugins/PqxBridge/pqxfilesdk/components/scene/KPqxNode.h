@@ -14,6 +14,9 @@
 #include "system/KPqxNodeEvalState.h"
 #include "system/KTime.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimEvaluator;
@@ -562,10 +565,21 @@ private:
     /// made in the room when lent.
     static constexpr size_t cEvalAreaBytes = 63 + sizeof(KPqxNodeEvalState) + sizeof(EvalNote);
     alignas(8) unsigned char mEvalArea[cEvalAreaBytes];
+    static uintptr_t EvalRoomIn(uintptr_t pArea) { return ((pArea + 32 + 63) & ~uintptr_t(63)) - 32; }
     unsigned char *EvalRoom() const
     {
-        const uintptr_t lAt = ((reinterpret_cast<uintptr_t>(mEvalArea) + 32 + 63) & ~uintptr_t(63)) - 32;
-        return reinterpret_cast<unsigned char *>(lAt);
+        return reinterpret_cast<unsigned char *>(EvalRoomIn(reinterpret_cast<uintptr_t>(mEvalArea)));
+    }
+    /// Where the note of the node at the address lies, computed from the address alone: the
+    /// read-ahead asks for the note of nodes that may have ended.
+    static const void *NoteAddressOf(const KPqxNode *pNode)
+    {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+        constexpr size_t lArea = offsetof(KPqxNode, mEvalArea);
+#pragma GCC diagnostic pop
+        return reinterpret_cast<const void *>(EvalRoomIn(reinterpret_cast<uintptr_t>(pNode) + lArea) +
+                                              sizeof(KPqxNodeEvalState));
     }
     KPqxNodeEvalState *EvalSlotState() const { return reinterpret_cast<KPqxNodeEvalState *>(EvalRoom()); }
     EvalNote &Note() const { return *reinterpret_cast<EvalNote *>(EvalRoom() + sizeof(KPqxNodeEvalState)); }

@@ -157,13 +157,14 @@ public:
 
 private:
     /// Asks for the node's note of the entry and the state's global transform (either or
-    /// both) of an entry whose state is kept; nothing for an entry without a node.
+    /// both) of an entry whose state is kept; nothing for an entry without a node. The node
+    /// may have ended (its state kept in the cache's blocks): nothing is read through it.
     static void ReadAheadOfKey(const NodeKey &pKey, bool pNote, bool pTransform)
     {
         if (!pKey.mNode)
             return;
         if (pNote)
-            __builtin_prefetch(&pKey.mNode->Note());
+            __builtin_prefetch(KPqxNode::NoteAddressOf(pKey.mNode));
         if (pTransform)
             __builtin_prefetch(&pKey.mState->mGlobalTransform[3]);
     }
