@@ -316,8 +316,11 @@ void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
             if (const KPqxAnimCurveKFCurve *lOwner = lChannel.mKeyCurve)
                 __builtin_prefetch(reinterpret_cast<const char *>(lOwner) + sizeof *lOwner - 1);
             if (const KFCurve *lKeys = lChannel.mMemo.mCurve) {
+                // Side by side, mostly in one line.
                 __builtin_prefetch(lKeys->GetUpdateCounterAddress());
-                __builtin_prefetch(lKeys->GetSegmentDropsAddress());
+                if ((reinterpret_cast<uintptr_t>(lKeys->GetUpdateCounterAddress()) ^
+                     reinterpret_cast<uintptr_t>(lKeys->GetSegmentDropsAddress())) >= 64)
+                    __builtin_prefetch(lKeys->GetSegmentDropsAddress());
             }
         }
     }
