@@ -320,6 +320,7 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
                         sizeof lSteady->mParentPart[i]);
     }
     lSteady->mParent = lParent;
+    lSteady->mParentHint = pState.mParentIndexHint;
     lSteady->mStack = pStack;
     lSteady->mPivotSet = pPivotSet;
     lSteady->mApplyTarget = pApplyTarget;

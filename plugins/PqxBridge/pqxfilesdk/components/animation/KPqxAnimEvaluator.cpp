@@ -204,7 +204,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     if (!mCache.IsNodeDirty(pPosition) || lKey.mBusy)
         return nullptr;
     KPqxNodeEvalState &lState = mCache.StateAt(pPosition);
-    const KPqxNodeEvalState::Steady *lSteady = lState.mSteady.get();
+    KPqxNodeEvalState::Steady *lSteady = lState.mSteady.get();
     const uint64_t lSignal = KPqxGetChangeSignal();
     if (!lSteady || lSteady->mSignal != lSignal || lSteady->mLayout != KPqxGetPageLayout() ||
         lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget || pTime.Get() == KTime::kInfinite)
@@ -224,13 +224,13 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     const KPqxNodeEvalState *lParentState = nullptr;
     bool lParentCurrent = true;
     if (KPqxNode *lParent = lSteady->mParent) {
-        int lParentHint = lState.mParentIndexHint;
+        int lParentHint = lSteady->mParentHint;
         lParentState =
             KeptState(mCache, 1, lParent, lParentHint, pTime, pPivotSet, pApplyTarget, false, KPQX_NOTE_OF);
         lParentCurrent = lParentState != nullptr;
         if (lParentState) {
-            if (lParentHint != lState.mParentIndexHint)
-                lState.mParentIndexHint = lParentHint;
+            if (lParentHint != lSteady->mParentHint)
+                lSteady->mParentHint = lParentHint;
         } else {
             lKey.mBusy = true;
             lParentState = DependencyState(lParent, lState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
@@ -300,7 +300,6 @@ void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
             __builtin_prefetch(lRecord + 128);
         }
         __builtin_prefetch(&lFar->mLocalTranslation, 1);
-        __builtin_prefetch(&lFar->mParentIndexHint);
         __builtin_prefetch(&lFar->mVersion, 1);
         __builtin_prefetch(&lFar->mParentVersion, 1);
         __builtin_prefetch(&lFar->mGlobalTransform[3], 1);
