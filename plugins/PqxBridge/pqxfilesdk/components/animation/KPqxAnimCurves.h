@@ -22,6 +22,7 @@
 #include "system/KTime.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -524,6 +525,13 @@ protected:
     /// then takes nothing from what earlier computations kept. Read before anything else.
     bool mForcedEvaluation = false;
 
+    /// Where a key curve keeps the counts a sampling from a memo checks, as distances from the
+    /// curve's address (the same for every curve), learnt from a curve a computation read: the
+    /// read-ahead of a record, which may name a curve since destroyed, computes the addresses
+    /// without a call on the curve. -1: not learnt yet.
+    ptrdiff_t mCurveCountsOffset = -1;
+    ptrdiff_t mCurveDropsOffset = -1;
+
     /// Computes the out-of-date state at the time from its record of what stands still (see
     /// `KPqxNodeEvalState::Steady`), which answers for the signal, the layout, the context, the
     /// pivot set and the target flag, and the parent's state (null for a record without parent;
@@ -664,7 +672,7 @@ private:
     bool NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
                     bool pApplyTarget, uint64_t pSignal);
     /// The record's read-ahead list for a computation from it.
-    static void NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode);
+    void NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode);
 
     /// The inverse of a parent's global transform that each child's local transform is composed
     /// with, kept for the last parent transform met and matched by its bits (siblings are mostly

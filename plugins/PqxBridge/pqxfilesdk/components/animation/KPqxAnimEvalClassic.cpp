@@ -372,6 +372,9 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
             if (const KFCurve *lKeys = lKeyCurve->PeekKFCurve()) {
                 lNote(lKeys->GetUpdateCounterAddress());
                 lNote(lKeys->GetSegmentDropsAddress());
+                const char *lCurve = reinterpret_cast<const char *>(lKeys);
+                mCurveCountsOffset = static_cast<const char *>(lKeys->GetUpdateCounterAddress()) - lCurve;
+                mCurveDropsOffset = static_cast<const char *>(lKeys->GetSegmentDropsAddress()) - lCurve;
             }
         } else {
             lNote(lChannel.mCurve);

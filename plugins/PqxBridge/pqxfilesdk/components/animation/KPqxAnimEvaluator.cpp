@@ -305,21 +305,25 @@ void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
         __builtin_prefetch(&lFar->mGlobalTransform[3], 1);
     }
     if (const KPqxNodeEvalState *lNear = mCache.KeyAt(pPosition + cSteadyAhead).mState) {
+        // The objects named may be gone: their addresses are computed, nothing is called on them.
         if (const KPqxNodeEvalState *lParent = lNear->mParentState) {
-            __builtin_prefetch(&lParent->mGlobalTransform[0]);
-            __builtin_prefetch(&lParent->mGlobalTransform[2]);
+            // Its 3x3 part's rows: 96 bytes, on at most three lines.
+            const char *lTransform = reinterpret_cast<const char *>(&lParent->mGlobalTransform);
+            __builtin_prefetch(lTransform);
+            __builtin_prefetch(lTransform + 64);
+            __builtin_prefetch(lTransform + 95);
         }
         if (const KPqxNodeEvalState::Steady *lRecord = lNear->mSteady.get()) {
             // The first channel's curve: its owner's line that holds it, and its counts.
             const KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord->mSampled[0];
             if (const KPqxAnimCurveKFCurve *lOwner = lChannel.mKeyCurve)
-                __builtin_prefetch(reinterpret_cast<const char *>(lOwner) + sizeof *lOwner - 1);
-            if (const KFCurve *lKeys = lChannel.mMemo.mCurve) {
+                __builtin_prefetch(reinterpret_cast<const char *>(lOwner) + sizeof(KPqxAnimCurveKFCurve) - 1);
+            if (const char *lKeys = reinterpret_cast<const char *>(lChannel.mMemo.mCurve); lKeys && mCurveCountsOffset >= 0) {
                 // Side by side, mostly in one line.
-                __builtin_prefetch(lKeys->GetUpdateCounterAddress());
-                if ((reinterpret_cast<uintptr_t>(lKeys->GetUpdateCounterAddress()) ^
-                     reinterpret_cast<uintptr_t>(lKeys->GetSegmentDropsAddress())) >= 64)
-                    __builtin_prefetch(lKeys->GetSegmentDropsAddress());
+                const char *lCounts = lKeys + mCurveCountsOffset, *lDrops = lKeys + mCurveDropsOffset;
+                __builtin_prefetch(lCounts);
+                if ((reinterpret_cast<uintptr_t>(lCounts) ^ reinterpret_cast<uintptr_t>(lDrops)) >= 64)
+                    __builtin_prefetch(lDrops);
             }
         }
     }
