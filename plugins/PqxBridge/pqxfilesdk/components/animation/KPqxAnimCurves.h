@@ -560,13 +560,14 @@ private:
                                    bool pForceEval);
     /// The node's out-of-date state at the position computed from its record; null, with
     /// nothing changed but the parent's computation, when the record does not answer.
-    KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, bool pByHint, int &pHint, KTime pTime,
-                                   int pPivotSet, bool pApplyTarget);
+    KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, int &pHint, KTime pTime, int pPivotSet,
+                                   bool pApplyTarget);
     /// The read-ahead of a pass in order over states computed from their records (see
     /// `KPqxAnimEvalStateCache::ReadAhead`, which takes any other query): a few entries on, the
-    /// lines of the records' lists; further on, the records' first lines; further still, the
-    /// states' lines that hold the records' addresses.
-    void ReadAheadOfSteady(int pPosition, bool pByHint);
+    /// lines the record and the state name (the curve's counts, the parent's transform);
+    /// further on, the record's first lines and the state's lines the computation reads and
+    /// writes; further still, the state's line that holds the record's address.
+    void ReadAheadOfSteady(int pPosition);
     static constexpr int cSteadyAhead = 2;
     /// The position `ReadAheadOfSteady` was last given (-2: none).
     int mSteadyLast = -2;

@@ -194,8 +194,8 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
 
 // In line in `LookUpState`, its one caller: a pass at a new time goes this way for every node.
 [[gnu::always_inline]] inline KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition,
-                                                                                 bool pByHint, int &pHint, KTime pTime,
-                                                                                 int pPivotSet, bool pApplyTarget)
+                                                                                 int &pHint, KTime pTime, int pPivotSet,
+                                                                                 bool pApplyTarget)
 {
     // The state out of date (a new time) with a record that answers for the signal, the page
     // layout, the context, the pivot set and the target flag: computed from the record, with
@@ -217,7 +217,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         lKey.mSerialCount = lSerialCount;
     pHint = pPosition;
     if (mDependencyDepth == 0)
-        ReadAheadOfSteady(pPosition, pByHint);
+        ReadAheadOfSteady(pPosition);
     // The parent as it stands when it is current (a pass in order reaches parents first);
     // otherwise computed as for any composition, with this state marked as under way against
     // a hierarchy looped back onto it.
@@ -272,13 +272,13 @@ KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, K
             lPosition = pNode->Note().mIndex;
         if (lPosition >= 0 && !pForceEval)
             if (KPqxNodeEvalState *lState =
-                    SteadyState(*pNode, lPosition, lPosition == pHint, pHint, pTime, pPivotSet, pApplyTarget))
+                    SteadyState(*pNode, lPosition, pHint, pTime, pPivotSet, pApplyTarget))
                 return lState;
     }
     return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
 }
 
-void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
+void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition)
 {
     // In steps, as the cache's read-ahead does: the furthest entry brings in the line of its
     // state that holds the record's address; the next one the record's first lines and the
@@ -318,7 +318,8 @@ void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
             const KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord->mSampled[0];
             if (const KPqxAnimCurveKFCurve *lOwner = lChannel.mKeyCurve)
                 __builtin_prefetch(reinterpret_cast<const char *>(lOwner) + sizeof(KPqxAnimCurveKFCurve) - 1);
-            if (const char *lKeys = reinterpret_cast<const char *>(lChannel.mMemo.mCurve); lKeys && mCurveCountsOffset >= 0) {
+            const char *lKeys = reinterpret_cast<const char *>(lChannel.mMemo.mCurve);
+            if (lKeys && mCurveCountsOffset >= 0) {
                 // Side by side, mostly in one line.
                 const char *lCounts = lKeys + mCurveCountsOffset, *lDrops = lKeys + mCurveDropsOffset;
                 __builtin_prefetch(lCounts);
@@ -327,7 +328,6 @@ void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
             }
         }
     }
-    (void)pByHint;
 }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
