@@ -700,12 +700,17 @@ private:
 
     float mColor[3] = {1.0f, 1.0f, 1.0f};
     float mDefaultValue = 0.0f;
+    // What a caller's check of its segment memo reads, side by side.
     int32_t mUpdateCounter = 0;
+    int32_t mKeyCount = 0;
+    /// The segment cache's drops without a raise of the update counter, counted from a start
+    /// of the curve's own in the high half: a curve made later at the address of this one
+    /// matches no memo of it.
+    mutable uint64_t mSegmentDrops = NewSegmentStart();
     uint32_t mCurveFlags = eNotifyAtOnce | eMergingEnabled;
     int32_t mMergeThreshold = 16;
     int32_t mModificationDepth = 0;
     KFCurveKeySlot **mBlocks = nullptr;
-    int32_t mKeyCount = 0;
     int32_t mKeyCapacity = 0;
     int32_t mLastBlock = -1;
     int32_t mPreExtrapolation = 1;
@@ -734,10 +739,6 @@ private:
     mutable int32_t mSegmentCacheKeys = 0;
     mutable float mSegmentCacheControls[4] = {};
     mutable float mSegmentCacheWeights[2] = {};
-    /// The segment cache's drops without a raise of the update counter, counted from a start
-    /// of the curve's own in the high half: a curve made later at the address of this one
-    /// matches no memo of it.
-    mutable uint64_t mSegmentDrops = NewSegmentStart();
     static uint64_t NewSegmentStart();
 };
 

@@ -22,6 +22,7 @@
 #include "system/KTime.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -524,6 +525,13 @@ protected:
     /// then takes nothing from what earlier computations kept. Read before anything else.
     bool mForcedEvaluation = false;
 
+    /// Where a key curve keeps the counts a sampling from a memo checks, as distances from the
+    /// curve's address (the same for every curve), learnt from a curve a computation read: the
+    /// read-ahead of a record, which may name a curve since destroyed, computes the addresses
+    /// without a call on the curve. -1: not learnt yet.
+    ptrdiff_t mCurveCountsOffset = -1;
+    ptrdiff_t mCurveDropsOffset = -1;
+
     /// Computes the out-of-date state at the time from its record of what stands still (see
     /// `KPqxNodeEvalState::Steady`), which answers for the signal, the layout, the context, the
     /// pivot set and the target flag, and the parent's state (null for a record without parent;
@@ -552,13 +560,14 @@ private:
                                    bool pForceEval);
     /// The node's out-of-date state at the position computed from its record; null, with
     /// nothing changed but the parent's computation, when the record does not answer.
-    KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, bool pByHint, int &pHint, KTime pTime,
-                                   int pPivotSet, bool pApplyTarget);
+    KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, int &pHint, KTime pTime, int pPivotSet,
+                                   bool pApplyTarget);
     /// The read-ahead of a pass in order over states computed from their records (see
     /// `KPqxAnimEvalStateCache::ReadAhead`, which takes any other query): a few entries on, the
-    /// lines of the records' lists; further on, the records' first lines; further still, the
-    /// states' lines that hold the records' addresses.
-    void ReadAheadOfSteady(int pPosition, bool pByHint);
+    /// lines the record and the state name (the curve's counts, the parent's transform);
+    /// further on, the record's first lines and the state's lines the computation reads and
+    /// writes; further still, the state's line that holds the record's address.
+    void ReadAheadOfSteady(int pPosition);
     static constexpr int cSteadyAhead = 2;
     /// The position `ReadAheadOfSteady` was last given (-2: none).
     int mSteadyLast = -2;
@@ -664,7 +673,7 @@ private:
     bool NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
                     bool pApplyTarget, uint64_t pSignal);
     /// The record's read-ahead list for a computation from it.
-    static void NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode);
+    void NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode);
 
     /// The inverse of a parent's global transform that each child's local transform is composed
     /// with, kept for the last parent transform met and matched by its bits (siblings are mostly

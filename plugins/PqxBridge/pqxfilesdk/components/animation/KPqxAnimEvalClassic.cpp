@@ -320,6 +320,7 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
                         sizeof lSteady->mParentPart[i]);
     }
     lSteady->mParent = lParent;
+    lSteady->mParentHint = pState.mParentIndexHint;
     lSteady->mStack = pStack;
     lSteady->mPivotSet = pPivotSet;
     lSteady->mApplyTarget = pApplyTarget;
@@ -371,6 +372,9 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
             if (const KFCurve *lKeys = lKeyCurve->PeekKFCurve()) {
                 lNote(lKeys->GetUpdateCounterAddress());
                 lNote(lKeys->GetSegmentDropsAddress());
+                const char *lCurve = reinterpret_cast<const char *>(lKeys);
+                mCurveCountsOffset = static_cast<const char *>(lKeys->GetUpdateCounterAddress()) - lCurve;
+                mCurveDropsOffset = static_cast<const char *>(lKeys->GetSegmentDropsAddress()) - lCurve;
             }
         } else {
             lNote(lChannel.mCurve);

@@ -194,8 +194,8 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
 
 // In line in `LookUpState`, its one caller: a pass at a new time goes this way for every node.
 [[gnu::always_inline]] inline KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition,
-                                                                                 bool pByHint, int &pHint, KTime pTime,
-                                                                                 int pPivotSet, bool pApplyTarget)
+                                                                                 int &pHint, KTime pTime, int pPivotSet,
+                                                                                 bool pApplyTarget)
 {
     // The state out of date (a new time) with a record that answers for the signal, the page
     // layout, the context, the pivot set and the target flag: computed from the record, with
@@ -204,7 +204,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     if (!mCache.IsNodeDirty(pPosition) || lKey.mBusy)
         return nullptr;
     KPqxNodeEvalState &lState = mCache.StateAt(pPosition);
-    const KPqxNodeEvalState::Steady *lSteady = lState.mSteady.get();
+    KPqxNodeEvalState::Steady *lSteady = lState.mSteady.get();
     const uint64_t lSignal = KPqxGetChangeSignal();
     if (!lSteady || lSteady->mSignal != lSignal || lSteady->mLayout != KPqxGetPageLayout() ||
         lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget || pTime.Get() == KTime::kInfinite)
@@ -217,20 +217,20 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
         lKey.mSerialCount = lSerialCount;
     pHint = pPosition;
     if (mDependencyDepth == 0)
-        ReadAheadOfSteady(pPosition, pByHint);
+        ReadAheadOfSteady(pPosition);
     // The parent as it stands when it is current (a pass in order reaches parents first);
     // otherwise computed as for any composition, with this state marked as under way against
     // a hierarchy looped back onto it.
     const KPqxNodeEvalState *lParentState = nullptr;
     bool lParentCurrent = true;
     if (KPqxNode *lParent = lSteady->mParent) {
-        int lParentHint = lState.mParentIndexHint;
+        int lParentHint = lSteady->mParentHint;
         lParentState =
             KeptState(mCache, 1, lParent, lParentHint, pTime, pPivotSet, pApplyTarget, false, KPQX_NOTE_OF);
         lParentCurrent = lParentState != nullptr;
         if (lParentState) {
-            if (lParentHint != lState.mParentIndexHint)
-                lState.mParentIndexHint = lParentHint;
+            if (lParentHint != lSteady->mParentHint)
+                lSteady->mParentHint = lParentHint;
         } else {
             lKey.mBusy = true;
             lParentState = DependencyState(lParent, lState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
@@ -272,13 +272,13 @@ KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, K
             lPosition = pNode->Note().mIndex;
         if (lPosition >= 0 && !pForceEval)
             if (KPqxNodeEvalState *lState =
-                    SteadyState(*pNode, lPosition, lPosition == pHint, pHint, pTime, pPivotSet, pApplyTarget))
+                    SteadyState(*pNode, lPosition, pHint, pTime, pPivotSet, pApplyTarget))
                 return lState;
     }
     return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
 }
 
-void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
+void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition)
 {
     // In steps, as the cache's read-ahead does: the furthest entry brings in the line of its
     // state that holds the record's address; the next one the record's first lines and the
@@ -300,28 +300,34 @@ void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition, bool pByHint)
             __builtin_prefetch(lRecord + 128);
         }
         __builtin_prefetch(&lFar->mLocalTranslation, 1);
-        __builtin_prefetch(&lFar->mParentIndexHint);
         __builtin_prefetch(&lFar->mVersion, 1);
         __builtin_prefetch(&lFar->mParentVersion, 1);
         __builtin_prefetch(&lFar->mGlobalTransform[3], 1);
     }
     if (const KPqxNodeEvalState *lNear = mCache.KeyAt(pPosition + cSteadyAhead).mState) {
+        // The objects named may be gone: their addresses are computed, nothing is called on them.
         if (const KPqxNodeEvalState *lParent = lNear->mParentState) {
-            __builtin_prefetch(&lParent->mGlobalTransform[0]);
-            __builtin_prefetch(&lParent->mGlobalTransform[2]);
+            // Its 3x3 part's rows: 96 bytes, on at most three lines.
+            const char *lTransform = reinterpret_cast<const char *>(&lParent->mGlobalTransform);
+            __builtin_prefetch(lTransform);
+            __builtin_prefetch(lTransform + 64);
+            __builtin_prefetch(lTransform + 95);
         }
         if (const KPqxNodeEvalState::Steady *lRecord = lNear->mSteady.get()) {
             // The first channel's curve: its owner's line that holds it, and its counts.
             const KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord->mSampled[0];
             if (const KPqxAnimCurveKFCurve *lOwner = lChannel.mKeyCurve)
-                __builtin_prefetch(reinterpret_cast<const char *>(lOwner) + sizeof *lOwner - 1);
-            if (const KFCurve *lKeys = lChannel.mMemo.mCurve) {
-                __builtin_prefetch(lKeys->GetUpdateCounterAddress());
-                __builtin_prefetch(lKeys->GetSegmentDropsAddress());
+                __builtin_prefetch(reinterpret_cast<const char *>(lOwner) + sizeof(KPqxAnimCurveKFCurve) - 1);
+            const char *lKeys = reinterpret_cast<const char *>(lChannel.mMemo.mCurve);
+            if (lKeys && mCurveCountsOffset >= 0) {
+                // Side by side, mostly in one line.
+                const char *lCounts = lKeys + mCurveCountsOffset, *lDrops = lKeys + mCurveDropsOffset;
+                __builtin_prefetch(lCounts);
+                if ((reinterpret_cast<uintptr_t>(lCounts) ^ reinterpret_cast<uintptr_t>(lDrops)) >= 64)
+                    __builtin_prefetch(lDrops);
             }
         }
     }
-    (void)pByHint;
 }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,

@@ -231,6 +231,9 @@ struct KPqxNodeEvalState
         bool mApplyTarget = false;
         /// How many of the translation's channels have a curve (those in mSampled).
         int8_t mSampledCount = 0;
+        /// The position of the parent's entry, as mParentIndexHint (which lies on another line
+        /// of the state).
+        int32_t mParentHint = -1;
         /// The change signal and page layout at the computation it was made after; 0: none.
         uint64_t mSignal = 0;
         uint64_t mLayout = 0;
