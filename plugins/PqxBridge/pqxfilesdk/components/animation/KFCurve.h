@@ -14,6 +14,7 @@
 /// delivered to the callbacks at once, or, inside a modification bracket, once at its outermost
 /// end. A curve belongs to one thread at a time; the library's pools are shared without locks.
 
+#include "animation/KFCurveBezier.h"
 #include "animation/KFCurveKeyAttribute.h"
 #include "animation/KFCurveSegmentMemo.h"
 #include "animation/KFCurveLibrary.h"
@@ -263,6 +264,65 @@ public:
     /// The same, with the search index, for a time inside the segment the memo holds answered
     /// from it (the same value and search index); the memo then holds the segment of the time.
     float Evaluate(KTime pTime, int *pSearchIndex, KFCurveSegmentMemo &pMemo);
+    /// The answer of that evaluation when the memo holds the time's segment, in line: the
+    /// value and the search index the whole evaluation gives. False, with nothing written,
+    /// when the memo does not answer.
+    /// pShared, when given, keeps the last key index computed (see `KFCurveSegmentIndex`).
+    bool EvaluateFromMemo(int64_t pTime, int *pSearchIndex, const KFCurveSegmentMemo &pMemo, float &pValue,
+                          KFCurveSegmentIndex *pShared = nullptr) const
+    {
+        if (pMemo.mCurve != this || pMemo.mLow < 0 || pMemo.mUpdateCounter != mUpdateCounter ||
+            pMemo.mKeyCount != mKeyCount || pMemo.mSegmentDrops != mSegmentDrops || pTime <= pMemo.mLowTime ||
+            pTime >= pMemo.mHighTime)
+            return false;
+        // Inside the segment, with the search starting at one of its keys, the search moves to
+        // the other key and finds the fraction below; the index then reads the segment's keys
+        // alone.
+        const int lLow = pMemo.mLow;
+        const int lStart = *pSearchIndex < 0 ? 0 : (*pSearchIndex > mKeyCount - 1 ? mKeyCount - 1 : *pSearchIndex);
+        if (lStart != lLow && lStart != lLow + 1)
+            return false;
+        double lIndex;
+        if (pShared && pShared->mLow == lLow && pShared->mTime == pTime && pShared->mLowTime == pMemo.mLowTime &&
+            pShared->mHighTime == pMemo.mHighTime) {
+            lIndex = pShared->mIndex;
+        } else {
+            lIndex = lLow + SegmentSeconds(pTime, pMemo.mLowTime) / pMemo.mSeconds;
+            if (pShared)
+                *pShared = KFCurveSegmentIndex{pTime, pMemo.mLowTime, pMemo.mHighTime, lLow, lIndex};
+        }
+        // As `EvaluateIndex` takes it: the index within the keys, its whole part the lower key.
+        const int i = int(lIndex);
+        if (!(lIndex > 0.0 && lIndex <= mKeyCount - 1 && i == lLow && lIndex > double(i)))
+            return false;
+        *pSearchIndex = lStart == lLow ? lLow + 1 : lLow;
+        const float lFraction = float(lIndex - i);
+        const float *c = pMemo.mControls;
+        switch (pMemo.mKind) {
+        case 0:
+            pValue = c[0];
+            break;
+        case 1:
+            pValue = (c[1] - c[0]) * lFraction + c[0];
+            break;
+        case 2:
+            pValue = KFCurveBezierAt(c, lFraction);
+            break;
+        default:
+            pValue = KFCurveBezierAt(c, SolveWeightedParameter(lFraction, pMemo.mWeights[0], pMemo.mWeights[1]));
+            break;
+        }
+        return true;
+    }
+    /// Seconds from b to a as the key search takes them; through doubles where the tick
+    /// difference does not fit.
+    static double SegmentSeconds(int64_t pA, int64_t pB)
+    {
+        int64_t lDifference;
+        if (__builtin_sub_overflow(pA, pB, &lDifference))
+            return (double(pA) - double(pB)) / double(KTime::kTicksPerSecond);
+        return KTime(lDifference).ToSeconds();
+    }
     /// Through the cache: re-evaluates only at a time other than the cache time.
     float EvaluateCached(KTime pTime, int *pSearchIndex = nullptr)
     {
@@ -640,12 +700,17 @@ private:
 
     float mColor[3] = {1.0f, 1.0f, 1.0f};
     float mDefaultValue = 0.0f;
+    // What a caller's check of its segment memo reads, side by side.
     int32_t mUpdateCounter = 0;
+    int32_t mKeyCount = 0;
+    /// The segment cache's drops without a raise of the update counter, counted from a start
+    /// of the curve's own in the high half: a curve made later at the address of this one
+    /// matches no memo of it.
+    mutable uint64_t mSegmentDrops = NewSegmentStart();
     uint32_t mCurveFlags = eNotifyAtOnce | eMergingEnabled;
     int32_t mMergeThreshold = 16;
     int32_t mModificationDepth = 0;
     KFCurveKeySlot **mBlocks = nullptr;
-    int32_t mKeyCount = 0;
     int32_t mKeyCapacity = 0;
     int32_t mLastBlock = -1;
     int32_t mPreExtrapolation = 1;
@@ -674,10 +739,6 @@ private:
     mutable int32_t mSegmentCacheKeys = 0;
     mutable float mSegmentCacheControls[4] = {};
     mutable float mSegmentCacheWeights[2] = {};
-    /// The segment cache's drops without a raise of the update counter, counted from a start
-    /// of the curve's own in the high half: a curve made later at the address of this one
-    /// matches no memo of it.
-    mutable uint64_t mSegmentDrops = NewSegmentStart();
     static uint64_t NewSegmentStart();
 };
 

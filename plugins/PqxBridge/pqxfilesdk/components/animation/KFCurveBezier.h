@@ -10,7 +10,7 @@ struct KFCurveBezierPiece
     float mFrom, mTo;
 };
 
-inline KFCurveBezierPiece KFCurveBezierLastPiece(const float *pControls, float pFraction)
+[[gnu::always_inline]] inline KFCurveBezierPiece KFCurveBezierLastPiece(const float *pControls, float pFraction)
 {
     const float lA = pControls[0] + (pControls[1] - pControls[0]) * pFraction;
     const float lB = pControls[1] + (pControls[2] - pControls[1]) * pFraction;
@@ -18,7 +18,7 @@ inline KFCurveBezierPiece KFCurveBezierLastPiece(const float *pControls, float p
     return {lA + (lB - lA) * pFraction, lB + (lC - lB) * pFraction};
 }
 
-inline float KFCurveBezierAt(const float *pControls, float pFraction)
+[[gnu::always_inline]] inline float KFCurveBezierAt(const float *pControls, float pFraction)
 {
     const KFCurveBezierPiece lPiece = KFCurveBezierLastPiece(pControls, pFraction);
     return lPiece.mFrom + (lPiece.mTo - lPiece.mFrom) * pFraction;

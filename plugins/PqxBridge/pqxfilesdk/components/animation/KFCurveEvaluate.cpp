@@ -22,16 +22,6 @@ int64_t KFCurveSaturatedTicks(double pTicks)
     return int64_t(pTicks);
 }
 
-/// Seconds from b to a as the key search takes them; through doubles where the tick
-/// difference does not fit.
-double KFCurveSegmentSeconds(int64_t pA, int64_t pB)
-{
-    int64_t lDifference;
-    if (__builtin_sub_overflow(pA, pB, &lDifference))
-        return (double(pA) - double(pB)) / double(KTime::kTicksPerSecond);
-    return KTime(lDifference).ToSeconds();
-}
-
 std::atomic<uint64_t> sSegmentStarts{0};
 
 } // namespace
@@ -172,36 +162,10 @@ float KFCurve::Evaluate(KTime pTime, int *pSearchIndex)
 
 float KFCurve::Evaluate(KTime pTime, int *pSearchIndex, KFCurveSegmentMemo &pMemo)
 {
-    // Inside the segment, with the search starting at one of its keys, the search moves to the
-    // other key and finds the fraction below; the index then reads the segment's keys alone.
-    const int64_t lTime = pTime.Get();
-    if (pMemo.mCurve == this && pMemo.mLow >= 0 && pMemo.mUpdateCounter == mUpdateCounter &&
-        pMemo.mKeyCount == mKeyCount && pMemo.mSegmentDrops == mSegmentDrops && lTime > pMemo.mLowTime &&
-        lTime < pMemo.mHighTime) {
-        const int lLow = pMemo.mLow;
-        const int lStart = *pSearchIndex < 0 ? 0 : (*pSearchIndex > mKeyCount - 1 ? mKeyCount - 1 : *pSearchIndex);
-        if (lStart == lLow || lStart == lLow + 1) {
-            const double lIndex = lLow + KFCurveSegmentSeconds(lTime, pMemo.mLowTime) / pMemo.mSeconds;
-            // As `EvaluateIndex` takes it: the index within the keys, its whole part the lower key.
-            const int i = int(lIndex);
-            if (lIndex > 0.0 && lIndex <= mKeyCount - 1 && i == lLow && lIndex > double(i)) {
-                *pSearchIndex = lStart == lLow ? lLow + 1 : lLow;
-                const float lFraction = float(lIndex - i);
-                const float *c = pMemo.mControls;
-                switch (pMemo.mKind) {
-                case 0:
-                    return c[0];
-                case 1:
-                    return (c[1] - c[0]) * lFraction + c[0];
-                case 2:
-                    return KFCurveBezierAt(c, lFraction);
-                default:
-                    return KFCurveBezierAt(c, SolveWeightedParameter(lFraction, pMemo.mWeights[0], pMemo.mWeights[1]));
-                }
-            }
-        }
-    }
-    const float lValue = Evaluate(pTime, pSearchIndex);
+    float lValue;
+    if (EvaluateFromMemo(pTime.Get(), pSearchIndex, pMemo, lValue))
+        return lValue;
+    lValue = Evaluate(pTime, pSearchIndex);
     NoteSegment(pTime, *pSearchIndex, pMemo);
     return lValue;
 }
@@ -246,7 +210,7 @@ void KFCurve::NoteSegment(KTime pTime, int pSearchIndex, KFCurveSegmentMemo &pMe
     pMemo.mSegmentDrops = mSegmentDrops;
     pMemo.mLowTime = Slot(lLow).mTime.Get();
     pMemo.mHighTime = Slot(lLow + 1).mTime.Get();
-    pMemo.mSeconds = KFCurveSegmentSeconds(pMemo.mHighTime, pMemo.mLowTime);
+    pMemo.mSeconds = SegmentSeconds(pMemo.mHighTime, pMemo.mLowTime);
     pMemo.mLow = lLow;
 }
 

@@ -29,4 +29,17 @@ struct KFCurveSegmentMemo
     float mWeights[2] = {};
 };
 
+/// The key index of a time within a segment, kept by a caller that samples many curves at one
+/// time: curves whose segments lie between the same key times share it, which spares each the
+/// divisions (the index is a function of the time, the segment's times and its lower key).
+struct KFCurveSegmentIndex
+{
+    int64_t mTime = 0;
+    int64_t mLowTime = 0;
+    int64_t mHighTime = 0;
+    /// The segment's lower key; −1 while none is kept.
+    int32_t mLow = -1;
+    double mIndex = 0.0;
+};
+
 } // namespace pqxsdk_2012_0

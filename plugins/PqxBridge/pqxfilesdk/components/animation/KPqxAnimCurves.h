@@ -22,6 +22,7 @@
 #include "system/KTime.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -524,11 +525,20 @@ protected:
     /// then takes nothing from what earlier computations kept. Read before anything else.
     bool mForcedEvaluation = false;
 
+    /// Where a key curve keeps the counts a sampling from a memo checks, as distances from the
+    /// curve's address (the same for every curve), learnt from a curve a computation read: the
+    /// read-ahead of a record, which may name a curve since destroyed, computes the addresses
+    /// without a call on the curve. -1: not learnt yet.
+    ptrdiff_t mCurveCountsOffset = -1;
+    ptrdiff_t mCurveDropsOffset = -1;
+
     /// Computes the out-of-date state at the time from its record of what stands still (see
     /// `KPqxNodeEvalState::Steady`), which answers for the signal, the layout, the context, the
-    /// pivot set and the target flag; false when the record does not reach, with nothing of the
-    /// state written. Only the class that makes the records computes from them.
-    virtual bool ComputeFromSteady(KPqxNodeEvalState &, KTime, int, bool) { return false; }
+    /// pivot set and the target flag, and the parent's state (null for a record without parent;
+    /// pParentCurrent: found clean and current, not one under way); false when the record does
+    /// not reach, with nothing of the state written. The caller notes the parent's state. Only
+    /// the class that makes the records computes from them.
+    virtual bool ComputeFromSteady(KPqxNodeEvalState &, KTime, const KPqxNodeEvalState *, bool) { return false; }
 
     /// The node's state for a composition of another node's: parent, target or up node.
     const KPqxNodeEvalState *DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime, int pPivotSet,
@@ -550,8 +560,17 @@ private:
                                    bool pForceEval);
     /// The node's out-of-date state at the position computed from its record; null, with
     /// nothing changed but the parent's computation, when the record does not answer.
-    KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, bool pByHint, int &pHint, KTime pTime,
-                                   int pPivotSet, bool pApplyTarget);
+    KPqxNodeEvalState *SteadyState(KPqxNode &pNode, int pPosition, int &pHint, KTime pTime, int pPivotSet,
+                                   bool pApplyTarget);
+    /// The read-ahead of a pass in order over states computed from their records (see
+    /// `KPqxAnimEvalStateCache::ReadAhead`, which takes any other query): a few entries on, the
+    /// lines the record and the state name (the curve's counts, the parent's transform);
+    /// further on, the record's first lines and the state's lines the computation reads and
+    /// writes; further still, the state's line that holds the record's address.
+    void ReadAheadOfSteady(int pPosition);
+    static constexpr int cSteadyAhead = 2;
+    /// The position `ReadAheadOfSteady` was last given (-2: none).
+    int mSteadyLast = -2;
 
     KPqxAnimEvalStateCache mCache;
     mutable KPqxAnimStack *mContext = nullptr;
@@ -619,7 +638,8 @@ protected:
                                int pPivotSet, bool pApplyTarget) override;
     void EvaluatePropertyValue(KPqxAnimCurveNode &pHolder, const KPqxProperty &pProperty, KTime pTime,
                                KPqxAnimStack *pStack) override;
-    bool ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, int pPivotSet, bool pApplyTarget) override;
+    bool ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxNodeEvalState *pParentState,
+                           bool pParentCurrent) override;
 
 private:
     /// Room for the count in the buffer, which only grows; false on short memory.
@@ -643,13 +663,17 @@ private:
     /// nothing of the state written.
     bool RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxAnimStack *pStack, int pPivotSet,
                          bool pApplyTarget);
+    /// The sampling and composition of `RecomputeSteady` with the parent's state found (see
+    /// `ComputeFromSteady`).
+    bool ComposeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxNodeEvalState *pParentState,
+                       bool pParentCurrent);
     /// After a whole computation begun at change signal pSignal: the state's record of what
     /// stands still, made when nothing but the translation's curves in the first layer depend
     /// on the time, dropped otherwise; whether it was made.
     bool NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode, KTime pTime, KPqxAnimStack *pStack, int pPivotSet,
                     bool pApplyTarget, uint64_t pSignal);
     /// The record's read-ahead list for a computation from it.
-    static void NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode);
+    void NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady, const KPqxNode &pNode);
 
     /// The inverse of a parent's global transform that each child's local transform is composed
     /// with, kept for the last parent transform met and matched by its bits (siblings are mostly
@@ -672,6 +696,9 @@ private:
     uint64_t mLayersLayout = 0;
 
     int mSteadyComputations = 0;
+    /// The key index the last sampling from a record computed: the curves of a scene often
+    /// share their key times.
+    KFCurveSegmentIndex mSampleIndex;
     /// The pivot offset the last `ComputeGlobalTransform` added to the local translation.
     double mPivotOffset[3] = {};
     double *mValues = nullptr;

@@ -14,6 +14,7 @@
 #include "system/KPqxChangeSignal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,10 @@ const KPqxPropertyValue *FindClassicRecord(const KPqxPropertyHandle &pHandle)
 {
     return pHandle.GetPage() ? pHandle.GetPage()->GetValueRecord(pHandle.GetId()) : nullptr;
 }
+
+/// The numbers of the records of what stands still: one counter for the process, so that no two
+/// makings share one.
+std::atomic<uint64_t> sSteadyNumbers{0};
 
 /// The no-time value: nothing of the layers is evaluated at it.
 constexpr int64_t cNoTime = KTime::kInfinite;
@@ -164,11 +169,11 @@ void KPqxAnimEvalClassic::EvaluateNodeTransform(KPqxNodeEvalState &pState, KPqxN
         NoteReadAhead(pState, pNode);
 }
 
-bool KPqxAnimEvalClassic::ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime, int pPivotSet,
-                                            bool pApplyTarget)
+bool KPqxAnimEvalClassic::ComputeFromSteady(KPqxNodeEvalState &pState, KTime pTime,
+                                            const KPqxNodeEvalState *pParentState, bool pParentCurrent)
 {
     mForcedEvaluation = false;
-    return RecomputeSteady(pState, pTime, pState.mSteady->mStack, pPivotSet, pApplyTarget);
+    return ComposeSteady(pState, pTime, pParentState, pParentCurrent);
 }
 
 bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime, const KPqxAnimStack *pStack,
@@ -183,30 +188,74 @@ bool KPqxAnimEvalClassic::RecomputeSteady(KPqxNodeEvalState &pState, KTime pTime
     const KPqxNodeEvalState *lParentState = nullptr;
     if (lSteady->mParent) {
         lParentState = DependencyState(lSteady->mParent, pState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
-        // Matched bit for bit: the 3x3 part composed from the same parts is the one kept.
         if (!lParentState || KPqxGetChangeSignal() != lSignal)
             return false;
-        const double *lParent = lParentState->mGlobalTransform.Buffer();
-        for (int i = 0; i < 3; ++i)
-            if (std::memcmp(lParent + 4 * i, lSteady->mParentPart[i], sizeof lSteady->mParentPart[i]) != 0)
-                return false;
     }
-    // The animated channels as the layer's evaluation samples them; the others keep their values.
-    KPqxVector4 &t = pState.mLocalTranslation;
+    if (!ComposeSteady(pState, pTime, lParentState, false))
+        return false;
+    pState.mParentState = lParentState;
+    return true;
+}
+
+bool KPqxAnimEvalClassic::ComposeSteady(KPqxNodeEvalState &pState, KTime pTime,
+                                        const KPqxNodeEvalState *pParentState, bool pParentCurrent)
+{
     KPqxNodeEvalState::Steady &lRecord = *pState.mSteady;
+    if (pParentState) {
+        // The 3x3 part composed from the same parts is the one kept: the part noted, known by
+        // the number of the parent's record while that answers, else matched bit for bit.
+        const KPqxNodeEvalState::Steady *lParentRecord = pParentState->mSteady.get();
+        const bool lParentAnswers = pParentCurrent && lParentRecord && lParentRecord->mSignal == lRecord.mSignal;
+        if (!lParentAnswers || lRecord.mParentPartNumber == 0 ||
+            lParentRecord->mPartNumber != lRecord.mParentPartNumber) {
+            const double *lParent = pParentState->mGlobalTransform.Buffer();
+            for (int i = 0; i < 3; ++i)
+                if (std::memcmp(lParent + 4 * i, lRecord.mParentPart[i], sizeof lRecord.mParentPart[i]) != 0)
+                    return false;
+            lRecord.mParentPartNumber = lParentAnswers ? lParentRecord->mPartNumber : 0;
+        }
+    }
+    // The animated channels as the layer's evaluation samples them; the others keep their
+    // values. A key curve whose memo holds the time's segment answers from it in line.
+    // The values are taken into registers first and the state written once they are all
+    // known: a read of them just written, one by one, would wait for the writes.
+    KPqxVector4 &t = pState.mLocalTranslation;
+    double x = t[0], y = t[1], z = t[2];
+    const int64_t lTime = pTime.Get();
     for (int k = 0; k < lRecord.mSampledCount; ++k) {
         KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord.mSampled[k];
-        t[lChannel.mChannel] = lChannel.mKeyCurve
-                                   ? double(lChannel.mKeyCurve->EvaluateWithMemo(pTime, &lChannel.mKeyHint, lChannel.mMemo))
-                                   : double(lChannel.mCurve->Evaluate(pTime, &lChannel.mKeyHint));
+        float lValue;
+        if (KPqxAnimCurveKFCurve *lKeyCurve = lChannel.mKeyCurve) {
+            const KFCurve *lKeys = lKeyCurve->PeekKFCurve();
+            if (!lKeys || !lKeys->EvaluateFromMemo(lTime, &lChannel.mKeyHint, lChannel.mMemo, lValue, &mSampleIndex))
+                lValue = lKeyCurve->EvaluateWithMemo(pTime, &lChannel.mKeyHint, lChannel.mMemo);
+        } else {
+            lValue = lChannel.mCurve->Evaluate(pTime, &lChannel.mKeyHint);
+        }
+        // Chosen rather than indexed, which would put the values in memory.
+        const int c = lChannel.mChannel;
+        x = c == 0 ? double(lValue) : x;
+        y = c == 1 ? double(lValue) : y;
+        z = c == 2 ? double(lValue) : z;
     }
-    // As `ComputeTranslation` adds the offset, and the composition with the parent.
-    const KPqxVector4 lLocalT(t[0] + lSteady->mOffset[0], t[1] + lSteady->mOffset[1], t[2] + lSteady->mOffset[2],
-                              1.0);
-    const KPqxVector4 lGlobalT = lParentState ? lParentState->mGlobalTransform.MultT(lLocalT) : lLocalT;
-    for (int i = 0; i < 3; ++i)
-        pState.mGlobalTransform.At(3, i) = lGlobalT[i];
-    pState.mParentState = lParentState;
+    t[0] = x;
+    t[1] = y;
+    t[2] = z;
+    // As `ComputeTranslation` adds the offset, and the composition with the parent as `MultT`
+    // computes it, in the same order.
+    const double lLocalT[3] = {x + lRecord.mOffset[0], y + lRecord.mOffset[1], z + lRecord.mOffset[2]};
+    double *lOut = &pState.mGlobalTransform.At(3, 0);
+    if (pParentState) {
+        const KPqxAffineMatrix &m = pParentState->mGlobalTransform;
+        double lGlobalT[3];
+        for (int c = 0; c < 3; ++c)
+            lGlobalT[c] = lLocalT[0] * m.Get(0, c) + lLocalT[1] * m.Get(1, c) + lLocalT[2] * m.Get(2, c) + m.Get(3, c);
+        for (int c = 0; c < 3; ++c)
+            lOut[c] = lGlobalT[c];
+    } else {
+        for (int c = 0; c < 3; ++c)
+            lOut[c] = lLocalT[c];
+    }
     ++mSteadyComputations;
     return true;
 }
@@ -224,7 +273,7 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
         !pState.mCurves)
         return false;
     if (!lSteady) {
-        pState.mSteady.reset(new (std::nothrow) KPqxNodeEvalState::Steady);
+        pState.mSteady = GetStateCache().NewStateRecord<KPqxNodeEvalState::Steady>();
         if (!(lSteady = pState.mSteady.get()))
             return false;
     }
@@ -271,12 +320,15 @@ bool KPqxAnimEvalClassic::NoteSteady(KPqxNodeEvalState &pState, KPqxNode &pNode,
                         sizeof lSteady->mParentPart[i]);
     }
     lSteady->mParent = lParent;
+    lSteady->mParentHint = pState.mParentIndexHint;
     lSteady->mStack = pStack;
     lSteady->mPivotSet = pPivotSet;
     lSteady->mApplyTarget = pApplyTarget;
     lSteady->mLayout = KPqxGetPageLayout();
     lSteady->mSignal = pSignal;
     lSteady->mRefused = 0;
+    lSteady->mPartNumber = sSteadyNumbers.fetch_add(1, std::memory_order_relaxed) + 1;
+    lSteady->mParentPartNumber = 0;
     // The translation's channels with curves, each with its own key hint and memo from here on.
     const KPqxNodeEvalState::Channels &lTranslation = lCurves->mChannels[0];
     lSteady->mSampledCount = 0;
@@ -307,13 +359,12 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
             return;
         pSteady.mLines[lCount++] = pAddress;
     };
-    lNote(&pNode.mEvalCacheTag);
+    lNote(&pNode.Note());
     const char *lStart = reinterpret_cast<const char *>(&pSteady);
-    const size_t lUsed = offsetof(KPqxNodeEvalState::Steady, mSampled) +
-                         size_t(pSteady.mSampledCount) * sizeof(KPqxNodeEvalState::Steady::Sampled);
-    for (size_t lOffset = 0; lOffset < lUsed; lOffset += 64)
-        lNote(lStart + lOffset);
-    lNote(lStart + lUsed - 1);
+    const char *lEnd = reinterpret_cast<const char *>(&pSteady.mSampled[pSteady.mSampledCount]);
+    for (const char *lLine = lStart; lLine < lEnd; lLine += 64)
+        lNote(lLine);
+    lNote(lEnd - 1);
     for (int k = 0; k < pSteady.mSampledCount; ++k) {
         const KPqxNodeEvalState::Steady::Sampled &lChannel = pSteady.mSampled[k];
         if (const KPqxAnimCurveKFCurve *lKeyCurve = lChannel.mKeyCurve) {
@@ -321,12 +372,19 @@ void KPqxAnimEvalClassic::NoteSteadyReadAhead(KPqxNodeEvalState::Steady &pSteady
             if (const KFCurve *lKeys = lKeyCurve->PeekKFCurve()) {
                 lNote(lKeys->GetUpdateCounterAddress());
                 lNote(lKeys->GetSegmentDropsAddress());
+                const char *lCurve = reinterpret_cast<const char *>(lKeys);
+                mCurveCountsOffset = static_cast<const char *>(lKeys->GetUpdateCounterAddress()) - lCurve;
+                mCurveDropsOffset = static_cast<const char *>(lKeys->GetSegmentDropsAddress()) - lCurve;
             }
         } else {
             lNote(lChannel.mCurve);
         }
     }
-    pSteady.mLineCount = lCount;
+    // The rest of the list repeats the record's first line: a read-ahead of every entry asks
+    // for nothing else.
+    for (int i = lCount; i < KPqxNodeEvalState::Steady::cLines; ++i)
+        pSteady.mLines[i] = lStart;
+    pSteady.mLineCount = KPqxNodeEvalState::Steady::cLines;
 }
 
 void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNode &pNode)

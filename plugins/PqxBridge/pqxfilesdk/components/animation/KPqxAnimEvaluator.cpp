@@ -13,6 +13,8 @@ namespace pqxsdk_2012_0 {
 KPqxAnimEvaluator::KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName)
     : KPqxObjectOf(pManager, pName)
 {
+    // The nodes of the evaluator's own manager lend it the room for their states.
+    mCache.SetSlotManager(pManager);
     sLiveCount.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -179,7 +181,7 @@ template <typename NoteOf>
 } // namespace
 
 #define KPQX_NOTE_OF                                                                                                  \
-    [](const KPqxNode *pNoted) { return std::pair<uint64_t, int>(pNoted->mEvalCacheTag, pNoted->mEvalCacheIndex); }
+    [](const KPqxNode *pNoted) { return std::pair<uint64_t, int>(pNoted->Note().mTag, pNoted->Note().mIndex); }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
                                                              bool pApplyTarget, bool pForceEval)
@@ -188,6 +190,67 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
             KeptState(mCache, mDependencyDepth, pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, KPQX_NOTE_OF))
         return lKept;
     return LookUpState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);
+}
+
+// In line in `LookUpState`, its one caller: a pass at a new time goes this way for every node.
+[[gnu::always_inline]] inline KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition,
+                                                                                 int &pHint, KTime pTime, int pPivotSet,
+                                                                                 bool pApplyTarget)
+{
+    // The state out of date (a new time) with a record that answers for the signal, the page
+    // layout, the context, the pivot set and the target flag: computed from the record, with
+    // what `FindOrEvaluateState` notes of a computation. Anything else goes the whole way.
+    KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
+    if (!mCache.IsNodeDirty(pPosition) || lKey.mBusy)
+        return nullptr;
+    KPqxNodeEvalState &lState = mCache.StateAt(pPosition);
+    KPqxNodeEvalState::Steady *lSteady = lState.mSteady.get();
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (!lSteady || lSteady->mSignal != lSignal || lSteady->mLayout != KPqxGetPageLayout() ||
+        lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget || pTime.Get() == KTime::kInfinite)
+        return nullptr;
+    // The context as `GetContext` gives it, without the call while it would look at nothing.
+    const KPqxAnimStack *lStack = mContext && (!mContextFromScene || mContextSignal == lSignal) ? mContext : GetContext();
+    if (lStack != lSteady->mStack)
+        return nullptr;
+    if (const uint64_t lSerialCount = KPqxGetObjectSerialCount(); lKey.mSerialCount != lSerialCount)
+        lKey.mSerialCount = lSerialCount;
+    pHint = pPosition;
+    if (mDependencyDepth == 0)
+        ReadAheadOfSteady(pPosition);
+    // The parent as it stands when it is current (a pass in order reaches parents first);
+    // otherwise computed as for any composition, with this state marked as under way against
+    // a hierarchy looped back onto it.
+    const KPqxNodeEvalState *lParentState = nullptr;
+    bool lParentCurrent = true;
+    if (KPqxNode *lParent = lSteady->mParent) {
+        int lParentHint = lSteady->mParentHint;
+        lParentState =
+            KeptState(mCache, 1, lParent, lParentHint, pTime, pPivotSet, pApplyTarget, false, KPQX_NOTE_OF);
+        lParentCurrent = lParentState != nullptr;
+        if (lParentState) {
+            if (lParentHint != lSteady->mParentHint)
+                lSteady->mParentHint = lParentHint;
+        } else {
+            lKey.mBusy = true;
+            lParentState = DependencyState(lParent, lState.mParentIndexHint, pTime, pPivotSet, pApplyTarget);
+            lKey.mBusy = false;
+            if (!lParentState || KPqxGetChangeSignal() != lSignal)
+                return nullptr;
+        }
+    }
+    if (!ComputeFromSteady(lState, pTime, lParentState, lParentCurrent))
+        return nullptr;
+    ++mNodeEvaluations;
+    if (lKey.mSignal != lSignal) {
+        lState.mChangeCount = pNode.KPqxObject::GetChangeCount(1);
+        lKey.mSignal = lSignal;
+    }
+    lState.mParentState = lParentState;
+    lState.mVersion = ++mStateVersions;
+    lState.mParentVersion = lParentState ? lParentState->mVersion : 0;
+    mCache.ClearNodeDirty(pPosition);
+    return &lState;
 }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,
@@ -204,53 +267,67 @@ KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, K
             if (lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount())
                 lPosition = pHint;
         }
-        if (lPosition < 0 && pNode->mEvalCacheTag == mCache.GetTag() && pNode->mEvalCacheIndex >= 0 &&
-            pNode->mEvalCacheIndex < lCount && mCache.KeyAt(pNode->mEvalCacheIndex).mNode == pNode)
-            lPosition = pNode->mEvalCacheIndex;
+        if (lPosition < 0 && pNode->Note().mTag == mCache.GetTag() && pNode->Note().mIndex >= 0 &&
+            pNode->Note().mIndex < lCount && mCache.KeyAt(pNode->Note().mIndex).mNode == pNode)
+            lPosition = pNode->Note().mIndex;
         if (lPosition >= 0 && !pForceEval)
             if (KPqxNodeEvalState *lState =
-                    SteadyState(*pNode, lPosition, lPosition == pHint, pHint, pTime, pPivotSet, pApplyTarget))
+                    SteadyState(*pNode, lPosition, pHint, pTime, pPivotSet, pApplyTarget))
                 return lState;
     }
     return FindOrEvaluateState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition);
 }
 
-KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition, bool pByHint, int &pHint,
-                                                  KTime pTime, int pPivotSet, bool pApplyTarget)
+void KPqxAnimEvaluator::ReadAheadOfSteady(int pPosition)
 {
-    // The state out of date (a new time) with a record that answers for the signal, the page
-    // layout, the context, the pivot set and the target flag: computed from the record, with
-    // what `FindOrEvaluateState` notes of a computation. Anything else goes the whole way.
-    KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
-    if (!mCache.IsNodeDirty(pPosition) || lKey.mBusy)
-        return nullptr;
-    KPqxNodeEvalState &lState = mCache.StateAt(pPosition);
-    const KPqxNodeEvalState::Steady *lSteady = lState.mSteady.get();
-    const uint64_t lSignal = KPqxGetChangeSignal();
-    if (!lSteady || lSteady->mSignal != lSignal || lSteady->mLayout != KPqxGetPageLayout() ||
-        lSteady->mPivotSet != pPivotSet || lSteady->mApplyTarget != pApplyTarget)
-        return nullptr;
-    // The context as `GetContext` gives it, without the call while it would look at nothing.
-    const KPqxAnimStack *lStack = mContext && (!mContextFromScene || mContextSignal == lSignal) ? mContext : GetContext();
-    if (lStack != lSteady->mStack)
-        return nullptr;
-    lKey.mSerialCount = KPqxGetObjectSerialCount();
-    pHint = pPosition;
-    if (mDependencyDepth == 0)
-        mCache.ReadAhead(pPosition, false, pByHint);
-    lKey.mBusy = true;
-    const bool lComputed = ComputeFromSteady(lState, pTime, pPivotSet, pApplyTarget);
-    lKey.mBusy = false;
-    if (!lComputed)
-        return nullptr;
-    ++mNodeEvaluations;
-    if (lKey.mSignal != lSignal)
-        lState.mChangeCount = pNode.KPqxObject::GetChangeCount(1);
-    lKey.mSignal = lSignal;
-    lState.mVersion = ++mStateVersions;
-    lState.mParentVersion = lState.mParentState ? lState.mParentState->mVersion : 0;
-    mCache.ClearNodeDirty(pPosition);
-    return &lState;
+    // In steps, as the cache's read-ahead does: the furthest entry brings in the line of its
+    // state that holds the record's address; the next one the record's first lines and the
+    // lines of the state the computation reads and writes; the nearest the lines the record
+    // and the state name: the curves' counts, and the parent's transform. The states lie where
+    // their nodes do, on no stride the hardware would follow. Addresses only: a record gone
+    // stale (or one that no longer answers) costs wasted reads, nothing else.
+    const bool lInOrder = pPosition == mSteadyLast + 1;
+    mSteadyLast = pPosition;
+    if (!lInOrder || pPosition + 3 * cSteadyAhead >= mCache.GetNodeEntryCount())
+        return;
+    // An entry that names no node has no state.
+    if (const KPqxNodeEvalState *lFurthest = mCache.KeyAt(pPosition + 3 * cSteadyAhead).mState)
+        __builtin_prefetch(&lFurthest->mSteady);
+    if (const KPqxNodeEvalState *lFar = mCache.KeyAt(pPosition + 2 * cSteadyAhead).mState) {
+        if (const char *lRecord = reinterpret_cast<const char *>(lFar->mSteady.get())) {
+            __builtin_prefetch(lRecord);
+            __builtin_prefetch(lRecord + 64);
+            __builtin_prefetch(lRecord + 128);
+        }
+        __builtin_prefetch(&lFar->mLocalTranslation, 1);
+        __builtin_prefetch(&lFar->mVersion, 1);
+        __builtin_prefetch(&lFar->mParentVersion, 1);
+        __builtin_prefetch(&lFar->mGlobalTransform[3], 1);
+    }
+    if (const KPqxNodeEvalState *lNear = mCache.KeyAt(pPosition + cSteadyAhead).mState) {
+        // The objects named may be gone: their addresses are computed, nothing is called on them.
+        if (const KPqxNodeEvalState *lParent = lNear->mParentState) {
+            // Its 3x3 part's rows: 96 bytes, on at most three lines.
+            const char *lTransform = reinterpret_cast<const char *>(&lParent->mGlobalTransform);
+            __builtin_prefetch(lTransform);
+            __builtin_prefetch(lTransform + 64);
+            __builtin_prefetch(lTransform + 95);
+        }
+        if (const KPqxNodeEvalState::Steady *lRecord = lNear->mSteady.get()) {
+            // The first channel's curve: its owner's line that holds it, and its counts.
+            const KPqxNodeEvalState::Steady::Sampled &lChannel = lRecord->mSampled[0];
+            if (const KPqxAnimCurveKFCurve *lOwner = lChannel.mKeyCurve)
+                __builtin_prefetch(reinterpret_cast<const char *>(lOwner) + sizeof(KPqxAnimCurveKFCurve) - 1);
+            const char *lKeys = reinterpret_cast<const char *>(lChannel.mMemo.mCurve);
+            if (lKeys && mCurveCountsOffset >= 0) {
+                // Side by side, mostly in one line.
+                const char *lCounts = lKeys + mCurveCountsOffset, *lDrops = lKeys + mCurveDropsOffset;
+                __builtin_prefetch(lCounts);
+                if ((reinterpret_cast<uintptr_t>(lCounts) ^ reinterpret_cast<uintptr_t>(lDrops)) >= 64)
+                    __builtin_prefetch(lDrops);
+            }
+        }
+    }
 }
 
 KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,

@@ -17,9 +17,11 @@
 #include "scene/KPqxSubdiv.h"
 #include "system/KPqxChangeSignal.h"
 #include "system/KPqxCriteria.h"
+#include "system/KPqxAnimEvalStateCache.h"
 #include "system/KPqxLinkPoint.h"
 #include "scene/KPqxTrimNurbsSurface.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -32,6 +34,15 @@ const char *const cNodeErrors[] = {"Index out of range", "Attribute not connecte
 // the class's pool.
 static_assert(sizeof(KPqxNode) <= kPqxLargestPooledBlock && alignof(KPqxNode) <= 8,
               "a node's block, with its transform record, must fit the record pool");
+// A state in a node's block lies 32 bytes past a line boundary and ends with the translation
+// row, which then starts a line with the note after the state.
+static_assert(alignof(KPqxNodeEvalState) <= 32, "a state 32 bytes past a line boundary is aligned");
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(KPqxNodeEvalState, mGlobalTransform) + sizeof(KPqxAffineMatrix) == sizeof(KPqxNodeEvalState) &&
+                  sizeof(KPqxNodeEvalState) % 64 == 0,
+              "the global transform ends the state");
+#pragma GCC diagnostic pop
 
 } // namespace
 
@@ -40,6 +51,7 @@ KPqxNode::KPqxNode(KPqxSdkManager *pManager, const char *pName)
     , mTransformData(::new (static_cast<void *>(mTransformBlock)) KPqxNodeTransformData(this))
     , mError(cNodeErrors, 2)
 {
+    ::new (static_cast<void *>(&Note())) EvalNote();
 }
 
 KPqxNode::~KPqxNode()
@@ -53,6 +65,9 @@ void KPqxNode::EndTransformData()
     // that the end only reads stays clean.
     if (!mTransformData)
         return;
+    // A state lent to a cache goes first: the cache's entry no longer names this node.
+    if (mEvalSlotOwner)
+        mEvalSlotOwner->GiveBackSlot(mEvalSlotPosition, this);
     mTransformData->~KPqxNodeTransformData();
     mTransformData = nullptr;
 }

@@ -11,11 +11,16 @@
 #include "core/values/KPqxTypes.h"
 #include "fileio/KPqxError.h"
 #include "scene/KPqxNodeTransformData.h"
+#include "system/KPqxNodeEvalState.h"
 #include "system/KTime.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimEvaluator;
+class KPqxAnimEvalStateCache;
 class KPqxLinkPoint;
 class KPqxPropertyPage;
 struct KPqxPropertyValue;
@@ -505,11 +510,14 @@ private:
     bool mLegacyModel = false;
     /// Ends the transform record once.
     void EndTransformData();
-    /// The position of the node's entry in the evaluation cache whose tag is noted (0: none),
-    /// beside the transform data's address: a look-up of a kept state reads one line of the
-    /// node. Only a node with transform data is noted.
-    uint64_t mEvalCacheTag = 0;
-    int mEvalCacheIndex = -1;
+    /// The position of the node's entry in the evaluation cache whose tag is noted (0: none).
+    /// Only a node with transform data is noted. It lies right after the room for a state
+    /// (see `EvalNote`).
+    struct EvalNote
+    {
+        uint64_t mTag = 0;
+        int mIndex = -1;
+    };
     mutable uint64_t mChildSignal = 0;
     /// The value records of "Lcl Translation", "Lcl Rotation", "Lcl Scaling" and "InheritType"
     /// as the page look-ups found them at page layout mLocalValueLayout (0: not looked up).
@@ -543,6 +551,38 @@ private:
     /// page again (null: none noted).
     mutable const KPqxLinkPoint *mLinkPoint = nullptr;
     mutable const KPqxPropertyPage *mLinkPage = nullptr;
+    /// Room for the node's evaluated state, lent to one evaluation cache of the node's manager
+    /// at a time (the first that asks for it): the state then lives in the node's block, whose
+    /// pages were mapped in when the node was made, rather than in fresh memory of the cache.
+    /// The cache that holds it and the position of its entry there (null: free). The node
+    /// gives it back when its transform data ends, the cache when it is reset or ends, so that
+    /// neither ever reaches into the other once one of them is gone.
+    KPqxAnimEvalStateCache *mEvalSlotOwner = nullptr;
+    int mEvalSlotPosition = -1;
+    /// The room for a state, 32 bytes past a line boundary, and the note right after it: the
+    /// state's last 32 bytes (its global transform's translation row) and the note then start
+    /// a line together. Only the note is written by the node (when it is made); a state is
+    /// made in the room when lent.
+    static constexpr size_t cEvalAreaBytes = 63 + sizeof(KPqxNodeEvalState) + sizeof(EvalNote);
+    alignas(8) unsigned char mEvalArea[cEvalAreaBytes];
+    static uintptr_t EvalRoomIn(uintptr_t pArea) { return ((pArea + 32 + 63) & ~uintptr_t(63)) - 32; }
+    unsigned char *EvalRoom() const
+    {
+        return reinterpret_cast<unsigned char *>(EvalRoomIn(reinterpret_cast<uintptr_t>(mEvalArea)));
+    }
+    /// Where the note of the node at the address lies, computed from the address alone: the
+    /// read-ahead asks for the note of nodes that may have ended.
+    static const void *NoteAddressOf(const KPqxNode *pNode)
+    {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+        constexpr size_t lArea = offsetof(KPqxNode, mEvalArea);
+#pragma GCC diagnostic pop
+        return reinterpret_cast<const void *>(EvalRoomIn(reinterpret_cast<uintptr_t>(pNode) + lArea) +
+                                              sizeof(KPqxNodeEvalState));
+    }
+    KPqxNodeEvalState *EvalSlotState() const { return reinterpret_cast<KPqxNodeEvalState *>(EvalRoom()); }
+    EvalNote &Note() const { return *reinterpret_cast<EvalNote *>(EvalRoom() + sizeof(KPqxNodeEvalState)); }
 };
 
 } // namespace pqxsdk_2012_0

@@ -30,7 +30,7 @@ void KPqxNode::PrefetchForEvaluation() const
 {
     // A record noted at an older page layout may have been let go: a prefetch of it reads
     // nothing and faults on nothing, and the evaluation looks the records up again.
-    for (const void *lLine : {static_cast<const void *>(&mEvalCacheTag), static_cast<const void *>(&mLinkSignal),
+    for (const void *lLine : {static_cast<const void *>(&Note()), static_cast<const void *>(&mLinkSignal),
                               static_cast<const void *>(&mLocalValueLayout)})
         __builtin_prefetch(lLine);
     // Once a connection or a page's layout changed, the links and the records are looked up
@@ -271,7 +271,7 @@ bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
     }
     // A value written makes the scene's evaluator compute the node again; a node no evaluator
     // has noted an entry for is left alone, and no evaluator is made for it.
-    if (pKind == KPqxProperty::eValueSet && mTransformData && mEvalCacheTag)
+    if (pKind == KPqxProperty::eValueSet && mTransformData && Note().mTag)
         if (const KPqxScene *lScene = ListedLinks().mScene)
             if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
                 lEvaluator->InvalidateNode(this);

@@ -70,7 +70,7 @@ KPqxAnimEvalStateCache::Block<T> KPqxAnimEvalStateCache::MakeBlock()
 #else
     constexpr bool lHeapOnly = false;
 #endif
-    if (lHeapOnly || mNodeBlocks.size() < cHeapBlocks)
+    if (lHeapOnly || mKeyBlocks.size() < cHeapBlocks)
         return Block<T>(new T[lCount]());
     // The chunk's bytes are whatever they were: every value is made afresh.
     T *lBlock = static_cast<T *>(RegionBytes(lBytes));
@@ -111,9 +111,43 @@ void *KPqxAnimEvalStateCache::RegionRecordMemory(size_t pBytes)
     }
 }
 
+void KPqxAnimEvalStateCache::GiveBackSlots()
+{
+    // Every node whose block holds a state is alive: one that ends gives it back first.
+    for (int i = 0; i < mNodeCount; ++i) {
+        NodeKey &lKey = KeyAt(i);
+        if (!lKey.mInSlot)
+            continue;
+        KPqxNode *lNode = const_cast<KPqxNode *>(lKey.mNode);
+        lKey.mState->~KPqxNodeEvalState();
+        lNode->mEvalSlotOwner = nullptr;
+        lNode->mEvalSlotPosition = -1;
+        lKey.mInSlot = false;
+        lKey.mState = nullptr;
+    }
+}
+
+void KPqxAnimEvalStateCache::GiveBackSlot(int pPosition, KPqxNode *pNode)
+{
+    if (pPosition < 0 || pPosition >= mNodeCount || pNode->mEvalSlotOwner != this)
+        return;
+    NodeKey &lKey = KeyAt(pPosition);
+    if (!lKey.mInSlot || lKey.mNode != pNode)
+        return;
+    lKey.mState->~KPqxNodeEvalState();
+    pNode->mEvalSlotOwner = nullptr;
+    pNode->mEvalSlotPosition = -1;
+    // The entry names no node now: a node made at the address finds none by the note, and
+    // one found by the table of positions has another serial, which makes a new state.
+    lKey = NodeKey{};
+    Mark(mNodeDirty, pPosition);
+}
+
 void KPqxAnimEvalStateCache::ReleaseBlocks()
 {
+    GiveBackSlots();
     mNodeBlocks.clear();
+    mSpareCount = 0;
     mKeyBlocks.clear();
     for (const Region &lRegion : mRegions)
         KPqxChunkCache::Process().GiveBack(lRegion.mChunk, lRegion.mBytes);
@@ -196,18 +230,19 @@ int KPqxAnimEvalStateCache::FindNode(const KPqxNode *pNode)
     if (!pNode->mTransformData)
         return mNodePositions.Find(pNode);
     // The node's note answers when this cache wrote it.
-    if (pNode->mEvalCacheTag == mTag)
-        return pNode->mEvalCacheIndex < mNodeCount && KeyAt(pNode->mEvalCacheIndex).mNode == pNode
-                   ? pNode->mEvalCacheIndex
+    if (pNode->Note().mTag == mTag)
+        return pNode->Note().mIndex < mNodeCount && KeyAt(pNode->Note().mIndex).mNode == pNode
+                   ? pNode->Note().mIndex
                    : mNodePositions.Find(pNode);
     // A node no cache has noted has no entry, nor has one this cache noted before its last
     // resets. One noted by another cache may have one here all the same: from then on the
     // positions are kept by node.
-    if (!mNodePositionsKept && (!pNode->mEvalCacheTag || IsRetiredTag(pNode->mEvalCacheTag)))
+    if (!mNodePositionsKept && (!pNode->Note().mTag || IsRetiredTag(pNode->Note().mTag)))
         return -1;
     if (!mNodePositionsKept) {
         for (int i = 0; i < mNodeCount; ++i)
-            mNodePositions.Insert(KeyAt(i).mNode, i);
+            if (KeyAt(i).mNode)
+                mNodePositions.Insert(KeyAt(i).mNode, i);
         mNodePositionsKept = true;
     }
     return mNodePositions.Find(pNode);
@@ -221,19 +256,47 @@ bool KPqxAnimEvalStateCache::IsRetiredTag(uint64_t pTag) const
     return false;
 }
 
-KPqxAnimEvalStateCache::NodeEntry *KPqxAnimEvalStateCache::AppendNode()
+KPqxAnimEvalStateCache::NodeKey &KPqxAnimEvalStateCache::AppendNode()
 {
-    if (size_t(mNodeCount) >> cBlockBits >= mNodeBlocks.size()) {
-        // Both blocks are made before either list grows: the lists keep one length.
-        Block<NodeEntry> lEntries = MakeBlock<NodeEntry>();
+    if (size_t(mNodeCount) >> cBlockBits >= mKeyBlocks.size()) {
         Block<NodeKey> lKeys = MakeBlock<NodeKey>();
-        mNodeBlocks.reserve(mNodeBlocks.size() + 1);
-        mKeyBlocks.reserve(mNodeBlocks.size() + 1);
-        mNodeBlocks.push_back(std::move(lEntries));
+        mKeyBlocks.reserve(mKeyBlocks.size() + 1);
         mKeyBlocks.push_back(std::move(lKeys));
     }
     Grow(mNodeDirty, size_t(mNodeCount) + 1);
-    return &NodeAt(mNodeCount++);
+    return KeyAt(mNodeCount++);
+}
+
+KPqxNodeEvalState *KPqxAnimEvalStateCache::AppendSpareState()
+{
+    if (size_t(mSpareCount) >> cBlockBits >= mNodeBlocks.size()) {
+        Block<NodeEntry> lEntries = MakeBlock<NodeEntry>();
+        mNodeBlocks.reserve(mNodeBlocks.size() + 1);
+        mNodeBlocks.push_back(std::move(lEntries));
+    }
+    const int lSpare = mSpareCount++;
+    return &mNodeBlocks[size_t(lSpare) >> cBlockBits][lSpare & cBlockMask].mState;
+}
+
+KPqxNodeEvalState *KPqxAnimEvalStateCache::MakeState(KPqxNode *pNode, int pPosition, NodeKey &pKey)
+{
+    // The node lends its room to one cache at a time, and only to a cache of its own manager,
+    // which is used where the node is: the node's end and the cache's reach each other only
+    // there.
+    KPqxNodeEvalState *lState = nullptr;
+    if (pNode->mTransformData && !pNode->mEvalSlotOwner && mSlotManager &&
+        pNode->GetPqxSdkManager() == mSlotManager) {
+        lState = ::new (static_cast<void *>(pNode->EvalSlotState())) KPqxNodeEvalState(pNode->mTransformData);
+        pNode->mEvalSlotOwner = this;
+        pNode->mEvalSlotPosition = pPosition;
+        pKey.mInSlot = true;
+    } else {
+        lState = AppendSpareState();
+        *lState = KPqxNodeEvalState(pNode->mTransformData);
+        pKey.mInSlot = false;
+    }
+    pKey.mState = lState;
+    return lState;
 }
 
 KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pHint, bool &pDirty)
@@ -247,37 +310,49 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
     // A node's own note names only its own entry: a node made since at the address of a
     // destroyed one has a new record without a note. Any other way the serial tells.
     const bool lNotable = pNode->mTransformData != nullptr;
-    const bool lNoted = lNotable && pNode->mEvalCacheTag == mTag && pNode->mEvalCacheIndex == lPosition;
+    const bool lNoted = lNotable && pNode->Note().mTag == mTag && pNode->Note().mIndex == lPosition;
     const uint64_t lSerial = lPosition >= 0 && lNoted ? KeyAt(lPosition).mSerial : SerialOf(pNode);
     if (lPosition < 0) {
         lPosition = mNodeCount;
-        // The blocks are made of fresh entries: only the node's own values are written.
-        NodeEntry *lEntry = AppendNode();
-        NodeKey &lKey = KeyAt(lPosition);
+        // The blocks are made of fresh keys: only the node's own values are written.
+        NodeKey &lKey = AppendNode();
         lKey.mNode = pNode;
-        lKey.mNoteLine = &pNode->mEvalCacheTag;
         lKey.mSerial = lSerial;
-        lEntry->mState.mTransformData = pNode->mTransformData;
+        try {
+            MakeState(pNode, lPosition, lKey);
+        } catch (...) {
+            lKey = NodeKey{};
+            throw;
+        }
         Mark(mNodeDirty, lPosition);
         if (mNodePositionsKept)
             mNodePositions.Insert(pNode, lPosition);
         if (lNotable)
             ReadAheadOfFresh(*pNode);
     } else if (KeyAt(lPosition).mSerial != lSerial) {
-        // Another node at the address of a destroyed one: it starts afresh.
-        NodeAt(lPosition).mState = KPqxNodeEvalState(pNode->mTransformData);
-        KeyAt(lPosition) = NodeKey{pNode, &pNode->mEvalCacheTag};
-        KeyAt(lPosition).mSerial = lSerial;
+        // Another node at the address of a destroyed one: it starts afresh. A state of the
+        // cache's own is made again in place; an entry left without one (its node gave its
+        // room back) gets a new one.
+        NodeKey &lKey = KeyAt(lPosition);
+        KPqxNodeEvalState *lState = lKey.mInSlot ? nullptr : lKey.mState;
+        lKey = NodeKey{pNode, nullptr};
+        lKey.mSerial = lSerial;
+        if (lState) {
+            *lState = KPqxNodeEvalState(pNode->mTransformData);
+            lKey.mState = lState;
+        } else {
+            MakeState(pNode, lPosition, lKey);
+        }
         Mark(mNodeDirty, lPosition);
     }
     if (lNotable && !lNoted) {
-        pNode->mEvalCacheTag = mTag;
-        pNode->mEvalCacheIndex = lPosition;
+        pNode->Note().mTag = mTag;
+        pNode->Note().mIndex = lPosition;
     }
     KeyAt(lPosition).mSerialCount = lSerialCount;
     pHint = lPosition;
     pDirty = Test(mNodeDirty, lPosition);
-    return &NodeAt(lPosition).mState;
+    return KeyAt(lPosition).mState;
 }
 
 KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *pProperty, int &pHint, bool &pDirty,
@@ -320,18 +395,20 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool
     // next one the list, so that the addresses it holds are at hand by the time the entry is
     // the nearest one.
     const int lAhead = pComputing ? cComputedAhead : cKeptAhead;
-    if (const int lFurthest = pPosition + 3 * lAhead; pComputing && lFurthest < mNodeCount) {
-        __builtin_prefetch(&NodeAt(lFurthest).mState.mReadAhead);
-        __builtin_prefetch(&NodeAt(lFurthest).mState.mSteady);
-    }
+    if (const int lFurthest = pPosition + 3 * lAhead; pComputing && lFurthest < mNodeCount)
+        if (const KPqxNodeEvalState *lState = KeyAt(lFurthest).mState) {
+            __builtin_prefetch(&lState->mReadAhead);
+            __builtin_prefetch(&lState->mSteady);
+        }
     // A state whose record of what stands still answers is read ahead of by the record's list.
     const uint64_t lSignal = KPqxGetChangeSignal();
     auto lSteadyOf = [lSignal, pForced](const KPqxNodeEvalState &pState) -> const KPqxNodeEvalState::Steady * {
         const KPqxNodeEvalState::Steady *lSteady = pState.mSteady.get();
         return lSteady && !pForced && lSteady->mSignal == lSignal ? lSteady : nullptr;
     };
-    if (const int lFar = pPosition + 2 * lAhead; lFar < mNodeCount && (pForced || Test(mNodeDirty, lFar))) {
-        const KPqxNodeEvalState &lState = NodeAt(lFar).mState;
+    if (const int lFar = pPosition + 2 * lAhead;
+        lFar < mNodeCount && (pForced || Test(mNodeDirty, lFar)) && KeyAt(lFar).mState) {
+        const KPqxNodeEvalState &lState = *KeyAt(lFar).mState;
         if (const KPqxNodeEvalState::Steady *lSteady = lSteadyOf(lState))
             __builtin_prefetch(&lSteady->mLines);
         else if (const KPqxNodeEvalState::ReadAheadList *lList = lState.mReadAhead.get())
@@ -339,10 +416,15 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool
                 __builtin_prefetch(reinterpret_cast<const char *>(lList) + lOffset);
     }
     const int lNear = pPosition + lAhead;
-    if (lNear >= mNodeCount)
+    if (lNear >= mNodeCount || !KeyAt(lNear).mState)
         return;
     if (pForced || Test(mNodeDirty, lNear)) {
-        const KPqxNodeEvalState &lState = NodeAt(lNear).mState;
+        const KPqxNodeEvalState &lState = *KeyAt(lNear).mState;
+        // A state in its node's block is not on the cache's stride: its lines are asked for
+        // (it starts and ends within a line).
+        if (KeyAt(lNear).mInSlot)
+            for (size_t lOffset = 0; lOffset <= sizeof lState; lOffset += 64)
+                __builtin_prefetch(reinterpret_cast<const char *>(&lState) + lOffset, 1);
         if (const KPqxNodeEvalState::Steady *lSteady = lSteadyOf(lState)) {
             // The first line is the node's note, which a pass with hints does not read.
             for (int i = pByHint ? 1 : 0; i < std::min(lSteady->mLineCount, KPqxNodeEvalState::Steady::cLines); ++i)
@@ -357,8 +439,7 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool
         }
     } else {
         // The key, in its dense list, tells where the node's note is.
-        __builtin_prefetch(KeyAt(lNear).mNoteLine);
-        __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
+        ReadAheadOfKey(KeyAt(lNear), true, true);
     }
 }
 
@@ -415,7 +496,7 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
             lLine(lFar);
             lLine(&lFar->mTransformData);
             lLine(lFar->mObjectDataBlock);
-            lLine(&lFar->mEvalCacheTag);
+            lLine(&lFar->Note());
             lLine(&lFar->mLocalValues);
             lLine(&lFar->mLinks);
             lLine(&lFar->mLinkPage);
@@ -424,6 +505,15 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
             lLine(&lData->mLimits);
             lLine(&lData->mCache.mFlags);
             lLine(&lData->mCache.mRotationLimits);
+            // The room the node lends for its state, which a first computation writes whole
+            // (asked for without a look at whether the node lends it: that would wait for the
+            // node's line).
+            if (lManager == mSlotManager) {
+                const char *lSlot = reinterpret_cast<const char *>(const_cast<KPqxNode *>(lFar)->EvalSlotState());
+                for (size_t lOffset = 0; lOffset < sizeof(KPqxNodeEvalState); lOffset += 64)
+                    __builtin_prefetch(lSlot + lOffset, 1);
+            // The last line, the translation row's, is the note's (asked for above).
+            }
         }
     if (lIndex + cFreshNear < lCount)
         if (const KPqxNode *lNear = lManager->GetNode(lIndex + cFreshNear)) {

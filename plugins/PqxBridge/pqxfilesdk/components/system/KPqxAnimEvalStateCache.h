@@ -13,6 +13,7 @@
 /// names that node's entry without a look at the node.
 
 #include "core/properties/KPqxProperty.h"
+#include "scene/KPqxNode.h"
 #include "system/KPqxNodeEvalState.h"
 #include "system/KTime.h"
 
@@ -73,8 +74,7 @@ public:
             return;
         const bool lComputing = pForced || Test(mNodeDirty, pPosition);
         if (const int lNear = pPosition + cKeptAhead; !lComputing && lNear < mNodeCount && !Test(mNodeDirty, lNear)) {
-            __builtin_prefetch(KeyAt(lNear).mNoteLine);
-            __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
+            ReadAheadOfKey(KeyAt(lNear), true, true);
             return;
         }
         ReadAheadMixed(pPosition, lComputing, pForced, pByHint);
@@ -82,8 +82,9 @@ public:
 
     /// `ReadAhead` of an entry found current (clean and not forced). An entry the caller's
     /// hint named asks for no node's note (a pass with hints reads none), only for the global
-    /// transform; one found by its node's note asks for the note alone, the states' lines
-    /// lying at one stride the hardware follows by itself.
+    /// transform; one found by its node's note asks for the note alone: a state in its node's
+    /// block has its translation row on the note's line, and the states in the cache's blocks
+    /// lie at one stride the hardware follows by itself.
     void ReadAheadOfKept(int pPosition, bool pByHint)
     {
         const bool lInOrder = pPosition == mLastReadAhead + 1;
@@ -91,10 +92,7 @@ public:
         if (!lInOrder)
             return;
         if (const int lNear = pPosition + cKeptAhead; lNear < mNodeCount && !Test(mNodeDirty, lNear)) {
-            if (!pByHint)
-                __builtin_prefetch(KeyAt(lNear).mNoteLine);
-            else
-                __builtin_prefetch(&NodeAt(lNear).mState.mGlobalTransform[3]);
+            ReadAheadOfKey(KeyAt(lNear), !pByHint, pByHint);
             return;
         }
         ReadAheadMixed(pPosition, false, false, pByHint);
@@ -120,14 +118,22 @@ public:
     int GetPropertyEntryCount() const { return int(mProperties.size()); }
     /// The cache's tag on the nodes' notes of their entries: new at each reset.
     uint64_t GetTag() const { return mTag; }
+    /// The manager whose nodes may lend the cache the room for their states (see
+    /// `KPqxNode::mEvalSlotOwner`); null: none does.
+    void SetSlotManager(const KPqxSdkManager *pManager) { mSlotManager = pManager; }
+    /// The node's state made in its own block leaves the entry at the position: the state
+    /// ends, and the entry names no node from then on (a node made later at the address
+    /// gets a new state). Nothing when the entry holds no state of that node.
+    void GiveBackSlot(int pPosition, KPqxNode *pNode);
 
     /// What a look-up of a kept state reads of its entry, in a list of its own beside the
     /// states, so that a pass over kept states reads one dense list and the transforms.
     struct NodeKey
     {
         const KPqxNode *mNode = nullptr;
-        /// Where the node keeps its note of the entry, for the read-ahead.
-        const void *mNoteLine = nullptr;
+        /// The state: in the node's own block (mInSlot) or in the cache's. Null only while
+        /// the entry names no node.
+        KPqxNodeEvalState *mState = nullptr;
         /// The object serial count when the entry was last found to be this node's: while the
         /// count stands still, the object at the address is still that node.
         uint64_t mSerialCount = 0;
@@ -138,17 +144,37 @@ public:
         bool mApplyTarget = false;
         /// Set while the state is computed: a hierarchy looped back onto it stops there.
         bool mBusy = false;
+        /// The state lives in the node's block, lent to this cache.
+        bool mInSlot = false;
         /// The serial of the node the entry was made for (in the key rather than beside the
         /// state, which then fills its lines to the last byte).
         uint64_t mSerial = 0;
     };
     /// The entry's key and state, and whether it is out of date; the position is below the count.
     NodeKey &KeyAt(int pPosition) { return mKeyBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }
-    KPqxNodeEvalState &StateAt(int pPosition) { return NodeAt(pPosition).mState; }
+    KPqxNodeEvalState &StateAt(int pPosition) { return *KeyAt(pPosition).mState; }
     bool IsNodeDirty(int pPosition) const { return Test(mNodeDirty, pPosition); }
 
 private:
-    /// The state, on lines of its own (the node and its serial are in the key).
+    /// Asks for the node's note of the entry and the state's global transform (either or
+    /// both) of an entry whose state is kept; nothing for an entry without a node. The node
+    /// may have ended (its state kept in the cache's blocks): nothing is read through it.
+    static void ReadAheadOfKey(const NodeKey &pKey, bool pNote, bool pTransform)
+    {
+        if (!pKey.mNode)
+            return;
+        if (pNote)
+            __builtin_prefetch(KPqxNode::NoteAddressOf(pKey.mNode));
+        if (pTransform)
+            __builtin_prefetch(&pKey.mState->mGlobalTransform[3]);
+    }
+    /// A state for the node's entry at the position, made in the node's block when the node
+    /// can lend it, else in the cache's; throws on short memory.
+    KPqxNodeEvalState *MakeState(KPqxNode *pNode, int pPosition, NodeKey &pKey);
+    /// Ends the states made in nodes' blocks and gives the room back to the nodes.
+    void GiveBackSlots();
+    /// A state in the cache's memory, on lines of its own (the node and its serial are in
+    /// the key), for a node that cannot lend its block's room.
     struct alignas(64) NodeEntry
     {
         KPqxNodeEvalState mState;
@@ -203,10 +229,10 @@ private:
     const KPqxSdkManager *mFreshManager = nullptr;
     int mFreshIndex = -1;
     int FindNode(const KPqxNode *pNode);
-    /// The entry at the position, which is below the count.
-    NodeEntry &NodeAt(int pPosition) { return mNodeBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }
-    /// A new entry at the end; null on short memory.
-    NodeEntry *AppendNode();
+    /// A new key at the end; throws on short memory.
+    NodeKey &AppendNode();
+    /// A new state in the cache's memory; throws on short memory.
+    KPqxNodeEvalState *AppendSpareState();
     /// Entries live in blocks that never move, so that states stay where they are.
     static constexpr int cBlockBits = 8;
     static constexpr int cBlockMask = (1 << cBlockBits) - 1;
@@ -261,9 +287,12 @@ private:
 
     KTime mTime;
     uint64_t mTag;
+    /// The states of nodes that lent none, in order of their making.
     std::vector<Block<NodeEntry>> mNodeBlocks;
+    int mSpareCount = 0;
     std::vector<Block<NodeKey>> mKeyBlocks;
     int mNodeCount = 0;
+    const KPqxSdkManager *mSlotManager = nullptr;
     /// The position `ReadAhead` was last given.
     int mLastReadAhead = -2;
     std::vector<uint32_t> mNodeDirty;

@@ -56,7 +56,6 @@ struct KPqxNodeEvalState
     KPqxVector4 mLocalTranslation{0.0, 0.0, 0.0, 0.0};
     KPqxVector4 mLocalRotation{0.0, 0.0, 0.0, 0.0};
     KPqxVector4 mLocalScaling{0.0, 0.0, 0.0, 0.0};
-    KPqxAffineMatrix mGlobalTransform;
     /// The local transform of a node composed with a parent (the parent's inverse times the
     /// global transform), made at the first question for it after each computation, with the
     /// number of the computation it belongs to: a pass that asks for global transforms only
@@ -221,27 +220,33 @@ struct KPqxNodeEvalState
     /// or let go moves the layout): the record answers while both stand where it was made.
     /// The animated channels are those of the translation's curve node listed in mCurves; the
     /// others keep their values in mLocalTranslation, and the 3x3 part stays in
-    /// mGlobalTransform. Made at the state's second computation, like the lists above.
-    struct alignas(64) Steady
+    /// mGlobalTransform. Made at the state's second computation, like the lists above, in the
+    /// memory of the cache's regions: the records of a pass lie one after another in its order.
+    struct alignas(64) Steady : KPqxStateRecord
     {
-        // What a computation from the record reads, in its first lines.
-        /// The change signal and page layout at the computation it was made after; 0: none.
-        uint64_t mSignal = 0;
-        uint64_t mLayout = 0;
+        // What a computation from the record reads, in its first three lines; the first one
+        // holds the checks.
         /// The stack and pivot set the computation was made with, and the target flag.
-        const KPqxAnimStack *mStack = nullptr;
-        KPqxNode *mParent = nullptr;
-        /// The pivot offset added to the local translation.
-        double mOffset[3] = {};
         int32_t mPivotSet = -1;
         bool mApplyTarget = false;
         /// How many of the translation's channels have a curve (those in mSampled).
         int8_t mSampledCount = 0;
-        /// The 3x3 part of the parent's global transform the state was composed with.
-        double mParentPart[3][3] = {};
-        /// The change signal at which a computation found the node outside what the record
-        /// covers: it is not looked at again until the signal moves.
-        uint64_t mRefused = 0;
+        /// The position of the parent's entry, as mParentIndexHint (which lies on another line
+        /// of the state).
+        int32_t mParentHint = -1;
+        /// The change signal and page layout at the computation it was made after; 0: none.
+        uint64_t mSignal = 0;
+        uint64_t mLayout = 0;
+        const KPqxAnimStack *mStack = nullptr;
+        KPqxNode *mParent = nullptr;
+        /// New at each making of the record, unique in the process: while the record answers,
+        /// the state's 3x3 part is the one it had then (only a whole computation writes that
+        /// part, and each one makes the record again or lets it go).
+        uint64_t mPartNumber = 0;
+        /// The parent record's number at which its state's 3x3 part was last found to be
+        /// mParentPart (0: not yet): while that record answers with the number, the part is
+        /// known to be the same without a look at it.
+        uint64_t mParentPartNumber = 0;
         /// A channel of the translation and its first curve as the first layer's curve node
         /// lists them, with the key hint and the memo of the segment sampled last (the
         /// record's own: a whole computation keeps its own in mCurves).
@@ -254,14 +259,30 @@ struct KPqxNodeEvalState
             int32_t mKeyHint = 0;
             KFCurveSegmentMemo mMemo;
         };
+        /// The pivot offset added to the local translation; with the first channel, the
+        /// second and third lines.
+        double mOffset[3] = {};
         Sampled mSampled[3];
-        /// The lines a computation from the record reads outside the state, for the read-ahead
-        /// of a pass in order (addresses only, never read through).
-        static constexpr int cLines = 12;
+        /// The lines a computation from the record reads outside the state and the record's
+        /// first lines, for the read-ahead of a pass that meets other states too (addresses
+        /// only, never read through). A pass over such states alone finds them from the
+        /// record's first lines.
+        static constexpr int cLines = 8;
+        alignas(64) const void *mLines[cLines] = {};
+        /// The 3x3 part of the parent's global transform the state was composed with.
+        double mParentPart[3][3] = {};
+        /// The change signal at which a computation found the node outside what the record
+        /// covers: it is not looked at again until the signal moves.
+        uint64_t mRefused = 0;
+        /// How many of mLines were noted.
         int32_t mLineCount = 0;
-        const void *mLines[cLines] = {};
     };
-    std::unique_ptr<Steady> mSteady;
+    std::unique_ptr<Steady, KPqxStateRecordRelease> mSteady;
+
+    /// Last, so that its translation row ends the state: a state kept in its node's block is
+    /// placed so that the row and the node's note of its entry share one line, the only line
+    /// of the node a query of a kept state reads.
+    KPqxAffineMatrix mGlobalTransform;
 };
 
 } // namespace pqxsdk_2012_0

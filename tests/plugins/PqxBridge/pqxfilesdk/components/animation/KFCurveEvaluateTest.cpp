@@ -502,4 +502,40 @@ TEST_F(KFCurveEvaluate, EvaluationFollowsEveryKindOfKeyChange)
     lSameAsCopy("key removed");
 }
 
+TEST_F(KFCurveEvaluate, CurvesSharingAKeptKeyIndexAnswerAsTheirOwnSearch)
+{
+    // Curves sampled in turn at each time through their memos with one kept key index: those
+    // whose segment lies between the same key times (and from the same key) take it from the
+    // one before, the others compute their own. Every value and search index is that of the
+    // plain evaluation, bit for bit.
+    KFCurve *lSame = MakeCurve();
+    SetCurveKeys(*lSame, {{0.0, 0.0f, CurveAttribute(kCubicAuto)}, {1.0, 2.0f, CurveAttribute(kCubicAuto)},
+                          {2.0, -1.0f, CurveAttribute(kCubicAuto)}});
+    KFCurve *lSameTimes = MakeCurve();
+    SetCurveKeys(*lSameTimes, {{0.0, 5.0f, CurveAttribute(kCubicUser, 5.0f, -5.0f)},
+                               {1.0, 1.0f, CurveAttribute(KFCurveKeyAttribute::eInterpolationLinear)},
+                               {2.0, 3.0f, CurveAttribute(kCubicAuto)}});
+    KFCurve *lOtherTimes = MakeCurve();
+    SetCurveKeys(*lOtherTimes, {{0.0, 1.0f, CurveAttribute(kCubicAuto)}, {0.5, 4.0f, CurveAttribute(kCubicAuto)},
+                                {2.0, 0.0f, CurveAttribute(kCubicAuto)}});
+    // The same segment times from another key.
+    KFCurve *lOtherKey = MakeCurve();
+    SetCurveKeys(*lOtherKey, {{-1.0, 3.0f, CurveAttribute(kCubicAuto)}, {0.0, 0.0f, CurveAttribute(kCubicAuto)},
+                              {1.0, 2.0f, CurveAttribute(kCubicAuto)}, {2.0, -1.0f, CurveAttribute(kCubicAuto)}});
+    KFCurve *lCurves[] = {lSame, lSameTimes, lOtherTimes, lOtherKey, lSame};
+    KFCurveSegmentMemo lMemos[5];
+    int lHints[5] = {}, lPlainHints[5] = {};
+    KFCurveSegmentIndex lShared;
+    for (double t = 0.005; t < 2.0; t += 0.01) {
+        for (int i = 0; i < 5; ++i) {
+            const float lPlain = lCurves[i]->Evaluate(Seconds(t), &lPlainHints[i]);
+            float lSampled;
+            if (!lCurves[i]->EvaluateFromMemo(Seconds(t).Get(), &lHints[i], lMemos[i], lSampled, &lShared))
+                lSampled = lCurves[i]->Evaluate(Seconds(t), &lHints[i], lMemos[i]);
+            EXPECT_EQ(std::memcmp(&lPlain, &lSampled, sizeof lPlain), 0) << "curve " << i << " at " << t;
+            EXPECT_EQ(lHints[i], lPlainHints[i]) << "curve " << i << " at " << t;
+        }
+    }
+}
+
 } // namespace pqxsdk_2012_0::test

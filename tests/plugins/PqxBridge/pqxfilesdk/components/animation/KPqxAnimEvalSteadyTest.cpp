@@ -255,4 +255,29 @@ TEST_F(PqxAnimEvaluatorSteady, EveryChangeOfWhatTheRecordKeepsIsSeenAtTheNextTim
     }
 }
 
+// The parent's parent stands still until half a second, then turns: the parent is then computed
+// the whole way at each time, and its child, asked after it as in a pass in order, must not take
+// the parent's part as the one it knew from before the turn.
+TEST_F(PqxAnimEvaluatorSteady, AParentComputedAnewUnderATurningParentIsSeenByItsChild)
+{
+    mOther->AddChild(mParent);
+    KPqxAnimCurveNode *lTurn = Animate(mFirst, mOther->LclRotation, KPqxVector4(0, 0, 0));
+    KPqxAnimCurve *lCurve = lTurn ? lTurn->CreateCurve(2) : nullptr;
+    ASSERT_NE(lCurve, nullptr);
+    lCurve->AddKey(At(8), KPqxAnimCurveKey(At(8), 0.0f));
+    lCurve->AddKey(At(16), KPqxAnimCurveKey(At(16), 90.0f));
+    std::vector<std::vector<KPqxAffineMatrix>> lMain;
+    int lSteadyBeforeTurn = 0;
+    for (int lStep = 1; lStep <= 12; ++lStep) {
+        const KPqxAffineMatrix lOther = mEvaluator->GetNodeGlobalTransform(mOther, At(lStep));
+        const KPqxAffineMatrix lParent = mEvaluator->GetNodeGlobalTransform(mParent, At(lStep));
+        lMain.push_back({lParent, mEvaluator->GetNodeGlobalTransform(mChild, At(lStep)), lOther});
+        if (lStep == 8)
+            lSteadyBeforeTurn = mClassic->GetSteadyComputationCount();
+    }
+    EXPECT_GE(lSteadyBeforeTurn, 2 * 5) << "the parent and the child from their records before the turn";
+    for (int lStep = 1; lStep <= 12; ++lStep)
+        EXPECT_TRUE(Same(lMain[size_t(lStep - 1)], Fresh(At(lStep)))) << "step " << lStep;
+}
+
 } // namespace pqx_anim_evaluator_test

@@ -579,4 +579,88 @@ TEST_F(PqxAnimEvaluator, AFirstPassOverNodesInTheirOrderSkipsTheDestroyedOnes)
     EXPECT_EQ(Pass(), 0);
 }
 
+TEST_F(PqxAnimEvaluator, AStateEndsWithWhicheverOfItsNodeAndItsEvaluatorEndsFirst)
+{
+    // A node keeps the state of one evaluator of its manager in its own block. Each step ends
+    // a node or an evaluator while both evaluators hold the nodes' states, then every node
+    // left is asked again through both, in order and with hints, so that passes and their
+    // read-ahead meet entries whose node ended.
+    constexpr int cCount = 24;
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < cCount; ++i) {
+        lNodes.push_back(AddNode("n", i % 3 ? lNodes.back() : nullptr));
+        lNodes.back()->LclTranslation.Set(pqxDouble3{{1.0, double(i), 0.0}});
+    }
+    // Each node moves by 1 along X under its parents (a child left without one moves by 1).
+    auto Expected = [&](int i) {
+        double lX = 1.0;
+        for (KPqxNode *p = lNodes[i]->GetParent(); p && p != mScene->GetRootNode(); p = p->GetParent())
+            lX += 1.0;
+        return lX;
+    };
+    KPqxAnimEvaluator *lSecond = KPqxAnimEvalClassic::Create(mManager, "second");
+    std::vector<int> lHints(cCount, -1);
+    auto Wrong = [&](KPqxAnimEvaluator *pEvaluator) {
+        int lWrong = 0;
+        for (int lRound = 0; lRound < 2; ++lRound)
+            for (int i = 0; i < cCount; ++i)
+                if (lNodes[i])
+                    lWrong += pEvaluator->GetNodeGlobalTransformFast(lNodes[i], lHints[i], KTime()).Get(3, 0) !=
+                                  Expected(i) ||
+                              pEvaluator->GetNodeLocalTranslation(lNodes[i], KTime())[1] != double(i);
+        return lWrong;
+    };
+    // The second evaluator asks first for the first half, the scene's for the rest.
+    for (int i = 0; i < cCount; ++i)
+        (i < cCount / 2 ? lSecond : mEvaluator)->GetNodeGlobalTransform(lNodes[i], KTime());
+    EXPECT_EQ(Wrong(mEvaluator), 0);
+    EXPECT_EQ(Wrong(lSecond), 0);
+    // Nodes of either half end, children and parents; one made at a freed address starts afresh.
+    for (int i : {2, 3, 13, 15}) {
+        lNodes[i]->Destroy();
+        lNodes[i] = nullptr;
+    }
+    KPqxNode *lMade = AddNode("made", lNodes[1]);
+    lMade->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 0.0}});
+    lNodes[2] = lMade;
+    EXPECT_EQ(Wrong(mEvaluator), 0);
+    EXPECT_EQ(Wrong(lSecond), 0);
+    // The second evaluator ends before the nodes it holds states of; the scene's takes their
+    // room once reset, and a third evaluator's states end with their nodes.
+    lSecond->Destroy();
+    EXPECT_EQ(Wrong(mEvaluator), 0);
+    mEvaluator->ResetCache();
+    EXPECT_EQ(Wrong(mEvaluator), 0);
+    KPqxAnimEvaluator *lThird = KPqxAnimEvalClassic::Create(mManager, "third");
+    EXPECT_EQ(Wrong(lThird), 0);
+    mEvaluator->ResetCache();
+    EXPECT_EQ(Wrong(lThird), 0);
+    for (int i = 0; i < cCount; i += 2)
+        if (lNodes[i]) {
+            lNodes[i]->Destroy();
+            lNodes[i] = nullptr;
+        }
+    EXPECT_EQ(Wrong(lThird), 0);
+    EXPECT_EQ(Wrong(mEvaluator), 0);
+    lThird->Destroy();
+    EXPECT_EQ(Wrong(mEvaluator), 0);
+}
+
+TEST_F(PqxAnimEvaluator, ANodeOfAnotherManagerKeepsNoStateOfThisOne)
+{
+    // A node of another manager lends its block to no evaluator of this one: the manager may
+    // end first, and the evaluator's later passes and reset touch nothing of it.
+    KPqxSdkManager *lOther = KPqxSdkManager::Create();
+    KPqxNode *lForeign = KPqxNode::Create(lOther, "foreign");
+    lForeign->LclTranslation.Set(pqxDouble3{{4.0, 0.0, 0.0}});
+    KPqxNode *lOwn = AddNode("own");
+    lOwn->LclTranslation.Set(pqxDouble3{{5.0, 0.0, 0.0}});
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lForeign, KTime()).Get(3, 0), 4.0);
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lOwn, KTime()).Get(3, 0), 5.0);
+    lOther->Destroy();
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lOwn, KTime()).Get(3, 0), 5.0);
+    mEvaluator->ResetCache();
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lOwn, KTime()).Get(3, 0), 5.0);
+}
+
 } // namespace pqx_anim_evaluator_test
