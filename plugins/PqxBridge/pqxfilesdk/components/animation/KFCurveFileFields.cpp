@@ -65,9 +65,13 @@ bool ReadExtrapolationBlock(KPqxFile &pFile, const char *pName, int &pOutType, i
         return false;
     pOutType = 0;
     pOutCount = 0;
+    const bool lHasBlock = pFile.FieldHasBlock();
     if (pFile.FieldReadBlockBegin()) {
         pOutType = ExtrapolationFromLetter(pFile.FieldReadCharacterField("Type", '0'));
         pOutCount = pFile.FieldReadIntField("Repetition", 0);
+        pFile.FieldReadBlockEnd();
+    } else if (lHasBlock) {
+        // A block that could not be read leaves the file in an empty child of its own.
         pFile.FieldReadBlockEnd();
     }
     pFile.FieldReadEnd();

@@ -96,8 +96,10 @@ bool KFCurveNode::ReadFromFile(KPqxFile *pFile, bool pCurveOptionA, bool pCreate
 {
     if (!pFile)
         return true;
-    // Without a block (or one nested past the reader's depth limit) nothing of the node is
-    // read: the fields around belong to the parent.
+    // Without a block (or one that cannot be read or lies past the reader's depth limit)
+    // nothing of the node is read: the fields around belong to the parent, and the empty child
+    // such a block leaves is ended at once.
+    const bool lHasBlock = pFile->FieldHasBlock();
     if (pFile->FieldReadBlockBegin()) {
         ReadUserName(pFile);
         if (mCurve) {
@@ -111,6 +113,8 @@ bool KFCurveNode::ReadFromFile(KPqxFile *pFile, bool pCurveOptionA, bool pCreate
         mLayerId = pFile->FieldReadIntField("LayerID", 0);
         SetLayerType(pFile->FieldReadIntField("LayerType", 0));
         ReadBlockFields(pFile, pCurveOptionA, pCreateChannels, pCurveOptionB);
+        pFile->FieldReadBlockEnd();
+    } else if (lHasBlock) {
         pFile->FieldReadBlockEnd();
     }
     FixLayerTypeAfterReading(pFile);

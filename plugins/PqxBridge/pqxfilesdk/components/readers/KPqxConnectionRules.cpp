@@ -4,6 +4,7 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFile.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxNameMap.h"
 #include "core/properties/KPqxPropertyHandle.h"
 #include "scene/KPqxNode.h"
@@ -119,7 +120,7 @@ void ReadNamedConnections(KPqxFile &pFile, const KPqxNameMap &pNames, KPqxDocume
     if (!pFile.FieldReadBegin("Connections"))
         return;
 
-    if (!pFile.FieldReadBlockBegin()) {
+    if (!KPqxModelFields::EnterFieldBlock(pFile)) {
         pFile.FieldReadEnd();
         return;
     }

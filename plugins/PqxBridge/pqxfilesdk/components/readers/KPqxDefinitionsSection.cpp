@@ -4,6 +4,7 @@
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxClassTemplates.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxStatistics.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ void ReadTemplates(KPqxFile &pFile, KPqxSdkManager &pManager, KPqxClassTemplateM
 {
     while (pFile.FieldReadBegin("PropertyTemplate")) {
         const KString lClassName = pFile.FieldReadString();
-        if (pFile.FieldReadBlockBegin()) {
+        if (KPqxModelFields::EnterFieldBlock(pFile)) {
             const KPqxClassId lClass = pManager.FindClass(lClassName);
             if (KPqxObject *lTemplate =
                     lClass.IsValid() ? KPqxClassTemplates::CreateTemplate(pManager, lClass) : nullptr) {
@@ -38,11 +39,11 @@ bool GatherStatistics(KPqxFile &pFile, KPqxStatistics &pStatistics)
     if (!pFile.ProjectOpenMainSection())
         return false;
     if (pFile.FieldReadBegin("Definitions")) {
-        if (pFile.FieldReadBlockBegin()) {
+        if (KPqxModelFields::EnterFieldBlock(pFile)) {
             pFile.FieldReadIntField("Version", 0);
             while (pFile.FieldReadBegin("ObjectType")) {
                 const KString lName = pFile.FieldReadString();
-                if (pFile.FieldReadBlockBegin()) {
+                if (KPqxModelFields::EnterFieldBlock(pFile)) {
                     pStatistics.AddItem(lName, std::max(0, pFile.FieldReadIntField("Count", 0)));
                     pFile.FieldReadBlockEnd();
                 }
@@ -62,13 +63,13 @@ void ReadObjectTypes(KPqxFile &pFile, const std::function<bool(const KString &)>
 {
     if (!pFile.FieldReadBegin("Definitions"))
         return;
-    if (pFile.FieldReadBlockBegin()) {
+    if (KPqxModelFields::EnterFieldBlock(pFile)) {
         const bool lWithTemplates = pManager && pTemplates && pReadProperties;
         if (lWithTemplates)
             pFile.FieldReadIntField("Version", 0);
         while (pFile.FieldReadBegin("ObjectType")) {
             const KString lName = pFile.FieldReadString();
-            if (pAcceptType(lName) && lWithTemplates && pFile.FieldReadBlockBegin()) {
+            if (pAcceptType(lName) && lWithTemplates && KPqxModelFields::EnterFieldBlock(pFile)) {
                 ReadTemplates(pFile, *pManager, *pTemplates, pReadProperties);
                 pFile.FieldReadBlockEnd();
             }

@@ -7,6 +7,7 @@
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElementArray.h"
 #include "geometry/KPqxLayerElements.h"
+#include "readers/KPqxModelFields.h"
 
 #include <cstring>
 #include <string_view>
@@ -351,7 +352,7 @@ bool KPqxLayerRecords::ReadRecords(KPqxLayerContainer *pGeometry, KPqxLayerEleme
     while (mFile.FieldReadBegin(pKind.mRecord)) {
         Element *lElement = Element::Create(pGeometry, "");
         mFile.FieldReadInt();
-        if (lElement && mFile.FieldReadBlockBegin()) {
+        if (lElement && KPqxModelFields::EnterFieldBlock(mFile)) {
             const int lVersion = ReadCommonFields(*lElement, pKind);
             ReadData(*lElement, pKind, lVersion);
             const int lReference = lElement->GetReferenceMode();
@@ -439,7 +440,7 @@ bool KPqxLayerRecords::ReadTextures(KPqxLayerContainer *pGeometry, KPqxLayerElem
         KPqxLayerElementTexture *lElement = KPqxLayerElementTexture::Create(pGeometry, "");
         mFile.FieldReadInt();
         bool lKeep = false;
-        if (lElement && mFile.FieldReadBlockBegin()) {
+        if (lElement && KPqxModelFields::EnterFieldBlock(mFile)) {
             ReadCommonFields(*lElement, lKind);
             lElement->SetBlendMode(BlendModeFromName(mFile.FieldReadStringField("BlendMode", "").BufferConst()));
             double lAlpha = mFile.FieldReadDoubleField("TextureAlpha", 0.0);
@@ -468,7 +469,7 @@ bool KPqxLayerRecords::ReadUserData(KPqxLayerContainer *pGeometry, KPqxLayerElem
                                     Kind::eAbove100, true};
     while (mFile.FieldReadBegin(cUserData.mRecord)) {
         mFile.FieldReadInt();
-        if (!mFile.FieldReadBlockBegin()) {
+        if (!KPqxModelFields::EnterFieldBlock(mFile)) {
             pList.Add(nullptr);
             mFile.FieldReadEnd();
             continue;
@@ -479,7 +480,7 @@ bool KPqxLayerRecords::ReadUserData(KPqxLayerContainer *pGeometry, KPqxLayerElem
         std::vector<KString> lNames;
         bool lRejected = false;
         while (mFile.FieldReadBegin("UserDataArray")) {
-            if (mFile.FieldReadBlockBegin()) {
+            if (KPqxModelFields::EnterFieldBlock(mFile)) {
                 lNames.push_back(mFile.FieldReadStringField("UserDataName", ""));
                 const KPqxDataType lType =
                     mManager ? mManager->FindDataType(mFile.FieldReadStringField("UserDataType", "").BufferConst())
@@ -504,7 +505,7 @@ bool KPqxLayerRecords::ReadUserData(KPqxLayerContainer *pGeometry, KPqxLayerElem
             // Second pass: each column's values; every column ends with the count of the last.
             mFile.FieldReadResetPosition();
             for (int lColumn = 0; mFile.FieldReadBegin("UserDataArray"); mFile.FieldReadEnd()) {
-                if (!mFile.FieldReadBlockBegin())
+                if (!KPqxModelFields::EnterFieldBlock(mFile))
                     continue;
                 int lCount = 0;
                 KPqxLayerElementArray *lArray = lElement->GetDirectArrayVoid(lColumn);
@@ -627,9 +628,9 @@ bool KPqxLayerRecords::ReadLayers(KPqxLayerContainer *pGeometry)
 
     while (mFile.FieldReadBegin("Layer")) {
         const int lLayerIndex = mFile.FieldReadInt();
-        if (mFile.FieldReadBlockBegin()) {
+        if (KPqxModelFields::EnterFieldBlock(mFile)) {
             while (mFile.FieldReadBegin("LayerElement")) {
-                if (mFile.FieldReadBlockBegin()) {
+                if (KPqxModelFields::EnterFieldBlock(mFile)) {
                     // Layers count up from 0: only the next index makes a new one.
                     if (lLayerIndex >= 0 && lLayerIndex == pGeometry->GetLayerCount())
                         pGeometry->CreateLayer();

@@ -8,6 +8,7 @@
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
 #include "readers/KPqxLayerReading.h"
+#include "readers/KPqxModelFields.h"
 #include "scene/KPqxSubdiv.h"
 
 #include <algorithm>
@@ -192,7 +193,7 @@ bool KPqxMeshRecords::ReadShapes(KPqxGeometry *pGeometry, bool pShapeOption)
 
 bool KPqxMeshRecords::ReadShape(KPqxShape *pShape, KPqxGeometry *pBase)
 {
-    if (!pShape || !mFile.FieldReadBlockBegin())
+    if (!pShape || !KPqxModelFields::EnterFieldBlock(mFile))
         return true;
     if (mVersion >= 7)
         ReadSparseShapeFields(pShape);

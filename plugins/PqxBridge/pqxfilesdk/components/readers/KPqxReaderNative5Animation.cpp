@@ -14,6 +14,7 @@
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxGlobalCameraSettings.h"
 #include "geometry/KPqxSceneCameras.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxTakeAnimation.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxCameraSwitcher.h"
@@ -112,7 +113,7 @@ bool KPqxReaderNative5::ReadTakeBody(KPqxFile &pFile, KPqxScene &pScene, const K
     mAnimLayer = lLayer;
     const bool lMerge = mIOSettings && mIOSettings->GetBoolProp(cMergeLayerAndTimeWarpKey, false);
     const auto lApply = [&](KPqxObject *pObject, bool pMerge) {
-        if (!pObject || !pFile.FieldReadBlockBegin())
+        if (!pObject || !KPqxModelFields::EnterFieldBlock(pFile))
             return;
         ApplyChannelsToObject(&pFile, pObject);
         if (KPqxNode *lNode = KPqxCast<KPqxNode>(pObject))
@@ -151,11 +152,11 @@ void KPqxReaderNative5::ReadTimeWarps(KPqxFile *pFile, KPqxTakeTimeWarpNodes &pT
 {
     if (!pFile || !pFile->FieldReadBegin("TimeWarps"))
         return;
-    if (pFile->FieldReadBlockBegin()) {
+    if (KPqxModelFields::EnterFieldBlock(*pFile)) {
         pFile->FieldReadIntField("Version", 0);
         while (pFile->FieldReadBegin("TW")) {
             const int lId = pFile->FieldReadInt();
-            if (pFile->FieldReadBlockBegin()) {
+            if (KPqxModelFields::EnterFieldBlock(*pFile)) {
                 pTimeWarps.Add(lId, KFCurveNode::ReadNewChannel(pFile));
                 pFile->FieldReadBlockEnd();
             }

@@ -11,6 +11,7 @@
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxObjectsSection.h"
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxCharacterPose.h"
@@ -45,7 +46,7 @@ bool KPqxReaderNative5::ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntri
     const auto lRecord = [&](const KPqxObjectTypeEntry &pType) {
         const KString lFullName = lFile.FieldReadString();
         const KString lSubType = lFile.FieldReadString();
-        if (lFile.FieldReadBlockBegin()) {
+        if (KPqxModelFields::EnterFieldBlock(lFile)) {
             ReadObject(pDocument, pType.mName, lSubType, KPqxObject::StripPrefix(lFullName), lFullName);
             lFile.FieldReadBlockEnd();
         }

@@ -6,6 +6,7 @@
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxNodeAttribute.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxPropertyRecord.h"
 
 #include <limits>
@@ -102,7 +103,7 @@ bool KPqxReaderNative5::ReadProperties(KPqxObject *pObject)
     if (!mFile || !pObject || !mFile->IsBeforeVersion6() || !mFile->FieldReadBegin("Properties"))
         return true;
     KPqxFile &lFile = *mFile;
-    if (lFile.FieldReadBlockBegin()) {
+    if (KPqxModelFields::EnterFieldBlock(lFile)) {
         if (lFile.FieldReadIntField("Version", 0) >= 100) {
             ReadLegacyValues(lFile, GetError(), *pObject);
             if (const KPqxObject *lAttribute =
@@ -122,7 +123,7 @@ bool KPqxReaderNative5::ReadUserProperties(KPqxObject *pObject)
     KPqxFile &lFile = *mFile;
     const int lCount = lFile.FieldGetInstanceCount("UserProperty");
     for (int i = 0; i < lCount && lFile.FieldReadBeginInstance("UserProperty", i); ++i) {
-        if (lFile.FieldReadBlockBegin()) {
+        if (KPqxModelFields::EnterFieldBlock(lFile)) {
             KString lName = lFile.FieldReadStringField("Name", "UserProp");
             const KString lTypeName = lFile.FieldReadStringField("Type", "");
             const KString lLabel = lFile.FieldReadStringField("Label", "");

@@ -12,6 +12,7 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxTakeAnimation.h"
 #include "readers/KPqxTakeInfo.h"
 #include "geometry/KPqxNodeAttribute.h"
@@ -116,7 +117,7 @@ bool KPqxReaderNative6::ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqx
                     lAnyClass = lAnyClass || std::strstr(lFullName.BufferConst(), lPrefix) != nullptr;
                 if (!lAnyClass && !KPqxCast<KPqxNode>(lObject))
                     lObject = nullptr;
-                if (lObject && pFile->FieldReadBlockBegin()) {
+                if (lObject && KPqxModelFields::EnterFieldBlock(*pFile)) {
                     ReadObjectChannels(pFile, lObject, pStack, false);
                     if (lMerge)
                         MergeLayerAndTimeWarp(lObject);
@@ -136,11 +137,11 @@ void KPqxReaderNative6::ReadTimeWarps(KPqxFile *pFile, KPqxTimeWarpSet *pTakeTim
 {
     if (!pFile || !pFile->FieldReadBegin("TimeWarps"))
         return;
-    if (pFile->FieldReadBlockBegin()) {
+    if (KPqxModelFields::EnterFieldBlock(*pFile)) {
         pFile->FieldReadIntField("Version", 0);
         while (pFile->FieldReadBegin("TW")) {
             const int lId = pFile->FieldReadInt();
-            if (pFile->FieldReadBlockBegin()) {
+            if (KPqxModelFields::EnterFieldBlock(*pFile)) {
                 if (KFCurveNode *lNode = KFCurveNode::ReadNewChannel(pFile))
                     AddTimeWarp(lId, lNode, mTimeWarpNodes, pTakeTimeWarps, pScene);
                 pFile->FieldReadBlockEnd();
@@ -174,7 +175,7 @@ void KPqxReaderNative6::ReadLayerNames(KPqxFile *pFile, KPqxTakeInfo &pTakeInfo)
 {
     if (!pFile || !pFile->FieldReadBegin("LayerNames"))
         return;
-    if (pFile->FieldReadBlockBegin()) {
+    if (KPqxModelFields::EnterFieldBlock(*pFile)) {
         pFile->FieldReadIntField("Version", 0);
         while (pFile->FieldReadBegin("LN")) {
             KPqxLayerInfo *lInfo = KPqxNew<KPqxLayerInfo>();
@@ -200,7 +201,7 @@ void KPqxReaderNative6::ReadObjectChannels(KPqxFile *pFile, KPqxObject *pObject,
     while (pFile->FieldReadBegin("Channel")) {
         const KString lName(pFile->FieldReadString());
         if (lName == "Transform") {
-            if (pFile->FieldReadBlockBegin()) {
+            if (KPqxModelFields::EnterFieldBlock(*pFile)) {
                 ReadObjectChannels(pFile, pObject, pStack, true);
                 pFile->FieldReadBlockEnd();
             }

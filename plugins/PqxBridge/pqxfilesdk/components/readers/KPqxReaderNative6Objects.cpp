@@ -21,6 +21,7 @@
 #include "geometry/KPqxSelectionSet.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxDocumentReferenceMap.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxObjectCreation.h"
 #include "readers/KPqxObjectsSection.h"
 #include "scene/KPqxCache.h"
@@ -58,7 +59,7 @@ bool KPqxReaderNative6::ReadObjects(KPqxDocument *pDocument, KPqxObjectTypeEntri
             if (const KPqxDocumentReference *lRef = pReferences->Find(lFile.FieldReadString()))
                 lReference = lRef->isExternal ? lRef->object : mObjectNameMap.Find(lRef->objectName.BufferConst());
         }
-        if (lFile.FieldReadBlockBegin()) {
+        if (KPqxModelFields::EnterFieldBlock(lFile)) {
             ReadObject(pDocument, pType.mName, lSubType, KPqxObject::StripPrefix(lFullName), lFullName, lReference,
                        pReferences);
             lFile.FieldReadBlockEnd();

@@ -8,6 +8,7 @@
 #include "geometry/KPqxTexture.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxConnectionRules.h"
+#include "readers/KPqxModelFields.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -28,7 +29,7 @@ bool KPqxReaderNative7::ReadConnections(KPqxDocument *pDocument)
     KPqxFile *lFile = mData ? mData->mFile : nullptr;
     if (!lFile || !lFile->FieldReadBegin("Connections"))
         return true;
-    if (!lFile->FieldReadBlockBegin()) {
+    if (!KPqxModelFields::EnterFieldBlock(*lFile)) {
         lFile->FieldReadEnd();
         return true;
     }

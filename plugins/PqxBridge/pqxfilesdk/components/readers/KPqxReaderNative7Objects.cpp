@@ -9,6 +9,7 @@
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxClassTemplates.h"
 #include "readers/KPqxDocumentReferenceMap.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxObjectsSection.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
@@ -140,7 +141,7 @@ bool KPqxReaderNative7::ReadObjects(KPqxDocument *pDocument, std::vector<KString
             if (KPqxDocument *lNamed = KPqxCast<KPqxDocument>(GetObjectById(lTail.mDocumentId)))
                 lTarget = lNamed;
 
-        if (lFile.FieldReadBlockBegin()) {
+        if (KPqxModelFields::EnterFieldBlock(lFile)) {
             ReadObject(lTarget, pType, lSubType, lName, lId, lReference, pReferences);
             if (mData->mProgress)
                 mData->mCancelled = mData->mProgress->IsCancelled();
