@@ -110,18 +110,27 @@ void KPqxPropertyRecord::ReserveRoom(KPqxObject *pObject, int pRecords)
 
 void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
+    KPqxFieldValueReader lValues(pFile);
+    Read(lValues, pWithDataTypeName);
+}
+
+void KPqxPropertyRecord::Read(const KPqxFieldRecordWalk &pWalk, bool pWithDataTypeName)
+{
+    KPqxFieldValueReader lValues = pWalk.MakeValueReader();
+    Read(lValues, pWithDataTypeName);
+}
+
+void KPqxPropertyRecord::Read(KPqxFieldValueReader &pValues, bool pWithDataTypeName)
+{
     // The texts are seen where the container holds them; any other is copied into the
     // record's room before the next one is read (the flags, looked at at once, are not).
     std::string_view lTexts[4];
     const int lTextCount = pWithDataTypeName ? 4 : 3;
-    {
-        KPqxFieldValueReader lValues(pFile);
-        for (int i = lValues.StringViewsHeld(lTexts, lTextCount); i < lTextCount; ++i) {
-            bool lHeld = false;
-            lTexts[i] = lValues.StringView(lHeld);
-            if (!lHeld && i < lTextCount - 1)
-                lTexts[i] = mCopies[i].assign(lTexts[i]);
-        }
+    for (int i = pValues.StringViewsHeld(lTexts, lTextCount); i < lTextCount; ++i) {
+        bool lHeld = false;
+        lTexts[i] = pValues.StringView(lHeld);
+        if (!lHeld && i < lTextCount - 1)
+            lTexts[i] = mCopies[i].assign(lTexts[i]);
     }
     mName = lTexts[0];
     mTypeName = lTexts[1];

@@ -19,6 +19,8 @@ namespace pqxsdk_2012_0 {
 
 class KPqxBinaryDataSink;
 class KPqxError;
+class KPqxFieldRecordWalk;
+class KPqxFieldValueReader;
 class KPqxFile;
 class KPqxObject;
 class KPqxSdkManager;
@@ -44,6 +46,8 @@ public:
     /// Reads the leading strings of the current field: name, type name, the data-type name when
     /// the block has one ("Properties70"), flag letters.
     void Read(KPqxFile &pFile, bool pWithDataTypeName);
+    /// The same for the record the walk began last.
+    void Read(const KPqxFieldRecordWalk &pWalk, bool pWithDataTypeName);
 
     bool IsUserDefined() const { return (mBits & KPqxProperty::eUser) != 0; }
     /// The letter "N": the property of a node's attribute.
@@ -107,6 +111,8 @@ public:
     static void SetLimits(KPqxProperty &pProperty, double pMin, double pMax);
 
 private:
+    /// `Read` through the value reader of the record.
+    void Read(KPqxFieldValueReader &pValues, bool pWithDataTypeName);
     /// A child of the parent with the record's flags, as `KPqxProperty::Create` without the
     /// duplicate check would make it before `ApplyFlags`.
     KPqxProperty Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName,
