@@ -39,7 +39,7 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         KPqxObject *lAttribute = lNode ? lNode->GetNodeAttribute() : nullptr;
         const int lCount = lFile.FieldGetInstanceCount("Property");
         const int lField = lFile.FieldGetIndex("Property");
-        KPqxPropertyRecord::ReserveRoom(pObject, lCount);
+        const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lFile.FieldReadBeginAt(lField, i); ++i) {

@@ -57,13 +57,18 @@ public:
     /// a block of its own); null without memory.
     void *Allocate(size_t pBytes, KPqxRecordChunk *&outChunk);
     /// Makes room in one chunk for the blocks of that many properties to come (each an entry
-    /// with its definition and value), up to a bound; false without memory.
-    bool Reserve(size_t pRecords);
+    /// with its definition and value), up to a bound; false without memory. With a byte count,
+    /// the room is that many bytes instead (under the same bound), for a caller that knows
+    /// what its properties will take.
+    bool Reserve(size_t pRecords, size_t pBytes = 0);
+    /// The bytes of all blocks handed out so far (each rounded up as `Allocate` rounds it).
+    size_t GetHandedBytes() const { return mHandedBytes; }
 
 private:
     bool NewChunk(size_t pBytes);
 
     KPqxRecordChunk *mChunk = nullptr;
+    size_t mHandedBytes = 0;
     /// Blocks handed out so far: the first one is a block of its own.
     uint32_t mBlocks = 0;
     uint32_t mNextChunkBytes = 0;
