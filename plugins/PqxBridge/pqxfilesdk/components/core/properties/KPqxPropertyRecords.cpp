@@ -253,13 +253,31 @@ void Retain(KPqxConnectionRecord *pRecord)
         ++pRecord->mRefCount;
 }
 
+KPqxPropertyDefinitionExtras *KPqxPropertyDefinition::MakeExtras()
+{
+    if (KPqxPropertyDefinitionExtras *lExtras = mExtras.load(std::memory_order_acquire))
+        return lExtras;
+    KPqxPropertyDefinitionExtras *lNew = KPqxNew<KPqxPropertyDefinitionExtras>();
+    if (!lNew)
+        return nullptr;
+    // Another thread may have made them meanwhile: the first one published stays.
+    KPqxPropertyDefinitionExtras *lExpected = nullptr;
+    if (mExtras.compare_exchange_strong(lExpected, lNew, std::memory_order_acq_rel, std::memory_order_acquire))
+        return lNew;
+    KPqxDelete(lNew);
+    return lExpected;
+}
+
 void Release(KPqxPropertyDefinition *pRecord)
 {
     if (!pRecord || --pRecord->mRefCount > 0)
         return;
-    for (int i = 0; i < 4; ++i)
-        DeleteTypedValue(pRecord->mLimitTypes[i], pRecord->mLimits[i]);
-    KPqxDelete(pRecord->mEnumList);
+    if (KPqxPropertyDefinitionExtras *lExtras = pRecord->mExtras.load(std::memory_order_acquire)) {
+        for (int i = 0; i < 4; ++i)
+            DeleteTypedValue(lExtras->mLimitTypes[i], lExtras->mLimits[i]);
+        KPqxDelete(lExtras->mEnumList);
+        KPqxDelete(lExtras);
+    }
     FreeRecord(pRecord);
 }
 
