@@ -169,6 +169,32 @@ void KPqxPropertyFinder::NameIds::Clear()
     mTexts.clear();
 }
 
+KPqxPropertyFinder::RoomScope::RoomScope(KPqxPropertyFinder &pFinder, KPqxObject *pObject, int pRecords)
+    : mFinder(pFinder)
+{
+    mPage = pObject && pRecords > 0 ? pObject->RootProperty.GetHandle().GetPage() : nullptr;
+    if (!mPage)
+        return;
+    mRecords = pRecords;
+    mBytes = mPage->GetRecordBytes();
+    mEntries = mPage->GetLocalCount();
+    const auto lRoom = mFinder.mRooms.find(mPage->GetTemplate());
+    if (lRoom != mFinder.mRooms.end() && lRoom->second.mRecords == pRecords)
+        mPage->ReserveRecords(size_t(pRecords), lRoom->second.mBytes, size_t(lRoom->second.mEntries));
+    else
+        mPage->ReserveRecords(size_t(pRecords));
+}
+
+KPqxPropertyFinder::RoomScope::~RoomScope()
+{
+    if (!mPage)
+        return;
+    Room &lRoom = mFinder.mRooms[mPage->GetTemplate()];
+    lRoom.mRecords = mRecords;
+    lRoom.mBytes = mPage->GetRecordBytes() - mBytes;
+    lRoom.mEntries = mPage->GetLocalCount() > mEntries ? mPage->GetLocalCount() - mEntries : 0;
+}
+
 KPqxPropertyFinder::KPqxPropertyFinder() = default;
 
 KPqxPropertyFinder::~KPqxPropertyFinder() = default;

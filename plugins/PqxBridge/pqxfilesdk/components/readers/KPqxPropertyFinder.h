@@ -52,6 +52,25 @@ public:
         KPqxPropertyFinder &mFinder;
     };
 
+    /// Brackets the records of one block that fill an object: makes room on its page for what
+    /// the last block of as many records took on an object of its class (for the records at
+    /// their largest the first time), and notes what this block takes as it ends.
+    class RoomScope
+    {
+    public:
+        RoomScope(KPqxPropertyFinder &pFinder, KPqxObject *pObject, int pRecords);
+        ~RoomScope();
+        RoomScope(const RoomScope &) = delete;
+        RoomScope &operator=(const RoomScope &) = delete;
+
+    private:
+        KPqxPropertyFinder &mFinder;
+        KPqxPropertyPage *mPage = nullptr;
+        int mRecords = 0;
+        size_t mBytes = 0;
+        int mEntries = 0;
+    };
+
     /// A name with what the look-ups need of it, worked out once: its hash and whether it is
     /// hierarchical. The text must outlive the key.
     struct NameKey
@@ -142,6 +161,15 @@ private:
     size_t mLastObject = 0;
 
     std::unordered_map<const KPqxPropertyPage *, ClassNames> mClasses;
+    /// What the last block of a record count took on an object of a class page: the bytes of
+    /// its record blocks and the entries it added to the page's map.
+    struct Room
+    {
+        int mRecords = -1;
+        size_t mBytes = 0;
+        int mEntries = 0;
+    };
+    std::unordered_map<const KPqxPropertyPage *, Room> mRooms;
     /// The block's objects are the first `mObjectCount`; the others keep their room for the next.
     std::vector<ObjectState> mObjects;
     size_t mObjectCount = 0;

@@ -102,12 +102,6 @@ constexpr auto cLetterTable = [] {
 
 } // namespace
 
-void KPqxPropertyRecord::ReserveRoom(KPqxObject *pObject, int pRecords)
-{
-    if (KPqxPropertyPage *lPage = pObject && pRecords > 0 ? pObject->RootProperty.GetHandle().GetPage() : nullptr)
-        lPage->ReserveRecords(size_t(pRecords));
-}
-
 void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
     KPqxFieldValueReader lValues(pFile);

@@ -38,8 +38,6 @@ public:
                                                 KPqxProperty::eAnimated, KPqxProperty::eHidden};
     static constexpr char cLetters[4] = {'A', 'U', '+', 'H'};
     static constexpr uint32_t cLetterMask = cLetterBits[0] | cLetterBits[1] | cLetterBits[2] | cLetterBits[3];
-    /// Makes room on the object's page for the records of a block of that many records.
-    static void ReserveRoom(KPqxObject *pObject, int pRecords);
     /// The high bits of an object's flag word that "ObjectFlags" leaves as they were.
     static constexpr uint32_t cKeptObjectFlags = 0xFFF00000u;
 

@@ -40,7 +40,7 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         KPqxObject *lAttribute = lNode ? lNode->GetNodeAttribute() : nullptr;
         const int lCount = lFile.FieldGetInstanceCount("Property");
         const int lField = lFile.FieldGetIndex("Property");
-        KPqxPropertyRecord::ReserveRoom(pObject, lCount);
+        const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
         KPqxFieldRecordWalk lRecords(lFile, lField);

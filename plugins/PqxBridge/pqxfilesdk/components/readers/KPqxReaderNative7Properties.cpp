@@ -28,7 +28,7 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
         // The records' name is looked up once for the block.
         const int lCount = lFile.FieldGetInstanceCount("P");
         const int lField = lFile.FieldGetIndex("P");
-        KPqxPropertyRecord::ReserveRoom(pObject, lCount);
+        const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
         KPqxFieldRecordWalk lRecords(lFile, lField);

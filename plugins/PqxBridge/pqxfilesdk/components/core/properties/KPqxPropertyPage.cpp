@@ -685,7 +685,8 @@ KString KPqxPropertyPage::GetName(int pId) const
 KString KPqxPropertyPage::GetLabel(int pId) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return KString(lDefinition ? lDefinition->mLabel : nullptr);
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition ? lDefinition->Extras() : nullptr;
+    return KString(lExtras ? lExtras->mLabel : nullptr);
 }
 
 bool KPqxPropertyPage::SetLabel(int pId, const char *pLabel)
@@ -693,7 +694,13 @@ bool KPqxPropertyPage::SetLabel(int pId, const char *pLabel)
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
     if (!lDefinition)
         return false;
-    SetPooledName(lDefinition->mLabel, pLabel);
+    // The label of a definition without extras is null already.
+    if (!pLabel && !lDefinition->Extras())
+        return true;
+    KPqxPropertyDefinitionExtras *lExtras = lDefinition->MakeExtras();
+    if (!lExtras)
+        return false;
+    SetPooledName(lExtras->mLabel, pLabel);
     return true;
 }
 
@@ -711,15 +718,22 @@ KPqxPropertyPage *KPqxPropertyPage::GetDataType(int pId) const
 int KPqxPropertyPage::GetTag(int pId) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition ? lDefinition->mTag : 0;
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition ? lDefinition->Extras() : nullptr;
+    return lExtras ? lExtras->mTag : 0;
 }
 
 bool KPqxPropertyPage::SetTag(int pId, int pTag)
 {
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    if (lDefinition)
-        lDefinition->mTag = pTag;
-    return lDefinition != nullptr;
+    if (!lDefinition)
+        return false;
+    // The tag of a definition without extras is 0 already.
+    if (pTag == 0 && !lDefinition->Extras())
+        return true;
+    KPqxPropertyDefinitionExtras *lExtras = lDefinition->MakeExtras();
+    if (lExtras)
+        lExtras->mTag = pTag;
+    return lExtras != nullptr;
 }
 
 // The pointer of a definition on a class page is set and read by the objects of every manager,
@@ -727,16 +741,24 @@ bool KPqxPropertyPage::SetTag(int pId, int pTag)
 // a caller that may find another object's pointer checks it against its own.
 void *KPqxPropertyPage::GetUserPointer(int pId) const
 {
-    KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition ? std::atomic_ref(lDefinition->mUserPointer).load(std::memory_order_relaxed) : nullptr;
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    KPqxPropertyDefinitionExtras *lExtras =
+        lDefinition ? const_cast<KPqxPropertyDefinitionExtras *>(lDefinition->Extras()) : nullptr;
+    return lExtras ? std::atomic_ref(lExtras->mUserPointer).load(std::memory_order_relaxed) : nullptr;
 }
 
 bool KPqxPropertyPage::SetUserPointer(int pId, void *pPointer)
 {
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    if (lDefinition)
-        std::atomic_ref(lDefinition->mUserPointer).store(pPointer, std::memory_order_relaxed);
-    return lDefinition != nullptr;
+    if (!lDefinition)
+        return false;
+    // The pointer of a definition without extras is null already.
+    if (!pPointer && !lDefinition->Extras())
+        return true;
+    KPqxPropertyDefinitionExtras *lExtras = lDefinition->MakeExtras();
+    if (lExtras)
+        std::atomic_ref(lExtras->mUserPointer).store(pPointer, std::memory_order_relaxed);
+    return lExtras != nullptr;
 }
 
 namespace {
@@ -747,9 +769,12 @@ KStringList *EnumList(KPqxPropertyDefinition *pDefinition)
 {
     if (!pDefinition || EffectiveType(pDefinition) != ePqxEnum)
         return nullptr;
-    if (!pDefinition->mEnumList)
-        pDefinition->mEnumList = KPqxNew<KStringList>();
-    return pDefinition->mEnumList;
+    KPqxPropertyDefinitionExtras *lExtras = pDefinition->MakeExtras();
+    if (!lExtras)
+        return nullptr;
+    if (!lExtras->mEnumList)
+        lExtras->mEnumList = KPqxNew<KStringList>();
+    return lExtras->mEnumList;
 }
 
 } // namespace
@@ -784,7 +809,8 @@ void KPqxPropertyPage::RemoveEnumValue(int pId, int pIndex)
 int KPqxPropertyPage::GetEnumCount(int pId) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition && lDefinition->mEnumList ? lDefinition->mEnumList->GetCount() : 0;
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition ? lDefinition->Extras() : nullptr;
+    return lExtras && lExtras->mEnumList ? lExtras->mEnumList->GetCount() : 0;
 }
 
 const char *KPqxPropertyPage::GetEnumValue(int pId, int pIndex) const
@@ -792,9 +818,10 @@ const char *KPqxPropertyPage::GetEnumValue(int pId, int pIndex) const
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
     if (!lDefinition)
         return "";
-    if (EffectiveType(lDefinition) != ePqxEnum || !lDefinition->mEnumList)
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition->Extras();
+    if (EffectiveType(lDefinition) != ePqxEnum || !lExtras || !lExtras->mEnumList)
         return nullptr;
-    return lDefinition->mEnumList->GetStringAt(pIndex);
+    return lExtras->mEnumList->GetStringAt(pIndex);
 }
 
 namespace {
@@ -842,15 +869,16 @@ bool StoredValueEquals(const KPqxPropertyValue &pStored, const void *pValue, EPq
 bool KPqxPropertyPage::HasLimit(int pId, int pSlot) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition && pSlot >= 0 && pSlot < 4 && lDefinition->mLimits[pSlot];
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition ? lDefinition->Extras() : nullptr;
+    return lExtras && pSlot >= 0 && pSlot < 4 && lExtras->mLimits[pSlot];
 }
 
 bool KPqxPropertyPage::GetLimit(int pId, int pSlot, void *pValue, EPqxType pType) const
 {
     if (!HasLimit(pId, pSlot))
         return false;
-    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return KPqxConvertValue(pValue, pType, lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot]);
+    const KPqxPropertyDefinitionExtras *lExtras = GetDefinition(pId)->Extras();
+    return KPqxConvertValue(pValue, pType, lExtras->mLimits[pSlot], lExtras->mLimitTypes[pSlot]);
 }
 
 bool KPqxPropertyPage::SetLimit(int pId, int pSlot, const void *pValue, EPqxType pType)
@@ -863,16 +891,19 @@ bool KPqxPropertyPage::SetLimit(int pId, int pSlot, const void *pValue, EPqxType
     // the limits of its class's options again): it changes under the class state lock, and a
     // limit that holds the value already is left as it is.
     const std::lock_guard lLock(KPqxClassStateLock());
-    if (!lDefinition->mLimits[pSlot]) {
+    KPqxPropertyDefinitionExtras *lExtras = lDefinition->MakeExtras();
+    if (!lExtras)
+        return false;
+    if (!lExtras->mLimits[pSlot]) {
         const EPqxType lType = EffectiveType(lDefinition);
-        lDefinition->mLimits[pSlot] = NewTypedValue(lType);
-        if (!lDefinition->mLimits[pSlot])
+        lExtras->mLimits[pSlot] = NewTypedValue(lType);
+        if (!lExtras->mLimits[pSlot])
             return false;
-        lDefinition->mLimitTypes[pSlot] = lType;
-    } else if (StoredEquals(lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot], pValue, pType)) {
+        lExtras->mLimitTypes[pSlot] = lType;
+    } else if (StoredEquals(lExtras->mLimits[pSlot], lExtras->mLimitTypes[pSlot], pValue, pType)) {
         return true;
     }
-    return KPqxConvertValue(lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot], pValue, pType);
+    return KPqxConvertValue(lExtras->mLimits[pSlot], lExtras->mLimitTypes[pSlot], pValue, pType);
 }
 
 // ----- values -----

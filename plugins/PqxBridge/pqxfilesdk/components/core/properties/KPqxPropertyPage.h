@@ -176,6 +176,18 @@ public:
     /// (of its own or local to it): a page filled from a file then asks for one block of memory
     /// for all of them. Nothing else changes.
     void ReserveRecords(size_t pCount) { mArena.Reserve(pCount); }
+    /// The same for a caller that knows what its properties will take: the bytes of their
+    /// record blocks (see `GetRecordBytes`) and how many of them enter the page's map.
+    void ReserveRecords(size_t pCount, size_t pBytes, size_t pEntries)
+    {
+        if (pBytes)
+            mArena.Reserve(pCount, pBytes);
+        if (pEntries)
+            mPool.Reserve(pEntries);
+    }
+    /// The bytes of the record blocks the page made so far, of any size: what a page filled the
+    /// same way again takes is the difference.
+    size_t GetRecordBytes() const { return mArena.GetHandedBytes(); }
 
     // Entries.
     /// A new entry under the parent, with the id given (one taken with `TakeId`) or, for -1,

@@ -114,11 +114,12 @@ bool KPqxRecordArena::NewChunk(size_t pBytes)
     return true;
 }
 
-bool KPqxRecordArena::Reserve(size_t pRecords)
+bool KPqxRecordArena::Reserve(size_t pRecords, size_t pBytes)
 {
-    if (pRecords > cMaxReservedRecords)
-        pRecords = cMaxReservedRecords;
-    const size_t lBytes = pRecords * AlignUp(sizeof(PropertyRecords));
+    constexpr size_t cMaxBytes = cMaxReservedRecords * AlignUp(sizeof(PropertyRecords));
+    size_t lBytes = pBytes ? AlignUp(pBytes) : pRecords * AlignUp(sizeof(PropertyRecords));
+    if (lBytes > cMaxBytes)
+        lBytes = cMaxBytes;
     // Once room was asked for, the blocks come from chunks from the first one on.
     mBlocks = mBlocks ? mBlocks : 1;
     return (mChunk && size_t(mChunk->mEnd - mChunk->mFree) >= lBytes) || NewChunk(lBytes);
@@ -127,9 +128,12 @@ bool KPqxRecordArena::Reserve(size_t pRecords)
 void *KPqxRecordArena::Allocate(size_t pBytes, KPqxRecordChunk *&outChunk)
 {
     outChunk = nullptr;
-    if (mBlocks++ == 0)
-        return KPqxMemAlloc(pBytes);
     const size_t lBytes = AlignUp(pBytes);
+    if (mBlocks++ == 0) {
+        void *lOwn = KPqxMemAlloc(pBytes);
+        mHandedBytes += lOwn ? lBytes : 0;
+        return lOwn;
+    }
     if (!mChunk || size_t(mChunk->mEnd - mChunk->mFree) < lBytes) {
         const size_t lNext = mNextChunkBytes ? mNextChunkBytes : cFirstChunkBytes;
         const size_t lSize = lNext > lBytes ? lNext : lBytes;
@@ -139,6 +143,7 @@ void *KPqxRecordArena::Allocate(size_t pBytes, KPqxRecordChunk *&outChunk)
     }
     void *lBlock = mChunk->mFree;
     mChunk->mFree += lBytes;
+    mHandedBytes += lBytes;
     mChunk->mRefs.fetch_add(1, std::memory_order_relaxed);
     outChunk = mChunk;
     return lBlock;
@@ -248,13 +253,31 @@ void Retain(KPqxConnectionRecord *pRecord)
         ++pRecord->mRefCount;
 }
 
+KPqxPropertyDefinitionExtras *KPqxPropertyDefinition::MakeExtras()
+{
+    if (KPqxPropertyDefinitionExtras *lExtras = mExtras.load(std::memory_order_acquire))
+        return lExtras;
+    KPqxPropertyDefinitionExtras *lNew = KPqxNew<KPqxPropertyDefinitionExtras>();
+    if (!lNew)
+        return nullptr;
+    // Another thread may have made them meanwhile: the first one published stays.
+    KPqxPropertyDefinitionExtras *lExpected = nullptr;
+    if (mExtras.compare_exchange_strong(lExpected, lNew, std::memory_order_acq_rel, std::memory_order_acquire))
+        return lNew;
+    KPqxDelete(lNew);
+    return lExpected;
+}
+
 void Release(KPqxPropertyDefinition *pRecord)
 {
     if (!pRecord || --pRecord->mRefCount > 0)
         return;
-    for (int i = 0; i < 4; ++i)
-        DeleteTypedValue(pRecord->mLimitTypes[i], pRecord->mLimits[i]);
-    KPqxDelete(pRecord->mEnumList);
+    if (KPqxPropertyDefinitionExtras *lExtras = pRecord->mExtras.load(std::memory_order_acquire)) {
+        for (int i = 0; i < 4; ++i)
+            DeleteTypedValue(lExtras->mLimitTypes[i], lExtras->mLimits[i]);
+        KPqxDelete(lExtras->mEnumList);
+        KPqxDelete(lExtras);
+    }
     FreeRecord(pRecord);
 }
 
