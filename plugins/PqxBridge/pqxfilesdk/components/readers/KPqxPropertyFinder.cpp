@@ -18,8 +18,6 @@ constexpr size_t cMaxHoles = 32;
 /// Beyond this many root properties of its own past its class page's ids, an object takes its
 /// own look-up.
 constexpr size_t cMaxOwnRoots = 32;
-/// The pairs of type names kept in the list compared text by text; later ones are hashed.
-constexpr size_t cMaxFirstTypes = 16;
 /// The most records of a block a class's steps keep.
 constexpr size_t cMaxSteps = 4096;
 
@@ -60,11 +58,6 @@ inline bool SameBytes(const char *a, const char *b, size_t pCount)
     if (pCount >= 2)
         return lSame(uint16_t());
     return pCount == 0 || *a == *b;
-}
-
-inline bool SameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
 }
 
 } // namespace
@@ -473,49 +466,38 @@ KPqxProperty KPqxPropertyFinder::FindIn(const KPqxObject &pObject, ObjectState &
     return KPqxProperty();
 }
 
-KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, std::string_view pName,
-                                                 std::string_view pTypeName)
+KPqxDataType KPqxPropertyFinder::ResolveDataTypeSlowly(const KPqxSdkManager &pManager, std::string_view pName,
+                                                       std::string_view pTypeName)
 {
-    const auto lMatches = [&](const FoundType &pFound) {
-        return SameText(pFound.mName, pName) && SameText(pFound.mTypeName, pTypeName);
-    };
-    if (mLastType < mFirstTypes.size()) {
-        if (const size_t lNext = mNextTypes[mLastType]; lNext < mFirstTypes.size() && lMatches(mFirstTypes[lNext])) {
-            mLastType = lNext;
-            return mFirstTypes[lNext].mType;
-        }
-        if (lMatches(mFirstTypes[mLastType]))
-            return mFirstTypes[mLastType].mType;
+    // What was found under another count of changes may now be found otherwise.
+    const uint32_t lChanges = GetDataTypeListChanges();
+    if (mFoundListChanges != lChanges) {
+        mFoundTypes.clear();
+        mFoundPlaces.clear();
+        mTypeSlots.fill(0);
+        mFoundListChanges = lChanges;
     }
-    for (size_t i = 0; i < mFirstTypes.size(); ++i)
-        if (lMatches(mFirstTypes[i])) {
-            if (mLastType < mNextTypes.size())
-                mNextTypes[mLastType] = i;
-            mLastType = i;
-            return mFirstTypes[i].mType;
-        }
-    const bool lListed = mFirstTypes.size() < cMaxFirstTypes;
-    if (!lListed) {
-        mDataTypeKey.assign(pName).push_back('\0');
-        mDataTypeKey.append(pTypeName);
-        if (const auto lFound = mDataTypes.find(mDataTypeKey); lFound != mDataTypes.end())
-            return lFound->second;
-    }
-    // Only found types are kept: a name may come to have a type while a file is read.
-    const std::string lName(pName), lTypeName(pTypeName);
-    const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
-    if (!lType.Valid())
-        return lType;
-    if (lListed) {
-        if (mLastType < mNextTypes.size())
-            mNextTypes[mLastType] = mFirstTypes.size();
-        mLastType = mFirstTypes.size();
-        mFirstTypes.push_back(FoundType{lName, lTypeName, lType});
-        mNextTypes.push_back(size_t(-1));
+    mDataTypeKey.assign(pName).push_back('\0');
+    mDataTypeKey.append(pTypeName);
+    uint32_t lPlace = 0;
+    if (const auto lFound = mFoundPlaces.find(mDataTypeKey); lFound != mFoundPlaces.end()) {
+        lPlace = lFound->second;
     } else {
-        mDataTypes.emplace(mDataTypeKey, lType);
+        // Only found types are kept: a name may come to have a type while a file is read.
+        const std::string lName(pName), lTypeName(pTypeName);
+        const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
+        if (!lType.Valid())
+            return lType;
+        lPlace = uint32_t(mFoundTypes.size());
+        mFoundTypes.push_back(FoundType{lName, lTypeName, lType});
+        mFoundPlaces.emplace(mDataTypeKey, lPlace);
     }
-    return lType;
+    // The pair goes first, the one there before second.
+    const size_t lSlot = TypeSlotOf(pName, pTypeName);
+    if (mTypeSlots[lSlot])
+        mTypeSlots[lSlot + 1] = mTypeSlots[lSlot];
+    mTypeSlots[lSlot] = lPlace + 1;
+    return mFoundTypes[lPlace].mType;
 }
 
 void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty,

@@ -13,7 +13,9 @@
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,8 +101,22 @@ public:
     {
         return ResolveDataType(pManager, std::string_view(pName), std::string_view(pTypeName));
     }
-    /// The same for texts seen where they are held.
-    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, std::string_view pName, std::string_view pTypeName);
+    /// The same for texts seen where they are held: a pair found before, under the same list of
+    /// the process's data types, is answered from one of the two slots its lengths and end
+    /// bytes choose.
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, std::string_view pName, std::string_view pTypeName)
+    {
+        if (mFoundListChanges == GetDataTypeListChanges()) {
+            const size_t lSlot = TypeSlotOf(pName, pTypeName);
+            for (size_t w = 0; w < 2; ++w)
+                if (const uint32_t lIndex = mTypeSlots[lSlot + w]) {
+                    const FoundType &lFound = mFoundTypes[lIndex - 1];
+                    if (SameTypeText(lFound.mName, pName) && SameTypeText(lFound.mTypeName, pTypeName))
+                        return lFound.mType;
+                }
+        }
+        return ResolveDataTypeSlowly(pManager, pName, pTypeName);
+    }
     /// The pool string of the name (`MakePooledName`), kept once made: the pool keeps its strings
     /// while any manager lives, so for as long as the reader does. Null as the pool answers.
     const char *PooledName(const NameKey &pKey);
@@ -236,16 +252,54 @@ private:
         std::string mTypeName;
         KPqxDataType mType;
     };
-    /// The first pairs found, compared text by text: a file names few of them, over and over,
-    /// and the last one found is tried first.
-    std::vector<FoundType> mFirstTypes;
-    size_t mLastType = 0;
-    /// For each pair listed, the one asked for after it the last time: the records of a file's
-    /// objects mostly come in the same order.
-    std::vector<size_t> mNextTypes;
-    /// The pairs found after those, by the two names joined with a zero byte.
-    std::unordered_map<std::string, KPqxDataType> mDataTypes;
+    /// Pairs of slots, each holding 0 or the place after a found pair's in the list.
+    static constexpr int cTypeSlotBits = 8;
+    /// The first of the two slots of a pair: a file names few pairs, over and over, and most
+    /// differ in their lengths or the first and last bytes of their names.
+    static size_t TypeSlotOf(std::string_view pName, std::string_view pTypeName)
+    {
+        uint32_t lKey = uint32_t(uint8_t(pName.size())) | uint32_t(uint8_t(pTypeName.size())) << 8;
+        if (!pName.empty())
+            lKey |= uint32_t(uint8_t(pName.front())) << 16 | uint32_t(uint8_t(pName.back())) << 24;
+        return size_t((lKey * 0x9E3779B1u) >> (32 - cTypeSlotBits)) & ~size_t(1);
+    }
+    /// Whether the texts are the same, comparing up to sixteen bytes with at most two loads of
+    /// each size.
+    static bool SameTypeText(const std::string &pKept, std::string_view pText)
+    {
+        const size_t lSize = pText.size();
+        if (pKept.size() != lSize)
+            return false;
+        const char *a = pKept.data(), *b = pText.data();
+        const auto lSame = [&](auto pWord) {
+            decltype(pWord) lA1, lA2, lB1, lB2;
+            const size_t lLast = lSize - sizeof pWord;
+            std::memcpy(&lA1, a, sizeof pWord), std::memcpy(&lB1, b, sizeof pWord);
+            std::memcpy(&lA2, a + lLast, sizeof pWord), std::memcpy(&lB2, b + lLast, sizeof pWord);
+            return ((lA1 ^ lB1) | (lA2 ^ lB2)) == 0;
+        };
+        if (lSize > 16)
+            return std::memcmp(a, b, lSize) == 0;
+        if (lSize >= 8)
+            return lSame(uint64_t());
+        if (lSize >= 4)
+            return lSame(uint32_t());
+        if (lSize >= 2)
+            return lSame(uint16_t());
+        return lSize == 0 || *a == *b;
+    }
+    /// `ResolveDataType` for a pair its slots do not hold: from the pairs found under the list's
+    /// count of changes, else from the manager, and then put first in its slots.
+    KPqxDataType ResolveDataTypeSlowly(const KPqxSdkManager &pManager, std::string_view pName,
+                                       std::string_view pTypeName);
+    /// Every pair found while the process's list of data types had the count of changes (0, which
+    /// the list never has, before the first), with its place by the two names joined with a zero
+    /// byte.
+    uint32_t mFoundListChanges = 0;
+    std::vector<FoundType> mFoundTypes;
+    std::unordered_map<std::string, uint32_t> mFoundPlaces;
     std::string mDataTypeKey;
+    std::array<uint32_t, size_t(1) << cTypeSlotBits> mTypeSlots{};
     /// The name the object's own look-up is given, followed by a zero byte.
     std::string mOwnName;
     /// The pool strings of the names seen, by index.

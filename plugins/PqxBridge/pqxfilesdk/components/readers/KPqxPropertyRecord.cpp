@@ -143,11 +143,6 @@ void KPqxPropertyRecord::Read(KPqxFieldValueReader &pValues, bool pWithDataTypeN
     mCreated = false;
 }
 
-KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
-{
-    return pFinder.ResolveDataType(pManager, mDataTypeName.empty() ? mTypeName : mDataTypeName, mTypeName);
-}
-
 KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,
                                                  const char *pTypeName)
 {

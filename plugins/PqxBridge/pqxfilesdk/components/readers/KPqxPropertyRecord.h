@@ -59,7 +59,10 @@ public:
         return ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
     }
     /// The same, through the finder's list of the types found.
-    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const;
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
+    {
+        return pFinder.ResolveDataType(pManager, mDataTypeName.empty() ? mTypeName : mDataTypeName, mTypeName);
+    }
     /// The manager's data type of the name, else the data type files name by the type name.
     static KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const char *pName, const char *pTypeName);
     /// Sets each of the flags "A", "U", "+" and "H" whose letter the record holds and clears

@@ -65,9 +65,9 @@ TEST_F(PqxPropertyBlock7, TypeResolutionCreatesTheDataTypeOrSkipsTheRecord)
 
 TEST_F(PqxPropertyBlock7, ManyPairsOfTypeNamesResolveEachByBothNames)
 {
-    // One reader keeps the types it resolved per pair of names, the first ones in a list and
-    // the later ones hashed: every pair, the first time and again, gives the type of both of
-    // its names. The data-type name is one the manager lacks, so the type name decides.
+    // One reader keeps the types it resolved per pair of names, in slots chosen by the names
+    // and in a table behind them: every pair, the first time and again, gives the type of both
+    // of its names. The data-type name is one the manager lacks, so the type name decides.
     const char *const cTypes[] = {"Byte",     "UByte",    "Short",     "UShort",  "UInteger", "LongLong",
                                   "ULongLong", "HalfFloat", "bool",     "int",     "float",    "double",
                                   "Vector2D", "Vector3D", "Vector4D", "matrix4x4", "enum",  "KString",
@@ -94,6 +94,31 @@ TEST_F(PqxPropertyBlock7, ManyPairsOfTypeNamesResolveEachByBothNames)
                     EXPECT_EQ(lProp.GetPropertyDataType(), lExpected);
                 }
             }
+    }
+}
+
+TEST_F(PqxPropertyBlock7, ADataTypeMadeBetweenBlocksIsFoundByTheNextBlock)
+{
+    // The reader keeps what it resolved; a data type made for the name afterwards wins over the
+    // type name's in the blocks that follow, as the manager's look-up has it.
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        const std::string lName = std::string("MadeBetweenBlocks") + (lBinary ? "B" : "T");
+        const auto lRecord = [&](const char *pName) {
+            return [=](KPqxFile &f) { P(f, pName, "double", lName.c_str(), "", cInt5); };
+        };
+        KPqxReaderNative7 &lReader = Open7(lBinary, lRecord("First"), [&](KPqxFile &f) {
+            WriteRecordBlock(f, "Properties70", lRecord("Second"));
+        });
+        KPqxNode *lFirst = KPqxNode::Create(mManager, "first");
+        KPqxNode *lSecond = KPqxNode::Create(mManager, "second");
+        EXPECT_TRUE(lReader.ReadObjectProperties(lFirst));
+        EXPECT_EQ(lFirst->FindProperty("First").GetPropertyDataType(), DTNumber);
+        const KPqxDataType lMade = mManager->CreateDataType(lName.c_str(), ePqxInt);
+        ASSERT_TRUE(lMade.Valid());
+        EXPECT_TRUE(lReader.ReadObjectProperties(lSecond));
+        EXPECT_EQ(lSecond->FindProperty("Second").GetPropertyDataType(), lMade);
+        EXPECT_EQ(lSecond->FindProperty("Second").Get<int>(ePqxInt), 5);
     }
 }
 
