@@ -460,29 +460,29 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const NameKey &
     return FindIn(pObject, StateOf(pObject), pKey, lSource);
 }
 
-KPqxProperty KPqxPropertyFinder::FindIn(const KPqxObject &pObject, ObjectState &lState, const NameKey &pKey,
+KPqxProperty KPqxPropertyFinder::FindIn(const KPqxObject &pObject, ObjectState &pState, const NameKey &pKey,
                                         Source &outSource)
 {
     // A look-up outside the object's records of the block takes it off the steps.
-    if (lState.mOnSteps)
-        LeaveSteps(lState);
+    if (pState.mOnSteps)
+        LeaveSteps(pState);
     const std::string_view lText = pKey.mName;
     outSource = Source::eOwn;
-    if (!lState.mClass || pKey.mHierarchical)
-        return FindOwn(pObject, lState, lText);
+    if (!pState.mClass || pKey.mHierarchical)
+        return FindOwn(pObject, pState, lText);
     KPqxPropertyPage *lPage = pObject.GetRootProperty().GetHandle().GetPage();
     const std::string_view lName = pKey.mName;
     const uint32_t lHash = pKey.mHash;
-    if (const int lId = lState.mClass->mIds.Find(lName, lHash); lId >= 0) {
+    if (const int lId = pState.mClass->mIds.Find(lName, lHash); lId >= 0) {
         // The object's own definition must still carry the name below the root.
         int lParent = -1;
         const KPqxPropertyDefinition *lDefinition = DefinitionAndParent(*lPage, lId, lParent);
         if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lParent != 0)
-            return FindOwn(pObject, lState, lText);
+            return FindOwn(pObject, pState, lText);
         outSource = Source::eClass;
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
     }
-    if (const int lId = lState.mCreated.Find(lName, lHash); lId >= 0) {
+    if (const int lId = pState.mCreated.Find(lName, lHash); lId >= 0) {
         outSource = Source::eCreated;
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
     }
