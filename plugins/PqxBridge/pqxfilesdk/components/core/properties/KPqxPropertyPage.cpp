@@ -254,13 +254,11 @@ KPqxPropertyPage *KPqxPropertyPage::GetInstance(int pIndex) const
 
 // ----- entries -----
 
-KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
+KPqxPropertyEntry *KPqxPropertyPage::SearchOwnEntry(int pId) const
 {
     if (pId == 0)
         if (KPqxPropertyEntry *lRoot = mRootEntry.load(std::memory_order_relaxed))
             return lRoot;
-    if (const auto *lLast = mLastRecord.load(std::memory_order_relaxed); lLast && lLast->GetValue().mId == pId)
-        return lLast->GetValue().mEntry;
     if (pId == mLastMissingId.load(std::memory_order_relaxed))
         return nullptr;
     const auto *lRecord = mEntries.Find(pId);

@@ -357,7 +357,15 @@ private:
     int InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId);
     /// Copies the children of an entry of a data type page under an entry of this page.
     void CopyDataTypeChildren(const KPqxPropertyPage &pType, int pFrom, int pTo);
-    KPqxPropertyEntry *OwnEntry(int pId) const;
+    /// This page's own entry of the id, or null: the record found last first (a property is
+    /// mostly asked for several times in a row), then the map.
+    KPqxPropertyEntry *OwnEntry(int pId) const
+    {
+        if (const auto *lLast = mLastRecord.load(std::memory_order_relaxed); lLast && lLast->GetValue().mId == pId)
+            return lLast->GetValue().mEntry;
+        return SearchOwnEntry(pId);
+    }
+    KPqxPropertyEntry *SearchOwnEntry(int pId) const;
     template <typename Part>
     Part *FindPart(int pId, Part *KPqxPropertyEntry::*pPart, const KPqxPropertyPage **pHolder) const;
     /// The largest id of this page's own map, or -1.
