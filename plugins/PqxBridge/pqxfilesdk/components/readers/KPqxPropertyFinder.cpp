@@ -18,6 +18,8 @@ constexpr size_t cMaxHoles = 32;
 /// Beyond this many root properties of its own past its class page's ids, an object takes its
 /// own look-up.
 constexpr size_t cMaxOwnRoots = 32;
+/// The most records of a block a class's steps keep.
+constexpr size_t cMaxSteps = 4096;
 
 /// The id's definition on the page and its parent id (-1 without entry), through one walk along
 /// the template chain: the first page holding the id gives the parent, and the definition when
@@ -197,23 +199,31 @@ void KPqxPropertyFinder::EndBlock()
     // The states keep their tables' room; the name indexes built for the block end now.
     for (size_t i = 0; i < mObjectCount; ++i) {
         ObjectState &lState = mObjects[i];
+        StopRecording(lState);
         lState.mIndex.reset();
         lState.mCreated.Clear();
         lState.mObject = nullptr;
         lState.mClass = nullptr;
+        lState.mOnSteps = false;
+        lState.mStep = 0;
     }
     mObjectCount = 0;
+    mStepPooled = nullptr;
+    mPendingStep = nullptr;
 }
 
-const KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxPropertyPage &pPage)
+KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxPropertyPage &pPage)
 {
     // A class page only grows by new ids, so its limit tells when the list is out of date.
     ClassNames &lNames = mClasses[&pPage];
     const int lLimit = pPage.IdLimit();
     if (lNames.mIdLimit == lLimit)
         return lNames.mUsable ? &lNames : nullptr;
+    // Objects of the block that go by the old list's steps leave them (see their generation).
+    mPendingStep = nullptr;
     lNames = ClassNames();
     lNames.mIdLimit = lLimit;
+    lNames.mGeneration = ++mGenerations;
     int lNext = 0;
     // Notes the ids from the next one expected up to the one given as holes; false past the
     // most that are checked.
@@ -264,7 +274,7 @@ KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &p
     const KPqxPropertyHandle &lRoot = pObject.GetRootProperty().GetHandle();
     const KPqxPropertyPage *lPage = lRoot.GetPage();
     const KPqxPropertyPage *lClass = lPage ? lPage->GetTemplate() : nullptr;
-    const ClassNames *lNames = lClass && lRoot.GetId() == 0 ? NamesOf(*lClass) : nullptr;
+    ClassNames *lNames = lClass && lRoot.GetId() == 0 ? NamesOf(*lClass) : nullptr;
     if (!lNames)
         return lState;
     for (const int lHole : lNames->mHoles)
@@ -288,7 +298,93 @@ KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &p
         }
     }
     lState.mClass = lNames;
+    // An object without root properties of its own beyond its class's goes by the class's
+    // steps, as the objects before it did.
+    if (lOwnIds == 0) {
+        lState.mOnSteps = true;
+        lState.mStep = 0;
+        lState.mGeneration = lNames->mGeneration;
+    }
     return lState;
+}
+
+void KPqxPropertyFinder::StopRecording(ObjectState &pState)
+{
+    if (pState.mRecording && pState.mClass && pState.mClass->mGeneration == pState.mGeneration)
+        pState.mClass->mStepsInUse = false;
+    pState.mRecording = false;
+}
+
+void KPqxPropertyFinder::LeaveSteps(ObjectState &pState)
+{
+    pState.mOnSteps = false;
+    ClassNames *lClass = pState.mClass;
+    if (!lClass || lClass->mGeneration != pState.mGeneration || lClass->mStepsInUse)
+        return;
+    // The steps before the object's place are its own records already.
+    mPendingStep = nullptr;
+    if (pState.mStep < lClass->mSteps.size()) {
+        lClass->mSteps.resize(pState.mStep);
+        lClass->mStepTexts.resize(pState.mStep ? lClass->mSteps.back().mOffset + lClass->mSteps.back().mLength : 0);
+        lClass->mNewNames.Clear();
+        for (const Step &lStep : lClass->mSteps)
+            if (lStep.mId < 0)
+                lClass->mNewNames.Insert(std::string_view(lClass->mStepTexts.data() + lStep.mOffset, lStep.mLength),
+                                         lStep.mHash, 0);
+    }
+    lClass->mStepsInUse = true;
+    pState.mRecording = true;
+}
+
+KPqxProperty KPqxPropertyFinder::FindRecord(const KPqxObject &pObject, const NameKey &pKey)
+{
+    mStepPooled = nullptr;
+    mPendingStep = nullptr;
+    ObjectState &lState = StateOf(pObject);
+    ClassNames *lClass = lState.mClass;
+    if (lState.mOnSteps) {
+        if (lClass && lClass->mGeneration == lState.mGeneration && !pKey.mHierarchical &&
+            lState.mStep < lClass->mSteps.size()) {
+            const Step &lStep = lClass->mSteps[lState.mStep];
+            if (lStep.mHash == pKey.mHash && lStep.mLength == pKey.mName.size() &&
+                SameBytes(lClass->mStepTexts.data() + lStep.mOffset, pKey.mName.data(), pKey.mName.size())) {
+                if (lStep.mId < 0) {
+                    // Neither the class nor an earlier record names it, as for the objects before.
+                    ++lState.mStep;
+                    mStepPooled = lStep.mPooled;
+                    return KPqxProperty();
+                }
+                // The object's own definition must still carry the name below the root.
+                KPqxPropertyPage *lPage = pObject.GetRootProperty().GetHandle().GetPage();
+                int lParent = -1;
+                const KPqxPropertyDefinition *lDefinition = DefinitionAndParent(*lPage, lStep.mId, lParent);
+                if (lDefinition && lDefinition->mName && pKey.mName == lDefinition->mName && lParent == 0) {
+                    ++lState.mStep;
+                    return KPqxProperty(KPqxPropertyHandle(lPage, lStep.mId));
+                }
+            }
+        }
+        LeaveSteps(lState);
+    }
+    Source lSource = Source::eNone;
+    const KPqxProperty lFound = FindIn(pObject, lState, pKey, lSource);
+    if (!lState.mRecording)
+        return lFound;
+    if (lClass != lState.mClass || !lClass || lClass->mGeneration != lState.mGeneration ||
+        (lSource != Source::eClass && lSource != Source::eNone) || lClass->mSteps.size() >= cMaxSteps ||
+        (lSource == Source::eNone && !lClass->mNewNames.Insert(pKey.mName, pKey.mHash, 0))) {
+        // An answer of another kind ends the steps here.
+        StopRecording(lState);
+        return lFound;
+    }
+    const int lId = lSource == Source::eClass ? lFound.GetHandle().GetId() : -1;
+    lClass->mSteps.push_back(Step{uint32_t(lClass->mStepTexts.size()), uint32_t(pKey.mName.size()), pKey.mHash, lId,
+                                  nullptr});
+    lClass->mStepTexts.append(pKey.mName);
+    ++lState.mStep;
+    if (lId < 0)
+        mPendingStep = &lClass->mSteps.back();
+    return lFound;
 }
 
 KPqxProperty KPqxPropertyFinder::FindOwn(const KPqxObject &pObject, ObjectState &pState, std::string_view pName)
@@ -314,18 +410,40 @@ KPqxPropertyFinder::NameKey KPqxPropertyFinder::NameKey::OfText(std::string_view
 
 const char *KPqxPropertyFinder::PooledName(const NameKey &pKey)
 {
-    if (const int lIndex = mPooledIds.Find(pKey.mName, pKey.mHash); lIndex >= 0)
-        return mPooledNames[size_t(lIndex)];
-    const char *lPooled = MakePooledName(std::string(pKey.mName).c_str());
-    if (lPooled && mPooledIds.Insert(pKey.mName, pKey.mHash, int(mPooledNames.size())))
-        mPooledNames.push_back(lPooled);
+    // The step that answered the name last knows it, or is to.
+    if (const char *lKnown = mStepPooled) {
+        mStepPooled = nullptr;
+        return lKnown;
+    }
+    Step *lPending = mPendingStep;
+    mPendingStep = nullptr;
+    const char *lPooled = nullptr;
+    if (const int lIndex = mPooledIds.Find(pKey.mName, pKey.mHash); lIndex >= 0) {
+        lPooled = mPooledNames[size_t(lIndex)];
+    } else {
+        lPooled = MakePooledName(std::string(pKey.mName).c_str());
+        if (lPooled && mPooledIds.Insert(pKey.mName, pKey.mHash, int(mPooledNames.size())))
+            mPooledNames.push_back(lPooled);
+    }
+    if (lPending)
+        lPending->mPooled = lPooled;
     return lPooled;
 }
 
 KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const NameKey &pKey)
 {
-    ObjectState &lState = StateOf(pObject);
+    Source lSource = Source::eNone;
+    return FindIn(pObject, StateOf(pObject), pKey, lSource);
+}
+
+KPqxProperty KPqxPropertyFinder::FindIn(const KPqxObject &pObject, ObjectState &lState, const NameKey &pKey,
+                                        Source &outSource)
+{
+    // A look-up outside the object's records of the block takes it off the steps.
+    if (lState.mOnSteps)
+        LeaveSteps(lState);
     const std::string_view lText = pKey.mName;
+    outSource = Source::eOwn;
     if (!lState.mClass || pKey.mHierarchical)
         return FindOwn(pObject, lState, lText);
     KPqxPropertyPage *lPage = pObject.GetRootProperty().GetHandle().GetPage();
@@ -337,10 +455,14 @@ KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const NameKey &
         const KPqxPropertyDefinition *lDefinition = DefinitionAndParent(*lPage, lId, lParent);
         if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lParent != 0)
             return FindOwn(pObject, lState, lText);
+        outSource = Source::eClass;
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
     }
-    if (const int lId = lState.mCreated.Find(lName, lHash); lId >= 0)
+    if (const int lId = lState.mCreated.Find(lName, lHash); lId >= 0) {
+        outSource = Source::eCreated;
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
+    }
+    outSource = Source::eNone;
     return KPqxProperty();
 }
 
@@ -391,8 +513,11 @@ void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey,
     if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() &&
         (pBelowRoot || lHandle.GetPage()->ParentId(lHandle.GetId()) == 0)) {
         lState.mCreated.Insert(pKey.mName, pKey.mHash, lHandle.GetId());
-    } else
+    } else {
+        StopRecording(lState);
+        lState.mOnSteps = false;
         lState.mClass = nullptr;
+    }
 }
 
 } // namespace pqxsdk_2012_0

@@ -89,6 +89,12 @@ public:
     /// own look-up answers; invalid when it has none.
     KPqxProperty Find(const KPqxObject &pObject, const char *pName) { return Find(pObject, NameKey::Of(pName)); }
     KPqxProperty Find(const KPqxObject &pObject, const NameKey &pKey);
+    /// The same for the name of the block's next record on the object: the records of a
+    /// class's objects mostly come in the same order with the same names, so a record whose
+    /// name is the one the class's last block had in its place, after the same names before
+    /// it, is answered as that one was (a property of the class checked against the object,
+    /// or none) without a look-up by name.
+    KPqxProperty FindRecord(const KPqxObject &pObject, const NameKey &pKey);
     /// The data type `KPqxPropertyRecord::ResolveDataType` gives the names, kept per pair of
     /// names once found.
     KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const std::string &pName, const std::string &pTypeName)
@@ -151,6 +157,18 @@ private:
         std::string mTexts;
         size_t mCount = 0;
     };
+    /// One record of a block as `FindRecord` answered it on an object of the class page that
+    /// held no root property beyond its class's: its name, and the class's id it named or -1
+    /// for a name neither the class nor an earlier record of the block held.
+    struct Step
+    {
+        uint32_t mOffset;
+        uint32_t mLength;
+        uint32_t mHash;
+        int mId;
+        /// The pool string of a name of id -1 once asked for (`PooledName`), else null.
+        const char *mPooled;
+    };
     /// The root property names of a class page, each with its lowest id.
     struct ClassNames
     {
@@ -159,19 +177,57 @@ private:
         std::vector<int> mHoles;
         NameIds mIds;
         bool mUsable = false;
+        /// Tells the lists made for a page apart, so that an object's place in the steps of
+        /// an earlier list is not taken for one in the new list.
+        uint64_t mGeneration = 0;
+        /// The records of the last block that an object of the class went through, in order,
+        /// with their texts in one buffer; an object of the block in progress may be adding
+        /// to them.
+        std::vector<Step> mSteps;
+        std::string mStepTexts;
+        /// The names of the steps of id -1: each is there once, so that the object that
+        /// created one is never told by a later step that it holds none of that name.
+        NameIds mNewNames;
+        bool mStepsInUse = false;
     };
     /// What one block learnt about one object.
     struct ObjectState
     {
         const KPqxObject *mObject = nullptr;
         /// The names of the object's class page; null when the object takes its own look-up.
-        const ClassNames *mClass = nullptr;
+        ClassNames *mClass = nullptr;
         std::unique_ptr<KPqxPropertyNameIndexScope> mIndex;
         NameIds mCreated;
+        /// The object's records so far match the class's steps (`mStep` of them) of the list
+        /// of that generation.
+        bool mOnSteps = false;
+        /// The object's answers are added to the class's steps.
+        bool mRecording = false;
+        size_t mStep = 0;
+        uint64_t mGeneration = 0;
     };
 
     ObjectState &StateOf(const KPqxObject &pObject);
-    const ClassNames *NamesOf(const KPqxPropertyPage &pPage);
+    ClassNames *NamesOf(const KPqxPropertyPage &pPage);
+    /// Where `FindIn` found its answer.
+    enum class Source
+    {
+        eClass,
+        eCreated,
+        eNone,
+        eOwn
+    };
+    KPqxProperty FindIn(const KPqxObject &pObject, ObjectState &pState, const NameKey &pKey, Source &outSource);
+    /// Takes the object off the class's steps; while no other object adds to them, its own
+    /// answers replace those from its place on.
+    void LeaveSteps(ObjectState &pState);
+    /// Ends the object's additions to the class's steps.
+    static void StopRecording(ObjectState &pState);
+    /// The pool string the last `FindRecord` knew for its name from a step (null: none), and
+    /// the step that `PooledName` is to note one for.
+    const char *mStepPooled = nullptr;
+    Step *mPendingStep = nullptr;
+    uint64_t mGenerations = 0;
     KPqxProperty FindOwn(const KPqxObject &pObject, ObjectState &pState, std::string_view pName);
     /// The state of the object the finder was last asked about, checked first.
     size_t mLastObject = 0;

@@ -163,7 +163,7 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
                                               bool pWholeNameWithoutParent)
 {
     mCreated = false;
-    KPqxProperty lFound = pFinder.Find(*pObject, mKey);
+    KPqxProperty lFound = pFinder.FindRecord(*pObject, mKey);
     if (!lFound.IsValid() && pFallback)
         lFound = pFinder.Find(*pFallback, mKey);
     if (lFound.IsValid())

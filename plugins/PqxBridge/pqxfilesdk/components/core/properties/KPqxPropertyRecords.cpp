@@ -52,7 +52,8 @@ void FreeRecord(Record *pRecord)
 /// little.
 constexpr uint32_t cFirstChunkBytes = 512 - 16;
 constexpr uint32_t cLastChunkBytes = 4096 - 16;
-constexpr size_t cChunkAlignment = 16;
+/// What the records of a block need: pointers, counts and plain values of up to 8-byte parts.
+constexpr size_t cChunkAlignment = 8;
 /// The most properties one request makes room for (a chunk of some 60 KiB).
 constexpr size_t cMaxReservedRecords = 256;
 
@@ -88,6 +89,9 @@ struct EntryWithValueRoom
     KPqxPropertyEntry mEntry;
     alignas(KPqxPropertyValue) unsigned char mValueRoom[sizeof(KPqxPropertyValue)];
 };
+
+static_assert(alignof(PropertyRecords) <= cChunkAlignment && alignof(EntryWithValueRoom) <= cChunkAlignment);
+static_assert(alignof(KPqxRecordChunk) <= cChunkAlignment);
 
 } // namespace
 
@@ -220,8 +224,10 @@ KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqx
     KPqxRecordBlock *lBlock = pEntry.mBlock;
     if (!lBlock || !lBlock->mValueRoom)
         return CopyPropertyValue(pValue);
-    KPqxPropertyValue *lCopy = ::new (static_cast<void *>(lBlock->mValueRoom)) KPqxPropertyValue();
-    lBlock->mValueRoom = nullptr;
+    // Only the block of an entry with value room says it has some, and its header comes first.
+    void *lRoom = reinterpret_cast<EntryWithValueRoom *>(lBlock)->mValueRoom;
+    KPqxPropertyValue *lCopy = ::new (lRoom) KPqxPropertyValue();
+    lBlock->mValueRoom = false;
     ++lBlock->mParts;
     lCopy->mBlock = lBlock;
     InitPropertyValue(*lCopy, pValue.mType);
@@ -378,7 +384,7 @@ KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags,
     EntryWithValueRoom *lRecords = ::new (lMemory) EntryWithValueRoom();
     lRecords->mHeader.mParts = 1;
     lRecords->mHeader.mChunk = lChunk;
-    lRecords->mHeader.mValueRoom = reinterpret_cast<KPqxPropertyValue *>(lRecords->mValueRoom);
+    lRecords->mHeader.mValueRoom = true;
     KPqxPropertyEntry &lEntry = lRecords->mEntry;
     lEntry.mBlock = &lRecords->mHeader;
     lEntry.mParentId = pParentId;

@@ -77,8 +77,9 @@ private:
 struct KPqxRecordBlock
 {
     int mParts = 0;
-    /// Room of the block for a value record not made yet, or null.
-    KPqxPropertyValue *mValueRoom = nullptr;
+    /// The block keeps room for a value record not made yet, right after its entry (see
+    /// `NewPropertyEntryWithValueRoom`).
+    bool mValueRoom = false;
     /// The chunk the block was taken from, or null for a block of its own.
     KPqxRecordChunk *mChunk = nullptr;
 };

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace pqxsdk_2012_0::test {
 namespace {
@@ -305,6 +308,63 @@ TEST_F(PqxPropertyBlock7, RecordsFindWhatEarlierRecordsBlocksAndTheClassHold)
             EXPECT_EQ(lNode->FindProperty("New").Get<double>(ePqxDouble), 3.0);
             EXPECT_EQ(lNode->FindProperty(lAdded.c_str()).Get<double>(ePqxDouble), 4.0);
             EXPECT_EQ(lNode->FindProperty("Visibility").Get<double>(ePqxDouble), 0.5);
+        }
+    }
+}
+
+TEST_F(PqxPropertyBlock7, BlocksInTheOrderOfEarlierObjectsReadAsAnyOther)
+{
+    // One reader over blocks on fresh nodes whose records repeat, leave and come back to the
+    // order of the blocks before: each node gets each new name once, with the last value.
+    struct Record
+    {
+        const char *mName;
+        double mValue;
+    };
+    using Block = std::vector<Record>;
+    const Block lFirst = {{"New1", 1}, {"Visibility", 0.5}, {"New2", 2}, {"Lcl Translation", 3}};
+    const Block lOther = {{"New1", 3}, {"New3", 4}, {"New2", 5}};
+    const Block lTwice = {{"New1", 6}, {"New1", 7}, {"Visibility", 0.25}, {"New4", 8}};
+    const Block lLonger = {{"New1", 1}, {"Visibility", 0.5}, {"New2", 2}, {"Lcl Translation", 3}, {"New5", 9}};
+    const std::vector<Block> lBlocks = {lFirst, lFirst, lOther, lFirst, lTwice, lTwice, lFirst, lLonger, lFirst};
+    const auto lWrite = [](KPqxFile &f, const Block &pBlock) {
+        for (const Record &lRecord : pBlock) {
+            const bool lVector = std::string(lRecord.mName) == "Lcl Translation";
+            P(f, lRecord.mName, lVector ? "Lcl Translation" : "double", lVector ? "" : "Number", "",
+              [&](KPqxFile &v) {
+                  for (int i = 0; i < (lVector ? 3 : 1); ++i)
+                      v.FieldWriteDouble(lRecord.mValue + i);
+              });
+        }
+    };
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxReaderNative7 &lReader = Open7(
+            lBinary, [&](KPqxFile &f) { lWrite(f, lBlocks[0]); },
+            [&](KPqxFile &f) {
+                for (size_t i = 1; i < lBlocks.size(); ++i)
+                    WriteRecordBlock(f, "Properties70", [&](KPqxFile &b) { lWrite(b, lBlocks[i]); });
+            });
+        for (size_t i = 0; i < lBlocks.size(); ++i) {
+            SCOPED_TRACE(i);
+            KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+            const int lBefore = lNode->GetPropertyCount();
+            ASSERT_TRUE(lReader.ReadObjectProperties(lNode));
+            std::map<std::string, double> lLast;
+            for (const Record &lRecord : lBlocks[i])
+                lLast[lRecord.mName] = lRecord.mValue;
+            int lNew = 0;
+            for (const auto &[lName, lValue] : lLast) {
+                const bool lClass = lName == "Visibility" || lName == "Lcl Translation";
+                lNew += lClass ? 0 : 1;
+                const KPqxProperty lProperty = lNode->FindProperty(lName.c_str());
+                ASSERT_TRUE(lProperty.IsValid()) << lName;
+                if (lName == "Lcl Translation")
+                    EXPECT_EQ(lProperty.Get<pqxDouble3>(ePqxDouble3), (pqxDouble3{{lValue, lValue + 1, lValue + 2}}));
+                else
+                    EXPECT_EQ(lProperty.Get<double>(ePqxDouble), lValue) << lName;
+            }
+            EXPECT_EQ(lNode->GetPropertyCount(), lBefore + lNew);
         }
     }
 }
