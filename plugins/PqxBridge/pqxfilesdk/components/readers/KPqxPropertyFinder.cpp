@@ -206,6 +206,8 @@ void KPqxPropertyFinder::EndBlock()
         lState.mClass = nullptr;
         lState.mOnSteps = false;
         lState.mStep = 0;
+        lState.mNewStep = false;
+        lState.mMadeOnSteps.clear();
     }
     mObjectCount = 0;
     mStepPooled = nullptr;
@@ -219,7 +221,11 @@ KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxPropertyPa
     const int lLimit = pPage.IdLimit();
     if (lNames.mIdLimit == lLimit)
         return lNames.mUsable ? &lNames : nullptr;
-    // Objects of the block that go by the old list's steps leave them (see their generation).
+    // Objects of the block that go by the old list's steps leave them while they can still be
+    // read.
+    for (size_t i = 0; i < mObjectCount; ++i)
+        if (mObjects[i].mClass == &lNames && mObjects[i].mOnSteps)
+            LeaveSteps(mObjects[i], false);
     mPendingStep = nullptr;
     lNames = ClassNames();
     lNames.mIdLimit = lLimit;
@@ -315,13 +321,29 @@ void KPqxPropertyFinder::StopRecording(ObjectState &pState)
     pState.mRecording = false;
 }
 
-void KPqxPropertyFinder::LeaveSteps(ObjectState &pState)
+void KPqxPropertyFinder::LeaveSteps(ObjectState &pState, bool pRecord)
 {
     pState.mOnSteps = false;
+    pState.mNewStep = false;
     ClassNames *lClass = pState.mClass;
-    if (!lClass || lClass->mGeneration != pState.mGeneration || lClass->mStepsInUse)
+    if (!lClass || lClass->mGeneration != pState.mGeneration) {
+        pState.mMadeOnSteps.clear();
         return;
-    // The steps before the object's place are its own records already.
+    }
+    // The names made on the steps join the object's list now.
+    for (const auto &[lAt, lId] : pState.mMadeOnSteps) {
+        const Step &lStep = lClass->mSteps[lAt];
+        pState.mCreated.Insert(std::string_view(lClass->mStepTexts.data() + lStep.mOffset, lStep.mLength), lStep.mHash,
+                               lId);
+    }
+    pState.mMadeOnSteps.clear();
+    if (!pRecord || lClass->mStepsInUse)
+        return;
+    // The steps before the object's place are its own records already. Any other object on
+    // the steps leaves them first, since they are to change.
+    for (size_t i = 0; i < mObjectCount; ++i)
+        if (&mObjects[i] != &pState && mObjects[i].mClass == lClass && mObjects[i].mOnSteps)
+            LeaveSteps(mObjects[i], false);
     mPendingStep = nullptr;
     if (pState.mStep < lClass->mSteps.size()) {
         lClass->mSteps.resize(pState.mStep);
@@ -342,6 +364,7 @@ KPqxProperty KPqxPropertyFinder::FindRecord(const KPqxObject &pObject, const Nam
     mPendingStep = nullptr;
     ObjectState &lState = StateOf(pObject);
     ClassNames *lClass = lState.mClass;
+    lState.mNewStep = false;
     if (lState.mOnSteps) {
         if (lClass && lClass->mGeneration == lState.mGeneration && !pKey.mHierarchical &&
             lState.mStep < lClass->mSteps.size()) {
@@ -351,6 +374,7 @@ KPqxProperty KPqxPropertyFinder::FindRecord(const KPqxObject &pObject, const Nam
                 if (lStep.mId < 0) {
                     // Neither the class nor an earlier record names it, as for the objects before.
                     ++lState.mStep;
+                    lState.mNewStep = true;
                     mStepPooled = lStep.mPooled;
                     return KPqxProperty();
                 }
@@ -512,10 +536,15 @@ void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey,
     // is one of id 0 there.
     if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() &&
         (pBelowRoot || lHandle.GetPage()->ParentId(lHandle.GetId()) == 0)) {
-        lState.mCreated.Insert(pKey.mName, pKey.mHash, lHandle.GetId());
+        // A name of a step stays the step's until the object leaves the steps.
+        if (lState.mOnSteps && lState.mNewStep)
+            lState.mMadeOnSteps.emplace_back(lState.mStep - 1, lHandle.GetId());
+        else
+            lState.mCreated.Insert(pKey.mName, pKey.mHash, lHandle.GetId());
+        lState.mNewStep = false;
     } else {
         StopRecording(lState);
-        lState.mOnSteps = false;
+        LeaveSteps(lState, false);
         lState.mClass = nullptr;
     }
 }

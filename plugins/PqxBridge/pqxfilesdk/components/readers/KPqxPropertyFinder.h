@@ -205,6 +205,11 @@ private:
         bool mRecording = false;
         size_t mStep = 0;
         uint64_t mGeneration = 0;
+        /// The last `FindRecord` answered from a step of id -1.
+        bool mNewStep = false;
+        /// While on the steps: the properties made at steps of id -1, by step, which join
+        /// `mCreated` as the object leaves the steps (until then the steps answer for them).
+        std::vector<std::pair<size_t, int>> mMadeOnSteps;
     };
 
     ObjectState &StateOf(const KPqxObject &pObject);
@@ -219,8 +224,8 @@ private:
     };
     KPqxProperty FindIn(const KPqxObject &pObject, ObjectState &pState, const NameKey &pKey, Source &outSource);
     /// Takes the object off the class's steps; while no other object adds to them, its own
-    /// answers replace those from its place on.
-    void LeaveSteps(ObjectState &pState);
+    /// answers replace those from its place on (with the recording switch).
+    void LeaveSteps(ObjectState &pState, bool pRecord = true);
     /// Ends the object's additions to the class's steps.
     static void StopRecording(ObjectState &pState);
     /// The pool string the last `FindRecord` knew for its name from a step (null: none), and

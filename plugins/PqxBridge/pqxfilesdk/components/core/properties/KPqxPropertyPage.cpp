@@ -36,7 +36,10 @@ void KPqxNodePool::Release()
         return;
     while (mBlocks) {
         Block *lNext = mBlocks->mNext;
-        KPqxMemFree(mBlocks);
+        if (KPqxRecordChunk *lChunk = mBlocks->mChunk)
+            KPqxReleaseRecordChunk(lChunk);
+        else
+            KPqxMemFree(mBlocks);
         mBlocks = lNext;
     }
     mTotal = 0;
@@ -44,12 +47,15 @@ void KPqxNodePool::Release()
     mRecycledCount = 0;
 }
 
-bool KPqxNodePool::AddBlock(size_t pElements)
+bool KPqxNodePool::AddBlock(size_t pElements, KPqxRecordArena *pArena)
 {
-    void *lMemory = KPqxMemAlloc(sizeof(Block) + 15 + pElements * mElementSize);
+    const size_t lBytes = sizeof(Block) + 15 + pElements * mElementSize;
+    KPqxRecordChunk *lChunk = nullptr;
+    void *lMemory = pArena ? pArena->Allocate(lBytes, lChunk) : KPqxMemAlloc(lBytes);
     if (!lMemory)
         return false;
     Block *lBlock = static_cast<Block *>(lMemory);
+    lBlock->mChunk = lChunk;
     // Elements start 16-byte aligned behind the block's header.
     char *lFirst = static_cast<char *>(lMemory) + sizeof(Block);
     lFirst += (16 - reinterpret_cast<uintptr_t>(lFirst) % 16) % 16;
@@ -100,6 +106,13 @@ void KPqxNodePool::Reserve(size_t pCount)
     // A new block goes in front: the room left in the current one is not served any more.
     if (mRecycledCount + lRoom < pCount)
         AddBlock(pCount - mRecycledCount);
+}
+
+void KPqxNodePool::Reserve(size_t pCount, KPqxRecordArena &pArena)
+{
+    const size_t lRoom = mBlocks ? size_t(mBlocks->mEnd - mBlocks->mFree) / mElementSize : 0;
+    if (mRecycledCount + lRoom < pCount)
+        AddBlock(pCount - mRecycledCount, &pArena);
 }
 
 int KPqxNodePool::GetBlockCount() const

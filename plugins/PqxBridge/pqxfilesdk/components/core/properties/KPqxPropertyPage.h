@@ -39,9 +39,16 @@ public:
     void Recycle(void *pElement);
     /// Makes sure the next `pCount` single requests need no new block.
     void Reserve(size_t pCount);
+    /// The same with the block taken from the arena (from the SDK's memory when it has none).
+    void Reserve(size_t pCount, KPqxRecordArena &pArena);
     /// Gives every block back; no record may be in use.
     void Release();
     size_t GetTotal() const { return mTotal; }
+    /// The bytes of a block of that many elements of the size.
+    static size_t BlockBytes(size_t pElements, size_t pElementSize)
+    {
+        return sizeof(Block) + 15 + pElements * (pElementSize < sizeof(void *) ? sizeof(void *) : pElementSize);
+    }
     /// How many blocks the pool holds.
     int GetBlockCount() const;
 
@@ -51,8 +58,10 @@ private:
         Block *mNext;
         char *mFree;
         char *mEnd;
+        /// The arena chunk the block was taken from, or null for a block of its own.
+        KPqxRecordChunk *mChunk;
     };
-    bool AddBlock(size_t pElements);
+    bool AddBlock(size_t pElements, KPqxRecordArena *pArena = nullptr);
 
     size_t mElementSize;
     Block *mBlocks = nullptr;
@@ -172,21 +181,31 @@ public:
     /// How many records the entry map holds (this page's own).
     int GetLocalCount() const { return mEntries.GetCount(); }
     const KPqxNodePool &GetNodePool() const { return mPool; }
+    /// The most properties one request makes room for.
+    static constexpr size_t cMaxReservedRecords = 256;
     /// Makes room at once for the records of that many properties the page is about to take
-    /// (of its own or local to it): a page filled from a file then asks for one block of memory
-    /// for all of them. Nothing else changes.
-    void ReserveRecords(size_t pCount) { mArena.Reserve(pCount); }
+    /// (of its own or local to it), their map records included: a page filled from a file then
+    /// asks for one block of memory for all of them. Nothing else changes.
+    void ReserveRecords(size_t pCount)
+    {
+        pCount = pCount < cMaxReservedRecords ? pCount : cMaxReservedRecords;
+        mArena.Reserve(pCount, KPqxRecordArena::RecordBytes(pCount) +
+                                   KPqxNodePool::BlockBytes(pCount, sizeof(EntryMap::RecordType)));
+        mPool.Reserve(pCount, mArena);
+    }
     /// The same for a caller that knows what its properties will take: the bytes of their
-    /// record blocks (see `GetRecordBytes`) and how many of them enter the page's map.
+    /// blocks and of the map's records (see `GetRecordBytes`) and how many of them enter the
+    /// page's map.
     void ReserveRecords(size_t pCount, size_t pBytes, size_t pEntries)
     {
         if (pBytes)
             mArena.Reserve(pCount, pBytes);
         if (pEntries)
-            mPool.Reserve(pEntries);
+            mPool.Reserve(pEntries < cMaxReservedRecords ? pEntries : cMaxReservedRecords, mArena);
     }
-    /// The bytes of the record blocks the page made so far, of any size: what a page filled the
-    /// same way again takes is the difference.
+    /// The bytes of the record blocks the page made so far, of any size, with the blocks of the
+    /// map's records taken beside them: what a page filled the same way again takes is the
+    /// difference.
     size_t GetRecordBytes() const { return mArena.GetHandedBytes(); }
 
     // Entries.

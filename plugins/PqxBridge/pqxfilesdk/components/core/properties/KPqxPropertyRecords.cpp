@@ -118,9 +118,15 @@ bool KPqxRecordArena::NewChunk(size_t pBytes)
     return true;
 }
 
+size_t KPqxRecordArena::RecordBytes(size_t pRecords)
+{
+    return pRecords * AlignUp(sizeof(PropertyRecords));
+}
+
 bool KPqxRecordArena::Reserve(size_t pRecords, size_t pBytes)
 {
-    constexpr size_t cMaxBytes = cMaxReservedRecords * AlignUp(sizeof(PropertyRecords));
+    // Room for the map's records of the properties comes on top of theirs.
+    constexpr size_t cMaxBytes = cMaxReservedRecords * (AlignUp(sizeof(PropertyRecords)) + 64);
     size_t lBytes = pBytes ? AlignUp(pBytes) : pRecords * AlignUp(sizeof(PropertyRecords));
     if (lBytes > cMaxBytes)
         lBytes = cMaxBytes;

@@ -63,6 +63,8 @@ public:
     bool Reserve(size_t pRecords, size_t pBytes = 0);
     /// The bytes of all blocks handed out so far (each rounded up as `Allocate` rounds it).
     size_t GetHandedBytes() const { return mHandedBytes; }
+    /// The bytes `Reserve` makes room for without a byte count.
+    static size_t RecordBytes(size_t pRecords);
 
 private:
     bool NewChunk(size_t pBytes);
