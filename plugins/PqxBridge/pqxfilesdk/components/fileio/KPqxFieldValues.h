@@ -491,8 +491,11 @@ public:
     int GetCount() const { return mCount; }
     KPqxFieldInstance *GetInstance(int pIndex) const
     {
-        if (pIndex < 0 || pIndex >= mCount)
-            return nullptr;
+        return pIndex < 0 || pIndex >= mCount ? nullptr : InstanceAt(pIndex);
+    }
+    /// The instance of an index known to be below the count.
+    KPqxFieldInstance *InstanceAt(int pIndex) const
+    {
         const unsigned lPlace = unsigned(pIndex) + 1;
         const int lChunk = std::bit_width(lPlace) - 1;
         return &mChunks[size_t(lChunk)][lPlace - (1u << lChunk)];
@@ -533,24 +536,27 @@ public:
         if (*mCurrentBlock != mBlock || !mField)
             return BeginThroughFile(pInstance);
         mBlock->SetCurrentFieldIndex(mFieldIndex);
-        if (pInstance < 0 || pInstance >= mField->GetCount()) {
+        const int lCount = mField->GetCount();
+        if (pInstance < 0 || pInstance >= lCount) {
             *mReadInstance = mField->GetCurrentInstance();
             return false;
         }
         mField->SetCurrent(pInstance);
-        KPqxFieldInstance *lInstance = mField->GetCurrentInstance();
+        KPqxFieldInstance *lInstance = mField->InstanceAt(pInstance);
         lInstance->mValueCursor = 0;
         *mReadInstance = lInstance;
         return true;
     }
     void End()
     {
-        KPqxFieldInstances *lField = *mCurrentBlock == mBlock ? mBlock->GetCurrentField() : nullptr;
-        if (!lField)
+        // The block's current field is still the walk's, as a record's reads leave it.
+        if (*mCurrentBlock != mBlock || !mField || mBlock->GetCurrentFieldIndex() != mFieldIndex)
             return EndThroughFile();
-        if (lField->GetCurrent() < lField->GetCount())
-            lField->SetCurrent(lField->GetCurrent() + 1);
-        *mReadInstance = lField->GetCurrentInstance();
+        const int lCount = mField->GetCount();
+        const int lNext = mField->GetCurrent() + 1;
+        if (lNext <= lCount)
+            mField->SetCurrent(lNext);
+        *mReadInstance = mField->GetCurrentInstance();
     }
     /// The file's current record (null without one) and a value reader over it.
     KPqxFieldInstance *Current() const { return *mReadInstance; }
