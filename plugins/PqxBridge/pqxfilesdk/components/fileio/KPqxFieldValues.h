@@ -10,6 +10,8 @@
 /// values, deflated, swapped and text arrays are built in the one scratch buffer of the
 /// instance, valid until its next such read; other pointers point into the value list.
 
+#include "fileio/KPqxFieldBlock.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -336,6 +338,18 @@ class KPqxFieldValueReader
 {
 public:
     explicit KPqxFieldValueReader(KPqxFile &pFile);
+    /// The same for the record a walk (`KPqxFieldRecordWalk`) began last, which is the file's
+    /// current record, without asking the file for it.
+    KPqxFieldValueReader(KPqxFile &pFile, KPqxFieldInstance *pInstance, bool pSwap)
+        : mFile(pFile),
+          mInstance(pInstance),
+          mList(pInstance ? pInstance->mValues.mList : nullptr),
+          mCount(mList ? pInstance->mValues.mValueCount : 0),
+          mIndex(pInstance ? pInstance->mValueCursor : 0),
+          mStart(mIndex >= 0 && mIndex < mCount ? pInstance->mValues.Start(mIndex) : 0),
+          mSwap(pSwap)
+    {
+    }
     ~KPqxFieldValueReader()
     {
         if (mInstance)
@@ -477,8 +491,11 @@ public:
     int GetCount() const { return mCount; }
     KPqxFieldInstance *GetInstance(int pIndex) const
     {
-        if (pIndex < 0 || pIndex >= mCount)
-            return nullptr;
+        return pIndex < 0 || pIndex >= mCount ? nullptr : InstanceAt(pIndex);
+    }
+    /// The instance of an index known to be below the count.
+    KPqxFieldInstance *InstanceAt(int pIndex) const
+    {
         const unsigned lPlace = unsigned(pIndex) + 1;
         const int lChunk = std::bit_width(lPlace) - 1;
         return &mChunks[size_t(lChunk)][lPlace - (1u << lChunk)];
@@ -500,6 +517,64 @@ private:
     int mCount = 0;
     int mLastAdded = -1;
     int mCurrent = 0;
+};
+
+/// Begins the records of one field of the file's current block one after the other: `Begin`
+/// does what `KPqxFile::FieldReadBeginAt` with the field's index does, `End` what
+/// `KPqxFile::FieldReadEnd` does, leaving the file in the same state, without going through the
+/// file while its current block is the one the walk started in (through the file otherwise).
+/// Value readers made from the walk's record (`MakeValueReader`) need not ask the file for it.
+class KPqxFieldRecordWalk
+{
+public:
+    KPqxFieldRecordWalk(KPqxFile &pFile, int pFieldIndex);
+    KPqxFieldRecordWalk(const KPqxFieldRecordWalk &) = delete;
+    KPqxFieldRecordWalk &operator=(const KPqxFieldRecordWalk &) = delete;
+
+    bool Begin(int pInstance)
+    {
+        if (*mCurrentBlock != mBlock || !mField)
+            return BeginThroughFile(pInstance);
+        mBlock->SetCurrentFieldIndex(mFieldIndex);
+        const int lCount = mField->GetCount();
+        if (pInstance < 0 || pInstance >= lCount) {
+            *mReadInstance = mField->GetCurrentInstance();
+            return false;
+        }
+        mField->SetCurrent(pInstance);
+        KPqxFieldInstance *lInstance = mField->InstanceAt(pInstance);
+        lInstance->mValueCursor = 0;
+        *mReadInstance = lInstance;
+        return true;
+    }
+    void End()
+    {
+        // The block's current field is still the walk's, as a record's reads leave it.
+        if (*mCurrentBlock != mBlock || !mField || mBlock->GetCurrentFieldIndex() != mFieldIndex)
+            return EndThroughFile();
+        const int lCount = mField->GetCount();
+        const int lNext = mField->GetCurrent() + 1;
+        if (lNext <= lCount)
+            mField->SetCurrent(lNext);
+        *mReadInstance = mField->GetCurrentInstance();
+    }
+    /// The file's current record (null without one) and a value reader over it.
+    KPqxFieldInstance *Current() const { return *mReadInstance; }
+    KPqxFieldValueReader MakeValueReader() const { return KPqxFieldValueReader(mFile, *mReadInstance, mSwap); }
+
+private:
+    bool BeginThroughFile(int pInstance);
+    void EndThroughFile();
+
+    KPqxFile &mFile;
+    /// The file's innermost block and current record, where the file keeps them.
+    KPqxFieldBlock *const *mCurrentBlock;
+    KPqxFieldInstance **mReadInstance;
+    /// The block the walk started in and the field there (null when it has none of the index).
+    KPqxFieldBlock *mBlock;
+    int mFieldIndex;
+    KPqxFieldInstances *mField;
+    bool mSwap;
 };
 
 } // namespace pqxsdk_2012_0

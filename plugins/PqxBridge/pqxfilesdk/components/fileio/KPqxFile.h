@@ -610,6 +610,7 @@ public:
 
 private:
     friend class KPqxFieldValueReader;
+    friend class KPqxFieldRecordWalk;
     // Steps of opening and creating whose full forms come with the header extension, the text
     // header and the sections.
     bool OpenContent(bool pStrictHeader, bool pCheckCrc, bool pOpenMainSection, KPqxFileHeaderInfo *pHeaderInfo);

@@ -281,6 +281,27 @@ KPqxFieldValueReader::KPqxFieldValueReader(KPqxFile &pFile)
 {
 }
 
+KPqxFieldRecordWalk::KPqxFieldRecordWalk(KPqxFile &pFile, int pFieldIndex)
+    : mFile(pFile),
+      mCurrentBlock(&pFile.mPrivate->mCurrentBlock),
+      mReadInstance(&pFile.mPrivate->mReadInstance),
+      mBlock(pFile.mPrivate->mCurrentBlock),
+      mFieldIndex(pFieldIndex),
+      mField(mBlock ? mBlock->GetFieldByIndex(pFieldIndex) : nullptr),
+      mSwap(PqxReadSwapped(*pFile.mPrivate))
+{
+}
+
+bool KPqxFieldRecordWalk::BeginThroughFile(int pInstance)
+{
+    return mFile.FieldReadBeginAt(mFieldIndex, pInstance);
+}
+
+void KPqxFieldRecordWalk::EndThroughFile()
+{
+    mFile.FieldReadEnd();
+}
+
 void KPqxFieldValueReader::Hand()
 {
     if (mInstance)

@@ -18,8 +18,8 @@ constexpr size_t cMaxHoles = 32;
 /// Beyond this many root properties of its own past its class page's ids, an object takes its
 /// own look-up.
 constexpr size_t cMaxOwnRoots = 32;
-/// The pairs of type names kept in the list compared text by text; later ones are hashed.
-constexpr size_t cMaxFirstTypes = 16;
+/// The most records of a block a class's steps keep.
+constexpr size_t cMaxSteps = 4096;
 
 /// The id's definition on the page and its parent id (-1 without entry), through one walk along
 /// the template chain: the first page holding the id gives the parent, and the definition when
@@ -58,11 +58,6 @@ inline bool SameBytes(const char *a, const char *b, size_t pCount)
     if (pCount >= 2)
         return lSame(uint16_t());
     return pCount == 0 || *a == *b;
-}
-
-inline bool SameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
 }
 
 } // namespace
@@ -169,6 +164,32 @@ void KPqxPropertyFinder::NameIds::Clear()
     mTexts.clear();
 }
 
+KPqxPropertyFinder::RoomScope::RoomScope(KPqxPropertyFinder &pFinder, KPqxObject *pObject, int pRecords)
+    : mFinder(pFinder)
+{
+    mPage = pObject && pRecords > 0 ? pObject->RootProperty.GetHandle().GetPage() : nullptr;
+    if (!mPage)
+        return;
+    mRecords = pRecords;
+    mBytes = mPage->GetRecordBytes();
+    mEntries = mPage->GetLocalCount();
+    const auto lRoom = mFinder.mRooms.find(mPage->GetTemplate());
+    if (lRoom != mFinder.mRooms.end() && lRoom->second.mRecords == pRecords)
+        mPage->ReserveRecords(size_t(pRecords), lRoom->second.mBytes, size_t(lRoom->second.mEntries));
+    else
+        mPage->ReserveRecords(size_t(pRecords));
+}
+
+KPqxPropertyFinder::RoomScope::~RoomScope()
+{
+    if (!mPage)
+        return;
+    Room &lRoom = mFinder.mRooms[mPage->GetTemplate()];
+    lRoom.mRecords = mRecords;
+    lRoom.mBytes = mPage->GetRecordBytes() - mBytes;
+    lRoom.mEntries = mPage->GetLocalCount() > mEntries ? mPage->GetLocalCount() - mEntries : 0;
+}
+
 KPqxPropertyFinder::KPqxPropertyFinder() = default;
 
 KPqxPropertyFinder::~KPqxPropertyFinder() = default;
@@ -178,23 +199,37 @@ void KPqxPropertyFinder::EndBlock()
     // The states keep their tables' room; the name indexes built for the block end now.
     for (size_t i = 0; i < mObjectCount; ++i) {
         ObjectState &lState = mObjects[i];
+        StopRecording(lState);
         lState.mIndex.reset();
         lState.mCreated.Clear();
         lState.mObject = nullptr;
         lState.mClass = nullptr;
+        lState.mOnSteps = false;
+        lState.mStep = 0;
+        lState.mNewStep = false;
+        lState.mMadeOnSteps.clear();
     }
     mObjectCount = 0;
+    mStepPooled = nullptr;
+    mPendingStep = nullptr;
 }
 
-const KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxPropertyPage &pPage)
+KPqxPropertyFinder::ClassNames *KPqxPropertyFinder::NamesOf(const KPqxPropertyPage &pPage)
 {
     // A class page only grows by new ids, so its limit tells when the list is out of date.
     ClassNames &lNames = mClasses[&pPage];
     const int lLimit = pPage.IdLimit();
     if (lNames.mIdLimit == lLimit)
         return lNames.mUsable ? &lNames : nullptr;
+    // Objects of the block that go by the old list's steps leave them while they can still be
+    // read.
+    for (size_t i = 0; i < mObjectCount; ++i)
+        if (mObjects[i].mClass == &lNames && mObjects[i].mOnSteps)
+            LeaveSteps(mObjects[i], false);
+    mPendingStep = nullptr;
     lNames = ClassNames();
     lNames.mIdLimit = lLimit;
+    lNames.mGeneration = ++mGenerations;
     int lNext = 0;
     // Notes the ids from the next one expected up to the one given as holes; false past the
     // most that are checked.
@@ -245,7 +280,7 @@ KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &p
     const KPqxPropertyHandle &lRoot = pObject.GetRootProperty().GetHandle();
     const KPqxPropertyPage *lPage = lRoot.GetPage();
     const KPqxPropertyPage *lClass = lPage ? lPage->GetTemplate() : nullptr;
-    const ClassNames *lNames = lClass && lRoot.GetId() == 0 ? NamesOf(*lClass) : nullptr;
+    ClassNames *lNames = lClass && lRoot.GetId() == 0 ? NamesOf(*lClass) : nullptr;
     if (!lNames)
         return lState;
     for (const int lHole : lNames->mHoles)
@@ -269,7 +304,111 @@ KPqxPropertyFinder::ObjectState &KPqxPropertyFinder::StateOf(const KPqxObject &p
         }
     }
     lState.mClass = lNames;
+    // An object without root properties of its own beyond its class's goes by the class's
+    // steps, as the objects before it did.
+    if (lOwnIds == 0) {
+        lState.mOnSteps = true;
+        lState.mStep = 0;
+        lState.mGeneration = lNames->mGeneration;
+    }
     return lState;
+}
+
+void KPqxPropertyFinder::StopRecording(ObjectState &pState)
+{
+    if (pState.mRecording && pState.mClass && pState.mClass->mGeneration == pState.mGeneration)
+        pState.mClass->mStepsInUse = false;
+    pState.mRecording = false;
+}
+
+void KPqxPropertyFinder::LeaveSteps(ObjectState &pState, bool pRecord)
+{
+    pState.mOnSteps = false;
+    pState.mNewStep = false;
+    ClassNames *lClass = pState.mClass;
+    if (!lClass || lClass->mGeneration != pState.mGeneration) {
+        pState.mMadeOnSteps.clear();
+        return;
+    }
+    // The names made on the steps join the object's list now.
+    for (const auto &[lAt, lId] : pState.mMadeOnSteps) {
+        const Step &lStep = lClass->mSteps[lAt];
+        pState.mCreated.Insert(std::string_view(lClass->mStepTexts.data() + lStep.mOffset, lStep.mLength), lStep.mHash,
+                               lId);
+    }
+    pState.mMadeOnSteps.clear();
+    if (!pRecord || lClass->mStepsInUse)
+        return;
+    // The steps before the object's place are its own records already. Any other object on
+    // the steps leaves them first, since they are to change.
+    for (size_t i = 0; i < mObjectCount; ++i)
+        if (&mObjects[i] != &pState && mObjects[i].mClass == lClass && mObjects[i].mOnSteps)
+            LeaveSteps(mObjects[i], false);
+    mPendingStep = nullptr;
+    if (pState.mStep < lClass->mSteps.size()) {
+        lClass->mSteps.resize(pState.mStep);
+        lClass->mStepTexts.resize(pState.mStep ? lClass->mSteps.back().mOffset + lClass->mSteps.back().mLength : 0);
+        lClass->mNewNames.Clear();
+        for (const Step &lStep : lClass->mSteps)
+            if (lStep.mId < 0)
+                lClass->mNewNames.Insert(std::string_view(lClass->mStepTexts.data() + lStep.mOffset, lStep.mLength),
+                                         lStep.mHash, 0);
+    }
+    lClass->mStepsInUse = true;
+    pState.mRecording = true;
+}
+
+KPqxProperty KPqxPropertyFinder::FindRecord(const KPqxObject &pObject, const NameKey &pKey)
+{
+    mStepPooled = nullptr;
+    mPendingStep = nullptr;
+    ObjectState &lState = StateOf(pObject);
+    ClassNames *lClass = lState.mClass;
+    lState.mNewStep = false;
+    if (lState.mOnSteps) {
+        if (lClass && lClass->mGeneration == lState.mGeneration && !pKey.mHierarchical &&
+            lState.mStep < lClass->mSteps.size()) {
+            const Step &lStep = lClass->mSteps[lState.mStep];
+            if (lStep.mHash == pKey.mHash && lStep.mLength == pKey.mName.size() &&
+                SameBytes(lClass->mStepTexts.data() + lStep.mOffset, pKey.mName.data(), pKey.mName.size())) {
+                if (lStep.mId < 0) {
+                    // Neither the class nor an earlier record names it, as for the objects before.
+                    ++lState.mStep;
+                    lState.mNewStep = true;
+                    mStepPooled = lStep.mPooled;
+                    return KPqxProperty();
+                }
+                // The object's own definition must still carry the name below the root.
+                KPqxPropertyPage *lPage = pObject.GetRootProperty().GetHandle().GetPage();
+                int lParent = -1;
+                const KPqxPropertyDefinition *lDefinition = DefinitionAndParent(*lPage, lStep.mId, lParent);
+                if (lDefinition && lDefinition->mName && pKey.mName == lDefinition->mName && lParent == 0) {
+                    ++lState.mStep;
+                    return KPqxProperty(KPqxPropertyHandle(lPage, lStep.mId));
+                }
+            }
+        }
+        LeaveSteps(lState);
+    }
+    Source lSource = Source::eNone;
+    const KPqxProperty lFound = FindIn(pObject, lState, pKey, lSource);
+    if (!lState.mRecording)
+        return lFound;
+    if (lClass != lState.mClass || !lClass || lClass->mGeneration != lState.mGeneration ||
+        (lSource != Source::eClass && lSource != Source::eNone) || lClass->mSteps.size() >= cMaxSteps ||
+        (lSource == Source::eNone && !lClass->mNewNames.Insert(pKey.mName, pKey.mHash, 0))) {
+        // An answer of another kind ends the steps here.
+        StopRecording(lState);
+        return lFound;
+    }
+    const int lId = lSource == Source::eClass ? lFound.GetHandle().GetId() : -1;
+    lClass->mSteps.push_back(Step{uint32_t(lClass->mStepTexts.size()), uint32_t(pKey.mName.size()), pKey.mHash, lId,
+                                  nullptr});
+    lClass->mStepTexts.append(pKey.mName);
+    ++lState.mStep;
+    if (lId < 0)
+        mPendingStep = &lClass->mSteps.back();
+    return lFound;
 }
 
 KPqxProperty KPqxPropertyFinder::FindOwn(const KPqxObject &pObject, ObjectState &pState, std::string_view pName)
@@ -295,79 +434,94 @@ KPqxPropertyFinder::NameKey KPqxPropertyFinder::NameKey::OfText(std::string_view
 
 const char *KPqxPropertyFinder::PooledName(const NameKey &pKey)
 {
-    if (const int lIndex = mPooledIds.Find(pKey.mName, pKey.mHash); lIndex >= 0)
-        return mPooledNames[size_t(lIndex)];
-    const char *lPooled = MakePooledName(std::string(pKey.mName).c_str());
-    if (lPooled && mPooledIds.Insert(pKey.mName, pKey.mHash, int(mPooledNames.size())))
-        mPooledNames.push_back(lPooled);
+    // The step that answered the name last knows it, or is to.
+    if (const char *lKnown = mStepPooled) {
+        mStepPooled = nullptr;
+        return lKnown;
+    }
+    Step *lPending = mPendingStep;
+    mPendingStep = nullptr;
+    const char *lPooled = nullptr;
+    if (const int lIndex = mPooledIds.Find(pKey.mName, pKey.mHash); lIndex >= 0) {
+        lPooled = mPooledNames[size_t(lIndex)];
+    } else {
+        lPooled = MakePooledName(std::string(pKey.mName).c_str());
+        if (lPooled && mPooledIds.Insert(pKey.mName, pKey.mHash, int(mPooledNames.size())))
+            mPooledNames.push_back(lPooled);
+    }
+    if (lPending)
+        lPending->mPooled = lPooled;
     return lPooled;
 }
 
 KPqxProperty KPqxPropertyFinder::Find(const KPqxObject &pObject, const NameKey &pKey)
 {
-    ObjectState &lState = StateOf(pObject);
+    Source lSource = Source::eNone;
+    return FindIn(pObject, StateOf(pObject), pKey, lSource);
+}
+
+KPqxProperty KPqxPropertyFinder::FindIn(const KPqxObject &pObject, ObjectState &pState, const NameKey &pKey,
+                                        Source &outSource)
+{
+    // A look-up outside the object's records of the block takes it off the steps.
+    if (pState.mOnSteps)
+        LeaveSteps(pState);
     const std::string_view lText = pKey.mName;
-    if (!lState.mClass || pKey.mHierarchical)
-        return FindOwn(pObject, lState, lText);
+    outSource = Source::eOwn;
+    if (!pState.mClass || pKey.mHierarchical)
+        return FindOwn(pObject, pState, lText);
     KPqxPropertyPage *lPage = pObject.GetRootProperty().GetHandle().GetPage();
     const std::string_view lName = pKey.mName;
     const uint32_t lHash = pKey.mHash;
-    if (const int lId = lState.mClass->mIds.Find(lName, lHash); lId >= 0) {
+    if (const int lId = pState.mClass->mIds.Find(lName, lHash); lId >= 0) {
         // The object's own definition must still carry the name below the root.
         int lParent = -1;
         const KPqxPropertyDefinition *lDefinition = DefinitionAndParent(*lPage, lId, lParent);
         if (!lDefinition || !lDefinition->mName || lName != lDefinition->mName || lParent != 0)
-            return FindOwn(pObject, lState, lText);
+            return FindOwn(pObject, pState, lText);
+        outSource = Source::eClass;
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
     }
-    if (const int lId = lState.mCreated.Find(lName, lHash); lId >= 0)
+    if (const int lId = pState.mCreated.Find(lName, lHash); lId >= 0) {
+        outSource = Source::eCreated;
         return KPqxProperty(KPqxPropertyHandle(lPage, lId));
+    }
+    outSource = Source::eNone;
     return KPqxProperty();
 }
 
-KPqxDataType KPqxPropertyFinder::ResolveDataType(const KPqxSdkManager &pManager, std::string_view pName,
-                                                 std::string_view pTypeName)
+KPqxDataType KPqxPropertyFinder::ResolveDataTypeSlowly(const KPqxSdkManager &pManager, std::string_view pName,
+                                                       std::string_view pTypeName)
 {
-    const auto lMatches = [&](const FoundType &pFound) {
-        return SameText(pFound.mName, pName) && SameText(pFound.mTypeName, pTypeName);
-    };
-    if (mLastType < mFirstTypes.size()) {
-        if (const size_t lNext = mNextTypes[mLastType]; lNext < mFirstTypes.size() && lMatches(mFirstTypes[lNext])) {
-            mLastType = lNext;
-            return mFirstTypes[lNext].mType;
-        }
-        if (lMatches(mFirstTypes[mLastType]))
-            return mFirstTypes[mLastType].mType;
+    // What was found under another count of changes may now be found otherwise.
+    const uint32_t lChanges = GetDataTypeListChanges();
+    if (mFoundListChanges != lChanges) {
+        mFoundTypes.clear();
+        mFoundPlaces.clear();
+        mTypeSlots.fill(0);
+        mFoundListChanges = lChanges;
     }
-    for (size_t i = 0; i < mFirstTypes.size(); ++i)
-        if (lMatches(mFirstTypes[i])) {
-            if (mLastType < mNextTypes.size())
-                mNextTypes[mLastType] = i;
-            mLastType = i;
-            return mFirstTypes[i].mType;
-        }
-    const bool lListed = mFirstTypes.size() < cMaxFirstTypes;
-    if (!lListed) {
-        mDataTypeKey.assign(pName).push_back('\0');
-        mDataTypeKey.append(pTypeName);
-        if (const auto lFound = mDataTypes.find(mDataTypeKey); lFound != mDataTypes.end())
-            return lFound->second;
-    }
-    // Only found types are kept: a name may come to have a type while a file is read.
-    const std::string lName(pName), lTypeName(pTypeName);
-    const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
-    if (!lType.Valid())
-        return lType;
-    if (lListed) {
-        if (mLastType < mNextTypes.size())
-            mNextTypes[mLastType] = mFirstTypes.size();
-        mLastType = mFirstTypes.size();
-        mFirstTypes.push_back(FoundType{lName, lTypeName, lType});
-        mNextTypes.push_back(size_t(-1));
+    mDataTypeKey.assign(pName).push_back('\0');
+    mDataTypeKey.append(pTypeName);
+    uint32_t lPlace = 0;
+    if (const auto lFound = mFoundPlaces.find(mDataTypeKey); lFound != mFoundPlaces.end()) {
+        lPlace = lFound->second;
     } else {
-        mDataTypes.emplace(mDataTypeKey, lType);
+        // Only found types are kept: a name may come to have a type while a file is read.
+        const std::string lName(pName), lTypeName(pTypeName);
+        const KPqxDataType lType = KPqxPropertyRecord::ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
+        if (!lType.Valid())
+            return lType;
+        lPlace = uint32_t(mFoundTypes.size());
+        mFoundTypes.push_back(FoundType{lName, lTypeName, lType});
+        mFoundPlaces.emplace(mDataTypeKey, lPlace);
     }
-    return lType;
+    // The pair goes first, the one there before second.
+    const size_t lSlot = TypeSlotOf(pName, pTypeName);
+    if (mTypeSlots[lSlot])
+        mTypeSlots[lSlot + 1] = mTypeSlots[lSlot];
+    mTypeSlots[lSlot] = lPlace + 1;
+    return mFoundTypes[lPlace].mType;
 }
 
 void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey, const KPqxProperty &pProperty,
@@ -382,9 +536,17 @@ void KPqxPropertyFinder::Created(const KPqxObject &pObject, const NameKey &pKey,
     // is one of id 0 there.
     if (lHandle.GetPage() == pObject.GetRootProperty().GetHandle().GetPage() &&
         (pBelowRoot || lHandle.GetPage()->ParentId(lHandle.GetId()) == 0)) {
-        lState.mCreated.Insert(pKey.mName, pKey.mHash, lHandle.GetId());
-    } else
+        // A name of a step stays the step's until the object leaves the steps.
+        if (lState.mOnSteps && lState.mNewStep)
+            lState.mMadeOnSteps.emplace_back(lState.mStep - 1, lHandle.GetId());
+        else
+            lState.mCreated.Insert(pKey.mName, pKey.mHash, lHandle.GetId());
+        lState.mNewStep = false;
+    } else {
+        StopRecording(lState);
+        LeaveSteps(lState, false);
         lState.mClass = nullptr;
+    }
 }
 
 } // namespace pqxsdk_2012_0

@@ -102,26 +102,29 @@ constexpr auto cLetterTable = [] {
 
 } // namespace
 
-void KPqxPropertyRecord::ReserveRoom(KPqxObject *pObject, int pRecords)
+void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
-    if (KPqxPropertyPage *lPage = pObject && pRecords > 0 ? pObject->RootProperty.GetHandle().GetPage() : nullptr)
-        lPage->ReserveRecords(size_t(pRecords));
+    KPqxFieldValueReader lValues(pFile);
+    Read(lValues, pWithDataTypeName);
 }
 
-void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
+void KPqxPropertyRecord::Read(const KPqxFieldRecordWalk &pWalk, bool pWithDataTypeName)
+{
+    KPqxFieldValueReader lValues = pWalk.MakeValueReader();
+    Read(lValues, pWithDataTypeName);
+}
+
+void KPqxPropertyRecord::Read(KPqxFieldValueReader &pValues, bool pWithDataTypeName)
 {
     // The texts are seen where the container holds them; any other is copied into the
     // record's room before the next one is read (the flags, looked at at once, are not).
     std::string_view lTexts[4];
     const int lTextCount = pWithDataTypeName ? 4 : 3;
-    {
-        KPqxFieldValueReader lValues(pFile);
-        for (int i = lValues.StringViewsHeld(lTexts, lTextCount); i < lTextCount; ++i) {
-            bool lHeld = false;
-            lTexts[i] = lValues.StringView(lHeld);
-            if (!lHeld && i < lTextCount - 1)
-                lTexts[i] = mCopies[i].assign(lTexts[i]);
-        }
+    for (int i = pValues.StringViewsHeld(lTexts, lTextCount); i < lTextCount; ++i) {
+        bool lHeld = false;
+        lTexts[i] = pValues.StringView(lHeld);
+        if (!lHeld && i < lTextCount - 1)
+            lTexts[i] = mCopies[i].assign(lTexts[i]);
     }
     mName = lTexts[0];
     mTypeName = lTexts[1];
@@ -138,11 +141,6 @@ void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
     mBits = lLetters & cLetterMask;
     mAttribute = (lLetters & cAttributeLetter) != 0;
     mCreated = false;
-}
-
-KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
-{
-    return pFinder.ResolveDataType(pManager, mDataTypeName.empty() ? mTypeName : mDataTypeName, mTypeName);
 }
 
 KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,
@@ -165,7 +163,7 @@ KPqxProperty KPqxPropertyRecord::FindOrCreate(KPqxPropertyFinder &pFinder, KPqxO
                                               bool pWholeNameWithoutParent)
 {
     mCreated = false;
-    KPqxProperty lFound = pFinder.Find(*pObject, mKey);
+    KPqxProperty lFound = pFinder.FindRecord(*pObject, mKey);
     if (!lFound.IsValid() && pFallback)
         lFound = pFinder.Find(*pFallback, mKey);
     if (lFound.IsValid())

@@ -19,6 +19,8 @@ namespace pqxsdk_2012_0 {
 
 class KPqxBinaryDataSink;
 class KPqxError;
+class KPqxFieldRecordWalk;
+class KPqxFieldValueReader;
 class KPqxFile;
 class KPqxObject;
 class KPqxSdkManager;
@@ -36,14 +38,14 @@ public:
                                                 KPqxProperty::eAnimated, KPqxProperty::eHidden};
     static constexpr char cLetters[4] = {'A', 'U', '+', 'H'};
     static constexpr uint32_t cLetterMask = cLetterBits[0] | cLetterBits[1] | cLetterBits[2] | cLetterBits[3];
-    /// Makes room on the object's page for the records of a block of that many records.
-    static void ReserveRoom(KPqxObject *pObject, int pRecords);
     /// The high bits of an object's flag word that "ObjectFlags" leaves as they were.
     static constexpr uint32_t cKeptObjectFlags = 0xFFF00000u;
 
     /// Reads the leading strings of the current field: name, type name, the data-type name when
     /// the block has one ("Properties70"), flag letters.
     void Read(KPqxFile &pFile, bool pWithDataTypeName);
+    /// The same for the record the walk began last.
+    void Read(const KPqxFieldRecordWalk &pWalk, bool pWithDataTypeName);
 
     bool IsUserDefined() const { return (mBits & KPqxProperty::eUser) != 0; }
     /// The letter "N": the property of a node's attribute.
@@ -57,7 +59,10 @@ public:
         return ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
     }
     /// The same, through the finder's list of the types found.
-    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const;
+    KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
+    {
+        return pFinder.ResolveDataType(pManager, mDataTypeName.empty() ? mTypeName : mDataTypeName, mTypeName);
+    }
     /// The manager's data type of the name, else the data type files name by the type name.
     static KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const char *pName, const char *pTypeName);
     /// Sets each of the flags "A", "U", "+" and "H" whose letter the record holds and clears
@@ -107,6 +112,8 @@ public:
     static void SetLimits(KPqxProperty &pProperty, double pMin, double pMax);
 
 private:
+    /// `Read` through the value reader of the record.
+    void Read(KPqxFieldValueReader &pValues, bool pWithDataTypeName);
     /// A child of the parent with the record's flags, as `KPqxProperty::Create` without the
     /// duplicate check would make it before `ApplyFlags`.
     KPqxProperty Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName,

@@ -3,6 +3,7 @@
 #include "readers/KPqxReaderNative6.h"
 
 #include "core/objects/KPqxObject.h"
+#include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "readers/KPqxPropertyRecord.h"
@@ -39,11 +40,12 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         KPqxObject *lAttribute = lNode ? lNode->GetNodeAttribute() : nullptr;
         const int lCount = lFile.FieldGetInstanceCount("Property");
         const int lField = lFile.FieldGetIndex("Property");
-        KPqxPropertyRecord::ReserveRoom(pObject, lCount);
+        const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
-        for (int i = 0; i < lCount && lFile.FieldReadBeginAt(lField, i); ++i) {
-            lRecord.Read(lFile, lWithDataTypeName);
+        KPqxFieldRecordWalk lRecords(lFile, lField);
+        for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
+            lRecord.Read(lRecords, lWithDataTypeName);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             const bool lOnAttribute = lRecord.IsAttributeProperty();
             KPqxProperty lProperty;
@@ -52,7 +54,7 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
                                          : lRecord.FindOrCreate(mPropertyFinder, pObject, lAttribute, lType, true);
             if (lProperty.IsValid())
                 lRecord.Fill(lProperty, lType, lFile, GetError(), true);
-            lFile.FieldReadEnd();
+            lRecords.End();
         }
         lFile.FieldReadBlockEnd();
     }

@@ -3,6 +3,7 @@
 #include "readers/KPqxReaderNative7.h"
 
 #include "core/objects/KPqxObject.h"
+#include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxPropertyRecord.h"
 #include "system/KPqxProgress.h"
@@ -27,18 +28,19 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
         // The records' name is looked up once for the block.
         const int lCount = lFile.FieldGetInstanceCount("P");
         const int lField = lFile.FieldGetIndex("P");
-        KPqxPropertyRecord::ReserveRoom(pObject, lCount);
+        const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
-        for (int i = 0; i < lCount && lFile.FieldReadBeginAt(lField, i); ++i) {
-            lRecord.Read(lFile, true);
+        KPqxFieldRecordWalk lRecords(lFile, lField);
+        for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
+            lRecord.Read(lRecords, true);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             KPqxProperty lProperty;
             if (lType.Valid())
                 lProperty = lRecord.FindOrCreate(mPropertyFinder, pObject, nullptr, lType, false);
             if (lProperty.IsValid())
                 lRecord.Fill(lProperty, lType, lFile, GetError(), false);
-            lFile.FieldReadEnd();
+            lRecords.End();
         }
         lFile.FieldReadBlockEnd();
     }

@@ -36,7 +36,10 @@ void KPqxNodePool::Release()
         return;
     while (mBlocks) {
         Block *lNext = mBlocks->mNext;
-        KPqxMemFree(mBlocks);
+        if (KPqxRecordChunk *lChunk = mBlocks->mChunk)
+            KPqxReleaseRecordChunk(lChunk);
+        else
+            KPqxMemFree(mBlocks);
         mBlocks = lNext;
     }
     mTotal = 0;
@@ -44,12 +47,15 @@ void KPqxNodePool::Release()
     mRecycledCount = 0;
 }
 
-bool KPqxNodePool::AddBlock(size_t pElements)
+bool KPqxNodePool::AddBlock(size_t pElements, KPqxRecordArena *pArena)
 {
-    void *lMemory = KPqxMemAlloc(sizeof(Block) + 15 + pElements * mElementSize);
+    const size_t lBytes = sizeof(Block) + 15 + pElements * mElementSize;
+    KPqxRecordChunk *lChunk = nullptr;
+    void *lMemory = pArena ? pArena->Allocate(lBytes, lChunk) : KPqxMemAlloc(lBytes);
     if (!lMemory)
         return false;
     Block *lBlock = static_cast<Block *>(lMemory);
+    lBlock->mChunk = lChunk;
     // Elements start 16-byte aligned behind the block's header.
     char *lFirst = static_cast<char *>(lMemory) + sizeof(Block);
     lFirst += (16 - reinterpret_cast<uintptr_t>(lFirst) % 16) % 16;
@@ -100,6 +106,13 @@ void KPqxNodePool::Reserve(size_t pCount)
     // A new block goes in front: the room left in the current one is not served any more.
     if (mRecycledCount + lRoom < pCount)
         AddBlock(pCount - mRecycledCount);
+}
+
+void KPqxNodePool::Reserve(size_t pCount, KPqxRecordArena &pArena)
+{
+    const size_t lRoom = mBlocks ? size_t(mBlocks->mEnd - mBlocks->mFree) / mElementSize : 0;
+    if (mRecycledCount + lRoom < pCount)
+        AddBlock(pCount - mRecycledCount, &pArena);
 }
 
 int KPqxNodePool::GetBlockCount() const
@@ -241,13 +254,11 @@ KPqxPropertyPage *KPqxPropertyPage::GetInstance(int pIndex) const
 
 // ----- entries -----
 
-KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
+KPqxPropertyEntry *KPqxPropertyPage::SearchOwnEntry(int pId) const
 {
     if (pId == 0)
         if (KPqxPropertyEntry *lRoot = mRootEntry.load(std::memory_order_relaxed))
             return lRoot;
-    if (const auto *lLast = mLastRecord.load(std::memory_order_relaxed); lLast && lLast->GetValue().mId == pId)
-        return lLast->GetValue().mEntry;
     if (pId == mLastMissingId.load(std::memory_order_relaxed))
         return nullptr;
     const auto *lRecord = mEntries.Find(pId);
@@ -685,7 +696,8 @@ KString KPqxPropertyPage::GetName(int pId) const
 KString KPqxPropertyPage::GetLabel(int pId) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return KString(lDefinition ? lDefinition->mLabel : nullptr);
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition ? lDefinition->Extras() : nullptr;
+    return KString(lExtras ? lExtras->mLabel : nullptr);
 }
 
 bool KPqxPropertyPage::SetLabel(int pId, const char *pLabel)
@@ -693,7 +705,13 @@ bool KPqxPropertyPage::SetLabel(int pId, const char *pLabel)
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
     if (!lDefinition)
         return false;
-    SetPooledName(lDefinition->mLabel, pLabel);
+    // The label of a definition without extras is null already.
+    if (!pLabel && !lDefinition->Extras())
+        return true;
+    KPqxPropertyDefinitionExtras *lExtras = lDefinition->MakeExtras();
+    if (!lExtras)
+        return false;
+    SetPooledName(lExtras->mLabel, pLabel);
     return true;
 }
 
@@ -711,15 +729,22 @@ KPqxPropertyPage *KPqxPropertyPage::GetDataType(int pId) const
 int KPqxPropertyPage::GetTag(int pId) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition ? lDefinition->mTag : 0;
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition ? lDefinition->Extras() : nullptr;
+    return lExtras ? lExtras->mTag : 0;
 }
 
 bool KPqxPropertyPage::SetTag(int pId, int pTag)
 {
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    if (lDefinition)
-        lDefinition->mTag = pTag;
-    return lDefinition != nullptr;
+    if (!lDefinition)
+        return false;
+    // The tag of a definition without extras is 0 already.
+    if (pTag == 0 && !lDefinition->Extras())
+        return true;
+    KPqxPropertyDefinitionExtras *lExtras = lDefinition->MakeExtras();
+    if (lExtras)
+        lExtras->mTag = pTag;
+    return lExtras != nullptr;
 }
 
 // The pointer of a definition on a class page is set and read by the objects of every manager,
@@ -727,16 +752,24 @@ bool KPqxPropertyPage::SetTag(int pId, int pTag)
 // a caller that may find another object's pointer checks it against its own.
 void *KPqxPropertyPage::GetUserPointer(int pId) const
 {
-    KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition ? std::atomic_ref(lDefinition->mUserPointer).load(std::memory_order_relaxed) : nullptr;
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    KPqxPropertyDefinitionExtras *lExtras =
+        lDefinition ? const_cast<KPqxPropertyDefinitionExtras *>(lDefinition->Extras()) : nullptr;
+    return lExtras ? std::atomic_ref(lExtras->mUserPointer).load(std::memory_order_relaxed) : nullptr;
 }
 
 bool KPqxPropertyPage::SetUserPointer(int pId, void *pPointer)
 {
     KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    if (lDefinition)
-        std::atomic_ref(lDefinition->mUserPointer).store(pPointer, std::memory_order_relaxed);
-    return lDefinition != nullptr;
+    if (!lDefinition)
+        return false;
+    // The pointer of a definition without extras is null already.
+    if (!pPointer && !lDefinition->Extras())
+        return true;
+    KPqxPropertyDefinitionExtras *lExtras = lDefinition->MakeExtras();
+    if (lExtras)
+        std::atomic_ref(lExtras->mUserPointer).store(pPointer, std::memory_order_relaxed);
+    return lExtras != nullptr;
 }
 
 namespace {
@@ -747,9 +780,12 @@ KStringList *EnumList(KPqxPropertyDefinition *pDefinition)
 {
     if (!pDefinition || EffectiveType(pDefinition) != ePqxEnum)
         return nullptr;
-    if (!pDefinition->mEnumList)
-        pDefinition->mEnumList = KPqxNew<KStringList>();
-    return pDefinition->mEnumList;
+    KPqxPropertyDefinitionExtras *lExtras = pDefinition->MakeExtras();
+    if (!lExtras)
+        return nullptr;
+    if (!lExtras->mEnumList)
+        lExtras->mEnumList = KPqxNew<KStringList>();
+    return lExtras->mEnumList;
 }
 
 } // namespace
@@ -784,7 +820,8 @@ void KPqxPropertyPage::RemoveEnumValue(int pId, int pIndex)
 int KPqxPropertyPage::GetEnumCount(int pId) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition && lDefinition->mEnumList ? lDefinition->mEnumList->GetCount() : 0;
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition ? lDefinition->Extras() : nullptr;
+    return lExtras && lExtras->mEnumList ? lExtras->mEnumList->GetCount() : 0;
 }
 
 const char *KPqxPropertyPage::GetEnumValue(int pId, int pIndex) const
@@ -792,9 +829,10 @@ const char *KPqxPropertyPage::GetEnumValue(int pId, int pIndex) const
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
     if (!lDefinition)
         return "";
-    if (EffectiveType(lDefinition) != ePqxEnum || !lDefinition->mEnumList)
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition->Extras();
+    if (EffectiveType(lDefinition) != ePqxEnum || !lExtras || !lExtras->mEnumList)
         return nullptr;
-    return lDefinition->mEnumList->GetStringAt(pIndex);
+    return lExtras->mEnumList->GetStringAt(pIndex);
 }
 
 namespace {
@@ -842,15 +880,16 @@ bool StoredValueEquals(const KPqxPropertyValue &pStored, const void *pValue, EPq
 bool KPqxPropertyPage::HasLimit(int pId, int pSlot) const
 {
     const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return lDefinition && pSlot >= 0 && pSlot < 4 && lDefinition->mLimits[pSlot];
+    const KPqxPropertyDefinitionExtras *lExtras = lDefinition ? lDefinition->Extras() : nullptr;
+    return lExtras && pSlot >= 0 && pSlot < 4 && lExtras->mLimits[pSlot];
 }
 
 bool KPqxPropertyPage::GetLimit(int pId, int pSlot, void *pValue, EPqxType pType) const
 {
     if (!HasLimit(pId, pSlot))
         return false;
-    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
-    return KPqxConvertValue(pValue, pType, lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot]);
+    const KPqxPropertyDefinitionExtras *lExtras = GetDefinition(pId)->Extras();
+    return KPqxConvertValue(pValue, pType, lExtras->mLimits[pSlot], lExtras->mLimitTypes[pSlot]);
 }
 
 bool KPqxPropertyPage::SetLimit(int pId, int pSlot, const void *pValue, EPqxType pType)
@@ -863,16 +902,19 @@ bool KPqxPropertyPage::SetLimit(int pId, int pSlot, const void *pValue, EPqxType
     // the limits of its class's options again): it changes under the class state lock, and a
     // limit that holds the value already is left as it is.
     const std::lock_guard lLock(KPqxClassStateLock());
-    if (!lDefinition->mLimits[pSlot]) {
+    KPqxPropertyDefinitionExtras *lExtras = lDefinition->MakeExtras();
+    if (!lExtras)
+        return false;
+    if (!lExtras->mLimits[pSlot]) {
         const EPqxType lType = EffectiveType(lDefinition);
-        lDefinition->mLimits[pSlot] = NewTypedValue(lType);
-        if (!lDefinition->mLimits[pSlot])
+        lExtras->mLimits[pSlot] = NewTypedValue(lType);
+        if (!lExtras->mLimits[pSlot])
             return false;
-        lDefinition->mLimitTypes[pSlot] = lType;
-    } else if (StoredEquals(lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot], pValue, pType)) {
+        lExtras->mLimitTypes[pSlot] = lType;
+    } else if (StoredEquals(lExtras->mLimits[pSlot], lExtras->mLimitTypes[pSlot], pValue, pType)) {
         return true;
     }
-    return KPqxConvertValue(lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot], pValue, pType);
+    return KPqxConvertValue(lExtras->mLimits[pSlot], lExtras->mLimitTypes[pSlot], pValue, pType);
 }
 
 // ----- values -----

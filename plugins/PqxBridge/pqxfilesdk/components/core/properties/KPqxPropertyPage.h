@@ -39,9 +39,16 @@ public:
     void Recycle(void *pElement);
     /// Makes sure the next `pCount` single requests need no new block.
     void Reserve(size_t pCount);
+    /// The same with the block taken from the arena (from the SDK's memory when it has none).
+    void Reserve(size_t pCount, KPqxRecordArena &pArena);
     /// Gives every block back; no record may be in use.
     void Release();
     size_t GetTotal() const { return mTotal; }
+    /// The bytes of a block of that many elements of the size.
+    static size_t BlockBytes(size_t pElements, size_t pElementSize)
+    {
+        return sizeof(Block) + 15 + pElements * (pElementSize < sizeof(void *) ? sizeof(void *) : pElementSize);
+    }
     /// How many blocks the pool holds.
     int GetBlockCount() const;
 
@@ -51,8 +58,10 @@ private:
         Block *mNext;
         char *mFree;
         char *mEnd;
+        /// The arena chunk the block was taken from, or null for a block of its own.
+        KPqxRecordChunk *mChunk;
     };
-    bool AddBlock(size_t pElements);
+    bool AddBlock(size_t pElements, KPqxRecordArena *pArena = nullptr);
 
     size_t mElementSize;
     Block *mBlocks = nullptr;
@@ -172,10 +181,32 @@ public:
     /// How many records the entry map holds (this page's own).
     int GetLocalCount() const { return mEntries.GetCount(); }
     const KPqxNodePool &GetNodePool() const { return mPool; }
+    /// The most properties one request makes room for.
+    static constexpr size_t cMaxReservedRecords = 256;
     /// Makes room at once for the records of that many properties the page is about to take
-    /// (of its own or local to it): a page filled from a file then asks for one block of memory
-    /// for all of them. Nothing else changes.
-    void ReserveRecords(size_t pCount) { mArena.Reserve(pCount); }
+    /// (of its own or local to it), their map records included: a page filled from a file then
+    /// asks for one block of memory for all of them. Nothing else changes.
+    void ReserveRecords(size_t pCount)
+    {
+        pCount = pCount < cMaxReservedRecords ? pCount : cMaxReservedRecords;
+        mArena.Reserve(pCount, KPqxRecordArena::RecordBytes(pCount) +
+                                   KPqxNodePool::BlockBytes(pCount, sizeof(EntryMap::RecordType)));
+        mPool.Reserve(pCount, mArena);
+    }
+    /// The same for a caller that knows what its properties will take: the bytes of their
+    /// blocks and of the map's records (see `GetRecordBytes`) and how many of them enter the
+    /// page's map.
+    void ReserveRecords(size_t pCount, size_t pBytes, size_t pEntries)
+    {
+        if (pBytes)
+            mArena.Reserve(pCount, pBytes);
+        if (pEntries)
+            mPool.Reserve(pEntries < cMaxReservedRecords ? pEntries : cMaxReservedRecords, mArena);
+    }
+    /// The bytes of the record blocks the page made so far, of any size, with the blocks of the
+    /// map's records taken beside them: what a page filled the same way again takes is the
+    /// difference.
+    size_t GetRecordBytes() const { return mArena.GetHandedBytes(); }
 
     // Entries.
     /// A new entry under the parent, with the id given (one taken with `TakeId`) or, for -1,
@@ -326,7 +357,15 @@ private:
     int InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId);
     /// Copies the children of an entry of a data type page under an entry of this page.
     void CopyDataTypeChildren(const KPqxPropertyPage &pType, int pFrom, int pTo);
-    KPqxPropertyEntry *OwnEntry(int pId) const;
+    /// This page's own entry of the id, or null: the record found last first (a property is
+    /// mostly asked for several times in a row), then the map.
+    KPqxPropertyEntry *OwnEntry(int pId) const
+    {
+        if (const auto *lLast = mLastRecord.load(std::memory_order_relaxed); lLast && lLast->GetValue().mId == pId)
+            return lLast->GetValue().mEntry;
+        return SearchOwnEntry(pId);
+    }
+    KPqxPropertyEntry *SearchOwnEntry(int pId) const;
     template <typename Part>
     Part *FindPart(int pId, Part *KPqxPropertyEntry::*pPart, const KPqxPropertyPage **pHolder) const;
     /// The largest id of this page's own map, or -1.

@@ -52,7 +52,8 @@ void FreeRecord(Record *pRecord)
 /// little.
 constexpr uint32_t cFirstChunkBytes = 512 - 16;
 constexpr uint32_t cLastChunkBytes = 4096 - 16;
-constexpr size_t cChunkAlignment = 16;
+/// What the records of a block need: pointers, counts and plain values of up to 8-byte parts.
+constexpr size_t cChunkAlignment = 8;
 /// The most properties one request makes room for (a chunk of some 60 KiB).
 constexpr size_t cMaxReservedRecords = 256;
 
@@ -89,6 +90,9 @@ struct EntryWithValueRoom
     alignas(KPqxPropertyValue) unsigned char mValueRoom[sizeof(KPqxPropertyValue)];
 };
 
+static_assert(alignof(PropertyRecords) <= cChunkAlignment && alignof(EntryWithValueRoom) <= cChunkAlignment);
+static_assert(alignof(KPqxRecordChunk) <= cChunkAlignment);
+
 } // namespace
 
 void KPqxReleaseRecordChunk(KPqxRecordChunk *pChunk)
@@ -114,11 +118,18 @@ bool KPqxRecordArena::NewChunk(size_t pBytes)
     return true;
 }
 
-bool KPqxRecordArena::Reserve(size_t pRecords)
+size_t KPqxRecordArena::RecordBytes(size_t pRecords)
 {
-    if (pRecords > cMaxReservedRecords)
-        pRecords = cMaxReservedRecords;
-    const size_t lBytes = pRecords * AlignUp(sizeof(PropertyRecords));
+    return pRecords * AlignUp(sizeof(PropertyRecords));
+}
+
+bool KPqxRecordArena::Reserve(size_t pRecords, size_t pBytes)
+{
+    // Room for the map's records of the properties comes on top of theirs.
+    constexpr size_t cMaxBytes = cMaxReservedRecords * (AlignUp(sizeof(PropertyRecords)) + 64);
+    size_t lBytes = pBytes ? AlignUp(pBytes) : pRecords * AlignUp(sizeof(PropertyRecords));
+    if (lBytes > cMaxBytes)
+        lBytes = cMaxBytes;
     // Once room was asked for, the blocks come from chunks from the first one on.
     mBlocks = mBlocks ? mBlocks : 1;
     return (mChunk && size_t(mChunk->mEnd - mChunk->mFree) >= lBytes) || NewChunk(lBytes);
@@ -127,9 +138,12 @@ bool KPqxRecordArena::Reserve(size_t pRecords)
 void *KPqxRecordArena::Allocate(size_t pBytes, KPqxRecordChunk *&outChunk)
 {
     outChunk = nullptr;
-    if (mBlocks++ == 0)
-        return KPqxMemAlloc(pBytes);
     const size_t lBytes = AlignUp(pBytes);
+    if (mBlocks++ == 0) {
+        void *lOwn = KPqxMemAlloc(pBytes);
+        mHandedBytes += lOwn ? lBytes : 0;
+        return lOwn;
+    }
     if (!mChunk || size_t(mChunk->mEnd - mChunk->mFree) < lBytes) {
         const size_t lNext = mNextChunkBytes ? mNextChunkBytes : cFirstChunkBytes;
         const size_t lSize = lNext > lBytes ? lNext : lBytes;
@@ -139,6 +153,7 @@ void *KPqxRecordArena::Allocate(size_t pBytes, KPqxRecordChunk *&outChunk)
     }
     void *lBlock = mChunk->mFree;
     mChunk->mFree += lBytes;
+    mHandedBytes += lBytes;
     mChunk->mRefs.fetch_add(1, std::memory_order_relaxed);
     outChunk = mChunk;
     return lBlock;
@@ -215,8 +230,10 @@ KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqx
     KPqxRecordBlock *lBlock = pEntry.mBlock;
     if (!lBlock || !lBlock->mValueRoom)
         return CopyPropertyValue(pValue);
-    KPqxPropertyValue *lCopy = ::new (static_cast<void *>(lBlock->mValueRoom)) KPqxPropertyValue();
-    lBlock->mValueRoom = nullptr;
+    // Only the block of an entry with value room says it has some, and its header comes first.
+    void *lRoom = reinterpret_cast<EntryWithValueRoom *>(lBlock)->mValueRoom;
+    KPqxPropertyValue *lCopy = ::new (lRoom) KPqxPropertyValue();
+    lBlock->mValueRoom = false;
     ++lBlock->mParts;
     lCopy->mBlock = lBlock;
     InitPropertyValue(*lCopy, pValue.mType);
@@ -248,13 +265,31 @@ void Retain(KPqxConnectionRecord *pRecord)
         ++pRecord->mRefCount;
 }
 
+KPqxPropertyDefinitionExtras *KPqxPropertyDefinition::MakeExtras()
+{
+    if (KPqxPropertyDefinitionExtras *lExtras = mExtras.load(std::memory_order_acquire))
+        return lExtras;
+    KPqxPropertyDefinitionExtras *lNew = KPqxNew<KPqxPropertyDefinitionExtras>();
+    if (!lNew)
+        return nullptr;
+    // Another thread may have made them meanwhile: the first one published stays.
+    KPqxPropertyDefinitionExtras *lExpected = nullptr;
+    if (mExtras.compare_exchange_strong(lExpected, lNew, std::memory_order_acq_rel, std::memory_order_acquire))
+        return lNew;
+    KPqxDelete(lNew);
+    return lExpected;
+}
+
 void Release(KPqxPropertyDefinition *pRecord)
 {
     if (!pRecord || --pRecord->mRefCount > 0)
         return;
-    for (int i = 0; i < 4; ++i)
-        DeleteTypedValue(pRecord->mLimitTypes[i], pRecord->mLimits[i]);
-    KPqxDelete(pRecord->mEnumList);
+    if (KPqxPropertyDefinitionExtras *lExtras = pRecord->mExtras.load(std::memory_order_acquire)) {
+        for (int i = 0; i < 4; ++i)
+            DeleteTypedValue(lExtras->mLimitTypes[i], lExtras->mLimits[i]);
+        KPqxDelete(lExtras->mEnumList);
+        KPqxDelete(lExtras);
+    }
     FreeRecord(pRecord);
 }
 
@@ -355,7 +390,7 @@ KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags,
     EntryWithValueRoom *lRecords = ::new (lMemory) EntryWithValueRoom();
     lRecords->mHeader.mParts = 1;
     lRecords->mHeader.mChunk = lChunk;
-    lRecords->mHeader.mValueRoom = reinterpret_cast<KPqxPropertyValue *>(lRecords->mValueRoom);
+    lRecords->mHeader.mValueRoom = true;
     KPqxPropertyEntry &lEntry = lRecords->mEntry;
     lEntry.mBlock = &lRecords->mHeader;
     lEntry.mParentId = pParentId;

@@ -57,13 +57,20 @@ public:
     /// a block of its own); null without memory.
     void *Allocate(size_t pBytes, KPqxRecordChunk *&outChunk);
     /// Makes room in one chunk for the blocks of that many properties to come (each an entry
-    /// with its definition and value), up to a bound; false without memory.
-    bool Reserve(size_t pRecords);
+    /// with its definition and value), up to a bound; false without memory. With a byte count,
+    /// the room is that many bytes instead (under the same bound), for a caller that knows
+    /// what its properties will take.
+    bool Reserve(size_t pRecords, size_t pBytes = 0);
+    /// The bytes of all blocks handed out so far (each rounded up as `Allocate` rounds it).
+    size_t GetHandedBytes() const { return mHandedBytes; }
+    /// The bytes `Reserve` makes room for without a byte count.
+    static size_t RecordBytes(size_t pRecords);
 
 private:
     bool NewChunk(size_t pBytes);
 
     KPqxRecordChunk *mChunk = nullptr;
+    size_t mHandedBytes = 0;
     /// Blocks handed out so far: the first one is a block of its own.
     uint32_t mBlocks = 0;
     uint32_t mNextChunkBytes = 0;
@@ -72,8 +79,9 @@ private:
 struct KPqxRecordBlock
 {
     int mParts = 0;
-    /// Room of the block for a value record not made yet, or null.
-    KPqxPropertyValue *mValueRoom = nullptr;
+    /// The block keeps room for a value record not made yet, right after its entry (see
+    /// `NewPropertyEntryWithValueRoom`).
+    bool mValueRoom = false;
     /// The chunk the block was taken from, or null for a block of its own.
     KPqxRecordChunk *mChunk = nullptr;
 };
@@ -82,21 +90,35 @@ constexpr uint32_t kPqxAllFlags = 0x7FFF;
 /// A new entry's flags word: every mask bit set, every value clear.
 constexpr uint32_t kPqxNewEntryFlags = kPqxAllFlags << 16;
 
-struct KPqxPropertyDefinition
+/// The parts of a definition that few properties are given: made on the first write of one.
+struct KPqxPropertyDefinitionExtras
 {
-    int mRefCount = 0;
-    KPqxPooledName mName = nullptr;
     KPqxPooledName mLabel = nullptr;
-    EPqxType mType = ePqxUndefined;
-    KPqxPropertyPage *mDataType = nullptr;
     int mTag = 0;
     void *mLimits[4] = {};
     /// The type each limit's storage was made for.
     EPqxType mLimitTypes[4] = {};
     void *mUserPointer = nullptr;
     KStringList *mEnumList = nullptr;
+};
+
+struct KPqxPropertyDefinition
+{
+    int mRefCount = 0;
+    EPqxType mType = ePqxUndefined;
+    KPqxPooledName mName = nullptr;
+    KPqxPropertyPage *mDataType = nullptr;
+    /// Label, tag, limits, user pointer and enumeration texts: null while none was written.
+    /// Published once, atomically, since a class page's definition is written by the objects
+    /// of managers on several threads.
+    std::atomic<KPqxPropertyDefinitionExtras *> mExtras{nullptr};
     /// The block the record shares with others, or null for a block of its own.
     KPqxRecordBlock *mBlock = nullptr;
+
+    /// The extras, or null while none was written.
+    const KPqxPropertyDefinitionExtras *Extras() const { return mExtras.load(std::memory_order_acquire); }
+    /// The extras, made when missing; null without memory.
+    KPqxPropertyDefinitionExtras *MakeExtras();
 };
 
 struct KPqxPropertyValue

@@ -353,6 +353,7 @@ void KPqxDataType::DestroyAll()
         lList.mTypes[i].Destroy();
     lList.mTypes.Clear();
     lList.mNames.Clear();
+    gKPqxDataTypeListChanges.fetch_add(1, std::memory_order_relaxed);
     // A built-in variable used before the next registration is a missing data type, never a
     // page that no longer exists.
     for (const BuiltIn &lRow : kBuiltIns)
@@ -405,6 +406,7 @@ KPqxDataType CreateDataType(const char *pName, EPqxType pType)
     const int lIndex = lList.mTypes.Add(lType);
     if (lIndex >= 0)
         lList.mNames.Add(pName, reinterpret_cast<void *>(intptr_t(lIndex) + 1));
+    gKPqxDataTypeListChanges.fetch_add(1, std::memory_order_relaxed);
     return lType;
 }
 

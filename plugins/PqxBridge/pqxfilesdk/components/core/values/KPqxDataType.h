@@ -11,6 +11,9 @@
 #include "core/string/KString.h"
 #include "core/values/KPqxTypes.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxDataType
@@ -64,6 +67,14 @@ extern const KPqxDataType DTUndefined;
 
 /// Makes a data type and, when valid, adds it to the process's list under its name.
 KPqxDataType CreateDataType(const char *pName, EPqxType pType);
+/// Counts the changes of the process's list (a data type added, the list emptied), after which
+/// a name may find another data type than before: what was found by name under one count holds
+/// while the count stays.
+inline std::atomic<uint32_t> gKPqxDataTypeListChanges{1};
+inline uint32_t GetDataTypeListChanges()
+{
+    return gKPqxDataTypeListChanges.load(std::memory_order_relaxed);
+}
 /// The listed data type of that name in any case, or the undefined data type.
 KPqxDataType FindDataType(const char *pName);
 int GetDataTypeCount();

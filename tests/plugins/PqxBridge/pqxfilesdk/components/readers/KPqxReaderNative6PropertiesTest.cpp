@@ -51,6 +51,26 @@ TEST_F(PqxPropertyBlock6, AttributeRecordsNeedTheSwitchAndGoToTheAttribute)
     }
 }
 
+TEST_F(PqxPropertyBlock6, ANameTheAttributeTookIsMadeOnceOnANodeWithout)
+{
+    // The same block on a node whose camera holds "FieldOfView", then on a node without an
+    // attribute: the second node makes the property at the first record and finds it at the
+    // second, as a reader that never saw the first node would.
+    const auto lBlock = [](KPqxFile &f) {
+        Property(f, "FieldOfView", "Number", "", [](KPqxFile &v) { v.FieldWriteDouble(1.0); });
+        Property(f, "FieldOfView", "Number", "", [](KPqxFile &v) { v.FieldWriteDouble(2.0); });
+    };
+    KPqxReaderNative6 &lReader = Open6(true, lBlock, [&](KPqxFile &f) { WriteRecordBlock(f, "Properties60", lBlock); });
+    EXPECT_TRUE(lReader.ReadObjectProperties(mNode, &File(), false));
+    EXPECT_EQ(mCamera->FieldOfView.Get<double>(ePqxDouble), 2.0);
+    EXPECT_FALSE(mNode->FindProperty("FieldOfView").IsValid());
+    KPqxNode *lBare = KPqxNode::Create(mManager, "bare");
+    const int lBefore = lBare->GetPropertyCount();
+    EXPECT_TRUE(lReader.ReadObjectProperties(lBare, &File(), false));
+    EXPECT_EQ(lBare->GetPropertyCount(), lBefore + 1);
+    EXPECT_EQ(lBare->FindProperty("FieldOfView").Get<double>(ePqxDouble), 2.0);
+}
+
 TEST_F(PqxPropertyBlock6, TheVirtualCallLeavesAttributeRecordsOut)
 {
     KPqxReader &lReader = Open6(false, [&](KPqxFile &f) { Property(f, "OnAttribute", "double", "N", cDouble2); });

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace pqxsdk_2012_0::test {
 namespace {
@@ -62,9 +65,9 @@ TEST_F(PqxPropertyBlock7, TypeResolutionCreatesTheDataTypeOrSkipsTheRecord)
 
 TEST_F(PqxPropertyBlock7, ManyPairsOfTypeNamesResolveEachByBothNames)
 {
-    // One reader keeps the types it resolved per pair of names, the first ones in a list and
-    // the later ones hashed: every pair, the first time and again, gives the type of both of
-    // its names. The data-type name is one the manager lacks, so the type name decides.
+    // One reader keeps the types it resolved per pair of names, in slots chosen by the names
+    // and in a table behind them: every pair, the first time and again, gives the type of both
+    // of its names. The data-type name is one the manager lacks, so the type name decides.
     const char *const cTypes[] = {"Byte",     "UByte",    "Short",     "UShort",  "UInteger", "LongLong",
                                   "ULongLong", "HalfFloat", "bool",     "int",     "float",    "double",
                                   "Vector2D", "Vector3D", "Vector4D", "matrix4x4", "enum",  "KString",
@@ -91,6 +94,31 @@ TEST_F(PqxPropertyBlock7, ManyPairsOfTypeNamesResolveEachByBothNames)
                     EXPECT_EQ(lProp.GetPropertyDataType(), lExpected);
                 }
             }
+    }
+}
+
+TEST_F(PqxPropertyBlock7, ADataTypeMadeBetweenBlocksIsFoundByTheNextBlock)
+{
+    // The reader keeps what it resolved; a data type made for the name afterwards wins over the
+    // type name's in the blocks that follow, as the manager's look-up has it.
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        const std::string lName = std::string("MadeBetweenBlocks") + (lBinary ? "B" : "T");
+        const auto lRecord = [&](const char *pName) {
+            return [=](KPqxFile &f) { P(f, pName, "double", lName.c_str(), "", cInt5); };
+        };
+        KPqxReaderNative7 &lReader = Open7(lBinary, lRecord("First"), [&](KPqxFile &f) {
+            WriteRecordBlock(f, "Properties70", lRecord("Second"));
+        });
+        KPqxNode *lFirst = KPqxNode::Create(mManager, "first");
+        KPqxNode *lSecond = KPqxNode::Create(mManager, "second");
+        EXPECT_TRUE(lReader.ReadObjectProperties(lFirst));
+        EXPECT_EQ(lFirst->FindProperty("First").GetPropertyDataType(), DTNumber);
+        const KPqxDataType lMade = mManager->CreateDataType(lName.c_str(), ePqxInt);
+        ASSERT_TRUE(lMade.Valid());
+        EXPECT_TRUE(lReader.ReadObjectProperties(lSecond));
+        EXPECT_EQ(lSecond->FindProperty("Second").GetPropertyDataType(), lMade);
+        EXPECT_EQ(lSecond->FindProperty("Second").Get<int>(ePqxInt), 5);
     }
 }
 
@@ -280,6 +308,63 @@ TEST_F(PqxPropertyBlock7, RecordsFindWhatEarlierRecordsBlocksAndTheClassHold)
             EXPECT_EQ(lNode->FindProperty("New").Get<double>(ePqxDouble), 3.0);
             EXPECT_EQ(lNode->FindProperty(lAdded.c_str()).Get<double>(ePqxDouble), 4.0);
             EXPECT_EQ(lNode->FindProperty("Visibility").Get<double>(ePqxDouble), 0.5);
+        }
+    }
+}
+
+TEST_F(PqxPropertyBlock7, BlocksInTheOrderOfEarlierObjectsReadAsAnyOther)
+{
+    // One reader over blocks on fresh nodes whose records repeat, leave and come back to the
+    // order of the blocks before: each node gets each new name once, with the last value.
+    struct Record
+    {
+        const char *mName;
+        double mValue;
+    };
+    using Block = std::vector<Record>;
+    const Block lFirst = {{"New1", 1}, {"Visibility", 0.5}, {"New2", 2}, {"Lcl Translation", 3}};
+    const Block lOther = {{"New1", 3}, {"New3", 4}, {"New2", 5}};
+    const Block lTwice = {{"New1", 6}, {"New1", 7}, {"Visibility", 0.25}, {"New4", 8}};
+    const Block lLonger = {{"New1", 1}, {"Visibility", 0.5}, {"New2", 2}, {"Lcl Translation", 3}, {"New5", 9}};
+    const std::vector<Block> lBlocks = {lFirst, lFirst, lOther, lFirst, lTwice, lTwice, lFirst, lLonger, lFirst};
+    const auto lWrite = [](KPqxFile &f, const Block &pBlock) {
+        for (const Record &lRecord : pBlock) {
+            const bool lVector = std::string(lRecord.mName) == "Lcl Translation";
+            P(f, lRecord.mName, lVector ? "Lcl Translation" : "double", lVector ? "" : "Number", "",
+              [&](KPqxFile &v) {
+                  for (int i = 0; i < (lVector ? 3 : 1); ++i)
+                      v.FieldWriteDouble(lRecord.mValue + i);
+              });
+        }
+    };
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxReaderNative7 &lReader = Open7(
+            lBinary, [&](KPqxFile &f) { lWrite(f, lBlocks[0]); },
+            [&](KPqxFile &f) {
+                for (size_t i = 1; i < lBlocks.size(); ++i)
+                    WriteRecordBlock(f, "Properties70", [&](KPqxFile &b) { lWrite(b, lBlocks[i]); });
+            });
+        for (size_t i = 0; i < lBlocks.size(); ++i) {
+            SCOPED_TRACE(i);
+            KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+            const int lBefore = lNode->GetPropertyCount();
+            ASSERT_TRUE(lReader.ReadObjectProperties(lNode));
+            std::map<std::string, double> lLast;
+            for (const Record &lRecord : lBlocks[i])
+                lLast[lRecord.mName] = lRecord.mValue;
+            int lNew = 0;
+            for (const auto &[lName, lValue] : lLast) {
+                const bool lClass = lName == "Visibility" || lName == "Lcl Translation";
+                lNew += lClass ? 0 : 1;
+                const KPqxProperty lProperty = lNode->FindProperty(lName.c_str());
+                ASSERT_TRUE(lProperty.IsValid()) << lName;
+                if (lName == "Lcl Translation")
+                    EXPECT_EQ(lProperty.Get<pqxDouble3>(ePqxDouble3), (pqxDouble3{{lValue, lValue + 1, lValue + 2}}));
+                else
+                    EXPECT_EQ(lProperty.Get<double>(ePqxDouble), lValue) << lName;
+            }
+            EXPECT_EQ(lNode->GetPropertyCount(), lBefore + lNew);
         }
     }
 }

@@ -416,6 +416,43 @@ TEST_F(KPqxPropertyPage, PushToTemplateAndSelfContainedInstances)
     EXPECT_EQ(lSecond.GetUserPointer(lMode), &lTag);
 }
 
+TEST_F(KPqxPropertyPage, RoomNotedFromOneFillHoldsTheSameFillOfAnotherPage)
+{
+    // A page of a class filled as a reader fills it (values of class properties, new
+    // properties with flags) notes what it took; a second page given that much room at once
+    // takes no further memory for the same fill, and both pages end without leaving any.
+    {
+        Page lTemplate("Class", ePqxUndefined);
+        Page lType("Number", ePqxDouble);
+        std::vector<int> lClassIds;
+        for (const char *lName : {"a", "b", "c"})
+            lClassIds.push_back(lTemplate.Add(0, lName, ePqxDouble));
+        const auto lFill = [&](Page &pPage) {
+            for (const int lId : lClassIds) {
+                pPage.ModifyFlags(lId, 0x1, 0x1);
+                const double lValue = 2.0 + lId;
+                pPage.SetValue(lId, &lValue, ePqxDouble, true);
+            }
+            for (const char *lName : {"x", "y", "z", "w"})
+                pPage.Add(0, lName, &lType, 0x1);
+        };
+        Page lFirst(&lTemplate), lSecond(&lTemplate);
+        const size_t lBytes = lFirst.GetRecordBytes();
+        const int lEntries = lFirst.GetLocalCount();
+        lFirst.ReserveRecords(7);
+        lFill(lFirst);
+        lSecond.ReserveRecords(7, lFirst.GetRecordBytes() - lBytes, size_t(lFirst.GetLocalCount() - lEntries));
+        const size_t lAllocs = Counts().mAllocs;
+        lFill(lSecond);
+        EXPECT_EQ(Counts().mAllocs, lAllocs);
+        EXPECT_EQ(lSecond.GetLocalCount(), 7);
+        EXPECT_EQ(Number(lSecond, lClassIds[2]), 2.0 + lClassIds[2]);
+        EXPECT_EQ(lSecond.GetFlags(lClassIds[0]) & 0x1, 0x1u);
+    }
+    KPqxStringPoolDestroy();
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
 TEST_F(KPqxPropertyPage, TheNodePoolGrowsByAnEighth)
 {
     const size_t lBefore = Counts().mAllocs;
