@@ -8,6 +8,7 @@
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxBlobBuilder.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxPropertyFinder.h"
 #include "readers/KPqxReader.h"
 
@@ -352,7 +353,7 @@ bool KPqxPropertyRecord::ReadBinaryData(KPqxFile &pFile, KPqxError &pReaderError
     const int lCount = pFile.FieldReadInt();
     if (!pBuilder.Allocate(lCount < 0 ? lCount : 0))
         return FailBinaryData(pFile, pReaderError, cRefusedFileCode, cRefusedReaderCode);
-    if (!pFile.FieldReadBlockBegin())
+    if (!KPqxModelFields::EnterFieldBlock(pFile))
         return lCount == 0 || FailBinaryData(pFile, pReaderError, cShortFileCode, cShortReaderCode);
     // The chunks are counted before the buffer is sized, so that a count the record does not
     // back allocates nothing.

@@ -145,7 +145,7 @@ bool KPqxReaderNative5::ReadMedia(KPqxScene *pScene)
         if (KPqxModelFields::EnterBlock(lFile, "Video")) {
             while (lFile.FieldReadBegin("Video")) {
                 const KString lName = KPqxObject::StripPrefix(lFile.FieldReadString());
-                if (!lName.IsEmpty() && FindClipName(lName) < 0 && KPqxShadingRecords::EnterFieldBlock(lFile)) {
+                if (!lName.IsEmpty() && FindClipName(lName) < 0 && KPqxModelFields::EnterFieldBlock(lFile)) {
                     if (lFile.FieldReadStringField("Type") == "Clip") {
                         const KString lClipFile = ReadClip();
                         if (!lClipFile.IsEmpty()) {

@@ -6,6 +6,7 @@
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxNodeAttribute.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxPropertyRecord.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
@@ -33,7 +34,7 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
     const bool lWithDataTypeName = lFile.FieldReadBegin("Properties70");
     if (!lWithDataTypeName && !lFile.FieldReadBegin("Properties60"))
         return true;
-    if (lFile.FieldReadBlockBegin()) {
+    if (KPqxModelFields::EnterFieldBlock(lFile)) {
         // Records flagged "N" belong to a node's attribute; a record without the letter fills the
         // attribute's property too when only the attribute has one of its name.
         KPqxNode *lNode = KPqxCast<KPqxNode>(pObject);

@@ -5,6 +5,7 @@
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFile.h"
+#include "readers/KPqxModelFields.h"
 #include "readers/KPqxPropertyRecord.h"
 #include "system/KPqxProgress.h"
 
@@ -24,7 +25,7 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
     if (!lOpen || !pObject || !lOpen->FieldReadBegin("Properties70"))
         return true;
     KPqxFile &lFile = *lOpen;
-    if (lFile.FieldReadBlockBegin()) {
+    if (KPqxModelFields::EnterFieldBlock(lFile)) {
         // The records' name is looked up once for the block.
         const int lCount = lFile.FieldGetInstanceCount("P");
         const int lField = lFile.FieldGetIndex("P");

@@ -8,6 +8,7 @@
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxEmbeddedMedia.h"
+#include "readers/KPqxModelFields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,21 +71,10 @@ bool ReadVersionAndGenericPart(KPqxFile *pFile, KPqxObject *pObject, int pDefaul
     return pGenericPart(pObject);
 }
 
-bool EnterFieldBlock(KPqxFile &pFile)
-{
-    const bool lHasBlock = pFile.FieldHasBlock();
-    if (pFile.FieldReadBlockBegin())
-        return true;
-    // A block that could not be read leaves the file in an empty child of its own.
-    if (lHasBlock)
-        pFile.FieldReadBlockEnd();
-    return false;
-}
-
 void ReadNamedField(KPqxFile &pFile, KPqxObject &pObject, const std::function<void()> &pReadBlock)
 {
     pObject.SetName(KPqxObject::StripPrefix(pFile.FieldReadString()).BufferConst());
-    if (EnterFieldBlock(pFile)) {
+    if (KPqxModelFields::EnterFieldBlock(pFile)) {
         pReadBlock();
         pFile.FieldReadBlockEnd();
     }
@@ -225,7 +215,7 @@ void ReadBindingTableFiles(KPqxFile &pFile, const KPqxIOSettings *pSettings, KPq
     KString lRelative;
     bool lAny = false;
     while (pFile.FieldReadBegin("File")) {
-        if (EnterFieldBlock(pFile)) {
+        if (KPqxModelFields::EnterFieldBlock(pFile)) {
             KString lFileName = pFile.FieldReadStringField("Filename");
             KString lRelativeName = pFile.FieldReadStringField("RelativeFilename");
             if (KPqxEmbeddedMedia::ExtractField(pFile, pSettings, "Content", lFileName, lRelativeName)) {

@@ -37,10 +37,6 @@ GenericPart GenericPartOf(Reader &pReader)
 bool ReadVersionAndGenericPart(KPqxFile *pFile, KPqxObject *pObject, int pDefaultVersion,
                                const GenericPart &pGenericPart);
 
-/// Enters the block of the current field; false, with the file left at the current block,
-/// when it has none or it cannot be read.
-bool EnterFieldBlock(KPqxFile &pFile);
-
 /// A field of the older version-5 layout: its first value (prefix stripped) names the object,
 /// its block (when it has one) is read by the callable, entered and left here.
 void ReadNamedField(KPqxFile &pFile, KPqxObject &pObject, const std::function<void()> &pReadBlock);

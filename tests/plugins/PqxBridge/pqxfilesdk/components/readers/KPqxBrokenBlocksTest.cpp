@@ -96,6 +96,55 @@ TEST_F(PqxBrokenBlocks, OnlyTheBrokenBlockIsLost)
              EXPECT_TRUE(lReader->ReadObjects(lScene, lTypes, nullptr));
              EXPECT_TRUE(KPqxCast<KPqxNode>(lReader->mObjectNameMap.Find("Model::B")));
          }},
+        {"the object after an object whose property block is broken (version 7)", 7100,
+         [](PqxFixtureFile &pFile) {
+             PqxFixtureField &lObjects = pFile.Field("Objects");
+             AddBrokenPair(lObjects.Field("Model").Long(1).String("Model::A").String("Null").Field("Properties70"));
+             lObjects.Field("Model").Long(2).String("Model::B").String("Null").Field("Properties70");
+         },
+         [this](const PqxFixtureFile &pFile) {
+             auto lReader = OpenBroken<KPqxReaderNative7>(pFile);
+             KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+             std::vector<KString> lTypes = Types({"Model"});
+             EXPECT_TRUE(lReader->ReadObjects(lScene, lTypes, nullptr));
+             EXPECT_TRUE(KPqxCast<KPqxNode>(lReader->GetObjectById(1)));
+             EXPECT_TRUE(KPqxCast<KPqxNode>(lReader->GetObjectById(2)));
+         }},
+        {"the record after a blob whose chunk block is broken (version 7)", 7100,
+         [](PqxFixtureFile &pFile) {
+             PqxFixtureField &lObjects = pFile.Field("Objects");
+             PqxFixtureField &lProperties =
+                 lObjects.Field("Model").Long(1).String("Model::A").String("Null").Field("Properties70");
+             AddBrokenPair(lProperties.Field("P").String("Data").String("blob").String("").String("U").Int(4));
+             lProperties.Field("P").String("After").String("double").String("Number").String("U").Double(5.0);
+             lObjects.Field("Model").Long(2).String("Model::B").String("Null").Field("Properties70");
+         },
+         [this](const PqxFixtureFile &pFile) {
+             auto lReader = OpenBroken<KPqxReaderNative7>(pFile);
+             KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+             std::vector<KString> lTypes = Types({"Model"});
+             EXPECT_TRUE(lReader->ReadObjects(lScene, lTypes, nullptr));
+             KPqxObject *lFirst = lReader->GetObjectById(1);
+             ASSERT_TRUE(lFirst);
+             const KPqxProperty lAfter = lFirst->FindProperty("After");
+             EXPECT_TRUE(lAfter.IsValid());
+             EXPECT_EQ(lAfter.Get<double>(ePqxDouble), 5.0);
+             EXPECT_TRUE(KPqxCast<KPqxNode>(lReader->GetObjectById(2)));
+         }},
+        {"the object after an object whose property block is broken (version 6)", 6100,
+         [](PqxFixtureFile &pFile) {
+             PqxFixtureField &lObjects = pFile.Field("Objects");
+             AddBrokenPair(lObjects.Field("Model").String("Model::A").String("Null").Field("Properties60"));
+             lObjects.Field("Model").String("Model::B").String("Null").Field("Properties60");
+         },
+         [this](const PqxFixtureFile &pFile) {
+             auto lReader = OpenBroken<KPqxReaderNative6>(pFile);
+             KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+             KPqxObjectTypeEntries lTypes;
+             lTypes.push_back({"Model", "", ""});
+             EXPECT_TRUE(lReader->ReadObjects(lScene, lTypes, nullptr));
+             EXPECT_TRUE(KPqxCast<KPqxNode>(lReader->mObjectNameMap.Find("Model::B")));
+         }},
         {"the object type after a type whose block is broken", 7100,
          [](PqxFixtureFile &pFile) {
              PqxFixtureField &lDefinitions = pFile.Field("Definitions");
