@@ -1,6 +1,7 @@
 // Connection points: their lists, connecting and disconnecting with the owners told, views.
 #include "system/KPqxLinkPoint.h"
 
+#include "core/memory/KPqxListingCounts.h"
 #include "system/KPqxChangeSignal.h"
 #include "system/KPqxCriteria.h"
 
@@ -8,103 +9,17 @@
 
 namespace pqxsdk_2012_0 {
 
-/// How often each partner of a long list is listed: open addressing with linear probing, keyed
-/// by the partner's address with bit 0 set for a destination (points are aligned), a removal
-/// moving the following keys of its run back so that no slot is ever marked deleted.
-struct KPqxLinkIndex
-{
-    struct Slot
-    {
-        uintptr_t mKey; // 0: empty
-        int mCount;
-    };
-    int mMask; // the number of slots less one, a power of two less one
-    int mKeys;
-    Slot mSlots[1];
-};
-
 namespace {
 
 /// Parts of a list at least this long are indexed once looked into: shorter ones are searched
 /// faster than any index is kept.
 constexpr int kIndexedLength = 48;
 
+/// A partner's key in the counts: its address, with bit 0 set for a destination (points are
+/// aligned).
 uintptr_t IndexKey(const KPqxLinkPoint *pPoint, bool pDestination)
 {
     return reinterpret_cast<uintptr_t>(pPoint) | (pDestination ? 1u : 0u);
-}
-
-size_t IndexHome(const KPqxLinkIndex &pIndex, uintptr_t pKey)
-{
-    return size_t((uint64_t(pKey) * 0x9E3779B97F4A7C15ull) >> 32) & size_t(pIndex.mMask);
-}
-
-KPqxLinkIndex *NewIndex(int pSlots)
-{
-    const size_t lBytes = offsetof(KPqxLinkIndex, mSlots) + sizeof(KPqxLinkIndex::Slot) * size_t(pSlots);
-    auto *lIndex = static_cast<KPqxLinkIndex *>(KPqxMemAlloc(lBytes));
-    if (lIndex) {
-        std::memset(static_cast<void *>(lIndex), 0, lBytes);
-        lIndex->mMask = pSlots - 1;
-    }
-    return lIndex;
-}
-
-KPqxLinkIndex::Slot *FindSlot(KPqxLinkIndex &pIndex, uintptr_t pKey)
-{
-    for (size_t i = IndexHome(pIndex, pKey);; i = (i + 1) & size_t(pIndex.mMask)) {
-        KPqxLinkIndex::Slot &lSlot = pIndex.mSlots[i];
-        if (lSlot.mKey == pKey || lSlot.mKey == 0)
-            return &lSlot;
-    }
-}
-
-/// Counts one more listing of the key; false, with the index unchanged, without memory for a
-/// larger one.
-bool AddListing(KPqxLinkIndex *&pIndex, uintptr_t pKey)
-{
-    KPqxLinkIndex::Slot *lSlot = FindSlot(*pIndex, pKey);
-    if (lSlot->mKey) {
-        ++lSlot->mCount;
-        return true;
-    }
-    // Kept at most half full, so that runs stay short.
-    if (2 * (pIndex->mKeys + 1) > pIndex->mMask + 1) {
-        KPqxLinkIndex *lLarger = NewIndex(2 * (pIndex->mMask + 1));
-        if (!lLarger)
-            return false;
-        for (int i = 0; i <= pIndex->mMask; ++i)
-            if (const KPqxLinkIndex::Slot &lOld = pIndex->mSlots[i]; lOld.mKey)
-                *FindSlot(*lLarger, lOld.mKey) = lOld;
-        lLarger->mKeys = pIndex->mKeys;
-        KPqxMemFree(pIndex);
-        pIndex = lLarger;
-        lSlot = FindSlot(*pIndex, pKey);
-    }
-    lSlot->mKey = pKey;
-    lSlot->mCount = 1;
-    ++pIndex->mKeys;
-    return true;
-}
-
-void RemoveListing(KPqxLinkIndex &pIndex, uintptr_t pKey)
-{
-    KPqxLinkIndex::Slot *lSlot = FindSlot(pIndex, pKey);
-    if (!lSlot->mKey || --lSlot->mCount > 0)
-        return;
-    // The keys after it in its run move back where their probe passes the freed slot.
-    const size_t lMask = size_t(pIndex.mMask);
-    size_t lHole = size_t(lSlot - pIndex.mSlots);
-    for (size_t i = (lHole + 1) & lMask; pIndex.mSlots[i].mKey; i = (i + 1) & lMask) {
-        const size_t lHome = IndexHome(pIndex, pIndex.mSlots[i].mKey);
-        // Whether the home lies cyclically outside (hole, i]: then the key may fill the hole.
-        if (((i - lHome) & lMask) >= ((i - lHole) & lMask)) {
-            pIndex.mSlots[lHole] = pIndex.mSlots[i];
-            lHole = i;
-        }
-    }
-    pIndex.mSlots[lHole] = {0, 0};
-    --pIndex.mKeys;
 }
 
 } // namespace
@@ -191,7 +106,7 @@ void KPqxLinkPoint::InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType, bool p
 {
     const bool lInserted = mList.InsertAt(mHead + pAt, pPoint) >= 0;
     mTypes.InsertAt(mHead + pAt, uint8_t(pType));
-    if (mIndex && lInserted && !AddListing(mIndex, IndexKey(pPoint, pDestination))) {
+    if (mIndex && lInserted && !KPqxListingCounts::Add(mIndex, IndexKey(pPoint, pDestination))) {
         // Without memory the lists are searched from the front, as short ones are.
         KPqxMemFree(mIndex);
         mIndex = nullptr;
@@ -207,7 +122,7 @@ void KPqxLinkPoint::RemoveItem(int pAt)
     if (lDestination)
         mDstStamp = KPqxNewLinkStamp();
     if (mIndex)
-        RemoveListing(*mIndex, IndexKey(Item(pAt), lDestination));
+        mIndex->Remove(IndexKey(Item(pAt), lDestination));
     const int lItems = mList.GetCount() - mHead;
     if (pAt < lItems / 2) {
         // The items before it move up by one: a list emptied from the front moves none.
@@ -262,16 +177,16 @@ int KPqxLinkPoint::CountListings(const KPqxLinkPoint *pPoint, bool pDestination)
         int lSlots = 64;
         while (lSlots < 2 * lItems)
             lSlots *= 2;
-        mIndex = NewIndex(lSlots);
+        mIndex = KPqxListingCounts::New(lSlots);
         for (int i = 0; mIndex && i < lItems; ++i)
-            if (!AddListing(mIndex, IndexKey(Item(i), i >= mSrcCount))) {
+            if (!KPqxListingCounts::Add(mIndex, IndexKey(Item(i), i >= mSrcCount))) {
                 KPqxMemFree(mIndex);
                 mIndex = nullptr;
             }
         if (!mIndex)
             return -1;
     }
-    const KPqxLinkIndex::Slot *lSlot = FindSlot(*mIndex, IndexKey(pPoint, pDestination));
+    const KPqxListingCounts::Slot *lSlot = mIndex->Find(IndexKey(pPoint, pDestination));
     return lSlot->mKey ? lSlot->mCount : 0;
 }
 

@@ -15,7 +15,7 @@ namespace pqxsdk_2012_0 {
 
 class KPqxCriteria;
 class KPqxLinkPoint;
-struct KPqxLinkIndex;
+struct KPqxListingCounts;
 
 /// What a point tells its owner and asks of it.
 class KPqxLinkOwner
@@ -133,7 +133,7 @@ private:
     // How often each partner is listed, for long lists only: a partner listed once is looked
     // for from both ends of its part of the list (a list is mostly emptied from one end), one
     // listed more often from the front, so that the first listing is the one found.
-    KPqxLinkIndex *mIndex = nullptr;
+    KPqxListingCounts *mIndex = nullptr;
     uint32_t mFlags = eAcceptsSources | eAcceptsDestinations;
     int mHead = 0;
     uint64_t mDstStamp = 0;

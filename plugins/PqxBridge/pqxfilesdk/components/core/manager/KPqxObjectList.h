@@ -16,7 +16,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxObject;
-struct KPqxObjectListIndex;
+struct KPqxListingCounts;
 
 class KPqxObjectList
 {
@@ -169,7 +169,7 @@ private:
     void FreeIndex();
 
     KPqxArray<KPqxObject *> mItems;
-    KPqxObjectListIndex *mIndex = nullptr;
+    KPqxListingCounts *mIndex = nullptr;
     int mHead = 0;
 };
 
