@@ -174,10 +174,7 @@ int KPqxLinkPoint::CountListings(const KPqxLinkPoint *pPoint, bool pDestination)
         return -1;
     if (!mIndex) {
         const int lItems = mSrcCount + mDstCount;
-        int lSlots = 64;
-        while (lSlots < 2 * lItems)
-            lSlots *= 2;
-        mIndex = KPqxListingCounts::New(lSlots);
+        mIndex = KPqxListingCounts::NewFor(lItems);
         for (int i = 0; mIndex && i < lItems; ++i)
             if (!KPqxListingCounts::Add(mIndex, IndexKey(Item(i), i >= mSrcCount))) {
                 KPqxMemFree(mIndex);
@@ -186,29 +183,12 @@ int KPqxLinkPoint::CountListings(const KPqxLinkPoint *pPoint, bool pDestination)
         if (!mIndex)
             return -1;
     }
-    const KPqxListingCounts::Slot *lSlot = mIndex->Find(IndexKey(pPoint, pDestination));
-    return lSlot->mKey ? lSlot->mCount : 0;
+    return mIndex->CountOf(IndexKey(pPoint, pDestination));
 }
 
 int KPqxLinkPoint::FindIn(int pFrom, int pTo, const KPqxLinkPoint *pPoint, int pListings) const
 {
-    if (pListings == 0)
-        return -1;
-    KPqxLinkPoint *const *lList = mList.GetArray() + mHead;
-    if (pListings == 1) {
-        // The only listing is the first: it is looked for at both ends at once.
-        for (int i = pFrom, j = pTo - 1; i <= j; ++i, --j) {
-            if (lList[i] == pPoint)
-                return i;
-            if (lList[j] == pPoint)
-                return j;
-        }
-        return -1;
-    }
-    for (int i = pFrom; i < pTo; ++i)
-        if (lList[i] == pPoint)
-            return i;
-    return -1;
+    return KPqxFindFirstListing(mList.GetArray() + mHead, pFrom, pTo, pPoint, pListings);
 }
 
 int KPqxLinkPoint::FindSource(const KPqxLinkPoint *pPoint)

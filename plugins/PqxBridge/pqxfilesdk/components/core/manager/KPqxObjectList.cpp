@@ -21,33 +21,13 @@ uintptr_t Key(const KPqxObject *pObject)
 
 int KPqxObjectList::FindAfterFront(KPqxObject *pObject, int pListings) const
 {
-    if (pListings == 0)
-        return -1;
-    KPqxObject *const *lItems = GetArray();
-    const int lCount = GetCount();
-    if (pListings == 1) {
-        // The only listing is the first: it is looked for at both ends at once.
-        for (int i = kFrontItems, j = lCount - 1; i <= j; ++i, --j) {
-            if (lItems[j] == pObject)
-                return j;
-            if (lItems[i] == pObject)
-                return i;
-        }
-        return -1;
-    }
-    for (int i = kFrontItems; i < lCount; ++i)
-        if (lItems[i] == pObject)
-            return i;
-    return -1;
+    return KPqxFindFirstListing(GetArray(), kFrontItems, GetCount(), pObject, pListings);
 }
 
 void KPqxObjectList::CountAll()
 {
     const int lCount = GetCount();
-    int lSlots = 64;
-    while (lSlots < 2 * lCount)
-        lSlots *= 2;
-    mIndex = KPqxListingCounts::New(lSlots);
+    mIndex = KPqxListingCounts::NewFor(lCount);
     KPqxObject *const *lItems = GetArray();
     for (int i = 0; mIndex && i < lCount; ++i)
         if (!KPqxListingCounts::Add(mIndex, Key(lItems[i])))
@@ -56,8 +36,7 @@ void KPqxObjectList::CountAll()
 
 int KPqxObjectList::Listings(KPqxObject *pObject) const
 {
-    const KPqxListingCounts::Slot *lSlot = mIndex->Find(Key(pObject));
-    return lSlot->mKey ? lSlot->mCount : 0;
+    return mIndex->CountOf(Key(pObject));
 }
 
 void KPqxObjectList::CountAdded(KPqxObject *pObject)
