@@ -38,28 +38,6 @@ const KPqxPropertyDefinition *DefinitionAndParent(const KPqxPropertyPage &pPage,
     return lAbove ? lAbove->GetDefinition(pId) : nullptr;
 }
 
-/// Whether the bytes are equal: names of up to sixteen bytes (most) through at most two loads
-/// of each, which may overlap, longer ones through `memcmp`.
-inline bool SameBytes(const char *a, const char *b, size_t pCount)
-{
-    const auto lSame = [&](auto pWord) {
-        decltype(pWord) lA1, lA2, lB1, lB2;
-        const size_t lLast = pCount - sizeof pWord;
-        std::memcpy(&lA1, a, sizeof pWord), std::memcpy(&lB1, b, sizeof pWord);
-        std::memcpy(&lA2, a + lLast, sizeof pWord), std::memcpy(&lB2, b + lLast, sizeof pWord);
-        return ((lA1 ^ lB1) | (lA2 ^ lB2)) == 0;
-    };
-    if (pCount > 16)
-        return std::memcmp(a, b, pCount) == 0;
-    if (pCount >= 8)
-        return lSame(uint64_t());
-    if (pCount >= 4)
-        return lSame(uint32_t());
-    if (pCount >= 2)
-        return lSame(uint16_t());
-    return pCount == 0 || *a == *b;
-}
-
 } // namespace
 
 uint32_t KPqxPropertyFinder::NameIds::Hash(std::string_view pName, bool *outSeparator)
@@ -121,7 +99,7 @@ size_t KPqxPropertyFinder::NameIds::SlotOf(std::string_view pName, uint32_t pHas
     for (size_t i = pHash & lMask;; i = (i + 1) & lMask) {
         const Slot &lSlot = mSlots[i];
         if (lSlot.mId < 0 || (lSlot.mHash == pHash && lSlot.mLength == pName.size() &&
-                              SameBytes(mTexts.data() + lSlot.mOffset, pName.data(), pName.size())))
+                              KPqxSameBytes(mTexts.data() + lSlot.mOffset, pName.data(), pName.size())))
             return i;
     }
 }
@@ -370,7 +348,7 @@ KPqxProperty KPqxPropertyFinder::FindRecord(const KPqxObject &pObject, const Nam
             lState.mStep < lClass->mSteps.size()) {
             const Step &lStep = lClass->mSteps[lState.mStep];
             if (lStep.mHash == pKey.mHash && lStep.mLength == pKey.mName.size() &&
-                SameBytes(lClass->mStepTexts.data() + lStep.mOffset, pKey.mName.data(), pKey.mName.size())) {
+                KPqxSameBytes(lClass->mStepTexts.data() + lStep.mOffset, pKey.mName.data(), pKey.mName.size())) {
                 if (lStep.mId < 0) {
                     // Neither the class nor an earlier record names it, as for the objects before.
                     ++lState.mStep;

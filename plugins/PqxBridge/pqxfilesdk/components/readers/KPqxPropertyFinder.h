@@ -24,6 +24,28 @@
 
 namespace pqxsdk_2012_0 {
 
+/// Whether the bytes are equal: names of up to sixteen bytes (most) through at most two loads
+/// of each, which may overlap, longer ones through `memcmp`.
+inline bool KPqxSameBytes(const char *a, const char *b, size_t pCount)
+{
+    const auto lSame = [&](auto pWord) {
+        decltype(pWord) lA1, lA2, lB1, lB2;
+        const size_t lLast = pCount - sizeof pWord;
+        std::memcpy(&lA1, a, sizeof pWord), std::memcpy(&lB1, b, sizeof pWord);
+        std::memcpy(&lA2, a + lLast, sizeof pWord), std::memcpy(&lB2, b + lLast, sizeof pWord);
+        return ((lA1 ^ lB1) | (lA2 ^ lB2)) == 0;
+    };
+    if (pCount > 16)
+        return std::memcmp(a, b, pCount) == 0;
+    if (pCount >= 8)
+        return lSame(uint64_t());
+    if (pCount >= 4)
+        return lSame(uint32_t());
+    if (pCount >= 2)
+        return lSame(uint16_t());
+    return pCount == 0 || *a == *b;
+}
+
 class KPqxObject;
 class KPqxPropertyNameIndexScope;
 class KPqxPropertyPage;
@@ -268,30 +290,10 @@ private:
             lKey |= uint32_t(uint8_t(pName.front())) << 16 | uint32_t(uint8_t(pName.back())) << 24;
         return size_t((lKey * 0x9E3779B1u) >> (32 - cTypeSlotBits)) & ~size_t(1);
     }
-    /// Whether the texts are the same, comparing up to sixteen bytes with at most two loads of
-    /// each size.
+    /// Whether the texts are the same.
     static bool SameTypeText(const std::string &pKept, std::string_view pText)
     {
-        const size_t lSize = pText.size();
-        if (pKept.size() != lSize)
-            return false;
-        const char *a = pKept.data(), *b = pText.data();
-        const auto lSame = [&](auto pWord) {
-            decltype(pWord) lA1, lA2, lB1, lB2;
-            const size_t lLast = lSize - sizeof pWord;
-            std::memcpy(&lA1, a, sizeof pWord), std::memcpy(&lB1, b, sizeof pWord);
-            std::memcpy(&lA2, a + lLast, sizeof pWord), std::memcpy(&lB2, b + lLast, sizeof pWord);
-            return ((lA1 ^ lB1) | (lA2 ^ lB2)) == 0;
-        };
-        if (lSize > 16)
-            return std::memcmp(a, b, lSize) == 0;
-        if (lSize >= 8)
-            return lSame(uint64_t());
-        if (lSize >= 4)
-            return lSame(uint32_t());
-        if (lSize >= 2)
-            return lSame(uint16_t());
-        return lSize == 0 || *a == *b;
+        return pKept.size() == pText.size() && KPqxSameBytes(pKept.data(), pText.data(), pText.size());
     }
     /// `ResolveDataType` for a pair its slots do not hold: from the pairs found under the list's
     /// count of changes, else from the manager, and then put first in its slots.
