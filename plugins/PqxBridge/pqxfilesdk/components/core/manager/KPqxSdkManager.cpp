@@ -152,6 +152,7 @@ KPqxSdkManager::~KPqxSdkManager()
     // A batch left open ends with its manager.
     if (mBatchDepth > 0) {
         mBatchDepth = 0;
+        KPqxRecordPool::EndDeferFrees();
         KPqxRecordPool::ReleaseEmptyChunks();
     }
     KPqxDelete(mIOPluginRegistry);

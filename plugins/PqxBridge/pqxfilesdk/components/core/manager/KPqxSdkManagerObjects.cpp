@@ -123,8 +123,11 @@ void KPqxSdkManager::UnregisterObjects(const KPqxArray<KPqxObject *> &pObjects)
 void KPqxSdkManager::BeginObjectBatchRemoval()
 {
     // The records that a batch frees keep their chunks until it ends.
-    if (mBatchDepth++ == 0)
+    // The records it frees go back by chunk, in address order, whatever order the objects end in.
+    if (mBatchDepth++ == 0) {
         KPqxRecordPool::HoldEmptyChunks();
+        KPqxRecordPool::DeferFrees();
+    }
 }
 
 void KPqxSdkManager::EndObjectBatchRemoval()
@@ -132,8 +135,10 @@ void KPqxSdkManager::EndObjectBatchRemoval()
     if (mBatchDepth <= 0)
         return;
     Flush();
-    if (--mBatchDepth == 0)
+    if (--mBatchDepth == 0) {
+        KPqxRecordPool::EndDeferFrees();
         KPqxRecordPool::ReleaseEmptyChunks();
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/memory/KPqxMemory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -51,6 +52,32 @@ namespace {
 // inside it, never the other way round. A free reads the count without it: a count read just
 // before it changes only keeps one chunk a little longer, or gives it back a little sooner.
 constinit std::mutex s_cHoldLock;
+
+// The records a thread frees while it defers (see `DeferFrees`), chained per chunk through
+// their first bytes, newest first: a chunk's header is met once per chunk when they go back,
+// instead of once per record in the order the records were freed.
+struct DeferredChain
+{
+    KPqxRecordPool::Chunk *mChunk;
+    void *mHead;
+    void *mTail;
+    int mCount;
+};
+struct DeferredFrees
+{
+    int mDepth;
+    int mUsed;
+    /// Open addressing by chunk address, kDeferredSlots entries; null while none is kept.
+    DeferredChain *mChains;
+};
+constexpr int kDeferredSlots = 2048;
+constinit thread_local DeferredFrees t_cDeferred{0, 0, nullptr};
+
+size_t SlotOf(const KPqxRecordPool::Chunk *pChunk)
+{
+    const uintptr_t lKey = reinterpret_cast<uintptr_t>(pChunk) >> 6;
+    return size_t((lKey * 0x9E3779B97F4A7C15ull) >> 53) & (kDeferredSlots - 1);
+}
 std::atomic<int> s_iHolds{0};
 KPqxRecordPool::Chunk *s_pHeld = nullptr;
 
@@ -86,6 +113,9 @@ void KPqxRecordPool::Unlink(Chunk *pChunk)
 
 void *KPqxRecordPool::Allocate()
 {
+    // Records freed before serve again, as without deferral.
+    if (t_cDeferred.mUsed > 0) [[unlikely]]
+        FreeDeferred();
     Lock();
     Chunk *lChunk = mPartial;
     if (!lChunk) {
@@ -119,32 +149,108 @@ void KPqxRecordPool::Free(void *pRecord)
         return;
     Chunk *lChunk;
     std::memcpy(&lChunk, static_cast<char *>(pRecord) - sizeof(Chunk *), sizeof(Chunk *));
-    Lock();
-    std::memcpy(pRecord, &lChunk->mFree, sizeof(void *));
     KPQX_POISON(static_cast<char *>(pRecord) + sizeof(void *), mStride - sizeof(Chunk *) - sizeof(void *));
-    lChunk->mFree = pRecord;
-    if (lChunk->mLive-- == mPerChunk) {
-        lChunk->mNext = mPartial;
+    if (t_cDeferred.mDepth > 0 && Defer(lChunk, pRecord))
+        return;
+    GiveBack(lChunk, pRecord, pRecord, 1);
+}
+
+bool KPqxRecordPool::Defer(Chunk *pChunk, void *pRecord)
+{
+    DeferredFrees &lDeferred = t_cDeferred;
+    // A table filled to half goes back first, so that probes stay short.
+    if (lDeferred.mUsed >= kDeferredSlots / 2)
+        FreeDeferred();
+    if (!lDeferred.mChains) {
+        lDeferred.mChains = static_cast<DeferredChain *>(KPqxMemCalloc(kDeferredSlots, sizeof(DeferredChain)));
+        if (!lDeferred.mChains)
+            return false;
+    }
+    size_t i = SlotOf(pChunk);
+    while (lDeferred.mChains[i].mChunk && lDeferred.mChains[i].mChunk != pChunk)
+        i = (i + 1) & (kDeferredSlots - 1);
+    DeferredChain &lChain = lDeferred.mChains[i];
+    if (!lChain.mChunk) {
+        lChain = DeferredChain{pChunk, nullptr, pRecord, 0};
+        ++lDeferred.mUsed;
+    }
+    std::memcpy(pRecord, &lChain.mHead, sizeof(void *));
+    lChain.mHead = pRecord;
+    ++lChain.mCount;
+    return true;
+}
+
+void KPqxRecordPool::DeferFrees()
+{
+    ++t_cDeferred.mDepth;
+}
+
+void KPqxRecordPool::EndDeferFrees()
+{
+    DeferredFrees &lDeferred = t_cDeferred;
+    if (lDeferred.mDepth > 0 && --lDeferred.mDepth == 0) {
+        FreeDeferred();
+        KPqxMemFree(lDeferred.mChains);
+        lDeferred.mChains = nullptr;
+    }
+}
+
+void KPqxRecordPool::FreeDeferred()
+{
+    DeferredFrees &lDeferred = t_cDeferred;
+    if (lDeferred.mUsed == 0)
+        return;
+    DeferredChain *const lChains = lDeferred.mChains;
+    // The chains move to the table's front, then go back in the chunks' address order.
+    int lCount = 0;
+    for (int i = 0; i < kDeferredSlots; ++i)
+        if (lChains[i].mChunk)
+            lChains[lCount++] = lChains[i];
+    std::memset(static_cast<void *>(lChains + lCount), 0, sizeof(DeferredChain) * size_t(kDeferredSlots - lCount));
+    std::sort(lChains, lChains + lCount, [](const DeferredChain &a, const DeferredChain &b) {
+        return std::less<Chunk *>()(a.mChunk, b.mChunk);
+    });
+    lDeferred.mUsed = 0;
+    // Giving back frees no record again: nothing is deferred meanwhile.
+    const int lDepth = lDeferred.mDepth;
+    lDeferred.mDepth = 0;
+    for (int i = 0; i < lCount; ++i) {
+        const DeferredChain lChain = lChains[i];
+        lChains[i] = DeferredChain{};
+        lChain.mChunk->mPool->GiveBack(lChain.mChunk, lChain.mHead, lChain.mTail, lChain.mCount);
+    }
+    lDeferred.mDepth = lDepth;
+}
+
+void KPqxRecordPool::GiveBack(Chunk *pChunk, void *pHead, void *pTail, int pCount)
+{
+    Lock();
+    std::memcpy(pTail, &pChunk->mFree, sizeof(void *));
+    pChunk->mFree = pHead;
+    const bool lWasFull = pChunk->mLive == mPerChunk;
+    pChunk->mLive -= pCount;
+    if (lWasFull) {
+        pChunk->mNext = mPartial;
         if (mPartial)
-            mPartial->mPrev = lChunk;
-        mPartial = lChunk;
+            mPartial->mPrev = pChunk;
+        mPartial = pChunk;
     }
     bool lHold = false;
-    if (lChunk->mLive == 0 && !lChunk->mHeld) {
+    if (pChunk->mLive == 0 && !pChunk->mHeld) {
         if (s_iHolds.load(std::memory_order_relaxed) == 0) {
-            Unlink(lChunk);
+            Unlink(pChunk);
             Unlock();
-            KPqxMemFree(lChunk);
+            KPqxMemFree(pChunk);
             return;
         }
         // The chunk stays in the list of chunks with room until the last hold ends.
-        lChunk->mHeld = lHold = true;
+        pChunk->mHeld = lHold = true;
     }
     Unlock();
     if (lHold) {
         const std::lock_guard lLock(s_cHoldLock);
-        lChunk->mHeldNext = s_pHeld;
-        s_pHeld = lChunk;
+        pChunk->mHeldNext = s_pHeld;
+        s_pHeld = pChunk;
         // The last hold may have ended since the count was read.
         if (s_iHolds.load(std::memory_order_relaxed) == 0)
             FreeHeldChunks();

@@ -46,6 +46,14 @@ public:
     void *Allocate();
     /// Gives the record back to its chunk; null does nothing.
     void Free(void *pRecord);
+    /// Opens, on this thread, a span in which freed records are kept aside, chained by chunk,
+    /// and given back a chunk at a time, in address order (a batch removal ends many objects in
+    /// any order). An allocation gives them back first, so they serve again as before.
+    static void DeferFrees();
+    /// Closes the span; the last close gives back the records kept aside.
+    static void EndDeferFrees();
+    /// Gives back the records this thread kept aside.
+    static void FreeDeferred();
     /// The size of the SDK block that each chunk is.
     size_t GetChunkBytes() const;
 
@@ -86,6 +94,10 @@ private:
     void Lock();
     void Unlock();
     void Unlink(Chunk *pChunk);
+    /// Gives back a chain of records of one chunk, linked from the head to the tail.
+    void GiveBack(Chunk *pChunk, void *pHead, void *pTail, int pCount);
+    /// Keeps the record aside; false without room.
+    static bool Defer(Chunk *pChunk, void *pRecord);
     /// Gives back the held chunks that are still empty (no hold open).
     static void FreeHeldChunks();
 

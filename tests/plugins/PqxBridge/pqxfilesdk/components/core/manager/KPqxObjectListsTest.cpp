@@ -245,6 +245,102 @@ TEST_F(KPqxObjectLists, ABatchOfMixedClassesLeavesEachListAndGivesItsMemoryBack)
     EXPECT_EQ(Counts().mLive, lLive) << "the chunks the batch emptied went back at its end";
 }
 
+// A batch gives the records of the objects it ends back by chunk, in address order, at its end
+// or before the next record is made: nodes with children, own properties, a shared material and
+// user data, ended in a shuffled order, leave the same survivors at every step as the same
+// removals one by one, an object made inside the batch works, and the memory comes back.
+TEST_F(KPqxObjectLists, AShuffledBatchEndsLinkedNodesAsRemovalsOneByOneDo)
+{
+    constexpr int kNodes = 320;
+    struct Seen
+    {
+        std::vector<int> mParents, mChildCounts;
+        int mMaterialUsers = 0, mNodeCount = 0, mObjectCount = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    std::mt19937 lRandom(2050);
+    std::vector<int> lDoomed;
+    for (int i = 0; i < kNodes; ++i)
+        if (i % 3 != 2)
+            lDoomed.push_back(i);
+    std::shuffle(lDoomed.begin(), lDoomed.end(), lRandom);
+    static int s_iUserData = 0;
+
+    const auto lRound = [&](bool pBatch, std::vector<Seen> &pSeen) {
+        KPqxObject *lMaterial = KPqxSurfacePhong::Create(mManager, "material");
+        std::vector<KPqxNode *> lNodes;
+        for (int i = 0; i < kNodes; ++i) {
+            KPqxNode *lNode = KPqxNode::Create(mManager, "node");
+            if (i % 8 != 0)
+                lNodes[size_t(i / 8 * 8)]->AddChild(lNode);
+            if (i % 3 == 0) {
+                const double lValue = i;
+                KPqxProperty::CreateOnObject(lNode, DTNumber, "Extra").Set(&lValue, ePqxDouble);
+            }
+            if (i % 4 == 1)
+                lNode->RootProperty.ConnectSrcObject(lMaterial);
+            if (i % 5 == 0)
+                lNode->SetUserDataPtr(uint64_t(i), &s_iUserData);
+            lNodes.push_back(lNode);
+        }
+        std::vector<bool> lGone(kNodes, false);
+        const auto lLook = [&] {
+            Seen lSeen;
+            for (int i = 0; i < kNodes; ++i) {
+                if (lGone[size_t(i)])
+                    continue;
+                const KPqxNode *lParent = lNodes[size_t(i)]->GetParent();
+                lSeen.mParents.push_back(
+                    lParent ? int(std::find(lNodes.begin(), lNodes.end(), lParent) - lNodes.begin()) : -1);
+                lSeen.mChildCounts.push_back(lNodes[size_t(i)]->GetChildCount());
+                const KPqxProperty lExtra = lNodes[size_t(i)]->FindProperty("Extra");
+                if (lExtra.IsValid()) {
+                    EXPECT_EQ(lExtra.Get<double>(ePqxDouble), double(i));
+                }
+            }
+            lSeen.mMaterialUsers = lMaterial->RootProperty.GetDstObjectCount();
+            pSeen.push_back(lSeen);
+        };
+        if (pBatch)
+            mManager->BeginObjectBatchRemoval();
+        for (size_t k = 0; k < lDoomed.size(); ++k) {
+            lNodes[size_t(lDoomed[k])]->Destroy();
+            lGone[size_t(lDoomed[k])] = true;
+            if (k % 50 == 0)
+                lLook();
+            if (k == lDoomed.size() / 2) {
+                // Made where a record just ended may lie; it ends with the rest.
+                KPqxNode *lNew = KPqxNode::Create(mManager, "new");
+                ASSERT_TRUE(lNew);
+                lNodes.front()->AddChild(lNew);
+                EXPECT_EQ(lNew->GetParent(), lNodes.front());
+                lNew->Destroy();
+            }
+        }
+        if (pBatch)
+            mManager->EndObjectBatchRemoval();
+        lLook();
+        pSeen.back().mNodeCount = mManager->GetNodeCount();
+        pSeen.back().mObjectCount = mManager->GetObjectCount();
+        for (int i = 0; i < kNodes; ++i)
+            if (!lGone[size_t(i)])
+                lNodes[size_t(i)]->Destroy();
+        lMaterial->Destroy();
+    };
+    // The first batch leaves the pending lists' blocks for the later ones.
+    std::vector<Seen> lFirst, lOneByOne, lBatch;
+    lRound(true, lFirst);
+    const long lLive = Counts().mLive;
+    lRound(false, lOneByOne);
+    EXPECT_EQ(Counts().mLive, lLive);
+    lRound(true, lBatch);
+    EXPECT_EQ(Counts().mLive, lLive) << "every record of the batch went back";
+    EXPECT_TRUE(lBatch == lOneByOne);
+    EXPECT_TRUE(lFirst == lOneByOne);
+    ASSERT_FALSE(lBatch.empty());
+    EXPECT_EQ(lBatch.back().mNodeCount, kNodes - int(lDoomed.size()));
+}
+
 // Handlers that keep one freed block back and hand it out again, so that an object can be made
 // where a destroyed one lay.
 void *g_pWatched = nullptr;
