@@ -67,16 +67,40 @@ struct DeferredFrees
 {
     int mDepth;
     int mUsed;
-    /// Open addressing by chunk address, kDeferredSlots entries; null while none is kept.
+    /// Open addressing by chunk address, mSlots entries (a power of two); null while none is
+    /// kept.
+    int mSlots;
     DeferredChain *mChains;
 };
-constexpr int kDeferredSlots = 2048;
-constinit thread_local DeferredFrees t_cDeferred{0, 0, nullptr};
+constexpr int kFirstDeferredSlots = 1024;
+/// The table grows up to this (4 MiB), then gives its records back whenever it is half full.
+constexpr int kMostDeferredSlots = 1 << 17;
+constinit thread_local DeferredFrees t_cDeferred{0, 0, 0, nullptr};
 
-size_t SlotOf(const KPqxRecordPool::Chunk *pChunk)
+size_t SlotOf(const KPqxRecordPool::Chunk *pChunk, int pSlots)
 {
     const uintptr_t lKey = reinterpret_cast<uintptr_t>(pChunk) >> 6;
-    return size_t((lKey * 0x9E3779B97F4A7C15ull) >> 53) & (kDeferredSlots - 1);
+    return size_t((lKey * 0x9E3779B97F4A7C15ull) >> 32) & size_t(pSlots - 1);
+}
+
+/// The table at twice its size (or its first size); false without memory.
+bool GrowDeferred(DeferredFrees &pDeferred)
+{
+    const int lSlots = pDeferred.mChains ? 2 * pDeferred.mSlots : kFirstDeferredSlots;
+    auto *lChains = static_cast<DeferredChain *>(KPqxMemCalloc(size_t(lSlots), sizeof(DeferredChain)));
+    if (!lChains)
+        return false;
+    for (int i = 0; pDeferred.mChains && i < pDeferred.mSlots; ++i)
+        if (pDeferred.mChains[i].mChunk) {
+            size_t j = SlotOf(pDeferred.mChains[i].mChunk, lSlots);
+            while (lChains[j].mChunk)
+                j = (j + 1) & size_t(lSlots - 1);
+            lChains[j] = pDeferred.mChains[i];
+        }
+    KPqxMemFree(pDeferred.mChains);
+    pDeferred.mChains = lChains;
+    pDeferred.mSlots = lSlots;
+    return true;
 }
 std::atomic<int> s_iHolds{0};
 KPqxRecordPool::Chunk *s_pHeld = nullptr;
@@ -158,17 +182,18 @@ void KPqxRecordPool::Free(void *pRecord)
 bool KPqxRecordPool::Defer(Chunk *pChunk, void *pRecord)
 {
     DeferredFrees &lDeferred = t_cDeferred;
-    // A table filled to half goes back first, so that probes stay short.
-    if (lDeferred.mUsed >= kDeferredSlots / 2)
-        FreeDeferred();
-    if (!lDeferred.mChains) {
-        lDeferred.mChains = static_cast<DeferredChain *>(KPqxMemCalloc(kDeferredSlots, sizeof(DeferredChain)));
-        if (!lDeferred.mChains)
+    // A table filled to half grows, or at its largest goes back first: probes stay short.
+    if (!lDeferred.mChains || lDeferred.mUsed >= lDeferred.mSlots / 2) {
+        if (lDeferred.mChains && lDeferred.mSlots >= kMostDeferredSlots)
+            FreeDeferred();
+        else if (!GrowDeferred(lDeferred) && !lDeferred.mChains)
             return false;
+        else if (lDeferred.mUsed >= lDeferred.mSlots / 2)
+            FreeDeferred();
     }
-    size_t i = SlotOf(pChunk);
+    size_t i = SlotOf(pChunk, lDeferred.mSlots);
     while (lDeferred.mChains[i].mChunk && lDeferred.mChains[i].mChunk != pChunk)
-        i = (i + 1) & (kDeferredSlots - 1);
+        i = (i + 1) & size_t(lDeferred.mSlots - 1);
     DeferredChain &lChain = lDeferred.mChains[i];
     if (!lChain.mChunk) {
         lChain = DeferredChain{pChunk, nullptr, pRecord, 0};
@@ -192,6 +217,7 @@ void KPqxRecordPool::EndDeferFrees()
         FreeDeferred();
         KPqxMemFree(lDeferred.mChains);
         lDeferred.mChains = nullptr;
+        lDeferred.mSlots = 0;
     }
 }
 
@@ -203,10 +229,11 @@ void KPqxRecordPool::FreeDeferred()
     DeferredChain *const lChains = lDeferred.mChains;
     // The chains move to the table's front, then go back in the chunks' address order.
     int lCount = 0;
-    for (int i = 0; i < kDeferredSlots; ++i)
+    const int lSlots = lDeferred.mSlots;
+    for (int i = 0; i < lSlots; ++i)
         if (lChains[i].mChunk)
             lChains[lCount++] = lChains[i];
-    std::memset(static_cast<void *>(lChains + lCount), 0, sizeof(DeferredChain) * size_t(kDeferredSlots - lCount));
+    std::memset(static_cast<void *>(lChains + lCount), 0, sizeof(DeferredChain) * size_t(lSlots - lCount));
     std::sort(lChains, lChains + lCount, [](const DeferredChain &a, const DeferredChain &b) {
         return std::less<Chunk *>()(a.mChunk, b.mChunk);
     });
