@@ -7,6 +7,7 @@
 #include "core/objects/KPqxObjectData.h"
 #include "core/objects/KPqxObjectPropertyChanged.h"
 #include "core/objects/KPqxPeripheral.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "core/properties/KPqxPropertyRecords.h"
 #include "system/KPqxChangeSignal.h"
 
@@ -106,6 +107,13 @@ void KPqxObject::Destroy(bool pRecursive, bool pDependents)
 
 void KPqxObject::DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool)
 {
+    // The root's page is read and written all through the end: its lines are asked for at
+    // once, so that an object ended in no particular memory order waits for them together.
+    if (const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage()) {
+        const char *const lFirst = reinterpret_cast<const char *>(lPage);
+        for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
+            __builtin_prefetch(lFirst + lAt, 1);
+    }
     if (KPqxSdkManager *lManager = GetPqxSdkManager())
         lManager->UnregisterObject(this);
     Destruct(pRecursive, pDependents);
