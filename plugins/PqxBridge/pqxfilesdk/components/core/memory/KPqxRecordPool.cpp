@@ -83,9 +83,25 @@ size_t SlotOf(const KPqxRecordPool::Chunk *pChunk, int pSlots)
     return size_t((lKey * 0x9E3779B97F4A7C15ull) >> 32) & size_t(pSlots - 1);
 }
 
+/// Gives back what a thread that ends inside a span still keeps aside (a batch begun on it and
+/// ended on another thread).
+struct DeferredAtThreadEnd
+{
+    ~DeferredAtThreadEnd()
+    {
+        KPqxRecordPool::FreeDeferred();
+        KPqxMemFree(t_cDeferred.mChains);
+        t_cDeferred = DeferredFrees{0, 0, 0, nullptr};
+    }
+};
+
 /// The table at twice its size (or its first size); false without memory.
 bool GrowDeferred(DeferredFrees &pDeferred)
 {
+    if (!pDeferred.mChains) {
+        static thread_local DeferredAtThreadEnd t_cAtEnd;
+        (void)t_cAtEnd;
+    }
     const int lSlots = pDeferred.mChains ? 2 * pDeferred.mSlots : kFirstDeferredSlots;
     auto *lChains = static_cast<DeferredChain *>(KPqxMemCalloc(size_t(lSlots), sizeof(DeferredChain)));
     if (!lChains)

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -339,6 +340,29 @@ TEST_F(KPqxObjectLists, AShuffledBatchEndsLinkedNodesAsRemovalsOneByOneDo)
     EXPECT_TRUE(lFirst == lOneByOne);
     ASSERT_FALSE(lBatch.empty());
     EXPECT_EQ(lBatch.back().mNodeCount, kNodes - int(lDoomed.size()));
+}
+
+// A batch begun on one thread and ended on another: the records the first thread ended go back
+// when that thread ends.
+TEST_F(KPqxObjectLists, ABatchEndedOnAnotherThreadGivesEveryRecordBack)
+{
+    KPqxNode *lWarm = KPqxNode::Create(mManager, "warm");
+    mManager->BeginObjectBatchRemoval();
+    lWarm->Destroy();
+    mManager->EndObjectBatchRemoval();
+    const long lLive = Counts().mLive;
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < 200; ++i)
+        lNodes.push_back(KPqxNode::Create(mManager, "node"));
+    std::thread lBegin([&] {
+        mManager->BeginObjectBatchRemoval();
+        for (KPqxNode *lNode : lNodes)
+            lNode->Destroy();
+    });
+    lBegin.join();
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(mManager->GetNodeCount(), 0);
+    EXPECT_EQ(Counts().mLive, lLive);
 }
 
 // Handlers that keep one freed block back and hand it out again, so that an object can be made
