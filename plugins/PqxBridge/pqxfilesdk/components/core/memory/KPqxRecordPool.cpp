@@ -52,6 +52,8 @@ namespace {
 // inside it, never the other way round. A free reads the count without it: a count read just
 // before it changes only keeps one chunk a little longer, or gives it back a little sooner.
 constinit std::mutex s_cHoldLock;
+std::atomic<int> s_iHolds{0};
+KPqxRecordPool::Chunk *s_pHeld = nullptr;
 
 // The records a thread frees while it defers (see `DeferFrees`), chained per chunk through
 // their first bytes, newest first: a chunk's header is met once per chunk when they go back,
@@ -118,8 +120,6 @@ bool GrowDeferred(DeferredFrees &pDeferred)
     pDeferred.mSlots = lSlots;
     return true;
 }
-std::atomic<int> s_iHolds{0};
-KPqxRecordPool::Chunk *s_pHeld = nullptr;
 
 } // namespace
 
