@@ -517,7 +517,17 @@ private:
     {
         uint64_t mTag = 0;
         int mIndex = -1;
+        /// Written only by the cache the room is lent to, once it found the state in the room
+        /// current: the position of its entry there, the cache's current serial plus the pivot
+        /// set (0 or 1) times 2 plus the target flag (0: none), and the change signal then.
+        /// While the serial and the signal stand, a query with that pivot set and target flag
+        /// takes the state without a look at the cache's entry: the line of the note, which the
+        /// state's translation row shares, is all it reads of the node.
+        int mKeptIndex = -1;
+        uint64_t mKept = 0;
+        uint64_t mKeptSignal = 0;
     };
+    static_assert(sizeof(EvalNote) <= 32, "the note shares its line with the state's translation row");
     mutable uint64_t mChildSignal = 0;
     /// The value records of "Lcl Translation", "Lcl Rotation", "Lcl Scaling" and "InheritType"
     /// as the page look-ups found them at page layout mLocalValueLayout (0: not looked up).

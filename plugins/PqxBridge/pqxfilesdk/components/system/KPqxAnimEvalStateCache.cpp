@@ -28,6 +28,9 @@ uint64_t NewEvalCacheTag()
     return sTags.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+/// Steps of 4: the evaluator adds the pivot set and target flag of a noted state.
+std::atomic<uint64_t> sCurrentSerials{0};
+
 uint64_t SerialOf(const KPqxObject *pObject)
 {
     const uint64_t *lSerial = pObject ? pObject->GetUniqueId() : nullptr;
@@ -40,6 +43,12 @@ KPqxAnimEvalStateCache::KPqxAnimEvalStateCache()
     : mTime(KTime::kInfinite)
     , mTag(NewEvalCacheTag())
 {
+    NewCurrentSerial();
+}
+
+void KPqxAnimEvalStateCache::NewCurrentSerial()
+{
+    mCurrentSerial = sCurrentSerials.fetch_add(4, std::memory_order_relaxed) + 4;
 }
 
 KPqxAnimEvalStateCache::~KPqxAnimEvalStateCache()
@@ -141,6 +150,7 @@ void KPqxAnimEvalStateCache::GiveBackSlot(int pPosition, KPqxNode *pNode)
     // one found by the table of positions has another serial, which makes a new state.
     lKey = NodeKey{};
     Mark(mNodeDirty, pPosition);
+    NewCurrentSerial();
 }
 
 void KPqxAnimEvalStateCache::ReleaseBlocks()
@@ -532,6 +542,7 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
 void KPqxAnimEvalStateCache::SetTime(KTime pTime)
 {
     mTime = pTime;
+    NewCurrentSerial();
     for (std::vector<uint32_t> *lBits : {&mNodeDirty, &mPropertyDirty})
         for (uint32_t &lWord : *lBits)
             lWord = ~0u;
@@ -539,8 +550,10 @@ void KPqxAnimEvalStateCache::SetTime(KTime pTime)
 
 void KPqxAnimEvalStateCache::InvalidateNode(const KPqxNode *pNode)
 {
-    if (const int lPosition = pNode ? FindNode(pNode) : -1; lPosition >= 0)
+    if (const int lPosition = pNode ? FindNode(pNode) : -1; lPosition >= 0) {
         Mark(mNodeDirty, lPosition);
+        NewCurrentSerial();
+    }
 }
 
 void KPqxAnimEvalStateCache::InvalidateProperty(const KPqxProperty *pProperty)
@@ -555,6 +568,7 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
     // The nodes' notes of their entries carry the old tag from now on.
     mRetiredTags[mRetiredCount++ % cRetiredTags] = mTag;
     mTag = NewEvalCacheTag();
+    NewCurrentSerial();
     if (pScene && (!mProperties.empty() || !mRetiredHolders.empty())) {
         // A holder is touched only while the scene still lists it: one the scene destroyed is
         // compared by address alone.

@@ -118,6 +118,11 @@ public:
     int GetPropertyEntryCount() const { return int(mProperties.size()); }
     /// The cache's tag on the nodes' notes of their entries: new at each reset.
     uint64_t GetTag() const { return mTag; }
+    /// A number unique in the process (a multiple of 4), new whenever an entry may have turned
+    /// out of date or left its node: a new time, an entry marked, a state given back, a reset.
+    /// While it stands, a state the evaluator found current and noted with it in its node
+    /// (see `KPqxNode::EvalNote`) is still clean and still that node's.
+    uint64_t GetCurrentSerial() const { return mCurrentSerial; }
     /// The manager whose nodes may lend the cache the room for their states (see
     /// `KPqxNode::mEvalSlotOwner`); null: none does.
     void SetSlotManager(const KPqxSdkManager *pManager) { mSlotManager = pManager; }
@@ -287,6 +292,8 @@ private:
 
     KTime mTime;
     uint64_t mTag;
+    uint64_t mCurrentSerial;
+    void NewCurrentSerial();
     /// The states of nodes that lent none, in order of their making.
     std::vector<Block<NodeEntry>> mNodeBlocks;
     int mSpareCount = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace pqx_anim_evaluator_test {
@@ -387,6 +388,95 @@ TEST_F(PqxAnimEvaluator, AChildComposesWithItsParentsTransformAsItStandsAtEachTi
         EXPECT_EQ(std::memcmp(lGlobal.Buffer(), lFreshGlobal.Buffer(), 16 * sizeof(double)), 0) << lTime;
         EXPECT_EQ(std::memcmp(lLocal.Buffer(), lFreshLocal.Buffer(), 16 * sizeof(double)), 0) << lTime;
     }
+}
+
+TEST_F(PqxAnimEvaluator, AQueryAnswersFromTheCacheOnlyWhileItsStateIsCurrent)
+{
+    // Between two queries of a node's state at one time, each row does something that may or
+    // may not leave the state current; the second query, plain and with the hint of the first,
+    // computes it again exactly as often as the row says and answers the value then.
+    KPqxNode *lNode = AddNode("node");
+    KPqxNode *lOther = AddNode("other");
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    double lX = 1.0;
+    auto Move = [&](KPqxNode *pNode, double pX) {
+        pNode->LclTranslation.Set(pqxDouble3{{pX, 0.0, 0.0}});
+        if (pNode == lNode)
+            lX = pX;
+    };
+    struct Row
+    {
+        const char *mName;
+        std::function<void()> mChange;
+        int mComputations;
+    };
+    KPqxAnimEvaluator *lEvaluator = mEvaluator;
+    const Row cRows[] = {
+        {"nothing", [] {}, 0},
+        {"the node invalidated", [&] { lEvaluator->InvalidateNode(lNode); }, 1},
+        {"another node invalidated", [&] { lEvaluator->InvalidateNode(lOther); }, 0},
+        {"the node invalidated through the cache", [&] { lEvaluator->SetCacheTime(KTime())->InvalidateNode(lNode); }, 1},
+        {"the cache at another time and back", [&] { lEvaluator->SetCacheTime(KTime(5)); }, 1},
+        {"another node asked for at another time",
+         [&] { lEvaluator->GetNodeGlobalTransform(lOther, KTime(5)); }, 1},
+        {"the node's value written", [&] { Move(lNode, lX + 1.0); }, 1},
+        {"another node's value written", [&] { Move(lOther, 3.0); }, 0},
+        {"the cache reset", [&] { lEvaluator->ResetCache(); }, 1},
+        {"the other pivot set asked for", [&] { lEvaluator->GetNodeGlobalTransform(lNode, KTime(), 1); }, 1},
+        {"the target flag asked for", [&] { lEvaluator->GetNodeGlobalTransform(lNode, KTime(), 0, true); }, 1},
+        {"a forced query", [&] { lEvaluator->GetNodeGlobalTransform(lNode, KTime(), 0, false, true); }, 0},
+    };
+    for (const bool lHinted : {false, true})
+        for (const Row &lRow : cRows) {
+            SCOPED_TRACE(std::string(lRow.mName) + (lHinted ? ", hinted" : ""));
+            int lHint = -1;
+            auto Query = [&] {
+                return lHinted ? lEvaluator->GetNodeGlobalTransformFast(lNode, lHint, KTime()).Get(3, 0)
+                               : lEvaluator->GetNodeGlobalTransform(lNode, KTime()).Get(3, 0);
+            };
+            EXPECT_EQ(Query(), lX);
+            EXPECT_EQ(Query(), lX);
+            const int lHintBefore = lHint;
+            lRow.mChange();
+            const int lBefore = lEvaluator->GetNodeEvaluationCount();
+            EXPECT_EQ(Query(), lX);
+            EXPECT_EQ(lEvaluator->GetNodeEvaluationCount() - lBefore, lRow.mComputations);
+            EXPECT_EQ(Query(), lX);
+            EXPECT_EQ(lEvaluator->GetNodeEvaluationCount() - lBefore, lRow.mComputations);
+            // A hint names the node's entry afterwards, whichever way the query went.
+            int lFound = -1;
+            EXPECT_EQ(lEvaluator->GetNodeGlobalTransformFast(lNode, lFound, KTime()).Get(3, 0), lX);
+            if (lHinted) {
+                EXPECT_EQ(lHint, lFound);
+                if (lRow.mComputations == 0) {
+                    EXPECT_EQ(lHint, lHintBefore);
+                }
+            }
+        }
+
+    // A second evaluator keeps a state of its own (the node's block holds the first one's):
+    // it computes once, answers from its cache after, and leaves the first one's state current.
+    KPqxAnimEvaluator *lSecond = KPqxAnimEvalClassic::Create(mManager, "second");
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime()).Get(3, 0), lX);
+    const int lFirstCount = mEvaluator->GetNodeEvaluationCount();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lSecond->GetNodeGlobalTransform(lNode, KTime()).Get(3, 0), lX);
+        EXPECT_EQ(lSecond->GetNodeEvaluationCount(), 1);
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime()).Get(3, 0), lX);
+        EXPECT_EQ(mEvaluator->GetNodeEvaluationCount(), lFirstCount);
+    }
+    // Once the first one is reset the second may take the node's room; the first then
+    // computes its state again in its own memory.
+    mEvaluator->ResetCache();
+    lSecond->ResetCache();
+    EXPECT_EQ(lSecond->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
+    EXPECT_EQ(mEvaluator->GetNodeEvaluationCount(), lFirstCount + 1);
+    Move(lNode, lX + 1.0);
+    EXPECT_EQ(lSecond->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
+    lSecond->Destroy();
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
 }
 
 TEST_F(PqxAnimEvaluator, HintsAreTakenOnlyWhenTheyNameTheNodesEntry)
