@@ -482,6 +482,7 @@ public:
         int lPosition;                                                                                               \
         if (const KPqxNodeEvalState *lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition)) { \
             pHint = lPosition;                                                                                       \
+            KnownAt(lPosition);                                                                                      \
             return lKept->Field;                                                                                     \
         }                                                                                                            \
         return Name##FastWhole(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);                            \
@@ -575,11 +576,6 @@ private:
             lNote.mKeptSignal != KPqxGetChangeSignal() || pTime != mCache.GetTime())
             return nullptr;
         pPosition = lNote.mKeptIndex;
-        // The node is known to be the entry's at the object serial count now: a hint naming
-        // the entry answers without the node from here on. Written only when it moved.
-        KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
-        if (const uint64_t lSerialCount = KPqxGetObjectSerialCount(); lKey.mSerialCount != lSerialCount)
-            lKey.mSerialCount = lSerialCount;
         return pNode->EvalSlotState();
     }
     /// The state of the entry the hint names, when the hint names the node's entry (while no
@@ -599,6 +595,15 @@ private:
             lKey.mApplyTarget != pApplyTarget)
             return nullptr;
         return lKey.mState;
+    }
+    /// The node found by its note is known to be the entry's at the object serial count now:
+    /// a hint naming the entry answers without the node from here on. Written only when it
+    /// moved; a query without a hint leaves the keys alone.
+    void KnownAt(int pPosition)
+    {
+        KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
+        if (const uint64_t lSerialCount = KPqxGetObjectSerialCount(); lKey.mSerialCount != lSerialCount)
+            lKey.mSerialCount = lSerialCount;
     }
     static uint64_t KeptCode(int pPivotSet, bool pApplyTarget) { return uint64_t(pPivotSet) * 2 + pApplyTarget; }
     /// Notes in the node that its state at the position is current as the look-up of a kept
