@@ -234,6 +234,8 @@ private:
     /// The manager and list position of the last node read ahead from (-1: none).
     const KPqxSdkManager *mFreshManager = nullptr;
     int mFreshIndex = -1;
+    /// The parent read ahead of last (an address only, never read through).
+    const KPqxNode *mFreshParent = nullptr;
     int FindNode(const KPqxNode *pNode);
     /// A new key at the end; throws on short memory.
     NodeKey &AppendNode();
