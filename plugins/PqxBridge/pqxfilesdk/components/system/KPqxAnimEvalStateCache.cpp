@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <unordered_set>
@@ -536,6 +537,22 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
             lLine(lNear->RootProperty.GetHandle().GetPage());
             if (const KPqxLinkPoint *lPoint = lNear->mLinkPoint)
                 lLine(reinterpret_cast<const char *>(lPoint) + sizeof *lPoint - 1);
+            // The parent the node's links noted (they may be out of date: the address is only
+            // computed from), whose note and global transform the composition reads; once for
+            // the children of one parent that follow one another. Its state, in its block
+            // (the usual place in a first pass), ends where the note starts.
+            if (const KPqxNode *lParent = lNear->mLinks.mParent; lParent && lParent != mFreshParent) {
+                mFreshParent = lParent;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+                constexpr size_t lGlobalOffset = offsetof(KPqxNodeEvalState, mGlobalTransform);
+#pragma GCC diagnostic pop
+                const char *lNote = static_cast<const char *>(KPqxNode::NoteAddressOf(lParent));
+                const char *lGlobal = lNote - sizeof(KPqxNodeEvalState) + lGlobalOffset;
+                lLine(lGlobal);
+                lLine(lGlobal + 64);
+                lLine(lNote);
+            }
         }
 }
 
@@ -588,6 +605,7 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
     mLastReadAhead = -2;
     mFreshManager = nullptr;
     mFreshIndex = -1;
+    mFreshParent = nullptr;
     mNodeDirty.clear();
     mNodePositions.Clear();
     mNodePositionsKept = false;

@@ -147,6 +147,55 @@ TEST_F(PqxAnimEvaluator, StaticNodesMatchTheProductsOfTheirElementaryMatrices)
     }
 }
 
+TEST_F(PqxAnimEvaluator, ChildrenAskedInAnyOrderComposeWithTheirOwnParent)
+{
+    // Parents with scaled and turned transforms, two of them with the same 3x3 part but
+    // different positions; their children are asked for one parent after another, then
+    // interleaved, then again after one parent turned: each child composes with its own
+    // parent's transform as it stands.
+    std::mt19937 lRandom(3311);
+    std::uniform_real_distribution<double> lValue(-5.0, 5.0), lAngle(-180.0, 180.0), lScale(0.5, 2.0);
+    auto Vector = [&](std::uniform_real_distribution<double> &d) { return KPqxVector4(d(lRandom), d(lRandom), d(lRandom), 0); };
+    auto Plain = [&](KPqxNode *pParent) {
+        RandomNode n{};
+        n.mNode = AddNode("node", pParent);
+        n.t = Vector(lValue);
+        n.r = Vector(lAngle);
+        n.s = Vector(lScale);
+        n.mInherit = int(lRandom() % 3);
+        n.mNode->LclTranslation.Set(pqxDouble3{{n.t[0], n.t[1], n.t[2]}});
+        n.mNode->LclRotation.Set(pqxDouble3{{n.r[0], n.r[1], n.r[2]}});
+        n.mNode->LclScaling.Set(pqxDouble3{{n.s[0], n.s[1], n.s[2]}});
+        n.mNode->SetTransformationInheritType(n.mInherit);
+        return n;
+    };
+    std::vector<RandomNode> lParents;
+    for (int p = 0; p < 4; ++p)
+        lParents.push_back(Plain(nullptr));
+    lParents[1].r = lParents[0].r;
+    lParents[1].s = lParents[0].s;
+    lParents[1].mNode->LclRotation.Set(pqxDouble3{{lParents[1].r[0], lParents[1].r[1], lParents[1].r[2]}});
+    lParents[1].mNode->LclScaling.Set(pqxDouble3{{lParents[1].s[0], lParents[1].s[1], lParents[1].s[2]}});
+    std::vector<RandomNode> lChildren;
+    for (int c = 0; c < 12; ++c)
+        lChildren.push_back(Plain(lParents[size_t(c / 3)].mNode));
+    auto Check = [&](const std::vector<int> &pOrder, const char *pPass) {
+        for (const int c : pOrder) {
+            const RandomNode &n = lChildren[size_t(c)];
+            const Eigen::Matrix4d lExpected = GlobalUnder(n, LocalChain(lParents[size_t(c / 3)]));
+            const Eigen::Matrix4d lGlobal = ToEigen(n.mNode->EvaluateGlobalTransform());
+            ASSERT_LE(Distance(lGlobal, lExpected), 1e-9) << pPass << " child " << c << "\n" << lGlobal << "\n\n" << lExpected;
+        }
+    };
+    Check({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "in order");
+    mEvaluator->ResetCache();
+    Check({0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11}, "interleaved");
+    Check({11, 8, 5, 2, 10, 7, 4, 1, 9, 6, 3, 0}, "current");
+    lParents[0].r = Vector(lAngle);
+    lParents[0].mNode->LclRotation.Set(pqxDouble3{{lParents[0].r[0], lParents[0].r[1], lParents[0].r[2]}});
+    Check({3, 0, 4, 1, 5, 2, 9, 6, 10, 7, 11, 8}, "after a turn");
+}
+
 TEST_F(PqxAnimEvaluator, AParentsScalingReachesAChildByTheInheritType)
 {
     KPqxNode *lParent = AddNode("parent");
