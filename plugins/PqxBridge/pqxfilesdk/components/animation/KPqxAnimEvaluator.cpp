@@ -192,6 +192,25 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     return LookUpState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);
 }
 
+inline void KPqxAnimEvaluator::NoteKept(KPqxNode &pNode, int pPosition, KTime pTime, int pPivotSet, bool pApplyTarget)
+{
+    // Exactly what `KeptState` asks of a state, at the time now: while the cache's serial
+    // stands, no entry was marked, none left its node and the time is the same; while the
+    // signal stands, the key's signal is the signal now (it is written only with the signal
+    // of the moment, and a computation drops the note first), as are the pivot set and the
+    // target flag.
+    const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (!lKey.mInSlot || lKey.mNode != &pNode || lKey.mBusy || unsigned(pPivotSet) > 1u ||
+        lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget || lKey.mSignal != lSignal ||
+        pTime != mCache.GetTime() || mCache.IsNodeDirty(pPosition))
+        return;
+    KPqxNode::EvalNote &lNote = pNode.Note();
+    lNote.mKeptIndex = pPosition;
+    lNote.mKept = mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget);
+    lNote.mKeptSignal = lSignal;
+}
+
 // In line in `LookUpState`, its one caller: a pass at a new time goes this way for every node.
 [[gnu::always_inline]] inline KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition,
                                                                                  int &pHint, KTime pTime, int pPivotSet,
@@ -410,25 +429,6 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     mCache.ClearNodeDirty(lPosition);
     NoteKept(*pNode, lPosition, pTime, pPivotSet, pApplyTarget);
     return lState;
-}
-
-void KPqxAnimEvaluator::NoteKept(KPqxNode &pNode, int pPosition, KTime pTime, int pPivotSet, bool pApplyTarget)
-{
-    // Exactly what `KeptState` asks of a state, at the time now: while the cache's serial
-    // stands, no entry was marked, none left its node and the time is the same; while the
-    // signal stands, the key's signal is the signal now (it is written only with the signal
-    // of the moment, and a computation drops the note first), as are the pivot set and the
-    // target flag.
-    const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
-    const uint64_t lSignal = KPqxGetChangeSignal();
-    if (!lKey.mInSlot || lKey.mNode != &pNode || lKey.mBusy || unsigned(pPivotSet) > 1u ||
-        lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget || lKey.mSignal != lSignal ||
-        pTime != mCache.GetTime() || mCache.IsNodeDirty(pPosition))
-        return;
-    KPqxNode::EvalNote &lNote = pNode.Note();
-    lNote.mKeptIndex = pPosition;
-    lNote.mKept = mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget);
-    lNote.mKeptSignal = lSignal;
 }
 
 namespace {

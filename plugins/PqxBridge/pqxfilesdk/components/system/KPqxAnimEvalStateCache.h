@@ -300,8 +300,6 @@ private:
 
     KTime mTime;
     uint64_t mTag;
-    uint64_t mCurrentSerial;
-    void NewCurrentSerial();
     /// The states of nodes that lent none, in order of their making.
     std::vector<Block<NodeEntry>> mNodeBlocks;
     int mSpareCount = 0;
@@ -326,6 +324,8 @@ private:
     PositionTable mPropertyPositions;
     /// Holders of entries taken over by another object, destroyed at the next reset.
     std::vector<KPqxAnimCurveNode *> mRetiredHolders;
+    uint64_t mCurrentSerial;
+    void NewCurrentSerial();
 };
 
 } // namespace pqxsdk_2012_0
