@@ -402,7 +402,8 @@ KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *
 
 void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool pForced, bool pByHint)
 {
-    // In steps: the entry furthest on brings in its line that holds the list's address, the
+    // In steps: the entry furthest on brings in its lines that hold the list's address and
+    // the first record's (which a state in its node's block may have on another line), the
     // next one the list, so that the addresses it holds are at hand by the time the entry is
     // the nearest one.
     const int lAhead = pComputing ? cComputedAhead : cKeptAhead;
@@ -410,6 +411,7 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool
         if (const KPqxNodeEvalState *lState = KeyAt(lFurthest).mState) {
             __builtin_prefetch(&lState->mReadAhead);
             __builtin_prefetch(&lState->mSteady);
+            __builtin_prefetch(&lState->mFirstRecord);
         }
     // A state whose record of what stands still answers is read ahead of by the record's list.
     const uint64_t lSignal = KPqxGetChangeSignal();
