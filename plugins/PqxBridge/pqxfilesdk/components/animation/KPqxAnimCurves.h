@@ -477,10 +477,13 @@ public:
     const Type &Name##Fast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0, bool pApplyTarget = false,  \
                            bool pForceEval = false)                                                                  \
     {                                                                                                                \
-        if (const KPqxNodeEvalState *lKept = KeptByHint(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval))   \
+        bool lNamed = false;                                                                                         \
+        const KPqxNodeEvalState *lKept = KeptByHint(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lNamed); \
+        if (lKept)                                                                                                   \
             return lKept->Field;                                                                                     \
         int lPosition;                                                                                               \
-        if (const KPqxNodeEvalState *lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition)) { \
+        if (!lNamed &&                                                                                               \
+            (lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition))) {                   \
             pHint = lPosition;                                                                                       \
             KnownAt(lPosition);                                                                                      \
             return lKept->Field;                                                                                     \
@@ -583,16 +586,18 @@ private:
     /// not under way, found current at the change signal now and computed with the pivot set
     /// and target flag asked for, the time being the cache's and the query not forced: what the
     /// look-up of a kept state takes by the hint. It reads the cache's keys and dirty bits
-    /// alone, which a pass in order reads one after another, and not the node. Null otherwise.
+    /// alone, which a pass in order reads one after another, and not the node. Null otherwise;
+    /// pNamed then tells whether the hint named the node's entry (whose state its note then
+    /// does not answer either: the whole way decides).
     [[gnu::always_inline]] KPqxNodeEvalState *KeptByHint(KPqxNode *pNode, int pHint, KTime pTime, int pPivotSet,
-                                                         bool pApplyTarget, bool pForceEval)
+                                                         bool pApplyTarget, bool pForceEval, bool &pNamed)
     {
-        if (!pNode || pForceEval || pHint < 0 || pHint >= mCache.GetNodeEntryCount() || pTime != mCache.GetTime())
+        if (!pNode || pHint < 0 || pHint >= mCache.GetNodeEntryCount())
             return nullptr;
         const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
-        if (lKey.mNode != pNode || lKey.mSerialCount != KPqxGetObjectSerialCount() || mCache.IsNodeDirty(pHint) ||
-            lKey.mBusy || lKey.mSignal != KPqxGetChangeSignal() || lKey.mPivotSet != pPivotSet ||
-            lKey.mApplyTarget != pApplyTarget)
+        pNamed = lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount();
+        if (!pNamed || pForceEval || pTime != mCache.GetTime() || mCache.IsNodeDirty(pHint) || lKey.mBusy ||
+            lKey.mSignal != KPqxGetChangeSignal() || lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget)
             return nullptr;
         return lKey.mState;
     }
