@@ -19,6 +19,7 @@
 #include "animation/KFCurve.h"
 #include "scene/KPqxTransformParts.h"
 #include "system/KPqxAnimEvalStateCache.h"
+#include "system/KPqxChangeSignal.h"
 #include "system/KTime.h"
 
 #include <atomic>
@@ -461,28 +462,43 @@ public:
                                               bool pApplyTarget = false, bool pForceEval = false);
 
     /// The fields of the node's state; each reference stays valid until the cache is reset.
-    /// A null node answers identity and zero vectors.
-    const KPqxAffineMatrix &GetNodeGlobalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
-                                                   bool pApplyTarget = false, bool pForceEval = false);
+    /// A null node answers identity and zero vectors. A state its node holds for this
+    /// evaluator and found current as asked for (see `KeptInNode`) is answered in line.
+#define KPQX_NODE_QUERY(Name, Type, Field)                                                                            \
+    const Type &Name(KPqxNode *pNode, KTime pTime, int pPivotSet = 0, bool pApplyTarget = false,                    \
+                     bool pForceEval = false)                                                                        \
+    {                                                                                                                \
+        int lPosition;                                                                                               \
+        if (const KPqxNodeEvalState *lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition)) \
+            return lKept->Field;                                                                                     \
+        return Name##Whole(pNode, pTime, pPivotSet, pApplyTarget, pForceEval);                                       \
+    }                                                                                                                \
+    /* The same with the caller's index hint, kept between calls. */                                                 \
+    const Type &Name##Fast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0, bool pApplyTarget = false,  \
+                           bool pForceEval = false)                                                                  \
+    {                                                                                                                \
+        bool lNamed = false;                                                                                         \
+        const KPqxNodeEvalState *lKept = KeptByHint(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval, lNamed); \
+        if (lKept)                                                                                                   \
+            return lKept->Field;                                                                                     \
+        int lPosition;                                                                                               \
+        if (!lNamed &&                                                                                               \
+            (lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition))) {                   \
+            pHint = lPosition;                                                                                       \
+            KnownAt(lPosition);                                                                                      \
+            return lKept->Field;                                                                                     \
+        }                                                                                                            \
+        return Name##FastWhole(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);                            \
+    }
+    KPQX_NODE_QUERY(GetNodeGlobalTransform, KPqxAffineMatrix, mGlobalTransform)
+    KPQX_NODE_QUERY(GetNodeLocalTranslation, KPqxVector4, mLocalTranslation)
+    KPQX_NODE_QUERY(GetNodeLocalRotation, KPqxVector4, mLocalRotation)
+    KPQX_NODE_QUERY(GetNodeLocalScaling, KPqxVector4, mLocalScaling)
+#undef KPQX_NODE_QUERY
     const KPqxAffineMatrix &GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
                                                   bool pApplyTarget = false, bool pForceEval = false);
-    const KPqxVector4 &GetNodeLocalTranslation(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
-                                               bool pApplyTarget = false, bool pForceEval = false);
-    const KPqxVector4 &GetNodeLocalRotation(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
-                                            bool pApplyTarget = false, bool pForceEval = false);
-    const KPqxVector4 &GetNodeLocalScaling(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
-                                           bool pApplyTarget = false, bool pForceEval = false);
-    // The same with the caller's index hint, kept between calls.
-    const KPqxAffineMatrix &GetNodeGlobalTransformFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
-                                                       bool pApplyTarget = false, bool pForceEval = false);
     const KPqxAffineMatrix &GetNodeLocalTransformFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
                                                       bool pApplyTarget = false, bool pForceEval = false);
-    const KPqxVector4 &GetNodeLocalTranslationFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
-                                                   bool pApplyTarget = false, bool pForceEval = false);
-    const KPqxVector4 &GetNodeLocalRotationFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
-                                                bool pApplyTarget = false, bool pForceEval = false);
-    const KPqxVector4 &GetNodeLocalScalingFast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0,
-                                               bool pApplyTarget = false, bool pForceEval = false);
 
     /// The property's value at the time, as a curve node of the evaluator's scene whose
     /// channels hold it. One entry per property handle object (by its address): another handle
@@ -546,6 +562,71 @@ protected:
 
 private:
     static inline std::atomic<int> sLiveCount{0};
+
+    /// The node's state when the node holds it for this evaluator's cache, and the evaluator
+    /// noted it there (`NoteKept`) at the cache's current serial and the change signal now,
+    /// with the pivot set and target flag asked for, the time being the cache's and the query
+    /// not forced: the state is then clean, current, not under way and the node's, as the
+    /// look-up in the cache would find it. pPosition receives its entry's position. Null
+    /// otherwise, with nothing changed: the whole way then decides.
+    [[gnu::always_inline]] KPqxNodeEvalState *KeptInNode(KPqxNode *pNode, KTime pTime, int pPivotSet,
+                                                         bool pApplyTarget, bool pForceEval, int &pPosition)
+    {
+        if (!pNode || pForceEval || unsigned(pPivotSet) > 1u)
+            return nullptr;
+        const KPqxNode::EvalNote &lNote = pNode->Note();
+        if (lNote.mKept != mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget) ||
+            lNote.mKeptSignal != KPqxGetChangeSignal() || pTime != mCache.GetTime())
+            return nullptr;
+        pPosition = lNote.mKeptIndex;
+        return pNode->EvalSlotState();
+    }
+    /// The state of the entry the hint names, when the hint names the node's entry (while no
+    /// object was made since the entry was found to be the node's) and the entry is clean,
+    /// not under way, found current at the change signal now and computed with the pivot set
+    /// and target flag asked for, the time being the cache's and the query not forced: what the
+    /// look-up of a kept state takes by the hint. It reads the cache's keys and dirty bits
+    /// alone, which a pass in order reads one after another, and not the node. Null otherwise;
+    /// pNamed then tells whether the hint named the node's entry (whose state its note then
+    /// does not answer either: the whole way decides).
+    [[gnu::always_inline]] KPqxNodeEvalState *KeptByHint(KPqxNode *pNode, int pHint, KTime pTime, int pPivotSet,
+                                                         bool pApplyTarget, bool pForceEval, bool &pNamed)
+    {
+        if (!pNode || pHint < 0 || pHint >= mCache.GetNodeEntryCount())
+            return nullptr;
+        const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
+        pNamed = lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount();
+        if (!pNamed || pForceEval || pTime != mCache.GetTime() || mCache.IsNodeDirty(pHint) || lKey.mBusy ||
+            lKey.mSignal != KPqxGetChangeSignal() || lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget)
+            return nullptr;
+        return lKey.mState;
+    }
+    /// The node found by its note is known to be the entry's at the object serial count now:
+    /// a hint naming the entry answers without the node from here on. Written only when it
+    /// moved; a query without a hint leaves the keys alone.
+    void KnownAt(int pPosition)
+    {
+        KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
+        if (const uint64_t lSerialCount = KPqxGetObjectSerialCount(); lKey.mSerialCount != lSerialCount)
+            lKey.mSerialCount = lSerialCount;
+    }
+    static uint64_t KeptCode(int pPivotSet, bool pApplyTarget) { return uint64_t(pPivotSet) * 2 + pApplyTarget; }
+    /// Notes in the node that its state at the position is current as the look-up of a kept
+    /// state would find it (see `KeptInNode`); nothing for a state outside its node or one
+    /// that is not so. The state was just found current or computed, and is clean.
+    void NoteKept(KPqxNode &pNode, int pPosition, KTime pTime, int pPivotSet, bool pApplyTarget);
+    /// Takes the state out of its node's note: it is about to be computed.
+    static void DropKept(KPqxNode &pNode) { pNode.Note().mKept = 0; }
+#define KPQX_NODE_QUERY(Name, Type)                                                                                   \
+    [[gnu::noinline]] const Type &Name##Whole(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,       \
+                                              bool pForceEval);                                                      \
+    [[gnu::noinline]] const Type &Name##FastWhole(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,          \
+                                                  bool pApplyTarget, bool pForceEval);
+    KPQX_NODE_QUERY(GetNodeGlobalTransform, KPqxAffineMatrix)
+    KPQX_NODE_QUERY(GetNodeLocalTranslation, KPqxVector4)
+    KPQX_NODE_QUERY(GetNodeLocalRotation, KPqxVector4)
+    KPQX_NODE_QUERY(GetNodeLocalScaling, KPqxVector4)
+#undef KPQX_NODE_QUERY
 
     /// Whether the clean state still answers: nothing it was composed from changed since.
     /// `GetNodeEvaluationState` once its look-up of a current state found none: the entry

@@ -192,6 +192,25 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     return LookUpState(pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval);
 }
 
+inline void KPqxAnimEvaluator::NoteKept(KPqxNode &pNode, int pPosition, KTime pTime, int pPivotSet, bool pApplyTarget)
+{
+    // Exactly what `KeptState` asks of a state, at the time now: while the cache's serial
+    // stands, no entry was marked, none left its node and the time is the same; while the
+    // signal stands, the key's signal is the signal now (it is written only with the signal
+    // of the moment, and a computation drops the note first), as are the pivot set and the
+    // target flag.
+    const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (!lKey.mInSlot || lKey.mNode != &pNode || lKey.mBusy || unsigned(pPivotSet) > 1u ||
+        lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget || lKey.mSignal != lSignal ||
+        pTime != mCache.GetTime() || mCache.IsNodeDirty(pPosition))
+        return;
+    KPqxNode::EvalNote &lNote = pNode.Note();
+    lNote.mKeptIndex = pPosition;
+    lNote.mKept = mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget);
+    lNote.mKeptSignal = lSignal;
+}
+
 // In line in `LookUpState`, its one caller: a pass at a new time goes this way for every node.
 [[gnu::always_inline]] inline KPqxNodeEvalState *KPqxAnimEvaluator::SteadyState(KPqxNode &pNode, int pPosition,
                                                                                  int &pHint, KTime pTime, int pPivotSet,
@@ -250,6 +269,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::GetNodeEvaluationState(KPqxNode *pNode, in
     lState.mVersion = ++mStateVersions;
     lState.mParentVersion = lParentState ? lParentState->mVersion : 0;
     mCache.ClearNodeDirty(pPosition);
+    NoteKept(pNode, pPosition, pTime, pPivotSet, pApplyTarget);
     return &lState;
 }
 
@@ -359,8 +379,12 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     lKey.mBusy = true;
     if (!lDirty && !pForceEval && IsCurrent(*lState, lKey, *pNode, pTime, pPivotSet, pApplyTarget)) {
         lKey.mBusy = false;
+        NoteKept(*pNode, lPosition, pTime, pPivotSet, pApplyTarget);
         return lState;
     }
+    // Computed from here on: no query takes it from its node's note meanwhile.
+    if (lKey.mInSlot)
+        DropKept(*pNode);
     // The value records the computation reads and the state's lines it writes are asked for
     // together, rather than one after another as the computation reaches them (a prefetch of a
     // record that was let go meanwhile reads nothing). A state still current asks for none.
@@ -403,6 +427,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     lState->mTargetVersion = lVersionOf(lState->mTargetState);
     lState->mUpNodeVersion = lVersionOf(lState->mUpNodeState);
     mCache.ClearNodeDirty(lPosition);
+    NoteKept(*pNode, lPosition, pTime, pPivotSet, pApplyTarget);
     return lState;
 }
 
@@ -417,8 +442,8 @@ const KPqxNodeEvalState &NoNodeState()
 } // namespace
 
 #define KPQX_NODE_QUERY(Name, Type, Field)                                                                            \
-    const Type &KPqxAnimEvaluator::Name(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,             \
-                                        bool pForceEval)                                                             \
+    const Type &KPqxAnimEvaluator::Name##Whole(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,      \
+                                               bool pForceEval)                                                      \
     {                                                                                                                \
         int lHint = -1;                                                                                              \
         if (const KPqxNodeEvalState *lKept =                                                                         \
@@ -428,8 +453,8 @@ const KPqxNodeEvalState &NoNodeState()
         const KPqxNodeEvalState *lState = LookUpState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);    \
         return (lState ? *lState : NoNodeState()).Field;                                                             \
     }                                                                                                                \
-    const Type &KPqxAnimEvaluator::Name##Fast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,              \
-                                              bool pApplyTarget, bool pForceEval)                                    \
+    const Type &KPqxAnimEvaluator::Name##FastWhole(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,         \
+                                                   bool pApplyTarget, bool pForceEval)                               \
     {                                                                                                                \
         if (const KPqxNodeEvalState *lKept =                                                                         \
                 KeptState(mCache, mDependencyDepth, pNode, pHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \

@@ -37,21 +37,24 @@ uint64_t NewKeptNumber()
 }
 
 /// The parts of the state's global transform a child composes with, taken again only when its
-/// 3x3 part differs in any bit from the one they were taken from. Without memory for the
-/// state's own record they are taken each time into the thread's, which the caller reads
-/// before it asks again. The record is made in the cache's memory.
+/// 3x3 part differs in any bit from the one they were taken from. A state without a record of
+/// its own takes them into the cache's shared one first; asked again once that holds another
+/// part, it gets its own record, in the cache's memory (without memory the shared one serves
+/// again, which the caller reads before it asks again).
 const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pState, KPqxAnimEvalStateCache &pCache)
 {
-    if (!pState.mGlobalParts)
-        pState.mGlobalParts = pCache.NewStateRecord<KPqxNodeEvalState::GlobalParts>();
+    const KPqxMatrix3x3 lOf = KPqxMatrix3x3::Of(pState.mGlobalTransform);
     KPqxNodeEvalState::GlobalParts *lKept = pState.mGlobalParts.get();
     if (!lKept) {
-        thread_local KPqxNodeEvalState::GlobalParts tScratch;
-        tScratch.mKept = false;
-        lKept = &tScratch;
+        KPqxNodeEvalState::GlobalParts &lShared = pCache.SharedParts();
+        if (lShared.mKept && std::memcmp(lShared.mOf.m, lOf.m, sizeof lOf.m) == 0)
+            return lShared;
+        if (pState.mPartsShared)
+            pState.mGlobalParts = pCache.NewStateRecord<KPqxNodeEvalState::GlobalParts>();
+        pState.mPartsShared = true;
+        lKept = pState.mGlobalParts ? pState.mGlobalParts.get() : &lShared;
     }
     KPqxNodeEvalState::GlobalParts &lParts = *lKept;
-    const KPqxMatrix3x3 lOf = KPqxMatrix3x3::Of(pState.mGlobalTransform);
     if (lParts.mKept && std::memcmp(lParts.mOf.m, lOf.m, sizeof lOf.m) == 0)
         return lParts;
     lParts.mOf = lOf;

@@ -517,7 +517,17 @@ private:
     {
         uint64_t mTag = 0;
         int mIndex = -1;
+        /// Written only by the cache the room is lent to, once it found the state in the room
+        /// current: the position of its entry there, the cache's current serial plus the pivot
+        /// set (0 or 1) times 2 plus the target flag (0: none), and the change signal then.
+        /// While the serial and the signal stand, a query with that pivot set and target flag
+        /// takes the state without a look at the cache's entry: the line of the note, which the
+        /// state's translation row shares, is all it reads of the node.
+        int mKeptIndex = -1;
+        uint64_t mKept = 0;
+        uint64_t mKeptSignal = 0;
     };
+    static_assert(sizeof(EvalNote) <= 32, "the note shares its line with the state's translation row");
     mutable uint64_t mChildSignal = 0;
     /// The value records of "Lcl Translation", "Lcl Rotation", "Lcl Scaling" and "InheritType"
     /// as the page look-ups found them at page layout mLocalValueLayout (0: not looked up).
@@ -563,7 +573,10 @@ private:
     /// state's last 32 bytes (its global transform's translation row) and the note then start
     /// a line together. Only the note is written by the node (when it is made); a state is
     /// made in the room when lent.
-    static constexpr size_t cEvalAreaBytes = 63 + sizeof(KPqxNodeEvalState) + sizeof(EvalNote);
+    /// The 16 bytes past the note only set the spacing of nodes in their pool: 2,736 bytes
+    /// rather than 2,720, at which a pass at a new time over nodes made one after another
+    /// measured 5-15 % slower on the states in their blocks.
+    static constexpr size_t cEvalAreaBytes = 63 + sizeof(KPqxNodeEvalState) + sizeof(EvalNote) + 16;
     alignas(8) unsigned char mEvalArea[cEvalAreaBytes];
     static uintptr_t EvalRoomIn(uintptr_t pArea) { return ((pArea + 32 + 63) & ~uintptr_t(63)) - 32; }
     unsigned char *EvalRoom() const

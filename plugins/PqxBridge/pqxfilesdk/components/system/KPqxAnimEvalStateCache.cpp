@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <unordered_set>
@@ -28,6 +29,9 @@ uint64_t NewEvalCacheTag()
     return sTags.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+/// Steps of 4: the evaluator adds the pivot set and target flag of a noted state.
+std::atomic<uint64_t> sCurrentSerials{0};
+
 uint64_t SerialOf(const KPqxObject *pObject)
 {
     const uint64_t *lSerial = pObject ? pObject->GetUniqueId() : nullptr;
@@ -40,6 +44,12 @@ KPqxAnimEvalStateCache::KPqxAnimEvalStateCache()
     : mTime(KTime::kInfinite)
     , mTag(NewEvalCacheTag())
 {
+    NewCurrentSerial();
+}
+
+void KPqxAnimEvalStateCache::NewCurrentSerial()
+{
+    mCurrentSerial = sCurrentSerials.fetch_add(4, std::memory_order_relaxed) + 4;
 }
 
 KPqxAnimEvalStateCache::~KPqxAnimEvalStateCache()
@@ -141,6 +151,7 @@ void KPqxAnimEvalStateCache::GiveBackSlot(int pPosition, KPqxNode *pNode)
     // one found by the table of positions has another serial, which makes a new state.
     lKey = NodeKey{};
     Mark(mNodeDirty, pPosition);
+    NewCurrentSerial();
 }
 
 void KPqxAnimEvalStateCache::ReleaseBlocks()
@@ -391,7 +402,8 @@ KPqxAnimCurveNode *KPqxAnimEvalStateCache::GetPropertyEntry(const KPqxProperty *
 
 void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool pForced, bool pByHint)
 {
-    // In steps: the entry furthest on brings in its line that holds the list's address, the
+    // In steps: the entry furthest on brings in its lines that hold the list's address and
+    // the first record's (which a state in its node's block may have on another line), the
     // next one the list, so that the addresses it holds are at hand by the time the entry is
     // the nearest one.
     const int lAhead = pComputing ? cComputedAhead : cKeptAhead;
@@ -399,6 +411,7 @@ void KPqxAnimEvalStateCache::ReadAheadMixed(int pPosition, bool pComputing, bool
         if (const KPqxNodeEvalState *lState = KeyAt(lFurthest).mState) {
             __builtin_prefetch(&lState->mReadAhead);
             __builtin_prefetch(&lState->mSteady);
+            __builtin_prefetch(&lState->mFirstRecord);
         }
     // A state whose record of what stands still answers is read ahead of by the record's list.
     const uint64_t lSignal = KPqxGetChangeSignal();
@@ -526,12 +539,29 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
             lLine(lNear->RootProperty.GetHandle().GetPage());
             if (const KPqxLinkPoint *lPoint = lNear->mLinkPoint)
                 lLine(reinterpret_cast<const char *>(lPoint) + sizeof *lPoint - 1);
+            // The parent the node's links noted (they may be out of date: the address is only
+            // computed from), whose note and global transform the composition reads; once for
+            // the children of one parent that follow one another. Its state, in its block
+            // (the usual place in a first pass), ends where the note starts.
+            if (const KPqxNode *lParent = lNear->mLinks.mParent; lParent && lParent != mFreshParent) {
+                mFreshParent = lParent;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+                constexpr size_t lGlobalOffset = offsetof(KPqxNodeEvalState, mGlobalTransform);
+#pragma GCC diagnostic pop
+                const char *lNote = static_cast<const char *>(KPqxNode::NoteAddressOf(lParent));
+                const char *lGlobal = lNote - sizeof(KPqxNodeEvalState) + lGlobalOffset;
+                lLine(lGlobal);
+                lLine(lGlobal + 64);
+                lLine(lNote);
+            }
         }
 }
 
 void KPqxAnimEvalStateCache::SetTime(KTime pTime)
 {
     mTime = pTime;
+    NewCurrentSerial();
     for (std::vector<uint32_t> *lBits : {&mNodeDirty, &mPropertyDirty})
         for (uint32_t &lWord : *lBits)
             lWord = ~0u;
@@ -539,8 +569,10 @@ void KPqxAnimEvalStateCache::SetTime(KTime pTime)
 
 void KPqxAnimEvalStateCache::InvalidateNode(const KPqxNode *pNode)
 {
-    if (const int lPosition = pNode ? FindNode(pNode) : -1; lPosition >= 0)
+    if (const int lPosition = pNode ? FindNode(pNode) : -1; lPosition >= 0) {
         Mark(mNodeDirty, lPosition);
+        NewCurrentSerial();
+    }
 }
 
 void KPqxAnimEvalStateCache::InvalidateProperty(const KPqxProperty *pProperty)
@@ -555,6 +587,7 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
     // The nodes' notes of their entries carry the old tag from now on.
     mRetiredTags[mRetiredCount++ % cRetiredTags] = mTag;
     mTag = NewEvalCacheTag();
+    NewCurrentSerial();
     if (pScene && (!mProperties.empty() || !mRetiredHolders.empty())) {
         // A holder is touched only while the scene still lists it: one the scene destroyed is
         // compared by address alone.
@@ -574,6 +607,7 @@ void KPqxAnimEvalStateCache::Reset(const KPqxScene *pScene)
     mLastReadAhead = -2;
     mFreshManager = nullptr;
     mFreshIndex = -1;
+    mFreshParent = nullptr;
     mNodeDirty.clear();
     mNodePositions.Clear();
     mNodePositionsKept = false;

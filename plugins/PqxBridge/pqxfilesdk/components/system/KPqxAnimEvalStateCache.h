@@ -114,10 +114,21 @@ public:
         return std::unique_ptr<T, KPqxStateRecordRelease>(new (std::nothrow) T());
     }
 
+    /// The parts of a global transform a child composes with, taken for whichever state asked
+    /// last without a record of its own. They depend on the transform's 3x3 part alone, which
+    /// they note: they answer for any state whose part has the same bits. A first pass over a
+    /// large tree, whose children follow one another, thus writes no record for each parent.
+    KPqxNodeEvalState::GlobalParts &SharedParts() { return mSharedParts; }
+
     int GetNodeEntryCount() const { return mNodeCount; }
     int GetPropertyEntryCount() const { return int(mProperties.size()); }
     /// The cache's tag on the nodes' notes of their entries: new at each reset.
     uint64_t GetTag() const { return mTag; }
+    /// A number unique in the process (a multiple of 4), new whenever an entry may have turned
+    /// out of date or left its node: a new time, an entry marked, a state given back, a reset.
+    /// While it stands, a state the evaluator found current and noted with it in its node
+    /// (see `KPqxNode::EvalNote`) is still clean and still that node's.
+    uint64_t GetCurrentSerial() const { return mCurrentSerial; }
     /// The manager whose nodes may lend the cache the room for their states (see
     /// `KPqxNode::mEvalSlotOwner`); null: none does.
     void SetSlotManager(const KPqxSdkManager *pManager) { mSlotManager = pManager; }
@@ -228,6 +239,8 @@ private:
     /// The manager and list position of the last node read ahead from (-1: none).
     const KPqxSdkManager *mFreshManager = nullptr;
     int mFreshIndex = -1;
+    /// The parent read ahead of last (an address only, never read through).
+    const KPqxNode *mFreshParent = nullptr;
     int FindNode(const KPqxNode *pNode);
     /// A new key at the end; throws on short memory.
     NodeKey &AppendNode();
@@ -305,11 +318,14 @@ private:
     uint64_t mRetiredTags[cRetiredTags] = {};
     int mRetiredCount = 0;
     bool IsRetiredTag(uint64_t pTag) const;
+    KPqxNodeEvalState::GlobalParts mSharedParts;
     std::vector<PropertyEntry> mProperties;
     std::vector<uint32_t> mPropertyDirty;
     PositionTable mPropertyPositions;
     /// Holders of entries taken over by another object, destroyed at the next reset.
     std::vector<KPqxAnimCurveNode *> mRetiredHolders;
+    uint64_t mCurrentSerial;
+    void NewCurrentSerial();
 };
 
 } // namespace pqxsdk_2012_0

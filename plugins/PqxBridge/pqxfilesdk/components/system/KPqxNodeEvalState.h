@@ -110,8 +110,10 @@ struct KPqxNodeEvalState
     /// and its 3x3 part times that rotation's transpose, kept with the 3x3 part they were taken
     /// from. Both depend on nothing else, so a later global transform with the same 3x3 part
     /// (one that only moved, say) answers them without the decomposition's trigonometry.
-    /// Made when a child first asks for them: the states of nodes without children (most of
-    /// a tree) stay without.
+    /// Made when a child asks for them a second time after they were taken into the cache's
+    /// shared record (see `KPqxAnimEvalStateCache::SharedParts`): the states of nodes without
+    /// children (most of a tree) stay without, and so do those whose children are computed one
+    /// after another, as in a first pass over a tree made level by level.
     struct GlobalParts : KPqxStateRecord
     {
         bool mKept = false;
@@ -205,6 +207,10 @@ struct KPqxNodeEvalState
     /// Addresses only, never read through.
     const void *mFirstRecord = nullptr;
     int32_t mRecordDistance[3] = {};
+    /// The parts a child composes with were taken once into the cache's shared record rather
+    /// than one of the state's own (in what would be padding): a state asked for them again,
+    /// once the shared record holds another state's parts, gets its own record.
+    mutable bool mPartsShared = false;
     /// Made at the second computation of a state that reads more than the above: a state
     /// computed once is read ahead of by nothing, and a first pass over a large tree writes no
     /// list for each node.

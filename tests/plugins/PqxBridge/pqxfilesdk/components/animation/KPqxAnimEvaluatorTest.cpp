@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace pqx_anim_evaluator_test {
@@ -144,6 +145,55 @@ TEST_F(PqxAnimEvaluator, StaticNodesMatchTheProductsOfTheirElementaryMatrices)
             lParent = lExpected;
         }
     }
+}
+
+TEST_F(PqxAnimEvaluator, ChildrenAskedInAnyOrderComposeWithTheirOwnParent)
+{
+    // Parents with scaled and turned transforms, two of them with the same 3x3 part but
+    // different positions; their children are asked for one parent after another, then
+    // interleaved, then again after one parent turned: each child composes with its own
+    // parent's transform as it stands.
+    std::mt19937 lRandom(3311);
+    std::uniform_real_distribution<double> lValue(-5.0, 5.0), lAngle(-180.0, 180.0), lScale(0.5, 2.0);
+    auto Vector = [&](std::uniform_real_distribution<double> &d) { return KPqxVector4(d(lRandom), d(lRandom), d(lRandom), 0); };
+    auto Plain = [&](KPqxNode *pParent) {
+        RandomNode n{};
+        n.mNode = AddNode("node", pParent);
+        n.t = Vector(lValue);
+        n.r = Vector(lAngle);
+        n.s = Vector(lScale);
+        n.mInherit = int(lRandom() % 3);
+        n.mNode->LclTranslation.Set(pqxDouble3{{n.t[0], n.t[1], n.t[2]}});
+        n.mNode->LclRotation.Set(pqxDouble3{{n.r[0], n.r[1], n.r[2]}});
+        n.mNode->LclScaling.Set(pqxDouble3{{n.s[0], n.s[1], n.s[2]}});
+        n.mNode->SetTransformationInheritType(n.mInherit);
+        return n;
+    };
+    std::vector<RandomNode> lParents;
+    for (int p = 0; p < 4; ++p)
+        lParents.push_back(Plain(nullptr));
+    lParents[1].r = lParents[0].r;
+    lParents[1].s = lParents[0].s;
+    lParents[1].mNode->LclRotation.Set(pqxDouble3{{lParents[1].r[0], lParents[1].r[1], lParents[1].r[2]}});
+    lParents[1].mNode->LclScaling.Set(pqxDouble3{{lParents[1].s[0], lParents[1].s[1], lParents[1].s[2]}});
+    std::vector<RandomNode> lChildren;
+    for (int c = 0; c < 12; ++c)
+        lChildren.push_back(Plain(lParents[size_t(c / 3)].mNode));
+    auto Check = [&](const std::vector<int> &pOrder, const char *pPass) {
+        for (const int c : pOrder) {
+            const RandomNode &n = lChildren[size_t(c)];
+            const Eigen::Matrix4d lExpected = GlobalUnder(n, LocalChain(lParents[size_t(c / 3)]));
+            const Eigen::Matrix4d lGlobal = ToEigen(n.mNode->EvaluateGlobalTransform());
+            ASSERT_LE(Distance(lGlobal, lExpected), 1e-9) << pPass << " child " << c << "\n" << lGlobal << "\n\n" << lExpected;
+        }
+    };
+    Check({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "in order");
+    mEvaluator->ResetCache();
+    Check({0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11}, "interleaved");
+    Check({11, 8, 5, 2, 10, 7, 4, 1, 9, 6, 3, 0}, "current");
+    lParents[0].r = Vector(lAngle);
+    lParents[0].mNode->LclRotation.Set(pqxDouble3{{lParents[0].r[0], lParents[0].r[1], lParents[0].r[2]}});
+    Check({3, 0, 4, 1, 5, 2, 9, 6, 10, 7, 11, 8}, "after a turn");
 }
 
 TEST_F(PqxAnimEvaluator, AParentsScalingReachesAChildByTheInheritType)
@@ -387,6 +437,95 @@ TEST_F(PqxAnimEvaluator, AChildComposesWithItsParentsTransformAsItStandsAtEachTi
         EXPECT_EQ(std::memcmp(lGlobal.Buffer(), lFreshGlobal.Buffer(), 16 * sizeof(double)), 0) << lTime;
         EXPECT_EQ(std::memcmp(lLocal.Buffer(), lFreshLocal.Buffer(), 16 * sizeof(double)), 0) << lTime;
     }
+}
+
+TEST_F(PqxAnimEvaluator, AQueryAnswersFromTheCacheOnlyWhileItsStateIsCurrent)
+{
+    // Between two queries of a node's state at one time, each row does something that may or
+    // may not leave the state current; the second query, plain and with the hint of the first,
+    // computes it again exactly as often as the row says and answers the value then.
+    KPqxNode *lNode = AddNode("node");
+    KPqxNode *lOther = AddNode("other");
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    double lX = 1.0;
+    auto Move = [&](KPqxNode *pNode, double pX) {
+        pNode->LclTranslation.Set(pqxDouble3{{pX, 0.0, 0.0}});
+        if (pNode == lNode)
+            lX = pX;
+    };
+    struct Row
+    {
+        const char *mName;
+        std::function<void()> mChange;
+        int mComputations;
+    };
+    KPqxAnimEvaluator *lEvaluator = mEvaluator;
+    const Row cRows[] = {
+        {"nothing", [] {}, 0},
+        {"the node invalidated", [&] { lEvaluator->InvalidateNode(lNode); }, 1},
+        {"another node invalidated", [&] { lEvaluator->InvalidateNode(lOther); }, 0},
+        {"the node invalidated through the cache", [&] { lEvaluator->SetCacheTime(KTime())->InvalidateNode(lNode); }, 1},
+        {"the cache at another time and back", [&] { lEvaluator->SetCacheTime(KTime(5)); }, 1},
+        {"another node asked for at another time",
+         [&] { lEvaluator->GetNodeGlobalTransform(lOther, KTime(5)); }, 1},
+        {"the node's value written", [&] { Move(lNode, lX + 1.0); }, 1},
+        {"another node's value written", [&] { Move(lOther, 3.0); }, 0},
+        {"the cache reset", [&] { lEvaluator->ResetCache(); }, 1},
+        {"the other pivot set asked for", [&] { lEvaluator->GetNodeGlobalTransform(lNode, KTime(), 1); }, 1},
+        {"the target flag asked for", [&] { lEvaluator->GetNodeGlobalTransform(lNode, KTime(), 0, true); }, 1},
+        {"a forced query", [&] { lEvaluator->GetNodeGlobalTransform(lNode, KTime(), 0, false, true); }, 0},
+    };
+    for (const bool lHinted : {false, true})
+        for (const Row &lRow : cRows) {
+            SCOPED_TRACE(std::string(lRow.mName) + (lHinted ? ", hinted" : ""));
+            int lHint = -1;
+            auto Query = [&] {
+                return lHinted ? lEvaluator->GetNodeGlobalTransformFast(lNode, lHint, KTime()).Get(3, 0)
+                               : lEvaluator->GetNodeGlobalTransform(lNode, KTime()).Get(3, 0);
+            };
+            EXPECT_EQ(Query(), lX);
+            EXPECT_EQ(Query(), lX);
+            const int lHintBefore = lHint;
+            lRow.mChange();
+            const int lBefore = lEvaluator->GetNodeEvaluationCount();
+            EXPECT_EQ(Query(), lX);
+            EXPECT_EQ(lEvaluator->GetNodeEvaluationCount() - lBefore, lRow.mComputations);
+            EXPECT_EQ(Query(), lX);
+            EXPECT_EQ(lEvaluator->GetNodeEvaluationCount() - lBefore, lRow.mComputations);
+            // A hint names the node's entry afterwards, whichever way the query went.
+            int lFound = -1;
+            EXPECT_EQ(lEvaluator->GetNodeGlobalTransformFast(lNode, lFound, KTime()).Get(3, 0), lX);
+            if (lHinted) {
+                EXPECT_EQ(lHint, lFound);
+                if (lRow.mComputations == 0) {
+                    EXPECT_EQ(lHint, lHintBefore);
+                }
+            }
+        }
+
+    // A second evaluator keeps a state of its own (the node's block holds the first one's):
+    // it computes once, answers from its cache after, and leaves the first one's state current.
+    KPqxAnimEvaluator *lSecond = KPqxAnimEvalClassic::Create(mManager, "second");
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime()).Get(3, 0), lX);
+    const int lFirstCount = mEvaluator->GetNodeEvaluationCount();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lSecond->GetNodeGlobalTransform(lNode, KTime()).Get(3, 0), lX);
+        EXPECT_EQ(lSecond->GetNodeEvaluationCount(), 1);
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime()).Get(3, 0), lX);
+        EXPECT_EQ(mEvaluator->GetNodeEvaluationCount(), lFirstCount);
+    }
+    // Once the first one is reset the second may take the node's room; the first then
+    // computes its state again in its own memory.
+    mEvaluator->ResetCache();
+    lSecond->ResetCache();
+    EXPECT_EQ(lSecond->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
+    EXPECT_EQ(mEvaluator->GetNodeEvaluationCount(), lFirstCount + 1);
+    Move(lNode, lX + 1.0);
+    EXPECT_EQ(lSecond->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
+    lSecond->Destroy();
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNode, KTime(2)).Get(3, 0), lX);
 }
 
 TEST_F(PqxAnimEvaluator, HintsAreTakenOnlyWhenTheyNameTheNodesEntry)
