@@ -29,11 +29,30 @@ KPqxArray<KPqxConnectionRecord *> &DeferredRecords()
     return t_aRecords;
 }
 
+KPqxRecordBlock *BlockOf(const KPqxPropertyEntry &pEntry)
+{
+    return pEntry.mBlock;
+}
+
+template <typename Record>
+KPqxRecordBlock *BlockOf(const Record &pRecord)
+{
+    return KPqxBlockOf(pRecord);
+}
+
+/// Notes in a record of a shared block where the block starts.
+template <typename Record>
+void SetBlock(Record &pRecord, const KPqxRecordBlock &pBlock)
+{
+    const ptrdiff_t lOffset = reinterpret_cast<const char *>(&pRecord) - reinterpret_cast<const char *>(&pBlock);
+    pRecord.mBlockOffset = uint16_t(lOffset);
+}
+
 /// Ends a record made on its own or in a shared block.
 template <typename Record>
 void FreeRecord(Record *pRecord)
 {
-    KPqxRecordBlock *lBlock = pRecord->mBlock;
+    KPqxRecordBlock *lBlock = BlockOf(*pRecord);
     if (!lBlock) {
         KPqxDelete(pRecord);
         return;
@@ -287,7 +306,7 @@ KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqx
     KPqxPropertyValue *lCopy = InitPropertyValue(ValueAfter(reinterpret_cast<EntryWithValueRoom *>(lBlock)), pValue.mType);
     lBlock->mValueRoom = 0;
     ++lBlock->mParts;
-    lCopy->mBlock = lBlock;
+    SetBlock(*lCopy, *lBlock);
     if (lCopy->mData && pValue.mData && !pWholeValueToCome)
         KPqxConvertValue(lCopy->mData, pValue.mType, pValue.mData, pValue.mType);
     return lCopy;
@@ -413,7 +432,7 @@ KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pData
     lRecords->mHeader.mParts = 3;
     lRecords->mHeader.mChunk = lChunk;
     KPqxPropertyDefinition &lDefinition = lRecords->mDefinition;
-    lDefinition.mBlock = &lRecords->mHeader;
+    SetBlock(lDefinition, lRecords->mHeader);
     if (pNamePooled && pName)
         lDefinition.mName = pName;
     else
@@ -421,7 +440,7 @@ KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pData
     lDefinition.mDataType = pDataType;
     lDefinition.mRefCount = 1;
     KPqxPropertyValue &lValue = *InitPropertyValue(ValueAfter(lRecords), lType);
-    lValue.mBlock = &lRecords->mHeader;
+    SetBlock(lValue, lRecords->mHeader);
     lValue.mRefCount = 1;
     KPqxPropertyEntry &lEntry = lRecords->mEntry;
     lEntry.mBlock = &lRecords->mHeader;

@@ -103,18 +103,30 @@ struct KPqxPropertyDefinitionExtras
     KStringList *mEnumList = nullptr;
 };
 
+/// The block a record of a shared block lies in, from the distance noted in the record (0 for a
+/// record in a block of its own).
+template <typename Record>
+KPqxRecordBlock *KPqxBlockOf(const Record &pRecord)
+{
+    if (!pRecord.mBlockOffset)
+        return nullptr;
+    const char *lRecord = reinterpret_cast<const char *>(&pRecord);
+    return reinterpret_cast<KPqxRecordBlock *>(const_cast<char *>(lRecord) - pRecord.mBlockOffset);
+}
+
 struct KPqxPropertyDefinition
 {
     int mRefCount = 0;
-    EPqxType mType = ePqxUndefined;
+    EPqxType mType : 16 = ePqxUndefined;
+    /// How far the block the record shares with others starts before it, or 0 for a block of
+    /// its own (see `KPqxBlockOf`).
+    uint16_t mBlockOffset = 0;
     KPqxPooledName mName = nullptr;
     KPqxPropertyPage *mDataType = nullptr;
     /// Label, tag, limits, user pointer and enumeration texts: null while none was written.
     /// Published once, atomically, since a class page's definition is written by the objects
     /// of managers on several threads.
     std::atomic<KPqxPropertyDefinitionExtras *> mExtras{nullptr};
-    /// The block the record shares with others, or null for a block of its own.
-    KPqxRecordBlock *mBlock = nullptr;
 
     /// The extras, or null while none was written.
     const KPqxPropertyDefinitionExtras *Extras() const { return mExtras.load(std::memory_order_acquire); }
@@ -128,11 +140,12 @@ struct KPqxPropertyDefinition
 struct KPqxPropertyValue
 {
     int mRefCount = 0;
-    EPqxType mType = ePqxUndefined;
+    EPqxType mType : 16 = ePqxUndefined;
+    /// How far the block the record shares with others starts before it, or 0 for a block of
+    /// its own (see `KPqxBlockOf`).
+    uint16_t mBlockOffset = 0;
     /// The value: `mInline` for a value that fits there, else a block of its own.
     void *mData = nullptr;
-    /// The block the record shares with others, or null for a block of its own.
-    KPqxRecordBlock *mBlock = nullptr;
     /// Room for a plain value of up to four doubles, so that reading such a value
     /// touches the record's own memory only; a record has as much of it as its value takes,
     /// and nothing here sets it before the value's type is known.
