@@ -139,6 +139,10 @@ struct KPqxPropertyDefinition
 /// below only, and never copied as a whole.
 struct KPqxPropertyValue
 {
+    KPqxPropertyValue() = default;
+    KPqxPropertyValue(const KPqxPropertyValue &) = delete;
+    KPqxPropertyValue &operator=(const KPqxPropertyValue &) = delete;
+
     int mRefCount = 0;
     EPqxType mType : 16 = ePqxUndefined;
     /// How far the block the record shares with others starts before it, or 0 for a block of
