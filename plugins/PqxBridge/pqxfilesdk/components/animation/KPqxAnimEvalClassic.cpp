@@ -437,7 +437,7 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
     lNote(&pNode.mLocalValues);
     lNote(&pNode.mLinks);
     for (const KPqxPropertyValue *lValue : pNode.mLocalValues)
-        lNoteSpan(lValue, sizeof *lValue);
+        lNoteSpan(lValue, kPqxVectorValueRecordBytes);
     if (const KPqxNodeEvalState::LayerCurves *lCurves = pState.mCurves.get()) {
         const KPqxAnimCurveNode *lNodes[3] = {lCurves->mTranslation, lCurves->mRotation, lCurves->mScaling};
         for (int k = 0; k < 3; ++k) {
@@ -448,7 +448,7 @@ void KPqxAnimEvalClassic::NoteReadAhead(KPqxNodeEvalState &pState, const KPqxNod
             lNote(lNodes[k]->GetQuaternionInterpolationAddress());
             for (int i = 0; i < std::min(lListed.mCount, 3); ++i) {
                 if (!lListed.mCurve[i]) {
-                    lNoteSpan(lListed.mRecord[i], sizeof(KPqxPropertyValue));
+                    lNoteSpan(lListed.mRecord[i], kPqxVectorValueRecordBytes);
                     continue;
                 }
                 lNote(lListed.mCurve[i]);

@@ -398,7 +398,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
         for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
             // A record may reach into the next line, where its value then lies.
             __builtin_prefetch(lValue);
-            __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
+            __builtin_prefetch(reinterpret_cast<const char *>(lValue) + kPqxVectorValueRecordBytes - 1);
         }
     for (size_t lOffset = 0; lOffset < sizeof *lState; lOffset += 64)
         __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);

@@ -343,29 +343,31 @@ bool KPqxFieldBlock::ParseBinaryInPlace(const unsigned char *pBytes, uint64_t pL
         // record, which follows every record's end).
         if (lEnd < lValues || lEnd > pLimit || lLength > lEnd - lValues || lLength > uint32_t(INT32_MAX))
             return false;
-        // The name ends at its first zero byte, as a text does.
+        // The name ends at its first zero byte, as a text does. A field's name holds no zero
+        // byte: name bytes equal to the name of the record before's field are that field.
         const char *lNameBytes = reinterpret_cast<const char *>(lRecord + kPqxRecordHeaderSize);
-        const void *lZero = KPqxFieldValues::FindZero(lNameBytes, lNameLength);
-        const std::string_view lName(lNameBytes, lZero ? size_t(static_cast<const char *>(lZero) - lNameBytes)
-                                                       : size_t(lNameLength));
-        // The field of the record before, seen here without a call.
-        KPqxFieldInstances *lField = nullptr;
-        if (mLastField >= 0 && PqxBlockSameName(mFields[size_t(mLastField)].mName, lName)) {
-            KPqxFieldInstances *lLast = mFields[size_t(mLastField)].mField;
-            lField = lLast->AddInstance() >= 0 ? lLast : nullptr;
+        KPqxFieldInstance *lAdded = nullptr;
+        if (mLastField >= 0 && PqxBlockSameName(mFields[size_t(mLastField)].mName,
+                                                std::string_view(lNameBytes, lNameLength))) {
+            lAdded = mFields[size_t(mLastField)].mField->AddInstanceEntry();
         } else {
-            lField = GetField(lName);
+            const void *lZero = KPqxFieldValues::FindZero(lNameBytes, lNameLength);
+            const std::string_view lName(lNameBytes, lZero ? size_t(static_cast<const char *>(lZero) - lNameBytes)
+                                                           : size_t(lNameLength));
+            KPqxFieldInstances *lField = GetField(lName);
+            lAdded = lField ? lField->GetLastAdded() : nullptr;
         }
-        if (!lField)
+        if (!lAdded)
             return false;
-        KPqxFieldValues &lInstance = lField->GetLastAdded()->mValues;
+        KPqxFieldValues &lInstance = lAdded->mValues;
         if (lCount != 0) {
+            // The bytes up to the limit can be read past the list.
             auto *lList = const_cast<unsigned char *>(pBytes) + (lValues - lStart);
             if (!lInstance.IndexBinaryValues(int(std::min<uint32_t>(lCount, INT32_MAX)), int(lLength), lList,
-                                             mBigEndian, false))
+                                             mBigEndian, false, int64_t(pLimit - lValues)))
                 return false;
         }
-        if (!NoteNestedBlock(lInstance, lValues + lLength, lEnd))
+        if (lValues + lLength < lEnd && !NoteNestedBlock(lInstance, lValues + lLength, lEnd))
             return false;
         lLeftAt = lValues;
         lRecords = true;

@@ -454,15 +454,17 @@ bool PqxFieldIndexChecked(const unsigned char *pList, int64_t pLength, bool pBig
 }
 
 /// `PqxFieldIndexChecked` from the first value on, in fewer steps while the longest header fits
-/// before the end: then only the end of each value is compared with the list's, as the next
-/// value starts (the checked form refuses a value past the end, or of an unknown code, at once,
-/// and so does this one one value later, or at the last).
+/// before the end of the bytes that can be read (the list's end, or further when the bytes after
+/// the list can be read too): then only the end of each value is compared with the list's, as
+/// the next value starts (the checked form refuses a value past the end, or of an unknown code,
+/// at once, and so does this one one value later, or at the last: the ends only grow, so a value
+/// past the list's end leaves every later end past it too).
 template <bool Swap, typename Start>
-bool PqxFieldIndex(const unsigned char *pList, int64_t pLength, int pCount, Start *outStarts)
+bool PqxFieldIndex(const unsigned char *pList, int64_t pLength, int64_t pReadable, int pCount, Start *outStarts)
 {
     int64_t p = 0;
     for (int i = 0; i < pCount; ++i) {
-        if (p + kPqxFieldLongestHeader > pLength)
+        if (p + kPqxFieldLongestHeader > pReadable)
             return PqxFieldIndexChecked(pList, pLength, Swap, i, pCount, p, outStarts);
         const unsigned char lCode = pList[p];
         const int64_t lStart = p + 1;
@@ -479,7 +481,7 @@ bool PqxFieldIndex(const unsigned char *pList, int64_t pLength, int pCount, Star
 } // namespace
 
 bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *pList, bool pBigEndian,
-                                        bool pOwnsList)
+                                        bool pOwnsList, int64_t pReadable)
 {
     // Values that hold nothing of their own (a record's, just added) given a short list: its
     // starts in 16 bits each, kept in the values.
@@ -490,8 +492,9 @@ bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *
         mList = pList;
         mOwnsList = pOwnsList;
         mListLength = pLength;
-        if (!(pBigEndian ? PqxFieldIndex<true>(pList, pLength, pCount, mShortStarts)
-                         : PqxFieldIndex<false>(pList, pLength, pCount, mShortStarts)))
+        const int64_t lReadable = std::max<int64_t>(pReadable, pLength);
+        if (!(pBigEndian ? PqxFieldIndex<true>(pList, pLength, lReadable, pCount, mShortStarts)
+                         : PqxFieldIndex<false>(pList, pLength, lReadable, pCount, mShortStarts)))
             return false;
         mValueCount = pCount;
         return true;

@@ -82,7 +82,11 @@ public:
     /// Indexes a binary value list of length bytes holding count values. False when a value
     /// code is unknown, a value's header or payload runs past the list, or memory runs out;
     /// the block is then unreadable. An owned list is freed with the values, even on failure.
-    bool IndexBinaryValues(int pCount, int pLength, unsigned char *pList, bool pBigEndian, bool pOwnsList);
+    /// Readable is how many bytes from the list's start may be looked at (the list's length when
+    /// it is smaller): bytes after the list that can be read let fewer values take the checked
+    /// steps, with the same answer.
+    bool IndexBinaryValues(int pCount, int pLength, unsigned char *pList, bool pBigEndian, bool pOwnsList,
+                           int64_t pReadable = 0);
     /// Text encoding: appends a copy of the token; ignored once a value list is set. False when
     /// memory runs out.
     bool AddToken(const char *pText);
@@ -487,6 +491,14 @@ public:
             return AddChunk() ? AddInstance() : -1;
         mLastAdded = mCount++;
         return mLastAdded;
+    }
+    /// The same answering the instance added; null when memory runs out.
+    KPqxFieldInstance *AddInstanceEntry()
+    {
+        if (mCount == mCapacity && !AddChunk())
+            return nullptr;
+        mLastAdded = mCount++;
+        return InstanceAt(mLastAdded);
     }
     int GetCount() const { return mCount; }
     KPqxFieldInstance *GetInstance(int pIndex) const

@@ -45,7 +45,7 @@ void KPqxNode::PrefetchForEvaluation() const
     for (const KPqxPropertyValue *lValue : mLocalValues) {
         // A record may reach into the next line, where its value then lies.
         __builtin_prefetch(lValue);
-        __builtin_prefetch(reinterpret_cast<const char *>(lValue) + sizeof(KPqxPropertyValue) - 1);
+        __builtin_prefetch(reinterpret_cast<const char *>(lValue) + kPqxVectorValueRecordBytes - 1);
     }
     const KPqxNodeTransformData *lData = mTransformData;
     if (!lData)

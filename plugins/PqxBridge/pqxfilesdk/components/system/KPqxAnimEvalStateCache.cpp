@@ -473,7 +473,7 @@ void KPqxAnimEvalStateCache::ReadAheadOfRecords(const KPqxNode *pNode, const KPq
     const auto lRecord = [&lLine](const char *pRecord) {
         // A record may reach into the next line, where its value then lies.
         lLine(pRecord);
-        lLine(pRecord + sizeof(KPqxPropertyValue) - 1);
+        lLine(pRecord + kPqxVectorValueRecordBytes - 1);
     };
     lRecord(lFirst);
     for (const int32_t lDistance : pState.mRecordDistance)
@@ -534,7 +534,7 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
                 if (lValue) {
                     // A record may reach into the next line, where its value then lies.
                     lLine(lValue);
-                    lLine(reinterpret_cast<const char *>(lValue) + sizeof *lValue - 1);
+                    lLine(reinterpret_cast<const char *>(lValue) + kPqxVectorValueRecordBytes - 1);
                 }
             lLine(lNear->RootProperty.GetHandle().GetPage());
             if (const KPqxLinkPoint *lPoint = lNear->mLinkPoint)

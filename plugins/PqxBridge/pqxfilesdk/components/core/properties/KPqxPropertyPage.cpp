@@ -448,8 +448,11 @@ KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
     const KPqxPropertyEntry *lInherited = mTemplate ? mTemplate->GetEntry(pId) : nullptr;
     if (!lInherited)
         return nullptr;
-    KPqxPropertyEntry *lNew = pValueRoom ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0, &mArena)
-                                         : NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
+    // The room is for a copy of the value the entry inherits, of that value's type.
+    const KPqxPropertyValue *lRoomFor =
+        !pValueRoom ? nullptr : lInherited->mValue ? lInherited->mValue : mTemplate->GetValueRecord(pId);
+    KPqxPropertyEntry *lNew = lRoomFor ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0, lRoomFor->mType, &mArena)
+                                       : NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
     mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!lNew)
         return nullptr;

@@ -351,7 +351,8 @@ public:
 private:
     void Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType);
     /// This page's own record of the id, made from the chain's when only inherited, with room in
-    /// its block for a value record when asked; null when no page of the chain has the id.
+    /// its block for a copy of the value record it inherits when asked; null when no page of the
+    /// chain has the id.
     KPqxPropertyEntry *MakeLocalEntry(int pId, bool pValueRoom);
     /// Enters a new entry (released when it cannot be) under the id given or the next one.
     int InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId);

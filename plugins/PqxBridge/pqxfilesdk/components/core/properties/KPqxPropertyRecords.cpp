@@ -9,6 +9,8 @@
 #include "core/values/KPqxTypedValue.h"
 #include "system/KPqxCriteria.h"
 
+#include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace pqxsdk_2012_0 {
@@ -27,11 +29,30 @@ KPqxArray<KPqxConnectionRecord *> &DeferredRecords()
     return t_aRecords;
 }
 
+KPqxRecordBlock *BlockOf(const KPqxPropertyEntry &pEntry)
+{
+    return pEntry.mBlock;
+}
+
+template <typename Record>
+KPqxRecordBlock *BlockOf(const Record &pRecord)
+{
+    return KPqxBlockOf(pRecord);
+}
+
+/// Notes in a record of a shared block where the block starts.
+template <typename Record>
+void SetBlock(Record &pRecord, const KPqxRecordBlock &pBlock)
+{
+    const ptrdiff_t lOffset = reinterpret_cast<const char *>(&pRecord) - reinterpret_cast<const char *>(&pBlock);
+    pRecord.mBlockOffset = uint16_t(lOffset);
+}
+
 /// Ends a record made on its own or in a shared block.
 template <typename Record>
 void FreeRecord(Record *pRecord)
 {
-    KPqxRecordBlock *lBlock = pRecord->mBlock;
+    KPqxRecordBlock *lBlock = BlockOf(*pRecord);
     if (!lBlock) {
         KPqxDelete(pRecord);
         return;
@@ -62,36 +83,86 @@ constexpr size_t AlignUp(size_t pBytes)
     return (pBytes + cChunkAlignment - 1) & ~(cChunkAlignment - 1);
 }
 
-/// Gives a zeroed value record of the type storage of its zero value (none for code 0).
-void InitPropertyValue(KPqxPropertyValue &pValue, EPqxType pType)
+/// A block of records of its own is asked for in whole 16-byte steps, the steps the system's
+/// memory hands out anyway.
+constexpr size_t OwnBlockBytes(size_t pBytes)
 {
-    pValue.mType = pType;
-    if (KPqxIsPlainType(pType) && KPqxSizeOfType(pType) <= sizeof pValue.mInline)
-        pValue.mData = pValue.mInline;
-    else
-        pValue.mData = NewTypedValue(pType);
+    return (pBytes + 15) & ~size_t(15);
+}
+
+/// For each type code, the bytes of `mInline` its value takes: a plain value of up to four
+/// doubles; 0 for a value in a block of its own. Filled when the library starts; a record made
+/// before that (by another file's start-up) finds 0 and keeps its value in a block of its own,
+/// which every part of a record handles alike.
+struct InlineTable
+{
+    uint8_t mBytes[ePqxTypeCount] = {};
+    InlineTable()
+    {
+        for (int i = 0; i < ePqxTypeCount; ++i) {
+            const EPqxType lType = EPqxType(i);
+            const size_t lSize = KPqxIsPlainType(lType) ? KPqxSizeOfType(lType) : 0;
+            mBytes[i] = uint8_t(lSize <= sizeof(KPqxPropertyValue::mInline) ? AlignUp(lSize) : 0);
+        }
+    }
+};
+const InlineTable s_InlineBytes;
+
+/// The bytes of `mInline` a value of the type takes (0 for a code out of range too).
+inline size_t InlineBytes(EPqxType pType)
+{
+    const unsigned lCode = unsigned(pType);
+    return lCode < unsigned(ePqxTypeCount) ? s_InlineBytes.mBytes[lCode] : 0;
+}
+
+/// Makes a value record of the type, with storage of its zero value (none for code 0), in
+/// memory of at least `KPqxValueRecordBytes` of the type.
+KPqxPropertyValue *InitPropertyValue(void *pMemory, EPqxType pType)
+{
+    // Default-initialised: the room of the value is set below, as far as the record has it.
+    KPqxPropertyValue *lValue = ::new (pMemory) KPqxPropertyValue;
+    lValue->mType = pType;
+    if (const size_t lInline = InlineBytes(pType)) {
+        // Whole 8-byte words, as many as the record has.
+        for (size_t i = 0; i < lInline; i += 8)
+            std::memset(lValue->mInline + i, 0, 8);
+        lValue->mData = lValue->mInline;
+    } else {
+        lValue->mData = NewTypedValue(pType);
+    }
+    return lValue;
 }
 
 /// The records `NewPropertyRecords` makes, with the header first, so that the block starts
-/// where its memory does.
+/// where its memory does; the value record follows them, as long as its type makes it.
 struct PropertyRecords
 {
     KPqxRecordBlock mHeader;
     KPqxPropertyEntry mEntry;
     KPqxPropertyDefinition mDefinition;
-    KPqxPropertyValue mValue;
 };
 
-/// An entry and room for a value record, header first.
+/// An entry, header first; the room for a value record follows it.
 struct EntryWithValueRoom
 {
     KPqxRecordBlock mHeader;
     KPqxPropertyEntry mEntry;
-    alignas(KPqxPropertyValue) unsigned char mValueRoom[sizeof(KPqxPropertyValue)];
 };
 
+/// The most a block of `NewPropertyRecords` takes.
+constexpr size_t cLargestRecords = sizeof(PropertyRecords) + sizeof(KPqxPropertyValue);
+
 static_assert(alignof(PropertyRecords) <= cChunkAlignment && alignof(EntryWithValueRoom) <= cChunkAlignment);
+static_assert(alignof(KPqxPropertyValue) <= cChunkAlignment && sizeof(PropertyRecords) % cChunkAlignment == 0 &&
+              sizeof(EntryWithValueRoom) % cChunkAlignment == 0);
 static_assert(alignof(KPqxRecordChunk) <= cChunkAlignment);
+
+/// The value record after the records of a block of the layout.
+template <typename Layout>
+void *ValueAfter(Layout *pRecords)
+{
+    return reinterpret_cast<char *>(pRecords) + sizeof(Layout);
+}
 
 } // namespace
 
@@ -120,14 +191,14 @@ bool KPqxRecordArena::NewChunk(size_t pBytes)
 
 size_t KPqxRecordArena::RecordBytes(size_t pRecords)
 {
-    return pRecords * AlignUp(sizeof(PropertyRecords));
+    return pRecords * AlignUp(cLargestRecords);
 }
 
 bool KPqxRecordArena::Reserve(size_t pRecords, size_t pBytes)
 {
     // Room for the map's records of the properties comes on top of theirs.
-    constexpr size_t cMaxBytes = cMaxReservedRecords * (AlignUp(sizeof(PropertyRecords)) + 64);
-    size_t lBytes = pBytes ? AlignUp(pBytes) : pRecords * AlignUp(sizeof(PropertyRecords));
+    constexpr size_t cMaxBytes = cMaxReservedRecords * (AlignUp(cLargestRecords) + 64);
+    size_t lBytes = pBytes ? AlignUp(pBytes) : pRecords * AlignUp(cLargestRecords);
     if (lBytes > cMaxBytes)
         lBytes = cMaxBytes;
     // Once room was asked for, the blocks come from chunks from the first one on.
@@ -140,7 +211,7 @@ void *KPqxRecordArena::Allocate(size_t pBytes, KPqxRecordChunk *&outChunk)
     outChunk = nullptr;
     const size_t lBytes = AlignUp(pBytes);
     if (mBlocks++ == 0) {
-        void *lOwn = KPqxMemAlloc(pBytes);
+        void *lOwn = KPqxMemAlloc(OwnBlockBytes(pBytes));
         mHandedBytes += lOwn ? lBytes : 0;
         return lOwn;
     }
@@ -206,14 +277,15 @@ KPqxPropertyDefinition *NewPropertyDefinition(const char *pName, EPqxType pType,
     return lDefinition;
 }
 
+size_t KPqxValueRecordBytes(EPqxType pType)
+{
+    return offsetof(KPqxPropertyValue, mInline) + InlineBytes(pType);
+}
+
 KPqxPropertyValue *NewPropertyValue(EPqxType pType)
 {
-    KPqxPropertyValue *lValue = KPqxNew<KPqxPropertyValue>();
-    if (!lValue)
-        return nullptr;
-    // The record starts zeroed, which is a plain value's zero.
-    InitPropertyValue(*lValue, pType);
-    return lValue;
+    void *lMemory = KPqxMemAlloc(KPqxValueRecordBytes(pType));
+    return lMemory ? InitPropertyValue(lMemory, pType) : nullptr;
 }
 
 KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue)
@@ -228,15 +300,13 @@ KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqx
                                            bool pWholeValueToCome)
 {
     KPqxRecordBlock *lBlock = pEntry.mBlock;
-    if (!lBlock || !lBlock->mValueRoom)
+    if (!lBlock || lBlock->mValueRoom < KPqxValueRecordBytes(pValue.mType))
         return CopyPropertyValue(pValue);
     // Only the block of an entry with value room says it has some, and its header comes first.
-    void *lRoom = reinterpret_cast<EntryWithValueRoom *>(lBlock)->mValueRoom;
-    KPqxPropertyValue *lCopy = ::new (lRoom) KPqxPropertyValue();
-    lBlock->mValueRoom = false;
+    KPqxPropertyValue *lCopy = InitPropertyValue(ValueAfter(reinterpret_cast<EntryWithValueRoom *>(lBlock)), pValue.mType);
+    lBlock->mValueRoom = 0;
     ++lBlock->mParts;
-    lCopy->mBlock = lBlock;
-    InitPropertyValue(*lCopy, pValue.mType);
+    SetBlock(*lCopy, *lBlock);
     if (lCopy->mData && pValue.mData && !pWholeValueToCome)
         KPqxConvertValue(lCopy->mData, pValue.mType, pValue.mData, pValue.mType);
     return lCopy;
@@ -351,24 +421,26 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
 KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags,
                                       bool pNamePooled, KPqxRecordArena *pArena)
 {
+    // The value's type is known before its definition is made: it is the data type's, or none.
+    const EPqxType lType = pDataType ? EffectiveType(pDataType->GetDefinition(0)) : ePqxUndefined;
+    const size_t lBytes = sizeof(PropertyRecords) + KPqxValueRecordBytes(lType);
     KPqxRecordChunk *lChunk = nullptr;
-    void *lMemory = pArena ? pArena->Allocate(sizeof(PropertyRecords), lChunk) : KPqxMemAlloc(sizeof(PropertyRecords));
+    void *lMemory = pArena ? pArena->Allocate(lBytes, lChunk) : KPqxMemAlloc(OwnBlockBytes(lBytes));
     if (!lMemory)
         return nullptr;
     PropertyRecords *lRecords = ::new (lMemory) PropertyRecords();
     lRecords->mHeader.mParts = 3;
     lRecords->mHeader.mChunk = lChunk;
     KPqxPropertyDefinition &lDefinition = lRecords->mDefinition;
-    lDefinition.mBlock = &lRecords->mHeader;
+    SetBlock(lDefinition, lRecords->mHeader);
     if (pNamePooled && pName)
         lDefinition.mName = pName;
     else
         SetPooledName(lDefinition.mName, pName ? pName : "");
     lDefinition.mDataType = pDataType;
     lDefinition.mRefCount = 1;
-    KPqxPropertyValue &lValue = lRecords->mValue;
-    lValue.mBlock = &lRecords->mHeader;
-    InitPropertyValue(lValue, EffectiveType(&lDefinition));
+    KPqxPropertyValue &lValue = *InitPropertyValue(ValueAfter(lRecords), lType);
+    SetBlock(lValue, lRecords->mHeader);
     lValue.mRefCount = 1;
     KPqxPropertyEntry &lEntry = lRecords->mEntry;
     lEntry.mBlock = &lRecords->mHeader;
@@ -380,17 +452,19 @@ KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pData
     return &lEntry;
 }
 
-KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags, KPqxRecordArena *pArena)
+KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags, EPqxType pValueType,
+                                                 KPqxRecordArena *pArena)
 {
+    const size_t lRoom = KPqxValueRecordBytes(pValueType);
+    const size_t lBytes = sizeof(EntryWithValueRoom) + lRoom;
     KPqxRecordChunk *lChunk = nullptr;
-    void *lMemory =
-        pArena ? pArena->Allocate(sizeof(EntryWithValueRoom), lChunk) : KPqxMemAlloc(sizeof(EntryWithValueRoom));
+    void *lMemory = pArena ? pArena->Allocate(lBytes, lChunk) : KPqxMemAlloc(OwnBlockBytes(lBytes));
     if (!lMemory)
         return nullptr;
     EntryWithValueRoom *lRecords = ::new (lMemory) EntryWithValueRoom();
     lRecords->mHeader.mParts = 1;
     lRecords->mHeader.mChunk = lChunk;
-    lRecords->mHeader.mValueRoom = true;
+    lRecords->mHeader.mValueRoom = uint32_t(lRoom);
     KPqxPropertyEntry &lEntry = lRecords->mEntry;
     lEntry.mBlock = &lRecords->mHeader;
     lEntry.mParentId = pParentId;

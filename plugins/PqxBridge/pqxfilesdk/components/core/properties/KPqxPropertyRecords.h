@@ -12,6 +12,7 @@
 #include "system/KPqxPooledName.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -79,9 +80,9 @@ private:
 struct KPqxRecordBlock
 {
     int mParts = 0;
-    /// The block keeps room for a value record not made yet, right after its entry (see
-    /// `NewPropertyEntryWithValueRoom`).
-    bool mValueRoom = false;
+    /// The bytes of room the block keeps for a value record not made yet, right after its
+    /// entry, or 0 (see `NewPropertyEntryWithValueRoom`).
+    uint32_t mValueRoom = 0;
     /// The chunk the block was taken from, or null for a block of its own.
     KPqxRecordChunk *mChunk = nullptr;
 };
@@ -102,18 +103,30 @@ struct KPqxPropertyDefinitionExtras
     KStringList *mEnumList = nullptr;
 };
 
+/// The block a record of a shared block lies in, from the distance noted in the record (0 for a
+/// record in a block of its own).
+template <typename Record>
+KPqxRecordBlock *KPqxBlockOf(const Record &pRecord)
+{
+    if (!pRecord.mBlockOffset)
+        return nullptr;
+    const char *lRecord = reinterpret_cast<const char *>(&pRecord);
+    return reinterpret_cast<KPqxRecordBlock *>(const_cast<char *>(lRecord) - pRecord.mBlockOffset);
+}
+
 struct KPqxPropertyDefinition
 {
     int mRefCount = 0;
-    EPqxType mType = ePqxUndefined;
+    EPqxType mType : 16 = ePqxUndefined;
+    /// How far the block the record shares with others starts before it, or 0 for a block of
+    /// its own (see `KPqxBlockOf`).
+    uint16_t mBlockOffset = 0;
     KPqxPooledName mName = nullptr;
     KPqxPropertyPage *mDataType = nullptr;
     /// Label, tag, limits, user pointer and enumeration texts: null while none was written.
     /// Published once, atomically, since a class page's definition is written by the objects
     /// of managers on several threads.
     std::atomic<KPqxPropertyDefinitionExtras *> mExtras{nullptr};
-    /// The block the record shares with others, or null for a block of its own.
-    KPqxRecordBlock *mBlock = nullptr;
 
     /// The extras, or null while none was written.
     const KPqxPropertyDefinitionExtras *Extras() const { return mExtras.load(std::memory_order_acquire); }
@@ -121,20 +134,36 @@ struct KPqxPropertyDefinition
     KPqxPropertyDefinitionExtras *MakeExtras();
 };
 
+/// A value record. Its memory ends where its value does: a record holds only the bytes of
+/// `mInline` its type takes (see `KPqxValueRecordBytes`), so it is made by the record functions
+/// below only, and never copied as a whole.
 struct KPqxPropertyValue
 {
+    KPqxPropertyValue() = default;
+    KPqxPropertyValue(const KPqxPropertyValue &) = delete;
+    KPqxPropertyValue &operator=(const KPqxPropertyValue &) = delete;
+
     int mRefCount = 0;
-    EPqxType mType = ePqxUndefined;
-    /// The value: `mInline` for a plain value that fits there, else a block of its own.
+    EPqxType mType : 16 = ePqxUndefined;
+    /// How far the block the record shares with others starts before it, or 0 for a block of
+    /// its own (see `KPqxBlockOf`).
+    uint16_t mBlockOffset = 0;
+    /// The value: `mInline` for a value that fits there, else a block of its own.
     void *mData = nullptr;
-    /// Room for a plain value of up to four doubles, so that reading such a value touches the
-    /// record's own memory only.
-    alignas(8) unsigned char mInline[32] = {};
-    /// The block the record shares with others, or null for a block of its own.
-    KPqxRecordBlock *mBlock = nullptr;
+    /// Room for a plain value of up to four doubles, so that reading such a value
+    /// touches the record's own memory only; a record has as much of it as its value takes,
+    /// and nothing here sets it before the value's type is known.
+    alignas(8) unsigned char mInline[32];
 
     bool HoldsInline() const { return mData == mInline; }
 };
+
+/// The bytes of a value record of the type: its fields and the room of `mInline` its value
+/// takes there (none for a value kept in a block of its own, or no value at all).
+size_t KPqxValueRecordBytes(EPqxType pType);
+/// The bytes of a value record of three doubles, the largest the evaluator reads from a node's
+/// local values and its channels: what its read-ahead asks for of such a record.
+constexpr size_t kPqxVectorValueRecordBytes = offsetof(KPqxPropertyValue, mInline) + 3 * sizeof(double);
 
 /// The connections of one entry: a point owned by the record, bound to its page and id.
 class KPqxConnectionRecord final : public KPqxLinkOwner
@@ -210,8 +239,10 @@ KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPro
 KPqxPropertyEntry *NewPropertyRecords(const char *pName, KPqxPropertyPage *pDataType, int pParentId, uint32_t pFlags,
                                       bool pNamePooled = false, KPqxRecordArena *pArena = nullptr);
 /// An entry without parts, as `NewPropertyEntry` makes it, in a block with room for the value
-/// record that the entry of an instance mostly comes to hold (see `CopyPropertyValueBeside`).
-KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags, KPqxRecordArena *pArena = nullptr);
+/// record that the entry of an instance mostly comes to hold, one of the type (see
+/// `CopyPropertyValueBeside`).
+KPqxPropertyEntry *NewPropertyEntryWithValueRoom(int pParentId, uint32_t pFlags, EPqxType pValueType,
+                                                 KPqxRecordArena *pArena = nullptr);
 /// Releases the three parts and frees the record.
 void ReleasePropertyEntry(KPqxPropertyEntry *pEntry);
 

@@ -217,5 +217,67 @@ TEST(PqxMalformedBlocks, FixturesAreRefusedOrReadAsNeutralValues)
     EXPECT_TRUE(lUnclosed.Parsed(0, false));
 }
 
+TEST(PqxMalformedBlocks, ValuesPastTheirListAreRefusedWhateverBytesFollowIt)
+{
+    // A block read in place may look at the bytes after a list while it indexes it; a value
+    // running past its list is refused all the same, as when the list is read through the
+    // stream. Every list is followed by the rest of its record, a record "B" and the null record.
+    struct Case
+    {
+        const char *mName;
+        std::function<void(PqxValueList &)> mValues;
+        bool mRefused;
+    };
+    const std::vector<Case> lCases = {
+        {"fitting", [](PqxValueList &l) { l.Text('S', "ab").Code('D').Number(1.0).Code('I').Number(int32_t(5)); },
+         false},
+        {"text one byte past", [](PqxValueList &l) { l.Text('S', "ab").mBytes.pop_back(); }, true},
+        {"raw past after a number",
+         [](PqxValueList &l) {
+             l.Code('I').Number(int32_t(1)).Text('R', "abcd");
+             l.mBytes.resize(l.mBytes.size() - 3);
+         },
+         true},
+        {"double one byte short", [](PqxValueList &l) { l.Code('D').Number(int32_t(0)).Bytes("\0\0\0", 3); }, true},
+        {"unknown code", [](PqxValueList &l) { l.Code('I').Number(int32_t(1)).Code('Q').Number(int32_t(0)); }, true},
+        {"array data past", [](PqxValueList &l) { l.Array('d', 1, 0, std::vector<unsigned char>(8)).mBytes.pop_back(); },
+         true},
+        {"count past the values",
+         [](PqxValueList &l) { l.Code('I').Number(int32_t(1)).Code('I').Number(int32_t(2)).mCount = 3; }, true},
+    };
+    for (const Case &lCase : lCases) {
+        for (const bool lBigEndian : {false, true}) {
+            PqxValueList lValues(lBigEndian);
+            lCase.mValues(lValues);
+            std::vector<unsigned char> lBytes = PqxRecord(0, "A", lValues, std::vector<unsigned char>(24, 0));
+            PqxAppend(lBytes,
+                      PqxRecord(uint32_t(lBytes.size()), "B", PqxValueList(lBigEndian).Code('I').Number(int32_t(7))));
+            lBytes.resize(lBytes.size() + 13, 0);
+            PqxMemoryBlocks lBlocks(lBytes);
+            // A block given a buffer reads its lists through the stream into it.
+            std::vector<unsigned char> lBuffer(lBytes.size());
+            const std::unique_ptr<KPqxFieldBlock> lStreamed(
+                KPqxFieldBlock::Create(&lBlocks.mStream, 0, true, lBigEndian, lBuffer.data(), lBuffer.size()));
+            ASSERT_TRUE(lStreamed);
+            const std::unique_ptr<KPqxFieldBlock> lInPlace = lBlocks.Parsed(0, true, lBigEndian);
+            EXPECT_EQ(lInPlace == nullptr, lCase.mRefused) << lCase.mName << " " << lBigEndian;
+            EXPECT_EQ(!lStreamed->Parse(), lCase.mRefused) << lCase.mName << " " << lBigEndian;
+            if (lCase.mRefused || !lInPlace)
+                continue;
+            for (KPqxFieldBlock *lBlock : {lInPlace.get(), lStreamed.get()}) {
+                KPqxFieldValues *lA = PqxFirstValues(*lBlock, "A");
+                ASSERT_TRUE(lA);
+                ASSERT_EQ(lA->GetValueCount(), 3);
+                EXPECT_STREQ(lA->GetString(0, lBigEndian), "ab");
+                EXPECT_EQ(lA->GetDouble(1, lBigEndian), 1.0);
+                EXPECT_EQ(lA->GetInt(2, lBigEndian), 5);
+                KPqxFieldValues *lB = PqxFirstValues(*lBlock, "B");
+                ASSERT_TRUE(lB);
+                EXPECT_EQ(lB->GetInt(0, lBigEndian), 7);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace pqxsdk_2012_0::test

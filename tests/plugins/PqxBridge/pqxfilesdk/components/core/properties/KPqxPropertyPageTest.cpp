@@ -3,6 +3,7 @@
 // the template, self-contained instances and the node pool.
 #include "core/properties/KPqxPropertyPage.h"
 
+#include "core/values/KPqxConvertValue.h"
 #include "core/values/KPqxTypedValue.h"
 #include "system/KPqxPooledName.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,72 @@ TEST_F(KPqxPropertyPage, AnInstanceEntryKeepsItsValueInItsOwnBlock)
             lInstance.SetValueInherited(lId, 1);
             lInstance.ModifyFlags(lId, 0x3, 0x1);
             EXPECT_EQ(lInstance.GetLocalCount(), 1) << "the emptied entry went";
+        }
+    }
+    KPqxStringPoolDestroy();
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
+TEST_F(KPqxPropertyPage, ValueRecordsOfEveryTypeHoldTheirWholeValueBesideTheirNeighbours)
+{
+    // Each value type kept as plain bytes, and texts short and long, in each place a value
+    // record is made: on its own (the class's), in the block of a new property and in the room
+    // an instance's entry keeps. The records of the instance lie side by side in its reserved
+    // room and every byte of each value is written, so a record that takes less room than its
+    // value spoils a neighbour.
+    {
+        std::vector<EPqxType> lTypes;
+        for (int i = 0; i < ePqxTypeCount; ++i)
+            if (KPqxSameTypeCopySize(EPqxType(i)) != 0)
+                lTypes.push_back(EPqxType(i));
+        lTypes.push_back(ePqxString);
+        lTypes.push_back(ePqxString);
+        const auto lText = [](size_t pRecord) {
+            return KString(pRecord % 2 ? "a text longer than a short one, kept apart" : "short");
+        };
+        const auto lBytes = [](size_t pRecord, EPqxType pType) {
+            std::vector<unsigned char> lValue(KPqxSameTypeCopySize(pType));
+            for (size_t j = 0; j < lValue.size(); ++j)
+                lValue[j] = static_cast<unsigned char>(0x5A ^ (pRecord * 16 + j));
+            return lValue;
+        };
+        Page lTemplate;
+        std::vector<std::unique_ptr<Page>> lDataTypes;
+        std::vector<int> lClassIds, lNewIds;
+        for (size_t k = 0; k < lTypes.size(); ++k) {
+            lDataTypes.push_back(std::make_unique<Page>("Type", lTypes[k]));
+            lClassIds.push_back(lTemplate.Add(0, ("class" + std::to_string(k)).c_str(), lTypes[k]));
+        }
+        Page lInstance(&lTemplate);
+        lInstance.ReserveRecords(2 * lTypes.size());
+        const auto lWrite = [&](Page &pPage, int pId, size_t pRecord, EPqxType pType) {
+            if (pType == ePqxString) {
+                const KString lValue = lText(pRecord);
+                return pPage.SetValue(pId, &lValue, pType, false);
+            }
+            const std::vector<unsigned char> lValue = lBytes(pRecord, pType);
+            return pPage.SetValue(pId, lValue.data(), pType, false);
+        };
+        const auto lHolds = [&](const Page &pPage, int pId, size_t pRecord, EPqxType pType) {
+            if (pType == ePqxString) {
+                KString lValue;
+                return pPage.GetValue(pId, &lValue, pType) && lValue == lText(pRecord);
+            }
+            std::vector<unsigned char> lValue(KPqxSameTypeCopySize(pType));
+            return pPage.GetValue(pId, lValue.data(), pType) && lValue == lBytes(pRecord, pType);
+        };
+        for (size_t k = 0; k < lTypes.size(); ++k) {
+            EXPECT_TRUE(lWrite(lTemplate, lClassIds[k], 3 * k, lTypes[k]));
+            lNewIds.push_back(lInstance.Add(0, ("new" + std::to_string(k)).c_str(), lDataTypes[k].get(), 0x1));
+            EXPECT_TRUE(lInstance.ModifyFlags(lClassIds[k], 0x1, 0x1));
+            EXPECT_TRUE(lWrite(lInstance, lClassIds[k], 3 * k + 1, lTypes[k]));
+            EXPECT_TRUE(lWrite(lInstance, lNewIds[k], 3 * k + 2, lTypes[k]));
+        }
+        for (size_t k = 0; k < lTypes.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "type " << lTypes[k] << ", record " << k);
+            EXPECT_TRUE(lHolds(lTemplate, lClassIds[k], 3 * k, lTypes[k]));
+            EXPECT_TRUE(lHolds(lInstance, lClassIds[k], 3 * k + 1, lTypes[k]));
+            EXPECT_TRUE(lHolds(lInstance, lNewIds[k], 3 * k + 2, lTypes[k]));
         }
     }
     KPqxStringPoolDestroy();
