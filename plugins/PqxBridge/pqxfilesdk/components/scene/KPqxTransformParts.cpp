@@ -1,9 +1,6 @@
 #include "scene/KPqxTransformParts.h"
 
-#include "core/math/KPqxMathFunctions.h"
 #include "core/math/KPqxMatrix.h"
-
-#include <cmath>
 
 namespace pqxsdk_2012_0 {
 
@@ -24,44 +21,10 @@ KPqxMatrix3x3 KPqxMatrix3x3::Diagonal(const KPqxVector4 &v)
     return r;
 }
 
-namespace {
-
-/// The sine and cosine of the angle in degrees. A zero angle (either sign) is answered without
-/// the library call, with the values the call gives for it: the sine is the zero itself, the
-/// cosine 1. Most nodes turn about one axis or none, and the call costs more than the rest of
-/// the matrix.
-inline void SinCosOfDegrees(double pDegrees, double &pSine, double &pCosine)
-{
-    const double lRadians = pDegrees * kPqxDegreesToRadians;
-    if (lRadians == 0.0) {
-        pSine = lRadians;
-        pCosine = 1.0;
-        return;
-    }
-    pSine = std::sin(lRadians);
-    pCosine = std::cos(lRadians);
-}
-
-} // namespace
-
 KPqxMatrix3x3 KPqxMatrix3x3::EulerXYZ(const KPqxVector4 &pAngles)
 {
-    // The products of `KPqxMatrix::EulerXYZ3`, in its order, so that the rows are the same bits.
-    double sx, cx, sy, cy, sz, cz;
-    SinCosOfDegrees(pAngles[0], sx, cx);
-    SinCosOfDegrees(pAngles[1], sy, cy);
-    SinCosOfDegrees(pAngles[2], sz, cz);
     KPqxMatrix3x3 r;
-    double(*m)[3] = r.m;
-    m[0][0] = cz * cy;
-    m[0][1] = sz * cy;
-    m[0][2] = -sy;
-    m[1][0] = sy * sx * cz - sz * cx;
-    m[1][1] = sy * sx * sz + cz * cx;
-    m[1][2] = cy * sx;
-    m[2][0] = sy * cx * cz + sz * sx;
-    m[2][1] = sy * cx * sz - cz * sx;
-    m[2][2] = cy * cx;
+    KPqxMatrix::EulerXYZ3(pAngles, r.m);
     return r;
 }
 

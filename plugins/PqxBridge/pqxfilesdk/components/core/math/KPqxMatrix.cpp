@@ -167,11 +167,32 @@ void KPqxMatrix::SetEulerXYZ(const KPqxVector4 &pAngles)
             mRows[r][c] = lRows[r][c];
 }
 
+namespace {
+
+/// The sine and cosine of the angle in degrees. A zero angle (either sign) is answered without
+/// the library call, with the values the call gives for it: the sine is the zero itself, the
+/// cosine 1. Most nodes turn about one axis or none, and the call costs more than the rest of
+/// the matrix.
+inline void SinCosOfDegrees(double pDegrees, double &pSine, double &pCosine)
+{
+    const double lRadians = pDegrees * kPqxDegreesToRadians;
+    if (lRadians == 0.0) {
+        pSine = lRadians;
+        pCosine = 1.0;
+        return;
+    }
+    pSine = std::sin(lRadians);
+    pCosine = std::cos(lRadians);
+}
+
+} // namespace
+
 void KPqxMatrix::EulerXYZ3(const KPqxVector4 &pAngles, double pRows[3][3])
 {
-    const double sx = std::sin(pAngles[0] * kPqxDegreesToRadians), cx = std::cos(pAngles[0] * kPqxDegreesToRadians);
-    const double sy = std::sin(pAngles[1] * kPqxDegreesToRadians), cy = std::cos(pAngles[1] * kPqxDegreesToRadians);
-    const double sz = std::sin(pAngles[2] * kPqxDegreesToRadians), cz = std::cos(pAngles[2] * kPqxDegreesToRadians);
+    double sx, cx, sy, cy, sz, cz;
+    SinCosOfDegrees(pAngles[0], sx, cx);
+    SinCosOfDegrees(pAngles[1], sy, cy);
+    SinCosOfDegrees(pAngles[2], sz, cz);
     double(*m)[3] = pRows;
     m[0][0] = cz * cy;
     m[0][1] = sz * cy;
