@@ -118,6 +118,14 @@ bool KPqxAnimEvaluator::IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCa
 const KPqxNodeEvalState *KPqxAnimEvaluator::DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime,
                                                             int pPivotSet, bool pApplyTarget)
 {
+    // A parent computed or found current earlier in a pass holds its state noted in its own
+    // room: its note answers as the look-up by the hint would, with fewer reads.
+    int lPosition;
+    if (KPqxNodeEvalState *lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, false, lPosition)) {
+        KnownAt(lPosition);
+        pHint = lPosition;
+        return lKept;
+    }
     int lHint = pHint;
     struct Depth
     {
