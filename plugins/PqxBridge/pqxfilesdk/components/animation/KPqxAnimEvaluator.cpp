@@ -118,6 +118,14 @@ bool KPqxAnimEvaluator::IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCa
 const KPqxNodeEvalState *KPqxAnimEvaluator::DependencyState(KPqxNode *pNode, int32_t &pHint, KTime pTime,
                                                             int pPivotSet, bool pApplyTarget)
 {
+    // A parent computed or found current earlier in a pass holds its state noted in its own
+    // room: its note answers as the look-up by the hint would, with fewer reads.
+    int lPosition;
+    if (KPqxNodeEvalState *lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, false, lPosition)) {
+        KnownAt(lPosition);
+        pHint = lPosition;
+        return lKept;
+    }
     int lHint = pHint;
     struct Depth
     {
@@ -427,7 +435,16 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     lState->mTargetVersion = lVersionOf(lState->mTargetState);
     lState->mUpNodeVersion = lVersionOf(lState->mUpNodeState);
     mCache.ClearNodeDirty(lPosition);
-    NoteKept(*pNode, lPosition, pTime, pPivotSet, pApplyTarget);
+    // What `NoteKept` asks, less what was just written: the key not under way, with the pivot
+    // set, target flag and signal of this computation, and clean. A change made meanwhile, an
+    // entry that left its node or another time leaves the note empty (it was dropped above).
+    if (lKey.mInSlot && lKey.mNode == pNode && unsigned(pPivotSet) <= 1u && lSignal == KPqxGetChangeSignal() &&
+        pTime == mCache.GetTime()) {
+        KPqxNode::EvalNote &lNote = pNode->Note();
+        lNote.mKeptIndex = lPosition;
+        lNote.mKept = mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget);
+        lNote.mKeptSignal = lSignal;
+    }
     return lState;
 }
 
@@ -446,6 +463,15 @@ const KPqxNodeEvalState &NoNodeState()
                                                bool pForceEval)                                                      \
     {                                                                                                                \
         int lHint = -1;                                                                                              \
+        /* A node whose note another cache (or none) wrote has no entry found by the note: the look-up by */          \
+        /* the note would find nothing, and the entry is found or made by the cache. */                              \
+        if (pNode && pNode->Note().mTag != mCache.GetTag()) {                                                        \
+            if (pTime != mCache.GetTime())                                                                           \
+                mCache.SetTime(pTime);                                                                               \
+            const KPqxNodeEvalState *lState =                                                                        \
+                FindOrEvaluateState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval, -1);                   \
+            return (lState ? *lState : NoNodeState()).Field;                                                         \
+        }                                                                                                            \
         if (const KPqxNodeEvalState *lKept =                                                                         \
                 KeptState(mCache, mDependencyDepth, pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \
                           KPQX_NOTE_OF))                                                                             \
