@@ -615,6 +615,15 @@ private:
     /// state would find it (see `KeptInNode`); nothing for a state outside its node or one
     /// that is not so. The state was just found current or computed, and is clean.
     void NoteKept(KPqxNode &pNode, int pPosition, KTime pTime, int pPivotSet, bool pApplyTarget);
+    /// Writes the note that `KeptInNode` reads, for the state at the position, at the signal
+    /// given: the caller has checked that the state is current so.
+    void WriteKept(KPqxNode &pNode, int pPosition, int pPivotSet, bool pApplyTarget, uint64_t pSignal)
+    {
+        KPqxNode::EvalNote &lNote = pNode.Note();
+        lNote.mKeptIndex = pPosition;
+        lNote.mKept = mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget);
+        lNote.mKeptSignal = pSignal;
+    }
     /// Takes the state out of its node's note: it is about to be computed.
     static void DropKept(KPqxNode &pNode) { pNode.Note().mKept = 0; }
 #define KPQX_NODE_QUERY(Name, Type)                                                                                   \

@@ -213,10 +213,7 @@ inline void KPqxAnimEvaluator::NoteKept(KPqxNode &pNode, int pPosition, KTime pT
         lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget || lKey.mSignal != lSignal ||
         pTime != mCache.GetTime() || mCache.IsNodeDirty(pPosition))
         return;
-    KPqxNode::EvalNote &lNote = pNode.Note();
-    lNote.mKeptIndex = pPosition;
-    lNote.mKept = mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget);
-    lNote.mKeptSignal = lSignal;
+    WriteKept(pNode, pPosition, pPivotSet, pApplyTarget, lSignal);
 }
 
 // In line in `LookUpState`, its one caller: a pass at a new time goes this way for every node.
@@ -439,12 +436,8 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     // set, target flag and signal of this computation, and clean. A change made meanwhile, an
     // entry that left its node or another time leaves the note empty (it was dropped above).
     if (lKey.mInSlot && lKey.mNode == pNode && unsigned(pPivotSet) <= 1u && lSignal == KPqxGetChangeSignal() &&
-        pTime == mCache.GetTime()) {
-        KPqxNode::EvalNote &lNote = pNode->Note();
-        lNote.mKeptIndex = lPosition;
-        lNote.mKept = mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget);
-        lNote.mKeptSignal = lSignal;
-    }
+        pTime == mCache.GetTime())
+        WriteKept(*pNode, lPosition, pPivotSet, pApplyTarget, lSignal);
     return lState;
 }
 
