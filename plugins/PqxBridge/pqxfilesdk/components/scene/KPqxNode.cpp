@@ -101,7 +101,21 @@ void KPqxNode::Destruct(bool pRecursive, bool pDependents)
             mPoses.RemoveLast();
     }
     KPqxObject::Destruct(pRecursive, pDependents);
-    EndTransformData();
+    // The transform data ends with the block (see the destructor): nothing reads it after the
+    // node's end, and a batch removal ends many blocks together.
+}
+
+void KPqxNode::PrefetchBlockEnd(const KPqxNode *pNode)
+{
+    // From the chunk's address before the block to the end of the transform record's limits
+    // (the virtual table and every member a destructor ends), then the room's owner.
+    const char *const lBlock = reinterpret_cast<const char *>(pNode);
+    const auto *lData = reinterpret_cast<const KPqxNodeTransformData *>(pNode->mTransformBlock);
+    const char *const lLast = reinterpret_cast<const char *>(&lData->mLimits) + sizeof(lData->mLimits) - 1;
+    for (const char *lLine = lBlock - sizeof(void *); lLine < lLast; lLine += 64)
+        __builtin_prefetch(lLine, 1);
+    __builtin_prefetch(lLast, 1);
+    __builtin_prefetch(reinterpret_cast<const char *>(&pNode->mEvalSlotOwner), 1);
 }
 
 void KPqxNode::RemovePoseReference(KPqxPose *pPose)

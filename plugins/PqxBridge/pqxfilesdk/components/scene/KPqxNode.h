@@ -80,7 +80,7 @@ private:
     // What the node's end reads, in one stretch of its block after the properties an evaluation
     // reads first: the records that live and die with the node share its block instead of
     // taking blocks of their own.
-    /// Made in mTransformBlock with the node and ended by `Destruct` (null from then on).
+    /// Made in mTransformBlock with the node and ended with the block (null from then on).
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;
@@ -458,9 +458,14 @@ public:
 protected:
     ~KPqxNode() override;
     /// Clears the control-set slots that hold the node, takes its entries out of every pose,
-    /// takes the attributes no other node holds along (and the children with recursive), then
-    /// ends the transform data.
+    /// takes the attributes no other node holds along (and the children with recursive); the
+    /// transform data ends with the block.
     void Destruct(bool pRecursive, bool pDependents) override;
+
+public:
+    /// Asks for the lines of an ended node's block that the end of the block reads and writes
+    /// (for a batch that ends many blocks, a few nodes ahead of the one it ends).
+    static void PrefetchBlockEnd(const KPqxNode *pNode);
 
 private:
     /// One node's conversion in the stacks in order (none: the static values alone): the

@@ -26,6 +26,7 @@ class KPqxMessageSink;
 class KPqxNode;
 class KPqxPlugin;
 class KPqxPluginLoader;
+class KPqxRecordPool;
 class KPqxUserNotification;
 class KPqxXRefManager;
 class KPqxObject;
@@ -116,6 +117,12 @@ public:
     KPqxNode *GetNode(int pIndex) const;
     /// Whether a batch removal is open: objects destroyed meanwhile stay listed until it ends.
     bool IsInBatchRemoval() const { return mBatchDepth > 0; }
+    /// Inside a batch, takes over the end of the block of an object whose end has run (its
+    /// destructor and the return of the block to the pool): nothing but memory is left to
+    /// end, and the blocks of many objects end faster together, when the batch's lists are
+    /// flushed or before the next object is made. False outside a batch, for a block this
+    /// does not keep or without memory: the caller ends it then.
+    bool KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
     int GetTextureCount() const { return mTextures.GetCount(); }
     KPqxObject *GetTexture(int pIndex) const { return mTextures.GetAt(pIndex); }
     int GetClusterCount() const { return mClusters.GetCount(); }
@@ -223,6 +230,8 @@ private:
     int SuspendBatch();
     void ResumeBatch(int pDepth);
     void Flush();
+    /// Ends the blocks kept by `KeepBlockUntilFlush`.
+    void EndKeptBlocks();
     /// The manager has every block it needs.
     bool IsComplete() const;
     /// Appends the loader to the modules, or ends it without memory; false then or when all
@@ -244,6 +253,15 @@ private:
     /// from the registry runs first.
     const KPqxClassInfo *mPendingClass = nullptr;
     unsigned mPendingClassLists = 0;
+    /// The first pending list missed an object for want of memory.
+    bool mPendingShort = false;
+    /// The blocks of the objects ended in the open batch, to end with its flush.
+    struct KeptBlock
+    {
+        KPqxObject *mObject;
+        KPqxRecordPool *mPool;
+    };
+    KPqxArray<KeptBlock> mKeptBlocks;
     List mReferences;
     List mPersistent;
     KPqxArray<KPqxLocalization *> mLocalizations;

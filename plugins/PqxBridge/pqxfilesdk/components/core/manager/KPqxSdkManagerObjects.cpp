@@ -27,6 +27,9 @@ namespace pqxsdk_2012_0 {
 KPqxObject *KPqxSdkManager::CreateObject(const KPqxClassId &pClassId, const char *pName, KPqxObject *pContainer,
                                          const KPqxObject *pCloneFrom)
 {
+    // A block an ended object left serves again, as it would without a batch.
+    if (mKeptBlocks.GetCount() > 0)
+        EndKeptBlocks();
     KPqxObject *lObject = pClassId.Create(this, pName, pCloneFrom);
     if (!lObject)
         return nullptr;
@@ -94,7 +97,9 @@ void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
             mPendingClassLists = ClassListMask(lClass);
         }
         KPqxObject *lObject = static_cast<KPqxObject *>(pObject);
+        const int lPending = mPending[0].GetCount();
         mPending[0].AddUnsearched(lObject);
+        mPendingShort |= mPending[0].GetCount() == lPending;
         for (unsigned lMask = mPendingClassLists; lMask; lMask &= lMask - 1)
             mPending[1 + std::countr_zero(lMask)].AddUnsearched(lObject);
     } else if (KPqxObject *lObject = KPqxCast<KPqxObject>(pObject)) {
@@ -264,10 +269,51 @@ void KPqxSdkManager::Flush()
             lList.Truncate(SortWithoutRemoved(lList.GetArray(), lList.GetCount(), lRemoved, lPending.GetCount()));
         }
     }
+    // Blocks ended in address order meet the lines and pages of their neighbours. When every
+    // object the batch ended left its block here, the first pending list, sorted, holds them.
+    const int lKept = mKeptBlocks.GetCount();
+    if (lKept > 0 && lAllSorted && !mPendingShort && lKept == mPending[0].GetCount()) {
+        KPqxObject *const *lSorted = mPending[0].GetArray();
+        KPqxRecordPool *const lPool = KPqxRecordPoolOf<KPqxNode>();
+        for (int i = 0; i < lKept; ++i)
+            mKeptBlocks[i] = KeptBlock{lSorted[i], lPool};
+    }
+    EndKeptBlocks();
     // The pending lists keep their blocks for the next batch.
     for (List &lPending : mPending)
         lPending.Truncate(0);
+    mPendingShort = false;
     mPendingClass = nullptr;
+}
+
+bool KPqxSdkManager::KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool)
+{
+    // Only a plain node's block: its destructor and the return of the block release memory
+    // alone, which nobody sees before the batch ends. The block is not given back, so no
+    // object is made at its address until then.
+    if (mBatchDepth <= 0 || !pPool || pPool != KPqxRecordPoolOf<KPqxNode>())
+        return false;
+    return mKeptBlocks.Add(KeptBlock{pObject, pPool}) >= 0;
+}
+
+void KPqxSdkManager::EndKeptBlocks()
+{
+    // Each end waits for its block's lines; those of the next few blocks are asked for
+    // meanwhile, so that the waits overlap rather than follow one another.
+    constexpr int kAhead = 6;
+    const int lCount = mKeptBlocks.GetCount();
+    if (lCount == 0)
+        return;
+    const KeptBlock *const lKept = mKeptBlocks.GetArray();
+    for (int i = 0; i < lCount && i < kAhead; ++i)
+        KPqxNode::PrefetchBlockEnd(static_cast<const KPqxNode *>(lKept[i].mObject));
+    for (int i = 0; i < lCount; ++i) {
+        if (i + kAhead < lCount)
+            KPqxNode::PrefetchBlockEnd(static_cast<const KPqxNode *>(lKept[i + kAhead].mObject));
+        lKept[i].mObject->EndBlock(lKept[i].mPool);
+    }
+    // The list keeps its block for the next batch.
+    mKeptBlocks.Truncate(0);
 }
 
 int KPqxSdkManager::SuspendBatch()

@@ -114,10 +114,13 @@ void KPqxObject::DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordP
         for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
             __builtin_prefetch(lFirst + lAt, 1);
     }
-    if (KPqxSdkManager *lManager = GetPqxSdkManager())
+    KPqxSdkManager *const lManager = GetPqxSdkManager();
+    if (lManager)
         lManager->UnregisterObject(this);
     Destruct(pRecursive, pDependents);
-    EndBlock(pPool);
+    // Inside a batch the manager may end the block later, with those of the other objects.
+    if (!lManager || !lManager->KeepBlockUntilFlush(this, pPool))
+        EndBlock(pPool);
 }
 
 void KPqxObject::EndBlock(KPqxRecordPool *pPool)

@@ -212,6 +212,8 @@ protected:
 
     template <typename T>
     friend void KPqxDelete(T *);
+    /// Ends the blocks it keeps until a batch's flush (see `KeepBlockUntilFlush`).
+    friend class KPqxSdkManager;
     template <typename T>
     friend KPqxObject *KPqxAllocateObject(KPqxSdkManager *, const char *, const KPqxObject *, const char *,
                                           const char *);

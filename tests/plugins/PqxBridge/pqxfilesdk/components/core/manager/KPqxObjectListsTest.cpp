@@ -342,6 +342,79 @@ TEST_F(KPqxObjectLists, AShuffledBatchEndsLinkedNodesAsRemovalsOneByOneDo)
     EXPECT_EQ(lBatch.back().mNodeCount, kNodes - int(lDoomed.size()));
 }
 
+// The blocks of nodes ended in a batch are ended with its flush: nodes of a scene whose
+// evaluated states lie in their blocks, ended in a shuffled order, leave the others evaluating
+// as before at every step, also after a node is made inside the batch; a batch that ends a
+// scene and its nodes, and one left open when the manager goes, give every block back.
+TEST_F(KPqxObjectLists, NodesEndedInABatchLeaveTheOthersEvaluatingAndTheirMemoryBack)
+{
+    constexpr int kNodes = 60;
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < kNodes; ++i) {
+        KPqxNode *lNode = KPqxNode::Create(lScene, "node");
+        (i % 4 == 0 || lNodes.empty() ? lScene->GetRootNode() : lNodes[size_t(i / 4 * 4)])->AddChild(lNode);
+        lNode->LclTranslation.Set(pqxDouble3{{double(i), 0.0, 0.0}});
+        lNodes.push_back(lNode);
+    }
+    // The x of each node's global translation: its own plus its parent's.
+    const auto lExpectedX = [](int i) { return i % 4 == 0 ? double(i) : double(i) + double(i / 4 * 4); };
+    std::vector<bool> lGone(kNodes, false);
+    const auto lEvaluateAll = [&](const char *pWhen) {
+        for (int i = 0; i < kNodes; ++i) {
+            if (!lGone[size_t(i)]) {
+                ASSERT_DOUBLE_EQ(lNodes[size_t(i)]->EvaluateGlobalTransform().GetT()[0], lExpectedX(i))
+                    << pWhen << ", node " << i;
+            }
+        }
+    };
+    lEvaluateAll("before");
+    // Leaves first, so that no parent goes before its children do.
+    std::vector<int> lDoomed;
+    for (int i = 0; i < kNodes; ++i)
+        if (i % 4 == 3 || i % 8 == 1)
+            lDoomed.push_back(i);
+    std::shuffle(lDoomed.begin(), lDoomed.end(), std::mt19937(7));
+    mManager->BeginObjectBatchRemoval();
+    for (size_t k = 0; k < lDoomed.size(); ++k) {
+        lNodes[size_t(lDoomed[k])]->Destroy();
+        lGone[size_t(lDoomed[k])] = true;
+        lEvaluateAll("inside the batch");
+        if (k == lDoomed.size() / 2) {
+            KPqxNode *lNew = KPqxNode::Create(lScene, "new");
+            ASSERT_TRUE(lNew);
+            lNodes.front()->AddChild(lNew);
+            lNew->LclTranslation.Set(pqxDouble3{{0.5, 0.0, 0.0}});
+            EXPECT_DOUBLE_EQ(lNew->EvaluateGlobalTransform().GetT()[0], 0.5);
+            lNew->Destroy();
+        }
+    }
+    EXPECT_EQ(mManager->GetNodeCount(), kNodes + 2) << "the root node, and the ended nodes until the end";
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(mManager->GetNodeCount(), kNodes + 1 - int(lDoomed.size()));
+    lEvaluateAll("after the batch");
+
+    mManager->BeginObjectBatchRemoval();
+    lScene->Destroy(true);
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(mManager->GetNodeCount(), 0);
+    EXPECT_EQ(mManager->GetSceneCount(), 0);
+
+    for (int i = 0; i < kNodes; ++i)
+        KPqxNode::Create(mManager, "left")->SetUserDataPtr(uint64_t(i), &lGone);
+    mManager->BeginObjectBatchRemoval();
+    mManager->BeginObjectBatchRemoval();
+    for (int i = kNodes; i-- > kNodes / 2;)
+        mManager->GetNode(i)->Destroy();
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(mManager->GetNodeCount(), kNodes / 2) << "an inner end flushes";
+    for (int i = kNodes / 2; i-- > 0;)
+        mManager->GetNode(i)->Destroy();
+    mManager->Destroy();
+    mManager = nullptr;
+    EXPECT_EQ(Counts().mLive, 0) << "the blocks of a batch left open ended with the manager";
+}
+
 // A batch begun on one thread and ended on another: the records the first thread ended go back
 // when that thread ends.
 TEST_F(KPqxObjectLists, ABatchEndedOnAnotherThreadGivesEveryRecordBack)
