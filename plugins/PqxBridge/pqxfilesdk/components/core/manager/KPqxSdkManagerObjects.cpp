@@ -18,9 +18,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 namespace pqxsdk_2012_0 {
 
@@ -179,11 +181,61 @@ private:
     int mCount = 0;
 };
 
+/// Sorts the pointers by address in counting passes over the bits in which they differ (from
+/// the lowest address, in the steps they share): a list in no order, of thousands of objects
+/// from a few pools, sorts in two or three passes, a fraction of a comparison sort's time.
+/// False, with the items as they were, without memory for the passes.
+bool SortByAddressDigits(KPqxObject **pItems, int pCount)
+{
+    constexpr int kDigitBits = 11;
+    constexpr uintptr_t kDigitMask = (uintptr_t(1) << kDigitBits) - 1;
+    uintptr_t lLow = ~uintptr_t(0), lHigh = 0;
+    for (int i = 0; i < pCount; ++i) {
+        const uintptr_t lAddress = reinterpret_cast<uintptr_t>(pItems[i]);
+        lLow = std::min(lLow, lAddress);
+        lHigh = std::max(lHigh, lAddress);
+    }
+    uintptr_t lSteps = 0;
+    for (int i = 0; i < pCount; ++i)
+        lSteps |= reinterpret_cast<uintptr_t>(pItems[i]) - lLow;
+    if (lSteps == 0)
+        return true;
+    const int lShift = std::countr_zero(lSteps);
+    const int lPasses = (std::bit_width((lHigh - lLow) >> lShift) + kDigitBits - 1) / kDigitBits;
+    auto **lScratch = static_cast<KPqxObject **>(KPqxMemAlloc(sizeof(KPqxObject *) * size_t(pCount)));
+    if (!lScratch)
+        return false;
+    KPqxObject **lFrom = pItems, **lTo = lScratch;
+    uint32_t lStarts[kDigitMask + 1];
+    for (int p = 0; p < lPasses; ++p) {
+        const int lAt = lShift + p * kDigitBits;
+        const auto lDigit = [&](const KPqxObject *pObject) {
+            return (reinterpret_cast<uintptr_t>(pObject) - lLow) >> lAt & kDigitMask;
+        };
+        std::memset(lStarts, 0, sizeof(lStarts));
+        for (int i = 0; i < pCount; ++i)
+            ++lStarts[lDigit(lFrom[i])];
+        uint32_t lSum = 0;
+        for (uint32_t &lStart : lStarts)
+            lSum += std::exchange(lStart, lSum);
+        for (int i = 0; i < pCount; ++i)
+            lTo[lStarts[lDigit(lFrom[i])]++] = lFrom[i];
+        std::swap(lFrom, lTo);
+    }
+    if (lFrom != pItems)
+        std::memcpy(pItems, lFrom, sizeof(KPqxObject *) * size_t(pCount));
+    KPqxMemFree(lScratch);
+    return true;
+}
+
+/// Lists at least this long and in no order sort by digits; shorter ones by comparisons.
+constexpr int kDigitSortLeast = 512;
+
 /// Sorts the pointers by address and leaves out the removed ones (sorted, possibly none); the
 /// count kept, at the front. Lists are mostly in creation order, and the heap hands out rising
 /// addresses in long stretches: the rising runs are merged pairwise, the last two straight
 /// into what is kept (a few passes for a few dozen runs). Lists of many short runs, or without
-/// a block for the merges, get a comparison sort.
+/// a block for the merges, get a sort by digits or, short or without memory, by comparisons.
 int SortWithoutRemoved(KPqxObject **pItems, int pCount, KPqxObject *const *pRemoved, int pRemovedCount)
 {
     const auto lByAddress = std::less<KPqxObject *>();
@@ -210,7 +262,8 @@ int SortWithoutRemoved(KPqxObject **pItems, int pCount, KPqxObject *const *pRemo
                           ? static_cast<KPqxObject **>(KPqxMemAlloc(sizeof(KPqxObject *) * size_t(pCount)))
                           : nullptr;
     if (!lScratch) {
-        std::sort(pItems, pItems + pCount, lByAddress);
+        if (pCount < kDigitSortLeast || !SortByAddressDigits(pItems, pCount))
+            std::sort(pItems, pItems + pCount, lByAddress);
         return lFilterInPlace();
     }
     KPqxObject **lFrom = pItems, **lTo = lScratch;
