@@ -400,16 +400,24 @@ TEST_F(KPqxObjectLists, NodesEndedInABatchLeaveTheOthersEvaluatingAndTheirMemory
     EXPECT_EQ(mManager->GetNodeCount(), 0);
     EXPECT_EQ(mManager->GetSceneCount(), 0);
 
-    for (int i = 0; i < kNodes; ++i)
-        KPqxNode::Create(mManager, "left")->SetUserDataPtr(uint64_t(i), &lGone);
+    // Enough ended at once for the pending list to be sorted by address digits.
+    constexpr int kMany = 1100;
+    std::vector<KPqxNode *> lMany, lLeft;
+    for (int i = 0; i < kMany; ++i) {
+        lMany.push_back(KPqxNode::Create(mManager, "many"));
+        lMany.back()->SetUserDataPtr(uint64_t(i), &lGone);
+    }
+    std::shuffle(lMany.begin(), lMany.end(), std::mt19937(8));
+    lLeft.assign(lMany.begin() + 600, lMany.end());
+    std::sort(lLeft.begin(), lLeft.end(), std::less<KPqxNode *>());
     mManager->BeginObjectBatchRemoval();
     mManager->BeginObjectBatchRemoval();
-    for (int i = kNodes; i-- > kNodes / 2;)
-        mManager->GetNode(i)->Destroy();
+    for (int i = 0; i < 600; ++i)
+        lMany[size_t(i)]->Destroy();
     mManager->EndObjectBatchRemoval();
-    EXPECT_EQ(mManager->GetNodeCount(), kNodes / 2) << "an inner end flushes";
-    for (int i = kNodes / 2; i-- > 0;)
-        mManager->GetNode(i)->Destroy();
+    EXPECT_EQ(Nodes(), lLeft) << "an inner end flushes";
+    for (KPqxNode *lNode : lLeft)
+        lNode->Destroy();
     mManager->Destroy();
     mManager = nullptr;
     EXPECT_EQ(Counts().mLive, 0) << "the blocks of a batch left open ended with the manager";
