@@ -13,6 +13,7 @@
 #include "core/objects/KPqxClassId.h"
 #include "core/values/KPqxDataType.h"
 #include "fileio/KPqxError.h"
+#include <cstdint>
 
 namespace pqxsdk_2012_0 {
 
@@ -253,15 +254,10 @@ private:
     /// from the registry runs first.
     const KPqxClassInfo *mPendingClass = nullptr;
     unsigned mPendingClassLists = 0;
-    /// The first pending list missed an object for want of memory.
-    bool mPendingShort = false;
-    /// The blocks of the objects ended in the open batch, to end with its flush.
-    struct KeptBlock
-    {
-        KPqxObject *mObject;
-        KPqxRecordPool *mPool;
-    };
-    KPqxArray<KeptBlock> mKeptBlocks;
+    /// The node blocks of the objects ended in the open batch, to end with its flush, and the
+    /// block of the node ended last.
+    KPqxArray<KPqxObject *> mKeptBlocks;
+    uintptr_t mLastEndedBlock = 0;
     List mReferences;
     List mPersistent;
     KPqxArray<KPqxLocalization *> mLocalizations;

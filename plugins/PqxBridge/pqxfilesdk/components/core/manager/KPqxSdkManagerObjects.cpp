@@ -99,9 +99,7 @@ void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
             mPendingClassLists = ClassListMask(lClass);
         }
         KPqxObject *lObject = static_cast<KPqxObject *>(pObject);
-        const int lPending = mPending[0].GetCount();
         mPending[0].AddUnsearched(lObject);
-        mPendingShort |= mPending[0].GetCount() == lPending;
         for (unsigned lMask = mPendingClassLists; lMask; lMask &= lMask - 1)
             mPending[1 + std::countr_zero(lMask)].AddUnsearched(lObject);
     } else if (KPqxObject *lObject = KPqxCast<KPqxObject>(pObject)) {
@@ -251,6 +249,11 @@ int SortWithoutRemoved(KPqxObject **pItems, int pCount, KPqxObject *const *pRemo
     KPqxObject **const lBreak = std::is_sorted_until(pItems, pItems + pCount, lByAddress);
     if (lBreak == pItems + pCount)
         return lFilterInPlace();
+    // Falling all along (the objects ended newest first): reversed, it rises.
+    if (lBreak == pItems + 1 && std::is_sorted(pItems, pItems + pCount, std::greater<KPqxObject *>())) {
+        std::reverse(pItems, pItems + pCount);
+        return lFilterInPlace();
+    }
     // Where each run starts, then the end.
     KPqxArray<int> lBounds;
     bool lListed = lBounds.Add(0) >= 0;
@@ -322,20 +325,10 @@ void KPqxSdkManager::Flush()
             lList.Truncate(SortWithoutRemoved(lList.GetArray(), lList.GetCount(), lRemoved, lPending.GetCount()));
         }
     }
-    // Blocks ended in address order meet the lines and pages of their neighbours. When every
-    // object the batch ended left its block here, the first pending list, sorted, holds them.
-    const int lKept = mKeptBlocks.GetCount();
-    if (lKept > 0 && lAllSorted && !mPendingShort && lKept == mPending[0].GetCount()) {
-        KPqxObject *const *lSorted = mPending[0].GetArray();
-        KPqxRecordPool *const lPool = KPqxRecordPoolOf<KPqxNode>();
-        for (int i = 0; i < lKept; ++i)
-            mKeptBlocks[i] = KeptBlock{lSorted[i], lPool};
-    }
     EndKeptBlocks();
     // The pending lists keep their blocks for the next batch.
     for (List &lPending : mPending)
         lPending.Truncate(0);
-    mPendingShort = false;
     mPendingClass = nullptr;
 }
 
@@ -346,24 +339,36 @@ bool KPqxSdkManager::KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pP
     // object is made at its address until then.
     if (mBatchDepth <= 0 || !pPool || pPool != KPqxRecordPoolOf<KPqxNode>())
         return false;
-    return mKeptBlocks.Add(KeptBlock{pObject, pPool}) >= 0;
+    // A block beside the one ended before it ends at once: the ends then meet the memory in
+    // the order it lies in (nodes ended in the order they were made, or the reverse), which a
+    // later pass could only repeat.
+    const uintptr_t lBlock = reinterpret_cast<uintptr_t>(pObject);
+    const uintptr_t lBefore = std::exchange(mLastEndedBlock, lBlock);
+    constexpr uintptr_t kBeside = 2 * sizeof(KPqxNode);
+    if (lBlock - lBefore + kBeside <= 2 * kBeside)
+        return false;
+    return mKeptBlocks.Add(pObject) >= 0;
 }
 
 void KPqxSdkManager::EndKeptBlocks()
 {
-    // Each end waits for its block's lines; those of the next few blocks are asked for
-    // meanwhile, so that the waits overlap rather than follow one another.
-    constexpr int kAhead = 6;
     const int lCount = mKeptBlocks.GetCount();
     if (lCount == 0)
         return;
-    const KeptBlock *const lKept = mKeptBlocks.GetArray();
+    // In address order, each end meets the lines and pages its neighbour brought in.
+    KPqxObject **const lKept = mKeptBlocks.GetArray();
+    if (lCount < kDigitSortLeast || !SortByAddressDigits(lKept, lCount))
+        std::sort(lKept, lKept + lCount, std::less<KPqxObject *>());
+    // Each end waits for its block's lines; those of the next few blocks are asked for
+    // meanwhile, so that the waits overlap rather than follow one another.
+    constexpr int kAhead = 6;
+    KPqxRecordPool *const lPool = KPqxRecordPoolOf<KPqxNode>();
     for (int i = 0; i < lCount && i < kAhead; ++i)
-        KPqxNode::PrefetchBlockEnd(static_cast<const KPqxNode *>(lKept[i].mObject));
+        KPqxNode::PrefetchBlockEnd(static_cast<const KPqxNode *>(lKept[i]));
     for (int i = 0; i < lCount; ++i) {
         if (i + kAhead < lCount)
-            KPqxNode::PrefetchBlockEnd(static_cast<const KPqxNode *>(lKept[i + kAhead].mObject));
-        lKept[i].mObject->EndBlock(lKept[i].mPool);
+            KPqxNode::PrefetchBlockEnd(static_cast<const KPqxNode *>(lKept[i + kAhead]));
+        lKept[i]->EndBlock(lPool);
     }
     // The list keeps its block for the next batch.
     mKeptBlocks.Truncate(0);
