@@ -39,12 +39,11 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         // attribute's property too when only the attribute has one of its name.
         KPqxNode *lNode = KPqxCast<KPqxNode>(pObject);
         KPqxObject *lAttribute = lNode ? lNode->GetNodeAttribute() : nullptr;
-        const int lCount = lFile.FieldGetInstanceCount("Property");
-        const int lField = lFile.FieldGetIndex("Property");
+        KPqxFieldRecordWalk lRecords(lFile, "Property");
+        const int lCount = lRecords.Count();
         const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
-        KPqxFieldRecordWalk lRecords(lFile, lField);
         for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
             lRecord.Read(lRecords, lWithDataTypeName);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
