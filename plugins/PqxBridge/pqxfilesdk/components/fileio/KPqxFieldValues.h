@@ -398,6 +398,27 @@ public:
         mStart = lStart;
         return lRead;
     }
+    /// In a binary record, the code of the value at the cursor, with the count of the list's
+    /// bytes from there on; null (and 0) for a text record or past the last value.
+    const unsigned char *Here(size_t &outAvailable) const
+    {
+        if (mIndex >= mCount) {
+            outAvailable = 0;
+            return nullptr;
+        }
+        outAvailable = size_t(mInstance->mValues.mListLength - (mStart - 1));
+        return mList + mStart - 1;
+    }
+    /// The values after the cursor.
+    int Left() const { return mCount - mIndex; }
+    bool Swapped() const { return mSwap; }
+    /// On past the count of values at the cursor that fill the size bytes from `Here`, as reading
+    /// them would move it; the caller knows they do.
+    void Pass(int pCount, size_t pSize)
+    {
+        mIndex += pCount;
+        mStart += int64_t(pSize);
+    }
     /// As `KPqxFile::FieldReadInt`.
     int Int()
     {
@@ -575,6 +596,8 @@ public:
     }
     /// The records of the field when the walk started; 0 without the field.
     int Count() const { return mStartCount; }
+    /// The place of the record begun last among the field's records; -1 without the field.
+    int Place() const { return mField ? mField->GetCurrent() : -1; }
     /// The file's current record (null without one) and a value reader over it.
     KPqxFieldInstance *Current() const { return *mReadInstance; }
     KPqxFieldValueReader MakeValueReader() const { return KPqxFieldValueReader(mFile, *mReadInstance, mSwap); }

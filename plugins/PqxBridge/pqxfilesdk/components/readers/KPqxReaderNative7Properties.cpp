@@ -33,7 +33,7 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
-            lRecord.Read(lRecords, true);
+            lRecord.Read(lRecords, true, mPropertyFinder);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             KPqxProperty lProperty;
             if (lType.Valid())
