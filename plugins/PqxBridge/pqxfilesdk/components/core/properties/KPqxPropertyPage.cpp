@@ -446,13 +446,16 @@ KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
     if (KPqxPropertyEntry *lOwn = OwnEntry(pId))
         return lOwn;
     const KPqxPropertyEntry *lInherited = mTemplate ? mTemplate->GetEntry(pId) : nullptr;
-    if (!lInherited)
-        return nullptr;
+    return lInherited ? MakeLocalEntryFrom(pId, pValueRoom, *lInherited) : nullptr;
+}
+
+KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntryFrom(int pId, bool pValueRoom, const KPqxPropertyEntry &pInherited)
+{
     // The room is for a copy of the value the entry inherits, of that value's type.
     const KPqxPropertyValue *lRoomFor =
-        !pValueRoom ? nullptr : lInherited->mValue ? lInherited->mValue : mTemplate->GetValueRecord(pId);
-    KPqxPropertyEntry *lNew = lRoomFor ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0, lRoomFor->mType, &mArena)
-                                       : NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
+        !pValueRoom ? nullptr : pInherited.mValue ? pInherited.mValue : mTemplate->GetValueRecord(pId);
+    KPqxPropertyEntry *lNew = lRoomFor ? NewPropertyEntryWithValueRoom(pInherited.mParentId, 0, lRoomFor->mType, &mArena)
+                                       : NewPropertyEntry(nullptr, nullptr, nullptr, pInherited.mParentId, 0);
     mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!lNew)
         return nullptr;
@@ -1155,6 +1158,31 @@ bool KPqxPropertyPage::ModifyFlags(int pId, uint32_t pMask, uint32_t pBits)
 {
     pMask &= 0xFFFF;
     pBits &= pMask;
+    // A page and its template, the common chain: each entry is looked up once, and the flags
+    // read as `GetFlags` reads them.
+    if (mTemplate && !mTemplate->mTemplate) {
+        const KPqxPropertyEntry *lAbove = mTemplate->OwnEntry(pId);
+        KPqxPropertyEntry *lOwn = OwnEntry(pId);
+        const uint32_t t = lAbove ? lAbove->mFlags & 0xFFFF : 0;
+        const uint32_t w = lOwn ? lOwn->mFlags : lAbove ? lAbove->mFlags : 0;
+        const uint32_t lDiffer = ((((w & 0xFFFF) | (t & ~(w >> 16))) & 0xFFFF) ^ pBits) & pMask;
+        if (!lDiffer)
+            return true;
+        if (!lOwn) {
+            // As below: the entry made with a clear word and room for the value.
+            lOwn = lAbove ? MakeLocalEntryFrom(pId, true, *lAbove) : nullptr;
+            if (!lOwn)
+                return false;
+        } else if (lAbove) {
+            bool lDone = true;
+            for (uint32_t lBit = 1; lBit <= lDiffer; lBit <<= 1)
+                if (lDiffer & lBit)
+                    lDone = SetFlags(pId, lBit, (pBits & lBit) != 0, true) && lDone;
+            return lDone;
+        }
+        lOwn->mFlags = ((lOwn->mFlags | (lDiffer << 16)) & ~lDiffer) | (pBits & lDiffer);
+        return true;
+    }
     const uint32_t lDiffer = (GetFlags(pId) ^ pBits) & pMask;
     if (!lDiffer)
         return true;

@@ -378,6 +378,8 @@ private:
     /// its block for a copy of the value record it inherits when asked; null when no page of the
     /// chain has the id.
     KPqxPropertyEntry *MakeLocalEntry(int pId, bool pValueRoom);
+    /// The same for an id without own entry whose entry up the chain is given.
+    KPqxPropertyEntry *MakeLocalEntryFrom(int pId, bool pValueRoom, const KPqxPropertyEntry &pInherited);
     /// Enters a new entry (released when it cannot be) under the id given or the next one.
     int InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId);
     /// Copies the children of an entry of a data type page under an entry of this page.
