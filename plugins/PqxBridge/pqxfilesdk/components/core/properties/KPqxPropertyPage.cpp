@@ -933,8 +933,22 @@ bool KPqxPropertyPage::GetValue(int pId, void *pValue, EPqxType pType) const
 
 bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, bool pCheckInherited)
 {
+    // A page and its template, the common chain: the entries are looked up once, for the value
+    // record and for the entry that is to hold a value of its own.
+    const bool lShortChain = mTemplate && !mTemplate->mTemplate;
+    KPqxPropertyEntry *lOwnEntry = nullptr;
+    const KPqxPropertyEntry *lAboveEntry = nullptr;
     const KPqxPropertyPage *lHolder = nullptr;
-    KPqxPropertyValue *lValue = GetValueRecord(pId, &lHolder);
+    KPqxPropertyValue *lValue = nullptr;
+    if (!lShortChain) {
+        lValue = GetValueRecord(pId, &lHolder);
+    } else if (lOwnEntry = OwnEntry(pId); lOwnEntry && lOwnEntry->mValue) {
+        lValue = lOwnEntry->mValue;
+        lHolder = this;
+    } else if (lAboveEntry = mTemplate->OwnEntry(pId); lAboveEntry && lAboveEntry->mValue) {
+        lValue = lAboveEntry->mValue;
+        lHolder = mTemplate;
+    }
     if (pCheckInherited && lValue && lValue->mData) {
         // A value equal to the inherited one is not stored again: an inherited value stays
         // inherited, and a local one goes back to inheriting.
@@ -951,7 +965,9 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
         if (!lValue)
             return false;
         // An entry made here for the value holds it in its own block.
-        KPqxPropertyEntry *lOwn = MakeLocalEntry(pId, true);
+        KPqxPropertyEntry *lOwn = !lShortChain ? MakeLocalEntry(pId, true)
+                                  : lOwnEntry  ? lOwnEntry
+                                               : MakeLocalEntryFrom(pId, true, *lAboveEntry);
         // A value of plain bytes of the record's own type replaces all of it: the inherited
         // one need not be copied first.
         const bool lWhole = pValue && lValue->mType == pType && KPqxSameTypeCopySize(pType) != 0;
