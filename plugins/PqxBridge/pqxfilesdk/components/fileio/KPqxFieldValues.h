@@ -540,6 +540,9 @@ class KPqxFieldRecordWalk
 {
 public:
     KPqxFieldRecordWalk(KPqxFile &pFile, int pFieldIndex);
+    /// The walk of the field of the name in the file's current block, found once: its index is
+    /// `KPqxFile::FieldGetIndex`'s and its count `KPqxFile::FieldGetInstanceCount`'s.
+    KPqxFieldRecordWalk(KPqxFile &pFile, const char *pName);
     KPqxFieldRecordWalk(const KPqxFieldRecordWalk &) = delete;
     KPqxFieldRecordWalk &operator=(const KPqxFieldRecordWalk &) = delete;
 
@@ -570,6 +573,8 @@ public:
             mField->SetCurrent(lNext);
         *mReadInstance = mField->GetCurrentInstance();
     }
+    /// The records of the field when the walk started; 0 without the field.
+    int Count() const { return mStartCount; }
     /// The file's current record (null without one) and a value reader over it.
     KPqxFieldInstance *Current() const { return *mReadInstance; }
     KPqxFieldValueReader MakeValueReader() const { return KPqxFieldValueReader(mFile, *mReadInstance, mSwap); }
@@ -586,6 +591,7 @@ private:
     KPqxFieldBlock *mBlock;
     int mFieldIndex;
     KPqxFieldInstances *mField;
+    int mStartCount;
     bool mSwap;
 };
 

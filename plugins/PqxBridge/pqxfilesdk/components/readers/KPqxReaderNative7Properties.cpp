@@ -28,14 +28,13 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
     KPqxFile &lFile = *lOpen;
     if (KPqxModelFields::EnterFieldBlock(lFile)) {
         // The records' name is looked up once for the block.
-        const int lCount = lFile.FieldGetInstanceCount("P");
-        const int lField = lFile.FieldGetIndex("P");
+        KPqxFieldRecordWalk lRecords(lFile, "P");
+        const int lCount = lRecords.Count();
         const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
         // Nothing but the records' reading runs until the block ends.
         const KPqxNodeValueNotices lNotices(pObject);
         KPqxPropertyRecord lRecord;
-        KPqxFieldRecordWalk lRecords(lFile, lField);
         for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
             lRecord.Read(lRecords, true);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
