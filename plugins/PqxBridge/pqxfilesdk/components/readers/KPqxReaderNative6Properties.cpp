@@ -43,6 +43,8 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         const int lCount = lRecords.Count();
         const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
+        // Nothing but the records' reading runs until the block ends.
+        const KPqxNodeValueNotices lNotices(pObject);
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
             lRecord.Read(lRecords, lWithDataTypeName, mPropertyFinder);

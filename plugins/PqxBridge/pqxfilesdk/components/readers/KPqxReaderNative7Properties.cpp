@@ -7,6 +7,7 @@
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxModelFields.h"
 #include "readers/KPqxPropertyRecord.h"
+#include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
 
 namespace pqxsdk_2012_0 {
@@ -31,6 +32,8 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
         const int lCount = lRecords.Count();
         const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
+        // Nothing but the records' reading runs until the block ends.
+        const KPqxNodeValueNotices lNotices(pObject);
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
             lRecord.Read(lRecords, true, mPropertyFinder);

@@ -173,6 +173,30 @@ public:
     KPqxPropertyPage *GetInstance(int pIndex) const;
     KPqxObject *GetOwner() const { return mOwner; }
     void SetOwner(KPqxObject *pOwner) { mOwner = pOwner; }
+    /// The notices of value writes that the owner holds back for a run of writes of its own
+    /// (`KPqxNodeValueNotices`): while they are held, `KPqxProperty::Set` on the page only
+    /// counts the write and notes the bit of its id, and the owner gives the notices as the
+    /// hold ends.
+    struct HeldValueNotices
+    {
+        uint64_t mIds = 0;
+        uint32_t mWrites = 0;
+        bool mOn = false;
+    };
+    bool HoldsValueNotices() const { return mHeldNotices.mOn; }
+    void HoldValueNotices() { mHeldNotices = HeldValueNotices{0, 0, true}; }
+    void NoteHeldValueWrite(int pId)
+    {
+        ++mHeldNotices.mWrites;
+        mHeldNotices.mIds |= IdBit(pId);
+    }
+    /// What was held, and the notices given as they come again.
+    HeldValueNotices EndHeldValueNotices()
+    {
+        const HeldValueNotices lHeld = mHeldNotices;
+        mHeldNotices = HeldValueNotices();
+        return lHeld;
+    }
     /// A page whose objects are being destroyed together (see bulk destruction).
     bool IsDying() const { return mDying; }
     void SetDying(bool pDying) { mDying = pDying; }
@@ -354,6 +378,8 @@ private:
     /// its block for a copy of the value record it inherits when asked; null when no page of the
     /// chain has the id.
     KPqxPropertyEntry *MakeLocalEntry(int pId, bool pValueRoom);
+    /// The same for an id without own entry whose entry up the chain is given.
+    KPqxPropertyEntry *MakeLocalEntryFrom(int pId, bool pValueRoom, const KPqxPropertyEntry &pInherited);
     /// Enters a new entry (released when it cannot be) under the id given or the next one.
     int InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId);
     /// Copies the children of an entry of a data type page under an entry of this page.
@@ -416,6 +442,7 @@ private:
     int mInstanceIndex = -1;
     KPqxArray<KPqxPropertyPage *> mInstances;
     KPqxObject *mOwner = nullptr;
+    HeldValueNotices mHeldNotices;
     uint32_t mNameIndexUses = 0;
     KPqxNodePool mNamePool{sizeof(NameIndex::RecordType), true};
     NameIndex mNameIndex{NameOrder(), KPqxRecyclingAllocator(&mNamePool)};

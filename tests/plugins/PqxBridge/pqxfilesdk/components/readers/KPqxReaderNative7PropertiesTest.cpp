@@ -2,13 +2,16 @@
 // names, user-defined limits and enumerations, object flags and progress steps.
 #include "PropertyBlockFixture.h"
 
+#include "core/objects/KPqxObjectPropertyChanged.h"
 #include "core/values/KPqxConvertValue.h"
+#include "system/KPqxChangeSignal.h"
 #include "system/KPqxProgress.h"
 
 #include <cmath>
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -500,6 +503,52 @@ TEST_F(PqxPropertyBlock7, UserDefinedPropertiesReadTheirLimitsAndItems)
         EXPECT_STREQ(lEnum.GetEnumValue(1).BufferConst(), "b");
         EXPECT_EQ(lEnum.Get<int>(ePqxEnum), 1);
         EXPECT_EQ(lNode->FindProperty("Next").Get<int>(ePqxInt), 5);
+    }
+}
+
+TEST_F(PqxPropertyBlock7, EveryValueWrittenIsNoticedByTheNodeAndItsEvaluator)
+{
+    // Read into a node without listeners, a node with one, and a node of a scene evaluated
+    // before: each counts one change a write, as often as the listener hears of one, moves the
+    // change signal as much, and the evaluator answers with the values read.
+    using Changed = pqxsdk_2012_0::KPqxObjectPropertyChanged;
+    const FileBody lRecords = [](KPqxFile &f) {
+        P(f, "Lcl Translation", "Lcl Translation", "", "A",
+          [](KPqxFile &v) { v.FieldWriteDouble(7), v.FieldWriteDouble(2), v.FieldWriteDouble(3); });
+        P(f, "Visibility", "Visibility", "", "", [](KPqxFile &v) { v.FieldWriteDouble(0.5); });
+        P(f, "Weight", "Number", "", "U", [](KPqxFile &v) { v.FieldWriteDouble(4), v.FieldWriteDouble(0), v.FieldWriteDouble(9); });
+        P(f, "Mode", "enum", "", "U", [](KPqxFile &v) { v.FieldWriteInt(1), v.FieldWriteString("a~b"); });
+        P(f, "Lcl Scaling", "Lcl Scaling", "", "", [](KPqxFile &v) { v.FieldWriteDouble(2), v.FieldWriteDouble(2), v.FieldWriteDouble(2); });
+    };
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxNode *lPlain = KPqxNode::Create(mManager, "plain");
+        KPqxNode *lHeard = KPqxNode::Create(mManager, "heard");
+        KPqxNode *lEvaluated = KPqxNode::Create(mManager, "evaluated");
+        lScene->GetRootNode()->AddChild(lEvaluated);
+        EXPECT_EQ(lEvaluated->EvaluateGlobalTransform().Get(3, 0), 0.0);
+        int lHeardCount = 0;
+        auto lCount = [&lHeardCount](const Changed &) { ++lHeardCount; };
+        ASSERT_TRUE(lHeard->Emitter.Attach(KPqxNew<KPqxFunctionListener<Changed, decltype(lCount)>>(lCount)));
+        std::vector<std::pair<uint32_t, uint64_t>> lRises;
+        for (KPqxNode *lNode : {lPlain, lHeard, lEvaluated}) {
+            KPqxReaderNative7 &lReader = Open7(lBinary, lRecords);
+            const uint32_t lCountBefore = lNode->GetChangeCount();
+            const uint64_t lSignalBefore = KPqxGetChangeSignal();
+            EXPECT_TRUE(lReader.ReadObjectProperties(lNode));
+            lRises.emplace_back(lNode->GetChangeCount() - lCountBefore, KPqxGetChangeSignal() - lSignalBefore);
+        }
+        // Five values, and the enumeration's index once more after its items.
+        EXPECT_EQ(lRises[0], std::make_pair(uint32_t(6), uint64_t(6)));
+        EXPECT_EQ(lRises[1], lRises[0]);
+        EXPECT_EQ(lRises[2], lRises[0]);
+        EXPECT_EQ(lHeardCount, 6);
+        const KPqxAffineMatrix lGlobal = lEvaluated->EvaluateGlobalTransform();
+        EXPECT_EQ(lGlobal.Get(3, 0), 7.0);
+        EXPECT_EQ(lGlobal.Get(0, 0), 2.0);
+        EXPECT_EQ(lPlain->FindProperty("Lcl Translation").Get<pqxDouble3>(ePqxDouble3), (pqxDouble3{{7, 2, 3}}));
+        EXPECT_EQ(lPlain->FindProperty("Mode").Get<int>(ePqxEnum), 1);
     }
 }
 
