@@ -199,6 +199,50 @@ TEST_F(PqxPropertyBlock7, ARecordRepeatingTheOneAtItsPlaceInTheBlockBeforeReadsA
     }
 }
 
+TEST_F(PqxPropertyBlock7, RecordsOfOneBeginningInTurnReadTheirOwnTexts)
+{
+    // Names of the same length and first bytes in turning orders over the blocks of one reader,
+    // each with its own letters and data type: every node gets each name's flags, type and the
+    // block's value.
+    struct Record
+    {
+        const char *mName, *mDataType, *mFlags;
+        uint32_t mBit;
+    };
+    const Record cRecords[] = {{"SharedBeginningA", "Number", "A", KPqxProperty::eAnimatable},
+                               {"SharedBeginningB", "Integer", "H", KPqxProperty::eHidden},
+                               {"SharedBeginningC", "Number", "+", KPqxProperty::eAnimated}};
+    const int cOrders[][3] = {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}, {0, 1, 2}};
+    const auto lWrite = [&](int pBlock) {
+        return [&, pBlock](KPqxFile &f) {
+            for (const int r : cOrders[pBlock])
+                P(f, cRecords[r].mName, "double", cRecords[r].mDataType, cRecords[r].mFlags, [=](KPqxFile &v) {
+                    if (r == 1)
+                        v.FieldWriteInt(10 * pBlock + r);
+                    else
+                        v.FieldWriteDouble(10 * pBlock + r);
+                });
+        };
+    };
+    KPqxReaderNative7 &lReader = Open7(true, lWrite(0), [&](KPqxFile &f) {
+        for (int b = 1; b < 5; ++b)
+            WriteRecordBlock(f, "Properties70", lWrite(b));
+    });
+    for (int b = 0; b < 5; ++b) {
+        SCOPED_TRACE(b);
+        KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+        ASSERT_TRUE(lReader.ReadObjectProperties(lNode));
+        for (int r = 0; r < 3; ++r) {
+            const KPqxProperty lProperty = lNode->FindProperty(cRecords[r].mName);
+            ASSERT_TRUE(lProperty.IsValid()) << r;
+            EXPECT_EQ(lProperty.GetPropertyDataType(), std::string(cRecords[r].mDataType) == "Number" ? DTNumber : DTInteger);
+            EXPECT_EQ(lProperty.Get<double>(ePqxDouble), 10 * b + r);
+            for (const Record &lOther : cRecords)
+                EXPECT_EQ(lProperty.GetFlag(lOther.mBit), lOther.mBit == cRecords[r].mBit) << r << " " << lOther.mBit;
+        }
+    }
+}
+
 TEST_F(PqxPropertyBlock7, FlagLettersSetAndClearExactlyTheirBits)
 {
     const uint32_t cBits[] = {KPqxProperty::eAnimatable, KPqxProperty::eUser, KPqxProperty::eAnimated,
