@@ -412,7 +412,13 @@ private:
     /// Raises the page's own count for a change of the id's entry (-1: of the page as a whole).
     void Relayout(int pId = -1)
     {
-        mOwnLayout.fetch_add(1, std::memory_order_relaxed);
+        // An object's page changes on its object's thread alone, while others may read the
+        // count: a plain store of the next count does. Another page, a class's say, may change
+        // on several threads.
+        if (mOwner)
+            mOwnLayout.store(mOwnLayout.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        else
+            mOwnLayout.fetch_add(1, std::memory_order_relaxed);
         mWatchedIds |= pId < 0 ? ~uint64_t(0) : IdBit(pId);
     }
 
