@@ -47,7 +47,7 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         const KPqxNodeValueNotices lNotices(pObject);
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
-            lRecord.Read(lRecords, lWithDataTypeName);
+            lRecord.Read(lRecords, lWithDataTypeName, mPropertyFinder);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             const bool lOnAttribute = lRecord.IsAttributeProperty();
             KPqxProperty lProperty;

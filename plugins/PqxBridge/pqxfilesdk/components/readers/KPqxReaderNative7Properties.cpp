@@ -36,7 +36,7 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
         const KPqxNodeValueNotices lNotices(pObject);
         KPqxPropertyRecord lRecord;
         for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
-            lRecord.Read(lRecords, true);
+            lRecord.Read(lRecords, true, mPropertyFinder);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             KPqxProperty lProperty;
             if (lType.Valid())

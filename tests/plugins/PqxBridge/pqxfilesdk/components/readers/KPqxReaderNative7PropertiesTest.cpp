@@ -125,6 +125,80 @@ TEST_F(PqxPropertyBlock7, ADataTypeMadeBetweenBlocksIsFoundByTheNextBlock)
     }
 }
 
+TEST_F(PqxPropertyBlock7, ARecordRepeatingTheOneAtItsPlaceInTheBlockBeforeReadsAsAnyOther)
+{
+    // One reader over two blocks of a record and a second record after it: the second block's
+    // first record repeats the first block's in its bytes or differs in one part (texts of the
+    // same bytes split otherwise too), and a data type made between the blocks for a repeated
+    // record's data-type name wins as the manager's look-up has it. The second block reads as
+    // a fresh reader reads it.
+    struct Record
+    {
+        const char *mName, *mType, *mDataType, *mFlags;
+    };
+    struct Row
+    {
+        const char *mCase;
+        Record mFirst, mSecond;
+        const char *mMadeType;
+    };
+    const Row cRows[] = {
+        {"same bytes", {"Same", "double", "Number", "A"}, {"Same", "double", "Number", "A"}, nullptr},
+        {"another letter", {"Flagged", "double", "Number", "A"}, {"Flagged", "double", "Number", "H"}, nullptr},
+        {"another name", {"Mode0", "int", "Integer", ""}, {"Mode1", "int", "Integer", ""}, nullptr},
+        {"split otherwise", {"Nd", "ouble", "Number", ""}, {"N", "double", "Number", ""}, nullptr},
+        {"another data-type name", {"Kind", "double", "Number", "U"}, {"Kind", "double", "", "U"}, nullptr},
+        {"a type made between", {"Made", "double", "RepeatMade", ""}, {"Made", "double", "RepeatMade", ""}, "RepeatMade"},
+    };
+    const auto lWrite = [](const Record &pRecord, double pValue) {
+        return [=](KPqxFile &f) {
+            P(f, pRecord.mName, pRecord.mType, pRecord.mDataType, pRecord.mFlags,
+              [=](KPqxFile &v) { v.FieldWriteDouble(pValue); });
+            P(f, "After", "double", "Number", "A", [=](KPqxFile &v) { v.FieldWriteDouble(pValue + 1); });
+        };
+    };
+    for (const bool lBinary : cEncodings) {
+        for (const Row &lRow : cRows) {
+            SCOPED_TRACE(std::string(lRow.mCase) + (lBinary ? ", binary" : ", text"));
+            const std::string lMade = lRow.mMadeType ? lRow.mMadeType + std::string(lBinary ? "B" : "T") : "";
+            Record lFirst = lRow.mFirst, lSecond = lRow.mSecond;
+            if (lRow.mMadeType)
+                lFirst.mDataType = lSecond.mDataType = lMade.c_str();
+            KPqxReaderNative7 &lReader = Open7(lBinary, lWrite(lFirst, 1.5), [&](KPqxFile &f) {
+                WriteRecordBlock(f, "Properties70", lWrite(lSecond, 2.5));
+            });
+            KPqxNode *lOne = KPqxNode::Create(mManager, "one");
+            KPqxNode *lTwo = KPqxNode::Create(mManager, "two");
+            ASSERT_TRUE(lReader.ReadObjectProperties(lOne));
+            KPqxDataType lMadeType;
+            if (lRow.mMadeType) {
+                lMadeType = mManager->CreateDataType(lMade.c_str(), ePqxInt);
+                ASSERT_TRUE(lMadeType.Valid());
+            }
+            ASSERT_TRUE(lReader.ReadObjectProperties(lTwo));
+            KPqxNode *lFresh = KPqxNode::Create(mManager, "fresh");
+            ASSERT_TRUE(Open7(lBinary, lWrite(lSecond, 2.5)).ReadObjectProperties(lFresh));
+            for (const char *lName : {lSecond.mName, "After"}) {
+                SCOPED_TRACE(lName);
+                const KPqxProperty lRead = lTwo->FindProperty(lName), lExpected = lFresh->FindProperty(lName);
+                ASSERT_EQ(lRead.IsValid(), lExpected.IsValid());
+                ASSERT_TRUE(lRead.IsValid());
+                EXPECT_EQ(lRead.GetPropertyDataType(), lExpected.GetPropertyDataType());
+                for (const uint32_t lBit : {KPqxProperty::eAnimatable, KPqxProperty::eUser, KPqxProperty::eAnimated,
+                                            KPqxProperty::eHidden})
+                    EXPECT_EQ(lRead.GetFlag(lBit), lExpected.GetFlag(lBit)) << lBit;
+                EXPECT_EQ(lRead.Get<double>(ePqxDouble), lExpected.Get<double>(ePqxDouble));
+            }
+            if (lRow.mMadeType) {
+                EXPECT_EQ(lTwo->FindProperty("Made").GetPropertyDataType(), lMadeType);
+            }
+            if (std::string(lFirst.mName) != lSecond.mName) {
+                EXPECT_FALSE(lTwo->FindProperty(lFirst.mName).IsValid());
+            }
+        }
+    }
+}
+
 TEST_F(PqxPropertyBlock7, FlagLettersSetAndClearExactlyTheirBits)
 {
     const uint32_t cBits[] = {KPqxProperty::eAnimatable, KPqxProperty::eUser, KPqxProperty::eAnimated,
