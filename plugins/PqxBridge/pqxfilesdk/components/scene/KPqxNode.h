@@ -553,7 +553,7 @@ private:
     bool LocalValuesStand() const;
     friend class KPqxNodeValueNotices;
     /// The notices of the writes a hold kept back on the page, with the bits of the written ids.
-    void GiveHeldValueNotices(const KPqxPropertyPage *pPage, uint64_t pIds, uint32_t pWrites);
+    void GiveHeldValueNotices(const KPqxPropertyPage *pPage, uint32_t pIds, uint32_t pWrites);
     /// The links found at change signal mLinkSignal (0: none found), from the root's
     /// destinations at destination stamp mLinkStamp.
     mutable Links mLinks;

@@ -259,7 +259,7 @@ void KPqxNode::FindLocalValueAfterWrite(int pIndex, int pId) const
     }
 }
 
-void KPqxNode::GiveHeldValueNotices(const KPqxPropertyPage *pPage, uint64_t pIds, uint32_t pWrites)
+void KPqxNode::GiveHeldValueNotices(const KPqxPropertyPage *pPage, uint32_t pIds, uint32_t pWrites)
 {
     if (!pWrites)
         return;
@@ -268,7 +268,7 @@ void KPqxNode::GiveHeldValueNotices(const KPqxPropertyPage *pPage, uint64_t pIds
     const KPqxProperty *const lLocals[4] = {&LclTranslation, &LclRotation, &LclScaling, &InheritType};
     for (int i = 0; i < 4; ++i) {
         const KPqxPropertyHandle &lHandle = lLocals[i]->GetHandle();
-        if (lHandle.GetPage() == pPage && (pIds & KPqxPropertyPage::IdBit(lHandle.GetId())) != 0)
+        if (lHandle.GetPage() == pPage && (pIds & KPqxPropertyPage::HeldIdBit(lHandle.GetId())) != 0)
             FindLocalValueAfterWrite(i, lHandle.GetId());
     }
     if (mTransformData && Note().mTag)

@@ -978,6 +978,22 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
         Relayout(pId);
         lValue = lCopy;
     }
+    // A number or vector into a record of its own type, most writes, is its bytes, as the
+    // conversion would copy them.
+    if (lValue->mData && pValue && lValue->mType == pType)
+        switch (KPqxSameTypeCopySize(pType)) {
+        case 8:
+            std::memcpy(lValue->mData, pValue, 8);
+            return true;
+        case 24:
+            std::memcpy(lValue->mData, pValue, 24);
+            return true;
+        case 32:
+            std::memcpy(lValue->mData, pValue, 32);
+            return true;
+        default:
+            break;
+        }
     return lValue->mData && KPqxConvertValue(lValue->mData, lValue->mType, pValue, pType);
 }
 

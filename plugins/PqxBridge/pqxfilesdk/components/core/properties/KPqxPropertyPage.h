@@ -179,22 +179,28 @@ public:
     /// hold ends.
     struct HeldValueNotices
     {
-        uint64_t mIds = 0;
+        uint32_t mIds = 0;
         uint32_t mWrites = 0;
-        bool mOn = false;
     };
-    bool HoldsValueNotices() const { return mHeldNotices.mOn; }
-    void HoldValueNotices() { mHeldNotices = HeldValueNotices{0, 0, true}; }
+    bool HoldsValueNotices() const { return mHoldsNotices; }
+    void HoldValueNotices()
+    {
+        mHoldsNotices = true;
+        mHeldIds = mHeldWrites = 0;
+    }
+    /// One of 32 bits for the id of a write held.
+    static uint32_t HeldIdBit(int pId) { return uint32_t(1) << ((uint32_t(pId) * 0x9E3779B9u) >> 27); }
     void NoteHeldValueWrite(int pId)
     {
-        ++mHeldNotices.mWrites;
-        mHeldNotices.mIds |= IdBit(pId);
+        ++mHeldWrites;
+        mHeldIds |= HeldIdBit(pId);
     }
     /// What was held, and the notices given as they come again.
     HeldValueNotices EndHeldValueNotices()
     {
-        const HeldValueNotices lHeld = mHeldNotices;
-        mHeldNotices = HeldValueNotices();
+        const HeldValueNotices lHeld{mHeldIds, mHeldWrites};
+        mHoldsNotices = false;
+        mHeldIds = mHeldWrites = 0;
         return lHeld;
     }
     /// A page whose objects are being destroyed together (see bulk destruction).
@@ -412,7 +418,13 @@ private:
     /// Raises the page's own count for a change of the id's entry (-1: of the page as a whole).
     void Relayout(int pId = -1)
     {
-        mOwnLayout.fetch_add(1, std::memory_order_relaxed);
+        // An object's page changes on its object's thread alone, while others may read the
+        // count: a plain store of the next count does. Another page, a class's say, may change
+        // on several threads.
+        if (mOwner)
+            mOwnLayout.store(mOwnLayout.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        else
+            mOwnLayout.fetch_add(1, std::memory_order_relaxed);
         mWatchedIds |= pId < 0 ? ~uint64_t(0) : IdBit(pId);
     }
 
@@ -431,6 +443,8 @@ private:
     /// few of the ids its class holds, and each is asked for again while it stays inherited.
     /// Dropped whenever a record enters the map.
     mutable std::atomic<int> mLastMissingId{-1};
+    /// The bits of the ids written while notices are held (in what would be padding).
+    uint32_t mHeldIds = 0;
     KPqxPropertyPage *mTemplate = nullptr;
     /// See `GetOwnLayout`; atomic, since the pages of a class are read on several threads.
     std::atomic<uint64_t> mOwnLayout{1};
@@ -440,9 +454,10 @@ private:
     mutable uint64_t mWatchedIds = 0;
     /// Where this page stands in its template's instances, -1 when it is not listed there.
     int mInstanceIndex = -1;
+    /// The writes made while notices are held.
+    uint32_t mHeldWrites = 0;
     KPqxArray<KPqxPropertyPage *> mInstances;
     KPqxObject *mOwner = nullptr;
-    HeldValueNotices mHeldNotices;
     uint32_t mNameIndexUses = 0;
     KPqxNodePool mNamePool{sizeof(NameIndex::RecordType), true};
     NameIndex mNameIndex{NameOrder(), KPqxRecyclingAllocator(&mNamePool)};
@@ -456,6 +471,8 @@ private:
     IdCounter *mIdCounter = nullptr;
     bool mDying = false;
     bool mClassStateLockHeld = false;
+    /// See `HoldValueNotices`.
+    bool mHoldsNotices = false;
 };
 
 /// The value type of a definition: through the data type pages it names, to the last
