@@ -172,6 +172,7 @@ void KPqxFieldBlock::Recycle()
     mTextLength = 0;
     mComplete = false;
     mFileEnd = 0;
+    mStreamEnd = 0;
     mBlockEnd = 0;
     mParent = nullptr;
     mValueSink = nullptr;
@@ -189,7 +190,7 @@ bool KPqxFieldBlock::Parse()
     return mBinary ? ParseBinary() : ParseAscii();
 }
 
-uint64_t KPqxFieldBlock::StreamLimit() const
+uint64_t KPqxFieldBlock::StreamEnd() const
 {
     const int64_t lHere = mStream->Tell();
     uint64_t lEnd = 0;
@@ -199,6 +200,12 @@ uint64_t KPqxFieldBlock::StreamLimit() const
     }
     mStream->ClearError();
     mStream->SetPosition(lHere);
+    return lEnd;
+}
+
+uint64_t KPqxFieldBlock::StreamLimit() const
+{
+    const uint64_t lEnd = StreamEnd();
     return mLimit ? std::min(mLimit, lEnd) : lEnd;
 }
 
@@ -240,11 +247,22 @@ bool KPqxFieldBlock::ParseBinary()
 {
     if (!mStream || !mStream->IsOpen())
         return true;
-    const uint64_t lLimit = StreamLimit();
+    // The nested block of a block seen in memory is in the same memory, whose size does not
+    // change while it is read: the stream's end is the one the parent found. Finding it again
+    // would leave the stream's position as it was and its error cleared.
+    uint64_t lStreamEnd = mStreamEnd;
+    if (lStreamEnd)
+        mStream->ClearError();
+    else
+        lStreamEnd = StreamEnd();
+    const uint64_t lLimit = mLimit ? std::min(mLimit, lStreamEnd) : lStreamEnd;
     // A block of a memory file is read from the file's bytes, without going through the stream.
     if (!mBuffer && lLimit > mBlockStart)
-        if (const unsigned char *lBytes = mStream->View(int64_t(mBlockStart), size_t(lLimit - mBlockStart)))
+        if (const unsigned char *lBytes = mStream->View(int64_t(mBlockStart), size_t(lLimit - mBlockStart))) {
+            mStreamEnd = lStreamEnd;
             return ParseBinaryInPlace(lBytes, lLimit);
+        }
+    mStreamEnd = 0;
     uint32_t lEnd = 0;
     uint32_t lCount = 0;
     uint32_t lLength = 0;
@@ -758,8 +776,10 @@ KPqxFieldBlock *KPqxFieldBlock::CreateChildBlock(uint32_t pStart)
     } else {
         mChild = Create(mStream, pStart, mBinary, mBigEndian, lShared, lSharedCapacity, lLimit);
     }
-    if (mChild)
+    if (mChild) {
         mChild->SetParent(this);
+        mChild->mStreamEnd = mBinary ? mStreamEnd : 0;
+    }
     return mChild;
 }
 

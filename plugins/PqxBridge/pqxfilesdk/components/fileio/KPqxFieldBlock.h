@@ -153,6 +153,9 @@ private:
     int FieldLowerBound(std::string_view pName) const;
     /// `GetField` for a name of no zero byte.
     KPqxFieldInstances *GetField(std::string_view pName);
+    /// The stream's end, the stream's position left as it was and its error cleared.
+    uint64_t StreamEnd() const;
+    /// The stream's end, or the block's limit before it.
     uint64_t StreamLimit() const;
     bool ReadRecordHeader(uint32_t &outEnd, uint32_t &outCount, uint32_t &outLength, uint8_t &outNameLength);
     /// The header at the bytes.
@@ -193,6 +196,9 @@ private:
     bool mOwnsBuffer = true;
     bool mComplete = false;
     uint64_t mFileEnd = 0;
+    /// Binary: the stream's end once the block was seen in the stream's memory, handed to the
+    /// children; 0 otherwise.
+    uint64_t mStreamEnd = 0;
     uint64_t mBlockEnd = 0;
     std::vector<NestedRange> mNested;
     std::vector<unsigned char *> mListChunks;

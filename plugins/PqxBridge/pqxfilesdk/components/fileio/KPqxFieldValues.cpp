@@ -77,30 +77,6 @@ constexpr std::array<PqxFieldCodeLayout, 256> kPqxFieldCodeLayouts = [] {
     return lLayouts;
 }();
 
-/// The same layouts for indexing a list where every header can be read, one table per part:
-/// the header size (for an unknown code a size past any list, so that the list is refused as
-/// one whose value runs past its end), where the payload length is read (0 when the header is
-/// the whole payload) and the mask that keeps that length (0 then).
-struct PqxFieldIndexLayouts
-{
-    int64_t mHeader[256] = {};
-    uint8_t mLengthAt[256] = {};
-    uint32_t mLengthMask[256] = {};
-};
-constexpr PqxFieldIndexLayouts kPqxFieldIndexLayouts = [] {
-    PqxFieldIndexLayouts lLayouts;
-    for (size_t c = 0; c < 256; ++c) {
-        const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[c];
-        lLayouts.mHeader[c] = lLayout.mHeader ? lLayout.mHeader : int64_t(1) << 40;
-        if (lLayout.mLengthAt >= 0) {
-            lLayouts.mLengthAt[c] = uint8_t(lLayout.mLengthAt);
-            lLayouts.mLengthMask[c] = ~uint32_t(0);
-        }
-    }
-    return lLayouts;
-}();
-/// The most a value's header reaches past its code, length included.
-constexpr int64_t kPqxFieldLongestHeader = 1 + 12;
 
 /// The payload size of a code whose values all have one size; 0 for the others.
 int PqxFieldFixedSize(unsigned char pCode)
@@ -453,53 +429,25 @@ bool PqxFieldIndexChecked(const unsigned char *pList, int64_t pLength, bool pBig
     return true;
 }
 
-/// `PqxFieldIndexChecked` from the first value on, in fewer steps while the longest header fits
-/// before the end of the bytes that can be read (the list's end, or further when the bytes after
-/// the list can be read too): then only the end of each value is compared with the list's, as
-/// the next value starts (the checked form refuses a value past the end, or of an unknown code,
-/// at once, and so does this one one value later, or at the last: the ends only grow, so a value
-/// past the list's end leaves every later end past it too).
-template <bool Swap, typename Start>
-bool PqxFieldIndex(const unsigned char *pList, int64_t pLength, int64_t pReadable, int pCount, Start *outStarts)
-{
-    int64_t p = 0;
-    for (int i = 0; i < pCount; ++i) {
-        if (p + kPqxFieldLongestHeader > pReadable)
-            return PqxFieldIndexChecked(pList, pLength, Swap, i, pCount, p, outStarts);
-        const unsigned char lCode = pList[p];
-        const int64_t lStart = p + 1;
-        uint32_t lLength;
-        std::memcpy(&lLength, pList + lStart + kPqxFieldIndexLayouts.mLengthAt[lCode], sizeof lLength);
-        if constexpr (Swap)
-            lLength = KPqxSwap32(lLength);
-        outStarts[i] = Start(lStart);
-        p = lStart + kPqxFieldIndexLayouts.mHeader[lCode] + int64_t(lLength & kPqxFieldIndexLayouts.mLengthMask[lCode]);
-    }
-    return p <= pLength;
-}
-
 } // namespace
 
-bool KPqxFieldValues::IndexBinaryValues(int pCount, int pLength, unsigned char *pList, bool pBigEndian,
-                                        bool pOwnsList, int64_t pReadable)
-{
-    // Values that hold nothing of their own (a record's, just added) given a short list: its
-    // starts in 16 bits each, kept in the values.
-    if (!mOwnsList && !mStarts && pList && pCount > 0 && pCount <= kShortStarts && pLength <= kShortListLength &&
-        pCount <= pLength / 2) {
-        mStride = 0;
-        mValueCount = 0;
-        mList = pList;
-        mOwnsList = pOwnsList;
-        mListLength = pLength;
-        const int64_t lReadable = std::max<int64_t>(pReadable, pLength);
-        if (!(pBigEndian ? PqxFieldIndex<true>(pList, pLength, lReadable, pCount, mShortStarts)
-                         : PqxFieldIndex<false>(pList, pLength, lReadable, pCount, mShortStarts)))
-            return false;
-        mValueCount = pCount;
-        return true;
+constexpr KPqxFieldValues::IndexLayouts KPqxFieldValues::cIndexLayouts = [] {
+    IndexLayouts lLayouts;
+    for (size_t c = 0; c < 256; ++c) {
+        const PqxFieldCodeLayout lLayout = kPqxFieldCodeLayouts[c];
+        lLayouts.mHeader[c] = lLayout.mHeader ? lLayout.mHeader : int64_t(1) << 40;
+        if (lLayout.mLengthAt >= 0) {
+            lLayouts.mLengthAt[c] = uint8_t(lLayout.mLengthAt);
+            lLayouts.mLengthMask[c] = ~uint32_t(0);
+        }
     }
-    return IndexBinaryValuesFully(pCount, pLength, pList, pBigEndian, pOwnsList);
+    return lLayouts;
+}();
+
+bool KPqxFieldValues::IndexShortChecked(const unsigned char *pList, int64_t pLength, bool pBigEndian, int pFirst,
+                                        int pCount, int64_t p)
+{
+    return PqxFieldIndexChecked(pList, pLength, pBigEndian, pFirst, pCount, p, mShortStarts);
 }
 
 bool KPqxFieldValues::IndexBinaryValuesFully(int pCount, int pLength, unsigned char *pList, bool pBigEndian,

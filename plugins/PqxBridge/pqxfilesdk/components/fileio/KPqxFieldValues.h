@@ -86,7 +86,26 @@ public:
     /// it is smaller): bytes after the list that can be read let fewer values take the checked
     /// steps, with the same answer.
     bool IndexBinaryValues(int pCount, int pLength, unsigned char *pList, bool pBigEndian, bool pOwnsList,
-                           int64_t pReadable = 0);
+                           int64_t pReadable = 0)
+    {
+        // Values that hold nothing of their own (a record's, just added) given a short list: its
+        // starts in 16 bits each, kept in the values.
+        if (!mOwnsList && !mStarts && pList && pCount > 0 && pCount <= kShortStarts && pLength <= kShortListLength &&
+            pCount <= pLength / 2) {
+            mStride = 0;
+            mValueCount = 0;
+            mList = pList;
+            mOwnsList = pOwnsList;
+            mListLength = pLength;
+            const int64_t lReadable = std::max<int64_t>(pReadable, pLength);
+            if (!(pBigEndian ? IndexShort<true>(pList, pLength, lReadable, pCount)
+                             : IndexShort<false>(pList, pLength, lReadable, pCount)))
+                return false;
+            mValueCount = pCount;
+            return true;
+        }
+        return IndexBinaryValuesFully(pCount, pLength, pList, pBigEndian, pOwnsList);
+    }
     /// Text encoding: appends a copy of the token; ignored once a value list is set. False when
     /// memory runs out.
     bool AddToken(const char *pText);
@@ -246,6 +265,47 @@ private:
     void ResetHeld();
     /// `IndexBinaryValues` for values in any state and lists of any length.
     bool IndexBinaryValuesFully(int pCount, int pLength, unsigned char *pList, bool pBigEndian, bool pOwnsList);
+    /// The layouts of the value codes for indexing a list where every header can be read, one
+    /// table per part: the header size (for an unknown code a size past any list, so that the
+    /// list is refused as one whose value runs past its end), where the payload length is read
+    /// (0 when the header is the whole payload) and the mask that keeps that length (0 then).
+    struct IndexLayouts
+    {
+        int64_t mHeader[256] = {};
+        uint8_t mLengthAt[256] = {};
+        uint32_t mLengthMask[256] = {};
+    };
+    static const IndexLayouts cIndexLayouts;
+    /// The most a value's header reaches past its code, length included.
+    static constexpr int64_t cLongestHeader = 1 + 12;
+    /// The starts of the count values of a short list into the values' 16-bit starts, each
+    /// checked to lie in the list, from value first at p on.
+    bool IndexShortChecked(const unsigned char *pList, int64_t pLength, bool pBigEndian, int pFirst, int pCount,
+                           int64_t p);
+    /// The same from the first value on, in fewer steps while the longest header fits before the
+    /// end of the bytes that can be read (the list's end, or further when the bytes after the
+    /// list can be read too): then only the end of each value is compared with the list's, as
+    /// the next value starts (the checked form refuses a value past the end, or of an unknown
+    /// code, at once, and so does this one one value later, or at the last: the ends only grow,
+    /// so a value past the list's end leaves every later end past it too).
+    template <bool Swap>
+    bool IndexShort(const unsigned char *pList, int64_t pLength, int64_t pReadable, int pCount)
+    {
+        int64_t p = 0;
+        for (int i = 0; i < pCount; ++i) {
+            if (p + cLongestHeader > pReadable)
+                return IndexShortChecked(pList, pLength, Swap, i, pCount, p);
+            const unsigned char lCode = pList[p];
+            const int64_t lStart = p + 1;
+            uint32_t lLength;
+            std::memcpy(&lLength, pList + lStart + cIndexLayouts.mLengthAt[lCode], sizeof lLength);
+            if constexpr (Swap)
+                lLength = __builtin_bswap32(lLength);
+            mShortStarts[i] = uint16_t(lStart);
+            p = lStart + cIndexLayouts.mHeader[lCode] + int64_t(lLength & cIndexLayouts.mLengthMask[lCode]);
+        }
+        return p <= pLength;
+    }
     std::string_view GetStringViewSlow(int pIndex, bool pSwap);
     bool InRange(int pIndex) const { return pIndex >= 0 && pIndex < GetValueCount(); }
     /// Where binary value i's payload starts (after its code); i below the count.
@@ -398,6 +458,27 @@ public:
         mStart = lStart;
         return lRead;
     }
+    /// In a binary record, the code of the value at the cursor, with the count of the list's
+    /// bytes from there on; null (and 0) for a text record or past the last value.
+    const unsigned char *Here(size_t &outAvailable) const
+    {
+        if (mIndex >= mCount) {
+            outAvailable = 0;
+            return nullptr;
+        }
+        outAvailable = size_t(mInstance->mValues.mListLength - (mStart - 1));
+        return mList + mStart - 1;
+    }
+    /// The values after the cursor.
+    int Left() const { return mCount - mIndex; }
+    bool Swapped() const { return mSwap; }
+    /// On past the count of values at the cursor that fill the size bytes from `Here`, as reading
+    /// them would move it; the caller knows they do.
+    void Pass(int pCount, size_t pSize)
+    {
+        mIndex += pCount;
+        mStart += int64_t(pSize);
+    }
     /// As `KPqxFile::FieldReadInt`.
     int Int()
     {
@@ -540,6 +621,9 @@ class KPqxFieldRecordWalk
 {
 public:
     KPqxFieldRecordWalk(KPqxFile &pFile, int pFieldIndex);
+    /// The walk of the field of the name in the file's current block, found once: its index is
+    /// `KPqxFile::FieldGetIndex`'s and its count `KPqxFile::FieldGetInstanceCount`'s.
+    KPqxFieldRecordWalk(KPqxFile &pFile, const char *pName);
     KPqxFieldRecordWalk(const KPqxFieldRecordWalk &) = delete;
     KPqxFieldRecordWalk &operator=(const KPqxFieldRecordWalk &) = delete;
 
@@ -570,6 +654,10 @@ public:
             mField->SetCurrent(lNext);
         *mReadInstance = mField->GetCurrentInstance();
     }
+    /// The records of the field when the walk started; 0 without the field.
+    int Count() const { return mStartCount; }
+    /// The place of the record begun last among the field's records; -1 without the field.
+    int Place() const { return mField ? mField->GetCurrent() : -1; }
     /// The file's current record (null without one) and a value reader over it.
     KPqxFieldInstance *Current() const { return *mReadInstance; }
     KPqxFieldValueReader MakeValueReader() const { return KPqxFieldValueReader(mFile, *mReadInstance, mSwap); }
@@ -586,6 +674,7 @@ private:
     KPqxFieldBlock *mBlock;
     int mFieldIndex;
     KPqxFieldInstances *mField;
+    int mStartCount;
     bool mSwap;
 };
 

@@ -288,6 +288,19 @@ KPqxFieldRecordWalk::KPqxFieldRecordWalk(KPqxFile &pFile, int pFieldIndex)
       mBlock(pFile.mPrivate->mCurrentBlock),
       mFieldIndex(pFieldIndex),
       mField(mBlock ? mBlock->GetFieldByIndex(pFieldIndex) : nullptr),
+      mStartCount(mField ? mField->GetCount() : 0),
+      mSwap(PqxReadSwapped(*pFile.mPrivate))
+{
+}
+
+KPqxFieldRecordWalk::KPqxFieldRecordWalk(KPqxFile &pFile, const char *pName)
+    : mFile(pFile),
+      mCurrentBlock(&pFile.mPrivate->mCurrentBlock),
+      mReadInstance(&pFile.mPrivate->mReadInstance),
+      mBlock(pFile.mPrivate->mCurrentBlock),
+      mFieldIndex(-1),
+      mField(mBlock && pName ? mBlock->FindField(pName, &mFieldIndex) : nullptr),
+      mStartCount(mField ? mField->GetCount() : 0),
       mSwap(PqxReadSwapped(*pFile.mPrivate))
 {
 }

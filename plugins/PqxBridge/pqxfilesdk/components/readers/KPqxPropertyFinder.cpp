@@ -172,6 +172,18 @@ KPqxPropertyFinder::KPqxPropertyFinder() = default;
 
 KPqxPropertyFinder::~KPqxPropertyFinder() = default;
 
+KPqxRecordTexts *KPqxPropertyFinder::AddRecordTexts(int pPlace)
+{
+    if (pPlace < 0 || pPlace >= cRecordTextPlaces)
+        return nullptr;
+    try {
+        mRecordTexts.resize(size_t(pPlace) + 1);
+    } catch (...) {
+        return nullptr;
+    }
+    return &mRecordTexts[size_t(pPlace)];
+}
+
 void KPqxPropertyFinder::EndBlock()
 {
     // The states keep their tables' room; the name indexes built for the block end now.

@@ -12,6 +12,7 @@
 
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
+#include "readers/KPqxRecordTexts.h"
 
 #include <array>
 #include <cstdint>
@@ -148,6 +149,16 @@ public:
                  bool pBelowRoot = false);
     /// Forgets the objects of the block, ending the name indexes built for them.
     void EndBlock();
+    /// The texts kept for the record at the place of its block (see `KPqxRecordTexts`), made
+    /// empty on first use; null for a place past the first `cRecordTextPlaces` or when memory
+    /// runs out. Valid until the next call.
+    KPqxRecordTexts *RecordTextsAt(int pPlace)
+    {
+        if (pPlace >= 0 && size_t(pPlace) < mRecordTexts.size())
+            return &mRecordTexts[size_t(pPlace)];
+        return AddRecordTexts(pPlace);
+    }
+    static constexpr int cRecordTextPlaces = 512;
 
 private:
     /// Names with an id each, in one open-addressed table whose texts share one buffer; emptying
@@ -312,6 +323,9 @@ private:
     /// The pool strings of the names seen, by index.
     NameIds mPooledIds;
     std::vector<const char *> mPooledNames;
+    /// `RecordTextsAt` for a place not kept yet.
+    KPqxRecordTexts *AddRecordTexts(int pPlace);
+    std::vector<KPqxRecordTexts> mRecordTexts;
 };
 
 } // namespace pqxsdk_2012_0

@@ -105,23 +105,48 @@ constexpr auto cLetterTable = [] {
 
 void KPqxPropertyRecord::Read(KPqxFile &pFile, bool pWithDataTypeName)
 {
+    mTexts = nullptr;
     KPqxFieldValueReader lValues(pFile);
-    Read(lValues, pWithDataTypeName);
+    Read(lValues, pWithDataTypeName, nullptr);
 }
 
-void KPqxPropertyRecord::Read(const KPqxFieldRecordWalk &pWalk, bool pWithDataTypeName)
+void KPqxPropertyRecord::Read(const KPqxFieldRecordWalk &pWalk, bool pWithDataTypeName, KPqxPropertyFinder &pFinder)
 {
     KPqxFieldValueReader lValues = pWalk.MakeValueReader();
-    Read(lValues, pWithDataTypeName);
+    const int lTextCount = pWithDataTypeName ? 4 : 3;
+    mTexts = pFinder.RecordTextsAt(pWalk.Place());
+    size_t lAvailable = 0;
+    const unsigned char *lHere = lValues.Here(lAvailable);
+    if (!lHere) {
+        mTexts = nullptr;
+    } else if (mTexts && lValues.Left() >= lTextCount && mTexts->Same(lHere, lAvailable, lTextCount, lValues.Swapped())) {
+        // The texts kept are these, in place: what was made of them holds.
+        const auto lText = [&](int i) {
+            return std::string_view(reinterpret_cast<const char *>(lHere) + mTexts->mAt[i], mTexts->mLength[i]);
+        };
+        mName = lText(0);
+        mTypeName = lText(1);
+        mDataTypeName = pWithDataTypeName ? lText(2) : std::string_view();
+        mKey.mName = mName;
+        mKey.mHash = mTexts->mHash;
+        mKey.mHierarchical = mTexts->mHierarchical;
+        mBits = mTexts->mBits;
+        mAttribute = mTexts->mAttribute;
+        mCreated = false;
+        lValues.Pass(lTextCount, mTexts->mSize);
+        return;
+    }
+    Read(lValues, pWithDataTypeName, lHere);
 }
 
-void KPqxPropertyRecord::Read(KPqxFieldValueReader &pValues, bool pWithDataTypeName)
+void KPqxPropertyRecord::Read(KPqxFieldValueReader &pValues, bool pWithDataTypeName, const unsigned char *pKeepFrom)
 {
     // The texts are seen where the container holds them; any other is copied into the
     // record's room before the next one is read (the flags, looked at at once, are not).
-    std::string_view lTexts[4];
+    std::string_view lTexts[KPqxRecordTexts::cMaxTexts];
     const int lTextCount = pWithDataTypeName ? 4 : 3;
-    for (int i = pValues.StringViewsHeld(lTexts, lTextCount); i < lTextCount; ++i) {
+    const int lInPlace = pValues.StringViewsHeld(lTexts, lTextCount);
+    for (int i = lInPlace; i < lTextCount; ++i) {
         bool lHeld = false;
         lTexts[i] = pValues.StringView(lHeld);
         if (!lHeld && i < lTextCount - 1)
@@ -142,6 +167,31 @@ void KPqxPropertyRecord::Read(KPqxFieldValueReader &pValues, bool pWithDataTypeN
     mBits = lLetters & cLetterMask;
     mAttribute = (lLetters & cAttributeLetter) != 0;
     mCreated = false;
+    if (!mTexts)
+        return;
+    // Texts seen in place one after the other from the bytes on are kept for the next block,
+    // when they fit; others are not, and what was kept for the place no longer answers.
+    const auto *lBase = reinterpret_cast<const char *>(pKeepFrom);
+    const size_t lSize = pKeepFrom && lInPlace == lTextCount ? size_t(lFlags.data() + lFlags.size() - lBase) : 0;
+    KPqxRecordTexts &lKept = *mTexts;
+    if (lSize == 0 || lSize > KPqxRecordTexts::cMaxBytes) {
+        lKept.mSize = 0;
+        mTexts = nullptr;
+        return;
+    }
+    std::memcpy(lKept.mBytes, pKeepFrom, lSize);
+    lKept.mSize = uint16_t(lSize);
+    lKept.mTexts = uint8_t(lTextCount);
+    lKept.mSwap = pValues.Swapped();
+    for (int i = 0; i < lTextCount; ++i) {
+        lKept.mAt[i] = uint16_t(lTexts[i].data() - lBase);
+        lKept.mLength[i] = uint16_t(lTexts[i].size());
+    }
+    lKept.mHash = mKey.mHash;
+    lKept.mHierarchical = mKey.mHierarchical;
+    lKept.mBits = mBits;
+    lKept.mAttribute = mAttribute;
+    lKept.mTypeChanges = 0;
 }
 
 KPqxDataType KPqxPropertyRecord::ResolveDataType(const KPqxSdkManager &pManager, const char *pName,

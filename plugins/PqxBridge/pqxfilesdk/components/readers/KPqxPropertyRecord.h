@@ -44,8 +44,10 @@ public:
     /// Reads the leading strings of the current field: name, type name, the data-type name when
     /// the block has one ("Properties70"), flag letters.
     void Read(KPqxFile &pFile, bool pWithDataTypeName);
-    /// The same for the record the walk began last.
-    void Read(const KPqxFieldRecordWalk &pWalk, bool pWithDataTypeName);
+    /// The same for the record the walk began last, through the texts the finder kept for the
+    /// record's place when its bytes are the ones kept (see `KPqxRecordTexts`), which are then
+    /// kept for the next block. The finder must outlive the record's `ResolveDataType`.
+    void Read(const KPqxFieldRecordWalk &pWalk, bool pWithDataTypeName, KPqxPropertyFinder &pFinder);
 
     bool IsUserDefined() const { return (mBits & KPqxProperty::eUser) != 0; }
     /// The letter "N": the property of a node's attribute.
@@ -58,10 +60,22 @@ public:
         const std::string lName(mDataTypeName.empty() ? mTypeName : mDataTypeName), lTypeName(mTypeName);
         return ResolveDataType(pManager, lName.c_str(), lTypeName.c_str());
     }
-    /// The same, through the finder's list of the types found.
+    /// The same, through the finder's list of the types found; for texts the finder kept, the
+    /// type kept with them while the process's list of data types is unchanged.
     KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, KPqxPropertyFinder &pFinder) const
     {
-        return pFinder.ResolveDataType(pManager, mDataTypeName.empty() ? mTypeName : mDataTypeName, mTypeName);
+        // The count is taken first: a type found under it is found under it again.
+        const uint32_t lChanges = GetDataTypeListChanges();
+        if (mTexts && mTexts->mTypeChanges == lChanges)
+            return mTexts->mType;
+        const KPqxDataType lType =
+            pFinder.ResolveDataType(pManager, mDataTypeName.empty() ? mTypeName : mDataTypeName, mTypeName);
+        // As the finder, only a type found is kept: a name may come to have one.
+        if (mTexts && lType.Valid()) {
+            mTexts->mType = lType;
+            mTexts->mTypeChanges = lChanges;
+        }
+        return lType;
     }
     /// The manager's data type of the name, else the data type files name by the type name.
     static KPqxDataType ResolveDataType(const KPqxSdkManager &pManager, const char *pName, const char *pTypeName);
@@ -112,8 +126,10 @@ public:
     static void SetLimits(KPqxProperty &pProperty, double pMin, double pMax);
 
 private:
-    /// `Read` through the value reader of the record.
-    void Read(KPqxFieldValueReader &pValues, bool pWithDataTypeName);
+    /// `Read` through the value reader of the record. With texts to keep (`mTexts`), keeps them
+    /// there when they are seen in place one after the other from the bytes on and fit, else
+    /// empties them and forgets them.
+    void Read(KPqxFieldValueReader &pValues, bool pWithDataTypeName, const unsigned char *pKeepFrom);
     /// A child of the parent with the record's flags, as `KPqxProperty::Create` without the
     /// duplicate check would make it before `ApplyFlags`.
     KPqxProperty Create(const KPqxProperty &pParent, const KPqxDataType &pDataType, const char *pName,
@@ -136,6 +152,8 @@ private:
     bool mAttribute = false;
     /// The property last answered by `FindOrCreate` was made there.
     bool mCreated = false;
+    /// The texts the finder keeps for the record read last, when they are its texts.
+    KPqxRecordTexts *mTexts = nullptr;
 };
 
 /// Keeps the name index of an object's properties for one block: built at the start unless it

@@ -39,14 +39,15 @@ bool KPqxReaderNative6::ReadProperties(KPqxObject *pObject, KPqxFile *pFile, boo
         // attribute's property too when only the attribute has one of its name.
         KPqxNode *lNode = KPqxCast<KPqxNode>(pObject);
         KPqxObject *lAttribute = lNode ? lNode->GetNodeAttribute() : nullptr;
-        const int lCount = lFile.FieldGetInstanceCount("Property");
-        const int lField = lFile.FieldGetIndex("Property");
+        KPqxFieldRecordWalk lRecords(lFile, "Property");
+        const int lCount = lRecords.Count();
         const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
+        // Nothing but the records' reading runs until the block ends.
+        const KPqxNodeValueNotices lNotices(pObject);
         KPqxPropertyRecord lRecord;
-        KPqxFieldRecordWalk lRecords(lFile, lField);
         for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
-            lRecord.Read(lRecords, lWithDataTypeName);
+            lRecord.Read(lRecords, lWithDataTypeName, mPropertyFinder);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             const bool lOnAttribute = lRecord.IsAttributeProperty();
             KPqxProperty lProperty;

@@ -7,6 +7,7 @@
 #include "fileio/KPqxFile.h"
 #include "readers/KPqxModelFields.h"
 #include "readers/KPqxPropertyRecord.h"
+#include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
 
 namespace pqxsdk_2012_0 {
@@ -27,14 +28,15 @@ bool KPqxReaderNative7::ReadProperties(KPqxObject *pObject)
     KPqxFile &lFile = *lOpen;
     if (KPqxModelFields::EnterFieldBlock(lFile)) {
         // The records' name is looked up once for the block.
-        const int lCount = lFile.FieldGetInstanceCount("P");
-        const int lField = lFile.FieldGetIndex("P");
+        KPqxFieldRecordWalk lRecords(lFile, "P");
+        const int lCount = lRecords.Count();
         const KPqxPropertyFinder::RoomScope lRoom(mPropertyFinder, pObject, lCount);
         const KPqxPropertyFinder::BlockScope lBlock(mPropertyFinder);
+        // Nothing but the records' reading runs until the block ends.
+        const KPqxNodeValueNotices lNotices(pObject);
         KPqxPropertyRecord lRecord;
-        KPqxFieldRecordWalk lRecords(lFile, lField);
         for (int i = 0; i < lCount && lRecords.Begin(i); ++i) {
-            lRecord.Read(lRecords, true);
+            lRecord.Read(lRecords, true, mPropertyFinder);
             const KPqxDataType lType = lRecord.ResolveDataType(*mManager, mPropertyFinder);
             KPqxProperty lProperty;
             if (lType.Valid())

@@ -556,6 +556,9 @@ private:
     void FindLocalValueAfterWrite(int pIndex, int pId) const;
     /// Whether the records found by the last `FindLocalValues` are still those it would find.
     bool LocalValuesStand() const;
+    friend class KPqxNodeValueNotices;
+    /// The notices of the writes a hold kept back on the page, with the bits of the written ids.
+    void GiveHeldValueNotices(const KPqxPropertyPage *pPage, uint32_t pIds, uint32_t pWrites);
     /// The links found at change signal mLinkSignal (0: none found), from the root's
     /// destinations at destination stamp mLinkStamp.
     mutable Links mLinks;
@@ -601,6 +604,27 @@ private:
     }
     KPqxNodeEvalState *EvalSlotState() const { return reinterpret_cast<KPqxNodeEvalState *>(EvalRoom()); }
     EvalNote &Note() const { return *reinterpret_cast<EvalNote *>(EvalRoom() + sizeof(KPqxNodeEvalState)); }
+};
+
+/// Holds back the notices of the value writes to a node's own page for a run of writes that
+/// nothing else runs inside (a reader's block of records), for a node of this very class (a
+/// kind derived from it may handle notices otherwise) without listeners: its notice of a
+/// write to come consents and changes nothing, and those of the writes made are given as the
+/// hold ends, as many as they were: the records of the local values found again when one of
+/// them was written, the node's results in the scene's evaluator marked out of date, its
+/// change count and the change signal raised once a write. A hold inside a hold leaves it to
+/// the outer one.
+class KPqxNodeValueNotices
+{
+public:
+    explicit KPqxNodeValueNotices(KPqxObject *pObject);
+    ~KPqxNodeValueNotices();
+    KPqxNodeValueNotices(const KPqxNodeValueNotices &) = delete;
+    KPqxNodeValueNotices &operator=(const KPqxNodeValueNotices &) = delete;
+
+private:
+    KPqxNode *mNode = nullptr;
+    KPqxPropertyPage *mPage = nullptr;
 };
 
 } // namespace pqxsdk_2012_0

@@ -9,6 +9,8 @@
 #include "system/KPqxChangeSignal.h"
 #include "system/KPqxLinkPoint.h"
 
+#include <typeinfo>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -255,6 +257,45 @@ void KPqxNode::FindLocalValueAfterWrite(int pIndex, int pId) const
         mLocalValuePageLayout = lLayout;
         lPage->WatchChanges(lLayout);
     }
+}
+
+void KPqxNode::GiveHeldValueNotices(const KPqxPropertyPage *pPage, uint32_t pIds, uint32_t pWrites)
+{
+    if (!pWrites)
+        return;
+    // What `PropertyNotify` does for each write, done once for all: a record found again after
+    // the last write stands for one found after each.
+    const KPqxProperty *const lLocals[4] = {&LclTranslation, &LclRotation, &LclScaling, &InheritType};
+    for (int i = 0; i < 4; ++i) {
+        const KPqxPropertyHandle &lHandle = lLocals[i]->GetHandle();
+        if (lHandle.GetPage() == pPage && (pIds & KPqxPropertyPage::HeldIdBit(lHandle.GetId())) != 0)
+            FindLocalValueAfterWrite(i, lHandle.GetId());
+    }
+    if (mTransformData && Note().mTag)
+        if (const KPqxScene *lScene = ListedLinks().mScene)
+            if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
+                lEvaluator->InvalidateNode(this);
+    RaiseChangeCount(pWrites);
+}
+
+KPqxNodeValueNotices::KPqxNodeValueNotices(KPqxObject *pObject)
+{
+    if (!pObject || typeid(*pObject) != typeid(KPqxNode) || pObject->Emitter.MayHaveListeners())
+        return;
+    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
+    if (!lPage || lPage->GetOwner() != pObject || lPage->HoldsValueNotices())
+        return;
+    lPage->HoldValueNotices();
+    mNode = static_cast<KPqxNode *>(pObject);
+    mPage = lPage;
+}
+
+KPqxNodeValueNotices::~KPqxNodeValueNotices()
+{
+    if (!mPage)
+        return;
+    const KPqxPropertyPage::HeldValueNotices lHeld = mPage->EndHeldValueNotices();
+    mNode->GiveHeldValueNotices(mPage, lHeld.mIds, lHeld.mWrites);
 }
 
 bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)

@@ -279,6 +279,14 @@ uint32_t KPqxObject::IncrementChangeCount(int pMode)
     return GetChangeCount(pMode);
 }
 
+void KPqxObject::RaiseChangeCount(uint32_t pTimes)
+{
+    if (pTimes && mData) {
+        mData->mChangeCounter += pTimes;
+        gKPqxChangeSignal.fetch_add(pTimes, std::memory_order_relaxed);
+    }
+}
+
 bool KPqxObject::GetSelected() const
 {
     return mData && mData->mSelected;

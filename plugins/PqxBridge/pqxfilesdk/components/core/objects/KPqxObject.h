@@ -207,6 +207,9 @@ protected:
     void Destruct(bool pRecursive, bool pDependents) override;
     /// The pool the object's block came from, or null for a block of SDK memory.
     KPqxRecordPool *GetBlockPool() const;
+    /// What that many calls of this class's `IncrementChangeCount(0)` do, for a class that
+    /// knows it is not overridden.
+    void RaiseChangeCount(uint32_t pTimes);
     /// Runs the destructor and gives the block back to the pool, or to SDK memory for null.
     void EndBlock(KPqxRecordPool *pPool);
 

@@ -167,6 +167,11 @@ bool KPqxProperty::Set(const void *pValue, EPqxType pType, bool pCheckInherited)
 {
     if (!IsValid())
         return false;
+    // An owner that holds its notices asks for none: the write is only noted.
+    if (KPqxPropertyPage *lPage = mHandle.GetPage(); lPage->HoldsValueNotices()) {
+        lPage->NoteHeldValueWrite(mHandle.GetId());
+        return mHandle.Set(pValue, pType, pCheckInherited);
+    }
     if (!Ask(*this, eSetValue))
         return false;
     const bool lDone = mHandle.Set(pValue, pType, pCheckInherited);

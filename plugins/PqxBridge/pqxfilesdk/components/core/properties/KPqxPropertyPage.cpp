@@ -446,13 +446,16 @@ KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntry(int pId, bool pValueRoom)
     if (KPqxPropertyEntry *lOwn = OwnEntry(pId))
         return lOwn;
     const KPqxPropertyEntry *lInherited = mTemplate ? mTemplate->GetEntry(pId) : nullptr;
-    if (!lInherited)
-        return nullptr;
+    return lInherited ? MakeLocalEntryFrom(pId, pValueRoom, *lInherited) : nullptr;
+}
+
+KPqxPropertyEntry *KPqxPropertyPage::MakeLocalEntryFrom(int pId, bool pValueRoom, const KPqxPropertyEntry &pInherited)
+{
     // The room is for a copy of the value the entry inherits, of that value's type.
     const KPqxPropertyValue *lRoomFor =
-        !pValueRoom ? nullptr : lInherited->mValue ? lInherited->mValue : mTemplate->GetValueRecord(pId);
-    KPqxPropertyEntry *lNew = lRoomFor ? NewPropertyEntryWithValueRoom(lInherited->mParentId, 0, lRoomFor->mType, &mArena)
-                                       : NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
+        !pValueRoom ? nullptr : pInherited.mValue ? pInherited.mValue : mTemplate->GetValueRecord(pId);
+    KPqxPropertyEntry *lNew = lRoomFor ? NewPropertyEntryWithValueRoom(pInherited.mParentId, 0, lRoomFor->mType, &mArena)
+                                       : NewPropertyEntry(nullptr, nullptr, nullptr, pInherited.mParentId, 0);
     mLastMissingId.store(-1, std::memory_order_relaxed);
     if (!lNew)
         return nullptr;
@@ -930,8 +933,22 @@ bool KPqxPropertyPage::GetValue(int pId, void *pValue, EPqxType pType) const
 
 bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, bool pCheckInherited)
 {
+    // A page and its template, the common chain: the entries are looked up once, for the value
+    // record and for the entry that is to hold a value of its own.
+    const bool lShortChain = mTemplate && !mTemplate->mTemplate;
+    KPqxPropertyEntry *lOwnEntry = nullptr;
+    const KPqxPropertyEntry *lAboveEntry = nullptr;
     const KPqxPropertyPage *lHolder = nullptr;
-    KPqxPropertyValue *lValue = GetValueRecord(pId, &lHolder);
+    KPqxPropertyValue *lValue = nullptr;
+    if (!lShortChain) {
+        lValue = GetValueRecord(pId, &lHolder);
+    } else if (lOwnEntry = OwnEntry(pId); lOwnEntry && lOwnEntry->mValue) {
+        lValue = lOwnEntry->mValue;
+        lHolder = this;
+    } else if (lAboveEntry = mTemplate->OwnEntry(pId); lAboveEntry && lAboveEntry->mValue) {
+        lValue = lAboveEntry->mValue;
+        lHolder = mTemplate;
+    }
     if (pCheckInherited && lValue && lValue->mData) {
         // A value equal to the inherited one is not stored again: an inherited value stays
         // inherited, and a local one goes back to inheriting.
@@ -948,7 +965,9 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
         if (!lValue)
             return false;
         // An entry made here for the value holds it in its own block.
-        KPqxPropertyEntry *lOwn = MakeLocalEntry(pId, true);
+        KPqxPropertyEntry *lOwn = !lShortChain ? MakeLocalEntry(pId, true)
+                                  : lOwnEntry  ? lOwnEntry
+                                               : MakeLocalEntryFrom(pId, true, *lAboveEntry);
         // A value of plain bytes of the record's own type replaces all of it: the inherited
         // one need not be copied first.
         const bool lWhole = pValue && lValue->mType == pType && KPqxSameTypeCopySize(pType) != 0;
@@ -959,6 +978,22 @@ bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, boo
         Relayout(pId);
         lValue = lCopy;
     }
+    // A number or vector into a record of its own type, most writes, is its bytes, as the
+    // conversion would copy them.
+    if (lValue->mData && pValue && lValue->mType == pType)
+        switch (KPqxSameTypeCopySize(pType)) {
+        case 8:
+            std::memcpy(lValue->mData, pValue, 8);
+            return true;
+        case 24:
+            std::memcpy(lValue->mData, pValue, 24);
+            return true;
+        case 32:
+            std::memcpy(lValue->mData, pValue, 32);
+            return true;
+        default:
+            break;
+        }
     return lValue->mData && KPqxConvertValue(lValue->mData, lValue->mType, pValue, pType);
 }
 
@@ -1155,6 +1190,31 @@ bool KPqxPropertyPage::ModifyFlags(int pId, uint32_t pMask, uint32_t pBits)
 {
     pMask &= 0xFFFF;
     pBits &= pMask;
+    // A page and its template, the common chain: each entry is looked up once, and the flags
+    // read as `GetFlags` reads them.
+    if (mTemplate && !mTemplate->mTemplate) {
+        const KPqxPropertyEntry *lAbove = mTemplate->OwnEntry(pId);
+        KPqxPropertyEntry *lOwn = OwnEntry(pId);
+        const uint32_t t = lAbove ? lAbove->mFlags & 0xFFFF : 0;
+        const uint32_t w = lOwn ? lOwn->mFlags : lAbove ? lAbove->mFlags : 0;
+        const uint32_t lDiffer = ((((w & 0xFFFF) | (t & ~(w >> 16))) & 0xFFFF) ^ pBits) & pMask;
+        if (!lDiffer)
+            return true;
+        if (!lOwn) {
+            // As below: the entry made with a clear word and room for the value.
+            lOwn = lAbove ? MakeLocalEntryFrom(pId, true, *lAbove) : nullptr;
+            if (!lOwn)
+                return false;
+        } else if (lAbove) {
+            bool lDone = true;
+            for (uint32_t lBit = 1; lBit <= lDiffer; lBit <<= 1)
+                if (lDiffer & lBit)
+                    lDone = SetFlags(pId, lBit, (pBits & lBit) != 0, true) && lDone;
+            return lDone;
+        }
+        lOwn->mFlags = ((lOwn->mFlags | (lDiffer << 16)) & ~lDiffer) | (pBits & lDiffer);
+        return true;
+    }
     const uint32_t lDiffer = (GetFlags(pId) ^ pBits) & pMask;
     if (!lDiffer)
         return true;

@@ -173,6 +173,36 @@ public:
     KPqxPropertyPage *GetInstance(int pIndex) const;
     KPqxObject *GetOwner() const { return mOwner; }
     void SetOwner(KPqxObject *pOwner) { mOwner = pOwner; }
+    /// The notices of value writes that the owner holds back for a run of writes of its own
+    /// (`KPqxNodeValueNotices`): while they are held, `KPqxProperty::Set` on the page only
+    /// counts the write and notes the bit of its id, and the owner gives the notices as the
+    /// hold ends.
+    struct HeldValueNotices
+    {
+        uint32_t mIds = 0;
+        uint32_t mWrites = 0;
+    };
+    bool HoldsValueNotices() const { return mHoldsNotices; }
+    void HoldValueNotices()
+    {
+        mHoldsNotices = true;
+        mHeldIds = mHeldWrites = 0;
+    }
+    /// One of 32 bits for the id of a write held.
+    static uint32_t HeldIdBit(int pId) { return uint32_t(1) << ((uint32_t(pId) * 0x9E3779B9u) >> 27); }
+    void NoteHeldValueWrite(int pId)
+    {
+        ++mHeldWrites;
+        mHeldIds |= HeldIdBit(pId);
+    }
+    /// What was held, and the notices given as they come again.
+    HeldValueNotices EndHeldValueNotices()
+    {
+        const HeldValueNotices lHeld{mHeldIds, mHeldWrites};
+        mHoldsNotices = false;
+        mHeldIds = mHeldWrites = 0;
+        return lHeld;
+    }
     /// A page whose objects are being destroyed together (see bulk destruction).
     bool IsDying() const { return mDying; }
     void SetDying(bool pDying) { mDying = pDying; }
@@ -354,6 +384,8 @@ private:
     /// its block for a copy of the value record it inherits when asked; null when no page of the
     /// chain has the id.
     KPqxPropertyEntry *MakeLocalEntry(int pId, bool pValueRoom);
+    /// The same for an id without own entry whose entry up the chain is given.
+    KPqxPropertyEntry *MakeLocalEntryFrom(int pId, bool pValueRoom, const KPqxPropertyEntry &pInherited);
     /// Enters a new entry (released when it cannot be) under the id given or the next one.
     int InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataType, int pId);
     /// Copies the children of an entry of a data type page under an entry of this page.
@@ -386,7 +418,13 @@ private:
     /// Raises the page's own count for a change of the id's entry (-1: of the page as a whole).
     void Relayout(int pId = -1)
     {
-        mOwnLayout.fetch_add(1, std::memory_order_relaxed);
+        // An object's page changes on its object's thread alone, while others may read the
+        // count: a plain store of the next count does. Another page, a class's say, may change
+        // on several threads.
+        if (mOwner)
+            mOwnLayout.store(mOwnLayout.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        else
+            mOwnLayout.fetch_add(1, std::memory_order_relaxed);
         mWatchedIds |= pId < 0 ? ~uint64_t(0) : IdBit(pId);
     }
 
@@ -405,6 +443,8 @@ private:
     /// few of the ids its class holds, and each is asked for again while it stays inherited.
     /// Dropped whenever a record enters the map.
     mutable std::atomic<int> mLastMissingId{-1};
+    /// The bits of the ids written while notices are held (in what would be padding).
+    uint32_t mHeldIds = 0;
     KPqxPropertyPage *mTemplate = nullptr;
     /// See `GetOwnLayout`; atomic, since the pages of a class are read on several threads.
     std::atomic<uint64_t> mOwnLayout{1};
@@ -414,6 +454,8 @@ private:
     mutable uint64_t mWatchedIds = 0;
     /// Where this page stands in its template's instances, -1 when it is not listed there.
     int mInstanceIndex = -1;
+    /// The writes made while notices are held.
+    uint32_t mHeldWrites = 0;
     KPqxArray<KPqxPropertyPage *> mInstances;
     KPqxObject *mOwner = nullptr;
     uint32_t mNameIndexUses = 0;
@@ -429,6 +471,8 @@ private:
     IdCounter *mIdCounter = nullptr;
     bool mDying = false;
     bool mClassStateLockHeld = false;
+    /// See `HoldValueNotices`.
+    bool mHoldsNotices = false;
 };
 
 /// The value type of a definition: through the data type pages it names, to the last

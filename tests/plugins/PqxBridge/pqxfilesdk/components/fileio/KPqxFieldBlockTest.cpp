@@ -52,7 +52,15 @@ TEST(PqxFieldBlockBinary, RecordsBecomeFieldsWithNestedBlocksThatChildrenRead)
     KPqxFieldBlock *lChild = lBlock->CreateChildBlock(lModelValues + 5);
     ASSERT_TRUE(lChild);
     EXPECT_EQ(lChild->GetParent(), lBlock.get());
+    // A child clears the stream's error as its parent does, and leaves the stream after the
+    // name of its last record, where reading through the stream leaves it. (A write past the
+    // end of the fixed block fails and writes nothing.)
+    lBlocks.mStream.SetPosition(int64_t(lBytes.size()));
+    EXPECT_EQ(lBlocks.mStream.Write("x", 1), 0u);
+    ASSERT_NE(lBlocks.mStream.GetError(), 0);
     ASSERT_TRUE(lChild->Parse());
+    EXPECT_EQ(lBlocks.mStream.GetError(), 0);
+    EXPECT_EQ(lBlocks.mStream.Tell(), int64_t(lModelValues + 5 + 13 + 5));
     KPqxFieldValues *lInner = PqxFirstValues(*lChild, "Inner");
     ASSERT_TRUE(lInner);
     EXPECT_EQ(lInner->GetInt(0, false), 2);

@@ -71,6 +71,64 @@ TEST_F(PqxPropertyBlock6, ANameTheAttributeTookIsMadeOnceOnANodeWithout)
     EXPECT_EQ(lBare->FindProperty("FieldOfView").Get<double>(ePqxDouble), 2.0);
 }
 
+TEST_F(PqxPropertyBlock6, ARecordRepeatingTheOneAtItsPlaceInTheBlockBeforeReadsAsAnyOther)
+{
+    // One reader over two blocks whose first records repeat in their bytes or differ in the
+    // attribute letter or in how the same bytes split into name and type name: the second
+    // block's records land where a fresh reader puts them, with the same values.
+    struct Record
+    {
+        const char *mName, *mType, *mFlags;
+    };
+    struct Row
+    {
+        const char *mCase;
+        Record mFirst, mSecond;
+    };
+    const Row cRows[] = {
+        {"same bytes", {"Same", "double", "N"}, {"Same", "double", "N"}},
+        {"the attribute letter", {"Where", "double", "N"}, {"Where", "double", "A"}},
+        {"split otherwise", {"Xd", "ouble", ""}, {"X", "double", ""}},
+    };
+    const auto lWrite = [](const Record &pRecord, double pValue) {
+        return [=](KPqxFile &f) {
+            Property(f, pRecord.mName, pRecord.mType, pRecord.mFlags, [=](KPqxFile &v) { v.FieldWriteDouble(pValue); });
+            Property(f, "After", "double", "", [=](KPqxFile &v) { v.FieldWriteDouble(pValue + 1); });
+        };
+    };
+    const auto lNode = [&](const char *pName) {
+        KPqxNode *lCreated = KPqxNode::Create(mManager, pName);
+        lCreated->SetNodeAttribute(KPqxCamera::Create(mManager, "camera"));
+        return lCreated;
+    };
+    for (const bool lBinary : cEncodings) {
+        for (const Row &lRow : cRows) {
+            SCOPED_TRACE(std::string(lRow.mCase) + (lBinary ? ", binary" : ", text"));
+            KPqxReaderNative6 &lReader = Open6(lBinary, lWrite(lRow.mFirst, 1.5), [&](KPqxFile &f) {
+                WriteRecordBlock(f, "Properties60", lWrite(lRow.mSecond, 2.5));
+            });
+            KPqxNode *lTwo = lNode("two");
+            ASSERT_TRUE(lReader.ReadObjectProperties(lNode("one"), &File(), true));
+            ASSERT_TRUE(lReader.ReadObjectProperties(lTwo, &File(), true));
+            KPqxNode *lFresh = lNode("fresh");
+            ASSERT_TRUE(Open6(lBinary, lWrite(lRow.mSecond, 2.5)).ReadObjectProperties(lFresh, &File(), true));
+            for (const char *lName : {lRow.mSecond.mName, lRow.mFirst.mName, "After"}) {
+                SCOPED_TRACE(lName);
+                for (const auto &[lRead, lExpected] :
+                     {std::pair(lTwo->FindProperty(lName), lFresh->FindProperty(lName)),
+                      std::pair(lTwo->GetNodeAttribute()->FindProperty(lName),
+                                lFresh->GetNodeAttribute()->FindProperty(lName))}) {
+                    ASSERT_EQ(lRead.IsValid(), lExpected.IsValid());
+                    if (lRead.IsValid()) {
+                        EXPECT_EQ(lRead.GetPropertyDataType(), lExpected.GetPropertyDataType());
+                        EXPECT_EQ(lRead.Get<double>(ePqxDouble), lExpected.Get<double>(ePqxDouble));
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PqxPropertyBlock6, TheVirtualCallLeavesAttributeRecordsOut)
 {
     KPqxReader &lReader = Open6(false, [&](KPqxFile &f) { Property(f, "OnAttribute", "double", "N", cDouble2); });

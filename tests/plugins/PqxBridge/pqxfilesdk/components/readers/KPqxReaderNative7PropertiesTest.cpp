@@ -2,13 +2,16 @@
 // names, user-defined limits and enumerations, object flags and progress steps.
 #include "PropertyBlockFixture.h"
 
+#include "core/objects/KPqxObjectPropertyChanged.h"
 #include "core/values/KPqxConvertValue.h"
+#include "system/KPqxChangeSignal.h"
 #include "system/KPqxProgress.h"
 
 #include <cmath>
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -119,6 +122,124 @@ TEST_F(PqxPropertyBlock7, ADataTypeMadeBetweenBlocksIsFoundByTheNextBlock)
         EXPECT_TRUE(lReader.ReadObjectProperties(lSecond));
         EXPECT_EQ(lSecond->FindProperty("Second").GetPropertyDataType(), lMade);
         EXPECT_EQ(lSecond->FindProperty("Second").Get<int>(ePqxInt), 5);
+    }
+}
+
+TEST_F(PqxPropertyBlock7, ARecordRepeatingTheOneAtItsPlaceInTheBlockBeforeReadsAsAnyOther)
+{
+    // One reader over two blocks of a record and a second record after it: the second block's
+    // first record repeats the first block's in its bytes or differs in one part (texts of the
+    // same bytes split otherwise too), and a data type made between the blocks for a repeated
+    // record's data-type name wins as the manager's look-up has it. The second block reads as
+    // a fresh reader reads it.
+    struct Record
+    {
+        const char *mName, *mType, *mDataType, *mFlags;
+    };
+    struct Row
+    {
+        const char *mCase;
+        Record mFirst, mSecond;
+        const char *mMadeType;
+    };
+    const Row cRows[] = {
+        {"same bytes", {"Same", "double", "Number", "A"}, {"Same", "double", "Number", "A"}, nullptr},
+        {"another letter", {"Flagged", "double", "Number", "A"}, {"Flagged", "double", "Number", "H"}, nullptr},
+        {"another name", {"Mode0", "int", "Integer", ""}, {"Mode1", "int", "Integer", ""}, nullptr},
+        {"split otherwise", {"Nd", "ouble", "Number", ""}, {"N", "double", "Number", ""}, nullptr},
+        {"another data-type name", {"Kind", "double", "Number", "U"}, {"Kind", "double", "", "U"}, nullptr},
+        {"a type made between", {"Made", "double", "RepeatMade", ""}, {"Made", "double", "RepeatMade", ""}, "RepeatMade"},
+    };
+    const auto lWrite = [](const Record &pRecord, double pValue) {
+        return [=](KPqxFile &f) {
+            P(f, pRecord.mName, pRecord.mType, pRecord.mDataType, pRecord.mFlags,
+              [=](KPqxFile &v) { v.FieldWriteDouble(pValue); });
+            P(f, "After", "double", "Number", "A", [=](KPqxFile &v) { v.FieldWriteDouble(pValue + 1); });
+        };
+    };
+    for (const bool lBinary : cEncodings) {
+        for (const Row &lRow : cRows) {
+            SCOPED_TRACE(std::string(lRow.mCase) + (lBinary ? ", binary" : ", text"));
+            const std::string lMade = lRow.mMadeType ? lRow.mMadeType + std::string(lBinary ? "B" : "T") : "";
+            Record lFirst = lRow.mFirst, lSecond = lRow.mSecond;
+            if (lRow.mMadeType)
+                lFirst.mDataType = lSecond.mDataType = lMade.c_str();
+            KPqxReaderNative7 &lReader = Open7(lBinary, lWrite(lFirst, 1.5), [&](KPqxFile &f) {
+                WriteRecordBlock(f, "Properties70", lWrite(lSecond, 2.5));
+            });
+            KPqxNode *lOne = KPqxNode::Create(mManager, "one");
+            KPqxNode *lTwo = KPqxNode::Create(mManager, "two");
+            ASSERT_TRUE(lReader.ReadObjectProperties(lOne));
+            KPqxDataType lMadeType;
+            if (lRow.mMadeType) {
+                lMadeType = mManager->CreateDataType(lMade.c_str(), ePqxInt);
+                ASSERT_TRUE(lMadeType.Valid());
+            }
+            ASSERT_TRUE(lReader.ReadObjectProperties(lTwo));
+            KPqxNode *lFresh = KPqxNode::Create(mManager, "fresh");
+            ASSERT_TRUE(Open7(lBinary, lWrite(lSecond, 2.5)).ReadObjectProperties(lFresh));
+            for (const char *lName : {lSecond.mName, "After"}) {
+                SCOPED_TRACE(lName);
+                const KPqxProperty lRead = lTwo->FindProperty(lName), lExpected = lFresh->FindProperty(lName);
+                ASSERT_EQ(lRead.IsValid(), lExpected.IsValid());
+                ASSERT_TRUE(lRead.IsValid());
+                EXPECT_EQ(lRead.GetPropertyDataType(), lExpected.GetPropertyDataType());
+                for (const uint32_t lBit : {KPqxProperty::eAnimatable, KPqxProperty::eUser, KPqxProperty::eAnimated,
+                                            KPqxProperty::eHidden})
+                    EXPECT_EQ(lRead.GetFlag(lBit), lExpected.GetFlag(lBit)) << lBit;
+                EXPECT_EQ(lRead.Get<double>(ePqxDouble), lExpected.Get<double>(ePqxDouble));
+            }
+            if (lRow.mMadeType) {
+                EXPECT_EQ(lTwo->FindProperty("Made").GetPropertyDataType(), lMadeType);
+            }
+            if (std::string(lFirst.mName) != lSecond.mName) {
+                EXPECT_FALSE(lTwo->FindProperty(lFirst.mName).IsValid());
+            }
+        }
+    }
+}
+
+TEST_F(PqxPropertyBlock7, RecordsOfOneBeginningInTurnReadTheirOwnTexts)
+{
+    // Names of the same length and first bytes in turning orders over the blocks of one reader,
+    // each with its own letters and data type: every node gets each name's flags, type and the
+    // block's value.
+    struct Record
+    {
+        const char *mName, *mDataType, *mFlags;
+        uint32_t mBit;
+    };
+    const Record cRecords[] = {{"SharedBeginningA", "Number", "A", KPqxProperty::eAnimatable},
+                               {"SharedBeginningB", "Integer", "H", KPqxProperty::eHidden},
+                               {"SharedBeginningC", "Number", "+", KPqxProperty::eAnimated}};
+    const int cOrders[][3] = {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}, {0, 1, 2}};
+    const auto lWrite = [&](int pBlock) {
+        return [&, pBlock](KPqxFile &f) {
+            for (const int r : cOrders[pBlock])
+                P(f, cRecords[r].mName, "double", cRecords[r].mDataType, cRecords[r].mFlags, [=](KPqxFile &v) {
+                    if (r == 1)
+                        v.FieldWriteInt(10 * pBlock + r);
+                    else
+                        v.FieldWriteDouble(10 * pBlock + r);
+                });
+        };
+    };
+    KPqxReaderNative7 &lReader = Open7(true, lWrite(0), [&](KPqxFile &f) {
+        for (int b = 1; b < 5; ++b)
+            WriteRecordBlock(f, "Properties70", lWrite(b));
+    });
+    for (int b = 0; b < 5; ++b) {
+        SCOPED_TRACE(b);
+        KPqxNode *lNode = KPqxNode::Create(mManager, "n");
+        ASSERT_TRUE(lReader.ReadObjectProperties(lNode));
+        for (int r = 0; r < 3; ++r) {
+            const KPqxProperty lProperty = lNode->FindProperty(cRecords[r].mName);
+            ASSERT_TRUE(lProperty.IsValid()) << r;
+            EXPECT_EQ(lProperty.GetPropertyDataType(), std::string(cRecords[r].mDataType) == "Number" ? DTNumber : DTInteger);
+            EXPECT_EQ(lProperty.Get<double>(ePqxDouble), 10 * b + r);
+            for (const Record &lOther : cRecords)
+                EXPECT_EQ(lProperty.GetFlag(lOther.mBit), lOther.mBit == cRecords[r].mBit) << r << " " << lOther.mBit;
+        }
     }
 }
 
@@ -426,6 +547,52 @@ TEST_F(PqxPropertyBlock7, UserDefinedPropertiesReadTheirLimitsAndItems)
         EXPECT_STREQ(lEnum.GetEnumValue(1).BufferConst(), "b");
         EXPECT_EQ(lEnum.Get<int>(ePqxEnum), 1);
         EXPECT_EQ(lNode->FindProperty("Next").Get<int>(ePqxInt), 5);
+    }
+}
+
+TEST_F(PqxPropertyBlock7, EveryValueWrittenIsNoticedByTheNodeAndItsEvaluator)
+{
+    // Read into a node without listeners, a node with one, and a node of a scene evaluated
+    // before: each counts one change a write, as often as the listener hears of one, moves the
+    // change signal as much, and the evaluator answers with the values read.
+    using Changed = pqxsdk_2012_0::KPqxObjectPropertyChanged;
+    const FileBody lRecords = [](KPqxFile &f) {
+        P(f, "Lcl Translation", "Lcl Translation", "", "A",
+          [](KPqxFile &v) { v.FieldWriteDouble(7), v.FieldWriteDouble(2), v.FieldWriteDouble(3); });
+        P(f, "Visibility", "Visibility", "", "", [](KPqxFile &v) { v.FieldWriteDouble(0.5); });
+        P(f, "Weight", "Number", "", "U", [](KPqxFile &v) { v.FieldWriteDouble(4), v.FieldWriteDouble(0), v.FieldWriteDouble(9); });
+        P(f, "Mode", "enum", "", "U", [](KPqxFile &v) { v.FieldWriteInt(1), v.FieldWriteString("a~b"); });
+        P(f, "Lcl Scaling", "Lcl Scaling", "", "", [](KPqxFile &v) { v.FieldWriteDouble(2), v.FieldWriteDouble(2), v.FieldWriteDouble(2); });
+    };
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    for (const bool lBinary : cEncodings) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        KPqxNode *lPlain = KPqxNode::Create(mManager, "plain");
+        KPqxNode *lHeard = KPqxNode::Create(mManager, "heard");
+        KPqxNode *lEvaluated = KPqxNode::Create(mManager, "evaluated");
+        lScene->GetRootNode()->AddChild(lEvaluated);
+        EXPECT_EQ(lEvaluated->EvaluateGlobalTransform().Get(3, 0), 0.0);
+        int lHeardCount = 0;
+        auto lCount = [&lHeardCount](const Changed &) { ++lHeardCount; };
+        ASSERT_TRUE(lHeard->Emitter.Attach(KPqxNew<KPqxFunctionListener<Changed, decltype(lCount)>>(lCount)));
+        std::vector<std::pair<uint32_t, uint64_t>> lRises;
+        for (KPqxNode *lNode : {lPlain, lHeard, lEvaluated}) {
+            KPqxReaderNative7 &lReader = Open7(lBinary, lRecords);
+            const uint32_t lCountBefore = lNode->GetChangeCount();
+            const uint64_t lSignalBefore = KPqxGetChangeSignal();
+            EXPECT_TRUE(lReader.ReadObjectProperties(lNode));
+            lRises.emplace_back(lNode->GetChangeCount() - lCountBefore, KPqxGetChangeSignal() - lSignalBefore);
+        }
+        // Five values, and the enumeration's index once more after its items.
+        EXPECT_EQ(lRises[0], std::make_pair(uint32_t(6), uint64_t(6)));
+        EXPECT_EQ(lRises[1], lRises[0]);
+        EXPECT_EQ(lRises[2], lRises[0]);
+        EXPECT_EQ(lHeardCount, 6);
+        const KPqxAffineMatrix lGlobal = lEvaluated->EvaluateGlobalTransform();
+        EXPECT_EQ(lGlobal.Get(3, 0), 7.0);
+        EXPECT_EQ(lGlobal.Get(0, 0), 2.0);
+        EXPECT_EQ(lPlain->FindProperty("Lcl Translation").Get<pqxDouble3>(ePqxDouble3), (pqxDouble3{{7, 2, 3}}));
+        EXPECT_EQ(lPlain->FindProperty("Mode").Get<int>(ePqxEnum), 1);
     }
 }
 
