@@ -462,16 +462,29 @@ public:
                                               bool pApplyTarget = false, bool pForceEval = false);
 
     /// The fields of the node's state; each reference stays valid until the cache is reset.
-    /// A null node answers identity and zero vectors. A state its node holds for this
-    /// evaluator and found current as asked for (see `KeptInNode`) is answered in line.
+    /// A null node answers identity and zero vectors. Without a hint, the entry after the one
+    /// the last such query answered (`mCursor`) is taken as the caller's hint would be: a pass
+    /// over the nodes in the order of their entries reads the cache's keys one after another,
+    /// as a pass with hints does. Otherwise a state its node holds for this evaluator and found
+    /// current as asked for (see `KeptInNode`) is answered in line.
 #define KPQX_NODE_QUERY(Name, Type, Field)                                                                            \
     const Type &Name(KPqxNode *pNode, KTime pTime, int pPivotSet = 0, bool pApplyTarget = false,                    \
                      bool pForceEval = false)                                                                        \
     {                                                                                                                \
-        int lPosition;                                                                                               \
-        if (const KPqxNodeEvalState *lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition)) \
+        const int lCursor = mCursor;                                                                                 \
+        bool lNamed = false;                                                                                         \
+        const KPqxNodeEvalState *lKept = KeptByHint(pNode, lCursor, pTime, pPivotSet, pApplyTarget, pForceEval, lNamed); \
+        if (lKept) {                                                                                                 \
+            mCursor = lCursor + 1;                                                                                   \
             return lKept->Field;                                                                                     \
-        return Name##Whole(pNode, pTime, pPivotSet, pApplyTarget, pForceEval);                                       \
+        }                                                                                                            \
+        int lPosition;                                                                                               \
+        if (!lNamed &&                                                                                               \
+            (lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition))) {                   \
+            mCursor = lPosition + 1;                                                                                 \
+            return lKept->Field;                                                                                     \
+        }                                                                                                            \
+        return Name##Whole(pNode, -1, pTime, pPivotSet, pApplyTarget, pForceEval);                \
     }                                                                                                                \
     /* The same with the caller's index hint, kept between calls. */                                                 \
     const Type &Name##Fast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0, bool pApplyTarget = false,  \
@@ -627,8 +640,10 @@ private:
     /// Takes the state out of its node's note: it is about to be computed.
     static void DropKept(KPqxNode &pNode) { pNode.Note().mKept = 0; }
 #define KPQX_NODE_QUERY(Name, Type)                                                                                   \
-    [[gnu::noinline]] const Type &Name##Whole(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,       \
-                                              bool pForceEval);                                                      \
+    /* pNamed: the cursor, when it names the node's entry (-1 otherwise); the cursor is moved past the */           \
+    /* entry that answers. */                                                                                        \
+    [[gnu::noinline]] const Type &Name##Whole(KPqxNode *pNode, int pNamed, KTime pTime, int pPivotSet,              \
+                                              bool pApplyTarget, bool pForceEval);                                   \
     [[gnu::noinline]] const Type &Name##FastWhole(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,          \
                                                   bool pApplyTarget, bool pForceEval);
     KPQX_NODE_QUERY(GetNodeGlobalTransform, KPqxAffineMatrix)
@@ -661,6 +676,10 @@ private:
     static constexpr int cSteadyAhead = 2;
     /// The position `ReadAheadOfSteady` was last given (-2: none).
     int mSteadyLast = -2;
+    /// The entry after the one the last node query without a hint answered: only ever taken as
+    /// a hint is, below the entry count and naming the node at the object serial count now, so
+    /// that a stale one (past a reset, or the entry of a node since ended) finds nothing.
+    int mCursor = 0;
 
     KPqxAnimEvalStateCache mCache;
     mutable KPqxAnimStack *mContext = nullptr;

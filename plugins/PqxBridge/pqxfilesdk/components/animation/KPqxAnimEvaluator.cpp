@@ -452,24 +452,23 @@ const KPqxNodeEvalState &NoNodeState()
 } // namespace
 
 #define KPQX_NODE_QUERY(Name, Type, Field)                                                                            \
-    const Type &KPqxAnimEvaluator::Name##Whole(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,      \
-                                               bool pForceEval)                                                      \
+    const Type &KPqxAnimEvaluator::Name##Whole(KPqxNode *pNode, int pNamed, KTime pTime, int pPivotSet,             \
+                                               bool pApplyTarget, bool pForceEval)                                   \
     {                                                                                                                \
-        int lHint = -1;                                                                                              \
+        int lHint = pNamed;                                                                                          \
+        const KPqxNodeEvalState *lState = nullptr;                                                                   \
         /* A node whose note another cache (or none) wrote has no entry found by the note: the look-up by */          \
         /* the note would find nothing, and the entry is found or made by the cache. */                              \
-        if (pNode && pNode->Note().mTag != mCache.GetTag()) {                                                        \
+        if (pNode && pNamed < 0 && pNode->Note().mTag != mCache.GetTag()) {                                          \
             if (pTime != mCache.GetTime())                                                                           \
                 mCache.SetTime(pTime);                                                                               \
-            const KPqxNodeEvalState *lState =                                                                        \
-                FindOrEvaluateState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval, -1);                   \
-            return (lState ? *lState : NoNodeState()).Field;                                                         \
+            lState = FindOrEvaluateState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval, -1);              \
+        } else if (!(lState = KeptState(mCache, mDependencyDepth, pNode, lHint, pTime, pPivotSet, pApplyTarget,     \
+                                        pForceEval, KPQX_NOTE_OF))) {                                                \
+            lState = LookUpState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);                          \
         }                                                                                                            \
-        if (const KPqxNodeEvalState *lKept =                                                                         \
-                KeptState(mCache, mDependencyDepth, pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \
-                          KPQX_NOTE_OF))                                                                             \
-            return lKept->Field;                                                                                     \
-        const KPqxNodeEvalState *lState = LookUpState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);    \
+        if (lState)                                                                                                  \
+            mCursor = lHint + 1;                                                                                     \
         return (lState ? *lState : NoNodeState()).Field;                                                             \
     }                                                                                                                \
     const Type &KPqxAnimEvaluator::Name##FastWhole(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,         \
