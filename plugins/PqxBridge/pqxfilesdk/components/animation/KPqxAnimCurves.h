@@ -473,7 +473,8 @@ public:
     {                                                                                                                \
         const int lCursor = mCursor;                                                                                 \
         bool lNamed = false;                                                                                         \
-        const KPqxNodeEvalState *lKept = KeptByHint(pNode, lCursor, pTime, pPivotSet, pApplyTarget, pForceEval, lNamed); \
+        const KPqxNodeEvalState *lKept =                                                                             \
+            KeptByHint(pNode, lCursor, pTime, pPivotSet, pApplyTarget, pForceEval, lNamed);                          \
         if (lKept) {                                                                                                 \
             mCursor = lCursor + 1;                                                                                   \
             return lKept->Field;                                                                                     \
@@ -481,10 +482,17 @@ public:
         int lPosition;                                                                                               \
         if (!lNamed &&                                                                                               \
             (lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition))) {                   \
+            /* The cursor's entry, whose key was just read, but found while objects were made since: known */         \
+            /* again, so that the rest of a pass in order takes the cursor. */                                       \
+            if (lPosition == lCursor)                                                                                \
+                KnownAt(lPosition);                                                                                  \
             mCursor = lPosition + 1;                                                                                 \
             return lKept->Field;                                                                                     \
         }                                                                                                            \
-        return Name##Whole(pNode, -1, pTime, pPivotSet, pApplyTarget, pForceEval);                \
+        /* Out of date, or not the node's: the note and the look-up decide, as without the cursor (taking */          \
+        /* the entry the cursor names as a hint here measured no faster: the computation reads the */                \
+        /* node's line that holds the note anyway). */                                                               \
+        return Name##Whole(pNode, pTime, pPivotSet, pApplyTarget, pForceEval);                                       \
     }                                                                                                                \
     /* The same with the caller's index hint, kept between calls. */                                                 \
     const Type &Name##Fast(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet = 0, bool pApplyTarget = false,  \
@@ -640,10 +648,9 @@ private:
     /// Takes the state out of its node's note: it is about to be computed.
     static void DropKept(KPqxNode &pNode) { pNode.Note().mKept = 0; }
 #define KPQX_NODE_QUERY(Name, Type)                                                                                   \
-    /* pNamed: the cursor, when it names the node's entry (-1 otherwise); the cursor is moved past the */           \
-    /* entry that answers. */                                                                                        \
-    [[gnu::noinline]] const Type &Name##Whole(KPqxNode *pNode, int pNamed, KTime pTime, int pPivotSet,              \
-                                              bool pApplyTarget, bool pForceEval);                                   \
+    /* Moves the cursor past the entry that answers. */                                                              \
+    [[gnu::noinline]] const Type &Name##Whole(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,       \
+                                              bool pForceEval);                                                      \
     [[gnu::noinline]] const Type &Name##FastWhole(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,          \
                                                   bool pApplyTarget, bool pForceEval);
     KPQX_NODE_QUERY(GetNodeGlobalTransform, KPqxAffineMatrix)

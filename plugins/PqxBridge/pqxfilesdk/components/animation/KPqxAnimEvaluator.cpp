@@ -452,14 +452,14 @@ const KPqxNodeEvalState &NoNodeState()
 } // namespace
 
 #define KPQX_NODE_QUERY(Name, Type, Field)                                                                            \
-    const Type &KPqxAnimEvaluator::Name##Whole(KPqxNode *pNode, int pNamed, KTime pTime, int pPivotSet,             \
-                                               bool pApplyTarget, bool pForceEval)                                   \
+    const Type &KPqxAnimEvaluator::Name##Whole(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,      \
+                                               bool pForceEval)                                                      \
     {                                                                                                                \
-        int lHint = pNamed;                                                                                          \
+        int lHint = -1;                                                                                              \
         const KPqxNodeEvalState *lState = nullptr;                                                                   \
         /* A node whose note another cache (or none) wrote has no entry found by the note: the look-up by */          \
         /* the note would find nothing, and the entry is found or made by the cache. */                              \
-        if (pNode && pNamed < 0 && pNode->Note().mTag != mCache.GetTag()) {                                          \
+        if (pNode && pNode->Note().mTag != mCache.GetTag()) {                                                        \
             if (pTime != mCache.GetTime())                                                                           \
                 mCache.SetTime(pTime);                                                                               \
             lState = FindOrEvaluateState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval, -1);              \
