@@ -617,8 +617,11 @@ private:
             return nullptr;
         const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
         pNamed = lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount();
-        if (!pNamed || pForceEval || pTime != mCache.GetTime() || mCache.IsNodeDirty(pHint) || lKey.mBusy ||
-            lKey.mSignal != KPqxGetChangeSignal() || lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget)
+        // The key's own note of a kept state answers for the dirty bit, the flag of a state
+        // under way, the pivot set and the target flag (see `NodeKey::mKept`).
+        if (!pNamed || pForceEval || unsigned(pPivotSet) > 1u || pTime != mCache.GetTime() ||
+            lKey.mKept != mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget) ||
+            lKey.mSignal != KPqxGetChangeSignal())
             return nullptr;
         return lKey.mState;
     }
@@ -647,6 +650,11 @@ private:
     }
     /// Takes the state out of its node's note: it is about to be computed.
     static void DropKept(KPqxNode &pNode) { pNode.Note().mKept = 0; }
+    /// The key's note of the same (`NodeKey::mKept`), for a state in the node's room or not.
+    void WriteKeptKey(KPqxAnimEvalStateCache::NodeKey &pKey, int pPivotSet, bool pApplyTarget)
+    {
+        pKey.mKept = mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget);
+    }
 #define KPQX_NODE_QUERY(Name, Type)                                                                                   \
     /* Moves the cursor past the entry that answers. */                                                              \
     [[gnu::noinline]] const Type &Name##Whole(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,       \
