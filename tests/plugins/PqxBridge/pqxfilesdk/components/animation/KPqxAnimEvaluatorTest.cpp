@@ -644,7 +644,7 @@ TEST_F(PqxAnimEvaluator, APlainQueryTakesTheEntryAfterItsLastOneOnlyWhenItIsTheN
         {"the first pivot set again, every other node first", lEvensFirst, false, 0, [] {}, cCount},
         {"the other pivot set again", lInOrder, false, 1, [] {}, cCount},
         {"a last child invalidated",
-         lInOrder, false, 0, [&] { for (KPqxAnimEvaluator *e : lEvaluators) e->InvalidateNode(lSlots[8].mNode); }, 1},
+         lInOrder, false, 1, [&] { for (KPqxAnimEvaluator *e : lEvaluators) e->InvalidateNode(lSlots[8].mNode); }, 1},
         {"each twice", lTwice, true, 0, [] {}, cCount},
         {"a middle node ended, another made in its place", lInOrder, false, 0,
          [&] {
