@@ -628,8 +628,9 @@ private:
         return lKey.mState;
     }
     /// The node found by its note is known to be the entry's at the object serial count now:
-    /// a hint naming the entry answers without the node from here on. Written only when it
-    /// moved; a query without a hint leaves the keys alone.
+    /// a hint (or the cursor) naming the entry answers without the node from here on. Written
+    /// only when it moved; a query without a hint writes it only for the cursor's entry, whose
+    /// key it has just read.
     void KnownAt(int pPosition)
     {
         KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
