@@ -698,9 +698,9 @@ TEST_F(PqxAnimEvaluator, APlainQueryTakesTheEntryAfterItsLastOneOnlyWhenItIsTheN
 
     // A node of no scene after a node of the scene, so that the cursor names its entry once
     // the other one is asked again; it ends, and one made at its address (nodes are pooled),
-    // written without notification, is asked next: no change signal moved, and only the
-    // object serial count tells the second evaluator's entry (which still names the address)
-    // from the new node's.
+    // written without notification, is asked next. The second evaluator's entry still names
+    // the address; the object serial count (and the signal its making moved) tell it from
+    // the new node's, which is computed afresh.
     KPqxNode *lBefore = lSlots[0].mNode;
     KPqxNode *lOld = KPqxNode::Create(mManager, "old");
     lOld->LclTranslation.Set(pqxDouble3{{0.0, 7.0, 0.0}});
