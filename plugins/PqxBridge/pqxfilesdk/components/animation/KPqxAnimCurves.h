@@ -606,8 +606,10 @@ private:
     /// object was made since the entry was found to be the node's) and the entry is clean,
     /// not under way, found current at the change signal now and computed with the pivot set
     /// and target flag asked for, the time being the cache's and the query not forced: what the
-    /// look-up of a kept state takes by the hint. It reads the cache's keys and dirty bits
-    /// alone, which a pass in order reads one after another, and not the node. Null otherwise;
+    /// look-up of a kept state takes by the hint. It reads the entry's key alone (pivot set 0
+    /// or 1), which a pass in order reads one after another, and not the node: a pass over the
+    /// nodes' notes instead reads a line of each node, the nodes' spacing apart, and
+    /// measured about twice as slow on a large scene. Null otherwise;
     /// pNamed then tells whether the hint named the node's entry (whose state its note then
     /// does not answer either: the whole way decides).
     [[gnu::always_inline]] KPqxNodeEvalState *KeptByHint(KPqxNode *pNode, int pHint, KTime pTime, int pPivotSet,
@@ -626,8 +628,9 @@ private:
         return lKey.mState;
     }
     /// The node found by its note is known to be the entry's at the object serial count now:
-    /// a hint naming the entry answers without the node from here on. Written only when it
-    /// moved; a query without a hint leaves the keys alone.
+    /// a hint (or the cursor) naming the entry answers without the node from here on. Written
+    /// only when it moved; a query without a hint writes it only for the cursor's entry, whose
+    /// key it has just read.
     void KnownAt(int pPosition)
     {
         KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);

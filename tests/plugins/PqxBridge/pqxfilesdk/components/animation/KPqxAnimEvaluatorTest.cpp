@@ -640,10 +640,11 @@ TEST_F(PqxAnimEvaluator, APlainQueryTakesTheEntryAfterItsLastOneOnlyWhenItIsTheN
         {"in order again", lInOrder, false, 0, [] {}, 0},
         {"backwards", lBackwards, true, 0, [] {}, cCount},
         {"children first", lChildrenFirst, true, 0, [] {}, cCount},
-        {"the other pivot set", lEvensFirst, false, 1, [] {}, cCount},
-        {"the first pivot set again", lInOrder, false, 0, [] {}, cCount},
+        {"the other pivot set", lInOrder, false, 1, [] {}, cCount},
+        {"the first pivot set again, every other node first", lEvensFirst, false, 0, [] {}, cCount},
+        {"the other pivot set again", lInOrder, false, 1, [] {}, cCount},
         {"a last child invalidated",
-         lInOrder, false, 0, [&] { for (KPqxAnimEvaluator *e : lEvaluators) e->InvalidateNode(lSlots[8].mNode); }, 1},
+         lInOrder, false, 1, [&] { for (KPqxAnimEvaluator *e : lEvaluators) e->InvalidateNode(lSlots[8].mNode); }, 1},
         {"each twice", lTwice, true, 0, [] {}, cCount},
         {"a middle node ended, another made in its place", lInOrder, false, 0,
          [&] {
@@ -697,9 +698,9 @@ TEST_F(PqxAnimEvaluator, APlainQueryTakesTheEntryAfterItsLastOneOnlyWhenItIsTheN
 
     // A node of no scene after a node of the scene, so that the cursor names its entry once
     // the other one is asked again; it ends, and one made at its address (nodes are pooled),
-    // written without notification, is asked next: no change signal moved, and only the
-    // object serial count tells the second evaluator's entry (which still names the address)
-    // from the new node's.
+    // written without notification, is asked next. The second evaluator's entry still names
+    // the address; the object serial count (and the signal its making moved) tell it from
+    // the new node's, which is computed afresh.
     KPqxNode *lBefore = lSlots[0].mNode;
     KPqxNode *lOld = KPqxNode::Create(mManager, "old");
     lOld->LclTranslation.Set(pqxDouble3{{0.0, 7.0, 0.0}});
