@@ -462,15 +462,36 @@ public:
                                               bool pApplyTarget = false, bool pForceEval = false);
 
     /// The fields of the node's state; each reference stays valid until the cache is reset.
-    /// A null node answers identity and zero vectors. A state its node holds for this
-    /// evaluator and found current as asked for (see `KeptInNode`) is answered in line.
+    /// A null node answers identity and zero vectors. Without a hint, the entry after the one
+    /// the last such query answered (`mCursor`) is taken as the caller's hint would be: a pass
+    /// over the nodes in the order of their entries reads the cache's keys one after another,
+    /// as a pass with hints does. Otherwise a state its node holds for this evaluator and found
+    /// current as asked for (see `KeptInNode`) is answered in line.
 #define KPQX_NODE_QUERY(Name, Type, Field)                                                                            \
     const Type &Name(KPqxNode *pNode, KTime pTime, int pPivotSet = 0, bool pApplyTarget = false,                    \
                      bool pForceEval = false)                                                                        \
     {                                                                                                                \
-        int lPosition;                                                                                               \
-        if (const KPqxNodeEvalState *lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition)) \
+        const int lCursor = mCursor;                                                                                 \
+        bool lNamed = false;                                                                                         \
+        const KPqxNodeEvalState *lKept =                                                                             \
+            KeptByHint(pNode, lCursor, pTime, pPivotSet, pApplyTarget, pForceEval, lNamed);                          \
+        if (lKept) {                                                                                                 \
+            mCursor = lCursor + 1;                                                                                   \
             return lKept->Field;                                                                                     \
+        }                                                                                                            \
+        int lPosition;                                                                                               \
+        if (!lNamed &&                                                                                               \
+            (lKept = KeptInNode(pNode, pTime, pPivotSet, pApplyTarget, pForceEval, lPosition))) {                   \
+            /* The cursor's entry, whose key was just read, but found while objects were made since: known */         \
+            /* again, so that the rest of a pass in order takes the cursor. */                                       \
+            if (lPosition == lCursor)                                                                                \
+                KnownAt(lPosition);                                                                                  \
+            mCursor = lPosition + 1;                                                                                 \
+            return lKept->Field;                                                                                     \
+        }                                                                                                            \
+        /* Out of date, or not the node's: the note and the look-up decide, as without the cursor (taking */          \
+        /* the entry the cursor names as a hint here measured no faster: the computation reads the */                \
+        /* node's line that holds the note anyway). */                                                               \
         return Name##Whole(pNode, pTime, pPivotSet, pApplyTarget, pForceEval);                                       \
     }                                                                                                                \
     /* The same with the caller's index hint, kept between calls. */                                                 \
@@ -585,8 +606,10 @@ private:
     /// object was made since the entry was found to be the node's) and the entry is clean,
     /// not under way, found current at the change signal now and computed with the pivot set
     /// and target flag asked for, the time being the cache's and the query not forced: what the
-    /// look-up of a kept state takes by the hint. It reads the cache's keys and dirty bits
-    /// alone, which a pass in order reads one after another, and not the node. Null otherwise;
+    /// look-up of a kept state takes by the hint. It reads the entry's key alone (pivot set 0
+    /// or 1), which a pass in order reads one after another, and not the node: a pass over the
+    /// nodes' notes instead reads a line of each node, the nodes' spacing apart, and
+    /// measured about twice as slow on a large scene. Null otherwise;
     /// pNamed then tells whether the hint named the node's entry (whose state its note then
     /// does not answer either: the whole way decides).
     [[gnu::always_inline]] KPqxNodeEvalState *KeptByHint(KPqxNode *pNode, int pHint, KTime pTime, int pPivotSet,
@@ -596,14 +619,18 @@ private:
             return nullptr;
         const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
         pNamed = lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount();
-        if (!pNamed || pForceEval || pTime != mCache.GetTime() || mCache.IsNodeDirty(pHint) || lKey.mBusy ||
-            lKey.mSignal != KPqxGetChangeSignal() || lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget)
+        // The key's own note of a kept state answers for the dirty bit, the flag of a state
+        // under way, the pivot set and the target flag (see `NodeKey::mKept`).
+        if (!pNamed || pForceEval || unsigned(pPivotSet) > 1u || pTime != mCache.GetTime() ||
+            lKey.mKept != mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget) ||
+            lKey.mSignal != KPqxGetChangeSignal())
             return nullptr;
         return lKey.mState;
     }
     /// The node found by its note is known to be the entry's at the object serial count now:
-    /// a hint naming the entry answers without the node from here on. Written only when it
-    /// moved; a query without a hint leaves the keys alone.
+    /// a hint (or the cursor) naming the entry answers without the node from here on. Written
+    /// only when it moved; a query without a hint writes it only for the cursor's entry, whose
+    /// key it has just read.
     void KnownAt(int pPosition)
     {
         KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
@@ -626,7 +653,13 @@ private:
     }
     /// Takes the state out of its node's note: it is about to be computed.
     static void DropKept(KPqxNode &pNode) { pNode.Note().mKept = 0; }
+    /// The key's note of the same (`NodeKey::mKept`), for a state in the node's room or not.
+    void WriteKeptKey(KPqxAnimEvalStateCache::NodeKey &pKey, int pPivotSet, bool pApplyTarget)
+    {
+        pKey.mKept = mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget);
+    }
 #define KPQX_NODE_QUERY(Name, Type)                                                                                   \
+    /* Moves the cursor past the entry that answers. */                                                              \
     [[gnu::noinline]] const Type &Name##Whole(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pApplyTarget,       \
                                               bool pForceEval);                                                      \
     [[gnu::noinline]] const Type &Name##FastWhole(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,          \
@@ -661,6 +694,10 @@ private:
     static constexpr int cSteadyAhead = 2;
     /// The position `ReadAheadOfSteady` was last given (-2: none).
     int mSteadyLast = -2;
+    /// The entry after the one the last node query without a hint answered: only ever taken as
+    /// a hint is, below the entry count and naming the node at the object serial count now, so
+    /// that a stale one (past a reset, or the entry of a node since ended) finds nothing.
+    int mCursor = 0;
 
     KPqxAnimEvalStateCache mCache;
     mutable KPqxAnimStack *mContext = nullptr;

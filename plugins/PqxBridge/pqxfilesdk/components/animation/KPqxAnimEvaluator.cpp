@@ -207,13 +207,16 @@ inline void KPqxAnimEvaluator::NoteKept(KPqxNode &pNode, int pPosition, KTime pT
     // signal stands, the key's signal is the signal now (it is written only with the signal
     // of the moment, and a computation drops the note first), as are the pivot set and the
     // target flag.
-    const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
+    // The key's note is written for a state in the cache's memory too.
+    KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
     const uint64_t lSignal = KPqxGetChangeSignal();
-    if (!lKey.mInSlot || lKey.mNode != &pNode || lKey.mBusy || unsigned(pPivotSet) > 1u ||
-        lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget || lKey.mSignal != lSignal ||
-        pTime != mCache.GetTime() || mCache.IsNodeDirty(pPosition))
+    if (lKey.mNode != &pNode || lKey.mBusy || unsigned(pPivotSet) > 1u || lKey.mPivotSet != pPivotSet ||
+        lKey.mApplyTarget != pApplyTarget || lKey.mSignal != lSignal || pTime != mCache.GetTime() ||
+        mCache.IsNodeDirty(pPosition))
         return;
-    WriteKept(pNode, pPosition, pPivotSet, pApplyTarget, lSignal);
+    WriteKeptKey(lKey, pPivotSet, pApplyTarget);
+    if (lKey.mInSlot)
+        WriteKept(pNode, pPosition, pPivotSet, pApplyTarget, lSignal);
 }
 
 // In line in `LookUpState`, its one caller: a pass at a new time goes this way for every node.
@@ -387,7 +390,8 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
         NoteKept(*pNode, lPosition, pTime, pPivotSet, pApplyTarget);
         return lState;
     }
-    // Computed from here on: no query takes it from its node's note meanwhile.
+    // Computed from here on: no query takes it from its node's note or its key's meanwhile.
+    lKey.mKept = 0;
     if (lKey.mInSlot)
         DropKept(*pNode);
     // The value records the computation reads and the state's lines it writes are asked for
@@ -435,9 +439,12 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     // What `NoteKept` asks, less what was just written: the key not under way, with the pivot
     // set, target flag and signal of this computation, and clean. A change made meanwhile, an
     // entry that left its node or another time leaves the note empty (it was dropped above).
-    if (lKey.mInSlot && lKey.mNode == pNode && unsigned(pPivotSet) <= 1u && lSignal == KPqxGetChangeSignal() &&
-        pTime == mCache.GetTime())
-        WriteKept(*pNode, lPosition, pPivotSet, pApplyTarget, lSignal);
+    if (lKey.mNode == pNode && unsigned(pPivotSet) <= 1u && lSignal == KPqxGetChangeSignal() &&
+        pTime == mCache.GetTime()) {
+        WriteKeptKey(lKey, pPivotSet, pApplyTarget);
+        if (lKey.mInSlot)
+            WriteKept(*pNode, lPosition, pPivotSet, pApplyTarget, lSignal);
+    }
     return lState;
 }
 
@@ -456,20 +463,19 @@ const KPqxNodeEvalState &NoNodeState()
                                                bool pForceEval)                                                      \
     {                                                                                                                \
         int lHint = -1;                                                                                              \
+        const KPqxNodeEvalState *lState = nullptr;                                                                   \
         /* A node whose note another cache (or none) wrote has no entry found by the note: the look-up by */          \
         /* the note would find nothing, and the entry is found or made by the cache. */                              \
         if (pNode && pNode->Note().mTag != mCache.GetTag()) {                                                        \
             if (pTime != mCache.GetTime())                                                                           \
                 mCache.SetTime(pTime);                                                                               \
-            const KPqxNodeEvalState *lState =                                                                        \
-                FindOrEvaluateState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval, -1);                   \
-            return (lState ? *lState : NoNodeState()).Field;                                                         \
+            lState = FindOrEvaluateState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval, -1);              \
+        } else if (!(lState = KeptState(mCache, mDependencyDepth, pNode, lHint, pTime, pPivotSet, pApplyTarget,     \
+                                        pForceEval, KPQX_NOTE_OF))) {                                                \
+            lState = LookUpState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);                          \
         }                                                                                                            \
-        if (const KPqxNodeEvalState *lKept =                                                                         \
-                KeptState(mCache, mDependencyDepth, pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval,        \
-                          KPQX_NOTE_OF))                                                                             \
-            return lKept->Field;                                                                                     \
-        const KPqxNodeEvalState *lState = LookUpState(pNode, lHint, pTime, pPivotSet, pApplyTarget, pForceEval);    \
+        if (lState)                                                                                                  \
+            mCursor = lHint + 1;                                                                                     \
         return (lState ? *lState : NoNodeState()).Field;                                                             \
     }                                                                                                                \
     const Type &KPqxAnimEvaluator::Name##FastWhole(KPqxNode *pNode, int &pHint, KTime pTime, int pPivotSet,         \

@@ -201,10 +201,11 @@ void KPqxAnimEvalClassic::ComputeGlobalTransform(KPqxNodeEvalState &pState, KPqx
         lGlobalRotation = KPqxMatrix3x3::Product(KPqxMatrix3x3::EulerXYZ(lData.mPostTargetRotation), lBasis);
         lComposed = nullptr;
     }
+    // Written in place, as `ComposeTransform` would give it.
     if (lComposed)
         StoreWithTranslation(pState.mGlobalTransform, *lComposed, lGlobalT);
     else
-        pState.mGlobalTransform = KPqxNodeTransformData::ComposeTransform(lGlobalT, lGlobalRotation, lGlobalScale);
+        StoreWithTranslation(pState.mGlobalTransform, KPqxMatrix3x3::Product(lGlobalScale, lGlobalRotation), lGlobalT);
     // Noted once the states composed with were computed, which note theirs.
     for (int i = 0; i < 3; ++i)
         mPivotOffset[i] = lOffset[i];

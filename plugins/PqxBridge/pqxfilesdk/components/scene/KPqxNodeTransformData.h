@@ -103,4 +103,26 @@ struct KPqxNodeTransformData
                                              const KPqxMatrix3x3 &pScale);
 };
 
+// In line with the parts they compose (see `KPqxMatrix3x3`).
+inline KPqxMatrix3x3 KPqxNodeTransformData::ComputeScaleMatrix(const KPqxMatrix3x3 &pParentScale,
+                                                               const KPqxMatrix3x3 &pScaling,
+                                                               const KPqxMatrix3x3 &pRotation) const
+{
+    switch (mCache.mInheritType) {
+    case ePqxInheritRSrs:
+        return KPqxMatrix3x3::ProductTransposed(
+            KPqxMatrix3x3::Product(KPqxMatrix3x3::Product(pScaling, pRotation), pParentScale), pRotation);
+    case ePqxInheritRrs:
+        return pScaling;
+    default:
+        return KPqxMatrix3x3::Product(pScaling, pParentScale);
+    }
+}
+
+inline KPqxAffineMatrix KPqxNodeTransformData::ComposeTransform(const KPqxVector4 &t, const KPqxMatrix3x3 &pRotation,
+                                                                const KPqxMatrix3x3 &pScale)
+{
+    return KPqxMatrix3x3::Product(pScale, pRotation).WithTranslation(t);
+}
+
 } // namespace pqxsdk_2012_0

@@ -83,25 +83,4 @@ KPqxVector4 KPqxNodeTransformData::ComputeTranslation(const KPqxVector4 &t, cons
     return KPqxVector4(t[0] + o[0], t[1] + o[1], t[2] + o[2], 1.0);
 }
 
-KPqxMatrix3x3 KPqxNodeTransformData::ComputeScaleMatrix(const KPqxMatrix3x3 &pParentScale,
-                                                        const KPqxMatrix3x3 &pScaling,
-                                                        const KPqxMatrix3x3 &pRotation) const
-{
-    switch (mCache.mInheritType) {
-    case ePqxInheritRSrs:
-        return KPqxMatrix3x3::ProductTransposed(
-            KPqxMatrix3x3::Product(KPqxMatrix3x3::Product(pScaling, pRotation), pParentScale), pRotation);
-    case ePqxInheritRrs:
-        return pScaling;
-    default:
-        return KPqxMatrix3x3::Product(pScaling, pParentScale);
-    }
-}
-
-KPqxAffineMatrix KPqxNodeTransformData::ComposeTransform(const KPqxVector4 &t, const KPqxMatrix3x3 &pRotation,
-                                                         const KPqxMatrix3x3 &pScale)
-{
-    return KPqxMatrix3x3::Product(pScale, pRotation).WithTranslation(t);
-}
-
 } // namespace pqxsdk_2012_0

@@ -4,6 +4,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxChunkCache.h"
+#include "core/objects/KPqxObjectData.h"
 #include "fileio/KPqxArrayArena.h"
 #include "core/properties/KPqxPropertyRecords.h"
 #include "scene/KPqxNode.h"
@@ -509,6 +510,8 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
             lLine(lFar);
             lLine(&lFar->mTransformData);
             lLine(lFar->mObjectDataBlock);
+            // The serial the entry is made with, which may lie on the record's next line.
+            lLine(lFar->mObjectDataBlock + offsetof(KPqxObjectData, mSerial));
             lLine(&lFar->Note());
             lLine(&lFar->mLocalValues);
             lLine(&lFar->mLinks);
@@ -548,12 +551,20 @@ void KPqxAnimEvalStateCache::ReadAheadOfFresh(const KPqxNode &pNode)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
                 constexpr size_t lGlobalOffset = offsetof(KPqxNodeEvalState, mGlobalTransform);
+                constexpr size_t lPartsOffset = offsetof(KPqxNodeEvalState, mGlobalParts);
+                constexpr size_t lVersionOffset = offsetof(KPqxNodeEvalState, mVersion);
 #pragma GCC diagnostic pop
                 const char *lNote = static_cast<const char *>(KPqxNode::NoteAddressOf(lParent));
-                const char *lGlobal = lNote - sizeof(KPqxNodeEvalState) + lGlobalOffset;
+                const char *lState = lNote - sizeof(KPqxNodeEvalState);
+                const char *lGlobal = lState + lGlobalOffset;
                 lLine(lGlobal);
                 lLine(lGlobal + 64);
                 lLine(lNote);
+                // The child also reads the parent's record of its parts and its number, which
+                // were computed long before (a parent comes a quarter of the way back in a
+                // pass over a tree made level by level) and lie on lines of their own.
+                lLine(lState + lPartsOffset);
+                lLine(lState + lVersionOffset);
             }
         }
 }

@@ -150,6 +150,12 @@ public:
         uint64_t mSerialCount = 0;
         /// The change signal when the state was last found current (0: never).
         uint64_t mSignal = 0;
+        /// Written only by the evaluator, as the note of a state in its node's room (see
+        /// `KPqxNode::EvalNote`), for any state it found current or computed: the cache's
+        /// current serial then plus the pivot set (0 or 1) times 2 plus the target flag (0:
+        /// none). While the serial stands and mSignal is the signal now, the state is clean,
+        /// current, not under way and of that pivot set and flag, with no dirty bit read.
+        uint64_t mKept = 0;
         /// The pivot set and target flag the transforms were computed with.
         int32_t mPivotSet = -1;
         bool mApplyTarget = false;

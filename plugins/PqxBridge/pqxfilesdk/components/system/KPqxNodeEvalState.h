@@ -44,6 +44,14 @@ struct KPqxStateRecordRelease
     }
 };
 
+/// The identity a new state's global transform starts as: copied, it costs a few moves, where
+/// a matrix made afresh is cleared first and then set.
+inline const KPqxAffineMatrix &KPqxNodeEvalStateIdentity()
+{
+    static const KPqxAffineMatrix cIdentity;
+    return cIdentity;
+}
+
 struct KPqxNodeEvalState
 {
     /// Zero vectors, identity transforms, the node's transform data and no hints.
@@ -288,7 +296,7 @@ struct KPqxNodeEvalState
     /// Last, so that its translation row ends the state: a state kept in its node's block is
     /// placed so that the row and the node's note of its entry share one line, the only line
     /// of the node a query of a kept state reads.
-    KPqxAffineMatrix mGlobalTransform;
+    KPqxAffineMatrix mGlobalTransform{KPqxNodeEvalStateIdentity()};
 };
 
 } // namespace pqxsdk_2012_0

@@ -3,6 +3,7 @@
 #include "KPqxAnimEvaluatorFixture.h"
 
 #include "core/math/KPqxRotationOrder.h"
+#include "core/objects/KPqxAnimCurveKey.h"
 
 #include <cmath>
 #include <cstring>
@@ -552,6 +553,178 @@ TEST_F(PqxAnimEvaluator, HintsAreTakenOnlyWhenTheyNameTheNodesEntry)
     // A null node answers the identity.
     int lNone = -1;
     EXPECT_TRUE(mEvaluator->GetNodeGlobalTransformFast(nullptr, lNone, KTime()) == KPqxAffineMatrix());
+}
+
+TEST_F(PqxAnimEvaluator, APlainQueryTakesTheEntryAfterItsLastOneOnlyWhenItIsTheNodes)
+{
+    // Queries without a hint first try the entry after the one they answered last. Each row
+    // asks every node in an order of its own, through the scene's evaluator and a second one
+    // (whose states lie in its own memory, where the entry of a node that ended keeps its
+    // address) in turn, each at a time of its own: every answer must be the node's at that
+    // evaluator's time and pivot set, each state is computed as often as the row says, and a
+    // second pass computes nothing.
+    AddStack();
+    mEvaluator->SetContext(mStack);
+    KPqxAnimEvaluator *lSecond = KPqxAnimEvalClassic::Create(mManager, "second");
+    lSecond->SetContext(mStack);
+    KPqxAnimEvaluator *const lEvaluators[] = {mEvaluator, lSecond};
+    constexpr int cCount = 12;
+    constexpr double cOffset = 0.5;
+    struct Slot
+    {
+        KPqxNode *mNode;
+        KPqxAnimCurve *mCurve;
+        double mY;
+    };
+    std::vector<Slot> lSlots;
+    // Chains of three: X animated in the first layer, Y a value of each node's own, and the
+    // destination pivot set moving each by cOffset more.
+    auto Make = [&](KPqxNode *pParent, double pY) {
+        KPqxNode *lNode = AddNode("n", pParent);
+        lNode->LclTranslation.Set(pqxDouble3{{0.0, pY, 0.0}});
+        lNode->SetRotationOffset(ePqxDestinationPivot, KPqxVector4(cOffset, 0, 0, 1));
+        KPqxAnimCurveNode *lCurveNode = mFirst->CreateCurveNode(lNode->LclTranslation);
+        KPqxAnimCurve *lCurve = lCurveNode ? lCurveNode->CreateCurve(0) : nullptr;
+        EXPECT_NE(lCurve, nullptr);
+        if (lCurve) {
+            lCurve->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 0.0f));
+            lCurve->AddKey(KTime::kTicksPerSecond, KPqxAnimCurveKey(KTime(KTime::kTicksPerSecond), 1.0f + float(pY)));
+        }
+        return Slot{lNode, lCurve, pY};
+    };
+    for (int i = 0; i < cCount; ++i)
+        lSlots.push_back(Make(i % 3 ? lSlots.back().mNode : nullptr, double(i)));
+    auto SlotOf = [&](const KPqxNode *pNode) -> const Slot * {
+        for (const Slot &lSlot : lSlots)
+            if (lSlot.mNode == pNode)
+                return &lSlot;
+        return nullptr;
+    };
+    // The global translation: the local ones added up the chain (no rotation, no scaling).
+    auto Expected = [&](int i, KTime pTime, int pPivotSet) {
+        double lX = 0, lY = 0;
+        for (KPqxNode *p = lSlots[size_t(i)].mNode; p && p != mScene->GetRootNode(); p = p->GetParent()) {
+            const Slot *lSlot = SlotOf(p);
+            lX += double(lSlot->mCurve->Evaluate(pTime)) + (pPivotSet ? cOffset : 0.0);
+            lY += lSlot->mY;
+        }
+        return std::pair<double, double>(lX, lY);
+    };
+
+    std::vector<int> lInOrder(cCount), lBackwards(cCount), lEvensFirst, lChildrenFirst, lTwice;
+    for (int i = 0; i < cCount; ++i) {
+        lInOrder[size_t(i)] = i;
+        lBackwards[size_t(i)] = cCount - 1 - i;
+        lTwice.insert(lTwice.end(), {i, i});
+        lChildrenFirst.push_back(i - i % 3 + 2 - i % 3);
+    }
+    for (int lStart : {0, 1})
+        for (int i = lStart; i < cCount; i += 2)
+            lEvensFirst.push_back(i);
+    struct Row
+    {
+        const char *mName;
+        const std::vector<int> &mOrder;
+        bool mNewTime;
+        int mPivotSet;
+        std::function<void()> mChange;
+        /// Computations of the first pass by each evaluator; -1: not counted.
+        int mComputations;
+    };
+    auto ResetBoth = [&] {
+        for (KPqxAnimEvaluator *lEvaluator : lEvaluators)
+            lEvaluator->ResetCache();
+    };
+    const Row cRows[] = {
+        {"in order", lInOrder, true, 0, [] {}, cCount},
+        {"in order again", lInOrder, false, 0, [] {}, 0},
+        {"backwards", lBackwards, true, 0, [] {}, cCount},
+        {"children first", lChildrenFirst, true, 0, [] {}, cCount},
+        {"the other pivot set", lInOrder, false, 1, [] {}, cCount},
+        {"the first pivot set again, every other node first", lEvensFirst, false, 0, [] {}, cCount},
+        {"the other pivot set again", lInOrder, false, 1, [] {}, cCount},
+        {"a last child invalidated",
+         lInOrder, false, 1, [&] { for (KPqxAnimEvaluator *e : lEvaluators) e->InvalidateNode(lSlots[8].mNode); }, 1},
+        {"each twice", lTwice, true, 0, [] {}, cCount},
+        {"a middle node ended, another made in its place", lInOrder, false, 0,
+         [&] {
+             lSlots[4].mNode->Destroy();
+             lSlots[4] = Make(lSlots[3].mNode, 100.0);
+             lSlots[4].mNode->AddChild(lSlots[5].mNode);
+         },
+         -1},
+        {"the caches reset", lInOrder, false, 0, ResetBoth, cCount},
+        {"the caches reset, backwards", lBackwards, true, 0, ResetBoth, cCount},
+    };
+    int lStep = 0;
+    for (const Row &lRow : cRows) {
+        SCOPED_TRACE(lRow.mName);
+        if (lRow.mNewTime)
+            ++lStep;
+        lRow.mChange();
+        // The second evaluator half a step on.
+        const KTime lTimes[] = {KTime(KTime::kTicksPerSecond / 16 * lStep),
+                                KTime(KTime::kTicksPerSecond / 16 * lStep + KTime::kTicksPerSecond / 32)};
+        int lBefore[2], lWrong[2] = {0, 0};
+        for (int e = 0; e < 2; ++e)
+            lBefore[e] = lEvaluators[e]->GetNodeEvaluationCount();
+        for (int lPass = 0; lPass < 2; ++lPass) {
+            for (int i : lRow.mOrder)
+                for (int e = 0; e < 2; ++e) {
+                    const auto [lX, lY] = Expected(i, lTimes[e], lRow.mPivotSet);
+                    KPqxNode *lNode = lSlots[size_t(i)].mNode;
+                    const KPqxAffineMatrix &m =
+                        lEvaluators[e]->GetNodeGlobalTransform(lNode, lTimes[e], lRow.mPivotSet);
+                    lWrong[e] += std::abs(m.Get(3, 0) - lX) > 1e-12 || std::abs(m.Get(3, 1) - lY) > 1e-12;
+                    if (lPass == 1) {
+                        const KPqxVector4 &t = lEvaluators[e]->GetNodeLocalTranslation(lNode, lTimes[e], lRow.mPivotSet);
+                        lWrong[e] += t[1] != lSlots[size_t(i)].mY;
+                    }
+                }
+            for (int e = 0; e < 2; ++e) {
+                SCOPED_TRACE(e ? "second evaluator" : "scene's evaluator");
+                EXPECT_EQ(lWrong[e], 0) << "pass " << lPass;
+                const int lComputed = lEvaluators[e]->GetNodeEvaluationCount() - lBefore[e];
+                if (lPass == 0 && lRow.mComputations >= 0) {
+                    EXPECT_EQ(lComputed, lRow.mComputations);
+                }
+                lBefore[e] += lComputed;
+                if (lPass == 1) {
+                    EXPECT_EQ(lComputed, 0);
+                }
+            }
+        }
+    }
+
+    // A node of no scene after a node of the scene, so that the cursor names its entry once
+    // the other one is asked again; it ends, and one made at its address (nodes are pooled),
+    // written without notification, is asked next. The second evaluator's entry still names
+    // the address; the object serial count (and the signal its making moved) tell it from
+    // the new node's, which is computed afresh.
+    KPqxNode *lBefore = lSlots[0].mNode;
+    KPqxNode *lOld = KPqxNode::Create(mManager, "old");
+    lOld->LclTranslation.Set(pqxDouble3{{0.0, 7.0, 0.0}});
+    const KTime lTime(KTime::kTicksPerSecond / 16 * lStep);
+    for (KPqxAnimEvaluator *lEvaluator : lEvaluators) {
+        lEvaluator->ResetCache();
+        lEvaluator->GetNodeGlobalTransform(lBefore, lTime);
+        EXPECT_EQ(lEvaluator->GetNodeGlobalTransform(lOld, lTime).Get(3, 1), 7.0);
+        lEvaluator->GetNodeGlobalTransform(lBefore, lTime);
+    }
+    lOld->Destroy();
+    KPqxNode *lNew = KPqxNode::Create(mManager, "new");
+    if (lNew != lOld)
+        GTEST_SKIP() << "the new node lies elsewhere";
+    const pqxDouble3 lMoved{{0.0, 9.0, 0.0}};
+    ASSERT_TRUE(lNew->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
+    for (KPqxAnimEvaluator *lEvaluator : lEvaluators) {
+        SCOPED_TRACE(lEvaluator == lSecond ? "second evaluator" : "scene's evaluator");
+        const int lComputed = lEvaluator->GetNodeEvaluationCount();
+        EXPECT_EQ(lEvaluator->GetNodeGlobalTransform(lNew, lTime).Get(3, 1), 9.0);
+        EXPECT_EQ(lEvaluator->GetNodeEvaluationCount(), lComputed + 1);
+    }
+    lNew->Destroy();
+    lSecond->Destroy();
 }
 
 TEST_F(PqxAnimEvaluator, ANodeMadeWhereADestroyedOneWasStartsAfresh)
