@@ -1186,6 +1186,20 @@ bool KPqxPropertyPage::SetFlags(int pId, uint32_t pBits, bool pValue, bool pChec
     return true;
 }
 
+bool KPqxPropertyPage::SetFlagsBitByBit(int pId, uint32_t pDiffer, uint32_t pBits)
+{
+    bool lDone = true;
+    for (uint32_t lBit = 1; lBit <= pDiffer; lBit <<= 1)
+        if (pDiffer & lBit)
+            lDone = SetFlags(pId, lBit, (pBits & lBit) != 0, true) && lDone;
+    return lDone;
+}
+
+void KPqxPropertyPage::WriteOwnFlags(KPqxPropertyEntry &pOwn, uint32_t pDiffer, uint32_t pBits)
+{
+    pOwn.mFlags = ((pOwn.mFlags | (pDiffer << 16)) & ~pDiffer) | (pBits & pDiffer);
+}
+
 bool KPqxPropertyPage::ModifyFlags(int pId, uint32_t pMask, uint32_t pBits)
 {
     pMask &= 0xFFFF;
@@ -1206,13 +1220,9 @@ bool KPqxPropertyPage::ModifyFlags(int pId, uint32_t pMask, uint32_t pBits)
             if (!lOwn)
                 return false;
         } else if (lAbove) {
-            bool lDone = true;
-            for (uint32_t lBit = 1; lBit <= lDiffer; lBit <<= 1)
-                if (lDiffer & lBit)
-                    lDone = SetFlags(pId, lBit, (pBits & lBit) != 0, true) && lDone;
-            return lDone;
+            return SetFlagsBitByBit(pId, lDiffer, pBits);
         }
-        lOwn->mFlags = ((lOwn->mFlags | (lDiffer << 16)) & ~lDiffer) | (pBits & lDiffer);
+        WriteOwnFlags(*lOwn, lDiffer, pBits);
         return true;
     }
     const uint32_t lDiffer = (GetFlags(pId) ^ pBits) & pMask;
@@ -1233,13 +1243,9 @@ bool KPqxPropertyPage::ModifyFlags(int pId, uint32_t pMask, uint32_t pBits)
         // No template value to come back to: each bit is simply set here.
         lOwn = OwnEntry(pId);
     } else {
-        bool lDone = true;
-        for (uint32_t lBit = 1; lBit <= lDiffer; lBit <<= 1)
-            if (lDiffer & lBit)
-                lDone = SetFlags(pId, lBit, (pBits & lBit) != 0, true) && lDone;
-        return lDone;
+        return SetFlagsBitByBit(pId, lDiffer, pBits);
     }
-    lOwn->mFlags = ((lOwn->mFlags | (lDiffer << 16)) & ~lDiffer) | (pBits & lDiffer);
+    WriteOwnFlags(*lOwn, lDiffer, pBits);
     return true;
 }
 

@@ -379,6 +379,11 @@ public:
     int NextHeldId(int pId) const;
 
 private:
+    /// `ModifyFlags`'s two ends: each differing bit given its value by `SetFlags` with the
+    /// inheritance checked (a template value to come back to), or written at once into the
+    /// page's own entry, each marked as set here.
+    bool SetFlagsBitByBit(int pId, uint32_t pDiffer, uint32_t pBits);
+    static void WriteOwnFlags(KPqxPropertyEntry &pOwn, uint32_t pDiffer, uint32_t pBits);
     void Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType);
     /// This page's own record of the id, made from the chain's when only inherited, with room in
     /// its block for a copy of the value record it inherits when asked; null when no page of the
