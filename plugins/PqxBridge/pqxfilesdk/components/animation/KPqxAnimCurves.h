@@ -602,8 +602,9 @@ private:
         pPosition = lNote.mKeptIndex;
         return pNode->EvalSlotState();
     }
-    /// The state of the entry the hint names, when the hint names the node's entry (while no
-    /// object was made since the entry was found to be the node's) and the entry is clean,
+    /// The state of the entry the hint names, when the hint names the node's entry (the key's
+    /// stamp is the stamp now: no object was made since the entry was found to be the node's,
+    /// nor anything changed since its state was found current) and the entry is clean,
     /// not under way, found current at the change signal now and computed with the pivot set
     /// and target flag asked for, the time being the cache's and the query not forced: what the
     /// look-up of a kept state takes by the hint. It reads the entry's key alone (pivot set 0
@@ -618,24 +619,23 @@ private:
         if (!pNode || pHint < 0 || pHint >= mCache.GetNodeEntryCount())
             return nullptr;
         const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
-        pNamed = lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount();
+        pNamed = lKey.mNode == pNode && lKey.mStamp == KPqxAnimEvalStateCache::Stamp();
         // The key's own note of a kept state answers for the dirty bit, the flag of a state
         // under way, the pivot set and the target flag (see `NodeKey::mKept`).
         if (!pNamed || pForceEval || unsigned(pPivotSet) > 1u || pTime != mCache.GetTime() ||
-            lKey.mKept != mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget) ||
-            lKey.mSignal != KPqxGetChangeSignal())
+            lKey.mKept != mCache.GetCurrentSerial() + KeptCode(pPivotSet, pApplyTarget))
             return nullptr;
         return lKey.mState;
     }
-    /// The node found by its note is known to be the entry's at the object serial count now:
-    /// a hint (or the cursor) naming the entry answers without the node from here on. Written
-    /// only when it moved; a query without a hint writes it only for the cursor's entry, whose
-    /// key it has just read.
+    /// The node found by its note holds a state current now: its key takes the stamp now, so
+    /// that a hint (or the cursor) naming the entry answers without the node from here on
+    /// (objects made since the key's stamp leave it behind). Written only when it moved; a
+    /// query without a hint writes it only for the cursor's entry, whose key it has just read.
     void KnownAt(int pPosition)
     {
         KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
-        if (const uint64_t lSerialCount = KPqxGetObjectSerialCount(); lKey.mSerialCount != lSerialCount)
-            lKey.mSerialCount = lSerialCount;
+        if (const uint64_t lStamp = KPqxAnimEvalStateCache::Stamp(); lKey.mStamp != lStamp)
+            lKey.mStamp = lStamp;
     }
     static uint64_t KeptCode(int pPivotSet, bool pApplyTarget) { return uint64_t(pPivotSet) * 2 + pApplyTarget; }
     /// Notes in the node that its state at the position is current as the look-up of a kept

@@ -84,8 +84,8 @@ bool KPqxAnimEvaluator::IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCa
     if (pKey.mPivotSet != pPivotSet || pKey.mApplyTarget != pApplyTarget)
         return false;
     // While nothing changed anywhere since the state was last found current, it still is.
-    const uint64_t lSignal = KPqxGetChangeSignal();
-    if (pKey.mSignal == lSignal)
+    const uint64_t lStamp = KPqxAnimEvalStateCache::Stamp();
+    if (pKey.mStamp == lStamp)
         return true;
     // Otherwise it is current when the node and the states it was composed from are what they
     // were: each of those is brought up to date first (and found current once per change).
@@ -111,7 +111,7 @@ bool KPqxAnimEvaluator::IsCurrent(KPqxNodeEvalState &pState, KPqxAnimEvalStateCa
         if (lUpState != pState.mUpNodeState || (lUpState && lUpState->mVersion != pState.mUpNodeVersion))
             return false;
     }
-    pKey.mSignal = lSignal;
+    pKey.mStamp = lStamp;
     return true;
 }
 
@@ -154,11 +154,11 @@ template <typename NoteOf>
     if (!pNode || pForceEval || pTime != pCache.GetTime())
         return nullptr;
     const int lCount = pCache.GetNodeEntryCount();
-    const uint64_t lSerialCount = KPqxGetObjectSerialCount();
+    const uint64_t lStamp = KPqxAnimEvalStateCache::Stamp();
     int lPosition = -1;
     if (pHint >= 0 && pHint < lCount) {
         const KPqxAnimEvalStateCache::NodeKey &lKey = pCache.KeyAt(pHint);
-        if (lKey.mNode == pNode && lKey.mSerialCount == lSerialCount)
+        if (lKey.mNode == pNode && lKey.mStamp == lStamp)
             lPosition = pHint;
     }
     const bool lByHint = lPosition >= 0;
@@ -173,13 +173,8 @@ template <typename NoteOf>
     if (pCache.IsNodeDirty(lPosition))
         return nullptr;
     KPqxAnimEvalStateCache::NodeKey &lKey = pCache.KeyAt(lPosition);
-    if (lKey.mBusy || lKey.mSignal != KPqxGetChangeSignal() || lKey.mPivotSet != pPivotSet ||
-        lKey.mApplyTarget != pApplyTarget)
+    if (lKey.mBusy || lKey.mStamp != lStamp || lKey.mPivotSet != pPivotSet || lKey.mApplyTarget != pApplyTarget)
         return nullptr;
-    // Found by the note, the node is known to be there at the count now. Written only when
-    // it moved, so that a pass over kept states leaves the keys clean.
-    if (lKey.mSerialCount != lSerialCount)
-        lKey.mSerialCount = lSerialCount;
     pHint = lPosition;
     if (pDependencyDepth == 0)
         pCache.ReadAheadOfKept(lPosition, lByHint);
@@ -211,7 +206,8 @@ inline void KPqxAnimEvaluator::NoteKept(KPqxNode &pNode, int pPosition, KTime pT
     KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pPosition);
     const uint64_t lSignal = KPqxGetChangeSignal();
     if (lKey.mNode != &pNode || lKey.mBusy || unsigned(pPivotSet) > 1u || lKey.mPivotSet != pPivotSet ||
-        lKey.mApplyTarget != pApplyTarget || lKey.mSignal != lSignal || pTime != mCache.GetTime() ||
+        lKey.mApplyTarget != pApplyTarget || lKey.mStamp != lSignal + KPqxGetObjectSerialCount() ||
+        pTime != mCache.GetTime() ||
         mCache.IsNodeDirty(pPosition))
         return;
     WriteKeptKey(lKey, pPivotSet, pApplyTarget);
@@ -240,8 +236,7 @@ inline void KPqxAnimEvaluator::NoteKept(KPqxNode &pNode, int pPosition, KTime pT
     const KPqxAnimStack *lStack = mContext && (!mContextFromScene || mContextSignal == lSignal) ? mContext : GetContext();
     if (lStack != lSteady->mStack)
         return nullptr;
-    if (const uint64_t lSerialCount = KPqxGetObjectSerialCount(); lKey.mSerialCount != lSerialCount)
-        lKey.mSerialCount = lSerialCount;
+    const uint64_t lStamp = lSignal + KPqxGetObjectSerialCount();
     pHint = pPosition;
     if (mDependencyDepth == 0)
         ReadAheadOfSteady(pPosition);
@@ -269,9 +264,9 @@ inline void KPqxAnimEvaluator::NoteKept(KPqxNode &pNode, int pPosition, KTime pT
     if (!ComputeFromSteady(lState, pTime, lParentState, lParentCurrent))
         return nullptr;
     ++mNodeEvaluations;
-    if (lKey.mSignal != lSignal) {
+    if (lKey.mStamp != lStamp) {
         lState.mChangeCount = pNode.KPqxObject::GetChangeCount(1);
-        lKey.mSignal = lSignal;
+        lKey.mStamp = lStamp;
     }
     lState.mParentState = lParentState;
     lState.mVersion = ++mStateVersions;
@@ -292,7 +287,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::LookUpState(KPqxNode *pNode, int &pHint, K
         const int lCount = mCache.GetNodeEntryCount();
         if (pHint >= 0 && pHint < lCount) {
             const KPqxAnimEvalStateCache::NodeKey &lKey = mCache.KeyAt(pHint);
-            if (lKey.mNode == pNode && lKey.mSerialCount == KPqxGetObjectSerialCount())
+            if (lKey.mNode == pNode && lKey.mStamp == KPqxAnimEvalStateCache::Stamp())
                 lPosition = pHint;
         }
         if (lPosition < 0 && pNode->Note().mTag == mCache.GetTag() && pNode->Note().mIndex >= 0 &&
@@ -365,7 +360,6 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     KPqxNodeEvalState *lState = nullptr;
     if (pFound >= 0) {
         // The node's entry, found as the cache's look-up would find it, with nothing to renew.
-        mCache.KeyAt(pFound).mSerialCount = KPqxGetObjectSerialCount();
         pHint = pFound;
         lDirty = mCache.IsNodeDirty(pFound);
         lState = &mCache.StateAt(pFound);
@@ -399,6 +393,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     // record that was let go meanwhile reads nothing). A state still current asks for none.
     // Read first: a change made while the state is computed leaves it to be checked again.
     const uint64_t lSignal = KPqxGetChangeSignal();
+    const uint64_t lStamp = lSignal + KPqxGetObjectSerialCount();
     // A state whose record of what stands still answers reads neither the node's records nor
     // the parts a child composes with (its children take theirs from their own records).
     const KPqxNodeEvalState::Steady *lSteady = lState->mSteady.get();
@@ -416,7 +411,7 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     if (const KPqxNodeEvalState::GlobalParts *lParts = lState->mGlobalParts.get(); lParts && !lSteadyAnswers)
         for (size_t lOffset = 0; lOffset < sizeof *lParts; lOffset += 64)
             __builtin_prefetch(reinterpret_cast<const char *>(lParts) + lOffset, 1);
-    const uint64_t lFoundCurrentAt = lKey.mSignal;
+    const uint64_t lFoundCurrentAt = lKey.mStamp;
     lState->mParentState = lState->mTargetState = lState->mUpNodeState = nullptr;
     ++mNodeEvaluations;
     mForcedEvaluation = pForceEval;
@@ -424,11 +419,11 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     lKey.mBusy = false;
     lKey.mPivotSet = pPivotSet;
     lKey.mApplyTarget = pApplyTarget;
-    lKey.mSignal = lSignal;
-    // The count noted when the state was last found current still stands while the signal
-    // has not moved since (every raise of a change count moves it): a pass at a new time over
-    // an unchanged scene leaves the objects' counters unread.
-    if (lFoundCurrentAt != KPqxGetChangeSignal())
+    lKey.mStamp = lStamp;
+    // The count noted when the state was last found current still stands while the stamp
+    // has not moved since (every raise of a change count moves the signal): a pass at a new
+    // time over an unchanged scene leaves the objects' counters unread.
+    if (lFoundCurrentAt != KPqxAnimEvalStateCache::Stamp())
         lState->mChangeCount = pNode->KPqxObject::GetChangeCount(1);
     lState->mVersion = ++mStateVersions;
     auto lVersionOf = [](const KPqxNodeEvalState *pState) { return pState ? pState->mVersion : 0; };

@@ -317,7 +317,6 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
         return nullptr;
     // A hint is taken only when it names this node's entry: one kept across a reset or from
     // another cache would read another node's state.
-    const uint64_t lSerialCount = KPqxGetObjectSerialCount();
     int lPosition = pHint >= 0 && pHint < mNodeCount && KeyAt(pHint).mNode == pNode ? pHint : FindNode(pNode);
     // A node's own note names only its own entry: a node made since at the address of a
     // destroyed one has a new record without a note. Any other way the serial tells.
@@ -361,7 +360,6 @@ KPqxNodeEvalState *KPqxAnimEvalStateCache::GetNodeEntry(KPqxNode *pNode, int &pH
         pNode->Note().mTag = mTag;
         pNode->Note().mIndex = lPosition;
     }
-    KeyAt(lPosition).mSerialCount = lSerialCount;
     pHint = lPosition;
     pDirty = Test(mNodeDirty, lPosition);
     return KeyAt(lPosition).mState;

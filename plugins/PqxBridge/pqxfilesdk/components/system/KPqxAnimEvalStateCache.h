@@ -14,6 +14,7 @@
 
 #include "core/properties/KPqxProperty.h"
 #include "scene/KPqxNode.h"
+#include "system/KPqxChangeSignal.h"
 #include "system/KPqxNodeEvalState.h"
 #include "system/KTime.h"
 
@@ -145,15 +146,14 @@ public:
         /// The state: in the node's own block (mInSlot) or in the cache's. Null only while
         /// the entry names no node.
         KPqxNodeEvalState *mState = nullptr;
-        /// The object serial count when the entry was last found to be this node's: while the
-        /// count stands still, the object at the address is still that node.
-        uint64_t mSerialCount = 0;
-        /// The change signal when the state was last found current (0: never).
-        uint64_t mSignal = 0;
+        /// `Stamp()` when the state was last found current (0: never). The entry was then this
+        /// node's: while the stamp stands no object was made since, so the object at the
+        /// address is still that node, and nothing changed.
+        uint64_t mStamp = 0;
         /// Written only by the evaluator, as the note of a state in its node's room (see
         /// `KPqxNode::EvalNote`), for any state it found current or computed: the cache's
         /// current serial then plus the pivot set (0 or 1) times 2 plus the target flag (0:
-        /// none). While the serial stands and mSignal is the signal now, the state is clean,
+        /// none). While the serial stands and mStamp is the stamp now, the state is clean,
         /// current, not under way and of that pivot set and flag, with no dirty bit read.
         uint64_t mKept = 0;
         /// The pivot set and target flag the transforms were computed with.
@@ -171,6 +171,10 @@ public:
     NodeKey &KeyAt(int pPosition) { return mKeyBlocks[size_t(pPosition) >> cBlockBits][pPosition & cBlockMask]; }
     KPqxNodeEvalState &StateAt(int pPosition) { return *KeyAt(pPosition).mState; }
     bool IsNodeDirty(int pPosition) const { return Test(mNodeDirty, pPosition); }
+    /// The change signal plus the object serial count. Both only ever rise, so while the sum
+    /// stands neither moved: nothing changed and no object was made (at a destroyed node's
+    /// address or anywhere else). One word of a key thus answers for both.
+    static uint64_t Stamp() { return KPqxGetChangeSignal() + KPqxGetObjectSerialCount(); }
 
 private:
     /// Asks for the node's note of the entry and the state's global transform (either or
