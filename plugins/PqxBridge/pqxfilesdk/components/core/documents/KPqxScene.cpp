@@ -165,9 +165,12 @@ KPqxAnimEvaluator *KPqxScene::GetEvaluator()
 {
     if (mEvaluator)
         return mEvaluator;
-    // With no evaluator anywhere none is among the members: a large scene is not searched.
-    if (KPqxAnimEvaluator::GetLiveCount() > 0)
+    // Only a scene an evaluator joined since its last search that found none is searched:
+    // evaluators of other scenes or managers do not make a large scene walk its members.
+    if (mMayHoldEvaluator && KPqxAnimEvaluator::GetLiveCount() > 0) {
         KeepEvaluator(RootProperty.GetSrcObject<KPqxAnimEvaluator>());
+        mMayHoldEvaluator = mEvaluator != nullptr;
+    }
     if (!mEvaluator)
         KeepEvaluator(KPqxAnimEvalClassic::Create(this, "PqxSdkDefaultEvaluator"));
     return mEvaluator;
@@ -178,6 +181,10 @@ bool KPqxScene::ConnectNotify(const KPqxConnectEvent &pEvent)
     if (mEvaluator && pEvent.GetType() == KPqxConnectEvent::eDisconnected && pEvent.GetDst() == RootProperty &&
         pEvent.GetSrc().IsRoot() && pEvent.GetSrc().GetPqxObject() == mEvaluator)
         KeepEvaluator(nullptr);
+    // Every connection is told; a disconnection leaves the mark, and the next search clears it.
+    if (!mMayHoldEvaluator && pEvent.GetType() == KPqxConnectEvent::eConnected && pEvent.GetDst() == RootProperty &&
+        pEvent.GetSrc().IsRoot() && KPqxCast<KPqxAnimEvaluator>(pEvent.GetSrc().GetPqxObject()))
+        mMayHoldEvaluator = true;
     return KPqxDocument::ConnectNotify(pEvent);
 }
 

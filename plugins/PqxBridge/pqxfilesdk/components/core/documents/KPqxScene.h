@@ -175,6 +175,9 @@ private:
     KPqxGlobalTimeSettings *mTimeSettings = nullptr;
     /// A member or one given by `SetEvaluator`, not owned.
     KPqxAnimEvaluator *mEvaluator = nullptr;
+    /// Whether an evaluator was connected as a member since the last search of the members
+    /// found none: `GetEvaluator` searches only then.
+    bool mMayHoldEvaluator = false;
     KPqxNameTable mTimeWarpSets;
 };
 

@@ -121,6 +121,53 @@ TEST_F(KPqxScene, ForgetsItsEvaluatorOnceItLeavesTheMembers)
     lMade->Destroy();
 }
 
+// Evaluators alive in another manager's scene: a scene still finds its own members, joined
+// before or after it searched, whichever evaluator it was given or lost.
+TEST_F(KPqxScene, FindsItsOwnEvaluatorWhileOtherManagersHoldTheirs)
+{
+    KPqxSdkManager *lOtherManager = KPqxSdkManager::Create();
+    ASSERT_NE(lOtherManager, nullptr);
+    Scene *lOtherScene = Scene::Create(lOtherManager, "other");
+    KPqxAnimEvaluator *lOthers = lOtherScene->GetEvaluator();
+    ASSERT_NE(lOthers, nullptr);
+
+    // None among the members: a new one is made, not another scene's.
+    Scene *lScene = Scene::Create(mManager, "scene");
+    for (int i = 0; i < 50; ++i)
+        lScene->GetRootNode()->AddChild(KPqxNode::Create(lScene, ("n" + std::to_string(i)).c_str()));
+    KPqxAnimEvaluator *lMade = lScene->GetEvaluator();
+    ASSERT_NE(lMade, nullptr);
+    EXPECT_NE(lMade, lOthers);
+    EXPECT_STREQ(lMade->GetName(), "PqxSdkDefaultEvaluator");
+    EXPECT_EQ(lScene->GetEvaluator(), lMade);
+
+    // One joins after the search found none, the kept one is destroyed: the member is found.
+    KPqxAnimEvalClassic *lJoined = KPqxAnimEvalClassic::Create(lScene, "joined");
+    lMade->Destroy();
+    EXPECT_EQ(lScene->GetEvaluator(), lJoined);
+    // Connected from outside the scene's manager as a member, after the kept one left.
+    KPqxAnimEvalClassic *lForeign = KPqxAnimEvalClassic::Create(lOtherManager, "foreign");
+    ASSERT_NE(lForeign, nullptr);
+    lScene->RootProperty.DisconnectSrcObject(lJoined);
+    ASSERT_TRUE(lScene->RootProperty.ConnectSrcObject(lForeign));
+    EXPECT_EQ(lScene->GetEvaluator(), lForeign);
+
+    // Another scene's, given: kept until it ends; with the foreign one gone from the members
+    // too, a new one is made.
+    lScene->SetEvaluator(lOthers);
+    EXPECT_EQ(lScene->GetEvaluator(), lOthers);
+    lScene->RootProperty.DisconnectSrcObject(lForeign);
+    lOthers->Destroy();
+    EXPECT_EQ(lScene->GetCurrentEvaluator(), nullptr);
+    KPqxAnimEvaluator *lAgain = lScene->GetEvaluator();
+    ASSERT_NE(lAgain, nullptr);
+    EXPECT_NE(lAgain, lForeign);
+    EXPECT_STREQ(lAgain->GetName(), "PqxSdkDefaultEvaluator");
+    lJoined->Destroy();
+    lForeign->Destroy();
+    lOtherManager->Destroy();
+}
+
 TEST_F(KPqxScene, ClearingKeepsTheRootNodeAndStartsAfresh)
 {
     Scene *lScene = Scene::Create(mManager, "scene");
