@@ -9,8 +9,8 @@
 /// handle reused for another property does the same.
 /// Positions are found through the node's own note of its entry (when this cache wrote it) or
 /// a table by address, which answer as a search of the list in order would. A hint naming an
-/// entry whose node was found there while the object serial count stood where it stands now
-/// names that node's entry without a look at the node.
+/// entry whose key's stamp (`Stamp`) is the stamp now names that node's entry without a look
+/// at the node.
 
 #include "core/properties/KPqxProperty.h"
 #include "scene/KPqxNode.h"

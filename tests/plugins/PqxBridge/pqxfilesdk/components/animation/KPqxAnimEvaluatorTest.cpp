@@ -4,6 +4,7 @@
 
 #include "core/math/KPqxRotationOrder.h"
 #include "core/objects/KPqxAnimCurveKey.h"
+#include "system/KPqxChangeSignal.h"
 
 #include <cmath>
 #include <cstring>
@@ -750,6 +751,42 @@ TEST_F(PqxAnimEvaluator, ANodeMadeWhereADestroyedOneWasStartsAfresh)
         EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lNew, lHint, KTime()).Get(3, 0), 2.0);
         lNew->Destroy();
     }
+}
+
+TEST_F(PqxAnimEvaluator, ANodeMadeWhereADestroyedOneWasStartsAfreshForTheCursor)
+{
+    // Nodes of no scene, the new one written without notification: the query by the cursor,
+    // which names the old entry once the node before it is asked again, and then the one by
+    // the old hint must tell the new node from the old one (the key's stamp, the change signal
+    // plus the object serial count, moved with its making).
+    KPqxNode *lBefore = KPqxNode::Create(mManager, "before");
+    KPqxNode *lOld = KPqxNode::Create(mManager, "old");
+    lOld->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    int lHint = -1;
+    for (int i = 0; i < 2; ++i) {
+        mEvaluator->GetNodeGlobalTransform(lBefore, KTime());
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lOld, KTime()).Get(3, 0), 1.0);
+        EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lOld, lHint, KTime()).Get(3, 0), 1.0);
+    }
+    const uint64_t lStamp = KPqxGetChangeSignal() + KPqxGetObjectSerialCount();
+    lOld->Destroy();
+    KPqxNode *lNew = KPqxNode::Create(mManager, "new");
+    if (lNew != lOld) {
+        lNew->Destroy();
+        lBefore->Destroy();
+        GTEST_SKIP() << "the new node lies elsewhere";
+    }
+    EXPECT_GT(KPqxGetChangeSignal() + KPqxGetObjectSerialCount(), lStamp);
+    const pqxDouble3 lMoved{{2.0, 0.0, 0.0}};
+    ASSERT_TRUE(lNew->LclTranslation.GetHandle().Set(&lMoved, ePqxDouble3, false));
+    mEvaluator->GetNodeGlobalTransform(lBefore, KTime());
+    const int lComputed = mEvaluator->GetNodeEvaluationCount();
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransform(lNew, KTime()).Get(3, 0), 2.0);
+    EXPECT_EQ(mEvaluator->GetNodeEvaluationCount(), lComputed + 1);
+    EXPECT_EQ(mEvaluator->GetNodeGlobalTransformFast(lNew, lHint, KTime()).Get(3, 0), 2.0);
+    EXPECT_EQ(mEvaluator->GetNodeEvaluationCount(), lComputed + 1);
+    lNew->Destroy();
+    lBefore->Destroy();
 }
 
 TEST_F(PqxAnimEvaluator, ThePivotSetAskedForIsTheOneEvaluated)
