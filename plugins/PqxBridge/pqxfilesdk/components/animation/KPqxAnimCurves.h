@@ -695,8 +695,9 @@ private:
     /// The position `ReadAheadOfSteady` was last given (-2: none).
     int mSteadyLast = -2;
     /// The entry after the one the last node query without a hint answered: only ever taken as
-    /// a hint is, below the entry count and naming the node at the object serial count now, so
-    /// that a stale one (past a reset, or the entry of a node since ended) finds nothing.
+    /// a hint is, below the entry count and naming the node at the stamp now (see
+    /// `KPqxAnimEvalStateCache::Stamp`), so that a stale one (past a reset, or the entry of a
+    /// node since ended) finds nothing.
     int mCursor = 0;
 
     KPqxAnimEvalStateCache mCache;
