@@ -134,7 +134,7 @@ TEST_F(KPqxScene, FindsItsOwnEvaluatorWhileOtherManagersHoldTheirs)
     // None among the members: a new one is made, not another scene's.
     Scene *lScene = Scene::Create(mManager, "scene");
     for (int i = 0; i < 50; ++i)
-        lScene->GetRootNode()->AddChild(KPqxNode::Create(lScene, ("n" + std::to_string(i)).c_str()));
+        lScene->GetRootNode()->AddChild(KPqxNode::Create(lScene, "member"));
     KPqxAnimEvaluator *lMade = lScene->GetEvaluator();
     ASSERT_NE(lMade, nullptr);
     EXPECT_NE(lMade, lOthers);
