@@ -226,8 +226,14 @@ bool SortByAddressDigits(KPqxObject **pItems, int pCount)
     return true;
 }
 
-/// Lists at least this long and in no order sort by digits; shorter ones by comparisons.
-constexpr int kDigitSortLeast = 512;
+/// Sorts the pointers by address: lists at least 512 long by digits, shorter ones (or without
+/// memory for the passes) by comparisons.
+void SortByAddress(KPqxObject **pItems, int pCount)
+{
+    constexpr int kDigitSortLeast = 512;
+    if (pCount < kDigitSortLeast || !SortByAddressDigits(pItems, pCount))
+        std::sort(pItems, pItems + pCount, std::less<KPqxObject *>());
+}
 
 /// Sorts the pointers by address and leaves out the removed ones (sorted, possibly none); the
 /// count kept, at the front. Lists are mostly in creation order, and the heap hands out rising
@@ -265,8 +271,7 @@ int SortWithoutRemoved(KPqxObject **pItems, int pCount, KPqxObject *const *pRemo
                           ? static_cast<KPqxObject **>(KPqxMemAlloc(sizeof(KPqxObject *) * size_t(pCount)))
                           : nullptr;
     if (!lScratch) {
-        if (pCount < kDigitSortLeast || !SortByAddressDigits(pItems, pCount))
-            std::sort(pItems, pItems + pCount, lByAddress);
+        SortByAddress(pItems, pCount);
         return lFilterInPlace();
     }
     KPqxObject **lFrom = pItems, **lTo = lScratch;
@@ -357,8 +362,7 @@ void KPqxSdkManager::EndKeptBlocks()
         return;
     // In address order, each end meets the lines and pages its neighbour brought in.
     KPqxObject **const lKept = mKeptBlocks.GetArray();
-    if (lCount < kDigitSortLeast || !SortByAddressDigits(lKept, lCount))
-        std::sort(lKept, lKept + lCount, std::less<KPqxObject *>());
+    SortByAddress(lKept, lCount);
     // Each end waits for its block's lines; those of the next few blocks are asked for
     // meanwhile, so that the waits overlap rather than follow one another.
     constexpr int kAhead = 6;
