@@ -3,6 +3,7 @@
 #include "core/memory/KPqxArray.h"
 #include "core/memory/KPqxMemory.h"
 #include "core/memory/KPqxRedBlackTree.h"
+#include "core/string/KPqxTextOrder.h"
 
 #include <cstring>
 
@@ -10,17 +11,42 @@ namespace pqxsdk_2012_0::KPqxClassSet {
 
 namespace {
 
-/// Class names in byte-wise unsigned order (`strcmp` compares bytes as unsigned char).
+/// A class with its name where the class's record keeps it: a look-up reaches the characters
+/// straight from the tree's record and knows where they end. The record's name never changes
+/// while the set holds the class.
+struct NamedClass
+{
+    const char *mName;
+    size_t mLength;
+    KPqxClassId mClass;
+};
+
+struct NameKey
+{
+    const char *mName;
+    size_t mLength;
+};
+
+NameKey KeyOf(const KPqxClassId &pClassId)
+{
+    const char *lName = pClassId.GetInfo()->mName.BufferConst();
+    // Up to the first null character, as `strcmp` reads the name.
+    return {lName, std::strlen(lName)};
+}
+
+/// Class names in byte-wise unsigned order (that of `strcmp`).
 struct CompareByName
 {
-    static int Order(const char *a, const char *b) { return std::strcmp(a ? a : "", b ? b : ""); }
-    int operator()(const KPqxClassId &a, const KPqxClassId &b) const
+    int operator()(const NamedClass &a, const NamedClass &b) const
     {
-        return Order(a.GetInfo()->mName.BufferConst(), b.GetInfo()->mName.BufferConst());
+        return KPqxTextOrder(a.mName, a.mLength, b.mName, b.mLength);
     }
-    int operator()(const KPqxClassId &a, const char *b) const { return Order(a.GetInfo()->mName.BufferConst(), b); }
+    int operator()(const NamedClass &a, const NameKey &b) const
+    {
+        return KPqxTextOrder(a.mName, a.mLength, b.mName, b.mLength);
+    }
 };
-using NameSet = KPqxRedBlackTree<KPqxClassId, CompareByName>;
+using NameSet = KPqxRedBlackTree<NamedClass, CompareByName>;
 
 struct State
 {
@@ -42,8 +68,8 @@ void Destroy()
     if (!s_pState)
         return;
     while (const auto *lFirst = s_pState->mByName.Minimum()) {
-        KPqxClassId lClass = lFirst->GetValue();
-        s_pState->mByName.Remove(lClass);
+        KPqxClassId lClass = lFirst->GetValue().mClass;
+        s_pState->mByName.Remove(KeyOf(lClass));
         s_pState->mDefined.RemoveIt(lClass.GetInfo());
         lClass.Destroy();
     }
@@ -71,32 +97,43 @@ KPqxClassId Define(const char *pName, const KPqxClassId &pParent, KPqxObjectAllo
     return lClass;
 }
 
+namespace {
+
+/// The set's record of the class, or null when the set does not hold it.
+const NameSet::RecordType *RecordOf(const KPqxClassId &pClassId)
+{
+    const auto *lRecord = s_pState && pClassId.IsValid() ? s_pState->mByName.Find(KeyOf(pClassId)) : nullptr;
+    return lRecord && lRecord->GetValue().mClass == pClassId ? lRecord : nullptr;
+}
+
+} // namespace
+
 bool Insert(const KPqxClassId &pClassId)
 {
-    return s_pState && pClassId.IsValid() && s_pState->mByName.Insert(pClassId).mFirst;
+    if (!s_pState || !pClassId.IsValid())
+        return false;
+    const NameKey lKey = KeyOf(pClassId);
+    return s_pState->mByName.Insert(NamedClass{lKey.mName, lKey.mLength, pClassId}).mFirst;
 }
 
 KPqxClassId Find(const char *pName)
 {
-    const auto *lRecord = s_pState && pName ? s_pState->mByName.Find(pName) : nullptr;
-    return lRecord ? lRecord->GetValue() : KPqxClassId();
+    const auto *lRecord = s_pState && pName ? s_pState->mByName.Find(NameKey{pName, std::strlen(pName)}) : nullptr;
+    return lRecord ? lRecord->GetValue().mClass : KPqxClassId();
 }
 
 bool Holds(const KPqxClassId &pClassId)
 {
-    return pClassId.IsValid() && Find(pClassId.GetInfo()->mName.BufferConst()) == pClassId;
+    return RecordOf(pClassId) != nullptr;
 }
 
 KPqxClassId Next(const KPqxClassId &pClassId)
 {
     if (!s_pState)
         return KPqxClassId();
-    const NameSet::RecordType *lRecord = nullptr;
-    if (!pClassId.IsValid())
-        lRecord = s_pState->mByName.Minimum();
-    else if (Holds(pClassId))
-        lRecord = NameSet::Successor(s_pState->mByName.Find(pClassId));
-    return lRecord ? lRecord->GetValue() : KPqxClassId();
+    const NameSet::RecordType *lRecord =
+        pClassId.IsValid() ? NameSet::Successor(RecordOf(pClassId)) : s_pState->mByName.Minimum();
+    return lRecord ? lRecord->GetValue().mClass : KPqxClassId();
 }
 
 int GetCount()
@@ -120,7 +157,7 @@ void Remove(KPqxClassId &pClassId)
     if (!s_pState || !pClassId.IsValid())
         return;
     if (Holds(pClassId))
-        s_pState->mByName.Remove(pClassId);
+        s_pState->mByName.Remove(KeyOf(pClassId));
     s_pState->mDefined.RemoveIt(pClassId.GetInfo());
     pClassId.Destroy();
 }

@@ -45,8 +45,8 @@ KPqxClassId KPqxSdkManager::FindClassByPqxFileType(const char *pFileTypeName, co
 {
     if (!mPrivate || !pFileTypeName)
         return KPqxClassId();
-    const auto *lRecord = mPrivate->mFileTypes.Find(
-        KPqxClassIdCompareByFileType::Key{pFileTypeName, pFileSubTypeName ? pFileSubTypeName : ""});
+    const auto *lRecord =
+        mPrivate->mFileTypes.Find(KPqxClassIdCompareByFileType::KeyOf(pFileTypeName, pFileSubTypeName));
     return lRecord ? lRecord->GetValue() : KPqxClassId();
 }
 

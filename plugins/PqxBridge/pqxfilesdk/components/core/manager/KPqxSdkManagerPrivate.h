@@ -5,6 +5,7 @@
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxRedBlackTree.h"
+#include "core/string/KPqxTextOrder.h"
 #include "system/KPqxClassHandlerRegistry.h"
 #include "system/KPqxPluginLoader.h"
 #include "system/KPqxXRefManager.h"
@@ -13,24 +14,36 @@
 
 namespace pqxsdk_2012_0 {
 
-/// File type name, then file sub-type name, both in byte-wise unsigned order.
+/// File type name, then file sub-type name, both in byte-wise unsigned order (that of `strcmp`).
 struct KPqxClassIdCompareByFileType
 {
     struct Key
     {
         const char *mFileTypeName;
+        size_t mFileTypeLength;
         const char *mFileSubTypeName;
+        size_t mFileSubTypeLength;
     };
+    /// The key of the texts, a null one as the empty text.
+    static Key KeyOf(const char *pFileTypeName, const char *pFileSubTypeName)
+    {
+        const char *lType = pFileTypeName ? pFileTypeName : "";
+        const char *lSubType = pFileSubTypeName ? pFileSubTypeName : "";
+        return {lType, std::strlen(lType), lSubType, std::strlen(lSubType)};
+    }
     static int Order(const Key &a, const Key &b)
     {
-        const int lType = std::strcmp(a.mFileTypeName ? a.mFileTypeName : "", b.mFileTypeName ? b.mFileTypeName : "");
+        const int lType = KPqxTextOrder(a.mFileTypeName, a.mFileTypeLength, b.mFileTypeName, b.mFileTypeLength);
         return lType != 0 ? lType
-                          : std::strcmp(a.mFileSubTypeName ? a.mFileSubTypeName : "",
-                                        b.mFileSubTypeName ? b.mFileSubTypeName : "");
+                          : KPqxTextOrder(a.mFileSubTypeName, a.mFileSubTypeLength, b.mFileSubTypeName,
+                                          b.mFileSubTypeLength);
     }
+    /// The class's file names, which hold no null character (they are set from C texts).
     static Key KeyOf(const KPqxClassId &pClass)
     {
-        return {pClass.GetInfo()->mFileTypeName.BufferConst(), pClass.GetInfo()->mFileSubTypeName.BufferConst()};
+        const KPqxClassInfo &lInfo = *pClass.GetInfo();
+        return {lInfo.mFileTypeName.BufferConst(), lInfo.mFileTypeName.GetLen(),
+                lInfo.mFileSubTypeName.BufferConst(), lInfo.mFileSubTypeName.GetLen()};
     }
     int operator()(const KPqxClassId &a, const KPqxClassId &b) const { return Order(KeyOf(a), KeyOf(b)); }
     int operator()(const KPqxClassId &a, const Key &b) const { return Order(KeyOf(a), b); }
