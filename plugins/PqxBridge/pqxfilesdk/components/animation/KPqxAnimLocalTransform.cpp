@@ -58,7 +58,7 @@ const KPqxNodeEvalState::GlobalParts &GlobalPartsOf(const KPqxNodeEvalState &pSt
     if (lParts.mKept && std::memcmp(lParts.mOf.m, lOf.m, sizeof lOf.m) == 0)
         return lParts;
     lParts.mOf = lOf;
-    lParts.mRotation = KPqxMatrix3x3::EulerXYZ(pState.mGlobalTransform.GetR());
+    lParts.mRotation = KPqxMatrix3x3::RotationOfRows(pState.mGlobalTransform);
     lParts.mScale = KPqxMatrix3x3::ProductTransposed(lOf, lParts.mRotation);
     lParts.mKept = true;
     lParts.mNumber = NewKeptNumber();

@@ -34,6 +34,12 @@ struct KPqxMatrix3x3
     }
     /// The rotation of Euler angles in degrees, X turning first.
     static KPqxMatrix3x3 EulerXYZ(const KPqxVector4 &pAngles);
+    /// The rotation `EulerXYZ(pMatrix.GetEulerAnglesNormalized())` gives, up to the last bits,
+    /// built from the rows divided by the signed scaling without going through the angles:
+    /// each sine and cosine is the ratio the angle was read from. Near the poles (where the
+    /// angles are read as a turn about X alone), and where a pair of entries an angle is read
+    /// from has next to no length or holds a NaN, it is that product itself.
+    static KPqxMatrix3x3 RotationOfRows(const KPqxMatrix &pMatrix);
     /// a·b.
     static KPqxMatrix3x3 Product(const KPqxMatrix3x3 &a, const KPqxMatrix3x3 &b)
     {

@@ -6,6 +6,7 @@
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "system/KPqxChangeSignal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -79,6 +80,45 @@ Eigen::Matrix4d GlobalUnder(const RandomNode &n, const Eigen::Matrix4d &pParent)
         lGlobalScale = lScaling * lRotation * lParentScale * lRotation.transpose();
     Eigen::Matrix4d lGlobal = Widened(lGlobalScale * lRotation * lParentRotation);
     lGlobal.row(3) = lLocal.row(3) * pParent;
+    return lGlobal;
+}
+
+/// The parent's rotation as its transform decomposes: the rows divided by the signed row lengths
+/// (a row of length 0 kept), X Y Z angles read from them (about X alone within 1e-6 of a pole),
+/// and the turn of those angles.
+Eigen::Matrix3d DecomposedRotation(const Eigen::Matrix4d &pGlobal)
+{
+    Eigen::Matrix3d n = pGlobal.topLeftCorner<3, 3>();
+    const double lSign = n.determinant() < 0.0 ? -1.0 : 1.0;
+    for (int r = 0; r < 3; ++r)
+        if (const double lLength = n.row(r).norm(); lLength != 0.0)
+            n.row(r) /= lSign * lLength;
+    constexpr double cDegrees = 180.0 / M_PI;
+    KPqxVector4 a;
+    if (n(0, 2) >= 0.999999)
+        a = KPqxVector4(std::atan2(-n(2, 1), -n(2, 0)) * cDegrees, -90.0, 0.0, 0.0);
+    else if (n(0, 2) <= -0.999999)
+        a = KPqxVector4(std::atan2(n(1, 0), n(1, 1)) * cDegrees, 90.0, 0.0, 0.0);
+    else
+        a = KPqxVector4(std::atan2(n(1, 2), n(2, 2)) * cDegrees, -std::asin(n(0, 2)) * cDegrees,
+                        std::atan2(n(0, 1), n(0, 0)) * cDegrees, 0.0);
+    return OrderedTurn(a, 0);
+}
+
+/// `GlobalUnder` with the parent's rotation decomposed as above.
+Eigen::Matrix4d GlobalUnderDecomposed(const RandomNode &n, const Eigen::Matrix4d &pParent)
+{
+    const Eigen::Matrix3d lRotation = LocalRotation(n);
+    const Eigen::Matrix3d lScaling = Eigen::Vector3d(n.s[0], n.s[1], n.s[2]).asDiagonal();
+    const Eigen::Matrix3d lParentRotation = DecomposedRotation(pParent);
+    const Eigen::Matrix3d lParentScale = pParent.topLeftCorner<3, 3>() * lParentRotation.transpose();
+    Eigen::Matrix3d lGlobalScale = lScaling;
+    if (n.mInherit == 0)
+        lGlobalScale = lScaling * lParentScale;
+    else if (n.mInherit == 1)
+        lGlobalScale = lScaling * lRotation * lParentScale * lRotation.transpose();
+    Eigen::Matrix4d lGlobal = Widened(lGlobalScale * lRotation * lParentRotation);
+    lGlobal.row(3) = LocalChain(n).row(3) * pParent;
     return lGlobal;
 }
 
@@ -219,6 +259,67 @@ TEST_F(PqxAnimEvaluator, AParentsScalingReachesAChildByTheInheritType)
     const Eigen::Matrix4d lSeparate = ToEigen(lChild->EvaluateGlobalTransform());
     const Eigen::Matrix3d lExpected = Eigen::Vector3d(2, 3, 4).asDiagonal() * RowRotation(2, 135.0);
     EXPECT_LE((lSeparate.topLeftCorner<3, 3>() - lExpected).cwiseAbs().maxCoeff(), 1e-12);
+}
+
+TEST_F(PqxAnimEvaluator, AChildComposesWithItsParentsDecomposedRotationToTheLastBits)
+{
+    // Chains of every inherit type whose angles often sit on or near a pole (about Y, alone or
+    // under parents that add nothing), whose scalings are uneven, mirrored or zero, so that
+    // parents are sheared, mirrored, flat or in gimbal lock: each child composes with its
+    // parent's rotation as the parent's transform decomposes, within 1e-12 of its size, in a
+    // first pass in order and again after a reset, backwards.
+    std::mt19937 lRandom(5113);
+    std::uniform_real_distribution<double> lValue(-5.0, 5.0), lAngle(-180.0, 180.0), lScale(0.5, 2.0);
+    // On the poles about Y and within 1e-5° of them (read as on them), a half turn or none
+    // about the others.
+    const double cPoles[] = {90.0, -90.0, 90.0 - 1e-5, -90.0 + 1e-5, 0.0, 180.0, 0.0, -180.0};
+    auto Angle = [&](int pAxis) {
+        const unsigned lPick = lRandom() % 12;
+        if (lPick < 4)
+            return cPoles[lPick + (pAxis == 1 ? 0 : 4)];
+        return lAngle(lRandom);
+    };
+    auto Scale = [&] {
+        const unsigned lPick = lRandom() % 8;
+        return lPick == 0 ? 0.0 : lPick == 1 ? -lScale(lRandom) : lScale(lRandom);
+    };
+    std::vector<std::vector<RandomNode>> lChains;
+    for (int c = 0; c < 400; ++c) {
+        std::vector<RandomNode> lChain;
+        const int lDepth = 2 + int(lRandom() % 3);
+        const bool lStill = lRandom() % 4 == 0;
+        for (int d = 0; d < lDepth; ++d) {
+            RandomNode n{};
+            n.mNode = AddNode("node", d ? lChain.back().mNode : nullptr);
+            n.t = KPqxVector4(lValue(lRandom), lValue(lRandom), lValue(lRandom), 0);
+            // A chain standing still below its root keeps the root's pole.
+            n.r = d && lStill ? Zero() : KPqxVector4(Angle(0), Angle(1), Angle(2), 0);
+            n.s = KPqxVector4(Scale(), Scale(), Scale(), 0);
+            n.mInherit = int(lRandom() % 3);
+            n.mNode->LclTranslation.Set(pqxDouble3{{n.t[0], n.t[1], n.t[2]}});
+            n.mNode->LclRotation.Set(pqxDouble3{{n.r[0], n.r[1], n.r[2]}});
+            n.mNode->LclScaling.Set(pqxDouble3{{n.s[0], n.s[1], n.s[2]}});
+            n.mNode->SetTransformationInheritType(n.mInherit);
+            lChain.push_back(n);
+        }
+        lChains.push_back(lChain);
+    }
+    auto Check = [&](const RandomNode &n, const RandomNode *pParent) {
+        const Eigen::Matrix4d lGlobal = ToEigen(n.mNode->EvaluateGlobalTransform());
+        const Eigen::Matrix4d lExpected =
+            pParent ? GlobalUnderDecomposed(n, ToEigen(pParent->mNode->EvaluateGlobalTransform())) : LocalChain(n);
+        const double lSize = std::max(1.0, lExpected.cwiseAbs().maxCoeff());
+        return Distance(lGlobal, lExpected) <= 1e-12 * lSize;
+    };
+    for (const std::vector<RandomNode> &lChain : lChains)
+        for (size_t d = 0; d < lChain.size(); ++d)
+            ASSERT_TRUE(Check(lChain[d], d ? &lChain[d - 1] : nullptr))
+                << "first pass, depth " << d << " inherit " << lChain[d].mInherit << "\n"
+                << ToEigen(lChain[d].mNode->EvaluateGlobalTransform());
+    mEvaluator->ResetCache();
+    for (auto c = lChains.rbegin(); c != lChains.rend(); ++c)
+        for (size_t d = c->size(); d-- > 0;)
+            ASSERT_TRUE(Check((*c)[d], d ? &(*c)[d - 1] : nullptr)) << "after a reset, depth " << d;
 }
 
 TEST_F(PqxAnimEvaluator, TheCacheComputesAStateOncePerTimeUntilItIsInvalidated)

@@ -1,10 +1,14 @@
-// Euler XYZ matrices, normalised angle extraction and the 3x3 helpers against Eigen.
+// Euler XYZ matrices, normalised angle extraction, the rotation of a matrix's rows and the 3x3
+// helpers against Eigen.
 #include "core/math/KPqxMatrix.h"
+#include "scene/KPqxTransformParts.h"
 
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 using namespace pqxsdk_2012_0;
@@ -114,6 +118,59 @@ TEST(PqxEulerHelpers, NormalizedExtractionIgnoresScaleAndMirror)
     KPqxMatrix::SetEulerXYZ(lRotation, 10, 20, 30);
     KPqxMatrix::GetEulerAnglesXYZ(lRaw, lRotation);
     EXPECT_NEAR(lRaw[2], 30.0, 1e-9);
+}
+
+TEST(PqxEulerHelpers, TheRotationOfRowsIsTheTurnOfTheNormalizedAnglesToTheLastBits)
+{
+    // Turns often on or near a pole about Y (read as a turn about X alone) or by a half turn
+    // about X or Z; rows scaled evenly or not, mirrored, to nothing, to lengths whose squares
+    // underflow or overflow; a row sheared by another; single entries of NaN, infinity or
+    // signed zero. The rotation built from the rows is the one the angles read from them give:
+    // NaN where that has NaN, elsewhere within a few units in the last place.
+    std::mt19937 lRandom(4127);
+    std::uniform_real_distribution<double> lUnit(-1.0, 1.0), lAngle(-180.0, 180.0);
+    const double cPoles[] = {90.0, -90.0, 90.0 - 1e-5, -90.0 + 1e-5, 89.9, -89.9, 90.0 - 1e-3};
+    const double cHalfTurns[] = {0.0, 180.0, -180.0};
+    const double cScales[] = {0.0, 1e-160, 1e-150, 1e200, -1.0, 1.0};
+    const double cEntries[] = {NAN, INFINITY, -INFINITY, 0.0, -0.0, 1e-300};
+    double lWorst = 0.0;
+    for (int i = 0; i < 40000; ++i) {
+        KPqxVector4 lAngles(lAngle(lRandom), lAngle(lRandom), lAngle(lRandom), 0.0);
+        if (lRandom() % 3 == 0)
+            lAngles[1] = cPoles[lRandom() % std::size(cPoles)];
+        for (int k : {0, 2})
+            if (lRandom() % 4 == 0)
+                lAngles[k] = cHalfTurns[lRandom() % std::size(cHalfTurns)];
+        double lTurn[3][3];
+        KPqxMatrix::EulerXYZ3(lAngles, lTurn);
+        KPqxMatrix m;
+        for (int r = 0; r < 3; ++r) {
+            const unsigned lPick = lRandom() % 12;
+            const double lScale = lPick < std::size(cScales) ? cScales[lPick] * std::exp(lUnit(lRandom))
+                                                             : std::exp(3.0 * lUnit(lRandom));
+            for (int c = 0; c < 3; ++c)
+                m.At(r, c) = lTurn[r][c] * lScale;
+        }
+        const unsigned lKind = lRandom() % 4;
+        if (lKind == 1) {
+            const int r = int(lRandom() % 3), lOther = (r + 1 + int(lRandom() % 2)) % 3;
+            const double f = lUnit(lRandom);
+            for (int c = 0; c < 3; ++c)
+                m.At(r, c) += f * m.Get(lOther, c);
+        } else if (lKind == 2) {
+            m.At(int(lRandom() % 3), int(lRandom() % 3)) = cEntries[lRandom() % std::size(cEntries)];
+        }
+        const KPqxMatrix3x3 lRows = KPqxMatrix3x3::RotationOfRows(m);
+        const KPqxMatrix3x3 lOfAngles = KPqxMatrix3x3::EulerXYZ(m.GetEulerAnglesNormalized());
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                const double a = lRows.m[r][c], b = lOfAngles.m[r][c];
+                ASSERT_EQ(std::isnan(a), std::isnan(b)) << "case " << i << " entry " << r << c;
+                if (!std::isnan(a))
+                    lWorst = std::max(lWorst, std::fabs(a - b));
+                ASSERT_LE(lWorst, 1e-14) << "case " << i << " entry " << r << c << ": " << a << " against " << b;
+            }
+    }
 }
 
 TEST(PqxEulerHelpers, SineAndCosineOfDegrees)
