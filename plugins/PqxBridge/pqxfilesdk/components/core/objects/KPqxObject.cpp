@@ -208,8 +208,11 @@ bool KPqxObject::Construct(const KPqxObject *pFrom)
     if (!lForceSet)
         lLock.unlock();
     const bool lResult = ConstructProperties(lForceSet);
-    if (lResult && lForceSet)
+    if (lResult && lForceSet) {
         lRoot.PushToTemplate();
+        // The class's other objects find their properties by name in the filled class page.
+        lClassRoot->KeepNameIndex();
+    }
     return lResult;
 }
 

@@ -289,6 +289,12 @@ void KPqxPropertyHandle::EndNameIndex() const
         mPage->ClearNameIndex();
 }
 
+void KPqxPropertyHandle::KeepNameIndex() const
+{
+    if (mPage)
+        mPage->KeepNameIndex();
+}
+
 KPqxPropertyHandle KPqxPropertyHandle::Find(const char *pName, bool pCaseSensitive) const
 {
     return mPage ? On(mPage, mPage->Find(mId, pName, nullptr, pCaseSensitive)) : KPqxPropertyHandle();

@@ -97,6 +97,8 @@ public:
     void BeginNameIndex() const;
     /// Drops one use of the index, and the index with the last.
     void EndNameIndex() const;
+    /// The page's index is kept from now on for its instances (see `KPqxPropertyPage::KeepNameIndex`).
+    void KeepNameIndex() const;
     KPqxPropertyHandle Find(const char *pName, bool pCaseSensitive) const;
     KPqxPropertyHandle Find(const char *pName, const KPqxPropertyHandle &pDataType, bool pCaseSensitive) const;
     KPqxPropertyHandle FindHierarchical(const char *pPath, const char *pSeparators, bool pCaseSensitive) const;

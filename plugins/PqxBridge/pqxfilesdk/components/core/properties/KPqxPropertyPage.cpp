@@ -194,6 +194,8 @@ KPqxPropertyPage::~KPqxPropertyPage()
         for (int i = 0; i < mInstances.GetCount(); ++i)
             MakeSelfContained(*mInstances[i]);
         for (int i = 0; i < mInstances.GetCount(); ++i) {
+            // An instance in a bracket goes on without index (its look-ups scan).
+            mInstances[i]->mBorrowsNameIndex = false;
             mInstances[i]->mTemplate = nullptr;
             mInstances[i]->Relayout();
         }
@@ -311,8 +313,13 @@ int KPqxPropertyPage::InsertEntry(KPqxPropertyEntry *pEntry, bool pExpandDataTyp
     // A new property is mostly set up right away: its flags, its value.
     mLastRecord.store(lInserted.mFirst, std::memory_order_relaxed);
     const KPqxPropertyDefinition *lDefinition = pEntry->mDefinition;
-    if (!mNameIndex.Empty() && lDefinition)
+    if (lDefinition && mBorrowsNameIndex) {
+        // The page's names are the template's no more: its own index, the new entry's name in it.
+        mBorrowsNameIndex = false;
+        IndexChainNames();
+    } else if (lDefinition && IndexesNames()) {
         IndexName(pEntry->mParentId, lDefinition->mName, lId);
+    }
     if (pExpandDataType && lDefinition && lDefinition->mDataType)
         CopyDataTypeChildren(*lDefinition->mDataType, 0, lId);
     return lId;
@@ -608,8 +615,9 @@ int KPqxPropertyPage::Find(int pParentId, const char *pName, const KPqxPropertyP
 {
     if (!pName)
         return -1;
-    if (!mNameIndex.Empty()) {
-        const auto *lNode = mNameIndex.Find(NameItem::Of(pParentId, pName, -1));
+    const NameIndex &lIndex = mBorrowsNameIndex ? mTemplate->mNameIndex : mNameIndex;
+    if (!lIndex.Empty()) {
+        const auto *lNode = lIndex.Find(NameItem::Of(pParentId, pName, -1));
         if (lNode) {
             const int lId = lNode->GetValue().mId;
             if (!pDataType)
@@ -659,36 +667,70 @@ void KPqxPropertyPage::BuildNameIndex()
 {
     if (mNameIndexUses != 0)
         return;
-    if (!mTemplate) {
-        // A page without template holds every entry itself: its own map in id order.
-        mNamePool.Reserve(size_t(mEntries.GetCount()));
-        for (const auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord)) {
-            const EntryItem &lItem = lRecord->GetValue();
-            if (lItem.mEntry->mDefinition)
-                IndexName(lItem.mEntry->mParentId, lItem.mEntry->mDefinition->mName, lItem.mId);
-        }
-    } else {
-        // Counted first, so that the records come in one block.
-        KPqxPropertyEntry *lEntry = GetEntry(0);
-        size_t lCount = 0;
-        for (int lId = 0; lId >= 0; lId = NextId(lId, &lEntry))
-            lCount += lEntry != nullptr;
-        mNamePool.Reserve(lCount);
-        lEntry = GetEntry(0);
-        for (int lId = 0; lId >= 0; lId = NextId(lId, &lEntry)) {
-            const KPqxPropertyDefinition *lDefinition = GetDefinition(lId);
-            if (lEntry && lDefinition)
-                IndexName(lEntry->mParentId, lDefinition->mName, lId);
-        }
-    }
     mNameIndexUses = 1;
+    if (!mTemplate) {
+        if (!mKeepsNameIndex.load(std::memory_order_relaxed))
+            IndexOwnNames();
+    } else if (!mTemplate->mTemplate && mTemplate->KeepsNameIndex() && !HasOwnDefinition()) {
+        // Every name of the chain is the template's, under the same parent and id.
+        mBorrowsNameIndex = true;
+    } else {
+        IndexChainNames();
+    }
+}
+
+void KPqxPropertyPage::IndexOwnNames()
+{
+    // A page without template holds every entry itself: its own map in id order.
+    mNamePool.Reserve(size_t(mEntries.GetCount()));
+    for (const auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord)) {
+        const EntryItem &lItem = lRecord->GetValue();
+        if (lItem.mEntry->mDefinition)
+            IndexName(lItem.mEntry->mParentId, lItem.mEntry->mDefinition->mName, lItem.mId);
+    }
+}
+
+void KPqxPropertyPage::IndexChainNames()
+{
+    // Counted first, so that the records come in one block.
+    KPqxPropertyEntry *lEntry = GetEntry(0);
+    size_t lCount = 0;
+    for (int lId = 0; lId >= 0; lId = NextId(lId, &lEntry))
+        lCount += lEntry != nullptr;
+    mNamePool.Reserve(lCount);
+    lEntry = GetEntry(0);
+    for (int lId = 0; lId >= 0; lId = NextId(lId, &lEntry)) {
+        const KPqxPropertyDefinition *lDefinition = GetDefinition(lId);
+        if (lEntry && lDefinition)
+            IndexName(lEntry->mParentId, lDefinition->mName, lId);
+    }
+}
+
+bool KPqxPropertyPage::HasOwnDefinition() const
+{
+    for (const auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
+        if (lRecord->GetValue().mEntry->mDefinition)
+            return true;
+    return false;
 }
 
 void KPqxPropertyPage::ClearNameIndex()
 {
+    mBorrowsNameIndex = false;
+    if (mKeepsNameIndex.load(std::memory_order_relaxed))
+        return;
     mNameIndex.Clear();
     if (mTemplate)
         mNamePool.Release();
+}
+
+void KPqxPropertyPage::KeepNameIndex()
+{
+    if (mTemplate || mKeepsNameIndex.load(std::memory_order_relaxed))
+        return;
+    if (mNameIndex.Empty())
+        IndexOwnNames();
+    mKeepsNameIndex.store(true, std::memory_order_release);
 }
 
 // ----- definition parts -----
@@ -1063,6 +1105,10 @@ KPqxPropertyDefinition *KPqxPropertyPage::LocalDefinition(int pId, int pMode)
     if (!lOwn)
         return nullptr;
     if (lOwn->mDefinition && (pMode == 2 || (mTemplate && mTemplate->GetDefinition(pId)))) {
+        // Without template the name goes with the definition; an instance reads the same name
+        // from its template.
+        if (!mTemplate)
+            UnindexName(pId, *lOwn);
         Release(lOwn->mDefinition);
         lOwn->mDefinition = nullptr;
     }
@@ -1327,8 +1373,14 @@ void KPqxPropertyPage::PushToTemplate()
                 continue;
             }
             mTemplate->Relayout(i);
-            if (!mTemplate->mNameIndex.Empty() && lSource->mDefinition)
+            if (mTemplate->IndexesNames() && lSource->mDefinition)
                 mTemplate->IndexName(lSource->mParentId, lSource->mDefinition->mName, i);
+        } else if (lSource->mDefinition && mTemplate->IndexesNames() &&
+                   (!lTarget->mDefinition || lTarget->mDefinition->mName != lSource->mDefinition->mName)) {
+            // The template's entry takes another name: its index follows.
+            if (lTarget->mDefinition)
+                mTemplate->UnindexName(i, *lTarget);
+            mTemplate->IndexName(lTarget->mParentId, lSource->mDefinition->mName, i);
         }
         if (lSource->mDefinition)
             Assign(lTarget->mDefinition, lSource->mDefinition);

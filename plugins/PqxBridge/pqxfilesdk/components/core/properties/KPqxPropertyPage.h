@@ -288,14 +288,23 @@ public:
     int Find(int pParentId, const char *pName, const KPqxPropertyPage *pDataType, bool pCaseSensitive) const;
     int FindHierarchical(int pParentId, const char *pPath, const KPqxPropertyPage *pDataType, bool pCaseSensitive,
                          const char *pSeparators) const;
+    /// An instance of a page that keeps its index (see `KeepNameIndex`), none of whose own
+    /// entries names a property, looks names up in the template's index instead of building
+    /// one: its names are the template's. It builds its own as soon as it takes a named entry.
     void BuildNameIndex();
     /// Empties the index. A page without template keeps the records for the next bracket; an
     /// instance (one per object, so many) gives them back, as its index mostly serves the
-    /// construction of its object.
+    /// construction of its object. A page that keeps its index keeps it.
     void ClearNameIndex();
+    /// Builds the index of a page without template, if it has none, and keeps it current from
+    /// then on, for its instances to look their names up in: a class's page, once its first
+    /// object filled it, under the class state lock. Like the entry map it is read on several
+    /// threads and changes only as the page takes or loses a named entry.
+    void KeepNameIndex();
+    bool KeepsNameIndex() const { return mKeepsNameIndex.load(std::memory_order_acquire); }
     uint32_t GetNameIndexUseCount() const { return mNameIndexUses; }
     void SetNameIndexUseCount(uint32_t pCount) { mNameIndexUses = pCount; }
-    bool HasNameIndex() const { return !mNameIndex.Empty(); }
+    bool HasNameIndex() const { return mBorrowsNameIndex || !mNameIndex.Empty(); }
 
     // Definition parts (writes go to the definition found, which may be a template's).
     KString GetName(int pId) const;
@@ -417,6 +426,14 @@ private:
     /// when missing; null when it has none at all.
     KPqxLinkPoint *ClassPoint(int pId, const KPqxClassId &pClassId, bool pSources) const;
     void IndexName(int pParentId, const char *pName, int pId);
+    /// Whether a new named entry goes into the index: one is built, or kept.
+    bool IndexesNames() const { return !mNameIndex.Empty() || mKeepsNameIndex.load(std::memory_order_relaxed); }
+    /// Indexes this page's own named entries (for a page without template) or the whole
+    /// chain's names, each id once, in id order.
+    void IndexOwnNames();
+    void IndexChainNames();
+    /// Whether an entry of this page's own map has a definition.
+    bool HasOwnDefinition() const;
     void UnindexName(int pId, const KPqxPropertyEntry &pEntry);
     void EraseIfEmpty(int pId);
     void MakeSelfContained(KPqxPropertyPage &pInstance) const;
@@ -476,6 +493,10 @@ private:
     IdCounter *mIdCounter = nullptr;
     bool mDying = false;
     bool mClassStateLockHeld = false;
+    /// See `BuildNameIndex`: the bracket's look-ups go to the template's kept index.
+    bool mBorrowsNameIndex = false;
+    /// See `KeepNameIndex`; set once, under the class state lock, read by instances on any thread.
+    std::atomic<bool> mKeepsNameIndex{false};
     /// See `HoldValueNotices`.
     bool mHoldsNotices = false;
 };

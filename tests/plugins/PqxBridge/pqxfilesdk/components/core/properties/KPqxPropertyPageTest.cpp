@@ -604,6 +604,75 @@ TEST_F(KPqxPropertyPage, AnIndexComesInOneBlockAndAnInstanceGivesItBackAfterItsB
     }
 }
 
+TEST_F(KPqxPropertyPage, AnInstanceLooksUpTheNamesOfItsTemplateInTheKeptIndex)
+{
+    Page lTemplate("Class", ePqxUndefined);
+    const int lA = lTemplate.Add(0, "a", ePqxInt);
+    const int lB = lTemplate.Add(lA, "b", ePqxInt);
+    const int lGone = lTemplate.Add(0, "gone", ePqxInt);
+    const int lDropped = lTemplate.Add(0, "dropped", ePqxInt);
+    lTemplate.KeepNameIndex();
+    ASSERT_TRUE(lTemplate.KeepsNameIndex());
+    lTemplate.BuildNameIndex();
+    lTemplate.SetNameIndexUseCount(0);
+    lTemplate.ClearNameIndex();
+    EXPECT_TRUE(lTemplate.HasNameIndex()) << "a bracket of its own leaves the kept index";
+
+    // The kept index follows what the template takes and loses.
+    const int lLate = lTemplate.Add(0, "late", ePqxInt);
+    KPqxPropertyEntry *lErased = lTemplate.GetEntry(lGone);
+    ASSERT_TRUE(lTemplate.EraseEntry(lGone));
+    ReleasePropertyEntry(lErased);
+    lTemplate.LocalDefinition(lDropped, 2);
+
+    Page lInstance(&lTemplate);
+    // A value of its own is an entry without name: the instance still borrows the index.
+    const int lValue = 7;
+    ASSERT_TRUE(lInstance.SetValue(lA, &lValue, ePqxInt, false));
+    for (int lRound = 0; lRound < 2; ++lRound) {
+        const size_t lBefore = Counts().mAllocs;
+        lInstance.BuildNameIndex();
+        EXPECT_TRUE(lInstance.HasNameIndex());
+        EXPECT_EQ(lInstance.Find(0, "a", nullptr, true), lA) << lRound;
+        EXPECT_EQ(lInstance.Find(lA, "b", nullptr, true), lB) << lRound;
+        EXPECT_EQ(lInstance.Find(0, "b", nullptr, true), -1) << lRound << ": under another parent";
+        EXPECT_EQ(lInstance.Find(0, "late", nullptr, true), lLate) << lRound;
+        EXPECT_EQ(lInstance.Find(0, "gone", nullptr, true), -1) << lRound;
+        EXPECT_EQ(lInstance.Find(0, "dropped", nullptr, true), -1) << lRound;
+        EXPECT_EQ(lInstance.Find(0, "A", nullptr, false), lA) << lRound << ": case-blind falls back to the scan";
+        EXPECT_EQ(Counts().mAllocs - lBefore, 0u) << lRound << ": nothing is built for the bracket";
+        if (lRound == 1) {
+            // A named entry of its own: the instance indexes the chain itself from then on.
+            const int lOwn = lInstance.Add(0, "own", ePqxInt);
+            EXPECT_EQ(lInstance.Find(0, "own", nullptr, true), lOwn);
+            EXPECT_EQ(lInstance.Find(lA, "b", nullptr, true), lB);
+            EXPECT_EQ(lTemplate.Find(0, "own", nullptr, true), -1) << "the template's index has only its own";
+        }
+        lInstance.SetNameIndexUseCount(0);
+        lInstance.ClearNameIndex();
+        EXPECT_FALSE(lInstance.HasNameIndex()) << lRound;
+    }
+    // An instance with a name of its own builds its index, with the chain's names.
+    lInstance.BuildNameIndex();
+    EXPECT_EQ(lInstance.Find(0, "own", nullptr, true), lLate + 1);
+    EXPECT_EQ(lInstance.Find(0, "late", nullptr, true), lLate);
+    lInstance.SetNameIndexUseCount(0);
+    lInstance.ClearNameIndex();
+
+    // An instance whose template ends in its bracket goes on with the scan.
+    auto lShortLived = std::make_unique<Page>("Short", ePqxUndefined);
+    const int lX = lShortLived->Add(0, "x", ePqxInt);
+    lShortLived->KeepNameIndex();
+    Page lOrphan(lShortLived.get());
+    lOrphan.BuildNameIndex();
+    EXPECT_EQ(lOrphan.Find(0, "x", nullptr, true), lX);
+    lShortLived.reset();
+    EXPECT_FALSE(lOrphan.HasNameIndex());
+    EXPECT_EQ(lOrphan.Find(0, "x", nullptr, true), lX) << "the self-contained instance keeps its names";
+    lOrphan.SetNameIndexUseCount(0);
+    lOrphan.ClearNameIndex();
+}
+
 TEST_F(KPqxPropertyPage, NameIndexTellsNamesOfTheSameHashApart)
 {
     // Pairs of names that the index's hash gives the same value.
