@@ -35,9 +35,10 @@ if [ ! -d "$meshes" ]; then
     mkdir "$meshes"
     made_meshes=yes
 fi
-# 1,000,000 quads: long enough to load that the bar shows for a while.
+# 4,000,000 quads: long enough to load, even on a fast machine, that each pass outlasts the
+# quiet time before a progress run shows its first value, and the bar shows for a while.
 grid="$meshes/AProgressGrid$$.obj"
-awk -v n=1000 'BEGIN {
+awk -v n=2000 'BEGIN {
     for (j = 0; j <= n; ++j) for (i = 0; i <= n; ++i) printf "v %g %g %g\n", i / n, j / n, 0.05 * sin(i * 0.1) * cos(j * 0.1)
     for (j = 0; j < n; ++j) for (i = 0; i < n; ++i) { a = j * (n + 1) + i + 1; printf "f %d %d %d %d\n", a, a + 1, a + n + 2, a + n + 1 } }' >"$grid"
 
