@@ -115,8 +115,11 @@ void KPqxObject::DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordP
             __builtin_prefetch(lFirst + lAt, 1);
     }
     KPqxSdkManager *const lManager = GetPqxSdkManager();
-    if (lManager)
+    if (lManager) {
         lManager->UnregisterObject(this);
+        if (lManager->KeepEndUntilFlush(this, pPool))
+            return;
+    }
     Destruct(pRecursive, pDependents);
     // Inside a batch the manager may end the block later, with those of the other objects.
     if (!lManager || !lManager->KeepBlockUntilFlush(this, pPool))

@@ -294,6 +294,8 @@ int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinitio
 {
     if (!mIdCounter)
         return -1;
+    if (pConnection)
+        mEverConnected.store(true, std::memory_order_relaxed);
     KPqxPropertyEntry *lEntry = NewPropertyEntry(pDefinition, pValue, pConnection, pParentId, kPqxNewEntryFlags);
     return lEntry ? InsertEntry(lEntry, pExpandDataType, pId) : -1;
 }

@@ -203,6 +203,10 @@ public:
         mHeldIds = mHeldWrites = 0;
         return lHeld;
     }
+    /// One of the page's own entries was given a connection record (once set, for good): a
+    /// page without one has no connection anywhere, which a look at this flag answers without
+    /// walking the entries.
+    bool HasEverHeldConnections() const { return mEverConnected.load(std::memory_order_relaxed); }
     /// A page whose objects are being destroyed together (see bulk destruction).
     bool IsDying() const { return mDying; }
     void SetDying(bool pDying) { mDying = pDying; }
@@ -476,6 +480,9 @@ private:
     IdCounter *mIdCounter = nullptr;
     bool mDying = false;
     bool mClassStateLockHeld = false;
+    /// See `HasEverHeldConnections`; atomic, as a class's page may gain entries on several
+    /// threads.
+    std::atomic<bool> mEverConnected{false};
     /// See `HoldValueNotices`.
     bool mHoldsNotices = false;
 };

@@ -14,8 +14,10 @@ KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
     KPqxPropertyEntry *lEntry = LocalEntry(pId, false);
     if (!lEntry)
         return nullptr;
-    if (!lEntry->mConnection)
+    if (!lEntry->mConnection) {
+        mEverConnected.store(true, std::memory_order_relaxed);
         Assign(lEntry->mConnection, NewConnectionRecord(this, pId));
+    }
     return lEntry->mConnection ? &lEntry->mConnection->mPoint : nullptr;
 }
 

@@ -423,6 +423,99 @@ TEST_F(KPqxObjectLists, NodesEndedInABatchLeaveTheOthersEvaluatingAndTheirMemory
     EXPECT_EQ(Counts().mLive, 0) << "the blocks of a batch left open ended with the manager";
 }
 
+// Free nodes ended in a shuffled batch may end only with its flush: whatever looks at them
+// meanwhile sees them gone as it would one by one. The class's instance count drops with each,
+// an object connected to one of a node's properties loses it at once, a node made inside the
+// batch counts and stays listed, and the class root goes with the last node once the batch ends.
+TEST_F(KPqxObjectLists, NodesEndedInAShuffledBatchAreGoneAtOnceForWhatLooksAtThem)
+{
+    const int lBase = KPqxNode::ClassId.GetInstanceCount();
+    KPqxObject *lWatcher = KPqxObject::Create(mManager, "watcher");
+    std::vector<KPqxNode *> lNodes;
+    int lConnected = 0;
+    for (int i = 0; i < 400; ++i) {
+        lNodes.push_back(KPqxNode::Create(mManager, "node"));
+        if (i % 10 == 3) {
+            lNodes.back()->LclTranslation.ConnectSrcObject(lWatcher);
+            ++lConnected;
+        }
+    }
+    ASSERT_EQ(lWatcher->RootProperty.GetDstPropertyCount(), lConnected);
+    std::shuffle(lNodes.begin(), lNodes.end(), std::mt19937(39));
+    mManager->BeginObjectBatchRemoval();
+    for (size_t k = 0; k < lNodes.size(); ++k) {
+        if (lNodes[k]->LclTranslation.GetSrcObjectCount() > 0)
+            --lConnected;
+        lNodes[k]->Destroy();
+        ASSERT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + int(lNodes.size() - k - 1)) << k;
+        ASSERT_EQ(lWatcher->RootProperty.GetDstPropertyCount(), lConnected) << k;
+        if (k == lNodes.size() / 2) {
+            KPqxNode *lNew = KPqxNode::Create(mManager, "new");
+            ASSERT_TRUE(lNew);
+            EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + int(lNodes.size() - k));
+            lNodes.push_back(lNew);
+        }
+    }
+    EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase);
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase);
+    EXPECT_EQ(mManager->GetNodeCount(), 0);
+    if (lBase == 0) {
+        EXPECT_FALSE(KPqxNode::ClassId.GetClassRootProperty()->IsValid()) << "ended with the last node";
+    }
+    lWatcher->Destroy();
+}
+
+// What ends objects wholesale inside a batch ends first the nodes whose end waits for its
+// flush: unregistering a class, destroying all objects, the manager's end.
+TEST_F(KPqxObjectLists, EndsThatWaitForTheFlushEndBeforeClassesOrAllObjectsGo)
+{
+    enum EWay
+    {
+        eUnregisterClass,
+        eDestroyAll,
+        eManagerEnd
+    };
+    for (EWay lWay : {eUnregisterClass, eDestroyAll, eManagerEnd}) {
+        SCOPED_TRACE(lWay);
+        const int lBase = KPqxNode::ClassId.GetInstanceCount();
+        const KPqxClassId lRuntime = mManager->RegisterClass("TestLaterNode", KPqxNode::ClassId, &KPqxNode::Allocate);
+        std::vector<KPqxNode *> lNodes;
+        for (int i = 0; i < 300; ++i)
+            lNodes.push_back(KPqxNode::Create(mManager, "node"));
+        KPqxObject *lOfRuntime = mManager->CreateObject(lRuntime, "runtime");
+        ASSERT_TRUE(lOfRuntime);
+        std::shuffle(lNodes.begin(), lNodes.end(), std::mt19937(40));
+        mManager->BeginObjectBatchRemoval();
+        for (size_t k = 0; k < 200; ++k)
+            lNodes[k]->Destroy();
+        ASSERT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + 101);
+        if (lWay == eUnregisterClass) {
+            ASSERT_TRUE(mManager->UnregisterClass(lRuntime));
+            EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + 100);
+            for (size_t k = 200; k < lNodes.size(); ++k)
+                lNodes[k]->Destroy();
+            mManager->EndObjectBatchRemoval();
+            EXPECT_EQ(mManager->GetNodeCount(), 0);
+            EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase);
+        } else if (lWay == eDestroyAll) {
+            mManager->DestroyAllObjects(nullptr, false);
+            EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase);
+            if (lBase == 0) {
+                EXPECT_FALSE(KPqxNode::ClassId.GetClassRootProperty()->IsValid()) << "ended with the last node";
+            }
+            mManager->EndObjectBatchRemoval();
+            EXPECT_EQ(mManager->GetNodeCount(), 0);
+            ASSERT_TRUE(mManager->UnregisterClass(lRuntime));
+        } else {
+            // The last manager: the classes go with it.
+            mManager->Destroy();
+            mManager = nullptr;
+            EXPECT_EQ(Counts().mLive, 0) << "every block of the batch went back";
+        }
+    }
+}
+
 // A batch begun on one thread and ended on another: the records the first thread ended go back
 // when that thread ends.
 TEST_F(KPqxObjectLists, ABatchEndedOnAnotherThreadGivesEveryRecordBack)
