@@ -556,6 +556,7 @@ void KPqxNode::SetPivotStateRecursive(EPqxPivotSet pPivotSet, int pState)
 
 int KPqxNode::AddCharacterLink(KPqxObject *pObject, int pLinkKind, int pNodeId, int pSubId)
 {
+    MarkReached();
     return mTransformData->mCharacterLinks.Add({pObject, pLinkKind, pNodeId, pSubId});
 }
 

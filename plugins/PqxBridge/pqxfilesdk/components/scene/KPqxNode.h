@@ -266,7 +266,11 @@ public:
     // Poses: every pose that holds an entry of the node lists itself here, once per entry,
     // so that a destroyed node takes its entries out of each of them.
     /// False without memory.
-    bool AddPoseReference(KPqxPose *pPose) { return mPoses.Add(pPose) >= 0; }
+    bool AddPoseReference(KPqxPose *pPose)
+    {
+        MarkReached();
+        return mPoses.Add(pPose) >= 0;
+    }
     /// Removes one listing of the pose.
     void RemovePoseReference(KPqxPose *pPose);
     int GetPoseReferenceCount() const { return mPoses.GetCount(); }

@@ -134,6 +134,8 @@ public:
     /// object at once (outside a batch, a node beside the one ended before, another class
     /// than the one the batch owes, without memory).
     bool KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
+    /// Marks a new plain node that nothing outside reaches (see `KPqxObject::IsUnreached`).
+    static void MarkIfUnreached(KPqxObject *pObject);
     int GetTextureCount() const { return mTextures.GetCount(); }
     KPqxObject *GetTexture(int pIndex) const { return mTextures.GetAt(pIndex); }
     int GetClusterCount() const { return mClusters.GetCount(); }

@@ -42,6 +42,7 @@ KPqxObject *KPqxSdkManager::CreateObject(const KPqxClassId &pClassId, const char
         return nullptr;
     }
     lObject->SetRuntimeClassId(pCloneFrom ? pCloneFrom->GetRuntimeClassId() : pClassId);
+    MarkIfUnreached(lObject);
     RegisterObject(lObject);
     if (pContainer)
         pContainer->RootProperty.ConnectSrcObject(lObject, 0);
@@ -357,6 +358,24 @@ bool KPqxSdkManager::KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pP
     return mKeptBlocks.Add(pObject) >= 0;
 }
 
+void KPqxSdkManager::MarkIfUnreached(KPqxObject *pObject)
+{
+    // Only a plain node's end may wait for a batch's flush; its lines are at hand here.
+    if (pObject->GetBlockPool() != KPqxRecordPoolOf<KPqxNode>())
+        return;
+    const KPqxClassInfo *const lClass = pObject->GetClassId().GetInfo();
+    const auto *lNode = static_cast<const KPqxNode *>(pObject);
+    const KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
+    // Instanced from its class's root (which stays while the node counts as an instance), not
+    // from another object's page, with no page instanced from its own and no connection on any
+    // of its properties: nothing outside the node reaches it. What links it later marks it.
+    if (!lClass || !lPage || lPage->GetOwner() != pObject || lNode->GetPoseReferenceCount() > 0 ||
+        lNode->GetCharacterLinkCount() > 0 || lPage->GetTemplate() != lClass->mClassRootProperty.GetPage() ||
+        lPage->GetInstanceCount() > 0 || lPage->HasEverHeldConnections())
+        return;
+    pObject->MarkUnreached();
+}
+
 bool KPqxSdkManager::KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool)
 {
     if (mBatchDepth <= 0 || !pPool || pPool != KPqxRecordPoolOf<KPqxNode>())
@@ -371,14 +390,9 @@ bool KPqxSdkManager::KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPoo
     KPqxClassInfo *const lClass = pObject->GetClassId().GetInfo();
     if (!lClass || (mOwedEnds.mClass && mOwedEnds.mClass != lClass))
         return false;
-    const auto *lNode = static_cast<const KPqxNode *>(pObject);
-    const KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
-    // Instanced from its class's root (which stays while the node counts as an instance), not
-    // from another object's page, with no page instanced from its own and no connection on any
-    // of its properties: nothing outside the node reaches it.
-    if (!lPage || lNode->GetPoseReferenceCount() > 0 || lNode->GetCharacterLinkCount() > 0 ||
-        lPage->GetTemplate() != lClass->mClassRootProperty.GetPage() || lPage->GetInstanceCount() > 0 ||
-        lPage->HasEverHeldConnections())
+    // Decided from the node's own record alone: each other line waited for here would stop
+    // the caller's loop until it came.
+    if (!pObject->IsUnreached())
         return false;
     if (mKeptEnds.Add(pObject) < 0)
         return false;

@@ -107,18 +107,18 @@ void KPqxObject::Destroy(bool pRecursive, bool pDependents)
 
 void KPqxObject::DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool)
 {
+    KPqxSdkManager *const lManager = GetPqxSdkManager();
+    if (lManager) {
+        lManager->UnregisterObject(this);
+        if (lManager->KeepEndUntilFlush(this, pPool))
+            return;
+    }
     // The root's page is read and written all through the end: its lines are asked for at
     // once, so that an object ended in no particular memory order waits for them together.
     if (const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage()) {
         const char *const lFirst = reinterpret_cast<const char *>(lPage);
         for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
             __builtin_prefetch(lFirst + lAt, 1);
-    }
-    KPqxSdkManager *const lManager = GetPqxSdkManager();
-    if (lManager) {
-        lManager->UnregisterObject(this);
-        if (lManager->KeepEndUntilFlush(this, pPool))
-            return;
     }
     Destruct(pRecursive, pDependents);
     // Inside a batch the manager may end the block later, with those of the other objects.
@@ -135,6 +135,23 @@ void KPqxObject::EndBlock(KPqxRecordPool *pPool)
         pPool->Free(lBlock);
     else
         KPqxMemFree(lBlock);
+}
+
+bool KPqxObject::IsUnreached() const
+{
+    return mData && mData->mUnreached.load(std::memory_order_relaxed);
+}
+
+void KPqxObject::MarkUnreached()
+{
+    if (mData)
+        mData->mUnreached.store(true, std::memory_order_relaxed);
+}
+
+void KPqxObject::MarkReached()
+{
+    if (mData)
+        mData->mUnreached.store(false, std::memory_order_relaxed);
 }
 
 KPqxRecordPool *KPqxObject::GetBlockPool() const
@@ -298,7 +315,7 @@ bool KPqxObject::GetSelected() const
 void KPqxObject::SetSelected(bool pSelected)
 {
     if (mData)
-        mData->mSelected = pSelected ? 1 : 0;
+        mData->mSelected = pSelected;
 }
 
 void KPqxObject::SetObjectFlags(uint32_t pMask, bool pOn)

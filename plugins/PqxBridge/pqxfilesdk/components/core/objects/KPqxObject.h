@@ -95,6 +95,14 @@ public:
 
     /// A value of true when the object's own record could be made.
     bool HasData() const { return mData != nullptr; }
+    /// Nothing outside the object reaches it: the manager found none when it made the object
+    /// (no pose, character, connection, instance or other template), and nothing linked it
+    /// since. A batch may then wait for its flush to end the object (see
+    /// `KPqxSdkManager::KeepEndUntilFlush`), deciding from the object's own lines alone.
+    bool IsUnreached() const;
+    /// Something outside the object (a pose, a character, a connection, a page instanced from
+    /// its page or its template's end) reaches it or did: for good.
+    void MarkReached();
     KPqxProperty GetClassRootProperty() const;
     void SetClassRootProperty(const KPqxProperty &pProperty);
 
@@ -222,6 +230,8 @@ protected:
                                           const char *);
 
 private:
+    /// Marks the object as one nothing outside reaches (see `IsUnreached`), for its manager.
+    void MarkUnreached();
     /// Unregisters, runs `Destruct` and ends the block.
     void DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool);
     void KeepBlockPool(KPqxRecordPool *pPool);

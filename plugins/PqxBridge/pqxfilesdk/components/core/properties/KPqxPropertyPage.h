@@ -172,7 +172,8 @@ public:
     int GetInstanceCount() const { return mInstances.GetCount(); }
     KPqxPropertyPage *GetInstance(int pIndex) const;
     KPqxObject *GetOwner() const { return mOwner; }
-    void SetOwner(KPqxObject *pOwner) { mOwner = pOwner; }
+    /// A change of owner marks both objects as reached (see `KPqxObject::MarkReached`).
+    void SetOwner(KPqxObject *pOwner);
     /// The notices of value writes that the owner holds back for a run of writes of its own
     /// (`KPqxNodeValueNotices`): while they are held, `KPqxProperty::Set` on the page only
     /// counts the write and notes the bit of its id, and the owner gives the notices as the

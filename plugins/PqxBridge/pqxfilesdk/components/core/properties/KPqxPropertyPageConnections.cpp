@@ -3,6 +3,7 @@
 #include "core/properties/KPqxPropertyPage.h"
 
 #include "core/objects/KPqxClassId.h"
+#include "core/objects/KPqxObject.h"
 #include "system/KPqxCriteria.h"
 
 #include <typeinfo>
@@ -16,6 +17,8 @@ KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
         return nullptr;
     if (!lEntry->mConnection) {
         mEverConnected.store(true, std::memory_order_relaxed);
+        if (mOwner)
+            mOwner->MarkReached();
         Assign(lEntry->mConnection, NewConnectionRecord(this, pId));
     }
     return lEntry->mConnection ? &lEntry->mConnection->mPoint : nullptr;

@@ -14,6 +14,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxGeometryWeightedMap.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxPoses.h"
 
 #include "../../../ManagedObjects.h"
 
@@ -463,6 +464,47 @@ TEST_F(KPqxObjectLists, NodesEndedInAShuffledBatchAreGoneAtOnceForWhatLooksAtThe
     if (lBase == 0) {
         EXPECT_FALSE(KPqxNode::ClassId.GetClassRootProperty()->IsValid()) << "ended with the last node";
     }
+    lWatcher->Destroy();
+}
+
+// A node that something linked after it was made ends at once inside a batch, even once the link
+// went again: a pose that still holds one loses its entry with the node's end, and a node a
+// pose or a connection held before ends as plainly as the others.
+TEST_F(KPqxObjectLists, NodesLinkedAfterTheyWereMadeEndAtOnceInABatch)
+{
+    const int lBase = KPqxNode::ClassId.GetInstanceCount();
+    KPqxPose *lPose = KPqxPose::Create(mManager, "pose");
+    KPqxObject *lWatcher = KPqxObject::Create(mManager, "watcher");
+    ASSERT_TRUE(lPose && lWatcher);
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < 200; ++i)
+        lNodes.push_back(KPqxNode::Create(mManager, "node"));
+    for (int i = 0; i < 200; i += 5)
+        ASSERT_GE(lPose->Add(lNodes[i], KPqxMatrix(), false, true), 0);
+    for (int i = 1; i < 200; i += 10)
+        ASSERT_TRUE(lNodes[i]->LclTranslation.ConnectSrcObject(lWatcher));
+    // Half the pose's entries and every connection go again before the batch.
+    for (int lAt = lPose->GetCount() - 1; lAt >= 0; lAt -= 2)
+        lPose->Remove(lAt);
+    for (int i = 1; i < 200; i += 10)
+        ASSERT_TRUE(lNodes[i]->LclTranslation.DisconnectSrcObject(lWatcher));
+    std::shuffle(lNodes.begin(), lNodes.end(), std::mt19937(41));
+    int lHeld = lPose->GetCount();
+    mManager->BeginObjectBatchRemoval();
+    for (size_t k = 0; k < lNodes.size(); ++k) {
+        bool lInPose = false;
+        for (int e = 0; e < lPose->GetCount(); ++e)
+            lInPose = lInPose || lPose->GetNode(e) == lNodes[k];
+        lNodes[k]->Destroy();
+        lHeld -= lInPose ? 1 : 0;
+        ASSERT_EQ(lPose->GetCount(), lHeld) << k;
+        ASSERT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + int(lNodes.size() - k - 1)) << k;
+    }
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(lPose->GetCount(), 0);
+    EXPECT_EQ(mManager->GetNodeCount(), 0);
+    EXPECT_EQ(lWatcher->RootProperty.GetDstPropertyCount(), 0);
+    lPose->Destroy();
     lWatcher->Destroy();
 }
 
