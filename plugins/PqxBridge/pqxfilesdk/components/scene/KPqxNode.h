@@ -459,6 +459,10 @@ public:
     /// attribute's and, depth-first, on its children's; true when any reported keys.
     bool GetLayerAnimationInterval(KTimeSpan &pSpan, const KPqxAnimLayer *pLayer) const;
 
+public:
+    /// As the object's, reading the node's own record at its place in the block.
+    void Destroy(bool pRecursive = false, bool pDependents = false) override;
+
 protected:
     ~KPqxNode() override;
     /// Clears the control-set slots that hold the node, takes its entries out of every pose,

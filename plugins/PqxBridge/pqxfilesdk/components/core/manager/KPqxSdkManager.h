@@ -125,8 +125,10 @@ public:
     /// does not keep or without memory: the caller ends it then.
     bool KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
     /// Inside a batch, takes over the whole end of a plain node (after its removal from the
-    /// lists) none of whose properties ever held a connection, that no pose or character
-    /// holds, that references no other object and that no object references: its end then
+    /// lists) that the caller found unreached (see `KPqxObject::IsUnreached`: none of its
+    /// properties ever held a connection, no pose or character holds it, it references no
+    /// other object and no object references it; the caller reads the mark from the node's
+    /// own record, whose lines it has asked for with the node's first): its end then
     /// changes nothing another object or the caller reads but its class's instance count,
     /// which leaves out what batches still owe it. It ends with the flush, before the next
     /// object is made, or before a class or all objects go, with the others in address order

@@ -390,10 +390,6 @@ bool KPqxSdkManager::KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPoo
     KPqxClassInfo *const lClass = pObject->GetClassId().GetInfo();
     if (!lClass || (mOwedEnds.mClass && mOwedEnds.mClass != lClass))
         return false;
-    // Decided from the node's own record alone: each other line waited for here would stop
-    // the caller's loop until it came.
-    if (!pObject->IsUnreached())
-        return false;
     if (mKeptEnds.Add(pObject) < 0)
         return false;
     if (!mOwedEnds.mClass) {

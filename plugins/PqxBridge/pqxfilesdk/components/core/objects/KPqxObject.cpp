@@ -102,15 +102,16 @@ KPqxObject *KPqxObject::Allocate(KPqxSdkManager *pManager, const char *pName, co
 
 void KPqxObject::Destroy(bool pRecursive, bool pDependents)
 {
-    DestroyWithBlock(pRecursive, pDependents, GetBlockPool());
+    DestroyWithRecord(pRecursive, pDependents, GetBlockPool(), mData);
 }
 
-void KPqxObject::DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool)
+void KPqxObject::DestroyWithRecord(bool pRecursive, bool pDependents, KPqxRecordPool *pPool,
+                                   const KPqxObjectData *pData)
 {
-    KPqxSdkManager *const lManager = GetPqxSdkManager();
+    KPqxSdkManager *const lManager = pData ? pData->mManager : nullptr;
     if (lManager) {
         lManager->UnregisterObject(this);
-        if (lManager->KeepEndUntilFlush(this, pPool))
+        if (pData->mUnreached.load(std::memory_order_relaxed) && lManager->KeepEndUntilFlush(this, pPool))
             return;
     }
     // The root's page is read and written all through the end: its lines are asked for at

@@ -220,6 +220,10 @@ protected:
     void RaiseChangeCount(uint32_t pTimes);
     /// Runs the destructor and gives the block back to the pool, or to SDK memory for null.
     void EndBlock(KPqxRecordPool *pPool);
+    /// Unregisters, runs `Destruct` and ends the block of the pool, with the object's own
+    /// record (null for none): a class that keeps it in its block gives its address from the
+    /// object's, so that its lines are asked for with the object's first, not once those came.
+    void DestroyWithRecord(bool pRecursive, bool pDependents, KPqxRecordPool *pPool, const KPqxObjectData *pData);
 
     template <typename T>
     friend void KPqxDelete(T *);
@@ -232,8 +236,6 @@ protected:
 private:
     /// Marks the object as one nothing outside reaches (see `IsUnreached`), for its manager.
     void MarkUnreached();
-    /// Unregisters, runs `Destruct` and ends the block.
-    void DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool);
     void KeepBlockPool(KPqxRecordPool *pPool);
     /// Fills the new record (or leaves the object without one for null).
     void InitData(KPqxSdkManager *pManager, const char *pName);
@@ -261,7 +263,7 @@ KPqxObject *KPqxAllocateObject(KPqxSdkManager *pManager, const char *pName, cons
     if (!lObject)
         return nullptr;
     if (!lObject->HasData()) {
-        lObject->DestroyWithBlock(false, false, lPool);
+        lObject->DestroyWithRecord(false, false, lPool, nullptr);
         return nullptr;
     }
     lObject->KeepBlockPool(lPool);
