@@ -3,6 +3,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxMemory.h"
 #include "core/memory/KPqxRecordPool.h"
+#include "core/objects/KPqxObjectData.h"
 #include "core/properties/KPqxPropertyPage.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
@@ -22,6 +23,7 @@
 #include "scene/KPqxTrimNurbsSurface.h"
 
 #include <cstddef>
+#include <new>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -103,6 +105,13 @@ void KPqxNode::Destruct(bool pRecursive, bool pDependents)
     KPqxObject::Destruct(pRecursive, pDependents);
     // The transform data ends with the block (see the destructor): nothing reads it after the
     // node's end, and a batch removal ends many blocks together.
+}
+
+void KPqxNode::Destroy(bool pRecursive, bool pDependents)
+{
+    // The record lies in the block from the node's construction to its end.
+    const auto *lData = std::launder(reinterpret_cast<const KPqxObjectData *>(mObjectDataBlock));
+    DestroyWithRecord(pRecursive, pDependents, lData->mBlockPool, lData);
 }
 
 void KPqxNode::PrefetchBlockEnd(const KPqxNode *pNode)
@@ -556,6 +565,7 @@ void KPqxNode::SetPivotStateRecursive(EPqxPivotSet pPivotSet, int pState)
 
 int KPqxNode::AddCharacterLink(KPqxObject *pObject, int pLinkKind, int pNodeId, int pSubId)
 {
+    MarkReached();
     return mTransformData->mCharacterLinks.Add({pObject, pLinkKind, pNodeId, pSubId});
 }
 

@@ -266,7 +266,11 @@ public:
     // Poses: every pose that holds an entry of the node lists itself here, once per entry,
     // so that a destroyed node takes its entries out of each of them.
     /// False without memory.
-    bool AddPoseReference(KPqxPose *pPose) { return mPoses.Add(pPose) >= 0; }
+    bool AddPoseReference(KPqxPose *pPose)
+    {
+        MarkReached();
+        return mPoses.Add(pPose) >= 0;
+    }
     /// Removes one listing of the pose.
     void RemovePoseReference(KPqxPose *pPose);
     int GetPoseReferenceCount() const { return mPoses.GetCount(); }
@@ -454,6 +458,10 @@ public:
     /// Widens the span by the curves of the layer on the node's properties, on its default
     /// attribute's and, depth-first, on its children's; true when any reported keys.
     bool GetLayerAnimationInterval(KTimeSpan &pSpan, const KPqxAnimLayer *pLayer) const;
+
+public:
+    /// As the object's, reading the node's own record at its place in the block.
+    void Destroy(bool pRecursive = false, bool pDependents = false) override;
 
 protected:
     ~KPqxNode() override;

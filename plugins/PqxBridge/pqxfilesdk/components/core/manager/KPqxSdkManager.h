@@ -124,6 +124,20 @@ public:
     /// flushed or before the next object is made. False outside a batch, for a block this
     /// does not keep or without memory: the caller ends it then.
     bool KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
+    /// Inside a batch, takes over the whole end of a plain node (after its removal from the
+    /// lists) that the caller found unreached (see `KPqxObject::IsUnreached`: none of its
+    /// properties ever held a connection, no pose or character holds it, it references no
+    /// other object and no object references it; the caller reads the mark from the node's
+    /// own record, whose lines it has asked for with the node's first): its end then
+    /// changes nothing another object or the caller reads but its class's instance count,
+    /// which leaves out what batches still owe it. It ends with the flush, before the next
+    /// object is made, or before a class or all objects go, with the others in address order
+    /// and under one hold of the class state lock per run. False where the caller ends the
+    /// object at once (outside a batch, a node beside the one ended before, another class
+    /// than the one the batch owes, without memory).
+    bool KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
+    /// Marks a new plain node that nothing outside reaches (see `KPqxObject::IsUnreached`).
+    static void MarkIfUnreached(KPqxObject *pObject);
     int GetTextureCount() const { return mTextures.GetCount(); }
     KPqxObject *GetTexture(int pIndex) const { return mTextures.GetAt(pIndex); }
     int GetClusterCount() const { return mClusters.GetCount(); }
@@ -233,6 +247,8 @@ private:
     void Flush();
     /// Ends the blocks kept by `KeepBlockUntilFlush`.
     void EndKeptBlocks();
+    /// Ends the objects kept by `KeepEndUntilFlush`.
+    void EndKeptEnds();
     /// The manager has every block it needs.
     bool IsComplete() const;
     /// Appends the loader to the modules, or ends it without memory; false then or when all
@@ -257,6 +273,10 @@ private:
     /// The node blocks of the objects ended in the open batch, to end with its flush, and the
     /// block of the node ended last.
     KPqxArray<KPqxObject *> mKeptBlocks;
+    /// The nodes whose whole end waits for the flush (see `KeepEndUntilFlush`), and what they
+    /// owe their class's instance count meanwhile.
+    KPqxArray<KPqxObject *> mKeptEnds;
+    KPqxOwedInstances mOwedEnds;
     uintptr_t mLastEndedBlock = 0;
     List mReferences;
     List mPersistent;

@@ -7,6 +7,7 @@
 #include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <utility>
 
 namespace pqxsdk_2012_0 {
@@ -30,7 +32,7 @@ KPqxObject *KPqxSdkManager::CreateObject(const KPqxClassId &pClassId, const char
                                          const KPqxObject *pCloneFrom)
 {
     // A block an ended object left serves again, as it would without a batch.
-    if (mKeptBlocks.GetCount() > 0)
+    if (mKeptBlocks.GetCount() > 0 || mKeptEnds.GetCount() > 0)
         EndKeptBlocks();
     KPqxObject *lObject = pClassId.Create(this, pName, pCloneFrom);
     if (!lObject)
@@ -40,6 +42,7 @@ KPqxObject *KPqxSdkManager::CreateObject(const KPqxClassId &pClassId, const char
         return nullptr;
     }
     lObject->SetRuntimeClassId(pCloneFrom ? pCloneFrom->GetRuntimeClassId() : pClassId);
+    MarkIfUnreached(lObject);
     RegisterObject(lObject);
     if (pContainer)
         pContainer->RootProperty.ConnectSrcObject(lObject, 0);
@@ -355,8 +358,98 @@ bool KPqxSdkManager::KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pP
     return mKeptBlocks.Add(pObject) >= 0;
 }
 
+void KPqxSdkManager::MarkIfUnreached(KPqxObject *pObject)
+{
+    // Only a plain node's end may wait for a batch's flush; its lines are at hand here.
+    if (pObject->GetBlockPool() != KPqxRecordPoolOf<KPqxNode>())
+        return;
+    const KPqxClassInfo *const lClass = pObject->GetClassId().GetInfo();
+    const auto *lNode = static_cast<const KPqxNode *>(pObject);
+    const KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
+    // Instanced from its class's root (which stays while the node counts as an instance), not
+    // from another object's page, with no page instanced from its own and no connection on any
+    // of its properties: nothing outside the node reaches it. What links it later marks it.
+    if (!lClass || !lPage || lPage->GetOwner() != pObject || lNode->GetPoseReferenceCount() > 0 ||
+        lNode->GetCharacterLinkCount() > 0 || lPage->GetTemplate() != lClass->mClassRootProperty.GetPage() ||
+        lPage->GetInstanceCount() > 0 || lPage->HasEverHeldConnections())
+        return;
+    pObject->MarkUnreached();
+}
+
+bool KPqxSdkManager::KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool)
+{
+    if (mBatchDepth <= 0 || !pPool || pPool != KPqxRecordPoolOf<KPqxNode>())
+        return false;
+    // A node beside the one ended before it ends at once: the ends then meet the memory in the
+    // order it lies in, which a later pass could only repeat.
+    const uintptr_t lBlock = reinterpret_cast<uintptr_t>(pObject);
+    constexpr uintptr_t kBeside = 2 * sizeof(KPqxNode);
+    if (lBlock - mLastEndedBlock + kBeside <= 2 * kBeside)
+        return false;
+    // The batch owes one class at a time (a batch mostly ends nodes alone).
+    KPqxClassInfo *const lClass = pObject->GetClassId().GetInfo();
+    if (!lClass || (mOwedEnds.mClass && mOwedEnds.mClass != lClass))
+        return false;
+    if (mKeptEnds.Add(pObject) < 0)
+        return false;
+    if (!mOwedEnds.mClass) {
+        const std::lock_guard lLock(KPqxClassStateLock());
+        mOwedEnds.mClass = lClass;
+        mOwedEnds.mNext = lClass->mOwed;
+        lClass->mOwed = &mOwedEnds;
+    }
+    // Only this thread writes the count: a plain store, not a locked instruction, which would
+    // wait for this end's lines before the next end's could be asked for.
+    mOwedEnds.mCount.store(mOwedEnds.mCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    mLastEndedBlock = lBlock;
+    return true;
+}
+
+void KPqxSdkManager::EndKeptEnds()
+{
+    const int lCount = mKeptEnds.GetCount();
+    if (lCount == 0)
+        return;
+    // In address order, with the lines of the next few ends asked for meanwhile.
+    KPqxObject **const lKept = mKeptEnds.GetArray();
+    SortByAddress(lKept, lCount);
+    constexpr int kAhead = 6;
+    KPqxRecordPool *const lPool = KPqxRecordPoolOf<KPqxNode>();
+    const auto lAsk = [](const KPqxObject *pObject) {
+        KPqxNode::PrefetchBlockEnd(static_cast<const KPqxNode *>(pObject));
+        const char *const lPage = reinterpret_cast<const char *>(pObject->RootProperty.GetHandle().GetPage());
+        for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
+            __builtin_prefetch(lPage + lAt, 1);
+    };
+    for (int i = 0; i < lCount && i < kAhead; ++i)
+        lAsk(lKept[i]);
+    // The class state lock is held over a run of ends, which then take it without a locked
+    // instruction each; other threads wait for one run at most. Each end and its part of the
+    // debt go under the same hold, so that the instance count never reads one without the other.
+    constexpr int kPerHold = 64;
+    for (int lStart = 0; lStart < lCount; lStart += kPerHold) {
+        const std::lock_guard lLock(KPqxClassStateLock());
+        for (int i = lStart; i < lCount && i < lStart + kPerHold; ++i) {
+            if (i + kAhead < lCount)
+                lAsk(lKept[i + kAhead]);
+            lKept[i]->Destruct(false, false);
+            lKept[i]->EndBlock(lPool);
+            mOwedEnds.mCount.store(mOwedEnds.mCount.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        }
+    }
+    mKeptEnds.Truncate(0);
+    const std::lock_guard lLock(KPqxClassStateLock());
+    KPqxOwedInstances **lAt = &mOwedEnds.mClass->mOwed;
+    while (*lAt != &mOwedEnds)
+        lAt = &(*lAt)->mNext;
+    *lAt = mOwedEnds.mNext;
+    mOwedEnds.mClass = nullptr;
+    mOwedEnds.mNext = nullptr;
+}
+
 void KPqxSdkManager::EndKeptBlocks()
 {
+    EndKeptEnds();
     const int lCount = mKeptBlocks.GetCount();
     if (lCount == 0)
         return;

@@ -140,17 +140,37 @@ KPqxPropertyHandle *KPqxClassId::GetClassRootProperty() const
 
 int KPqxClassId::IncrementInstanceCount()
 {
-    return mInfo ? mInfo->mInstanceCount.fetch_add(1, std::memory_order_relaxed) + 1 : 0;
+    return AddToInstanceCount(1);
 }
 
 int KPqxClassId::DecrementInstanceCount()
 {
-    return mInfo ? mInfo->mInstanceCount.fetch_sub(1, std::memory_order_relaxed) - 1 : 0;
+    return AddToInstanceCount(-1);
+}
+
+int KPqxClassId::AddToInstanceCount(int pChange)
+{
+    if (!mInfo)
+        return 0;
+    // The count changes under the class state lock alone (which the constructions and ends
+    // that change it hold already, a depth step then): a plain store of the new count, not a
+    // locked instruction, which would wait for the end's writes before the next end's.
+    const std::lock_guard lLock(s_cClassStateLock);
+    const int lCount = mInfo->mInstanceCount.load(std::memory_order_relaxed) + pChange;
+    mInfo->mInstanceCount.store(lCount, std::memory_order_relaxed);
+    return lCount;
 }
 
 int KPqxClassId::GetInstanceCount() const
 {
-    return mInfo ? mInfo->mInstanceCount.load(std::memory_order_relaxed) : 0;
+    if (!mInfo)
+        return 0;
+    // The objects that open batches ended, and whose end waits for their flush, no longer count.
+    const std::lock_guard lLock(s_cClassStateLock);
+    int lCount = mInfo->mInstanceCount.load(std::memory_order_relaxed);
+    for (const KPqxOwedInstances *lOwed = mInfo->mOwed; lOwed; lOwed = lOwed->mNext)
+        lCount -= lOwed->mCount.load(std::memory_order_relaxed);
+    return lCount;
 }
 
 } // namespace pqxsdk_2012_0

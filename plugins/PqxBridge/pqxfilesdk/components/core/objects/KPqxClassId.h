@@ -24,6 +24,19 @@ class KPqxSdkManager;
 using KPqxObjectAllocator = KPqxObject *(*)(KPqxSdkManager *pManager, const char *pName, const KPqxObject *pFrom,
                                             const char *pFileTypeName, const char *pFileSubTypeName);
 
+struct KPqxClassInfo;
+
+/// What one manager's open batch still owes a class's instance count: the objects it ended
+/// whose end waits for the batch's flush. Listed on its class while it owes (the list changes
+/// and is read under the class state lock); the count is written by the batch's thread alone,
+/// and lowered under that lock together with the instance count.
+struct KPqxOwedInstances
+{
+    KPqxClassInfo *mClass = nullptr;
+    KPqxOwedInstances *mNext = nullptr;
+    std::atomic<int> mCount{0};
+};
+
 struct KPqxClassInfo
 {
     KString mName;
@@ -34,6 +47,8 @@ struct KPqxClassInfo
     KString mObjectNamePrefix;
     KPqxPropertyHandle mClassRootProperty;
     std::atomic<int> mInstanceCount{0};
+    /// The batches that owe the count (see `KPqxOwedInstances`).
+    KPqxOwedInstances *mOwed = nullptr;
 };
 
 /// A recursive lock taken and dropped once or twice for every object made and ended: a word
@@ -126,6 +141,8 @@ public:
     KPqxPropertyHandle *GetClassRootProperty() const;
     int IncrementInstanceCount();
     int DecrementInstanceCount();
+    /// The live instances: those of the batches that wait for their flush to end the objects
+    /// they ended no longer count.
     int GetInstanceCount() const;
 
     bool IsValid() const { return mInfo != nullptr; }
@@ -134,6 +151,8 @@ public:
     bool operator!=(const KPqxClassId &pOther) const { return mInfo != pOther.mInfo; }
 
 private:
+    /// Changes the count under the class state lock; the new count.
+    int AddToInstanceCount(int pChange);
     friend KPqxClassId KPqxClassIdDefine(const char *, KPqxClassId, KPqxObjectAllocator, const char *, const char *);
     KPqxClassInfo *mInfo = nullptr;
 };

@@ -102,11 +102,18 @@ KPqxObject *KPqxObject::Allocate(KPqxSdkManager *pManager, const char *pName, co
 
 void KPqxObject::Destroy(bool pRecursive, bool pDependents)
 {
-    DestroyWithBlock(pRecursive, pDependents, GetBlockPool());
+    DestroyWithRecord(pRecursive, pDependents, GetBlockPool(), mData);
 }
 
-void KPqxObject::DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool)
+void KPqxObject::DestroyWithRecord(bool pRecursive, bool pDependents, KPqxRecordPool *pPool,
+                                   const KPqxObjectData *pData)
 {
+    KPqxSdkManager *const lManager = pData ? pData->mManager : nullptr;
+    if (lManager) {
+        lManager->UnregisterObject(this);
+        if (pData->mUnreached.load(std::memory_order_relaxed) && lManager->KeepEndUntilFlush(this, pPool))
+            return;
+    }
     // The root's page is read and written all through the end: its lines are asked for at
     // once, so that an object ended in no particular memory order waits for them together.
     if (const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage()) {
@@ -114,9 +121,6 @@ void KPqxObject::DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordP
         for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
             __builtin_prefetch(lFirst + lAt, 1);
     }
-    KPqxSdkManager *const lManager = GetPqxSdkManager();
-    if (lManager)
-        lManager->UnregisterObject(this);
     Destruct(pRecursive, pDependents);
     // Inside a batch the manager may end the block later, with those of the other objects.
     if (!lManager || !lManager->KeepBlockUntilFlush(this, pPool))
@@ -132,6 +136,23 @@ void KPqxObject::EndBlock(KPqxRecordPool *pPool)
         pPool->Free(lBlock);
     else
         KPqxMemFree(lBlock);
+}
+
+bool KPqxObject::IsUnreached() const
+{
+    return mData && mData->mUnreached.load(std::memory_order_relaxed);
+}
+
+void KPqxObject::MarkUnreached()
+{
+    if (mData)
+        mData->mUnreached.store(true, std::memory_order_relaxed);
+}
+
+void KPqxObject::MarkReached()
+{
+    if (mData)
+        mData->mUnreached.store(false, std::memory_order_relaxed);
 }
 
 KPqxRecordPool *KPqxObject::GetBlockPool() const
@@ -298,7 +319,7 @@ bool KPqxObject::GetSelected() const
 void KPqxObject::SetSelected(bool pSelected)
 {
     if (mData)
-        mData->mSelected = pSelected ? 1 : 0;
+        mData->mSelected = pSelected;
 }
 
 void KPqxObject::SetObjectFlags(uint32_t pMask, bool pOn)

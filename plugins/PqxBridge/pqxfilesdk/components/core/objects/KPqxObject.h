@@ -95,6 +95,14 @@ public:
 
     /// A value of true when the object's own record could be made.
     bool HasData() const { return mData != nullptr; }
+    /// Nothing outside the object reaches it: the manager found none when it made the object
+    /// (no pose, character, connection, instance or other template), and nothing linked it
+    /// since. A batch may then wait for its flush to end the object (see
+    /// `KPqxSdkManager::KeepEndUntilFlush`), deciding from the object's own lines alone.
+    bool IsUnreached() const;
+    /// Something outside the object (a pose, a character, a connection, a page instanced from
+    /// its page or its template's end) reaches it or did: for good.
+    void MarkReached();
     KPqxProperty GetClassRootProperty() const;
     void SetClassRootProperty(const KPqxProperty &pProperty);
 
@@ -212,6 +220,10 @@ protected:
     void RaiseChangeCount(uint32_t pTimes);
     /// Runs the destructor and gives the block back to the pool, or to SDK memory for null.
     void EndBlock(KPqxRecordPool *pPool);
+    /// Unregisters, runs `Destruct` and ends the block of the pool, with the object's own
+    /// record (null for none): a class that keeps it in its block gives its address from the
+    /// object's, so that its lines are asked for with the object's first, not once those came.
+    void DestroyWithRecord(bool pRecursive, bool pDependents, KPqxRecordPool *pPool, const KPqxObjectData *pData);
 
     template <typename T>
     friend void KPqxDelete(T *);
@@ -222,8 +234,8 @@ protected:
                                           const char *);
 
 private:
-    /// Unregisters, runs `Destruct` and ends the block.
-    void DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool);
+    /// Marks the object as one nothing outside reaches (see `IsUnreached`), for its manager.
+    void MarkUnreached();
     void KeepBlockPool(KPqxRecordPool *pPool);
     /// Fills the new record (or leaves the object without one for null).
     void InitData(KPqxSdkManager *pManager, const char *pName);
@@ -251,7 +263,7 @@ KPqxObject *KPqxAllocateObject(KPqxSdkManager *pManager, const char *pName, cons
     if (!lObject)
         return nullptr;
     if (!lObject->HasData()) {
-        lObject->DestroyWithBlock(false, false, lPool);
+        lObject->DestroyWithRecord(false, false, lPool, nullptr);
         return nullptr;
     }
     lObject->KeepBlockPool(lPool);

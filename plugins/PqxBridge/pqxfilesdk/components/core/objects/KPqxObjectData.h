@@ -7,6 +7,7 @@
 #include "core/objects/KPqxClassId.h"
 #include "system/KPqxNameHandler.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -27,16 +28,19 @@ struct KPqxObjectData
     KPqxObject *mDefaultImplementation = nullptr;
     /// Where the object's own block came from: a pool of its class, or SDK memory (null).
     KPqxRecordPool *mBlockPool = nullptr;
+    /// Nothing outside the object reaches it (see `KPqxObject::IsUnreached`): beside the
+    /// members the object's end reads first. Atomic, as another thread may instance its page.
+    std::atomic<bool> mUnreached{false};
+    bool mSelected : 1 = false;
+    /// The record lies in its object's block, not in the pool.
+    bool mInObjectBlock : 1 = false;
+    int16_t mContentLock = 0;
+    uint32_t mFlags = 0;
     KPqxClassId mRuntimeClassId;
     KPqxNameHandler mNames;
     uint64_t mSerial = 0;
     int32_t mUserDataCount = 0;
-    uint32_t mFlags = 0;
     uint32_t mChangeCounter = 0xFFFFFFFF;
-    uint8_t mSelected = 0;
-    /// The record lies in its object's block, not in the pool.
-    bool mInObjectBlock = false;
-    int16_t mContentLock = 0;
 };
 
 /// The process-wide pool of object records.

@@ -4,6 +4,7 @@
 
 #include "core/memory/KPqxMemory.h"
 #include "core/objects/KPqxClassId.h"
+#include "core/objects/KPqxObject.h"
 #include "core/string/KStringList.h"
 #include "core/values/KPqxConvertValue.h"
 #include "core/values/KPqxTypedValue.h"
@@ -155,9 +156,22 @@ KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
     KPqxSignalPageLayout();
     const std::lock_guard lLock(KPqxClassStateLock());
     mInstanceIndex = pTemplate->mInstances.Add(this);
+    if (pTemplate->mOwner)
+        pTemplate->mOwner->MarkReached();
     mIdCounter = pTemplate->mIdCounter;
     if (mIdCounter)
         ++mIdCounter->mRefCount;
+}
+
+void KPqxPropertyPage::SetOwner(KPqxObject *pOwner)
+{
+    if (pOwner == mOwner)
+        return;
+    if (mOwner)
+        mOwner->MarkReached();
+    if (pOwner)
+        pOwner->MarkReached();
+    mOwner = pOwner;
 }
 
 KPqxPropertyPage::KPqxPropertyPage(const char *pName, EPqxType pType)
@@ -197,6 +211,8 @@ KPqxPropertyPage::~KPqxPropertyPage()
             // An instance in a bracket goes on without index (its look-ups scan).
             mInstances[i]->mBorrowsNameIndex = false;
             mInstances[i]->mTemplate = nullptr;
+            if (mInstances[i]->mOwner)
+                mInstances[i]->mOwner->MarkReached();
             mInstances[i]->Relayout();
         }
         mInstances.Clear();
@@ -296,6 +312,11 @@ int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinitio
 {
     if (!mIdCounter)
         return -1;
+    if (pConnection) {
+        mEverConnected.store(true, std::memory_order_relaxed);
+        if (mOwner)
+            mOwner->MarkReached();
+    }
     KPqxPropertyEntry *lEntry = NewPropertyEntry(pDefinition, pValue, pConnection, pParentId, kPqxNewEntryFlags);
     return lEntry ? InsertEntry(lEntry, pExpandDataType, pId) : -1;
 }

@@ -172,7 +172,8 @@ public:
     int GetInstanceCount() const { return mInstances.GetCount(); }
     KPqxPropertyPage *GetInstance(int pIndex) const;
     KPqxObject *GetOwner() const { return mOwner; }
-    void SetOwner(KPqxObject *pOwner) { mOwner = pOwner; }
+    /// A change of owner marks both objects as reached (see `KPqxObject::MarkReached`).
+    void SetOwner(KPqxObject *pOwner);
     /// The notices of value writes that the owner holds back for a run of writes of its own
     /// (`KPqxNodeValueNotices`): while they are held, `KPqxProperty::Set` on the page only
     /// counts the write and notes the bit of its id, and the owner gives the notices as the
@@ -203,6 +204,10 @@ public:
         mHeldIds = mHeldWrites = 0;
         return lHeld;
     }
+    /// One of the page's own entries was given a connection record (once set, for good): a
+    /// page without one has no connection anywhere, which a look at this flag answers without
+    /// walking the entries.
+    bool HasEverHeldConnections() const { return mEverConnected.load(std::memory_order_relaxed); }
     /// A page whose objects are being destroyed together (see bulk destruction).
     bool IsDying() const { return mDying; }
     void SetDying(bool pDying) { mDying = pDying; }
@@ -497,6 +502,9 @@ private:
     bool mBorrowsNameIndex = false;
     /// See `KeepNameIndex`; set once, under the class state lock, read by instances on any thread.
     std::atomic<bool> mKeepsNameIndex{false};
+    /// See `HasEverHeldConnections`; atomic, as a class's page may gain entries on several
+    /// threads.
+    std::atomic<bool> mEverConnected{false};
     /// See `HoldValueNotices`.
     bool mHoldsNotices = false;
 };

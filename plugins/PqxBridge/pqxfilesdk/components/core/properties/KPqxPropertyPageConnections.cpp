@@ -3,6 +3,7 @@
 #include "core/properties/KPqxPropertyPage.h"
 
 #include "core/objects/KPqxClassId.h"
+#include "core/objects/KPqxObject.h"
 #include "system/KPqxCriteria.h"
 
 #include <typeinfo>
@@ -14,8 +15,12 @@ KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
     KPqxPropertyEntry *lEntry = LocalEntry(pId, false);
     if (!lEntry)
         return nullptr;
-    if (!lEntry->mConnection)
+    if (!lEntry->mConnection) {
+        mEverConnected.store(true, std::memory_order_relaxed);
+        if (mOwner)
+            mOwner->MarkReached();
         Assign(lEntry->mConnection, NewConnectionRecord(this, pId));
+    }
     return lEntry->mConnection ? &lEntry->mConnection->mPoint : nullptr;
 }
 

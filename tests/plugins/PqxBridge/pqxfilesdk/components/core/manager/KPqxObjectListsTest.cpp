@@ -14,6 +14,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxGeometryWeightedMap.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxPoses.h"
 
 #include "../../../ManagedObjects.h"
 
@@ -421,6 +422,140 @@ TEST_F(KPqxObjectLists, NodesEndedInABatchLeaveTheOthersEvaluatingAndTheirMemory
     mManager->Destroy();
     mManager = nullptr;
     EXPECT_EQ(Counts().mLive, 0) << "the blocks of a batch left open ended with the manager";
+}
+
+// Free nodes ended in a shuffled batch may end only with its flush: whatever looks at them
+// meanwhile sees them gone as it would one by one. The class's instance count drops with each,
+// an object connected to one of a node's properties loses it at once, a node made inside the
+// batch counts and stays listed, and the class root goes with the last node once the batch ends.
+TEST_F(KPqxObjectLists, NodesEndedInAShuffledBatchAreGoneAtOnceForWhatLooksAtThem)
+{
+    const int lBase = KPqxNode::ClassId.GetInstanceCount();
+    KPqxObject *lWatcher = KPqxObject::Create(mManager, "watcher");
+    std::vector<KPqxNode *> lNodes;
+    int lConnected = 0;
+    for (int i = 0; i < 400; ++i) {
+        lNodes.push_back(KPqxNode::Create(mManager, "node"));
+        if (i % 10 == 3) {
+            lNodes.back()->LclTranslation.ConnectSrcObject(lWatcher);
+            ++lConnected;
+        }
+    }
+    ASSERT_EQ(lWatcher->RootProperty.GetDstPropertyCount(), lConnected);
+    std::shuffle(lNodes.begin(), lNodes.end(), std::mt19937(39));
+    mManager->BeginObjectBatchRemoval();
+    for (size_t k = 0; k < lNodes.size(); ++k) {
+        if (lNodes[k]->LclTranslation.GetSrcObjectCount() > 0)
+            --lConnected;
+        lNodes[k]->Destroy();
+        ASSERT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + int(lNodes.size() - k - 1)) << k;
+        ASSERT_EQ(lWatcher->RootProperty.GetDstPropertyCount(), lConnected) << k;
+        if (k == lNodes.size() / 2) {
+            KPqxNode *lNew = KPqxNode::Create(mManager, "new");
+            ASSERT_TRUE(lNew);
+            EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + int(lNodes.size() - k));
+            lNodes.push_back(lNew);
+        }
+    }
+    EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase);
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase);
+    EXPECT_EQ(mManager->GetNodeCount(), 0);
+    if (lBase == 0) {
+        EXPECT_FALSE(KPqxNode::ClassId.GetClassRootProperty()->IsValid()) << "ended with the last node";
+    }
+    lWatcher->Destroy();
+}
+
+// A node that something linked after it was made ends at once inside a batch, even once the link
+// went again: a pose that still holds one loses its entry with the node's end, and a node a
+// pose or a connection held before ends as plainly as the others.
+TEST_F(KPqxObjectLists, NodesLinkedAfterTheyWereMadeEndAtOnceInABatch)
+{
+    const int lBase = KPqxNode::ClassId.GetInstanceCount();
+    KPqxPose *lPose = KPqxPose::Create(mManager, "pose");
+    KPqxObject *lWatcher = KPqxObject::Create(mManager, "watcher");
+    ASSERT_TRUE(lPose && lWatcher);
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < 200; ++i)
+        lNodes.push_back(KPqxNode::Create(mManager, "node"));
+    for (int i = 0; i < 200; i += 5)
+        ASSERT_GE(lPose->Add(lNodes[i], KPqxMatrix(), false, true), 0);
+    for (int i = 1; i < 200; i += 10)
+        ASSERT_TRUE(lNodes[i]->LclTranslation.ConnectSrcObject(lWatcher));
+    // Half the pose's entries and every connection go again before the batch.
+    for (int lAt = lPose->GetCount() - 1; lAt >= 0; lAt -= 2)
+        lPose->Remove(lAt);
+    for (int i = 1; i < 200; i += 10)
+        ASSERT_TRUE(lNodes[i]->LclTranslation.DisconnectSrcObject(lWatcher));
+    std::shuffle(lNodes.begin(), lNodes.end(), std::mt19937(41));
+    int lHeld = lPose->GetCount();
+    mManager->BeginObjectBatchRemoval();
+    for (size_t k = 0; k < lNodes.size(); ++k) {
+        bool lInPose = false;
+        for (int e = 0; e < lPose->GetCount(); ++e)
+            lInPose = lInPose || lPose->GetNode(e) == lNodes[k];
+        lNodes[k]->Destroy();
+        lHeld -= lInPose ? 1 : 0;
+        ASSERT_EQ(lPose->GetCount(), lHeld) << k;
+        ASSERT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + int(lNodes.size() - k - 1)) << k;
+    }
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(lPose->GetCount(), 0);
+    EXPECT_EQ(mManager->GetNodeCount(), 0);
+    EXPECT_EQ(lWatcher->RootProperty.GetDstPropertyCount(), 0);
+    lPose->Destroy();
+    lWatcher->Destroy();
+}
+
+// What ends objects wholesale inside a batch ends first the nodes whose end waits for its
+// flush: unregistering a class, destroying all objects, the manager's end.
+TEST_F(KPqxObjectLists, EndsThatWaitForTheFlushEndBeforeClassesOrAllObjectsGo)
+{
+    enum EWay
+    {
+        eUnregisterClass,
+        eDestroyAll,
+        eManagerEnd
+    };
+    for (EWay lWay : {eUnregisterClass, eDestroyAll, eManagerEnd}) {
+        SCOPED_TRACE(lWay);
+        const int lBase = KPqxNode::ClassId.GetInstanceCount();
+        const KPqxClassId lRuntime = mManager->RegisterClass("TestLaterNode", KPqxNode::ClassId, &KPqxNode::Allocate);
+        std::vector<KPqxNode *> lNodes;
+        for (int i = 0; i < 300; ++i)
+            lNodes.push_back(KPqxNode::Create(mManager, "node"));
+        KPqxObject *lOfRuntime = mManager->CreateObject(lRuntime, "runtime");
+        ASSERT_TRUE(lOfRuntime);
+        std::shuffle(lNodes.begin(), lNodes.end(), std::mt19937(40));
+        mManager->BeginObjectBatchRemoval();
+        for (size_t k = 0; k < 200; ++k)
+            lNodes[k]->Destroy();
+        ASSERT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + 101);
+        if (lWay == eUnregisterClass) {
+            ASSERT_TRUE(mManager->UnregisterClass(lRuntime));
+            EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + 100);
+            for (size_t k = 200; k < lNodes.size(); ++k)
+                lNodes[k]->Destroy();
+            mManager->EndObjectBatchRemoval();
+            EXPECT_EQ(mManager->GetNodeCount(), 0);
+            EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase);
+        } else if (lWay == eDestroyAll) {
+            mManager->DestroyAllObjects(nullptr, false);
+            EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase);
+            if (lBase == 0) {
+                EXPECT_FALSE(KPqxNode::ClassId.GetClassRootProperty()->IsValid()) << "ended with the last node";
+            }
+            mManager->EndObjectBatchRemoval();
+            EXPECT_EQ(mManager->GetNodeCount(), 0);
+            ASSERT_TRUE(mManager->UnregisterClass(lRuntime));
+        } else {
+            // The last manager: the classes go with it.
+            mManager->Destroy();
+            mManager = nullptr;
+            EXPECT_EQ(Counts().mLive, 0) << "every block of the batch went back";
+        }
+    }
 }
 
 // A batch begun on one thread and ended on another: the records the first thread ended go back
