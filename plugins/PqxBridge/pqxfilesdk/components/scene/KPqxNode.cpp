@@ -23,8 +23,8 @@
 #include "scene/KPqxTrimNurbsSurface.h"
 
 #include <cstddef>
-#include <new>
 #include <cstring>
+#include <new>
 
 namespace pqxsdk_2012_0 {
 
