@@ -60,27 +60,32 @@ Eigen::Matrix4d LocalChain(const RandomNode &n)
            RowTranslation(n.mRotationPivot) * RowTranslation(n.mRotationOffset) * RowTranslation(n.t);
 }
 
-/// The global transform of a node with that local chain under a parent's global transform.
-Eigen::Matrix4d GlobalUnder(const RandomNode &n, const Eigen::Matrix4d &pParent)
+/// The global transform of a node with that local chain under a parent's global transform
+/// whose rotation is the one given; the rest of the parent's 3x3 part is its scale.
+Eigen::Matrix4d GlobalUnderRotation(const RandomNode &n, const Eigen::Matrix4d &pParent,
+                                    const Eigen::Matrix3d &pParentRotation)
 {
-    const Eigen::Matrix4d lLocal = LocalChain(n);
     const Eigen::Matrix3d lRotation = LocalRotation(n);
     const Eigen::Matrix3d lScaling = Eigen::Vector3d(n.s[0], n.s[1], n.s[2]).asDiagonal();
-    // The parent's rotation, with its scaling taken off the rows, and the rest of its 3x3 part.
-    KPqxAffineMatrix lParent;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            lParent.At(i, j) = pParent(i, j);
-    const Eigen::Matrix3d lParentRotation = OrderedTurn(lParent.GetR(), 0);
-    const Eigen::Matrix3d lParentScale = pParent.topLeftCorner<3, 3>() * lParentRotation.transpose();
+    const Eigen::Matrix3d lParentScale = pParent.topLeftCorner<3, 3>() * pParentRotation.transpose();
     Eigen::Matrix3d lGlobalScale = lScaling;
     if (n.mInherit == 0)
         lGlobalScale = lScaling * lParentScale;
     else if (n.mInherit == 1)
         lGlobalScale = lScaling * lRotation * lParentScale * lRotation.transpose();
-    Eigen::Matrix4d lGlobal = Widened(lGlobalScale * lRotation * lParentRotation);
-    lGlobal.row(3) = lLocal.row(3) * pParent;
+    Eigen::Matrix4d lGlobal = Widened(lGlobalScale * lRotation * pParentRotation);
+    lGlobal.row(3) = LocalChain(n).row(3) * pParent;
     return lGlobal;
+}
+
+/// The same under the parent's rotation with its scaling taken off the rows.
+Eigen::Matrix4d GlobalUnder(const RandomNode &n, const Eigen::Matrix4d &pParent)
+{
+    KPqxAffineMatrix lParent;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            lParent.At(i, j) = pParent(i, j);
+    return GlobalUnderRotation(n, pParent, OrderedTurn(lParent.GetR(), 0));
 }
 
 /// The parent's rotation as its transform decomposes: the rows divided by the signed row lengths
@@ -108,18 +113,7 @@ Eigen::Matrix3d DecomposedRotation(const Eigen::Matrix4d &pGlobal)
 /// `GlobalUnder` with the parent's rotation decomposed as above.
 Eigen::Matrix4d GlobalUnderDecomposed(const RandomNode &n, const Eigen::Matrix4d &pParent)
 {
-    const Eigen::Matrix3d lRotation = LocalRotation(n);
-    const Eigen::Matrix3d lScaling = Eigen::Vector3d(n.s[0], n.s[1], n.s[2]).asDiagonal();
-    const Eigen::Matrix3d lParentRotation = DecomposedRotation(pParent);
-    const Eigen::Matrix3d lParentScale = pParent.topLeftCorner<3, 3>() * lParentRotation.transpose();
-    Eigen::Matrix3d lGlobalScale = lScaling;
-    if (n.mInherit == 0)
-        lGlobalScale = lScaling * lParentScale;
-    else if (n.mInherit == 1)
-        lGlobalScale = lScaling * lRotation * lParentScale * lRotation.transpose();
-    Eigen::Matrix4d lGlobal = Widened(lGlobalScale * lRotation * lParentRotation);
-    lGlobal.row(3) = LocalChain(n).row(3) * pParent;
-    return lGlobal;
+    return GlobalUnderRotation(n, pParent, DecomposedRotation(pParent));
 }
 
 } // namespace
