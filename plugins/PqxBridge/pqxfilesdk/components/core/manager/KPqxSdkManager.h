@@ -125,7 +125,7 @@ public:
     /// does not keep or without memory: the caller ends it then.
     bool KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
     /// Inside a batch, takes over the whole end of a plain node (after its removal from the
-    /// lists) that the caller found unreached (see `KPqxObject::IsUnreached`: none of its
+    /// lists) that the caller found unreached (see `KPqxObjectData::mUnreached`: none of its
     /// properties ever held a connection, no pose or character holds it, it references no
     /// other object and no object references it; the caller reads the mark from the node's
     /// own record, whose lines it has asked for with the node's first): its end then
@@ -136,7 +136,7 @@ public:
     /// object at once (outside a batch, a node beside the one ended before, another class
     /// than the one the batch owes, without memory).
     bool KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
-    /// Marks a new plain node that nothing outside reaches (see `KPqxObject::IsUnreached`).
+    /// Marks a new plain node that nothing outside reaches (see `KPqxObjectData::mUnreached`).
     static void MarkIfUnreached(KPqxObject *pObject);
     int GetTextureCount() const { return mTextures.GetCount(); }
     KPqxObject *GetTexture(int pIndex) const { return mTextures.GetAt(pIndex); }

@@ -149,11 +149,6 @@ void KPqxObject::EndBlock(KPqxRecordPool *pPool)
         KPqxMemFree(lBlock);
 }
 
-bool KPqxObject::IsUnreached() const
-{
-    return mData && mData->mUnreached.load(std::memory_order_relaxed);
-}
-
 void KPqxObject::MarkUnreached()
 {
     if (mData)

@@ -95,11 +95,6 @@ public:
 
     /// A value of true when the object's own record could be made.
     bool HasData() const { return mData != nullptr; }
-    /// Nothing outside the object reaches it: the manager found none when it made the object
-    /// (no pose, character, connection, instance or other template), and nothing linked it
-    /// since. A batch may then wait for its flush to end the object (see
-    /// `KPqxSdkManager::KeepEndUntilFlush`), deciding from the object's own lines alone.
-    bool IsUnreached() const;
     /// Something outside the object (a pose, a character, a connection, a page instanced from
     /// its page or its template's end) reaches it or did: for good.
     void MarkReached();
@@ -234,7 +229,7 @@ protected:
                                           const char *);
 
 private:
-    /// Marks the object as one nothing outside reaches (see `IsUnreached`), for its manager.
+    /// Marks the object as one nothing outside reaches (see `KPqxObjectData::mUnreached`), for its manager.
     void MarkUnreached();
     void KeepBlockPool(KPqxRecordPool *pPool);
     /// Fills the new record (or leaves the object without one for null).

@@ -28,8 +28,12 @@ struct KPqxObjectData
     KPqxObject *mDefaultImplementation = nullptr;
     /// Where the object's own block came from: a pool of its class, or SDK memory (null).
     KPqxRecordPool *mBlockPool = nullptr;
-    /// Nothing outside the object reaches it (see `KPqxObject::IsUnreached`): beside the
-    /// members the object's end reads first. Atomic, as another thread may instance its page.
+    /// Nothing outside the object reaches it: the manager found none when it made the object
+    /// (no pose, character, connection, instance or other template), and nothing linked it
+    /// since. A batch may then wait for its flush to end the object (see
+    /// `KPqxSdkManager::KeepEndUntilFlush`), deciding from the object's own lines alone: the
+    /// flag lies beside the members the object's end reads first. Atomic, as another thread
+    /// may instance its page.
     std::atomic<bool> mUnreached{false};
     bool mSelected : 1 = false;
     /// The record lies in its object's block, not in the pool.
