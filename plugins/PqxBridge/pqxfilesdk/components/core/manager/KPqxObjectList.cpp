@@ -19,7 +19,9 @@ uintptr_t Key(const KPqxObject *pObject)
 
 } // namespace
 
-int KPqxObjectList::FindAfterFront(KPqxObject *pObject, int pListings) const
+// The scan is the whole cost of a removal from a long list: its loop starts a line of its own,
+// so that where the linker puts it never splits the loop across two fetch blocks.
+[[gnu::aligned(64)]] int KPqxObjectList::FindAfterFront(KPqxObject *pObject, int pListings) const
 {
     return KPqxFindFirstListing(GetArray(), kFrontItems, GetCount(), pObject, pListings);
 }
