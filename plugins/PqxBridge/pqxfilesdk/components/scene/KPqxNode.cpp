@@ -111,6 +111,12 @@ void KPqxNode::Destroy(bool pRecursive, bool pDependents)
 {
     // The record lies in the block from the node's construction to its end.
     const auto *lData = std::launder(reinterpret_cast<const KPqxObjectData *>(mObjectDataBlock));
+    // Inside a batch, the whole end of a node that nothing outside reaches waits for the flush,
+    // decided from the record alone and, mostly, without a call.
+    KPqxSdkManager *const lBatch = KPqxSdkManager::GetBatchManager();
+    if (lBatch && lData->mManager == lBatch && lData->mUnreached.load(std::memory_order_relaxed) &&
+        lBatch->KeepEndUntilFlushAtOnce(this, lData->mBlockPool))
+        return;
     DestroyWithRecord(pRecursive, pDependents, lData->mBlockPool, lData);
 }
 

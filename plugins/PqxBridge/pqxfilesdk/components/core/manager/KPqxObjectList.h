@@ -54,6 +54,16 @@ public:
     /// Appends to a list that is never searched (no counts are kept for it); nothing without
     /// memory.
     void AddUnsearched(KPqxObject *pObject) { mItems.Add(pObject); }
+    /// Appends the objects so; false, with the list as it was, without memory.
+    bool AddUnsearched(KPqxObject *const *pObjects, int pCount)
+    {
+        const int lStart = mItems.GetCount();
+        mItems.AddMultiple(pCount);
+        if (mItems.GetCount() != lStart + pCount)
+            return false;
+        std::memcpy(mItems.GetArray() + lStart, pObjects, sizeof(*pObjects) * size_t(pCount));
+        return true;
+    }
     /// The index of the first equal item, or -1.
     int Find(KPqxObject *pObject) const
     {

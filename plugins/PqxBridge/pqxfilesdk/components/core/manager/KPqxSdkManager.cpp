@@ -152,6 +152,8 @@ KPqxSdkManager::~KPqxSdkManager()
     // A batch left open ends with its manager.
     if (mBatchDepth > 0) {
         mBatchDepth = 0;
+        KPqxSdkManager *lThis = this;
+        s_pBatchManager.compare_exchange_strong(lThis, nullptr, std::memory_order_relaxed);
         KPqxRecordPool::EndDeferFrees();
         KPqxRecordPool::ReleaseEmptyChunks();
     }

@@ -13,6 +13,7 @@
 #include "core/objects/KPqxClassId.h"
 #include "core/values/KPqxDataType.h"
 #include "fileio/KPqxError.h"
+#include <atomic>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -124,11 +125,11 @@ public:
     /// flushed or before the next object is made. False outside a batch, for a block this
     /// does not keep or without memory: the caller ends it then.
     bool KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
-    /// Inside a batch, takes over the whole end of a plain node (after its removal from the
-    /// lists) that the caller found unreached (see `KPqxObjectData::mUnreached`: none of its
-    /// properties ever held a connection, no pose or character holds it, it references no
-    /// other object and no object references it; the caller reads the mark from the node's
-    /// own record, whose lines it has asked for with the node's first): its end then
+    /// Inside a batch, takes over the whole end of a plain node, its removal from the lists
+    /// included, that the caller found unreached (see `KPqxObjectData::mUnreached`: none of
+    /// its properties ever held a connection, no pose or character holds it, it references
+    /// no other object and no object references it; the caller reads the mark from the
+    /// node's own record, whose lines it has asked for with the node's first): its end then
     /// changes nothing another object or the caller reads but its class's instance count,
     /// which leaves out what batches still owe it. It ends with the flush, before the next
     /// object is made, or before a class or all objects go, with the others in address order
@@ -136,6 +137,27 @@ public:
     /// object at once (outside a batch, a node beside the one ended before, another class
     /// than the one the batch owes, without memory).
     bool KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
+    /// The same for a node of the pool the open batch keeps ends of already, with room for
+    /// one more: false otherwise, `KeepEndUntilFlush` then deciding. Inline, reading nothing
+    /// of the node and calling nothing: a loop ending nodes met in no memory order then has
+    /// the lines of many nodes on their way at once, where a longer call would wait for each
+    /// node's before the next one's were asked for.
+    bool KeepEndUntilFlushAtOnce(KPqxObject *pObject, KPqxRecordPool *pPool)
+    {
+        // Reached through `GetBatchManager`, whose address is known before the node's record
+        // arrives, the batch's state is read and written without waiting for it.
+        // A node beside the one ended before ends at once: the ends then meet the memory in
+        // the order it lies in, which a later pass could only repeat.
+        const uintptr_t lBlock = reinterpret_cast<uintptr_t>(pObject);
+        if (mBatchDepth <= 0 || pPool != mKeptEndPool || !pPool ||
+            lBlock - mLastEndedBlock + mKeptEndSpan <= 2 * mKeptEndSpan || !mKeptEnds.AddIfRoom(pObject))
+            return false;
+        NoteKeptEnd(lBlock);
+        return true;
+    }
+    /// A manager with a batch open (the first of several at once), else null: an end inside
+    /// its batch compares its own manager with this one and goes on with it.
+    static KPqxSdkManager *GetBatchManager() { return s_pBatchManager.load(std::memory_order_relaxed); }
     /// Marks a new plain node that nothing outside reaches (see `KPqxObjectData::mUnreached`).
     static void MarkIfUnreached(KPqxObject *pObject);
     int GetTextureCount() const { return mTextures.GetCount(); }
@@ -247,8 +269,19 @@ private:
     void Flush();
     /// Ends the blocks kept by `KeepBlockUntilFlush`.
     void EndKeptBlocks();
-    /// Ends the objects kept by `KeepEndUntilFlush`.
+    /// Counts a kept end into what the batch owes, the block ended last being its.
+    void NoteKeptEnd(uintptr_t pBlock)
+    {
+        // Only this thread writes the count: a plain store, not a locked instruction, which would
+        // wait for this end's lines before the next end's could be asked for.
+        mOwedEnds.mCount.store(mOwedEnds.mCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        mLastEndedBlock = pBlock;
+    }
+    /// Ends the objects kept by `KeepEndUntilFlush`, after listing them as pending removals.
     void EndKeptEnds();
+    /// Lists the kept ends (in address order) as pending removals of all their lists, or,
+    /// without memory, removes them from the lists at once.
+    void ListKeptEndsPending();
     /// The manager has every block it needs.
     bool IsComplete() const;
     /// Appends the loader to the modules, or ends it without memory; false then or when all
@@ -278,6 +311,12 @@ private:
     KPqxArray<KPqxObject *> mKeptEnds;
     KPqxOwedInstances mOwedEnds;
     uintptr_t mLastEndedBlock = 0;
+    /// The pool of the kept ends while the batch owes their class (else null), and the span
+    /// around the last ended block in which a block counts as beside it.
+    KPqxRecordPool *mKeptEndPool = nullptr;
+    uintptr_t mKeptEndSpan = 0;
+    /// See `GetBatchManager`.
+    static inline std::atomic<KPqxSdkManager *> s_pBatchManager{nullptr};
     List mReferences;
     List mPersistent;
     KPqxArray<KPqxLocalization *> mLocalizations;

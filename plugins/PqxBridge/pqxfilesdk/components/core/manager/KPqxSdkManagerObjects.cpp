@@ -16,6 +16,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxGeometryWeightedMap.h"
 #include "scene/KPqxNode.h"
+#include "system/KPqxChangeSignal.h"
 
 #include <algorithm>
 #include <bit>
@@ -135,6 +136,8 @@ void KPqxSdkManager::BeginObjectBatchRemoval()
     if (mBatchDepth++ == 0) {
         KPqxRecordPool::HoldEmptyChunks();
         KPqxRecordPool::DeferFrees();
+        KPqxSdkManager *lNone = nullptr;
+        s_pBatchManager.compare_exchange_strong(lNone, this, std::memory_order_relaxed);
     }
 }
 
@@ -144,6 +147,8 @@ void KPqxSdkManager::EndObjectBatchRemoval()
         return;
     Flush();
     if (--mBatchDepth == 0) {
+        KPqxSdkManager *lThis = this;
+        s_pBatchManager.compare_exchange_strong(lThis, nullptr, std::memory_order_relaxed);
         KPqxRecordPool::EndDeferFrees();
         KPqxRecordPool::ReleaseEmptyChunks();
     }
@@ -255,24 +260,33 @@ int SortWithoutRemoved(KPqxObject **pItems, int pCount, KPqxObject *const *pRemo
             lKept.Put(pItems[i]);
         return lKept.GetCount();
     };
-    KPqxObject **const lBreak = std::is_sorted_until(pItems, pItems + pCount, lByAddress);
-    if (lBreak == pItems + pCount)
+    if (std::is_sorted(pItems, pItems + pCount, lByAddress))
         return lFilterInPlace();
-    // Falling all along (the objects ended newest first): reversed, it rises.
-    if (lBreak == pItems + 1 && std::is_sorted(pItems, pItems + pCount, std::greater<KPqxObject *>())) {
-        std::reverse(pItems, pItems + pCount);
-        return lFilterInPlace();
-    }
-    // Where each run starts, then the end.
+    // Where each run starts, then the end: rising runs, and falling ones (objects ended newest
+    // first) turned round. The count stops at more runs than merges pay for.
     KPqxArray<int> lBounds;
-    bool lListed = lBounds.Add(0) >= 0;
-    for (int i = int(lBreak - pItems); i < pCount; ++i)
-        if (lByAddress(pItems[i], pItems[i - 1]))
-            lListed = lBounds.Add(i) >= 0 && lListed;
-    lListed = lBounds.Add(pCount) >= 0 && lListed;
-    auto **lScratch = lListed && lBounds.GetCount() - 1 <= pCount / 16
-                          ? static_cast<KPqxObject **>(KPqxMemAlloc(sizeof(KPqxObject *) * size_t(pCount)))
-                          : nullptr;
+    const int lMostRuns = pCount / 16;
+    bool lListed = true;
+    int lAt = 0;
+    while (lAt < pCount && lListed && lBounds.GetCount() <= lMostRuns) {
+        lListed = lBounds.Add(lAt) >= 0;
+        int lEnd = lAt + 1;
+        if (lEnd < pCount && lByAddress(pItems[lEnd], pItems[lAt])) {
+            while (lEnd + 1 < pCount && lByAddress(pItems[lEnd + 1], pItems[lEnd]))
+                ++lEnd;
+            std::reverse(pItems + lAt, pItems + ++lEnd);
+        } else {
+            while (lEnd < pCount && !lByAddress(pItems[lEnd], pItems[lEnd - 1]))
+                ++lEnd;
+        }
+        lAt = lEnd;
+    }
+    lListed = lListed && lAt == pCount && lBounds.GetCount() <= lMostRuns && lBounds.Add(pCount) >= 0;
+    // One run (falling all along) rises now.
+    if (lListed && lBounds.GetCount() == 2)
+        return lFilterInPlace();
+    auto **lScratch =
+        lListed ? static_cast<KPqxObject **>(KPqxMemAlloc(sizeof(KPqxObject *) * size_t(pCount))) : nullptr;
     if (!lScratch) {
         SortByAddress(pItems, pCount);
         return lFilterInPlace();
@@ -310,6 +324,8 @@ int SortWithoutRemoved(KPqxObject **pItems, int pCount, KPqxObject *const *pRemo
 
 void KPqxSdkManager::Flush()
 {
+    // The kept ends first: they list themselves pending, in address order.
+    EndKeptEnds();
     List *const lLists[] = {&mObjects, &mNodes, &mTextures, &mClusters, &mDocuments, &mScenes, &mMaterials};
     bool lAllSorted = false;
     for (size_t l = 0; l < std::size(lLists); ++l) {
@@ -397,12 +413,34 @@ bool KPqxSdkManager::KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPoo
         mOwedEnds.mClass = lClass;
         mOwedEnds.mNext = lClass->mOwed;
         lClass->mOwed = &mOwedEnds;
+        // The pool holds nodes of that class alone: the next ends of its nodes are kept at once.
+        mKeptEndPool = pPool;
+        mKeptEndSpan = kBeside;
     }
-    // Only this thread writes the count: a plain store, not a locked instruction, which would
-    // wait for this end's lines before the next end's could be asked for.
-    mOwedEnds.mCount.store(mOwedEnds.mCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    mLastEndedBlock = lBlock;
+    NoteKeptEnd(lBlock);
     return true;
+}
+
+void KPqxSdkManager::ListKeptEndsPending()
+{
+    KPqxObject *const *const lKept = mKeptEnds.GetArray();
+    const int lCount = mKeptEnds.GetCount();
+    const unsigned lLists = 1u | ClassListMask(mOwedEnds.mClass) << 1;
+    int lBefore[std::size(mPending)];
+    bool lListed = true;
+    for (unsigned lMask = lLists; lMask; lMask &= lMask - 1) {
+        List &lPending = mPending[std::countr_zero(lMask)];
+        lBefore[std::countr_zero(lMask)] = lPending.GetCount();
+        lListed = lListed && lPending.AddUnsearched(lKept, lCount);
+    }
+    if (lListed)
+        return;
+    // Without memory for the pending entries, all or none: the flush reads a list pending as
+    // many as the first as pending the same objects.
+    for (unsigned lMask = lLists; lMask; lMask &= lMask - 1)
+        mPending[std::countr_zero(lMask)].Truncate(lBefore[std::countr_zero(lMask)]);
+    for (int i = 0; i < lCount; ++i)
+        Unlist(lKept[i]);
 }
 
 void KPqxSdkManager::EndKeptEnds()
@@ -413,29 +451,50 @@ void KPqxSdkManager::EndKeptEnds()
     // In address order, with the lines of the next few ends asked for meanwhile.
     KPqxObject **const lKept = mKeptEnds.GetArray();
     SortByAddress(lKept, lCount);
-    constexpr int kAhead = 6;
+    ListKeptEndsPending();
+    // Two stages: a node's lines first, its page's (whose address the node's first line holds)
+    // once those are in, so that asking for the page never waits.
+    constexpr int kPageAhead = 6, kNodeAhead = 2 * kPageAhead;
     KPqxRecordPool *const lPool = KPqxRecordPoolOf<KPqxNode>();
-    const auto lAsk = [](const KPqxObject *pObject) {
+    const auto lAskNode = [](const KPqxObject *pObject) {
         KPqxNode::PrefetchBlockEnd(static_cast<const KPqxNode *>(pObject));
-        const char *const lPage = reinterpret_cast<const char *>(pObject->RootProperty.GetHandle().GetPage());
-        for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
-            __builtin_prefetch(lPage + lAt, 1);
     };
-    for (int i = 0; i < lCount && i < kAhead; ++i)
-        lAsk(lKept[i]);
+    const auto lAskPage = [](const KPqxObject *pObject) {
+        // From its pool's chunk word before it (which giving the block back reads) to its last byte.
+        const char *const lPage = reinterpret_cast<const char *>(pObject->RootProperty.GetHandle().GetPage());
+        const char *const lLast = lPage + sizeof(KPqxPropertyPage) - 1;
+        for (const char *lLine = lPage - sizeof(void *); lLine < lLast; lLine += 64)
+            __builtin_prefetch(lLine, 1);
+        __builtin_prefetch(lLast, 1);
+    };
+    for (int i = 0; i < lCount && i < kNodeAhead; ++i)
+        lAskNode(lKept[i]);
+    for (int i = 0; i < lCount && i < kPageAhead; ++i)
+        lAskPage(lKept[i]);
     // The class state lock is held over a run of ends, which then take it without a locked
     // instruction each; other threads wait for one run at most. Each end and its part of the
     // debt go under the same hold, so that the instance count never reads one without the other.
+    // The blocks, in address order, go back to their chunks a run at a time.
+    KPqxRecordPool::RunOfFrees lFrees(*lPool);
     constexpr int kPerHold = 64;
     for (int lStart = 0; lStart < lCount; lStart += kPerHold) {
         const std::lock_guard lLock(KPqxClassStateLock());
         for (int i = lStart; i < lCount && i < lStart + kPerHold; ++i) {
-            if (i + kAhead < lCount)
-                lAsk(lKept[i + kAhead]);
+            if (i + kNodeAhead < lCount)
+                lAskNode(lKept[i + kNodeAhead]);
+            if (i + kPageAhead < lCount)
+                lAskPage(lKept[i + kPageAhead]);
+            // Their template is the class's root (unless that ended with its last instance).
+            if (const KPqxPropertyPage *lRoot = mOwedEnds.mClass->mClassRootProperty.GetPage())
+                lRoot->AskForInstanceFromEnd(kPageAhead);
+            if (KPqxPropertyPage *lPage = lKept[i]->RootProperty.GetHandle().GetPage())
+                lPage->SetLayoutSignalHeld();
             lKept[i]->Destruct(false, false);
-            lKept[i]->EndBlock(lPool);
+            lKept[i]->EndBlock(lFrees);
             mOwedEnds.mCount.store(mOwedEnds.mCount.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
         }
+        // Once for the run's pages, after they went.
+        KPqxSignalPageLayout();
     }
     mKeptEnds.Truncate(0);
     const std::lock_guard lLock(KPqxClassStateLock());
@@ -445,6 +504,7 @@ void KPqxSdkManager::EndKeptEnds()
     *lAt = mOwedEnds.mNext;
     mOwedEnds.mClass = nullptr;
     mOwedEnds.mNext = nullptr;
+    mKeptEndPool = nullptr;
 }
 
 void KPqxSdkManager::EndKeptBlocks()

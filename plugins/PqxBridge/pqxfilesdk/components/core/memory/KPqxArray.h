@@ -125,6 +125,14 @@ public:
         }
         return InsertAt(mCount, pItem);
     }
+    /// Appends into a free slot; false, with nothing done, when the block is full.
+    bool AddIfRoom(T pItem)
+    {
+        if (mCount >= Groups() * GroupSize)
+            return false;
+        GetArray()[mCount++] = pItem;
+        return true;
+    }
     /// The index of the first equal item, or where the item was appended (-1 without memory).
     int AddUnique(T pItem)
     {

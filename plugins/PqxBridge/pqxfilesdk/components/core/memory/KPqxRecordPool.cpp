@@ -195,6 +195,33 @@ void KPqxRecordPool::Free(void *pRecord)
     GiveBack(lChunk, pRecord, pRecord, 1);
 }
 
+void KPqxRecordPool::RunOfFrees::Free(void *pRecord)
+{
+    if (!pRecord)
+        return;
+    Chunk *lChunk;
+    std::memcpy(&lChunk, static_cast<char *>(pRecord) - sizeof(Chunk *), sizeof(Chunk *));
+    KPQX_POISON(static_cast<char *>(pRecord) + sizeof(void *), mPool.mStride - sizeof(Chunk *) - sizeof(void *));
+    if (lChunk != mChunk) {
+        GiveBackRun();
+        mChunk = lChunk;
+        mTail = pRecord;
+    }
+    // Linked from the head, the newest, to the tail, the first.
+    std::memcpy(pRecord, &mHead, sizeof(void *));
+    mHead = pRecord;
+    ++mCount;
+}
+
+void KPqxRecordPool::RunOfFrees::GiveBackRun()
+{
+    if (mCount > 0)
+        mPool.GiveBack(mChunk, mHead, mTail, mCount);
+    mChunk = nullptr;
+    mHead = mTail = nullptr;
+    mCount = 0;
+}
+
 bool KPqxRecordPool::Defer(Chunk *pChunk, void *pRecord)
 {
     DeferredFrees &lDeferred = t_cDeferred;

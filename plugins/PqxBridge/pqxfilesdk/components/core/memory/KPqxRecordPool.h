@@ -90,6 +90,33 @@ public:
     /// A chunk's header (the pool's own).
     struct Chunk;
 
+    /// Gives back records freed in rising address order (records sorted so, ended one after
+    /// another): those of one chunk that follow one another go back together, under one hold
+    /// of the pool's lock, rather than each being kept aside by chunk inside a batch. The last
+    /// run goes back with the end.
+    class RunOfFrees
+    {
+    public:
+        explicit RunOfFrees(KPqxRecordPool &pPool)
+            : mPool(pPool)
+        {
+        }
+        RunOfFrees(const RunOfFrees &) = delete;
+        RunOfFrees &operator=(const RunOfFrees &) = delete;
+        ~RunOfFrees() { GiveBackRun(); }
+        /// Frees a record of the pool; null does nothing.
+        void Free(void *pRecord);
+
+    private:
+        void GiveBackRun();
+
+        KPqxRecordPool &mPool;
+        Chunk *mChunk = nullptr;
+        void *mHead = nullptr;
+        void *mTail = nullptr;
+        int mCount = 0;
+    };
+
 private:
     void Lock();
     void Unlock();

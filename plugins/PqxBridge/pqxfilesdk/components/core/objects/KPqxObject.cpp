@@ -109,29 +109,19 @@ void KPqxObject::DestroyWithRecord(bool pRecursive, bool pDependents, KPqxRecord
                                    const KPqxObjectData *pData)
 {
     KPqxSdkManager *const lManager = pData ? pData->mManager : nullptr;
+    // Inside a batch the whole end of an object nothing outside reaches may wait for the flush.
+    if (lManager && pData->mUnreached.load(std::memory_order_relaxed) && lManager->KeepEndUntilFlush(this, pPool))
+        return;
     // The root's page is read and written all through the end: its lines are asked for at
     // once, so that an object ended in no particular memory order waits for them together,
-    // and before its removal from the lists, which they then arrive during. An end that may
-    // wait for a batch's flush reads no page line now.
-    const bool lMayWait =
-        lManager && pData->mUnreached.load(std::memory_order_relaxed) && lManager->IsInBatchRemoval();
-    const auto lAskForPage = [this] {
-        if (const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage()) {
-            const char *const lFirst = reinterpret_cast<const char *>(lPage);
-            for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
-                __builtin_prefetch(lFirst + lAt, 1);
-        }
-    };
-    if (!lMayWait)
-        lAskForPage();
-    if (lManager) {
-        lManager->UnregisterObject(this);
-        if (lMayWait) {
-            if (lManager->KeepEndUntilFlush(this, pPool))
-                return;
-            lAskForPage();
-        }
+    // and before its removal from the lists, which they then arrive during.
+    if (const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage()) {
+        const char *const lFirst = reinterpret_cast<const char *>(lPage);
+        for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
+            __builtin_prefetch(lFirst + lAt, 1);
     }
+    if (lManager)
+        lManager->UnregisterObject(this);
     Destruct(pRecursive, pDependents);
     // Inside a batch the manager may end the block later, with those of the other objects.
     if (!lManager || !lManager->KeepBlockUntilFlush(this, pPool))
@@ -147,6 +137,13 @@ void KPqxObject::EndBlock(KPqxRecordPool *pPool)
         pPool->Free(lBlock);
     else
         KPqxMemFree(lBlock);
+}
+
+void KPqxObject::EndBlock(KPqxRecordPool::RunOfFrees &pFrees)
+{
+    void *lBlock = dynamic_cast<void *>(this);
+    this->~KPqxObject();
+    pFrees.Free(lBlock);
 }
 
 void KPqxObject::MarkUnreached()

@@ -215,7 +215,10 @@ protected:
     void RaiseChangeCount(uint32_t pTimes);
     /// Runs the destructor and gives the block back to the pool, or to SDK memory for null.
     void EndBlock(KPqxRecordPool *pPool);
-    /// Unregisters, runs `Destruct` and ends the block of the pool, with the object's own
+    /// Runs the destructor and hands the block, of the run's pool, to the run.
+    void EndBlock(KPqxRecordPool::RunOfFrees &pFrees);
+    /// Unregisters, runs `Destruct` and ends the block of the pool (or, inside a batch, leaves
+    /// all of it to the flush for an object nothing outside reaches), with the object's own
     /// record (null for none): a class that keeps it in its block gives its address from the
     /// object's, so that its lines are asked for with the object's first, not once those came.
     void DestroyWithRecord(bool pRecursive, bool pDependents, KPqxRecordPool *pPool, const KPqxObjectData *pData);

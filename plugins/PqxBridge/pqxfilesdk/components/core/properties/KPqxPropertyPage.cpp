@@ -217,7 +217,8 @@ KPqxPropertyPage::~KPqxPropertyPage()
         }
         mInstances.Clear();
     }
-    KPqxSignalPageLayout();
+    if (!mLayoutSignalHeld)
+        KPqxSignalPageLayout();
     if (!mEntries.Empty()) {
         for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
             ReleasePropertyEntry(lRecord->GetValue().mEntry);

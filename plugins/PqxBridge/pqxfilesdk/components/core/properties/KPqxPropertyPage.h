@@ -170,6 +170,15 @@ public:
         return GetOwnLayout() == pLayout || (mWatchFrom == pLayout && !(mWatchedIds & pIdBits));
     }
     int GetInstanceCount() const { return mInstances.GetCount(); }
+    /// Asks for the line of the instance that many places before the last: an instance that
+    /// ends gives its place in the list to the last one, whose line it then writes, so that
+    /// instances ending in a row write those from the end on.
+    void AskForInstanceFromEnd(int pFromEnd) const
+    {
+        const int lAt = mInstances.GetCount() - 1 - pFromEnd;
+        if (lAt >= 0)
+            __builtin_prefetch(&mInstances[lAt]->mInstanceIndex, 1);
+    }
     KPqxPropertyPage *GetInstance(int pIndex) const;
     KPqxObject *GetOwner() const { return mOwner; }
     /// A change of owner marks both objects as reached (see `KPqxObject::MarkReached`).
@@ -213,6 +222,10 @@ public:
     void SetDying(bool pDying) { mDying = pDying; }
     /// The page's destruction is to run under the class state lock its caller holds.
     void SetClassStateLockHeld() { mClassStateLockHeld = true; }
+    /// The page's destruction leaves the raise of the page layout count to its caller, which
+    /// raises it once, after the many pages it ends together (a locked add each would hold
+    /// up every end behind it).
+    void SetLayoutSignalHeld() { mLayoutSignalHeld = true; }
     /// How many records the entry map holds (this page's own).
     int GetLocalCount() const { return mEntries.GetCount(); }
     const KPqxNodePool &GetNodePool() const { return mPool; }
@@ -507,6 +520,7 @@ private:
     std::atomic<bool> mEverConnected{false};
     /// See `HoldValueNotices`.
     bool mHoldsNotices = false;
+    bool mLayoutSignalHeld = false;
 };
 
 /// The value type of a definition: through the data type pages it names, to the last

@@ -558,6 +558,40 @@ TEST_F(KPqxObjectLists, EndsThatWaitForTheFlushEndBeforeClassesOrAllObjectsGo)
     }
 }
 
+TEST_F(KPqxObjectLists, BatchesOfTwoManagersOpenAtOnceEachEndTheirOwnNodes)
+{
+    for (bool lOtherFirst : {false, true}) {
+        SCOPED_TRACE(lOtherFirst ? "the other manager's batch begun first" : "this manager's batch begun first");
+        KPqxSdkManager *lOther = KPqxSdkManager::Create();
+        ASSERT_TRUE(lOther);
+        const int lBase = KPqxNode::ClassId.GetInstanceCount();
+        std::vector<KPqxNode *> lOurs, lTheirs;
+        for (int i = 0; i < 150; ++i) {
+            lOurs.push_back(KPqxNode::Create(mManager, "ours"));
+            lTheirs.push_back(KPqxNode::Create(lOther, "theirs"));
+        }
+        std::vector<KPqxNode *> lAll = lOurs;
+        lAll.insert(lAll.end(), lTheirs.begin(), lTheirs.end() - 50);
+        std::shuffle(lAll.begin(), lAll.end(), std::mt19937(41));
+        (lOtherFirst ? lOther : mManager)->BeginObjectBatchRemoval();
+        (lOtherFirst ? mManager : lOther)->BeginObjectBatchRemoval();
+        for (KPqxNode *lNode : lAll)
+            lNode->Destroy();
+        EXPECT_EQ(mManager->GetNodeCount(), 150) << "listed until the flush";
+        mManager->EndObjectBatchRemoval();
+        EXPECT_EQ(mManager->GetNodeCount(), 0);
+        EXPECT_EQ(lOther->GetNodeCount(), 150);
+        EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase + 50);
+        // The other batch goes on alone.
+        for (auto it = lTheirs.end() - 50; it != lTheirs.end(); ++it)
+            (*it)->Destroy();
+        lOther->EndObjectBatchRemoval();
+        EXPECT_EQ(lOther->GetNodeCount(), 0);
+        EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lBase);
+        lOther->Destroy();
+    }
+}
+
 // A batch begun on one thread and ended on another: the records the first thread ended go back
 // when that thread ends.
 TEST_F(KPqxObjectLists, ABatchEndedOnAnotherThreadGivesEveryRecordBack)
@@ -707,6 +741,32 @@ TEST_F(KPqxObjectLists, ABatchLeavesLongListsInAddressOrderWhateverOrderTheyWere
     }
     const KPqxMemoryHandlers lCounting = CountingHandlers();
     KPqxSetMemoryHandlers(&lCounting);
+}
+
+TEST_F(KPqxObjectLists, ABatchWithoutMemoryAtItsFlushStillTakesItsNodesOffTheLists)
+{
+    // Shuffled, so that most ends wait for the flush, which then finds no memory to list them
+    // as pending removals.
+    const int lObjects = mManager->GetObjectCount();
+    const int lInstances = KPqxNode::ClassId.GetInstanceCount();
+    std::vector<KPqxNode *> lDoomed, lLeft;
+    for (int i = 0; i < 200; ++i)
+        (i % 4 == 0 ? lLeft : lDoomed).push_back(KPqxNode::Create(mManager, "node"));
+    std::shuffle(lDoomed.begin(), lDoomed.end(), std::mt19937(40));
+    mManager->BeginObjectBatchRemoval();
+    for (KPqxNode *lNode : lDoomed)
+        lNode->Destroy();
+    Counts().mFail = true;
+    mManager->EndObjectBatchRemoval();
+    Counts().mFail = false;
+    std::vector<KPqxNode *> lNodes = Nodes();
+    std::sort(lNodes.begin(), lNodes.end());
+    std::sort(lLeft.begin(), lLeft.end());
+    EXPECT_EQ(lNodes, lLeft);
+    EXPECT_EQ(mManager->GetObjectCount(), lObjects + int(lLeft.size()));
+    EXPECT_EQ(KPqxNode::ClassId.GetInstanceCount(), lInstances + int(lLeft.size()));
+    for (KPqxNode *lNode : lLeft)
+        lNode->Destroy();
 }
 
 TEST_F(KPqxObjectLists, DestroyingAllKeepsTheKeptClassesAndThePersistentObjects)
