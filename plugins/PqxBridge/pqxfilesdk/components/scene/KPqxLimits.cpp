@@ -141,7 +141,10 @@ KPqxVector4 KPqxLimits::GetMax() const
     return KPqxVector4(lMax[0], lMax[1], lMax[2], 0.0);
 }
 
-void KPqxLimits::Apply(KPqxVector4 &pOut, const KPqxVector4 &pIn) const
+// Run for each of a node's limits at every evaluation: it starts a line of its own, so that a
+// change elsewhere never moves it across fetch blocks (a whole-scene pass read 10-15 % slower
+// for such a shift).
+[[gnu::aligned(64)]] void KPqxLimits::Apply(KPqxVector4 &pOut, const KPqxVector4 &pIn) const
 {
     CopyXyz(pOut, pIn);
     if (!GetAnyMinMaxActive())
