@@ -10,6 +10,7 @@
 
 #include "core/manager/KPqxObjectList.h"
 #include "core/memory/KPqxArray.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxClassId.h"
 #include "core/values/KPqxDataType.h"
 #include "fileio/KPqxError.h"
@@ -137,20 +138,20 @@ public:
     /// object at once (outside a batch, a node beside the one ended before, another class
     /// than the one the batch owes, without memory).
     bool KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPool);
-    /// The same for a node of the pool the open batch keeps ends of already, with room for
-    /// one more: false otherwise, `KeepEndUntilFlush` then deciding. Inline, reading nothing
-    /// of the node and calling nothing: a loop ending nodes met in no memory order then has
-    /// the lines of many nodes on their way at once, where a longer call would wait for each
-    /// node's before the next one's were asked for.
-    bool KeepEndUntilFlushAtOnce(KPqxObject *pObject, KPqxRecordPool *pPool)
+    /// The same for a node of its type's pool while the open batch keeps ends of that class
+    /// already, with room for one more: false otherwise, `KeepEndUntilFlush` then deciding.
+    /// Inline, reading nothing of the node and calling nothing: a loop ending nodes met in no
+    /// memory order then has the lines of many nodes on their way at once, where a longer call
+    /// would wait for each node's before the next one's were asked for. Reached through
+    /// `GetBatchManager`, whose address is known before the node's record arrives, the batch's
+    /// state is read and written without waiting for it.
+    template <typename Node>
+    bool KeepEndUntilFlushAtOnce(Node *pNode, KPqxRecordPool *pPool)
     {
-        // Reached through `GetBatchManager`, whose address is known before the node's record
-        // arrives, the batch's state is read and written without waiting for it.
-        // A node beside the one ended before ends at once: the ends then meet the memory in
-        // the order it lies in, which a later pass could only repeat.
-        const uintptr_t lBlock = reinterpret_cast<uintptr_t>(pObject);
-        if (mBatchDepth <= 0 || pPool != mKeptEndPool || !pPool ||
-            lBlock - mLastEndedBlock + mKeptEndSpan <= 2 * mKeptEndSpan || !mKeptEnds.AddIfRoom(pObject))
+        // The pool holds nodes of the class the batch owes alone.
+        const uintptr_t lBlock = reinterpret_cast<uintptr_t>(pNode);
+        if (mBatchDepth <= 0 || !mOwedEnds.mClass || pPool != KPqxRecordPoolOf<Node>() ||
+            IsBesideLastEnded(lBlock, sizeof(Node)) || !mKeptEnds.AddIfRoom(pNode))
             return false;
         NoteKeptEnd(lBlock);
         return true;
@@ -269,6 +270,14 @@ private:
     void Flush();
     /// Ends the blocks kept by `KeepBlockUntilFlush`.
     void EndKeptBlocks();
+    /// The block lies within two blocks of its size of the one ended last: it ends at once, so
+    /// that the ends meet the memory in the order it lies in (nodes ended in the order they were
+    /// made, or the reverse), which a later pass could only repeat.
+    bool IsBesideLastEnded(uintptr_t pBlock, size_t pBlockSize) const
+    {
+        const uintptr_t lSpan = 2 * pBlockSize;
+        return pBlock - mLastEndedBlock + lSpan <= 2 * lSpan;
+    }
     /// Counts a kept end into what the batch owes, the block ended last being its.
     void NoteKeptEnd(uintptr_t pBlock)
     {
@@ -311,10 +320,6 @@ private:
     KPqxArray<KPqxObject *> mKeptEnds;
     KPqxOwedInstances mOwedEnds;
     uintptr_t mLastEndedBlock = 0;
-    /// The pool of the kept ends while the batch owes their class (else null), and the span
-    /// around the last ended block in which a block counts as beside it.
-    KPqxRecordPool *mKeptEndPool = nullptr;
-    uintptr_t mKeptEndSpan = 0;
     /// See `GetBatchManager`.
     static inline std::atomic<KPqxSdkManager *> s_pBatchManager{nullptr};
     List mReferences;

@@ -363,15 +363,10 @@ bool KPqxSdkManager::KeepBlockUntilFlush(KPqxObject *pObject, KPqxRecordPool *pP
     // object is made at its address until then.
     if (mBatchDepth <= 0 || !pPool || pPool != KPqxRecordPoolOf<KPqxNode>())
         return false;
-    // A block beside the one ended before it ends at once: the ends then meet the memory in
-    // the order it lies in (nodes ended in the order they were made, or the reverse), which a
-    // later pass could only repeat.
     const uintptr_t lBlock = reinterpret_cast<uintptr_t>(pObject);
-    const uintptr_t lBefore = std::exchange(mLastEndedBlock, lBlock);
-    constexpr uintptr_t kBeside = 2 * sizeof(KPqxNode);
-    if (lBlock - lBefore + kBeside <= 2 * kBeside)
-        return false;
-    return mKeptBlocks.Add(pObject) >= 0;
+    const bool lBeside = IsBesideLastEnded(lBlock, sizeof(KPqxNode));
+    mLastEndedBlock = lBlock;
+    return !lBeside && mKeptBlocks.Add(pObject) >= 0;
 }
 
 void KPqxSdkManager::MarkIfUnreached(KPqxObject *pObject)
@@ -396,11 +391,8 @@ bool KPqxSdkManager::KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPoo
 {
     if (mBatchDepth <= 0 || !pPool || pPool != KPqxRecordPoolOf<KPqxNode>())
         return false;
-    // A node beside the one ended before it ends at once: the ends then meet the memory in the
-    // order it lies in, which a later pass could only repeat.
     const uintptr_t lBlock = reinterpret_cast<uintptr_t>(pObject);
-    constexpr uintptr_t kBeside = 2 * sizeof(KPqxNode);
-    if (lBlock - mLastEndedBlock + kBeside <= 2 * kBeside)
+    if (IsBesideLastEnded(lBlock, sizeof(KPqxNode)))
         return false;
     // The batch owes one class at a time (a batch mostly ends nodes alone).
     KPqxClassInfo *const lClass = pObject->GetClassId().GetInfo();
@@ -413,9 +405,6 @@ bool KPqxSdkManager::KeepEndUntilFlush(KPqxObject *pObject, KPqxRecordPool *pPoo
         mOwedEnds.mClass = lClass;
         mOwedEnds.mNext = lClass->mOwed;
         lClass->mOwed = &mOwedEnds;
-        // The pool holds nodes of that class alone: the next ends of its nodes are kept at once.
-        mKeptEndPool = pPool;
-        mKeptEndSpan = kBeside;
     }
     NoteKeptEnd(lBlock);
     return true;
@@ -504,7 +493,6 @@ void KPqxSdkManager::EndKeptEnds()
     *lAt = mOwedEnds.mNext;
     mOwedEnds.mClass = nullptr;
     mOwedEnds.mNext = nullptr;
-    mKeptEndPool = nullptr;
 }
 
 void KPqxSdkManager::EndKeptBlocks()

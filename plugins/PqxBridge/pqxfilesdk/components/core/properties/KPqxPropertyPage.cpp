@@ -163,6 +163,13 @@ KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
         ++mIdCounter->mRefCount;
 }
 
+void KPqxPropertyPage::NoteConnectionRecord()
+{
+    mEverConnected.store(true, std::memory_order_relaxed);
+    if (mOwner)
+        mOwner->MarkReached();
+}
+
 void KPqxPropertyPage::SetOwner(KPqxObject *pOwner)
 {
     if (pOwner == mOwner)
@@ -313,11 +320,8 @@ int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinitio
 {
     if (!mIdCounter)
         return -1;
-    if (pConnection) {
-        mEverConnected.store(true, std::memory_order_relaxed);
-        if (mOwner)
-            mOwner->MarkReached();
-    }
+    if (pConnection)
+        NoteConnectionRecord();
     KPqxPropertyEntry *lEntry = NewPropertyEntry(pDefinition, pValue, pConnection, pParentId, kPqxNewEntryFlags);
     return lEntry ? InsertEntry(lEntry, pExpandDataType, pId) : -1;
 }

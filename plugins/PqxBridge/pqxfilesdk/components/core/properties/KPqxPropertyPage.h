@@ -406,6 +406,9 @@ public:
     int NextHeldId(int pId) const;
 
 private:
+    /// An entry of the page's own takes a connection record: the page has held one for good,
+    /// and its owner is reached (see `HasEverHeldConnections`).
+    void NoteConnectionRecord();
     /// `ModifyFlags`'s two ends: each differing bit given its value by `SetFlags` with the
     /// inheritance checked (a template value to come back to), or written at once into the
     /// page's own entry, each marked as set here.

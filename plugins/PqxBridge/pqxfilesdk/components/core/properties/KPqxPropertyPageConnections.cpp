@@ -16,9 +16,7 @@ KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
     if (!lEntry)
         return nullptr;
     if (!lEntry->mConnection) {
-        mEverConnected.store(true, std::memory_order_relaxed);
-        if (mOwner)
-            mOwner->MarkReached();
+        NoteConnectionRecord();
         Assign(lEntry->mConnection, NewConnectionRecord(this, pId));
     }
     return lEntry->mConnection ? &lEntry->mConnection->mPoint : nullptr;
