@@ -31,4 +31,17 @@ bool InField(KPqxFile &pFile, const char *pName, Visit pVisit)
     return true;
 }
 
+/// The first values of the named field of the current block as doubles (0 for a value the
+/// field lacks), the field closed after them; false, with the values untouched, without the
+/// field.
+inline bool ReadValues(KPqxFile &pFile, const char *pName, double *outValues, int pCount)
+{
+    if (!pFile.FieldReadBegin(pName))
+        return false;
+    for (int i = 0; i < pCount; ++i)
+        outValues[i] = pFile.FieldReadDouble();
+    pFile.FieldReadEnd();
+    return true;
+}
+
 } // namespace pqxsdk_2012_0::KPqxFieldBlocks

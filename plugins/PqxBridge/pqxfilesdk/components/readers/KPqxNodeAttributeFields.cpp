@@ -5,6 +5,7 @@
 #include "core/values/KPqxDataType.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxSkeleton.h"
+#include "readers/KPqxFieldBlocks.h"
 #include "readers/KPqxModelFields.h"
 #include "scene/KPqxMarker.h"
 #include "scene/KPqxNull.h"
@@ -48,22 +49,13 @@ using KPqxModelFields::LeaveBlock;
 /// The first value of the field as a double, when the field is present.
 bool ReadDouble(KPqxFile &pFile, const char *pName, double &outValue)
 {
-    if (!pFile.FieldReadBegin(pName))
-        return false;
-    outValue = pFile.FieldReadDouble();
-    pFile.FieldReadEnd();
-    return true;
+    return KPqxFieldBlocks::ReadValues(pFile, pName, &outValue, 1);
 }
 
 /// The first three values of the field, when the field is present.
 bool ReadDouble3(KPqxFile &pFile, const char *pName, pqxDouble3 &outValue)
 {
-    if (!pFile.FieldReadBegin(pName))
-        return false;
-    for (int i = 0; i < 3; ++i)
-        outValue[i] = pFile.FieldReadDouble();
-    pFile.FieldReadEnd();
-    return true;
+    return KPqxFieldBlocks::ReadValues(pFile, pName, &outValue[0], 3);
 }
 
 /// The component "X", "Y" or "Z" selects; -1 for another name.

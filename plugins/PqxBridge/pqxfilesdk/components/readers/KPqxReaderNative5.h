@@ -46,6 +46,7 @@ class KPqxProperty;
 class KPqxThumbnail;
 class KPqxCamera;
 class KPqxCameraSwitcher;
+struct KPqxGoboRecord;
 class KPqxNode;
 class KPqxFile;
 class KPqxImporter;
@@ -162,10 +163,13 @@ public:
     /// The marker's look, size, colour, IK pivot and label (or its legacy colour channels), and
     /// an IK effector's reach values. True.
     bool ReadMarker(KPqxMarker *pMarker);
+    /// The light fields of the model's block (`KPqxLightFields::ReadLight`). True.
+    bool ReadLight(KPqxLight *pLight);
+    /// The camera record of the current block (`KPqxCameraFields::ReadVersion5Camera`), its
+    /// background file name kept in `mBackgroundNames`. True.
+    bool ReadCamera(KPqxCamera *pCamera);
     // The kinds' own records in the model's block: each of these reads nothing yet and answers
     // true.
-    bool ReadLight(KPqxLight *pLight);
-    bool ReadCamera(KPqxCamera *pCamera);
     bool ReadNurb(KPqxNurb *pNurb);
     bool ReadPatch(KPqxPatch *pPatch);
     /// The legacy "Limits" block into the node's limits and source pivot set.
@@ -265,7 +269,13 @@ public:
     /// names one: they take the clip's full path (a texture also its relative path when it has
     /// none). True.
     bool ReadMedia(KPqxScene *pScene);
+    /// Inside the "GoboManager" block: the "Gobo" records, then each "LightGobo" link (a
+    /// node's name and a gobo's) gives the first gobo of that name to the light of the first
+    /// node of that name below the root; links naming nothing change nothing.
     void ReadGobos(KPqxScene *pScene);
+    /// "GoboName" (prefix stripped), "GoboPath" and the three "DrawComponent" switches of the
+    /// current "Gobo" block.
+    void ReadGobo(KPqxGoboRecord &pRecord);
     void ReadCharacterSection(KPqxScene *pScene);
     void ReadSceneGenericPersistenceIntoDocument(KPqxScene *pScene);
     bool ReadConnections(KPqxScene *pScene);

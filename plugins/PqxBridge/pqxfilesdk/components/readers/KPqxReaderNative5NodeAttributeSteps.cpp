@@ -4,11 +4,6 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxReaderNative5::ReadLight(KPqxLight *)
-{
-    return true;
-}
-
 bool KPqxReaderNative5::ReadNurb(KPqxNurb *)
 {
     return true;

@@ -8,6 +8,7 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "geometryconversion/KPqxTextureLayerConverter.h"
+#include "readers/KPqxFieldBlocks.h"
 #include "readers/KPqxNativeReadGuard.h"
 #include "readers/KPqxNativeReadSteps.h"
 #include "system/KPqxRenamingStrategy.h"
@@ -73,8 +74,8 @@ bool KPqxReaderNative5::ReadScene(KPqxScene &pScene, KPqxFile &pFile)
     MergeDuplicateMaterials(&pScene);
     if (Steps::Option(mIOSettings, Steps::cTextureKey))
         ReadMedia(&pScene);
-    if (Steps::Option(mIOSettings, Steps::cGoboKey) && pFile.FieldGetInstanceCount("GoboManager") > 0)
-        ReadGobos(&pScene);
+    if (Steps::Option(mIOSettings, Steps::cGoboKey))
+        KPqxFieldBlocks::InField(pFile, "GoboManager", [&] { ReadGobos(&pScene); });
     if (Steps::Option(mIOSettings, Steps::cCharacterKey))
         ReadCharacterSection(&pScene);
     ReadSceneGenericPersistenceIntoDocument(&pScene);

@@ -9,15 +9,6 @@ bool KPqxReaderNative5::ResolveLegacyLinks(KPqxNode *)
     return true;
 }
 
-bool KPqxReaderNative5::ReadCamera(KPqxCamera *)
-{
-    return true;
-}
-
-void KPqxReaderNative5::ReadGobos(KPqxScene *)
-{
-}
-
 void KPqxReaderNative5::ReadCharacterSection(KPqxScene *)
 {
 }

@@ -4,6 +4,7 @@
 /// version 7). What the global settings give at open is kept in its axis system, unit and
 /// time mode.
 
+#include "core/math/KPqxVector.h"
 #include "core/memory/KPqxArray.h"
 #include "geometry/KPqxAxisSystem.h"
 #include "geometry/KPqxSystemUnit.h"
@@ -143,10 +144,14 @@ public:
     /// The marker's look, size, colour, IK pivot and label (or its legacy colour channels), and
     /// an IK effector's reach values. True.
     bool ReadMarker(KPqxMarker *pMarker);
+    /// The light fields of the model's block (`KPqxLightFields::ReadLight`). True.
+    bool ReadLight(KPqxLight *pLight);
+    /// The camera fields of the model's block (`KPqxCameraFields::ReadCamera`), then the
+    /// camera's position, up vector and interest position kept for the producer-camera
+    /// correction of the model being read. True.
+    bool ReadCamera(KPqxCamera *pCamera);
     // The kinds' own records in the model's block: each of these reads nothing yet and answers
     // true.
-    bool ReadLight(KPqxLight *pLight);
-    bool ReadCamera(KPqxCamera *pCamera);
     bool ReadNurb(KPqxNurb *pNurb);
     bool ReadPatch(KPqxPatch *pPatch);
     /// Each property of the node's attribute takes the value of the node's property of the same
@@ -164,7 +169,9 @@ public:
     bool ReadVertexCacheDeformer(KPqxVertexCacheDeformer *pDeformer);
     bool ReadCache(KPqxCache *pCache);
     bool ReadLink(KPqxCluster *pCluster);
-    /// The correction of the producer cameras' model records: nothing is changed yet.
+    /// A producer camera's model ("Producer Perspective", "Producer Top" ...) whose property
+    /// block moved its camera's "Position" by more than 0.000001 in any component gets the
+    /// position, up vector and interest position of its camera record back.
     void CorrectProducerCamera(KPqxNode *pNode);
     /// Reads past "Hidden" (visibility is a property) and sets the shading mode.
     bool ReadHiddenAndShading(KPqxNode *pNode);
@@ -415,6 +422,10 @@ public:
     KPqxLentFile mLentFile;
     /// Finds the properties that property blocks name.
     KPqxPropertyFinder mPropertyFinder;
+    /// "Position", "UpVector" and "InterestPosition" of the last camera record read.
+    KPqxVector4 mLastCameraPosition;
+    KPqxVector4 mLastCameraUpVector;
+    KPqxVector4 mLastCameraInterest;
 
 private:
     /// Refreshes the channel links of the curve nodes other than the given one that the curve

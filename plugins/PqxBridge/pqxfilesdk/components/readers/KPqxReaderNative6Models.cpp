@@ -55,10 +55,6 @@ void KPqxReaderNative6::ReadStereoCameraContent(KPqxNode *pNode)
     ReadStereoPrecompContent(KPqxCast<KPqxCameraStereo>(pNode ? pNode->GetNodeAttribute() : nullptr));
 }
 
-void KPqxReaderNative6::CorrectProducerCamera(KPqxNode *)
-{
-}
-
 bool KPqxReaderNative6::ReadHiddenAndShading(KPqxNode *pNode)
 {
     KPqxModelFields::ReadHiddenAsPropertyAndShading(*mFile, *pNode);

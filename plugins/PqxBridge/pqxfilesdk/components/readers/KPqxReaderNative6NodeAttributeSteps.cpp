@@ -4,16 +4,6 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxReaderNative6::ReadLight(KPqxLight *)
-{
-    return true;
-}
-
-bool KPqxReaderNative6::ReadCamera(KPqxCamera *)
-{
-    return true;
-}
-
 bool KPqxReaderNative6::ReadNurb(KPqxNurb *)
 {
     return true;

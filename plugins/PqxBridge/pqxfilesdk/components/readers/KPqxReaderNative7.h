@@ -350,8 +350,11 @@ public:
     /// The marker's look, size, colour, IK pivot and label (or its legacy colour channels), and
     /// an IK effector's reach values. True.
     bool ReadMarker(KPqxMarker *pMarker);
-    // The kinds' own records: each of these reads nothing yet and answers true.
+    /// The light fields of the record (`KPqxLightFields::ReadLight`), before its property
+    /// block. True.
     bool ReadLight(KPqxLight *pLight);
+    /// The camera fields of the record (`KPqxCameraFields::ReadCamera`), before its property
+    /// block. True.
     bool ReadCamera(KPqxCamera *pCamera);
 
     // Definitions: statistics at open, the object-type list and the class templates of a read.

@@ -1,6 +1,7 @@
 #include "scene/KPqxNode.h"
 
 #include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxMemory.h"
 #include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxObjectData.h"
