@@ -4,38 +4,15 @@
 // "GoboManager" block over a small fixed scene of lights. Never a crash, a hang or a leak. Bit 0
 // of the first byte sets the container's version-7 mode; the rest is the container.
 #include "core/documents/KPqxScene.h"
-#include "core/manager/KPqxSdkManager.h"
-#include "fileio/KPqxFile.h"
-#include "fileio/KPqxIO.h"
-#include "readers/KPqxReaderNative5.h"
-#include "readers/KPqxReaderNative6.h"
-#include "readers/KPqxReaderNative7.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
 #include "scene/KPqxNode.h"
 
-#include <cstdint>
-#include <vector>
+#include "PqxNativeReaders.h"
 
 using namespace pqxsdk_2012_0;
 
 namespace {
-
-/// Runs the read with the block of the index-th top-level field entered, when it has one.
-template <typename Read>
-void InField(KPqxFile &pFile, int pIndex, Read pRead)
-{
-    if (!pFile.FieldReadBeginAt(pIndex, 0))
-        return;
-    const bool lHasBlock = pFile.FieldHasBlock();
-    if (pFile.FieldReadBlockBegin()) {
-        pRead();
-        pFile.FieldReadBlockEnd();
-    } else if (lHasBlock) {
-        pFile.FieldReadBlockEnd();
-    }
-    pFile.FieldReadEnd();
-}
 
 /// A scene with lights on "Lamp" and "Group|Spot" and a node without one, "Empty".
 KPqxScene *LightScene(KPqxSdkManager *pManager)
@@ -56,41 +33,26 @@ KPqxScene *LightScene(KPqxSdkManager *pManager)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
 {
-    if (pSize < 2)
-        return 0;
-    std::vector<unsigned char> lBytes(pData + 1, pData + pSize);
-    KPqxSdkManager *lManager = KPqxSdkManager::Create();
-    KPqxImporter *lImporter = KPqxImporter::Create(lManager, "importer");
-    KPqxFile lFile;
-    lFile.SetVersion7Mode((pData[0] & 1) != 0);
-    if (lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, false)) {
-        if (lFile.ProjectOpenMainSection()) {
-            KPqxReaderNative7 lReader7(*lManager, *lImporter, 0);
-            KPqxReaderNative6 lReader6(*lManager, *lImporter, 0);
-            KPqxReaderNative5 lReader5(*lManager, *lImporter, 0);
-            lReader7.GetData()->mFile = &lFile;
-            lReader6.mFile = &lFile;
-            lReader5.mFile = &lFile;
-            const int lCount = lFile.FieldGetCount();
-            for (int i = 0; i < lCount; ++i) {
-                InField(lFile, i, [&] { lReader7.ReadCamera(KPqxCamera::Create(lManager, "c7")); });
-                InField(lFile, i, [&] { lReader6.ReadCamera(KPqxCamera::Create(lManager, "c6")); });
-                for (const bool lLegacy : {true, false}) {
-                    lFile.SetBeforeVersion6(lLegacy);
-                    InField(lFile, i, [&] { lReader5.ReadCamera(KPqxCamera::Create(lManager, "c5")); });
-                }
-                InField(lFile, i, [&] { lReader7.ReadLight(KPqxLight::Create(lManager, "l")); });
-            }
-            lFile.FieldReadResetPosition();
-            lReader5.ReadGobos(LightScene(lManager));
-            lReader7.GetData()->mFile = nullptr;
-            lReader6.mFile = nullptr;
-            lReader5.mFile = nullptr;
-            lFile.ProjectCloseSection();
-        }
-        lFile.ProjectClose();
-    }
-    lImporter->Destroy();
-    lManager->Destroy();
+    fuzz::WithNativeReaders(pData, pSize,
+                            [](KPqxSdkManager *pManager, KPqxFile &pFile, KPqxReaderNative7 &pReader7,
+                               KPqxReaderNative6 &pReader6, KPqxReaderNative5 &pReader5) {
+                                const int lCount = pFile.FieldGetCount();
+                                for (int i = 0; i < lCount; ++i) {
+                                    fuzz::InTopField(pFile, i,
+                                                     [&] { pReader7.ReadCamera(KPqxCamera::Create(pManager, "c7")); });
+                                    fuzz::InTopField(pFile, i,
+                                                     [&] { pReader6.ReadCamera(KPqxCamera::Create(pManager, "c6")); });
+                                    for (const bool lLegacy : {true, false}) {
+                                        pFile.SetBeforeVersion6(lLegacy);
+                                        fuzz::InTopField(pFile, i, [&] {
+                                            pReader5.ReadCamera(KPqxCamera::Create(pManager, "c5"));
+                                        });
+                                    }
+                                    fuzz::InTopField(pFile, i,
+                                                     [&] { pReader7.ReadLight(KPqxLight::Create(pManager, "l")); });
+                                }
+                                pFile.FieldReadResetPosition();
+                                pReader5.ReadGobos(LightScene(pManager));
+                            });
     return 0;
 }
