@@ -88,6 +88,11 @@ public:
     /// The texture joins the layer's texture element of the type (made when missing, layers
     /// made up to it) and, inside a scene, the scene; its index, also when already held.
     int AddTexture(KPqxTexture *pTexture, int pLayerIndex = 0, int pType = 14);
+    /// The same, under the name the readers of older files use.
+    int AddLayerTexture(KPqxTexture *pTexture, int pLayerIndex = 0, int pType = 14)
+    {
+        return AddTexture(pTexture, pLayerIndex, pType);
+    }
     /// In index mode the node 0's source texture of the index, else the element's item.
     KPqxTexture *GetLayerTexture(int pTextureIndex, int pLayerIndex = 0, int pType = 14) const;
     /// The first held texture of the object name, or -1.

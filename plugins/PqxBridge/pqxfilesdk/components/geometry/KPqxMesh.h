@@ -77,6 +77,12 @@ public:
     int GetPolygonVertex(int pPolygon, int pPosition) const;
     int GetPolygonVertexStart(int pPolygon) const { return IsPolygon(pPolygon) ? mPolygons[pPolygon].mFirst : -1; }
     int GetPolygonGroup(int pPolygon) const { return IsPolygon(pPolygon) ? mPolygons[pPolygon].mGroup : -1; }
+    /// Nothing for a polygon out of range.
+    void SetPolygonGroup(int pPolygon, int pGroup)
+    {
+        if (IsPolygon(pPolygon))
+            mPolygons[pPolygon].mGroup = pGroup;
+    }
     /// The control point of every polygon vertex, polygons in order; null without any.
     int *GetPolygonVertices() const { return mPolygonVertices.GetArray(); }
     /// The sum of the polygon sizes: a polygon grows only with the vertex it is given and loses

@@ -168,10 +168,17 @@ public:
     /// The camera record of the current block (`KPqxCameraFields::ReadVersion5Camera`), its
     /// background file name kept in `mBackgroundNames`. True.
     bool ReadCamera(KPqxCamera *pCamera);
-    // The kinds' own records in the model's block: each of these reads nothing yet and answers
-    // true.
+    /// A NURBS object's or patch's fields of the model's block, values one by one (a "Closed"
+    /// form is closed from "NurbVersion" 101 on, periodic before); then the layers, links and
+    /// shapes of a file laid out with definitions, or for an older file its materials,
+    /// textures, links, shapes and geometry layers, one empty layer more, and layer 0's
+    /// material and diffuse texture set to all same and direct. False when a check failed.
     bool ReadNurb(KPqxNurb *pNurb);
     bool ReadPatch(KPqxPatch *pPatch);
+    /// The patch type of the keyword (`KPqxParametricRecords::PatchTypeFromName`).
+    static int PatchTypeFromName(const char *pName);
+    /// What follows a NURBS object's or patch's own fields.
+    void ReadParametricTail(KPqxGeometry *pGeometry);
     /// The legacy "Limits" block into the node's limits and source pivot set.
     bool ReadLimits(KPqxNode *pNode);
     /// The legacy "Pivots" block: "Package" into the source set, "File" into the destination.
@@ -190,9 +197,34 @@ public:
 
     // Geometry blocks: layer elements and layers, meshes and shapes.
     KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS_VERSION5)
-    /// The normals, materials, textures, UVs and layers a mesh block of a file laid out before
-    /// version 6 holds in fields of its own: none is read yet. True.
+    /// The normals, polygon groups, colours, materials, textures, links, shapes, geometry
+    /// layers, assignations, UVs and texture lists a mesh block of a file laid out before
+    /// version 6 holds in fields of its own, after its points and polygons. True.
     bool ReadLegacyMeshBlocks(KPqxMesh *pMesh, int pGeometryVersion);
+    // The legacy field groups, in the order the mesh block reads them. Normals map by control
+    // point when there are as many as points, else by polygon vertex; polygon groups need one
+    // per polygon (else every group is 0); vertex colours that do not fit their mapping leave
+    // an empty element.
+    bool ReadLegacyNormals(KPqxMesh *pMesh);
+    bool ReadLegacyPolygonGroups(KPqxMesh *pMesh);
+    bool ReadVertexColorInfo(KPqxMesh *pMesh);
+    /// A new layer for each "GeometryLayer" holding a "LayerTextureInfo" block; without any,
+    /// a mesh's layer 0 takes the model's textures. False when a layer's block failed.
+    bool ReadGeometryLayers(KPqxLayerContainer *pGeometry);
+    /// One "LayerTextureInfo" block into the layer's diffuse texture and UV elements; false
+    /// for a mode it cannot take, a texture index outside the model's list or a UV index
+    /// outside the UVs (which becomes 0).
+    bool ReadLayerTextureInfo(KPqxLayerContainer *pGeometry, int pLayerIndex);
+    bool ReadMaterialAssignation(KPqxMesh *pMesh);
+    bool ReadLegacyMaterials(KPqxMesh *pMesh);
+    bool ReadLegacyTextureIds(KPqxMesh *pMesh);
+    bool ReadLegacyUVMapping(KPqxMesh *pMesh);
+    bool ReadTextureUV(KPqxMesh *pMesh);
+    bool ReadTextureVertexIndex(KPqxMesh *pMesh);
+    /// With more than one layer of diffuse textures, each index-to-direct element's direct
+    /// array filled up from the model's list (texture 0 past its end) until every index in 0 to
+    /// 65,535 names a texture; other indices set the file's invalid-data error.
+    void FixLegacyTextureLists(KPqxLayerContainer *pGeometry);
     /// The open file geometry blocks are read from; null without one.
     KPqxFile *GeometryFile() const { return mFile; }
     /// The option "Import|AdvOptGrp|FileFormat|Pqx|Shape", true when absent.

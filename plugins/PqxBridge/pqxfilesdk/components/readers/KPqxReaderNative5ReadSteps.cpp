@@ -13,9 +13,4 @@ void KPqxReaderNative5::ReadCharacterSection(KPqxScene *)
 {
 }
 
-bool KPqxReaderNative5::ReadLegacyMeshBlocks(KPqxMesh *, int)
-{
-    return true;
-}
-
 } // namespace pqxsdk_2012_0

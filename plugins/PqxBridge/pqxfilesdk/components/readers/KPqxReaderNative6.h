@@ -61,7 +61,14 @@ class KPqxImporter;
 class KPqxLayerContainer;
 class KPqxLayerElementArray;
 class KPqxLayeredTexture;
+class KPqxBoundary;
 class KPqxLight;
+class KPqxLine;
+class KPqxNurb;
+class KPqxNurbsCurve;
+class KPqxNurbsSurface;
+class KPqxPatch;
+class KPqxTrimNurbsSurface;
 class KPqxMarker;
 class KPqxMesh;
 class KPqxNode;
@@ -150,10 +157,18 @@ public:
     /// camera's position, up vector and interest position kept for the producer-camera
     /// correction of the model being read. True.
     bool ReadCamera(KPqxCamera *pCamera);
-    // The kinds' own records in the model's block: each of these reads nothing yet and answers
-    // true.
+    // Parametric geometries, of a "Geometry" record or a model's attribute, values one by one:
+    // no property block at the start; a "Closed" form is always closed; knot vectors may hold
+    // more values than needed. The NURBS object, surface and patch read their layers, links
+    // and shapes; the surface, curve and boundary their property block at the end. False when
+    // a check failed; a trimmed surface answers whether it had "FlipNormals".
     bool ReadNurb(KPqxNurb *pNurb);
+    bool ReadNurbsSurface(KPqxNurbsSurface *pSurface);
     bool ReadPatch(KPqxPatch *pPatch);
+    bool ReadNurbsCurve(KPqxNurbsCurve *pCurve);
+    bool ReadTrimNurbsSurface(KPqxTrimNurbsSurface *pSurface);
+    bool ReadBoundary(KPqxBoundary *pBoundary);
+    static int PatchTypeFromName(const char *pName);
     /// Each property of the node's attribute takes the value of the node's property of the same
     /// name and data type, when there is one.
     static void CopyAttributePropertiesFromNode(KPqxNode *pNode);

@@ -146,8 +146,6 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
         return true;
     }
     if (pType == "Geometry") {
-        KPqxObject *lGeometry = nullptr;
-        bool lKnown = true;
         if (pSubType == "Mesh") {
             KPqxMesh *lMesh = KPQX_REUSE(Mesh);
             ReadMesh(lMesh);
@@ -161,21 +159,17 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
             return true;
         }
         if (pSubType == "Nurb")
-            lGeometry = KPQX_REUSE(Nurb);
-        else if (pSubType == "NurbsSurface")
-            lGeometry = KPQX_REUSE(NurbsSurface);
-        else if (pSubType == "Patch")
-            lGeometry = KPQX_REUSE(Patch);
-        else if (pSubType == "NurbsCurve")
-            lGeometry = KPQX_REUSE(NurbsCurve);
-        else if (pSubType == "TrimNurbsSurface")
-            lGeometry = KPQX_REUSE(TrimNurbsSurface);
-        else if (pSubType == "Boundary")
-            lGeometry = KPQX_REUSE(Boundary);
-        else
-            lKnown = false;
-        if (lKnown)
-            return ReadAndRegister(lGeometry, pFullName, pDocument);
+            return ReadWith(KPQX_REUSE(Nurb), &KPqxReaderNative6::ReadNurb);
+        if (pSubType == "NurbsSurface")
+            return ReadWith(KPQX_REUSE(NurbsSurface), &KPqxReaderNative6::ReadNurbsSurface);
+        if (pSubType == "Patch")
+            return ReadWith(KPQX_REUSE(Patch), &KPqxReaderNative6::ReadPatch);
+        if (pSubType == "NurbsCurve")
+            return ReadWith(KPQX_REUSE(NurbsCurve), &KPqxReaderNative6::ReadNurbsCurve);
+        if (pSubType == "TrimNurbsSurface")
+            return ReadWith(KPQX_REUSE(TrimNurbsSurface), &KPqxReaderNative6::ReadTrimNurbsSurface);
+        if (pSubType == "Boundary")
+            return ReadWith(KPQX_REUSE(Boundary), &KPqxReaderNative6::ReadBoundary);
     } else if (pType == "Material") {
         if (mObjectNameMap.Find(pFullName.BufferConst()))
             return true;

@@ -38,7 +38,14 @@ class KPqxImporter;
 class KPqxLayerContainer;
 class KPqxLayerElementArray;
 class KPqxLayeredTexture;
+class KPqxBoundary;
 class KPqxLight;
+class KPqxLine;
+class KPqxNurb;
+class KPqxNurbsCurve;
+class KPqxNurbsSurface;
+class KPqxPatch;
+class KPqxTrimNurbsSurface;
 class KPqxMarker;
 class KPqxMesh;
 class KPqxNode;
@@ -328,6 +335,20 @@ public:
     /// A "Geometry" record of sub-type "Shape": its indices, points and normals, then its
     /// properties and flags. True.
     bool ReadShapeObject(KPqxShape *pShape);
+    // Parametric "Geometry" records, each array one typed array, with their property blocks:
+    // a "Closed" NURBS form is closed from "NurbVersion" 101 on, periodic before; knot vectors
+    // hold exactly their count. False when a check failed; a patch and a boundary answer true,
+    // a trimmed surface whether it had "FlipNormals".
+    bool ReadNurb(KPqxNurb *pNurb);
+    bool ReadNurbsSurface(KPqxNurbsSurface *pSurface);
+    bool ReadPatch(KPqxPatch *pPatch);
+    bool ReadNurbsCurve(KPqxNurbsCurve *pCurve);
+    bool ReadTrimNurbsSurface(KPqxTrimNurbsSurface *pSurface);
+    bool ReadBoundary(KPqxBoundary *pBoundary);
+    /// "Points", "PointsIndex" (a negative value closes a polyline there), then the property
+    /// block; a point count that is no multiple of 3 skips the indices and answers false.
+    bool ReadLine(KPqxLine *pLine);
+    static int PatchTypeFromName(const char *pName);
     /// The current field's value as one typed array into the array, resized once to the
     /// count; the count (0 for an array stored with another element type in a binary file).
     int ReadIntArrayInto(KPqxLayerElementArray &pArray);

@@ -215,22 +215,20 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             return true;
         }
         if (pSubType == "Nurb")
-            lObject = KPQX_REUSE(Nurb);
-        else if (pSubType == "NurbsSurface")
-            lObject = KPQX_REUSE(NurbsSurface);
-        else if (pSubType == "Patch")
-            lObject = KPQX_REUSE(Patch);
-        else if (pSubType == "NurbsCurve")
-            lObject = KPQX_REUSE(NurbsCurve);
-        else if (pSubType == "TrimNurbsSurface")
-            lObject = KPQX_REUSE(TrimNurbsSurface);
-        else if (pSubType == "Boundary")
-            lObject = KPQX_REUSE(Boundary);
-        else if (pSubType == "Line")
-            lObject = KPQX_REUSE(Line);
-        else
-            break;
-        return ReadAndRegister(lObject, pId, pDocument);
+            return ReadWith(KPQX_REUSE(Nurb), &KPqxReaderNative7::ReadNurb);
+        if (pSubType == "NurbsSurface")
+            return ReadWith(KPQX_REUSE(NurbsSurface), &KPqxReaderNative7::ReadNurbsSurface);
+        if (pSubType == "Patch")
+            return ReadWith(KPQX_REUSE(Patch), &KPqxReaderNative7::ReadPatch);
+        if (pSubType == "NurbsCurve")
+            return ReadWith(KPQX_REUSE(NurbsCurve), &KPqxReaderNative7::ReadNurbsCurve);
+        if (pSubType == "TrimNurbsSurface")
+            return ReadWith(KPQX_REUSE(TrimNurbsSurface), &KPqxReaderNative7::ReadTrimNurbsSurface);
+        if (pSubType == "Boundary")
+            return ReadWith(KPQX_REUSE(Boundary), &KPqxReaderNative7::ReadBoundary);
+        if (pSubType == "Line")
+            return ReadWith(KPQX_REUSE(Line), &KPqxReaderNative7::ReadLine);
+        break;
     case Row::Material:
         if (mData->mObjectsById.count(pId))
             return true;

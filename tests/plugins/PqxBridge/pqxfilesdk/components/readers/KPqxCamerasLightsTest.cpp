@@ -1,7 +1,7 @@
 // Cameras and lights of the three native readers: the camera fields before the property block,
 // the version-6 producer-camera correction, the version-5 legacy camera record with its keyword
 // tables, version thresholds and bit fields, the light record, and the version-5 gobos.
-#include "ObjectsFixture.h"
+#include "RecordsFixture.h"
 
 #include "core/documents/KPqxScene.h"
 #include "geometry/KPqxSceneCameras.h"
@@ -55,44 +55,6 @@ PqxFixtureField &Xyz(PqxFixtureField &pRecord, const char *pName, double x, doub
 {
     return pRecord.Field(pName).Double(x).Double(y).Double(z);
 }
-
-/// Records "Rec" of the "Objects" block, each read by a step of the reader into a fresh object
-/// with the record's block entered, in both encodings.
-class RecordsFixture : public ObjectsFixture
-{
-protected:
-    explicit RecordsFixture(int pVersion)
-        : ObjectsFixture(pVersion)
-    {
-    }
-
-    PqxFixtureField &Rec() { return mObjects->Field("Rec"); }
-
-    /// Each record read by the step in order; the check sees the objects the step made.
-    template <typename Reader, typename Object>
-    void ReadEach(const std::function<void(Reader &, Object &)> &pStep,
-                  const std::function<void(Reader &, const std::vector<Object *> &)> &pCheck,
-                  const std::function<void(Reader &)> &pSetup = nullptr)
-    {
-        for (const bool lBinary : cObjectEncodings) {
-            SCOPED_TRACE(lBinary ? "binary" : "text");
-            auto lReader = Open<Reader>(lBinary);
-            if (pSetup)
-                pSetup(*lReader);
-            KPqxFile &lFile = *FileOf(*lReader);
-            ASSERT_TRUE(lFile.FieldReadBegin("Objects") && lFile.FieldReadBlockBegin());
-            std::vector<Object *> lObjects;
-            while (lFile.FieldReadBegin("Rec")) {
-                lObjects.push_back(Object::Create(mManager, "O"));
-                EXPECT_TRUE(lFile.FieldReadBlockBegin());
-                pStep(*lReader, *lObjects.back());
-                lFile.FieldReadBlockEnd();
-                lFile.FieldReadEnd();
-            }
-            pCheck(*lReader, lObjects);
-        }
-    }
-};
 
 /// Version-7 "NodeAttribute" camera records read through the dispatch, over a class template.
 class PqxCameras7 : public ObjectsFixture
