@@ -22,7 +22,7 @@ pqxDouble3 VectorOf(const KPqxProperty &pProperty)
     return pProperty.Get<pqxDouble3>(ePqxDouble3);
 }
 
-void ExpectXyz(const KPqxProperty &pProperty, double x, double y, double z)
+void ExpectVector(const KPqxProperty &pProperty, double x, double y, double z)
 {
     const pqxDouble3 lValue = VectorOf(pProperty);
     EXPECT_DOUBLE_EQ(lValue[0], x) << pProperty.GetName().BufferConst();
@@ -30,7 +30,7 @@ void ExpectXyz(const KPqxProperty &pProperty, double x, double y, double z)
     EXPECT_DOUBLE_EQ(lValue[2], z) << pProperty.GetName().BufferConst();
 }
 
-void SetXyz(KPqxProperty &pProperty, double x, double y, double z)
+void SetVector(KPqxProperty &pProperty, double x, double y, double z)
 {
     const pqxDouble3 lValue{{x, y, z}};
     pProperty.Set(&lValue, ePqxDouble3);
@@ -51,7 +51,7 @@ bool BoolOf(const KPqxProperty &pProperty)
     return pProperty.Get<bool>(ePqxBool);
 }
 
-PqxFixtureField &Xyz(PqxFixtureField &pRecord, const char *pName, double x, double y, double z)
+PqxFixtureField &VectorField(PqxFixtureField &pRecord, const char *pName, double x, double y, double z)
 {
     return pRecord.Field(pName).Double(x).Double(y).Double(z);
 }
@@ -74,12 +74,12 @@ protected:
 TEST_F(PqxCameras7, TheRecordsFieldsComeBeforeThePropertyBlockAndOverTheTemplate)
 {
     Camera(1);
-    Xyz(Camera(2), "Position", 1, 2, 3);
+    VectorField(Camera(2), "Position", 1, 2, 3);
     Camera(3, {{"OrthoZoom", 3.0}});
     PqxFixtureField &lFull = Camera(4);
-    Xyz(lFull, "Up", 0, 0, -1);
-    Xyz(lFull, "LookAt", 7, 8, 9);
-    Xyz(lFull, "AudioColor", 0.5, 0.25, 0.125);
+    VectorField(lFull, "Up", 0, 0, -1);
+    VectorField(lFull, "LookAt", 7, 8, 9);
+    VectorField(lFull, "AudioColor", 0.5, 0.25, 0.125);
     lFull.Field("CameraOrthoZoom").Double(4.0);
     lFull.Field("ShowInfoOnMoving").Int(0);
     lFull.Field("ShowAudio").Int(1);
@@ -89,9 +89,9 @@ TEST_F(PqxCameras7, TheRecordsFieldsComeBeforeThePropertyBlockAndOverTheTemplate
         auto lReader = Open<KPqxReaderNative7>(lBinary);
         auto *lTemplate = KPqxCast<KPqxCamera>(KPqxClassTemplates::CreateTemplate(*mManager, KPqxCamera::ClassId));
         ASSERT_NE(lTemplate, nullptr);
-        SetXyz(lTemplate->AudioColor, 1, 0, 0);
-        SetXyz(lTemplate->UpVector, 0, 0, 1);
-        SetXyz(lTemplate->InterestPosition, 4, 5, 6);
+        SetVector(lTemplate->AudioColor, 1, 0, 0);
+        SetVector(lTemplate->UpVector, 0, 0, 1);
+        SetVector(lTemplate->InterestPosition, 4, 5, 6);
         const double lZoom = 5.0;
         lTemplate->OrthoZoom.Set(&lZoom, ePqxDouble);
         const bool lTrue = true;
@@ -106,19 +106,19 @@ TEST_F(PqxCameras7, TheRecordsFieldsComeBeforeThePropertyBlockAndOverTheTemplate
             ASSERT_NE(lCameras[i], nullptr) << i + 1;
         }
         // Without the fields: the always-written defaults, whatever the template says.
-        ExpectXyz(lCameras[0]->AudioColor, 0, 1, 0);
+        ExpectVector(lCameras[0]->AudioColor, 0, 1, 0);
         EXPECT_DOUBLE_EQ(NumberOf(lCameras[0]->OrthoZoom), 1.0);
         EXPECT_TRUE(BoolOf(lCameras[0]->ShowInfoOnMoving));
         EXPECT_FALSE(BoolOf(lCameras[0]->ShowAudio));
         // Only "Position": the template's up vector and interest stay.
-        ExpectXyz(lCameras[1]->Position, 1, 2, 3);
-        ExpectXyz(lCameras[1]->UpVector, 0, 0, 1);
-        ExpectXyz(lCameras[1]->InterestPosition, 4, 5, 6);
+        ExpectVector(lCameras[1]->Position, 1, 2, 3);
+        ExpectVector(lCameras[1]->UpVector, 0, 0, 1);
+        ExpectVector(lCameras[1]->InterestPosition, 4, 5, 6);
         // The property block, read after the fields, has the last word.
         EXPECT_DOUBLE_EQ(NumberOf(lCameras[2]->OrthoZoom), 3.0);
-        ExpectXyz(lCameras[3]->UpVector, 0, 0, -1);
-        ExpectXyz(lCameras[3]->InterestPosition, 7, 8, 9);
-        ExpectXyz(lCameras[3]->AudioColor, 0.5, 0.25, 0.125);
+        ExpectVector(lCameras[3]->UpVector, 0, 0, -1);
+        ExpectVector(lCameras[3]->InterestPosition, 7, 8, 9);
+        ExpectVector(lCameras[3]->AudioColor, 0.5, 0.25, 0.125);
         EXPECT_DOUBLE_EQ(NumberOf(lCameras[3]->OrthoZoom), 4.0);
         EXPECT_FALSE(BoolOf(lCameras[3]->ShowInfoOnMoving));
         EXPECT_TRUE(BoolOf(lCameras[3]->ShowAudio));
@@ -143,7 +143,7 @@ TEST_F(PqxCameras7, AWholeReadGivesTheNodesCameraAndLightTheirFields)
             .Int(0);
     PqxFixtureField &lCamera = lObjects.Field("NodeAttribute").Long(3).String("NodeAttribute::C").String("Camera");
     lCamera.Field("TypeFlags").String("Camera");
-    Xyz(lCamera, "Position", 1, 2, 3);
+    VectorField(lCamera, "Position", 1, 2, 3);
     lCamera.Field("ShowAudio").Int(1);
     PqxFixtureField &lLight = lObjects.Field("NodeAttribute").Long(4).String("NodeAttribute::L").String("Light");
     lLight.Field("TypeFlags").String("Light");
@@ -165,8 +165,8 @@ TEST_F(PqxCameras7, AWholeReadGivesTheNodesCameraAndLightTheirFields)
         KPqxNode *lCamNode = lScene->GetRootNode()->FindChild("Cam");
         KPqxNode *lLampNode = lScene->GetRootNode()->FindChild("Lamp");
         ASSERT_TRUE(lCamNode && lCamNode->GetCamera() && lLampNode && lLampNode->GetLight());
-        ExpectXyz(lCamNode->GetCamera()->Position, 1, 2, 3);
-        ExpectXyz(lCamNode->GetCamera()->AudioColor, 0, 1, 0);
+        ExpectVector(lCamNode->GetCamera()->Position, 1, 2, 3);
+        ExpectVector(lCamNode->GetCamera()->AudioColor, 0, 1, 0);
         EXPECT_TRUE(BoolOf(lCamNode->GetCamera()->ShowAudio));
         EXPECT_DOUBLE_EQ(lLampNode->GetLight()->Intensity.Get(), 30.0);
         EXPECT_EQ(lLampNode->GetLight()->LightType.Get(), 2);
@@ -187,9 +187,9 @@ protected:
     void CameraModel(const char *pName, double x, double y, double z)
     {
         PqxFixtureField &lModel = Record("Model", {pName, "Camera"}, {}, false);
-        Xyz(lModel, "Position", 1, 2, 3);
-        Xyz(lModel, "Up", 0, 1, 0);
-        Xyz(lModel, "LookAt", 0, 0, 0);
+        VectorField(lModel, "Position", 1, 2, 3);
+        VectorField(lModel, "Up", 0, 1, 0);
+        VectorField(lModel, "LookAt", 0, 0, 0);
         PqxFixtureField &lProperties = lModel.Field("Properties60");
         lProperties.Field("Property").String("Position").String("Vector").String("").Double(x).Double(y).Double(z);
         lProperties.Field("Property").String("UpVector").String("Vector").String("").Double(1).Double(0).Double(0);
@@ -217,16 +217,16 @@ TEST_F(PqxCameras6, ProducerCamerasGetTheirRecordsViewBackWhenTheBlockMovedThem)
         KPqxCamera *lPlain = lCameraOf("Model::Top");
         KPqxCamera *lNear = lCameraOf("Model::Producer Left");
         ASSERT_TRUE(lProducer && lPlain && lNear);
-        ExpectXyz(lProducer->Position, 1, 2, 3);
-        ExpectXyz(lProducer->UpVector, 0, 1, 0);
-        ExpectXyz(lProducer->InterestPosition, 0, 0, 0);
-        ExpectXyz(lPlain->Position, 10, 20, 30);
-        ExpectXyz(lPlain->UpVector, 1, 0, 0);
+        ExpectVector(lProducer->Position, 1, 2, 3);
+        ExpectVector(lProducer->UpVector, 0, 1, 0);
+        ExpectVector(lProducer->InterestPosition, 0, 0, 0);
+        ExpectVector(lPlain->Position, 10, 20, 30);
+        ExpectVector(lPlain->UpVector, 1, 0, 0);
         // Within the tolerance nothing is taken back, not even the up vector.
-        ExpectXyz(lNear->Position, 1.0000005, 2.0000005, 3.0000005);
-        ExpectXyz(lNear->UpVector, 1, 0, 0);
+        ExpectVector(lNear->Position, 1.0000005, 2.0000005, 3.0000005);
+        ExpectVector(lNear->UpVector, 1, 0, 0);
         EXPECT_TRUE(BoolOf(lPlain->ShowInfoOnMoving));
-        ExpectXyz(lPlain->AudioColor, 0, 1, 0);
+        ExpectVector(lPlain->AudioColor, 0, 1, 0);
     }
 }
 
@@ -238,12 +238,12 @@ TEST_F(PqxCameras6, AWholeReadCorrectsTheProducerCameraAndReadsTheLight)
     lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(2);
     PqxFixtureField &lObjects = lFixture.Field("Objects");
     PqxFixtureField &lTop = lObjects.Field("Model").String("Model::Producer Top").String("Camera");
-    Xyz(lTop, "Position", 0, 4000, 0);
-    Xyz(lTop, "Up", 0, 0, -1);
+    VectorField(lTop, "Position", 0, 4000, 0);
+    VectorField(lTop, "Up", 0, 0, -1);
     lTop.Field("Properties60").Field("Property").String("Position").String("Vector").String("").Double(9).Double(9).Double(9);
     PqxFixtureField &lLamp = lObjects.Field("Model").String("Model::Lamp").String("Light");
     lLamp.Field("LightTypeVersion").Int(202);
-    Xyz(lLamp, "Color", 0, 0, 1);
+    VectorField(lLamp, "Color", 0, 0, 1);
     lLamp.Field("CastLight").Int(0);
     PqxFixtureField &lConnections = lFixture.Field("Connections");
     for (const char *lName : {"Model::Producer Top", "Model::Lamp"})
@@ -255,8 +255,8 @@ TEST_F(PqxCameras6, AWholeReadCorrectsTheProducerCameraAndReadsTheLight)
     ASSERT_TRUE(lReader->Read(lScene)) << lReader->GetLastErrorString();
     KPqxCamera *lProducer = lScene->GetGlobalCameraSettings()->GetCameraProducerTop();
     ASSERT_NE(lProducer, nullptr);
-    ExpectXyz(lProducer->Position, 0, 4000, 0);
-    ExpectXyz(lProducer->UpVector, 0, 0, -1);
+    ExpectVector(lProducer->Position, 0, 4000, 0);
+    ExpectVector(lProducer->UpVector, 0, 0, -1);
     KPqxNode *lLampNode = lScene->GetRootNode()->FindChild("Lamp");
     ASSERT_TRUE(lLampNode && lLampNode->GetLight());
     EXPECT_EQ(lLampNode->GetLight()->Color.Get(), (pqxDouble3{{0, 0, 1}}));
@@ -371,8 +371,8 @@ TEST_F(PqxLegacyCameras5, DisplayBitsFlagsAndTheAbsentFieldsDefaults)
     Rec().Field("DisplayMode").Int(9);
     Rec().Field("Comment").String("no camera field");
     PqxFixtureField &lSet = Rec();
-    Xyz(lSet, "BackGroundColor", 0.1, 0.2, 0.3);
-    Xyz(lSet, "FrameColor", 0.4, 0.5, 0.6);
+    VectorField(lSet, "BackGroundColor", 0.1, 0.2, 0.3);
+    VectorField(lSet, "FrameColor", 0.4, 0.5, 0.6);
     lSet.Field("UseFrameColor").Int(1);
     lSet.Field("SqueezeRatio").Double(2.0);
     lSet.Field("ApertureFormat").String("Bogus");
@@ -391,9 +391,9 @@ TEST_F(PqxLegacyCameras5, DisplayBitsFlagsAndTheAbsentFieldsDefaults)
         EXPECT_EQ(lDisplay(*pCameras[2]), lDisplay(*pCameras[0])) << "absent reads as 6";
         // Absent fields: the defaults of the record, written always.
         const KPqxCamera &lPlain = *pCameras[2];
-        ExpectXyz(lPlain.BackgroundColor, 0, 0, 0);
-        ExpectXyz(lPlain.FrameColor, 0.3, 0.3, 0.3);
-        ExpectXyz(lPlain.AudioColor, 0, 1, 0);
+        ExpectVector(lPlain.BackgroundColor, 0, 0, 0);
+        ExpectVector(lPlain.FrameColor, 0.3, 0.3, 0.3);
+        ExpectVector(lPlain.AudioColor, 0, 1, 0);
         EXPECT_DOUBLE_EQ(NumberOf(lPlain.OrthoZoom), 1.0);
         EXPECT_EQ(IntOf(lPlain.ViewFrustumBackPlaneMode), 2);
         EXPECT_TRUE(BoolOf(lPlain.ShowFrontplate));
@@ -408,8 +408,8 @@ TEST_F(PqxLegacyCameras5, DisplayBitsFlagsAndTheAbsentFieldsDefaults)
         EXPECT_EQ(IntOf(lPlain.FilmFormatIndex), 4) << "an empty aperture format is 35mm TV Projection";
         EXPECT_FALSE(BoolOf(lPlain.UseRealTimeDOFAndAA)) << "no lens block";
         const KPqxCamera &lSetCamera = *pCameras[3];
-        ExpectXyz(lSetCamera.BackgroundColor, 0.1, 0.2, 0.3);
-        ExpectXyz(lSetCamera.FrameColor, 0.4, 0.5, 0.6);
+        ExpectVector(lSetCamera.BackgroundColor, 0.1, 0.2, 0.3);
+        ExpectVector(lSetCamera.FrameColor, 0.4, 0.5, 0.6);
         EXPECT_TRUE(BoolOf(lSetCamera.UseFrameColor));
         EXPECT_EQ(IntOf(lSetCamera.FilmFormatIndex), 0);
         EXPECT_DOUBLE_EQ(NumberOf(lSetCamera.FilmSqueezeRatio), 2.0);
@@ -468,24 +468,24 @@ TEST_F(PqxLegacyCameras5, OlderRecordsNameTheirBackgroundFileNewerOnesTheirMedia
 TEST_F(PqxLegacyCameras5, TheLaterLayoutReadsOnlyTheViewAndInfoFields)
 {
     PqxFixtureField &lRecord = Rec();
-    Xyz(lRecord, "Position", 1, 2, 3);
-    Xyz(lRecord, "Up", 0, 0, 1);
-    Xyz(lRecord, "LookAt", 4, 5, 6);
+    VectorField(lRecord, "Position", 1, 2, 3);
+    VectorField(lRecord, "Up", 0, 0, 1);
+    VectorField(lRecord, "LookAt", 4, 5, 6);
     lRecord.Field("ShowAudio").Int(1);
     lRecord.Field("CameraOrthoZoom").Double(2.0);
     lRecord.Field("Roll").Double(45.0);
     lRecord.Field("FocalLength").Double(80.0);
     lRecord.Field("Version").Int(210);
-    Xyz(lRecord, "BackGroundColor", 1, 1, 1);
+    VectorField(lRecord, "BackGroundColor", 1, 1, 1);
     lRecord.Field("DisplayMode").Int(1);
     ReadCameras(
         [&](KPqxReaderNative5 &, const std::vector<KPqxCamera *> &pCameras) {
             ASSERT_EQ(pCameras.size(), 1u);
             const KPqxCamera &lCamera = *pCameras[0];
             const KPqxCamera &lFresh = *KPqxCamera::Create(mManager, "fresh");
-            ExpectXyz(lCamera.Position, 1, 2, 3);
-            ExpectXyz(lCamera.UpVector, 0, 0, 1);
-            ExpectXyz(lCamera.InterestPosition, 4, 5, 6);
+            ExpectVector(lCamera.Position, 1, 2, 3);
+            ExpectVector(lCamera.UpVector, 0, 0, 1);
+            ExpectVector(lCamera.InterestPosition, 4, 5, 6);
             EXPECT_TRUE(BoolOf(lCamera.ShowAudio));
             EXPECT_DOUBLE_EQ(NumberOf(lCamera.OrthoZoom), 2.0);
             EXPECT_DOUBLE_EQ(NumberOf(lCamera.Roll), NumberOf(lFresh.Roll));
@@ -529,7 +529,7 @@ TYPED_TEST(PqxLights, LaterLightVersionsSetColourIntensityConeAndFog)
     lOlder.Field("CastLight").Int(0);
     PqxFixtureField &lFull = this->Rec();
     lFull.Field("LightTypeVersion").Int(202);
-    Xyz(lFull, "Color", 1, 0, 0);
+    VectorField(lFull, "Color", 1, 0, 0);
     lFull.Field("Intensity").Double(75);
     lFull.Field("ConeAngle").Double(30);
     lFull.Field("Fog").Double(20);
@@ -666,7 +666,7 @@ TEST_F(PqxLegacyCameras5, AWholeLegacyReadFillsModelCamerasLightsAndTheProducerC
     PqxFixtureField &lTop = lSettings.Field("Camera").String("Model::Producer Top");
     lTop.Field("Version").Int(210);
     lTop.Field("FocalLength").Double(120);
-    Xyz(lTop, "Position", 0, 500, 0);
+    VectorField(lTop, "Position", 0, 500, 0);
     for (const bool lBinary : cObjectEncodings) {
         SCOPED_TRACE(lBinary ? "binary" : "text");
         const std::string lPath = Write(lFixture, lBinary, lBinary ? "camlight5b.pqx" : "camlight5t.pqx");
@@ -687,7 +687,7 @@ TEST_F(PqxLegacyCameras5, AWholeLegacyReadFillsModelCamerasLightsAndTheProducerC
         KPqxCamera *lProducer = lScene->GetGlobalCameraSettings()->GetCameraProducerTop();
         ASSERT_NE(lProducer, nullptr);
         EXPECT_DOUBLE_EQ(NumberOf(lProducer->FocalLength), 120.0);
-        ExpectXyz(lProducer->Position, 0, 500, 0);
+        ExpectVector(lProducer->Position, 0, 500, 0);
     }
 }
 

@@ -28,7 +28,7 @@ Polygons PolygonsOf(const KPqxMesh &pMesh)
     return lPolygons;
 }
 
-std::vector<double> Xyz(const KPqxVector4 &pPoint)
+std::vector<double> XyzOf(const KPqxVector4 &pPoint)
 {
     return {pPoint[0], pPoint[1], pPoint[2]};
 }
@@ -104,7 +104,7 @@ TEST_F(PqxMeshes, VerticesEdgesAndSubdivisionFields)
                 return;
             }
             ASSERT_EQ(lMesh->GetControlPointsCount(), 3);
-            EXPECT_EQ(Xyz(lMesh->GetControlPointAt(2)), (std::vector<double>{7, 8, 9}));
+            EXPECT_EQ(XyzOf(lMesh->GetControlPointAt(2)), (std::vector<double>{7, 8, 9}));
             EXPECT_EQ(lMesh->GetControlPointAt(2)[3], 0.0);
             EXPECT_EQ(lMesh->GetEdgeCount(), lVersion5 ? 0 : 3);
             EXPECT_EQ(lMesh->GetSmoothness(), lVersion5 ? 0 : 2);
@@ -307,13 +307,13 @@ TEST_F(PqxShapes, SparsePointsInVersion7AndOffsetsBefore)
             KPqxLayerElementArrayTemplate<KPqxVector4> *lShapeNormals = nullptr;
             if (lVersion7) {
                 ASSERT_EQ(s->GetControlPointsCount(), 2) << "as many points as indices";
-                EXPECT_EQ(Xyz(s->GetControlPointAt(0)), (std::vector<double>{1, 2, 3}));
-                EXPECT_EQ(Xyz(s->GetControlPointAt(1)), (std::vector<double>{4, 5, 6}));
+                EXPECT_EQ(XyzOf(s->GetControlPointAt(0)), (std::vector<double>{1, 2, 3}));
+                EXPECT_EQ(XyzOf(s->GetControlPointAt(1)), (std::vector<double>{4, 5, 6}));
                 ASSERT_EQ(s->GetControlPointIndicesCount(), 2);
                 EXPECT_EQ(s->GetControlPointIndices()[1], 9);
                 ASSERT_TRUE(s->GetNormals(&lShapeNormals));
                 ASSERT_EQ(lShapeNormals->GetCount(), 2);
-                EXPECT_EQ(Xyz(lShapeNormals->GetAt(1)), (std::vector<double>{0, 1, 0}));
+                EXPECT_EQ(XyzOf(lShapeNormals->GetAt(1)), (std::vector<double>{0, 1, 0}));
                 EXPECT_EQ(t->GetControlPointsCount(), 2) << "version 7 keeps indices as stored";
                 return;
             }
@@ -322,10 +322,10 @@ TEST_F(PqxShapes, SparsePointsInVersion7AndOffsetsBefore)
                 const std::vector<double> lExpected = i == 5   ? std::vector<double>{6, 2, 3}
                                                       : i == 9 ? std::vector<double>{13, 5, 6}
                                                                : std::vector<double>{double(i), 0, 0};
-                EXPECT_EQ(Xyz(s->GetControlPointAt(i)), lExpected) << i;
+                EXPECT_EQ(XyzOf(s->GetControlPointAt(i)), lExpected) << i;
             }
             ASSERT_EQ(t->GetControlPointsCount(), 10);
-            EXPECT_EQ(Xyz(t->GetControlPointAt(0)), (std::vector<double>{2, 2, 2})) << "the bad index is skipped";
+            EXPECT_EQ(XyzOf(t->GetControlPointAt(0)), (std::vector<double>{2, 2, 2})) << "the bad index is skipped";
             EXPECT_EQ(pFile.GetError().GetLastErrorID(), KPqxFile::eInvalidData);
             if (lVersion5) {
                 EXPECT_FALSE(s->GetNormals(&lShapeNormals)) << "version 5 makes no shape normals";
@@ -333,9 +333,9 @@ TEST_F(PqxShapes, SparsePointsInVersion7AndOffsetsBefore)
             }
             ASSERT_TRUE(s->GetNormals(&lShapeNormals));
             ASSERT_EQ(lShapeNormals->GetCount(), 10) << "a copy of the base's normals";
-            EXPECT_EQ(Xyz(lShapeNormals->GetAt(0)), (std::vector<double>{0, 0, 1}));
-            EXPECT_EQ(Xyz(lShapeNormals->GetAt(5)), (std::vector<double>{1, 0, 1}));
-            EXPECT_EQ(Xyz(lShapeNormals->GetAt(9)), (std::vector<double>{0, 1, 1}));
+            EXPECT_EQ(XyzOf(lShapeNormals->GetAt(0)), (std::vector<double>{0, 0, 1}));
+            EXPECT_EQ(XyzOf(lShapeNormals->GetAt(5)), (std::vector<double>{1, 0, 1}));
+            EXPECT_EQ(XyzOf(lShapeNormals->GetAt(9)), (std::vector<double>{0, 1, 1}));
         });
 }
 
@@ -354,11 +354,11 @@ TEST_F(PqxShapes, ShapeObjectAndSubdivisionObject)
             KPqxShape *lShape = KPqxShape::Create(mManager, "shape");
             EXPECT_TRUE(pReader.ReadShapeObject(lShape));
             ASSERT_EQ(lShape->GetControlPointsCount(), 1);
-            EXPECT_EQ(Xyz(lShape->GetControlPointAt(0)), (std::vector<double>{1, 2, 3}));
+            EXPECT_EQ(XyzOf(lShape->GetControlPointAt(0)), (std::vector<double>{1, 2, 3}));
             EXPECT_EQ(lShape->GetControlPointIndices()[0], 3);
             KPqxLayerElementArrayTemplate<KPqxVector4> *lNormals = nullptr;
             ASSERT_TRUE(lShape->GetNormals(&lNormals));
-            EXPECT_EQ(Xyz(lNormals->GetAt(0)), (std::vector<double>{0, 1, 0}));
+            EXPECT_EQ(XyzOf(lNormals->GetAt(0)), (std::vector<double>{0, 1, 0}));
             EXPECT_TRUE(lShape->FindProperty("Extra").IsValid());
             EXPECT_TRUE(pReader.ReadShapeObject(nullptr));
         });

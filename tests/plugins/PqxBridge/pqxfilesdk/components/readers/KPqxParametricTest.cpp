@@ -4,6 +4,10 @@
 #include "RecordsFixture.h"
 
 #include "core/documents/KPqxScene.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMesh.h"
+#include "geometry/KPqxTexture.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNurb.h"
 #include "scene/KPqxNurbsCurve.h"
@@ -444,6 +448,142 @@ TEST_F(PqxTrimSurfaces, NurbsSurfacesAreClosedInEveryVersionAndFlipWithTheField)
             EXPECT_TRUE(pSurfaces[0]->GetFlipNormals());
             lOutcomes.clear();
         });
+}
+
+/// Whole reads of files holding parametric geometries under their models.
+class PqxParametricRead : public ReaderFixture
+{
+protected:
+    template <typename Reader>
+    KPqxScene *ReadFile(const PqxFixtureFile &pFixture, bool pBinary, const char *pName, Owned<Reader> &outReader)
+    {
+        const std::string lPath = Write(pFixture, pBinary, pName);
+        outReader = Make<Reader>();
+        EXPECT_TRUE(outReader->FileOpen(lPath.c_str())) << outReader->GetLastErrorString();
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        EXPECT_TRUE(outReader->Read(lScene)) << outReader->GetLastErrorString();
+        return lScene;
+    }
+};
+
+TEST_F(PqxParametricRead, Version7GeometriesLandUnderTheirModels)
+{
+    PqxFixtureFile lFixture = DefinitionsFile(7100, {{"Model", 3, {}}, {"Geometry", 3, {}}});
+    PqxFixtureField &lObjects = lFixture.Field("Objects");
+    const char *const cKinds[] = {"Nurb", "Patch", "Line"};
+    for (int i = 0; i < 3; ++i)
+        lObjects.Field("Model")
+            .Long(1 + i)
+            .String(std::string("Model::") + cKinds[i])
+            .String("Null")
+            .Field("Properties70")
+            .Field("P")
+            .String("DefaultAttributeIndex")
+            .String("int")
+            .String("Integer")
+            .String("")
+            .Int(0);
+    PqxFixtureField &lNurb = lObjects.Field("Geometry").Long(11).String("Geometry::N").String("Nurb");
+    lNurb.Field("NurbVersion").Int(200);
+    GridRecord(lNurb, 7100, "Closed", "Open", 5, 4);
+    PqxFixtureField &lPatch = lObjects.Field("Geometry").Long(12).String("Geometry::P").String("Patch");
+    lPatch.Field("PatchType").String("Bezier").String("Cardinal");
+    lPatch.Field("Dimensions").Int(2).Int(2);
+    lPatch.Field("Points").Doubles(std::vector<double>(12, 1.0), true);
+    PqxFixtureField &lLine = lObjects.Field("Geometry").Long(13).String("Geometry::L").String("Line");
+    lLine.Field("Points").Doubles(std::vector<double>(9, 2.0), true);
+    lLine.Field("PointsIndex").Ints({0, 1, -3}, true);
+    PqxFixtureField &lConnections = lFixture.Field("Connections");
+    for (int i = 0; i < 3; ++i) {
+        lConnections.Field("C").String("OO").Long(1 + i).Long(0);
+        lConnections.Field("C").String("OO").Long(11 + i).Long(1 + i);
+    }
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        Owned<KPqxReaderNative7> lReader;
+        KPqxScene *lScene = ReadFile(lFixture, lBinary, lBinary ? "parametric7b.pqx" : "parametric7t.pqx", lReader);
+        KPqxNode *lRoot = lScene->GetRootNode();
+        auto *lReadNurb = KPqxCast<KPqxNurb>(lRoot->FindChild("Nurb")->GetNodeAttribute());
+        ASSERT_NE(lReadNurb, nullptr);
+        EXPECT_EQ(lReadNurb->GetUForm(), KPqxNurb::eClosed);
+        EXPECT_EQ(lReadNurb->GetControlPointsCount(), 4);
+        auto *lReadPatch = KPqxCast<KPqxPatch>(lRoot->FindChild("Patch")->GetNodeAttribute());
+        ASSERT_NE(lReadPatch, nullptr);
+        EXPECT_EQ(lReadPatch->GetPatchVType(), KPqxPatch::eCardinal);
+        auto *lReadLine = KPqxCast<KPqxLine>(lRoot->FindChild("Line")->GetNodeAttribute());
+        ASSERT_NE(lReadLine, nullptr);
+        EXPECT_EQ(lReadLine->GetEndPointCount(), 1);
+    }
+}
+
+TEST_F(PqxParametricRead, Version6ModelsHoldTheirNurbsAndPatches)
+{
+    PqxFixtureFile lFixture(6100);
+    PqxFixtureField &lDefinitions = lFixture.Field("Definitions");
+    lDefinitions.Field("Version").Int(100);
+    lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(2);
+    PqxFixtureField &lObjects = lFixture.Field("Objects");
+    PqxFixtureField &lNurb = lObjects.Field("Model").String("Model::N").String("Nurb");
+    GridRecord(lNurb, 6100, "Closed", "Open", 5, 4);
+    PqxFixtureField &lPatch = lObjects.Field("Model").String("Model::P").String("Patch");
+    lPatch.Field("Dimensions").Int(1).Int(2);
+    lPatch.Field("Points").Doubles({1, 2, 3}, false);
+    PqxFixtureField &lConnections = lFixture.Field("Connections");
+    for (const char *lName : {"Model::N", "Model::P"})
+        lConnections.Field("Connect").String("OO").String(lName).String("Model::Scene");
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        Owned<KPqxReaderNative6> lReader;
+        KPqxScene *lScene = ReadFile(lFixture, lBinary, lBinary ? "parametric6b.pqx" : "parametric6t.pqx", lReader);
+        auto *lReadNurb = KPqxCast<KPqxNurb>(lScene->GetRootNode()->FindChild("N")->GetNodeAttribute());
+        ASSERT_NE(lReadNurb, nullptr);
+        EXPECT_EQ(lReadNurb->GetUForm(), KPqxNurb::eClosed);
+        EXPECT_DOUBLE_EQ(lReadNurb->GetUKnotVector()[4], 0.5);
+        auto *lReadPatch = KPqxCast<KPqxPatch>(lScene->GetRootNode()->FindChild("P")->GetNodeAttribute());
+        ASSERT_NE(lReadPatch, nullptr);
+        ASSERT_EQ(lReadPatch->GetControlPointsCount(), 2);
+        EXPECT_EQ(lReadPatch->GetControlPoints()[1], KPqxVector4(0, 0, 0, 1)) << "missing values read as 0";
+    }
+}
+
+TEST_F(PqxParametricRead, ALegacyTexturedColouredMeshReadsWhole)
+{
+    PqxFixtureFile lFixture(5800);
+    PqxFixtureField &lModel = lFixture.Field("Model").String("Model::Mesh");
+    lModel.Field("Vertices").Doubles({0, 0, 0, 1, 0, 0, 1, 1, 0}, false);
+    lModel.Field("PolygonVertexIndex").Ints({0, 1, ~2}, false);
+    PqxFixtureField &lColours = lModel.Field("VertexColorInfo");
+    lColours.Field("MappingInformationType").String("ByPolygonVertex");
+    lColours.Field("Colors").Doubles(std::vector<double>(12, 0.5), false);
+    lModel.Field("Texture").String("Texture::Skin");
+    PqxFixtureField &lUVs = lModel.Field("GeometryUVInfo");
+    lUVs.Field("MappingInformationType").String("ByVertice");
+    lUVs.Field("TextureUV").Doubles({0, 0, 1, 0, 1, 1}, false);
+    PqxFixtureField &lNurb = lFixture.Field("Model").String("Model::Nurb");
+    lNurb.Field("Type").String("Nurb");
+    lNurb.Field("NurbVersion").Int(100);
+    GridRecord(lNurb, 5800, "Closed", "Open", 5, 4);
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        Owned<KPqxReaderNative5> lReader;
+        ReadFile(lFixture, lBinary, lBinary ? "legacy5b.pqx" : "legacy5t.pqx", lReader);
+        auto *lNode = KPqxCast<KPqxNode>(static_cast<KPqxObject *>(lReader->mObjectTable.Find("Mesh")));
+        ASSERT_TRUE(lNode && lNode->GetMesh());
+        KPqxLayer *lLayer = lNode->GetMesh()->GetLayer(0);
+        ASSERT_NE(lLayer, nullptr);
+        EXPECT_EQ(lLayer->GetVertexColors()->GetDirectArray().GetCount(), 3);
+        EXPECT_EQ(lLayer->GetUVs()->GetMappingMode(), KPqxLayerElement::eBY_VERTICE);
+        EXPECT_EQ(lLayer->GetUVs()->GetDirectArray().GetCount(), 3);
+        ASSERT_NE(lLayer->GetTextures(KPqxLayerElement::eDIFFUSE_TEXTURES), nullptr);
+        EXPECT_STREQ(lLayer->GetTextures(KPqxLayerElement::eDIFFUSE_TEXTURES)->GetDirectArray().GetAt(0)->GetName(),
+                     "Skin");
+        auto *lNurbNode = KPqxCast<KPqxNode>(static_cast<KPqxObject *>(lReader->mObjectTable.Find("Nurb")));
+        ASSERT_NE(lNurbNode, nullptr);
+        auto *lReadNurb = KPqxCast<KPqxNurb>(lNurbNode->GetNodeAttribute());
+        ASSERT_NE(lReadNurb, nullptr);
+        EXPECT_EQ(lReadNurb->GetUForm(), KPqxNurb::ePeriodic) << "a closed form of an old record";
+        EXPECT_EQ(lReadNurb->GetLayerCount(), 1) << "one empty layer appended to none";
+    }
 }
 
 } // namespace
