@@ -27,6 +27,7 @@ inline constexpr const char *cAnimationKey = "Import|AdvOptGrp|FileFormat|Pqx|An
 inline constexpr const char *cShapeKey = "Import|AdvOptGrp|FileFormat|Pqx|Shape";
 inline constexpr const char *cGoboKey = "Import|AdvOptGrp|FileFormat|Pqx|Gobo";
 inline constexpr const char *cCharacterKey = "Import|AdvOptGrp|FileFormat|Pqx|Character";
+inline constexpr const char *cConstraintKey = "Import|AdvOptGrp|FileFormat|Pqx|Constraint";
 /// The version-5 reader's takes switch.
 inline constexpr const char *cIncludeAnimationKey = "Import|IncludeGrp|Animation";
 inline constexpr const char *cMediaFolderKey = "Import|IncludeGrp|EmbedTexture|EmbededMediaFolder";

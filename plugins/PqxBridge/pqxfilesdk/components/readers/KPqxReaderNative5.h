@@ -30,6 +30,11 @@ class KPqxGeometry;
 class KPqxGeometryBase;
 class KPqxImporter;
 class KPqxLayerContainer;
+class KPqxCharacterPose;
+class KPqxConstraint;
+class KPqxPose;
+class KPqxSelectionNode;
+class KPqxSelectionSet;
 class KPqxLight;
 class KPqxMarker;
 class KPqxMesh;
@@ -168,6 +173,25 @@ public:
     /// The camera record of the current block (`KPqxCameraFields::ReadVersion5Camera`), its
     /// background file name kept in `mBackgroundNames`. True.
     bool ReadCamera(KPqxCamera *pCamera);
+    // Poses, character poses, constraints and selections.
+    /// Up to "NbPoseNodes" "PoseNode" blocks of the current record into the pose (null: none
+    /// added); only a rest pose reads "Local". True.
+    bool ReadPose(KPqxDocument *pDocument, KPqxPose *pPose, bool pBindPose);
+    /// The current block read into the character pose's own scene, with eight import options
+    /// off meanwhile; false when that read fails.
+    bool ReadCharacterPose(KPqxCharacterPose *pPose);
+    /// False, reading nothing, while "Import|AdvOptGrp|FileFormat|Pqx|Constraint" is off; else
+    /// the "Properties" block, the user properties and a parent-child constraint's "Offset".
+    bool ReadConstraint(KPqxConstraint *pConstraint);
+    /// The constraint type of a record's sub-type: 1 to 7, 0 for another name (exact case).
+    static int GetConstraintTypeFromName(const char *pName);
+    /// The legacy "Pose" fields of the current block: character poses, bind and rest poses. 0
+    /// once a bind or rest pose was met, else 1.
+    int ReadPoseSection(KPqxScene *pScene);
+    /// The same fields' bind and rest poses only.
+    void ReadBindAndRestPoses(KPqxScene *pScene);
+    /// Both: with the flag, character poses too; the result as `ReadPoseSection`'s.
+    int ReadLegacyPoses(KPqxScene *pScene, bool pCharacterPoses);
     /// A NURBS object's or patch's fields of the model's block, values one by one (a "Closed"
     /// form is closed from "NurbVersion" 101 on, periodic before); then the layers, links and
     /// shapes of a file laid out with definitions, or for an older file its materials,

@@ -26,14 +26,25 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The constraint kinds a version-5 "Constraint" record can name.
-bool IsConstraintKind(const KString &pSubType)
+/// A new constraint of the type (1 to 6); null for any other.
+KPqxConstraint *CreateConstraintOfType(int pType, const char *pName, KPqxSdkManager *pManager)
 {
-    for (const char *lKind : {"Position From Positions", "Rotation From Rotations", "Scale From Scales",
-                              "Parent-Child", "Single Chain IK", "Aim"})
-        if (pSubType == lKind)
-            return true;
-    return false;
+    switch (pType) {
+    case KPqxConstraint::ePosition:
+        return KPqxConstraintPosition::Create(pManager, pName);
+    case KPqxConstraint::eRotation:
+        return KPqxConstraintRotation::Create(pManager, pName);
+    case KPqxConstraint::eScale:
+        return KPqxConstraintScale::Create(pManager, pName);
+    case KPqxConstraint::eParent:
+        return KPqxConstraintParent::Create(pManager, pName);
+    case KPqxConstraint::eSingleChainIK:
+        return KPqxConstraintSingleChainIK::Create(pManager, pName);
+    case KPqxConstraint::eAim:
+        return KPqxConstraintAim::Create(pManager, pName);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -121,12 +132,12 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
     if (pType == "Pose") {
         if (pSubType == "CharacterPose") {
             const int lIndex = lScene ? lScene->CreateCharacterPose(lName) : -1;
-            if (lIndex >= 0 && !ReadProperties(lScene->GetCharacterPose(lIndex)))
+            if (lIndex >= 0 && !ReadCharacterPose(lScene->GetCharacterPose(lIndex)))
                 lScene->DestroyCharacterPose(lIndex);
         } else if (pSubType == "BindPose" || pSubType == "RestPose") {
             if (KPqxPose *lPose = KPqxPose::Create(mManager, lName)) {
                 lPose->SetIsBindPose(pSubType == "BindPose");
-                if (ReadProperties(lPose) && pDocument)
+                if (ReadPose(pDocument, lPose, pSubType == "BindPose") && pDocument)
                     pDocument->GetRootProperty().ConnectSrcObject(lPose);
                 else
                     lPose->Destroy();
@@ -144,17 +155,11 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
             }
             return true;
         }
-        if (!IsConstraintKind(pSubType))
+        KPqxConstraint *lConstraint =
+            CreateConstraintOfType(GetConstraintTypeFromName(pSubType.BufferConst()), lName, mManager);
+        if (!lConstraint)
             return true;
-        const KPqxClassId lClass = mManager->FindClassByPqxFileType(pType.BufferConst(), pSubType.BufferConst());
-        KPqxObject *lCreated = lClass.IsValid() ? mManager->CreateObject(lClass, lName) : nullptr;
-        KPqxConstraint *lConstraint = KPqxCast<KPqxConstraint>(lCreated);
-        if (!lConstraint) {
-            if (lCreated)
-                lCreated->Destroy();
-            return true;
-        }
-        if (ReadProperties(lConstraint) && ReadUserProperties(lConstraint)) {
+        if (ReadConstraint(lConstraint)) {
             if (pDocument)
                 pDocument->GetRootProperty().ConnectSrcObject(lConstraint);
             mObjectNameMap.Insert(pFullName.BufferConst(), lConstraint);

@@ -40,9 +40,12 @@ bool KPqxReaderNative5::Read(KPqxDocument *pDocument, KPqxFile *pFile)
     mUpVectorNames.Clear();
     mBackgroundNames.Clear();
 
+    // A caller's file read inside its open section (an embedded scene) keeps the layout the
+    // caller marked; otherwise the layout is recorded once the section is open, also for a
+    // password that does not match.
+    const bool lEmbedded = pFile && pFile->GetCurrentSectionIndex() != -1;
     const KPqxNativeReadFrame lFrame(*this, mFile, pFile, false);
-    // The layout is recorded once the section is open, also for a password that does not match.
-    if (lFrame.GetFile() && lFrame.GetFile()->GetCurrentSectionIndex() != -1)
+    if (!lEmbedded && lFrame.GetFile() && lFrame.GetFile()->GetCurrentSectionIndex() != -1)
         DetectPreVersion6Layout(false);
     return lFrame.IsOk() && ReadScene(*lScene, *lFrame.GetFile());
 }

@@ -5,6 +5,8 @@
 
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxFile.h"
+#include "readers/KPqxFieldBlocks.h"
+#include "readers/KPqxNativeReadSteps.h"
 #include "readers/KPqxSceneInfoBlock.h"
 
 namespace pqxsdk_2012_0 {
@@ -59,9 +61,19 @@ KPqxDocumentInfo *KPqxReaderNative5::ReadSceneGenericPersistence()
 
 void KPqxReaderNative5::ReadSceneGenericPersistenceIntoDocument(KPqxScene *pScene)
 {
-    // The character poses of the block are read by the pose reader; here only its information.
     if (KPqxDocumentInfo *lInfo = pScene ? ReadSceneGenericPersistence() : nullptr)
         pScene->SetDocumentInfo(lInfo);
+    // Older files keep their poses in the same block: character poses with the option, bind
+    // and rest poses always.
+    if (!pScene || !mFile || !mFile->IsBeforeVersion6() ||
+        !mFile->FieldReadBeginInstance("SceneGenericPersistence", 0))
+        return;
+    KPqxFieldBlocks::InBlock(*mFile, [&] {
+        const bool lCharacters = KPqxNativeReadSteps::Option(mIOSettings, KPqxNativeReadSteps::cCharacterKey);
+        if (!lCharacters || ReadPoseSection(pScene) == 0)
+            ReadBindAndRestPoses(pScene);
+    });
+    mFile->FieldReadEnd();
 }
 
 } // namespace pqxsdk_2012_0

@@ -62,6 +62,11 @@ class KPqxLayerContainer;
 class KPqxLayerElementArray;
 class KPqxLayeredTexture;
 class KPqxBoundary;
+class KPqxCharacterPose;
+class KPqxConstraint;
+class KPqxPose;
+class KPqxSelectionNode;
+class KPqxSelectionSet;
 class KPqxLight;
 class KPqxLine;
 class KPqxNurb;
@@ -157,6 +162,21 @@ public:
     /// camera's position, up vector and interest position kept for the producer-camera
     /// correction of the model being read. True.
     bool ReadCamera(KPqxCamera *pCamera);
+    // Poses, character poses, constraints and selections.
+    /// Up to "NbPoseNodes" "PoseNode" blocks of the current record into the pose (null: none
+    /// added); only a rest pose reads "Local". True.
+    bool ReadPose(KPqxDocument *pDocument, KPqxPose *pPose, bool pBindPose);
+    /// The "PoseScene" block read into the character pose's own scene as a file laid out before
+    /// version 6, with eight import options off meanwhile; false without it or when that read
+    /// fails.
+    bool ReadCharacterPose(KPqxCharacterPose *pPose);
+    /// False, reading nothing, while "Import|AdvOptGrp|FileFormat|Pqx|Constraint" is off; else
+    /// the property block and, for a parent-child constraint of "Version" 101, its "Offset".
+    bool ReadConstraint(KPqxConstraint *pConstraint);
+    /// The property block, then the node-in-set flag and the index lists appended. True.
+    bool ReadSelectionNode(KPqxSelectionNode *pNode);
+    /// The property block; the members come from the connections. True.
+    bool ReadSelectionSet(KPqxSelectionSet *pSet);
     // Parametric geometries, of a "Geometry" record or a model's attribute, values one by one:
     // no property block at the start; a "Closed" form is always closed; knot vectors may hold
     // more values than needed. The NURBS object, surface and patch read their layers, links

@@ -193,12 +193,12 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
                 const int lIndex = lScene->CreateCharacterPose(lName);
                 if (lIndex < 0)
                     return true;
-                if (!ReadObjectProperties(lScene->GetCharacterPose(lIndex)))
+                if (!ReadCharacterPose(lScene->GetCharacterPose(lIndex)))
                     lScene->DestroyCharacterPose(lIndex);
             } else if (pSubType == "BindPose" || pSubType == "RestPose") {
                 if (KPqxPose *lPose = KPqxPose::Create(mManager, lName)) {
                     lPose->SetIsBindPose(pSubType == "BindPose");
-                    if (ReadObjectProperties(lPose))
+                    if (ReadPose(pDocument, lPose, pSubType == "BindPose"))
                         lScene->GetRootProperty().ConnectSrcObject(lPose);
                     else
                         lPose->Destroy();
@@ -244,7 +244,7 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
             lClass.IsValid()) {
             KPqxObject *lCreated = mManager->CreateObject(lClass, lName);
             if (KPqxConstraint *lConstraint = KPqxCast<KPqxConstraint>(lCreated)) {
-                if (ReadObjectProperties(lConstraint))
+                if (ReadConstraint(lConstraint))
                     RegisterObject(lConstraint, pFullName, pDocument);
                 else
                     lConstraint->Destroy();
@@ -280,10 +280,10 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
     } else if (pType == "BindingOperator") {
         return ReadWith(KPQX_REUSE(BindingOperator), &KPqxReaderNative6::ReadBindingOperator);
     } else if (pType == "SelectionNode") {
-        return ReadAndRegister(KPQX_REUSE(SelectionNode), pFullName, pDocument);
+        return ReadWith(KPQX_REUSE(SelectionNode), &KPqxReaderNative6::ReadSelectionNode);
     } else if (pType == "Collection") {
         if (pSubType == "SelectionSet")
-            return ReadAndRegister(KPQX_REUSE(SelectionSet), pFullName, pDocument);
+            return ReadWith(KPQX_REUSE(SelectionSet), &KPqxReaderNative6::ReadSelectionSet);
         return ReadWith(KPQX_REUSE(Collection), &KPqxReaderNative6::ReadCollection);
     } else if (pType == "Document") {
         return ReadWith(KPQX_REUSE(Document), &KPqxReaderNative6::ReadDocument);

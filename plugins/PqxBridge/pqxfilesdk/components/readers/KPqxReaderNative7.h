@@ -39,6 +39,11 @@ class KPqxLayerContainer;
 class KPqxLayerElementArray;
 class KPqxLayeredTexture;
 class KPqxBoundary;
+class KPqxCharacterPose;
+class KPqxConstraint;
+class KPqxPose;
+class KPqxSelectionNode;
+class KPqxSelectionSet;
 class KPqxLight;
 class KPqxLine;
 class KPqxNurb;
@@ -332,6 +337,21 @@ public:
     // Geometry blocks: layer elements and layers, meshes and shapes.
     KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS)
     KPQX_DECLARE_MESH_EDGE_READERS()
+    // Poses, character poses, constraints and selections.
+    /// Up to "NbPoseNodes" "PoseNode" blocks of the current record into the pose (null: none
+    /// added); only a rest pose reads "Local". True.
+    bool ReadPose(KPqxDocument *pDocument, KPqxPose *pPose, bool pBindPose);
+    /// The "PoseScene" block read into the character pose's own scene as a file laid out before
+    /// version 6, with eight import options off meanwhile; false without it or when that read
+    /// fails.
+    bool ReadCharacterPose(KPqxCharacterPose *pPose);
+    /// False, reading nothing, while "Import|AdvOptGrp|FileFormat|Pqx|Constraint" is off; else
+    /// the property block and, for a parent-child constraint of "Version" 101, its "Offset".
+    bool ReadConstraint(KPqxConstraint *pConstraint);
+    /// The property block, then the node-in-set flag and the index lists appended. True.
+    bool ReadSelectionNode(KPqxSelectionNode *pNode);
+    /// The property block; the members come from the connections. True.
+    bool ReadSelectionSet(KPqxSelectionSet *pSet);
     /// A "Geometry" record of sub-type "Shape": its indices, points and normals, then its
     /// properties and flags. True.
     bool ReadShapeObject(KPqxShape *pShape);

@@ -286,7 +286,7 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             KPqxCharacterPose *lPose = KPqxCharacterPose::Create(pDocument, pName.BufferConst());
             if (!lPose)
                 return true;
-            if (ReadObjectProperties(lPose))
+            if (ReadCharacterPose(lPose))
                 RegisterObjectId(pId, lPose);
             else
                 DestroyReadObject(lPose);
@@ -297,7 +297,7 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             if (!lPose)
                 return true;
             lPose->SetIsBindPose(pSubType == "BindPose");
-            if (ReadObjectProperties(lPose))
+            if (ReadPose(pDocument, lPose, pSubType == "BindPose"))
                 RegisterAndConnectObject(pId, lPose, pDocument);
             else
                 DestroyReadObject(lPose);
@@ -321,7 +321,7 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
             lClass.IsValid()) {
             KPqxObject *lCreated = mManager->CreateObject(lClass, pName.BufferConst());
             if (KPqxConstraint *lConstraint = KPqxCast<KPqxConstraint>(lCreated)) {
-                if (ReadObjectProperties(lConstraint))
+                if (ReadConstraint(lConstraint))
                     RegisterAndConnectObject(pId, lConstraint, pDocument);
                 else
                     DestroyReadObject(lConstraint);
@@ -363,10 +363,10 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
     case Row::BindingOperator:
         return ReadWith(KPQX_REUSE(BindingOperator), &KPqxReaderNative7::ReadBindingOperator);
     case Row::SelectionNode:
-        return ReadAndRegister(KPQX_REUSE(SelectionNode), pId, pDocument);
+        return ReadWith(KPQX_REUSE(SelectionNode), &KPqxReaderNative7::ReadSelectionNode);
     case Row::Collection:
         if (pSubType == "SelectionSet")
-            return ReadAndRegister(KPQX_REUSE(SelectionSet), pId, pDocument);
+            return ReadWith(KPQX_REUSE(SelectionSet), &KPqxReaderNative7::ReadSelectionSet);
         return ReadWith(KPQX_REUSE(Collection), &KPqxReaderNative7::ReadCollection);
     case Row::Document:
         return ReadWith(KPQX_REUSE(Document), &KPqxReaderNative7::ReadDocument);

@@ -73,7 +73,7 @@ class PqxLayerElements : public GeometryFixture
 
 /// The direct items of an element of vectors as x, y, z (w checked 0).
 template <typename Element>
-std::vector<std::vector<double>> Xyz(const Element *pElement)
+std::vector<std::vector<double>> XyzOfElement(const Element *pElement)
 {
     std::vector<std::vector<double>> lItems;
     for (int i = 0; pElement && i < pElement->GetDirectArray().GetCount(); ++i) {
@@ -133,7 +133,7 @@ TEST_F(PqxLayerElements, VectorKindsReadTheirValuesNamesAndIndices)
                 EXPECT_STREQ(a->GetName().BufferConst(), "N1");
                 EXPECT_EQ(a->GetMappingMode(), E::eBY_POLYGON_VERTEX);
                 EXPECT_EQ(a->GetReferenceMode(), E::eINDEX_TO_DIRECT);
-                EXPECT_EQ(Xyz(a), (std::vector<std::vector<double>>{{1, 2, 3}, {4, 5, 6}}));
+                EXPECT_EQ(XyzOfElement(a), (std::vector<std::vector<double>>{{1, 2, 3}, {4, 5, 6}}));
                 EXPECT_EQ(Items(a->GetIndexArray()), (std::vector<int>{1, 0, 1}));
                 const auto *c = static_cast<KPqxLayerElementTemplate<KPqxVector4> *>(lList[1]);
                 EXPECT_STREQ(c->GetName().BufferConst(), "") << "version 100 reads no name";
@@ -282,7 +282,7 @@ TEST_F(PqxLayerElements, ArraysOfAnotherElementType)
         KPqxLayerElementList lList;
         pReader.ReadLayerElementNormal(NewMesh(), lList);
         ASSERT_EQ(lList.GetCount(), 1);
-        EXPECT_EQ(Xyz(static_cast<KPqxLayerElementNormal *>(lList[0])), (std::vector<std::vector<double>>{{1, 2, 3}}));
+        EXPECT_EQ(XyzOfElement(static_cast<KPqxLayerElementNormal *>(lList[0])), (std::vector<std::vector<double>>{{1, 2, 3}}));
         EXPECT_EQ(Items(lList[0]->GetIndexArray()), (std::vector<int>{1}));
     });
 }
