@@ -110,7 +110,8 @@ TEST_F(PqxObjects6, RecordsAreFoundByTheirFullName)
 TEST_F(PqxObjects6, SceneOnlyRowsAndTheirRegistration)
 {
     Record("Pose", {"Pose::BP", "BindPose"});
-    Record("Pose", {"Pose::CP", "CharacterPose"});
+    // A character pose is kept with the scene it poses.
+    Record("Pose", {"Pose::CP", "CharacterPose"}).Field("PoseScene").Field("Model").String("Model::Hip");
     Record("Constraint", {"Constraint::Ch", "Character"});
     Record("Deformer", {"Deformer::S", "Skin"});
     Record("Container", {"Container::K", ""});

@@ -279,7 +279,8 @@ TEST_F(PqxObjects7, RowsWithTheirOwnRegistration)
     Record("AnimationCurve", {int64_t(1), "AnimCurve::", ""}, {{"Extra", 1.0}}).Field("Default").Double(3.5);
     Record("SceneReference", {int64_t(2), "SceneReference::R", ""});
     Record("Constraint", {int64_t(3), "Constraint::Ch", "Character"});
-    Record("Pose", {int64_t(4), "Pose::CP", "CharacterPose"});
+    // A character pose is kept with the scene it poses.
+    Record("Pose", {int64_t(4), "Pose::CP", "CharacterPose"}).Field("PoseScene").Field("Model").String("Model::Hip");
     Record("Pose", {int64_t(5), "Pose::BP", "BindPose"});
     Record("Pose", {int64_t(6), "Pose::Other", "Other"});
     Record("SceneInfo", {int64_t(7), "SceneInfo::GlobalInfo", "UserData"});
