@@ -8,7 +8,6 @@
 
 #include "PqxSeedFiles.h"
 
-#include <cstring>
 #include <vector>
 
 using namespace pqxsdk_2012_0::test;
@@ -107,12 +106,5 @@ PqxFixtureFile NativeFile(int pVersion)
 
 int main(int argc, char **argv)
 {
-    const bool lNative = argc > 2 && std::strcmp(argv[2], "native") == 0;
-    std::vector<std::vector<unsigned char>> lSeeds;
-    const bool lMade =
-        lNative ? fuzz::AddSeedsInBothEncodings(lSeeds, {{5800, 0}, {6100, 1}, {7100, 2}}, NativeFile)
-                : fuzz::AddSeedsInBothEncodings(lSeeds, {{5800, 0}, {6100, 0}, {7100, 1}}, RecordsFile);
-    if (!lMade)
-        return 1;
-    return fuzz::WritePqxSeedFiles(argc, argv, lSeeds, lNative ? ".poses" : "");
+    return fuzz::WriteRecordOrNativeSeeds(argc, argv, RecordsFile, NativeFile, ".poses");
 }

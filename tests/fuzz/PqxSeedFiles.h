@@ -65,4 +65,19 @@ bool AddSeedsInBothEncodings(std::vector<std::vector<unsigned char>> &pSeeds,
     return true;
 }
 
+/// The main of a seed maker that writes, for versions 5.8, 6.1 and 7.1 in both encodings, the
+/// records file of its target, or with "native" as the second argument its whole files for the
+/// native read target (named with the extension), each after the byte that chooses the reader.
+template <class MakeRecords, class MakeNative>
+int WriteRecordOrNativeSeeds(int argc, char **argv, MakeRecords pRecords, MakeNative pNative, const char *pExtension)
+{
+    const bool lNative = argc > 2 && std::string(argv[2]) == "native";
+    std::vector<std::vector<unsigned char>> lSeeds;
+    const bool lMade = lNative ? AddSeedsInBothEncodings(lSeeds, {{5800, 0}, {6100, 1}, {7100, 2}}, pNative)
+                               : AddSeedsInBothEncodings(lSeeds, {{5800, 0}, {6100, 0}, {7100, 1}}, pRecords);
+    if (!lMade)
+        return 1;
+    return WritePqxSeedFiles(argc, argv, lSeeds, lNative ? pExtension : "");
+}
+
 } // namespace fuzz

@@ -499,25 +499,11 @@ TEST_F(PqxLegacyCameras5, TheLaterLayoutReadsOnlyTheViewAndInfoFields)
 
 /// Light records of the three versions, each read by the reader's light step.
 template <typename Reader>
-struct LightVersion
+class PqxLights : public ReaderRecordsFixture<Reader>
 {
-    static constexpr int cVersion = std::is_same_v<Reader, KPqxReaderNative7>   ? 7100
-                                    : std::is_same_v<Reader, KPqxReaderNative6> ? 6100
-                                                                                 : 5800;
 };
 
-template <typename Reader>
-class PqxLights : public RecordsFixture
-{
-protected:
-    PqxLights()
-        : RecordsFixture(LightVersion<Reader>::cVersion)
-    {
-    }
-};
-
-using LightReaders = ::testing::Types<KPqxReaderNative7, KPqxReaderNative6, KPqxReaderNative5>;
-TYPED_TEST_SUITE(PqxLights, LightReaders);
+TYPED_TEST_SUITE(PqxLights, NativeReaderTypes);
 
 TYPED_TEST(PqxLights, LaterLightVersionsSetColourIntensityConeAndFog)
 {

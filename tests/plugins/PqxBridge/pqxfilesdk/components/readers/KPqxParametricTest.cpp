@@ -78,22 +78,10 @@ int KnotsOf(int pForm)
 }
 
 template <typename Reader>
-struct VersionOf
-{
-    static constexpr int cVersion = std::is_same_v<Reader, KPqxReaderNative7>   ? 7100
-                                    : std::is_same_v<Reader, KPqxReaderNative6> ? 6100
-                                                                                 : 5800;
-};
-
-template <typename Reader>
-class PqxNurbs : public RecordsFixture
+class PqxNurbs : public ReaderRecordsFixture<Reader>
 {
 protected:
-    PqxNurbs()
-        : RecordsFixture(VersionOf<Reader>::cVersion)
-    {
-    }
-    static constexpr int cVersion = VersionOf<Reader>::cVersion;
+    static constexpr int cVersion = cFileVersionOf<Reader>;
 
     /// Each record read as a NURBS object (version 5 in the layout with definitions).
     void ReadNurbs(const std::function<void(const std::vector<KPqxNurb *> &, const std::vector<Outcome> &)> &pCheck)
@@ -112,8 +100,7 @@ protected:
     }
 };
 
-using Readers = ::testing::Types<KPqxReaderNative7, KPqxReaderNative6, KPqxReaderNative5>;
-TYPED_TEST_SUITE(PqxNurbs, Readers);
+TYPED_TEST_SUITE(PqxNurbs, NativeReaderTypes);
 
 TYPED_TEST(PqxNurbs, FormsFollowTheKeywordsAndTheClosedRuleOfTheVersion)
 {
@@ -269,21 +256,15 @@ TYPED_TEST(PqxNurbs, CountsAndOrdersFromADamagedFileSizeNothing)
 }
 
 template <typename Reader>
-class PqxPatches : public RecordsFixture
+class PqxPatches : public ReaderRecordsFixture<Reader>
 {
-protected:
-    PqxPatches()
-        : RecordsFixture(VersionOf<Reader>::cVersion)
-    {
-    }
 };
 
-using PatchReaders = ::testing::Types<KPqxReaderNative7, KPqxReaderNative6, KPqxReaderNative5>;
-TYPED_TEST_SUITE(PqxPatches, PatchReaders);
+TYPED_TEST_SUITE(PqxPatches, NativeReaderTypes);
 
 TYPED_TEST(PqxPatches, TypesFlagsAndThePointsTheValuesCover)
 {
-    constexpr int lVersion = VersionOf<TypeParam>::cVersion;
+    constexpr int lVersion = cFileVersionOf<TypeParam>;
     const bool lArrays = lVersion >= 7000;
     PqxFixtureField &lTyped = this->Rec();
     lTyped.Field("PatchType").String("bspline").String("Linear");

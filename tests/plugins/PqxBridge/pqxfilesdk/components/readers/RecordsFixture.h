@@ -5,6 +5,7 @@
 #include "ObjectsFixture.h"
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -42,6 +43,26 @@ protected:
             }
             pCheck(*lReader, lObjects);
         }
+    }
+};
+
+/// The file version each native reader reads in these tests.
+template <typename Reader>
+inline constexpr int cFileVersionOf = std::is_same_v<Reader, KPqxReaderNative7>   ? 7100
+                                      : std::is_same_v<Reader, KPqxReaderNative6> ? 6100
+                                                                                   : 5800;
+
+/// The three native readers, for typed suites.
+using NativeReaderTypes = ::testing::Types<KPqxReaderNative7, KPqxReaderNative6, KPqxReaderNative5>;
+
+/// Records of the file version of the reader.
+template <typename Reader>
+class ReaderRecordsFixture : public RecordsFixture
+{
+protected:
+    ReaderRecordsFixture()
+        : RecordsFixture(cFileVersionOf<Reader>)
+    {
     }
 };
 
