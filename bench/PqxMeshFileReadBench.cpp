@@ -1,7 +1,9 @@
 // A 1,400 x 1,400 quad mesh (1.96 M quads, about 329 MB of arrays) read from a version-7 binary
 // file on disk, from the file's opening to its close, beside `fread` of the same file into a
-// fresh buffer, both from the page cache (the file is read once before): the figures are MB/s
-// of the file's bytes, and "sdk/fread" is the read's speed over `fread`'s (1 is as fast).
+// fresh buffer, both from the page cache (the file is read once before), one after the other in
+// each iteration: the figures are MB/s of the file's bytes in the fastest iteration of each (the
+// machine is shared: the slower ones measure its other work), "sdk/fread" is the read's speed
+// over `fread`'s (1 is as fast), and "mean sdk/fread" the same for the mean times.
 #include "PqxMeshFile.h"
 #include "PqxSdkBench.h"
 
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,30 +108,33 @@ void BM_PqxReadMeshFile(benchmark::State &pState)
     }
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     KPqxImporter *lImporter = KPqxImporter::Create(lManager, "importer");
-    double lRead = 0.0, lFread = 0.0;
+    double lRead = 1e30, lFread = 1e30, lReadSum = 0.0, lFreadSum = 0.0;
     for (auto _ : pState) {
         double lSeconds = 0.0;
         if (!ReadMeshFile(*lManager, *lImporter, lPath, lSeconds)) {
             pState.SkipWithError("mesh not read");
             break;
         }
-        lRead += lSeconds;
+        lRead = std::min(lRead, lSeconds);
+        lReadSum += lSeconds;
         lSeconds = FreadFile(lPath, lSize);
         if (lSeconds < 0.0) {
             pState.SkipWithError("file not read");
             break;
         }
-        lFread += lSeconds;
+        lFread = std::min(lFread, lSeconds);
+        lFreadSum += lSeconds;
     }
     lImporter->Destroy();
     lManager->Destroy();
     std::filesystem::remove(lPath, lError);
-    const double lBytes = double(lSize) * double(pState.iterations());
+    const double lBytes = double(lSize);
     pState.counters["file_MB"] = double(lSize) / 1e6;
     pState.counters["sdk_MB/s"] = lBytes / 1e6 / lRead;
     pState.counters["fread_MB/s"] = lBytes / 1e6 / lFread;
     pState.counters["sdk/fread"] = lFread / lRead;
+    pState.counters["mean sdk/fread"] = lFreadSum / lReadSum;
 }
-BENCHMARK(BM_PqxReadMeshFile)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PqxReadMeshFile)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
