@@ -1,7 +1,7 @@
 // A 1,400 x 1,400 quad mesh (1.96 M quads, about 329 MB of arrays) read from a version-7 binary
-// file on disk, from the file's opening to its close, beside `fread` of the same file into a
-// fresh buffer, both from the page cache (the file is read once before), one after the other in
-// each iteration: the figures are MB/s of the file's bytes in the fastest iteration of each (the
+// file on disk, from the file's opening to its close, beside `fread` of the same file into
+// freshly mapped memory, both from the page cache (each is run once before it is timed), one after
+// the other in each iteration: the figures are MB/s of the file's bytes in the fastest iteration of each (the
 // machine is shared: the slower ones measure its other work), "sdk/fread" is the read's speed
 // over `fread`'s (1 is as fast), and "mean sdk/fread" the same for the mean times.
 #include "PqxMeshFile.h"
@@ -19,11 +19,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace pqxsdk_2012_0;
 using pqxbench::Clock;
@@ -81,19 +83,22 @@ bool ReadMeshFile(KPqxSdkManager &pManager, KPqxImporter &pImporter, const std::
     return lRead;
 }
 
-/// The file read whole into a fresh buffer with `fread`; its seconds, or a negative number when it
-/// was not read whole.
+/// The file read whole with `fread` into memory just mapped (fresh pages, as a first read into
+/// new memory meets them, whatever blocks the heap kept from benchmarks run before); its seconds,
+/// or a negative number when it was not read whole.
 double FreadFile(const std::string &pPath, size_t pSize)
 {
     const Clock::time_point t0 = Clock::now();
     FILE *lFile = std::fopen(pPath.c_str(), "rb");
-    void *lBuffer = std::malloc(pSize);
-    const size_t lRead = lFile && lBuffer ? std::fread(lBuffer, 1, pSize, lFile) : 0;
+    void *lBuffer = mmap(nullptr, pSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const bool lMapped = lBuffer != MAP_FAILED;
+    const size_t lRead = lFile && lMapped ? std::fread(lBuffer, 1, pSize, lFile) : 0;
     if (lFile)
         std::fclose(lFile);
     benchmark::DoNotOptimize(lBuffer);
     const double lSeconds = Since(t0);
-    std::free(lBuffer);
+    if (lMapped)
+        munmap(lBuffer, pSize);
     return lRead == pSize ? lSeconds : -1.0;
 }
 
@@ -108,9 +113,13 @@ void BM_PqxReadMeshFile(benchmark::State &pState)
     }
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     KPqxImporter *lImporter = KPqxImporter::Create(lManager, "importer");
+    // Both are done once before they are timed: the first run into memory the process never
+    // had also waits for the machine to give it pages at all.
+    double lSeconds = 0.0;
+    if (!ReadMeshFile(*lManager, *lImporter, lPath, lSeconds))
+        pState.SkipWithError("mesh not read");
     double lRead = 1e30, lFread = 1e30, lReadSum = 0.0, lFreadSum = 0.0;
     for (auto _ : pState) {
-        double lSeconds = 0.0;
         if (!ReadMeshFile(*lManager, *lImporter, lPath, lSeconds)) {
             pState.SkipWithError("mesh not read");
             break;
