@@ -159,6 +159,27 @@ int DestinationCount(const KPqxObject *pObject)
     return lCount;
 }
 
+/// Walks the objects in order, asking ahead for the lines an object's root connections are read
+/// through: its root handle sixteen objects ahead, its root page eight ahead (whose handle has
+/// arrived by then). The objects lie anywhere in memory, and each waited for alone would cost the
+/// walk a miss of the cache per line.
+template <typename Operation>
+void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, int pFirst, Operation pOperation)
+{
+    const int lCount = pObjects.GetCount();
+    for (int i = pFirst; i < lCount; ++i) {
+        if (i + 16 < lCount)
+            __builtin_prefetch(&pObjects[i + 16]->RootProperty);
+        if (i + 8 < lCount)
+            if (const KPqxPropertyPage *lPage = pObjects[i + 8]->RootProperty.GetHandle().GetPage()) {
+                const char *const lFirst = reinterpret_cast<const char *>(lPage);
+                for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
+                    __builtin_prefetch(lFirst + lAt);
+            }
+        pOperation(pObjects[i]);
+    }
+}
+
 class SceneObjectCollector
 {
 public:
@@ -201,8 +222,7 @@ public:
     /// the objects reached but also used from outside to collected ones.
     void CutOutside(const KPqxArray<KPqxObject *> &pRoots)
     {
-        for (int i = 0; i < pRoots.GetCount(); ++i)
-            CutDestinations(pRoots[i], false);
+        ForEachObjectAhead(pRoots, 0, [&](KPqxObject *pRoot) { CutDestinations(pRoot, false); });
         KPqxArray<KPqxObject *> lShared;
         mStates.GetPending(lShared);
         for (int i = 0; i < lShared.GetCount(); ++i)
@@ -267,8 +287,7 @@ void KPqxScene::BulkDestroy()
         lRoots.Add(GetMember(i));
     KPqxArray<KPqxObject *> lObjects;
     SceneObjectCollector lCollector(lObjects, lRoots.GetCount());
-    for (int i = 0; i < lRoots.GetCount(); ++i)
-        lCollector.Visit(lRoots[i]);
+    ForEachObjectAhead(lRoots, 0, [&](KPqxObject *pRoot) { lCollector.Visit(pRoot); });
     lCollector.CutOutside(lRoots);
 
     // Marked before the teardown starts, so that releasing a connection record lets go of the
@@ -277,8 +296,7 @@ void KPqxScene::BulkDestroy()
         if (KPqxPropertyPage *lPage = lObjects[i]->RootProperty.GetHandle().GetPage())
             lPage->SetDying(true);
     KPqxObject::SetBulkDestruction(true);
-    for (int i = 0; i < lObjects.GetCount(); ++i)
-        lObjects[i]->ResetRootConnections();
+    ForEachObjectAhead(lObjects, 0, [](KPqxObject *pObject) { pObject->ResetRootConnections(); });
     for (int i = 1; i < lObjects.GetCount(); ++i)
         lObjects[i]->Destroy(false, false);
     mRootNode = nullptr;
