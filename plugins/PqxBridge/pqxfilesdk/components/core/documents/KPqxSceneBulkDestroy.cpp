@@ -164,10 +164,10 @@ int DestinationCount(const KPqxObject *pObject)
 /// arrived by then). The objects lie anywhere in memory, and each waited for alone would cost the
 /// walk a miss of the cache per line.
 template <typename Operation>
-void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, int pFirst, Operation pOperation)
+void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, Operation pOperation)
 {
     const int lCount = pObjects.GetCount();
-    for (int i = pFirst; i < lCount; ++i) {
+    for (int i = 0; i < lCount; ++i) {
         if (i + 16 < lCount)
             __builtin_prefetch(&pObjects[i + 16]->RootProperty);
         if (i + 8 < lCount)
@@ -222,7 +222,7 @@ public:
     /// the objects reached but also used from outside to collected ones.
     void CutOutside(const KPqxArray<KPqxObject *> &pRoots)
     {
-        ForEachObjectAhead(pRoots, 0, [&](KPqxObject *pRoot) { CutDestinations(pRoot, false); });
+        ForEachObjectAhead(pRoots, [&](KPqxObject *pRoot) { CutDestinations(pRoot, false); });
         KPqxArray<KPqxObject *> lShared;
         mStates.GetPending(lShared);
         for (int i = 0; i < lShared.GetCount(); ++i)
@@ -287,7 +287,7 @@ void KPqxScene::BulkDestroy()
         lRoots.Add(GetMember(i));
     KPqxArray<KPqxObject *> lObjects;
     SceneObjectCollector lCollector(lObjects, lRoots.GetCount());
-    ForEachObjectAhead(lRoots, 0, [&](KPqxObject *pRoot) { lCollector.Visit(pRoot); });
+    ForEachObjectAhead(lRoots, [&](KPqxObject *pRoot) { lCollector.Visit(pRoot); });
     lCollector.CutOutside(lRoots);
 
     // Marked before the teardown starts, so that releasing a connection record lets go of the
@@ -296,7 +296,7 @@ void KPqxScene::BulkDestroy()
         if (KPqxPropertyPage *lPage = lObjects[i]->RootProperty.GetHandle().GetPage())
             lPage->SetDying(true);
     KPqxObject::SetBulkDestruction(true);
-    ForEachObjectAhead(lObjects, 0, [](KPqxObject *pObject) { pObject->ResetRootConnections(); });
+    ForEachObjectAhead(lObjects, [](KPqxObject *pObject) { pObject->ResetRootConnections(); });
     for (int i = 1; i < lObjects.GetCount(); ++i)
         lObjects[i]->Destroy(false, false);
     mRootNode = nullptr;
