@@ -6,6 +6,7 @@
 // binary file and a version-7 text file ("v6/v7" and "text/v7" are their times over the
 // version-7 binary read).
 #include "PqxMemoryFile.h"
+#include "PqxMeshFile.h"
 #include "PqxSdkBench.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -26,131 +27,17 @@
 
 using namespace pqxsdk_2012_0;
 using pqxbench::Clock;
+using pqxbench::MeshArrays;
 using pqxbench::Since;
 
 namespace {
 
 constexpr int kSide = 1000;
 
-/// The mesh's arrays as a file stores them.
-struct MeshArrays
-{
-    std::vector<double> mVertices;
-    std::vector<int32_t> mPolygonVertices;
-    std::vector<double> mNormals;
-    std::vector<double> mUVs;
-    std::vector<int32_t> mUVIndices;
-
-    size_t Bytes() const
-    {
-        return mVertices.size() * 8 + mPolygonVertices.size() * 4 + mNormals.size() * 8 + mUVs.size() * 8 +
-               mUVIndices.size() * 4;
-    }
-};
-
 const MeshArrays &Arrays()
 {
-    static const MeshArrays cArrays = [] {
-        MeshArrays a;
-        const int lRow = kSide + 1;
-        for (int y = 0; y <= kSide; ++y)
-            for (int x = 0; x <= kSide; ++x) {
-                a.mVertices.insert(a.mVertices.end(), {double(x), double(y), 0.25 * double((x * y) % 7)});
-                a.mUVs.insert(a.mUVs.end(), {double(x) / kSide, double(y) / kSide});
-            }
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                const int p = y * lRow + x;
-                const int32_t lCorners[] = {p, p + 1, p + 1 + lRow, p + lRow};
-                for (int k = 0; k < 4; ++k) {
-                    a.mPolygonVertices.push_back(k == 3 ? ~lCorners[k] : lCorners[k]);
-                    a.mUVIndices.push_back(lCorners[k]);
-                    a.mNormals.insert(a.mNormals.end(), {0.0, 0.0, 1.0});
-                }
-            }
-        return a;
-    }();
+    static const MeshArrays cArrays = pqxbench::MakeMeshArrays(kSide);
     return cArrays;
-}
-
-/// Writes an array field: one typed array in version 7, one value per item before.
-template <typename T>
-void WriteArray(KPqxFile &pFile, const char *pName, const std::vector<T> &pValues, bool pTyped)
-{
-    pFile.FieldWriteBegin(pName);
-    if (pTyped) {
-        if constexpr (std::is_same_v<T, double>)
-            pFile.FieldWriteDoubleArray(int(pValues.size()), pValues.data());
-        else
-            pFile.FieldWriteIntArray(int(pValues.size()), pValues.data());
-    } else {
-        for (const T lValue : pValues) {
-            if constexpr (std::is_same_v<T, double>)
-                pFile.FieldWriteDouble(lValue);
-            else
-                pFile.FieldWriteInt(lValue);
-        }
-    }
-    pFile.FieldWriteEnd();
-}
-
-void WriteElementHeader(KPqxFile &pFile, const char *pRecord, const char *pMapping, const char *pReference)
-{
-    pFile.FieldWriteBegin(pRecord);
-    pFile.FieldWriteInt(0);
-    pFile.FieldWriteBlockBegin();
-    pFile.FieldWriteIntField("Version", 101);
-    pFile.FieldWriteStringField("Name", "");
-    pFile.FieldWriteStringField("MappingInformationType", pMapping);
-    pFile.FieldWriteStringField("ReferenceInformationType", pReference);
-}
-
-void WriteElementEnd(KPqxFile &pFile)
-{
-    pFile.FieldWriteBlockEnd();
-    pFile.FieldWriteEnd();
-}
-
-/// A file in memory holding the mesh block as its "Geometry" field.
-std::vector<unsigned char> MeshFile(int pVersion, bool pBinary)
-{
-    const MeshArrays &a = Arrays();
-    const bool lTyped = pVersion >= 7000;
-    KPqxFile lFile;
-    lFile.SetVersion7(lTyped);
-    if (!pqxbench::CreateMemoryFile(lFile, pVersion, pBinary))
-        return {};
-    lFile.FieldWriteBegin("Geometry");
-    lFile.FieldWriteBlockBegin();
-    lFile.FieldWriteIntField("GeometryVersion", 124);
-    WriteArray(lFile, "Vertices", a.mVertices, lTyped);
-    WriteArray(lFile, "PolygonVertexIndex", a.mPolygonVertices, lTyped);
-    WriteElementHeader(lFile, "LayerElementNormal", "ByPolygonVertex", "Direct");
-    WriteArray(lFile, "Normals", a.mNormals, lTyped);
-    WriteElementEnd(lFile);
-    WriteElementHeader(lFile, "LayerElementUV", "ByPolygonVertex", "IndexToDirect");
-    WriteArray(lFile, "UV", a.mUVs, lTyped);
-    WriteArray(lFile, "UVIndex", a.mUVIndices, lTyped);
-    WriteElementEnd(lFile);
-    WriteElementHeader(lFile, "LayerElementMaterial", "AllSame", "IndexToDirect");
-    WriteArray(lFile, "Materials", std::vector<int32_t>{0}, lTyped);
-    WriteElementEnd(lFile);
-    lFile.FieldWriteBegin("Layer");
-    lFile.FieldWriteInt(0);
-    lFile.FieldWriteBlockBegin();
-    for (const char *lType : {"LayerElementNormal", "LayerElementUV", "LayerElementMaterial"}) {
-        lFile.FieldWriteBegin("LayerElement");
-        lFile.FieldWriteBlockBegin();
-        lFile.FieldWriteStringField("Type", lType);
-        lFile.FieldWriteIntField("TypedIndex", 0);
-        lFile.FieldWriteBlockEnd();
-        lFile.FieldWriteEnd();
-    }
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
-    return pqxbench::CloseMemoryFile(lFile);
 }
 
 /// The mesh read from the file by the reader of the version; the seconds of `ReadMesh` alone.
@@ -242,9 +129,9 @@ double BuildOnce(KPqxSdkManager &pManager)
 
 void BM_PqxReadMesh(benchmark::State &pState)
 {
-    const std::vector<unsigned char> lBinary7 = MeshFile(7100, true);
-    const std::vector<unsigned char> lBinary6 = MeshFile(6100, true);
-    const std::vector<unsigned char> lText7 = MeshFile(7100, false);
+    const std::vector<unsigned char> lBinary7 = pqxbench::MeshFile(Arrays(), 7100, true);
+    const std::vector<unsigned char> lBinary6 = pqxbench::MeshFile(Arrays(), 6100, true);
+    const std::vector<unsigned char> lText7 = pqxbench::MeshFile(Arrays(), 7100, false);
     if (lBinary7.empty() || lBinary6.empty() || lText7.empty()) {
         pState.SkipWithError("no file");
         return;

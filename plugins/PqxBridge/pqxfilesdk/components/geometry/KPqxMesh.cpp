@@ -185,6 +185,63 @@ void KPqxMesh::AddPolygon(int pIndex, int pTextureUVIndex)
     ++mPolygons[mPolygons.GetCount() - 1].mSize;
 }
 
+void KPqxMesh::AddPolygons(const void *pIndices, int pCount)
+{
+    if (!pIndices || pCount <= 0)
+        return;
+    const auto *lBytes = static_cast<const unsigned char *>(pIndices);
+    const auto lIndex = [lBytes](int i) {
+        int32_t v;
+        std::memcpy(&v, lBytes + size_t(i) * sizeof v, sizeof v);
+        return v;
+    };
+    const int lPolygonsBefore = mPolygons.GetCount();
+    BeginPolygon(-1, -1, -1, true);
+    int i = 0;
+    // Beginning a polygon without material or texture changes layer 0 only where an element
+    // records an item per polygon; without one the remaining steps touch the two arrays alone.
+    const KPqxLayer *lLayer = GetLayerCount() > 0 ? GetLayer(0) : nullptr;
+    const KPqxLayerElement *lMaterials = lLayer ? lLayer->GetMaterials() : nullptr;
+    const KPqxLayerElement *lTextures = lLayer ? lLayer->GetTextures(KPqxLayerElement::eDIFFUSE_TEXTURES) : nullptr;
+    const int lFirstVertex = mPolygonVertices.GetCount();
+    if (mPolygons.GetCount() == lPolygonsBefore + 1 && lLayer && !(lMaterials && MeshRecordsByPolygon(lMaterials)) &&
+        !(lTextures && MeshRecordsByPolygon(lTextures)) && int64_t(lFirstVertex) + pCount <= INT32_MAX) {
+        int lMore = 0;
+        for (int k = 0; k + 1 < pCount; ++k)
+            lMore += lIndex(k) < 0;
+        const int lPolygons = mPolygons.GetCount();
+        if (int64_t(lPolygons) + lMore <= INT32_MAX && mPolygons.SetCapacity(lPolygons + lMore) >= lPolygons + lMore &&
+            mPolygonVertices.SetCount(lFirstVertex + pCount)) {
+            mPolygons.SetCount(lPolygons + lMore);
+            int *lVertices = mPolygonVertices.GetArray() + lFirstVertex;
+            KPqxMeshPolygon *lPolygon = mPolygons.GetArray() + lPolygons - 1;
+            for (int k = 0; k < pCount; ++k) {
+                const int32_t v = lIndex(k);
+                lVertices[k] = v < 0 ? ~v : v;
+                if (v >= 0)
+                    continue;
+                lPolygon->mSize = lFirstVertex + k + 1 - lPolygon->mFirst;
+                if (k + 1 < pCount)
+                    *++lPolygon = KPqxMeshPolygon{lFirstVertex + k + 1, 0, -1};
+            }
+            if (lIndex(pCount - 1) >= 0)
+                lPolygon->mSize = lFirstVertex + pCount - lPolygon->mFirst;
+            i = pCount;
+        }
+    }
+    for (; i < pCount; ++i) {
+        const int32_t v = lIndex(i);
+        if (v >= 0) {
+            AddPolygon(v, -1);
+            continue;
+        }
+        AddPolygon(~v, -1);
+        EndPolygon();
+        if (i + 1 < pCount)
+            BeginPolygon(-1, -1, -1, true);
+    }
+}
+
 // ----- reading polygons -----
 
 int KPqxMesh::GetPolygonVertex(int pPolygon, int pPosition) const

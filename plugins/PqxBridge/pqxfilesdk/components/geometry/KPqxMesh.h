@@ -69,6 +69,12 @@ public:
     void AddPolygon(int pIndex, int pTextureUVIndex = -1);
     /// A polygon is complete after its last `AddPolygon`.
     void EndPolygon() {}
+    /// Appends the polygons of count polygon-vertex indices as files store them (32-bit, in the
+    /// machine's byte order, at any alignment; a polygon's last vertex as its complement ~v): the
+    /// same as `BeginPolygon`(-1, -1, -1, true) before the first index and after each last vertex
+    /// but the final index, and `AddPolygon`(vertex, -1) for each index. Where no layer element
+    /// records an item per polygon, the polygons and their vertices are written in one pass.
+    void AddPolygons(const void *pIndices, int pCount);
 
     // ----- reading polygons -----
     int GetPolygonCount() const { return mPolygons.GetCount(); }

@@ -110,21 +110,7 @@ bool KPqxMeshRecords::ReadPolygonVertexIndex(KPqxMesh *pMesh)
     if (!pMesh || !mFile.FieldReadBegin("PolygonVertexIndex"))
         return true;
     const KPqxFieldRun<int32_t> lValues(mFile, TypedArrays());
-    const int lCount = lValues.Count();
-    if (lCount > 0)
-        pMesh->BeginPolygon(-1, -1, -1, true);
-    for (int i = 0; i < lCount; ++i) {
-        const int32_t v = lValues.At(i);
-        if (v >= 0) {
-            pMesh->AddPolygon(v, -1);
-            continue;
-        }
-        // The last vertex of a polygon is stored as its complement (~v, which cannot overflow).
-        pMesh->AddPolygon(~v, -1);
-        pMesh->EndPolygon();
-        if (i + 1 < lCount)
-            pMesh->BeginPolygon(-1, -1, -1, true);
-    }
+    pMesh->AddPolygons(lValues.Bytes(), lValues.Count());
     mFile.FieldReadEnd();
     return true;
 }

@@ -5,49 +5,187 @@
 #include "core/documents/KPqxSceneTeardownFlag.h"
 
 #include "core/manager/KPqxSdkManager.h"
-#include "core/memory/KPqxRedBlackTree.h"
+#include "core/memory/KPqxArray.h"
+#include "core/memory/KPqxMemory.h"
 #include "core/objects/KPqxConnectedProperties.h"
 #include "core/properties/KPqxPropertyPage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-using ObjectSet = KPqxRedBlackTree<const KPqxObject *>;
-
-/// An object reached from the collected ones, with the number of its users not taken yet.
-struct PendingUse
+/// The objects the collection met, keyed by address: whether each was taken, and for one reached
+/// but not taken yet whether it is pending and the users it waits for. Open addressing in a
+/// power-of-two table kept at most half full: a look-up costs a probe or two where an ordered
+/// tree of a large scene walks a score of nodes, each a miss of the cache.
+class ObjectStates
 {
-    const KPqxObject *mObject;
-    int mCount;
-};
-
-struct PendingOrder
-{
-    int operator()(const PendingUse &a, const PendingUse &b) const { return (*this)(a, b.mObject); }
-    int operator()(const PendingUse &a, const KPqxObject *b) const
+public:
+    struct State
     {
-        return a.mObject < b ? -1 : (b < a.mObject ? 1 : 0);
+        const KPqxObject *mObject;
+        int mUses;
+        bool mTaken;
+        bool mPending;
+    };
+
+    explicit ObjectStates(int pExpected)
+    {
+        size_t lSlots = 64;
+        while (lSlots < 2 * size_t(std::max(pExpected, 0)) + 2)
+            lSlots *= 2;
+        Allocate(lSlots);
     }
+    ~ObjectStates() { KPqxMemFree(mSlots); }
+    ObjectStates(const ObjectStates &) = delete;
+    ObjectStates &operator=(const ObjectStates &) = delete;
+
+    /// The object's state, null when absent (and for null).
+    State *Find(const KPqxObject *pObject) const
+    {
+        if (!pObject || !mSlots)
+            return nullptr;
+        for (size_t i = SlotOf(pObject);; i = (i + 1) & mMask) {
+            if (mSlots[i].mObject == pObject)
+                return &mSlots[i];
+            if (!mSlots[i].mObject)
+                return nullptr;
+        }
+    }
+    /// The object's state, made neither taken nor pending when absent; null without memory.
+    /// States found before may move.
+    State *Get(const KPqxObject *pObject)
+    {
+        if (State *lState = Find(pObject))
+            return lState;
+        if (!mSlots || 2 * (mUsed + 1) > mMask + 1) {
+            if (!Grow())
+                return nullptr;
+        }
+        size_t i = SlotOf(pObject);
+        while (mSlots[i].mObject)
+            i = (i + 1) & mMask;
+        mSlots[i] = State{pObject, 0, false, false};
+        ++mUsed;
+        return &mSlots[i];
+    }
+    bool IsTaken(const KPqxObject *pObject) const
+    {
+        const State *lState = Find(pObject);
+        return lState && lState->mTaken;
+    }
+    /// The pending objects in address order.
+    void GetPending(KPqxArray<KPqxObject *> &outObjects) const
+    {
+        for (size_t i = 0; mSlots && i <= mMask; ++i)
+            if (mSlots[i].mObject && mSlots[i].mPending)
+                outObjects.Add(const_cast<KPqxObject *>(mSlots[i].mObject));
+        std::sort(outObjects.GetArray(), outObjects.GetArray() + outObjects.GetCount(), std::less<KPqxObject *>());
+    }
+
+private:
+    size_t SlotOf(const KPqxObject *pObject) const
+    {
+        const uint64_t lKey = uint64_t(reinterpret_cast<uintptr_t>(pObject)) >> 4;
+        return size_t((lKey * 0x9E3779B97F4A7C15ull) >> 32) & mMask;
+    }
+    bool Allocate(size_t pSlots)
+    {
+        mSlots = static_cast<State *>(KPqxMemCalloc(pSlots, sizeof(State)));
+        mMask = mSlots ? pSlots - 1 : 0;
+        return mSlots != nullptr;
+    }
+    bool Grow()
+    {
+        State *const lOld = mSlots;
+        const size_t lOldSlots = lOld ? mMask + 1 : 0;
+        if (!Allocate(lOldSlots ? 2 * lOldSlots : 64)) {
+            mSlots = lOld;
+            mMask = lOldSlots ? lOldSlots - 1 : 0;
+            return false;
+        }
+        for (size_t k = 0; k < lOldSlots; ++k)
+            if (lOld[k].mObject) {
+                size_t i = SlotOf(lOld[k].mObject);
+                while (mSlots[i].mObject)
+                    i = (i + 1) & mMask;
+                mSlots[i] = lOld[k];
+            }
+        KPqxMemFree(lOld);
+        return true;
+    }
+
+    State *mSlots = nullptr;
+    size_t mMask = 0;
+    size_t mUsed = 0;
 };
 
-using PendingMap = KPqxRedBlackTree<PendingUse, PendingOrder>;
+/// The connections a property holds, read once for all its partners; null without any.
+const KPqxLinkPoint *ConnectionPoint(const KPqxProperty &pProperty)
+{
+    const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
+    const KPqxPropertyPage *lPage = lHandle.GetPage();
+    return lPage ? lPage->GetStampPoint(lHandle.GetId()) : nullptr;
+}
+
+/// The property a listed partner stands for, as the property's source and destination getters
+/// answer it: empty for a point that is no property's.
+KPqxProperty PartnerProperty(const KPqxLinkPoint *pPartner)
+{
+    const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(pPartner);
+    const KPqxPropertyHandle lHandle = lRecord ? KPqxPropertyHandle(lRecord->mPage, lRecord->mId) : KPqxPropertyHandle();
+    return lHandle.IsValid() ? KPqxProperty(lHandle) : KPqxProperty();
+}
+
+/// The object owning the property a listed partner stands for; null for none.
+KPqxObject *PartnerObject(const KPqxLinkPoint *pPartner)
+{
+    const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(pPartner);
+    return lRecord && lRecord->mPage && lRecord->mId != -1 ? lRecord->mPage->GetOwner() : nullptr;
+}
 
 /// Every destination connection of the object: its root's and each property's.
 int DestinationCount(const KPqxObject *pObject)
 {
     int lCount = 0;
-    ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) { lCount += pProperty.GetDstCount(); });
+    ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) {
+        if (const KPqxLinkPoint *lPoint = ConnectionPoint(pProperty))
+            lCount += lPoint->GetDstCount();
+    });
     return lCount;
+}
+
+/// Walks the objects in order, asking ahead for the lines an object's root connections are read
+/// through: its root handle sixteen objects ahead, its root page eight ahead (whose handle has
+/// arrived by then). The objects lie anywhere in memory, and each waited for alone would cost the
+/// walk a miss of the cache per line.
+template <typename Operation>
+void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, Operation pOperation)
+{
+    const int lCount = pObjects.GetCount();
+    for (int i = 0; i < lCount; ++i) {
+        if (i + 16 < lCount)
+            __builtin_prefetch(&pObjects[i + 16]->RootProperty);
+        if (i + 8 < lCount)
+            if (const KPqxPropertyPage *lPage = pObjects[i + 8]->RootProperty.GetHandle().GetPage()) {
+                const char *const lFirst = reinterpret_cast<const char *>(lPage);
+                for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
+                    __builtin_prefetch(lFirst + lAt);
+            }
+        pOperation(pObjects[i]);
+    }
 }
 
 class SceneObjectCollector
 {
 public:
-    explicit SceneObjectCollector(KPqxArray<KPqxObject *> &pResult)
+    SceneObjectCollector(KPqxArray<KPqxObject *> &pResult, int pExpected)
         : mResult(pResult)
+        , mStates(pExpected)
     {
     }
 
@@ -58,15 +196,21 @@ public:
         lStack.Add(pObject);
         while (lStack.GetCount() > 0) {
             KPqxObject *lObject = lStack.RemoveLast();
-            mPending.Remove(lObject);
-            if (!mTaken.Insert(lObject).mSecond)
+            ObjectStates::State *lState = mStates.Find(lObject);
+            if (lState)
+                lState->mPending = false;
+            else
+                lState = mStates.Get(lObject);
+            if (!lState || lState->mTaken)
                 continue;
+            lState->mTaken = true;
             mResult.Add(lObject);
             const int lMark = lStack.GetCount();
             ForEachConnectedProperty(lObject, [&](const KPqxProperty &pProperty) {
-                const int lSources = pProperty.GetSrcCount();
+                const KPqxLinkPoint *lPoint = ConnectionPoint(pProperty);
+                const int lSources = lPoint ? lPoint->GetSrcCount() : 0;
                 for (int i = 0; i < lSources; ++i)
-                    if (KPqxObject *lUsed = pProperty.GetSrc(i).GetPqxObject(); lUsed && TakeUse(lUsed))
+                    if (KPqxObject *lUsed = PartnerObject(lPoint->GetSrc(i)); lUsed && TakeUse(lUsed))
                         lStack.Add(lUsed);
             });
             // Visited in the order they were reached.
@@ -78,11 +222,9 @@ public:
     /// the objects reached but also used from outside to collected ones.
     void CutOutside(const KPqxArray<KPqxObject *> &pRoots)
     {
-        for (int i = 0; i < pRoots.GetCount(); ++i)
-            CutDestinations(pRoots[i], false);
+        ForEachObjectAhead(pRoots, [&](KPqxObject *pRoot) { CutDestinations(pRoot, false); });
         KPqxArray<KPqxObject *> lShared;
-        for (auto it = mPending.Begin(); it != mPending.End(); ++it)
-            lShared.Add(const_cast<KPqxObject *>(it->mObject));
+        mStates.GetPending(lShared);
         for (int i = 0; i < lShared.GetCount(); ++i)
             CutDestinations(lShared[i], true);
     }
@@ -92,30 +234,34 @@ private:
     bool TakeUse(const KPqxObject *pObject)
     {
         // An object already taken is no outside object, however it is used.
-        if (mTaken.Find(pObject))
+        ObjectStates::State *lState = mStates.Get(pObject);
+        if (!lState || lState->mTaken)
             return false;
-        PendingMap::RecordType *lRecord = mPending.Find(pObject);
-        if (!lRecord)
-            lRecord = mPending.Insert({pObject, DestinationCount(pObject)}).mFirst;
-        return lRecord && --lRecord->GetValue().mCount <= 0;
+        if (!lState->mPending) {
+            lState->mPending = true;
+            lState->mUses = DestinationCount(pObject);
+        }
+        return --lState->mUses <= 0;
     }
 
     void CutDestinations(KPqxObject *pObject, bool pTakenOnes)
     {
         ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) {
             KPqxProperty lProperty = pProperty;
-            for (int i = lProperty.GetDstCount() - 1; i >= 0; --i) {
-                const KPqxProperty lDestination = lProperty.GetDst(i);
-                const bool lTaken = mTaken.Find(lDestination.GetPqxObject()) != nullptr;
-                if (lTaken == pTakenOnes)
-                    lProperty.DisconnectDstProperty(lDestination);
+            const KPqxLinkPoint *lPoint = ConnectionPoint(lProperty);
+            for (int i = (lPoint ? lPoint->GetDstCount() : 0) - 1; i >= 0; --i) {
+                const KPqxLinkPoint *lDestination = lPoint ? lPoint->GetDst(i) : nullptr;
+                if (mStates.IsTaken(PartnerObject(lDestination)) == pTakenOnes) {
+                    lProperty.DisconnectDstProperty(PartnerProperty(lDestination));
+                    // A disconnection may change the property's record: it is read again.
+                    lPoint = ConnectionPoint(lProperty);
+                }
             }
         });
     }
 
     KPqxArray<KPqxObject *> &mResult;
-    ObjectSet mTaken;
-    PendingMap mPending;
+    ObjectStates mStates;
 };
 
 } // namespace
@@ -140,9 +286,8 @@ void KPqxScene::BulkDestroy()
     for (int i = 0; i < lMembers; ++i)
         lRoots.Add(GetMember(i));
     KPqxArray<KPqxObject *> lObjects;
-    SceneObjectCollector lCollector(lObjects);
-    for (int i = 0; i < lRoots.GetCount(); ++i)
-        lCollector.Visit(lRoots[i]);
+    SceneObjectCollector lCollector(lObjects, lRoots.GetCount());
+    ForEachObjectAhead(lRoots, [&](KPqxObject *pRoot) { lCollector.Visit(pRoot); });
     lCollector.CutOutside(lRoots);
 
     // Marked before the teardown starts, so that releasing a connection record lets go of the
@@ -151,8 +296,7 @@ void KPqxScene::BulkDestroy()
         if (KPqxPropertyPage *lPage = lObjects[i]->RootProperty.GetHandle().GetPage())
             lPage->SetDying(true);
     KPqxObject::SetBulkDestruction(true);
-    for (int i = 0; i < lObjects.GetCount(); ++i)
-        lObjects[i]->ResetRootConnections();
+    ForEachObjectAhead(lObjects, [](KPqxObject *pObject) { pObject->ResetRootConnections(); });
     for (int i = 1; i < lObjects.GetCount(); ++i)
         lObjects[i]->Destroy(false, false);
     mRootNode = nullptr;

@@ -94,15 +94,22 @@ KPqxLinkPoint *KPqxPropertyPage::ClassPoint(int pId, const KPqxClassId &pClassId
     return lCriteria ? CriteriaView(lPoint, lCriteria) : nullptr;
 }
 
+const KPqxConnectionRecord *KPqxConnectionRecordOf(const KPqxLinkPoint *pPoint)
+{
+    // The record class is final: comparing the exact type answers as a cast would, cheaper.
+    const KPqxLinkOwner *lOwner = pPoint ? pPoint->GetOwner() : nullptr;
+    if (!lOwner || typeid(*lOwner) != typeid(KPqxConnectionRecord))
+        return nullptr;
+    return static_cast<const KPqxConnectionRecord *>(lOwner);
+}
+
 namespace {
 
 bool Report(const KPqxLinkPoint *pItem, KPqxPropertyPage **pPage, int *pId)
 {
-    // The record class is final: comparing the exact type answers as a cast would, cheaper.
-    const KPqxLinkOwner *lOwner = pItem ? pItem->GetOwner() : nullptr;
-    if (!lOwner || typeid(*lOwner) != typeid(KPqxConnectionRecord))
+    const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(pItem);
+    if (!lRecord)
         return false;
-    const auto *lRecord = static_cast<const KPqxConnectionRecord *>(lOwner);
     if (pPage)
         *pPage = lRecord->mPage;
     if (pId)

@@ -195,6 +195,8 @@ KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqx
                                            bool pWholeValueToCome = false);
 /// A connection record with an empty point bound to the page and id; null without memory.
 KPqxConnectionRecord *NewConnectionRecord(KPqxPropertyPage *pPage, int pId);
+/// The connection record whose point is listed, null for null or a point of another owner.
+const KPqxConnectionRecord *KPqxConnectionRecordOf(const KPqxLinkPoint *pPoint);
 
 void Retain(KPqxPropertyDefinition *pRecord);
 void Retain(KPqxPropertyValue *pRecord);

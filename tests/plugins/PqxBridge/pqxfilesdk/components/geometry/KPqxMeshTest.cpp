@@ -110,6 +110,72 @@ TEST_F(PqxMesh, BuildsAndReadsPolygons)
     EXPECT_EQ(mMesh->GetLayerCount(), 1) << "beginning a polygon makes layer 0";
 }
 
+// An index array as files store it (each polygon's last vertex as ~v) builds what beginning a
+// polygon before the first index and after each last vertex, and adding every vertex, builds:
+// from an empty mesh or after polygons built before, with or without layer 0's elements that
+// record an item per polygon.
+TEST_F(PqxMesh, AddingAnIndexArrayBuildsWhatPolygonByPolygonBuilds)
+{
+    const auto lOneByOne = [](KPqxMesh &pMesh, const std::vector<int32_t> &pIndices) {
+        if (!pIndices.empty())
+            pMesh.BeginPolygon(-1, -1, -1, true);
+        for (size_t i = 0; i < pIndices.size(); ++i) {
+            pMesh.AddPolygon(pIndices[i] < 0 ? ~pIndices[i] : pIndices[i], -1);
+            if (pIndices[i] < 0 && i + 1 < pIndices.size())
+                pMesh.BeginPolygon(-1, -1, -1, true);
+        }
+    };
+    const auto lState = [](const KPqxMesh &pMesh) {
+        std::vector<int> lState{pMesh.GetLayerCount(), pMesh.GetPolygonCount()};
+        for (int p = 0; p < pMesh.GetPolygonCount(); ++p)
+            lState.insert(lState.end(), {pMesh.GetPolygonVertexStart(p), pMesh.GetPolygonSize(p),
+                                         pMesh.GetPolygonGroup(p)});
+        lState.insert(lState.end(), pMesh.GetPolygonVertices(),
+                      pMesh.GetPolygonVertices() + pMesh.GetPolygonVertexCount());
+        KPqxLayerElementArrayTemplate<int> *lIndices = nullptr;
+        for (const bool lFound : {pMesh.GetMaterialIndices(&lIndices),
+                                  pMesh.GetTextureIndices(&lIndices, Element::eDIFFUSE_TEXTURES)}) {
+            lState.push_back(lFound ? lIndices->GetCount() : -2);
+            if (lFound)
+                for (const int lIndex : Items(*lIndices))
+                    lState.push_back(lIndex);
+        }
+        return lState;
+    };
+    enum class Before
+    {
+        eNothing,
+        ePolygons,
+        eMaterialsByPolygon,
+        eTexturesByPolygon
+    };
+    const std::vector<std::vector<int32_t>> lArrays = {
+        {}, {0, 1, ~2}, {0, 1, 2, ~3, 3, 2, ~4}, {~0, ~1, 5, ~6}, {0, 1, ~2, 2, 3}, {7}, {~0}, {0, ~2147483647}};
+    for (const Before lBefore : {Before::eNothing, Before::ePolygons, Before::eMaterialsByPolygon,
+                                 Before::eTexturesByPolygon})
+        for (const std::vector<int32_t> &lIndices : lArrays) {
+            SCOPED_TRACE(testing::Message() << "state " << int(lBefore) << ", " << lIndices.size() << " indices");
+            KPqxMesh *lMeshes[2] = {KPqxMesh::Create(mManager, "bulk"), KPqxMesh::Create(mManager, "one by one")};
+            for (KPqxMesh *lMesh : lMeshes) {
+                if (lBefore == Before::ePolygons)
+                    Build(*lMesh, {{4, 5, 6}});
+                if (lBefore == Before::eMaterialsByPolygon) {
+                    lMesh->InitMaterialIndices(Element::eBY_POLYGON);
+                    Build(*lMesh, {{4, 5, 6}});
+                }
+                if (lBefore == Before::eTexturesByPolygon)
+                    lMesh->InitTextureIndices(Element::eBY_POLYGON, Element::eDIFFUSE_TEXTURES);
+            }
+            lMeshes[0]->AddPolygons(lIndices.data(), int(lIndices.size()));
+            lOneByOne(*lMeshes[1], lIndices);
+            EXPECT_EQ(lState(*lMeshes[0]), lState(*lMeshes[1]));
+        }
+    // The indices need no alignment of their own.
+    const unsigned char lBytes[] = {0, 1, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF};
+    mMesh->AddPolygons(lBytes + 1, 2);
+    EXPECT_EQ(Polygons(*mMesh), (std::vector<std::vector<int>>{{1, 2}}));
+}
+
 TEST_F(PqxMesh, VerticesBeforeAnyPolygonAreIgnored)
 {
     mMesh->AddPolygon(3, 7);

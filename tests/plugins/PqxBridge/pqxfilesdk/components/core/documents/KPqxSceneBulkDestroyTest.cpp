@@ -144,6 +144,48 @@ TEST_F(KPqxSceneBulkDestroy, DestroysWhatOnlyTheSceneUsesAndCutsTheRest)
     EXPECT_EQ(lUser->Input.GetSrcCount(), 1);
 }
 
+// Far more objects reached than members, through properties: every one only the member uses
+// goes; those also used from outside survive, cut from the member one after the other in the
+// order of their addresses.
+TEST_F(KPqxSceneBulkDestroy, ManyObjectsBehindOneMemberGoAndTheSharedOnesAreCutInAddressOrder)
+{
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    Recorder *lMember = Make("member", lScene);
+    std::set<const KPqxObject *> lPrivate{lMember};
+    Recorder *lLast = lMember;
+    for (int i = 0; i < 300; ++i) {
+        Recorder *lNext = Make("private");
+        lLast->Input.ConnectSrcObject(lNext);
+        lPrivate.insert(lNext);
+        lLast = lNext;
+    }
+    Recorder *lUser = Make("user");
+    std::set<const KPqxObject *> lShared;
+    for (int i = 0; i < 8; ++i) {
+        Recorder *lObject = Make("shared");
+        lMember->Input.ConnectSrcObject(lObject);
+        lUser->Input.ConnectSrcObject(lObject);
+        lShared.insert(lObject);
+    }
+    ASSERT_EQ(lScene->GetMemberCount(), 3) << "the root node, the global settings and the member";
+    Recorder::s_aTold.clear();
+
+    lScene->BulkDestroy();
+
+    EXPECT_EQ(Recorder::s_aEnded, lPrivate);
+    std::vector<const KPqxObject *> lCut;
+    for (const auto &[lSource, lDestination] : Recorder::s_aTold)
+        if (lShared.count(lSource) && lDestination == lMember && (lCut.empty() || lCut.back() != lSource))
+            lCut.push_back(lSource);
+    EXPECT_EQ(lCut, std::vector<const KPqxObject *>(lShared.begin(), lShared.end()));
+    for (const KPqxObject *lObject : lShared) {
+        EXPECT_TRUE(IsListed(lObject));
+        ASSERT_EQ(lObject->RootProperty.GetDstCount(), 1);
+        EXPECT_EQ(lObject->RootProperty.GetDst(0), lUser->Input);
+    }
+    EXPECT_EQ(lUser->Input.GetSrcCount(), 8);
+}
+
 TEST_F(KPqxSceneBulkDestroy, FollowsAndCutsConnectionsOnPropertiesANodeTakesFromItsClass)
 {
     KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
