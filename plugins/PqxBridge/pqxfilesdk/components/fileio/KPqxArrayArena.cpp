@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sys/mman.h>
 
 namespace pqxsdk_2012_0 {
 
@@ -19,6 +20,14 @@ unsigned char *PqxArenaAlignUp(unsigned char *pData, uintptr_t pAlignment)
 }
 
 } // namespace
+
+void KPqxAdviseLargePages(void *pData, size_t pSize)
+{
+    const uintptr_t lBegin = (reinterpret_cast<uintptr_t>(pData) + kPqxLargePage - 1) & ~(kPqxLargePage - 1);
+    const uintptr_t lEnd = (reinterpret_cast<uintptr_t>(pData) + pSize) & ~(kPqxLargePage - 1);
+    if (pData && lEnd > lBegin)
+        madvise(reinterpret_cast<void *>(lBegin), lEnd - lBegin, MADV_HUGEPAGE);
+}
 
 KPqxArrayArena::~KPqxArrayArena()
 {

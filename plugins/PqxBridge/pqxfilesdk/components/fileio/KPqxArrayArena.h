@@ -14,8 +14,6 @@
 /// already mapped; with a host's handlers installed they are that host's blocks, allocated and
 /// released as any other.
 
-#include "core/memory/KPqxLargePages.h"
-
 #include <cstddef>
 #include <vector>
 
@@ -28,6 +26,10 @@
 #endif
 
 namespace pqxsdk_2012_0 {
+
+/// Asks for 2 MiB pages over the whole 2 MiB pages of a large buffer not yet touched; errors are
+/// ignored (the buffer then keeps small pages).
+void KPqxAdviseLargePages(void *pData, size_t pSize);
 
 class KPqxArrayArena
 {

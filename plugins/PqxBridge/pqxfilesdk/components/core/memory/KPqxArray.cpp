@@ -1,8 +1,6 @@
 // The array's block: header, growth, exact sizing and zeroing.
 #include "core/memory/KPqxArray.h"
 
-#include "core/memory/KPqxLargePages.h"
-
 #include <limits>
 
 namespace pqxsdk_2012_0 {
@@ -24,14 +22,6 @@ void KPqxArrayBase::Clear()
     FreeBlock(mBlock);
     mBlock = nullptr;
     mCount = 0;
-}
-
-void *KPqxArrayBase::ReallocBlock(void *pBlock, size_t pBytes)
-{
-    void *lBlock = KPqxMemRealloc(pBlock, pBytes);
-    if (lBlock && pBytes >= kPqxLargePageBlock && KPqxMemUsesLibraryHeap())
-        KPqxAdviseLargePages(lBlock, pBytes);
-    return lBlock;
 }
 
 bool KPqxArrayBase::Resize(int64_t pGroups, size_t pItemSize)

@@ -48,9 +48,8 @@ public:
     void Clear();
 
     /// Resizes an item block through the SDK's reallocation handler (null allocates); null when
-    /// the memory cannot be had, the old block then staying valid and unchanged. A large block of
-    /// the C library's heap is asked for large pages.
-    static void *ReallocBlock(void *pBlock, size_t pBytes);
+    /// the memory cannot be had, the old block then staying valid and unchanged.
+    static void *ReallocBlock(void *pBlock, size_t pBytes) { return KPqxMemRealloc(pBlock, pBytes); }
     /// Gives an item block back through the SDK's release handler; nothing for null.
     static void FreeBlock(void *pBlock) { KPqxMemFree(pBlock); }
 
