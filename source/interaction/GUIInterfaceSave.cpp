@@ -27,6 +27,7 @@
 #include "objectmodel/OperationBuffer.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "objectmodel/ApplicationServices.h"
+#include "scene/SceneCopyScope.h"
 #include "scene/XScene.h"
 
 #include <QtCore/QCoreApplication>
@@ -406,6 +407,7 @@ void Interface::ExportSelection(const QString &sFileName, const QString &sSelect
         kalvex::XScene *pScene = kalvex::XScene::Current();
         if (sSuffix == QLatin1String("kvx"))
         {
+            const kalvex::SceneCopyScope cCopy(pScene);
             if (pScene)
                 pScene->SaveFile(sFileName, false, sFileName);
         }

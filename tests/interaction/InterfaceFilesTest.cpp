@@ -922,8 +922,12 @@ TEST_F(InterfaceFiles, ExportSelectionFallsBackToSceneAndObjFiles)
     pGeometry->GetLowestLevel()->SetFaceSelected(0, true, true, true);
     m_pInterface->ExportSelection(File("sel.obj"), QString());
     EXPECT_TRUE(Read(File("sel.obj")).contains("\nf "));
+    Scene().SetFileName(File("whole.kvx"));
+    Scene().SetDirty(true);
     m_pInterface->ExportSelection(File("sel.kvx"), QString());
     EXPECT_TRUE(QFileInfo(File("sel.kvx")).isFile());
+    EXPECT_EQ(Scene().FileName(), File("whole.kvx")) << "an export is no save of the scene";
+    EXPECT_TRUE(Scene().Dirty());
     m_pInterface->ExportSelection(File("sel.dxf"), QString());
     EXPECT_EQ(Status().back(), std::make_pair(QStringLiteral("Incorrect file type for Export Selection"), 2));
     EXPECT_TRUE(ExportCalls().isEmpty()) << "the fake exporters take only their own suffix";
