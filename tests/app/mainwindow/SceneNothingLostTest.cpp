@@ -299,6 +299,9 @@ TEST_F(SceneNothingLost, SaveWithAStrokeOpenInAScriptHoldsTheStroke)
     ASSERT_TRUE(QFile::exists(sSaved));
     ASSERT_TRUE(m_pWindow->Interface()->OpenFile(sSaved, false));
     EXPECT_EQ(Moved(aStroked, Positions()), 0u) << "the file holds the stroke";
+    // The opened file is the saved state: undo can lead back to it.
+    EXPECT_FALSE(Kernel()->Scene()->Dirty());
+    EXPECT_FALSE(m_pWindow->Interface()->IsSceneChanged());
 }
 
 } // namespace
