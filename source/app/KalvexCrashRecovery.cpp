@@ -7,6 +7,7 @@
 #include "Scene.h"
 #include "app/TemporaryFolder.h"
 #include "scene/SceneFileHooks.h"
+#include "scene/SceneCopyScope.h"
 
 namespace kalvex {
 
@@ -19,6 +20,7 @@ int32_t SaveCrashRecoveryFile(void *pParameter)
     {
         // An absolute path in the temporary folder: the current folder may be anywhere.
         const QString sFile = detail::ApplicationTemporaryFolder() + QStringLiteral("/kalvex-crash-recovery-file.kvx");
+        const SceneCopyScope cCopy(pScene);
         try
         {
             pScene->Save(sFile);

@@ -6,6 +6,7 @@
 #include "app/SceneModifiedLink.h"
 #include "objectmodel/OperationBuffer.h"
 #include "objectmodel/InterfaceServices.h"
+#include "scene/XScene.h"
 
 namespace kalvex {
 
@@ -24,7 +25,9 @@ bool Kernel::IsUndoHistoryEmpty() const
 
 void detail::SetCurrentSceneDirty(bool bDirty)
 {
-    if (kalvex::Scene *pScene = Kernel()->Scene())
+    if (auto *pOwn = dynamic_cast<XScene *>(Kernel()->Scene()))
+        pOwn->SetDirtyFromHistory(bDirty);
+    else if (kalvex::Scene *pScene = Kernel()->Scene())
         pScene->SetDirty(bDirty);
 }
 

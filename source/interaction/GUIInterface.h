@@ -513,9 +513,9 @@ public:
         AsLayer = 1, ///< the file's mesh becomes a sculpt layer of the active geometry
         UVs = 2      ///< the file's texture coordinates go onto the active geometry
     };
-    /// Asks to save a modified scene (not in benchmark mode) with the title: "Save" saves
-    /// first, "&Don't save" goes on, "Cancel" refuses. True when the caller must not go on
-    /// (Cancel, or a save that failed).
+    /// Asks to save a modified scene, or one never saved that holds a mesh (not in benchmark
+    /// mode), with the title: "Save" saves first, "&Don't save" goes on, "Cancel" refuses.
+    /// True when the caller must not go on (Cancel, or a save that failed).
     bool AskSaveModified(const QString &sTitle);
     /// Replaces the scene by a new one with the default cameras, light and material after
     /// the save question; false when the user cancelled.

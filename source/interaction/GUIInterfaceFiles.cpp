@@ -180,7 +180,9 @@ bool SceneHolds(const kalvex::Scene &cScene, const kalvex::Geometry *pGeometry)
 bool Interface::AskSaveModified(const QString &sTitle)
 {
     kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    if (!pScene || !pScene->Dirty() || IsBenchmark())
+    // A scene never saved that holds a mesh has nothing to fall back on either.
+    const bool bUnsaved = pScene && pScene->FileName().isEmpty() && pScene->GeometryCount() > 0;
+    if (!pScene || !(pScene->Dirty() || bUnsaved) || IsBenchmark())
         return false;
     // A run without a user cannot answer: it logs the question and goes on without saving.
     kalvex::detail::KernelBox cBox;
@@ -532,6 +534,9 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                     pTarget->ImportUVs(pImported, eMatchMode, cOptions.m_fTolerance);
                     delete pImported;
                 }
+                // The undo history does not hold the new layer or coordinates.
+                if (kalvex::Scene *pScene = kalvex::Kernel()->Scene())
+                    pScene->SetDirty(true);
             }
             if (bHandOff && bSucceeded)
                 aHandOffDone << sPath;

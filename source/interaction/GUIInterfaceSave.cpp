@@ -24,8 +24,10 @@
 #include "interaction/functions/FileWindowRoutes.h"
 #include "interaction/functions/TargetGeometries.h"
 #include "mesh/XGeometry.h"
+#include "objectmodel/OperationBuffer.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "objectmodel/ApplicationServices.h"
+#include "scene/SceneCopyScope.h"
 #include "scene/XScene.h"
 
 #include <QtCore/QCoreApplication>
@@ -176,6 +178,9 @@ bool Interface::SaveScene(bool bSaveAs)
     kalvex::XScene *pScene = kalvex::XScene::Current();
     if (!pScene)
         return false;
+    // A stroke still open (its release not come yet, or missing from a script) ends here, so
+    // that what it drew is in the file and in the undo history.
+    EndStroke(false);
     kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
     QString sName = bSaveAs ? QString() : pScene->FileName();
     while (sName.isEmpty())
@@ -275,6 +280,9 @@ bool Interface::SaveScene(bool bSaveAs)
             kalvex::detail::SetProjectFilesDirectory(QString());
         return false;
     }
+    // Undoing steps recorded before the save leads away from what was saved.
+    const kalvex::OperationBuffer *pUndo = UndoBuffer();
+    SetSceneChanged(pUndo && !pUndo->IsEmpty());
     AddRecentFile(sName);
     cWidgets.UpdateTitle();
     cWidgets.RestartSaveReminder();
@@ -399,6 +407,7 @@ void Interface::ExportSelection(const QString &sFileName, const QString &sSelect
         kalvex::XScene *pScene = kalvex::XScene::Current();
         if (sSuffix == QLatin1String("kvx"))
         {
+            const kalvex::SceneCopyScope cCopy(pScene);
             if (pScene)
                 pScene->SaveFile(sFileName, false, sFileName);
         }

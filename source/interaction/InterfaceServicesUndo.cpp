@@ -5,6 +5,7 @@
 #include "Kernel.h"
 #include "Operation.h"
 #include "Preferences.h"
+#include "Scene.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
@@ -63,6 +64,10 @@ OperationBuffer *InterfaceServices::RedoBuffer()
 
 void InterfaceServices::ClearUndoHistory()
 {
+    // The steps that go may hold changes not yet saved: undo can no longer take the scene
+    // back to its saved state.
+    if (const Scene *pScene = Kernel()->Scene(); pScene && pScene->Dirty())
+        SetSceneChanged(true);
     if (OperationBuffer *pRedo = RedoBuffer())
         pRedo->Clear();
     if (OperationBuffer *pUndo = UndoBuffer())

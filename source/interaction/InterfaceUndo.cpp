@@ -115,7 +115,10 @@ void Interface::UndoFrom(kalvex::OperationBuffer *pBuffer)
     }
     catch (kalvex::Error *pError)
     {
-        // A damaged record has emptied its buffer; the step ends here.
+        // A damaged record has emptied its buffer; the step ends here. Undo can no longer
+        // lead back to the saved state.
+        if (pBuffer == cBuffers.m_pUndo)
+            SetSceneChanged(true);
         pError->Report();
         kalvex::Kernel()->m_eUndoRedo.Trigger();
     }

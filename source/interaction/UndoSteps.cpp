@@ -37,6 +37,13 @@ void MarkSceneModified(bool bModified)
         SceneModifiedHook()(bModified);
 }
 
+/// A change the history no longer holds: undoing everything does not lead back to the state
+/// the scene was last saved in.
+void KeepSceneModified()
+{
+    InterfaceServices::Current().SetSceneChanged(true);
+}
+
 template <class T>
 bool StoreAny(UndoBuffers &cBuffers, T *pOperation, OperationBuffer &cTarget, bool bClearOther, bool bJoined, bool bExecute)
 {
@@ -61,12 +68,15 @@ bool StoreAny(UndoBuffers &cBuffers, T *pOperation, OperationBuffer &cTarget, bo
         {
             cBuffers.m_pUndo->Clear();
             cBuffers.m_pRedo->Clear();
+            KeepSceneModified();
             MarkSceneModified(true);
             throw;
         }
         // A step the undo buffer could not store is lost alone: the steps before it still
-        // undo. A lost redo step would make the ones below it apply to the wrong state, so
-        // the redo list goes.
+        // undo, but undoing them no longer leads back to where the history began. A lost redo
+        // step would make the ones below it apply to the wrong state, so the redo list goes.
+        if (!bStored && &cTarget == cBuffers.m_pUndo)
+            KeepSceneModified();
         if (!bStored && cTarget.HasFile() && &cTarget == cBuffers.m_pRedo)
             cBuffers.m_pRedo->Clear();
     }
@@ -112,8 +122,10 @@ void ReplayOperations(UndoBuffers &cBuffers, OperationBuffer &cSource)
         if (!bJoined)
             break;
     }
-    // A change the history cannot undo (a subdivision) keeps the scene modified.
-    if (&cSource == cBuffers.m_pUndo && cSource.IsEmpty() && !InterfaceServices::Current().IsSceneChanged())
+    // Undoing the last step leads back to where the history began; an undo with nothing to
+    // undo changes nothing, the mark included. A change the history cannot undo (a
+    // subdivision, an import) keeps the scene modified.
+    if (bReplayed && &cSource == cBuffers.m_pUndo && cSource.IsEmpty() && !InterfaceServices::Current().IsSceneChanged())
         MarkSceneModified(false);
     if (bReplayed)
         RefreshViewAfterReplay();

@@ -127,7 +127,9 @@ public:
     /// the interrupted gesture does not go on.
     virtual void SetMouseButtonHeld(bool bHeld);
     virtual bool IsMouseButtonHeld() const;
-    /// The process-wide flag of a scene changed outside the undo history (a subdivision).
+    /// The process-wide flag of a scene changed outside the undo history (a subdivision, an
+    /// import, steps the history lost): undoing everything then leaves the scene modified.
+    /// A scene made current sets it to its modified mark, a save to whether steps remain.
     virtual void SetSceneChanged(bool bChanged);
     virtual bool IsSceneChanged() const;
     /// The current curve editor, owned by the interface; null when there is none.
@@ -150,7 +152,8 @@ public:
     virtual PickerLS &CursorHits();
     /// Empties the list of hits under the cursor, which may name a geometry that goes away.
     virtual void ClearCursorHits();
-    /// Empties the redo history, then the undo history.
+    /// Empties the redo history, then the undo history. A scene modified at that point stays
+    /// modified until it is saved, whatever undo does afterwards.
     virtual void ClearUndoHistory();
     /// Sets the size of the current tool (the brush size when it is a brush); nothing without
     /// an interface.

@@ -154,6 +154,8 @@ bool XScene::Dirty() const
 void XScene::SetDirty(bool bDirty)
 {
     m_bDirty = bDirty;
+    if (bDirty && detail::IsSameNode(Kernel()->Scene(), this))
+        detail::InterfaceServices::Current().SetSceneChanged(true);
 }
 
 void XScene::SetName(const QString &sName)

@@ -81,7 +81,13 @@ public:
     /// empty for a scene that is no file.
     void SetFileName(const QString &sFileName) { m_sFileName = sFileName; }
     bool Dirty() const override;
+    /// Marks the scene modified or not. A mark set here is a change that the undo history does
+    /// not hold (an import, a merge, a plug-in's own edit): while this is the current scene it
+    /// stays modified until it is saved, whatever undo does afterwards.
     void SetDirty(bool bDirty) override;
+    /// The undo history's own mark: a step recorded or replayed, or everything undone back to
+    /// the state the history starts from.
+    void SetDirtyFromHistory(bool bDirty) { m_bDirty = bDirty; }
 
     // Node, TreeNode.
     void SetName(const QString &sName) override;

@@ -4,6 +4,7 @@
 #include "foundation/TransformationHooks.h"
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
+#include "objectmodel/InterfaceServices.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/OperationBuffer.h"
 #include "scene/XScene.h"
@@ -128,6 +129,9 @@ void MakeSceneCurrent(XScene *pScene)
         cState.m_pServices.reset();
     }
     SetCurrentScene(pScene);
+    // What the undo history can take back starts here: a scene that is no saved state of
+    // itself (an import, a partly loaded file) stays modified whatever undo does.
+    InterfaceServices::Current().SetSceneChanged(pScene && pScene->Dirty());
     if (!pScene)
         return;
     cState.m_pServices = std::make_unique<XSceneServices>(*pScene);

@@ -47,7 +47,8 @@ private:
 };
 
 /// Makes the scene the one `Kernel::Scene` answers and the scene services speak for; null
-/// puts back the services that were installed before the first scene became current.
+/// puts back the services that were installed before the first scene became current. The
+/// flag of a scene changed outside the undo history follows the scene's modified mark.
 void MakeSceneCurrent(XScene *pScene);
 
 /// Lets undo records name levels, geometries and transformations of the current scene by

@@ -494,6 +494,32 @@ TEST_F(CommandBlocks, LevelCommandsReportTheLevelAndKeepHistoryWhenNothingChange
     EXPECT_TRUE(m_cWidgets.m_aHUD.back().m_sHtml.contains("To add a level"));
 }
 
+// A level added or removed is no step of the undo history: the scene stays modified until it
+// is saved. Stepping between levels that exist changes no content.
+TEST_F(CommandBlocks, AddingOrRemovingALevelLeavesTheSceneModified)
+{
+    XGeometry *pGeometry = Add(Grid(1, 1));
+    m_pInterface->SetActiveGeometry(pGeometry);
+    struct Case
+    {
+        const char *pCommand;
+        unsigned iLevels; ///< after the command
+        bool bModified;
+    };
+    const Case aCases[] = {{"Subdivide faces", 2, true}, {"Level down faces", 2, false}, {"Delete highest level", 1, true},
+                           {"Level up faces", 1, false}};
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.pCommand);
+        Kernel()->Scene()->SetDirty(false);
+        m_pInterface->SetSceneChanged(false);
+        Run(c.pCommand);
+        EXPECT_EQ(pGeometry->LevelCount(), c.iLevels);
+        EXPECT_EQ(Kernel()->Scene()->Dirty(), c.bModified);
+        EXPECT_EQ(m_pInterface->IsSceneChanged(), c.bModified);
+    }
+}
+
 TEST_F(CommandBlocks, ObjectToLayerNeedsAnActiveAndAnotherSelectedObject)
 {
     XGeometry *pGeometry = Add(Grid(1, 1));

@@ -419,6 +419,17 @@ TEST_F(InterfaceFiles, TheSaveQuestionByAnswer)
         EXPECT_EQ(QFileInfo::exists(File("s.kvx")), QString::fromUtf8(c.pAnswer) == "Save" && !c.bSaveFails);
         QFile::remove(File("s.kvx"));
     }
+    // A scene never saved asks once it holds a mesh, modified mark or not.
+    SetBenchmark(false);
+    m_cBoxes.m_sAnswer = QStringLiteral("Cancel");
+    Scene().SetFileName(QString());
+    Scene().SetDirty(false);
+    m_cBoxes.m_aBoxes.clear();
+    EXPECT_FALSE(m_pInterface->AskSaveModified(QStringLiteral("New scene")));
+    EXPECT_TRUE(m_cBoxes.m_aBoxes.empty()) << "an empty scene has nothing to lose";
+    AddCube();
+    EXPECT_TRUE(m_pInterface->AskSaveModified(QStringLiteral("New scene")));
+    EXPECT_EQ(m_cBoxes.m_aBoxes.size(), 1u);
 }
 
 TEST_F(InterfaceFiles, WithoutAUserTheSaveQuestionIsLoggedAndNothingIsSaved)
@@ -715,6 +726,8 @@ TEST_F(InterfaceFiles, ARefusedSceneFileKeepsTheOpenSceneAsItWas)
         cCut.write(aBytes);
     }
     m_pInterface->SetActiveGeometry(pGeometry);
+    // The cube was never saved: the open asks first, and the user goes on.
+    m_cBoxes.m_sAnswer = QStringLiteral("&Don't save");
     const XScene *pBefore = &Scene();
     m_pInterface->LoadFiles(Scene::LoadData::ByMerge(false), File("cut.kvx"), GUI::Interface::ImportKind::File);
     EXPECT_EQ(&Scene(), pBefore);
@@ -730,6 +743,8 @@ TEST_F(InterfaceFiles, AFailedObjOpenKeepsTheOpenScene)
 {
     XGeometry *pGeometry = AddCube();
     m_pInterface->SetActiveGeometry(pGeometry);
+    // The cube was never saved: each open asks first, and the user goes on.
+    m_cBoxes.m_sAnswer = QStringLiteral("&Don't save");
     Write(File("empty.obj"), QByteArray());
     Write(File("text.obj"), "This is a letter, not a mesh.\n");
     Write(File("nofaces.obj"), "v 0 0 0\nv 1 0 0\n");
@@ -907,8 +922,12 @@ TEST_F(InterfaceFiles, ExportSelectionFallsBackToSceneAndObjFiles)
     pGeometry->GetLowestLevel()->SetFaceSelected(0, true, true, true);
     m_pInterface->ExportSelection(File("sel.obj"), QString());
     EXPECT_TRUE(Read(File("sel.obj")).contains("\nf "));
+    Scene().SetFileName(File("whole.kvx"));
+    Scene().SetDirty(true);
     m_pInterface->ExportSelection(File("sel.kvx"), QString());
     EXPECT_TRUE(QFileInfo(File("sel.kvx")).isFile());
+    EXPECT_EQ(Scene().FileName(), File("whole.kvx")) << "an export is no save of the scene";
+    EXPECT_TRUE(Scene().Dirty());
     m_pInterface->ExportSelection(File("sel.dxf"), QString());
     EXPECT_EQ(Status().back(), std::make_pair(QStringLiteral("Incorrect file type for Export Selection"), 2));
     EXPECT_TRUE(ExportCalls().isEmpty()) << "the fake exporters take only their own suffix";

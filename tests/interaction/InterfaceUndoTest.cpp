@@ -14,6 +14,8 @@
 #include "interaction/UndoSteps.h"
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QFile>
@@ -270,6 +272,45 @@ TEST_F(ControllerUndo, UndoingEverythingMarksUnchangedUnlessChangedOutsideUndo)
     EXPECT_EQ(Redo()->CurrentPosition(), 4u);
 }
 
+// The scene's modified mark after a sequence of steps on a scene opened unmodified: S a
+// recorded step, U Ctrl+Z, R Shift+Z, I an import (a change outside the history, which it
+// empties), C the history emptied (a level change). Undoing everything is unmodified only
+// while the history still leads back to the opened state.
+TEST_F(ControllerUndo, TheModifiedMarkFollowsWhatTheSceneHolds)
+{
+    struct Case
+    {
+        const char *pSteps;
+        bool bModified;
+    };
+    const Case aCases[] = {
+        {"SU", false},   {"U", false},      {"SUU", false}, {"SUR", true},  {"SURU", false},
+        {"ISU", true},   {"SIU", true},     {"IU", true},   {"SCSU", true}, {"CSU", false},
+    };
+    detail::SetSceneModifiedHook(&detail::SetCurrentSceneDirty);
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.pSteps);
+        detail::MakeSceneCurrent(new XScene());
+        Controller().ClearUndoHistory();
+        for (const char *p = c.pSteps; *p; ++p)
+            switch (*p)
+            {
+            case 'S': StoreSdk(1, Undo(), true, false, false); break;
+            case 'U': Controller().UndoFrom(Undo()); break;
+            case 'R': Controller().UndoFrom(Redo()); break;
+            case 'I':
+                Controller().ClearUndoHistory();
+                Kernel()->Scene()->SetDirty(true);
+                break;
+            default: Controller().ClearUndoHistory(); break;
+            }
+        EXPECT_EQ(Kernel()->Scene()->Dirty(), c.bModified);
+        delete Kernel()->Scene();
+    }
+    detail::SetSceneModifiedHook([this](bool bModified) { m_aModified.push_back(bModified); });
+}
+
 TEST_F(ControllerUndo, AStepWithARecordThatCannotBeMadeRunsNothingAndKeepsEverything)
 {
     struct Case
@@ -319,6 +360,7 @@ TEST_F(ControllerUndo, ADamagedTopRecordClearsTheBufferAndLeavesTheScene)
     EXPECT_TRUE(m_aModified.empty());
     EXPECT_TRUE(cLog.Text().contains("Corrupt content")) << cLog.Text().toStdString();
     EXPECT_EQ(m_cCounter.m_iEvents, 1);
+    EXPECT_TRUE(Controller().IsSceneChanged()) << "the lost steps keep the scene modified";
 }
 
 TEST_F(ControllerUndo, ABufferWithoutItsFileRecordsNothingAndSaysSoOnce)
@@ -331,6 +373,7 @@ TEST_F(ControllerUndo, ABufferWithoutItsFileRecordsNothingAndSaysSoOnce)
     EXPECT_FALSE(StoreSdk(5, Undo(), true, false, true));
     EXPECT_FALSE(StoreSdk(6, Undo(), true, false, true));
     EXPECT_EQ(m_aModified, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(Controller().IsSceneChanged()) << "changes nothing can undo keep the scene modified";
     ASSERT_EQ(StatusLines().size(), 1u);
     EXPECT_EQ(StatusLines()[0].first, 2);
     EXPECT_TRUE(StatusLines()[0].second.contains(m_cFolder.filePath("undo.tmp")));

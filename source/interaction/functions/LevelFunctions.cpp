@@ -4,6 +4,7 @@
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Preferences.h"
+#include "Scene.h"
 #include "SubdivisionLevel.h"
 #include "Timer.h"
 #include "interaction/EventHandler.h"
@@ -43,6 +44,14 @@ std::pair<unsigned, unsigned> LevelState(const kalvex::XGeometry &cGeometry)
 {
     const XSubdivisionLevel *pActive = cGeometry.GetActiveLevel();
     return {cGeometry.LevelCount(), pActive ? pActive->Index() : 0u};
+}
+
+/// Marks the scene modified by a change the undo history does not hold: it then asks to be
+/// saved whatever undo does.
+void MarkModifiedOutsideUndo()
+{
+    if (kalvex::Scene *pScene = kalvex::Kernel()->Scene())
+        pScene->SetDirty(true);
 }
 
 /// Empties the undo history when a level was added, removed or stepped (the recorded steps
@@ -101,6 +110,8 @@ void SubdivideFaces(Interface &cInterface, kalvex::XScene &cScene)
         bChanged = bChanged || LevelState(cGeometry) != cBefore;
         cInterface.SelectGeometry(nullptr, false, false);
     });
+    if (bChanged)
+        MarkModifiedOutsideUndo();
     FinishLevelChange(cInterface, bChanged, true);
     pActive = dynamic_cast<kalvex::XGeometry *>(cInterface.ActiveGeometry());
     const bool bGrew = pActive && pActive->GetHighestLevel() && pActive->GetHighestLevel()->Index() > iHighestBefore;
@@ -117,12 +128,16 @@ void StepLevels(Interface &cInterface, kalvex::XScene &cScene, int iDirection)
     const unsigned iActiveBefore = pActive && pActive->GetActiveLevel() ? pActive->GetActiveLevel()->Index() : 0u;
     LoadSubdivisionSettings();
     bool bChanged = false;
+    bool bCountChanged = false; // a step past the highest level may make one
     ForEachTarget(cInterface, cScene, [&](kalvex::XGeometry &cGeometry) {
         const auto cBefore = LevelState(cGeometry);
         cGeometry.StepLevel(iDirection, true);
         bChanged = bChanged || LevelState(cGeometry) != cBefore;
+        bCountChanged = bCountChanged || LevelState(cGeometry).first != cBefore.first;
         cInterface.SelectGeometry(nullptr, false, false);
     });
+    if (bCountChanged)
+        MarkModifiedOutsideUndo();
     FinishLevelChange(cInterface, bChanged, false);
 
     pActive = dynamic_cast<kalvex::XGeometry *>(cInterface.ActiveGeometry());
@@ -143,6 +158,8 @@ void DeleteHighestLevel(Interface &cInterface, kalvex::XScene &cScene)
         cGeometry.RemoveHighestLevel();
         bChanged = bChanged || LevelState(cGeometry) != cBefore;
     });
+    if (bChanged)
+        MarkModifiedOutsideUndo();
     FinishLevelChange(cInterface, bChanged, true);
 }
 
@@ -181,6 +198,7 @@ void ObjectToLayer(Interface &cInterface, kalvex::XScene &)
         return;
     }
     pActive->GeometryToLayer(aSelection.first(), kalvex::Geometry::matchVertexID, true, 0.001f);
+    MarkModifiedOutsideUndo();
     RedrawActiveCamera();
 }
 

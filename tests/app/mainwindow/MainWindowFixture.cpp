@@ -145,7 +145,8 @@ QString RunPointer(const QString &sTool, const QStringList &aArguments)
     cTool.start(sTool, aArguments);
     QElapsedTimer cWaited;
     cWaited.start();
-    while (!cTool.waitForFinished(10) && cWaited.elapsed() < 20000)
+    // A modal loop the tool's input opened may have seen the tool end already.
+    while (cTool.state() != QProcess::NotRunning && !cTool.waitForFinished(10) && cWaited.elapsed() < 20000)
         QApplication::processEvents();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();

@@ -18,6 +18,7 @@
 #include "gui/widgets/TabPanel.h"
 #include "render/SceneView.h"
 #include "scene/SceneFileHooks.h"
+#include "scene/XScene.h"
 #include "support/MemoryLimit.h"
 
 #include <QtCore/QCoreApplication>
@@ -519,8 +520,14 @@ TEST_F(MainWindow, CrashRecoverySavesIntoTheTemporaryFolder)
     EXPECT_FALSE(QFile::exists(sFile));
     if (!Start())
         GTEST_SKIP() << "no display";
+    auto *pScene = dynamic_cast<XScene *>(Kernel()->Scene());
+    ASSERT_NE(pScene, nullptr);
+    pScene->SetFileName(TemporaryFolder() + QStringLiteral("/mine.kvx"));
+    pScene->SetDirty(true);
     EXPECT_EQ(SaveCrashRecoveryFile(m_pWindow.get()), 0);
     EXPECT_TRUE(QFile::exists(sFile));
+    EXPECT_EQ(pScene->FileName(), TemporaryFolder() + QStringLiteral("/mine.kvx")) << "the copy is no save of the scene";
+    EXPECT_TRUE(pScene->Dirty());
     EXPECT_FALSE(detail::IsCrashRecoverySave());
     EXPECT_FALSE(QFile::exists(QStringLiteral("kalvex-crash-recovery-file.kvx"))) << "never relative to the current folder";
 }
