@@ -12,6 +12,7 @@
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/LoadedLinkRules.h"
+#include "objectmodel/SceneFileCauses.h"
 #include "objectmodel/StreamHooks.h"
 #include "objectmodel/XStream.h"
 #include "render/XCamera.h"
@@ -200,8 +201,12 @@ bool XScene::LoadFile(const QString &sFileName, LoadData &cData, const QString &
     Kernel()->Log(QStringLiteral("Loading file %1, version %2\n").arg(sFileName).arg(pStream->Version()));
     if (!pStream->IsValid())
         return Refuse(tr("Cannot open file \n%1").arg(sFileName));
-    if (pStream->Version() < 300)
-        return Refuse(tr("Cannot open .kvx files from Kalvex v1!"));
+    // Only a plausible old version word is a file of the first release; other words are no
+    // version, and the file no scene file.
+    if (pStream->Version() < detail::s_iOldestSceneVersion)
+        return Refuse(detail::ClassifyVersionWord(pStream->Version()) == detail::VersionWord::FirstRelease
+                          ? tr("Cannot open .kvx files from Kalvex v1!")
+                          : tr("Cannot open file \n%1").arg(sFileName) + QLatin1Char('\n') + detail::NotASceneFileText());
 
     // Nothing of the open scene or the application changes until the whole file has loaded.
     detail::HeldSceneEffects cHeld;

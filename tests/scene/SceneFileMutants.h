@@ -80,7 +80,8 @@ std::vector<Mutant> StructuralMutants(const QByteArray &aSound)
             if (iValue != iVersion)
             {
                 AddValue(QStringLiteral("class %1 version %2").arg(sName).arg(iValue), iVersionAt, iValue);
-                aMutants.back().m_bTooNew = iValue > iVersion && ClassDesc::ByName(sName);
+                // A version no release could have come to is damage, not a newer file.
+                aMutants.back().m_bTooNew = iValue > iVersion && iValue <= 10000 && ClassDesc::ByName(sName);
                 aMutants.back().m_bOlder = iValue >= 0 && iValue < iVersion;
             }
         iAt = iVersionAt + 4;
