@@ -202,6 +202,7 @@ void XStream::Open(const QString &sFileName, bool bStoring, int iSizeHint, bool 
     m_bProgress = bShowProgress;
     m_bSceneFile = true;
     m_bError = false;
+    m_aMissingImages.clear();
     // The preview's place belongs to one file: a file written without one records none.
     if (bStoring)
         m_iThumbnailPosition = 0;

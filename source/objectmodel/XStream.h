@@ -108,6 +108,16 @@ public:
     /// them (plug-in classes not loaded), one name per skipped entry.
     QStringList SkippedClasses() const;
 
+    /// A paint layer read from the file whose image is missing (`NoteMissingLayerImage`).
+    struct MissingImage
+    {
+        QString m_sLayer;
+        QString m_sFile;         ///< the file looked for, or the stored name that was refused
+        bool m_bRefused = false; ///< the stored name names no file inside the scene's files folder
+    };
+    /// The paint layers read since the file was opened that have no image.
+    QVector<MissingImage> m_aMissingImages;
+
     /// Set by Open; an owner may clear it before serialising (subdivision levels consult it).
     bool m_bSceneFile = false;
     /// Set by SetError and by the first failed write; while set, failed writes are not reported again.

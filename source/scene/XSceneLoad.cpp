@@ -165,6 +165,20 @@ QString SkippedSummary(const QStringList &aSkipped)
     return aParts.join(QStringLiteral(", "));
 }
 
+// The paint layers whose images are missing, one line each: the file looked for, or the
+// stored name that was not read.
+QString MissingImagesText(const QString &sFileName, const QVector<XStream::MissingImage> &aMissing)
+{
+    QStringList aLines{XScene::tr("The scene %1 was loaded partially: these paint layers have no image.").arg(sFileName)};
+    for (const XStream::MissingImage &cMissing : aMissing)
+        aLines << (cMissing.m_bRefused ? XScene::tr("Paint layer \"%1\": its stored image name %2 names no file inside the "
+                                                    "scene's files folder, so it was not read.")
+                                       : XScene::tr("Paint layer \"%1\": the image file %2 was not found."))
+                      .arg(cMissing.m_sLayer, cMissing.m_sFile);
+    aLines << XScene::tr("The layers keep their image files' names, and saving the scene keeps them.");
+    return aLines.join(QLatin1Char('\n'));
+}
+
 void SetViewCamera(kalvex::Camera *pCamera)
 {
     if (detail::s_cSceneViewHooks.m_pSetViewCamera)
@@ -229,6 +243,9 @@ bool XScene::LoadFile(const QString &sFileName, LoadData &cData, const QString &
         detail::ApplicationServices::Current().MessageBox(
             Kernel::mtWarning, ApplicationTitle(),
             tr("The file %1 could be loaded only partially: some of its content is missing.").arg(sFileName));
+    if (pFile && !pFile->m_aMissingImages.isEmpty())
+        detail::ApplicationServices::Current().MessageBox(Kernel::mtWarning, ApplicationTitle(),
+                                                          MissingImagesText(sFileName, pFile->m_aMissingImages));
     pLoaded->m_sFileName = sFileName;
     pLoaded->RebuildLists();
     RelinkRenderers(*pLoaded);
