@@ -315,9 +315,9 @@ Function *SaveTextures(EventHandler &, FunctionEvent eKind)
     if (!aWithoutImage.isEmpty())
         kalvex::detail::ApplicationServices::Current().MessageBox(
             kalvex::Kernel::mtWarning, kalvex::ApplicationTitle(),
-            tr("These paint layers have no image, since their image files were not found, or not read, when the scene was loaded: "
-               "%1.\nThe scene is saved with their references to those files; put the files back into the scene's "
-               "files folder and save again to keep their paint.")
+            tr("These paint layers have no image, since their image files were not found, or not read, when the "
+               "scene was loaded: %1.\nThe scene is saved with their references to those files; put the files back "
+               "into the scene's files folder and save again to keep their paint.")
                 .arg(aWithoutImage.join(QStringLiteral(", "))));
     return nullptr;
 }

@@ -70,7 +70,8 @@ run missing
 expect "the load says it is partial" "$(said "The scene $out/scene.kvx was loaded partially")"
 expect "it names the layer and the file looked for" \
     "$(said "Paint layer \"Red\": the image file $out/scene-files/$image was not found.")"
-expect "the save names the layer without image" "$(said 'These paint layers have no image')"
+expect "the save names the layer without image, and only it" \
+    "$(said 'These paint layers have no image, since their image files were not found, or not read, when the scene was loaded: "Red".')"
 expect "the saved scene keeps the layer's reference" "$(grep -qaF "$image" "$out/again.kvx" && echo 1)"
 
 mkdir -p "$out/again-files"
