@@ -128,6 +128,8 @@ private:
     /// The path of the tile's file in the folder. A name read from a scene file is looked for
     /// only inside the folder: none without a folder, and none for a refused name.
     QString TilePath(int u, int v, bool bAlternative, const QString &sFolder);
+    /// The stored name inside the folder; empty without a folder and for a refused name.
+    QString StoredPath(const QString &sFolder) const;
     /// Reads again, from where the record's names were looked for, the tiles that have no
     /// pixels; true when the image file of one is still missing (or its name refused).
     bool ReadMissingTiles();

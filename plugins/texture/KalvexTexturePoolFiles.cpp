@@ -74,12 +74,17 @@ QString KalvexTexturePool::TilePath(int u, int v, bool bAlternative, const QStri
 {
     if (!m_bStoredName)
         return texture::InFolder(TileFileName(u, v, bAlternative), sFolder);
+    const QString sBase = StoredPath(sFolder);
+    return sBase.isEmpty() ? QString() : texture::TileFileNameOf({sBase, TileCount(), m_iUCount, m_iVCount}, u, v, bAlternative);
+}
+
+QString KalvexTexturePool::StoredPath(const QString &sFolder) const
+{
     if (m_bStoredNameRefused || sFolder.isEmpty())
         return QString();
-    // Named from the name inside the folder, so that a search for the tile's file looks there.
     QString sBase = m_sFileName;
     sBase.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return texture::TileFileNameOf({sFolder + sBase, TileCount(), m_iUCount, m_iVCount}, u, v, bAlternative);
+    return sFolder + sBase;
 }
 
 bool KalvexTexturePool::LoadTileTexture(TileStruct &cTile)
@@ -121,7 +126,7 @@ bool KalvexTexturePool::LoadTileTextureIn(TileStruct &cTile, const QString &sFol
     const QString sAlternative = TilePath(u, v, true, sFolder);
     // Tiles of a plain name without extension were once all written to that name itself.
     const bool bBareName = !m_sFileName.contains(QLatin1Char('%')) && !QFileInfo(m_sFileName).fileName().contains(QLatin1Char('.'));
-    const QString sBare = m_bStoredName ? (sFirst.isEmpty() ? QString() : sFolder + m_sFileName) : texture::InFolder(m_sFileName, sFolder);
+    const QString sBare = m_bStoredName ? StoredPath(sFolder) : texture::InFolder(m_sFileName, sFolder);
     // A stored name whose file is reached through a link out of the folder is refused as a
     // whole: the link may have been planted to make the scene read another file.
     if (m_bStoredName)
@@ -184,14 +189,16 @@ void KalvexTexturePool::SaveInternal(const QString &sFileName, const QString &sF
     // the name that refers to it, so that the scene saved keeps the reference, unless that name
     // was refused, which refers to nothing.
     const bool bKeepReference = bKeepName && ReadMissingTiles() && !m_bStoredNameRefused;
+    const bool bRememberedStored = m_bStoredName;
+    const bool bRememberedRefused = m_bStoredNameRefused;
     if (!sFileName.isEmpty() && !bKeepReference)
     {
         if (sFileName != m_sFileName)
-        {
             bForce = true;
-            m_bStoredNameRefused = false;
-        }
+        // The name given is the session's own: it may name any file.
         m_sFileName = sFileName;
+        m_bStoredName = false;
+        m_bStoredNameRefused = false;
     }
     Kernel()->ProgressStart(tr("Saving textures..."), TileCount());
     const QString sFolder = Kernel()->ProjectFilesDirectory();
@@ -199,19 +206,21 @@ void KalvexTexturePool::SaveInternal(const QString &sFileName, const QString &sF
     {
         if (HasPixels(cTile.texture) && (bForce || cTile.texture->IsDirty()))
         {
-            const QString sPath = texture::InFolder(TileFileName(PositionU(cTile), PositionV(cTile), false), sFolder);
+            const QString sPath = TilePath(PositionU(cTile), PositionV(cTile), false, sFolder);
             // A tile counts as saved only once its file is written: one that failed stays
-            // dirty, so that the next save tries it again.
-            if (SaveTile(cTile, sPath, sFormat, pMaterial) && bClearDirty)
+            // dirty, so that the next save tries it again. A refused name has no path.
+            if (!sPath.isEmpty() && SaveTile(cTile, sPath, sFormat, pMaterial) && bClearDirty)
                 cTile.texture->SetDirty(false);
         }
         Kernel()->ProgressAdd();
     }
     Kernel()->ProgressEnd();
     if (!bKeepName)
+    {
         m_sFileName = sRemembered;
-    else if (!bKeepReference)
-        m_sStoredFolder = sFolder;
+        m_bStoredName = bRememberedStored;
+        m_bStoredNameRefused = bRememberedRefused;
+    }
 }
 
 bool KalvexTexturePool::SaveTile(TileStruct &cTile, const QString &sPath, const QString &sFormat, Material *pMaterial)

@@ -872,16 +872,21 @@ Node *XStream::ReadPointer()
 {
     if (m_iVersion >= 503)
     {
-        if (m_aContents.isEmpty())
-            ReadContents();
         // In a scene file the reference right after the class table is the one to the file's
         // first node, which it was written for: another word there was read from bytes that
-        // are not the data, as a class table with a damaged count or length leaves it.
-        const bool bRoot = m_bCheckStructure && CurrentPosition() == m_iDataStart;
+        // are not the data, as a class table with a damaged count or length leaves it. It is
+        // looked at before any node is made.
+        if (m_bCheckStructure && m_aContents.isEmpty() && CurrentPosition() == m_iDataStart)
+        {
+            int32_t iRoot = -1;
+            if (Read(&iRoot, sizeof(iRoot)) != sizeof(iRoot) || iRoot != 0)
+                ReportDamage(tr("its data does not begin where its class table ends"));
+            SetCurrentPosition(m_iDataStart);
+        }
+        if (m_aContents.isEmpty())
+            ReadContents();
         int32_t iIndex = 0;
         const bool bRead = Read(&iIndex, sizeof(iIndex)) == sizeof(iIndex);
-        if (bRoot && (!bRead || iIndex != 0))
-            ReportDamage(tr("its data does not begin where its class table ends"));
         if (!bRead || iIndex < -1 || iIndex >= m_aContents.size())
         {
             ReportCorruption();

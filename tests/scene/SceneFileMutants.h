@@ -27,13 +27,6 @@
 
 namespace kalvex::test {
 
-template <class T>
-void Put(QByteArray &aBytes, qsizetype iOffset, T tValue)
-{
-    if (iOffset >= 0 && iOffset + qsizetype(sizeof(T)) <= aBytes.size())
-        std::memcpy(aBytes.data() + iOffset, &tValue, sizeof(T));
-}
-
 struct Mutant
 {
     QString m_sWhat;

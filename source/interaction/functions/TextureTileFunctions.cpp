@@ -251,8 +251,8 @@ Function *RecreateUVs(EventHandler &, FunctionEvent eKind)
 }
 
 /// Saves the layer as an image file beside the scene. False for a layer that refers to image
-/// files of which some tile never received pixels (location 0): the image was not found when
-/// the scene was read (the pool keeps referring to it, and writes what has come back since).
+/// files of which some tile has no pixels: the image was not found when the scene was read (the
+/// pool keeps referring to it, and writes what has come back since).
 /// Without a file name, or with a texture description, a layer refers to no image file, and
 /// one that has no pixels either has nothing to write.
 bool ExportLayer(kalvex::Material &cMaterial, kalvex::Layer &cLayer, bool bOtherFile)
@@ -262,7 +262,8 @@ bool ExportLayer(kalvex::Material &cMaterial, kalvex::Layer &cLayer, bool bOther
     if (!pFirst)
         return true;
     const auto RefersToFile = [&] { return !pPool->FileName().isEmpty() && !pPool->FileName().contains(QLatin1Char('<')); };
-    if (pFirst->Location() == 0 && !RefersToFile())
+    const auto HasPixels = [](const kalvex::Texture *pTile) { return pTile && pTile->Width() > 0 && pTile->Height() > 0; };
+    if (!HasPixels(pFirst) && !RefersToFile())
         return true;
     const QString sFile = LayerTextureFileName(cMaterial.Name(), cLayer.Name(), pPool->Name(), pPool->FileName(),
                                                int(pFirst->Format()));
@@ -272,7 +273,7 @@ bool ExportLayer(kalvex::Material &cMaterial, kalvex::Layer &cLayer, bool bOther
     if (!RefersToFile())
         return true;
     for (unsigned i = 0; i < pPool->TileCount(); ++i)
-        if (kalvex::Texture *pTile = pPool->Tile(i); !pTile || pTile->Location() == 0)
+        if (!HasPixels(pPool->Tile(i)))
             return false;
     return true;
 }

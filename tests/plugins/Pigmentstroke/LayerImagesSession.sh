@@ -31,16 +31,7 @@ run() {
 texels() { convert "$1" -alpha extract -threshold 0 -format '%[fx:round(mean*w*h)]' info:; }
 exported() { find "$out" -maxdepth 1 -name "$1*.png" | sort | head -1; }
 
-# An 8 × 8 grid over [-1, 1]² facing the camera, textured with the whole of [0, 1]².
-awk 'BEGIN {
-    n = 8
-    for (y = 0; y <= n; ++y) for (x = 0; x <= n; ++x) printf "v %g %g 0\n", 2 * x / n - 1, 2 * y / n - 1
-    for (y = 0; y <= n; ++y) for (x = 0; x <= n; ++x) printf "vt %g %g\n", x / n, y / n
-    for (y = 0; y < n; ++y) for (x = 0; x < n; ++x) {
-        a = y * (n + 1) + x + 1; b = a + 1; c = a + n + 2; d = a + n + 1
-        printf "f %d/%d %d/%d %d/%d %d/%d\n", a, a, b, b, c, c, d, d
-    }
-}' >"$work/plane.obj"
+write_grid "$work/plane.obj"
 {
     echo "importobj \"$work/plane.obj\" 0 0"
     echo 'brush "Paint Brush"'
