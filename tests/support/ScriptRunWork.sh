@@ -8,6 +8,15 @@ make_script_work() {
     mkdir -p "$HOME" "$work/out"
 }
 
+# empty_output_folder <folder>: makes the folder, empties it and prints its absolute path.
+empty_output_folder() {
+    mkdir -p "$1"
+    local folder
+    folder="$(cd "$1" && pwd)"
+    rm -rf "${folder:?}"/*
+    echo "$folder"
+}
+
 # write_quad <file> [textured]: one face over [-1, 1]², textured with the whole of [0, 1]².
 write_quad() {
     printf 'v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n' >"$1"

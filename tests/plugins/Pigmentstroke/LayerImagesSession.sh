@@ -10,12 +10,9 @@
 #   LayerImagesSession.sh <kalvex> <output folder>
 set -euo pipefail
 program="$1"
-out="$2"
 source "$(dirname "$0")/../../support/ScriptRunWork.sh"
 make_script_work
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
-rm -rf "${out:?}"/*
+out="$(empty_output_folder "$2")"
 
 failed=0
 expect() {

@@ -7,12 +7,9 @@
 #   PaintSaveSession.sh <kalvex> <output folder>
 set -euo pipefail
 program="$1"
-out="$2"
 source "$(dirname "$0")/../../support/ScriptRunWork.sh"
 make_script_work
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
-rm -rf "${out:?}"/*
+out="$(empty_output_folder "$2")"
 
 plane="$work/plane.obj"
 write_grid "$plane"
