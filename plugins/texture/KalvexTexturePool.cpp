@@ -4,6 +4,7 @@
 
 #include "Error.h"
 #include "Kernel.h"
+#include "SceneSideFiles.h"
 #include "Stream.h"
 #include "Texture.h"
 
@@ -274,6 +275,13 @@ void KalvexTexturePool::Serialize(Stream &cStream)
         return;
     }
     DropTiles();
+    // A name read from a file names a file of the scene's files folder, and only there; a
+    // name that cannot (absolute, or climbing out) is not read at all.
+    const bool bDescription = m_sFileName.contains(QLatin1Char('<'));
+    m_bStoredName = !bDescription;
+    m_bStoredNameRefused = !bDescription && !IsStoredSideFileName(m_sFileName);
+    m_sStoredFolder = Kernel()->ProjectFilesDirectory();
+    m_sMissingImageFile.clear();
     uint32_t iCount = 0;
     cStream >> iCount;
     cStream.RequireBytes(uint64_t(iCount) * s_iLeastTileBytes);
@@ -293,6 +301,9 @@ void KalvexTexturePool::Serialize(Stream &cStream)
             pError->Report(QString());
         }
     }
+    // The layer is kept without its image, and the reader says so.
+    if (!m_sMissingImageFile.isEmpty())
+        NoteMissingLayerImage(cStream, Node::Name(), m_sMissingImageFile, m_bStoredNameRefused);
     m_bDirty = true;
     getTextureTileArray()->dropAll();
 }

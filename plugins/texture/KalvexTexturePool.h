@@ -93,7 +93,14 @@ public:
     /// Fills the tile's texture from its file, its alternative file or its texture description. False
     /// when the name is empty, when neither file could be loaded (the tile stays, blank) and
     /// for an invalid texture description; each failure is shown on the status line and logged.
+    /// Names in the scene's files folder are looked for there.
     bool LoadTileTexture(TileStruct &cTile);
+    /// The file looked for in vain for a tile of this pool since its name was set or its record
+    /// read, or its stored name when that was refused; empty when every tile has its image.
+    const QString &MissingImageFile() const { return m_sMissingImageFile; }
+    /// Whether the name was read from a scene file and names no file inside its files folder;
+    /// no file is read for it until the pool is given another name.
+    bool IsStoredNameRefused() const { return m_bStoredNameRefused; }
 
     unsigned UCount() const { return m_iUCount; }
     unsigned VCount() const { return m_iVCount; }
@@ -116,6 +123,23 @@ private:
     void RecordInGrid(float fU, float fV, int iIndex);
     /// Writes one tile's pixels to the path; false, with the failure reported, when it fails.
     bool SaveTile(TileStruct &cTile, const QString &sPath, const QString &sFormat, Material *pMaterial);
+    /// `LoadTileTexture` with the names looked for in the folder given.
+    bool LoadTileTextureIn(TileStruct &cTile, const QString &sFolder);
+    /// The path of the tile's file in the folder. A name read from a scene file is looked for
+    /// only inside the folder: none without a folder, and none for a refused name.
+    QString TilePath(int u, int v, bool bAlternative, const QString &sFolder);
+    /// The stored name inside the folder; empty without a folder and for a refused name.
+    QString StoredPath(const QString &sFolder) const;
+    /// Reads again, from where the record's names were looked for, the tiles that have no
+    /// pixels; true when the image file of one is still missing (or its name refused).
+    bool ReadMissingTiles();
+
+    // The name was read from a scene file: it names a file of the scene's files folder, which
+    // was m_sStoredFolder then. A name given in the session may name any file.
+    bool m_bStoredName = false;
+    bool m_bStoredNameRefused = false;
+    QString m_sStoredFolder;
+    QString m_sMissingImageFile;
 
     QString m_sFileName;
     QVector<TileStruct> m_aTiles;

@@ -7,6 +7,7 @@
 
 #include "Error.h"
 #include "Kernel.h"
+#include "SceneSideFiles.h"
 #include "Texture.h"
 
 #include <QtCore/QFileInfo>
@@ -46,6 +47,13 @@ void ReportFileProblem(const QString &sText)
     Kernel()->Log(sText);
 }
 
+// Whether the tile has pixels, on the card or in memory: a tile whose file was not found
+// never received any (location 0).
+bool HasPixels(const Texture *pTexture)
+{
+    return pTexture && pTexture->Location() != 0;
+}
+
 } // namespace
 
 QString KalvexTexturePool::TileFileName(int u, int v, bool bAlternative)
@@ -57,9 +65,34 @@ void KalvexTexturePool::SetFileName(const QString &sFileName)
 {
     DropTiles();
     m_sFileName = texture::WithoutTileSuffix(sFileName);
+    m_bStoredName = false;
+    m_bStoredNameRefused = false;
+    m_sMissingImageFile.clear();
+}
+
+QString KalvexTexturePool::TilePath(int u, int v, bool bAlternative, const QString &sFolder)
+{
+    if (!m_bStoredName)
+        return texture::InFolder(TileFileName(u, v, bAlternative), sFolder);
+    const QString sBase = StoredPath(sFolder);
+    return sBase.isEmpty() ? QString() : texture::TileFileNameOf({sBase, TileCount(), m_iUCount, m_iVCount}, u, v, bAlternative);
+}
+
+QString KalvexTexturePool::StoredPath(const QString &sFolder) const
+{
+    if (m_bStoredNameRefused || sFolder.isEmpty())
+        return QString();
+    QString sBase = m_sFileName;
+    sBase.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return sFolder + sBase;
 }
 
 bool KalvexTexturePool::LoadTileTexture(TileStruct &cTile)
+{
+    return LoadTileTextureIn(cTile, Kernel()->ProjectFilesDirectory());
+}
+
+bool KalvexTexturePool::LoadTileTextureIn(TileStruct &cTile, const QString &sFolder)
 {
     if (!cTile.texture)
         cTile.texture = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
@@ -84,20 +117,57 @@ bool KalvexTexturePool::LoadTileTexture(TileStruct &cTile)
         return true;
     }
 
-    const QString sFolder = Kernel()->ProjectFilesDirectory();
-    const QString sFirst = texture::InFolder(sName, sFolder);
-    if (cTile.texture->CreateFromFile(sFirst))
-        return true;
-    const QString sAlternative = texture::InFolder(TileFileName(u, v, true), sFolder);
-    if (sAlternative != sFirst && cTile.texture->CreateFromFile(sAlternative))
-        return true;
+    if (m_bStoredNameRefused)
+    {
+        m_sMissingImageFile = m_sFileName;
+        return false;
+    }
+    const QString sFirst = TilePath(u, v, false, sFolder);
+    const QString sAlternative = TilePath(u, v, true, sFolder);
     // Tiles of a plain name without extension were once all written to that name itself.
     const bool bBareName = !m_sFileName.contains(QLatin1Char('%')) && !QFileInfo(m_sFileName).fileName().contains(QLatin1Char('.'));
-    const QString sBare = texture::InFolder(m_sFileName, sFolder);
+    const QString sBare = m_bStoredName ? StoredPath(sFolder) : texture::InFolder(m_sFileName, sFolder);
+    // A stored name whose file is reached through a link out of the folder is refused as a
+    // whole: the link may have been planted to make the scene read another file.
+    if (m_bStoredName)
+        for (const QString &sPath : {sFirst, sAlternative, sBare})
+            if (!sPath.isEmpty() && !LiesInsideFolder(sPath, sFolder))
+            {
+                m_bStoredNameRefused = true;
+                m_sMissingImageFile = m_sFileName;
+                return false;
+            }
+    if (!sFirst.isEmpty() && cTile.texture->CreateFromFile(sFirst))
+        return true;
+    if (sAlternative != sFirst && cTile.texture->CreateFromFile(sAlternative))
+        return true;
     if (bBareName && sBare != sFirst && sBare != sAlternative && cTile.texture->CreateFromFile(sBare))
         return true;
+    // Without a files folder a stored name is looked for nowhere.
+    m_sMissingImageFile = sFirst.isEmpty() ? m_sFileName : sFirst;
     ReportFileProblem(tr("Failed to load texture files both %1 and %2.\n").arg(sFirst, sAlternative));
     return false;
+}
+
+bool KalvexTexturePool::ReadMissingTiles()
+{
+    // Each load that fails for a file names it again; a tile without pixels for another cause
+    // (an empty name, a texture description) refers to no file.
+    m_sMissingImageFile.clear();
+    const QString sFolder = m_bStoredName ? m_sStoredFolder : Kernel()->ProjectFilesDirectory();
+    for (TileStruct &cTile : m_aTiles)
+        if (!HasPixels(cTile.texture))
+        {
+            try
+            {
+                LoadTileTextureIn(cTile, sFolder);
+            }
+            catch (Error *pError)
+            {
+                pError->Report(QString());
+            }
+        }
+    return !m_sMissingImageFile.isEmpty();
 }
 
 void KalvexTexturePool::Save(const QString &sFileName, const QString &sFormat, Material *pMaterial, bool bForce)
@@ -114,29 +184,43 @@ void KalvexTexturePool::SaveInternal(const QString &sFileName, const QString &sF
                                      bool bClearDirty, bool bKeepName)
 {
     const QString sRemembered = m_sFileName;
-    if (!sFileName.isEmpty())
+    // A save reads again the tiles whose images were not found when the scene was read: a file
+    // that has come back is written with the others. While one is still missing the pool keeps
+    // the name that refers to it, so that the scene saved keeps the reference, unless that name
+    // was refused, which refers to nothing.
+    const bool bKeepReference = bKeepName && ReadMissingTiles() && !m_bStoredNameRefused;
+    const bool bRememberedStored = m_bStoredName;
+    const bool bRememberedRefused = m_bStoredNameRefused;
+    if (!sFileName.isEmpty() && !bKeepReference)
     {
         if (sFileName != m_sFileName)
             bForce = true;
+        // The name given is the session's own: it may name any file.
         m_sFileName = sFileName;
+        m_bStoredName = false;
+        m_bStoredNameRefused = false;
     }
     Kernel()->ProgressStart(tr("Saving textures..."), TileCount());
     const QString sFolder = Kernel()->ProjectFilesDirectory();
     for (TileStruct &cTile : m_aTiles)
     {
-        if (cTile.texture && (bForce || cTile.texture->IsDirty()))
+        if (HasPixels(cTile.texture) && (bForce || cTile.texture->IsDirty()))
         {
-            const QString sPath = texture::InFolder(TileFileName(PositionU(cTile), PositionV(cTile), false), sFolder);
+            const QString sPath = TilePath(PositionU(cTile), PositionV(cTile), false, sFolder);
             // A tile counts as saved only once its file is written: one that failed stays
-            // dirty, so that the next save tries it again.
-            if (SaveTile(cTile, sPath, sFormat, pMaterial) && bClearDirty)
+            // dirty, so that the next save tries it again. A refused name has no path.
+            if (!sPath.isEmpty() && SaveTile(cTile, sPath, sFormat, pMaterial) && bClearDirty)
                 cTile.texture->SetDirty(false);
         }
         Kernel()->ProgressAdd();
     }
     Kernel()->ProgressEnd();
     if (!bKeepName)
+    {
         m_sFileName = sRemembered;
+        m_bStoredName = bRememberedStored;
+        m_bStoredNameRefused = bRememberedRefused;
+    }
 }
 
 bool KalvexTexturePool::SaveTile(TileStruct &cTile, const QString &sPath, const QString &sFormat, Material *pMaterial)

@@ -1,6 +1,7 @@
 #include "interaction/SceneFileFault.h"
 
 #include "Stream.h"
+#include "objectmodel/SceneFileCauses.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -21,8 +22,6 @@ constexpr qint64 s_iHeaderEnd = 268;
 // length).
 constexpr qint64 s_iMinTable = 4;
 constexpr qint64 s_iMinContentsEntry = 4 + 8 + 8;
-// Versions further above the program's own than any release came are not a version at all.
-constexpr int32_t s_iLargestPlausibleVersion = 10000;
 
 QString FaultTr(const char *pText)
 {
@@ -39,7 +38,7 @@ template <typename T> bool ReadAt(const QByteArray &aHeader, qint64 iOffset, T &
 
 QString NotASceneFile()
 {
-    return FaultTr("It is not a Kalvex scene file.");
+    return kalvex::detail::NotASceneFileText();
 }
 
 QString CutShort(qint64 iSize, qint64 iNeeded)
@@ -84,12 +83,19 @@ QString SceneFileFault(const QString &sFileName)
         return FaultTr("The file is empty.");
     const QByteArray aHeader = cFile.read(s_iHeaderEnd);
     int32_t iVersion = 0;
-    if (!ReadAt(aHeader, 0, iVersion) || iVersion <= 0 || iVersion > s_iLargestPlausibleVersion)
+    if (!ReadAt(aHeader, 0, iVersion))
         return NotASceneFile();
-    if (iVersion > kalvex::Stream::s_iCurrentVersion)
-        return FaultTr("It was written by a newer version of Kalvex (file version %1; this version reads up to %2).")
-            .arg(iVersion)
-            .arg(kalvex::Stream::s_iCurrentVersion);
+    switch (kalvex::detail::ClassifyVersionWord(iVersion))
+    {
+    case kalvex::detail::VersionWord::NoVersion:
+        return NotASceneFile();
+    case kalvex::detail::VersionWord::Newer:
+        return kalvex::detail::NewerVersionText(iVersion);
+    case kalvex::detail::VersionWord::FirstRelease:
+        return QString();
+    case kalvex::detail::VersionWord::Readable:
+        break;
+    }
     if (iVersion <= 502)
         return QString();
 

@@ -173,6 +173,15 @@ int Stream::ReadInt()
     return iValue;
 }
 
+void Stream::RefuseFlag(unsigned iByte)
+{
+    if (auto *pFile = dynamic_cast<XStream *>(this))
+        pFile->ReportDamage(XStream::tr("a flag at byte %1 holds %2, which is neither 0 nor 1")
+                                .arg(pFile->CurrentPosition() - 1)
+                                .arg(iByte));
+    ReportCorruption();
+}
+
 void Stream::RequireBytes(uint64_t iBytes)
 {
     if (XStream *pFile = dynamic_cast<XStream *>(this); pFile && iBytes > pFile->RemainingBytes())

@@ -7,6 +7,7 @@
 #include "foundation/Interactivity.h"
 #include "foundation/RegularFile.h"
 #include "objectmodel/LoadedLinkRules.h"
+#include "objectmodel/SceneFileCauses.h"
 #include "objectmodel/StreamHooks.h"
 
 #include <QtCore/QByteArray>
@@ -175,6 +176,22 @@ void XStream::ReportCorruption()
                     "XStream::ReportCorruption", __FILE__, __LINE__);
 }
 
+void XStream::ReportDamage(const QString &sWhat)
+{
+    m_sLastDamage = sWhat;
+    const QString sPosition = QString::number(CurrentPosition());
+    utils::LogFile::Log(QStringLiteral("Corrupt content found in file: %1 at %2: %3\n").arg(m_sFileName, sPosition, sWhat));
+    throw new Error(tr("Corrupt stream file %1 at %2").arg(m_sFileName, sPosition) + QLatin1Char('\n') + detail::DamagedText(sWhat),
+                    Error::ecGeneral, "XStream::ReportDamage", __FILE__, __LINE__);
+}
+
+void XStream::RefuseFile(const QString &sCause)
+{
+    utils::LogFile::Log(QStringLiteral("%1 is refused: %2\n").arg(m_sFileName, sCause));
+    throw new Error(tr("The file %1 cannot be read.").arg(m_sFileName) + QLatin1Char('\n') + sCause, Error::ecGeneral, "XStream::Open",
+                    __FILE__, __LINE__);
+}
+
 void XStream::Open(const QString &sFileName, bool bStoring, int iSizeHint, bool bShowProgress)
 {
     if (m_pDevice)
@@ -185,6 +202,7 @@ void XStream::Open(const QString &sFileName, bool bStoring, int iSizeHint, bool 
     m_bProgress = bShowProgress;
     m_bSceneFile = true;
     m_bError = false;
+    m_aMissingImages.clear();
     // The preview's place belongs to one file: a file written without one records none.
     if (bStoring)
         m_iThumbnailPosition = 0;
@@ -259,14 +277,17 @@ void XStream::TransferHeader()
     else
     {
         m_iSizeHint = m_iFileSize > 0 ? std::max<int64_t>(1, m_iFileSize >> 10) : 0;
-        m_iVersion = ReadInt();
+        // A file shorter than its version word has no version: it reads as version 0.
+        int32_t iWord = 0;
+        m_iVersion = Read(&iWord, sizeof(iWord)) == sizeof(iWord) ? iWord : 0;
         if (m_iVersion != s_iCurrentVersion)
             utils::LogFile::Log(QStringLiteral("%1: Current stream version is %2, file is %3\n")
                                     .arg(m_sFileName, QString::number(s_iCurrentVersion), QString::number(m_iVersion)));
+        // A word above the current version is a newer release's only as far as releases could
+        // come; beyond that it is no version, and the file no file of this program.
         if (m_iVersion > s_iCurrentVersion)
-            throw new Error(tr("File version is too new or is corrupt\nFile name: %1, File version: %2, Current version: %3")
-                                .arg(m_sFileName, QString::number(m_iVersion), QString::number(s_iCurrentVersion)),
-                            Error::ecGeneral, "XStream::Open", __FILE__, __LINE__);
+            RefuseFile(detail::ClassifyVersionWord(m_iVersion) == detail::VersionWord::Newer ? detail::NewerVersionText(m_iVersion)
+                                                                                               : detail::NotASceneFileText());
     }
 
     if (m_iVersion > 502)
@@ -308,32 +329,39 @@ void XStream::TransferHeader()
             const int iCount = ReadInt();
             if (iCount < 0 || uint64_t(iCount) * s_iMinClassEntry > RemainingBytes())
             {
-                ReportCorruption();
+                ReportDamage(tr("its class table counts %1 classes, more than the file can hold").arg(iCount));
                 return;
             }
             QString sName;
             for (int i = 0; i < iCount; ++i)
             {
+                const uint64_t iEntry = CurrentPosition();
                 *this >> sName;
                 const int iFileVersion = ReadInt();
                 const ClassDesc *pClass = ClassDesc::ByName(sName);
                 if (m_bCheckStructure)
-                    CheckClassTableEntry(pClass, sName, iFileVersion);
+                    CheckClassTableEntry(pClass, sName, iFileVersion, i, iEntry);
                 // Classes the program does not register are skipped.
                 if (pClass)
                     m_mClassVersions.insert(pClass, iFileVersion);
             }
         }
     }
+    if (!m_bStoring)
+        m_iDataStart = CurrentPosition();
 }
 
-void XStream::CheckClassTableEntry(const ClassDesc *pClass, const QString &sName, int iFileVersion)
+void XStream::CheckClassTableEntry(const ClassDesc *pClass, const QString &sName, int iFileVersion, int iIndex,
+                                   uint64_t iEntryPosition)
 {
     // A name listed twice would give one class two versions, the later one silently winning.
+    // Class names are words: one holding a control character, or a version no release could
+    // have written, was read from bytes that are not the table's (a damaged length or count).
     const bool bListed = pClass ? m_mClassVersions.contains(pClass) : m_aUnknownClasses.contains(sName);
-    if (sName.isEmpty() || bListed || iFileVersion < 0)
+    const bool bWord = std::none_of(sName.cbegin(), sName.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    if (sName.isEmpty() || bListed || !bWord || iFileVersion < 0 || iFileVersion > detail::s_iLargestPlausibleVersion)
     {
-        ReportCorruption();
+        ReportDamage(tr("entry %1 of its class table (at byte %2) cannot be read").arg(iIndex + 1).arg(iEntryPosition));
         return;
     }
     if (!pClass)
@@ -346,9 +374,7 @@ void XStream::CheckClassTableEntry(const ClassDesc *pClass, const QString &sName
     {
         utils::LogFile::Log(QStringLiteral("%1: class %2 has version %3, this program writes %4\n")
                                 .arg(m_sFileName, sName, QString::number(iFileVersion), QString::number(pClass->FileVersion())));
-        throw new Error(tr("File version is too new or is corrupt\nFile name: %1, File version: %2, Current version: %3")
-                            .arg(m_sFileName, QString::number(iFileVersion), QString::number(pClass->FileVersion())),
-                        Error::ecGeneral, "XStream::Open", __FILE__, __LINE__);
+        RefuseFile(detail::NewerClassText(sName, iFileVersion, pClass->FileVersion()));
     }
 }
 
@@ -476,14 +502,14 @@ QVector<XStream::ContentsEntry> XStream::ReadContentsTable()
     // The table follows the version and its own position, and its count must fit in the file.
     if (iTablePosition < s_iThumbnailOffset || iTablePosition > m_iFileSize - 4)
     {
-        ReportCorruption();
+        ReportDamage(tr("its table of contents is recorded at byte %1, outside the file").arg(iTablePosition));
         return {};
     }
     SetCurrentPosition(uint64_t(iTablePosition));
     const int iCount = ReadInt();
     if (iCount < 0 || uint64_t(iCount) * s_iMinContentsEntry > RemainingBytes())
     {
-        ReportCorruption();
+        ReportDamage(tr("its table of contents counts %1 entries, more than the file can hold").arg(iCount));
         return {};
     }
     QVector<ContentsEntry> aEntries(iCount);
@@ -497,17 +523,55 @@ QVector<XStream::ContentsEntry> XStream::ReadContentsTable()
         *this >> cEntry.m_sClassName;
         bool bComplete = Read(&cEntry.m_iPosition, sizeof(int64_t)) == sizeof(int64_t);
         bComplete = Read(&cEntry.m_iLength, sizeof(int64_t)) == sizeof(int64_t) && bComplete;
-        if (!bComplete || cEntry.m_iPosition < 0 || cEntry.m_iPosition > iDataEnd || cEntry.m_iLength < 0 ||
-            cEntry.m_iLength > iDataEnd - cEntry.m_iPosition || (m_bCheckStructure && !ListsClass(cEntry.m_sClassName)))
-        {
-            ReportCorruption();
-            return {};
-        }
+        if (!bComplete)
+            ReportDamage(tr("its table of contents is cut short"));
+        if (cEntry.m_iPosition < 0 || cEntry.m_iPosition > iDataEnd || cEntry.m_iLength < 0 ||
+            cEntry.m_iLength > iDataEnd - cEntry.m_iPosition)
+            ReportDamage(tr("the data of its %1 node (contents entry %2, %3 bytes from byte %4) runs past the end of the data")
+                             .arg(cEntry.m_sClassName)
+                             .arg(i)
+                             .arg(cEntry.m_iLength)
+                             .arg(cEntry.m_iPosition));
+        if (m_bCheckStructure && !ListsClass(cEntry.m_sClassName))
+            ReportDamage(tr("contents entry %1 names the class %2, which its class table does not list").arg(i).arg(cEntry.m_sClassName));
         utils::LogFile::Log(ContentsLine(i, cEntry));
     }
     if (m_bCheckStructure && int64_t(CurrentPosition()) != m_iFileSize)
-        ReportCorruption();
+        ReportDamage(tr("its table of contents does not end the file"));
+    if (m_bCheckStructure)
+        CheckEntriesApart(aEntries);
     return aEntries;
+}
+
+void XStream::CheckEntriesApart(const QVector<ContentsEntry> &aEntries)
+{
+    // Each node's data is its own: two entries whose ranges share a byte would read one node
+    // from the other's data. Empty ranges share no byte.
+    QVector<qsizetype> aOrder(aEntries.size());
+    for (qsizetype i = 0; i < aOrder.size(); ++i)
+        aOrder[i] = i;
+    std::stable_sort(aOrder.begin(), aOrder.end(),
+                     [&](qsizetype a, qsizetype b) { return aEntries[a].m_iPosition < aEntries[b].m_iPosition; });
+    qsizetype iReaching = -1; // the entry whose data reaches furthest so far
+    for (const qsizetype i : std::as_const(aOrder))
+    {
+        const ContentsEntry &cEntry = aEntries[i];
+        if (cEntry.m_iLength == 0)
+            continue;
+        if (iReaching >= 0)
+        {
+            const ContentsEntry &cBefore = aEntries[iReaching];
+            if (cEntry.m_iPosition < cBefore.m_iPosition + cBefore.m_iLength)
+                ReportDamage(tr("the data of its %1 node (contents entry %2) overlaps that of its %3 node (contents entry %4)")
+                                 .arg(cEntry.m_sClassName)
+                                 .arg(i)
+                                 .arg(cBefore.m_sClassName)
+                                 .arg(iReaching));
+            if (cEntry.m_iPosition + cEntry.m_iLength <= cBefore.m_iPosition + cBefore.m_iLength)
+                continue;
+        }
+        iReaching = i;
+    }
 }
 
 void XStream::RequireContentsTableFrom(uint64_t iBodyEnd)
@@ -549,7 +613,7 @@ bool XStream::ReadContents()
         if (uint64_t(cEntry.m_iPosition) < iResume)
         {
             SetCurrentPosition(iResume);
-            ReportCorruption();
+            ReportDamage(tr("the data of its %1 node lies inside the tables before the data").arg(cEntry.m_sClassName));
             return false;
         }
 
@@ -589,6 +653,7 @@ bool XStream::ReadContents()
         if (Node *pNode = m_aContents[i].m_pNode)
         {
             SetCurrentPosition(uint64_t(m_aContents[i].m_iPosition));
+            m_sLastDamage.clear();
             const EntryResult eResult = SerializeEntry(*pNode, *this);
             if (eResult == EntryResult::OutOfMemory)
             {
@@ -600,11 +665,18 @@ bool XStream::ReadContents()
             // reading less or more, or failing, means the data or its length is damaged.
             if (m_bCheckStructure && (eResult != EntryResult::Done || CurrentPosition() != iEnd))
             {
-                const int64_t iFaultPosition = m_aContents[i].m_iPosition;
+                const ContentsEntry cEntry = m_aContents[i];
+                // The node named, and what was wrong inside its data where the reading said it.
+                QString sWhat = eResult != EntryResult::Done
+                                    ? tr("its %1 node (contents entry %2, at byte %3) cannot be read")
+                                    : tr("its %1 node (contents entry %2, at byte %3) does not read its data to its recorded length");
+                sWhat = sWhat.arg(cEntry.m_sClassName).arg(i).arg(cEntry.m_iPosition);
+                if (!m_sLastDamage.isEmpty())
+                    sWhat += QStringLiteral(": ") + m_sLastDamage;
                 DiscardLoadedNodes();
                 m_bError = true;
-                SetCurrentPosition(uint64_t(iFaultPosition));
-                ReportCorruption();
+                SetCurrentPosition(uint64_t(cEntry.m_iPosition));
+                ReportDamage(sWhat);
             }
             // A node that read beyond its own data took another node's bytes for its own.
             const bool bWithin = CurrentPosition() <= iEnd;
@@ -800,10 +872,22 @@ Node *XStream::ReadPointer()
 {
     if (m_iVersion >= 503)
     {
+        // In a scene file the reference right after the class table is the one to the file's
+        // first node, which it was written for: another word there was read from bytes that
+        // are not the data, as a class table with a damaged count or length leaves it. It is
+        // looked at before any node is made.
+        if (m_bCheckStructure && m_aContents.isEmpty() && CurrentPosition() == m_iDataStart)
+        {
+            int32_t iRoot = -1;
+            if (Read(&iRoot, sizeof(iRoot)) != sizeof(iRoot) || iRoot != 0)
+                ReportDamage(tr("its data does not begin where its class table ends"));
+            SetCurrentPosition(m_iDataStart);
+        }
         if (m_aContents.isEmpty())
             ReadContents();
         int32_t iIndex = 0;
-        if (Read(&iIndex, sizeof(iIndex)) != sizeof(iIndex) || iIndex < -1 || iIndex >= m_aContents.size())
+        const bool bRead = Read(&iIndex, sizeof(iIndex)) == sizeof(iIndex);
+        if (!bRead || iIndex < -1 || iIndex >= m_aContents.size())
         {
             ReportCorruption();
             return nullptr;

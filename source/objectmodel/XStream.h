@@ -70,6 +70,9 @@ public:
     uint64_t CurrentPosition() const override;
     void SetCurrentPosition(uint64_t iPosition) override;
     void ReportCorruption() override;
+    /// Logs the position and raises "Corrupt stream file %1 at %2" with a second line that
+    /// says what is damaged ("The file is damaged: <what>.").
+    [[noreturn]] void ReportDamage(const QString &sWhat);
     /// A fresh open for storing starts an empty file (in safe-save mode a temporary sibling).
     void Open(const QString &sFileName, bool bStoring, int iSizeHint = 0, bool bShowProgress = false) override;
     /// Releases the file without completing it and opens the same name in the given mode,
@@ -105,6 +108,16 @@ public:
     /// them (plug-in classes not loaded), one name per skipped entry.
     QStringList SkippedClasses() const;
 
+    /// A paint layer read from the file whose image is missing (`NoteMissingLayerImage`).
+    struct MissingImage
+    {
+        QString m_sLayer;
+        QString m_sFile;         ///< the file looked for, or the stored name that was refused
+        bool m_bRefused = false; ///< the stored name names no file inside the scene's files folder
+    };
+    /// The paint layers read since the file was opened that have no image.
+    QVector<MissingImage> m_aMissingImages;
+
     /// Set by Open; an owner may clear it before serialising (subdivision levels consult it).
     bool m_bSceneFile = false;
     /// Set by SetError and by the first failed write; while set, failed writes are not reported again.
@@ -120,8 +133,9 @@ public:
     /// Set by a scene loader before Open: the class table may list no class twice nor a
     /// version above what this program writes, the preview lies inside the file, every entry
     /// names a class of the class table and lies before the contents table, which ends the
-    /// file, and every node reads its data to exactly its recorded length without failing.
-    /// A file that breaks any of these is reported as corrupt.
+    /// file, no two entries' data ranges share a byte, and every node reads its data to
+    /// exactly its recorded length without failing. A file that breaks any of these is
+    /// reported as corrupt, with what is damaged.
     bool m_bCheckStructure = false;
     /// Delete the file when it is closed (undo buffers).
     bool m_bRemoveOnClose = false;
@@ -140,8 +154,13 @@ protected:
     void OpenDevice(bool bTruncate);
     /// Reads the header fields and the class table, or writes them when storing.
     void TransferHeader();
-    /// Checks one class-table entry read from a file, with pClass null for an unknown name.
-    void CheckClassTableEntry(const ClassDesc *pClass, const QString &sName, int iFileVersion);
+    /// Refuses the file being opened for the cause: "The file %1 cannot be read." and the cause.
+    [[noreturn]] void RefuseFile(const QString &sCause);
+    /// Checks one class-table entry read from a file, with pClass null for an unknown name;
+    /// the entry's index and position go into the refusal.
+    void CheckClassTableEntry(const ClassDesc *pClass, const QString &sName, int iFileVersion, int iIndex, uint64_t iEntryPosition);
+    /// Refuses a contents table two of whose entries' data ranges share a byte.
+    void CheckEntriesApart(const QVector<ContentsEntry> &aEntries);
     /// Checks that the preview's recorded position and length lie inside the file.
     void CheckThumbnail();
     /// Whether the class table read lists the name.
@@ -176,6 +195,10 @@ protected:
     QVector<Node *> m_aInlineNodes;
     /// How many nodes stored inline (files older than 503) are being read inside each other.
     int m_iInlineDepth = 0;
+    /// Where the data of the file being read begins, after the header and the class table.
+    uint64_t m_iDataStart = 0;
+    /// What the last damage report said was damaged, for the report of the node it was in.
+    QString m_sLastDamage;
 };
 
 } // namespace kalvex

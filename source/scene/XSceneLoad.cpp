@@ -12,6 +12,7 @@
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/LoadedLinkRules.h"
+#include "objectmodel/SceneFileCauses.h"
 #include "objectmodel/StreamHooks.h"
 #include "objectmodel/XStream.h"
 #include "render/XCamera.h"
@@ -164,6 +165,20 @@ QString SkippedSummary(const QStringList &aSkipped)
     return aParts.join(QStringLiteral(", "));
 }
 
+// The paint layers whose images are missing, one line each: the file looked for, or the
+// stored name that was not read.
+QString MissingImagesText(const QString &sFileName, const QVector<XStream::MissingImage> &aMissing)
+{
+    QStringList aLines{XScene::tr("The scene %1 was loaded partially: these paint layers have no image.").arg(sFileName)};
+    for (const XStream::MissingImage &cMissing : aMissing)
+        aLines << (cMissing.m_bRefused ? XScene::tr("Paint layer \"%1\": its stored image name %2 names no file inside the "
+                                                    "scene's files folder, so it was not read.")
+                                       : XScene::tr("Paint layer \"%1\": the image file %2 was not found."))
+                      .arg(cMissing.m_sLayer, cMissing.m_sFile);
+    aLines << XScene::tr("The layers keep their image files' names, and saving the scene keeps them.");
+    return aLines.join(QLatin1Char('\n'));
+}
+
 void SetViewCamera(kalvex::Camera *pCamera)
 {
     if (detail::s_cSceneViewHooks.m_pSetViewCamera)
@@ -200,8 +215,12 @@ bool XScene::LoadFile(const QString &sFileName, LoadData &cData, const QString &
     Kernel()->Log(QStringLiteral("Loading file %1, version %2\n").arg(sFileName).arg(pStream->Version()));
     if (!pStream->IsValid())
         return Refuse(tr("Cannot open file \n%1").arg(sFileName));
-    if (pStream->Version() < 300)
-        return Refuse(tr("Cannot open .kvx files from Kalvex v1!"));
+    // Only a plausible old version word is a file of the first release; other words are no
+    // version, and the file no scene file.
+    if (pStream->Version() < detail::s_iOldestSceneVersion)
+        return Refuse(detail::ClassifyVersionWord(pStream->Version()) == detail::VersionWord::FirstRelease
+                          ? tr("Cannot open .kvx files from Kalvex v1!")
+                          : tr("Cannot open file \n%1").arg(sFileName) + QLatin1Char('\n') + detail::NotASceneFileText());
 
     // Nothing of the open scene or the application changes until the whole file has loaded.
     detail::HeldSceneEffects cHeld;
@@ -224,6 +243,9 @@ bool XScene::LoadFile(const QString &sFileName, LoadData &cData, const QString &
         detail::ApplicationServices::Current().MessageBox(
             Kernel::mtWarning, ApplicationTitle(),
             tr("The file %1 could be loaded only partially: some of its content is missing.").arg(sFileName));
+    if (pFile && !pFile->m_aMissingImages.isEmpty())
+        detail::ApplicationServices::Current().MessageBox(Kernel::mtWarning, ApplicationTitle(),
+                                                          MissingImagesText(sFileName, pFile->m_aMissingImages));
     pLoaded->m_sFileName = sFileName;
     pLoaded->RebuildLists();
     RelinkRenderers(*pLoaded);

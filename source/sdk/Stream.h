@@ -108,12 +108,14 @@ public:
         Write(&iByte, 1);
         return *this;
     }
-    /// Any byte other than 0 reads as true.
+    /// A byte other than 0 or 1 is no flag: the stream is damaged there (`RefuseFlag`).
     template <std::same_as<bool> B>
     Stream &operator>>(B &bValue)
     {
         unsigned char iByte = bValue ? 1 : 0;
         Read(&iByte, 1);
+        if (iByte > 1)
+            RefuseFlag(iByte);
         bValue = iByte != 0;
         return *this;
     }
@@ -138,6 +140,10 @@ public:
 
 protected:
     Stream();
+
+private:
+    /// Reports the flag just read, a byte other than 0 or 1, as damage of the stream.
+    void RefuseFlag(unsigned iByte);
 };
 
 /// The two-way operators: write when the stream is storing, read otherwise. They return the

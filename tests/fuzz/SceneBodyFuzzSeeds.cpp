@@ -1,12 +1,14 @@
 // Writes the seed corpus of the scene body target into the folder given as the argument: scene
 // files as the save writes them (an empty scene; geometries with levels, cameras, a light, a
 // selection set, a curve and camera bookmarks; the same with a thumbnail) and
-// hand-made bodies of versions 330, 326, 320 and 342.
+// hand-made bodies of versions 330, 326, 320 and 342; and the damaged copies of the full scene
+// that the loader refuses, each for its own cause.
 #include "FuzzSeedFiles.h"
 #include "NURBSCurve.h"
 #include "mesh/XGeometry.h"
 #include "render/DirectionalLight.h"
 #include "scene/OldSceneBodies.h"
+#include "scene/SceneRefusalCases.h"
 #include "scene/SceneFileHooks.h"
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
@@ -92,6 +94,21 @@ bool OldSeeds(const QDir &cFolder)
     return bWritten;
 }
 
+bool RefusedSeeds(const QDir &cFolder)
+{
+    QFile cFull(cFolder.filePath(QStringLiteral("full.kvx")));
+    if (!cFull.open(QIODevice::ReadOnly))
+        return false;
+    const std::vector<RefusalCase> aCases = RefusalCases(cFull.readAll());
+    bool bWritten = !aCases.empty();
+    for (size_t i = 0; i < aCases.size(); ++i)
+    {
+        QFile cFile(cFolder.filePath(QStringLiteral("refused-%1.kvx").arg(i, 2, 10, QLatin1Char('0'))));
+        bWritten = cFile.open(QIODevice::WriteOnly) && cFile.write(aCases[i].m_aBytes) == aCases[i].m_aBytes.size() && bWritten;
+    }
+    return bWritten;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,5 +118,6 @@ int main(int argc, char **argv)
         return 1;
     const bool bSaved = SaveSeeds(*cFolder);
     const bool bOld = OldSeeds(*cFolder);
-    return bSaved && bOld ? 0 : 1;
+    const bool bRefused = bSaved && RefusedSeeds(*cFolder);
+    return bSaved && bOld && bRefused ? 0 : 1;
 }

@@ -78,8 +78,8 @@ TEST(Stream, PlainValuesAreTheirLittleEndianBytes)
     EXPECT_EQ(WrittenBytes([](Stream &s) { s << Vector(1, 2, 3); }), Hex("0000803f0000004000004040"));
     EXPECT_EQ(WrittenBytes([](Stream &s) { s << Color(1, 0.5f, 0, 1); }), Hex("0000803f0000003f000000000000803f"));
 
-    // Reading takes the same bytes back; any nonzero byte is a true flag.
-    OpenFixture cFile(DataFixture(Hex("02feffffff0000803f")));
+    // Reading takes the same bytes back.
+    OpenFixture cFile(DataFixture(Hex("01feffffff0000803f")));
     bool bFlag = false;
     int32_t iValue = 0;
     float fValue = 0;
@@ -89,6 +89,19 @@ TEST(Stream, PlainValuesAreTheirLittleEndianBytes)
     EXPECT_TRUE(bFlag);
     EXPECT_EQ(iValue, -2);
     EXPECT_EQ(fValue, 1.0f);
+
+    // A flag is 0 or 1: any other byte is damage, said where it is.
+    for (const char *pByte : {"02", "ff", "7f"})
+    {
+        SCOPED_TRACE(pByte);
+        OpenFixture cDamaged(DataFixture(Hex(pByte)));
+        bool bRead = false;
+        ExpectError([&] { cDamaged.m_cStream >> bRead; },
+                    QStringLiteral("Corrupt stream file %1 at 273\nThe file is damaged: a flag at byte 272 holds %2, which is "
+                                   "neither 0 nor 1.")
+                        .arg(cDamaged.Path())
+                        .arg(QByteArray::fromHex(pByte).at(0) & 0xFF));
+    }
 }
 
 TEST(Stream, NullReferenceAndTheSameNodeTwice)

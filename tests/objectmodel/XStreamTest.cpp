@@ -361,16 +361,31 @@ TEST(XStream, BoundingBoxFormBeforeAndAfterVersion218)
 
 TEST(XStream, TooNewVersionIsAnErrorAfterTheLogLine)
 {
-    QTemporaryDir cDir;
-    const QString sFile = cDir.filePath(QStringLiteral("new.kvx"));
-    SaveBytes(sFile, DataFixture(QByteArray(), 506).Build());
-    LogCapture cLog;
-    XStream cStream;
-    ExpectError([&] { cStream.Open(sFile, false); },
-                QStringLiteral("File version is too new or is corrupt\nFile name: %1, File version: 506, Current version: 505").arg(sFile),
-                "XStream::Open");
-    EXPECT_EQ(cLog.Text(), QStringLiteral("%1: Current stream version is 505, file is 506\n").arg(sFile));
-    EXPECT_FALSE(cStream.IsValid());
+    // A version a newer release could have written is one; a word far beyond is no version.
+    const struct
+    {
+        int32_t m_iVersion;
+        QString m_sCause;
+    } aCases[] = {
+        {506, QStringLiteral("It was written by a newer version of Kalvex (file version 506; this version reads up to 505).")},
+        {10000, QStringLiteral("It was written by a newer version of Kalvex (file version 10000; this version reads up to 505).")},
+        {10001, QStringLiteral("It is not a Kalvex scene file.")},
+        {0x7FFFFFFF, QStringLiteral("It is not a Kalvex scene file.")},
+    };
+    for (const auto &cCase : aCases)
+    {
+        SCOPED_TRACE(cCase.m_iVersion);
+        QTemporaryDir cDir;
+        const QString sFile = cDir.filePath(QStringLiteral("new.kvx"));
+        SaveBytes(sFile, DataFixture(QByteArray(), cCase.m_iVersion).Build());
+        LogCapture cLog;
+        XStream cStream;
+        ExpectError([&] { cStream.Open(sFile, false); },
+                    QStringLiteral("The file %1 cannot be read.\n%2").arg(sFile, cCase.m_sCause), "XStream::Open");
+        EXPECT_TRUE(cLog.Text().startsWith(
+            QStringLiteral("%1: Current stream version is 505, file is %2\n").arg(sFile).arg(cCase.m_iVersion)));
+        EXPECT_FALSE(cStream.IsValid());
+    }
 }
 
 TEST(XStream, DamagedReferencesAndContents)

@@ -27,13 +27,6 @@
 
 namespace kalvex::test {
 
-template <class T>
-void Put(QByteArray &aBytes, qsizetype iOffset, T tValue)
-{
-    if (iOffset >= 0 && iOffset + qsizetype(sizeof(T)) <= aBytes.size())
-        std::memcpy(aBytes.data() + iOffset, &tValue, sizeof(T));
-}
-
 struct Mutant
 {
     QString m_sWhat;
@@ -80,7 +73,8 @@ std::vector<Mutant> StructuralMutants(const QByteArray &aSound)
             if (iValue != iVersion)
             {
                 AddValue(QStringLiteral("class %1 version %2").arg(sName).arg(iValue), iVersionAt, iValue);
-                aMutants.back().m_bTooNew = iValue > iVersion && ClassDesc::ByName(sName);
+                // A version no release could have come to is damage, not a newer file.
+                aMutants.back().m_bTooNew = iValue > iVersion && iValue <= 10000 && ClassDesc::ByName(sName);
                 aMutants.back().m_bOlder = iValue >= 0 && iValue < iVersion;
             }
         iAt = iVersionAt + 4;

@@ -77,7 +77,7 @@ TEST(SceneFileMutation, EveryStructuralMutationIsRefusedOrLoadsTheSameTree)
         }
         if (cMutant.m_bTooNew)
         {
-            EXPECT_TRUE(sError.startsWith(QStringLiteral("File version is too new or is corrupt"))) << sError.toStdString();
+            EXPECT_TRUE(sError.contains(QStringLiteral("It was written by a newer version of Kalvex"))) << sError.toStdString();
         }
         if (!bLoaded)
         {

@@ -2,6 +2,7 @@
 // What the scene file tests share: the scene file hooks replaced for a test (a made-up view
 // frame, recorded bookmarks), the bytes of files and a size limit that makes writes fail.
 
+#include "scene/FileBytesAt.h"
 #include "scene/OldSceneBodies.h"
 #include "scene/SceneFileHooks.h"
 #include "support/FileSizeLimit.h"
@@ -89,13 +90,5 @@ inline bool WriteFileBytes(const QString &sFile, const QByteArray &aBytes)
     return cFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && cFile.write(aBytes) == aBytes.size();
 }
 
-template <class T>
-T ValueAt(const QByteArray &aBytes, qsizetype iOffset)
-{
-    T tValue{};
-    if (iOffset >= 0 && iOffset + qsizetype(sizeof(T)) <= aBytes.size())
-        std::memcpy(&tValue, aBytes.constData() + iOffset, sizeof(T));
-    return tValue;
-}
 
 } // namespace kalvex::test

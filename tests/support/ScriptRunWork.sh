@@ -1,11 +1,20 @@
 # Sourced by the script-run checks (bash): a scratch folder removed at exit, with its own home
 # (so the program's settings and trays never touch the user's) and an "out" folder for what the
-# run writes; and the quad the checks import, with or without texture coordinates.
+# run writes; and the quad the checks import, with or without texture coordinates, and a grid.
 make_script_work() {
     work="$(mktemp -d)"
     trap 'rm -rf "$work"' EXIT
     export HOME="$work/home"
     mkdir -p "$HOME" "$work/out"
+}
+
+# empty_output_folder <folder>: makes the folder, empties it and prints its absolute path.
+empty_output_folder() {
+    mkdir -p "$1"
+    local folder
+    folder="$(cd "$1" && pwd)"
+    rm -rf "${folder:?}"/*
+    echo "$folder"
 }
 
 # write_quad <file> [textured]: one face over [-1, 1]², textured with the whole of [0, 1]².
@@ -16,6 +25,20 @@ write_quad() {
     else
         printf 'f 1 2 3 4\n' >>"$1"
     fi
+}
+
+# write_grid <file>: an 8 × 8 grid over [-1, 1]² facing the camera, textured with the whole of
+# [0, 1]².
+write_grid() {
+    awk 'BEGIN {
+        n = 8
+        for (y = 0; y <= n; ++y) for (x = 0; x <= n; ++x) printf "v %g %g 0\n", 2 * x / n - 1, 2 * y / n - 1
+        for (y = 0; y <= n; ++y) for (x = 0; x <= n; ++x) printf "vt %g %g\n", x / n, y / n
+        for (y = 0; y < n; ++y) for (x = 0; x < n; ++x) {
+            a = y * (n + 1) + x + 1; b = a + 1; c = a + n + 2; d = a + n + 1
+            printf "f %d/%d %d/%d %d/%d %d/%d\n", a, a, b, b, c, c, d, d
+        }
+    }' >"$1"
 }
 
 # play_script <program> <script> <benchmark folder> [switch...]: plays the script as a benchmark

@@ -2,6 +2,7 @@
 // the cursor, all of them, or those the visible-tile detector finds), recreating UVs, saving
 // every paint layer as an image file beside the scene, and cycling the active paint layer's
 // blend mode.
+#include "ApplicationResources.h"
 #include "AxisAlignedBoundingBox.h"
 #include "Geometry.h"
 #include "Kernel.h"
@@ -249,18 +250,32 @@ Function *RecreateUVs(EventHandler &, FunctionEvent eKind)
     return nullptr;
 }
 
-/// Saves the layer as an image file when it holds a texture with pixels.
-void ExportLayer(kalvex::Material &cMaterial, kalvex::Layer &cLayer, bool bOtherFile)
+/// Saves the layer as an image file beside the scene. False for a layer that refers to image
+/// files of which some tile has no pixels: the image was not found when the scene was read (the
+/// pool keeps referring to it, and writes what has come back since).
+/// Without a file name, or with a texture description, a layer refers to no image file, and
+/// one that has no pixels either has nothing to write.
+bool ExportLayer(kalvex::Material &cMaterial, kalvex::Layer &cLayer, bool bOtherFile)
 {
     auto *pPool = dynamic_cast<kalvex::TexturePool *>(&cLayer);
     kalvex::Texture *pFirst = pPool && pPool->TileCount() > 0 ? pPool->Tile(0u) : nullptr;
-    if (!pFirst || pFirst->Width() == 0 || pFirst->Height() == 0)
-        return;
+    if (!pFirst)
+        return true;
+    const auto RefersToFile = [&] { return !pPool->FileName().isEmpty() && !pPool->FileName().contains(QLatin1Char('<')); };
+    const auto HasPixels = [](const kalvex::Texture *pTile) { return pTile && pTile->Width() > 0 && pTile->Height() > 0; };
+    if (!HasPixels(pFirst) && !RefersToFile())
+        return true;
     const QString sFile = LayerTextureFileName(cMaterial.Name(), cLayer.Name(), pPool->Name(), pPool->FileName(),
                                                int(pFirst->Format()));
     if (const QString sFolder = kalvex::Kernel()->ProjectFilesDirectory(); !sFolder.isEmpty())
         QDir().mkpath(sFolder);
     pPool->Save(sFile, QString(), nullptr, bOtherFile);
+    if (!RefersToFile())
+        return true;
+    for (unsigned i = 0; i < pPool->TileCount(); ++i)
+        if (!HasPixels(pPool->Tile(i)))
+            return false;
+    return true;
 }
 
 Function *SaveTextures(EventHandler &, FunctionEvent eKind)
@@ -272,6 +287,11 @@ Function *SaveTextures(EventHandler &, FunctionEvent eKind)
         return nullptr;
     kalvex::Scene *pScene = kalvex::Kernel()->Scene();
     const bool bOtherFile = !pScene || pScene->FileName() != sCurrentFile;
+    QStringList aWithoutImage;
+    const auto Export = [&](kalvex::Material &cMaterial, kalvex::Layer &cLayer) {
+        if (!ExportLayer(cMaterial, cLayer, bOtherFile))
+            aWithoutImage << QStringLiteral("\"%1\"").arg(cLayer.Name());
+    };
     for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
     {
         auto *pMaterial = dynamic_cast<kalvex::Material *>(pNode);
@@ -287,12 +307,19 @@ Function *SaveTextures(EventHandler &, FunctionEvent eKind)
                 kalvex::Layer *pLayer = pContainer->Layer(l);
                 if (!pLayer)
                     continue;
-                ExportLayer(*pMaterial, *pLayer, bOtherFile);
+                Export(*pMaterial, *pLayer);
                 for (kalvex::Layer *pChild = pLayer->Children(); pChild; pChild = pChild->Next())
-                    ExportLayer(*pMaterial, *pChild, bOtherFile);
+                    Export(*pMaterial, *pChild);
             }
         }
     }
+    if (!aWithoutImage.isEmpty())
+        kalvex::detail::ApplicationServices::Current().MessageBox(
+            kalvex::Kernel::mtWarning, kalvex::ApplicationTitle(),
+            tr("These paint layers have no image, since their image files were not found, or not read, when the "
+               "scene was loaded: %1.\nThe scene is saved with their references to those files; put the files back "
+               "into the scene's files folder and save again to keep their paint.")
+                .arg(aWithoutImage.join(QStringLiteral(", "))));
     return nullptr;
 }
 

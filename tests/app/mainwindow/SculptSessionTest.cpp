@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 namespace kalvex::test {
@@ -213,6 +214,11 @@ TEST_F(SculptSession, AFailedOpenSaysWhyAndKeepsTheScene)
     QByteArray aRandom(3000, '\0');
     for (int i = 0; i < aRandom.size(); ++i)
         aRandom[i] = char((i * 7919 + 13) % 251);
+    QByteArray aClassesShort = aWhole;
+    int32_t iClasses = 0;
+    std::memcpy(&iClasses, aWhole.constData() + 268, sizeof(iClasses)); // the count of the class table
+    --iClasses;
+    std::memcpy(aClassesShort.data() + 268, &iClasses, sizeof(iClasses));
     struct Case
     {
         const char *m_pName;
@@ -228,6 +234,11 @@ TEST_F(SculptSession, AFailedOpenSaysWhyAndKeepsTheScene)
         {"empty.kvx", QByteArray(), QStringLiteral("The file is empty.")},
         {"newer.kvx", QByteArray("\x58\x02\0\0", 4) + aWhole.mid(4),
          QStringLiteral("It was written by a newer version of Kalvex (file version 600;")},
+        {"version-one.kvx", QByteArray("\x01\0\0\0", 4) + aWhole.mid(4), QStringLiteral("It is not a Kalvex scene file.")},
+        {"one-byte.kvx", aWhole.left(1), QStringLiteral("It is not a Kalvex scene file.")},
+        // The class table's count one short: its last entry is taken for the data.
+        {"classes-short.kvx", aClassesShort,
+         QStringLiteral("The file is damaged: its data does not begin where its class table ends.")},
     };
     for (const Case &cCase : aCases)
     {

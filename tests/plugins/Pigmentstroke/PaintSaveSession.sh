@@ -7,24 +7,12 @@
 #   PaintSaveSession.sh <kalvex> <output folder>
 set -euo pipefail
 program="$1"
-out="$2"
 source "$(dirname "$0")/../../support/ScriptRunWork.sh"
 make_script_work
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
-rm -rf "${out:?}"/*
+out="$(empty_output_folder "$2")"
 
-# An 8 × 8 grid over [-1, 1]² facing the camera, textured with the whole of [0, 1]².
 plane="$work/plane.obj"
-awk 'BEGIN {
-    n = 8
-    for (y = 0; y <= n; ++y) for (x = 0; x <= n; ++x) printf "v %g %g 0\n", 2 * x / n - 1, 2 * y / n - 1
-    for (y = 0; y <= n; ++y) for (x = 0; x <= n; ++x) printf "vt %g %g\n", x / n, y / n
-    for (y = 0; y < n; ++y) for (x = 0; x < n; ++x) {
-        a = y * (n + 1) + x + 1; b = a + 1; c = a + n + 2; d = a + n + 1
-        printf "f %d/%d %d/%d %d/%d %d/%d\n", a, a, b, b, c, c, d, d
-    }
-}' >"$plane"
+write_grid "$plane"
 
 x0=0.35 x1=0.65 y=0.5
 {
