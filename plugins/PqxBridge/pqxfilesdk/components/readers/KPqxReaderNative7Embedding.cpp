@@ -49,7 +49,7 @@ bool KPqxReaderNative7::ReadEmbedding(KPqxDocument *)
                     std::vector<std::string> lTarget = Media::TargetComponents(lStored.BufferConst());
                     if (!lTarget.empty()) {
                         if (lFile->FieldReadBegin("Content")) {
-                            KPqxEmbeddedFileSink lSink(lFolder.BufferConst(), std::move(lTarget));
+                            KPqxEmbeddedFileSink lSink(*lFile, lFolder.BufferConst(), std::move(lTarget));
                             lSink.Finish(ReadBinaryData(lSink));
                             lFile->FieldReadEnd();
                         }
