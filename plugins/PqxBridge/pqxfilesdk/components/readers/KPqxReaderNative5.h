@@ -162,8 +162,8 @@ public:
     /// The marker's look, size, colour, IK pivot and label (or its legacy colour channels), and
     /// an IK effector's reach values. True.
     bool ReadMarker(KPqxMarker *pMarker);
-    // The kinds' own records in the model's block: each of these reads nothing yet and answers
-    // true.
+    // The kinds' own records in the model's block that this layout keeps in the channels the
+    // model record reads: none of these reads a field of its own. True.
     bool ReadLight(KPqxLight *pLight);
     bool ReadCamera(KPqxCamera *pCamera);
     bool ReadNurb(KPqxNurb *pNurb);
@@ -187,7 +187,7 @@ public:
     // Geometry blocks: layer elements and layers, meshes and shapes.
     KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS_VERSION5)
     /// The normals, materials, textures, UVs and layers a mesh block of a file laid out before
-    /// version 6 holds in fields of its own: none is read yet. True.
+    /// version 6 holds in fields of its own: none is read here. True.
     bool ReadLegacyMeshBlocks(KPqxMesh *pMesh, int pGeometryVersion);
     /// The open file geometry blocks are read from; null without one.
     KPqxFile *GeometryFile() const { return mFile; }
@@ -224,7 +224,8 @@ public:
     void WriteSceneInfo(const KPqxDocumentInfo *pInfo);
     /// Writes the thumbnail block; nothing for null or size code 0. True.
     bool WriteSceneThumbnail(const KPqxThumbnail *pThumbnail);
-    /// The scene information of the root "SceneGenericPersistence" block: none is read yet.
+    /// The scene information (`ReadSceneInfo`) inside the root "SceneGenericPersistence" block;
+    /// null without one. The caller owns the result.
     KPqxDocumentInfo *ReadSceneGenericPersistence();
 
     // The settings blocks of the version-5 format.
@@ -254,21 +255,35 @@ public:
     /// give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
-    // The section steps of a read, in the order it runs them: each of these reads nothing yet
-    // and answers true.
+    // The section steps of a read, in the order it runs them.
+    /// Every "Model" record of the current block as a new node of its name (prefix stripped),
+    /// entered in the object table and, once its block was read with `ReadModel`, in the node
+    /// map. True.
     bool ReadModelSection(KPqxScene *pScene);
+    /// The links of the layout before version 6 between the nodes: none is resolved here. True.
     bool ResolveLegacyLinks(KPqxNode *pRoot);
+    /// File textures equal to an earlier one are removed from the scene and destroyed, the
+    /// diffuse textures of every layer pointed at the one kept.
     void MergeDuplicateTextures(KPqxScene *pScene);
+    /// The same for equal materials and the layers' material lists.
     void MergeDuplicateMaterials(KPqxScene *pScene);
     /// The clips of the "Media" section (layout before version 6) given to the textures whose
     /// media name, the cameras whose background media name and the lights whose "FileName"
     /// names one: they take the clip's full path (a texture also its relative path when it has
     /// none). True.
     bool ReadMedia(KPqxScene *pScene);
+    /// The lights' gobos: none is read here.
     void ReadGobos(KPqxScene *pScene);
+    /// The characters of the layout before version 6: none is read here.
     void ReadCharacterSection(KPqxScene *pScene);
+    /// The scene information of the root "SceneGenericPersistence" block, when it has one,
+    /// becomes the scene's.
     void ReadSceneGenericPersistenceIntoDocument(KPqxScene *pScene);
+    /// The "Connections" field of the current block: its "Connect" records of the kinds "OO",
+    /// "PO" and "OP" by full name through the name map, properties by their single name;
+    /// records that do not resolve are skipped. True.
     bool ReadConnections(KPqxScene *pScene);
+    /// `KPqxRemapCameraSwitcherIndices` in its legacy form.
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
 
     // Background textures and takes.
