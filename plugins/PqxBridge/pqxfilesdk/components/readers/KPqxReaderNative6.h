@@ -143,8 +143,8 @@ public:
     /// The marker's look, size, colour, IK pivot and label (or its legacy colour channels), and
     /// an IK effector's reach values. True.
     bool ReadMarker(KPqxMarker *pMarker);
-    // The kinds' own records in the model's block that this version keeps in the model's
-    // property block: none of these reads a field of its own. True.
+    // The kinds' own records in the model's block: these read no fields of their own and
+    // answer true.
     bool ReadLight(KPqxLight *pLight);
     bool ReadCamera(KPqxCamera *pCamera);
     bool ReadNurb(KPqxNurb *pNurb);

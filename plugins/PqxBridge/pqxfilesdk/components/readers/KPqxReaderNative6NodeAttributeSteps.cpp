@@ -1,5 +1,5 @@
-// The records of node attribute kinds that the version-6 reader reads no fields of (their
-// values are in the records it reads otherwise): each answers true.
+// The records of node attribute kinds that the version-6 reader reads no fields of: each
+// answers true.
 #include "readers/KPqxReaderNative6.h"
 
 namespace pqxsdk_2012_0 {

@@ -185,8 +185,7 @@ public:
     /// The "Connections" section: "C" records naming their endpoints by id (0 the scene's root
     /// node) and their properties by "|" paths; records that do not resolve are skipped. True.
     bool ReadConnections(KPqxDocument *pDocument);
-    /// The kinds of the scene's curve nodes: the file's curve nodes carry theirs, so nothing
-    /// is changed here.
+    /// Changes nothing: the scene's curve nodes keep the kinds they were read with.
     void SetCurveNodeKinds(KPqxScene *pScene);
     /// The "Embedding" section (see the embedded media below).
     bool ReadEmbedding(KPqxDocument *pDocument);
@@ -356,8 +355,7 @@ public:
     /// The marker's look, size, colour, IK pivot and label (or its legacy colour channels), and
     /// an IK effector's reach values. True.
     bool ReadMarker(KPqxMarker *pMarker);
-    // The kinds' own records, which this version keeps in the attribute's property block:
-    // none of these reads a field of its own. True.
+    // The kinds' own records: these read no fields of their own and answer true.
     bool ReadLight(KPqxLight *pLight);
     bool ReadCamera(KPqxCamera *pCamera);
 
