@@ -25,12 +25,12 @@ using pqxbench::Since;
 
 namespace {
 
-/// A text file of the header line and one line of "w<n>" words of about the size in bytes.
+/// A text file of the header line and one line of one-letter words of about the size in bytes.
 std::string WordLineFile(size_t pBytes)
 {
     std::string lText = "; PQX 7.1.0 project file\n";
     for (size_t i = 0; lText.size() < pBytes; ++i)
-        lText.append("w").append(std::to_string(i % 1000)).append(" ");
+        lText.append(1, char('a' + i % 26)).append(" ");
     lText += "\n";
     return lText;
 }
@@ -46,12 +46,13 @@ void PqxTextLineRead(benchmark::State &pState)
     double lSdk = 0.0;
     double lPlain = 0.0;
     size_t lWords = 0;
+    bool lImported = false;
     for (auto _ : pState) {
         Clock::time_point t0 = Clock::now();
         KPqxImporter *lImporter = KPqxImporter::Create(lManager, "importer");
         KPqxScene *lScene = KPqxScene::Create(lManager, "scene");
-        const bool lRead = lImporter->Initialize(lPath.c_str(), -1, lSettings) && lImporter->Import(lScene);
-        benchmark::DoNotOptimize(lRead);
+        lImported = lImporter->Initialize(lPath.c_str(), -1, lSettings) && lImporter->Import(lScene);
+        benchmark::DoNotOptimize(lImported);
         lScene->Destroy();
         lImporter->Destroy();
         lSdk += Since(t0);
@@ -69,6 +70,7 @@ void PqxTextLineRead(benchmark::State &pState)
     }
     pqxbench::Report(pState, "import ms", lSdk, "split ms", lPlain);
     pState.counters["words"] = double(lWords);
+    pState.counters["imported"] = lImported ? 1.0 : 0.0;
     lSettings->Destroy();
     lManager->Destroy();
     std::remove(lPath.c_str());
