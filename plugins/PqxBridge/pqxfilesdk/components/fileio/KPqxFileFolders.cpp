@@ -51,6 +51,13 @@ std::string PqxFolderMessage(const std::string &pFolder, const KPqxWriteFolder &
     return lMessage;
 }
 
+/// Records error 5 for a folder that was refused (not for one that is only missing).
+void PqxNoteRefusal(KPqxError &pError, const std::string &pFolder, const KPqxWriteFolder &pHandle)
+{
+    if (pHandle.GetState() == KPqxWriteFolder::eRefused)
+        pError.SetLastErrorWithText(KPqxFile::eDirectoryNotCreated, PqxFolderMessage(pFolder, pHandle).c_str());
+}
+
 } // namespace
 
 KString KPqxFile::CreateSideFolder(bool pCreate, const char *pExtension)
@@ -111,8 +118,8 @@ bool KPqxFile::OpenWriteFolder(const char *pFolder, bool pCreate, KPqxWriteFolde
     } else {
         lOpen = !lFolder.empty() && outFolder.Open(lFolder.c_str(), pCreate);
     }
-    if (!lOpen && outFolder.GetState() == KPqxWriteFolder::eRefused)
-        p.mError.SetLastErrorWithText(eDirectoryNotCreated, PqxFolderMessage(lFolder, outFolder).c_str());
+    if (!lOpen)
+        PqxNoteRefusal(p.mError, lFolder, outFolder);
     return lOpen;
 }
 
@@ -131,8 +138,7 @@ bool KPqxFile::SetMediaFolder(const char *pPath)
         return false;
     KPqxWriteFolder lFolder;
     if (!lFolder.Open(pPath, true)) {
-        if (lFolder.GetState() == KPqxWriteFolder::eRefused)
-            mPrivate->mError.SetLastErrorWithText(eDirectoryNotCreated, PqxFolderMessage(pPath, lFolder).c_str());
+        PqxNoteRefusal(mPrivate->mError, pPath, lFolder);
         return false;
     }
     return TakeMediaFolder(pPath, lFolder);
@@ -163,8 +169,7 @@ bool KPqxFile::FindMediaFolder(const char *pFolder)
         return false;
     KPqxWriteFolder lFolder;
     if (!lFolder.Open(pFolder, true)) {
-        if (lFolder.GetState() == KPqxWriteFolder::eRefused)
-            p.mError.SetLastErrorWithText(eDirectoryNotCreated, PqxFolderMessage(pFolder, lFolder).c_str());
+        PqxNoteRefusal(p.mError, pFolder, lFolder);
         return false;
     }
     if (p.mFilePath.IsEmpty())
@@ -176,8 +181,7 @@ bool KPqxFile::FindMediaFolder(const char *pFolder)
         lPath += lName;
         KPqxWriteFolder lBelow;
         if (!lBelow.OpenBelow(lFolder, lName, true)) {
-            if (lBelow.GetState() == KPqxWriteFolder::eRefused)
-                p.mError.SetLastErrorWithText(eDirectoryNotCreated, PqxFolderMessage(lPath, lBelow).c_str());
+            PqxNoteRefusal(p.mError, lPath, lBelow);
             return false;
         }
         lFolder = std::move(lBelow);
