@@ -647,7 +647,7 @@ private:
     KString GetMediaFolderName() const;
     /// `CreateSideFolder`, keeping the folder open in the handle when it is there.
     KString CreateSideFolder(bool pCreate, const char *pExtension, KPqxWriteFolder &outFolder);
-    /// The folder opened as `OpenWriteFolder` does made the media folder.
+    /// Makes the open folder the media folder, known by the path given.
     bool TakeMediaFolder(const std::string &pPath, KPqxWriteFolder &pFolder);
     void CloseSectionTree();
     /// Common part of the creation forms once the stream is fresh.
