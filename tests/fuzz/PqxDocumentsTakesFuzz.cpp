@@ -5,6 +5,7 @@
 // 2: version 5, by its value modulo 3; bit 2 the container's version-7 mode). The harness works
 // in an empty folder of its own, so that relative take file names find nothing. Never a crash,
 // a hang or a leak.
+#include "PqxFuzzOwnFolder.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
@@ -73,12 +74,10 @@ void ReadTakeInfoList(Reader &pReader, KPqxFile &pFile)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *pArgc, char ***pArgv)
 {
-    char lFolder[] = "/tmp/fuzz_pqx_documents_takes_XXXXXX";
-    if (mkdtemp(lFolder) && chdir(lFolder) == 0)
-        return 0;
-    std::abort();
+    fuzz::PqxEnterOwnFolder(pArgc, pArgv, "/tmp/fuzz_pqx_documents_takes_XXXXXX");
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)

@@ -5,6 +5,7 @@
 // readers runs over the scene. The first byte is skipped (the native read target chooses its
 // reader with it, and the two share their seeds). After every take the thread's current
 // time-warp set must be empty. Never a crash, a hang or a leak.
+#include "PqxFuzzOwnFolder.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
@@ -116,13 +117,11 @@ void ReadTakesAndFixUps(KPqxSdkManager &pManager, KPqxImporter &pImporter, KPqxI
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *pArgc, char ***pArgv)
 {
     // Relative take file names find nothing in a folder of the harness's own.
-    char lFolder[] = "/tmp/fuzz_pqx_takes_XXXXXX";
-    if (mkdtemp(lFolder) && chdir(lFolder) == 0)
-        return 0;
-    std::abort();
+    fuzz::PqxEnterOwnFolder(pArgc, pArgv, "/tmp/fuzz_pqx_takes_XXXXXX");
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)

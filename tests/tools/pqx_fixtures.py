@@ -153,7 +153,7 @@ def text_fixtures():
         "text-forged-marker": ("parses", 'A: 0@, "1@" \x0112@\nB: 3\n'),
         "text-long-line": ("parses", "Long: " + ",".join(["1234567"] * 1250) + "\n"),
         "text-array": ("parses", 'Values: *3 {\n    a: 1,2,3\n}\n'),
-        "text-unclosed": ("parses", 'A: { {\n B: "unterminated\n'),
+        "text-unclosed": ("refused", 'A: { {\n B: "unterminated\n'),
     }
 
 

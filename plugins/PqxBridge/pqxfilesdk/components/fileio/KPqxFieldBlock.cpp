@@ -41,6 +41,16 @@ constexpr std::array<bool, 256> kPqxTokenStops = [] {
     return lStops;
 }();
 
+/// The bytes that end the look-ahead for the colon of a name holding blanks: line breaks,
+/// quotes, separators, colons, the marker introducer and zero.
+constexpr std::array<bool, 256> kPqxNameRunStops = [] {
+    std::array<bool, 256> lStops{};
+    for (const unsigned char c : {'\n', '\r', '"', ',', '@', ':', '\0'})
+        lStops[c] = true;
+    lStops[static_cast<unsigned char>(kPqxMarkerIntroducer)] = true;
+    return lStops;
+}();
+
 /// Whether the field name is the text byte for byte.
 inline bool PqxBlockSameName(const std::string &pName, std::string_view pText)
 {
@@ -171,6 +181,8 @@ void KPqxFieldBlock::Recycle()
     mPosition = 0;
     mTextLength = 0;
     mComplete = false;
+    mEnclosed = false;
+    mBroken = false;
     mFileEnd = 0;
     mStreamEnd = 0;
     mBlockEnd = 0;
@@ -423,6 +435,7 @@ unsigned char *KPqxFieldBlock::TakeListSpace(uint32_t pLength, uint64_t pBlockLe
 
 void KPqxFieldBlock::ClearText()
 {
+    mSeparatorAt = kNoSeparator;
     mTextLength = 0;
     mPosition = 0;
     if (mBuffer)
@@ -455,10 +468,27 @@ bool KPqxFieldBlock::AppendPiece(const char *pText, size_t pSize, bool pIndented
     return (!pIndented || AppendText(" ", 1)) && AppendText(pText, pSize);
 }
 
+bool KPqxFieldBlock::OpensWithBrace() const
+{
+    char lBefore = 0;
+    return mBlockStart > 0 && mStream->SetPosition(int64_t(mBlockStart) - 1) == 0 && mStream->Read(&lBefore, 1) == 1 &&
+           lBefore == '{';
+}
+
+void KPqxFieldBlock::StartText()
+{
+    mFileEnd = StreamLimit();
+    mEnclosed = OpensWithBrace();
+    mBroken = !mBuffer;
+    mStream->SetPosition(mBlockStart);
+    mComplete = false;
+    ClearText();
+}
+
 bool KPqxFieldBlock::FillAsciiText()
 {
     if (mComplete || !mBuffer)
-        return true;
+        return !mBroken;
     while (mPosition < mTextLength && PqxBlockIsSpace(char(mBuffer[mPosition])))
         ++mPosition;
     if (mPosition < mTextLength)
@@ -468,8 +498,16 @@ bool KPqxFieldBlock::FillAsciiText()
     int lDepth = 0;
     for (;;) {
         int64_t s = mStream->Tell();
-        if (!mStream->ReadString(lLine, sizeof lLine))
+        if (!mStream->ReadString(lLine, sizeof lLine)) {
+            // The stream ends inside a nested block, or before the closing brace of a block
+            // that has one: the file was cut.
+            if (lDepth > 0 || mEnclosed) {
+                mBroken = true;
+                mComplete = true;
+                return false;
+            }
             return true;
+        }
         // Most lines hold no quote, brace or marker introducer: found in one scan, which also
         // gives the length.
         const size_t lPlain = std::strcspn(lLine, "\x01\"{}");
@@ -489,6 +527,7 @@ bool KPqxFieldBlock::FillAsciiText()
             continue;
         if (!lSpecial) {
             if (lDepth == 0 && !AppendPiece(lText, lLength, lIndented)) {
+                mBroken = true;
                 mComplete = true;
                 return false;
             }
@@ -525,8 +564,11 @@ bool KPqxFieldBlock::FillAsciiText()
                 if (lDepth == 0)
                     lOk = AppendPiece(lText + lPiece, lPieceSize, lIndented);
                 if (--lDepth < 0) {
+                    // A section's top level has no closing brace of its own: one there does
+                    // not balance.
+                    mBroken = mBroken || !lOk || !mEnclosed;
                     mComplete = true;
-                    return lOk;
+                    return !mBroken;
                 }
             }
             s += int64_t(lPieceSize) + 1;
@@ -535,7 +577,8 @@ bool KPqxFieldBlock::FillAsciiText()
         if (lOk && lDepth == 0)
             lOk = AppendPiece(lText + lPiece, lLength - lPiece, lIndented);
         if (!lOk) {
-            // Out of memory: the block ends with what was gathered.
+            // Out of memory: the block cannot be read whole.
+            mBroken = true;
             mComplete = true;
             return false;
         }
@@ -544,7 +587,8 @@ bool KPqxFieldBlock::FillAsciiText()
 
 bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
 {
-    FillAsciiText();
+    if (!FillAsciiText())
+        return false;
     while (mPosition < mTextLength && PqxBlockIsSpace(char(mBuffer[mPosition])))
         ++mPosition;
     if (mPosition >= mTextLength)
@@ -603,9 +647,15 @@ bool KPqxFieldBlock::NextToken(Token &outToken, TokenKind &pPrevious)
         if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
             if (lBare && !outToken.mQuoted) {
                 // "Name with blanks:" is a name when a colon comes before the next separator.
-                size_t q = p + 1;
-                while (q < lLength && !std::strchr("\n\r\",@:", lText[q]) && lText[q] != kPqxMarkerIntroducer)
-                    ++q;
+                // The separator found is kept: the blanks after the following words of the
+                // same run find it again without a scan, so a long line is looked at once.
+                if (mSeparatorAt == kNoSeparator || mSeparatorAt <= p) {
+                    size_t q = p + 1;
+                    while (q < lLength && !kPqxNameRunStops[static_cast<unsigned char>(lText[q])])
+                        ++q;
+                    mSeparatorAt = uint32_t(q);
+                }
+                const size_t q = mSeparatorAt;
                 if (q < lLength && lText[q] == ':') {
                     p = q;
                     lKind = TokenKind::eName;
@@ -643,10 +693,7 @@ bool KPqxFieldBlock::ParseAscii()
 {
     if (!mStream || !mStream->IsOpen())
         return true;
-    mFileEnd = StreamLimit();
-    mStream->SetPosition(mBlockStart);
-    mComplete = false;
-    ClearText();
+    StartText();
     std::string lName;
     std::string lUnescaped;
     KPqxFieldInstances *lField = nullptr;
@@ -693,7 +740,7 @@ bool KPqxFieldBlock::ParseAscii()
     } catch (...) {
         return false;
     }
-    return true;
+    return !mBroken;
 }
 
 bool KPqxFieldBlock::FindSection(const char *pName, uint32_t &outAfter)
@@ -721,10 +768,7 @@ bool KPqxFieldBlock::FindSection(const char *pName, uint32_t &outAfter)
             outAfter += kPqxRecordHeaderSize;
         return true;
     }
-    mFileEnd = StreamLimit();
-    mStream->SetPosition(mBlockStart);
-    mComplete = false;
-    ClearText();
+    StartText();
     bool lFound = false;
     try {
         std::string lFirst;
@@ -750,7 +794,8 @@ bool KPqxFieldBlock::FindSection(const char *pName, uint32_t &outAfter)
     }
     ClearText();
     mComplete = false;
-    return lFound;
+    // Nothing is found in a block that cannot be read whole.
+    return lFound && !mBroken;
 }
 
 KPqxFieldBlock *KPqxFieldBlock::CreateChildBlock(uint32_t pStart)

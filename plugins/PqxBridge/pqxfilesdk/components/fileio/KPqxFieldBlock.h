@@ -10,7 +10,9 @@
 /// Everything read from the file is checked before it is used: end offsets must increase and
 /// stay inside the block's limit (the end of the enclosing record, or of the file), value
 /// lists inside their records, markers of nested text blocks cannot be written by the file.
-/// Failures answer false and leave no exception.
+/// A text block that the stream ends in before its closing brace (or inside one of its nested
+/// blocks), and a top level holding a closing brace of no block, are damaged: the file was
+/// cut or its braces do not balance. Failures answer false and leave no exception.
 ///
 /// Block readers form a chain: a block owns the child entered last and knows its parent. A
 /// child left is kept, emptied, for the next child entered: its field table, its fields'
@@ -62,7 +64,7 @@ public:
                                   unsigned char *pSharedBuffer = nullptr, uint64_t pSharedCapacity = 0,
                                   uint64_t pLimit = 0);
 
-    /// Reads the block; true when it could be read (a closed stream reads as empty).
+    /// Reads the block; true when it could be read whole (a closed stream reads as empty).
     bool Parse();
     bool ParseBinary();
     bool ParseAscii();
@@ -168,6 +170,13 @@ private:
     /// Room for a value list of the length in the block's list chunks; null when memory runs
     /// out. The block left is the size of the block from the list's record on.
     unsigned char *TakeListSpace(uint32_t pLength, uint64_t pBlockLeft);
+    /// Text: whether the byte before the block's start is an opening brace, which a nested
+    /// block has and a section's top level has not.
+    bool OpensWithBrace() const;
+    /// Text: the stream at the block's start, the text empty, the block's kind noted.
+    void StartText();
+    /// Gathers the block's text when all of it was read; false when the block cannot be read
+    /// whole (see `mBroken`).
     bool FillAsciiText();
     bool AppendText(const char *pText, size_t pSize);
     bool AppendPiece(const char *pText, size_t pSize, bool pIndented);
@@ -193,8 +202,16 @@ private:
     uint64_t mCapacity = 0;
     uint32_t mPosition = 0;
     uint32_t mTextLength = 0;
+    static constexpr uint32_t kNoSeparator = UINT32_MAX;
+    /// Text: where the look-ahead for a name's colon stopped last (kNoSeparator: none yet).
+    uint32_t mSeparatorAt = kNoSeparator;
     bool mOwnsBuffer = true;
     bool mComplete = false;
+    /// Text: the block starts after an opening brace and must end with its closing brace.
+    bool mEnclosed = false;
+    /// Text: the block cannot be read whole: the stream ends before its closing brace or inside
+    /// a nested block, a top level holds a closing brace of no block, or memory ran out.
+    bool mBroken = false;
     uint64_t mFileEnd = 0;
     /// Binary: the stream's end once the block was seen in the stream's memory, handed to the
     /// children; 0 otherwise.

@@ -64,6 +64,7 @@ void KPqxFile::Reset()
     p.mStreamPath = "";
     p.mScratch = "";
     p.mMediaFolder = "";
+    p.mMediaFolderHandle.Close();
     p.mSectionStarts.clear();
     p.mSectionVersions.clear();
     p.mExtractedNames.clear();

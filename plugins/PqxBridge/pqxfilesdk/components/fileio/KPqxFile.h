@@ -27,6 +27,7 @@ class KPqxFieldValues;
 class KPqxStream;
 class KPqxSystemFile;
 class KPqxXRefManager;
+class KPqxWriteFolder;
 struct KPqxFieldInstance;
 struct KPqxFilePrivate;
 enum class KPqxArrayElement : int;
@@ -251,14 +252,18 @@ public:
     const char *GetStreamPath() const;
     const KPqxFileTimeStamp &GetTimeStamp() const;
 
-    // Side folders. A file without a path (read from memory) has none beside it.
+    // Side folders. A file without a path (read from memory) has none beside it. A folder the
+    // file writes into (the media folder, the folders below it, a folder created here) is
+    // refused with error 5 when it is a link, not a folder, or another user's; one made is
+    // made with mode 0700.
     /// The data folder beside the file (its path with the extension ".pqd" and a final "/");
-    /// created when asked (one level; error 5 when that fails, the path still given); empty
-    /// when it is missing and not created.
+    /// created when asked (one level; error 5 when that fails, the path still given, or when
+    /// the folder is refused, the answer empty); empty when it is missing and not created.
     KString GetDataFolder(bool pCreate);
     /// The same for any extension.
     KString CreateSideFolder(bool pCreate, const char *pExtension);
-    /// Makes the folder, which must exist or be creatable, the media folder (with a final "/").
+    /// Makes the folder, which must exist or be creatable, the media folder (with a final "/");
+    /// the folder is held open from then on, and what is written below it is reached from it.
     bool SetMediaFolder(const char *pPath);
     /// The media folder beside the file: its path with the extension ".pqm".
     bool FindMediaFolderNextToFile();
@@ -280,6 +285,10 @@ public:
     /// but the last, each made when missing; no final "/". The media folder is located or made
     /// first when asked; without one the answer is empty.
     KString GetTemplatesFolder(const char *pDottedName, bool pCreate);
+    /// Opens the folder for writing into it, made when missing and create is set: a folder
+    /// below the media folder is reached from the media folder's descriptor one component at a
+    /// time, any other by its path. A folder refused records error 5 with the reason.
+    bool OpenWriteFolder(const char *pFolder, bool pCreate, KPqxWriteFolder &outFolder);
     /// The Adler-32 sum of the text in upper-case hexadecimal without leading zeros.
     static KString GetHashedFolderName(const char *pPath);
     // Paths relative to the project folder, and names joined to it. Each gives a text the file
@@ -636,6 +645,10 @@ private:
     void DropCachedMainSection();
     /// The last component of the file path with the extension ".pqm".
     KString GetMediaFolderName() const;
+    /// `CreateSideFolder`, keeping the folder open in the handle when it is there.
+    KString CreateSideFolder(bool pCreate, const char *pExtension, KPqxWriteFolder &outFolder);
+    /// Makes the open folder the media folder, known by the path given.
+    bool TakeMediaFolder(const std::string &pPath, KPqxWriteFolder &pFolder);
     void CloseSectionTree();
     /// Common part of the creation forms once the stream is fresh.
     void PrepareCreation(void *pWriter, int pVersion, bool pBinary, bool pEncrypted, bool pTimeStamp);

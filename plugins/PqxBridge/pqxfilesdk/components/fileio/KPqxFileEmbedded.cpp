@@ -2,8 +2,9 @@
 // and the raw values of a field read back into a file in the media folder.
 //
 // Names of embedded files come from the file being read: only the last component of such a
-// name is used, only when it is a plain name, and targets are opened without following links,
-// so an extraction never writes outside its folder.
+// name is used, only when it is a plain name, and targets are opened relative to their
+// folder's checked descriptor without following links, so an extraction never writes outside
+// its folder.
 #include "fileio/KPqxFile.h"
 
 #include "fileio/KPqxBase64.h"
@@ -15,8 +16,8 @@
 #include "system/KPqxFilePaths.h"
 #include "system/KPqxFolders.h"
 #include "system/KPqxTempFileName.h"
+#include "system/KPqxWriteFolder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -61,10 +63,13 @@ bool PqxIsPlainFile(const std::string &pPath)
     return lstat(pPath.c_str(), &lStat) == 0 && S_ISREG(lStat.st_mode);
 }
 
-/// Opens the path for writing without following a link at it; -1 when that fails.
-int PqxOpenTarget(const std::string &pPath)
+/// The folder part of a path (up to its last separator) and its last component.
+std::pair<std::string, std::string> PqxSplitTarget(const std::string &pPath)
 {
-    return open(pPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const size_t lSeparator = pPath.find_last_of("/\\");
+    if (lSeparator == std::string::npos)
+        return {std::string(), pPath};
+    return {pPath.substr(0, lSeparator + 1), pPath.substr(lSeparator + 1)};
 }
 
 bool PqxWriteAll(int pFile, const unsigned char *pData, size_t pSize)
@@ -95,8 +100,9 @@ void KPqxFile::MakeUniqueEmbeddedPath(const char *pFolder, const char *pName, KS
     for (int d = 1; lTable.count(lPath) != 0; ++d) {
         const std::string lNumbered = lFolder + std::to_string(d) + "/";
         lPath = lNumbered + lName;
-        if (lTable.count(lPath) == 0 && pCreate && !KPqxFolderExist(lNumbered.c_str()))
-            KPqxCreateFolder(lNumbered.c_str());
+        KPqxWriteFolder lMade;
+        if (lTable.count(lPath) == 0 && pCreate)
+            OpenWriteFolder(lNumbered.c_str(), true, lMade);
     }
     outPath = lPath.c_str();
 }
@@ -183,8 +189,6 @@ bool KPqxFile::ExtractEmbeddedFile(KString &pFileName, KString &pRelativeName, c
     std::string lFolder;
     if (pFolder && *pFolder) {
         lFolder = PqxWithSeparator(pFolder);
-        if (!KPqxFolderExist(lFolder.c_str()))
-            KPqxCreateFolder(lFolder.c_str());
     } else if (!p.mFilePath.IsEmpty()) {
         lFolder = GetMediaFolder(true).BufferConst();
     } else {
@@ -194,6 +198,12 @@ bool KPqxFile::ExtractEmbeddedFile(KString &pFileName, KString &pRelativeName, c
     auto &lTable = p.mExtractedNames;
     std::string lTarget;
     int lOutput = -1;
+    // The folder the target is written in, checked once; the target is opened in it.
+    KPqxWriteFolder lTargetFolder;
+    const auto lOpenTarget = [&](const std::string &pPath) {
+        const auto [lIn, lName] = PqxSplitTarget(pPath);
+        return OpenWriteFolder(lIn.c_str(), true, lTargetFolder) ? lTargetFolder.CreateFile(lName) : -1;
+    };
     const auto lKnown = lTable.find(lFileName);
     if (lKnown != lTable.end()) {
         // Extracted before in this file's life: the same target again.
@@ -202,7 +212,7 @@ bool KPqxFile::ExtractEmbeddedFile(KString &pFileName, KString &pRelativeName, c
         KString lUnique;
         MakeUniqueEmbeddedPath(lFolder.c_str(), lBase.c_str(), lUnique, true);
         lTarget = lUnique.BufferConst();
-        lOutput = PqxOpenTarget(lTarget);
+        lOutput = lOpenTarget(lTarget);
     }
     if (lOutput < 0 && !PqxIsPlainFile(lTarget)) {
         // Fallbacks: this user's temporary folder, the name itself, or the name relative to the
@@ -212,7 +222,7 @@ bool KPqxFile::ExtractEmbeddedFile(KString &pFileName, KString &pRelativeName, c
         if (lKnown == lTable.end() && !lTemp.empty() && lTemp != lFolder) {
             KString lUnique;
             MakeUniqueEmbeddedPath(lTemp.c_str(), lBase.c_str(), lUnique, true);
-            lOutput = PqxOpenTarget(lUnique.BufferConst());
+            lOutput = lOpenTarget(lUnique.BufferConst());
             if (lOutput >= 0 || PqxIsPlainFile(lUnique.BufferConst()))
                 lTarget = lUnique.BufferConst();
         }
@@ -246,7 +256,7 @@ bool KPqxFile::ExtractEmbeddedFile(KString &pFileName, KString &pRelativeName, c
         }
         const bool lClosed = close(lOutput) == 0;
         if (!lWrote || !lClosed || !lLastHeldBytes) {
-            unlink(lTarget.c_str());
+            lTargetFolder.RemoveFile(PqxSplitTarget(lTarget).second);
             lTable.erase(lFileName);
             lTable.erase(lTarget);
             return false;

@@ -8,13 +8,16 @@
 #include "system/KPqxFilePaths.h"
 #include "system/KPqxFolders.h"
 #include "system/KPqxTempFileName.h"
+#include "system/KPqxWriteFolder.h"
 #include "system/KPqxXRefManager.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace pqxsdk_2012_0 {
 
@@ -38,27 +41,46 @@ std::string PqxWithoutSeparator(const char *pFolder)
     return lFolder;
 }
 
-bool PqxFolderExistsOrMade(const char *pFolder)
+/// Error 5's text for the folder: "Unable to create directory " and the folder, and why.
+std::string PqxFolderMessage(const std::string &pFolder, const KPqxWriteFolder &pHandle)
 {
-    return pFolder && *pFolder && (KPqxFolderExist(pFolder) || KPqxCreateFolder(pFolder));
+    std::string lMessage = "Unable to create directory " + pFolder;
+    const std::string lReason = pHandle.GetReason();
+    if (!lReason.empty())
+        lMessage.append(": ").append(lReason);
+    return lMessage;
+}
+
+/// Records error 5 for a folder that was refused (not for one that is only missing).
+void PqxNoteRefusal(KPqxError &pError, const std::string &pFolder, const KPqxWriteFolder &pHandle)
+{
+    if (pHandle.GetState() == KPqxWriteFolder::eRefused)
+        pError.SetLastErrorWithText(KPqxFile::eDirectoryNotCreated, PqxFolderMessage(pFolder, pHandle).c_str());
 }
 
 } // namespace
 
 KString KPqxFile::CreateSideFolder(bool pCreate, const char *pExtension)
 {
+    KPqxWriteFolder lFolder;
+    return CreateSideFolder(pCreate, pExtension, lFolder);
+}
+
+KString KPqxFile::CreateSideFolder(bool pCreate, const char *pExtension, KPqxWriteFolder &outFolder)
+{
     // A file without a path (read from memory) has no side folders: its name would put them in
     // the current folder.
     if (mPrivate->mFilePath.IsEmpty())
         return KString();
     const std::string lFolder = PqxWithSeparator(KPqxChangeFileExtension(mPrivate->mFilePath, pExtension));
-    if (KPqxFolderExist(lFolder.c_str()))
-        return KString(lFolder.c_str());
     if (!pCreate)
-        return KString();
-    if (!KPqxCreateFolder(lFolder.c_str())) {
-        const std::string lMessage = std::string("Unable to create directory ") + lFolder;
-        mPrivate->mError.SetLastErrorWithText(eDirectoryNotCreated, lMessage.c_str());
+        return KPqxFolderExist(lFolder.c_str()) ? KString(lFolder.c_str()) : KString();
+    // A folder to write into: a link, a file or another user's folder in its place is refused,
+    // and its path is not given out.
+    if (!outFolder.Open(lFolder.c_str(), true)) {
+        mPrivate->mError.SetLastErrorWithText(eDirectoryNotCreated, PqxFolderMessage(lFolder, outFolder).c_str());
+        if (outFolder.GetState() == KPqxWriteFolder::eRefused)
+            return KString();
     }
     return KString(lFolder.c_str());
 }
@@ -68,12 +90,58 @@ KString KPqxFile::GetDataFolder(bool pCreate)
     return CreateSideFolder(pCreate, ".pqd");
 }
 
+bool KPqxFile::OpenWriteFolder(const char *pFolder, bool pCreate, KPqxWriteFolder &outFolder)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    const std::string lFolder = PqxWithoutSeparator(pFolder);
+    const std::string lMedia = PqxWithoutSeparator(p.mMediaFolder);
+    const bool lBelowMedia = p.mMediaFolderHandle.IsOpen() && !lMedia.empty() &&
+                             lFolder.compare(0, lMedia.size(), lMedia) == 0 &&
+                             (lFolder.size() == lMedia.size() || lFolder[lMedia.size()] == '/' ||
+                              lFolder[lMedia.size()] == '\\');
+    bool lOpen = false;
+    if (lBelowMedia) {
+        // From the folder checked when it was set, one component at a time: no link on the way
+        // is followed.
+        lOpen = outFolder.Duplicate(p.mMediaFolderHandle);
+        size_t lStart = lMedia.size();
+        while (lOpen && lStart < lFolder.size()) {
+            const size_t lEnd = std::min(lFolder.find_first_of("/\\", lStart + 1), lFolder.size());
+            const std::string lName = lFolder.substr(lStart + 1, lEnd - lStart - 1);
+            lStart = lEnd;
+            if (lName.empty() || lName == ".")
+                continue;
+            KPqxWriteFolder lNext;
+            lOpen = lNext.OpenBelow(outFolder, lName, pCreate);
+            outFolder = std::move(lNext);
+        }
+    } else {
+        lOpen = !lFolder.empty() && outFolder.Open(lFolder.c_str(), pCreate);
+    }
+    if (!lOpen)
+        PqxNoteRefusal(p.mError, lFolder, outFolder);
+    return lOpen;
+}
+
+bool KPqxFile::TakeMediaFolder(const std::string &pPath, KPqxWriteFolder &pFolder)
+{
+    if (!pFolder.IsOpen())
+        return false;
+    mPrivate->mMediaFolder = PqxWithSeparator(pPath.c_str()).c_str();
+    mPrivate->mMediaFolderHandle = std::move(pFolder);
+    return true;
+}
+
 bool KPqxFile::SetMediaFolder(const char *pPath)
 {
-    if (!PqxFolderExistsOrMade(pPath))
+    if (!pPath || !*pPath)
         return false;
-    mPrivate->mMediaFolder = PqxWithSeparator(pPath).c_str();
-    return true;
+    KPqxWriteFolder lFolder;
+    if (!lFolder.Open(pPath, true)) {
+        PqxNoteRefusal(mPrivate->mError, pPath, lFolder);
+        return false;
+    }
+    return TakeMediaFolder(pPath, lFolder);
 }
 
 KString KPqxFile::GetMediaFolderName() const
@@ -97,20 +165,29 @@ bool KPqxFile::FindMediaFolderNextToFile()
 bool KPqxFile::FindMediaFolder(const char *pFolder)
 {
     KPqxFilePrivate &p = *mPrivate;
-    if (!PqxFolderExistsOrMade(pFolder))
+    if (!pFolder || !*pFolder)
         return false;
-    if (p.mFilePath.IsEmpty()) {
-        p.mMediaFolder = PqxWithSeparator(pFolder).c_str();
-        return true;
+    KPqxWriteFolder lFolder;
+    if (!lFolder.Open(pFolder, true)) {
+        PqxNoteRefusal(p.mError, pFolder, lFolder);
+        return false;
     }
-    const std::string lHashed = PqxWithSeparator(pFolder) + GetHashedFolderName(p.mFilePath.ToLower()).BufferConst();
-    if (!PqxFolderExistsOrMade(lHashed.c_str()))
-        return false;
-    const std::string lFolder = lHashed + "/" + GetMediaFolderName().BufferConst();
-    if (!PqxFolderExistsOrMade(lFolder.c_str()))
-        return false;
-    p.mMediaFolder = PqxWithSeparator(lFolder.c_str()).c_str();
-    return true;
+    if (p.mFilePath.IsEmpty())
+        return TakeMediaFolder(pFolder, lFolder);
+    // The two folders below are reached from the one above, never through a link.
+    std::string lPath = PqxWithSeparator(pFolder);
+    for (const std::string &lName : {std::string(GetHashedFolderName(p.mFilePath.ToLower()).BufferConst()),
+                                    std::string(GetMediaFolderName().BufferConst())}) {
+        lPath += lName;
+        KPqxWriteFolder lBelow;
+        if (!lBelow.OpenBelow(lFolder, lName, true)) {
+            PqxNoteRefusal(p.mError, lPath, lBelow);
+            return false;
+        }
+        lFolder = std::move(lBelow);
+        lPath += "/";
+    }
+    return TakeMediaFolder(lPath, lFolder);
 }
 
 bool KPqxFile::LocateMediaFolder(KPqxXRefManager *pManager, const char *pParentFolder)
@@ -138,8 +215,12 @@ KString KPqxFile::GetMediaFolder(bool pCreate, const char *pParentFolder)
         // Without a reference manager the caller's folder still comes first.
         const bool lFound =
             p.mXRefManager ? LocateMediaFolder(p.mXRefManager, pParentFolder) : SetMediaFolderInParent(pParentFolder);
-        if (!lFound)
-            p.mMediaFolder = CreateSideFolder(true, ".pqm");
+        if (!lFound) {
+            KPqxWriteFolder lFolder;
+            p.mMediaFolder = CreateSideFolder(true, ".pqm", lFolder);
+            if (lFolder.IsOpen())
+                p.mMediaFolderHandle = std::move(lFolder);
+        }
     }
     return p.mMediaFolder;
 }
@@ -151,17 +232,16 @@ KString KPqxFile::GetTemplatesFolder(const char *pDottedName, bool pCreate)
     if (lMedia.IsEmpty())
         return KString();
     std::string lFolder = PqxWithoutSeparator(lMedia) + "/templates";
-    if (!KPqxFolderExist(lFolder.c_str()))
-        KPqxCreateFolder(lFolder.c_str());
     // Every part of the dotted name but the last is a sub-folder.
     const std::string lName = pDottedName ? pDottedName : "";
     size_t lStart = 0;
     for (size_t lDot = lName.find('.'); lDot != std::string::npos; lDot = lName.find('.', lStart)) {
         lFolder.append("/").append(lName, lStart, lDot - lStart);
         lStart = lDot + 1;
-        if (!KPqxFolderExist(lFolder.c_str()))
-            KPqxCreateFolder(lFolder.c_str());
     }
+    // Made from the media folder down, so that none of them can be a link.
+    KPqxWriteFolder lMade;
+    OpenWriteFolder(lFolder.c_str(), true, lMade);
     return KString(lFolder.c_str());
 }
 

@@ -8,6 +8,7 @@
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFileHeaderInfo.h"
 #include "core/string/KString.h"
+#include "system/KPqxWriteFolder.h"
 
 #include <cstdint>
 #include <map>
@@ -89,6 +90,8 @@ struct KPqxFilePrivate
     void *mWriter = nullptr;
     KString mScratch;
     KString mMediaFolder;
+    /// The media folder held open while it is set (not when only its path is known).
+    KPqxWriteFolder mMediaFolderHandle;
     KPqxXRefManager *mXRefManager = nullptr;
     KPqxFileTimeStamp mTimeStamp;
     bool mPasswordStored = false;

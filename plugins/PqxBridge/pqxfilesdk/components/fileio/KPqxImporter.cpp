@@ -17,6 +17,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace pqxsdk_2012_0 {
@@ -209,8 +210,12 @@ bool KPqxImporter::OpenWithNewReader()
     if (!lOpened) {
         const int lCode = lReader->GetLastErrorID();
         const std::string lText = lReader->GetLastErrorString();
-        mError.SetLastErrorWithText(lCode >= 0 && lCode <= eIOFileNotOpened ? lCode : eIOUnidentifiedError,
-                                    lText.c_str());
+        const int lOwnCode = lCode >= 0 && lCode <= eIOFileNotOpened ? lCode : eIOUnidentifiedError;
+        // A reader that gave no text leaves the code's own.
+        if (lText.empty())
+            mError.SetLastErrorID(lOwnCode);
+        else
+            mError.SetLastErrorWithText(lOwnCode, lText.c_str());
         Close();
         return false;
     }
@@ -450,10 +455,13 @@ bool KPqxImporter::ImportNow(KPqxDocument *pDocument)
 {
     try {
         return ImportNowUnguarded(pDocument);
-    } catch (...) {
+    } catch (const std::bad_alloc &) {
         // Nothing thrown by a reader or by an allocation may leave the SDK.
-        return false;
+        mError.SetLastErrorWithText(eIOUnidentifiedError, "Unidentified error: out of memory while reading the file");
+    } catch (...) {
+        mError.SetLastErrorWithText(eIOUnidentifiedError, "Unidentified error: the reader stopped on a failure");
     }
+    return false;
 }
 
 bool KPqxImporter::ImportNowUnguarded(KPqxDocument *pDocument)
@@ -488,6 +496,9 @@ bool KPqxImporter::ImportNowUnguarded(KPqxDocument *pDocument)
             mError.SetLastErrorID(eIOPasswordError);
         else
             mError = lReader->GetError();
+        // Readers of other formats may stop without a reason; the import still gives one.
+        if (mError.GetLastErrorID() == -1)
+            mError.SetLastErrorWithText(eIOUnidentifiedError, "Unidentified error: the file could not be read");
     }
     mPrivate->mProgress.Complete("");
     return lResult;

@@ -4,9 +4,9 @@
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
-#include "readers/KPqxEmbeddedFileSink.h"
 #include "scene/KPqxCameraStereo.h"
 #include "scene/KPqxContainers.h"
+#include "system/KPqxWriteFolder.h"
 
 namespace pqxsdk_2012_0::KPqxEmbeddedMedia {
 
@@ -97,14 +97,10 @@ KString PqxExtractTemplate(KPqxFile &pFile, const char *pDottedName)
     const std::vector<std::string> lParts = KPqxEmbeddedMedia::TemplateNameParts(pDottedName);
     if (lParts.empty())
         return KString();
-    // The folders are made here first, so that none of them can be a link.
-    const KString lMedia = pFile.GetMediaFolder(true);
-    std::vector<std::string> lFolders = {"templates"};
-    lFolders.insert(lFolders.end(), lParts.begin(), lParts.end() - 1);
-    if (lMedia.IsEmpty() || !KPqxEmbeddedFileSink::MakePlainFolders(lMedia.BufferConst(), lFolders, lFolders.size()))
-        return KString();
+    // The container makes the folders from its media folder down, none of them a link.
     const KString lFolder = pFile.GetTemplatesFolder(pDottedName, true);
-    if (lFolder.IsEmpty())
+    KPqxWriteFolder lChecked;
+    if (lFolder.IsEmpty() || !pFile.OpenWriteFolder(lFolder.BufferConst(), false, lChecked))
         return KString();
     std::string lPath = lFolder.BufferConst();
     lPath.append("/").append(lParts.back()).append(".template");

@@ -35,6 +35,11 @@ bool KPqxNativeReadSteps::GuardedRead(KPqxReader &pReader, KPqxDocument *pDocume
     const bool lResult = pRead();
     if (lScene)
         pReader.CallPostImportPlugins(lScene);
+    // A failed read always says so: a step that stopped without recording why still leaves a
+    // reason.
+    if (!lResult && pReader.GetLastErrorID() == -1)
+        pReader.GetError().SetLastErrorWithText(KPqxReader::eUnidentifiedError,
+                                                "Unidentified error: the file could not be read to its end");
     return lResult;
 }
 

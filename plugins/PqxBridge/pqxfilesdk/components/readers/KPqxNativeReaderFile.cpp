@@ -42,10 +42,15 @@ namespace {
 void TakeOpenError(KPqxFile &pFile, KPqxError &pError)
 {
     const int lCode = pFile.GetLastErrorID();
-    pError.SetLastErrorWithText(lCode >= KPqxReader::eFileCorrupted && lCode <= KPqxReader::eFileNotCreated
-                                    ? lCode
-                                    : KPqxReader::eUnidentifiedError,
-                                pFile.GetLastErrorString());
+    const int lOwnCode = lCode >= KPqxReader::eFileCorrupted && lCode <= KPqxReader::eFileNotCreated
+                             ? lCode
+                             : KPqxReader::eUnidentifiedError;
+    // A container that gave no text leaves the code's own.
+    const char *lText = pFile.GetLastErrorString();
+    if (lText && *lText)
+        pError.SetLastErrorWithText(lOwnCode, lText);
+    else
+        pError.SetLastErrorID(lOwnCode);
 }
 
 } // namespace

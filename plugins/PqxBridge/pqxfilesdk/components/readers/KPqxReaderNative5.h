@@ -284,7 +284,8 @@ public:
     void WriteSceneInfo(const KPqxDocumentInfo *pInfo);
     /// Writes the thumbnail block; nothing for null or size code 0. True.
     bool WriteSceneThumbnail(const KPqxThumbnail *pThumbnail);
-    /// The scene information of the root "SceneGenericPersistence" block: none is read yet.
+    /// The scene information (`ReadSceneInfo`) inside the root "SceneGenericPersistence" block;
+    /// null without one. The caller owns the result.
     KPqxDocumentInfo *ReadSceneGenericPersistence();
 
     // The settings blocks of the version-5 format.
@@ -314,11 +315,17 @@ public:
     /// give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
-    // The section steps of a read, in the order it runs them: each of these reads nothing yet
-    // and answers true.
+    // The section steps of a read, in the order it runs them.
+    /// Every "Model" record of the current block as a new node of its name (prefix stripped),
+    /// entered in the object table and, once its block was read with `ReadModel`, in the node
+    /// map. True.
     bool ReadModelSection(KPqxScene *pScene);
+    /// The links of the layout before version 6 between the nodes: none is resolved here. True.
     bool ResolveLegacyLinks(KPqxNode *pRoot);
+    /// File textures equal to an earlier one are removed from the scene and destroyed, the
+    /// diffuse textures of every layer pointed at the one kept.
     void MergeDuplicateTextures(KPqxScene *pScene);
+    /// The same for equal materials and the layers' material lists.
     void MergeDuplicateMaterials(KPqxScene *pScene);
     /// The clips of the "Media" section (layout before version 6) given to the textures whose
     /// media name, the cameras whose background media name and the lights whose "FileName"
@@ -332,9 +339,16 @@ public:
     /// "GoboName" (prefix stripped), "GoboPath" and the three "DrawComponent" switches of the
     /// current "Gobo" block.
     void ReadGobo(KPqxGoboRecord &pRecord);
+    /// The characters of the layout before version 6: none is read here.
     void ReadCharacterSection(KPqxScene *pScene);
+    /// The scene information of the root "SceneGenericPersistence" block, when it has one,
+    /// becomes the scene's.
     void ReadSceneGenericPersistenceIntoDocument(KPqxScene *pScene);
+    /// The "Connections" field of the current block: its "Connect" records of the kinds "OO",
+    /// "PO" and "OP" by full name through the name map, properties by their single name;
+    /// records that do not resolve are skipped. True.
     bool ReadConnections(KPqxScene *pScene);
+    /// `KPqxRemapCameraSwitcherIndices` in its legacy form.
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
 
     // Background textures and takes.

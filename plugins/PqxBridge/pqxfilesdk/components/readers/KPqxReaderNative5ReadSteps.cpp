@@ -1,5 +1,5 @@
-// The version-5 reader's section steps that read nothing yet: the read calls each in its place
-// and goes on as if the section were absent.
+// The version-5 reader's section steps that read nothing of their own: the read calls each in
+// its place and goes on as if the section were absent.
 #include "readers/KPqxReaderNative5.h"
 
 namespace pqxsdk_2012_0 {

@@ -306,13 +306,18 @@ public:
     /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
-    // The section steps of a read, in the order it runs them: each of these reads nothing yet
-    // and answers true.
+    // The section steps of a read, in the order it runs them.
+    /// The "Connections" field of the current block: its "Connect" records of the six kinds by
+    /// full name through the name map, properties by "|" paths, destinations given way as
+    /// `RetargetConnection` says; records that do not resolve are skipped. True.
     bool ReadConnections(KPqxDocument *pDocument);
     /// The destination rule of "OO", "OD" and the camera texture properties: a node receiving a
     /// deformer or weighted map, or a texture while it has a light or camera, gives way to its
     /// first attribute (null when it has none).
     static void RetargetConnection(KPqxObject *pSource, KPqxObject *&pDestination);
+    // Fix-ups of the finished read (see KPqxReadFixUps.h): the camera switcher's indices,
+    // trimmed surfaces' regions, subdivision levels, the animation of every channel's first
+    // shape, and the layered textures' alphas.
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
     void RebuildTrimSurfaceRegions(KPqxScene *pScene);
     void LinkSubdivLevels(KPqxScene *pScene);

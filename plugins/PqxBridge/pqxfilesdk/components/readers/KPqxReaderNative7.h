@@ -193,12 +193,17 @@ public:
     /// "Model::" and a producer name or "Camera Switcher" give the bare name; others stay.
     static KString GetProducerCameraName(const KString &pName);
 
-    // The section steps of a read, in the order it runs them: each of these reads nothing yet
-    // and answers true.
+    // The section steps of a read, in the order it runs them.
+    /// The "Connections" section: "C" records naming their endpoints by id (0 the scene's root
+    /// node) and their properties by "|" paths; records that do not resolve are skipped. True.
     bool ReadConnections(KPqxDocument *pDocument);
+    /// Changes nothing: the scene's curve nodes keep the kinds they were read with.
     void SetCurveNodeKinds(KPqxScene *pScene);
     /// The "Embedding" section (see the embedded media below).
     bool ReadEmbedding(KPqxDocument *pDocument);
+    // Fix-ups of the finished read (see KPqxReadFixUps.h): the camera switcher's indices,
+    // trimmed surfaces' regions, shapes stored as offsets expanded with their animation moved
+    // to their channel, and the layered textures' alphas of files before 7.2.
     void RemapCameraSwitcherIndices(KPqxScene *pScene);
     void RebuildTrimSurfaceRegions(KPqxScene *pScene);
     void ExpandShapes(KPqxScene *pScene);

@@ -12,6 +12,8 @@
 #include "readers/KPqxReferencesSection.h"
 #include "scene/KPqxNode.h"
 
+#include <string>
+
 namespace pqxsdk_2012_0 {
 
 bool KPqxReaderNative7::ReadDocuments(KPqxDocument *pDocument)
@@ -25,7 +27,7 @@ bool KPqxReaderNative7::ReadDocuments(KPqxDocument *pDocument)
     }
     bool lResult = true;
     if (lFile->FieldReadIntField("Count", 0) <= 0) {
-        mError.SetLastErrorID(eFileCorrupted);
+        mError.SetLastErrorWithText(eFileCorrupted, "File is corrupted: the documents section counts no document");
         lResult = false;
     } else {
         for (int lIndex = 0; lResult && lFile->FieldReadBegin("Document"); ++lIndex) {
@@ -51,8 +53,12 @@ bool KPqxReaderNative7::ReadDocumentRecord(KPqxDocument *pBeingRead, int64_t pId
     const int64_t lRootNode = lFile.FieldReadLongField("RootNode", -1);
     KPqxDocument *lDocument =
         pBeingRead ? pBeingRead : CreateDocument(pType.BufferConst(), pName.BufferConst(), lRootNode != -1);
-    if (!lDocument)
+    if (!lDocument) {
+        const std::string lText = std::string("File is corrupted: the document \"") + pName.BufferConst() +
+                                  "\" has the type \"" + pType.BufferConst() + "\", which is no document";
+        mError.SetLastErrorWithText(eFileCorrupted, lText.c_str());
         return false;
+    }
     if (pBeingRead) {
         pBeingRead->SetInitialName(pName.BufferConst());
         pBeingRead->SetName(pName.BufferConst());
@@ -60,8 +66,14 @@ bool KPqxReaderNative7::ReadDocumentRecord(KPqxDocument *pBeingRead, int64_t pId
     RegisterObjectId(pId, lDocument);
     if (lRootNode != -1)
         RegisterDocumentRootNode(lDocument, lRootNode);
-    if (!ReadObjectProperties(lDocument))
+    if (!ReadObjectProperties(lDocument)) {
+        if (mError.GetLastErrorID() == -1) {
+            const std::string lText =
+                std::string("File is corrupted: the properties of the document \"") + pName.BufferConst() + "\"";
+            mError.SetLastErrorWithText(eFileCorrupted, lText.c_str());
+        }
         return false;
+    }
     if (KPqxDocumentInfo *lInfo = ReadSceneInfo())
         lDocument->SetDocumentInfo(lInfo);
     return true;

@@ -36,8 +36,12 @@ bool KPqxReaderNative7::ReadEmbedding(KPqxDocument *)
                 // A folder named but not made holds nothing either.
                 if (lFolder.IsEmpty() || !KPqxFolderExist(lFolder.BufferConst())) {
                     lFile->FieldReadEnd();
+                    // The reader's text keeps why the folder was refused, when it was.
+                    std::string lText = Media::cNoMediaFolderText;
+                    if (lFile->GetLastErrorID() == KPqxFile::eDirectoryNotCreated)
+                        lText.append(" ").append(lFile->GetLastErrorString());
                     lFile->GetError().SetLastErrorWithText(Media::cNoMediaFolderCode, Media::cNoMediaFolderText);
-                    GetError().SetLastErrorID(eUnidentifiedError);
+                    GetError().SetLastErrorWithText(eUnidentifiedError, lText.c_str());
                     break;
                 }
             }
@@ -49,7 +53,7 @@ bool KPqxReaderNative7::ReadEmbedding(KPqxDocument *)
                     std::vector<std::string> lTarget = Media::TargetComponents(lStored.BufferConst());
                     if (!lTarget.empty()) {
                         if (lFile->FieldReadBegin("Content")) {
-                            KPqxEmbeddedFileSink lSink(lFolder.BufferConst(), std::move(lTarget));
+                            KPqxEmbeddedFileSink lSink(*lFile, lFolder.BufferConst(), std::move(lTarget));
                             lSink.Finish(ReadBinaryData(lSink));
                             lFile->FieldReadEnd();
                         }

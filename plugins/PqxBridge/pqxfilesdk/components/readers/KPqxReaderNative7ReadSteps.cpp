@@ -1,5 +1,4 @@
-// The version-7 reader's section steps that read nothing yet: the read calls each in its place
-// and goes on as if the section were absent.
+// The version-7 reader's section steps that change nothing: the read calls each in its place.
 #include "readers/KPqxReaderNative7.h"
 
 namespace pqxsdk_2012_0 {

@@ -77,7 +77,7 @@ bool KPqxCreateFolder(const char *pFolder)
     const KString lFolder = KPqxGetFullPath(pFolder);
     if (lFolder.IsEmpty())
         return false;
-    mkdir(lFolder.BufferConst(), 0777);
+    mkdir(lFolder.BufferConst(), 0700);
     return KPqxFolderExist(lFolder);
 }
 

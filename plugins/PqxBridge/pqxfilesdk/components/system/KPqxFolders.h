@@ -10,8 +10,9 @@ namespace pqxsdk_2012_0 {
 bool KPqxFolderExist(const char *pFolder);
 /// The same test, except that the empty path counts as existing (the current folder).
 bool KPqxDirectoryExist(const char *pPath);
-/// Normalises the folder (`KPqxGetFullPath`), creates that one folder (its parent must exist)
-/// and answers whether it exists then.
+/// Normalises the folder (`KPqxGetFullPath`), creates that one folder with mode 0700 (its
+/// parent must exist) and answers whether it exists then. Folders the SDK writes into are
+/// opened with `KPqxWriteFolder`, which also checks them.
 bool KPqxCreateFolder(const char *pFolder);
 /// Deletes every file and link in the folder and, when recursive, every sub-folder with what
 /// it holds; then the folder itself. True when the folder was removed (false when a sub-folder

@@ -1,6 +1,12 @@
 #include "system/KPqxRegistryKey.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -59,13 +65,28 @@ std::string RegistryKeyPath(const std::string &pRoot, const char *pSubKey)
     return lPath;
 }
 
+/// The store's non-empty lines; none when it is missing or not a regular file (a folder, a
+/// device or a pipe named in its place is not read, so a read can neither block nor run on).
 std::vector<std::string> ReadRegistryStore(const std::string &pFile)
 {
     std::vector<std::string> lLines;
-    std::ifstream lStream(pFile);
-    for (std::string lLine; std::getline(lStream, lLine);)
-        if (!lLine.empty())
-            lLines.push_back(lLine);
+    const int lFile = open(pFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (lFile < 0)
+        return lLines;
+    std::string lText;
+    struct stat lStat;
+    if (fstat(lFile, &lStat) == 0 && S_ISREG(lStat.st_mode)) {
+        char lChunk[16384];
+        for (ssize_t lRead; (lRead = read(lFile, lChunk, sizeof lChunk)) > 0;)
+            lText.append(lChunk, size_t(lRead));
+    }
+    close(lFile);
+    for (size_t lStart = 0; lStart < lText.size();) {
+        const size_t lEnd = std::min(lText.find('\n', lStart), lText.size());
+        if (lEnd > lStart)
+            lLines.emplace_back(lText, lStart, lEnd - lStart);
+        lStart = lEnd + 1;
+    }
     return lLines;
 }
 
@@ -138,7 +159,8 @@ bool KPqxRegistryKey::Connect(int pRootKey, const char *pComputerName)
 bool KPqxRegistryKey::OpenKey(const char *pSubKey, int pAccess, bool pCreate)
 {
     Close();
-    if (!mConnected)
+    // A key path holding "=" or a line break could not be told from its values in the store.
+    if (!mConnected || !RegistryTextStorable(pSubKey, false) || (pSubKey && std::strchr(pSubKey, '=')))
         return false;
     const std::string lKey = RegistryKeyPath(mRootName.BufferConst(), pSubKey);
     const std::lock_guard lGuard(s_cRegistryLock);

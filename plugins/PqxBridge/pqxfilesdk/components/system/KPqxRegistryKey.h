@@ -5,7 +5,8 @@
 /// ("HKEY_CURRENT_USER\Software\..."). A key exists when a line under its path does. The user
 /// root has a store of its own; the machine-wide roots share another. The host gives the two
 /// store files; with none given every `Connect` fails, which callers treat as a missing
-/// registry. Key paths and value names compare ASCII case-blind.
+/// registry. Key paths and value names compare ASCII case-blind. Only a regular file is read
+/// as a store: anything else in its place reads as an empty one.
 
 #include "core/string/KString.h"
 
@@ -36,7 +37,7 @@ public:
     /// unknown root and for any computer name (no remote registry is reached).
     bool Connect(int pRootKey, const char *pComputerName = nullptr);
     /// Opens the key below the root; false when it does not exist (or, with `pCreate`, could not
-    /// be made) or no root is attached.
+    /// be made), when its path holds "=" or a line break, or no root is attached.
     bool OpenKey(const char *pSubKey, int pAccess = eRead, bool pCreate = false);
     void Close();
     bool IsOpen() const { return mOpen; }

@@ -220,9 +220,9 @@ TEST(PqxMalformedBlocks, FixturesAreRefusedOrReadAsNeutralValues)
     for (int f = 0; f < lText->GetFieldCount(); ++f)
         for (int i = 0; i < lText->GetFieldByIndex(f)->GetCount(); ++i)
             EXPECT_EQ(lText->GetFieldByIndex(f)->GetInstance(i)->mValues.GetNestedBlock(), 0u);
-    // Unclosed blocks and quotes end with the file.
+    // A file that ends inside its blocks was cut: it is refused, not read in part.
     PqxMemoryBlocks lUnclosed(lFiles.Bytes("text-unclosed.txt"));
-    EXPECT_TRUE(lUnclosed.Parsed(0, false));
+    EXPECT_FALSE(lUnclosed.Parsed(0, false));
 }
 
 TEST(PqxMalformedBlocks, ValuesPastTheirListAreRefusedWhateverBytesFollowIt)

@@ -68,12 +68,12 @@ TEST(PqxSideFolders, DataAndMediaFoldersSitBesideTheFile)
     EXPECT_EQ(std::string(f.GetMediaFolder(false)), s.Path("data/scene.pqm/"));
     EXPECT_EQ(f.GetLastErrorID(), -1);
 
-    // A creation that fails records error 5 and still gives the path.
+    // A file in the folder's place is refused with error 5 and its path is not given out.
     WriteFileBytes(s.Path("data/scene.side"), {1});
     const std::string lBlocked = s.Path("data/scene.side/");
-    EXPECT_EQ(std::string(f.CreateSideFolder(true, ".side")), lBlocked);
+    EXPECT_EQ(std::string(f.CreateSideFolder(true, ".side")), "");
     EXPECT_EQ(f.GetLastErrorID(), KPqxFile::eDirectoryNotCreated);
-    EXPECT_EQ(std::string(f.GetLastErrorString()), "Unable to create directory " + lBlocked);
+    EXPECT_EQ(std::string(f.GetLastErrorString()), "Unable to create directory " + lBlocked + ": a file stands in its place");
 }
 
 TEST(PqxSideFolders, AFileWithoutAPathHasNoFolderBesideIt)

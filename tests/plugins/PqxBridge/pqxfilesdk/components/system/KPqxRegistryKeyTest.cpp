@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 
@@ -74,6 +76,29 @@ TEST_F(PqxRegistryKey, MachineAndUserStores)
     lUser.Close();
     lUser.GetString("Docs", "Folder", "/home/default", lText);
     EXPECT_EQ(lText, "/home/default") << "closed";
+}
+
+TEST_F(PqxRegistryKey, OnlyARegularFileIsReadAsAStore)
+{
+    // A folder or a pipe named as the store reads as an empty one, without blocking on the pipe.
+    const std::string lFolder = mScratch.Path("folder.reg");
+    const std::string lPipe = mScratch.Path("pipe.reg");
+    ASSERT_EQ(mkdir(lFolder.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(lPipe.c_str(), 0600), 0);
+    for (const std::string &lStore : {lFolder, lPipe}) {
+        KPqxRegistryKey::SetStoreFiles(lStore.c_str(), lStore.c_str());
+        KPqxRegistryKey lKey;
+        ASSERT_TRUE(lKey.Connect(KPqxRegistryKey::eLocalMachine)) << lStore;
+        EXPECT_FALSE(lKey.OpenKey("Software")) << lStore;
+    }
+    // A key path with "=" or a line break could not be told from a value in the store.
+    const std::string lUser = mScratch.Path("user.reg");
+    KPqxRegistryKey::SetStoreFiles(nullptr, lUser.c_str());
+    KPqxRegistryKey lKey;
+    ASSERT_TRUE(lKey.Connect(KPqxRegistryKey::eCurrentUser));
+    EXPECT_FALSE(lKey.OpenKey("Software\\A=B", KPqxRegistryKey::eAllAccess, true));
+    EXPECT_FALSE(lKey.OpenKey("Software\\A\nB", KPqxRegistryKey::eAllAccess, true));
+    EXPECT_TRUE(lKey.OpenKey("Software\\AB", KPqxRegistryKey::eAllAccess, true));
 }
 
 } // namespace k_pqx_registry_key_test
