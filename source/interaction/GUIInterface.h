@@ -252,9 +252,10 @@ public:
     // Strokes and flood (Strokes.cpp, StampPlacement.cpp).
     /// Begins the stroke when asked and applies one dab per hit.
     void ApplyPicks(kalvex::PickerLS &cPicker, bool bBegin, int iModifier);
-    /// Without stroke smoothing: the dabs between the last dab's view position and the
-    /// pixel position (x, y), a quarter of the brush's screen radius apart, so that a fast
-    /// move leaves no gap; the position becomes the last dab's.
+    /// Without stroke smoothing, for the sculpt and paint tools: the dabs between the last
+    /// dab's view position and the pixel position (x, y), a quarter of the brush's screen
+    /// radius apart, so that a fast move leaves no gap (not for a stamp sized by the drag);
+    /// the position becomes the last dab's.
     void FillStrokeGap(float fX, float fY, int iModifier);
     /// Creates the stroke operation and begins the stroke on the mesh; false when refused.
     bool BeginStroke(kalvex::Mesh *pMesh, int iModifier);

@@ -214,7 +214,13 @@ void Interface::FillStrokeGap(float fX, float fY, int iModifier)
 {
     const float fFromX = std::exchange(m_fLastDabX, fX);
     const float fFromY = std::exchange(m_fLastDabY, fY);
-    if (!m_pStrokeOperation || fFromX < 0.0f || !m_cPicker.m_bHasHits || m_cPicker.HitCount() == 0)
+    // Only the tools that lay dabs (the sculpt and paint tools); a stamp sized by the drag is
+    // placed once, at the press: its moves only size it.
+    const bool bDabs = m_pBrush && (m_pBrush->m_iOperationType == s_iTexturePaintKind ||
+                                    m_pBrush->m_sKind == QLatin1String("Sculpt Tools") ||
+                                    m_pBrush->m_sKind == QLatin1String("Paint Tools"));
+    const bool bSizing = !IsBuiltInBrush() && m_pOperation && m_pOperation->StampSizingMode() != 0;
+    if (!bDabs || bSizing || !m_pStrokeOperation || fFromX < 0.0f || !m_cPicker.m_bHasHits || m_cPicker.HitCount() == 0)
         return;
     StrokeEnvironment &cEnvironment = StrokeEnvironment::Current();
     QRect cView;
