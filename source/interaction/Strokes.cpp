@@ -108,6 +108,18 @@ bool UsesLowResolutionTabletData()
     return s_bLowResolution;
 }
 
+/// The radius in pixels of a brush of the size at the hit, on a view w pixels wide: half the
+/// projected width of the brush there; false (r unchanged) without a camera to project with.
+bool RadiusOnScreen(StrokeEnvironment &cEnvironment, const kalvex::Vector &cHit, float fSize, float w, float &r)
+{
+    kalvex::Vector cCentre, cSide;
+    if (!cEnvironment.Project(cHit, false, cCentre) ||
+        !cEnvironment.Project(cHit + cEnvironment.CameraRight() * (fSize * 0.5f), false, cSide))
+        return false;
+    r = w * (cSide.x - cCentre.x) * 0.5f;
+    return true;
+}
+
 } // namespace
 
 void Interface::StrokeInput(kalvex::PickerLS &cPick, bool bFirst, int iModifier)
@@ -196,12 +208,7 @@ void Interface::StrokeInput(bool bBegin, int iModifier)
     float r = m_fScreenRadius != 0.0f ? m_fScreenRadius : d;
     if (m_cPicker.m_bHasHits && m_cPicker.HitCount() > 0)
     {
-        // The brush radius on the screen: half the projected width of the brush at the hit.
-        const kalvex::Vector cHit = m_cPicker.Hit(0)->m_cPosition;
-        kalvex::Vector cCentre, cSide;
-        if (cEnvironment.Project(cHit, false, cCentre) &&
-            cEnvironment.Project(cHit + cEnvironment.CameraRight() * (d * 0.5f), false, cSide))
-            r = W * (cSide.x - cCentre.x) * 0.5f;
+        RadiusOnScreen(cEnvironment, m_cPicker.Hit(0)->m_cPosition, d, W, r);
         m_fScreenRadius = r;
     }
     const bool bTablet = m_fTabletX >= 0.0 && !UsesSteadyStroke() && !UsesLowResolutionTabletData();
@@ -226,13 +233,10 @@ void Interface::FillStrokeGap(float fX, float fY, int iModifier)
     QRect cView;
     if (!cEnvironment.ViewRectangle(cView))
         return;
-    // The brush radius on the screen: half the projected width of the brush at the hit.
-    const kalvex::Vector cHit = m_cPicker.Hit(0)->m_cPosition;
-    kalvex::Vector cCentre, cSide;
-    if (!cEnvironment.Project(cHit, false, cCentre) ||
-        !cEnvironment.Project(cHit + cEnvironment.CameraRight() * (BrushSize() * 0.5f), false, cSide))
+    float fRadius = 0.0f;
+    if (!RadiusOnScreen(cEnvironment, m_cPicker.Hit(0)->m_cPosition, BrushSize(), float(cView.width()), fRadius))
         return;
-    const float fSpacing = 0.25f * float(cView.width()) * std::fabs(cSide.x - cCentre.x) * 0.5f;
+    const float fSpacing = 0.25f * std::fabs(fRadius);
     const float fDX = fX - fFromX, fDY = fY - fFromY;
     const float fLength = std::sqrt(fDX * fDX + fDY * fDY);
     if (fSpacing < 1.0f || fLength <= fSpacing)
