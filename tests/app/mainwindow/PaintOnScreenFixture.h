@@ -23,8 +23,8 @@
 #include "render/ViewContextScope.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTextStream>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -39,7 +39,6 @@
 #include <vector>
 
 namespace kalvex::test {
-
 
 /// An n × n grid of quads over the square from (−1, −1) to (1, 1) in the plane z = 0, facing
 /// +z, with texture coordinates from (0, 0) to (1, 1) across it, or without any; the half side
@@ -167,9 +166,10 @@ protected:
         return true;
     }
 
-    /// The window with a 16 × 16 plane, a paint layer on its "Diffuse" channel active, and the
-    /// paint tool chosen in the paint tools tray; false and the reason when something on the
-    /// way is missing.
+    /// The window with an n × n plane (16 × 16 by default), a paint layer on its "Diffuse"
+    /// channel active (its file name the layer's: a picture, or a generated fill, transparent
+    /// black by default), and the paint tool chosen in the paint tools tray; false and the
+    /// reason when something on the way is missing.
     bool StartPainting(const QString &sTool, std::string &outWhy, bool bUVs = true,
                        const QString &sLayer = QStringLiteral("<256,black,transparent,8,png>"), int n = 16)
     {
