@@ -6,6 +6,7 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "LayerContainer.h"
+#include "Preferences.h"
 #include "Stream.h"
 #include "Texture.h"
 #include "TexturePool.h"
@@ -140,6 +141,16 @@ bool KVStandardMaterial::Activate(const Mesh *pMesh, const AxisAlignedBoundingBo
     // Everything changed below belongs to these groups, which Deactivate pops as one.
     pGL->glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
     m_bActive = true;
+    // Flat lighting (the view's switch, and the renders of a paint channel, which read its
+    // colours back) shows the drawing colour and the tile as they are: unlit and unscaled.
+    const Preferences *pPreferences = Kernel()->Preferences();
+    if (pPreferences && pPreferences->m_bFlatLighting)
+    {
+        pGL->glDisable(GL_LIGHTING);
+        pGL->glColor4f(cColor.r, cColor.g, cColor.b, cColor.a);
+        BindTile(cUVArea);
+        return true;
+    }
     pGL->glEnable(GL_LIGHTING);
     pGL->glEnable(GL_LIGHT0);
     pGL->glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);

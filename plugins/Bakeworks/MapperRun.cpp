@@ -1,6 +1,7 @@
 // The run of an extraction operation: preparation, the target containers, the result.
 #include "Mapper.h"
 #include "MeshPlacement.h"
+#include "SourceFaceIdentifiers.h"
 
 #include "Component.h"
 #include "ImageUtilizer.h"
@@ -22,6 +23,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kalvex {
@@ -209,6 +211,8 @@ bool Mapper::RunExtraction()
 {
     const auto *pKernel = Kernel();
     bool bResult = true;
+    // Given back when the run ends, also by a failure or a cancel.
+    std::optional<SourceFaceIdentifiers> cFaceIdentifiers;
     // Each container's run ends before the next one starts, and a failure ends only a run
     // that was started: every start pushes a wait cursor that exactly one end pops.
     bool bProgressShown = false;
@@ -267,9 +271,7 @@ bool Mapper::RunExtraction()
             throw &Error::s_cBadAlloc;
         m_iBatchSize = 0;
 
-        for (uint32_t i = 0; i < m_aSources.Count(); ++i)
-            if (SubdivisionLevel *pSource = m_aSources.Level(i))
-                pSource->RemoveFaceComponent(Topology::compFaceID);
+        cFaceIdentifiers.emplace(m_aSources);
 
         if (m_bHighLimitSurface.Value())
             for (uint32_t i = 0; i < m_aSources.Count(); ++i)
@@ -322,6 +324,8 @@ bool Mapper::RunExtraction()
     m_iBatchSize = 0;
 
     RemoveSourceServices();
+    if (cFaceIdentifiers)
+        cFaceIdentifiers->Restore();
     for (Component *pComponent : m_aComponents)
         pComponent->Cleanup();
     pKernel->LogMemoryStatus(true);

@@ -44,7 +44,7 @@ Pigmentstroke::Pigmentstroke()
       m_fBlurRadius(this, QStringLiteral("blurradius"), 0.0f, 1.0f, 1.0f, 2),
       m_fExposure(this, QStringLiteral("exposure"), 0.0f, 1.0f, 1.0f, 2),
       m_fContrast(this, QStringLiteral("contrast"), 0.0f, 1.0f, 1.0f, 2),
-      m_fHueShift(this, QStringLiteral("hueShift"), 0.0f, 1.0f, 1.0f, 2), m_iDodgeMode(this, QStringLiteral("dodgeMode"))
+      m_fHueShift(this, QStringLiteral("hueShift"), -180.0f, 180.0f, 1.0f, 0), m_iDodgeMode(this, QStringLiteral("dodgeMode"))
 {
     for (Attribute *pAttribute : std::initializer_list<Attribute *>{&m_pKeyboard, &m_sShaderFileName,
                                                                     &m_sShaderSecondaryName, &m_pActiveCamera, &m_pScene,

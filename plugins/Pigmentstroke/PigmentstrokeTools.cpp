@@ -288,6 +288,10 @@ void Pigmentstroke::ApplyTool(const BrushConfiguration &cTool, bool bFirstUse)
         {
             m_fExposure.SetVisible(false);
             m_fHueShift.SetVisible(true);
+            // The turn round the colour wheel, in degrees either way (the value the shader takes).
+            m_fHueShift.SetMin(-180.0f);
+            m_fHueShift.SetMax(180.0f);
+            m_fHueShift.SetToolTip(tr("Specify the amount of Hue Shift in degrees, from -180 to 180."));
         }
         else if (sName == QLatin1String("Invert"))
             m_fExposure.SetVisible(false);

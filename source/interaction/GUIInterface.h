@@ -252,6 +252,11 @@ public:
     // Strokes and flood (Strokes.cpp, StampPlacement.cpp).
     /// Begins the stroke when asked and applies one dab per hit.
     void ApplyPicks(kalvex::PickerLS &cPicker, bool bBegin, int iModifier);
+    /// Without stroke smoothing, for the sculpt and paint tools: the dabs between the last
+    /// dab's view position and the pixel position (x, y), a quarter of the brush's screen
+    /// radius apart, so that a fast move leaves no gap (not for a stamp sized by the drag);
+    /// the position becomes the last dab's.
+    void FillStrokeGap(float fX, float fY, int iModifier);
     /// Creates the stroke operation and begins the stroke on the mesh; false when refused.
     bool BeginStroke(kalvex::Mesh *pMesh, int iModifier);
     /// Whether the stroke may go on on the mesh (null: no mesh); refusals show a warning.
@@ -724,6 +729,8 @@ private:
     float m_fLaggedX = 0.0f;
     float m_fLaggedY = 0.0f;
     float m_fScreenRadius = 0.0f;
+    float m_fLastDabX = -1.0f; ///< the view position of the last unsmoothed dab; −1 before one
+    float m_fLastDabY = -1.0f;
     EventHandler m_cEvents;
     FloodAction *m_pFloodAction = nullptr;        ///< owned
     QVector<RadialcmdAction *> m_aRadialActions;  ///< owned

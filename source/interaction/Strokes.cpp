@@ -28,7 +28,9 @@
 #include <QtCore/QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace GUI {
 namespace {
@@ -106,6 +108,18 @@ bool UsesLowResolutionTabletData()
     return s_bLowResolution;
 }
 
+/// The radius in pixels of a brush of the size at the hit, on a view w pixels wide: half the
+/// projected width of the brush there; false (r unchanged) without a camera to project with.
+bool RadiusOnScreen(StrokeEnvironment &cEnvironment, const kalvex::Vector &cHit, float fSize, float w, float &r)
+{
+    kalvex::Vector cCentre, cSide;
+    if (!cEnvironment.Project(cHit, false, cCentre) ||
+        !cEnvironment.Project(cHit + cEnvironment.CameraRight() * (fSize * 0.5f), false, cSide))
+        return false;
+    r = w * (cSide.x - cCentre.x) * 0.5f;
+    return true;
+}
+
 } // namespace
 
 void Interface::StrokeInput(kalvex::PickerLS &cPick, bool bFirst, int iModifier)
@@ -125,17 +139,21 @@ void Interface::StrokeInput(bool bBegin, int iModifier)
         kalvex::AxisAlignedBoundingBox cEmpty;
         m_pStrokeOperation->m_pClassBrush->MouseMove(m_fCursorX, m_fCursorY, m_fPressure, 0.0f, cEmpty);
     }
+    const float W = float(cView.width());
+    const float H = float(cView.height());
     if (bBegin)
     {
         ApplyPicks(m_cPicker, true, iModifier);
         m_fLaggedX = m_fCursorX;
         m_fLaggedY = m_fCursorY;
-        if (!UsesSteadyStroke())
+        m_fLastDabX = W * m_fCursorX;
+        m_fLastDabY = H * m_fCursorY;
+        // A smoothed stroke's path starts at the press: the smoother stamps there, and the
+        // way to the first move is stamped with the move.
+        if (!UsesSteadyStroke() && !UsesStrokeSmoothing())
             return;
     }
 
-    const float W = float(cView.width());
-    const float H = float(cView.height());
     if (UsesSteadyStroke())
     {
         const kalvex::Vector v(W * (m_fCursorX - m_fLaggedX), H * (m_fCursorY - m_fLaggedY), 0.0f);
@@ -176,6 +194,7 @@ void Interface::StrokeInput(bool bBegin, int iModifier)
 
     if (!UsesStrokeSmoothing())
     {
+        FillStrokeGap(W * m_fCursorX, H * m_fCursorY, iModifier);
         ApplyPicks(m_cPicker, false, iModifier);
         return;
     }
@@ -189,18 +208,48 @@ void Interface::StrokeInput(bool bBegin, int iModifier)
     float r = m_fScreenRadius != 0.0f ? m_fScreenRadius : d;
     if (m_cPicker.m_bHasHits && m_cPicker.HitCount() > 0)
     {
-        // The brush radius on the screen: half the projected width of the brush at the hit.
-        const kalvex::Vector cHit = m_cPicker.Hit(0)->m_cPosition;
-        kalvex::Vector cCentre, cSide;
-        if (cEnvironment.Project(cHit, false, cCentre) &&
-            cEnvironment.Project(cHit + cEnvironment.CameraRight() * (d * 0.5f), false, cSide))
-            r = W * (cSide.x - cCentre.x) * 0.5f;
+        RadiusOnScreen(cEnvironment, m_cPicker.Hit(0)->m_cPosition, d, W, r);
         m_fScreenRadius = r;
     }
     const bool bTablet = m_fTabletX >= 0.0 && !UsesSteadyStroke() && !UsesLowResolutionTabletData();
     const float fX = bTablet ? float(m_fTabletX) : W * m_fLaggedX;
     const float fY = bTablet ? float(m_fTabletY) : H * m_fLaggedY;
     cSmoother.AddPoint(fX, fY, r, 1.0f, 1.0f, 0.0f);
+}
+
+void Interface::FillStrokeGap(float fX, float fY, int iModifier)
+{
+    const float fFromX = std::exchange(m_fLastDabX, fX);
+    const float fFromY = std::exchange(m_fLastDabY, fY);
+    // Only the tools that lay dabs (the sculpt and paint tools); a stamp sized by the drag is
+    // placed once, at the press: its moves only size it.
+    const bool bDabs = m_pBrush && (m_pBrush->m_iOperationType == s_iTexturePaintKind ||
+                                    m_pBrush->m_sKind == QLatin1String("Sculpt Tools") ||
+                                    m_pBrush->m_sKind == QLatin1String("Paint Tools"));
+    const bool bSizing = !IsBuiltInBrush() && m_pOperation && m_pOperation->StampSizingMode() != 0;
+    if (!bDabs || bSizing || !m_pStrokeOperation || fFromX < 0.0f || !m_cPicker.m_bHasHits || m_cPicker.HitCount() == 0)
+        return;
+    StrokeEnvironment &cEnvironment = StrokeEnvironment::Current();
+    QRect cView;
+    if (!cEnvironment.ViewRectangle(cView))
+        return;
+    float fRadius = 0.0f;
+    if (!RadiusOnScreen(cEnvironment, m_cPicker.Hit(0)->m_cPosition, BrushSize(), float(cView.width()), fRadius))
+        return;
+    const float fSpacing = 0.25f * std::fabs(fRadius);
+    const float fDX = fX - fFromX, fDY = fY - fFromY;
+    const float fLength = std::sqrt(fDX * fDX + fDY * fDY);
+    if (fSpacing < 1.0f || fLength <= fSpacing)
+        return;
+    // At most a few hundred dabs for one move, however small the brush.
+    const int iSteps = std::min(int(fLength / fSpacing), 256);
+    for (int i = 1; i <= iSteps && m_pStrokeOperation; ++i)
+    {
+        const float t = float(i) / float(iSteps + 1);
+        kalvex::PickerLS cHits;
+        cEnvironment.PickInView(cHits, fFromX + t * fDX, fFromY + t * fDY);
+        ApplyPicks(cHits, false, iModifier);
+    }
 }
 
 void Interface::ApplyPicks(kalvex::PickerLS &cPicker, bool bBegin, int iModifier)
@@ -502,9 +551,9 @@ void Interface::EndStroke(bool bGroup)
     StrokeSmoother &cSmoother = StrokeSmoother::Instance();
     if (UsesStrokeSmoothing() && !cSmoother.IsStamping())
     {
-        // A smoothed path begins with the first move; a click has none and would leave
-        // nothing: its one point is where the button went down (the lagged point, which no
-        // move has carried on).
+        // A smoothed path begins at the press; a press that found no surface gave it no
+        // point, and a stroke without moves would leave nothing: its one point is where the
+        // button went down (the lagged point, which no move has carried on).
         if (cSmoother.IsStrokeActive() && !cSmoother.HasPoints())
             if (QRect cView; StrokeEnvironment::Current().ViewRectangle(cView))
                 cSmoother.AddPoint(float(cView.width()) * m_fLaggedX, float(cView.height()) * m_fLaggedY,
@@ -542,6 +591,7 @@ void Interface::EndStroke(bool bGroup)
         cSmoother.EndStroke();
     m_fLaggedX = m_fLaggedY = 0.0f;
     m_fScreenRadius = 0.0f;
+    m_fLastDabX = m_fLastDabY = -1.0f;
     if (bTestMode)
     {
         kalvex::Kernel()->Log(QStringLiteral("Timing for poststroke\n"));

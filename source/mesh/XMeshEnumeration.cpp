@@ -3,8 +3,8 @@
 // mesh) and the faces around a start face in breadth-first order.
 //
 // Faces are marked as visited by writing the mesh's collection ID into their ID word, and the
-// ID is advanced after each enumeration, so no flags are ever cleared. A plain concrete mesh
-// reads its stored adjacency directly; a class that overrides the adjacency reads (the
+// ID is advanced after each enumeration, so no flags are ever cleared; a mesh without the ID
+// words is refused with an error. A plain concrete mesh reads its stored adjacency directly; a class that overrides the adjacency reads (the
 // subdivision levels derive theirs) is asked through them. Both enumerations use
 // one process-wide work list ("mesh global collection") that only grows: an enumeration allocates only when it goes
 // deeper or wider than any before it.
@@ -63,6 +63,16 @@ public:
     WorkListClaim &operator=(const WorkListClaim &) = delete;
 };
 
+/// The walks mark visited faces in the per-face identifiers. A mesh that does not hold them
+/// (an operation removed them) is refused before anything is visited: its store is released.
+void RequireFaceMarks(bool bHeld, const char *pFunction)
+{
+    if (!bHeld)
+        throw new Error(
+            QCoreApplication::translate("XMesh", "The faces of the mesh cannot be walked: it holds no face identifiers"),
+            Error::ecGeneral, pFunction, __FILE__, __LINE__);
+}
+
 } // namespace
 
 bool XMesh::DirectAdjacency() const
@@ -98,6 +108,7 @@ void XMesh::EnumerateFaces(unsigned iStartFace, FaceEnumerator *pEnumerator, boo
 {
     if (iStartFace >= FaceCount())
         return;
+    RequireFaceMarks((FaceComponents() & compFaceID) && m_aFaceID.Capacity() >= FaceCount(), "XMesh::EnumerateFaces");
     WorkListClaim cClaim("XMesh::EnumerateFaces");
     Store<CollectedItem> &aList = WorkList();
 
@@ -181,6 +192,7 @@ void XMesh::EnumerateNearestFaces(unsigned iStartFace, FaceEnumerator *pEnumerat
 {
     if (iStartFace >= FaceCount())
         return;
+    RequireFaceMarks((FaceComponents() & compFaceID) && m_aFaceID.Capacity() >= FaceCount(), "XMesh::EnumerateNearestFaces");
     WorkListClaim cClaim("XMesh::EnumerateNearestFaces");
     Store<CollectedItem> &aList = WorkList();
 

@@ -234,12 +234,13 @@ TEST_F(Strokes, SmoothedStampedStrokeDabsAlongItsPathUpToTheRelease)
     }
     I().EndStroke(false);
 
-    // The first stamp (at 100 px) waits for a direction; every later one is a dab, the last
-    // ones from running the smoothed path on to the release point, before the brush's end.
+    // The path starts at the press: its first stamp (at 80 px) waits for a direction; every
+    // later one is a dab, 8.5 px apart from there on, the last ones from running the smoothed
+    // path on to the release point, before the brush's end.
     const std::vector<std::pair<Vector, float>> &aPatches = RecordingBrushOperation::Patches();
     ASSERT_GE(aPatches.size(), 2u);
-    EXPECT_NEAR(aPatches.front().first.x, 1.085f, 1e-4f);
-    EXPECT_NEAR(aPatches.back().first.x, 1.595f, 1e-4f);
+    EXPECT_NEAR(aPatches.front().first.x, 0.885f, 1e-4f);
+    EXPECT_NEAR(aPatches.back().first.x, 1.565f, 1e-4f);
     const QStringList &aEvents = RecordingBrushOperation::Events();
     EXPECT_EQ(aEvents.count(QStringLiteral("move on surface")), qsizetype(aPatches.size()));
     EXPECT_EQ(aEvents.count(QStringLiteral("end")), 1);

@@ -3,6 +3,7 @@
 #include "VertexEnumerator.h"
 #include "support/TestMeshes.h"
 #include "objectmodel/StreamHooks.h"
+#include "support/ExpectError.h"
 #include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,26 @@ TEST(XMeshEnumeration, NestedFaceEnumerationIsRefused)
     RecordingFaces cAgain;
     pMesh->EnumerateFaces(4, &cAgain, false);
     EXPECT_EQ(cAgain.m_aOperated.size(), 9u);
+}
+
+TEST(XMeshEnumeration, AMeshWithoutFaceIdentifiersIsRefusedUntouched)
+{
+    const QString sRefused = QStringLiteral("The faces of the mesh cannot be walked: it holds no face identifiers");
+    auto pMesh = MakeXMesh(Grid(3, 3));
+    pMesh->RemoveFaceComponent(Topology::compFaceID);
+    const unsigned iID = pMesh->CollectionID();
+    RecordingFaces cFaces;
+    ExpectError([&] { pMesh->EnumerateFaces(4, &cFaces, false); }, sRefused, "XMesh::EnumerateFaces");
+    ExpectError([&] { pMesh->EnumerateNearestFaces(4, &cFaces); }, sRefused, "XMesh::EnumerateNearestFaces");
+    RecordingVertices cVertices;
+    ExpectError([&] { pMesh->EnumerateVertices(4, &cVertices); }, sRefused, "XMesh::EnumerateFaces");
+    EXPECT_TRUE(cFaces.m_aTested.empty());
+    EXPECT_EQ(cVertices.m_iTests, 0);
+    EXPECT_EQ(pMesh->CollectionID(), iID);
+    // Given back, the identifiers let the walks run again.
+    pMesh->AddFaceComponent(Topology::compFaceID);
+    pMesh->EnumerateFaces(4, &cFaces, false);
+    EXPECT_EQ(cFaces.m_aOperated.size(), 9u);
 }
 
 TEST(XMeshEnumeration, VerticesOperatedOnceAtTheirFirstMeeting)

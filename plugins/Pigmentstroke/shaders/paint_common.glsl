@@ -7,7 +7,8 @@
 //   0  the dab alone;
 //   1, 2  the dab, coverage × (1 − v) or × v, v = the stencil's luminance × its alpha (unit 2);
 //   3, 4  the stencil's colour (4: its inverse), coverage × the stencil's alpha;
-//   5  the clone or blur source's colour (unit 2); nothing outside the source picture;
+//   5  the clone or blur source's colour (unit 2, premultiplied), coverage × its alpha;
+//      nothing outside the source picture;
 //   7  the stencil's colour, coverage × the opacity texture's value (unit 0) when there is
 //      one, only on texels the view sees: a texel whose world position, projected by
 //      "cameraMatrix", lies behind the view's depth (unit 3) by more than "depthTolerance"
@@ -112,7 +113,9 @@ vec4 paintDab(float s)
     {
         vec2 c = gl_TexCoord[2].xy;
         bool inside = all(greaterThanEqual(c, vec2(0.0))) && all(lessThanEqual(c, vec2(1.0)));
-        colour = stencil.rgb;
+        // The source holds colour times coverage (a picture of the view over nothing, and
+        // its blur): its colour is rgb ÷ a, so that partly covered pixels keep their colour.
+        colour = stencil.a > 0.0 ? clamp(stencil.rgb / stencil.a, 0.0, 1.0) : vec3(0.0);
         coverage = inside ? coverage * stencil.a : 0.0;
     }
     else if (mode == 7)

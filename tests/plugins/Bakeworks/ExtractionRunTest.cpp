@@ -3,6 +3,7 @@
 #include "Bakeworks/Mapper.h"
 
 #include "EventGate.h"
+#include "FaceEnumerator.h"
 #include "Kernel.h"
 #include "Picker.h"
 #include "SurfaceSmoother.h"
@@ -341,14 +342,15 @@ TEST(ExtractionRun, TargetCopiesCarryThePlacementAndAreFreedWithEverythingTheRun
     cFixture.m_pMapper->SetTarget(0, cFixture.m_pTarget->Level(1));
     cFixture.m_pMapper->SetSmoothing(true, false);
     const int iNodes = NodeCount();
-    // A picker a locator left on the source, and the per-face identifiers of the source.
+    // A picker a locator left on the source, and the per-face identifiers of the source, which
+    // the run sets aside while it works.
     cFixture.m_pSource->Level(0)->ChildByClass(Picker::StaticClass(), true);
     cFixture.m_pSource->Level(0)->AddFaceComponent(Topology::compFaceID);
     ASSERT_TRUE(cFixture.m_pMapper->Execute(false));
     EXPECT_TRUE(bInspected);
     EXPECT_EQ(NodeCount(), iNodes) << "copies, placements, generators, smoothers and pickers are gone";
     EXPECT_EQ(cFixture.m_pSource->Level(0)->ChildByClass(Picker::StaticClass(), 0u), nullptr);
-    EXPECT_FALSE(cFixture.m_pSource->Level(0)->FaceComponents() & Topology::compFaceID);
+    EXPECT_TRUE(cFixture.m_pSource->Level(0)->FaceComponents() & Topology::compFaceID) << "given back after the run";
 }
 
 TEST(ExtractionRun, ASourceThatCannotBeSmoothedSwitchesSourceSmoothingOff)
@@ -528,5 +530,44 @@ TEST(ExtractionRun, TheEndOfARunTakesItsStatusAndWaitCursorAway)
         EXPECT_TRUE(cWindow.m_cBar.IsFinished());
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+TEST(ExtractionRun, TheSourcesGetTheirFaceIdentifiersBackHoweverTheRunEnds)
+{
+    enum class End
+    {
+        Finished,
+        Failed,
+        Cancelled
+    };
+    for (const End eEnd : {End::Finished, End::Failed, End::Cancelled})
+    {
+        SCOPED_TRACE(int(eEnd));
+        RunFixture cFixture;
+        cFixture.UseOneComponent(4);
+        SubdivisionLevel *pSource = cFixture.m_pSource->Level(0);
+        ASSERT_TRUE(pSource->FaceComponents() & Topology::compFaceID);
+        auto *pLayout = dynamic_cast<RecordingLayout *>(cFixture.m_pMapper->Layout());
+        pLayout->m_bRaise = eEnd == End::Failed;
+        bool bSetAside = false;
+        pLayout->m_fInspect = [&](const QVector<SubdivisionLevel *> &) {
+            bSetAside = !(pSource->FaceComponents() & Topology::compFaceID);
+            if (eEnd == End::Cancelled)
+                cFixture.m_pMapper->m_bCancelRequested = true;
+        };
+        const std::string sRaised = RaisedMessage([&] { cFixture.m_pMapper->Execute(false); });
+        EXPECT_EQ(sRaised, eEnd == End::Failed ? "Map extraction failed." : "");
+        EXPECT_TRUE(bSetAside) << "the run works without them";
+        ASSERT_TRUE(pSource->FaceComponents() & Topology::compFaceID);
+        // A face walk over the source, as the selection tools start one, runs through.
+        struct AllFaces : FaceEnumerator
+        {
+            bool Tester(Mesh *, unsigned) override { return true; }
+            void Operator(Mesh *, unsigned) override { ++m_iFaces; }
+            unsigned m_iFaces = 0;
+        } cWalk;
+        pSource->EnumerateFaces(0, &cWalk, false);
+        EXPECT_EQ(cWalk.m_iFaces, pSource->FaceCount());
     }
 }

@@ -151,6 +151,10 @@ TEST(PigmentstrokeTools, EffectToolsNameAndRangeTheirAttributes)
     EXPECT_FLOAT_EQ(b.m_fExposure.Min(), 0.0f);
     EXPECT_EQ(b.m_fExposure.ToolTip(),
               QStringLiteral("Adjust the maximum amount of brightening or darkening a single brush stroke can do."));
+    b.SetActiveConfiguration(cTools.Named("Hue Shift"));
+    EXPECT_FLOAT_EQ(b.m_fHueShift.Min(), -180.0f);
+    EXPECT_FLOAT_EQ(b.m_fHueShift.Max(), 180.0f);
+    EXPECT_EQ(b.m_fHueShift.ToolTip(), QStringLiteral("Specify the amount of Hue Shift in degrees, from -180 to 180."));
     b.SetActiveConfiguration(cTools.Named("Contrast"));
     EXPECT_EQ(b.m_fContrast.ToolTip(),
               QStringLiteral("Adjust the maximum amount of contrast adjustment a single brush stroke can do."));
