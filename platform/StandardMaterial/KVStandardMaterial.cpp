@@ -28,6 +28,7 @@ KVStandardMaterial::KVStandardMaterial() : m_fTransparency(this, QStringLiteral(
 {
     m_fTransparency.SetName(QStringLiteral("Transparency"));
     m_fTransparency.SetValue(1.0f, Attribute::tfSilent);
+    LoadTemplate(QString(), false);
 }
 
 KVStandardMaterial::~KVStandardMaterial() = default;
