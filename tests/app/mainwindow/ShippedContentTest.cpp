@@ -12,11 +12,16 @@
 #include "Kernel.h"
 #include "Node.h"
 #include "Scene.h"
+#include "render/SceneView.h"
+#include "scene/XRef.h"
 #include "Template.h"
+#include "app/TrayFilling.h"
 #include "brush/Brush.h"
 #include "gui/dialogs/WelcomeDialog.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/QTrayItem.h"
+#include "gui/widgets/StencilItem.h"
+#include "gui/widgets/TrayItem.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -84,6 +89,16 @@ protected:
             if (pClass->ClassTemplate() && pClass->ClassTemplate()->FileName() == sFile)
                 return pClass;
         return nullptr;
+    }
+
+    // The names of the tray's items whose file lies in the shipped folder.
+    static QStringList ShippedItems(const GUI::MTray &cTray, const QString &sFolder)
+    {
+        QStringList aNames;
+        for (const GUI::TrayItem *pItem : cTray.Items())
+            if (pItem->Name().contains(sFolder))
+                aNames << pItem->Name();
+        return aNames;
     }
 
     static std::unique_ptr<Node> Instance(const QString &sClass)
@@ -220,6 +235,35 @@ TEST_F(ShippedContent, WelcomeWindowOffersTheBaseMeshesAsStartingPoints)
     for (const QString &sMesh : s_aBaseMeshes)
         EXPECT_TRUE(aButtons.contains(sMesh)) << sMesh.toStdString() << " in " << aButtons.join(QLatin1Char(',')).toStdString();
     pWelcome->close();
+}
+
+TEST_F(ShippedContent, StencilTrayHoldsTheShippedStencilsAndOneShowsOverTheView)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    m_pWindow->resize(1000, 800);
+    m_pWindow->show();
+    // The program looks for its shipped folders beside itself, and this test program lives
+    // elsewhere: the tray is filled as the window fills its own, over the program folder.
+    Kernel()->XRef()->AddAbsoluteUrl(QDir::currentPath());
+    GUI::MTray cTray(nullptr, QStringLiteral("Stencil"), GUI::StencilItem::s_sType);
+    detail::FillImageTray(cTray, detail::ImageTrayKind::Stencil);
+    cTray.show();
+    GUI::MTray *pTray = &cTray;
+    const QStringList aStencils = ShippedItems(*pTray, QStringLiteral("Stencils/"));
+    for (const char *pName : {"Dots.png", "Stripes.png", "Weave.png", "Clouds.png"})
+        EXPECT_EQ(aStencils.filter(QLatin1String(pName)).size(), 1) << pName;
+    ASSERT_FALSE(aStencils.isEmpty());
+    SceneView *pView = m_pWindow->View3D();
+    ASSERT_NE(pView, nullptr);
+    QApplication::processEvents();
+    const QImage cBefore = KeptPicture(*pView, OutputFolder() + QStringLiteral("/stencil-before.png"));
+    ASSERT_TRUE(ClickTrayItem(*pTray, aStencils.filter(QStringLiteral("Dots.png")).value(0)));
+    QApplication::processEvents();
+    const QImage cAfter = KeptPicture(*pView, OutputFolder() + QStringLiteral("/stencil-dots.png"));
+    const QRect cChanged = ChangedPixels(cBefore, cAfter, 8);
+    EXPECT_GT(cChanged.width() * cChanged.height(), cBefore.width() * cBefore.height() / 4)
+        << "the stencil should cover much of the view\n" << LogText().toStdString();
 }
 
 TEST_F(ShippedContent, EveryToolButtonShowsAPicture)
