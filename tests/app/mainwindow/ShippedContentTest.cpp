@@ -10,6 +10,7 @@
 #include "AttributeFloatRange.h"
 #include "ClassDesc.h"
 #include "Kernel.h"
+#include "Light.h"
 #include "Node.h"
 #include "Scene.h"
 #include "render/SceneView.h"
@@ -19,7 +20,9 @@
 #include "brush/Brush.h"
 #include "gui/dialogs/WelcomeDialog.h"
 #include "gui/widgets/MTray.h"
+#include "gui/widgets/LightingItem.h"
 #include "gui/widgets/QTrayItem.h"
+#include "gui/widgets/RenderItem.h"
 #include "gui/widgets/StencilItem.h"
 #include "gui/widgets/TrayItem.h"
 #include "mesh/XGeometry.h"
@@ -99,6 +102,42 @@ protected:
             if (pItem->Name().contains(sFolder))
                 aNames << pItem->Name();
         return aNames;
+    }
+
+    // Creates the shipped base mesh as Create > Mesh does; false when it is not listed.
+    bool CreateBaseMesh(const QString &sMesh)
+    {
+        for (QAction *pAction : Kalvex::CreateMeshMenu()->actions())
+            if (pAction->text() == sMesh)
+            {
+                m_pWindow->OnCreate(pAction);
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    }
+
+    // The window shown with a base mesh and the tray filled as the window fills its own: the
+    // program looks for its shipped folders beside itself, and this test program lives
+    // elsewhere, so the program folder is named as one more place to look.
+    void ShowWithSphere()
+    {
+        m_pWindow->resize(1000, 800);
+        m_pWindow->show();
+        Kernel()->XRef()->AddAbsoluteUrl(QDir::currentPath());
+        ASSERT_TRUE(CreateBaseMesh(QStringLiteral("Sphere")));
+    }
+
+    // The view's picture after the tray's item of the preset was clicked.
+    QImage AfterChoosing(GUI::MTray &cTray, const QString &sPreset, const QString &sPicture)
+    {
+        QString sItem;
+        for (const GUI::TrayItem *pItem : cTray.Items())
+            if (QFileInfo(pItem->Name()).fileName() == sPreset)
+                sItem = pItem->Name();
+        EXPECT_TRUE(ClickTrayItem(cTray, sItem)) << sPreset.toStdString();
+        QApplication::processEvents();
+        return KeptPicture(*m_pWindow->View3D(), OutputFolder() + QLatin1Char('/') + sPicture + QStringLiteral(".png"));
     }
 
     static std::unique_ptr<Node> Instance(const QString &sClass)
@@ -264,6 +303,59 @@ TEST_F(ShippedContent, StencilTrayHoldsTheShippedStencilsAndOneShowsOverTheView)
     const QRect cChanged = ChangedPixels(cBefore, cAfter, 8);
     EXPECT_GT(cChanged.width() * cChanged.height(), cBefore.width() * cBefore.height() / 4)
         << "the stencil should cover much of the view\n" << LogText().toStdString();
+}
+
+TEST_F(ShippedContent, MaterialPresetsChangeHowTheMeshShows)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    ShowWithSphere();
+    GUI::MTray cTray(nullptr, QStringLiteral("MaterialPresets"), GUI::RenderItem::s_sType);
+    detail::FillPresetTray(cTray, false);
+    cTray.show();
+    QStringList aNames;
+    for (const GUI::TrayItem *pItem : cTray.Items())
+        aNames << QFileInfo(pItem->Name()).fileName();
+    aNames.sort();
+    EXPECT_EQ(aNames, QStringList({"Clay", "Flat", "Glass"}));
+    const QImage cClay = AfterChoosing(cTray, QStringLiteral("Clay"), QStringLiteral("material-clay"));
+    // Glass lets the floor grid show through the sphere; Flat draws it without shading.
+    for (const char *pPreset : {"Glass", "Flat"})
+    {
+        SCOPED_TRACE(pPreset);
+        const QImage cAfter = AfterChoosing(cTray, QLatin1String(pPreset), QStringLiteral("material-%1").arg(QLatin1String(pPreset)));
+        const QRect cChanged = ChangedPixels(cClay, cAfter, 12);
+        EXPECT_GT(cChanged.width() * cChanged.height(), 2000) << "the preset changed nothing on screen";
+        AfterChoosing(cTray, QStringLiteral("Clay"), QStringLiteral("material-clay-again"));
+    }
+}
+
+TEST_F(ShippedContent, LightingPresetsChangeTheLightOnTheMesh)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    ShowWithSphere();
+    GUI::MTray cTray(nullptr, QStringLiteral("LightingPresets"), GUI::LightingItem::s_sType);
+    detail::FillPresetTray(cTray, true);
+    cTray.show();
+    QStringList aNames;
+    for (const GUI::TrayItem *pItem : cTray.Items())
+        aNames << QFileInfo(pItem->Name()).fileName();
+    aNames.sort();
+    EXPECT_EQ(aNames, QStringList({"Cool", "Daylight", "Two Lights", "Warm"}));
+    const QImage cDaylight = AfterChoosing(cTray, QStringLiteral("Daylight"), QStringLiteral("lighting-daylight"));
+    ASSERT_NE(Kernel()->Scene()->Light(0), nullptr);
+    EXPECT_EQ(Kernel()->Scene()->Light(0)->Name(), "Sun");
+    const QImage cWarm = AfterChoosing(cTray, QStringLiteral("Warm"), QStringLiteral("lighting-warm"));
+    ASSERT_NE(Kernel()->Scene()->Light(0), nullptr);
+    EXPECT_EQ(Kernel()->Scene()->Light(0)->Name(), "Lamp");
+    const QRect cChanged = ChangedPixels(cDaylight, cWarm, 12);
+    EXPECT_GT(cChanged.width() * cChanged.height(), 2000) << "the lights' colour did not reach the mesh";
+    AfterChoosing(cTray, QStringLiteral("Two Lights"), QStringLiteral("lighting-two"));
+    QStringList aLights;
+    for (unsigned i = 0; i < Kernel()->Scene()->LightCount(); ++i)
+        aLights << (Kernel()->Scene()->Light(i) ? Kernel()->Scene()->Light(i)->Name() : QStringLiteral("(none)"));
+    EXPECT_EQ(aLights, QStringList({"Key", "Rim"}));
 }
 
 TEST_F(ShippedContent, EveryToolButtonShowsAPicture)
