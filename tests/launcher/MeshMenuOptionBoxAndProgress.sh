@@ -16,17 +16,8 @@ output="$2"
 mkdir -p "$output"
 rm -f "$output"/*.png
 new_user_home
-built="$program"
-folder="$home/program"
+private_program_folder Meshes
 mkdir -p "$folder/Meshes"
-for entry in "$(dirname "$built")"/*; do
-    case "$(basename "$entry")" in
-    "$(basename "$built")" | Meshes | CMakeFiles | tests | bench) ;;
-    *) ln -s "$entry" "$folder/" ;;
-    esac
-done
-cp "$built" "$folder/"
-program="$folder/$(basename "$built")"
 meshes="$folder/Meshes"
 cd "$home"
 

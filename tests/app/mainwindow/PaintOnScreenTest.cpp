@@ -552,7 +552,7 @@ TEST_F(PerFaceOnScreen, PreparedMeshTakesALayerAndKeepsItsPaintThroughSaveAndOpe
     ASSERT_TRUE(ChooseTool(QStringLiteral("Paint Brush")));
     m_pWindow->Interface()->SetBrushSize(0.15f);
     // Red, so that the pictures show the paint on the white material.
-    GUI::Interface::SetAttributeByName(m_pWindow->Interface()->ActiveBrushOperation(), QStringLiteral("Color"),
+    GUI::Interface::SetAttributeByName(m_pWindow->Interface()->ActiveBrushOperation(), QStringLiteral("paintcolor"),
                                        QStringLiteral("1 0 0 1"));
     Drag(ViewPoint(-0.5f, 0.0f), ViewPoint(0.5f, 0.0f), 20);
     Screenshot(*m_pView, OutputFolder() + QStringLiteral("/perface-painted.png"));
