@@ -15,6 +15,7 @@
 #include "Scene.h"
 #include "render/SceneView.h"
 #include "scene/XRef.h"
+#include "scene/XScene.h"
 #include "Template.h"
 #include "app/TrayFilling.h"
 #include "brush/Brush.h"
@@ -258,6 +259,37 @@ TEST_F(ShippedContent, CreateMeshListsTheBaseMeshesAndEachGivesQuadsWithUVs)
         const AxisAlignedBoundingBox cBox = pLevel->BoundingBox();
         EXPECT_NEAR(cBox.high.x - cBox.low.x, 2.0f, 0.05f);
         EXPECT_NEAR(cBox.high.x + cBox.low.x, 0.0f, 0.05f);
+    }
+}
+
+TEST_F(ShippedContent, CreateCurvesListsTheShippedCurvesAndEachAddsOne)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    QMenu *pCreate = nullptr;
+    for (QMenu *pMenu : Kalvex::TopMenus())
+        if (pMenu->title() == QLatin1String("Create"))
+            pCreate = pMenu;
+    ASSERT_NE(pCreate, nullptr);
+    QMenu *pCurves = nullptr;
+    for (QAction *pAction : pCreate->actions())
+        if (pAction->text() == QLatin1String("Curves"))
+            pCurves = pAction->menu();
+    ASSERT_NE(pCurves, nullptr);
+    QStringList aListed;
+    for (const QAction *pAction : pCurves->actions())
+        aListed << pAction->text();
+    aListed.sort();
+    EXPECT_EQ(aListed, QStringList({"Circle", "Line", "Spiral", "Wave"}));
+    auto *pScene = dynamic_cast<XScene *>(Kernel()->Scene());
+    ASSERT_NE(pScene, nullptr);
+    for (QAction *pAction : pCurves->actions())
+    {
+        SCOPED_TRACE(pAction->text().toStdString());
+        const unsigned iBefore = pScene->CurveCount();
+        m_pWindow->OnCreate(pAction);
+        QApplication::processEvents();
+        EXPECT_EQ(pScene->CurveCount(), iBefore + 1);
     }
 }
 
