@@ -13,20 +13,20 @@
 #include "Light.h"
 #include "Node.h"
 #include "Scene.h"
-#include "render/SceneView.h"
-#include "scene/XRef.h"
-#include "scene/XScene.h"
 #include "Template.h"
 #include "app/TrayFilling.h"
 #include "brush/Brush.h"
 #include "gui/dialogs/WelcomeDialog.h"
-#include "gui/widgets/MTray.h"
 #include "gui/widgets/LightingItem.h"
+#include "gui/widgets/MTray.h"
 #include "gui/widgets/QTrayItem.h"
 #include "gui/widgets/RenderItem.h"
 #include "gui/widgets/StencilItem.h"
 #include "gui/widgets/TrayItem.h"
 #include "mesh/XGeometry.h"
+#include "render/SceneView.h"
+#include "scene/XRef.h"
+#include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <QtCore/QDir>
@@ -154,6 +154,7 @@ TEST_F(ShippedContent, EveryTemplateParsesAndNamesOnlyAttributesOfItsClass)
         GTEST_SKIP() << "no display";
     const QFileInfoList aFiles = QDir(QStringLiteral("Templates")).entryInfoList({QStringLiteral("*.xml")}, QDir::Files);
     ASSERT_GT(aFiles.size(), 40);
+    int iChecked = 0;
     for (const QFileInfo &cFile : aFiles)
     {
         const QString sFile = QStringLiteral("Templates/") + cFile.fileName();
@@ -178,10 +179,13 @@ TEST_F(ShippedContent, EveryTemplateParsesAndNamesOnlyAttributesOfItsClass)
         std::unique_ptr<Node> pNode(pClass->CreateInstances(1));
         if (!pNode)
             continue; // an abstract class: its attributes are checked through its descendants
+        ++iChecked;
         for (uint32_t i = 0; i < cTemplate.ItemCount(); ++i)
             EXPECT_NE(pNode->AttributeByID(cTemplate[i].m_sID), nullptr)
                 << pClass->Name().toStdString() << " has no attribute " << cTemplate[i].m_sID.toStdString();
     }
+    // The classes of the property pages are among those checked against an instance.
+    EXPECT_GE(iChecked, 30) << "of " << aFiles.size();
 }
 
 TEST_F(ShippedContent, BrushCameraLightAndMaterialPagesShowLabels)
@@ -230,26 +234,18 @@ TEST_F(ShippedContent, CreateMeshListsTheBaseMeshesAndEachGivesQuadsWithUVs)
 {
     if (!Start())
         GTEST_SKIP() << "no display";
-    QMenu *pMeshes = Kalvex::CreateMeshMenu();
-    ASSERT_NE(pMeshes, nullptr);
     QStringList aListed;
-    for (const QAction *pAction : pMeshes->actions())
+    for (const QAction *pAction : Kalvex::CreateMeshMenu()->actions())
         aListed << pAction->text();
     for (const QString &sMesh : s_aBaseMeshes)
     {
         SCOPED_TRACE(sMesh.toStdString());
-        ASSERT_TRUE(aListed.contains(sMesh)) << aListed.join(QLatin1Char(',')).toStdString();
-        QAction *pEntry = nullptr;
-        for (QAction *pAction : pMeshes->actions())
-            if (pAction->text() == sMesh)
-                pEntry = pAction;
         Scene *pScene = Kernel()->Scene();
         const unsigned iBefore = pScene->GeometryCount();
-        m_pWindow->OnCreate(pEntry);
-        QApplication::processEvents();
-        ASSERT_GT(pScene->GeometryCount(), 0u);
+        ASSERT_TRUE(CreateBaseMesh(sMesh)) << "listed: " << aListed.join(QLatin1Char(',')).toStdString();
+        ASSERT_GT(pScene->GeometryCount(), iBefore);
         auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(pScene->GeometryCount() - 1));
-        ASSERT_NE(pGeometry, nullptr) << "geometries before: " << iBefore;
+        ASSERT_NE(pGeometry, nullptr);
         XSubdivisionLevel *pLevel = pGeometry->GetLowestLevel();
         ASSERT_NE(pLevel, nullptr);
         EXPECT_EQ(pLevel->Type(), Topology::typeQuad);
