@@ -129,6 +129,18 @@ protected:
         ASSERT_TRUE(CreateBaseMesh(QStringLiteral("Sphere")));
     }
 
+    // Fills and shows the preset tray as the window fills its own; answers its presets' names, sorted.
+    static QStringList FilledPresetTray(GUI::MTray &cTray, bool bLighting)
+    {
+        detail::FillPresetTray(cTray, bLighting);
+        cTray.show();
+        QStringList aNames;
+        for (const GUI::TrayItem *pItem : cTray.Items())
+            aNames << QFileInfo(pItem->Name()).fileName();
+        aNames.sort();
+        return aNames;
+    }
+
     // The view's picture after the tray's item of the preset was clicked.
     QImage AfterChoosing(GUI::MTray &cTray, const QString &sPreset, const QString &sPicture)
     {
@@ -339,13 +351,7 @@ TEST_F(ShippedContent, MaterialPresetsChangeHowTheMeshShows)
         GTEST_SKIP() << "no display";
     ShowWithSphere();
     GUI::MTray cTray(nullptr, QStringLiteral("MaterialPresets"), GUI::RenderItem::s_sType);
-    detail::FillPresetTray(cTray, false);
-    cTray.show();
-    QStringList aNames;
-    for (const GUI::TrayItem *pItem : cTray.Items())
-        aNames << QFileInfo(pItem->Name()).fileName();
-    aNames.sort();
-    EXPECT_EQ(aNames, QStringList({"Clay", "Flat", "Glass"}));
+    EXPECT_EQ(FilledPresetTray(cTray, false), QStringList({"Clay", "Flat", "Glass"}));
     const QImage cClay = AfterChoosing(cTray, QStringLiteral("Clay"), QStringLiteral("material-clay"));
     // Glass lets the floor grid show through the sphere; Flat draws it without shading.
     for (const char *pPreset : {"Glass", "Flat"})
@@ -364,13 +370,7 @@ TEST_F(ShippedContent, LightingPresetsChangeTheLightOnTheMesh)
         GTEST_SKIP() << "no display";
     ShowWithSphere();
     GUI::MTray cTray(nullptr, QStringLiteral("LightingPresets"), GUI::LightingItem::s_sType);
-    detail::FillPresetTray(cTray, true);
-    cTray.show();
-    QStringList aNames;
-    for (const GUI::TrayItem *pItem : cTray.Items())
-        aNames << QFileInfo(pItem->Name()).fileName();
-    aNames.sort();
-    EXPECT_EQ(aNames, QStringList({"Cool", "Daylight", "Two Lights", "Warm"}));
+    EXPECT_EQ(FilledPresetTray(cTray, true), QStringList({"Cool", "Daylight", "Two Lights", "Warm"}));
     const QImage cDaylight = AfterChoosing(cTray, QStringLiteral("Daylight"), QStringLiteral("lighting-daylight"));
     ASSERT_NE(Kernel()->Scene()->Light(0), nullptr);
     EXPECT_EQ(Kernel()->Scene()->Light(0)->Name(), "Sun");
