@@ -6,7 +6,9 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "LayerContainer.h"
+#include "Light.h"
 #include "Preferences.h"
+#include "Scene.h"
 #include "Stream.h"
 #include "Texture.h"
 #include "TexturePool.h"
@@ -29,6 +31,7 @@ KVStandardMaterial::KVStandardMaterial() : m_fTransparency(this, QStringLiteral(
 {
     m_fTransparency.SetName(QStringLiteral("Transparency"));
     m_fTransparency.SetValue(1.0f, Attribute::tfSilent);
+    LoadTemplate(QString(), false);
 }
 
 KVStandardMaterial::~KVStandardMaterial() = default;
@@ -131,6 +134,25 @@ AxisAlignedBoundingBox KVStandardMaterial::TextureTileArea(unsigned iIndex)
     return iIndex < aAreas.size() ? aAreas[iIndex] : AxisAlignedBoundingBox();
 }
 
+Color KVStandardMaterial::SceneLightColour()
+{
+    const Scene *pScene = Kernel()->Scene();
+    const unsigned iCount = pScene ? pScene->LightCount() : 0;
+    if (iCount == 0)
+        return Color(1.0f, 1.0f, 1.0f, 1.0f);
+    Color cSum(0.0f, 0.0f, 0.0f, 1.0f);
+    for (unsigned i = 0; i < iCount; ++i)
+        if (Light *pLight = pScene->Light(i))
+        {
+            const Color cDiffuse = pLight->Diffuse();
+            const float fScale = pLight->Intensity() / s_fFullIntensity;
+            cSum.r += cDiffuse.r * fScale;
+            cSum.g += cDiffuse.g * fScale;
+            cSum.b += cDiffuse.b * fScale;
+        }
+    return Color(std::min(cSum.r, 1.0f), std::min(cSum.g, 1.0f), std::min(cSum.b, 1.0f), 1.0f);
+}
+
 bool KVStandardMaterial::Activate(const Mesh *pMesh, const AxisAlignedBoundingBox &cUVArea, const Color &cColor)
 {
     QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
@@ -139,23 +161,33 @@ bool KVStandardMaterial::Activate(const Mesh *pMesh, const AxisAlignedBoundingBo
     if (m_bActive)
         Deactivate();
     // Everything changed below belongs to these groups, which Deactivate pops as one.
-    pGL->glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
+    pGL->glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
     m_bActive = true;
+    // Below 1 the surface lets what lies behind it show through by that much less.
+    const float fOpacity = std::clamp(m_fTransparency.Value(), 0.0f, 1.0f);
+    if (fOpacity < 1.0f)
+    {
+        pGL->glEnable(GL_BLEND);
+        pGL->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     // Flat lighting (the view's switch, and the renders of a paint channel, which read its
     // colours back) shows the drawing colour and the tile as they are: unlit and unscaled.
     const Preferences *pPreferences = Kernel()->Preferences();
     if (pPreferences && pPreferences->m_bFlatLighting)
     {
         pGL->glDisable(GL_LIGHTING);
-        pGL->glColor4f(cColor.r, cColor.g, cColor.b, cColor.a);
+        pGL->glColor4f(cColor.r, cColor.g, cColor.b, cColor.a * fOpacity);
         BindTile(cUVArea);
         return true;
     }
     pGL->glEnable(GL_LIGHTING);
     pGL->glEnable(GL_LIGHT0);
+    const Color cLight = SceneLightColour();
+    const float aDiffuse[4] = {cLight.r, cLight.g, cLight.b, 1.0f};
+    pGL->glLightfv(GL_LIGHT0, GL_DIFFUSE, aDiffuse);
     pGL->glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     pGL->glEnable(GL_COLOR_MATERIAL);
-    pGL->glColor4f(cColor.r * s_fGrey, cColor.g * s_fGrey, cColor.b * s_fGrey, cColor.a);
+    pGL->glColor4f(cColor.r * s_fGrey, cColor.g * s_fGrey, cColor.b * s_fGrey, cColor.a * fOpacity);
     BindTile(cUVArea);
     return true;
 }

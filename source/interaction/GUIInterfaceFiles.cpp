@@ -257,7 +257,9 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
         }
         if (eKind == ImportKind::UVs)
         {
-            if (AttributeByNameAsString(m_pActiveGeometry->LowestLevel(), QStringLiteral("isptexuvlayout")) == QLatin1String("true"))
+            const kalvex::Node *pLowest = m_pActiveGeometry->LowestLevel();
+            const kalvex::Attribute *pPtexLayout = pLowest ? pLowest->AttributeByID(QStringLiteral("isptexuvlayout")) : nullptr;
+            if (pPtexLayout && pPtexLayout->AsString(0) == QLatin1String("true"))
             {
                 kalvex::detail::ApplicationServices::Current().MessageBox(
                     kalvex::Kernel::mtCritical, FilesTr("Import UV Error"),

@@ -9,6 +9,8 @@
 #include "render/XLight.h"
 #include "scene/NodeListWalk.h"
 
+#include <algorithm>
+
 namespace kalvex {
 
 XTransformation *XScene::NewTransformation()
@@ -112,7 +114,10 @@ void XScene::RemoveNode(TreeNode *pNode)
         return;
     if (auto *pLight = dynamic_cast<XLight *>(pNode))
     {
-        m_aLights.removeAll(pLight);
+        // The count runs beside the list: a light that leaves it is no longer counted, or
+        // Light() would answer null for indices below LightCount().
+        const qsizetype iRemoved = m_aLights.removeAll(pLight);
+        m_iLightCount = std::max<int32_t>(0, m_iLightCount - int32_t(iRemoved));
         pNode = pNode->Parent();
     }
     if (auto *pGeometry = dynamic_cast<XGeometry *>(pNode))

@@ -18,17 +18,10 @@ new_user_home
 
 # The program folder: the program itself, the test translation in "Translations", and the
 # rest of the build folder linked in.
-folder="$home/program"
+program="$built"
+private_program_folder Translations
 mkdir -p "$folder/Translations"
-for entry in "$(dirname "$built")"/*; do
-    case "$(basename "$entry")" in
-    "$(basename "$built")" | Translations | CMakeFiles | tests | bench) ;;
-    *) ln -s "$entry" "$folder/" ;;
-    esac
-done
-cp "$built" "$folder/"
 cp "$translation" "$folder/Translations/"
-program="$folder/$(basename "$built")"
 cd "$home"
 
 # The window of the program titled exactly so (none: empty), without waiting.

@@ -7,23 +7,18 @@
 # status bar while it loads: pictures of the bar taken every 200 ms until one shows it. The
 # pictures stay in the output folder for a person to look at.
 # Arguments: the program, the output folder. Needs an X display (xvfb-run), xdotool and
-# ImageMagick. The grid goes into the "Meshes" folder beside the program while the test runs.
+# ImageMagick. The program runs from a folder of its own whose "Meshes" holds only the grid,
+# the rest of the build folder linked in, so the shipped base meshes stay as they are.
 set -euo pipefail
 source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 output="$2"
 mkdir -p "$output"
 rm -f "$output"/*.png
-meshes="$(cd "$(dirname "$program")" && pwd)/Meshes"
-grid=""
-made_meshes=""
 new_user_home
-finish() {
-    [ -z "$grid" ] || rm -f "$grid"
-    [ -z "$made_meshes" ] || rmdir "$meshes" 2>/dev/null || true
-    end_test
-}
-trap finish EXIT
+private_program_folder Meshes
+mkdir -p "$folder/Meshes"
+meshes="$folder/Meshes"
 cd "$home"
 
 {
@@ -31,10 +26,6 @@ cd "$home"
     echo "v 0 0 1"; echo "v 1 0 1"; echo "v 1 1 1"; echo "v 0 1 1"
     echo "f 1 4 3 2"; echo "f 5 6 7 8"; echo "f 1 2 6 5"; echo "f 2 3 7 6"; echo "f 3 4 8 7"; echo "f 4 1 5 8"
 } >cube.obj
-if [ ! -d "$meshes" ]; then
-    mkdir "$meshes"
-    made_meshes=yes
-fi
 # 4,000,000 quads: long enough to load, even on a fast machine, that each pass outlasts the
 # quiet time before a progress run shows its first value, and the bar shows for a while.
 grid="$meshes/AProgressGrid$$.obj"

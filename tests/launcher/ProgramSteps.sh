@@ -18,6 +18,24 @@ new_user_home() {
     unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
 }
 
+# A program folder of the test's own below the home folder (made by new_user_home): the
+# program copied in, every other entry of the build folder beside it linked in, except the
+# entries named as arguments, which the test makes itself. Sets folder and program.
+private_program_folder() {
+    local built="$program" entry name skip
+    folder="$home/program"
+    mkdir -p "$folder"
+    for entry in "$(dirname "$built")"/*; do
+        skip=""
+        for name in "$(basename "$built")" CMakeFiles tests bench "$@"; do
+            [ "$(basename "$entry")" != "$name" ] || skip=yes
+        done
+        [ -n "$skip" ] || ln -s "$entry" "$folder/"
+    done
+    cp "$built" "$folder/"
+    program="$folder/$(basename "$built")"
+}
+
 # Ends the program this test started, by its process id, and removes the home folder.
 end_test() {
     if [ -n "${pid:-}" ]; then

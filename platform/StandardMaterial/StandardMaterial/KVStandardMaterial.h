@@ -16,7 +16,9 @@ namespace kalvex {
 /// channel, "Diffuse", as a tree child, so that it can be painted and is saved with the scene;
 /// its channels are its tree children that are texture pools. Every UV tile is live until
 /// `SetTextureTileLive` unloads it. It keeps a "Transparency" attribute (0 to 1, starting at
-/// 1) that its scene record stores, and a textures-visible flag. `Deactivate` gives back
+/// 1) that its scene record stores, and a textures-visible flag. It draws lit in the colour of
+/// the scene's lights, unlit while the view's flat lighting is on, and blended over what lies
+/// behind while its transparency is below 1. `Deactivate` gives back
 /// every OpenGL state `Activate` changed.
 /// Thread-safety: GUI thread only, with the OpenGL context current while drawing.
 class KVStandardMaterial : public Material
@@ -58,6 +60,12 @@ public:
 
     /// The neutral grey the drawing colour is multiplied by.
     static constexpr float s_fGrey = 0.8f;
+    /// The intensity a new light starts with: it lights the surface with its full colour.
+    static constexpr float s_fFullIntensity = 0.8f;
+
+    /// The colour the scene's lights give together (each colour × its intensity over the
+    /// full intensity, clamped to 1); white without lights.
+    static Color SceneLightColour();
 
 private:
     /// Binds and enables the tile texture of the area; false when there is none to show.

@@ -158,7 +158,7 @@ Function *OpenColorChooser(EventHandler &, FunctionEvent eKind)
         return nullptr;
     kalvex::BrushOperation *pOperation = pInterface->ActiveBrushOperation();
     auto *pColor = pOperation ? dynamic_cast<kalvex::AttributeInstance<kalvex::Color> *>(
-                                    pOperation->AttributeByName(QStringLiteral("paintcolor")))
+                                    pOperation->AttributeByID(QStringLiteral("paintcolor")))
                               : nullptr;
     if (!pColor)
     {

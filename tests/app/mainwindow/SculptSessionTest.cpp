@@ -280,7 +280,7 @@ TEST_F(SculptSession, ThePropertiesTabFollowsTheSizeKeys)
             if (auto *pSize = pProperties->BrushPage()->findChild<GUI::TextSlider *>(QStringLiteral("Size")))
                 return QString::number(double(pSize->Value()), 'f', 2);
         for (const AttributeEditbox *pBox : pProperties->findChildren<AttributeEditbox *>())
-            if (pBox->isVisible() && pBox->EditedAttribute() && pBox->EditedAttribute()->Name() == QLatin1String("normalbrushsize"))
+            if (pBox->isVisible() && pBox->EditedAttribute() && pBox->EditedAttribute()->ID() == QLatin1String("normalbrushsize"))
                 return pBox->LineEdit()->text();
         return QString();
     };
