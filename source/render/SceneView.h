@@ -250,6 +250,9 @@ private:
     /// While the level's geometry has its problem highlight set and this is its lowest level:
     /// the two edges at each problem vertex in its recorded face, as thick red lines.
     void DrawProblemEdges(SubdivisionLevel &cLevel);
+    /// While the selection highlight is on: the level's selected visible faces tinted over
+    /// their shading, just in front of the surface.
+    void DrawSelectionHighlight(SubdivisionLevel &cLevel);
     void RegisterWireframeColors();
     unsigned DefaultFramebuffer() const;
     void DeleteRequirementTextures();

@@ -239,6 +239,8 @@ void SceneView::DrawLevel(SubdivisionLevel &cLevel, bool bRenderFlag)
         }
         pRenderer->SetFacetedMode(!m_bSmoothShading);
         pRenderer->Render(&cSelector, bRenderFlag, nullptr, AxisAlignedBoundingBox());
+        if (!bRenderFlag)
+            DrawSelectionHighlight(*pLevel);
     }
 
     if (bWireOnShaded)
