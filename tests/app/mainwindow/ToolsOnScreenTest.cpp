@@ -800,11 +800,11 @@ protected:
     {
         const auto Global = [this](const QPoint &c) { return m_pView->mapToGlobal(c); };
         bool bOurs = false;
-        for (int iTry = 0; iTry < 10 && !bOurs; ++iTry)
+        for (int iTry = 0; iTry < 40 && !bOurs; ++iTry)
         {
             m_pWindow->raise();
             m_pWindow->activateWindow();
-            Settle(iTry ? 300 : 20);
+            Settle(iTry ? 500 : 20);
             bOurs = UnderPointerIsOurs(m_sPointer, Global(aPath.front()), m_pWindow->winId()) &&
                     UnderPointerIsOurs(m_sPointer, Global(aPath.back()), m_pWindow->winId());
         }
