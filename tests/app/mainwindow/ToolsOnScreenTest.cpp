@@ -46,6 +46,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -137,7 +138,10 @@ const ToolRow s_aRows[] = {
     {"SculptTools", "Spray", Effect::Stamped},
     {"SculptTools", "Repeat", Effect::Stamped},
     {"SculptTools", "Knife", Effect::Stamped},
-    {"SculptTools", "Foamy", Effect::Positions},
+    // Foamy builds its soft shapes up over several passes, a dab per pointer move: one pass at
+    // its first rate (0.25) leaves a hundred or two changed pixels, fewer when moves are merged
+    // on a busy machine, so the row builds up at Sculpt's rate.
+    {"SculptTools", "Foamy", Effect::Positions, Gesture::AlongTheTube, "", "builduprate=0.5"},
     {"SculptTools", "Imprint", Effect::Stamped},
     // A stamp chosen in the Stamp tray shapes the Sculpt tool's dabs; the row puts it off again.
     {"SculptTools", "Sculpt", Effect::Stamped, Gesture::AlongTheTube, "", "stamp"},
@@ -466,8 +470,14 @@ protected:
             m_sPointer = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         m_pDataFolder.emplace(QStringLiteral(KALVEX_PROGRAM_FOLDER));
         m_pWindow->resize(900, 760);
+        // In the screen's far corner: the windows of the tests beside this one open at its
+        // origin, and the pointer's drags here should neither land on them nor under them.
+        if (const QScreen *pScreen = QGuiApplication::primaryScreen())
+            m_pWindow->move(pScreen->geometry().bottomRight() - QPoint(900, 760));
         m_pWindow->show();
         QApplication::setActiveWindow(m_pWindow.get());
+        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+            return false;
         QApplication::processEvents();
         m_pView = m_pWindow->View3D();
         m_pInterface = m_pWindow->Interface();
@@ -794,7 +804,7 @@ protected:
     }
 
     /// A left-button drag through the view's points with the X server's pointer, in four moves
-    /// per leg, about as many as a hand's drag gives. Test programs beside this one share the display: the drag waits until this
+    /// per leg. Test programs beside this one share the display: the drag waits until this
     /// window is the one under its ends.
     void PointerDrag(const std::vector<QPoint> &aPath)
     {
@@ -809,22 +819,26 @@ protected:
                     UnderPointerIsOurs(m_sPointer, Global(aPath.back()), m_pWindow->winId());
         }
         ASSERT_TRUE(bOurs) << "another window covers the view";
-        const auto Move = [&](QStringList &a, const QPoint &c) {
-            const QPoint g = Global(c);
-            a << QStringLiteral("mousemove") << QString::number(g.x()) << QString::number(g.y());
+        // One event per run of the tool, each handled and drawn before the next is sent, as a
+        // hand's moves are: a busy machine then merges none of them.
+        const auto Send = [this](const QStringList &aStep) {
+            RunPointer(m_sPointer, aStep);
+            m_pView->updateGL();
+            QApplication::processEvents();
         };
-        QStringList aSteps;
-        Move(aSteps, aPath.front());
-        aSteps << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mousedown") << QStringLiteral("1");
+        const auto Move = [&](const QPoint &c) {
+            const QPoint g = Global(c);
+            Send({QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())});
+        };
+        Move(aPath.front());
+        Send({QStringLiteral("mousedown"), QStringLiteral("1")});
         for (size_t i = 1; i < aPath.size(); ++i)
             for (int k = 1; k <= 4; ++k)
-            {
-                aSteps << QStringLiteral("sleep") << QStringLiteral("0.02");
-                Move(aSteps, aPath[i - 1] + (aPath[i] - aPath[i - 1]) * k / 4);
-            }
-        aSteps << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup") << QStringLiteral("1");
-        RunPointer(m_sPointer, aSteps);
-        Settle(100);
+                Move(aPath[i - 1] + (aPath[i] - aPath[i - 1]) * k / 4);
+        Send({QStringLiteral("mouseup"), QStringLiteral("1")});
+        Settle(50);
+        EXPECT_TRUE(UnderPointerIsOurs(m_sPointer, Global(aPath.back()), m_pWindow->winId()))
+            << "another window came over the view during the drag";
     }
 
     /// Lets the window handle its events for the time.
