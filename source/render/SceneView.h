@@ -23,6 +23,7 @@ class RenderTarget;
 struct ScreenRect;
 class SubdivisionLevel;
 class Texture;
+class TransformationPalette;
 class ViewPortFilter;
 class XCamera;
 class XTransformation;
@@ -253,6 +254,9 @@ private:
     /// While the selection highlight is on: the level's selected visible faces tinted over
     /// their shading, just in front of the surface.
     void DrawSelectionHighlight(SubdivisionLevel &cLevel);
+    /// The palette of the level's geometry with its vertex processing set up, when it has
+    /// transformations (a posed mesh); null, and nothing set up, otherwise.
+    static TransformationPalette *SetUpPalette(SubdivisionLevel &cLevel);
     void RegisterWireframeColors();
     unsigned DefaultFramebuffer() const;
     void DeleteRequirementTextures();

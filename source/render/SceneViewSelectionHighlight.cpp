@@ -3,7 +3,6 @@
 #include "render/SceneView.h"
 
 #include "CurrentGLFunctions.h"
-#include "Geometry.h"
 #include "SubdivisionLevel.h"
 #include "TransformationPalette.h"
 #include "render/FixedFunctionStateScope.h"
@@ -70,13 +69,7 @@ void SceneView::DrawSelectionHighlight(SubdivisionLevel &cLevel)
     gl.glDepthMask(GL_FALSE);
     gl.glDepthRange(0.0, 0.99999);
     // A posed mesh is drawn through its palette; the tint follows it there.
-    TransformationPalette *pPalette = nullptr;
-    if (kalvex::Geometry *pGeometry = cLevel.Geometry())
-        pPalette = dynamic_cast<TransformationPalette *>(pGeometry->ChildByClass(TransformationPalette::StaticClass(), 0u));
-    if (pPalette && pPalette->TransformationCount() > 0)
-        pPalette->SetupVertexProcessing();
-    else
-        pPalette = nullptr;
+    TransformationPalette *pPalette = SetUpPalette(cLevel);
     gl.glColor4f(s_aHighlight[0], s_aHighlight[1], s_aHighlight[2], s_aHighlight[3]);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glVertexPointer(3, GL_FLOAT, 0, aCorners.data());

@@ -139,8 +139,8 @@ const ToolRow s_aRows[] = {
     {"SculptTools", "Repeat", Effect::Stamped},
     {"SculptTools", "Knife", Effect::Stamped},
     // Foamy builds its soft shapes up over several passes, a dab per pointer move: one pass at
-    // its first rate (0.25) leaves a hundred or two changed pixels, fewer when moves are merged
-    // on a busy machine, so the row builds up at Sculpt's rate.
+    // its first rate (0.25) leaves only a hundred or two changed pixels, so the row builds up
+    // at Sculpt's rate.
     {"SculptTools", "Foamy", Effect::Positions, Gesture::AlongTheTube, "", "builduprate=0.5"},
     {"SculptTools", "Imprint", Effect::Stamped},
     // A stamp chosen in the Stamp tray shapes the Sculpt tool's dabs; the row puts it off again.
@@ -470,8 +470,7 @@ protected:
             m_sPointer = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         m_pDataFolder.emplace(QStringLiteral(KALVEX_PROGRAM_FOLDER));
         m_pWindow->resize(900, 760);
-        // In the screen's far corner: the windows of the tests beside this one open at its
-        // origin, and the pointer's drags here should neither land on them nor under them.
+        // In the screen's far corner, away from its origin, where other programs' windows open.
         if (const QScreen *pScreen = QGuiApplication::primaryScreen())
             m_pWindow->move(pScreen->geometry().bottomRight() - QPoint(900, 760));
         m_pWindow->show();
