@@ -154,6 +154,10 @@ void Briskcarve::ApplyFirstUseDefaults()
     (IsScreenSpace() ? m_fScreenBrushStrength : m_fNormalBrushStrength) = 15.0f;
     m_bInverted = false;
     m_bOrientToSurface = false;
+    // Dabs move along the normal averaged under the brush, as the tool entries are made: the
+    // plane tools then measure against the surface's mean plane there, not the tangent plane
+    // at the hit, which a convex surface lies wholly below.
+    m_iDirection = int(dAveragedNormal);
     m_fBrushSizeBias = 25.0f;
     m_fBrushStrengthBias = 0.0f;
     m_cStrokeSmoothing = CheckableFloat(true, 0.0625f);

@@ -247,6 +247,16 @@ public:
     void SetOverlayStamp(::Stamp *pStamp);
     /// The overlay stamp, or null while none is made.
     ::Stamp *StampEntry() const override { return m_pStamp; }
+
+    // The stamp as brushes read it (GUIInterfaceStamp.cpp): in use while its image is loaded
+    // and it is switched on; its image, its placement of the stroke point being brushed (a
+    // point of the brushed mesh's space to image pixels), its file name and its direction.
+    bool IsStampInUse() const override;
+    kalvex::Image *StampImage() const override;
+    kalvex::Matrix StampMatrix() const override;
+    QString StampName() const override;
+    kalvex::Vector StampDirection() const override;
+    void TurnStamp(const kalvex::Vector &cNormal, const kalvex::Vector &cDirection) override;
     kalvex::detail::PointerValues CurrentPointerValues() const override;
 
     // Strokes and flood (Strokes.cpp, StampPlacement.cpp).

@@ -23,6 +23,7 @@ class RenderTarget;
 struct ScreenRect;
 class SubdivisionLevel;
 class Texture;
+class TransformationPalette;
 class ViewPortFilter;
 class XCamera;
 class XTransformation;
@@ -250,6 +251,12 @@ private:
     /// While the level's geometry has its problem highlight set and this is its lowest level:
     /// the two edges at each problem vertex in its recorded face, as thick red lines.
     void DrawProblemEdges(SubdivisionLevel &cLevel);
+    /// While the selection highlight is on: the level's selected visible faces tinted over
+    /// their shading, just in front of the surface.
+    void DrawSelectionHighlight(SubdivisionLevel &cLevel);
+    /// The palette of the level's geometry with its vertex processing set up, when it has
+    /// transformations (a posed mesh); null, and nothing set up, otherwise.
+    static TransformationPalette *SetUpPalette(SubdivisionLevel &cLevel);
     void RegisterWireframeColors();
     unsigned DefaultFramebuffer() const;
     void DeleteRequirementTextures();

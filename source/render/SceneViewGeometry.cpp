@@ -239,6 +239,8 @@ void SceneView::DrawLevel(SubdivisionLevel &cLevel, bool bRenderFlag)
         }
         pRenderer->SetFacetedMode(!m_bSmoothShading);
         pRenderer->Render(&cSelector, bRenderFlag, nullptr, AxisAlignedBoundingBox());
+        if (!bRenderFlag)
+            DrawSelectionHighlight(*pLevel);
     }
 
     if (bWireOnShaded)
@@ -337,13 +339,7 @@ void SceneView::DrawWireframes(SubdivisionLevel &cLevel)
     gl.glDisable(GL_TEXTURE_2D);
     gl.glDepthRange(0.0, 0.99999);
     gl.glEnable(GL_POLYGON_OFFSET_LINE);
-    TransformationPalette *pPalette = nullptr;
-    if (kalvex::Geometry *pGeometry = cX.Geometry())
-        pPalette = dynamic_cast<TransformationPalette *>(pGeometry->ChildByClass(TransformationPalette::StaticClass(), 0u));
-    if (pPalette && pPalette->TransformationCount() > 0)
-        pPalette->SetupVertexProcessing();
-    else
-        pPalette = nullptr;
+    TransformationPalette *pPalette = SetUpPalette(cX);
     const kalvex::Color cWire = PreferenceColor(QStringLiteral("Wireframe Color"), kalvex::Color(0.0f, 0.0f, 0.0f, 0.22f));
     gl.glColor4f(cWire.r, cWire.g, cWire.b, cWire.a);
     if (MeshRenderer *pWire = WireRenderer(cX, 0))
@@ -369,6 +365,18 @@ void SceneView::DrawWireframes(SubdivisionLevel &cLevel)
     gl.glDisable(GL_BLEND);
     gl.glEnable(GL_LIGHTING);
     gl.glDepthRange(0.00001, 1.0);
+}
+
+TransformationPalette *SceneView::SetUpPalette(SubdivisionLevel &cLevel)
+{
+    kalvex::Geometry *pGeometry = cLevel.Geometry();
+    auto *pPalette =
+        pGeometry ? dynamic_cast<TransformationPalette *>(pGeometry->ChildByClass(TransformationPalette::StaticClass(), 0u))
+                  : nullptr;
+    if (!pPalette || pPalette->TransformationCount() == 0)
+        return nullptr;
+    pPalette->SetupVertexProcessing();
+    return pPalette;
 }
 
 void SceneView::DrawGrid(bool bOnTop)

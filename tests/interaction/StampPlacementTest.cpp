@@ -4,9 +4,13 @@
 // stamps sized by dragging from the stroke's start.
 #include "StrokeFixture.h"
 
+#include "BrushOperation.h"
+#include "Image.h"
+#include "Kernel.h"
 #include "StampConfiguration.h"
 #include "brush/Stamp.h"
 #include "interaction/StampPlacement.h"
+#include "objectmodel/InterfaceServices.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,37 @@ TEST_F(StampPlacement, WithoutRandomiseNoJitterAppliesAndTheStampStandsUpright)
     // n = (0, 0, 1), up (0, 1, 0): V = up × n = (1, 0, 0), U = n × V = (0, 1, 0).
     EXPECT_EQ(cDab.m_cDirection, Vector(0.0f, 1.0f, 0.0f));
     EXPECT_TRUE(m_cEnvironment.m_aCameraPicks.empty());
+}
+
+// Brushes read the placed stamp through their mask queries: in use only while switched on with
+// an image, with its placement, name and direction; a turn keeps the centre.
+TEST_F(StampPlacement, BrushesReadThePlacedStampThroughTheirMaskQueries)
+{
+    Configure([](StampConfiguration &) {});
+    Press(m_cBuiltIn, false);
+    ::Stamp &cStamp = *I().OverlayStamp();
+    const detail::InterfaceServices &cServices = detail::InterfaceServices::Current();
+    ASSERT_EQ(&cServices, static_cast<detail::InterfaceServices *>(&I()));
+    EXPECT_FALSE(cServices.IsStampInUse()) << "no image";
+
+    cStamp.m_pImage.reset(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+    ASSERT_NE(cStamp.m_pImage, nullptr);
+    cStamp.m_sFileName = QStringLiteral("Stamps/knife.tif");
+    EXPECT_TRUE(cServices.IsStampInUse());
+    EXPECT_EQ(cServices.StampImage(), cStamp.m_pImage.get());
+    EXPECT_EQ(cServices.StampName(), QStringLiteral("Stamps/knife.tif"));
+    EXPECT_TRUE(cServices.StampMatrix() == cStamp.m_cStampMatrix);
+    EXPECT_EQ(cServices.StampDirection(), cStamp.m_cDirection);
+
+    const Vector cCentre = cStamp.m_cCentre;
+    I().TurnStamp(Vector(0.0f, 0.0f, 1.0f), Vector(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(cStamp.m_cDirection, Vector(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(cStamp.m_cCentre, cCentre);
+    EXPECT_TRUE(cServices.StampMatrix() == cStamp.m_cStampMatrix);
+
+    cStamp.m_bInUse = false;
+    EXPECT_FALSE(cServices.IsStampInUse());
+    I().EndStroke(false);
 }
 
 TEST_F(StampPlacement, AnUpVectorAlongTheNormalGivesAFiniteFrame)

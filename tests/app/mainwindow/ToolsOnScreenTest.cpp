@@ -1,8 +1,11 @@
 // Every tool of every tool tray as a user meets it, in one main window: the tool chosen with a
 // click on its tray item, then a press, a drag and a release of the left button on the 3D
-// view over a small torus; each row names what the tool must change in the model's data, and
-// one Ctrl+Z must put everything back. A tray that offers a tool no row names fails the check.
+// view over a small torus; each row names what the tool must change in the model's data and
+// what the view must show of it, and one Ctrl+Z must put everything back. The sculpt, paint
+// and selection tools are dragged with the X server's pointer (xdotool) where there is one.
+// A tray that offers a tool no row names fails the check.
 #include "MainWindowFixture.h"
+#include "ViewChange.h"
 
 #include "Attribute.h"
 #include "BrushOperation.h"
@@ -35,10 +38,15 @@
 #include "support/DataFolderScope.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTextStream>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -46,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -63,6 +72,7 @@ namespace {
 enum class Effect
 {
     Positions,     ///< vertices around the path move
+    Stamped,       ///< vertices around the path move in the stamp's pattern: the view differs from Sculpt's
     FaceSelection, ///< faces around the path become selected
     PieceSelected, ///< every face of the piece under the path becomes selected
     Placement,     ///< the object's position, rotation or scale
@@ -85,6 +95,7 @@ enum class Gesture
     // After a joint made with "Create Joint" along the tube:
     OtherSide,    ///< the drag along the other side of the torus
     FromTheJoint, ///< from the joint's pivot, to the right
+    AlongTheRidge, ///< along the tube, after a Sculpt drag there raised a ridge (undone after the row)
 };
 
 struct ToolRow
@@ -97,7 +108,8 @@ struct ToolRow
     /// effect; empty when one Ctrl+Z takes the drag back.
     const char *m_pWhy = "";
     /// A value the user sets on the tool's page first ("attribute=value"), where the default
-    /// changes nothing by design.
+    /// changes nothing by design; "stencil" or "stamp" for the second item of the Stencil tray
+    /// or the brick stamp of the Stamp tray.
     const char *m_pSetting = "";
     /// Empty for a row that runs; otherwise the mend the row waits for: what the tool does
     /// wrong today.
@@ -114,25 +126,33 @@ void PrintTo(const ToolRow &cRow, std::ostream *pStream)
 const ToolRow s_aRows[] = {
     {"SculptTools", "Sculpt", Effect::Positions},
     {"SculptTools", "Smear", Effect::Positions},
-    {"SculptTools", "Pinch", Effect::Positions},
+    // The tools that work on relief: along a ridge.
+    {"SculptTools", "Pinch", Effect::Positions, Gesture::AlongTheRidge},
     {"SculptTools", "Smooth", Effect::Positions},
-    {"SculptTools", "Amplify", Effect::Positions},
+    {"SculptTools", "Amplify", Effect::Positions, Gesture::AlongTheRidge},
     {"SculptTools", "Flatten", Effect::Positions},
-    {"SculptTools", "Scrape", Effect::Positions},
-    {"SculptTools", "Fill", Effect::Positions},
+    {"SculptTools", "Scrape", Effect::Positions, Gesture::AlongTheRidge},
+    {"SculptTools", "Fill", Effect::Positions, Gesture::AlongTheRidge},
     {"SculptTools", "Wax", Effect::Positions},
     {"SculptTools", "Bulge", Effect::Positions},
-    {"SculptTools", "Spray", Effect::Positions},
-    {"SculptTools", "Repeat", Effect::Positions},
-    {"SculptTools", "Knife", Effect::Positions},
-    {"SculptTools", "Foamy", Effect::Positions},
-    {"SculptTools", "Imprint", Effect::Positions},
+    {"SculptTools", "Spray", Effect::Stamped},
+    {"SculptTools", "Repeat", Effect::Stamped},
+    {"SculptTools", "Knife", Effect::Stamped},
+    // Foamy builds its soft shapes up over several passes, a dab per pointer move: one pass at
+    // its first rate (0.25) leaves only a hundred or two changed pixels, so the row builds up
+    // at Sculpt's rate.
+    {"SculptTools", "Foamy", Effect::Positions, Gesture::AlongTheTube, "", "builduprate=0.5"},
+    {"SculptTools", "Imprint", Effect::Stamped},
+    // A stamp chosen in the Stamp tray shapes the Sculpt tool's dabs; the row puts it off again.
+    {"SculptTools", "Sculpt", Effect::Stamped, Gesture::AlongTheTube, "", "stamp"},
     // The test-mode object selection: its undo step only switches its curvature display.
     {"SculptTools", "Pickstroke", Effect::PieceSelected, Gesture::AlongTheTube, "its undo keeps the selection"},
     {"PaintTools", "Paint Brush", Effect::Texels, Gesture::AlongTheTube},
     // The stencil chosen in its tray is what the tool projects.
     {"PaintTools", "Projection", Effect::Texels, Gesture::AlongTheTube, "", "stencil"},
-    {"PaintTools", "Airbrush", Effect::Texels, Gesture::AlongTheTube},
+    // The airbrush builds its colour up over many passes: one pass at its first strength (2)
+    // stays below what the picture shows, so the row sprays as a user does who wants one pass.
+    {"PaintTools", "Airbrush", Effect::Texels, Gesture::AlongTheTube, "", "normalbrushstrength=25"},
     {"PaintTools", "Pencil", Effect::Texels, Gesture::AlongTheTube},
     {"PaintTools", "Paint Erase", Effect::Texels, Gesture::AlongTheTube},
     {"PaintTools", "Clone", Effect::Texels, Gesture::SourceFirst},
@@ -144,7 +164,7 @@ const ToolRow s_aRows[] = {
     {"PaintTools", "Contrast", Effect::Texels, Gesture::AlongTheTube, "", "contrast=0.8"},
     {"PaintTools", "Sponge", Effect::Texels, Gesture::AlongTheTube},
     {"PaintTools", "Hue", Effect::Texels, Gesture::AlongTheTube},
-    {"PaintTools", "Hue Shift", Effect::Texels, Gesture::AlongTheTube, "", "hueShift=0.5"},
+    {"PaintTools", "Hue Shift", Effect::Texels, Gesture::AlongTheTube, "", "hueShift=120"},
     {"PaintTools", "Invert", Effect::Texels, Gesture::AlongTheTube},
     // The picked colour is the user's choice from then on: the eyedropper's undo step is empty.
     {"PaintTools", "Eyedropper", Effect::PaintColour, Gesture::AlongTheTube, "its undo keeps the picked colour"},
@@ -159,6 +179,50 @@ const ToolRow s_aRows[] = {
     {"Select/Move Tools", "Faces", Effect::FaceSelection},
     {"Select/Move Tools", "Objects", Effect::PieceSelected},
 };
+
+/// What the view must show of a row's drag.
+enum class Sight
+{
+    AlongThePath, ///< pixels change, nearly all of them along the drag's path
+    Anywhere,     ///< pixels change (the object moves, turns or is selected as a whole)
+    Unseen,       ///< nothing the picture of the scene shows (a picked colour, a pivot's overlay)
+};
+
+Sight SightOf(Effect eEffect)
+{
+    switch (eEffect)
+    {
+    case Effect::Positions:
+    case Effect::Stamped:
+    case Effect::FaceSelection:
+    case Effect::Texels:
+    case Effect::Weights:
+        return Sight::AlongThePath;
+    case Effect::PieceSelected:
+    case Effect::Placement:
+    case Effect::Voxels:
+    case Effect::Joints:
+    case Effect::Posed:
+        return Sight::Anywhere;
+    case Effect::PaintColour:
+    case Effect::Pivot:
+    case Effect::None:
+        break;
+    }
+    return Sight::Unseen;
+}
+
+/// The fewest changed pixels a drag must leave in the view: a thin pencil line along the path
+/// leaves a few hundred, a tool that does nothing visible a handful.
+constexpr int s_iVisibleFloor = 150;
+/// How far from the drag's path its changes may lie, in pixels: the brush is about 20 pixels
+/// across the view's torus, its shading reaches a little beyond it.
+constexpr double s_fPathMargin = 60.0;
+/// The share of the drag's changes that lie along its path.
+constexpr double s_fAlongThePath = 0.85;
+/// The share of Sculpt's changed pixels by which a stamped stroke's picture differs from
+/// Sculpt's at least.
+constexpr double s_fUnlikeSculpt = 0.1;
 
 /// A joint turned back by its undo lands within float rounding of where it was (the torus
 /// is 180 units across).
@@ -382,21 +446,37 @@ struct Snapshot
 class ToolsOnScreen : public MainWindowFixture
 {
 protected:
-    /// The window with the torus imported, subdivided once and framed in the view.
+    /// The window with the torus imported, subdivided twice and framed in the view.
     bool StartWithTorus()
     {
-        // A stencil image where the stencil tray looks for its items: the user's data folder.
-        const QString sStencils = detail::DocumentsFolder() + QStringLiteral("/Kalvex/") +
-                                  detail::ApplicationVersionFolder() + QStringLiteral("/data/Stencils");
-        QDir().mkpath(sStencils);
+        // A stencil image and the shipped stamps where the Stencil and Stamp trays look for
+        // their items: the user's data folder.
+        const QString sData = detail::DocumentsFolder() + QStringLiteral("/Kalvex/") + detail::ApplicationVersionFolder() +
+                              QStringLiteral("/data");
+        QDir().mkpath(sData + QStringLiteral("/Stencils"));
         QFile::copy(QStringLiteral(KALVEX_PLUGIN_DIR "../Stamps/bw_brickTile.tif"),
-                    sStencils + QStringLiteral("/bricks.tif"));
+                    sData + QStringLiteral("/Stencils/bricks.tif"));
+        // The tools' own stamps are named relative to the program's folder, where the program
+        // runs; the window here runs in its working folder.
+        for (const QString &sStamps : {sData + QStringLiteral("/Stamps"), QStringLiteral("Stamps")})
+        {
+            QDir().mkpath(sStamps);
+            for (const QFileInfo &cStamp : QDir(QStringLiteral(KALVEX_PLUGIN_DIR "../Stamps")).entryInfoList(QDir::Files))
+                QFile::copy(cStamp.filePath(), sStamps + QLatin1Char('/') + cStamp.fileName());
+        }
         if (!Start())
             return false;
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            m_sPointer = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         m_pDataFolder.emplace(QStringLiteral(KALVEX_PROGRAM_FOLDER));
         m_pWindow->resize(900, 760);
+        // In the screen's far corner, away from its origin, where other programs' windows open.
+        if (const QScreen *pScreen = QGuiApplication::primaryScreen())
+            m_pWindow->move(pScreen->geometry().bottomRight() - QPoint(900, 760));
         m_pWindow->show();
         QApplication::setActiveWindow(m_pWindow.get());
+        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+            return false;
         QApplication::processEvents();
         m_pView = m_pWindow->View3D();
         m_pInterface = m_pWindow->Interface();
@@ -404,7 +484,8 @@ protected:
         m_pInterface->LoadFiles(cData, WriteTorus(TemporaryFolder() + QStringLiteral("/torus.obj"), 24, 12),
                                 GUI::Interface::ImportKind::File);
         m_pGeometry = dynamic_cast<XGeometry *>(m_pInterface->ActiveGeometry());
-        if (!m_pGeometry || !m_pGeometry->SubdivideActiveLevel())
+        // Twice subdivided: fine enough for a stamp's pattern to show.
+        if (!m_pGeometry || !m_pGeometry->SubdivideActiveLevel() || !m_pGeometry->SubdivideActiveLevel())
             return false;
         QApplication::processEvents();
         return AddPaintLayer();
@@ -513,6 +594,12 @@ protected:
             ASSERT_NO_FATAL_FAILURE(Choose("Pose Tools", "Create Joint"));
             Drag(Path(Gesture::AlongTheTube));
         }
+        const bool bRidge = cRow.m_eGesture == Gesture::AlongTheRidge;
+        if (bRidge)
+        {
+            ASSERT_NO_FATAL_FAILURE(Choose("SculptTools", "Sculpt"));
+            DragFor(cRow, Path(Gesture::AlongTheTube));
+        }
         ASSERT_NO_FATAL_FAILURE(Choose(cRow.m_pTray, cRow.m_pTool));
         if (cRow.m_eGesture == Gesture::OtherSide || cRow.m_eGesture == Gesture::FromTheJoint)
         {
@@ -520,7 +607,9 @@ protected:
             const Skeleton *pSkeleton = Skeleton::ByMesh(m_pGeometry->GetActiveLevel(), false);
             ASSERT_TRUE(pSkeleton && pSkeleton->m_pSelectedBone) << "no joint is selected for the tool";
         }
-        if (QLatin1String(cRow.m_pSetting) == QLatin1String("stencil"))
+        if (QLatin1String(cRow.m_pSetting) == QLatin1String("stamp"))
+            ASSERT_TRUE(ChooseStamp(QStringLiteral("bw_brickTile.tif")));
+        else if (QLatin1String(cRow.m_pSetting) == QLatin1String("stencil"))
         {
             GUI::MTray *pStencils = ShowTray(QStringLiteral("Stencil"));
             ASSERT_TRUE(pStencils && pStencils->Items().size() > 1) << "no stencil in the tray";
@@ -555,11 +644,15 @@ protected:
             SendKey(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
             QApplication::processEvents();
         }
-        Drag(Path(cRow.m_eGesture));
+        const std::vector<QPoint> aPath = Path(cRow.m_eGesture);
+        const QImage cViewBefore = ViewPicture(QStringLiteral("before"));
+        DragFor(cRow, aPath);
         const Snapshot cAfter = Take();
+        ExpectSeen(cRow, aPath, cViewBefore, ViewPicture(RowName(cRow)));
         switch (cRow.m_eEffect)
         {
         case Effect::Positions:
+        case Effect::Stamped:
         {
             const unsigned iMoved = cAfter.MovedVertices(cBefore);
             ASSERT_GT(iMoved, 0u) << "the drag moved no vertex";
@@ -612,6 +705,10 @@ protected:
             return;
         }
         Undo();
+        if (QLatin1String(cRow.m_pSetting) == QLatin1String("stamp"))
+        {
+            EXPECT_TRUE(ChooseStamp(QStringLiteral("OFF")));
+        }
         if (*cRow.m_pWhy)
         {
             EXPECT_EQ(Take().Differences(cAfter), "") << cRow.m_pWhy;
@@ -621,6 +718,135 @@ protected:
         else
             EXPECT_EQ(Take().Differences(cBefore), "")
                 << "one Ctrl+Z takes the drag back; from the drag's result: " << Take().Differences(cAfter);
+        if (bRidge)
+            Undo();
+    }
+
+    /// The row's name for its picture: the tool, and the setting that sets it apart.
+    static QString RowName(const ToolRow &cRow)
+    {
+        QString s = QString::fromLatin1(cRow.m_pTool);
+        if (*cRow.m_pSetting)
+            s += QLatin1Char(' ') + QString::fromLatin1(cRow.m_pSetting).section(QLatin1Char('='), 0, 0);
+        return s.replace(QLatin1Char('/'), QLatin1Char('-'));
+    }
+
+    /// The view's picture, drawn afresh and kept in the output folder under the name.
+    QImage ViewPicture(const QString &sName) const
+    {
+        return Screenshot(*m_pView, OutputFolder() + QStringLiteral("/view-%1.png").arg(sName));
+    }
+
+    /// What the view shows of the row's drag, against the picture before it; the plain Sculpt
+    /// row's picture is the one the stamped rows must differ from.
+    void ExpectSeen(const ToolRow &cRow, const std::vector<QPoint> &aPath, const QImage &cBefore, const QImage &cAfter)
+    {
+        const ViewChange c = ViewChange::Between(cBefore, cAfter, aPath, s_fPathMargin);
+        const Sight eSight = SightOf(cRow.m_eEffect);
+        if (eSight != Sight::Unseen)
+        {
+            EXPECT_GT(c.m_iChanged, s_iVisibleFloor) << "the view shows (almost) nothing of the drag";
+        }
+        if (eSight == Sight::AlongThePath)
+        {
+            EXPECT_GE(c.NearShare(), s_fAlongThePath)
+                << "the view changed away from the drag's path: " << c.m_iNearPath << " of " << c.m_iChanged << " pixels near it";
+        }
+        if (cRow.m_eEffect == Effect::Stamped)
+        {
+            ASSERT_FALSE(m_cSculptPicture.isNull()) << "the plain Sculpt row runs first";
+            const int iFromSculpt = ViewChange::Between(m_cSculptPicture, cAfter).m_iChanged;
+            EXPECT_GT(iFromSculpt, int(s_fUnlikeSculpt * m_iSculptChanged))
+                << "the stamp leaves no pattern of its own: " << iFromSculpt << " pixels differ from Sculpt's stroke, which changed "
+                << m_iSculptChanged;
+        }
+        else if (QLatin1String(cRow.m_pTool) == QLatin1String("Sculpt"))
+        {
+            m_cSculptPicture = cAfter;
+            m_iSculptChanged = c.m_iChanged;
+        }
+    }
+
+    /// Clicks the Stamp tray's item whose file name ends so ("OFF": the item that puts the
+    /// stamp off).
+    bool ChooseStamp(const QString &sEnd)
+    {
+        GUI::MTray *pStamps = ShowTray(QStringLiteral("Stamp"));
+        if (!pStamps)
+            return false;
+        for (const GUI::TrayItem *pItem : pStamps->Items())
+            if (pItem->Name().endsWith(sEnd))
+            {
+                const bool bClicked = ClickTrayItem(*pStamps, pItem->Name());
+                QApplication::processEvents();
+                return bClicked;
+            }
+        return false;
+    }
+
+    /// The sculpt, paint and selection tools are used with the X server's pointer.
+    static bool UsesThePointer(const ToolRow &cRow)
+    {
+        const QLatin1String sTray(cRow.m_pTray), sTool(cRow.m_pTool);
+        return sTray == QLatin1String("SculptTools") || sTray == QLatin1String("PaintTools") ||
+               sTool == QLatin1String("Faces") || sTool == QLatin1String("Objects");
+    }
+
+    /// The row's drag: with the X server's pointer where the row asks for it and there is one,
+    /// else as events sent to the view.
+    void DragFor(const ToolRow &cRow, const std::vector<QPoint> &aPath)
+    {
+        if (UsesThePointer(cRow) && !m_sPointer.isEmpty())
+            PointerDrag(aPath);
+        else
+            Drag(aPath);
+    }
+
+    /// A left-button drag through the view's points with the X server's pointer, in four moves
+    /// per leg. Test programs beside this one share the display: the drag waits until this
+    /// window is the one under its ends.
+    void PointerDrag(const std::vector<QPoint> &aPath)
+    {
+        const auto Global = [this](const QPoint &c) { return m_pView->mapToGlobal(c); };
+        bool bOurs = false;
+        for (int iTry = 0; iTry < 40 && !bOurs; ++iTry)
+        {
+            m_pWindow->raise();
+            m_pWindow->activateWindow();
+            Settle(iTry ? 500 : 20);
+            bOurs = UnderPointerIsOurs(m_sPointer, Global(aPath.front()), m_pWindow->winId()) &&
+                    UnderPointerIsOurs(m_sPointer, Global(aPath.back()), m_pWindow->winId());
+        }
+        ASSERT_TRUE(bOurs) << "another window covers the view";
+        // One event per run of the tool, each handled and drawn before the next is sent, as a
+        // hand's moves are: a busy machine then merges none of them.
+        const auto Send = [this](const QStringList &aStep) {
+            RunPointer(m_sPointer, aStep);
+            m_pView->updateGL();
+            QApplication::processEvents();
+        };
+        const auto Move = [&](const QPoint &c) {
+            const QPoint g = Global(c);
+            Send({QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())});
+        };
+        Move(aPath.front());
+        Send({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (size_t i = 1; i < aPath.size(); ++i)
+            for (int k = 1; k <= 4; ++k)
+                Move(aPath[i - 1] + (aPath[i] - aPath[i - 1]) * k / 4);
+        Send({QStringLiteral("mouseup"), QStringLiteral("1")});
+        Settle(50);
+        EXPECT_TRUE(UnderPointerIsOurs(m_sPointer, Global(aPath.back()), m_pWindow->winId()))
+            << "another window came over the view during the drag";
+    }
+
+    /// Lets the window handle its events for the time.
+    static void Settle(int iMilliseconds)
+    {
+        QElapsedTimer cWaited;
+        cWaited.start();
+        while (cWaited.elapsed() < iMilliseconds)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     Snapshot Take() const { return Snapshot::Of(*m_pGeometry, m_pInterface->ActivePaintLayer()); }
@@ -677,6 +903,9 @@ protected:
         return aPath;
     }
 
+    QString m_sPointer;       ///< xdotool, when the X server's pointer can be driven
+    QImage m_cSculptPicture;  ///< the view after the plain Sculpt row's drag
+    int m_iSculptChanged = 0; ///< the pixels that drag changed
     SceneView *m_pView = nullptr;
     GUI::Interface *m_pInterface = nullptr;
     XGeometry *m_pGeometry = nullptr;
@@ -696,6 +925,30 @@ TEST_F(ToolsOnScreen, EveryToolActsOnADragAndOneUndoTakesItBack)
         if (bAll || !*cRow.m_pWaitsFor)
             Run(cRow);
     Screenshot(*m_pView, OutputFolder() + QStringLiteral("/after-the-rows.png"));
+}
+
+// Faces selected with the pointer show in the view, along the drag, while the selection
+// highlight is on; switched off, the view shows the torus as it was, and on again, the tint.
+TEST_F(ToolsOnScreen, SelectedFacesShowWhileTheHighlightIsOn)
+{
+    if (!StartWithTorus())
+        GTEST_SKIP() << "no display";
+    const ToolRow cFaces{"Select/Move Tools", "Faces", Effect::FaceSelection};
+    ASSERT_NO_FATAL_FAILURE(Choose(cFaces.m_pTray, cFaces.m_pTool));
+    const std::vector<QPoint> aPath = Path(Gesture::AlongTheTube);
+    const QImage cPlain = ViewPicture(QStringLiteral("highlight-before"));
+    DragFor(cFaces, aPath);
+    ASSERT_GT(m_pGeometry->GetActiveLevel()->SelectedFaceCount(), 0u) << "the drag selected no face";
+    const QImage cTinted = ViewPicture(QStringLiteral("highlight-on"));
+    const ViewChange cShown = ViewChange::Between(cPlain, cTinted, aPath, s_fPathMargin);
+    EXPECT_GT(cShown.m_iChanged, s_iVisibleFloor) << "the selected faces do not show";
+    EXPECT_GE(cShown.NearShare(), s_fAlongThePath) << cShown.m_iNearPath << " of " << cShown.m_iChanged << " near the drag";
+
+    m_pInterface->ExecuteFunction(QStringLiteral("Toggle selection highlight"));
+    EXPECT_EQ(ViewChange::Between(cPlain, ViewPicture(QStringLiteral("highlight-off"))).m_iChanged, 0)
+        << "the faces show without the highlight";
+    m_pInterface->ExecuteFunction(QStringLiteral("Toggle selection highlight"));
+    EXPECT_EQ(ViewChange::Between(cTinted, ViewPicture(QStringLiteral("highlight-on-again"))).m_iChanged, 0);
 }
 
 // Every tool the tool trays and the tool marking menus offer has its row.

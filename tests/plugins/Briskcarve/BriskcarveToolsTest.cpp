@@ -76,6 +76,7 @@ TEST(BriskcarveTools, EachToolSetsItsSwitchesVisibilityAndFirstUseDefaults)
         b.SetFalloffIndex(5);
         b.m_bAffectAllLayers = false;
         b.m_bGlobalPlane = true;
+        b.m_iDirection = int(BrushOperation::dCenterNormal);
 
         b.SetActiveConfiguration(cTools[c.m_iID]);
         EXPECT_EQ(b.ActiveConfiguration(), cTools[c.m_iID]);
@@ -104,6 +105,7 @@ TEST(BriskcarveTools, EachToolSetsItsSwitchesVisibilityAndFirstUseDefaults)
 
         EXPECT_FALSE(b.m_bInverted.Value());
         EXPECT_FALSE(b.m_bOrientToSurface.Value());
+        EXPECT_EQ(b.Direction(), BrushOperation::dAveragedNormal);
         EXPECT_FLOAT_EQ(b.BrushSizeBias(), c.m_fBias);
         EXPECT_FLOAT_EQ(b.BrushStrengthBias(), c.m_fBias == 100 ? 100.0f : 0.0f);
         EXPECT_EQ(b.UsesStrokeSmoothing(), c.m_bSmoothing);

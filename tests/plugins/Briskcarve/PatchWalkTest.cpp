@@ -62,16 +62,17 @@ struct RunOutcome
     std::vector<MeshChange::VertexChange> m_aRecords; ///< per stroke, in their order
 };
 
-/// The variation of each stroke: tool i with layer, freeze, stamp, tiling, mirror and
-/// per-vertex notices switched by the bits of a small table.
+/// The variation of each stroke: tool i with layer, freeze, stamp, tiling, mirror,
+/// per-vertex notices and the averaged normal (else the hit's normal) switched by the bits of
+/// a small table.
 struct StrokeSetting
 {
-    bool m_bLayer, m_bFreeze, m_bStamp, m_bTiled, m_bMirror, m_bVertexNotices;
+    bool m_bLayer, m_bFreeze, m_bStamp, m_bTiled, m_bMirror, m_bVertexNotices, m_bAveraged;
 };
 StrokeSetting SettingOf(unsigned iTool)
 {
     return {iTool % 2 == 1, iTool % 3 == 0, iTool % 4 == 1 || iTool == Briskcarve::toolKnife, iTool % 8 == 5,
-            iTool % 5 == 2, iTool % 7 == 3};
+            iTool % 5 == 2, iTool % 7 == 3, iTool % 3 != 0};
 }
 
 /// Every tool strokes the 65,536-face level 3 of a 32 × 32 torus with iDabs dabs (radius 8 or
@@ -111,6 +112,7 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false
         b.m_cMaskMatrix.SetIdentity();
         b.m_cMaskMatrix(0, 0) = b.m_cMaskMatrix(1, 1) = 3.0f / fRadius;
         b.SetActiveConfiguration(cTools[iTool]);
+        b.m_iDirection = int(s.m_bAveraged ? BrushOperation::dAveragedNormal : BrushOperation::dCenterNormal);
 
         const std::vector<unsigned> aPath = Path(*pLevel, iTool * 4111u % pLevel->FaceCount(), iDabs);
         const std::vector<unsigned> aMirror = Path(*pLevel, (iTool * 4111u + 32768u) % pLevel->FaceCount(), iDabs);

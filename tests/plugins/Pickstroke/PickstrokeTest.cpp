@@ -207,6 +207,9 @@ struct CurvatureDisplay : testing::Test
     {
         KALVEX_REQUIRE_VIEW();
         m_pView = std::make_unique<ViewFixture>(256, 256);
+        // The lines are counted by their colours: the tint of the faces selected around the
+        // recorded ones would count as red.
+        m_pView->m_pView->m_bSelectionHighlight = false;
         m_pView->Camera()->SetPosition(Vector(5.0f, 4.0f, 7.0f));
         m_pView->Camera()->SetTarget(Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 1.0f, 0.0f));
         m_pBrush = std::make_unique<Pickstroke>();
