@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -38,77 +39,51 @@ void BoolPropertyField(PqxFixtureField &pRecord, int pVersion, const char *pName
         pRecord.Field("Properties60").Field("Property").String(pName).String("bool").String("").Int(pValue);
 }
 
-/// Which reader reads the character record, and whether it takes "CHARACTERIZE".
-struct CharacterVersionRow
-{
-    int mVersion;
-    bool mCharacterize;
-};
-
-class PqxCharacters : public RecordsFixture, public testing::WithParamInterface<CharacterVersionRow>
+template <typename Reader>
+class PqxCharacters : public ReaderRecordsFixture<Reader>
 {
 protected:
-    PqxCharacters()
-        : RecordsFixture(GetParam().mVersion)
-    {
-    }
+    static constexpr bool cVersion5 = std::is_same_v<Reader, KPqxReaderNative5>;
+    /// Whether the reader takes "CHARACTERIZE".
+    static constexpr bool cCharacterize = !std::is_same_v<Reader, KPqxReaderNative7>;
 
-    void ReadCharacter(KPqxReader &pReader, KPqxCharacter &pCharacter)
-    {
-        if (auto *lReader7 = dynamic_cast<KPqxReaderNative7 *>(&pReader)) {
-            lReader7->ReadCharacter(&pCharacter);
-        } else if (auto *lReader6 = dynamic_cast<KPqxReaderNative6 *>(&pReader)) {
-            lReader6->ReadCharacter(&pCharacter);
-        } else {
-            int lType = 0;
-            int lIndex = 0;
-            static_cast<KPqxReaderNative5 &>(pReader).ReadCharacter(&pCharacter, lType, lIndex);
-        }
-    }
-
-    /// Each record read into a fresh character that has node "Before" on links 0 and 67; the
-    /// check sees the characters.
-    template <typename Reader>
+    /// Each record read into a fresh character that has node "Before" on links 0 and 67 (a
+    /// version-5 file read as one of the later layout); the check sees the characters.
     void ReadRecords(const std::function<void(const std::vector<KPqxCharacter *> &)> &pCheck)
     {
-        ReadEach<Reader, KPqxCharacter>(
+        this->template ReadEach<Reader, KPqxCharacter>(
             [&](Reader &r, KPqxCharacter &c) {
                 for (const int lId : {0, 67}) {
                     KPqxCharacterLink lLink;
-                    lLink.mNode = KPqxNode::Create(mManager, "Before");
+                    lLink.mNode = KPqxNode::Create(this->mManager, "Before");
                     lLink.mName = "before";
                     c.SetCharacterLink(lId, lLink, false);
                 }
-                ReadCharacter(r, c);
+                if constexpr (cVersion5) {
+                    int lType = 0;
+                    int lIndex = 0;
+                    r.ReadCharacter(&c, lType, lIndex);
+                } else {
+                    r.ReadCharacter(&c);
+                }
             },
             [&](Reader &, const std::vector<KPqxCharacter *> &pCharacters) { pCheck(pCharacters); },
-            // A version-5 file read here is one of the later layout.
-            [](Reader &r) { FileOf(r)->SetBeforeVersion6(false); });
+            [this](Reader &r) { this->FileOf(r)->SetBeforeVersion6(false); });
     }
-
-    void ReadAll(const std::function<void(const std::vector<KPqxCharacter *> &)> &pCheck)
-    {
-        if (GetParam().mVersion >= 7000)
-            ReadRecords<KPqxReaderNative7>(pCheck);
-        else if (GetParam().mVersion >= 6000)
-            ReadRecords<KPqxReaderNative6>(pCheck);
-        else
-            ReadRecords<KPqxReaderNative5>(pCheck);
-    }
-
-    bool Version5() const { return GetParam().mVersion < 6000; }
 };
 
-TEST_P(PqxCharacters, LockFlagsOverrideThePropertiesAndCharacterizeIsTheVersionsOwn)
+TYPED_TEST_SUITE(PqxCharacters, NativeReaderTypes);
+
+TYPED_TEST(PqxCharacters, LockFlagsOverrideThePropertiesAndCharacterizeIsTheVersionsOwn)
 {
-    const int lVersion = GetParam().mVersion;
-    PqxFixtureField &lAbsent = Rec();
+    constexpr int lVersion = cFileVersionOf<TypeParam>;
+    PqxFixtureField &lAbsent = this->Rec();
     BoolPropertyField(lAbsent, lVersion, "LockXForm", true);
-    PqxFixtureField &lSet = Rec();
+    PqxFixtureField &lSet = this->Rec();
     lSet.Field("CHARACTERIZE").Int(0);
     lSet.Field("LOCK_XFORM").Int(1);
     lSet.Field("LOCK_PICK").Int(1);
-    ReadAll([&](const std::vector<KPqxCharacter *> &pCharacters) {
+    this->ReadRecords([&](const std::vector<KPqxCharacter *> &pCharacters) {
         ASSERT_EQ(pCharacters.size(), 2u);
         // No "LOCK_XFORM" is false, whatever the property block said.
         EXPECT_FALSE(CharacterFlag(*pCharacters[0], "LockXForm"));
@@ -116,13 +91,13 @@ TEST_P(PqxCharacters, LockFlagsOverrideThePropertiesAndCharacterizeIsTheVersions
         EXPECT_TRUE(CharacterFlag(*pCharacters[1], "LockXForm"));
         EXPECT_TRUE(CharacterFlag(*pCharacters[1], "LockPick"));
         // "Characterize" starts true; only the readers that take the field turn it off.
-        EXPECT_EQ(CharacterFlag(*pCharacters[1], "Characterize"), !GetParam().mCharacterize);
+        EXPECT_EQ(CharacterFlag(*pCharacters[1], "Characterize"), !TestFixture::cCharacterize);
     });
 }
 
-TEST_P(PqxCharacters, SingleLinksAndGroupsFillTheirIdsInTheirOrder)
+TYPED_TEST(PqxCharacters, SingleLinksAndGroupsFillTheirIdsInTheirOrder)
 {
-    PqxFixtureField &lRecord = Rec();
+    PqxFixtureField &lRecord = this->Rec();
     const std::pair<const char *, int> cSingles[] = {{"REFERENCE", 67},     {"LEFT_FLOOR", 68}, {"RIGHT_FLOOR", 69},
                                                      {"LEFT_HANDFLOOR", 88}, {"RIGHT_HANDFLOOR", 89}};
     for (const auto &[lBlock, lId] : cSingles)
@@ -145,7 +120,7 @@ TEST_P(PqxCharacters, SingleLinksAndGroupsFillTheirIdsInTheirOrder)
     lRoll.Field("LINK").String("").Field("NAME").String("ROLL");
     lRoll.Field("LINK").String("").Field("NAME").String("from ROLL");
     lRecord.Field("GAMEMODEPARENT").Field("LINK").String("").Field("NAME").String("game mode");
-    ReadAll([&](const std::vector<KPqxCharacter *> &pCharacters) {
+    this->ReadRecords([&](const std::vector<KPqxCharacter *> &pCharacters) {
         ASSERT_EQ(pCharacters.size(), 1u);
         std::map<int, std::string> lExpected{{22, "from ROLL"}};
         for (const auto &[lBlock, lId] : cSingles)
@@ -156,16 +131,16 @@ TEST_P(PqxCharacters, SingleLinksAndGroupsFillTheirIdsInTheirOrder)
     });
 }
 
-TEST_P(PqxCharacters, ALinksNameAndOffsetsAndWhatBecomesOfItsNode)
+TYPED_TEST(PqxCharacters, ALinksNameAndOffsetsAndWhatBecomesOfItsNode)
 {
-    PqxFixtureField &lLink = Rec().Field("REFERENCE");
+    PqxFixtureField &lLink = this->Rec().Field("REFERENCE");
     lLink.Field("NAME").String("Ref");
     lLink.Field("TOFFSETY").Double(2);
     lLink.Field("ROFFSETZ").Double(30);
     lLink.Field("PARENTROFFSETX").Double(-5);
     lLink.Field("SOFFSETX").Double(4);
     lLink.Field("ROTATIONSPACE").Field("ORDER").Int(3);
-    ReadAll([&](const std::vector<KPqxCharacter *> &pCharacters) {
+    this->ReadRecords([&](const std::vector<KPqxCharacter *> &pCharacters) {
         ASSERT_EQ(pCharacters.size(), 1u);
         KPqxCharacterLink lRead;
         ASSERT_TRUE(pCharacters[0]->GetCharacterLink(67, &lRead));
@@ -177,19 +152,12 @@ TEST_P(PqxCharacters, ALinksNameAndOffsetsAndWhatBecomesOfItsNode)
         EXPECT_TRUE(lRead.mHasRotationSpace);
         EXPECT_EQ(lRead.mRotationOrder, 3);
         // Versions 6 and 7 leave the node to the connections; version 5 replaces the whole link.
-        EXPECT_EQ(lRead.mNode == nullptr, Version5());
+        EXPECT_EQ(lRead.mNode == nullptr, TestFixture::cVersion5);
         KPqxCharacterLink lUntouched;
         ASSERT_TRUE(pCharacters[0]->GetCharacterLink(0, &lUntouched));
         EXPECT_EQ(lUntouched.mName, "before");
     });
 }
-
-INSTANTIATE_TEST_SUITE_P(Versions, PqxCharacters,
-                         testing::Values(CharacterVersionRow{7100, false}, CharacterVersionRow{6100, true},
-                                         CharacterVersionRow{5800, true}),
-                         [](const testing::TestParamInfo<CharacterVersionRow> &pInfo) {
-                             return "Version" + std::to_string(pInfo.param.mVersion);
-                         });
 
 /// One "LINK" field of a group block: its name (null for none) and whether it has a block.
 struct GroupLinkField

@@ -37,13 +37,10 @@ protected:
         return lBlock;
     }
 
-    KPqxScene *ReadWhole()
+    KPqxScene *ReadLegacyFile()
     {
-        const std::string lPath = Write(mFixture, true, FileName("legacychar", ++mFiles));
-        mReader = Make<KPqxReaderNative5>();
-        EXPECT_TRUE(mReader->FileOpen(lPath.c_str())) << mReader->GetLastErrorString();
-        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-        EXPECT_TRUE(mReader->Read(lScene)) << mReader->GetLastErrorString();
+        KPqxScene *lScene = nullptr;
+        mReader = ReadWhole<KPqxReaderNative5>(lScene);
         return lScene;
     }
 
@@ -86,7 +83,7 @@ TEST_F(PqxLegacyCharacters5, NamesInputsAndControlSetPlugs)
             lBlock.Field("KN_CONTROLSET").Field("TYPE").Int(0);
         }
     }
-    KPqxScene *lScene = ReadWhole();
+    KPqxScene *lScene = ReadLegacyFile();
     ASSERT_EQ(lScene->GetCharacterCount(), 7);
     for (int i = 0; i < 7; ++i) {
         const KPqxCharacter &lCharacter = *lScene->GetCharacter(i);
@@ -118,7 +115,7 @@ TEST_F(PqxLegacyCharacters5, WithTheOptionOffNoCharacterIsRead)
 {
     LegacyCharacter("Hero", 1, -1);
     SetPqxOption("Character", false);
-    EXPECT_EQ(ReadWhole()->GetCharacterCount(), 0);
+    EXPECT_EQ(ReadLegacyFile()->GetCharacterCount(), 0);
 }
 
 /// "PARAM" records, one per record of the fixture, each read into a fresh character whose

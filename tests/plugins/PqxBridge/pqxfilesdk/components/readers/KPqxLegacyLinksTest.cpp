@@ -43,14 +43,10 @@ protected:
         return lModel;
     }
 
-    /// The fixture read whole; the scene, the reader kept for its file.
-    KPqxScene *ReadWhole()
+    KPqxScene *ReadLegacyFile()
     {
-        const std::string lPath = Write(mFixture, true, FileName("legacylinks", ++mFiles));
-        mReader = Make<KPqxReaderNative5>();
-        EXPECT_TRUE(mReader->FileOpen(lPath.c_str())) << mReader->GetLastErrorString();
-        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-        EXPECT_TRUE(mReader->Read(lScene)) << mReader->GetLastErrorString();
+        KPqxScene *lScene = nullptr;
+        mReader = ReadWhole<KPqxReaderNative5>(lScene);
         return lScene;
     }
 
@@ -75,7 +71,7 @@ TEST_F(PqxLegacyLinks5, ChildNamesBuildTheTreeAndTargetNamesTheTargets)
     for (const bool lLinks : {true, false}) {
         SCOPED_TRACE(lLinks ? "links on" : "links off");
         SetPqxOption("Link", lLinks);
-        KPqxScene *lScene = ReadWhole();
+        KPqxScene *lScene = ReadLegacyFile();
         KPqxNode &lRoot = *lScene->GetRootNode();
         // Models without parent in name order; "C", listed twice, under the later parent.
         EXPECT_EQ(ChildNamesOf(lRoot), (std::vector<std::string>{"A", "B", "M", "N", "P", "P1", "P2"}));
@@ -95,7 +91,7 @@ TEST_F(PqxLegacyLinks5, AChildNameThatWouldCloseALoopIsRefused)
     LegacyModel("Model::L2", {"L1", "Leaf"});
     LegacyModel("Model::Leaf");
     LegacyModel("Model::Self", {"Self"});
-    KPqxScene *lScene = ReadWhole();
+    KPqxScene *lScene = ReadLegacyFile();
     KPqxNode &lRoot = *lScene->GetRootNode();
     EXPECT_EQ(ChildNamesOf(lRoot), (std::vector<std::string>{"L1", "Self"}));
     EXPECT_EQ(ChildNamesOf(*lRoot.FindChild("L1")), std::vector<std::string>{"L2"});
