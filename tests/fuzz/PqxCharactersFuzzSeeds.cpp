@@ -119,17 +119,19 @@ PqxFixtureFile NativeFile(int pVersion)
     lDefinitions.Field("Version").Int(100);
     lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
     lDefinitions.Field("ObjectType").String("Constraint").Field("Count").Int(1);
+    // Each top-level field is filled before the next is added, which may move it.
     PqxFixtureField &lObjects = lFile.Field("Objects");
-    PqxFixtureField &lConnections = lFile.Field("Connections");
     if (pVersion >= 7000) {
         lObjects.Field("Model").Long(1).String("Model::Hips").String("Null");
         FillCharacterRecord(lObjects.Field("Constraint").Long(2).String("Character::Hero").String("Character"));
+        PqxFixtureField &lConnections = lFile.Field("Connections");
         lConnections.Field("C").String("OO").Long(1).Long(0);
         lConnections.Field("C").String("OP").Long(1).Long(2).String("HipsLink");
         return lFile;
     }
     lObjects.Field("Model").String("Model::Hips").String("Null");
     FillCharacterRecord(lObjects.Field("Constraint").String("Character::Hero").String("Character"));
+    PqxFixtureField &lConnections = lFile.Field("Connections");
     lConnections.Field("Connect").String("OO").String("Model::Hips").String("Model::Scene");
     lConnections.Field("Connect").String("OP").String("Model::Hips").String("Character::Hero").String("HipsLink");
     return lFile;
