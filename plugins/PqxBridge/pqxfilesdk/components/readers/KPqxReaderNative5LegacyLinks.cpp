@@ -73,7 +73,7 @@ bool KPqxReaderNative5::ResolveLegacyChildren(KPqxNode *pRoot)
     for (int i = 0; i < mObjectTable.GetCount(); ++i) {
         KPqxNode *lModel = NodeAt(mObjectTable, i);
         for (int c = 0; lModel && c < lModel->GetAddedNameCount(); ++c) {
-            KPqxNode *lChild = KPqxCast<KPqxNode>(static_cast<KPqxObject *>(mObjectTable.Find(lModel->GetAddedName(c))));
+            auto *lChild = KPqxCast<KPqxNode>(static_cast<KPqxObject *>(mObjectTable.Find(lModel->GetAddedName(c))));
             if (!lChild)
                 continue;
             // A model listed below itself would close a loop in the tree.
