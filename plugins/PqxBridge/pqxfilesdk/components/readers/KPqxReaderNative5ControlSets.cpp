@@ -11,6 +11,18 @@
 
 namespace pqxsdk_2012_0 {
 
+namespace {
+
+/// The model of the current effector record's "MODEL" when its "NAME" names an effector, whose
+/// id is written; null otherwise.
+KPqxNode *EffectorModel(KPqxReaderNative5 &pReader, KPqxFile &pFile, int &outId)
+{
+    outId = KPqxControlSet::GetEffectorNodeId(pFile.FieldReadStringField("NAME", "Unknown").BufferConst());
+    return outId < 0 ? nullptr : pReader.FindLegacyModel(pFile.FieldReadStringField("MODEL", "").BufferConst());
+}
+
+} // namespace
+
 void KPqxReaderNative5::ReadControlSet(KPqxControlSet *pControlSet)
 {
     if (!mFile || !pControlSet)
@@ -60,8 +72,8 @@ void KPqxReaderNative5::ReadControlSetEffector(KPqxControlSet *pControlSet)
     if (!mFile || !pControlSet)
         return;
     KPqxFile &lFile = *mFile;
-    const int lId = KPqxControlSet::GetEffectorNodeId(lFile.FieldReadStringField("NAME", "Unknown").BufferConst());
-    KPqxNode *lModel = lId < 0 ? nullptr : FindLegacyModel(lFile.FieldReadStringField("MODEL", "").BufferConst());
+    int lId = -1;
+    KPqxNode *lModel = EffectorModel(*this, lFile, lId);
     if (!lModel)
         return;
     // An effector without a node starts from the defaults: shown, nothing active.
@@ -81,10 +93,8 @@ void KPqxReaderNative5::ReadControlSetAuxEffector(KPqxControlSet *pControlSet)
 {
     if (!mFile || !pControlSet)
         return;
-    KPqxFile &lFile = *mFile;
-    const int lId = KPqxControlSet::GetEffectorNodeId(lFile.FieldReadStringField("NAME", "Unknown").BufferConst());
-    KPqxNode *lModel = lId < 0 ? nullptr : FindLegacyModel(lFile.FieldReadStringField("MODEL", "").BufferConst());
-    if (lModel)
+    int lId = -1;
+    if (KPqxNode *lModel = EffectorModel(*this, *mFile, lId))
         pControlSet->SetEffectorAux(lId, lModel, 1);
 }
 

@@ -1,5 +1,6 @@
 // The "CHARACTER" section of version-5 files laid out before version 6: names, inputs and
 // control set plugs, the legacy solver parameters of "FILTERSET", and control sets.
+#include "LegacyFileFixture.h"
 #include "RecordsFixture.h"
 
 #include "core/documents/KPqxScene.h"
@@ -15,11 +16,10 @@
 namespace pqxsdk_2012_0::test {
 namespace {
 
-class PqxLegacyCharacters5 : public ObjectsFixture
+class PqxLegacyCharacters5 : public LegacyFileFixture
 {
 protected:
     PqxLegacyCharacters5()
-        : ObjectsFixture(5800)
     {
         for (const char *lName : {"Model::Hips", "Model::LeftHand"})
             mFixture.Field("Model").String(lName).Field("Version").Int(232);
@@ -36,15 +36,6 @@ protected:
         lBlock.Field(pInputType == 0 ? "ACTORINDEX" : "CHARACTERINDEX").Int(pInputIndex);
         return lBlock;
     }
-
-    KPqxScene *ReadLegacyFile()
-    {
-        KPqxScene *lScene = nullptr;
-        mReader = ReadWhole<KPqxReaderNative5>(lScene);
-        return lScene;
-    }
-
-    Owned<KPqxReaderNative5> mReader;
 };
 
 TEST_F(PqxLegacyCharacters5, NamesInputsAndControlSetPlugs)

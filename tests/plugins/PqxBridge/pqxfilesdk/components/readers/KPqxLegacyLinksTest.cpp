@@ -1,6 +1,6 @@
 // The name links of version-5 files laid out before version 6: children, skin cluster links
 // and targets resolved once the models are read.
-#include "ObjectsFixture.h"
+#include "LegacyFileFixture.h"
 
 #include "core/documents/KPqxScene.h"
 #include "geometry/KPqxDeformers.h"
@@ -22,14 +22,9 @@ std::vector<std::string> ChildNamesOf(const KPqxNode &pNode)
     return lNames;
 }
 
-class PqxLegacyLinks5 : public ObjectsFixture
+class PqxLegacyLinks5 : public LegacyFileFixture
 {
 protected:
-    PqxLegacyLinks5()
-        : ObjectsFixture(5800)
-    {
-    }
-
     /// A legacy model of the name, its block holding the child names given.
     PqxFixtureField &LegacyModel(const char *pName, const std::vector<const char *> &pChildren = {})
     {
@@ -42,15 +37,6 @@ protected:
         }
         return lModel;
     }
-
-    KPqxScene *ReadLegacyFile()
-    {
-        KPqxScene *lScene = nullptr;
-        mReader = ReadWhole<KPqxReaderNative5>(lScene);
-        return lScene;
-    }
-
-    Owned<KPqxReaderNative5> mReader;
 };
 
 TEST_F(PqxLegacyLinks5, ChildNamesBuildTheTreeAndTargetNamesTheTargets)
