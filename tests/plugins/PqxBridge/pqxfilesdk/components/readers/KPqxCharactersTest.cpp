@@ -5,6 +5,7 @@
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxNode.h"
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -23,6 +24,14 @@ std::map<int, std::string> CharacterLinkNames(const KPqxCharacter &pCharacter)
             lNames[i] = lLink.mName.BufferConst();
     }
     return lNames;
+}
+
+/// "L" and the index of a "LINK" field, the name its record gives the link.
+std::string LinkLabel(int pIndex)
+{
+    char lLabel[16];
+    std::snprintf(lLabel, sizeof lLabel, "L%d", pIndex);
+    return lLabel;
 }
 
 bool CharacterFlag(const KPqxCharacter &pCharacter, const char *pName)
@@ -208,7 +217,7 @@ TEST_F(PqxCharacterLinkGroups, NamedAndPositionalLinksFillTheirNodes)
             if (lRow.mLinks[i].mName)
                 lLink.String(lRow.mLinks[i].mName);
             if (lRow.mLinks[i].mBlock)
-                lLink.Field("NAME").String(("L" + std::to_string(i)).c_str());
+                lLink.Field("NAME").String(LinkLabel(int(i)).c_str());
         }
     }
     size_t lNext = 0;
@@ -219,7 +228,7 @@ TEST_F(PqxCharacterLinkGroups, NamedAndPositionalLinksFillTheirNodes)
             for (size_t r = 0; r < lRows.size(); ++r) {
                 std::map<int, std::string> lExpected;
                 for (const auto &[lId, lIndex] : lRows[r].mFilled)
-                    lExpected[lId] = "L" + std::to_string(lIndex);
+                    lExpected[lId] = LinkLabel(lIndex);
                 EXPECT_EQ(CharacterLinkNames(*pCharacters[r]), lExpected) << lRows[r].mCase;
             }
             lNext = 0;
