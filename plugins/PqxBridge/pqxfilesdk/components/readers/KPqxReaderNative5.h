@@ -22,7 +22,9 @@ class KPqxThumbnail;
 class KPqxAnimLayer;
 class KPqxCamera;
 class KPqxCameraSwitcher;
+class KPqxCharacter;
 class KPqxCharacterLink;
+class KPqxControlSet;
 class KPqxCluster;
 class KPqxFile;
 class KPqxFileTexture;
@@ -218,6 +220,36 @@ public:
     void ApplyChannelToProperty(KFCurveNode *pChannels, KPqxProperty &pProperty, bool pModelMode);
     /// The "ROTATIONSPACE" block of a character link record.
     void ReadRotationSpace(KPqxCharacterLink &pLink);
+    // Characters: the object record of the later layout and the "CHARACTER" blocks of the
+    // layout before version 6, where names of models resolve through the model table at once.
+    /// The "Properties" block (later layout), "CHARACTERIZE", "LOCK_XFORM" and "LOCK_PICK" into
+    /// their properties; in the older layout also the input kind ("INPUTOUTPUTTYPE", default
+    /// the current one) and index ("ACTORINDEX" for 0, "CHARACTERINDEX" for 1, else -1) given
+    /// out; the single-link blocks and link groups; in the older layout then "GAMEMODEPARENT",
+    /// "FILTERSET" and "CONTROLSET" (or "KN_CONTROLSET").
+    void ReadCharacter(KPqxCharacter *pCharacter, int &outInputType, int &outInputIndex);
+    /// A fresh link from the current record ("MODEL" in the older layout, the name, offsets and
+    /// rotation space) replaces the character's link of the id, its node connected.
+    void ReadCharacterLink(KPqxCharacter *pCharacter, int pNodeId);
+    void ReadCharacterLinkGroup(KPqxCharacter *pCharacter, int pGroup);
+    /// Each "PARAM" block whose legacy name the parameter table knows sets the value property
+    /// from "VALUE0" (default "VALUE") by its type, then its limits, and the mode property from
+    /// "MODE".
+    void ReadCharacterFilterSet(KPqxCharacter *pCharacter);
+    /// "TYPE", "LOCK_XFORM", "LOCK_PICK" (defaults the current values), the "REFERENCE" link,
+    /// ten link groups, then the "EFFECTOR" and "EFFECTOR_AUX1" links.
+    void ReadControlSet(KPqxControlSet *pControlSet);
+    /// "MODEL" through the model table and "NAME" set the link of the id when either gives
+    /// something.
+    void ReadControlSetLink(KPqxControlSet *pControlSet, int pNodeId);
+    void ReadControlSetLinkGroup(KPqxControlSet *pControlSet, int pGroup);
+    /// An effector of a known "NAME" whose "MODEL" is in the model table takes the model and
+    /// the five flags (defaults its current ones); anything else is skipped.
+    void ReadControlSetEffector(KPqxControlSet *pControlSet);
+    /// The same names give auxiliary slot 1 of the effector.
+    void ReadControlSetAuxEffector(KPqxControlSet *pControlSet);
+    /// The model of the name (name-space prefix removed) in the model table; null for none.
+    KPqxNode *FindLegacyModel(const char *pName);
 
     // Geometry blocks: layer elements and layers, meshes and shapes.
     KPQX_DECLARE_LAYER_READERS(KPQX_LAYER_ELEMENT_KINDS_VERSION5)
@@ -316,12 +348,23 @@ public:
     static KString GetProducerCameraName(const KString &pName);
 
     // The section steps of a read, in the order it runs them.
-    /// Every "Model" record of the current block as a new node of its name (prefix stripped),
-    /// entered in the object table and, once its block was read with `ReadModel`, in the node
-    /// map. True.
+    /// The top-level "Model" blocks of the layout before version 6, each a new node entered in
+    /// the model table. True.
     bool ReadModelSection(KPqxScene *pScene);
-    /// The links of the layout before version 6 between the nodes: none is resolved here. True.
+    /// In the layout before version 6: the children, cluster links, look-at and up-vector
+    /// targets that the models name, in that order. True.
     bool ResolveLegacyLinks(KPqxNode *pRoot);
+    /// Each model, in name order, takes the models its child names name (a name that would
+    /// make a model its own ancestor is refused with the file's error 10); models left without
+    /// parent join the root in name order. True.
+    bool ResolveLegacyChildren(KPqxNode *pRoot);
+    /// Unless "Import|AdvOptGrp|FileFormat|Pqx|Link" is off: the clusters of each geometry's
+    /// first skin take the nodes below the root of their link and associate model names. True.
+    bool ResolveLegacyClusterLinks(KPqxNode *pRoot);
+    /// Each model naming a look-at (up-vector) target takes the first node of that name below
+    /// the root, none when there is none. True.
+    bool ResolveLegacyTargets(KPqxNode *pRoot);
+    bool ResolveLegacyUpVectorTargets(KPqxNode *pRoot);
     /// File textures equal to an earlier one are removed from the scene and destroyed, the
     /// diffuse textures of every layer pointed at the one kept.
     void MergeDuplicateTextures(KPqxScene *pScene);
@@ -339,7 +382,10 @@ public:
     /// "GoboName" (prefix stripped), "GoboPath" and the three "DrawComponent" switches of the
     /// current "Gobo" block.
     void ReadGobo(KPqxGoboRecord &pRecord);
-    /// The characters of the layout before version 6: none is read here.
+    /// In the layout before version 6: a character for each "CHARACTER" block, named by its
+    /// "CONSTRAINT" (prefix removed) or "Character", "Character1", ...; then a "<name>_Ctrl"
+    /// plug for each with a control set type, and the inputs by index (none that would lead
+    /// back to the character).
     void ReadCharacterSection(KPqxScene *pScene);
     /// The scene information of the root "SceneGenericPersistence" block, when it has one,
     /// becomes the scene's.

@@ -149,7 +149,9 @@ bool KPqxReaderNative5::ReadObject(KPqxDocument *pDocument, const KString &pType
         if (pSubType == "Character") {
             const int lIndex = lScene ? lScene->CreateCharacter(lName) : -1;
             if (KPqxCharacter *lCharacter = lIndex < 0 ? nullptr : lScene->GetCharacter(lIndex)) {
-                ReadProperties(lCharacter);
+                int lInputType = 0;
+                int lInputIndex = -1;
+                ReadCharacter(lCharacter, lInputType, lInputIndex);
                 ReadUserProperties(lCharacter);
                 mObjectNameMap.Insert(pFullName.BufferConst(), lCharacter);
             }

@@ -32,6 +32,7 @@ class KPqxBindingOperator;
 class KPqxBindingTable;
 class KPqxCamera;
 class KPqxCameraSwitcher;
+class KPqxCharacter;
 class KPqxCharacterLink;
 class KPqxCollection;
 class KPqxContainer;
@@ -224,6 +225,15 @@ public:
     bool ShapeOption() const;
     /// The "ROTATIONSPACE" block of a character link record.
     void ReadRotationSpace(KPqxCharacterLink &pLink);
+    // Characters. Each reads the current record's block; none fails.
+    /// The properties and flags, "CHARACTERIZE", "LOCK_XFORM" and "LOCK_PICK" into their properties, then
+    /// the single-link blocks and the link groups.
+    void ReadCharacter(KPqxCharacter *pCharacter);
+    /// The current link record's name and offsets (with their properties) and rotation space
+    /// into the character's link of the id in place; the node is left to the connections.
+    void ReadCharacterLink(KPqxCharacter *pCharacter, int pNodeId);
+    /// The "LINK" fields of the current group block (`KPqxCharacterReading::ReadLinkGroup`).
+    void ReadCharacterLinkGroup(KPqxCharacter *pCharacter, int pGroup);
     /// The axis system and unit kept at open; false for a null output.
     bool GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit) override;
     /// A copy of the statistics read at open; false (output emptied) when none were read.

@@ -235,7 +235,7 @@ bool KPqxReaderNative6::ReadObject(KPqxDocument *pDocument, const KString &pType
         if (pSubType == "Character") {
             const int lIndex = lScene->CreateCharacter(lName);
             if (KPqxCharacter *lCharacter = lIndex < 0 ? nullptr : lScene->GetCharacter(lIndex)) {
-                ReadObjectProperties(lCharacter);
+                ReadCharacter(lCharacter);
                 mObjectNameMap.Insert(pFullName.BufferConst(), lCharacter);
             }
             return true;

@@ -23,6 +23,7 @@ class KPqxBlobBuilder;
 class KPqxCamera;
 class KPqxCameraStereo;
 class KPqxCameraSwitcher;
+class KPqxCharacter;
 class KPqxCharacterLink;
 class KPqxCollection;
 class KPqxDocumentReferenceMap;
@@ -272,6 +273,15 @@ public:
     bool ReadTargetRotations(KPqxNode *pNode);
     /// The "ROTATIONSPACE" block of a character link record.
     void ReadRotationSpace(KPqxCharacterLink &pLink);
+    // Characters. Each reads the current record's block; none fails.
+    /// The properties and flags, "LOCK_XFORM" and "LOCK_PICK" into their properties, then
+    /// the single-link blocks and the link groups.
+    void ReadCharacter(KPqxCharacter *pCharacter);
+    /// The current link record's name and offsets (with their properties) and rotation space
+    /// into the character's link of the id in place; the node is left to the connections.
+    void ReadCharacterLink(KPqxCharacter *pCharacter, int pNodeId);
+    /// The "LINK" fields of the current group block (`KPqxCharacterReading::ReadLinkGroup`).
+    void ReadCharacterLinkGroup(KPqxCharacter *pCharacter, int pGroup);
     /// "Version" (dropped), then the property block and object flags.
     bool ReadGenericNode(KPqxGenericNode *pNode);
 

@@ -312,7 +312,7 @@ bool KPqxReaderNative7::ReadObject(KPqxDocument *pDocument, const KString &pType
     case Row::Constraint:
         if (pSubType == "Character") {
             if (KPqxCharacter *lCharacter = KPqxCharacter::Create(pDocument, pName.BufferConst())) {
-                ReadObjectProperties(lCharacter);
+                ReadCharacter(lCharacter);
                 RegisterObjectId(pId, lCharacter);
             }
             return true;

@@ -151,6 +151,11 @@ bool KPqxCharacter::GetCharacterLink(int pNodeId, KPqxCharacterLink *pLink) cons
     return true;
 }
 
+KPqxCharacterLink *KPqxCharacter::GetCharacterLinkInPlace(int pNodeId)
+{
+    return IsCharacterLinkId(pNodeId) ? &mLinks[pNodeId] : nullptr;
+}
+
 void KPqxCharacter::ForgetNode(const KPqxNode *pNode, int pNodeId)
 {
     if (IsCharacterLinkId(pNodeId) && pNode && mLinks[pNodeId].mNode == pNode)

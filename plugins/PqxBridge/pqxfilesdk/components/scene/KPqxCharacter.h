@@ -63,6 +63,9 @@ public:
     /// False for an id outside 0 to 192 and for a link with neither node nor name; otherwise
     /// copies the link into the output when one is given.
     bool GetCharacterLink(int pNodeId, KPqxCharacterLink *pLink = nullptr) const;
+    /// The link of the id itself, for a reader filling its values in place; null outside 0 to
+    /// 192. Its node is changed only through `SetCharacterLink`, which keeps the node's entries.
+    KPqxCharacterLink *GetCharacterLinkInPlace(int pNodeId);
     /// For a node that is ending: empties the node of the link the id names when it is that
     /// node. The node's entries are left to it.
     void ForgetNode(const KPqxNode *pNode, int pNodeId);

@@ -603,6 +603,28 @@ protected:
     PqxFixtureField *mManagerBlock;
 };
 
+TEST_F(PqxGobos5, AWholeLegacyReadGivesTheLightItsGoboOnlyWithTheOption)
+{
+    Gobo("Stars", "stars.tif");
+    Link("Lamp", "Stars");
+    // After the gobos: a new top-level field may move the manager block.
+    PqxFixtureField &lLamp = mFixture.Field("Model").String("Model::Lamp");
+    lLamp.Field("Type").String("Light");
+    lLamp.Field("LightTypeVersion").Int(202);
+    for (const bool lOn : {true, false}) {
+        SCOPED_TRACE(lOn ? "gobos on" : "gobos off");
+        SetPqxOption("Gobo", lOn);
+        const std::string lPath = Write(mFixture, true, FileName("gobowhole", ++mFiles));
+        Owned<KPqxReaderNative5> lReader = Make<KPqxReaderNative5>();
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        ASSERT_TRUE(lReader->Read(lScene)) << lReader->GetLastErrorString();
+        KPqxNode *lNode = lScene->GetRootNode()->FindChild("Lamp");
+        ASSERT_TRUE(lNode && lNode->GetLight()) << "the legacy model is under the root";
+        EXPECT_EQ(lNode->GetLight()->FileName.Get(), lOn ? "stars.tif" : "");
+    }
+}
+
 TEST_F(PqxGobos5, ALinkGivesTheLightTheFirstGoboOfItsNameAndMissingOnesChangeNothing)
 {
     Gobo("Gobo::Stars", "stars.tif").Field("DrawComponent").Int(1).Int(0).Int(1);

@@ -241,7 +241,14 @@ TEST_F(PqxCharacterPoses, TheEmbeddedSceneIsReadAndEverythingPutBack)
         KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
         std::vector<KString> lTypes = Types({"Pose"});
         ASSERT_TRUE(lReader->ReadObjects(lScene, lTypes, nullptr));
-        EXPECT_NE(KPqxCast<KPqxCharacterPose>(lReader->GetObjectById(1)), nullptr);
+        auto *lWalk = KPqxCast<KPqxCharacterPose>(lReader->GetObjectById(1));
+        ASSERT_NE(lWalk, nullptr);
+        // The embedded scene's models join its root by name.
+        KPqxNode *lPoseRoot = lWalk->GetPoseScene() ? lWalk->GetPoseScene()->GetRootNode() : nullptr;
+        ASSERT_NE(lPoseRoot, nullptr);
+        ASSERT_EQ(lPoseRoot->GetChildCount(), 2);
+        EXPECT_STREQ(lPoseRoot->GetChild(0)->GetName(), "Hip");
+        EXPECT_STREQ(lPoseRoot->GetChild(1)->GetName(), "Knee");
         EXPECT_EQ(lReader->GetObjectById(2), nullptr) << "no pose scene: destroyed";
         for (int i = 0; i < 8; ++i) {
             const std::string lPath = std::string("Import|AdvOptGrp|FileFormat|Pqx|") + cOptions[i];

@@ -64,6 +64,19 @@ protected:
         return lReader;
     }
 
+    /// The fixture written in binary and read whole into a new scene by a new reader of the
+    /// class, which stays open on its file.
+    template <typename Reader>
+    Owned<Reader> ReadWhole(KPqxScene *&outScene)
+    {
+        const std::string lPath = Write(mFixture, true, std::string("whole") + std::to_string(++mFiles) + "b.pqx");
+        Owned<Reader> lReader = Make<Reader>();
+        EXPECT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        outScene = KPqxScene::Create(mManager, "scene");
+        EXPECT_TRUE(lReader->Read(outScene)) << lReader->GetLastErrorString();
+        return lReader;
+    }
+
     /// Sets the bool import option "Import|AdvOptGrp|FileFormat|Pqx|<name>", adding it first
     /// when the settings do not have it.
     void SetPqxOption(const char *pName, bool pValue)
