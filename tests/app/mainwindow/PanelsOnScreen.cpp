@@ -10,7 +10,6 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
@@ -115,21 +114,9 @@ int ScreenAnswers::Answer(QWidget &cWindow, const QString &sText, const QStringL
 
 bool PanelsOnScreen::OpenOnScreen(QString &outReason)
 {
-    m_sTool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (m_sTool.isEmpty())
-        return outReason = QStringLiteral("xdotool is not installed"), false;
-    if (!Start())
-        return outReason = QStringLiteral("no display"), false;
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return outReason = QStringLiteral("the pointer is the X server's"), false;
-    m_pWindow->resize(1100, 860);
-    m_pWindow->move(0, 0);
-    m_pWindow->show();
-    m_pWindow->raise();
-    m_pWindow->activateWindow();
-    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
-        return outReason = QStringLiteral("the window did not show"), false;
-    Settle(400);
+    if (!StartOnScreen(QSize(1100, 860), m_sTool, outReason))
+        return false;
+    Settle(100);
     return true;
 }
 
