@@ -22,8 +22,20 @@ QString HelpText(const char *pText, const char *pComment = nullptr)
     return QCoreApplication::translate(s_pHelpContext, pText, pComment);
 }
 
-void ShowLocationError(const QString &sText)
+// Where a local help is read from: the folder that the pointer file names.
+QString LocalHelpPlace()
 {
+    const QString sPointer = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+                             QString::fromLatin1(s_pInstalledHelpPointer);
+    return HelpText("the folder named in %1 (no download address is published)").arg(sPointer.toHtmlEscaped());
+}
+
+void ShowLocationError(QString sText)
+{
+    // Without a download address the link would read "-enu" alone: it names the place where
+    // an installed help is looked for instead.
+    static const QString s_sEmptyLink = QStringLiteral("<a href=\"-enu\">-enu</a>");
+    sText.replace(s_sEmptyLink, LocalHelpPlace());
     Kernel()->MessageBox(Kernel::mtInformation, HelpText("Help Location Error"), sText);
 }
 

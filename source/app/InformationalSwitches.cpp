@@ -48,11 +48,14 @@ std::optional<int> AnswerInformationalSwitches(int argc, char **argv)
     QStringList aArguments;
     for (int i = 0; i < argc; ++i)
         aArguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLineScan cScan = ScanCommandLine(aArguments, 0);
-    const std::vector<StartupAction> &aActions = cScan.m_aActions;
+    CommandLineScan cScan = ScanCommandLine(aArguments, 0);
+    std::vector<StartupAction> &aActions = cScan.m_aActions;
     if (aActions.empty() || !Prints(aActions.back().m_eKind) ||
         !std::all_of(aActions.begin(), aActions.end() - 1, [](const StartupAction &cAction) { return Harmless(cAction.m_eKind); }))
         return std::nullopt;
+
+    // No log is open for an answer: its switch lines would only reach the standard error.
+    std::erase_if(aActions, [](const StartupAction &cAction) { return cAction.m_eKind == Kind::Log; });
 
     // A core application gives the program's folder, where the version text is read from.
     QCoreApplication cApplication(argc, argv);

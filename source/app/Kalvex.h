@@ -263,6 +263,7 @@ private:
     // Members, in the order the window builds them.
     QString m_sWorkingFolder;
     QString m_sStatusText;
+    quint64 m_iStatusSerial = 0; ///< counts the status texts shown, so a red one can expire
     GUI::ProgressBar *m_pProgressBar = nullptr;
     kalvex::detail::ElapsedClock m_cInputClock;
     int m_iStartupTime = 0;

@@ -3,9 +3,11 @@
 #include "app/Kalvex.h"
 
 #include "InsightModule.h"
+#include "Kernel.h"
 #include "Preferences.h"
 #include "WebBrowserPlugin.h"
 #include "app/AboutDialog.h"
+#include "app/HelpLinks.h"
 #include "app/HelpSystem.h"
 #include "app/KvxLifeActivation.h"
 #include "app/TestingHooks.h"
@@ -116,6 +118,11 @@ void Kalvex::OnHelpSuggest()
 void Kalvex::OnHelpInsight()
 {
     kalvex::InsightModule::Instance().ShowOptInDialog(false);
+    // The usage module shows no opt-in dialog here: the entry says so instead of doing nothing.
+    kalvex::Kernel()->MessageBox(kalvex::Kernel::mtInformation, tr("Insight Programme"),
+                                 tr("The Insight Programme would ask whether Kalvex may send records of how it is used."
+                                    "\n\nThis system keeps its usage settings on this computer and sends nothing over the "
+                                    "network, so it asks nothing."));
 }
 
 void Kalvex::OnSysInfo()

@@ -435,6 +435,10 @@ void Kalvex::RunMenuFunction(QAction *pAction, bool bOptions)
 
 void Kalvex::OnMenu(QAction *pAction)
 {
+    // A recent file's entry reaches the File menu's signal too: its own slot opens it, and
+    // its path names no function.
+    if (pAction && m_pRecentMenu && m_pRecentMenu->actions().contains(pAction))
+        return;
     RunMenuFunction(pAction, false);
 }
 

@@ -7,6 +7,7 @@
 #include "gui/dialogs/Alarm.h"
 #include "render/StatisticsLabel.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -21,6 +22,10 @@ namespace {
 
 /// The width of the message field on the right, until its text needs more.
 constexpr int s_iHelpFieldWidth = 400;
+/// How long a red (error) status stays when nothing replaces it: a refusal must not read as
+/// the state of the work that follows.
+constexpr int s_iErrorStatusMs = 8000;
+constexpr int s_iErrorStatus = 2;
 
 } // namespace
 
@@ -131,6 +136,12 @@ void Kalvex::SetStatus(int iType, const QString &sText)
     if (m_pInfoLabel)
         m_pInfoLabel->setText(sText);
     m_sStatusText = sText;
+    const quint64 iSerial = ++m_iStatusSerial;
+    if (iType == s_iErrorStatus)
+        QTimer::singleShot(s_iErrorStatusMs, this, [this, iSerial] {
+            if (m_iStatusSerial == iSerial)
+                SetStatus(0, QString());
+        });
 }
 
 void Kalvex::SetStatusText(const QString &sText)
@@ -144,6 +155,7 @@ void Kalvex::SetStatusText(const QString &sText)
     if (pWindow->m_pInfoLabel)
         pWindow->m_pInfoLabel->setText(sText);
     pWindow->m_sStatusText = sText;
+    ++pWindow->m_iStatusSerial;
 }
 
 void Kalvex::SetHelpText(const QString &sText)

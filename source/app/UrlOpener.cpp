@@ -30,13 +30,6 @@ UrlOpener SetUrlOpener(UrlOpener fOpener)
     return fPrevious;
 }
 
-void OpenHelpLink(const QString &sName)
-{
-    const QString sLink = HelpLink(sName);
-    if (!sLink.isEmpty())
-        OpenUrl(QUrl(sLink));
-}
-
 void OpenDocumentation(const QString &sHelpID)
 {
     const QUrl cUrl = HelpUrl(sHelpID);

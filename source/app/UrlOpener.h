@@ -16,9 +16,6 @@ void OpenUrl(const QUrl &cUrl);
 /// Installs the opener (empty: the desktop's handler again) and returns the previous one.
 UrlOpener SetUrlOpener(UrlOpener fOpener);
 
-/// Opens the link of the name for the help language; a link the tables lack, or an empty
-/// one, opens nothing.
-void OpenHelpLink(const QString &sName);
 /// Opens the help page of the identifier when `HelpUrl` finds one.
 void OpenDocumentation(const QString &sHelpID);
 

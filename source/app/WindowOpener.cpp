@@ -8,6 +8,7 @@
 #include "Scene.h"
 #include "WindowPlugin.h"
 #include "app/TrayFilling.h"
+#include "app/WindowCascade.h"
 #include "app/WindowPluginRegistry.h"
 #include "gui/dialogs/Dialog.h"
 #include "gui/dialogs/DialogKinds.h"
@@ -22,6 +23,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
 
 namespace kalvex::detail {
@@ -72,6 +74,25 @@ void ShowAsWindow(QWidget &cWindow)
     cWindow.show();
 }
 
+// A tray window opens one step right and down of the tray windows already open, from a
+// start near the main window's top left corner, instead of on top of them.
+void PlaceTrayWindow(GUI::MTray &cTray, const QWidget *pMainWindow)
+{
+    // Each tray keeps the place it was given: the window system reports a corner moved by
+    // the frame it adds.
+    static const char *const s_pPlace = "kalvexCascadePlace";
+    QList<QPoint> aTaken;
+    for (QWidget *pWidget : QApplication::topLevelWidgets())
+        if (pWidget != &cTray && pWidget->isVisible() && qobject_cast<GUI::MTray *>(pWidget))
+            aTaken << pWidget->property(s_pPlace).toPoint();
+    const QScreen *pScreen = pMainWindow ? pMainWindow->screen() : cTray.screen();
+    const QRect cRoom = pScreen ? pScreen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QPoint cStart = (pMainWindow ? pMainWindow->geometry().topLeft() : cRoom.topLeft()) + QPoint(80, 80);
+    const QPoint cPlace = CascadePlace(cStart, cTray.size().boundedTo(cRoom.size()), cRoom, aTaken);
+    cTray.setProperty(s_pPlace, cPlace);
+    cTray.move(cPlace);
+}
+
 } // namespace
 
 Node *PropertiesTargetOf(const QString &sKind)
@@ -113,7 +134,10 @@ QWidget *OpenWindow(QAction *pEntry, QWidget *pMainWindow)
         pWindow->setWindowTitle(pEntry->text());
         // A tray of a kind starts with what the main window's tray of that kind holds.
         if (auto *pTray = qobject_cast<GUI::MTray *>(pWindow))
+        {
             FillOpenedTray(*pTray);
+            PlaceTrayWindow(*pTray, pMainWindow);
+        }
         auto *pProperties = dynamic_cast<GUI::PropertiesDialog *>(pWindow);
         if (sClass != QLatin1String("PropertiesDialog") || !pProperties)
         {

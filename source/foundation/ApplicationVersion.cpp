@@ -4,8 +4,11 @@ namespace kalvex {
 
 QString ApplicationTitle()
 {
-    // The version text brings its own separator, when it wants one.
-    return QStringLiteral("Kalvex") + detail::ApplicationVersion();
+    // A version text that starts with its number gets a blank before it ("Kalvex 0.1.0");
+    // one that brings its own separator keeps it.
+    const QString sVersion = detail::ApplicationVersion();
+    const bool bBlank = !sVersion.isEmpty() && sVersion.at(0).isLetterOrNumber();
+    return QStringLiteral("Kalvex") + (bBlank ? QStringLiteral(" ") : QString()) + sVersion;
 }
 
 QString ApplicationVersion()

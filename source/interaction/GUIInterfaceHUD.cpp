@@ -131,8 +131,10 @@ void Interface::ShowHUDMessage(int iType, const QString &sFirst, const QString &
         bExpires = false;
         break;
     case 15:
+        // A message answers what the user just did ("Nothing selected", "You must create a
+        // joint..."): it shows whatever the help-message preference says.
         sText = ReplaceHotkeyReferences(sFirst);
-        iCategory = 1;
+        iCategory = 2;
         break;
     default:
         break;

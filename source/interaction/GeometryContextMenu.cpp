@@ -25,6 +25,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <exception>
@@ -81,6 +82,10 @@ bool UsesRadialMenu(const QPoint &cGlobalPosition, bool bRadialRequest)
         return true;
     QWidget *pWindow = kalvex::Kernel()->MainWindow();
     const QWidget *pUnder = pWindow ? pWindow->childAt(pWindow->mapFromGlobal(cGlobalPosition)) : nullptr;
+    // A window of its own over the view (the object list) takes the point, not the view.
+    const QWidget *pOnTop = QApplication::widgetAt(cGlobalPosition);
+    if (pOnTop && pWindow && pOnTop->window() != pWindow)
+        return false;
     return dynamic_cast<const CameraView *>(pUnder) != nullptr;
 }
 

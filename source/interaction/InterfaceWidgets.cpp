@@ -10,6 +10,7 @@
 #include "gui/layers/LayerList.h"
 #include "gui/dialogs/Alarm.h"
 #include "interaction/functions/TargetGeometries.h"
+#include "objectmodel/DialogServices.h"
 #include "render/HUD.h"
 #include "render/SceneView.h"
 
@@ -103,6 +104,7 @@ void InterfaceWidgets::ResetSceneWidgets()
     CombinedLayerDialog::RefreshAll(0);
     if (LayerList *pFirst = LayerList::s_pFirst)
         pFirst->OnSetLock(false);
+    kalvex::detail::DialogServices::Current().RefreshSceneInfo();
 }
 
 void InterfaceWidgets::ClearHUD()

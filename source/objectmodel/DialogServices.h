@@ -26,10 +26,15 @@ public:
     virtual ~DialogServices();
 
     /// Every open properties dialog whose target is the node lets go of it, and so does every
-    /// curve editor bound to it; with null, every open properties dialog lets go of its target.
+    /// curve editor bound to it; with null (a scene's end), every open properties dialog lets
+    /// go of its target but the preferences, which outlive every scene.
     virtual void RemovePropertiesTarget(Node *pNode);
     /// The scene information dialog, when open, rebuilds its figures.
     virtual void RefreshSceneInfo();
+    /// A node of a tree was added, taken out (bStructure) or renamed: the open object lists
+    /// show it once the event loop comes round again, rebuilt or only repainted. Many changes
+    /// in one step give one rebuild.
+    virtual void SceneTreeChanged(bool bStructure);
     /// The properties panel, when it exists, shows the given kind of node ("Brush").
     virtual void ShowPropertiesType(const QString &sType);
     /// The one bad-geometry dialog gets the window title and the rich text and is shown.

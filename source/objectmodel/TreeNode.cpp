@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Stream.h"
+#include "objectmodel/DialogServices.h"
 #include "objectmodel/LoadedLinkRules.h"
 
 #include <QtCore/QHash>
@@ -86,6 +87,7 @@ void TreeNode::AddChild(TreeNode *pChild, bool bAsFirst) const
         RemoveChild(pChild);
         throw;
     }
+    detail::DialogServices::Current().SceneTreeChanged(true);
 }
 
 void TreeNode::RemoveChild(TreeNode *pChild) const
@@ -105,6 +107,7 @@ void TreeNode::RemoveChild(TreeNode *pChild) const
     pChild->m_cPrevious.SetValue(nullptr, Attribute::tfSilent);
     pChild->m_cParent.SetValue(nullptr, Attribute::tfSilent);
     pChild->OnLinked(pThis);
+    detail::DialogServices::Current().SceneTreeChanged(true);
 }
 
 TreeNode *TreeNode::FirstChild() const
@@ -207,6 +210,7 @@ void TreeNode::SetName(const QString &sName)
 {
     const TreeNode *pParent = Parent();
     Node::SetName(pParent ? pParent->UniqueChildName(this, sName) : sName);
+    detail::DialogServices::Current().SceneTreeChanged(false);
 }
 
 QString TreeNode::UniqueChildName(const TreeNode *pChild, const QString &sWish) const

@@ -287,13 +287,23 @@ namespace {
 std::unique_ptr<Importer> ReadMeshFile(const QString &sFileName, Scene::LoadData &cData, bool bLevelFile, bool bDontRecord)
 {
     Kernel()->Log(QStringLiteral("Importing file %1\n").arg(sFileName));
-    detail::ApplicationServices::Current().SetStatus(QStringLiteral("importing..."), 0);
+    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
+    cServices.SetStatus(QStringLiteral("importing..."), 0);
     if (detail::IsCommandRecording() && !bDontRecord)
         ScriptWriter::ImportObj(sFileName, cData.Merge());
-    std::unique_ptr<Importer> pImporter = ImportThroughPlugin(sFileName, cData);
-    if (!pImporter)
-        pImporter = ImportThroughReader(sFileName, bLevelFile);
-    return pImporter;
+    try
+    {
+        std::unique_ptr<Importer> pImporter = ImportThroughPlugin(sFileName, cData);
+        if (!pImporter)
+            pImporter = ImportThroughReader(sFileName, bLevelFile);
+        return pImporter;
+    }
+    catch (...)
+    {
+        // The failure is reported by whoever catches it; "importing..." must not stay.
+        cServices.SetStatus(QStringLiteral("ERROR: %1 could not be imported.").arg(QFileInfo(sFileName).fileName()), 2);
+        throw;
+    }
 }
 
 } // namespace

@@ -130,6 +130,8 @@ TEST(AppResources, VersionTextNamesTheApplicationAsItStands)
     ASSERT_EQ(LoadFromFolder("<APPRESOURCETABLE version=\"1.0.0.0\"><APP_VERSION>2012</APP_VERSION></APPRESOURCETABLE>"),
               QString());
     EXPECT_EQ(Kernel()->KalvexVersionName(), "2012-x64");
+    // A version that starts with its number is set apart from the name in the title.
+    EXPECT_EQ(ApplicationTitle(), "Kalvex 2012");
     ForgetResources();
 }
 

@@ -5,6 +5,7 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "app/AppResources.h"
+#include "app/HelpLinks.h"
 #include "app/HelpSystem.h"
 #include "app/RecordingBoxes.h"
 #include "app/UrlOpener.h"
@@ -209,19 +210,53 @@ TEST_F(HelpSystem, BuiltInServicesAnswerWithTheHelpAddress)
     EXPECT_EQ(cBuiltIn.HelpUrl(QStringLiteral("brush")), QStringLiteral("http://docs.test/k/brush.html"));
 }
 
-// Links and the documentation open only what exists; a failed help opens nothing.
-TEST_F(HelpSystem, OpensOnlyWhatIsFound)
+// A Help menu link opens a file or folder of this computer (or the folder that ships in its
+// place); every other link, a web address included, is a message saying what the entry would
+// open. The documentation opens only what exists; a failed help opens nothing.
+TEST_F(HelpSystem, LinksOpenLocalPlacesOrSayWhatTheyWouldOpen)
 {
-    detail::OpenHelpLink(QStringLiteral("store"));
-    detail::OpenHelpLink(QStringLiteral("agorix")); // not in the table
+    const QString sPage = m_cHelp.path() + QStringLiteral("/quickstart.html");
+    WriteHelpFile(sPage, "quick");
+    SetLink("quickstart", QUrl::fromLocalFile(sPage).toString());
+    SetLink("whatsnew", m_cHelp.path());
     SetLink("suggest", QString());
-    detail::OpenHelpLink(QStringLiteral("suggest")); // empty in the table
-    m_pPreferences->langhelp.SetValue(QStringLiteral("de"), Attribute::tfSilent);
-    detail::OpenHelpLink(QStringLiteral("store")); // no German links
-    m_pPreferences->langhelp.SetValue(QStringLiteral("en"), Attribute::tfSilent);
-    EXPECT_EQ(m_aOpened, QList<QUrl>({QUrl("http://store.test/")}));
+    const QString sWorking = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_cHelp.path()));
+    QDir().mkpath(QStringLiteral("help/LearningMovies"));
+    const struct
+    {
+        const char *m_pName;
+        QUrl m_cOpened;      ///< empty: a message instead
+        const char *m_pText; ///< what the message says first
+    } aCases[] = {
+        {"quickstart", QUrl::fromLocalFile(sPage), nullptr},
+        {"whatsnew", QUrl::fromLocalFile(m_cHelp.path()), nullptr},
+        {"helpmovies", QUrl::fromLocalFile(m_cHelp.path() + QStringLiteral("/help/LearningMovies")), nullptr},
+        {"store", {}, "Buy Kalvex... would open the store page where Kalvex is bought at http://store.test/."},
+        {"suggest", {}, "Suggest a Feature... would open the form for suggesting a feature."},
+        {"agorix", {}, "AGORIX would open the AGORIX community site."}, // not in the table
+    };
+    for (const auto &cCase : aCases)
+    {
+        SCOPED_TRACE(cCase.m_pName);
+        m_aOpened.clear();
+        m_cBoxes.m_aBoxes.clear();
+        detail::OpenHelpLink(QLatin1String(cCase.m_pName));
+        if (!cCase.m_cOpened.isEmpty())
+        {
+            EXPECT_EQ(m_aOpened, QList<QUrl>({cCase.m_cOpened}));
+            EXPECT_TRUE(m_cBoxes.m_aBoxes.empty());
+            continue;
+        }
+        EXPECT_TRUE(m_aOpened.isEmpty());
+        ASSERT_EQ(m_cBoxes.m_aBoxes.size(), 1u);
+        EXPECT_TRUE(m_cBoxes.m_aBoxes[0].m_sText.startsWith(QLatin1String(cCase.m_pText))) << qPrintable(m_cBoxes.m_aBoxes[0].m_sText);
+        EXPECT_TRUE(m_cBoxes.m_aBoxes[0].m_sText.contains(QLatin1String("nothing is sent over the network")));
+    }
+    ASSERT_TRUE(QDir::setCurrent(sWorking));
 
     m_aOpened.clear();
+    m_cBoxes.m_aBoxes.clear();
     SetSource(0, QString());
     SetLink("document1", QStringLiteral("kalvex-help.invalid"));
     detail::OpenDocumentation(QString());
@@ -230,6 +265,20 @@ TEST_F(HelpSystem, OpensOnlyWhatIsFound)
     SetSource(2, QStringLiteral("http://docs.test/k"));
     detail::OpenDocumentation(QStringLiteral("brush"));
     EXPECT_EQ(m_aOpened, QList<QUrl>({QUrl("http://docs.test/k/brush.html")}));
+}
+
+// Without a download address the help boxes name the place an installed help is read from,
+// never a bare "-enu".
+TEST_F(HelpSystem, WithoutADownloadAddressTheBoxNamesTheLocalPlace)
+{
+    SetLink("helpdownload", QString());
+    SetSource(1, QString());
+    m_cBoxes.m_aBoxes.clear();
+    EXPECT_TRUE(detail::HelpUrl(QString()).isEmpty());
+    ASSERT_EQ(m_cBoxes.m_aBoxes.size(), 1u);
+    const QString &sText = m_cBoxes.m_aBoxes[0].m_sText;
+    EXPECT_FALSE(sText.contains(QLatin1String("-enu"))) << qPrintable(sText);
+    EXPECT_TRUE(sText.contains(PointerFile())) << qPrintable(sText);
 }
 
 TEST_F(HelpSystem, WhatsThisTextOfTheCurrentFolder)

@@ -9,6 +9,7 @@
 #include "Kernel.h"
 #include "LogFile.h"
 #include "NURBSCurve.h"
+#include "Preferences.h"
 #include "foundation/StartupOptions.h"
 #include "gui/dialogs/NodeTitle.h"
 #include "gui/dialogs/PropertiesPanels.h"
@@ -321,6 +322,22 @@ TEST_F(PropertiesDialogChain, KindsMakeTheirPanelOnceAndOtherWordsBuildNothing)
     EXPECT_EQ(Head().Editor(), pEditor);
     Head().SetType(QStringLiteral("Brush"), &m_cBrush);
     EXPECT_EQ(Head().Editor(), pEditor) << "the kind is the same by now";
+}
+
+// A scene's end (an importer's scratch scene too) empties the windows of its nodes, but the
+// preferences outlive every scene: the window that shows them keeps them.
+TEST_F(PropertiesDialogChain, AScenesEndLeavesThePreferencesShown)
+{
+    Preferences cPreferences; // the kernel's while it lives
+    ASSERT_EQ(Kernel()->Preferences(), &cPreferences);
+    Head().SetTarget(&m_cNameless);
+    Older().SetTarget(&cPreferences);
+    Older().OnSetLock(2);
+    detail::DialogServices::Current().RemovePropertiesTarget(nullptr);
+    EXPECT_EQ(Head().Target(), nullptr);
+    EXPECT_EQ(Older().Target(), &cPreferences);
+    EXPECT_NE(Older().Editor(), nullptr);
+    Older().RemoveTarget();
 }
 
 TEST_F(PropertiesDialogChain, TheSelectionTheTargetsEndAndRebuildsReachTheWindows)

@@ -73,7 +73,8 @@ TEST_F(InterfaceHUD, EveryTypeHasItsPlaceCategoryExpiryAndText)
         {13, "2", {}, 2, 0, true,
          "This sculpt layer is locked to level 2.<br>To hide or show it, you must set the model to the same level."},
         {14, "Hold %%Subdivide faces%%", {}, 5, 1, false, "Hold " + Key("Subdivide faces")},
-        {15, "plain", {}, 5, 1, true, "plain"},
+        // A message answers what the user did: drawn whatever the help-message preference says.
+        {15, "plain", {}, 5, 2, true, "plain"},
     };
     for (const Row &cRow : aRows)
     {

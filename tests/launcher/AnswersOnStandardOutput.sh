@@ -6,11 +6,18 @@ program=$1
 switch=$2
 pattern=$3
 output=$(mktemp)
-trap 'rm -f "$output"' EXIT
-"$program" "$switch" >"$output" 2>/dev/null
+errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
+"$program" "$switch" >"$output" 2>"$errors"
 status=$?
 if [ "$status" -ne 0 ]; then
     echo "exit code $status"
+    exit 1
+fi
+# An answer says nothing else: no switch or log lines on standard error.
+if [ -s "$errors" ]; then
+    echo "standard error:"
+    cat "$errors"
     exit 1
 fi
 # One line, ended by a line feed, matching the pattern.

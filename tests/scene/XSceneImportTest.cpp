@@ -13,6 +13,7 @@
 #include "scene/SceneLoadSupport.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/LogCapture.h"
+#include "support/ServiceFixture.h"
 #include "support/TestLevels.h"
 #include "support/TestMeshes.h"
 
@@ -312,6 +313,32 @@ TEST(XSceneImport, RefusedFilesSayWhatIsWrong)
         }
         EXPECT_EQ(f.Scene().GeometryCount(), 0u);
     }
+}
+
+// A file that cannot be read leaves no "importing..." in the status bar: the status says
+// which file failed, in red, and the failure itself goes on to the caller.
+TEST(XSceneImport, AFailedReadSaysSoInTheStatus)
+{
+    ImportFixture f;
+    test::ServiceFixture cServices;
+    Scene::LoadData cData(true, -1, 0);
+    EXPECT_THROW(
+        {
+            try
+            {
+                f.Scene().Import(f.Path(QStringLiteral("missing.obj")), cData, false, true);
+            }
+            catch (Error *pError)
+            {
+                pError->Discard();
+                throw 1;
+            }
+        },
+        int);
+    const auto &aStatus = cServices.m_cApplication.m_aStatus;
+    ASSERT_FALSE(aStatus.empty());
+    EXPECT_EQ(aStatus.back().m_sText, QStringLiteral("ERROR: missing.obj could not be imported."));
+    EXPECT_EQ(aStatus.back().m_iType, 2);
 }
 
 TEST(XSceneImport, MergingPreparesFramesSizesTheToolAndClearsTheHistory)

@@ -3,6 +3,7 @@
 #include "CurveEditor.h"
 #include "Kernel.h"
 #include "NURBSCurve.h"
+#include "Preferences.h"
 #include "gui/dialogs/BadGeometry.h"
 #include "gui/dialogs/DrawOnCurveOptions.h"
 #include "gui/dialogs/FloatingPanel.h"
@@ -27,8 +28,9 @@ DialogServices::~DialogServices() = default;
 
 void DialogServices::RemovePropertiesTarget(Node *pNode)
 {
+    const Node *pKept = pNode ? nullptr : Kernel()->Preferences();
     for (GUI::PropertiesDialog *pDialog = GUI::PropertiesDialog::s_pFirst; pDialog; pDialog = pDialog->NextOfKind())
-        if (!pNode || pDialog->Target() == pNode)
+        if (pNode ? pDialog->Target() == pNode : !pKept || pDialog->Target() != pKept)
             pDialog->RemoveTarget();
     // A curve going away also leaves the curve editors of the dialogs and panels.
     CurveEditor::DetachCurve(dynamic_cast<NURBSCurve *>(pNode));
@@ -39,6 +41,11 @@ void DialogServices::RefreshSceneInfo()
     // The head refreshes the rest of the chain.
     if (GUI::SceneInfoDialog *pFirst = GUI::SceneInfoDialog::s_pFirst)
         pFirst->Refresh();
+}
+
+void DialogServices::SceneTreeChanged(bool bStructure)
+{
+    GUI::SceneInfoDialog::RefreshLater(bStructure);
 }
 
 void DialogServices::ShowPropertiesType(const QString &sType)

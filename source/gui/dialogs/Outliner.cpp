@@ -189,12 +189,14 @@ void OutlinerItem::SetNode(kalvex::TreeNode *pNode)
 
 QVariant OutlinerItem::data(int iColumn, int iRole) const
 {
-    if (iRole == Qt::DisplayRole && BoundNode())
+    if (iRole == Qt::DisplayRole)
     {
-        if (iColumn == 0)
-            return BoundNode()->Name();
-        if (IsToggleColumn(iColumn))
+        // The toggles are shown by their buttons alone, also on a row whose node has gone:
+        // the stored flags would read "true" and "false" under them.
+        if (IsToggleColumn(iColumn) && (BoundNode() || m_bNodeGone))
             return QString();
+        if (iColumn == 0 && BoundNode())
+            return m_sShownName = BoundNode()->Name();
     }
     return QTreeWidgetItem::data(iColumn, iRole);
 }
@@ -231,7 +233,10 @@ void OutlinerItem::OnNodeEvent(const kalvex::Attribute &cAttribute, kalvex::Node
         return;
     if (eType == kalvex::etNodeDestroyed)
     {
+        // The row keeps showing the name it showed until the list is filled again (the node
+        // is half destroyed here and is not asked).
         m_bNodeGone = true;
+        QTreeWidgetItem::setData(0, Qt::DisplayRole, m_sShownName);
         return;
     }
     if (eType != kalvex::etContentChanged || m_bNodeGone)

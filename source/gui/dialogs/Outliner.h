@@ -93,6 +93,7 @@ private:
 
     kalvex::AttributePointer<kalvex::TreeNode> m_pNode{this, QStringLiteral("Node")};
     bool m_bNodeGone = false; ///< the node announced its destruction
+    mutable QString m_sShownName; ///< the name column 0 showed last
 };
 
 /// The delegate of the outliner: checkable tool buttons in columns 1 (visibility) and 2

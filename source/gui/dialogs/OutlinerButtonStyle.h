@@ -6,7 +6,8 @@
 namespace GUI {
 
 /// A style over "Fusion" that paints a tool button as its icon alone, 12 by 12 pixels in the
-/// middle of the primitive's rectangle, smoothed, and draws no panel, frame or focus mark;
+/// middle of the primitive's rectangle, smoothed (in the list's text colour when the list is
+/// dark), and draws no panel, frame or focus mark;
 /// for any other widget it draws no primitive at all. Each button gets an instance of its own,
 /// owned by the button.
 /// Thread-safety: GUI thread only.

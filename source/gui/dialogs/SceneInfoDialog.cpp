@@ -27,6 +27,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace GUI {
 
@@ -90,6 +91,35 @@ void SceneInfoDialog::ShowAsWindow()
     setParent(kalvex::Kernel()->MainWindow(), Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     move(100, 100);
     show();
+}
+
+void SceneInfoDialog::RefreshLater(bool bStructure)
+{
+    // What is asked until the queued call runs: nothing, a repaint, or a refill.
+    static int s_iPending = 0;
+    SceneInfoDialog *pFirst = s_pFirst;
+    const int iAsked = bStructure ? 2 : 1;
+    if (!pFirst || !QCoreApplication::instance() || s_iPending >= iAsked)
+        return;
+    const bool bQueued = s_iPending > 0;
+    s_iPending = iAsked;
+    if (bQueued)
+        return;
+    // Queued on the application: the list that asked may be gone when the call runs.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            const int iDone = std::exchange(s_iPending, 0);
+            if (iDone == 2)
+            {
+                if (s_pFirst)
+                    s_pFirst->Refresh();
+            }
+            else
+                for (SceneInfoDialog *pList = s_pFirst; pList; pList = pList->NextOfKind())
+                    pList->m_pOutliner->viewport()->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void SceneInfoDialog::Refresh()

@@ -100,6 +100,10 @@ public:
     /// waits until that ends; the chain gets the refresh at once. Without a scene the list
     /// is emptied.
     void Refresh() override;
+    /// Asks every open list to show a change of the scene's trees once the event loop comes
+    /// round again: a node added or taken out (bStructure) refills the lists, a new name only
+    /// repaints them. Changes asked before that are shown together; nothing without a list.
+    static void RefreshLater(bool bStructure);
     /// A window of the main window at (100, 100), with minimise and maximise buttons.
     void ShowAsWindow() override;
 

@@ -3,7 +3,10 @@
 #include "gui/widgets/ImageBrowser.h"
 #include "objectmodel/LoadTimeObjects.h"
 
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace GUI {
 
@@ -19,6 +22,18 @@ ImageBrowserDialog::ImageBrowserDialog(QWidget *pParent, const QString &sName)
     m_pBrowser = new ImageBrowser(true, nullptr, ImageBrowser::ClickMode, kalvex::detail::s_cTreeWidgetColor);
     pLayout->addWidget(m_pBrowser);
     AssignWhatsThis(this, m_pBrowser);
+}
+
+void ImageBrowserDialog::ShowAsWindow()
+{
+    // Room for the tool rows, a row of thumbnails of 100 pixels with their names, and a
+    // picture of 256 pixels beside them.
+    static constexpr QSize s_cRoom(900, 520);
+    static constexpr int s_iThumbnailColumn = 150;
+    resize(size().expandedTo(s_cRoom));
+    // The thumbnails sit left of the picture, a column of them as wide as one.
+    if (auto *pSplitter = m_pBrowser->findChild<QSplitter *>(); pSplitter && pSplitter->count() == 2)
+        pSplitter->setSizes({s_iThumbnailColumn, std::max(width() - s_iThumbnailColumn, s_iThumbnailColumn)});
 }
 
 ImageBrowserDialog::~ImageBrowserDialog()

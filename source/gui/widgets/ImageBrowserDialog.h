@@ -23,6 +23,10 @@ public:
     ~ImageBrowserDialog() override;
 
     ImageBrowser *Browser() const { return m_pBrowser; }
+    /// Opened as a window of its own, it takes room for its tools, a row of thumbnails beside
+    /// the picture and the picture's information line (the layout alone would give it a strip
+    /// one thumbnail high and cut).
+    void ShowAsWindow() override;
 
     struct Factory : DialogFactory
     {

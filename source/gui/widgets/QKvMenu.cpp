@@ -5,6 +5,7 @@
 #include "gui/widgets/QKvMenuReference.h"
 
 #include <QtCore/QDebug>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -152,4 +153,119 @@ QSize QKvMenu::sizeHint() const
 QSize QKvMenu::minimumSizeHint() const
 {
     return QWidget::minimumSizeHint();
+}
+
+QList<QKvMenuItem *> QKvMenu::ReachableItems() const
+{
+    QList<QKvMenuItem *> aItems;
+    for (int i = 0; i < m_pLayout->count(); ++i)
+        if (auto *pItem = qobject_cast<QKvMenuItem *>(m_pLayout->itemAt(i)->widget()))
+            if (!pItem->action()->isSeparator() && pItem->action()->isVisible() && pItem->action()->isEnabled())
+                aItems.append(pItem);
+    return aItems;
+}
+
+QKvMenuItem *QKvMenu::currentItem() const
+{
+    return m_pCurrentItem;
+}
+
+void QKvMenu::setCurrentItem(QKvMenuItem *pItem)
+{
+    if (m_pCurrentItem && m_pCurrentItem != pItem)
+        m_pCurrentItem->setCurrent(false);
+    m_pCurrentItem = pItem;
+    if (pItem)
+        pItem->setCurrent(true);
+}
+
+void QKvMenu::setCurrentToFirst()
+{
+    const QList<QKvMenuItem *> aItems = ReachableItems();
+    setCurrentItem(aItems.isEmpty() ? nullptr : aItems.first());
+}
+
+void QKvMenu::showEvent(QShowEvent *pEvent)
+{
+    // A menu opens with no current entry, as any menu opened with the pointer.
+    m_pCurrentItem = nullptr;
+    QMenu::showEvent(pEvent);
+}
+
+void QKvMenu::ChooseItem(QKvMenuItem *pItem)
+{
+    if (!pItem)
+        return;
+    if (pItem->openSubmenu())
+    {
+        if (auto *pSubmenu = qobject_cast<QKvMenu *>(pItem->action()->menu()))
+            pSubmenu->setCurrentToFirst();
+        else if (QMenu *pPlain = pItem->action()->menu(); pPlain && !pPlain->actions().isEmpty())
+            pPlain->setActiveAction(pPlain->actions().first());
+        return;
+    }
+    pItem->action()->trigger();
+}
+
+bool QKvMenu::CloseAsSubmenu()
+{
+    if (!qobject_cast<QKvMenu *>(parentWidget()))
+        return false;
+    hide();
+    return true;
+}
+
+void QKvMenu::keyPressEvent(QKeyEvent *pEvent)
+{
+    const QList<QKvMenuItem *> aItems = ReachableItems();
+    const qsizetype iCurrent = aItems.indexOf(m_pCurrentItem.data());
+    const int iKey = pEvent->key();
+    const bool bNoModifier = !(pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (bNoModifier && !aItems.isEmpty() && (iKey == Qt::Key_Up || iKey == Qt::Key_Down || iKey == Qt::Key_Home || iKey == Qt::Key_End))
+    {
+        const qsizetype n = aItems.size();
+        qsizetype iNext = 0;
+        if (iKey == Qt::Key_End || (iKey == Qt::Key_Up && iCurrent < 0))
+            iNext = n - 1;
+        else if (iKey == Qt::Key_Up)
+            iNext = (iCurrent + n - 1) % n;
+        else if (iKey == Qt::Key_Down && iCurrent >= 0)
+            iNext = (iCurrent + 1) % n;
+        setCurrentItem(aItems[iNext]);
+        pEvent->accept();
+        return;
+    }
+    const bool bSpaceChooses = iKey == Qt::Key_Space && style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, this);
+    if (bNoModifier && (iKey == Qt::Key_Return || iKey == Qt::Key_Enter || bSpaceChooses))
+    {
+        ChooseItem(iCurrent >= 0 ? aItems[iCurrent] : nullptr);
+        pEvent->accept();
+        return;
+    }
+    if (iKey == Qt::Key_Right && iCurrent >= 0 && aItems[iCurrent]->action()->menu())
+    {
+        ChooseItem(aItems[iCurrent]);
+        pEvent->accept();
+        return;
+    }
+    if ((iKey == Qt::Key_Left || iKey == Qt::Key_Escape) && CloseAsSubmenu())
+    {
+        pEvent->accept();
+        return;
+    }
+    // An entry's "&" letter chooses it.
+    if (bNoModifier && pEvent->text().size() == 1 && pEvent->text().at(0).isLetterOrNumber())
+    {
+        const QString sMark = QLatin1Char('&') + pEvent->text().toLower();
+        for (QKvMenuItem *pItem : aItems)
+            if (pItem->action()->text().toLower().contains(sMark))
+            {
+                setCurrentItem(pItem);
+                ChooseItem(pItem);
+                pEvent->accept();
+                return;
+            }
+    }
+    // The menu bar's keys (Left, Right, Escape of a top menu) and everything else.
+    QMenu::keyPressEvent(pEvent);
 }

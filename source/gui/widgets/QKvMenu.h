@@ -3,11 +3,13 @@
 // entry can carry an option box beside its text.
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtGui/QIcon>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 
 class QKvAction;
+class QKvMenuItem;
 class QKvMenuReference;
 class QVBoxLayout;
 
@@ -15,6 +17,12 @@ class QVBoxLayout;
 /// reference menu, in one order. Choosing an item triggers its action, which the reference
 /// menu announces through this menu's `triggered(QAction*)` (and the menu bar's above), and
 /// hides the menu; clicking an item's option box reports `optionBoxActivated(QAction*)`.
+/// The keyboard works it as any menu: Up and Down (Home and End) move the current entry over
+/// the enabled ones, wrapping round; Return, Enter (and Space where the style says so) choose
+/// it, or open its submenu at its first entry, as Right does; Left and Escape close a submenu
+/// and go back to the menu that opened it; an entry's "&" letter chooses it. Other keys, and
+/// Left, Right and Escape in a menu of the menu bar, are the menu bar's as for any menu. The
+/// pointer over an entry makes it the current one.
 /// Thread-safety: GUI thread only.
 class QKvMenu : public QMenu
 {
@@ -55,13 +63,31 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    /// The entry the keyboard or the pointer is on; null when none is.
+    QKvMenuItem *currentItem() const;
+    /// Makes the item the current entry (null: none) and shows it so.
+    void setCurrentItem(QKvMenuItem *pItem);
+    /// The first entry that can be chosen becomes the current one (none when there is none).
+    void setCurrentToFirst();
+
 signals:
     void optionBoxActivated(QAction *pA);
 
 private slots:
     void slotActionHovered();
 
+protected:
+    void keyPressEvent(QKeyEvent *pEvent) override;
+    void showEvent(QShowEvent *pEvent) override;
+
 private:
+    /// The entries that the keyboard can reach, in order.
+    QList<QKvMenuItem *> ReachableItems() const;
+    /// Chooses the item's entry: opens its submenu at the first entry, or triggers it.
+    void ChooseItem(QKvMenuItem *pItem);
+    /// Closes this menu when it is a submenu of another `QKvMenu`; false otherwise.
+    bool CloseAsSubmenu();
+
     /// The core step of every add and insert: an item and the reference's action.
     void AddEntry(QKvAction *pAction, QAction *pBefore);
     QKvAction *NewAction(const QIcon &cIcon, const QString &sText, bool bHasOptionBox);
@@ -69,4 +95,5 @@ private:
     QKvMenuReference *m_pReference = nullptr;
     QVBoxLayout *m_pLayout = nullptr;
     QKvAction *m_pHoveredAction = nullptr;
+    QPointer<QKvMenuItem> m_pCurrentItem;
 };

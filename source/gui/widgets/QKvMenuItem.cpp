@@ -59,13 +59,30 @@ void QKvMenuItem::SetState(int iState)
     repaint();
 }
 
+void QKvMenuItem::setCurrent(bool bCurrent)
+{
+    if (bool(m_iState & s_iHovered) == bCurrent)
+        return;
+    SetState(bCurrent ? m_iState | s_iHovered : m_iState & ~s_iHovered);
+    if (bCurrent)
+        m_pAction->showStatusText(this);
+}
+
+bool QKvMenuItem::openSubmenu()
+{
+    if (!m_pAction->menu())
+        return false;
+    slotHoverAlert();
+    return true;
+}
+
 void QKvMenuItem::enterEvent(QEnterEvent *pEvent)
 {
     QFrame::enterEvent(pEvent);
     if (m_iState & s_iHovered)
         return;
-    SetState(m_iState | s_iHovered);
-    m_pAction->showStatusText(this);
+    // The pointer's entry is the current one, so the keys go on from there.
+    m_pMenu->setCurrentItem(this);
     // A submenu opens after the style's delay, as in any menu.
     if (m_pAction->menu())
         m_pHoverTimer->start(style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr, m_pMenu));

@@ -34,6 +34,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    /// Shows the item as the menu's current entry (the hovered look), or not.
+    void setCurrent(bool bCurrent);
+    /// Opens the entry's submenu beside the item; false when it has none.
+    bool openSubmenu();
+
 protected:
     void mousePressEvent(QMouseEvent *pEvent) override;
     void mouseReleaseEvent(QMouseEvent *pEvent) override;

@@ -22,7 +22,9 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTextStream>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -213,6 +215,29 @@ bool MainWindowFixture::Start(const detail::StartupSwitches &cSwitches)
     // Test programs running side by side are instances of one executable: each logs under
     // its own suffix.
     m_sLogFile = Kernel()->Preferences()->logpath.Value() + QStringLiteral("/kalvex") + detail::InstanceSuffix() + QStringLiteral(".log");
+    return true;
+}
+
+bool MainWindowFixture::StartOnScreen(const QSize &cSize, QString &outTool, QString &outReason)
+{
+    outTool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (outTool.isEmpty())
+        return outReason = QStringLiteral("xdotool is not installed"), false;
+    if (!Start())
+        return outReason = QStringLiteral("no display"), false;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return outReason = QStringLiteral("the pointer is the X server's"), false;
+    m_pWindow->resize(cSize);
+    m_pWindow->move(0, 0);
+    m_pWindow->show();
+    m_pWindow->raise();
+    m_pWindow->activateWindow();
+    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+        return outReason = QStringLiteral("the window did not show"), false;
+    QElapsedTimer cWaited;
+    cWaited.start();
+    while (cWaited.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -92,6 +93,9 @@ protected:
 
     /// Builds the window with the switches; false (and the test skipped) without a display.
     bool Start(const detail::StartupSwitches &cSwitches = QuietSwitches());
+    /// Builds the window and shows it at (0, 0) in the size on the X server, where the pointer
+    /// tool (xdotool, its path in `outTool`) drives it; false and the reason when it cannot.
+    bool StartOnScreen(const QSize &cSize, QString &outTool, QString &outReason);
     /// Deletes the window (its destructor writes the last log lines).
     void Close();
     static detail::StartupSwitches QuietSwitches();

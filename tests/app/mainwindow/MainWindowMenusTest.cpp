@@ -414,4 +414,23 @@ TEST_F(MainWindowMenus, HotkeyChangesReachTheEntries)
     EXPECT_EQ(aSignalled.last(), "No such function:");
 }
 
+// A recent file that has gone: its entry says so in the status bar and leaves the list; the
+// path is never taken for the name of a function.
+TEST_F(MainWindowMenus, AGoneRecentFileSaysSoAndRunsNoFunction)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    const QString sGone = TemporaryFolder() + QStringLiteral("/gone.kvx");
+    m_pWindow->Interface()->AddRecentFile(sGone);
+    QMenu *pRecent = EntryByText(TopMenu(QStringLiteral("File")), QStringLiteral("Recent Files"))->menu();
+    ASSERT_NE(pRecent, nullptr);
+    m_pWindow->OnShowRecent();
+    ASSERT_EQ(pRecent->actions().size(), 1);
+    pRecent->actions().first()->trigger();
+    EXPECT_EQ(m_pWindow->StatusText(), QStringLiteral("File doesn't exist."));
+    EXPECT_FALSE(m_pWindow->Interface()->RecentFiles().contains(sGone));
+    Close();
+    EXPECT_FALSE(LogText().contains(QStringLiteral("Unknown function"))) << qPrintable(LogText());
+}
+
 } // namespace kalvex::test

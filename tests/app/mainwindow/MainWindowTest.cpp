@@ -588,4 +588,21 @@ TEST_F(MainWindow, ShutDownLogsTheRunAndForgetsTheWindow)
     EXPECT_TRUE(sLog.endsWith(QStringLiteral(" Megabytes\n")));
 }
 
+// A refusal in red does not stay through the work that follows: with nothing in its place the
+// bar goes back to normal after a while, and a text shown meanwhile is left alone.
+TEST_F(MainWindow, ARedStatusGoesWhenNothingReplacesIt)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    QStatusBar *pBar = m_pWindow->statusBar();
+    Kernel()->SetStatus(Kernel::stError, QStringLiteral("ERROR: refused"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWindow->StatusText().isEmpty(); }, 12000));
+    EXPECT_EQ(pBar->palette().color(QPalette::Window), m_pWindow->palette().color(QPalette::Window));
+
+    Kernel()->SetStatus(Kernel::stError, QStringLiteral("ERROR: refused"));
+    Kernel()->SetStatus(Kernel::stNormal, QStringLiteral("done."));
+    QTest::qWait(9000);
+    EXPECT_EQ(m_pWindow->StatusText(), QStringLiteral("done."));
+}
+
 } // namespace kalvex::test

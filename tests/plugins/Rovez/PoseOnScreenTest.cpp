@@ -27,8 +27,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QStandardPaths>
-#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -56,19 +54,8 @@ protected:
         for (const QString &sIcon :
              QDir(QStringLiteral(KALVEX_PROGRAM_FOLDER "/Icons")).entryList({QStringLiteral("joint_*.png")}))
             QFile::copy(QStringLiteral(KALVEX_PROGRAM_FOLDER "/Icons/") + sIcon, QStringLiteral("Icons/") + sIcon);
-        m_sTool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (m_sTool.isEmpty())
-            return outReason = QStringLiteral("xdotool is not installed"), false;
-        if (!Start())
-            return outReason = QStringLiteral("no display"), false;
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return outReason = QStringLiteral("the pointer is the X server's"), false;
-        m_pWindow->resize(1100, 900);
-        m_pWindow->move(0, 0);
-        m_pWindow->show();
-        m_pWindow->raise();
-        m_pWindow->activateWindow();
-        Settle(300);
+        if (!StartOnScreen(QSize(1100, 900), m_sTool, outReason))
+            return false;
         m_pView = m_pWindow->View3D();
         m_pInterface = m_pWindow->Interface();
         if (!m_pView || !m_pInterface)
