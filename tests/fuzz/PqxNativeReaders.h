@@ -34,9 +34,11 @@ void InTopField(pqxsdk_2012_0::KPqxFile &pFile, int pIndex, Read pRead)
 
 /// Opens the input after its first byte (whose bit 0 sets the container's version-7 mode) as a
 /// memory container and, when its main section opens, runs the visit with the manager, the file
-/// and the readers of versions 7, 6 and 5 reading it. Everything made is ended afterwards.
-template <typename Visit>
-void WithNativeReaders(const uint8_t *pData, size_t pSize, Visit pVisit)
+/// and the readers of versions 7, 6 and 5 reading it. The preparation sees the manager and the
+/// importer before the readers are made from it (its settings become theirs). Everything made
+/// is ended afterwards.
+template <typename Prepare, typename Visit>
+void WithNativeReaders(const uint8_t *pData, size_t pSize, Prepare pPrepare, Visit pVisit)
 {
     using namespace pqxsdk_2012_0;
     if (pSize < 2)
@@ -44,6 +46,7 @@ void WithNativeReaders(const uint8_t *pData, size_t pSize, Visit pVisit)
     std::vector<unsigned char> lBytes(pData + 1, pData + pSize);
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     KPqxImporter *lImporter = KPqxImporter::Create(lManager, "importer");
+    pPrepare(lManager, lImporter);
     KPqxFile lFile;
     lFile.SetVersion7Mode((pData[0] & 1) != 0);
     if (lFile.ProjectOpenMemory(lBytes.data(), lBytes.size(), nullptr, false, false)) {
@@ -64,6 +67,13 @@ void WithNativeReaders(const uint8_t *pData, size_t pSize, Visit pVisit)
     }
     lImporter->Destroy();
     lManager->Destroy();
+}
+
+/// The same without a preparation.
+template <typename Visit>
+void WithNativeReaders(const uint8_t *pData, size_t pSize, Visit pVisit)
+{
+    WithNativeReaders(pData, pSize, [](pqxsdk_2012_0::KPqxSdkManager *, pqxsdk_2012_0::KPqxImporter *) {}, pVisit);
 }
 
 } // namespace fuzz

@@ -67,13 +67,12 @@ void ReadEveryConstraint(KPqxSdkManager *pManager, KPqxFile &pFile, int pIndex, 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
 {
     fuzz::WithNativeReaders(pData, pSize,
+                            [](KPqxSdkManager *pManager, KPqxImporter *pImporter) {
+                                pImporter->SetIOSettings(OptionSettings(pManager));
+                            },
                             [](KPqxSdkManager *pManager, KPqxFile &pFile, KPqxReaderNative7 &pReader7,
                                KPqxReaderNative6 &pReader6, KPqxReaderNative5 &pReader5) {
-                                KPqxIOSettings *lSettings = OptionSettings(pManager);
-                                pReader7.SetIOSettings(lSettings);
-                                pReader7.GetData()->mIOSettings = lSettings;
-                                pReader6.SetIOSettings(lSettings);
-                                pReader5.SetIOSettings(lSettings);
+                                const KPqxIOSettings *lSettings = pReader5.GetIOSettings();
                                 KPqxScene *lScene = KPqxScene::Create(pManager, "scene");
                                 KPqxNode *lNode = KPqxNode::Create(pManager, "A");
                                 lScene->GetRootNode()->AddChild(lNode);
@@ -117,10 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
                                     ReadEveryConstraint(pManager, pFile, i, pReader6);
                                     ReadEveryConstraint(pManager, pFile, i, pReader5);
                                 }
-                                pReader7.SetIOSettings(nullptr);
-                                pReader7.GetData()->mIOSettings = nullptr;
-                                pReader6.SetIOSettings(nullptr);
-                                pReader5.SetIOSettings(nullptr);
                             });
     return 0;
 }

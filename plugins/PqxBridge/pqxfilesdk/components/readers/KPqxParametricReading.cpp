@@ -123,8 +123,10 @@ void KPqxParametricRecords::Fail(int pCode, const char *pText)
 }
 
 template <typename Grid>
-void KPqxParametricRecords::ReadGrid(Grid &pGrid, const char *pOrderField, int pClosedForm, bool pMultiplicities)
+void KPqxParametricRecords::ReadGrid(Grid &pGrid, const char *pOrderField, int pClosedForm)
 {
+    // The NURBS object counts knot multiplicities; the surface does not.
+    constexpr bool cMultiplicities = requires { pGrid.GetUMultiplicityVector(); };
     int lUOrder = 0;
     int lVOrder = 0;
     if (ReadTwoInts(mFile, pOrderField, lUOrder, lVOrder)) {
@@ -167,7 +169,7 @@ void KPqxParametricRecords::ReadGrid(Grid &pGrid, const char *pOrderField, int p
 
     const auto lPoints = RunOf<double>(mFile, "Points", TypedArrays());
     std::optional<KPqxFieldRun<int32_t>> lUMultiplicities, lVMultiplicities;
-    if (pMultiplicities) {
+    if constexpr (cMultiplicities) {
         lUMultiplicities = RunOf<int32_t>(mFile, "MultiplicityU", TypedArrays());
         lVMultiplicities = RunOf<int32_t>(mFile, "MultiplicityV", TypedArrays());
     }
@@ -212,7 +214,7 @@ void KPqxParametricRecords::ReadGrid(Grid &pGrid, const char *pOrderField, int p
     } else {
         Fail(KPqxFile::eCountError, cPointsText);
     }
-    if constexpr (requires { pGrid.GetUMultiplicityVector(); }) {
+    if constexpr (cMultiplicities) {
         const auto lCopyMultiplicities = [&](const std::optional<KPqxFieldRun<int32_t>> &pRun, int *pTarget,
                                              int pWanted, const char *pText) {
             if (CountOf(pRun) != pWanted || (pWanted > 0 && !pTarget)) {
@@ -243,12 +245,12 @@ void KPqxParametricRecords::ReadGrid(Grid &pGrid, const char *pOrderField, int p
 
 void KPqxParametricRecords::ReadNurb(KPqxNurb &pNurb, bool pClosedIsClosed)
 {
-    ReadGrid(pNurb, "NurbOrder", pClosedIsClosed ? 1 : 0, true);
+    ReadGrid(pNurb, "NurbOrder", pClosedIsClosed ? 1 : 0);
 }
 
 void KPqxParametricRecords::ReadNurbsSurface(KPqxNurbsSurface &pSurface)
 {
-    ReadGrid(pSurface, "NurbsSurfaceOrder", 1, false);
+    ReadGrid(pSurface, "NurbsSurfaceOrder", 1);
     pSurface.SetFlipNormals(mFile.FieldReadIntField("FlipNormals", 0) != 0);
 }
 

@@ -60,7 +60,7 @@ public:
 
 private:
     template <typename Grid>
-    void ReadGrid(Grid &pGrid, const char *pOrderField, int pClosedForm, bool pMultiplicities);
+    void ReadGrid(Grid &pGrid, const char *pOrderField, int pClosedForm);
     /// Sets the container's error and marks the reader's.
     void Fail(int pCode, const char *pText);
     bool TypedArrays() const { return mVersion >= 7; }
