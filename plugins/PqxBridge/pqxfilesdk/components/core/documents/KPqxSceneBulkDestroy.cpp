@@ -9,6 +9,7 @@
 #include "core/memory/KPqxMemory.h"
 #include "core/objects/KPqxConnectedProperties.h"
 #include "core/properties/KPqxPropertyPage.h"
+#include "system/KPqxCriteria.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,8 +19,10 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The objects the collection met, keyed by address: whether each was taken, and for one reached
-/// but not taken yet whether it is pending and the users it waits for. Open addressing in a
+/// The objects the collection met, keyed by the address of their property page (the one a
+/// partner's connection record names, so that a partner is looked up without reading its page):
+/// whether each was taken, and for one reached but not taken yet whether it is pending and the
+/// users it waits for. Open addressing in a
 /// power-of-two table kept at most half full: a look-up costs a probe or two where an ordered
 /// tree of a large scene walks a score of nodes, each a miss of the cache.
 class ObjectStates
@@ -27,7 +30,8 @@ class ObjectStates
 public:
     struct State
     {
-        const KPqxObject *mObject;
+        const KPqxPropertyPage *mKey;
+        KPqxObject *mObject;
         int mUses;
         bool mTaken;
         bool mPending;
@@ -44,53 +48,55 @@ public:
     ObjectStates(const ObjectStates &) = delete;
     ObjectStates &operator=(const ObjectStates &) = delete;
 
-    /// The object's state, null when absent (and for null).
-    State *Find(const KPqxObject *pObject) const
+    /// The state of the page's object, null when absent (and for null).
+    State *Find(const KPqxPropertyPage *pPage) const
     {
-        if (!pObject || !mSlots)
+        if (!pPage || !mSlots)
             return nullptr;
-        for (size_t i = SlotOf(pObject);; i = (i + 1) & mMask) {
-            if (mSlots[i].mObject == pObject)
+        for (size_t i = SlotOf(pPage);; i = (i + 1) & mMask) {
+            if (mSlots[i].mKey == pPage)
                 return &mSlots[i];
-            if (!mSlots[i].mObject)
+            if (!mSlots[i].mKey)
                 return nullptr;
         }
     }
     /// The object's state, made neither taken nor pending when absent; null without memory.
     /// States found before may move.
-    State *Get(const KPqxObject *pObject)
+    State *Get(const KPqxPropertyPage *pPage, KPqxObject *pObject)
     {
-        if (State *lState = Find(pObject))
+        if (State *lState = Find(pPage))
             return lState;
+        if (!pPage || !pObject)
+            return nullptr;
         if (!mSlots || 2 * (mUsed + 1) > mMask + 1) {
             if (!Grow())
                 return nullptr;
         }
-        size_t i = SlotOf(pObject);
-        while (mSlots[i].mObject)
+        size_t i = SlotOf(pPage);
+        while (mSlots[i].mKey)
             i = (i + 1) & mMask;
-        mSlots[i] = State{pObject, 0, false, false};
+        mSlots[i] = State{pPage, pObject, 0, false, false};
         ++mUsed;
         return &mSlots[i];
     }
-    bool IsTaken(const KPqxObject *pObject) const
+    bool IsTaken(const KPqxPropertyPage *pPage) const
     {
-        const State *lState = Find(pObject);
+        const State *lState = Find(pPage);
         return lState && lState->mTaken;
     }
     /// The pending objects in address order.
     void GetPending(KPqxArray<KPqxObject *> &outObjects) const
     {
         for (size_t i = 0; mSlots && i <= mMask; ++i)
-            if (mSlots[i].mObject && mSlots[i].mPending)
-                outObjects.Add(const_cast<KPqxObject *>(mSlots[i].mObject));
+            if (mSlots[i].mKey && mSlots[i].mPending)
+                outObjects.Add(mSlots[i].mObject);
         std::sort(outObjects.GetArray(), outObjects.GetArray() + outObjects.GetCount(), std::less<KPqxObject *>());
     }
 
 private:
-    size_t SlotOf(const KPqxObject *pObject) const
+    size_t SlotOf(const KPqxPropertyPage *pPage) const
     {
-        const uint64_t lKey = uint64_t(reinterpret_cast<uintptr_t>(pObject)) >> 4;
+        const uint64_t lKey = uint64_t(reinterpret_cast<uintptr_t>(pPage)) >> 4;
         return size_t((lKey * 0x9E3779B97F4A7C15ull) >> 32) & mMask;
     }
     bool Allocate(size_t pSlots)
@@ -109,9 +115,9 @@ private:
             return false;
         }
         for (size_t k = 0; k < lOldSlots; ++k)
-            if (lOld[k].mObject) {
-                size_t i = SlotOf(lOld[k].mObject);
-                while (mSlots[i].mObject)
+            if (lOld[k].mKey) {
+                size_t i = SlotOf(lOld[k].mKey);
+                while (mSlots[i].mKey)
                     i = (i + 1) & mMask;
                 mSlots[i] = lOld[k];
             }
@@ -148,6 +154,19 @@ KPqxObject *PartnerObject(const KPqxLinkPoint *pPartner)
     return lRecord && lRecord->mPage && lRecord->mId != -1 ? lRecord->mPage->GetOwner() : nullptr;
 }
 
+/// The page of the object owning the property a listed partner stands for, read from the
+/// partner's record alone; null for none.
+const KPqxPropertyPage *PartnerPage(const KPqxLinkPoint *pPartner)
+{
+    const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(pPartner);
+    return lRecord && lRecord->mId != -1 ? lRecord->mPage : nullptr;
+}
+
+const KPqxPropertyPage *PageOf(const KPqxObject *pObject)
+{
+    return pObject->RootProperty.GetHandle().GetPage();
+}
+
 /// Every destination connection of the object: its root's and each property's.
 int DestinationCount(const KPqxObject *pObject)
 {
@@ -180,6 +199,23 @@ void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, Operation pOper
     }
 }
 
+/// The scene's members, as its member list gives them: the sources of its root that are objects'
+/// roots, read from the root's connections at once instead of through the list's class view,
+/// which would be built for the one walk.
+void AddMembers(const KPqxProperty &pSceneRoot, KPqxArray<KPqxObject *> &outMembers)
+{
+    const KPqxLinkPoint *lPoint = ConnectionPoint(pSceneRoot);
+    const int lSources = lPoint ? lPoint->GetSrcCount() : 0;
+    for (int i = 0; i < lSources; ++i) {
+        const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(lPoint->GetSrc(i));
+        if (!lRecord || !lRecord->mPage)
+            continue;
+        const KPqxPropertyHandle lHandle(lRecord->mPage, lRecord->mId);
+        if (KPqxIsRootOfClass(lHandle, KPqxObject::ClassId))
+            outMembers.Add(lHandle.GetPqxObject());
+    }
+}
+
 class SceneObjectCollector
 {
 public:
@@ -189,40 +225,53 @@ public:
     {
     }
 
-    void Visit(KPqxObject *pObject)
+    /// Takes the roots before any walk: a root goes whoever else uses it, so its uses are never
+    /// counted, and a root's connections to other roots need no look at the partner's users.
+    void TakeRoots(const KPqxArray<KPqxObject *> &pRoots)
+    {
+        for (int i = 0; i < pRoots.GetCount(); ++i) {
+            KPqxObject *const lRoot = pRoots[i];
+            if (!PageOf(lRoot)) {
+                // Without a page it has no connection, and no partner can name it.
+                mResult.Add(lRoot);
+                continue;
+            }
+            if (ObjectStates::State *lState = mStates.Get(PageOf(lRoot), lRoot); lState && !lState->mTaken) {
+                lState->mTaken = true;
+                mResult.Add(lRoot);
+            }
+        }
+    }
+
+    /// Takes, depth first, every object that only the root and the objects taken so far use, and
+    /// notes the root when one of its users is not taken yet: whether that user goes is known
+    /// only once every root has been walked.
+    void Visit(KPqxObject *pRoot)
     {
         // Depth first without recursion: a hierarchy of many levels must not exhaust the stack.
         KPqxArray<KPqxObject *> lStack;
-        lStack.Add(pObject);
+        bool lOutsideUser = false;
+        TakeUsed(pRoot, lStack, &lOutsideUser);
+        if (lOutsideUser)
+            mRootsWithOutsideUsers.Add(pRoot);
         while (lStack.GetCount() > 0) {
             KPqxObject *lObject = lStack.RemoveLast();
-            ObjectStates::State *lState = mStates.Find(lObject);
-            if (lState)
-                lState->mPending = false;
-            else
-                lState = mStates.Get(lObject);
+            ObjectStates::State *lState = mStates.Find(PageOf(lObject));
             if (!lState || lState->mTaken)
                 continue;
+            lState->mPending = false;
             lState->mTaken = true;
             mResult.Add(lObject);
-            const int lMark = lStack.GetCount();
-            ForEachConnectedProperty(lObject, [&](const KPqxProperty &pProperty) {
-                const KPqxLinkPoint *lPoint = ConnectionPoint(pProperty);
-                const int lSources = lPoint ? lPoint->GetSrcCount() : 0;
-                for (int i = 0; i < lSources; ++i)
-                    if (KPqxObject *lUsed = PartnerObject(lPoint->GetSrc(i)); lUsed && TakeUse(lUsed))
-                        lStack.Add(lUsed);
-            });
-            // Visited in the order they were reached.
-            std::reverse(lStack.GetArray() + lMark, lStack.GetArray() + lStack.GetCount());
+            TakeUsed(lObject, lStack, nullptr);
         }
     }
 
     /// Cuts the connections from the roots to objects outside the collection, and those of
     /// the objects reached but also used from outside to collected ones.
-    void CutOutside(const KPqxArray<KPqxObject *> &pRoots)
+    void CutOutside()
     {
-        ForEachObjectAhead(pRoots, [&](KPqxObject *pRoot) { CutDestinations(pRoot, false); });
+        for (int i = 0; i < mRootsWithOutsideUsers.GetCount(); ++i)
+            CutDestinations(mRootsWithOutsideUsers[i], false);
         KPqxArray<KPqxObject *> lShared;
         mStates.GetPending(lShared);
         for (int i = 0; i < lShared.GetCount(); ++i)
@@ -230,11 +279,39 @@ public:
     }
 
 private:
+    /// Pushes the objects the taken one uses whose last user it was, in the order they are
+    /// reached; with a flag, also tells whether one of the object's users is not taken.
+    void TakeUsed(KPqxObject *pObject, KPqxArray<KPqxObject *> &pStack, bool *pOutsideUser)
+    {
+        const int lMark = pStack.GetCount();
+        ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) {
+            const KPqxLinkPoint *lPoint = ConnectionPoint(pProperty);
+            if (!lPoint)
+                return;
+            const int lSources = lPoint->GetSrcCount();
+            for (int i = 0; i < lSources; ++i) {
+                const KPqxLinkPoint *lSource = lPoint->GetSrc(i);
+                // A partner already taken is passed over from its record alone.
+                if (mStates.IsTaken(PartnerPage(lSource)))
+                    continue;
+                if (KPqxObject *lUsed = PartnerObject(lSource); lUsed && TakeUse(lUsed))
+                    pStack.Add(lUsed);
+            }
+            if (pOutsideUser && !*pOutsideUser) {
+                const int lUsers = lPoint->GetDstCount();
+                for (int i = 0; i < lUsers && !*pOutsideUser; ++i)
+                    *pOutsideUser = !mStates.IsTaken(PartnerPage(lPoint->GetDst(i)));
+            }
+        });
+        // Visited in the order they were reached.
+        std::reverse(pStack.GetArray() + lMark, pStack.GetArray() + pStack.GetCount());
+    }
+
     /// Counts one use of the object by a taken one; true when its last user was taken.
-    bool TakeUse(const KPqxObject *pObject)
+    bool TakeUse(KPqxObject *pObject)
     {
         // An object already taken is no outside object, however it is used.
-        ObjectStates::State *lState = mStates.Get(pObject);
+        ObjectStates::State *lState = mStates.Get(PageOf(pObject), pObject);
         if (!lState || lState->mTaken)
             return false;
         if (!lState->mPending) {
@@ -251,7 +328,7 @@ private:
             const KPqxLinkPoint *lPoint = ConnectionPoint(lProperty);
             for (int i = (lPoint ? lPoint->GetDstCount() : 0) - 1; i >= 0; --i) {
                 const KPqxLinkPoint *lDestination = lPoint ? lPoint->GetDst(i) : nullptr;
-                if (mStates.IsTaken(PartnerObject(lDestination)) == pTakenOnes) {
+                if (mStates.IsTaken(PartnerPage(lDestination)) == pTakenOnes) {
                     lProperty.DisconnectDstProperty(PartnerProperty(lDestination));
                     // A disconnection may change the property's record: it is read again.
                     lPoint = ConnectionPoint(lProperty);
@@ -261,6 +338,7 @@ private:
     }
 
     KPqxArray<KPqxObject *> &mResult;
+    KPqxArray<KPqxObject *> mRootsWithOutsideUsers;
     ObjectStates mStates;
 };
 
@@ -282,21 +360,21 @@ void KPqxScene::BulkDestroy()
     // The scene first, then its members, then what only they use.
     KPqxArray<KPqxObject *> lRoots;
     lRoots.Add(this);
-    const int lMembers = GetMemberCount();
-    for (int i = 0; i < lMembers; ++i)
-        lRoots.Add(GetMember(i));
+    AddMembers(RootProperty, lRoots);
     KPqxArray<KPqxObject *> lObjects;
     SceneObjectCollector lCollector(lObjects, lRoots.GetCount());
+    lCollector.TakeRoots(lRoots);
     ForEachObjectAhead(lRoots, [&](KPqxObject *pRoot) { lCollector.Visit(pRoot); });
-    lCollector.CutOutside(lRoots);
+    lCollector.CutOutside();
 
     // Marked before the teardown starts, so that releasing a connection record lets go of the
-    // collected partners silently and still disconnects any partner that survives.
+    // collected partners silently and still disconnects any partner that survives. The roots'
+    // lists are not emptied first: a released record stays readable, as a dying one, until the
+    // teardown ends, so a partner released later reads it safely.
     for (int i = 0; i < lObjects.GetCount(); ++i)
         if (KPqxPropertyPage *lPage = lObjects[i]->RootProperty.GetHandle().GetPage())
             lPage->SetDying(true);
     KPqxObject::SetBulkDestruction(true);
-    ForEachObjectAhead(lObjects, [](KPqxObject *pObject) { pObject->ResetRootConnections(); });
     for (int i = 1; i < lObjects.GetCount(); ++i)
         lObjects[i]->Destroy(false, false);
     mRootNode = nullptr;

@@ -16,7 +16,7 @@ void ForEachConnectedProperty(const KPqxObject *pObject, Operation pOperation)
 {
     KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
     pOperation(pObject->RootProperty);
-    if (!lPage)
+    if (!lPage || !lPage->HasEverHeldConnectionsBelowRoot())
         return;
     // As the object's property walk does, entries without a definition are no properties.
     for (int lId = lPage->NextHeldId(0); lId >= 0; lId = lPage->NextHeldId(lId))

@@ -163,9 +163,11 @@ KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
         ++mIdCounter->mRefCount;
 }
 
-void KPqxPropertyPage::NoteConnectionRecord()
+void KPqxPropertyPage::NoteConnectionRecord(int pId)
 {
     mEverConnected.store(true, std::memory_order_relaxed);
+    if (pId != 0)
+        mEverConnectedBelowRoot.store(true, std::memory_order_relaxed);
     if (mOwner)
         mOwner->MarkReached();
 }
@@ -321,7 +323,7 @@ int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinitio
     if (!mIdCounter)
         return -1;
     if (pConnection)
-        NoteConnectionRecord();
+        NoteConnectionRecord(pId);
     KPqxPropertyEntry *lEntry = NewPropertyEntry(pDefinition, pValue, pConnection, pParentId, kPqxNewEntryFlags);
     return lEntry ? InsertEntry(lEntry, pExpandDataType, pId) : -1;
 }

@@ -217,6 +217,9 @@ public:
     /// page without one has no connection anywhere, which a look at this flag answers without
     /// walking the entries.
     bool HasEverHeldConnections() const { return mEverConnected.load(std::memory_order_relaxed); }
+    /// The same for the entries other than the root: most objects are connected through their
+    /// root alone, and a walk over their connected properties can end after it.
+    bool HasEverHeldConnectionsBelowRoot() const { return mEverConnectedBelowRoot.load(std::memory_order_relaxed); }
     /// A page whose objects are being destroyed together (see bulk destruction).
     bool IsDying() const { return mDying; }
     void SetDying(bool pDying) { mDying = pDying; }
@@ -407,8 +410,9 @@ public:
 
 private:
     /// An entry of the page's own takes a connection record: the page has held one for good,
-    /// and its owner is reached (see `HasEverHeldConnections`).
-    void NoteConnectionRecord();
+    /// and its owner is reached (see `HasEverHeldConnections`); an id other than 0 (or not known
+    /// yet, -1) marks it below the root too.
+    void NoteConnectionRecord(int pId);
     /// `ModifyFlags`'s two ends: each differing bit given its value by `SetFlags` with the
     /// inheritance checked (a template value to come back to), or written at once into the
     /// page's own entry, each marked as set here.
@@ -521,6 +525,7 @@ private:
     /// See `HasEverHeldConnections`; atomic, as a class's page may gain entries on several
     /// threads.
     std::atomic<bool> mEverConnected{false};
+    std::atomic<bool> mEverConnectedBelowRoot{false};
     /// See `HoldValueNotices`.
     bool mHoldsNotices = false;
     bool mLayoutSignalHeld = false;

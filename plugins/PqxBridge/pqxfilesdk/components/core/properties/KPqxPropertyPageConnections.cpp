@@ -16,7 +16,7 @@ KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
     if (!lEntry)
         return nullptr;
     if (!lEntry->mConnection) {
-        NoteConnectionRecord();
+        NoteConnectionRecord(pId);
         Assign(lEntry->mConnection, NewConnectionRecord(this, pId));
     }
     return lEntry->mConnection ? &lEntry->mConnection->mPoint : nullptr;

@@ -144,6 +144,35 @@ TEST_F(KPqxSceneBulkDestroy, DestroysWhatOnlyTheSceneUsesAndCutsTheRest)
     EXPECT_EQ(lUser->Input.GetSrcCount(), 1);
 }
 
+// A member used by an object that only a later member uses: when the first member is walked its
+// user is not taken yet, and only the end of the walk shows that the user goes too, so the
+// connection between them is not cut (no one is told of it) and both end.
+TEST_F(KPqxSceneBulkDestroy, AMemberUsedByAnObjectTakenLaterIsNotCutFromIt)
+{
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    Recorder *lEarly = Make("early", lScene);
+    Recorder *lLate = Make("late", lScene);
+    Recorder *lBetween = Make("between");
+    lBetween->Input.ConnectSrcObject(lEarly);
+    lLate->RootProperty.ConnectSrcObject(lBetween);
+    ASSERT_TRUE(lScene->IsMember(lBetween)) << "a source of a member joins the scene";
+    lScene->RemoveMember(lBetween);
+    int lEarlyAt = -1, lLateAt = -1;
+    for (int i = 0; i < lScene->GetMemberCount(); ++i) {
+        lEarlyAt = lScene->GetMember(i) == lEarly ? i : lEarlyAt;
+        lLateAt = lScene->GetMember(i) == lLate ? i : lLateAt;
+    }
+    ASSERT_LT(lEarlyAt, lLateAt);
+    ASSERT_GE(lEarlyAt, 0);
+    Recorder::s_aTold.clear();
+
+    lScene->BulkDestroy();
+
+    EXPECT_EQ(Recorder::s_aEnded, (std::set<const KPqxObject *>{lEarly, lLate, lBetween}));
+    EXPECT_TRUE(Recorder::s_aTold.empty());
+    EXPECT_EQ(mManager->GetSceneCount(), 0);
+}
+
 // Far more objects reached than members, through properties: every one only the member uses
 // goes; those also used from outside survive, cut from the member one after the other in the
 // order of their addresses.

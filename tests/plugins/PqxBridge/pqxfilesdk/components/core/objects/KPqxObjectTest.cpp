@@ -422,12 +422,14 @@ TEST_F(KPqxObject, EveryBlockGoesBackWhereItCameFrom)
 {
     // Factory objects take blocks from their class's pool, objects made directly take SDK
     // memory; each way of ending them gives the block back to where it came from. The lists,
-    // their pending lists and the class tables keep their blocks: they are made first.
+    // their pending lists, the class tables and the shared criteria of a class keep their
+    // blocks: they are made first.
     KPqxNode *lFirst = KPqxNode::Create(mManager, "node");
     mManager->BeginObjectBatchRemoval();
     lFirst->Destroy();
     mManager->EndObjectBatchRemoval();
     KPqxScene::Create(mManager, "scene")->BulkDestroy();
+    KPqxScene::Create(mManager, "scene")->Destroy(true);
     const long lLive = Counts().mLive;
     std::vector<KPqxNode *> lNodes;
     for (int i = 0; i < 3 * KPqxRecordPool::kRecordsPerChunk + 5; ++i)
