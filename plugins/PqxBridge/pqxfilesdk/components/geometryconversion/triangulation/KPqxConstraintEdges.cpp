@@ -59,6 +59,17 @@ bool KPqxPolygonTriangulator::SegmentCrossesEdge(const KPqxHalfEdge *e, const KP
     return IntersectSegments2d(E0, E1, PointOf(P), PointOf(Q), t, lPoint, lPointValid, 1e-6) && lPointValid;
 }
 
+bool KPqxPolygonTriangulator::MeetsAtEnd(const KPqxHalfEdge *e, const KPqxMeshVertex *P, const KPqxMeshVertex *Q) const
+{
+    const Vec2d E0 = PointOf(e->origin);
+    const Vec2d E1 = PointOf(e->next->origin);
+    double t = 0.0;
+    Vec2d lPoint;
+    bool lPointValid = false;
+    IntersectSegments2d(E0, E1, PointOf(P), PointOf(Q), t, lPoint, lPointValid, 1e-6);
+    return lPointValid && (EqualWithin(lPoint, E0, 1e-6) || EqualWithin(lPoint, E1, 1e-6));
+}
+
 bool KPqxPolygonTriangulator::InsertConstraintEdge(KPqxMeshVertex *P, KPqxMeshVertex *Q)
 {
     CollectVertexFan(P, scratchEdges);
@@ -101,6 +112,10 @@ bool KPqxPolygonTriangulator::InsertConstraintEdge(KPqxMeshVertex *P, KPqxMeshVe
         else if (SegmentCrossesEdge(t->prev, P, Q))
             c = t->prev;
         else
+            return false;
+        // A segment through a vertex of the mesh would leave that vertex inside the region and
+        // give overlapping triangles: it cannot be made one edge.
+        if (MeetsAtEnd(c, P, Q))
             return false;
         scratchEdges.push_back(c);
     }

@@ -76,6 +76,8 @@ public:
 
 private:
     KPqxMeshVertex *AddIndexedVertex(double x, double y, int pIndex);
+    /// Whether the segment P-Q meets the edge of e at one of its end points.
+    bool MeetsAtEnd(const KPqxHalfEdge *e, const KPqxMeshVertex *P, const KPqxMeshVertex *Q) const;
 
     int pointCount = 0;
     bool counterClockwise = true;
