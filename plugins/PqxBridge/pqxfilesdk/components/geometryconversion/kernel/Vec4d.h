@@ -17,6 +17,7 @@ struct Vec4d
 
 inline Vec4d operator+(const Vec4d &a, const Vec4d &b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 inline Vec4d operator*(double s, const Vec4d &v) { return {s * v.x, s * v.y, s * v.z, s * v.w}; }
+inline Vec4d operator*(const Vec4d &v, double s) { return {v.x * s, v.y * s, v.z * s, v.w * s}; }
 inline bool operator==(const Vec4d &a, const Vec4d &b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 } // namespace pqxsdk_2012_0

@@ -14,7 +14,8 @@ using pqxsdk_2012_0::test::MeshIsValid;
 
 namespace {
 
-// A triangulator that has inserted the points into its enclosing triangle, orientation set.
+// A triangulator after a run without contours: the Delaunay triangulation of the points in its
+// enclosing triangle, kept in the triangulator.
 struct ConstraintFixture
 {
     KPqxPolygonTriangulator triangulator;
@@ -22,11 +23,8 @@ struct ConstraintFixture
 
     ConstraintFixture(std::vector<Vec2d> pPoints, bool pCounterClockwise) : points(std::move(pPoints))
     {
-        std::vector<int> lIgnored;
-        // A run of three points sets the orientation the edits below work in.
-        triangulator.Triangulate({{0, 0}, {1, 0}, {0, 1}}, 0, {}, {}, pCounterClockwise, lIgnored);
-        triangulator.BuildSuperTriangle(points);
-        EXPECT_TRUE(triangulator.InsertPoints(points, 0));
+        std::vector<int> lTriangles;
+        EXPECT_TRUE(triangulator.Triangulate(points, 0, {}, {}, pCounterClockwise, lTriangles));
     }
     KPqxHalfEdgeMesh &Mesh() { return *triangulator.Mesh(); }
     KPqxMeshVertex *V(int i) { return triangulator.VertexOfIndex(i); }
@@ -83,9 +81,8 @@ TEST(PqxConstraintEdges, SegmentsBecomeEdgesByFlipsOrByRetriangulation)
         EXPECT_TRUE(MeshIsValid(lZigZag.Mesh()));
         std::vector<int> lTriangles;
         lZigZag.triangulator.CollectTriangles(lTriangles);
-        EXPECT_TRUE(test::IsValidTriangulation({lZigZag.points, {0, 1}, {2}}, lCounterClockwise, lTriangles) ||
-                    lTriangles.size() < 3 * 4)
-            << "both sides are empty-circle triangles";
+        EXPECT_GE(lTriangles.size(), 3u * 4u);
+        EXPECT_TRUE(test::HasEmptyCircles({lZigZag.points, {0, 1}, {2}}, lCounterClockwise, lTriangles)) << "on both sides";
     }
 }
 

@@ -70,6 +70,41 @@ inline bool StrictlyInCircle(const Vec2d &A, const Vec2d &B, const Vec2d &C, con
     return det > 1e-12L * lScale;
 }
 
+/// The constrained empty circle: across every edge shared by two triangles that is no contour
+/// segment, neither apex lies strictly inside the other triangle's circle.
+inline ::testing::AssertionResult HasEmptyCircles(const PolygonInput &pInput, bool pCounterClockwise, const std::vector<int> &pTriangles)
+{
+    std::map<std::pair<int, int>, std::vector<size_t>> lEdges;
+    for (size_t t = 0; 3 * t + 2 < pTriangles.size(); ++t)
+        for (int k = 0; k < 3; ++k)
+            lEdges[std::minmax(pTriangles[3 * t + size_t(k)], pTriangles[3 * t + size_t((k + 1) % 3)])].push_back(t);
+    std::set<std::pair<int, int>> lConstraints;
+    size_t lBegin = 0;
+    for (int lSize : pInput.contourSizes) {
+        for (size_t j = lBegin; j + 1 < lBegin + size_t(lSize); ++j)
+            lConstraints.insert(std::minmax(pInput.indices[j], pInput.indices[j + 1]));
+        lBegin += size_t(lSize);
+    }
+    for (const auto &lEdge : lEdges) {
+        if (lEdge.second.size() != 2 || lConstraints.count(lEdge.first))
+            continue;
+        for (int lSide = 0; lSide < 2; ++lSide) {
+            const int *c = &pTriangles[3 * lEdge.second[size_t(lSide)]];
+            const int *d = &pTriangles[3 * lEdge.second[size_t(1 - lSide)]];
+            int lApex = -1;
+            for (int k = 0; k < 3; ++k)
+                if (d[k] != lEdge.first.first && d[k] != lEdge.first.second)
+                    lApex = d[k];
+            Vec2d A = pInput.points[size_t(c[0])], B = pInput.points[size_t(c[1])], C = pInput.points[size_t(c[2])];
+            if (!pCounterClockwise)
+                std::swap(B, C);
+            if (StrictlyInCircle(A, B, C, pInput.points[size_t(lApex)]))
+                return ::testing::AssertionFailure() << "edge " << lEdge.first.first << "-" << lEdge.first.second << " is not Delaunay";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 /// Every property of a good constrained Delaunay triangulation of the input's loops.
 inline ::testing::AssertionResult IsValidTriangulation(const PolygonInput &pInput, bool pCounterClockwise,
                                                        const std::vector<int> &pTriangles)
@@ -114,37 +149,18 @@ inline ::testing::AssertionResult IsValidTriangulation(const PolygonInput &pInpu
                 return ::testing::AssertionFailure() << "triangles " << t << " and " << u << " overlap";
         }
     }
-    std::set<std::pair<int, int>> lConstraints;
     size_t lBegin = 0;
     for (int lSize : pInput.contourSizes) {
         for (size_t j = lBegin; j + 1 < lBegin + size_t(lSize); ++j) {
             if (pInput.indices[j] == pInput.indices[j + 1])
                 continue;
             const auto lSegment = std::minmax(pInput.indices[j], pInput.indices[j + 1]);
-            lConstraints.insert(lSegment);
             if (!lEdges.count(lSegment))
                 return ::testing::AssertionFailure() << "segment " << lSegment.first << "-" << lSegment.second << " is no edge";
         }
         lBegin += size_t(lSize);
     }
-    for (const auto &lEdge : lEdges) {
-        if (lEdge.second.size() != 2 || lConstraints.count(lEdge.first))
-            continue;
-        for (int lSide = 0; lSide < 2; ++lSide) {
-            const int *c = &pTriangles[3 * lEdge.second[size_t(lSide)]];
-            const int *d = &pTriangles[3 * lEdge.second[size_t(1 - lSide)]];
-            int lApex = -1;
-            for (int k = 0; k < 3; ++k)
-                if (d[k] != lEdge.first.first && d[k] != lEdge.first.second)
-                    lApex = d[k];
-            Vec2d A = pInput.points[size_t(c[0])], B = pInput.points[size_t(c[1])], C = pInput.points[size_t(c[2])];
-            if (!pCounterClockwise)
-                std::swap(B, C);
-            if (StrictlyInCircle(A, B, C, pInput.points[size_t(lApex)]))
-                return ::testing::AssertionFailure() << "edge " << lEdge.first.first << "-" << lEdge.first.second << " is not Delaunay";
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return HasEmptyCircles(pInput, pCounterClockwise, pTriangles);
 }
 
 inline bool SegmentsCrossProperly(const Vec2d &a, const Vec2d &b, const Vec2d &c, const Vec2d &d)
