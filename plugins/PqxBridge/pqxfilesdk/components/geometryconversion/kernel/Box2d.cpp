@@ -9,19 +9,6 @@
 
 namespace pqxsdk_2012_0 {
 
-namespace {
-
-double AxisDistance(double c, double lo, double hi)
-{
-    if (c < lo)
-        return lo - c;
-    if (c > hi)
-        return c - hi;
-    return 0.0;
-}
-
-} // namespace
-
 Box2d Box2d::FromPoints(const Vec2d &a, const Vec2d &b)
 {
     Box2d lBox(a);
@@ -109,8 +96,8 @@ double Box2d::DistanceTo(const Vec2d &p) const
 {
     if (IsUnbounded())
         return 0.0;
-    const double dx = AxisDistance(p.x, minimum.x, maximum.x);
-    const double dy = AxisDistance(p.y, minimum.y, maximum.y);
+    const double dx = OutsideDistance(p.x, minimum.x, maximum.x);
+    const double dy = OutsideDistance(p.y, minimum.y, maximum.y);
     return std::sqrt(dx * dx + dy * dy);
 }
 
@@ -138,9 +125,7 @@ int Box2d::ClassifySegment(const Vec2d &p, const Vec2d &q) const
         return 1;
     if (cp == 0 || cq == 0)
         return 2;
-    if ((cp | cq) == 3 && cp != cq && (cp == 1 || cp == 2))
-        return 3;
-    if ((cp | cq) == 12 && cp != cq && (cp == 4 || cp == 8))
+    if ((cp == 1 && cq == 2) || (cp == 2 && cq == 1) || (cp == 4 && cq == 8) || (cp == 8 && cq == 4))
         return 3;
     return 4;
 }

@@ -92,7 +92,7 @@ double Box3d::DistanceTo(const Vec3d &p) const
         return 0.0;
     double lSum = 0.0;
     for (int i = 0; i < 3; ++i) {
-        const double d = AxisOf(*this, i).DistanceTo(p[i]);
+        const double d = OutsideDistance(p[i], minimum[i], maximum[i]);
         lSum += d * d;
     }
     return std::sqrt(lSum);

@@ -49,9 +49,7 @@ bool Interval::Overlaps(const Interval &other, double tol) const
 
 double Interval::DistanceTo(double v) const
 {
-    if (IsUnbounded() || (minimum <= v && v <= maximum))
-        return 0.0;
-    return v < minimum ? minimum - v : v - maximum;
+    return IsUnbounded() ? 0.0 : OutsideDistance(v, minimum, maximum);
 }
 
 double Distance(const Interval &A, const Interval &B)

@@ -28,6 +28,12 @@ struct Interval
     double DistanceTo(double v) const;
 };
 
+/// How far c lies below lo or above hi; 0 between them.
+inline double OutsideDistance(double c, double lo, double hi)
+{
+    return c < lo ? lo - c : (c > hi ? c - hi : 0.0);
+}
+
 /// The gap between A and B; 0 when they meet or either is unbounded.
 double Distance(const Interval &A, const Interval &B);
 /// The common part of A and B. Disjoint intervals closer than tol give the gap between them;
