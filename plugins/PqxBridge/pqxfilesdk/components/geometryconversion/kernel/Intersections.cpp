@@ -72,44 +72,55 @@ void IntersectThreePlanes(Vec3d &out, const Plane &a, const Plane &b, const Plan
 bool IntersectSegments2d(const Vec2d &a0, const Vec2d &a1, const Vec2d &b0, const Vec2d &b1, double &outT,
                          Vec2d &outPoint, bool &outPointValid, double tol)
 {
+    // The segments lifted to z = 0, worked out in the plane: the segment A from a0 and B from
+    // b0, their lines with unit directions, and the closest point of B's line to A's line.
     outT = -1.0;
     outPointValid = false;
-    const Segment3d A = Segment3d::Through(Vec3d(a0), Vec3d(a1));
-    const Segment3d B = Segment3d::Through(Vec3d(b0), Vec3d(b1));
-    const Line3d lineA(A);
-    const Line3d lineB(B);
-    if (!lineA.direction.valid || !lineB.direction.valid)
+    const Vec2d va = a1 - a0;
+    const Vec2d vb = b1 - b0;
+    const double lSquaredA = SquaredLength(va);
+    const double lSquaredB = SquaredLength(vb);
+    if (!(lSquaredA > kGeometryTolerance.epsilonSquared) || !(lSquaredB > kGeometryTolerance.epsilonSquared))
         return false;
-    const Vec3d lB0(b0);
-    const Vec3d lB1(b1);
-    const double tb0 = A.ParameterOf(lB0);
-    const double tb1 = A.ParameterOf(lB1);
+    const double lLengthA = std::sqrt(lSquaredA);
+    const double lLengthB = std::sqrt(lSquaredB);
+    const double lDenominatorA = lLengthA * lLengthA;
+    const double tb0 = Dot(b0 - a0, va) / lDenominatorA;
+    const double tb1 = Dot(b1 - a0, va) / lDenominatorA;
     const double lTolSquared = tol * tol;
-    if (SquaredDistance(lB0, A.PointAt(tb0)) < lTolSquared && SquaredDistance(lB1, A.PointAt(tb1)) < lTolSquared) {
+    if (SquaredDistance(b0, a0 + tb0 * va) < lTolSquared && SquaredDistance(b1, a0 + tb1 * va) < lTolSquared) {
         Interval R(tb0);
         R.Extend(tb1);
         if (!R.Overlaps(Interval(0.0, 1.0), 0.0))
-            return false;
+            return false; // touching end to end along one line is no meeting
         const double h = R.minimum > 0.0 ? R.minimum : 0.0;
         const double l = R.maximum < 1.0 ? R.maximum : 1.0;
         if (l - h < 0.001) {
-            const Vec3d lLow = A.PointAt(h);
-            if (EqualWithin(lLow, A.PointAt(l), tol)) {
+            const Vec2d lLow = a0 + h * va;
+            if (EqualWithin(lLow, a0 + l * va, tol)) {
                 outPointValid = true;
-                outPoint = {lLow.x, lLow.y};
+                outPoint = lLow;
             }
         }
         outT = h;
         return true;
     }
-    bool lFound = false;
-    const Vec3d X = ClosestPointOnLine(lineA, lineB, lFound, kGeometryTolerance.angularSinSquared);
-    if (!lFound)
-        return false;
+    const Vec2d dA = va * (1.0 / lLengthA);
+    const Vec2d dB = vb * (1.0 / lLengthB);
+    const double cz = dA.x * dB.y - dA.y * dB.x;
+    if (cz * cz < kGeometryTolerance.angularSinSquared)
+        return false; // parallel lines
+    // The plane through A's line that holds the common perpendicular, met by B's line.
+    Vec2d n(-cz * dA.y, cz * dA.x);
+    Normalize(n);
+    const double c = Dot(dB, n);
+    Vec2d X = b0;
+    if (!(std::fabs(c) < kGeometryTolerance.angularSinSquared))
+        X = b0 + (-(Dot(n, b0) - Dot(n, a0)) / c) * dB;
     outPointValid = true;
-    outPoint = {X.x, X.y};
-    const double h = A.ParameterOf(X);
-    const double m = B.ParameterOf(X);
+    outPoint = X;
+    const double h = Dot(X - a0, va) / lDenominatorA;
+    const double m = Dot(X - b0, vb) / (lLengthB * lLengthB);
     const bool lOnA = (0.0 <= h && h <= 1.0) || (h < 0.0 && EqualWithin(outPoint, a0, tol)) ||
                       (h > 1.0 && EqualWithin(outPoint, a1, tol));
     const bool lOnB = (0.0 <= m && m <= 1.0) || (m < 0.0 && EqualWithin(outPoint, b0, tol)) ||
