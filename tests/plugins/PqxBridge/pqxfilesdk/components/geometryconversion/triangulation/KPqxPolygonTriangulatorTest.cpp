@@ -53,6 +53,7 @@ TEST(PqxPolygonTriangulator, FixturesGiveTheirStatedTriangles)
     std::vector<Vec2d> lSquareWithPolyline = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1.2}, {2, 2.9}, {3, 1.1}};
     const TriangulatorRow lRows[] = {
         {"three collinear points", {{{0, 0}, {1, 0}, {2, 0}}, {}, {}}, 0, true, true, 1, false},
+        {"three clockwise points", {{{0, 0}, {0, 1}, {1, 0}}, {0, 1, 2, 0}, {4}}, 3, true, true, 1, false},
         {"four collinear points", {{{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {0, 1, 2, 3, 0}, {5}}, 0, true, true, 0, false},
         {"four equal points", {{{1, 1}, {1, 1}, {1, 1}, {1, 1}}, {}, {}}, 0, true, true, 0, false},
         {"unit square", {kUnitSquare, {0, 1, 2, 3, 0}, {5}}, 4, true, true, 2, true},
@@ -75,7 +76,7 @@ TEST(PqxPolygonTriangulator, FixturesGiveTheirStatedTriangles)
             EXPECT_TRUE(IsValidTriangulation(lRow.input, lRow.counterClockwise, lTriangles));
         }
         const std::string lName = lRow.name;
-        if (lName == "three collinear points") {
+        if (lRow.input.points.size() == 3) {
             EXPECT_EQ(lTriangles, (std::vector<int>{0, 1, 2}));
         }
         if (lName == "L-shaped hexagon") {
