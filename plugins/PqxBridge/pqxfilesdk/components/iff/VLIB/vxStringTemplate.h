@@ -189,13 +189,14 @@ public:
     int compareNoCase(const Derived &pOther) const { return lowered(text()).compare(lowered(pOther.text())); }
     int collateNoCase(const Derived &pOther) const { return collateTexts(lowered(text()), lowered(pOther.text())); }
 
-    bool operator==(const Derived &pOther) const { return compare(pOther) == 0; }
-    bool operator!=(const Derived &pOther) const { return compare(pOther) != 0; }
-    bool operator<(const Derived &pOther) const { return compare(pOther) < 0; }
-    bool operator>(const Derived &pOther) const { return compare(pOther) > 0; }
-    bool operator<=(const Derived &pOther) const { return compare(pOther) <= 0; }
-    bool operator>=(const Derived &pOther) const { return compare(pOther) >= 0; }
-    bool operator==(const Char *pText) const { return compare(pText) == 0; }
+    /// By `compare`; friends, so that both operands convert alike.
+    friend bool operator==(const Derived &pLeft, const Derived &pRight) { return pLeft.compare(pRight) == 0; }
+    friend bool operator!=(const Derived &pLeft, const Derived &pRight) { return pLeft.compare(pRight) != 0; }
+    friend bool operator<(const Derived &pLeft, const Derived &pRight) { return pLeft.compare(pRight) < 0; }
+    friend bool operator>(const Derived &pLeft, const Derived &pRight) { return pLeft.compare(pRight) > 0; }
+    friend bool operator<=(const Derived &pLeft, const Derived &pRight) { return pLeft.compare(pRight) <= 0; }
+    friend bool operator>=(const Derived &pLeft, const Derived &pRight) { return pLeft.compare(pRight) >= 0; }
+    friend bool operator==(const Derived &pLeft, const Char *pRight) { return pLeft.compare(pRight) == 0; }
 
     /// `npos` when not found, when this string is empty or the needle is.
     uint32_t find(const Derived &pNeedle, uint32_t pStart = 0) const { return findText(pNeedle.text(), pStart); }
