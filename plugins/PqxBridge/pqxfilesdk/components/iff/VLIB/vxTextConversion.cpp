@@ -3,6 +3,8 @@
 // so that one bad character costs only itself.
 #include "iff/VLIB/vxTextConversion.h"
 
+#include "core/string/KPqxUtfDecode.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +14,6 @@
 namespace pqxsdk_2012_0 {
 
 namespace {
-
-constexpr char32_t kVxInvalid = 0xFFFFFFFF;
 
 /// Writes what fits and counts everything, so that one walk answers both the size needed and
 /// the converted text.
@@ -99,55 +99,6 @@ size_t VxTextLength(const Char *pText, int pCount)
     return lLength;
 }
 
-/// One scalar value of UTF-8 at the position, which moves past it; an ill-formed sequence gives
-/// kVxInvalid and moves past its maximal ill-formed piece (at least one byte).
-char32_t VxDecodeUtf8(const unsigned char *pText, size_t pLength, size_t &pPosition)
-{
-    const unsigned char lLead = pText[pPosition++];
-    if (lLead < 0x80)
-        return lLead;
-    int lFollowers;
-    // The first follower's range excludes overlong forms, surrogates and values past U+10FFFF.
-    unsigned char lLow = 0x80, lHigh = 0xBF;
-    char32_t lValue;
-    if (lLead >= 0xC2 && lLead <= 0xDF) {
-        lFollowers = 1;
-        lValue = lLead & 0x1Fu;
-    } else if (lLead >= 0xE0 && lLead <= 0xEF) {
-        lFollowers = 2;
-        lValue = lLead & 0x0Fu;
-        lLow = lLead == 0xE0 ? 0xA0 : 0x80;
-        lHigh = lLead == 0xED ? 0x9F : 0xBF;
-    } else if (lLead >= 0xF0 && lLead <= 0xF4) {
-        lFollowers = 3;
-        lValue = lLead & 0x07u;
-        lLow = lLead == 0xF0 ? 0x90 : 0x80;
-        lHigh = lLead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return kVxInvalid;
-    }
-    for (int lIndex = 0; lIndex < lFollowers; ++lIndex) {
-        if (pPosition >= pLength || pText[pPosition] < lLow || pText[pPosition] > lHigh)
-            return kVxInvalid;
-        lValue = (lValue << 6) | (pText[pPosition++] & 0x3Fu);
-        lLow = 0x80;
-        lHigh = 0xBF;
-    }
-    return lValue;
-}
-
-/// One scalar value of UTF-16 at the position, which moves past it; a lone surrogate gives
-/// kVxInvalid.
-char32_t VxDecodeUtf16(const char16_t *pText, size_t pLength, size_t &pPosition)
-{
-    const char16_t lUnit = pText[pPosition++];
-    if (lUnit < 0xD800 || lUnit > 0xDFFF)
-        return lUnit;
-    if (lUnit <= 0xDBFF && pPosition < pLength && pText[pPosition] >= 0xDC00 && pText[pPosition] <= 0xDFFF)
-        return 0x10000 + ((char32_t(lUnit - 0xD800) << 10) | char32_t(pText[pPosition++] - 0xDC00));
-    return kVxInvalid;
-}
-
 } // namespace
 
 int vxMultiByteToWide(const char *pText, int pByteCount, char16_t *pDestination, int pCapacity)
@@ -180,9 +131,9 @@ int vxWideToMultiByte(const char16_t *pText, int pCount, char *pDestination, int
     bool lLossless = true;
     char lBytes[MB_LEN_MAX];
     for (size_t lPosition = 0; lPosition < lLength;) {
-        const char32_t lValue = VxDecodeUtf16(pText, lLength, lPosition);
+        const char32_t lValue = KPqxDecodeUtf16(pText, lLength, lPosition);
         size_t lCount = static_cast<size_t>(-1);
-        if (lValue != kVxInvalid) {
+        if (lValue != KPqxUtfInvalid) {
             std::mbstate_t lState{};
             lCount = std::wcrtomb(lBytes, static_cast<wchar_t>(lValue), &lState);
         }
@@ -208,8 +159,8 @@ int vxUtf8ToWide(const char *pText, int pByteCount, char16_t *pDestination, int 
     if (!pKeepMark && lLength >= 3 && vxHasUtf8Mark(pText, 3) == 3)
         lPosition = 3;
     while (lPosition < lLength) {
-        const char32_t lValue = VxDecodeUtf8(lText, lLength, lPosition);
-        lSink.PutCodePoint(lValue == kVxInvalid ? U'?' : lValue);
+        const char32_t lValue = KPqxDecodeUtf8(lText, lLength, lPosition);
+        lSink.PutCodePoint(lValue == KPqxUtfInvalid ? U'?' : lValue);
     }
     return lSink.Finish();
 }
@@ -219,8 +170,8 @@ int vxWideToUtf8(const char16_t *pText, int pCount, char *pDestination, int pCap
     const size_t lLength = VxTextLength(pText, pCount);
     auto lSink = VxMakeSink(pDestination, pCapacity);
     for (size_t lPosition = 0; lPosition < lLength;) {
-        const char32_t lValue = VxDecodeUtf16(pText, lLength, lPosition);
-        lSink.PutCodePoint(lValue == kVxInvalid ? U'?' : lValue);
+        const char32_t lValue = KPqxDecodeUtf16(pText, lLength, lPosition);
+        lSink.PutCodePoint(lValue == KPqxUtfInvalid ? U'?' : lValue);
     }
     return lSink.Finish();
 }

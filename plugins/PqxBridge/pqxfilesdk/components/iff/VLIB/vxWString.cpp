@@ -2,6 +2,8 @@
 
 #include "iff/VLIB/vxTextConversion.h"
 
+#include "core/string/KPqxUtfDecode.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -23,15 +25,10 @@ std::wstring VxCodePoints(const std::u16string &pText)
 {
     std::wstring lWide;
     lWide.reserve(pText.size());
-    for (size_t lIndex = 0; lIndex < pText.size(); ++lIndex) {
-        const char16_t lUnit = pText[lIndex];
-        if (lUnit >= 0xD800 && lUnit <= 0xDBFF && lIndex + 1 < pText.size() && pText[lIndex + 1] >= 0xDC00 &&
-            pText[lIndex + 1] <= 0xDFFF) {
-            lWide += static_cast<wchar_t>(0x10000 + ((lUnit - 0xD800) << 10) + (pText[lIndex + 1] - 0xDC00));
-            ++lIndex;
-        } else {
-            lWide += static_cast<wchar_t>(lUnit);
-        }
+    for (size_t lIndex = 0; lIndex < pText.size();) {
+        const size_t lAt = lIndex;
+        const char32_t lValue = KPqxDecodeUtf16(pText.data(), pText.size(), lIndex);
+        lWide += static_cast<wchar_t>(lValue == KPqxUtfInvalid ? pText[lAt] : lValue);
     }
     return lWide;
 }
