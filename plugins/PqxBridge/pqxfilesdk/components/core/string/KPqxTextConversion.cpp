@@ -2,6 +2,7 @@
 #include "core/string/KPqxTextConversion.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/string/KPqxUtfDecode.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -32,55 +33,19 @@ size_t UnitLength(const char16_t *pText)
     return lLength;
 }
 
-/// Decodes one scalar value at the position and advances past it; an ill-formed sequence gives
-/// U+FFFD and advances past its maximal subpart (at least one byte).
+/// One scalar value at the position, which moves past it; an ill-formed sequence gives U+FFFD
+/// and moves past its maximal subpart (at least one byte).
 char32_t DecodeUtf8(const unsigned char *pText, size_t pLength, size_t &pPosition)
 {
-    const unsigned char lLead = pText[pPosition++];
-    if (lLead < 0x80)
-        return lLead;
-    int lFollowers;
-    unsigned char lLow = 0x80, lHigh = 0xBF;
-    char32_t lValue;
-    if (lLead >= 0xC2 && lLead <= 0xDF) {
-        lFollowers = 1;
-        lValue = lLead & 0x1F;
-    } else if (lLead >= 0xE0 && lLead <= 0xEF) {
-        lFollowers = 2;
-        lValue = lLead & 0x0F;
-        if (lLead == 0xE0)
-            lLow = 0xA0;
-        else if (lLead == 0xED)
-            lHigh = 0x9F;
-    } else if (lLead >= 0xF0 && lLead <= 0xF4) {
-        lFollowers = 3;
-        lValue = lLead & 0x07;
-        if (lLead == 0xF0)
-            lLow = 0x90;
-        else if (lLead == 0xF4)
-            lHigh = 0x8F;
-    } else {
-        return kReplacement;
-    }
-    for (int i = 0; i < lFollowers; ++i) {
-        // Only the first follower has a narrowed range.
-        const unsigned char lMin = i == 0 ? lLow : 0x80, lMax = i == 0 ? lHigh : 0xBF;
-        if (pPosition >= pLength || pText[pPosition] < lMin || pText[pPosition] > lMax)
-            return kReplacement;
-        lValue = (lValue << 6) | (pText[pPosition++] & 0x3F);
-    }
-    return lValue;
+    const char32_t lValue = KPqxDecodeUtf8(pText, pLength, pPosition);
+    return lValue == KPqxUtfInvalid ? kReplacement : lValue;
 }
 
-/// Decodes one scalar value of UTF-16 and advances past it; an unpaired surrogate gives U+FFFD.
+/// One scalar value of UTF-16, which moves past it; an unpaired surrogate gives U+FFFD.
 char32_t DecodeUtf16(const char16_t *pText, size_t pLength, size_t &pPosition)
 {
-    const char16_t lUnit = pText[pPosition++];
-    if (lUnit < 0xD800 || lUnit > 0xDFFF)
-        return lUnit;
-    if (lUnit <= 0xDBFF && pPosition < pLength && pText[pPosition] >= 0xDC00 && pText[pPosition] <= 0xDFFF)
-        return 0x10000 + ((char32_t(lUnit - 0xD800) << 10) | char32_t(pText[pPosition++] - 0xDC00));
-    return kReplacement;
+    const char32_t lValue = KPqxDecodeUtf16(pText, pLength, pPosition);
+    return lValue == KPqxUtfInvalid ? kReplacement : lValue;
 }
 
 /// UTF-16 units of the UTF-8 text, into at most the capacity (terminator included); answers
