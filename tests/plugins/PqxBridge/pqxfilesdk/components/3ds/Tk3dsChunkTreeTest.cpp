@@ -196,7 +196,7 @@ TEST_F(Pqx3dsChunkTree, ReleaseCopesWithLongAndDeepTrees)
 }
 
 /// A file holding one unknown-tag chunk of four data bytes (the raw record) at offset 0.
-class Pqx3dsChunkData : public Tk3dsScratch
+class Pqx3dsChunkCopies : public Tk3dsScratch
 {
 protected:
     Tk3dsChunk *ChunkFromFile()
@@ -211,7 +211,7 @@ protected:
     Tk3dsFile *mFile = nullptr;
 };
 
-TEST_F(Pqx3dsChunkData, CopyTakesFileDataAndCopiesMemoryData)
+TEST_F(Pqx3dsChunkCopies, CopyTakesFileDataAndCopiesMemoryData)
 {
     Tk3dsChunk *lSource = ChunkFromFile();
     void *lData = Tk3dsReadChunkData(lSource);
@@ -252,7 +252,7 @@ TEST_F(Pqx3dsChunkData, CopyTakesFileDataAndCopiesMemoryData)
     Tk3dsReleaseChunk(&lCopy);
 }
 
-TEST_F(Pqx3dsChunkData, DetachedTreeReadsNothingAfterItsFileCloses)
+TEST_F(Pqx3dsChunkCopies, DetachedTreeReadsNothingAfterItsFileCloses)
 {
     Tk3dsChunk *lChunk = ChunkFromFile();
     Tk3dsDetachChunk(lChunk);
@@ -266,7 +266,7 @@ TEST_F(Pqx3dsChunkData, DetachedTreeReadsNothingAfterItsFileCloses)
     Tk3dsReleaseChunk(&lChunk);
 }
 
-TEST_F(Pqx3dsChunkData, DropFreesOnlyWhatCanBeReadAgain)
+TEST_F(Pqx3dsChunkCopies, DropFreesOnlyWhatCanBeReadAgain)
 {
     Tk3dsChunk *lChunk = ChunkFromFile();
     ASSERT_NE(Tk3dsReadChunkData(lChunk), nullptr);
