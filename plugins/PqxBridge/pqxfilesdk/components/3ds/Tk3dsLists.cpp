@@ -27,21 +27,30 @@ void Tk3dsFreeStrings(Tk3dsStringList &pList)
     pList.mCapacity = 0;
 }
 
+/// Makes the record when none is stored yet; false after an error.
+template <class List>
+bool Tk3dsEnsureList(List **ioList)
+{
+    if (!ioList) {
+        Tk3dsPushError(ERR_INVALID_ARG);
+        return false;
+    }
+    if (!*ioList) {
+        *ioList = static_cast<List *>(KPqxMemCalloc(1, sizeof(List)));
+        if (!*ioList) {
+            Tk3dsPushError(ERR_NO_MEM);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void Tk3dsInitNameList(Tk3dsNameList **ioList, uint32_t pCount)
 {
-    if (!ioList) {
-        Tk3dsPushError(ERR_INVALID_ARG);
+    if (!Tk3dsEnsureList(ioList))
         return;
-    }
-    if (!*ioList) {
-        *ioList = static_cast<Tk3dsNameList *>(KPqxMemCalloc(1, sizeof(Tk3dsNameList)));
-        if (!*ioList) {
-            Tk3dsPushError(ERR_NO_MEM);
-            return;
-        }
-    }
     Tk3dsNameList &lList = **ioList;
     Tk3dsFreeNameEntries(lList);
     if (pCount == 0)
@@ -65,17 +74,8 @@ void Tk3dsReleaseNameList(Tk3dsNameList **ioList)
 
 void Tk3dsInitStringList(Tk3dsStringList **ioList, uint32_t pCount)
 {
-    if (!ioList) {
-        Tk3dsPushError(ERR_INVALID_ARG);
+    if (!Tk3dsEnsureList(ioList))
         return;
-    }
-    if (!*ioList) {
-        *ioList = static_cast<Tk3dsStringList *>(KPqxMemCalloc(1, sizeof(Tk3dsStringList)));
-        if (!*ioList) {
-            Tk3dsPushError(ERR_NO_MEM);
-            return;
-        }
-    }
     Tk3dsStringList &lList = **ioList;
     Tk3dsFreeStrings(lList);
     const uint32_t lCapacity = pCount == 0 ? 5 : pCount;

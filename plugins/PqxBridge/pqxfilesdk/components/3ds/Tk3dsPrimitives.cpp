@@ -67,24 +67,27 @@ void Tk3dsWriteValue(T pValue)
     Tk3dsWriteRaw(lBytes, sizeof lBytes);
 }
 
-/// A temporary buffer for the string reads, null with ERR_NO_MEM.
-char *Tk3dsStringBuffer(uint32_t pSize)
+/// Reads a string of at most maximum characters through a temporary buffer of maximum + 1
+/// bytes and stores a copy of it, or null when the read failed.
+void Tk3dsReadNewString(char **outString, uint32_t pMaximum, void (*pRead)(char *, uint32_t))
 {
-    char *lBuffer = static_cast<char *>(KPqxMemAlloc(pSize));
-    if (!lBuffer)
+    if (!outString) {
+        Tk3dsPushError(ERR_INVALID_ARG);
+        return;
+    }
+    *outString = nullptr;
+    char *lBuffer = pMaximum < UINT32_MAX ? static_cast<char *>(KPqxMemAlloc(pMaximum + 1)) : nullptr;
+    if (!lBuffer) {
         Tk3dsPushError(ERR_NO_MEM);
-    return lBuffer;
-}
-
-/// Stores a copy of the string read into the buffer, or null when the read failed.
-void Tk3dsKeepString(char **outString, char *pBuffer)
-{
+        return;
+    }
+    pRead(lBuffer, pMaximum + 1);
     if (!Tk3dsErrorPending()) {
-        *outString = KPqxStrDup(pBuffer);
+        *outString = KPqxStrDup(lBuffer);
         if (!*outString)
             Tk3dsPushError(ERR_NO_MEM);
     }
-    KPqxMemFree(pBuffer);
+    KPqxMemFree(lBuffer);
 }
 
 } // namespace
@@ -169,16 +172,7 @@ void Tk3dsReadStringBuffer(char *outBuffer, uint32_t pCount)
 
 void Tk3dsReadString(char **outString, uint32_t pMaximum)
 {
-    if (!outString) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    *outString = nullptr;
-    char *lBuffer = Tk3dsStringBuffer(pMaximum + 1);
-    if (!lBuffer)
-        return;
-    Tk3dsReadStringBuffer(lBuffer, pMaximum + 1);
-    Tk3dsKeepString(outString, lBuffer);
+    Tk3dsReadNewString(outString, pMaximum, Tk3dsReadStringBuffer);
 }
 
 void Tk3dsReadFixedStringBuffer(char *outBuffer, uint32_t pWidth)
@@ -197,16 +191,7 @@ void Tk3dsReadFixedStringBuffer(char *outBuffer, uint32_t pWidth)
 
 void Tk3dsReadFixedString(char **outString, uint32_t pMaximum)
 {
-    if (!outString) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    *outString = nullptr;
-    char *lBuffer = Tk3dsStringBuffer(pMaximum + 1);
-    if (!lBuffer)
-        return;
-    Tk3dsReadFixedStringBuffer(lBuffer, pMaximum + 1);
-    Tk3dsKeepString(outString, lBuffer);
+    Tk3dsReadNewString(outString, pMaximum, Tk3dsReadFixedStringBuffer);
 }
 
 void Tk3dsWriteString(const char *pString)

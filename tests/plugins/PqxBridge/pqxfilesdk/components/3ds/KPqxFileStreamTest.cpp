@@ -1,4 +1,4 @@
-#include "Tk3dsFixture.h"
+#include "../fileio/StreamFiles.h"
 
 #include "system/KPqxFileStream.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 TEST(PqxFileStream, ReadsWritesAndSeeksFromEachOrigin)
 {
-    Tk3dsScratchFolder lFolder;
+    StreamFolder lFolder;
     const std::string lPath = lFolder.File("stream.bin");
     {
         KPqxFileStream lStream;
@@ -21,7 +21,7 @@ TEST(PqxFileStream, ReadsWritesAndSeeksFromEachOrigin)
         EXPECT_EQ(lStream.Tell(), 8);
         EXPECT_TRUE(lStream.Close());
     }
-    EXPECT_EQ(Tk3dsFileBytes(lPath), (std::vector<unsigned char>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}));
+    EXPECT_EQ(ReadFileBytes(lPath), (std::vector<unsigned char>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}));
 
     KPqxFileStream lStream;
     ASSERT_TRUE(lStream.Open(lPath.c_str(), "rb"));

@@ -31,7 +31,7 @@ protected:
     std::vector<unsigned char> Packed(const std::string &pName, const std::string &pRecord)
     {
         RunChunkFixtures({"record", File(pName), pRecord});
-        return Tk3dsFileBytes(File(pName));
+        return ReadFileBytes(File(pName));
     }
 
     /// Opens the packed file and gives its top chunk, header read, data not read yet.
@@ -59,7 +59,7 @@ protected:
         Tk3dsWriteChunkData(pChunk);
         Tk3dsPatchChunkSize(0, Tk3dsGetFilePosition());
         Tk3dsCloseFile(lOut);
-        return Tk3dsFileBytes(File(pName));
+        return ReadFileBytes(File(pName));
     }
 };
 
@@ -408,7 +408,7 @@ TEST_F(Pqx3dsChunkData, ShapesOfSingleRecords)
     const Tk3dsKeyHeader lKey = {9, 0x05, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
     Tk3dsWriteKeyHeader(&lKey);
     Tk3dsCloseFile(lOut);
-    const std::vector<unsigned char> lKeyBytes = Tk3dsFileBytes(File("key.bin"));
+    const std::vector<unsigned char> lKeyBytes = ReadFileBytes(File("key.bin"));
     EXPECT_EQ(lKeyBytes.size(), 14u);
     ASSERT_NE(OpenBytes("key.bin", lKeyBytes), nullptr);
     Tk3dsKeyHeader lRead;
@@ -644,7 +644,7 @@ TEST_F(Pqx3dsChunkData, ExtendedDataEntryHoldsItsSubChunksOnce)
     Tk3dsPatchChunkSize(0, Tk3dsGetFilePosition());
     Tk3dsCloseFile(lOut);
     EXPECT_FALSE(Tk3dsErrorPending());
-    EXPECT_EQ(Tk3dsFileBytes(File("xdata-out.3ds")), lEntry);
+    EXPECT_EQ(ReadFileBytes(File("xdata-out.3ds")), lEntry);
     Tk3dsReleaseChunk(&lApp);
     Tk3dsReleaseChunk(&lString);
     Tk3dsReleaseChunk(&lChunk);

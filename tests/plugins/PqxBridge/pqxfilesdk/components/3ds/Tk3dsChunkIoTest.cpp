@@ -43,7 +43,7 @@ TEST_F(Pqx3dsChunkTree, WrittenChunksParseInAnIndependentReader)
     EXPECT_EQ(lParsed, (std::vector<std::string>{"0 4D4D 0 16 -", "1 0002 6 10 03000000", "0 8000 16 6 -",
                                                  "0 B000 22 6 -"}));
 
-    ASSERT_NE(OpenBytes("tree.3ds", Tk3dsFileBytes(File("tree.3ds"))), nullptr);
+    ASSERT_NE(OpenBytes("tree.3ds", ReadFileBytes(File("tree.3ds"))), nullptr);
     Tk3dsChunk lChunk = {};
     uint32_t lSize = 0;
     Tk3dsReadChunkHeader(&lChunk, &lSize);
@@ -63,7 +63,7 @@ TEST_F(Pqx3dsChunkTree, WrittenChunksParseInAnIndependentReader)
 TEST_F(Pqx3dsChunkTree, PrimitivesRoundTripTheirExtremesLittleEndian)
 {
     RunChunkFixtures({"prims", File("prims.bin")});
-    const std::vector<unsigned char> lExpected = Tk3dsFileBytes(File("prims.bin"));
+    const std::vector<unsigned char> lExpected = ReadFileBytes(File("prims.bin"));
     ASSERT_EQ(lExpected.size(), 2u * 1 + 2 * 1 + 2 * 2 + 2 * 2 + 2 * 4 + 2 * 4 + 3 * 4 + 3 * 8);
 
     Tk3dsFile *lOut = Tk3dsOpenFile(File("ours.bin").c_str(), "wb");
@@ -89,7 +89,7 @@ TEST_F(Pqx3dsChunkTree, PrimitivesRoundTripTheirExtremesLittleEndian)
     Tk3dsWriteDouble(0.1);
     Tk3dsCloseFile(lOut);
     ASSERT_FALSE(Tk3dsErrorPending());
-    EXPECT_EQ(Tk3dsFileBytes(File("ours.bin")), lExpected);
+    EXPECT_EQ(ReadFileBytes(File("ours.bin")), lExpected);
 
     ASSERT_NE(OpenBytes("prims.bin", lExpected), nullptr);
     EXPECT_EQ(Tk3dsReadByte(), INT8_MIN);
@@ -173,10 +173,10 @@ TEST_F(Pqx3dsChunkTree, FixedStringsKeepTheirWidth)
     Tk3dsWriteString("z");
     Tk3dsCloseFile(lOut);
     ASSERT_FALSE(Tk3dsErrorPending());
-    EXPECT_EQ(Tk3dsFileBytes(File("fixed.bin")),
+    EXPECT_EQ(ReadFileBytes(File("fixed.bin")),
               (std::vector<unsigned char>{'a', 'b', 'c', 0, 0, 0, 'a', 'b', 'c', 0, 'z', 0}));
 
-    ASSERT_NE(OpenBytes("fixed.bin", Tk3dsFileBytes(File("fixed.bin"))), nullptr);
+    ASSERT_NE(OpenBytes("fixed.bin", ReadFileBytes(File("fixed.bin"))), nullptr);
     char *lString = nullptr;
     Tk3dsReadFixedString(&lString, 5);
     ASSERT_NE(lString, nullptr);
@@ -219,7 +219,7 @@ TEST_F(Pqx3dsChunkTree, SkipReachesTheFirstSubChunkOfEveryKind)
         uint32_t lFirstChild = 0;
         lFields >> lName >> lTag >> lFirstChild;
         Tk3dsResetState();
-        ASSERT_NE(OpenBytes(lName, Tk3dsFileBytes(File("skip/" + lName))), nullptr) << lName;
+        ASSERT_NE(OpenBytes(lName, ReadFileBytes(File("skip/" + lName))), nullptr) << lName;
         Tk3dsChunk lChunk = {};
         Tk3dsReadChunkHeader(&lChunk, &lChunk.mSize);
         EXPECT_EQ(lChunk.mTag, lTag);

@@ -18,7 +18,7 @@ using Pqx3dsFiles = Tk3dsScratch;
 
 TEST_F(Pqx3dsFiles, SamePathOpenedTwiceForReadingIsOneContext)
 {
-    Tk3dsWriteFileBytes(File("a.3ds"), {1, 2, 3});
+    WriteFileBytes(File("a.3ds"), {1, 2, 3});
     Tk3dsFile *lFirst = Tk3dsOpenFile(File("a.3ds").c_str(), "rb");
     ASSERT_NE(lFirst, nullptr);
     EXPECT_EQ(Tk3dsOpenFile(File("a.3ds").c_str(), "rb"), lFirst);
@@ -32,7 +32,7 @@ TEST_F(Pqx3dsFiles, SamePathOpenedTwiceForReadingIsOneContext)
 
 TEST_F(Pqx3dsFiles, ModeTextDecidesReadingOrWriting)
 {
-    Tk3dsWriteFileBytes(File("m.3ds"), {1});
+    WriteFileBytes(File("m.3ds"), {1});
     struct Tk3dsModeCase
     {
         const char *mMode;
@@ -50,7 +50,7 @@ TEST_F(Pqx3dsFiles, ModeTextDecidesReadingOrWriting)
     };
     for (const Tk3dsModeCase &lCase : lCases) {
         Tk3dsResetState();
-        Tk3dsWriteFileBytes(File("m.3ds"), {1});
+        WriteFileBytes(File("m.3ds"), {1});
         Tk3dsFile *lFile = Tk3dsOpenFile(File("m.3ds").c_str(), lCase.mMode);
         EXPECT_EQ(FirstError(), lCase.mFirstError) << lCase.mMode;
         if (lCase.mExpectedMode == 0) {
@@ -66,7 +66,7 @@ TEST_F(Pqx3dsFiles, ModeTextDecidesReadingOrWriting)
 
 TEST_F(Pqx3dsFiles, PendingErrorFailsEveryOpen)
 {
-    Tk3dsWriteFileBytes(File("p.3ds"), {1});
+    WriteFileBytes(File("p.3ds"), {1});
     Tk3dsPushError(ERR_READING_FILE);
     EXPECT_EQ(Tk3dsOpenFile(File("p.3ds").c_str(), "rb"), nullptr);
     EXPECT_EQ(Tk3dsGetErrorList()[1].mCode, ERR_INIT_FAILED);
@@ -83,7 +83,7 @@ TEST_F(Pqx3dsFiles, PendingErrorFailsEveryOpen)
 
 TEST_F(Pqx3dsFiles, WritingAPathOpenForReadingMovesTheOldFileAside)
 {
-    Tk3dsWriteFileBytes(File("scene.3ds"), {'a', 'b', 'c', 'd', 'e', 'f'});
+    WriteFileBytes(File("scene.3ds"), {'a', 'b', 'c', 'd', 'e', 'f'});
     Tk3dsFile *lReader = Tk3dsOpenFile(File("scene.3ds").c_str(), "rb");
     ASSERT_NE(lReader, nullptr);
     Tk3dsSelectFile(lReader);
@@ -98,14 +98,14 @@ TEST_F(Pqx3dsFiles, WritingAPathOpenForReadingMovesTheOldFileAside)
     const std::filesystem::path lMoved = lReader->mPath;
     EXPECT_EQ(lMoved.parent_path(), std::filesystem::path(File("scene.3ds")).parent_path());
     EXPECT_NE(lMoved.filename(), "scene.3ds");
-    EXPECT_EQ(Tk3dsFileBytes(lMoved.string()), (std::vector<unsigned char>{'a', 'b', 'c', 'd', 'e', 'f'}));
+    EXPECT_EQ(ReadFileBytes(lMoved.string()), (std::vector<unsigned char>{'a', 'b', 'c', 'd', 'e', 'f'}));
 
     Tk3dsSelectFile(lReader);
     EXPECT_EQ(Tk3dsReadUByte(), 'c') << "the reader goes on where it stood";
     Tk3dsSelectFile(lWriter);
     Tk3dsWriteUByte('z');
     Tk3dsCloseFile(lWriter);
-    EXPECT_EQ(Tk3dsFileBytes(File("scene.3ds")), (std::vector<unsigned char>{'z'}));
+    EXPECT_EQ(ReadFileBytes(File("scene.3ds")), (std::vector<unsigned char>{'z'}));
 
     Tk3dsCloseFile(lReader);
     EXPECT_FALSE(Tk3dsErrorPending());
@@ -120,7 +120,7 @@ TEST_F(Pqx3dsFiles, MovedNameThatDoesNotFitChangesNothing)
         lFolder += std::string(120, 'd') + "/";
     std::filesystem::create_directories(lFolder);
     const std::string lPath = lFolder + "scene.3ds";
-    Tk3dsWriteFileBytes(lPath, {'a', 'b'});
+    WriteFileBytes(lPath, {'a', 'b'});
     Tk3dsFile *lReader = Tk3dsOpenFile(lPath.c_str(), "rb");
     ASSERT_NE(lReader, nullptr);
 
@@ -129,7 +129,7 @@ TEST_F(Pqx3dsFiles, MovedNameThatDoesNotFitChangesNothing)
     EXPECT_EQ(Tk3dsFileTableCount(), 1);
     EXPECT_FALSE(lReader->mTemporary);
     EXPECT_STREQ(lReader->mPath, lPath.c_str());
-    EXPECT_EQ(Tk3dsFileBytes(lPath), (std::vector<unsigned char>{'a', 'b'}));
+    EXPECT_EQ(ReadFileBytes(lPath), (std::vector<unsigned char>{'a', 'b'}));
     Tk3dsClearErrors();
     Tk3dsSelectFile(lReader);
     EXPECT_EQ(Tk3dsReadUByte(), 'a');

@@ -1,57 +1,17 @@
 #pragma once
 // A scratch folder with a clean toolkit state, and the independent chunk writer and parser.
+#include "../fileio/StreamFiles.h"
+
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
-
-/// A fresh folder below the temporary folder, removed with everything in it at the end.
-class Tk3dsScratchFolder
-{
-public:
-    Tk3dsScratchFolder()
-    {
-        const char *lRoot = std::getenv("TMPDIR");
-        std::string lPattern = std::string(lRoot && *lRoot ? lRoot : "/tmp") + "/pqx3dsXXXXXX";
-        if (mkdtemp(lPattern.data()))
-            mPath = lPattern;
-    }
-    ~Tk3dsScratchFolder()
-    {
-        std::error_code lIgnored;
-        if (!mPath.empty())
-            std::filesystem::remove_all(mPath, lIgnored);
-    }
-    Tk3dsScratchFolder(const Tk3dsScratchFolder &) = delete;
-    Tk3dsScratchFolder &operator=(const Tk3dsScratchFolder &) = delete;
-
-    std::string File(const std::string &pName) const { return mPath + "/" + pName; }
-
-private:
-    std::string mPath;
-};
-
-inline std::vector<unsigned char> Tk3dsFileBytes(const std::string &pPath)
-{
-    std::ifstream lIn(pPath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(lIn), std::istreambuf_iterator<char>()};
-}
-
-inline void Tk3dsWriteFileBytes(const std::string &pPath, const std::vector<unsigned char> &pBytes)
-{
-    std::ofstream lOut(pPath, std::ios::binary | std::ios::trunc);
-    lOut.write(reinterpret_cast<const char *>(pBytes.data()), static_cast<std::streamsize>(pBytes.size()));
-}
 
 /// Every test starts and ends with an empty error list and no open toolkit file.
 class Tk3dsScratch : public ::testing::Test
@@ -72,7 +32,7 @@ protected:
     /// Writes the bytes to a scratch file and opens it as the current toolkit file.
     Tk3dsFile *OpenBytes(const std::string &pName, const std::vector<unsigned char> &pBytes)
     {
-        Tk3dsWriteFileBytes(File(pName), pBytes);
+        WriteFileBytes(File(pName), pBytes);
         Tk3dsFile *lFile = Tk3dsOpenFile(File(pName).c_str(), "rb");
         if (lFile)
             Tk3dsSelectFile(lFile);
@@ -82,7 +42,7 @@ protected:
     /// The first error code, 0 when none.
     static int32_t FirstError() { return Tk3dsGetErrorList()[0].mCode; }
 
-    Tk3dsScratchFolder mFolder;
+    StreamFolder mFolder;
 };
 
 /// Runs chunk_fixtures.py with its arguments (each quoted) and gives its output lines.
