@@ -346,9 +346,12 @@ void Tk3dsReadTrack(const Tk3dsChunk &pChunk, Tk3dsTrackValue pValue, Tk3dsTrack
     Tk3dsReadTrackHeader(&pTrack.mHeader);
     if (Tk3dsErrorPending())
         return;
-    // Every key takes at least its frame and flags and its value: a count the chunk cannot
-    // hold is refused before anything is sized by it.
-    const uint64_t lHeld = Tk3dsBytesLeftInChunk(pChunk) / (6 + Tk3dsTrackValueFileMinimum(pValue));
+    // Every key takes at least its frame and flags and its value: a count the chunk (or the
+    // file, when the chunk claims more than it holds) cannot hold is refused before anything is
+    // sized by it.
+    const uint64_t lInChunk = Tk3dsBytesLeftInChunk(pChunk);
+    const uint64_t lInFile = Tk3dsBytesLeftInFile();
+    const uint64_t lHeld = (lInChunk < lInFile ? lInChunk : lInFile) / (6 + Tk3dsTrackValueFileMinimum(pValue));
     const uint32_t lCount = pTrack.mHeader.mKeyCount;
     if (lCount > lHeld) {
         pTrack.mHeader.mKeyCount = 0;

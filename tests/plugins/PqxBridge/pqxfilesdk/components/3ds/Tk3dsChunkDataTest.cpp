@@ -607,6 +607,21 @@ TEST_F(Pqx3dsChunkData, BlocksLargerThanTheFileAreRefused)
     }
 }
 
+TEST_F(Pqx3dsChunkData, KeysAreBoundedByTheFileToo)
+{
+    // A hide track in a chunk that claims 4 GiB, with 100 million keys claimed in 14 bytes.
+    std::vector<unsigned char> lBytes = {0x29, 0xB0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int lShift = 0; lShift < 32; lShift += 8)
+        lBytes.push_back(static_cast<unsigned char>((100000000u >> lShift) & 0xFF));
+    Tk3dsChunk *lChunk = ChunkOf("hide.3ds", lBytes);
+    const auto *lTrack = static_cast<const Tk3dsTrack *>(Tk3dsReadChunkData(lChunk));
+    EXPECT_EQ(FirstError(), ERR_INVALID_CHUNK);
+    ASSERT_NE(lTrack, nullptr);
+    EXPECT_EQ(lTrack->mHeader.mKeyCount, 0u);
+    EXPECT_EQ(lTrack->mKeys, nullptr);
+    Tk3dsReleaseChunk(&lChunk);
+}
+
 TEST_F(Pqx3dsChunkData, ExtendedDataEntryHoldsItsSubChunksOnce)
 {
     // XDATA_ENTRY { XDATA_APPNAME "app", XDATA_STRING "s" }
