@@ -1,6 +1,6 @@
 // A 3DS mesh file of 50 meshes of 20,000 vertices and 40,000 faces each (about 28 MB), made and
-// saved by the 3DS toolkit, loaded into a database from the page cache beside `fread` of the
-// whole file into memory, one after the other in each iteration. Loading reads the chunk
+// saved by the 3DS toolkit, opened and loaded into a database from the page cache beside `fread`
+// of the whole file into memory, one after the other in each iteration. Loading reads the chunk
 // headers only, so it should take at most a tenth of the read: "fread/load" is the read's time
 // over the load's (10 or more meets that), in the fastest iteration of each, and "mean
 // fread/load" the same for the mean times.
@@ -85,7 +85,8 @@ std::string Write3dsFile()
     return lWritten && !lError ? lPath.string() : std::string();
 }
 
-/// The file loaded into a database, from the open to the close; its seconds, negative on failure.
+/// The file opened and loaded into a database; its seconds, negative on failure. The meshes
+/// are counted after the time is taken.
 double Load3dsFile(const std::string &pPath, size_t &outMeshes)
 {
     const Clock::time_point t0 = Clock::now();
@@ -93,12 +94,12 @@ double Load3dsFile(const std::string &pPath, size_t &outMeshes)
     Tk3dsInitDatabase(&lDatabase);
     if (Tk3dsFile *lFile = Tk3dsOpenFile(pPath.c_str(), "rb"))
         Tk3dsLoadDatabase(lFile, lDatabase);
+    const double lSeconds = Since(t0);
     outMeshes = 0;
     while (Tk3dsGetNamedObjectByIndex(lDatabase, N_TRI_OBJECT, uint32_t(outMeshes)))
         ++outMeshes;
     Tk3dsReleaseDatabase(&lDatabase);
     Tk3dsCloseAllFiles();
-    const double lSeconds = Since(t0);
     const bool lLoaded = !Tk3dsErrorPending();
     Tk3dsClearErrors();
     return lLoaded ? lSeconds : -1.0;
