@@ -12,6 +12,8 @@
 #include "core/memory/KPqxMemory.h"
 #include "system/KPqxFileStream.h"
 
+#include <initializer_list>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -100,7 +102,11 @@ void Tk3dsReleaseDatabase(Tk3dsDatabase **ioDatabase)
     *ioDatabase = nullptr;
 }
 
-void Tk3dsReadSubChunks(Tk3dsChunk *pChunk, int pDepth)
+namespace {
+
+/// Reads the children of a chunk: in extended data, a child of another kind ends the entry and a
+/// child reaching past the entry is dropped; elsewhere such a child is a damaged chunk.
+void Tk3dsReadChildren(Tk3dsChunk *pChunk, int pDepth, bool pExtendedData)
 {
     if (!pChunk) {
         Tk3dsPushError(ERR_INVALID_ARG);
@@ -117,19 +123,23 @@ void Tk3dsReadSubChunks(Tk3dsChunk *pChunk, int pDepth)
             Tk3dsPushError(ERR_READING_DATABASE);
             return;
         }
-        // A child smaller than its header or reaching past its parent ends the parent's
-        // children: nothing of it can be trusted, and nothing outside the parent is read.
+        if (pExtendedData && !Tk3dsIsXDataChildTag(lChild->mTag)) {
+            Tk3dsReleaseChunk(&lChild);
+            Tk3dsSetFilePosition(lEnd);
+            return;
+        }
+        // A child smaller than its header or reaching past its parent cannot be trusted; outside
+        // extended data it ends the parent's children, and nothing outside the parent is read.
         if (lChild->mSize < kTk3dsChunkHeaderSize || uint64_t(lChild->mPosition) + lChild->mSize > lEnd) {
             Tk3dsReleaseChunk(&lChild);
+            if (pExtendedData)
+                continue; // reading goes on right after its header
             Tk3dsPushError(ERR_INVALID_CHUNK);
             Tk3dsPushError(ERR_READING_DATABASE);
             return;
         }
         Tk3dsAddChildChunk(pChunk, lChild);
-        if (lChild->mTag == XDATA_ENTRY)
-            Tk3dsReadXDataSubChunks(lChild, pDepth + 1);
-        else
-            Tk3dsReadSubChunks(lChild, pDepth + 1);
+        Tk3dsReadChildren(lChild, pDepth + 1, pExtendedData || lChild->mTag == XDATA_ENTRY);
         if (Tk3dsErrorPending()) {
             Tk3dsPushError(ERR_READING_DATABASE);
             return;
@@ -138,42 +148,16 @@ void Tk3dsReadSubChunks(Tk3dsChunk *pChunk, int pDepth)
     }
 }
 
+} // namespace
+
+void Tk3dsReadSubChunks(Tk3dsChunk *pChunk, int pDepth)
+{
+    Tk3dsReadChildren(pChunk, pDepth, false);
+}
+
 void Tk3dsReadXDataSubChunks(Tk3dsChunk *pChunk, int pDepth)
 {
-    if (!pChunk) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    if (!Tk3dsEnterChunk(*pChunk, pDepth)) {
-        Tk3dsPushError(ERR_READING_DATABASE);
-        return;
-    }
-    const uint32_t lEnd = Tk3dsChunkEnd(*pChunk);
-    while (Tk3dsGetFilePosition() < lEnd) {
-        Tk3dsChunk *lChild = Tk3dsReadChildHeader(pChunk->mFileSlot);
-        if (!lChild) {
-            Tk3dsPushError(ERR_READING_DATABASE);
-            return;
-        }
-        if (!Tk3dsIsXDataChildTag(lChild->mTag)) {
-            // Anything but extended data ends the entry.
-            Tk3dsReleaseChunk(&lChild);
-            Tk3dsSetFilePosition(lEnd);
-            return;
-        }
-        if (lChild->mSize < kTk3dsChunkHeaderSize || uint64_t(lChild->mPosition) + lChild->mSize > lEnd) {
-            // Dropped; reading goes on right after its header.
-            Tk3dsReleaseChunk(&lChild);
-            continue;
-        }
-        Tk3dsAddChildChunk(pChunk, lChild);
-        Tk3dsReadXDataSubChunks(lChild, pDepth + 1);
-        if (Tk3dsErrorPending()) {
-            Tk3dsPushError(ERR_READING_DATABASE);
-            return;
-        }
-        Tk3dsSetFilePosition(Tk3dsChunkEnd(*lChild));
-    }
+    Tk3dsReadChildren(pChunk, pDepth, true);
 }
 
 void Tk3dsLoadDatabase(Tk3dsFile *pFile, Tk3dsDatabase *pDatabase)
@@ -326,7 +310,7 @@ void Tk3dsDetachDatabase(Tk3dsDatabase *pDatabase)
     Tk3dsDetachChunk(pDatabase->mTop);
 }
 
-bool Tk3dsCheckDatabase(const Tk3dsDatabase *pDatabase)
+bool Tk3dsCheckDatabaseTop(const Tk3dsDatabase *pDatabase, std::initializer_list<int32_t> pTops)
 {
     if (!pDatabase) {
         Tk3dsPushError(ERR_INVALID_ARG);
@@ -336,11 +320,19 @@ bool Tk3dsCheckDatabase(const Tk3dsDatabase *pDatabase)
         Tk3dsPushError(ERR_INVALID_DATABASE);
         return false;
     }
-    if (pDatabase->mTop->mTag != M3DMAGIC && pDatabase->mTop->mTag != CMAGIC) {
-        Tk3dsPushError(ERR_WRONG_DATABASE);
-        return false;
+    for (int32_t lTop : pTops) {
+        if (pDatabase->mTop->mTag == lTop)
+            return true;
     }
-    return true;
+    if (pTops.size() == 0)
+        return true;
+    Tk3dsPushError(ERR_WRONG_DATABASE);
+    return false;
+}
+
+bool Tk3dsCheckDatabase(const Tk3dsDatabase *pDatabase)
+{
+    return Tk3dsCheckDatabaseTop(pDatabase, {M3DMAGIC, CMAGIC});
 }
 
 } // namespace pqxsdk_2012_0

@@ -5,6 +5,7 @@
 /// chunk headers only; every chunk reads its data from the still open file when first needed.
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace pqxsdk_2012_0 {
 
@@ -56,6 +57,8 @@ void Tk3dsDetachDatabase(Tk3dsDatabase *pDatabase);
 /// The test of the object and node operations: ERR_INVALID_ARG, ERR_INVALID_DATABASE or
 /// ERR_WRONG_DATABASE (a top other than M3DMAGIC or CMAGIC); true when the database passes.
 bool Tk3dsCheckDatabase(const Tk3dsDatabase *pDatabase);
+/// The same test with the top tags allowed; any top when none is given.
+bool Tk3dsCheckDatabaseTop(const Tk3dsDatabase *pDatabase, std::initializer_list<int32_t> pTops);
 
 void Tk3dsUpdateObjectList(Tk3dsDatabase *pDatabase);
 void Tk3dsMarkObjectListDirty(Tk3dsDatabase *pDatabase);

@@ -333,19 +333,7 @@ namespace {
 
 bool Tk3dsCheckMaterialDatabase(const Tk3dsDatabase *pDatabase)
 {
-    if (!pDatabase) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return false;
-    }
-    if (!pDatabase->mTop) {
-        Tk3dsPushError(ERR_INVALID_DATABASE);
-        return false;
-    }
-    if (pDatabase->mTop->mTag != MLIBMAGIC && pDatabase->mTop->mTag != M3DMAGIC && pDatabase->mTop->mTag != CMAGIC) {
-        Tk3dsPushError(ERR_WRONG_DATABASE);
-        return false;
-    }
-    return true;
+    return Tk3dsCheckDatabaseTop(pDatabase, {MLIBMAGIC, M3DMAGIC, CMAGIC});
 }
 
 } // namespace

@@ -19,6 +19,8 @@ namespace pqxsdk_2012_0 {
 namespace {
 
 Tk3dsHierarchyEntry *sTk3dsHierarchy = nullptr;
+// The last entry, so that appending stays linear in the number of nodes.
+Tk3dsHierarchyEntry *sTk3dsHierarchyTail = nullptr;
 
 // The node tags in the order the parent names are written.
 constexpr int32_t kTk3dsNodeTags[] = {TARGET_NODE_TAG,  OBJECT_NODE_TAG,   CAMERA_NODE_TAG,
@@ -107,10 +109,11 @@ Tk3dsHierarchyEntry *Tk3dsAppendHierarchyEntry(Tk3dsHierarchyEntry **outEntry)
         Tk3dsPushError(ERR_NO_MEM);
         return nullptr;
     }
-    Tk3dsHierarchyEntry **lLink = &sTk3dsHierarchy;
-    while (*lLink)
-        lLink = &(*lLink)->mNext;
-    *lLink = lEntry;
+    if (sTk3dsHierarchyTail)
+        sTk3dsHierarchyTail->mNext = lEntry;
+    else
+        sTk3dsHierarchy = lEntry;
+    sTk3dsHierarchyTail = lEntry;
     if (outEntry)
         *outEntry = lEntry;
     return lEntry;
@@ -209,6 +212,7 @@ void Tk3dsReleaseHierarchy()
         KPqxMemFree(lEntry->mInstanceName);
         KPqxMemFree(lEntry);
     }
+    sTk3dsHierarchyTail = nullptr;
 }
 
 void Tk3dsReleaseHierarchyIfAny()

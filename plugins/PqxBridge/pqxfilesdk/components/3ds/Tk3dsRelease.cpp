@@ -40,12 +40,19 @@ bool Tk3dsHasMeshTop(const Tk3dsDatabase &pDatabase)
 /// The getters' test: null gives ERR_INVALID_ARG, no top ERR_INVALID_DATABASE.
 bool Tk3dsCheckForRelease(const Tk3dsDatabase *pDatabase)
 {
+    return Tk3dsCheckDatabaseTop(pDatabase, {});
+}
+
+/// The setters' test of M3D_VERSION and MESH_VERSION: null gives ERR_INVALID_ARG, no top
+/// ERR_INVALID_DATA.
+bool Tk3dsCheckForVersionSetter(const Tk3dsDatabase *pDatabase)
+{
     if (!pDatabase) {
         Tk3dsPushError(ERR_INVALID_ARG);
         return false;
     }
     if (!pDatabase->mTop) {
-        Tk3dsPushError(ERR_INVALID_DATABASE);
+        Tk3dsPushError(ERR_INVALID_DATA);
         return false;
     }
     return true;
@@ -88,14 +95,8 @@ int Tk3dsGetM3dVersion(Tk3dsDatabase *pDatabase)
 
 void Tk3dsSetM3dVersion(Tk3dsDatabase *pDatabase, int pRelease)
 {
-    if (!pDatabase) {
-        Tk3dsPushError(ERR_INVALID_ARG);
+    if (!Tk3dsCheckForVersionSetter(pDatabase))
         return;
-    }
-    if (!pDatabase->mTop) {
-        Tk3dsPushError(ERR_INVALID_DATA);
-        return;
-    }
     if (pDatabase->mTop->mTag == M3DMAGIC && Tk3dsIsRelease(pRelease))
         Tk3dsStoreVersion(pDatabase->mTop, M3D_VERSION, pRelease);
 }
@@ -112,14 +113,8 @@ int Tk3dsGetMeshVersion(Tk3dsDatabase *pDatabase)
 
 void Tk3dsSetMeshVersion(Tk3dsDatabase *pDatabase, int pRelease)
 {
-    if (!pDatabase) {
-        Tk3dsPushError(ERR_INVALID_ARG);
+    if (!Tk3dsCheckForVersionSetter(pDatabase))
         return;
-    }
-    if (!pDatabase->mTop) {
-        Tk3dsPushError(ERR_INVALID_DATA);
-        return;
-    }
     if (!Tk3dsHasMeshTop(*pDatabase) || !Tk3dsIsRelease(pRelease))
         return;
     Tk3dsChunk *lMdata = nullptr;

@@ -202,6 +202,28 @@ TEST_F(Pqx3dsHierarchy, KeyframerBuildersAndFinders)
     EXPECT_FALSE(Tk3dsErrorPending()) << FirstError();
 }
 
+TEST_F(Pqx3dsHierarchy, MoreNodesThanIdsDoNotSave)
+{
+    // Ids are signed 16-bit: 32768 numbered nodes fit, one more does not.
+    Tk3dsInitDatabase(&mDatabase);
+    Tk3dsNewDatabase(mDatabase, kTk3dsMeshFile);
+    Tk3dsChunk *lKfData = Tk3dsGetKfData(mDatabase->mTop, nullptr);
+    Tk3dsChunk **lLink = &lKfData->mChildren;
+    while (*lLink)
+        lLink = &(*lLink)->mNext;
+    for (int i = 0; i <= 32768; ++i) {
+        Tk3dsChunk *lNode = Tk3dsInitChunkAs(lLink, OBJECT_NODE_TAG);
+        Tk3dsAddNodeId(lNode);
+        Tk3dsAddNodeHeader("n", 0, 0, nullptr, lNode);
+        lLink = &lNode->mNext;
+    }
+    ASSERT_FALSE(Tk3dsErrorPending());
+    Saved("many.3ds");
+    ASSERT_TRUE(Tk3dsErrorPending());
+    EXPECT_EQ(Errors().back(), ERR_WRITING_DATABASE);
+    EXPECT_EQ(Tk3dsHierarchyList(), nullptr);
+}
+
 TEST_F(Pqx3dsDumps, TextsOfHeadersKeysAndTrees)
 {
     EXPECT_STREQ(Tk3dsIndent(0), "");
