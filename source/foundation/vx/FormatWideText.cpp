@@ -146,15 +146,23 @@ void PutPadded(WideTextSink &cSink, const WideConversion &cConversion, const cha
 template<typename T>
 bool PutNumber(WideTextSink &cSink, const WideConversion &cConversion, const char *pLength, T value)
 {
-    std::string sSpec = "%" + cConversion.sFlags;
+    // '%', five flags, width, '.', precision, two length letters, the conversion: at most 31.
+    char aSpec[48];
+    size_t iSpec = 0;
+    aSpec[iSpec++] = '%';
+    for (char cFlag : {'-', '+', ' ', '#', '0'})
+        if (cConversion.sFlags.find(cFlag) != std::string::npos)
+            aSpec[iSpec++] = cFlag;
     if (cConversion.iWidth > 0)
-        sSpec += std::to_string(cConversion.iWidth);
+        iSpec += size_t(std::snprintf(aSpec + iSpec, sizeof aSpec - iSpec, "%d", cConversion.iWidth));
     if (cConversion.iPrecision >= 0)
-        sSpec += "." + std::to_string(cConversion.iPrecision);
-    sSpec += pLength;
-    sSpec += char(cConversion.cLetter);
+        iSpec += size_t(std::snprintf(aSpec + iSpec, sizeof aSpec - iSpec, ".%d", cConversion.iPrecision));
+    for (; *pLength; ++pLength)
+        aSpec[iSpec++] = *pLength;
+    aSpec[iSpec++] = char(cConversion.cLetter);
+    aSpec[iSpec] = 0;
     char aText[128];
-    int iLength = std::snprintf(aText, sizeof aText, sSpec.c_str(), value);
+    int iLength = std::snprintf(aText, sizeof aText, aSpec, value);
     if (iLength < 0)
         return false;
     if (size_t(iLength) < sizeof aText)
@@ -164,7 +172,7 @@ bool PutNumber(WideTextSink &cSink, const WideConversion &cConversion, const cha
         return true;
     }
     std::string sLong(size_t(iLength) + 1, '\0');
-    iLength = std::snprintf(sLong.data(), sLong.size(), sSpec.c_str(), value);
+    iLength = std::snprintf(sLong.data(), sLong.size(), aSpec, value);
     if (iLength < 0)
         return false;
     for (int i = 0; i < iLength; ++i)

@@ -403,7 +403,12 @@ bool TreeDescend(const Tree *pTree, const void *pKey, TreeNode **pOutParent)
     {
         y = x;
         bLeft = TreeKeyLess(*pTree, pKey, x);
-        x = bLeft ? x->m_pLeft : x->m_pRight;
+        // A branch, not a select: the processor then fetches the next node while the
+        // comparison is still waiting for this node's key.
+        if (bLeft)
+            x = x->m_pLeft;
+        else
+            x = x->m_pRight;
     }
     *pOutParent = y;
     return bLeft;
