@@ -105,6 +105,19 @@ void ReserveArrayTail(Array &cArray, int32_t iMore)
         ReallocateArray(cArray, int32_t(iNeeded));
 }
 
+// Resizing to no more than the count destroys the tail (a negative count empties the array);
+// false when the array must grow instead.
+bool ShrinkArrayTo(Array &cArray, int32_t iCount)
+{
+    if (iCount < 0)
+        iCount = 0;
+    if (iCount > cArray.m_iCount)
+        return false;
+    DestroyArrayElements(cArray.m_pType, cArray.At(iCount), cArray.m_iCount - iCount);
+    cArray.m_iCount = iCount;
+    return true;
+}
+
 } // namespace
 
 void Array::Init(const ArrayType *pType)
@@ -180,14 +193,8 @@ void Array::SetCapacity(int32_t iCapacity)
 
 void Array::Resize(int32_t iCount, FillFunction pFill)
 {
-    if (iCount < 0)
-        iCount = 0;
-    if (iCount <= m_iCount)
-    {
-        DestroyArrayElements(m_pType, At(iCount), m_iCount - iCount);
-        m_iCount = iCount;
+    if (ShrinkArrayTo(*this, iCount))
         return;
-    }
     Reserve(iCount);
     pFill(At(m_iCount), iCount - m_iCount);
     m_iCount = iCount;
@@ -195,14 +202,8 @@ void Array::Resize(int32_t iCount, FillFunction pFill)
 
 void Array::Resize(int32_t iCount, const void *pValue)
 {
-    if (iCount < 0)
-        iCount = 0;
-    if (iCount <= m_iCount)
-    {
-        DestroyArrayElements(m_pType, At(iCount), m_iCount - iCount);
-        m_iCount = iCount;
+    if (ShrinkArrayTo(*this, iCount))
         return;
-    }
     Reserve(iCount);
     for (; m_iCount < iCount; ++m_iCount)
         m_pType->construct(At(m_iCount), pValue);

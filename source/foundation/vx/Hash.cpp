@@ -43,35 +43,34 @@ inline void ApplyHashStep(HashStep eStep, uint32_t w, uint32_t &u, uint32_t &h)
     }
 }
 
-} // namespace
-
-uint32_t HashWords(const uint32_t *pWords, size_t iCount)
+// Walks the input in blocks of the pattern's length; a final short block takes the last
+// positions. w(p, j) is the table value of input index j at position p.
+template<size_t c_iPattern, typename TableValue>
+uint32_t HashBlocks(size_t iCount, const HashStep (&aSteps)[c_iPattern], TableValue w)
 {
     uint32_t h = 0;
     size_t j = 0;
     while (j < iCount)
     {
-        const size_t iBlock = iCount - j < 16 ? iCount - j : 16;
+        const size_t iBlock = iCount - j < c_iPattern ? iCount - j : c_iPattern;
         uint32_t u = 0;
-        for (size_t p = 16 - iBlock; p < 16; ++p, ++j)
-            ApplyHashStep(c_aWordSteps[p], c_aWordTables[p][j & 0xFF] ^ pWords[j], u, h);
+        for (size_t p = c_iPattern - iBlock; p < c_iPattern; ++p, ++j)
+            ApplyHashStep(aSteps[p], w(p, j), u, h);
     }
     return h;
+}
+
+} // namespace
+
+uint32_t HashWords(const uint32_t *pWords, size_t iCount)
+{
+    return HashBlocks<16>(iCount, c_aWordSteps, [&](size_t p, size_t j) { return c_aWordTables[p][j & 0xFF] ^ pWords[j]; });
 }
 
 uint32_t HashBytes(const void *pBytes, size_t iCount)
 {
     const unsigned char *pByte = static_cast<const unsigned char *>(pBytes);
-    uint32_t h = 0;
-    size_t j = 0;
-    while (j < iCount)
-    {
-        const size_t iBlock = iCount - j < 15 ? iCount - j : 15;
-        uint32_t u = 0;
-        for (size_t p = 15 - iBlock; p < 15; ++p, ++j)
-            ApplyHashStep(c_aByteSteps[p], c_aByteTables[p][pByte[j]], u, h);
-    }
-    return h;
+    return HashBlocks<15>(iCount, c_aByteSteps, [&](size_t p, size_t j) { return c_aByteTables[p][pByte[j]]; });
 }
 
 uint32_t HashBytes(const void *pFirst, const void *pLast)

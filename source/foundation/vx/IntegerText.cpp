@@ -33,19 +33,17 @@ char *IntegerTextSlot(int iSlot)
 char *FormatInt64(int64_t iValue, int iSlot)
 {
     char *pSlot = IntegerTextSlot(iSlot);
-    if (!pSlot)
-        return t_aNoIntegerText;
-    std::snprintf(pSlot, IntegerTextSlotSize, "%" PRId64, iValue);
-    return pSlot;
+    if (pSlot)
+        std::snprintf(pSlot, IntegerTextSlotSize, "%" PRId64, iValue);
+    return pSlot ? pSlot : t_aNoIntegerText;
 }
 
 char *FormatUInt64(uint64_t iValue, int iSlot)
 {
     char *pSlot = IntegerTextSlot(iSlot);
-    if (!pSlot)
-        return t_aNoIntegerText;
-    std::snprintf(pSlot, IntegerTextSlotSize, "%" PRIu64, iValue);
-    return pSlot;
+    if (pSlot)
+        std::snprintf(pSlot, IntegerTextSlotSize, "%" PRIu64, iValue);
+    return pSlot ? pSlot : t_aNoIntegerText;
 }
 
 // strtoll and strtoull read what "%" SCNd64 and "%" SCNu64 read, and saturate where scanning

@@ -145,25 +145,6 @@ bool DifferentialSameValue(const void *pFirst, const void *pSecond)
         == static_cast<const vxtest::TaggedInt64 *>(pSecond)->m_iValue;
 }
 
-// Merges with the destination's node first on equal values, as std::list::merge does.
-void DifferentialMerge(vx::List *pDestination, vx::List *pSource, void *)
-{
-    vx::ListNode *pAt = pDestination->First();
-    while (!pSource->IsEmpty())
-    {
-        vx::ListNode *pNext = pSource->First();
-        const int64_t iValue = vxtest::ListPayload(*pSource, pNext).m_iValue;
-        while (pAt != pDestination->End() && vxtest::ListPayload(*pDestination, pAt).m_iValue <= iValue)
-            pAt = pAt->m_pNext;
-        if (pAt == pDestination->End())
-        {
-            pDestination->Splice(pAt, *pSource);
-            return;
-        }
-        pDestination->Splice(pAt, *pSource, pNext);
-    }
-}
-
 TEST(VxDifferential, ListAgainstList)
 {
     ElementCounts::Reset();
@@ -223,7 +204,7 @@ TEST(VxDifferential, ListAgainstList)
                 aModel.reverse();
                 break;
             case 7:
-                cList.Sort(DifferentialMerge, nullptr);
+                cList.Sort(vxtest::MergeTaggedByValue, nullptr);
                 aModel.sort([](const auto &a, const auto &b) { return a.first < b.first; });
                 break;
             case 8:

@@ -95,25 +95,6 @@ TEST_F(VxListFixture, RemoveMatchingSearchesOnFromEachSuccessor)
     EXPECT_EQ(iCalls, 5);   // four finds and the one that reached the end
 }
 
-// Merges the source into the destination; on equal values the destination's node goes first.
-void MergeByValueForTest(vx::List *pDestination, vx::List *pSource, void *)
-{
-    vx::ListNode *pAt = pDestination->First();
-    while (!pSource->IsEmpty())
-    {
-        vx::ListNode *pNext = pSource->First();
-        const int64_t iValue = ListPayload(*pSource, pNext).m_iValue;
-        while (pAt != pDestination->End() && ListPayload(*pDestination, pAt).m_iValue <= iValue)
-            pAt = pAt->m_pNext;
-        if (pAt == pDestination->End())
-        {
-            pDestination->Splice(pAt, *pSource);
-            return;
-        }
-        pDestination->Splice(pAt, *pSource, pNext);
-    }
-}
-
 TEST_F(VxListFixture, SortIsStableLikeStableSort)
 {
     std::mt19937 cRandom(279);
@@ -122,7 +103,7 @@ TEST_F(VxListFixture, SortIsStableLikeStableSort)
         iValue = int64_t(cRandom() % 1000);
     AddTagged(aValues);
     const int64_t iMade = ElementCounts::s_iMade;
-    m_cList.Sort(MergeByValueForTest, nullptr);
+    m_cList.Sort(vxtest::MergeTaggedByValue, nullptr);
 
     std::vector<std::pair<int64_t, int64_t>> aExpected;
     for (size_t i = 0; i < aValues.size(); ++i)
@@ -138,7 +119,7 @@ TEST_F(VxListFixture, SortIsStableLikeStableSort)
         m_cList.Clear();
         m_iNextTag = 0;
         AddTagged(aShort);
-        m_cList.Sort(MergeByValueForTest, nullptr);
+        m_cList.Sort(vxtest::MergeTaggedByValue, nullptr);
         std::vector<int64_t> aSorted = aShort;
         std::stable_sort(aSorted.begin(), aSorted.end());
         std::vector<int64_t> aGot;

@@ -105,6 +105,26 @@ inline const TaggedInt64 &ListPayload(const vx::List &cList, vx::ListNode *pNode
     return *static_cast<const TaggedInt64 *>(cList.Payload(pNode));
 }
 
+// Merges the source into the destination by value, the destination's node first on equal
+// values (so that the list's sort is stable), moving runs of source nodes without copies.
+inline void MergeTaggedByValue(vx::List *pDestination, vx::List *pSource, void *)
+{
+    vx::ListNode *pAt = pDestination->First();
+    while (!pSource->IsEmpty())
+    {
+        vx::ListNode *pNext = pSource->First();
+        const int64_t iValue = ListPayload(*pSource, pNext).m_iValue;
+        while (pAt != pDestination->End() && ListPayload(*pDestination, pAt).m_iValue <= iValue)
+            pAt = pAt->m_pNext;
+        if (pAt == pDestination->End())
+        {
+            pDestination->Splice(pAt, *pSource);
+            return;
+        }
+        pDestination->Splice(pAt, *pSource, pNext);
+    }
+}
+
 // Hash and tree entries: an int64_t key and an int64_t value.
 struct HashInt64Node
 {
