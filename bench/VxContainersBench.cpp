@@ -227,39 +227,64 @@ const vx::TreeType c_cVxBenchTreeType = {int32_t(offsetof(VxBenchTreeNode, m_iKe
                                          VxBenchLess, VxBenchCopy, VxBenchCopy, VxBenchZero, nullptr, nullptr,
                                          vx::TreeDestroyAll, vx::TreeLowerBound, vx::TreeUpperBound, vx::TreeDescend};
 
-// 1 M unique inserts of random keys, then 1 M finds.
+// 1 M unique inserts of random keys, then 1 M finds. Which container goes first alternates
+// from one iteration to the next: each one's nodes land in the memory that the other's freed
+// nodes left behind, and that helps whichever comes second.
 void VxTreeInsertUniqueAndFind(benchmark::State &cState)
 {
     const std::vector<int64_t> aKeys = VxBenchRandomKeys(1'000'000);
     double fInsert[2] = {}, fFind[2] = {};
+    int64_t iFound = 0;
+    int iIteration = 0;
     for (auto _ : cState)
     {
         vx::Tree cTree;
         cTree.Init(&c_cVxBenchTreeType, sizeof(VxBenchTreeNode));
         std::map<int64_t, int64_t> aMap;
-        auto t0 = VxBenchClock::now();
-        for (int64_t iKey : aKeys)
-            cTree.InsertUnique(&iKey, &iKey);
-        fInsert[0] += VxBenchSince(t0);
-        t0 = VxBenchClock::now();
-        for (int64_t iKey : aKeys)
-            aMap.insert({iKey, iKey});
-        fInsert[1] += VxBenchSince(t0);
-        int64_t iFound = 0;
-        t0 = VxBenchClock::now();
-        for (int64_t iKey : aKeys)
-            iFound += cTree.Find(&iKey) != cTree.End();
-        fFind[0] += VxBenchSince(t0);
-        t0 = VxBenchClock::now();
-        for (int64_t iKey : aKeys)
-            iFound += aMap.find(iKey) != aMap.end();
-        fFind[1] += VxBenchSince(t0);
+        auto insertVx = [&] {
+            auto t0 = VxBenchClock::now();
+            for (int64_t iKey : aKeys)
+                cTree.InsertUnique(&iKey, &iKey);
+            fInsert[0] += VxBenchSince(t0);
+        };
+        auto insertStd = [&] {
+            auto t0 = VxBenchClock::now();
+            for (int64_t iKey : aKeys)
+                aMap.insert({iKey, iKey});
+            fInsert[1] += VxBenchSince(t0);
+        };
+        auto findVx = [&] {
+            auto t0 = VxBenchClock::now();
+            for (int64_t iKey : aKeys)
+                iFound += cTree.Find(&iKey) != cTree.End();
+            fFind[0] += VxBenchSince(t0);
+        };
+        auto findStd = [&] {
+            auto t0 = VxBenchClock::now();
+            for (int64_t iKey : aKeys)
+                iFound += aMap.find(iKey) != aMap.end();
+            fFind[1] += VxBenchSince(t0);
+        };
+        if (iIteration++ % 2 == 0)
+        {
+            insertVx();
+            insertStd();
+            findVx();
+            findStd();
+        }
+        else
+        {
+            insertStd();
+            insertVx();
+            findStd();
+            findVx();
+        }
         benchmark::DoNotOptimize(iFound);
         cTree.Destroy();
     }
     VxBenchReport(cState, "insert", fInsert[0], fInsert[1]);
     VxBenchReport(cState, "find", fFind[0], fFind[1]);
 }
-BENCHMARK(VxTreeInsertUniqueAndFind)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(VxTreeInsertUniqueAndFind)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 } // namespace
