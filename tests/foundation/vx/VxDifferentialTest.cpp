@@ -379,8 +379,8 @@ TEST(VxDifferential, UniqueTreeAgainstMap)
                 ASSERT_EQ(cTree.Find(&iKey) != cTree.End(), aModel.count(iKey) == 1);
                 break;
             }
+            ASSERT_TRUE(vxtest::TreeIsSound(cTree)) << "sequence " << iSequence << " step " << iStep;
         }
-        ASSERT_TRUE(vxtest::TreeIsSound(cTree)) << "sequence " << iSequence;
         ASSERT_EQ(DifferentialTreeContents(cTree), DifferentialModelContents(aModel)) << "sequence " << iSequence;
         cTree.Destroy();
     }
@@ -433,8 +433,8 @@ TEST(VxDifferential, EqualTreeAgainstMultimap)
                 ASSERT_EQ(size_t(cTree.CountMatching(&iKey)), aModel.count(iKey));
                 break;
             }
+            ASSERT_TRUE(vxtest::TreeIsSound(cTree)) << "sequence " << iSequence << " step " << iStep;
         }
-        ASSERT_TRUE(vxtest::TreeIsSound(cTree)) << "sequence " << iSequence;
         ASSERT_EQ(DifferentialTreeContents(cTree), DifferentialModelContents(aModel)) << "sequence " << iSequence;
         cTree.Destroy();
     }

@@ -141,10 +141,7 @@ TEST_F(VxTreeFixture, EraseKeepsTheRulesAndCopiesAreEqual)
         ASSERT_NE(pNode, m_cTree.End());
         vx::TreeNode *pNext = vx::Tree::Next(pNode);
         EXPECT_EQ(m_cTree.Erase(pNode), pNext);
-        if (i % 97 == 0)
-        {
-            ASSERT_TRUE(TreeIsSound(m_cTree)) << "after erase " << i;
-        }
+        ASSERT_TRUE(TreeIsSound(m_cTree)) << "after erase " << i;
     }
     ASSERT_TRUE(TreeIsSound(m_cTree));
     EXPECT_EQ(m_cTree.Count(), 1500);
