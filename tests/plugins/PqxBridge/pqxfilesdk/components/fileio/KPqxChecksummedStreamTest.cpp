@@ -251,6 +251,16 @@ TEST(PqxChecksummedStream, CloseReportsATrailerThatWasNotWritten)
         EXPECT_EQ(lInner.mBytesOffered, 4);
         EXPECT_EQ(lInner.mCloses, 2);
     }
+    // A file opened for writing only cannot be read back for its CRC: its trailer would be wrong.
+    {
+        test::StreamFolder lFolder;
+        const std::string lPath = lFolder.File("write-only");
+        KPqxCrcStream lCrc(0, nullptr, eKPqxStreamClosed, true);
+        ASSERT_TRUE(lCrc.Open(lPath.c_str(), "wb"));
+        EXPECT_EQ(lCrc.Write("content", 7), 7u);
+        EXPECT_FALSE(lCrc.Close());
+        EXPECT_EQ(lCrc.GetMode(), eKPqxStreamClosed);
+    }
     // A full device takes the bytes into the file's buffer and refuses them when they are flushed.
     {
         KPqxCrcStream lCrc(0, nullptr, eKPqxStreamClosed, true);
