@@ -202,23 +202,44 @@ void BM_PqxCipherStream(benchmark::State &pState)
 }
 BENCHMARK(BM_PqxCipherStream)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The register folded from one-byte reads, each through the stream chain, as a plain reading of
+// the file check would do it: what the block reads of Checksum gain.
+uint32_t ChecksumByteByByte(KPqxCrcStream &pCrc, size_t pSize)
+{
+    pCrc.SetPosition(0);
+    uint32_t lRegister = 0xFFFFFFFFu;
+    unsigned char lByte = 0;
+    for (size_t i = 0; i < pSize && pCrc.Read(&lByte, 1) == 1; ++i)
+        lRegister = (lRegister << 8) ^ pCrc.TableEntry(static_cast<int>((lRegister >> 24) ^ lByte));
+    return lRegister;
+}
+
 void BM_PqxComputeCrc(benchmark::State &pState)
 {
     const size_t lTotal = 256 * kMiB;
+    const size_t lByteTotal = 32 * kMiB;
     auto lBytes = StreamBenchBytes(lTotal);
-    double lSdk = 0, lZlib = 0;
+    double lSdk = 0, lZlib = 0, lByteByByte = 0;
     for (auto _ : pState) {
         auto t0 = Clock::now();
         KPqxStream lPlain;
         lPlain.OpenMemory(lBytes.data(), lBytes.size(), false);
         KPqxCrcStream lCrc(0, &lPlain, eKPqxStreamReading, false);
-        benchmark::DoNotOptimize(lCrc.ComputeCrc());
+        benchmark::DoNotOptimize(lCrc.Checksum());
         lSdk += Since(t0);
         t0 = Clock::now();
         benchmark::DoNotOptimize(crc32(0L, lBytes.data(), static_cast<uInt>(lTotal)));
         lZlib += Since(t0);
+        KPqxStream lSmallPlain;
+        lSmallPlain.OpenMemory(lBytes.data(), lByteTotal, false);
+        KPqxCrcStream lSmallCrc(0, &lSmallPlain, eKPqxStreamReading, false);
+        t0 = Clock::now();
+        benchmark::DoNotOptimize(ChecksumByteByByte(lSmallCrc, lByteTotal));
+        lByteByByte += Since(t0);
     }
     StreamBenchRatio(pState, "vs_zlib", lSdk, lZlib, lTotal);
+    // One-byte reads over the first 32 MiB, as a rate beside the block reads' rate.
+    pState.counters["byte_reads_MiB_s"] = double(lByteTotal) * double(pState.iterations()) / kMiB / lByteByByte;
 }
 BENCHMARK(BM_PqxComputeCrc)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -1,7 +1,9 @@
 // The SDK's streams over arbitrary input: the input as a script of writes, patches, seeks and
 // reads applied to a cipher stream over a memory file and to a byte model (the bytes must agree
 // after reopening for reading), then as base64 text decoded into a small buffer, then as a
-// file whose CRC is checked. Nothing may read or write outside a buffer.
+// file whose CRC is checked, and as content written through a CRC stream whose result must
+// pass its check and fail it once one byte is changed. Nothing may read or write outside a
+// buffer.
 #include "PqxStreamScript.h"
 
 #include "fileio/KPqxBase64.h"
@@ -93,6 +95,32 @@ void RunScript(const uint8_t *pData, size_t pSize)
     PQX_FUZZ_REQUIRE(std::equal(lModel.begin(), lModel.end(), lBack.begin()));
 }
 
+/// Writes the input through a CRC stream into a memory file; the result verifies, and fails to
+/// once the byte that the first input byte selects is flipped.
+void RunChecksummedCopy(const uint8_t *pData, size_t pSize)
+{
+    KPqxStream lPlain;
+    PQX_FUZZ_REQUIRE(lPlain.OpenMemory(nullptr, 0, true));
+    {
+        KPqxCrcStream lWriter(0, &lPlain, eKPqxStreamWriting, false);
+        if (pSize > 0)
+            PQX_FUZZ_REQUIRE(lWriter.Write(pData, pSize) == pSize);
+        PQX_FUZZ_REQUIRE(lWriter.Close());
+    }
+    size_t lStoredSize = 0;
+    const auto *lStored = static_cast<const unsigned char *>(lPlain.GetMemory(lStoredSize));
+    PQX_FUZZ_REQUIRE(lStored && lStoredSize == pSize + 4);
+    std::vector<unsigned char> lCopy(lStored, lStored + lStoredSize);
+    for (int lPass = 0; lPass < 2; ++lPass) {
+        if (lPass == 1)
+            lCopy[(pSize > 0 ? pData[0] : 0) % lCopy.size()] ^= 0x01;
+        KPqxStream lReadPlain;
+        PQX_FUZZ_REQUIRE(lReadPlain.OpenMemory(lCopy.data(), lCopy.size(), false));
+        KPqxCrcStream lReader(0, &lReadPlain, eKPqxStreamReading, false);
+        PQX_FUZZ_REQUIRE(lReader.Verify() == (lPass == 0));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
@@ -108,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
     KPqxStream lPlain;
     if (lPlain.OpenMemory(lFile.empty() ? nullptr : lFile.data(), lFile.size(), lFile.empty())) {
         KPqxCrcStream lCrc(0, &lPlain, eKPqxStreamReading, false);
-        lCrc.CheckCrc();
+        lCrc.Verify();
     }
+    RunChecksummedCopy(pData, std::min<size_t>(pSize, 1 << 20));
     return 0;
 }

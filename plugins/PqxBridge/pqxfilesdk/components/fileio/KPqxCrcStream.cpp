@@ -56,7 +56,7 @@ KPqxCrcStream::KPqxCrcStream(int64_t pBaseOffset, KPqxStream *pInner, KPqxStream
     }
 }
 
-uint32_t KPqxCrcStream::ComputeCrcAndSize(int64_t &outSize)
+uint32_t KPqxCrcStream::ChecksumWithSize(int64_t &outSize, bool &outComplete)
 {
     const int64_t lKept = KPqxStream::Tell();
     KPqxStream::Seek(eKPqxSeekEnd, 0);
@@ -75,33 +75,42 @@ uint32_t KPqxCrcStream::ComputeCrcAndSize(int64_t &outSize)
         lCrc = CrcFold(lSlices, lCrc, lChunk.data(), lGot);
         lLeft -= static_cast<int64_t>(lGot);
     }
+    outComplete = lLeft == 0;
     KPqxStream::SetPosition(lKept);
     return lCrc;
 }
 
-uint32_t KPqxCrcStream::ComputeCrc()
+uint32_t KPqxCrcStream::Checksum()
 {
     int64_t lSize = 0;
-    return ComputeCrcAndSize(lSize);
+    bool lComplete = false;
+    return ChecksumWithSize(lSize, lComplete);
 }
 
 bool KPqxCrcStream::Close()
 {
+    bool lTrailerWritten = true;
     if (mMode == eKPqxStreamWriting) {
-        const uint32_t lStored = ~ComputeCrc();
+        int64_t lSize = 0;
+        bool lComplete = false;
+        const uint32_t lStored = ~ChecksumWithSize(lSize, lComplete);
         const unsigned char lBytes[4] = {static_cast<unsigned char>(lStored >> 24), static_cast<unsigned char>(lStored >> 16),
                                          static_cast<unsigned char>(lStored >> 8), static_cast<unsigned char>(lStored)};
-        KPqxStream::Write(lBytes, sizeof lBytes);
+        // A file without its whole trailer, or with the trailer of only part of its bytes, fails
+        // its check on reading: the close says so instead of reporting success.
+        lTrailerWritten = KPqxStream::Write(lBytes, sizeof lBytes) == sizeof lBytes && lComplete;
     }
-    return KPqxStream::Close();
+    const bool lClosed = KPqxStream::Close();
+    return lClosed && lTrailerWritten;
 }
 
-bool KPqxCrcStream::CheckCrc()
+bool KPqxCrcStream::Verify()
 {
     if (mMode != eKPqxStreamReading)
         return false;
     int64_t lSize = 0;
-    const uint32_t lCrc = ComputeCrcAndSize(lSize);
+    bool lComplete = false;
+    const uint32_t lCrc = ChecksumWithSize(lSize, lComplete);
     return lSize >= 4 && lCrc == kResidue;
 }
 

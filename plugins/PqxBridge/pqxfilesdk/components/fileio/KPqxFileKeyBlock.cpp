@@ -101,7 +101,7 @@ bool KPqxFile::CheckEncryptedFile()
         return true;
     const int64_t lPosition = p.mOwnedStream->Tell();
     KPqxCrcStream lCrc(0, p.mOwnedStream, eKPqxStreamReading, false);
-    const bool lPassed = lCrc.CheckCrc();
+    const bool lPassed = lCrc.Verify();
     p.mOwnedStream->SetPosition(lPosition);
     if (!lPassed) {
         p.mError.SetLastErrorWithText(eCrcCheckFailed, "CRC check failed");

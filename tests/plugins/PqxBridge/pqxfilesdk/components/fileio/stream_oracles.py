@@ -1,8 +1,18 @@
 #!/usr/bin/env python3
-"""Independent references for the stream tests: base64 of each record, and the table CRC-32
-(polynomial 0x04C11DB7, not reflected, start 0xFFFFFFFF, no final complement) of each record."""
+"""Independent references for the stream tests: base64 of each record, the table CRC-32
+(polynomial 0x04C11DB7, not reflected, start 0xFFFFFFFF, no final complement) of each record,
+and the same CRC with its final complement through zlib's reflected CRC-32 ("mirrored-zlib":
+the bytes and the result bit-reversed)."""
 import base64
 import sys
+import zlib
+
+MIRRORED_BYTES = bytes(int('{:08b}'.format(i)[::-1], 2) for i in range(256))
+
+
+def mirrored_zlib_crc(data):
+    value = zlib.crc32(data.translate(MIRRORED_BYTES)) & 0xFFFFFFFF
+    return int('{:032b}'.format(value)[::-1], 2)
 
 
 def records(path):
@@ -37,6 +47,8 @@ def main():
     for record in records(path):
         if command == 'base64':
             print(base64.b64encode(record).decode('ascii'))
+        elif command == 'mirrored-zlib':
+            print('%08x' % mirrored_zlib_crc(record))
         else:
             print('%08x' % crc(table, record))
 
