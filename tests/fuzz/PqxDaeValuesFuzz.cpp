@@ -1,15 +1,19 @@
 // Arbitrary text through every COLLADA value parser, each parse starting where the previous
 // one stopped until the text ends; the text URL-decoded; and an element built from the text
-// asked for its target id and read as a unit. Every parse must stop inside the text and move
-// forward or fail, and the decoded text is never longer than the input.
+// asked for its target id and read as a unit; and the text as a number list, its arguments
+// and the buffer's capacity taken from the first bytes. Every parse must stop inside the text
+// and move forward or fail, the decoded text is never longer than the input, and the list stays
+// inside its buffer (an exact heap block, so that the sanitizer sees any write past it).
 #include "collada/DaeAttributes.h"
 #include "collada/DaeParse.h"
+#include "collada/DaeSource.h"
 #include "collada/DaeUnits.h"
 
 #include <libxml/tree.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using namespace pqxsdk_2012_0;
@@ -58,6 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
     ParseDaeThrough(sCut, [](const char *p, const char **e) { pqxDouble3 v; DaeParseVector3(v, p, e); });
     ParseDaeThrough(sCut, [](const char *p, const char **e) { KPqxVector4 v; DaeParsePoint(v, p, e); });
     ParseDaeThrough(sCut, [](const char *p, const char **e) { KPqxMatrix m; DaeParseMatrix(m, p, e); });
+
+    // Small arguments, negative ones included, from the first bytes.
+    const auto iArgument = [&](size_t iIndex) { return iIndex < iSize ? int(pData[iIndex] % 12) - 2 : 1; };
+    const int iCapacity = iSize > 0 ? int(pData[0]) : 0;
+    const std::unique_ptr<double[]> pBuffer(new double[size_t(iCapacity)]);
+    const int iStored = DaeParseNumberList(sCut.c_str(), pBuffer.get(), iCapacity, iArgument(1), iArgument(2),
+                                           iArgument(3), iArgument(4), iArgument(5), iArgument(6), 1.0);
+    CheckDaeValues(iStored >= 0 && iStored <= iCapacity);
 
     const KString sDecoded = DaeUrlDecode(KString(sCut.c_str()));
     CheckDaeValues(sDecoded.GetLen() <= sCut.size());

@@ -40,12 +40,23 @@ void SetDaeEnd(const char **outEnd, const char *p)
 constexpr int64_t cDaeExponentCap = int64_t(1) << 40;
 constexpr int64_t cDaeIntegerCap = int64_t(1) << 32;
 
+// Nineteen decimal digits always fit in 64 bits.
+constexpr int cDaeExactDigits = 19;
+
+// The powers of ten a double holds exactly.
+constexpr double cDaeExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int64_t cDaeLargestExactPower = 22;
+
 constexpr int64_t cDaeLowestExponent = -1021;
 constexpr int64_t cDaeHighestExponent = 1024;
 
-// Ten to the exponent's magnitude applied by repeated squaring, lowest bit first.
+// Ten to the exponent's magnitude: one exact power when a double holds it (one rounding),
+// else by repeated squaring, lowest bit first.
 double ScaleByPowerOfTen(double pValue, int64_t pExponent)
 {
+    if (pExponent >= -cDaeLargestExactPower && pExponent <= cDaeLargestExactPower)
+        return pExponent < 0 ? pValue / cDaeExactPowers[-pExponent] : pValue * cDaeExactPowers[pExponent];
     const bool lDivide = pExponent < 0;
     uint64_t lBits = uint64_t(lDivide ? -pExponent : pExponent);
     double lFactor = 10.0;
@@ -94,20 +105,36 @@ bool DaeParseNumber(double &outValue, const char *pText, const char **outEnd)
     if (*p == '+' || *p == '-')
         lNegative = *p++ == '-';
 
-    double lValue = 0.0;
+    // The first significant digits gather exactly in an integer; later ones only move the
+    // decimal exponent (integer digits) or are dropped (fraction digits), which changes the
+    // value by less than one part in 1e18.
+    uint64_t lMantissa = 0;
+    int lSignificant = 0;
     int64_t lDigits = 0;
     int64_t lExponent = 0;
-    for (; IsDaeDigit(*p); ++p, ++lDigits)
-        lValue = lValue * 10.0 + (*p - '0');
+    for (; IsDaeDigit(*p); ++p, ++lDigits) {
+        if (lSignificant < cDaeExactDigits) {
+            lMantissa = lMantissa * 10 + uint64_t(*p - '0');
+            lSignificant += lMantissa != 0;
+        } else {
+            ++lExponent;
+        }
+    }
     if (*p == '.') {
-        for (++p; IsDaeDigit(*p); ++p, ++lDigits, --lExponent)
-            lValue = lValue * 10.0 + (*p - '0');
+        for (++p; IsDaeDigit(*p); ++p, ++lDigits) {
+            if (lSignificant < cDaeExactDigits) {
+                lMantissa = lMantissa * 10 + uint64_t(*p - '0');
+                lSignificant += lMantissa != 0;
+                --lExponent;
+            }
+        }
     }
     if (lDigits == 0) {
         outValue = 0.0;
         SetDaeEnd(outEnd, p);
         return false;
     }
+    double lValue = double(lMantissa);
     if (lNegative)
         lValue = -lValue;
 
@@ -130,9 +157,8 @@ bool DaeParseNumber(double &outValue, const char *pText, const char **outEnd)
         outValue = std::signbit(lValue) ? -lLimit : lLimit;
         return false;
     }
-    // Zero needs no scaling (zero times an overflowed factor would be no number), nor does an
-    // infinity from overlong digits (an infinity divided by one would be no number).
-    if (lValue != 0.0 && std::isfinite(lValue))
+    // Zero needs no scaling: zero times an overflowed factor would be no number.
+    if (lValue != 0.0)
         lValue = ScaleByPowerOfTen(lValue, lExponent);
     outValue = lValue;
     return std::isfinite(lValue);
