@@ -10,13 +10,7 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-// The ASCII classes, not the C library's: a process running under the user's locale may class
-// bytes above 127 as blanks or digits.
-bool IsDaeBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
+// The ASCII digits, whatever the locale.
 bool IsDaeDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -24,7 +18,17 @@ bool IsDaeDigit(char c)
 
 const char *SkipDaeBlanks(const char *p)
 {
-    while (IsDaeBlank(*p))
+    while (DaeIsBlank(*p))
+        ++p;
+    return p;
+}
+
+// Past the blanks and an optional sign of a number (a null text reads as empty).
+const char *StartDaeNumber(const char *pText, bool &outNegative)
+{
+    const char *p = SkipDaeBlanks(pText ? pText : "");
+    outNegative = *p == '-';
+    if (*p == '+' || *p == '-')
         ++p;
     return p;
 }
@@ -98,12 +102,8 @@ void ReadDaeContent(const xmlNode *pElement, Parse pParse)
 
 bool DaeParseNumber(double &outValue, const char *pText, const char **outEnd)
 {
-    if (!pText)
-        pText = "";
-    const char *p = SkipDaeBlanks(pText);
     bool lNegative = false;
-    if (*p == '+' || *p == '-')
-        lNegative = *p++ == '-';
+    const char *p = StartDaeNumber(pText, lNegative);
 
     // The first significant digits gather exactly in an integer; later ones only move the
     // decimal exponent (integer digits) or are dropped (fraction digits), which changes the
@@ -166,12 +166,8 @@ bool DaeParseNumber(double &outValue, const char *pText, const char **outEnd)
 
 bool DaeParseInt(int &outValue, const char *pText, const char **outEnd)
 {
-    if (!pText)
-        pText = "";
-    const char *p = SkipDaeBlanks(pText);
     bool lNegative = false;
-    if (*p == '+' || *p == '-')
-        lNegative = *p++ == '-';
+    const char *p = StartDaeNumber(pText, lNegative);
     int64_t lValue = 0;
     const char *lFirst = p;
     for (; IsDaeDigit(*p); ++p)
@@ -201,7 +197,7 @@ bool DaeParseToken(KString &outToken, const char *pText, const char **outEnd)
         pText = "";
     const char *lStart = SkipDaeBlanks(pText);
     const char *p = lStart;
-    while (*p && !IsDaeBlank(*p))
+    while (*p && !DaeIsBlank(*p))
         ++p;
     SetDaeEnd(outEnd, p);
     if (p == lStart)

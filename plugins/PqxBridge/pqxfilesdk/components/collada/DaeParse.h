@@ -14,6 +14,13 @@
 
 namespace pqxsdk_2012_0 {
 
+/// The blanks between values: the ASCII ones, not the C library's, since a process running
+/// under the user's locale may class bytes above 127 as blanks.
+inline bool DaeIsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 /// One number: blanks, an optional sign, digits with an optional "." among them, an optional
 /// exponent ("e" or "E", an optional sign, digits; none mean 0). No digit: 0, false, the end
 /// after the sign or the lone point. A decimal exponent from -1021 to 1024 scales the digits;

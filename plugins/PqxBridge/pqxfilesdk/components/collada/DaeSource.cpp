@@ -15,11 +15,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-bool IsDaeListBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The accessor of the source, or null.
 const xmlNode *DaeSourceAccessor(const xmlNode *pSource)
 {
@@ -89,7 +84,7 @@ int DaeParseNumberList(const char *pText, double *outBuffer, int pCapacity, int 
         p = lEnd;
         if (!lParsed) {
             // Past the rest of a token that is no number, so that the list always advances.
-            while (*p && !IsDaeListBlank(*p))
+            while (*p && !DaeIsBlank(*p))
                 ++p;
         }
         if (lParsed && lColumn >= pFirst && lColumn < int64_t(pFirst) + pTake) {
