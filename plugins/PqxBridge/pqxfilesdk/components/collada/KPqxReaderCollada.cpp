@@ -78,11 +78,21 @@ KPqxReaderCollada::~KPqxReaderCollada()
 {
     if (IsFileOpen())
         KPqxReaderCollada::FileClose();
+    ForgetOpenedDocument();
+    KPqxDelete(mFile);
+}
+
+void KPqxReaderCollada::ForgetOpenedDocument()
+{
+    FreeDocument();
     for (int i = mTakeInfos.GetCount() - 1; i >= 0; --i)
         KPqxDelete(mTakeInfos[i]);
     mTakeInfos.Clear();
-    KPqxDelete(mFile);
-    FreeDocument();
+    mClips.clear();
+    // The settings and information objects belong to the manager (and may be a scene's by
+    // now): they are only no longer this document's.
+    mGlobalSettings = nullptr;
+    mDocumentInfo = nullptr;
 }
 
 bool KPqxReaderCollada::FileOpen(const char *pFileName)
@@ -94,7 +104,7 @@ bool KPqxReaderCollada::FileOpen(const char *pFileName)
         return false;
     }
     mFileName = pFileName;
-    FreeDocument();
+    ForgetOpenedDocument();
     mDocument = KPqxXmlReadFile(pFileName);
     if (mDocument && DeclaresEntities(mDocument))
         FreeDocument();

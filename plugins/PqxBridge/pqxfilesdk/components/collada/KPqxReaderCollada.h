@@ -137,6 +137,9 @@ protected:
 
     /// Frees the parsed document and forgets its root and the indexes into it.
     void FreeDocument();
+    /// Forgets everything the last opening made: the document, its takes and clips, and its
+    /// asset's settings and information.
+    void ForgetOpenedDocument();
 
     KString mFileName;
     KPqxSystemFile *mFile;

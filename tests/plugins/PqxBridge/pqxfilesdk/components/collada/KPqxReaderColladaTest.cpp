@@ -141,6 +141,14 @@ TEST_F(PqxColladaReaderDriver, OpeningRefusesMissingAndUnparsableFiles)
     EXPECT_FALSE(lReader->GetAxisInfo(nullptr, nullptr)) << "no asset";
     ASSERT_NE(lReader->GetTakeInfo(), nullptr);
     EXPECT_EQ(lReader->GetTakeInfo()->GetCount(), 0);
+
+    // The axis information is the open document's: an earlier one's asset does not stay.
+    const std::string lWithAsset = Write("asset.dae", Document("<asset/><scene/>"));
+    ASSERT_TRUE(lReader->FileOpen(lWithAsset.c_str()));
+    KPqxSystemUnit lUnit(7, 7);
+    EXPECT_TRUE(lReader->GetAxisInfo(nullptr, &lUnit));
+    ASSERT_TRUE(lReader->FileOpen(lFirst.c_str()));
+    EXPECT_FALSE(lReader->GetAxisInfo(nullptr, nullptr));
 }
 
 TEST_F(PqxColladaReaderDriver, DocumentsWithEntitiesAreRefused)
