@@ -324,6 +324,9 @@ TEST_F(PqxColladaReaderDriver, TheProcessLocaleStaysWhileTheReadingThreadReadsPo
     DecimalCommaLocale lLocale;
     if (!lLocale.IsActive())
         GTEST_SKIP() << "no decimal-comma locale could be made";
+    // The comma locale is loaded: its search path is needed no more, and this C library's
+    // newlocale leaks a copy of the path at every call while one is set.
+    unsetenv("LOCPATH");
     const std::string lBefore = std::setlocale(LC_NUMERIC, nullptr);
     std::string lOtherThread;
     std::string lReadingPoint;
