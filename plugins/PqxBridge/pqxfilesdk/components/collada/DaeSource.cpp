@@ -15,16 +15,10 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-// The accessor of the source, or null.
-const xmlNode *DaeSourceAccessor(const xmlNode *pSource)
-{
-    return DaeFindCommonAccessor(pSource);
-}
-
 // The value array the reader reads: none without accessor.
 const xmlNode *DaeSourceValueArray(const xmlNode *pSource, const char *pArrayName)
 {
-    if (!DaeSourceAccessor(pSource))
+    if (!DaeFindCommonAccessor(pSource))
         return nullptr;
     const xmlNode *lArray = DaeFindChild(pSource, pArrayName);
     if (!lArray && std::strcmp(pArrayName, "Name_array") == 0)
@@ -112,7 +106,7 @@ template <typename T>
 DaeSource<T>::DaeSource(const xmlNode *pSource)
     : DaeText(DaeSourceValueArray(pSource, ArrayName()))
 {
-    const xmlNode *lAccessor = DaeSourceAccessor(pSource);
+    const xmlNode *lAccessor = DaeFindCommonAccessor(pSource);
     if (!lAccessor)
         return;
     DaeGetIntAttribute(lAccessor, "count", mCount);
