@@ -44,8 +44,8 @@ void SetDaeEnd(const char **outEnd, const char *p)
 constexpr int64_t cDaeExponentCap = int64_t(1) << 40;
 constexpr int64_t cDaeIntegerCap = int64_t(1) << 32;
 
-// Nineteen decimal digits always fit in 64 bits.
-constexpr int cDaeExactDigits = 19;
+// Below this another decimal digit still fits in 64 bits (nineteen significant digits).
+constexpr uint64_t cDaeMantissaLimit = 1000000000000000000u;
 
 // The powers of ten a double holds exactly.
 constexpr double cDaeExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -109,22 +109,18 @@ bool DaeParseNumber(double &outValue, const char *pText, const char **outEnd)
     // decimal exponent (integer digits) or are dropped (fraction digits), which changes the
     // value by less than one part in 1e18.
     uint64_t lMantissa = 0;
-    int lSignificant = 0;
     int64_t lDigits = 0;
     int64_t lExponent = 0;
     for (; IsDaeDigit(*p); ++p, ++lDigits) {
-        if (lSignificant < cDaeExactDigits) {
+        if (lMantissa < cDaeMantissaLimit)
             lMantissa = lMantissa * 10 + uint64_t(*p - '0');
-            lSignificant += lMantissa != 0;
-        } else {
+        else
             ++lExponent;
-        }
     }
     if (*p == '.') {
         for (++p; IsDaeDigit(*p); ++p, ++lDigits) {
-            if (lSignificant < cDaeExactDigits) {
+            if (lMantissa < cDaeMantissaLimit) {
                 lMantissa = lMantissa * 10 + uint64_t(*p - '0');
-                lSignificant += lMantissa != 0;
                 --lExponent;
             }
         }
