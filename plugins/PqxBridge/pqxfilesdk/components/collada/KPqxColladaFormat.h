@@ -1,18 +1,12 @@
 #pragma once
 /// \file KPqxColladaFormat.h
-/// The COLLADA reader and writer. Neither can work on files yet: opening answers "File not
-/// opened" and creating "File not created", each with a text naming the format.
+/// The COLLADA reader and writer. The writer cannot work on files yet: creating answers "File
+/// not created" with a text naming the format.
 
-#include "readers/KPqxUnsupportedReader.h"
+#include "collada/KPqxReaderCollada.h"
 #include "writers/KPqxUnsupportedWriter.h"
 
 namespace pqxsdk_2012_0 {
-
-class KPqxReaderCollada : public KPqxUnsupportedReader
-{
-public:
-    KPqxReaderCollada(KPqxSdkManager &pManager, int pId) : KPqxUnsupportedReader(pManager, pId, "COLLADA") {}
-};
 
 class KPqxWriterCollada : public KPqxUnsupportedWriter
 {

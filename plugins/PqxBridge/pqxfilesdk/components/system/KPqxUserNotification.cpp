@@ -26,6 +26,8 @@ const RegisteredEntry cRegisteredEntries[] = {
      "These ancestors of skin link nodes are missing from the bind pose."},
     {KPqxUserNotification::eBindPoseMismatchedMatrices, "BindPose - Mismatched Matrices",
      "For these link nodes the bind pose and the skin clusters place mesh and link differently."},
+    {KPqxUserNotification::eReadingOrWritingFile, "Reading or writing file.",
+     "While reading or writing a file the following notifications have been raised."},
 };
 
 } // namespace

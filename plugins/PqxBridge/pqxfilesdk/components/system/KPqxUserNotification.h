@@ -32,7 +32,8 @@ public:
         eBindPoseMissingAncestors = 2,
         eBindPoseMissingLinks = 3,
         eBindPoseMissingLinkAncestors = 4,
-        eBindPoseMismatchedMatrices = 5
+        eBindPoseMismatchedMatrices = 5,
+        eReadingOrWritingFile = 6
     };
 
     /// Starts a new collection: earlier messages and details are dropped.

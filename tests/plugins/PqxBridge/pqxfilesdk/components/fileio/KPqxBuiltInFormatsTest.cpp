@@ -5,6 +5,7 @@
 
 #include "PqxFileFixtures.h"
 
+#include "collada/KPqxReaderCollada.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
@@ -199,8 +200,8 @@ TEST_F(PqxBuiltInFormats, NativeWriterCreatesGiveTheGenerationAndFileMode)
 
 TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
 {
-    const char *const cReaderFormats[] = {"DXF", "OBJ", "3DS", "COLLADA"};
-    for (int lId = 1; lId <= 4; ++lId) {
+    const char *const cReaderFormats[] = {"DXF", "OBJ", "3DS"};
+    for (int lId = 1; lId <= 3; ++lId) {
         const Owned<KPqxReader> lReader = NewReader(lId);
         auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
         ASSERT_NE(lFormat, nullptr) << lId;
@@ -213,6 +214,15 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
         EXPECT_FALSE(lReader->Read(nullptr));
         EXPECT_EQ(lReader->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
     }
+    // The COLLADA reader reads files: a missing one is not opened.
+    const Owned<KPqxReader> lCollada = NewReader(4);
+    ASSERT_NE(dynamic_cast<KPqxReaderCollada *>(lCollada.get()), nullptr);
+    EXPECT_EQ(lCollada->GetIOSettings(), mSettings);
+    EXPECT_EQ(lCollada->GetReaderId(), 4);
+    EXPECT_FALSE(lCollada->FileOpen("/nonexistent/file"));
+    EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eFileNotOpened);
+    EXPECT_FALSE(lCollada->Read(nullptr));
+    EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
     const char *const cWriterFormats[] = {"DXF", "OBJ", "COLLADA"};
     for (int lId = 6; lId <= 8; ++lId) {
         const Owned<KPqxWriter> lWriter = NewWriter(lId);

@@ -32,19 +32,22 @@ TEST_F(KPqxUserNotification, DetailsGoUnderRegisteredEntriesOnceAndReachTheLog)
                                        "BindPose - Incomplete BindPose [nodes parents]",
                                        "BindPose - Incomplete BindPose [link nodes]",
                                        "BindPose - Incomplete BindPose [link nodes parents]",
-                                       "BindPose - Mismatched Matrices"};
-        for (int i = 0; i < 6; ++i) {
+                                       "BindPose - Mismatched Matrices",
+                                       "Reading or writing file."};
+        for (int i = 0; i < 7; ++i) {
             EXPECT_STREQ(lNotes.GetEntryTitle(i), lTitles[i]);
             EXPECT_GT(std::string(lNotes.GetEntryDescription(i)).size(), 10u) << i;
         }
-        EXPECT_EQ(lNotes.GetEntryTitle(6), nullptr);
+        EXPECT_STREQ(lNotes.GetEntryDescription(6),
+                     "While reading or writing a file the following notifications have been raised.");
+        EXPECT_EQ(lNotes.GetEntryTitle(7), nullptr);
 
         EXPECT_EQ(lNotes.AddDetail(3, "arm"), 3);
         EXPECT_EQ(lNotes.AddDetail(3, "leg"), 3);
         EXPECT_EQ(lNotes.AddDetail(3, "arm"), 3);
         EXPECT_EQ(lNotes.AddDetail(1, ""), 1);
         EXPECT_EQ(lNotes.AddDetail(1, nullptr), 1);
-        EXPECT_EQ(lNotes.AddDetail(6, "nowhere"), -1);
+        EXPECT_EQ(lNotes.AddDetail(7, "nowhere"), -1);
         EXPECT_EQ(lNotes.AddDetail(-1, "nowhere"), -1);
         ASSERT_EQ(lNotes.GetDetailCount(3), 2);
         EXPECT_STREQ(lNotes.GetDetail(3, 1), "leg");

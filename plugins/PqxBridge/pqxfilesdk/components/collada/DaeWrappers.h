@@ -1,0 +1,90 @@
+#pragma once
+/// \file DaeWrappers.h
+/// Small wrappers of COLLADA elements that the readers and writers build on: an element's text
+/// with a read cursor, an element with its id and asset unit read on demand, and the sampled
+/// data of one animation curve.
+
+#include "core/string/KString.h"
+
+#include <libxml/tree.h>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxSystemUnit;
+
+/// The text content of one element, owned, with a read cursor that starts at its first byte.
+/// The text is null for a null element (or when the content cannot be allocated).
+class DaeText
+{
+public:
+    DaeText() = default;
+    explicit DaeText(const xmlNode *pElement);
+    DaeText(const DaeText &) = delete;
+    DaeText &operator=(const DaeText &) = delete;
+    virtual ~DaeText();
+
+    const char *GetText() const { return reinterpret_cast<const char *>(mText); }
+    /// Where the next parse starts; a parser's end position is put back with `SetCursor`.
+    const char *GetCursor() const { return mCursor; }
+    void SetCursor(const char *pCursor) { mCursor = pCursor; }
+
+protected:
+    xmlChar *mText = nullptr;
+    const char *mCursor = nullptr;
+};
+
+/// An element with its "id" and the unit of its own "asset", each read once and kept.
+class DaeElement
+{
+public:
+    DaeElement() = default;
+    DaeElement(const DaeElement &) = delete;
+    DaeElement &operator=(const DaeElement &) = delete;
+    virtual ~DaeElement();
+
+    void SetElement(xmlNode *pElement) { mElement = pElement; }
+    xmlNode *GetElement() const { return mElement; }
+
+    /// The element's id, read at the first call and kept from then on (a later change of the
+    /// element is not seen); empty without element or attribute. Without memory for the kept
+    /// copy: an empty string, and the next call tries again.
+    const KString &GetId();
+    /// The unit of the element's "asset"/"unit" child (scale factor = "meter" x 100,
+    /// multiplier 1; "meter" absent counts as 1). Null while the element has no such child,
+    /// and the next call looks again; once found it is kept. Null without memory.
+    const KPqxSystemUnit *GetUnit();
+
+private:
+    xmlNode *mElement = nullptr;
+    KString *mId = nullptr;
+    KPqxSystemUnit *mUnit = nullptr;
+};
+
+/// One array of sampled animation values and how many values make one key.
+template <typename T>
+struct DaeAnimationValues
+{
+    T *mArray = nullptr;
+    int mValuesPerKey = 0;
+};
+
+/// The sampled data of one COLLADA animation curve. It is built empty; the animation reader and
+/// writer that fill the arrays also release them (the element's end does not).
+class DaeAnimationElement : public DaeElement
+{
+public:
+    DaeAnimationElement() = default;
+    ~DaeAnimationElement() override = default;
+
+    /// The number of output values per key.
+    int GetOutputValuesPerKey() const { return mOutputs.mValuesPerKey; }
+
+    int mKeyCount = 0;
+    double *mKeyTimes = nullptr;
+    DaeAnimationValues<double> mOutputs;
+    DaeAnimationValues<KString> mInterpolations;
+    DaeAnimationValues<double> mInTangents;
+    DaeAnimationValues<double> mOutTangents;
+};
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,207 @@
+// The COLLADA reader's life: its file, the parsed document and the read driver.
+#include "collada/KPqxReaderCollada.h"
+
+#include "collada/DaeMessages.h"
+#include "collada/DaeNavigation.h"
+#include "core/documents/KPqxDocumentInfo.h"
+#include "core/documents/KPqxScene.h"
+#include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxSystemFile.h"
+#include "readers/KPqxTakeInfo.h"
+#include "scene/KPqxGlobalSettings.h"
+#include "system/KPqxXmlParsing.h"
+
+#include <libxml/tree.h>
+
+#include <locale.h>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+const char *const cColladaUnparsable = "Unable to parse xml/dae file\n";
+
+// The calling thread reads numbers in the "C" locale while this lives; the process locale and
+// other threads are left alone.
+class ColladaNumericLocale
+{
+public:
+    ColladaNumericLocale()
+    {
+        const locale_t lCurrent = uselocale(locale_t(0));
+        const locale_t lBase = duplocale(lCurrent);
+        mLocale = lBase ? newlocale(LC_NUMERIC_MASK, "C", lBase) : locale_t(0);
+        if (!mLocale) {
+            if (lBase)
+                freelocale(lBase);
+            return;
+        }
+        mPrevious = uselocale(mLocale);
+    }
+    ~ColladaNumericLocale()
+    {
+        if (!mLocale)
+            return;
+        uselocale(mPrevious);
+        freelocale(mLocale);
+    }
+    ColladaNumericLocale(const ColladaNumericLocale &) = delete;
+    ColladaNumericLocale &operator=(const ColladaNumericLocale &) = delete;
+
+private:
+    locale_t mLocale = locale_t(0);
+    locale_t mPrevious = locale_t(0);
+};
+
+// Entities are never needed by COLLADA; their references would be expanded by every text read.
+bool DeclaresEntities(xmlDoc *pDocument)
+{
+    const xmlDtd *lSubset = xmlGetIntSubset(pDocument);
+    return lSubset && (lSubset->entities || lSubset->pentities);
+}
+
+} // namespace
+
+const KPqxReaderCollada::LibraryPair KPqxReaderCollada::cLibraries[eLibraryCount] = {
+    {"library_effects", "effect"},         {"library_materials", "material"}, {"library_images", "image"},
+    {"library_geometries", "geometry"},    {"library_controllers", "controller"}, {"library_lights", "light"},
+    {"library_cameras", "camera"},         {"library_nodes", "node"},         {"library_animations", "animation"},
+};
+
+KPqxReaderCollada::KPqxReaderCollada(KPqxSdkManager &pManager, int pId)
+    : KPqxReader(pManager, pId)
+    , mFile(KPqxNew<KPqxSystemFile>())
+{
+}
+
+KPqxReaderCollada::~KPqxReaderCollada()
+{
+    if (IsFileOpen())
+        KPqxReaderCollada::FileClose();
+    ForgetOpenedDocument();
+    KPqxDelete(mFile);
+}
+
+void KPqxReaderCollada::ForgetOpenedDocument()
+{
+    FreeDocument();
+    for (int i = mTakeInfos.GetCount() - 1; i >= 0; --i)
+        KPqxDelete(mTakeInfos[i]);
+    mTakeInfos.Clear();
+    mClips.clear();
+    // The settings and information objects belong to the manager (and may be a scene's by
+    // now): they are only no longer this document's.
+    mGlobalSettings = nullptr;
+    mDocumentInfo = nullptr;
+}
+
+bool KPqxReaderCollada::FileOpen(const char *pFileName)
+{
+    if (IsFileOpen())
+        FileClose();
+    if (!pFileName || !mFile || !mFile->Open(pFileName, "rt")) {
+        mError.SetLastErrorID(eFileNotOpened);
+        return false;
+    }
+    mFileName = pFileName;
+    ForgetOpenedDocument();
+    mDocument = KPqxXmlReadFile(pFileName);
+    if (mDocument && DeclaresEntities(mDocument))
+        FreeDocument();
+    if (!mDocument) {
+        mError.SetLastErrorWithText(eFileCorrupted, cColladaUnparsable);
+        ReportError(cColladaUnparsable);
+        return false;
+    }
+    mRoot = xmlDocGetRootElement(mDocument);
+    if (xmlNode *lAsset = DaeFindChild(mRoot, "asset")) {
+        mGlobalSettings = KPqxGlobalSettings::Create(mManager, "");
+        mDocumentInfo = KPqxDocumentInfo::Create(mManager, "");
+        ReadAsset(lAsset);
+    }
+    ReadAnimationClips(mRoot);
+    return true;
+}
+
+bool KPqxReaderCollada::FileClose()
+{
+    if (!IsFileOpen()) {
+        mError.SetLastErrorID(eFileNotOpened);
+        return false;
+    }
+    const bool lClosed = mFile->Close();
+    mFileName.Clear();
+    return lClosed;
+}
+
+bool KPqxReaderCollada::IsFileOpen()
+{
+    return mFile && mFile->IsOpen();
+}
+
+bool KPqxReaderCollada::GetReadOptions(bool)
+{
+    return true;
+}
+
+bool KPqxReaderCollada::Read(KPqxDocument *pDocument)
+{
+    if (!pDocument) {
+        mError.SetLastErrorID(eInvalidDocumentHandle);
+        return false;
+    }
+    if (!pDocument->Is(KPqxScene::ClassId)) {
+        mError.SetLastErrorID(eDocumentNotSupported);
+        return false;
+    }
+    bool lRead;
+    {
+        const ColladaNumericLocale lNumbers;
+        lRead = mRoot && ReadDocument(static_cast<KPqxScene *>(pDocument), mRoot);
+    }
+    if (!lRead) {
+        mError.SetLastErrorWithText(eFileCorrupted, cColladaUnparsable);
+        ReportError(cColladaUnparsable);
+    }
+    FreeDocument();
+    return lRead;
+}
+
+bool KPqxReaderCollada::GetAxisInfo(KPqxAxisSystem *outAxisSystem, KPqxSystemUnit *outSystemUnit)
+{
+    if (!mGlobalSettings)
+        return false;
+    if (outAxisSystem)
+        *outAxisSystem = mGlobalSettings->GetAxisSystem();
+    if (outSystemUnit)
+        *outSystemUnit = mGlobalSettings->GetSystemUnit();
+    return true;
+}
+
+KPqxArray<KPqxTakeInfo *> *KPqxReaderCollada::GetTakeInfo()
+{
+    return &mTakeInfos;
+}
+
+void KPqxReaderCollada::ReportError(const KString &pMessage)
+{
+    DaeReportError(mManager, pMessage);
+}
+
+void KPqxReaderCollada::ReportWarning(const KString &pMessage)
+{
+    DaeReportWarning(mManager, pMessage);
+}
+
+void KPqxReaderCollada::FreeDocument()
+{
+    if (mDocument)
+        xmlFreeDoc(mDocument);
+    mDocument = nullptr;
+    mRoot = nullptr;
+    mIdIndex.clear();
+    mSourceIndex.clear();
+    mAnimationIndex.clear();
+}
+
+} // namespace pqxsdk_2012_0

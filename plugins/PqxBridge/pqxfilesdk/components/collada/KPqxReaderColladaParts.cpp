@@ -1,0 +1,50 @@
+// The COLLADA reader's readers of the document's parts that are not read yet: each reads
+// nothing and answers "nothing there", so that the driver runs through a whole document.
+#include "collada/KPqxReaderCollada.h"
+
+namespace pqxsdk_2012_0 {
+
+void KPqxReaderCollada::ReadAsset(xmlNode *)
+{
+}
+
+void KPqxReaderCollada::ReadAnimationClips(xmlNode *)
+{
+}
+
+bool KPqxReaderCollada::ReadVisualScene(xmlNode *)
+{
+    return true;
+}
+
+KPqxNode *KPqxReaderCollada::ReadNode(xmlNode *)
+{
+    return nullptr;
+}
+
+KPqxObject *KPqxReaderCollada::ReadEffect(xmlNode *)
+{
+    return nullptr;
+}
+
+KPqxObject *KPqxReaderCollada::ReadMaterial(xmlNode *)
+{
+    return nullptr;
+}
+
+KPqxObject *KPqxReaderCollada::ReadImage(xmlNode *)
+{
+    return nullptr;
+}
+
+KPqxObject *KPqxReaderCollada::ReadCamera(xmlNode *)
+{
+    return nullptr;
+}
+
+KPqxObject *KPqxReaderCollada::ReadLight(xmlNode *)
+{
+    return nullptr;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,25 @@
+# Fills the corpus of an interchange SDK reader's fuzz target from the files of the globs, and
+# from the files a writer script puts into a folder of its own when one is given; files of
+# 64 KiB or more are left out (they would only slow every mutation down).
+#   cmake "-DGLOBS=<pattern>;..." -DOUT=<corpus> [-DPYTHON=<interpreter> -DSCRIPT=<writer>] -P PqxSeeds.cmake
+file(MAKE_DIRECTORY "${OUT}")
+set(patterns ${GLOBS})
+if(SCRIPT)
+    set(written "${OUT}_written")
+    file(REMOVE_RECURSE "${written}")
+    execute_process(COMMAND "${PYTHON}" "${SCRIPT}" "${written}" OUTPUT_QUIET RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${SCRIPT} failed: ${result}")
+    endif()
+    list(APPEND patterns "${written}/*")
+endif()
+file(GLOB seeds ${patterns})
+foreach(seed IN LISTS seeds)
+    file(SIZE "${seed}" size)
+    if(size LESS 65536)
+        get_filename_component(name "${seed}" NAME)
+        get_filename_component(folder "${seed}" DIRECTORY)
+        get_filename_component(folder "${folder}" NAME)
+        configure_file("${seed}" "${OUT}/${folder}_${name}" COPYONLY)
+    endif()
+endforeach()
