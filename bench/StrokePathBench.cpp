@@ -221,13 +221,6 @@ public:
     bool ShowPropertiesInPanel(Node *) override { return false; }
 };
 
-/// Patches the dab being applied ran its kernel on (the probe runs on the worker threads).
-std::atomic<uint64_t> s_iStrokePatches{0};
-void CountStrokePatch(unsigned)
-{
-    ++s_iStrokePatches;
-}
-
 struct StrokeRun
 {
     std::vector<double> m_aMoveMs;
@@ -311,12 +304,10 @@ struct StrokePathScene
         Restore();
         StrokeRun o;
         m_pEnvironment->m_aPicks.clear();
-        Briskcarve::s_pFaceKernelProbe = &CountStrokePatch;
         uint64_t iDabsBefore = m_pLevel->CollectionID();
         GUI::Interface &c = *m_pInterface;
         for (int i = 0; i <= s_iMoves; ++i)
         {
-            s_iStrokePatches = 0;
             c.SetNormalizedCursor(MoveX(i), s_fMoveY);
             const double fCpu = CpuSeconds();
             const auto t0 = std::chrono::steady_clock::now();
@@ -332,12 +323,12 @@ struct StrokePathScene
             const uint64_t iDabs = m_pLevel->CollectionID() - iDabsBefore;
             iDabsBefore = m_pLevel->CollectionID();
             o.m_fDabs += double(iDabs);
-            o.m_fPatchFaces += double(s_iStrokePatches) * double(Brush().m_iPatchFaceCount);
+            // The patches the move's last dab listed.
+            o.m_fPatchFaces += double(iDabs) * double(Brush().m_cWalk.m_aList.size()) * double(Brush().m_iPatchFaceCount);
         }
         const auto tRelease = std::chrono::steady_clock::now();
         c.EndStroke(false);
         o.m_fReleaseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tRelease).count();
-        Briskcarve::s_pFaceKernelProbe = nullptr;
         o.m_fDabs /= s_iMoves;
         o.m_fPatchFaces /= std::max(1.0, o.m_fDabs * s_iMoves);
         o.m_fRefillMs /= s_iMoves;
