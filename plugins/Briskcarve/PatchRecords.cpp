@@ -4,12 +4,14 @@
 // Beside them each listed patch vertex gets its flags: whether the patch is the first or the
 // last listed one that holds the vertex.
 //
-// On the worker threads, in three passes over fixed chunks of the list: each vertex notes its
+// On the worker threads, in three passes over fixed chunks of the list, each thread taking the
+// same chunks in every pass while it keeps up: each vertex notes its
 // first and last place (claims whose outcome does not depend on their order); each chunk
 // flags its places and counts the records it makes; after the counts are summed in chunk
 // order, each chunk makes its records into the slots that follow those of the chunks before
 // it, and clears its claims. So the records come out the same for any number of threads.
 #include "Briskcarve.h"
+#include "TeamShares.h"
 
 #include "Error.h"
 #include "MeshChange.h"
@@ -170,14 +172,17 @@ void Briskcarve::RecordListedPatches(int iThreads)
     else
     {
         Error *pError = nullptr;
+        // Each thread takes the same chunks in every pass while it keeps up (TeamShares.h).
+        TeamShares *pPasses = m_cWalk.m_aPasses;
+        for (int iPass = 0; iPass < 3; ++iPass)
+            pPasses[iPass].Prepare(iChunks, iTeam, 1);
 #pragma omp parallel num_threads(iTeam)
         {
-#pragma omp for schedule(dynamic, 1)
-            for (size_t c = 0; c < iChunks; ++c)
-                Claim(c);
-#pragma omp for schedule(dynamic, 1)
-            for (size_t c = 0; c < iChunks; ++c)
-                Flag(c);
+            const int t = omp_get_thread_num();
+            pPasses[0].Work(t, Claim);
+#pragma omp barrier
+            pPasses[1].Work(t, Flag);
+#pragma omp barrier
 #pragma omp single
             {
                 try
@@ -195,9 +200,7 @@ void Briskcarve::RecordListedPatches(int iThreads)
             }
             // Every thread sees the same error after the single's barrier.
             const bool bMake = !pError && !m_bActiveLayer;
-#pragma omp for schedule(dynamic, 1) nowait
-            for (size_t c = 0; c < iChunks; ++c)
-                Make(c, bMake);
+            pPasses[2].Work(t, [&](size_t c) { Make(c, bMake); });
         }
         if (pError)
             throw pError;

@@ -6,6 +6,7 @@
 #include "HWVector.h"
 #include "PatchSequence.h"
 #include "StampSet.h"
+#include "TeamShares.h"
 
 #include <algorithm>
 #include <atomic>
@@ -192,6 +193,7 @@ struct PatchWalkState
     std::vector<uint8_t> m_aFlags;        ///< per listed patch vertex: `PatchVertexFlag` bits
     std::vector<uint32_t> m_aChunkRecords; ///< records made per chunk of the list, then their first slots
     NoticeMarks m_cNoticeMarks;           ///< patch notices already told in this dab
+    TeamShares m_aPasses[3];              ///< the shares of the passes of the records and of the moves
 };
 
 } // namespace kalvex
