@@ -9,7 +9,8 @@
 // level's faces, for Sculpt, Smooth, Flatten, Sculpt with a tiled stamp, Sculpt on a layer
 // and Sculpt with half the vertices frozen, on 1, 2, 4, 8 and 16 threads (more threads than
 // cores); then the Sculpt stroke with every patch through the run-time dab step, in turns with
-// the table after a warm-up stroke; and the dab target line.
+// the table after a warm-up stroke; and the target lines: the 8-thread p95 against 4 ms, and
+// the 8-thread speed-up against 4 and against one thread.
 #include "Briskcarve/Briskcarve.h"
 #include "Briskcarve/BriskcarveTools.h"
 
@@ -359,7 +360,7 @@ void QuadStrokes(benchmark::State &cState)
 {
     bench::QuietLog cLog;
     const unsigned iLevel = unsigned(cState.range(0));
-    double fTargetP95 = 0.0, fTargetMax = 0.0, fOneThreadP95 = 0.0, fTwoThreadSpeedUp = 0.0;
+    double fTargetP95 = 0.0, fTargetMax = 0.0, fOneThreadP95 = 0.0, fTwoThreadSpeedUp = 0.0, fEightThreadSpeedUp = 0.0;
     for (auto _ : cState)
     {
         QuadScene s(iLevel);
@@ -385,6 +386,7 @@ void QuadStrokes(benchmark::State &cState)
                 {
                     fTargetP95 = Percentile(o.m_aDabMs, 0.95);
                     fTargetMax = *std::max_element(o.m_aDabMs.begin(), o.m_aDabMs.end());
+                    fEightThreadSpeedUp = fOneP50 / Percentile(o.m_aDabMs, 0.5);
                 }
                 if (iCase == qcSculpt && iThreads == 2)
                     fTwoThreadSpeedUp = fOneP50 / Percentile(o.m_aDabMs, 0.5);
@@ -398,9 +400,16 @@ void QuadStrokes(benchmark::State &cState)
     }
     if (iLevel == 6)
     {
+        // Each target has its own verdict: one met does not stand for the other.
         if (std::thread::hardware_concurrency() >= 8)
-            std::printf("dab target: p95 %.2f ms on 8 threads (max %.2f), one thread %.2f ms - %s\n", fTargetP95, fTargetMax,
-                        fOneThreadP95, fTargetP95 <= 8.0 ? "met" : "not met");
+        {
+            std::printf("dab target: p95 %.2f ms on 8 threads against 4 ms (max %.2f), one thread %.2f ms - %s\n", fTargetP95,
+                        fTargetMax, fOneThreadP95, fTargetP95 <= 4.0 ? "met" : "not met");
+            std::printf("thread target: p50 on 8 threads %.2f times one thread's against 4 - %s; never slower than one "
+                        "thread - %s\n",
+                        fEightThreadSpeedUp, fEightThreadSpeedUp >= 4.0 ? "met" : "not met",
+                        fEightThreadSpeedUp >= 1.0 ? "met" : "not met");
+        }
         else
             std::printf("dab target: fewer than 8 cores (%u): one-thread p95 %.2f ms against 48 ms, 2-thread speed-up %.2f - %s\n",
                         std::thread::hardware_concurrency(), fOneThreadP95, fTwoThreadSpeedUp,
