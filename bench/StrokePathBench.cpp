@@ -6,7 +6,9 @@
 // that the mesh renderer does before the next frame. Printed per level and thread count:
 // time per pointer move (median, p95), dabs per move, patch faces per dab, CPU seconds per
 // move, the release (the undo step), and the same dabs through the brush's `AddPatch` alone
-// (what bench_sculpt measures), with the ratio of CPU per face-dab of the two.
+// (what bench_sculpt measures), with the ratio of CPU per face-dab of the two. The brush uses
+// no more threads than the cores other processes left idle when the stroke began; those are
+// printed beside the thread count.
 //
 // With KALVEX_STROKE_SURFACE_REFERENCE naming a directory, the surface after the 8-thread
 // stroke is written there on the first run ("stroke-level<N>.bin", positions as floats) and
@@ -230,6 +232,7 @@ struct StrokeRun
     double m_fRefillMs = 0.0;
     double m_fChunks = 0.0;
     double m_fReleaseMs = 0.0;
+    int m_iFreeCores = 0; ///< the brush's cap on its threads in the stroke (0: none)
     std::vector<float> m_aSurface;
 };
 
@@ -326,6 +329,7 @@ struct StrokePathScene
             // The patches the move's last dab listed.
             o.m_fPatchFaces += double(iDabs) * double(Brush().m_cWalk.m_aList.size()) * double(Brush().m_iPatchFaceCount);
         }
+        o.m_iFreeCores = Brush().m_iFreeCoresCap;
         const auto tRelease = std::chrono::steady_clock::now();
         c.EndStroke(false);
         o.m_fReleaseMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tRelease).count();
@@ -411,9 +415,9 @@ double Sum(const std::vector<double> &a)
 
 void PrintProgram(int iThreads, const StrokeRun &o)
 {
-    std::printf("  program, %d thr: move p50 %7.2f p95 %7.2f ms, %4.2f dabs/move, %8.0f patch faces/dab, CPU %6.1f ms/move, "
+    std::printf("  program, %d thr (free cores %d): move p50 %7.2f p95 %7.2f ms, %4.2f dabs/move, %8.0f patch faces/dab, CPU %6.1f ms/move, "
                 "refill %5.2f ms/move (%5.1f chunks), release %6.1f ms\n",
-                iThreads, PercentileOf(o.m_aMoveMs, 0.5), PercentileOf(o.m_aMoveMs, 0.95), o.m_fDabs, o.m_fPatchFaces,
+                iThreads, o.m_iFreeCores, PercentileOf(o.m_aMoveMs, 0.5), PercentileOf(o.m_aMoveMs, 0.95), o.m_fDabs, o.m_fPatchFaces,
                 1000.0 * Sum(o.m_aMoveCpu) / double(o.m_aMoveCpu.size()), o.m_fRefillMs, o.m_fChunks, o.m_fReleaseMs);
 }
 
