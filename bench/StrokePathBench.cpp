@@ -18,6 +18,7 @@
 #include "Briskcarve/BriskcarveTools.h"
 
 #include "BenchSupport.h"
+#include "HeadlessStroke.h"
 #include "BrushOperation.h"
 #include "ChunkIndex.h"
 #include "Kernel.h"
@@ -125,7 +126,7 @@ private:
 
 /// An orthographic view of the grid from above: pixel (x, y) looks at world
 /// ((x − 640) / 480, (512 − y) / 480), and finds the face there with its current height.
-class GridViewEnvironment : public GUI::StrokeEnvironment
+class GridViewEnvironment : public bench::HeadlessStrokeEnvironment
 {
 public:
     explicit GridViewEnvironment(XSubdivisionLevel &cLevel) : m_cLevel(cLevel)
@@ -183,14 +184,6 @@ public:
         outHit = *cHits.Hit(0);
         return true;
     }
-    void RedrawBox(const AxisAlignedBoundingBox &) override {}
-    void RedrawActiveCamera() override {}
-    void SetStencilForTool(bool) override {}
-    void SetStencilStroke(bool) override {}
-    void SetStampDrag(bool) override {}
-    void SetCursors(const QString &, const QString &) override {}
-    bool ShowBrushPage(Node *) override { return true; }
-    void SelectTrayItem(const QString &, const QString &) override {}
 
     /// Every pick answered, in order: the hits the stroke's dabs went to.
     struct Pick
@@ -212,15 +205,6 @@ private:
     XSubdivisionLevel &m_cLevel;
     unsigned m_iCells = 0;
     std::vector<unsigned> m_aFaceOfCell;
-};
-
-class QuietWidgets : public GUI::InterfaceWidgets
-{
-public:
-    void AddHUDMessage(int, bool, int, const QString &) override {}
-    void HideHUDMessages(int, bool) override {}
-    int LayerDialogSystem() const override { return -1; }
-    bool ShowPropertiesInPanel(Node *) override { return false; }
 };
 
 struct StrokeRun
@@ -373,7 +357,7 @@ struct StrokePathScene
     std::vector<Vertex> m_aStart;
     std::unique_ptr<GridViewEnvironment> m_pEnvironment;
     GUI::StrokeEnvironment *m_pPreviousEnvironment = nullptr;
-    QuietWidgets m_cWidgets;
+    bench::SilentInterfaceWidgets m_cWidgets;
     GUI::InterfaceWidgets *m_pPreviousWidgets = nullptr;
     ChunkRefillRenderer *m_pRenderer = nullptr;
     ::Brush m_cBrush{QStringLiteral("Sculpt"), QStringLiteral("Sculpt"), ::Brush::s_iClassBrushType};

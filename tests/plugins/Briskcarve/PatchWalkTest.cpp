@@ -52,6 +52,14 @@ std::vector<unsigned> Path(const Mesh &cMesh, unsigned iStart, unsigned iDabs)
     return a;
 }
 
+/// The 65,536-face level 3 of a 32 × 32 torus, or with bOneFacePatches a 128 × 128 torus that
+/// is not subdivided, where every face is a patch.
+XGeometry *AddPatchTorus(test::SculptFixture &f, bool bOneFacePatches)
+{
+    return bOneFacePatches ? f.m_cScene.AddGeometry(test::TorusGrid(128, 128), 1)
+                           : f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
+}
+
 /// Everything a run leaves, compared between thread counts.
 struct RunOutcome
 {
@@ -85,8 +93,7 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false
     OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
     test::SculptFixture f;
     test::ToolSet cTools;
-    XGeometry *pGeometry = bOneFacePatches ? f.m_cScene.AddGeometry(test::TorusGrid(128, 128), 1)
-                                           : f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
+    XGeometry *pGeometry = AddPatchTorus(f, bOneFacePatches);
     Layer3D *pLayer = pGeometry->CreateSculptLayer(nullptr, nullptr);
     XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
     auto *pRenderer = new test::RecordingRenderer();
@@ -460,8 +467,7 @@ TEST(PatchWalk, ADabRecordsItsListedVerticesInListOrder)
             OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
             test::SculptFixture f;
             test::ToolSet cTools;
-            XGeometry *pGeometry = bOneFacePatches ? f.m_cScene.AddGeometry(test::TorusGrid(128, 128), 1)
-                                                   : f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
+            XGeometry *pGeometry = AddPatchTorus(f, bOneFacePatches);
             XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
             test::MaskedBrush &b = f.m_cBrush;
             b.SetActiveConfiguration(cTools[Briskcarve::toolSculpt]);
