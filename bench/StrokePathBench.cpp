@@ -101,6 +101,7 @@ public:
     {
         m_bAll = m_bAll || !m_cIndex.Mark(iVertex, iFace);
     }
+    void OnMeshChange() override { m_bAll = true; }
     float LODLevel() const override { return 1.0f; }
     /// What the next frame refills; returns the chunks refilled.
     size_t Refill()
