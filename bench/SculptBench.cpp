@@ -8,8 +8,10 @@
 // 4,194,304 faces), 200-dab strokes a quarter radius apart whose radius covers 1 % of the
 // level's faces, for Sculpt, Smooth, Flatten, Sculpt with a tiled stamp, Sculpt on a layer
 // and Sculpt with half the vertices frozen, on 1, 2, 4, 8 and 16 threads (more threads than
-// cores); then the Sculpt stroke with every patch through the run-time dab step, in turns with
-// the table after a warm-up stroke; and the dab target line.
+// cores; a stroke uses no more than the cores other processes left idle when it began, which
+// are printed beside); then the Sculpt stroke with every patch through the run-time dab step, in turns with
+// the table after a warm-up stroke; and the target lines: the 8-thread p95 against 4 ms, and
+// the 8-thread speed-up against 4 and against one thread.
 #include "Briskcarve/Briskcarve.h"
 #include "Briskcarve/BriskcarveTools.h"
 
@@ -238,6 +240,7 @@ struct StrokeFigures
     double m_fPatchesPerDab = 0.0;
     double m_fRecordBytesPerVertex = 0.0;
     unsigned m_iRecords = 0;
+    int m_iFreeCores = 0; ///< the brush's cap on its threads in the stroke (0: none)
     std::vector<Vertex> m_aResult;
 };
 
@@ -292,6 +295,7 @@ StrokeFigures RunQuadStroke(QuadScene &s, QuadCase eCase, int iThreads, bool bRu
         o.m_aDabMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count());
         iPatches += s_iPatchCalls;
     }
+    o.m_iFreeCores = b.m_iFreeCoresCap;
     MeshChange *pChange = b.CurrentChange();
     o.m_iRecords = pChange ? pChange->RecordCount() : 0;
     if (o.m_iRecords)
@@ -320,9 +324,9 @@ bool SamePositionsAndNormals(const std::vector<Vertex> &a, const std::vector<Ver
 void PrintStroke(const char *pCase, int iThreads, const StrokeFigures &o, double fOneThreadP50, bool bIdentical)
 {
     const double fTotal = std::accumulate(o.m_aDabMs.begin(), o.m_aDabMs.end(), 0.0);
-    std::printf("  %-22s %d thr: dab p50 %7.3f p95 %7.3f max %7.3f ms, %8.1f dabs/s, %6.2f strokes/s, %5.1f patches/dab, "
+    std::printf("  %-22s %d thr (free cores %d): dab p50 %7.3f p95 %7.3f max %7.3f ms, %8.1f dabs/s, %6.2f strokes/s, %5.1f patches/dab, "
                 "%8.0f records, %4.1f B/record, speed-up %4.2f, identical: %s\n",
-                pCase, iThreads, Percentile(o.m_aDabMs, 0.5), Percentile(o.m_aDabMs, 0.95),
+                pCase, iThreads, o.m_iFreeCores, Percentile(o.m_aDabMs, 0.5), Percentile(o.m_aDabMs, 0.95),
                 *std::max_element(o.m_aDabMs.begin(), o.m_aDabMs.end()), 1000.0 * s_iDabs / fTotal, 1000.0 / o.m_fStrokeMs,
                 o.m_fPatchesPerDab, double(o.m_iRecords), o.m_fRecordBytesPerVertex,
                 fOneThreadP50 / Percentile(o.m_aDabMs, 0.5), bIdentical ? "yes" : "no");
@@ -359,7 +363,7 @@ void QuadStrokes(benchmark::State &cState)
 {
     bench::QuietLog cLog;
     const unsigned iLevel = unsigned(cState.range(0));
-    double fTargetP95 = 0.0, fTargetMax = 0.0, fOneThreadP95 = 0.0, fTwoThreadSpeedUp = 0.0;
+    double fTargetP95 = 0.0, fTargetMax = 0.0, fOneThreadP95 = 0.0, fTwoThreadSpeedUp = 0.0, fEightThreadSpeedUp = 0.0;
     for (auto _ : cState)
     {
         QuadScene s(iLevel);
@@ -385,6 +389,7 @@ void QuadStrokes(benchmark::State &cState)
                 {
                     fTargetP95 = Percentile(o.m_aDabMs, 0.95);
                     fTargetMax = *std::max_element(o.m_aDabMs.begin(), o.m_aDabMs.end());
+                    fEightThreadSpeedUp = fOneP50 / Percentile(o.m_aDabMs, 0.5);
                 }
                 if (iCase == qcSculpt && iThreads == 2)
                     fTwoThreadSpeedUp = fOneP50 / Percentile(o.m_aDabMs, 0.5);
@@ -398,9 +403,16 @@ void QuadStrokes(benchmark::State &cState)
     }
     if (iLevel == 6)
     {
+        // Each target has its own verdict: one met does not stand for the other.
         if (std::thread::hardware_concurrency() >= 8)
-            std::printf("dab target: p95 %.2f ms on 8 threads (max %.2f), one thread %.2f ms - %s\n", fTargetP95, fTargetMax,
-                        fOneThreadP95, fTargetP95 <= 8.0 ? "met" : "not met");
+        {
+            std::printf("dab target: p95 %.2f ms on 8 threads against 4 ms (max %.2f), one thread %.2f ms - %s\n", fTargetP95,
+                        fTargetMax, fOneThreadP95, fTargetP95 <= 4.0 ? "met" : "not met");
+            std::printf("thread target: p50 on 8 threads %.2f times one thread's against 4 - %s; never slower than one "
+                        "thread - %s\n",
+                        fEightThreadSpeedUp, fEightThreadSpeedUp >= 4.0 ? "met" : "not met",
+                        fEightThreadSpeedUp >= 1.0 ? "met" : "not met");
+        }
         else
             std::printf("dab target: fewer than 8 cores (%u): one-thread p95 %.2f ms against 48 ms, 2-thread speed-up %.2f - %s\n",
                         std::thread::hardware_concurrency(), fOneThreadP95, fTwoThreadSpeedUp,

@@ -2,6 +2,8 @@
 // patches do nothing, two mirrored hits per step and a stamp with every jitter on (frame,
 // flips, rotation, size, position with its re-pick on the camera, strength), with a view and
 // camera that answer at once. Prints microseconds per step and the redraw requests per step.
+#include "HeadlessStroke.h"
+
 #include "BrushOperation.h"
 #include "ClassDesc.h"
 #include "Kernel.h"
@@ -43,7 +45,7 @@ ClassDesc EmptyPatchBrush::s_cMyClass(BrushOperation::StaticClass(), BrushOperat
 
 /// A view of 1000 × 800 pixels and a camera that shows world (x, y) as (x / 10, y / 10) and
 /// finds the surface wherever it picks.
-class InstantEnvironment : public GUI::StrokeEnvironment
+class InstantEnvironment : public bench::HeadlessStrokeEnvironment
 {
 public:
     bool ViewRectangle(QRect &outRectangle) const override
@@ -67,25 +69,9 @@ public:
         return true;
     }
     void RedrawBox(const AxisAlignedBoundingBox &) override { ++m_iRedraws; }
-    void RedrawActiveCamera() override {}
-    void SetStencilForTool(bool) override {}
-    void SetStencilStroke(bool) override {}
-    void SetStampDrag(bool) override {}
-    void SetCursors(const QString &, const QString &) override {}
-    bool ShowBrushPage(Node *) override { return true; }
-    void SelectTrayItem(const QString &, const QString &) override {}
 
     PickHit m_cHit;
     int64_t m_iRedraws = 0;
-};
-
-class SilentWidgets : public GUI::InterfaceWidgets
-{
-public:
-    void AddHUDMessage(int, bool, int, const QString &) override {}
-    void HideHUDMessages(int, bool) override {}
-    int LayerDialogSystem() const override { return -1; }
-    bool ShowPropertiesInPanel(Node *) override { return false; }
 };
 
 void BM_StrokeStepTwoMirroredHitsFullStampJitter(benchmark::State &cState)
@@ -94,7 +80,7 @@ void BM_StrokeStepTwoMirroredHitsFullStampJitter(benchmark::State &cState)
     detail::SetNonInteractive(true);
     test::GuiApplication();
     Preferences cPreferences;
-    SilentWidgets cWidgets;
+    bench::SilentInterfaceWidgets cWidgets;
     GUI::InterfaceWidgets *pPreviousWidgets = GUI::Interface::SetWidgets(&cWidgets);
     InstantEnvironment cEnvironment;
     GUI::StrokeEnvironment *pPrevious = GUI::StrokeEnvironment::Install(&cEnvironment);

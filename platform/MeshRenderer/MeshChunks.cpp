@@ -102,8 +102,17 @@ void FillChunk(const Mesh &cMesh, const ChunkOptions &cOptions, MeshChunk &c)
         p[2] = v.z;
         p += 3;
     };
-    for (const uint32_t f : c.m_aFaces)
+    // The faces of a chunk lie together on the surface, but their corners are spread over the
+    // vertex array: the corners of a face a few places on are asked for while this one is
+    // written, so that the loads do not wait one after the other.
+    constexpr size_t s_iAhead = 8;
+    const uint32_t *pFaces = c.m_aFaces.data();
+    for (size_t i = 0; i < iFaces; ++i)
     {
+        const uint32_t f = pFaces[i];
+        if (i + s_iAhead < iFaces)
+            for (unsigned k = 0; k < iCorners; ++k)
+                __builtin_prefetch(&cMesh.VertexData(Corner(pFaces[i + s_iAhead], k)));
         unsigned aV[4];
         Vector aP[4];
         for (unsigned k = 0; k < iCorners; ++k)

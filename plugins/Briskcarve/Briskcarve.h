@@ -10,6 +10,7 @@
 #include "AttributeInstance.h"
 #include "BrushOperation.h"
 #include "FaceEnumerator.h"
+#include "FreeCores.h"
 #include "HWVector.h"
 #include "MeshUnlocker.h"
 #include "PatchWalkState.h"
@@ -283,6 +284,12 @@ public:
     int m_iPlaneDabCount = 0;
     /// The largest team the current stroke has started (`StrokeTeam`).
     int m_iStrokeTeam = 1;
+    /// The cores other processes left idle when the stroke began (0: not known or not
+    /// followed); the dab's passes use no more threads than that (`DabThreads`).
+    int m_iFreeCoresCap = 0;
+    FreeCores m_cFreeCores;
+    /// Whether strokes follow the free cores; tests that compare thread counts switch it off.
+    static bool s_bTeamsFollowFreeCores;
     float m_fPlaneOffset = 0.0f;
     bool m_bGridPlane = true;
     AttributeFloatRange m_fBuildUpRate; ///< "builduprate", 0 to 1
@@ -429,6 +436,9 @@ public:
     /// parts: one thread below s_iParallelPatchVertices, else one per s_iVerticesPerThread,
     /// at most iThreads and iTasks. Each thread woken costs a wake-up and a share of the
     /// barriers, which a small dab does not earn back.
+    /// The threads a pass of a dab may use: the run time's count, at most the free cores
+    /// that the stroke found when it began.
+    static int DabThreads(int iFreeCoresCap);
     static int TeamSize(size_t iVertices, int iThreads, size_t iTasks)
     {
         if (iVertices < s_iParallelPatchVertices)

@@ -12,6 +12,10 @@
 #include "SubdivisionLevel.h"
 #include "Transformation.h"
 
+#include <omp.h>
+
+#include <algorithm>
+
 namespace kalvex {
 
 namespace {
@@ -36,6 +40,14 @@ bool PatchMapFits(const PatchMap &cMap, const Mesh &cLevel)
 
 } // namespace
 
+bool Briskcarve::s_bTeamsFollowFreeCores = true;
+
+int Briskcarve::DabThreads(int iFreeCoresCap)
+{
+    const int iThreads = std::max(1, omp_get_max_threads());
+    return iFreeCoresCap > 0 ? std::min(iThreads, iFreeCoresCap) : iThreads;
+}
+
 void Briskcarve::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger)
 {
     BrushOperation::BeginStroke(pMesh, eModifier, eTrigger);
@@ -48,6 +60,7 @@ void Briskcarve::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigg
 
     m_iPlaneDabCount = -1;
     m_iStrokeTeam = 1;
+    m_iFreeCoresCap = s_bTeamsFollowFreeCores ? m_cFreeCores.Sample() : 0;
     for (int s = 0; s < 2; ++s)
     {
         m_fPlaneDistance[s] = 0.0f;

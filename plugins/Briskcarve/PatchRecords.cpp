@@ -2,14 +2,17 @@
 // of the listed patches that has no record yet gets one, in list order (the patches in list
 // order, each patch's vertices row by row), through the first listed patch that holds it.
 // Beside them each listed patch vertex gets its flags: whether the patch is the first or the
-// last listed one that holds the vertex.
+// last listed one that holds the vertex. A vertex inside a patch (off its border) lies in no
+// other patch: its one place is its first and its last without a claim.
 //
-// On the worker threads, in three passes over fixed chunks of the list: each vertex notes its
-// first and last place (claims whose outcome does not depend on their order); each chunk
-// flags its places and counts the records it makes; after the counts are summed in chunk
-// order, each chunk makes its records into the slots that follow those of the chunks before
-// it, and clears its claims. So the records come out the same for any number of threads.
+// On the worker threads, in three passes over fixed chunks of the list, each thread taking the
+// same chunks in every pass while it keeps up: each border vertex notes its first and last
+// place (claims whose outcome does not depend on their order); each chunk flags its places and
+// counts the records it makes; after the counts are summed in chunk order, each chunk makes
+// its records into the slots that follow those of the chunks before it, and clears its
+// claims. So the records come out the same for any number of threads.
 #include "Briskcarve.h"
+#include "TeamShares.h"
 
 #include "Error.h"
 #include "MeshChange.h"
@@ -53,8 +56,16 @@ void Briskcarve::RecordListedPatches(int iThreads)
     std::vector<uint8_t> &aFlags = m_cWalk.m_aFlags;
     std::vector<uint32_t> &aChunkRecords = m_cWalk.m_aChunkRecords;
     VertexClaims &cClaims = m_cWalk.m_cClaims;
+    std::vector<uint8_t> &aBorder = m_cWalk.m_aPatchBorder;
     try
     {
+        // Whether patch vertex j (row-major) lies on the patch's border.
+        if (aBorder.size() != iPatchVertices)
+        {
+            aBorder.resize(iPatchVertices);
+            for (size_t j = 0; j < iPatchVertices; ++j)
+                aBorder[j] = uint8_t(j / n == 0 || j / n == n - 1 || j % n == 0 || j % n == n - 1);
+        }
         aVertices.resize(iVertices);
         aFlags.resize(iVertices);
         aChunkRecords.assign(iChunks, 0);
@@ -65,6 +76,7 @@ void Briskcarve::RecordListedPatches(int iThreads)
         Error::ThrowBadAlloc();
     }
 
+    const uint8_t *pBorder = aBorder.data();
     // Each pass takes the listed patches of one chunk, in stages over the whole chunk: the
     // loads of one stage do not wait for each other, and a claim's locked exchange would
     // hold back the loads after it, so its word is asked for in the stage before.
@@ -82,26 +94,31 @@ void Briskcarve::RecordListedPatches(int iThreads)
                 const unsigned iCorner = pCorners[j];
                 const unsigned v = m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4);
                 aVertices[i * iPatchVertices + j] = v;
-                cClaims.Prefetch(v);
+                if (pBorder[j])
+                    cClaims.Prefetch(v);
             }
         }
-        const auto [iFirst, iLast] = Places(c);
-        for (size_t iPlace = iFirst; iPlace < iLast; ++iPlace)
-            cClaims.Claim(aVertices[iPlace], uint32_t(iPlace));
+        for (size_t i = c * iPatchesPerChunk; i < iEnd; ++i)
+            for (size_t j = 0; j < iPatchVertices; ++j)
+                if (pBorder[j])
+                    cClaims.Claim(aVertices[i * iPatchVertices + j], uint32_t(i * iPatchVertices + j));
     };
     auto Flag = [&](size_t c) {
         const auto [iFirst, iLast] = Places(c);
-        for (size_t iPlace = iFirst; iPlace < iLast; ++iPlace)
-        {
-            const unsigned v = aVertices[iPlace];
-            uint8_t iFlags = cClaims.Last(v) / iPatchVertices == iPlace / iPatchVertices ? pvLast : 0;
-            if (cClaims.First(v) == iPlace)
+        const size_t iEnd = std::min(aList.size(), (c + 1) * iPatchesPerChunk);
+        for (size_t i = c * iPatchesPerChunk; i < iEnd; ++i)
+            for (size_t j = 0; j < iPatchVertices; ++j)
             {
-                iFlags |= pvFirst;
-                __builtin_prefetch(&m_pLevel->VertexData(v));
+                const size_t iPlace = i * iPatchVertices + j;
+                const unsigned v = aVertices[iPlace];
+                uint8_t iFlags = pvFirst | pvLast;
+                if (pBorder[j])
+                    iFlags = uint8_t((cClaims.Last(v) / iPatchVertices == i ? pvLast : 0) |
+                                     (cClaims.First(v) == iPlace ? pvFirst : 0));
+                if (iFlags & pvFirst)
+                    __builtin_prefetch(&m_pLevel->VertexData(v));
+                aFlags[iPlace] = iFlags;
             }
-            aFlags[iPlace] = iFlags;
-        }
         // Whether a first place's vertex has a record: its stroke word, then the record.
         for (size_t iPlace = iFirst; iPlace < iLast; ++iPlace)
             if (aFlags[iPlace] & pvFirst)
@@ -128,7 +145,8 @@ void Briskcarve::RecordListedPatches(int iThreads)
             for (size_t j = 0; j < iPatchVertices; ++j)
             {
                 const size_t iPlace = i * iPatchVertices + j;
-                cClaims.Clear(aVertices[iPlace]);
+                if (pBorder[j])
+                    cClaims.Clear(aVertices[iPlace]);
                 if (bMake && (aFlags[iPlace] & pvRecord))
                     pChange->MakeReserved(iSlot++, aVertices[iPlace], aList[i] * iFaceCount);
             }
@@ -170,14 +188,17 @@ void Briskcarve::RecordListedPatches(int iThreads)
     else
     {
         Error *pError = nullptr;
+        // Each thread takes the same chunks in every pass while it keeps up (TeamShares.h).
+        TeamShares *pPasses = m_cWalk.m_aPasses;
+        for (int iPass = 0; iPass < 3; ++iPass)
+            pPasses[iPass].Prepare(iChunks, iTeam, 1);
 #pragma omp parallel num_threads(iTeam)
         {
-#pragma omp for schedule(dynamic, 1)
-            for (size_t c = 0; c < iChunks; ++c)
-                Claim(c);
-#pragma omp for schedule(dynamic, 1)
-            for (size_t c = 0; c < iChunks; ++c)
-                Flag(c);
+            const int t = omp_get_thread_num();
+            pPasses[0].Work(t, Claim);
+#pragma omp barrier
+            pPasses[1].Work(t, Flag);
+#pragma omp barrier
 #pragma omp single
             {
                 try
@@ -195,9 +216,7 @@ void Briskcarve::RecordListedPatches(int iThreads)
             }
             // Every thread sees the same error after the single's barrier.
             const bool bMake = !pError && !m_bActiveLayer;
-#pragma omp for schedule(dynamic, 1) nowait
-            for (size_t c = 0; c < iChunks; ++c)
-                Make(c, bMake);
+            pPasses[2].Work(t, [&](size_t c) { Make(c, bMake); });
         }
         if (pError)
             throw pError;

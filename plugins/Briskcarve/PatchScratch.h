@@ -21,8 +21,9 @@
 namespace kalvex {
 
 /// The faces one thread has told in the current dab, as far as a small table keeps them: a
-/// thread takes its patches in list order, so a face it told already was told by an earlier
-/// listed patch, and the dab would pass over it again. A face that left the table is told
+/// thread takes its patches in list order (the table is cleared where it goes on lower down
+/// the list), so a face it told already was told by an earlier listed patch, and the dab
+/// would pass over it again. A face that left the table is told
 /// again, and the dab passes over that.
 /// Thread-safety: one thread at a time.
 class RecentFaces

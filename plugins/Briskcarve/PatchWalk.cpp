@@ -77,7 +77,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     const bool bReadsNeighbours = m_bSmooth || ((iIndex & dsSmooth) && !(iIndex & dsPinch));
     const bool bOwned = !bReadsNeighbours && k <= s_iOwnedGridLevelLimit;
     const bool bColoured = k > 0 && !bDeltas;
-    const int iThreads = bColoured || bOwned ? std::max(1, omp_get_max_threads()) : 1;
+    const int iThreads = bColoured || bOwned ? DabThreads(m_iFreeCoresCap) : 1;
     while (m_aScratch.size() < size_t(iThreads))
         m_aScratch.push_back(std::make_unique<PatchScratch>());
     for (int t = 0; t < iThreads; ++t)

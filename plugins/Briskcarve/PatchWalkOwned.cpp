@@ -12,6 +12,7 @@
 #include "DabSwitches.h"
 #include "FaceKernel.h"
 #include "PatchScratch.h"
+#include "TeamShares.h"
 
 #include "Error.h"
 #include "MeshChange.h"
@@ -160,17 +161,20 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
     }
     else
     {
-        const int iPatchesPerTake = std::max(1, s_iVerticesPerTake / (n * n));
+        // Each thread takes the patches whose records it made, in both passes, while it keeps
+        // up (TeamShares.h).
+        const size_t iPatchesPerTake = size_t(std::max(1, s_iVerticesPerTake / (n * n)));
+        TeamShares *pPasses = m_cWalk.m_aPasses;
+        pPasses[0].Prepare(iPatches, iTeam, iPatchesPerTake);
+        pPasses[1].Prepare(iPatches, iTeam, iPatchesPerTake);
 #pragma omp parallel num_threads(iTeam)
         {
             const int t = omp_get_thread_num();
-#pragma omp for schedule(dynamic, iPatchesPerTake)
-            for (uint32_t i = 0; i < iPatches; ++i)
-                Move(i, t);
-            // The loop's barrier: every vertex has moved before any normal is taken.
-#pragma omp for schedule(dynamic, iPatchesPerTake)
-            for (uint32_t i = 0; i < iPatches; ++i)
-                Normals(i, t);
+            pPasses[0].Work(t, [&](size_t i) { Move(uint32_t(i), t); });
+            // Every vertex has moved before any normal is taken.
+#pragma omp barrier
+            // The faces a thread told stand for earlier listed patches only within one share.
+            pPasses[1].Work(t, [&](size_t i) { Normals(uint32_t(i), t); }, [&] { ThreadScratch(t).m_cToldFaces.Clear(); });
         }
     }
 

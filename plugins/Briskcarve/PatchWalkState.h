@@ -6,6 +6,7 @@
 #include "HWVector.h"
 #include "PatchSequence.h"
 #include "StampSet.h"
+#include "TeamShares.h"
 
 #include <algorithm>
 #include <atomic>
@@ -190,8 +191,10 @@ struct PatchWalkState
     VertexClaims m_cClaims;               ///< per vertex: its first and last listed places
     std::vector<uint32_t> m_aVertices;    ///< per listed patch, its vertices (row-major)
     std::vector<uint8_t> m_aFlags;        ///< per listed patch vertex: `PatchVertexFlag` bits
+    std::vector<uint8_t> m_aPatchBorder;  ///< per patch vertex (row-major): on the patch's border
     std::vector<uint32_t> m_aChunkRecords; ///< records made per chunk of the list, then their first slots
     NoticeMarks m_cNoticeMarks;           ///< patch notices already told in this dab
+    TeamShares m_aPasses[3];              ///< the shares of the passes of the records and of the moves
 };
 
 } // namespace kalvex

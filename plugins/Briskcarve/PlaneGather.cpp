@@ -188,7 +188,7 @@ void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
         if (iStartPatch >= iPatchCount)
             return;
         Meet(iStartPatch);
-        const int iThreads = std::max(1, omp_get_max_threads());
+        const int iThreads = DabThreads(m_iFreeCoresCap);
         while (!aSeeds.empty())
         {
             // 1. Breadth first from the seeds through the patches that join at once.

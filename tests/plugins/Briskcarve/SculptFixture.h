@@ -60,9 +60,11 @@ public:
 
 struct SculptFixture
 {
-    SculptFixture() = default;
+    /// The thread counts a test asks for are the ones the dabs use, however busy the machine.
+    SculptFixture() { Briskcarve::s_bTeamsFollowFreeCores = false; }
     ~SculptFixture()
     {
+        Briskcarve::s_bTeamsFollowFreeCores = true;
         if (m_cBrush.m_bBusy)
             m_cBrush.EndStroke();
         BrushOperation::CurrentSample() = BrushOperation::StrokeSample();
