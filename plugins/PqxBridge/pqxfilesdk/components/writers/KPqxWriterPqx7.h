@@ -1,26 +1,83 @@
 #pragma once
 /// \file KPqxWriterPqx7.h
-/// The writer of the version-7 generation, in the file mode it is built with (0 ASCII, 1
-/// binary, 2 enciphered). Version "PQX201100" is written as container version 7100, any other
-/// as the newest one.
+/// The writer of version-7 native files, in one of three variants: 0 text, 1 binary, 2 binary
+/// with an enciphered body. Export version "PQX201100" is written as container version 7100,
+/// any other as 7200.
+///
+/// The file is created under a temporary name beside the final one and moved into place only
+/// when it closes cleanly with no writer error, so a failed or abandoned write leaves an
+/// existing file and its side folders as they were.
 
-#include "fileio/KPqxFileVersion.h"
-#include "writers/KPqxNativeWriter.h"
+#include "writers/KPqxWriter.h"
 
 namespace pqxsdk_2012_0 {
 
-class KPqxWriterPqx7 : public KPqxNativeWriter
+class KPqxIO;
+struct KPqxWriterPqx7State;
+
+class KPqxWriterPqx7 : public KPqxWriter
 {
 public:
-    KPqxWriterPqx7(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pFileMode, int pId)
-        : KPqxNativeWriter(pManager, pExporter, pFileMode, pId)
-    {
-    }
+    /// The binary variant; the writer takes the exporter's I/O settings.
+    KPqxWriterPqx7(KPqxSdkManager &pManager, KPqxIO *pExporter, int pWriterId);
+    KPqxWriterPqx7(KPqxSdkManager &pManager, KPqxIO *pExporter, int pVariant, int pWriterId);
+    /// Closes a file still open as `FileClose` does.
+    ~KPqxWriterPqx7() override;
 
-    int GetContainerVersion() const override
-    {
-        return mFileVersion == "PQX201100" ? 7100 : cPqxFileFormatVersion;
-    }
+    /// Creates the container for the name resolved against the working directory (".pqx" added
+    /// unless it ends in "pqx" or "tmp"); false with error 0, 2 or 6. A failed creation keeps
+    /// the file object, so `IsFileOpen` stays true.
+    bool FileCreate(const char *pFileName) override;
+    /// Closes the container and ends the file object; false with error 1 without a file or
+    /// error 6 with the container's text when the close fails.
+    bool FileClose() override;
+    bool IsFileOpen() override;
+    /// Sets "EMBEDDED", "COLLAPSE EXTERNALS" and "Compress_Arrays" on and makes the list of
+    /// properties embedding skips exactly "thumbnail", "DescAbsoluteURL" and "DescRelativeURL".
+    void GetWriteOptions() override;
+    /// Writes the document into the created file through `WriteBody`; false for a null document
+    /// or a writer whose error is already set.
+    bool Write(KPqxDocument *pDocument) override;
+    /// Both answer false; the scene is written as it is.
+    bool PreprocessScene(KPqxScene &pScene) override;
+    bool PostprocessScene(KPqxScene &pScene) override;
+    void WriteObjectProperties(KPqxObject *pObject) override;
+    void SetProgress(KPqxProgress *pProgress) override;
+
+    /// Writes the whole file content into the created file, or into the caller's file for the
+    /// duration of the call. False only for a null document: every other failure is recorded
+    /// in the error holder (the caller tests the code) and the current section is still closed.
+    virtual bool WriteBody(KPqxDocument *pDocument, KPqxFile *pFile);
+
+    /// Hands the compression options to the file: "Compress_Arrays" (default on),
+    /// "Compress_Minsize" (1024 bytes) and "Compress_Level" (1).
+    void SetCompressionOptions();
+    /// Records the password protection at this point of a binary file when "Password_Enable"
+    /// (default on) is set and "Password" is not empty; a text file gets a warning instead.
+    void SetPasswordOption();
+
+    /// The container version the export version selects.
+    int GetContainerVersion() const;
+    KPqxWriterPqx7State &GetState() { return *mState; }
+
+private:
+    /// The sections of the body, each a field with its block.
+    bool WriteHeader();
+    bool WriteDocumentsDescription();
+    bool WriteDocumentReferences();
+    void WriteDefinitions();
+    void WriteObjects();
+    void WriteConnections();
+    void WriteTakes();
+    /// Moves objects of outside documents into a temporary document for the write, and back.
+    bool CollapseExternals();
+    void RestoreExternals();
+    /// Writes an empty section block under the name.
+    void WriteEmptySection(const char *pName);
+    /// True when the file being written reports an error; then error 3 is raised.
+    bool CheckSectionError();
+
+    KPqxWriterPqx7State *mState;
 };
 
 } // namespace pqxsdk_2012_0

@@ -127,7 +127,7 @@ public:
                     std::this_thread::sleep_for(std::chrono::milliseconds(mScript.mDelayMs));
                 mProgress->Update(1.0f, "reading");
             }
-        mMessageText = mScript.mMessage.c_str();
+        mWarnings = mScript.mMessage.c_str();
         if (!pDocument) {
             mError.SetLastErrorID(eInvalidDocumentHandle);
             return false;
@@ -215,7 +215,7 @@ public:
     bool FileCreate(const char *) override
     {
         mScript.mLog.push_back("create");
-        mScript.mVersionAtCreate = GetFileVersion().BufferConst();
+        mScript.mVersionAtCreate = GetFileExportVersion().BufferConst();
         if (!mScript.mCreates) {
             mError.SetLastErrorID(eFileNotCreated);
             return false;
@@ -236,7 +236,7 @@ public:
                     std::this_thread::sleep_for(std::chrono::milliseconds(mScript.mDelayMs));
                 mProgress->Update(1.0f, "writing");
             }
-        mMessageText = mScript.mMessage.c_str();
+        mWarnings = mScript.mMessage.c_str();
         if (!pDocument) {
             mError.SetLastErrorID(eInvalidDocumentHandle);
             return false;

@@ -1,0 +1,74 @@
+#include "writers/KPqxWriterPqx7.h"
+
+#include "core/documents/KPqxScene.h"
+#include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxExporter.h"
+#include "fileio/KPqxFileVersion.h"
+#include "writers/KPqxWriterPqx7State.h"
+
+namespace pqxsdk_2012_0 {
+
+KPqxWriterPqx7::KPqxWriterPqx7(KPqxSdkManager &pManager, KPqxIO *pExporter, int pWriterId)
+    : KPqxWriter(pManager, pWriterId), mState(KPqxNew<KPqxWriterPqx7State>())
+{
+    mState->mManager = &pManager;
+    mState->mExporter = pExporter;
+    mState->mWriter = this;
+    mState->mError = &mError;
+    auto *lExporter = dynamic_cast<KPqxExporter *>(pExporter);
+    SetIOSettings(lExporter ? lExporter->GetIOSettings() : nullptr);
+    mState->mIOSettings = mIOSettings;
+}
+
+KPqxWriterPqx7::KPqxWriterPqx7(KPqxSdkManager &pManager, KPqxIO *pExporter, int pVariant, int pWriterId)
+    : KPqxWriterPqx7(pManager, pExporter, pWriterId)
+{
+    mState->mVariant = pVariant;
+}
+
+KPqxWriterPqx7::~KPqxWriterPqx7()
+{
+    if (mState->mFile)
+        FileClose();
+    KPqxDelete(mState);
+}
+
+bool KPqxWriterPqx7::Write(KPqxDocument *pDocument)
+{
+    if (!pDocument) {
+        mError.SetLastErrorID(eInvalidDocumentHandle);
+        return false;
+    }
+    if (mError.GetLastErrorID() != -1)
+        return false;
+    mState->mDocument = pDocument;
+    mState->mScene = KPqxCast<KPqxScene>(pDocument);
+    const bool lResult = WriteBody(pDocument, nullptr);
+    mState->mScene = nullptr;
+    mState->mDocument = nullptr;
+    return lResult;
+}
+
+bool KPqxWriterPqx7::PreprocessScene(KPqxScene &)
+{
+    return false;
+}
+
+bool KPqxWriterPqx7::PostprocessScene(KPqxScene &)
+{
+    return false;
+}
+
+void KPqxWriterPqx7::WriteObjectProperties(KPqxObject *) {}
+
+void KPqxWriterPqx7::SetProgress(KPqxProgress *pProgress)
+{
+    mState->mProgress = pProgress;
+}
+
+int KPqxWriterPqx7::GetContainerVersion() const
+{
+    return mExportVersion == "PQX201100" ? 7100 : cPqxFileFormatVersion;
+}
+
+} // namespace pqxsdk_2012_0
