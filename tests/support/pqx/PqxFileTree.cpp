@@ -289,6 +289,7 @@ bool PqxFileTree::ReadOpened(KPqxFile &pFile)
     mRoot = PqxFileNode();
     mVersion = pFile.GetFileVersion();
     mBinary = pFile.IsBinary();
+    mEncrypted = pFile.IsEncrypted();
     pFile.ReadPasswordField();
     mPasswordStored = pFile.IsPasswordStored();
     pFile.FieldReadResetPosition();

@@ -66,6 +66,7 @@ public:
     /// The file's version (7100, 7200, ...) and encoding.
     int GetVersion() const { return mVersion; }
     bool IsBinary() const { return mBinary; }
+    bool IsEncrypted() const { return mEncrypted; }
     /// Whether a password is stored, and whether the text is that password.
     bool IsPasswordProtected() const { return mPasswordStored; }
     bool CheckPassword(const std::string &pPassword) const;
@@ -83,6 +84,7 @@ private:
     PqxFileNode mRoot;
     int mVersion = 0;
     bool mBinary = false;
+    bool mEncrypted = false;
     bool mPasswordStored = false;
     std::string mPassword;
     std::string mPath;
