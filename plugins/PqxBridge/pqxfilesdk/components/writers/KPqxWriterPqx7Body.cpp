@@ -11,6 +11,8 @@
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
+#include <cstdint>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -123,8 +125,26 @@ void KPqxWriterPqx7::WriteEmptySection(const char *pName)
 
 bool KPqxWriterPqx7::WriteDocumentsDescription()
 {
-    WriteEmptySection("Documents");
-    return true;
+    // The document being written, which every reader requires; its sub-documents are not
+    // described yet.
+    KPqxWriterPqx7State &s = *mState;
+    KPqxFile &lFile = *s.mFile;
+    lFile.FieldWriteBegin("Documents");
+    lFile.FieldWriteBlockBegin();
+    lFile.FieldWriteIntField("Count", 1);
+    lFile.FieldWriteBegin("Document");
+    lFile.FieldWriteLong(int64_t(reinterpret_cast<uintptr_t>(s.mDocument)));
+    lFile.FieldWriteString(s.mDocument->GetName());
+    lFile.FieldWriteString(s.mDocument->GetRuntimeClassId().GetPqxFileTypeName(true));
+    lFile.FieldWriteBlockBegin();
+    WriteObjectProperties(s.mDocument);
+    if (s.mScene)
+        lFile.FieldWriteLongField("RootNode", 0);
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+    return !CheckSectionError();
 }
 
 bool KPqxWriterPqx7::WriteDocumentReferences()

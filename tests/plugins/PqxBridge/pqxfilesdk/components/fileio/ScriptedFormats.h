@@ -127,7 +127,7 @@ public:
                     std::this_thread::sleep_for(std::chrono::milliseconds(mScript.mDelayMs));
                 mProgress->Update(1.0f, "reading");
             }
-        mWarnings = mScript.mMessage.c_str();
+        mMessageText = mScript.mMessage.c_str();
         if (!pDocument) {
             mError.SetLastErrorID(eInvalidDocumentHandle);
             return false;

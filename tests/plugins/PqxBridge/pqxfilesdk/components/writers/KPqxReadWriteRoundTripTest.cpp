@@ -1,0 +1,120 @@
+// Files the version-7 writer wrote, read back by the native version-7 reader: the same objects,
+// the read options' counts and takes, and the password that protects a binary file.
+#include "WriterFixture.h"
+
+#include "fileio/KPqxImporter.h"
+#include "readers/KPqxFileSummary.h"
+#include "readers/KPqxReaderNative7.h"
+#include "readers/KPqxTakeInfo.h"
+#include "scene/KPqxNode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+namespace {
+
+/// The names of the scene's nodes below the root, depth first.
+void RoundTripNodeNames(const KPqxNode *pNode, std::vector<std::string> &outNames)
+{
+    for (int i = 0; i < pNode->GetChildCount(); ++i) {
+        outNames.push_back(pNode->GetChild(i)->GetName());
+        RoundTripNodeNames(pNode->GetChild(i), outNames);
+    }
+}
+
+} // namespace
+
+class PqxReadWriteRoundTrip : public WriterFixture
+{
+protected:
+    PqxReadWriteRoundTrip()
+        : mImporter(KPqxImporter::Create(mManager, "importer"))
+        , mImportSettings(KPqxIOSettings::Create(mManager, "IOSRoot"))
+    {
+        mImporter->SetIOSettings(mImportSettings);
+    }
+    ~PqxReadWriteRoundTrip() override
+    {
+        mImporter->Destroy();
+        mImportSettings->Destroy();
+    }
+
+    Owned<KPqxReaderNative7> NewReader()
+    {
+        return Owned<KPqxReaderNative7>(KPqxNew<KPqxReaderNative7>(*mManager, *mImporter, 0));
+    }
+
+    KPqxImporter *mImporter;
+    KPqxIOSettings *mImportSettings;
+};
+
+TEST_F(PqxReadWriteRoundTrip, EachVariantAndVersionReadsBackWithItsOptionsAndTakes)
+{
+    for (const char *lVersion : {"PQX201100", "PQX201200"}) {
+        for (int lVariant = 0; lVariant < 3; ++lVariant) {
+            SCOPED_TRACE(std::string(lVersion) + " variant " + std::to_string(lVariant));
+            const std::string lPath = Path("round" + std::to_string(lVariant) + lVersion + ".pqx");
+            KPqxScene *lWritten = NewScene();
+            std::vector<std::string> lWrittenNodes;
+            RoundTripNodeNames(lWritten->GetRootNode(), lWrittenNodes);
+            const Owned<KPqxWriterPqx7> lWriter = NewWriter(lVariant, lVersion);
+            ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
+            lWritten->Destroy();
+
+            const Owned<KPqxReaderNative7> lReader = NewReader();
+            ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+            int lMajor = 0, lMinor = 0, lRevision = 0;
+            EXPECT_TRUE(lReader->GetVersion(lMajor, lMinor, lRevision));
+            EXPECT_EQ(lMajor * 1000 + lMinor * 100 + lRevision, std::string(lVersion) == "PQX201100" ? 7100 : 7200);
+            EXPECT_TRUE(lReader->GetReadOptions(true)) << lReader->GetLastErrorString();
+            EXPECT_FALSE(mImportSettings->GetBoolProp(KPqxFileSummary::cPasswordEnableKey, true));
+            for (const char *lKey : {KPqxFileSummary::cModelCountKey, KPqxFileSummary::cDeviceCountKey,
+                                     KPqxFileSummary::cCharacterCountKey, KPqxFileSummary::cActorCountKey,
+                                     KPqxFileSummary::cConstraintCountKey, KPqxFileSummary::cMediaCountKey})
+                EXPECT_EQ(mImportSettings->GetIntProp(lKey, -1), 0) << lKey;
+            const KPqxArray<KPqxTakeInfo *> *lTakes = lReader->GetTakeInfo();
+            EXPECT_TRUE(!lTakes || lTakes->GetCount() == 0);
+
+            KPqxScene *lRead = NewScene("read");
+            EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+            EXPECT_EQ(lReader->GetLastErrorID(), -1);
+            std::vector<std::string> lReadNodes;
+            RoundTripNodeNames(lRead->GetRootNode(), lReadNodes);
+            EXPECT_EQ(lReadNodes, lWrittenNodes);
+            lRead->Destroy();
+        }
+    }
+}
+
+TEST_F(PqxReadWriteRoundTrip, AWrongPasswordFailsTheRead)
+{
+    mSettings->SetBoolProp("Export|AdvOptGrp|Pqx|Password_Enable", true);
+    mSettings->SetStringProp("Export|AdvOptGrp|Pqx|Password", "secret");
+    for (int lVariant : {1, 2}) {
+        SCOPED_TRACE(lVariant);
+        const std::string lPath = Path("protected" + std::to_string(lVariant) + ".pqx");
+        KPqxScene *lWritten = NewScene();
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(lVariant);
+        ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
+        lWritten->Destroy();
+
+        for (const char *lPassword : {"wrong", "secret"}) {
+            mImportSettings->SetStringProp(KPqxFileSummary::cPasswordKey, lPassword);
+            const Owned<KPqxReaderNative7> lReader = NewReader();
+            ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+            EXPECT_TRUE(lReader->GetReadOptions(true));
+            EXPECT_TRUE(mImportSettings->GetBoolProp(KPqxFileSummary::cPasswordEnableKey, false));
+            KPqxScene *lRead = NewScene("read");
+            const bool lRight = std::string(lPassword) == "secret";
+            EXPECT_EQ(lReader->Read(lRead), lRight) << lPassword;
+            EXPECT_EQ(lReader->GetLastErrorID(), lRight ? -1 : int(KPqxReader::eWrongPassword)) << lPassword;
+            lRead->Destroy();
+        }
+    }
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
