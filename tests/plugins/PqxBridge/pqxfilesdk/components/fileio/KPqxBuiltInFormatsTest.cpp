@@ -539,14 +539,15 @@ TEST_F(PqxNativeReaderChoice, NativeWritersWriteAnEmptyFileTheirReaderOpens)
             const Owned<KPqxWriter> lWriter = NewWriter(lCase.mWriterId);
             ASSERT_NE(lWriter, nullptr);
             lWriter->SetFileExportVersion(lCase.mVersionText);
-            EXPECT_FALSE(lWriter->Write(nullptr));
-            EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eInvalidDocumentHandle);
-            EXPECT_STREQ(lWriter->GetLastErrorString(), "Invalid Document Handle");
             ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
             KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
             EXPECT_TRUE(lWriter->Write(lScene)) << lWriter->GetLastErrorString();
             lScene->Destroy();
             EXPECT_TRUE(lWriter->FileClose());
+            // A pending error stops later writes of the version-7 writer, so this comes last.
+            EXPECT_FALSE(lWriter->Write(nullptr));
+            EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eInvalidDocumentHandle);
+            EXPECT_STREQ(lWriter->GetLastErrorString(), "Invalid Document Handle");
         }
         SCOPED_TRACE(lPath);
         const Owned<KPqxReader> lReader = Choose(lPath, true);

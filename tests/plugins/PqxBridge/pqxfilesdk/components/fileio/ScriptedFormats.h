@@ -54,6 +54,9 @@ struct WriterScript
 {
     bool mCreates = true;
     bool mWrites = true;
+    /// A refused write answers true with its code recorded, as the version-7 body does.
+    bool mRefusalAnswersTrue = false;
+    bool mCloses = true;
     int mWriteCode = KPqxWriter::eOutOfDiskSpace;
     std::string mWriteText = "scripted write refused";
     int mDelayMs = 0;
@@ -222,7 +225,13 @@ public:
         }
         return true;
     }
-    bool FileClose() override { return true; }
+    bool FileClose() override
+    {
+        if (mScript.mCloses)
+            return true;
+        mError.SetLastErrorWithText(eUnidentifiedError, "scripted close failed");
+        return false;
+    }
     bool IsFileOpen() override { return true; }
     void GetWriteOptions() override { mScript.mLog.push_back("options"); }
     bool Write(KPqxDocument *pDocument) override
@@ -243,7 +252,7 @@ public:
         }
         if (!mScript.mWrites) {
             mError.SetLastErrorWithText(mScript.mWriteCode, mScript.mWriteText.c_str());
-            return false;
+            return mScript.mRefusalAnswersTrue;
         }
         return true;
     }
