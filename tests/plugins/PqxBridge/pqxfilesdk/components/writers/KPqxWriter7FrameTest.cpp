@@ -120,11 +120,35 @@ TEST_F(PqxWriter7Frame, OnlyAScenesTexturesAreConnectedToItsNodesBeforeWriting)
         KPqxTexture *lTexture = nullptr;
         KPqxNode *lNode = Writer7FrameTexturedNode(*lDocument, lTexture);
         ASSERT_FALSE(lNode->RootProperty.IsConnectedSrcObject(lTexture));
+        const PqxSceneSnapshot lBefore(*lDocument);
         const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
         ASSERT_TRUE(WriteDocument(*lWriter, lDocument, Path("passes.pqx")));
         EXPECT_EQ(lNode->RootProperty.IsConnectedSrcObject(lTexture), lIsScene);
+        EXPECT_EQ(PqxSceneSnapshot(*lDocument) == lBefore, !lIsScene) << "the record sees the new connection";
         lDocument->Destroy();
     }
+}
+
+TEST_F(PqxWriter7Frame, TwoWritesOfOneScenePrintTheSameWithRenumberedIdentities)
+{
+    std::vector<std::string> lPrints;
+    for (int lRound = 0; lRound < 2; ++lRound) {
+        const std::string lPath = Path("print" + std::to_string(lRound) + ".pqx");
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(0);
+        KPqxScene *lScene = NewScene("printed");
+        ASSERT_TRUE(WriteDocument(*lWriter, lScene, lPath));
+        lScene->Destroy();
+        PqxFileTree lTree;
+        ASSERT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
+        const PqxFileNode *lRoot = lTree.Find("Documents/Document[0]/RootNode");
+        ASSERT_NE(lRoot, nullptr);
+        EXPECT_EQ(lRoot->mValues.at(0).AsInteger(), 0);
+        EXPECT_EQ(lTree.Find("Documents/Document[1]"), nullptr);
+        lPrints.push_back(lTree.Print());
+    }
+    EXPECT_EQ(lPrints[0], lPrints[1]);
+    EXPECT_NE(lPrints[0].find("Document: #1, \"printed\", \"Scene\" {"), std::string::npos) << lPrints[0];
+    EXPECT_NE(lPrints[0].find("RootNode: #0"), std::string::npos) << lPrints[0];
 }
 
 TEST_F(PqxWriter7Frame, ContainerFailuresAreRecordedAndTheBodyStillAnswersTrue)
