@@ -29,7 +29,10 @@ KPqxWriter::KPqxWriter(KPqxSdkManager &pManager, int pId)
 
 KPqxWriter::~KPqxWriter() = default;
 
-void KPqxWriter::WriteObjectProperties(KPqxObject *) {}
+bool KPqxWriter::WriteObjectProperties(KPqxObject *)
+{
+    return true;
+}
 
 KPqxNode *KPqxWriter::FindSelectedTopNode(KPqxScene *pScene)
 {

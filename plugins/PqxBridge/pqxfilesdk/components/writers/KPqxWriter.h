@@ -55,8 +55,9 @@ public:
     virtual bool Write(KPqxDocument *pDocument) = 0;
     virtual bool PreprocessScene(KPqxScene &pScene) = 0;
     virtual bool PostprocessScene(KPqxScene &pScene) = 0;
-    /// Writes the object's property block into the file being written; the base writes nothing.
-    virtual void WriteObjectProperties(KPqxObject *pObject);
+    /// Writes the object's property block into the file being written; the base writes nothing
+    /// and answers true.
+    virtual bool WriteObjectProperties(KPqxObject *pObject);
     /// Walks down from the scene's root through nodes with exactly one child and answers the
     /// first of them that is selected; null when the chain branches or ends first.
     virtual KPqxNode *FindSelectedTopNode(KPqxScene *pScene);

@@ -1,9 +1,12 @@
 #include "writers/KPqxWriterPqx7.h"
 
 #include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFileVersion.h"
+#include "readers/KPqxNativeReadGuard.h"
+#include "system/KPqxExportEvents.h"
 #include "writers/KPqxWriterPqx7State.h"
 
 namespace pqxsdk_2012_0 {
@@ -41,11 +44,29 @@ bool KPqxWriterPqx7::Write(KPqxDocument *pDocument)
     }
     if (mError.GetLastErrorID() != -1)
         return false;
-    mState->mDocument = pDocument;
-    mState->mScene = KPqxCast<KPqxScene>(pDocument);
+    // The lock and the numeric locale of native reads: one native read or write at a time, and
+    // the writing thread formats numbers under the "C" locale while the others keep theirs.
+    const KPqxNativeReadGuard lGuard;
+    KPqxWriterPqx7State &s = *mState;
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    s.mDocument = pDocument;
+    s.mScene = lScene;
+    KPqxSdkManager *lManager = pDocument->GetPqxSdkManager();
+    if (!lManager)
+        lManager = mManager;
+    lManager->EmitPluginsEvent(KPqxEventPreExport(pDocument));
+    if (lScene) {
+        PreprocessScene(*lScene);
+        PluginsWriteBegin(lScene);
+    }
     const bool lResult = WriteBody(pDocument, nullptr);
-    mState->mScene = nullptr;
-    mState->mDocument = nullptr;
+    if (lScene) {
+        PluginsWriteEnd(lScene);
+        PostprocessScene(*lScene);
+    }
+    lManager->EmitPluginsEvent(KPqxEventPostExport(pDocument));
+    s.mScene = nullptr;
+    s.mDocument = nullptr;
     return lResult;
 }
 
@@ -58,8 +79,6 @@ bool KPqxWriterPqx7::PostprocessScene(KPqxScene &)
 {
     return false;
 }
-
-void KPqxWriterPqx7::WriteObjectProperties(KPqxObject *) {}
 
 void KPqxWriterPqx7::SetProgress(KPqxProgress *pProgress)
 {

@@ -10,9 +10,13 @@
 
 #include "writers/KPqxWriter.h"
 
+#include <cstdint>
+
 namespace pqxsdk_2012_0 {
 
+class KPqxClassId;
 class KPqxIO;
+class KPqxProperty;
 struct KPqxWriterPqx7State;
 
 class KPqxWriterPqx7 : public KPqxWriter
@@ -41,7 +45,9 @@ public:
     /// Both answer false; the scene is written as it is.
     bool PreprocessScene(KPqxScene &pScene) override;
     bool PostprocessScene(KPqxScene &pScene) override;
-    void WriteObjectProperties(KPqxObject *pObject) override;
+    /// Advances the progress by the object (outside the definitions section) and takes over its
+    /// cancelled state, then writes the object's property block and its flags.
+    bool WriteObjectProperties(KPqxObject *pObject) override;
     void SetProgress(KPqxProgress *pProgress) override;
 
     /// Writes the whole file content into the created file, or into the caller's file for the
@@ -58,6 +64,29 @@ public:
 
     /// The container version the export version selects.
     int GetContainerVersion() const;
+
+    // Objects and their properties.
+    /// The object's identity in the file: its address, 0 for the root node of the scene being
+    /// written.
+    int64_t GetObjectId(const KPqxObject *pObject) const;
+    /// Opens the object's field: the type name, then its identity, its prefixed name and the
+    /// sub-type name, "ReferenceTo" and the reference name for an instanced object, "Doc" and
+    /// the document's identity for an object of another document. False, with nothing
+    /// written, for a missing name or an instanced object the document references do not list
+    /// (a warning names it).
+    bool WriteObjectHeader(KPqxObject *pObject, const char *pTypeName, const char *pSubTypeName);
+    /// "Properties70" with every property that differs from the object it is instanced from
+    /// (and, for types written with a template, that is set on the object itself); no field
+    /// when there is none.
+    void WritePropertyBlock(KPqxObject *pObject);
+    /// One "P" line: name, type name, label, flag letters, the value and, where they apply, the
+    /// limits or the enumeration items. False for an invalid or hidden property.
+    bool WriteProperty(const KPqxProperty &pProperty);
+    /// "PropertyTemplate" with the class's name and every property of its default page.
+    void WritePropertyTemplate(const KPqxClassId &pClassId);
+    /// "ObjectFlags" with the low 20 bits of the flag word when they are set, or when the object
+    /// instanced from has any of them set.
+    bool WriteObjectFlags(KPqxObject *pObject);
     KPqxWriterPqx7State &GetState() { return *mState; }
 
 private:

@@ -39,10 +39,11 @@ class MarkingWriter : public KPqxWriterPqx7
 {
 public:
     using KPqxWriterPqx7::KPqxWriterPqx7;
-    void WriteObjectProperties(KPqxObject *pObject) override
+    bool WriteObjectProperties(KPqxObject *pObject) override
     {
         if (mMarkFile)
             mMarkFile->FieldWriteStringField("Marked", pObject->GetName());
+        return true;
     }
     KPqxFile *mMarkFile = nullptr;
 };
