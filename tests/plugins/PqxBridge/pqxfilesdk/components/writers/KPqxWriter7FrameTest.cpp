@@ -131,6 +131,10 @@ TEST_F(PqxWriter7Frame, OnlyAScenesTexturesAreConnectedToItsNodesBeforeWriting)
 
 TEST_F(PqxWriter7Frame, TwoWritesOfOneScenePrintTheSameWithRenumberedIdentities)
 {
+    // The creation stamps of both files are the same moment.
+    KPqxFile::SetClock([](KPqxFileTimeStamp &outNow) {
+        outNow = KPqxFileTimeStamp{2027, 1, 2, 9, 0, 0, 0};
+    });
     std::vector<std::string> lPrints;
     for (int lRound = 0; lRound < 2; ++lRound) {
         const std::string lPath = Path("print" + std::to_string(lRound) + ".pqx");
@@ -146,6 +150,7 @@ TEST_F(PqxWriter7Frame, TwoWritesOfOneScenePrintTheSameWithRenumberedIdentities)
         EXPECT_EQ(lTree.Find("Documents/Document[1]"), nullptr);
         lPrints.push_back(lTree.Print());
     }
+    KPqxFile::SetClock(nullptr);
     EXPECT_EQ(lPrints[0], lPrints[1]);
     EXPECT_NE(lPrints[0].find("Document: #1, \"printed\", \"Scene\" {"), std::string::npos) << lPrints[0];
     EXPECT_NE(lPrints[0].find("RootNode: #0"), std::string::npos) << lPrints[0];
