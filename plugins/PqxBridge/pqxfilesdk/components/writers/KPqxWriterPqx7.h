@@ -84,6 +84,9 @@ public:
     bool WriteProperty(const KPqxProperty &pProperty);
     /// "PropertyTemplate" with the class's name and every property of its default page.
     void WritePropertyTemplate(const KPqxClassId &pClassId);
+    /// Decides for each type of the object-type table whether the generic object writer writes
+    /// its objects and whether it gets a property template.
+    void MarkObjectTypes();
     /// "ObjectFlags" with the low 20 bits of the flag word when they are set, or when the object
     /// instanced from has any of them set.
     bool WriteObjectFlags(KPqxObject *pObject);

@@ -2,6 +2,8 @@
 // object flags and the progress of the property writer, read back through the container.
 #include "WriterFixture.h"
 
+#include "core/documents/KPqxCollections.h"
+#include "core/documents/KPqxDocumentInfo.h"
 #include "core/memory/KPqxMemory.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxBlob.h"
@@ -9,6 +11,8 @@
 #include "core/values/KPqxDateTime.h"
 #include "core/values/KPqxDistance.h"
 #include "fileio/KPqxFile.h"
+#include "geometry/KPqxMesh.h"
+#include "scene/KPqxGlobalSettings.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxTestScenes.h"
@@ -402,6 +406,69 @@ TEST_F(PqxWriter7Properties, HeadersNameTheObjectItsReferenceAndItsDocument)
     lSource->Destroy();
     lOther->Destroy();
     lScene->Destroy();
+}
+
+TEST_F(PqxWriter7Properties, TheTypeTableCountsObjectsUnderTheirFileTypeNames)
+{
+    KPqxObjectTypeTable lTable;
+    EXPECT_FALSE(lTable.Add("", KPqxNode::ClassId, false));
+    EXPECT_EQ(lTable.GetTotal(), 0);
+    EXPECT_TRUE(lTable.Add("Model", KPqxNode::ClassId, false));
+    EXPECT_TRUE(lTable.Add("Model", KPqxNode::ClassId, false));
+    ASSERT_EQ(lTable.GetCount(), 1);
+    EXPECT_EQ(lTable.GetEntry(0).mCount, 2);
+    EXPECT_TRUE(lTable.GetEntry(0).mGeneric);
+    EXPECT_TRUE(lTable.GetEntry(0).mTemplate);
+    EXPECT_EQ(lTable.GetTotal(), 2);
+    EXPECT_EQ(lTable.Find("Geometry"), nullptr);
+
+    const KPqxClassId lBare =
+        mManager->RegisterClass("WriterTestBareThing", TestThing::ClassId, &KPqxAllocateObject<TestThing>, "", "");
+    KPqxObject *lObject = mManager->CreateObject(lBare, "bare");
+    ASSERT_NE(lObject, nullptr);
+    EXPECT_TRUE(lTable.AddObject(*lObject));
+    const KPqxObjectTypeInfo *lEntry = lTable.Find("TestThing");
+    ASSERT_NE(lEntry, nullptr) << "the parent's file type name";
+    EXPECT_EQ(lEntry->mClassId, lObject->GetRuntimeClassId());
+    EXPECT_EQ(lTable.GetTotal(), 3);
+    lObject->Destroy();
+}
+
+TEST_F(PqxWriter7Properties, MarkObjectTypesDecidesGenericWritingAndTemplates)
+{
+    struct Row
+    {
+        const char *mType;
+        KPqxClassId mClass;
+        bool mGenericBefore;
+        bool mGeneric;
+        bool mTemplate;
+    };
+    const Row cRows[] = {
+        {"DisplayLayer", KPqxDisplayLayer::ClassId, false, true, true},
+        {"Collection", KPqxCollection::ClassId, true, false, true},
+        {"Mesh", KPqxMesh::ClassId, true, false, true},
+        {"Model", KPqxNode::ClassId, true, false, true},
+        {"Reference", KPqxReference::ClassId, true, false, true},
+        {"Thing", TestThing::ClassId, true, true, true},
+        {"Thing kept off", TestThing::ClassId, false, false, true},
+        {"DocumentInfo", KPqxDocumentInfo::ClassId, true, false, false},
+        {"GlobalSettings", KPqxGlobalSettings::ClassId, true, false, false},
+        {"Document", KPqxDocument::ClassId, true, false, false},
+        {"Scene", KPqxScene::ClassId, true, false, false},
+    };
+    const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
+    KPqxObjectTypeTable &lTable = lWriter->GetState().mObjectTypeTable;
+    for (const Row &lRow : cRows) {
+        ASSERT_TRUE(lTable.Add(lRow.mType, lRow.mClass, false));
+        lTable.Find(lRow.mType)->mGeneric = lRow.mGenericBefore;
+    }
+    lWriter->MarkObjectTypes();
+    for (const Row &lRow : cRows) {
+        SCOPED_TRACE(lRow.mType);
+        EXPECT_EQ(lTable.Find(lRow.mType)->mGeneric, lRow.mGeneric);
+        EXPECT_EQ(lTable.Find(lRow.mType)->mTemplate, lRow.mTemplate);
+    }
 }
 
 TEST_F(PqxWriter7Properties, ObjectFlagsKeepTheLowTwentyBits)
