@@ -70,16 +70,6 @@ bool KPqxWriterPqx7::Write(KPqxDocument *pDocument)
     return lResult;
 }
 
-bool KPqxWriterPqx7::PreprocessScene(KPqxScene &)
-{
-    return false;
-}
-
-bool KPqxWriterPqx7::PostprocessScene(KPqxScene &)
-{
-    return false;
-}
-
 void KPqxWriterPqx7::SetProgress(KPqxProgress *pProgress)
 {
     mState->mProgress = pProgress;

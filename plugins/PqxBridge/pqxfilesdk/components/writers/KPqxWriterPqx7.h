@@ -42,7 +42,10 @@ public:
     /// Writes the document into the created file through `WriteBody`; false for a null document
     /// or a writer whose error is already set.
     bool Write(KPqxDocument *pDocument) override;
-    /// Both answer false; the scene is written as it is.
+    /// For export version "PQX201100": gives each geometry a property per blend-shape channel
+    /// (named after the channel's first target, with its value and animation) and marks the
+    /// blend shapes, channels, shapes, lines and procedural textures, which that layout cannot
+    /// hold, to be skipped. Postprocessing takes all of it back. Both answer false.
     bool PreprocessScene(KPqxScene &pScene) override;
     bool PostprocessScene(KPqxScene &pScene) override;
     /// Advances the progress by the object (outside the definitions section) and takes over its
@@ -104,6 +107,10 @@ private:
     /// Moves objects of outside documents into a temporary document for the write, and back.
     bool CollapseExternals();
     void RestoreExternals();
+    /// Sets the skip flag on the object unless it has it, remembering that it did.
+    void SkipForVersion(KPqxObject *pObject);
+    void ConvertBlendShapes(KPqxScene &pScene);
+    void RestoreBlendShapes();
     /// Writes an empty section block under the name.
     void WriteEmptySection(const char *pName);
     /// True when the file being written reports an error; then error 3 is raised.

@@ -13,8 +13,10 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimLayer;
 class KPqxDocument;
 class KPqxError;
+class KPqxGeometry;
 class KPqxFile;
 class KPqxIO;
 class KPqxIOSettings;
@@ -23,6 +25,19 @@ class KPqxProgress;
 class KPqxScene;
 class KPqxSdkManager;
 class KPqxWriterPqx7;
+
+/// A shape property the 2011 layout's blend-shape conversion gave a geometry, with what is
+/// needed to take it back after the write.
+struct KPqxShapeConversion
+{
+    KPqxGeometry *mGeometry = nullptr;
+    KString mPropertyName;
+    /// The property was made by the conversion (else only its value was replaced).
+    bool mCreatedProperty = false;
+    double mPreviousValue = 0.0;
+    /// The property had a curve node in the layer before the conversion.
+    bool mHadCurveNode = false;
+};
 
 /// An object instanced from an object of another document, with the reference name the
 /// "References" section gave it.
@@ -67,6 +82,11 @@ struct KPqxWriterPqx7State
     /// The name the created file is moved to when it closes cleanly (the container is written
     /// under its temporary name meanwhile); empty when the file is written under its own name.
     KString mSafeSaveName;
+    /// For the time of a "PQX201100" write: the shapes converted in this layer, and the objects
+    /// the conversion marked to be skipped (those not marked before), unmarked afterwards.
+    KPqxAnimLayer *mShapeLayer = nullptr;
+    std::vector<KPqxShapeConversion> mShapeConversions;
+    std::vector<KPqxObject *> mSkippedForVersion;
 };
 
 } // namespace pqxsdk_2012_0
