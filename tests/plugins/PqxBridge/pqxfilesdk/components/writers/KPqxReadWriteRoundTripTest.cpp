@@ -2,6 +2,8 @@
 // the read options' counts and takes, and the password that protects a binary file.
 #include "WriterFixture.h"
 
+#include "core/properties/KPqxProperty.h"
+#include "core/values/KPqxDataType.h"
 #include "fileio/KPqxImporter.h"
 #include "readers/KPqxFileSummary.h"
 #include "readers/KPqxReaderNative7.h"
@@ -87,6 +89,43 @@ TEST_F(PqxReadWriteRoundTrip, EachVariantAndVersionReadsBackWithItsOptionsAndTak
             EXPECT_EQ(lReadNodes, lWrittenNodes);
             lRead->Destroy();
         }
+    }
+}
+
+TEST_F(PqxReadWriteRoundTrip, TheDocumentsOwnPropertiesReadBack)
+{
+    struct Row
+    {
+        const char *mName;
+        KPqxDataType mType;
+        double mValue;
+    };
+    const Row cRows[] = {{"Half", DTNumber, 0.5}, {"Count", DTInteger, 12}, {"Flag", DTBool, 1}};
+    for (int lVariant = 0; lVariant < 3; ++lVariant) {
+        SCOPED_TRACE(lVariant);
+        const std::string lPath = Path("properties" + std::to_string(lVariant) + ".pqx");
+        KPqxScene *lWritten = NewScene();
+        for (const Row &lRow : cRows) {
+            KPqxProperty lProperty = KPqxProperty::CreateOnObject(lWritten, lRow.mType, lRow.mName);
+            lProperty.ModifyFlag(2, true);
+            lProperty.Set(&lRow.mValue, ePqxDouble);
+        }
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(lVariant);
+        ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
+        lWritten->Destroy();
+
+        const Owned<KPqxReaderNative7> lReader = NewReader();
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lRead = NewScene("read");
+        ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+        for (const Row &lRow : cRows) {
+            const KPqxProperty lProperty = lRead->FindProperty(lRow.mName, true);
+            ASSERT_TRUE(lProperty.IsValid()) << lRow.mName;
+            EXPECT_EQ(lProperty.GetPropertyDataType().GetType(), lRow.mType.GetType()) << lRow.mName;
+            EXPECT_EQ(lProperty.Get<double>(ePqxDouble), lRow.mValue) << lRow.mName;
+            EXPECT_TRUE(lProperty.GetFlag(2)) << lRow.mName;
+        }
+        lRead->Destroy();
     }
 }
 
