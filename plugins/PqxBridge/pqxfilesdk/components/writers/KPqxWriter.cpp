@@ -85,20 +85,27 @@ bool KPqxWriter::IsBuiltInFormat() const
     return lRegistry && lRegistry->IsBuiltInWriter(mWriterId);
 }
 
-void KPqxWriter::PluginsWriteBegin(KPqxScene *pScene)
+namespace {
+
+/// Calls the scene hook of every plug-in of the manager, in list order.
+void PqxCallPluginsWriteHook(KPqxSdkManager &pManager, KPqxScene *pScene, bool (KPqxPlugin::*pHook)(KPqxScene *))
 {
     KPqxArray<KPqxPlugin *> lPlugins;
-    mManager->GetPlugins(lPlugins);
+    pManager.GetPlugins(lPlugins);
     for (int i = 0; i < lPlugins.GetCount(); ++i)
-        lPlugins[i]->WriteBegin(pScene);
+        (lPlugins[i]->*pHook)(pScene);
+}
+
+} // namespace
+
+void KPqxWriter::PluginsWriteBegin(KPqxScene *pScene)
+{
+    PqxCallPluginsWriteHook(*mManager, pScene, &KPqxPlugin::WriteBegin);
 }
 
 void KPqxWriter::PluginsWriteEnd(KPqxScene *pScene)
 {
-    KPqxArray<KPqxPlugin *> lPlugins;
-    mManager->GetPlugins(lPlugins);
-    for (int i = 0; i < lPlugins.GetCount(); ++i)
-        lPlugins[i]->WriteEnd(pScene);
+    PqxCallPluginsWriteHook(*mManager, pScene, &KPqxPlugin::WriteEnd);
 }
 
 void KPqxWriter::WritePluginsParameters(KPqxFile &pFile, bool pWriteObjectId)

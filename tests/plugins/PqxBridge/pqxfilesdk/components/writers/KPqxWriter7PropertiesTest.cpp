@@ -53,26 +53,6 @@ std::vector<PqxFileValue> PropertiesTestValues(const PqxFileNode &pLine)
 class PqxWriter7Properties : public WriterFixture
 {
 protected:
-    /// What the writer writes into a memory file of the encoding, read back.
-    PqxFileTree WriteInto(KPqxWriterPqx7 &pWriter, bool pBinary, const std::function<void()> &pWrite)
-    {
-        KPqxFile lFile;
-        lFile.SetVersion7(true);
-        EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, &pWriter, pBinary, false));
-        KPqxWriterPqx7State &lState = pWriter.GetState();
-        KPqxFile *lOwn = lState.mFile;
-        lState.mFile = &lFile;
-        pWrite();
-        lState.mFile = lOwn;
-        void *lBytes = nullptr;
-        size_t lSize = 0;
-        EXPECT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
-        KPqxMemFree(lBytes);
-        return lTree;
-    }
-
     /// The "P" line of one property, written in the encoding.
     PqxFileNode WriteLine(const KPqxProperty &pProperty, bool pBinary)
     {

@@ -41,11 +41,9 @@ public:
     using KPqxWriterPqx7::KPqxWriterPqx7;
     bool WriteObjectProperties(KPqxObject *pObject) override
     {
-        if (mMarkFile)
-            mMarkFile->FieldWriteStringField("Marked", pObject->GetName());
+        GetState().mFile->FieldWriteStringField("Marked", pObject->GetName());
         return true;
     }
-    KPqxFile *mMarkFile = nullptr;
 };
 
 const void *WriterBaseTestFormatInfo(int pRequest, int)
@@ -70,19 +68,7 @@ protected:
     /// The parameter blocks the writer writes into a binary memory file, read back.
     PqxFileTree WriteParameters(MarkingWriter &pWriter, bool pWithId)
     {
-        KPqxFile lFile;
-        lFile.SetVersion7(true);
-        EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false));
-        pWriter.mMarkFile = &lFile;
-        pWriter.WritePluginsParameters(lFile, pWithId);
-        pWriter.mMarkFile = nullptr;
-        void *lBytes = nullptr;
-        size_t lSize = 0;
-        EXPECT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
-        KPqxMemFree(lBytes);
-        return lTree;
+        return WriteInto(pWriter, true, [&] { pWriter.WritePluginsParameters(*pWriter.GetState().mFile, pWithId); });
     }
 };
 

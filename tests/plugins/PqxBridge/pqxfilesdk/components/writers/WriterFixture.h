@@ -6,8 +6,10 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxExporter.h"
+#include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "writers/KPqxWriterPqx7.h"
+#include "support/pqx/PqxFileTree.h"
 #include "writers/KPqxWriterPqx7State.h"
 
 #include "../../ManagedObjects.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace pqxsdk_2012_0::test {
@@ -56,6 +59,27 @@ protected:
         if (!pWriter.FileClose())
             return ::testing::AssertionFailure() << "close: " << pWriter.GetLastErrorString();
         return ::testing::AssertionSuccess();
+    }
+
+    /// What the writer writes into a memory file of the encoding (given the place of its own
+    /// file for the time), read back.
+    PqxFileTree WriteInto(KPqxWriterPqx7 &pWriter, bool pBinary, const std::function<void()> &pWrite)
+    {
+        KPqxFile lFile;
+        lFile.SetVersion7(true);
+        EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, &pWriter, pBinary, false));
+        KPqxWriterPqx7State &lState = pWriter.GetState();
+        KPqxFile *lOwn = lState.mFile;
+        lState.mFile = &lFile;
+        pWrite();
+        lState.mFile = lOwn;
+        void *lBytes = nullptr;
+        size_t lSize = 0;
+        EXPECT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
+        PqxFileTree lTree;
+        EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
+        KPqxMemFree(lBytes);
+        return lTree;
     }
 
     KPqxScene *NewScene(const char *pName = "scene") { return KPqxScene::Create(mManager, pName); }
