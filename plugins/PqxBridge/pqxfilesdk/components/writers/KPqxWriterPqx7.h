@@ -11,6 +11,7 @@
 #include "writers/KPqxWriter.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -107,6 +108,11 @@ private:
     /// Moves objects of outside documents into a temporary document for the write, and back.
     bool CollapseExternals();
     void RestoreExternals();
+    /// The document and, recursively, its sub-documents, each once, in pre-order.
+    void DocumentList(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioList) const;
+    /// Counts the objects of the document and of its sub-documents into the object-type
+    /// table: not the scene's root node, no skipped object, no curve without keys.
+    void CountObjects(KPqxDocument *pDocument);
     /// Sets the skip flag on the object unless it has it, remembering that it did.
     void SkipForVersion(KPqxObject *pObject);
     void ConvertBlendShapes(KPqxScene &pScene);

@@ -11,8 +11,6 @@
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
-#include <cstdint>
-
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -62,8 +60,14 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
             lOk = false;
         } else {
             WriteObjects();
-            if (CheckSectionError() || s.mCancelled)
+            if (CheckSectionError()) {
                 lOk = false;
+            } else if (s.mCancelled) {
+                // A cancelled write is a failed one: its close then drops the file it began.
+                mError.SetLastErrorWithText(eUnidentifiedError,
+                                            s.mFile->GetError().GetMessageText(KPqxFile::eOperationCanceled));
+                lOk = false;
+            }
         }
     }
     SetPasswordOption();
@@ -123,39 +127,10 @@ void KPqxWriterPqx7::WriteEmptySection(const char *pName)
     lFile.FieldWriteEnd();
 }
 
-bool KPqxWriterPqx7::WriteDocumentsDescription()
-{
-    // The document being written, which every reader requires; its sub-documents are not
-    // described yet.
-    KPqxWriterPqx7State &s = *mState;
-    KPqxFile &lFile = *s.mFile;
-    lFile.FieldWriteBegin("Documents");
-    lFile.FieldWriteBlockBegin();
-    lFile.FieldWriteIntField("Count", 1);
-    lFile.FieldWriteBegin("Document");
-    lFile.FieldWriteLong(int64_t(reinterpret_cast<uintptr_t>(s.mDocument)));
-    lFile.FieldWriteString(s.mDocument->GetName());
-    lFile.FieldWriteString(s.mDocument->GetRuntimeClassId().GetPqxFileTypeName(true));
-    lFile.FieldWriteBlockBegin();
-    WriteObjectProperties(s.mDocument);
-    if (s.mScene)
-        lFile.FieldWriteLongField("RootNode", 0);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
-    return !CheckSectionError();
-}
-
 bool KPqxWriterPqx7::WriteDocumentReferences()
 {
     WriteEmptySection("References");
     return true;
-}
-
-void KPqxWriterPqx7::WriteDefinitions()
-{
-    WriteEmptySection("Definitions");
 }
 
 void KPqxWriterPqx7::WriteObjects()
