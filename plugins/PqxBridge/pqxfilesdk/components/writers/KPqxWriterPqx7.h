@@ -88,6 +88,11 @@ public:
     bool WriteProperty(const KPqxProperty &pProperty);
     /// "PropertyTemplate" with the class's name and every property of its default page.
     void WritePropertyTemplate(const KPqxClassId &pClassId);
+    /// The document and, recursively, its sub-documents, each once, in pre-order.
+    void DocumentList(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioList) const;
+    /// Counts the objects of the document and of its sub-documents into the object-type
+    /// table: not the scene's root node, no skipped object, no curve without keys.
+    void CountObjects(KPqxDocument *pDocument);
     /// Decides for each type of the object-type table whether the generic object writer writes
     /// its objects and whether it gets a property template.
     void MarkObjectTypes();
@@ -108,11 +113,6 @@ private:
     /// Moves objects of outside documents into a temporary document for the write, and back.
     bool CollapseExternals();
     void RestoreExternals();
-    /// The document and, recursively, its sub-documents, each once, in pre-order.
-    void DocumentList(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioList) const;
-    /// Counts the objects of the document and of its sub-documents into the object-type
-    /// table: not the scene's root node, no skipped object, no curve without keys.
-    void CountObjects(KPqxDocument *pDocument);
     /// Sets the skip flag on the object unless it has it, remembering that it did.
     void SkipForVersion(KPqxObject *pObject);
     void ConvertBlendShapes(KPqxScene &pScene);
