@@ -17,6 +17,7 @@ namespace pqxsdk_2012_0 {
 
 class KPqxClassId;
 class KPqxIO;
+class KPqxObjectDepthList;
 class KPqxProperty;
 struct KPqxWriterPqx7State;
 
@@ -93,6 +94,13 @@ public:
     /// Counts the objects of the document and of its sub-documents into the object-type
     /// table: not the scene's root node, no skipped object, no curve without keys.
     void CountObjects(KPqxDocument *pDocument);
+    /// Inserts the objects of the class of the document and, recursively, of its
+    /// sub-documents into the list by reference depth, leaving out the one object given.
+    void Collect(KPqxDocument *pDocument, const KPqxClassId &pClassId, KPqxObjectDepthList &ioList,
+                 const KPqxObject *pExcept = nullptr);
+    /// The same for the objects, of any class, that the generic object writer writes: not
+    /// skipped, and of a type the object-type table marks generic.
+    void CollectGeneric(KPqxDocument *pDocument, KPqxObjectDepthList &ioList);
     /// Decides for each type of the object-type table whether the generic object writer writes
     /// its objects and whether it gets a property template.
     void MarkObjectTypes();
@@ -113,6 +121,11 @@ private:
     /// Moves objects of outside documents into a temporary document for the write, and back.
     bool CollapseExternals();
     void RestoreExternals();
+    void CountObjects(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioCounted);
+    /// Inserts the object by its depth; a reference cycle is warned of and gives depth 0.
+    void InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDepthList &ioList);
+    template <typename Accept>
+    void CollectWhere(KPqxDocument *pDocument, KPqxObjectDepthList &ioList, const Accept &pAccept);
     /// Sets the skip flag on the object unless it has it, remembering that it did.
     void SkipForVersion(KPqxObject *pObject);
     void ConvertBlendShapes(KPqxScene &pScene);

@@ -78,6 +78,16 @@ bool KPqxWriterPqx7::WriteDocumentsDescription()
 
 void KPqxWriterPqx7::CountObjects(KPqxDocument *pDocument)
 {
+    std::vector<KPqxDocument *> lCounted;
+    CountObjects(pDocument, lCounted);
+}
+
+void KPqxWriterPqx7::CountObjects(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioCounted)
+{
+    // Each document once: a damaged file may make a document its own sub-document.
+    if (!pDocument || std::find(ioCounted.begin(), ioCounted.end(), pDocument) != ioCounted.end())
+        return;
+    ioCounted.push_back(pDocument);
     KPqxWriterPqx7State &s = *mState;
     auto *lScene = KPqxCast<KPqxScene>(pDocument);
     const KPqxNode *lRoot = lScene ? lScene->GetRootNode() : nullptr;
@@ -91,7 +101,7 @@ void KPqxWriterPqx7::CountObjects(KPqxDocument *pDocument)
         if (auto *lCurve = KPqxCast<KPqxAnimCurve>(lObject); lCurve && lCurve->GetKeyCount() == 0)
             continue;
         if (auto *lSub = KPqxCast<KPqxDocument>(lObject)) {
-            CountObjects(lSub);
+            CountObjects(lSub, ioCounted);
             continue;
         }
         auto *lConstraint = KPqxCast<KPqxConstraint>(lObject);
