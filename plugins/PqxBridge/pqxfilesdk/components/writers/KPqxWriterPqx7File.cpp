@@ -119,7 +119,8 @@ void KPqxWriterPqx7::GetWriteOptions()
     lList.DestroyChildren();
     int lIndex = 0;
     for (const char *lSkipped : cPqx7SkippedProperties) {
-        const std::string lName = "#" + std::to_string(lIndex++);
+        std::string lName = "#";
+        lName += std::to_string(lIndex++);
         KPqxProperty lChild = KPqxProperty::Create(lList, DTKString, lName.c_str(), "", false);
         const KString lValue = lSkipped;
         lChild.Set(&lValue, ePqxString);
