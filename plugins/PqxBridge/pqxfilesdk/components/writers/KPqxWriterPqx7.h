@@ -11,6 +11,7 @@
 #include "writers/KPqxWriter.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -101,6 +102,62 @@ public:
     /// The same for the objects, of any class, that the generic object writer writes: not
     /// skipped, and of a type the object-type table marks generic.
     void CollectGeneric(KPqxDocument *pDocument, KPqxObjectDepthList &ioList);
+    // The objects section.
+    /// The kinds of objects the section writes, each with its class, its block name and its
+    /// block writer.
+    enum EObjectKind
+    {
+        eNodeAttributes,
+        eGeometryWeightedMaps,
+        eNodes,
+        eGenericNodes,
+        ePoses,
+        eMaterials,
+        eSkins,
+        eClusters,
+        eVertexCacheDeformers,
+        eBlendShapes,
+        eBlendShapeChannels,
+        eVideos,
+        eFileTextures,
+        eCaches,
+        eImplementations,
+        eBindingTables,
+        eBindingOperators,
+        eLayeredTextures,
+        eProceduralTextures,
+        eCharacterPoses,
+        eControlSetPlugs,
+        eContainers,
+        eSelectionNodes,
+        eSelectionSets,
+        eSceneReferences,
+        eConstraints,
+        eCollections,
+        eThumbnails,
+        eAnimationStacks,
+        eAnimationLayers,
+        eAnimationCurveNodes,
+        eAnimationCurves,
+        eObjectKindCount
+    };
+    using BlockWriter = bool (KPqxWriterPqx7::*)(KPqxObject *pObject, const char *pBlockName);
+    struct ObjectKind
+    {
+        const KPqxClassId *mClass;
+        /// Null: the file type name of the object's class.
+        const char *mBlockName;
+        BlockWriter mWriter;
+    };
+    static const ObjectKind *GetObjectKinds();
+    /// The block of the object through its kind's writer.
+    bool WriteKindBlock(EObjectKind pKind, KPqxObject *pObject);
+    /// The frame every object block has: header (the block name, the object's type name),
+    /// property block and flags, close.
+    bool WriteFrameBlock(KPqxObject *pObject, const char *pBlockName);
+    /// Writes the objects of the kind of the document and its sub-documents in depth order,
+    /// leaving out skipped ones and stopping once cancelled; false when cancelled before.
+    bool WriteAll(KPqxDocument *pDocument, EObjectKind pKind);
     /// Decides for each type of the object-type table whether the generic object writer writes
     /// its objects and whether it gets a property template.
     void MarkObjectTypes();
@@ -116,6 +173,16 @@ private:
     bool WriteDocumentReferences();
     void WriteDefinitions();
     void WriteObjects();
+    bool WriteNodeAttributeBlock(KPqxObject *pObject, const char *pBlockName);
+    bool WriteCurveBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The listed objects of the kind's class until cancelled (or, when asked, a block fails).
+    void WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure);
+    /// `WriteAll` of each kind while not cancelled.
+    void WriteKinds(KPqxDocument *pDocument, std::initializer_list<EObjectKind> pKinds);
+    void WriteVideos(KPqxDocument *pDocument);
+    void WriteConstraints(KPqxDocument *pDocument);
+    void WriteAnimation(KPqxDocument *pDocument);
+    void WriteGenericObjects(KPqxDocument *pDocument);
     void WriteConnections();
     void WriteTakes();
     /// Moves objects of outside documents into a temporary document for the write, and back.

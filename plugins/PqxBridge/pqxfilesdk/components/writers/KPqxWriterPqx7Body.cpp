@@ -133,11 +133,6 @@ bool KPqxWriterPqx7::WriteDocumentReferences()
     return true;
 }
 
-void KPqxWriterPqx7::WriteObjects()
-{
-    WriteEmptySection("Objects");
-}
-
 void KPqxWriterPqx7::WriteConnections()
 {
     WriteEmptySection("Connections");

@@ -9,9 +9,14 @@
 #include "readers/KPqxReaderNative7.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxNode.h"
+#include "support/pqx/PqxFileTree.h"
+#include "support/pqx/PqxTestScenes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +132,48 @@ TEST_F(PqxReadWriteRoundTrip, TheDocumentsOwnPropertiesReadBack)
         }
         lRead->Destroy();
     }
+}
+
+TEST_F(PqxReadWriteRoundTrip, EveryObjectIsWrittenOnceAndAsCountedAndReadsBack)
+{
+    KPqxScene *lWritten = NewScene();
+    PqxSceneAddTriangle(*lWritten, "Cube");
+    PqxSceneAddNode(*lWritten, nullptr, "Empty");
+    for (int lVariant = 0; lVariant < 3; ++lVariant) {
+        SCOPED_TRACE(lVariant);
+        const std::string lPath = Path("objects" + std::to_string(lVariant) + ".pqx");
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(lVariant);
+        ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
+        PqxFileTree lTree;
+        ASSERT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
+        const PqxFileNode *lObjects = lTree.Find("Objects");
+        ASSERT_NE(lObjects, nullptr);
+        std::set<int64_t> lIdentities;
+        std::map<std::string, int64_t> lWrittenCounts;
+        for (const PqxFileNode &lObject : lObjects->mChildren) {
+            EXPECT_TRUE(lIdentities.insert(lObject.mValues.at(0).AsInteger()).second) << lObject.mName;
+            ++lWrittenCounts[lObject.mName == "Geometry" ? "Geometry" : lObject.mName];
+        }
+        std::map<std::string, int64_t> lDefined;
+        for (const PqxFileNode *lEntry : lTree.Find("Definitions")->Children("ObjectType"))
+            lDefined[lEntry->mValues.at(0).AsText()] = lEntry->Find("Count")->mValues.at(0).AsInteger();
+        // The global settings are counted with the objects but written after the header.
+        lDefined.erase("GlobalSettings");
+        EXPECT_EQ(lWrittenCounts, lDefined);
+        EXPECT_EQ(lWrittenCounts["Model"], 2);
+
+        const Owned<KPqxReaderNative7> lReader = NewReader();
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lRead = NewScene("read");
+        EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+        std::vector<std::string> lNames;
+        for (int i = 0; i < lRead->RootProperty.GetSrcObjectCountOfClass(KPqxNode::ClassId); ++i)
+            lNames.push_back(lRead->RootProperty.GetSrcObjectOfClass(KPqxNode::ClassId, i)->GetName());
+        EXPECT_NE(std::find(lNames.begin(), lNames.end(), "Cube"), lNames.end());
+        EXPECT_NE(std::find(lNames.begin(), lNames.end(), "Empty"), lNames.end());
+        lRead->Destroy();
+    }
+    lWritten->Destroy();
 }
 
 TEST_F(PqxReadWriteRoundTrip, AWrongPasswordFailsTheRead)

@@ -194,9 +194,7 @@ TEST_F(PqxWriter7Definitions, PluginsAddTheirEntryAndTheProgressTotalIsTheCount)
     for (size_t i = 0; i + 1 < lEntries.size(); ++i)
         lObjects += lEntries[i].second;
     EXPECT_EQ(lTree.Find("Definitions/Count")->mValues.at(0).AsInteger(), lObjects + 1);
-    // The total is the objects counted; the templates and documents advanced nothing.
-    EXPECT_EQ(lProgress.GetProgress(), 0.0f);
-    lProgress.Update(float(lObjects));
+    // The total is the objects counted, and writing them reached it.
     EXPECT_EQ(lProgress.GetProgress(), 100.0f);
     lScene->Destroy();
 }

@@ -86,7 +86,7 @@ TEST_F(PqxWriter7Driver, EventsHooksAndTheBodyComeInTheirOrder)
          [](RecordingDriverWriter &pWriter) { pWriter.GetError().SetLastErrorID(KPqxWriter::eFileNotCreated); },
          false, KPqxWriter::eFileNotCreated, {}},
         {"a scene", [this] { return NewScene(); }, lNoPreparation, true, -1,
-         {cDriverPre, "Preprocess", "WriteBegin", "Body", "WriteEnd", "Postprocess", cDriverPost}},
+         {cDriverPre, "Preprocess", "WriteBegin", "Body", "WriteParameters", "WriteEnd", "Postprocess", cDriverPost}},
         {"a plain document", [this] { return KPqxDocument::Create(mManager, "document"); }, lNoPreparation, true, -1,
          {cDriverPre, "Body", cDriverPost}},
         {"a body that fails", [this] { return NewScene(); },
