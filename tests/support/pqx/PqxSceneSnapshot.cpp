@@ -149,8 +149,10 @@ void PqxSceneSnapshot::Record(const KPqxObject &pObject)
         std::string lLine = "  points";
         const KPqxVector4 *lPoints = lGeometry->GetControlPoints();
         for (int i = 0; lPoints && i < lGeometry->GetControlPointsCount(); ++i)
-            for (int k = 0; k < 4; ++k)
-                lLine += " " + PqxSnapshotNumber(lPoints[i][k]);
+            for (int k = 0; k < 4; ++k) {
+                lLine += ' ';
+                lLine += PqxSnapshotNumber(lPoints[i][k]);
+            }
         mLines.push_back(lLine);
     }
 }

@@ -102,6 +102,7 @@ public:
     /// The same for the objects, of any class, that the generic object writer writes: not
     /// skipped, and of a type the object-type table marks generic.
     void CollectGeneric(KPqxDocument *pDocument, KPqxObjectDepthList &ioList);
+
     // The objects section.
     /// The kinds of objects the section writes, each with its class, its block name and its
     /// block writer.
