@@ -2,14 +2,17 @@
 
 #include "core/objects/KPqxObject.h"
 
+#include <iterator>
+
 namespace pqxsdk_2012_0 {
 
 void KPqxObjectDepthList::Insert(KPqxObject *pObject, int pDepth)
 {
     Entry *lEntry = new Entry{pObject, pDepth, nullptr, nullptr};
-    Entry *lAfter = mLast;
-    while (lAfter && lAfter->mDepth > pDepth)
-        lAfter = lAfter->mPrevious;
+    // The last entry whose depth is at most the new one's: the last of the greatest such depth.
+    auto lBound = mLastOfDepth.upper_bound(pDepth);
+    Entry *lAfter = lBound == mLastOfDepth.begin() ? nullptr : std::prev(lBound)->second;
+    mLastOfDepth[pDepth] = lEntry;
     lEntry->mPrevious = lAfter;
     lEntry->mNext = lAfter ? lAfter->mNext : mFirst;
     (lEntry->mNext ? lEntry->mNext->mPrevious : mLast) = lEntry;
@@ -39,6 +42,7 @@ void KPqxObjectDepthList::Clear()
     }
     mLast = nullptr;
     mCount = 0;
+    mLastOfDepth.clear();
 }
 
 } // namespace pqxsdk_2012_0

@@ -5,6 +5,8 @@
 /// object before its instances. Objects of equal depth keep the order they were inserted in.
 /// The list owns its entries, not the objects.
 
+#include <map>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxObject;
@@ -25,8 +27,9 @@ public:
     KPqxObjectDepthList(const KPqxObjectDepthList &) = delete;
     KPqxObjectDepthList &operator=(const KPqxObjectDepthList &) = delete;
 
-    /// Puts the object after the last entry of a depth at most its own (scanning from the
-    /// tail), at the head when every entry is deeper.
+    /// Puts the object after the last entry of a depth at most its own, at the head when every
+    /// entry is deeper. The last entry of each depth is kept, so an insertion does not walk
+    /// past the deeper entries.
     void Insert(KPqxObject *pObject, int pDepth);
     /// Steps along the referenced objects until none, at most the limit: with more steps the
     /// chain holds a cycle, reported through the flag, and the depth is 0.
@@ -40,6 +43,8 @@ private:
     Entry *mFirst = nullptr;
     Entry *mLast = nullptr;
     int mCount = 0;
+    /// The last entry of each depth present.
+    std::map<int, Entry *> mLastOfDepth;
 };
 
 } // namespace pqxsdk_2012_0

@@ -193,7 +193,8 @@ private:
     /// Inserts the object by its depth; a reference cycle is warned of and gives depth 0.
     void InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDepthList &ioList);
     template <typename Accept>
-    void CollectWhere(KPqxDocument *pDocument, KPqxObjectDepthList &ioList, const Accept &pAccept);
+    void CollectWhere(KPqxDocument *pDocument, const KPqxClassId *pClassId, KPqxObjectDepthList &ioList,
+                      const Accept &pAccept);
     /// Sets the skip flag on the object unless it has it, remembering that it did.
     void SkipForVersion(KPqxObject *pObject);
     void ConvertBlendShapes(KPqxScene &pScene);

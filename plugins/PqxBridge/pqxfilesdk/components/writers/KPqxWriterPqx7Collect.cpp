@@ -4,6 +4,7 @@
 
 #include "core/documents/KPqxDocument.h"
 #include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxProperty.h"
 #include "writers/KPqxObjectDepthList.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -43,7 +44,8 @@ void KPqxWriterPqx7::InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDe
 }
 
 template <typename Accept>
-void KPqxWriterPqx7::CollectWhere(KPqxDocument *pDocument, KPqxObjectDepthList &ioList, const Accept &pAccept)
+void KPqxWriterPqx7::CollectWhere(KPqxDocument *pDocument, const KPqxClassId *pClassId, KPqxObjectDepthList &ioList,
+                                  const Accept &pAccept)
 {
     // The documents in the order of the recursion: a document's own objects, then each
     // sub-document's tree. No chain of references is longer than the tree holds objects.
@@ -52,24 +54,28 @@ void KPqxWriterPqx7::CollectWhere(KPqxDocument *pDocument, KPqxObjectDepthList &
     int lLimit = 0;
     for (const KPqxDocument *lDocument : lDocuments)
         lLimit += lDocument->GetSrcObjectCount();
-    for (KPqxDocument *lDocument : lDocuments)
-        for (int i = 0; i < lDocument->GetSrcObjectCount(); ++i)
-            if (KPqxObject *lObject = lDocument->GetSrcObject(i); lObject && pAccept(*lObject))
+    for (KPqxDocument *lDocument : lDocuments) {
+        // The members of a class come from the class's view of the document's members.
+        const KPqxProperty &lRoot = lDocument->RootProperty;
+        const int lCount = pClassId ? lRoot.GetSrcObjectCountOfClass(*pClassId) : lDocument->GetSrcObjectCount();
+        for (int i = 0; i < lCount; ++i) {
+            KPqxObject *lObject = pClassId ? lRoot.GetSrcObjectOfClass(*pClassId, i) : lDocument->GetSrcObject(i);
+            if (lObject && pAccept(*lObject))
                 InsertByDepth(lObject, lLimit, ioList);
+        }
+    }
 }
 
 void KPqxWriterPqx7::Collect(KPqxDocument *pDocument, const KPqxClassId &pClassId, KPqxObjectDepthList &ioList,
                              const KPqxObject *pExcept)
 {
-    CollectWhere(pDocument, ioList, [&](const KPqxObject &pObject) {
-        return &pObject != pExcept && pObject.GetRuntimeClassId().Is(pClassId);
-    });
+    CollectWhere(pDocument, &pClassId, ioList, [&](const KPqxObject &pObject) { return &pObject != pExcept; });
 }
 
 void KPqxWriterPqx7::CollectGeneric(KPqxDocument *pDocument, KPqxObjectDepthList &ioList)
 {
     const KPqxObjectTypeTable &lTable = mState->mObjectTypeTable;
-    CollectWhere(pDocument, ioList, [&](const KPqxObject &pObject) {
+    CollectWhere(pDocument, nullptr, ioList, [&](const KPqxObject &pObject) {
         if (pObject.GetObjectFlags(1))
             return false;
         const KPqxObjectTypeInfo *lEntry =
