@@ -212,6 +212,49 @@ TEST_F(PqxWriter7Properties, TypeNamesLabelsAndFlagLetters)
     lObject->Destroy();
 }
 
+TEST_F(PqxWriter7Properties, HalfFloatsKeepInfinityAndNaN)
+{
+    KPqxObject *lObject = KPqxObject::Create(mManager, "halves");
+    const double cInfinity = std::numeric_limits<double>::infinity();
+    for (const double lValue : {cInfinity, -cInfinity, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(lValue);
+        const KPqxProperty lHalf = PropertiesTestMake(lObject, DTHalfFloat, "half", lValue, ePqxDouble);
+        const std::vector<PqxFileValue> lValues = PropertiesTestValues(WriteLine(lHalf, true));
+        ASSERT_EQ(lValues.size(), 1u);
+        EXPECT_EQ(lValues[0].mType, 'F');
+        if (std::isnan(lValue)) {
+            EXPECT_TRUE(std::isnan(lValues[0].mReal));
+        } else {
+            EXPECT_EQ(lValues[0].mReal, lValue);
+        }
+    }
+    lObject->Destroy();
+}
+
+TEST_F(PqxWriter7Properties, HiddenPropertiesStayOutOfBlocks)
+{
+    KPqxObject *lObject = KPqxObject::Create(mManager, "hiding");
+    KPqxProperty lShown = PropertiesTestMake(lObject, DTNumber, "shown", 1.0, ePqxDouble);
+    KPqxProperty lHidden = PropertiesTestMake(lObject, DTNumber, "secret", 2.0, ePqxDouble);
+    lHidden.ModifyFlag(32, true);
+    const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
+    const PqxFileTree lTree = WriteInto(*lWriter, true, [&] { lWriter->WritePropertyBlock(lObject); });
+    const PqxFileNode *lBlock = lTree.Find("Properties70");
+    ASSERT_NE(lBlock, nullptr);
+    for (const PqxFileNode *lLine : lBlock->Children("P"))
+        EXPECT_NE(lLine->mValues.at(0).mText, "secret");
+    EXPECT_TRUE(lShown.IsValid());
+
+    KPqxObject *lOnlyHidden = KPqxObject::Create(mManager, "only hidden");
+    KPqxProperty lAlone = PropertiesTestMake(lOnlyHidden, DTNumber, "alone", 3.0, ePqxDouble);
+    lAlone.ModifyFlag(32, true);
+    const PqxFileTree lEmpty = WriteInto(*lWriter, true, [&] { lWriter->WritePropertyBlock(lOnlyHidden); });
+    const PqxFileNode *lOnly = lEmpty.Find("Properties70");
+    EXPECT_TRUE(!lOnly || lOnly->Count("P") == 0 || lOnly->Find("P")->mValues.at(0).mText != "alone");
+    lOnlyHidden->Destroy();
+    lObject->Destroy();
+}
+
 TEST_F(PqxWriter7Properties, UserLimitsAndEnumerationItemsEndTheLine)
 {
     KPqxObject *lObject = KPqxObject::Create(mManager, "limits");
