@@ -37,6 +37,21 @@ public:
     }
     bool Stop() override { return mContext.mListeners->RemoveListener(this); }
     void Destroy() override { delete this; }
+    bool WriteBegin(KPqxScene *pScene) override
+    {
+        Report(mName, "WriteBegin", pScene);
+        return true;
+    }
+    bool WriteParameters(KPqxObject *pParameters) override
+    {
+        Report(mName, "WriteParameters", pParameters);
+        return true;
+    }
+    bool WriteEnd(KPqxScene *pScene) override
+    {
+        Report(mName, "WriteEnd", pScene);
+        return true;
+    }
     bool PreImport(KPqxScene *pScene) override
     {
         Report(mName, "PreImport", pScene);

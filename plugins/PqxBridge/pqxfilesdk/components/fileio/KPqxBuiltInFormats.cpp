@@ -167,7 +167,7 @@ KPqxWriter *Pqx7WriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, 
 {
     if (!NativeSubIndex(pSubIndex))
         return nullptr;
-    return KPqxNew<KPqxWriterPqx7>(pManager, pExporter, cNativeFileModes[pSubIndex], pWriterId);
+    return KPqxNew<KPqxWriterPqx7>(pManager, &pExporter, cNativeFileModes[pSubIndex], pWriterId);
 }
 
 KPqxWriter *Pqx6WriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)

@@ -102,7 +102,7 @@ bool KPqxExporter::SetFileExportVersion(const KString &pVersion, int pMode)
     if (!mPrivate || !mPrivate->mWriter)
         return true;
     HandOnWriteParameters();
-    return mPrivate->mWriter->SetFileVersion(mExportVersion.BufferConst());
+    return mPrivate->mWriter->SetFileExportVersion(mExportVersion);
 }
 
 const char *const *KPqxExporter::GetCurrentWritableVersions() const
@@ -185,7 +185,7 @@ bool KPqxExporter::CreateFile()
         mPrivate->mWriter = lRegistry->NewWriter(*mManager, *this, mPrivate->mFormat);
     if (!mPrivate->mWriter)
         return false;
-    mPrivate->mWriter->SetFileVersion(mExportVersion.BufferConst());
+    mPrivate->mWriter->SetFileExportVersion(mExportVersion);
     if (!mPrivate->mWriter->FileCreate(mFileName.BufferConst())) {
         DestroyWriter();
         return false;
@@ -228,6 +228,12 @@ bool KPqxExporter::ExportNowUnguarded(KPqxDocument *pDocument)
         }
         lResult = lWriter->Write(pDocument);
     }
+    // A writer records a section that failed in its error code and still answers true; the
+    // file counts as written only once it also closed cleanly.
+    if (lResult && lWriter->GetLastErrorID() != -1)
+        lResult = false;
+    if (lWriter->IsFileOpen() && !lWriter->FileClose())
+        lResult = false;
     if (!lResult) {
         mError = lWriter->GetError();
         // A writer never asked to write has recorded nothing; the failure still gets a code.
@@ -235,7 +241,7 @@ bool KPqxExporter::ExportNowUnguarded(KPqxDocument *pDocument)
             mError.SetLastErrorID(KPqxWriter::eInvalidDocumentHandle);
     }
     mMessageText.Clear();
-    lWriter->GetMessageText(mMessageText);
+    lWriter->GetWarnings(mMessageText);
     DestroyWriter();
     mPrivate->mProgress.Complete("");
     return lResult;
@@ -261,7 +267,7 @@ bool KPqxExporter::ExportToFile(KPqxDocument *pDocument, KPqxFile *pFile)
     } else {
         lResult = lWriter->WriteToFile(pDocument, pFile);
         mMessageText.Clear();
-        lWriter->GetMessageText(mMessageText);
+        lWriter->GetWarnings(mMessageText);
         if (!lResult)
             mError.SetLastErrorID(eIOOutOfDiskSpace);
     }

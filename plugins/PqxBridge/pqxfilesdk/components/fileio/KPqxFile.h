@@ -113,9 +113,19 @@ public:
     bool ProjectCreate(const char *pPath, void *pWriter, bool pBinary, bool pEncrypted,
                        KPqxFileHeaderInfo *pHeaderInfo = nullptr);
     /// Opens the path (".pqx" added unless it ends in ".pqx" or ".tmp") for writing after
-    /// removing a file there and its data folder; writes nothing. False (error 4) when the file
-    /// cannot be created.
-    bool ProjectCreateDirect(const char *pPath, void *pWriter, int pVersion, bool pBinary, bool pEncrypted);
+    /// removing a file there and, unless asked to keep it, its data folder (a temporary file
+    /// shares the data folder of the file it will replace); writes nothing. False (error 4)
+    /// when the file cannot be created.
+    bool ProjectCreateDirect(const char *pPath, void *pWriter, int pVersion, bool pBinary, bool pEncrypted,
+                             bool pKeepDataFolder = false);
+    /// Opens the memory block for writing as `ProjectCreateDirect` opens a path: a null block of
+    /// size 0 grows as needed, any other stays that size; writes nothing.
+    bool ProjectCreateMemoryDirect(void *pAddress, size_t pSize, void *pWriter, int pVersion, bool pBinary,
+                                   bool pEncrypted);
+    /// Starts the body of a file being created after its header extension: enciphered files
+    /// get their key block and the writing cipher stream, then section 0 is listed and its
+    /// identity written.
+    bool BeginSectionWrite();
     /// The file start, the header extension and the start of section 0.
     bool ProjectWriteHeader(KPqxFileHeaderInfo *pHeaderInfo = nullptr);
     /// Writes into the memory block; a null block of size 0 grows as needed.
@@ -628,9 +638,6 @@ private:
     void BeginOpening(const char *pPath, void *pReader);
     bool FailOpening();
     bool WriteAsciiHeader();
-    /// Enciphered files first get their key block and the writing cipher stream; then the
-    /// section is listed and its identity written.
-    bool BeginSectionWrite();
     /// Makes a cipher stream from the current position over the current stream the current one.
     void LayerCipherStream(const unsigned char pKey[16], bool pForWriting);
     /// Hands every byte written to the innermost stream (pending text, a held cipher block).

@@ -67,7 +67,8 @@ bool KPqxFile::ProjectCreate(const char *pPath, void *pWriter, bool pBinary, boo
     return ProjectCreateDirect(pPath, pWriter, lVersion, pBinary, pEncrypted) && ProjectWriteHeader(pHeaderInfo);
 }
 
-bool KPqxFile::ProjectCreateDirect(const char *pPath, void *pWriter, int pVersion, bool pBinary, bool pEncrypted)
+bool KPqxFile::ProjectCreateDirect(const char *pPath, void *pWriter, int pVersion, bool pBinary, bool pEncrypted,
+                                   bool pKeepDataFolder)
 {
     ResetStream();
     KPqxFilePrivate &p = *mPrivate;
@@ -82,7 +83,8 @@ bool KPqxFile::ProjectCreateDirect(const char *pPath, void *pWriter, int pVersio
     // An existing file and its data folder make way for the new one.
     if (KPqxFileExist(lPath))
         KPqxSystemFile::RemoveFile(lPath);
-    KPqxRemoveFolderTree(KPqxChangeFileExtension(lPath, ".pqd"));
+    if (!pKeepDataFolder)
+        KPqxRemoveFolderTree(KPqxChangeFileExtension(lPath, ".pqd"));
     const bool lOpened = p.mCurrentStream->Open(lPath, pBinary ? "w+b" : "w+t");
     NoteStreamState();
     if (!lOpened) {
@@ -100,11 +102,20 @@ bool KPqxFile::ProjectWriteHeader(KPqxFileHeaderInfo *pHeaderInfo)
 bool KPqxFile::ProjectCreateMemory(void *pAddress, size_t pSize, void *pWriter, bool pBinary, bool pEncrypted,
                                    KPqxFileHeaderInfo *pHeaderInfo)
 {
+    if (!ProjectCreateMemoryDirect(pAddress, pSize, pWriter, pHeaderInfo ? pHeaderInfo->mFileVersion : 0, pBinary,
+                                   pEncrypted))
+        return false;
+    if (pHeaderInfo)
+        pHeaderInfo->mFileVersion = mPrivate->mFileVersion;
+    return ProjectWriteHeader(pHeaderInfo);
+}
+
+bool KPqxFile::ProjectCreateMemoryDirect(void *pAddress, size_t pSize, void *pWriter, int pVersion, bool pBinary,
+                                         bool pEncrypted)
+{
     ResetStream();
     KPqxFilePrivate &p = *mPrivate;
-    PrepareCreation(pWriter, pHeaderInfo ? pHeaderInfo->mFileVersion : 0, pBinary, pEncrypted, true);
-    if (pHeaderInfo)
-        pHeaderInfo->mFileVersion = p.mFileVersion;
+    PrepareCreation(pWriter, pVersion, pBinary, pEncrypted, true);
     p.mGivenMemory = pAddress;
     const bool lOpened = p.mCurrentStream->OpenMemory(pAddress, pSize, pAddress == nullptr);
     NoteStreamState();
@@ -112,7 +123,7 @@ bool KPqxFile::ProjectCreateMemory(void *pAddress, size_t pSize, void *pWriter, 
         p.mError.SetLastErrorWithText(eFileNotCreated, "Unable to create file ");
         return false;
     }
-    return ProjectWriteHeader(pHeaderInfo);
+    return true;
 }
 
 bool KPqxFile::ProjectCreatePath(const char *pPath, void *pWriter, bool pBinary, bool pEncrypted,

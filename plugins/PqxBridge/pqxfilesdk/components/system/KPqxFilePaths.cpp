@@ -128,6 +128,11 @@ KString KPqxJoinPath(const char *pFolder, const char *pName)
     return KPqxGetFullPath((lFolder + lName).c_str());
 }
 
+KString KPqxMakeFullPath(const char *pFolder, const char *pName)
+{
+    return KPqxJoinPath(pFolder, pName);
+}
+
 KString KPqxGetFullPath(const char *pFolder, const char *pPath)
 {
     return KPqxJoinPath(pFolder, pPath);

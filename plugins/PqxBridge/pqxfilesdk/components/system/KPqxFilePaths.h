@@ -24,6 +24,9 @@ KString KPqxGetFullPath(const char *pFolder, const char *pPath);
 /// The name alone when it is absolute, else the folder, "/" (unless the folder ends with a
 /// separator or is empty) and the name; normalised by `KPqxGetFullPath`.
 KString KPqxJoinPath(const char *pFolder, const char *pName);
+/// The absolute path of the name resolved against the folder: `KPqxJoinPath` under the name
+/// the writers use when they resolve a file name against the working directory.
+KString KPqxMakeFullPath(const char *pFolder, const char *pName);
 /// The path unchanged in meaning when it is absolute; otherwise joined to the working
 /// directory; normalised.
 KString KPqxMakeAbsolutePath(const char *pPath);

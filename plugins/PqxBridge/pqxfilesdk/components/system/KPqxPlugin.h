@@ -60,6 +60,13 @@ public:
     /// Ends the plug-in in its module's own memory.
     virtual void Destroy() = 0;
 
+    // The write hooks: the native writers call them around a write (with the scene being
+    // written) and for the parameters the plug-in stores in the file (it sets them as
+    // properties of an object the writer destroys afterwards). Their answers are not used.
+    virtual bool WriteBegin(KPqxScene *) { return true; }
+    virtual bool WriteParameters(KPqxObject *) { return true; }
+    virtual bool WriteEnd(KPqxScene *) { return true; }
+
     // The import hooks: the native readers call them around a read (with the scene being
     // read) and for the parameters the file stored for the plug-in (an object the reader
     // destroys afterwards). Their answers are not used; a plug-in overrides what it needs.

@@ -1,7 +1,7 @@
 #pragma once
 /// \file KPqxNativeWriter.h
-/// What the version-6 and version-7 native writers share: the container file they create in
-/// the binary, text or enciphered form of their file mode, and the writing of its header and
+/// The least native writer the version-6 writer derives from: the container file it creates
+/// in the binary, text or enciphered form of its file mode, and the writing of its header and
 /// main section. Scene content cannot be written yet: a scene whose root node has children is
 /// refused with "Unidentified error" and a text saying so, after the empty file is written.
 

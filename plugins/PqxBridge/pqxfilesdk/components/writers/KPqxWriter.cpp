@@ -1,8 +1,14 @@
 #include "writers/KPqxWriter.h"
 
 #include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "core/memory/KPqxArray.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxIOPluginRegistry.h"
 #include "scene/KPqxNode.h"
+#include "system/KPqxPlugin.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -11,21 +17,26 @@ const char *const KPqxWriter::cErrorTexts[eErrorCount] = {"File is corrupted",
                                                           "File not opened",
                                                           "File not created",
                                                           "Out of disk space",
-                                                          "Out of memory resources for embedding textures",
                                                           "Invalid Document Handle",
                                                           "Unsupported Document Type",
-                                                          "Unidentified error"};
+                                                          "Unidentified error",
+                                                          "Out of memory resources for embedding textures"};
 
 KPqxWriter::KPqxWriter(KPqxSdkManager &pManager, int pId)
-    : mManager(pManager), mWriterId(pId), mError(cErrorTexts, eErrorCount)
+    : mManager(&pManager), mError(cErrorTexts, eErrorCount), mWriterId(pId)
 {
 }
 
 KPqxWriter::~KPqxWriter() = default;
 
-KPqxNode *KPqxWriter::FindRootNode(KPqxScene &pScene)
+bool KPqxWriter::WriteObjectProperties(KPqxObject *)
 {
-    KPqxNode *lNode = pScene.GetRootNode();
+    return true;
+}
+
+KPqxNode *KPqxWriter::FindSelectedTopNode(KPqxScene *pScene)
+{
+    KPqxNode *lNode = pScene ? pScene->GetRootNode() : nullptr;
     while (lNode && lNode->GetChildCount() == 1) {
         lNode = lNode->GetChild(0);
         if (lNode && lNode->GetSelected())
@@ -34,19 +45,19 @@ KPqxNode *KPqxWriter::FindRootNode(KPqxScene &pScene)
     return nullptr;
 }
 
-bool KPqxWriter::CheckSpaceInNodeNameRecursive(KPqxNode *pNode, KString &ioNodeNames)
+bool KPqxWriter::CheckNodeNames(KPqxNode *pNode, KString &ioReport)
 {
     if (!pNode)
         return true;
     bool lClean = true;
     const char *lName = pNode->GetName();
     if (lName && std::strpbrk(lName, " \t\n")) {
-        ioNodeNames += "\n    ";
-        ioNodeNames += lName;
+        ioReport += "\n    ";
+        ioReport += lName;
         lClean = false;
     }
     for (int i = 0; i < pNode->GetChildCount(); ++i)
-        lClean = CheckSpaceInNodeNameRecursive(pNode->GetChild(i), ioNodeNames) && lClean;
+        lClean = CheckNodeNames(pNode->GetChild(i), ioReport) && lClean;
     return lClean;
 }
 
@@ -62,10 +73,65 @@ void KPqxWriter::SetIOSettings(KPqxIOSettings *pSettings)
 
 void KPqxWriter::SetProgress(KPqxProgress *) {}
 
-bool KPqxWriter::SetFileVersion(const char *pVersion)
+bool KPqxWriter::SetFileExportVersion(const KString &pVersion)
 {
-    mFileVersion = pVersion ? pVersion : "";
+    mExportVersion = pVersion;
     return true;
+}
+
+bool KPqxWriter::IsBuiltInFormat() const
+{
+    const KPqxIOPluginRegistry *lRegistry = mManager->GetIOPluginRegistry();
+    return lRegistry && lRegistry->IsBuiltInWriter(mWriterId);
+}
+
+namespace {
+
+/// Calls the scene hook of every plug-in of the manager, in list order.
+void PqxCallPluginsWriteHook(KPqxSdkManager &pManager, KPqxScene *pScene, bool (KPqxPlugin::*pHook)(KPqxScene *))
+{
+    KPqxArray<KPqxPlugin *> lPlugins;
+    pManager.GetPlugins(lPlugins);
+    for (int i = 0; i < lPlugins.GetCount(); ++i)
+        (lPlugins[i]->*pHook)(pScene);
+}
+
+} // namespace
+
+void KPqxWriter::PluginsWriteBegin(KPqxScene *pScene)
+{
+    PqxCallPluginsWriteHook(*mManager, pScene, &KPqxPlugin::WriteBegin);
+}
+
+void KPqxWriter::PluginsWriteEnd(KPqxScene *pScene)
+{
+    PqxCallPluginsWriteHook(*mManager, pScene, &KPqxPlugin::WriteEnd);
+}
+
+void KPqxWriter::WritePluginsParameters(KPqxFile &pFile, bool pWriteObjectId)
+{
+    KPqxArray<KPqxPlugin *> lPlugins;
+    mManager->GetPlugins(lPlugins);
+    for (int i = 0; i < lPlugins.GetCount(); ++i) {
+        KPqxPlugin *lPlugin = lPlugins[i];
+        const KPqxPluginDefinition &lDefinition = lPlugin->GetDefinition();
+        KString lName = lDefinition.mName ? lDefinition.mName : "";
+        lName += " Parameters";
+        KPqxObject *lParameters = KPqxObject::Create(mManager, lName.BufferConst());
+        if (!lParameters)
+            continue;
+        lPlugin->WriteParameters(lParameters);
+        pFile.FieldWriteBegin("PluginParameters");
+        if (pWriteObjectId)
+            pFile.FieldWriteLong(int64_t(reinterpret_cast<uintptr_t>(lParameters)));
+        pFile.FieldWriteString(lDefinition.mName ? lDefinition.mName : "");
+        pFile.FieldWriteString(lDefinition.mVersion ? lDefinition.mVersion : "");
+        pFile.FieldWriteBlockBegin();
+        WriteObjectProperties(lParameters);
+        pFile.FieldWriteBlockEnd();
+        pFile.FieldWriteEnd();
+        lParameters->Destroy(false, false);
+    }
 }
 
 } // namespace pqxsdk_2012_0

@@ -1,10 +1,11 @@
 #pragma once
 /// \file KPqxWriter.h
 /// The base of every file writer. The registry's create callbacks build writers; the exporter
-/// that asked for one owns it and deletes it through the virtual destructor. A writer keeps the
-/// manager and the exporter's I/O settings (neither owned), its format id, the file version text
-/// to write, the resampling rate and write mode the exporter sets (only writers interpret
-/// them), an error holder on the writer texts below and a message text.
+/// that asked for one drives it (export version, file creation, progress, `Write`) and deletes
+/// it through the virtual destructor. A writer keeps the manager and the exporter's I/O
+/// settings (neither owned), its format id, the export version to write, the resampling rate
+/// and renaming mode the exporter hands over (only writers interpret them), an error holder on
+/// the writer texts below and the warnings collected during a write.
 
 #include "core/string/KString.h"
 #include "fileio/KPqxError.h"
@@ -12,8 +13,10 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxDocument;
+class KPqxFile;
 class KPqxIOSettings;
 class KPqxNode;
+class KPqxObject;
 class KPqxProgress;
 class KPqxScene;
 class KPqxSdkManager;
@@ -28,10 +31,11 @@ public:
         eFileNotOpened,
         eFileNotCreated,
         eOutOfDiskSpace,
-        eOutOfMemoryForEmbedding,
         eInvalidDocumentHandle,
         eUnsupportedDocumentType,
+        /// Raised with a text of the caller's that replaces the table text.
         eUnidentifiedError,
+        eOutOfMemoryForEmbedding,
         eErrorCount
     };
     static const char *const cErrorTexts[eErrorCount];
@@ -45,47 +49,63 @@ public:
     virtual bool FileCreate(const char *pFileName) = 0;
     virtual bool FileClose() = 0;
     virtual bool IsFileOpen() = 0;
-    /// Reads the writer's export options from its I/O settings.
+    /// Sets the format's own defaults into the I/O settings.
     virtual void GetWriteOptions() = 0;
     /// Writes the document into the created file; false with the error recorded.
     virtual bool Write(KPqxDocument *pDocument) = 0;
     virtual bool PreprocessScene(KPqxScene &pScene) = 0;
     virtual bool PostprocessScene(KPqxScene &pScene) = 0;
-    virtual void PluginWriteParameters() {}
+    /// Writes the object's property block into the file being written; the base writes nothing
+    /// and answers true.
+    virtual bool WriteObjectProperties(KPqxObject *pObject);
     /// Walks down from the scene's root through nodes with exactly one child and answers the
     /// first of them that is selected; null when the chain branches or ends first.
-    virtual KPqxNode *FindRootNode(KPqxScene &pScene);
+    virtual KPqxNode *FindSelectedTopNode(KPqxScene *pScene);
     /// False when the name of the node or of a descendant holds a blank, tab or line feed; each
-    /// such name is added to the text after a line feed and four blanks.
-    virtual bool CheckSpaceInNodeNameRecursive(KPqxNode *pNode, KString &ioNodeNames);
+    /// such name is added to the report after a line feed and four blanks, in depth-first child
+    /// order. Every descendant is visited, also after a failure.
+    virtual bool CheckNodeNames(KPqxNode *pNode, KString &ioReport);
     virtual KPqxIOSettings *GetIOSettings();
     virtual void SetIOSettings(KPqxIOSettings *pSettings);
     /// The base ignores the progress object.
     virtual void SetProgress(KPqxProgress *pProgress);
 
-    /// Stores the file version id to write ("PQX201200", ...).
-    bool SetFileVersion(const char *pVersion);
-    const KString &GetFileVersion() const { return mFileVersion; }
+    /// Stores the export version to write ("PQX201200", ...); true.
+    bool SetFileExportVersion(const KString &pVersion);
+    const KString &GetFileExportVersion() const { return mExportVersion; }
     void SetResamplingRate(double pRate) { mResamplingRate = pRate; }
     double GetResamplingRate() const { return mResamplingRate; }
-    void SetWriteMode(int pMode) { mWriteMode = pMode; }
-    int GetWriteMode() const { return mWriteMode; }
+    void SetWriteMode(int pMode) { mRenamingMode = pMode; }
+    int GetWriteMode() const { return mRenamingMode; }
 
     KPqxError &GetError() { return mError; }
     int GetLastErrorID() const { return mError.GetLastErrorID(); }
     const char *GetLastErrorString() const { return mError.GetLastErrorString(); }
-    void GetMessageText(KString &outText) const { outText = mMessageText; }
+    void GetWarnings(KString &outWarnings) const { outWarnings = mWarnings; }
     int GetWriterId() const { return mWriterId; }
-    KPqxSdkManager &GetSdkManager() const { return mManager; }
+    KPqxSdkManager &GetSdkManager() const { return *mManager; }
+
+    /// Whether the SDK itself registered this writer's format; false for a format of a
+    /// reader/writer plug-in and for an id outside the registry.
+    bool IsBuiltInFormat() const;
+
+    /// Calls every SDK plug-in's write-begin (write-end) hook with the scene, in list order.
+    void PluginsWriteBegin(KPqxScene *pScene);
+    void PluginsWriteEnd(KPqxScene *pScene);
+    /// For every SDK plug-in in list order: a "PluginParameters" field with the parameters
+    /// object's identity (when asked), the plug-in's name and version, and a block holding the
+    /// properties the plug-in stored on an object "<name> Parameters", destroyed afterwards.
+    void WritePluginsParameters(KPqxFile &pFile, bool pWriteObjectId);
 
 protected:
-    KPqxSdkManager &mManager;
-    int mWriterId;
-    KString mFileVersion;
+    KPqxSdkManager *mManager;
+    KString mExportVersion;
     double mResamplingRate = 0.0;
-    int mWriteMode = 0;
+    int mRenamingMode = 0;
     KPqxError mError;
-    KString mMessageText;
+    /// Each warning ends in a line feed; the exporter copies them out after the write.
+    KString mWarnings;
+    int mWriterId;
     KPqxIOSettings *mIOSettings = nullptr;
 };
 

@@ -1,26 +1,210 @@
 #pragma once
 /// \file KPqxWriterPqx7.h
-/// The writer of the version-7 generation, in the file mode it is built with (0 ASCII, 1
-/// binary, 2 enciphered). Version "PQX201100" is written as container version 7100, any other
-/// as the newest one.
+/// The writer of version-7 native files, in one of three variants: 0 text, 1 binary, 2 binary
+/// with an enciphered body. Export version "PQX201100" is written as container version 7100,
+/// any other as 7200.
+///
+/// The file is created under a temporary name beside the final one and moved into place only
+/// when it closes cleanly with no writer error, so a failed or abandoned write leaves an
+/// existing file and its side folders as they were.
 
-#include "fileio/KPqxFileVersion.h"
-#include "writers/KPqxNativeWriter.h"
+#include "writers/KPqxWriter.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
-class KPqxWriterPqx7 : public KPqxNativeWriter
+class KPqxClassId;
+class KPqxIO;
+class KPqxObjectDepthList;
+class KPqxProperty;
+struct KPqxWriterPqx7State;
+
+class KPqxWriterPqx7 : public KPqxWriter
 {
 public:
-    KPqxWriterPqx7(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pFileMode, int pId)
-        : KPqxNativeWriter(pManager, pExporter, pFileMode, pId)
-    {
-    }
+    /// The binary variant; the writer takes the exporter's I/O settings.
+    KPqxWriterPqx7(KPqxSdkManager &pManager, KPqxIO *pExporter, int pWriterId);
+    KPqxWriterPqx7(KPqxSdkManager &pManager, KPqxIO *pExporter, int pVariant, int pWriterId);
+    /// Closes a file still open as `FileClose` does.
+    ~KPqxWriterPqx7() override;
 
-    int GetContainerVersion() const override
+    /// Creates the container for the name resolved against the working directory (".pqx" added
+    /// unless it ends in "pqx" or "tmp"); false with error 0, 2 or 6. A failed creation keeps
+    /// the file object, so `IsFileOpen` stays true.
+    bool FileCreate(const char *pFileName) override;
+    /// Closes the container and ends the file object; false with error 1 without a file or
+    /// error 6 with the container's text when the close fails.
+    bool FileClose() override;
+    bool IsFileOpen() override;
+    /// Sets "EMBEDDED", "COLLAPSE EXTERNALS" and "Compress_Arrays" on and makes the list of
+    /// properties embedding skips exactly "thumbnail", "DescAbsoluteURL" and "DescRelativeURL".
+    void GetWriteOptions() override;
+    /// Writes the document into the created file through `WriteBody`; false for a null document
+    /// or a writer whose error is already set.
+    bool Write(KPqxDocument *pDocument) override;
+    /// For export version "PQX201100": gives each geometry a property per blend-shape channel
+    /// (named after the channel's first target, with its value and animation) and marks the
+    /// blend shapes, channels, shapes, lines and procedural textures, which that layout cannot
+    /// hold, to be skipped. Postprocessing takes all of it back. Both answer false.
+    bool PreprocessScene(KPqxScene &pScene) override;
+    bool PostprocessScene(KPqxScene &pScene) override;
+    /// Advances the progress by the object (outside the definitions section) and takes over its
+    /// cancelled state, then writes the object's property block and its flags.
+    bool WriteObjectProperties(KPqxObject *pObject) override;
+    void SetProgress(KPqxProgress *pProgress) override;
+
+    /// Writes the whole file content into the created file, or into the caller's file for the
+    /// duration of the call. False only for a null document: every other failure is recorded
+    /// in the error holder (the caller tests the code) and the current section is still closed.
+    virtual bool WriteBody(KPqxDocument *pDocument, KPqxFile *pFile);
+
+    /// Hands the compression options to the file: "Compress_Arrays" (default on),
+    /// "Compress_Minsize" (1024 bytes) and "Compress_Level" (1).
+    void SetCompressionOptions();
+    /// Records the password protection at this point of a binary file when "Password_Enable"
+    /// (default on) is set and "Password" is not empty; a text file gets a warning instead.
+    void SetPasswordOption();
+
+    /// The container version the export version selects.
+    int GetContainerVersion() const;
+
+    // Objects and their properties.
+    /// The object's identity in the file: its address, 0 for the root node of the scene being
+    /// written.
+    int64_t GetObjectId(const KPqxObject *pObject) const;
+    /// Opens the object's field: the type name, then its identity, its prefixed name and the
+    /// sub-type name, "ReferenceTo" and the reference name for an instanced object, "Doc" and
+    /// the document's identity for an object of another document. False, with nothing
+    /// written, for a missing name or an instanced object the document references do not list
+    /// (a warning names it).
+    bool WriteObjectHeader(KPqxObject *pObject, const char *pTypeName, const char *pSubTypeName);
+    /// "Properties70" with every property that differs from the object it is instanced from
+    /// (and, for types written with a template, that is set on the object itself); no field
+    /// when there is none.
+    void WritePropertyBlock(KPqxObject *pObject);
+    /// One "P" line: name, type name, label, flag letters, the value and, where they apply, the
+    /// limits or the enumeration items. False for an invalid or hidden property.
+    bool WriteProperty(const KPqxProperty &pProperty);
+    /// "PropertyTemplate" with the class's name and every property of its default page.
+    void WritePropertyTemplate(const KPqxClassId &pClassId);
+    /// The document and, recursively, its sub-documents, each once, in pre-order.
+    void DocumentList(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioList) const;
+    /// Counts the objects of the document and of its sub-documents into the object-type
+    /// table: not the scene's root node, no skipped object, no curve without keys.
+    void CountObjects(KPqxDocument *pDocument);
+    /// Inserts the objects of the class of the document and, recursively, of its
+    /// sub-documents into the list by reference depth, leaving out the one object given.
+    void Collect(KPqxDocument *pDocument, const KPqxClassId &pClassId, KPqxObjectDepthList &ioList,
+                 const KPqxObject *pExcept = nullptr);
+    /// The same for the objects, of any class, that the generic object writer writes: not
+    /// skipped, and of a type the object-type table marks generic.
+    void CollectGeneric(KPqxDocument *pDocument, KPqxObjectDepthList &ioList);
+
+    // The objects section.
+    /// The kinds of objects the section writes, each with its class, its block name and its
+    /// block writer.
+    enum EObjectKind
     {
-        return mFileVersion == "PQX201100" ? 7100 : cPqxFileFormatVersion;
-    }
+        eNodeAttributes,
+        eGeometryWeightedMaps,
+        eNodes,
+        eGenericNodes,
+        ePoses,
+        eMaterials,
+        eSkins,
+        eClusters,
+        eVertexCacheDeformers,
+        eBlendShapes,
+        eBlendShapeChannels,
+        eVideos,
+        eFileTextures,
+        eCaches,
+        eImplementations,
+        eBindingTables,
+        eBindingOperators,
+        eLayeredTextures,
+        eProceduralTextures,
+        eCharacterPoses,
+        eControlSetPlugs,
+        eContainers,
+        eSelectionNodes,
+        eSelectionSets,
+        eSceneReferences,
+        eConstraints,
+        eCollections,
+        eThumbnails,
+        eAnimationStacks,
+        eAnimationLayers,
+        eAnimationCurveNodes,
+        eAnimationCurves,
+        eObjectKindCount
+    };
+    using BlockWriter = bool (KPqxWriterPqx7::*)(KPqxObject *pObject, const char *pBlockName);
+    struct ObjectKind
+    {
+        const KPqxClassId *mClass;
+        /// Null: the file type name of the object's class.
+        const char *mBlockName;
+        BlockWriter mWriter;
+    };
+    static const ObjectKind *GetObjectKinds();
+    /// The block of the object through its kind's writer.
+    bool WriteKindBlock(EObjectKind pKind, KPqxObject *pObject);
+    /// The frame every object block has: header (the block name, the object's type name),
+    /// property block and flags, close.
+    bool WriteFrameBlock(KPqxObject *pObject, const char *pBlockName);
+    /// Writes the objects of the kind of the document and its sub-documents in depth order,
+    /// leaving out skipped ones and stopping once cancelled; false when cancelled before.
+    bool WriteAll(KPqxDocument *pDocument, EObjectKind pKind);
+    /// Decides for each type of the object-type table whether the generic object writer writes
+    /// its objects and whether it gets a property template.
+    void MarkObjectTypes();
+    /// "ObjectFlags" with the low 20 bits of the flag word when they are set, or when the object
+    /// instanced from has any of them set.
+    bool WriteObjectFlags(KPqxObject *pObject);
+    KPqxWriterPqx7State &GetState() { return *mState; }
+
+private:
+    /// The sections of the body, each a field with its block.
+    bool WriteHeader();
+    bool WriteDocumentsDescription();
+    bool WriteDocumentReferences();
+    void WriteDefinitions();
+    void WriteObjects();
+    bool WriteNodeAttributeBlock(KPqxObject *pObject, const char *pBlockName);
+    bool WriteCurveBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The listed objects of the kind's class until cancelled (or, when asked, a block fails).
+    void WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure);
+    /// `WriteAll` of each kind while not cancelled.
+    void WriteKinds(KPqxDocument *pDocument, std::initializer_list<EObjectKind> pKinds);
+    void WriteVideos(KPqxDocument *pDocument);
+    void WriteConstraints(KPqxDocument *pDocument);
+    void WriteAnimation(KPqxDocument *pDocument);
+    void WriteGenericObjects(KPqxDocument *pDocument);
+    void WriteConnections();
+    void WriteTakes();
+    /// Moves objects of outside documents into a temporary document for the write, and back.
+    bool CollapseExternals();
+    void RestoreExternals();
+    void CountObjects(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioCounted);
+    /// Inserts the object by its depth; a reference cycle is warned of and gives depth 0.
+    void InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDepthList &ioList);
+    template <typename Accept>
+    void CollectWhere(KPqxDocument *pDocument, const KPqxClassId *pClassId, KPqxObjectDepthList &ioList,
+                      const Accept &pAccept);
+    /// Sets the skip flag on the object unless it has it, remembering that it did.
+    void SkipForVersion(KPqxObject *pObject);
+    void ConvertBlendShapes(KPqxScene &pScene);
+    void RestoreBlendShapes();
+    /// Writes an empty section block under the name.
+    void WriteEmptySection(const char *pName);
+    /// True when the file being written reports an error; then error 3 is raised.
+    bool CheckSectionError();
+
+    KPqxWriterPqx7State *mState;
 };
 
 } // namespace pqxsdk_2012_0

@@ -25,6 +25,7 @@
 #include "writers/KPqxWriterPqx5.h"
 #include "writers/KPqxWriterPqx6.h"
 #include "writers/KPqxWriterPqx7.h"
+#include "writers/KPqxWriterPqx7State.h"
 
 #include "../../ManagedObjects.h"
 #include "StreamFiles.h"
@@ -184,13 +185,16 @@ TEST_F(PqxBuiltInFormats, NativeWriterCreatesGiveTheGenerationAndFileMode)
     for (const Case &lCase : {Case{0, true, 1}, Case{1, true, 0}, Case{2, true, 2}, Case{3, false, 1},
                               Case{4, false, 0}, Case{5, false, 2}}) {
         const Owned<KPqxWriter> lWriter = NewWriter(lCase.mId);
-        auto *lNative = dynamic_cast<KPqxNativeWriter *>(lWriter.get());
-        ASSERT_NE(lNative, nullptr) << lCase.mId;
-        EXPECT_EQ(dynamic_cast<KPqxWriterPqx7 *>(lNative) != nullptr, lCase.mVersion7) << lCase.mId;
-        EXPECT_EQ(dynamic_cast<KPqxWriterPqx6 *>(lNative) != nullptr, !lCase.mVersion7) << lCase.mId;
-        EXPECT_EQ(lNative->GetFileMode(), lCase.mFileMode) << lCase.mId;
-        EXPECT_EQ(lNative->GetWriterId(), lCase.mId);
-        EXPECT_EQ(lNative->GetIOSettings(), mSettings);
+        ASSERT_NE(lWriter, nullptr) << lCase.mId;
+        auto *lVersion7 = dynamic_cast<KPqxWriterPqx7 *>(lWriter.get());
+        auto *lVersion6 = dynamic_cast<KPqxWriterPqx6 *>(lWriter.get());
+        EXPECT_EQ(lVersion7 != nullptr, lCase.mVersion7) << lCase.mId;
+        EXPECT_EQ(lVersion6 != nullptr, !lCase.mVersion7) << lCase.mId;
+        EXPECT_EQ(lVersion7 ? lVersion7->GetState().mVariant : lVersion6 ? lVersion6->GetFileMode() : -1,
+                  lCase.mFileMode)
+            << lCase.mId;
+        EXPECT_EQ(lWriter->GetWriterId(), lCase.mId);
+        EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
     }
     for (int lSubIndex : {-1, 3}) {
         EXPECT_EQ(Pqx7WriterCreate(*mManager, *mExporter, lSubIndex, 3), nullptr);
@@ -304,17 +308,17 @@ TEST_F(PqxBuiltInFormats, WriterBaseKeepsItsTextsAndFields)
                                         "File not opened",
                                         "File not created",
                                         "Out of disk space",
-                                        "Out of memory resources for embedding textures",
                                         "Invalid Document Handle",
                                         "Unsupported Document Type",
-                                        "Unidentified error"};
+                                        "Unidentified error",
+                                        "Out of memory resources for embedding textures"};
     KPqxWriterPqx5 lWriter(*mManager, *mExporter, 0);
     ASSERT_EQ(lWriter.GetError().GetMessageCount(), 8);
     for (int i = 0; i < 8; ++i)
         EXPECT_STREQ(lWriter.GetError().GetMessageText(i), cWriterTexts[i]);
 
-    EXPECT_TRUE(lWriter.SetFileVersion("PQX201100"));
-    EXPECT_EQ(lWriter.GetFileVersion(), "PQX201100");
+    EXPECT_TRUE(lWriter.SetFileExportVersion("PQX201100"));
+    EXPECT_EQ(lWriter.GetFileExportVersion(), "PQX201100");
     lWriter.SetResamplingRate(24.0);
     lWriter.SetWriteMode(2);
     EXPECT_EQ(lWriter.GetResamplingRate(), 24.0);
@@ -337,21 +341,21 @@ TEST_F(PqxBuiltInFormats, WriterNodeChecks)
     lMiddle->AddChild(lLeafA);
     lMiddle->AddChild(lLeafB);
     KPqxWriterPqx5 lWriter(*mManager, *mExporter, 0);
-    EXPECT_EQ(lWriter.FindRootNode(*lScene), nullptr) << "nothing selected";
+    EXPECT_EQ(lWriter.FindSelectedTopNode(lScene), nullptr) << "nothing selected";
     lMiddle->SetSelected(true);
-    EXPECT_EQ(lWriter.FindRootNode(*lScene), lMiddle);
+    EXPECT_EQ(lWriter.FindSelectedTopNode(lScene), lMiddle);
     lTop->SetSelected(true);
-    EXPECT_EQ(lWriter.FindRootNode(*lScene), lTop);
+    EXPECT_EQ(lWriter.FindSelectedTopNode(lScene), lTop);
     lTop->SetSelected(false);
     lMiddle->SetSelected(false);
     lLeafA->SetSelected(true);
-    EXPECT_EQ(lWriter.FindRootNode(*lScene), nullptr) << "the chain branches above the leaf";
+    EXPECT_EQ(lWriter.FindSelectedTopNode(lScene), nullptr) << "the chain branches above the leaf";
 
     KString lNames("names:");
-    EXPECT_FALSE(lWriter.CheckSpaceInNodeNameRecursive(lTop, lNames));
+    EXPECT_FALSE(lWriter.CheckNodeNames(lTop, lNames));
     EXPECT_EQ(lNames, "names:\n    mid dle\n    leaf\ta");
     KString lNone;
-    EXPECT_TRUE(lWriter.CheckSpaceInNodeNameRecursive(lLeafB, lNone));
+    EXPECT_TRUE(lWriter.CheckNodeNames(lLeafB, lNone));
     EXPECT_TRUE(lNone.IsEmpty());
     lScene->Destroy();
 }
@@ -544,15 +548,16 @@ TEST_F(PqxNativeReaderChoice, NativeWritersWriteAnEmptyFileTheirReaderOpens)
         {
             const Owned<KPqxWriter> lWriter = NewWriter(lCase.mWriterId);
             ASSERT_NE(lWriter, nullptr);
-            lWriter->SetFileVersion(lCase.mVersionText);
-            EXPECT_FALSE(lWriter->Write(nullptr));
-            EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eInvalidDocumentHandle);
-            EXPECT_STREQ(lWriter->GetLastErrorString(), "Invalid Document Handle");
+            lWriter->SetFileExportVersion(lCase.mVersionText);
             ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
             KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
             EXPECT_TRUE(lWriter->Write(lScene)) << lWriter->GetLastErrorString();
             lScene->Destroy();
             EXPECT_TRUE(lWriter->FileClose());
+            // A pending error stops later writes of the version-7 writer, so this comes last.
+            EXPECT_FALSE(lWriter->Write(nullptr));
+            EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eInvalidDocumentHandle);
+            EXPECT_STREQ(lWriter->GetLastErrorString(), "Invalid Document Handle");
         }
         SCOPED_TRACE(lPath);
         const Owned<KPqxReader> lReader = Choose(lPath, true);
@@ -567,7 +572,7 @@ TEST_F(PqxNativeReaderChoice, NativeWritersWriteAnEmptyFileTheirReaderOpens)
 TEST_F(PqxNativeReaderChoice, SceneContentIsRefusedNotDropped)
 {
     const std::string lPath = mFolder.File("content.pqx");
-    const Owned<KPqxWriter> lWriter = NewWriter(0);
+    const Owned<KPqxWriter> lWriter = NewWriter(3);
     ASSERT_TRUE(lWriter->FileCreate(lPath.c_str()));
     KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
     lScene->GetRootNode()->AddChild(KPqxNode::Create(mManager, "cube"));

@@ -112,6 +112,22 @@ TEST_F(PqxExporter, FailedWritesHandOverTheWritersHolder)
     EXPECT_EQ(mExporter->GetError().GetMessageCount(), 8);
 }
 
+TEST_F(PqxExporter, ARecordedWriteErrorOrAFailedCloseFailsTheExport)
+{
+    ASSERT_TRUE(mExporter->Initialize(Out().c_str(), mWriterId, mSettings));
+    mWriterScript.mWrites = false;
+    mWriterScript.mRefusalAnswersTrue = true;
+    EXPECT_FALSE(mExporter->Export(mScene)) << "the writer answered true with its code set";
+    EXPECT_EQ(mExporter->GetLastErrorID(), KPqxWriter::eOutOfDiskSpace);
+    EXPECT_STREQ(mExporter->GetLastErrorString(), "scripted write refused");
+
+    mWriterScript.mWrites = true;
+    mWriterScript.mCloses = false;
+    EXPECT_FALSE(mExporter->Export(mScene));
+    EXPECT_EQ(mExporter->GetLastErrorID(), KPqxWriter::eUnidentifiedError);
+    EXPECT_STREQ(mExporter->GetLastErrorString(), "scripted close failed");
+}
+
 TEST_F(PqxExporter, TheDocumentUrlsAreTheFullPath)
 {
     mScene->SetDocumentInfo(KPqxDocumentInfo::Create(mManager, ""));

@@ -54,6 +54,9 @@ struct WriterScript
 {
     bool mCreates = true;
     bool mWrites = true;
+    /// A refused write answers true with its code recorded, as the version-7 body does.
+    bool mRefusalAnswersTrue = false;
+    bool mCloses = true;
     int mWriteCode = KPqxWriter::eOutOfDiskSpace;
     std::string mWriteText = "scripted write refused";
     int mDelayMs = 0;
@@ -215,14 +218,20 @@ public:
     bool FileCreate(const char *) override
     {
         mScript.mLog.push_back("create");
-        mScript.mVersionAtCreate = GetFileVersion().BufferConst();
+        mScript.mVersionAtCreate = GetFileExportVersion().BufferConst();
         if (!mScript.mCreates) {
             mError.SetLastErrorID(eFileNotCreated);
             return false;
         }
         return true;
     }
-    bool FileClose() override { return true; }
+    bool FileClose() override
+    {
+        if (mScript.mCloses)
+            return true;
+        mError.SetLastErrorWithText(eUnidentifiedError, "scripted close failed");
+        return false;
+    }
     bool IsFileOpen() override { return true; }
     void GetWriteOptions() override { mScript.mLog.push_back("options"); }
     bool Write(KPqxDocument *pDocument) override
@@ -236,14 +245,14 @@ public:
                     std::this_thread::sleep_for(std::chrono::milliseconds(mScript.mDelayMs));
                 mProgress->Update(1.0f, "writing");
             }
-        mMessageText = mScript.mMessage.c_str();
+        mWarnings = mScript.mMessage.c_str();
         if (!pDocument) {
             mError.SetLastErrorID(eInvalidDocumentHandle);
             return false;
         }
         if (!mScript.mWrites) {
             mError.SetLastErrorWithText(mScript.mWriteCode, mScript.mWriteText.c_str());
-            return false;
+            return mScript.mRefusalAnswersTrue;
         }
         return true;
     }

@@ -1,0 +1,153 @@
+// The version-7 writer's body: the sections of a file in their fixed order, and how a failing
+// container stops the sections after it.
+#include "writers/KPqxWriterPqx7.h"
+
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxScene.h"
+#include "core/documents/KPqxScenePasses.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxFileHeaderInfo.h"
+#include "fileio/KPqxIOSettings.h"
+#include "writers/KPqxWriterPqx7Options.h"
+#include "writers/KPqxWriterPqx7State.h"
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+bool Pqx7BoolOption(const KPqxWriterPqx7State &pState, const char *pName, bool pDefault)
+{
+    return pState.mIOSettings ? pState.mIOSettings->GetBoolProp(KPqxPqx7Option(pName).BufferConst(), pDefault)
+                              : pDefault;
+}
+
+} // namespace
+
+bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
+{
+    KPqxWriterPqx7State &s = *mState;
+    if (!pDocument) {
+        mError.SetLastErrorID(eInvalidDocumentHandle);
+        return false;
+    }
+    s.mDocument = pDocument;
+    s.mScene = KPqxCast<KPqxScene>(pDocument);
+    KPqxFile *lOwnFile = s.mFile;
+    if (pFile) {
+        s.mFile = pFile;
+    } else if (!s.mFile) {
+        mError.SetLastErrorID(eFileNotCreated);
+        return true;
+    }
+    SetCompressionOptions();
+    bool lOk = WriteHeader();
+    const bool lCollapse = Pqx7BoolOption(s, "COLLAPSE EXTERNALS", true);
+    if (lCollapse)
+        lOk = CollapseExternals() && lOk;
+    if (s.mScene) {
+        ConnectMaterialsToNodes(s.mScene);
+        ConnectTexturesToNodes(s.mScene);
+    }
+    pDocument->CreateVideosForFiles();
+    if (lOk)
+        lOk = WriteDocumentsDescription();
+    s.mDocumentReferences = std::make_unique<KPqxDocumentReferenceList>();
+    if (lOk)
+        lOk = WriteDocumentReferences();
+    if (lOk) {
+        WriteDefinitions();
+        if (CheckSectionError()) {
+            lOk = false;
+        } else {
+            WriteObjects();
+            if (CheckSectionError()) {
+                lOk = false;
+            } else if (s.mCancelled) {
+                // A cancelled write is a failed one: its close then drops the file it began.
+                mError.SetLastErrorWithText(eUnidentifiedError,
+                                            s.mFile->GetError().GetMessageText(KPqxFile::eOperationCanceled));
+                lOk = false;
+            }
+        }
+    }
+    SetPasswordOption();
+    if (lOk) {
+        WriteConnections();
+        lOk = !CheckSectionError();
+    }
+    if (lOk && Pqx7BoolOption(s, "Animation", true)) {
+        WriteTakes();
+        CheckSectionError();
+    }
+    if (pFile)
+        s.mFile = lOwnFile;
+    else
+        s.mFile->ProjectCloseSection();
+    if (lCollapse)
+        RestoreExternals();
+    return true;
+}
+
+bool KPqxWriterPqx7::WriteHeader()
+{
+    KPqxFile &lFile = *mState->mFile;
+    if (lFile.WriteFileStart()) {
+        KPqxFileHeaderInfo lInfo;
+        lFile.BeginHeaderExtension();
+        lFile.WriteHeaderExtensionFields(&lInfo);
+        lFile.EndHeaderExtension();
+        if (lFile.IsBinary())
+            lFile.WriteNullRecord();
+        lFile.BeginSectionWrite();
+        if (lFile.GetLastErrorID() == -1)
+            return true;
+    }
+    const int lCode = lFile.GetLastErrorID();
+    const int lWriterCode = lCode == KPqxFile::eFileCorrupted    ? eFileCorrupted
+                            : lCode == KPqxFile::eFileNotCreated ? eFileNotCreated
+                                                                 : eUnidentifiedError;
+    mError.SetLastErrorWithText(lWriterCode, lFile.GetLastErrorString());
+    return false;
+}
+
+bool KPqxWriterPqx7::CheckSectionError()
+{
+    if (mState->mFile->GetLastErrorID() == -1)
+        return false;
+    mError.SetLastErrorID(eOutOfDiskSpace);
+    return true;
+}
+
+void KPqxWriterPqx7::WriteEmptySection(const char *pName)
+{
+    KPqxFile &lFile = *mState->mFile;
+    lFile.FieldWriteBegin(pName);
+    lFile.FieldWriteBlockBegin();
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+}
+
+bool KPqxWriterPqx7::WriteDocumentReferences()
+{
+    WriteEmptySection("References");
+    return true;
+}
+
+void KPqxWriterPqx7::WriteConnections()
+{
+    WriteEmptySection("Connections");
+}
+
+void KPqxWriterPqx7::WriteTakes()
+{
+    WriteEmptySection("Takes");
+}
+
+bool KPqxWriterPqx7::CollapseExternals()
+{
+    return true;
+}
+
+void KPqxWriterPqx7::RestoreExternals() {}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,87 @@
+// Filling the depth-ordered object lists of the version-7 writer from a document and its
+// sub-documents.
+#include "writers/KPqxWriterPqx7.h"
+
+#include "core/documents/KPqxDocument.h"
+#include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxProperty.h"
+#include "writers/KPqxObjectDepthList.h"
+#include "writers/KPqxWriterPqx7State.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// The documents of the tree, each once (a damaged file may make a document its own
+/// sub-document).
+void Pqx7TreeDocuments(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioDocuments)
+{
+    if (!pDocument || std::find(ioDocuments.begin(), ioDocuments.end(), pDocument) != ioDocuments.end())
+        return;
+    ioDocuments.push_back(pDocument);
+    for (int i = 0; i < pDocument->RootProperty.GetSrcObjectCountOfClass(KPqxDocument::ClassId); ++i)
+        Pqx7TreeDocuments(static_cast<KPqxDocument *>(pDocument->RootProperty.GetSrcObjectOfClass(KPqxDocument::ClassId, i)),
+                          ioDocuments);
+}
+
+} // namespace
+
+void KPqxWriterPqx7::InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDepthList &ioList)
+{
+    bool lCycle = false;
+    const int lDepth = KPqxObjectDepthList::Depth(*pObject, pLimit, lCycle);
+    if (lCycle) {
+        char lText[1024];
+        std::snprintf(lText, sizeof lText, "Reference cycle at %s; written at depth 0\n",
+                      pObject->GetNameWithPrefix().BufferConst());
+        mWarnings += lText;
+    }
+    ioList.Insert(pObject, lDepth);
+}
+
+template <typename Accept>
+void KPqxWriterPqx7::CollectWhere(KPqxDocument *pDocument, const KPqxClassId *pClassId, KPqxObjectDepthList &ioList,
+                                  const Accept &pAccept)
+{
+    // The documents in the order of the recursion: a document's own objects, then each
+    // sub-document's tree. No chain of references is longer than the tree holds objects.
+    std::vector<KPqxDocument *> lDocuments;
+    Pqx7TreeDocuments(pDocument, lDocuments);
+    int lLimit = 0;
+    for (const KPqxDocument *lDocument : lDocuments)
+        lLimit += lDocument->GetSrcObjectCount();
+    for (KPqxDocument *lDocument : lDocuments) {
+        // The members of a class come from the class's view of the document's members.
+        const KPqxProperty &lRoot = lDocument->RootProperty;
+        const int lCount = pClassId ? lRoot.GetSrcObjectCountOfClass(*pClassId) : lDocument->GetSrcObjectCount();
+        for (int i = 0; i < lCount; ++i) {
+            KPqxObject *lObject = pClassId ? lRoot.GetSrcObjectOfClass(*pClassId, i) : lDocument->GetSrcObject(i);
+            if (lObject && pAccept(*lObject))
+                InsertByDepth(lObject, lLimit, ioList);
+        }
+    }
+}
+
+void KPqxWriterPqx7::Collect(KPqxDocument *pDocument, const KPqxClassId &pClassId, KPqxObjectDepthList &ioList,
+                             const KPqxObject *pExcept)
+{
+    CollectWhere(pDocument, &pClassId, ioList, [&](const KPqxObject &pObject) { return &pObject != pExcept; });
+}
+
+void KPqxWriterPqx7::CollectGeneric(KPqxDocument *pDocument, KPqxObjectDepthList &ioList)
+{
+    const KPqxObjectTypeTable &lTable = mState->mObjectTypeTable;
+    CollectWhere(pDocument, nullptr, ioList, [&](const KPqxObject &pObject) {
+        if (pObject.GetObjectFlags(1))
+            return false;
+        const KPqxObjectTypeInfo *lEntry =
+            lTable.Find(pObject.GetRuntimeClassId().GetPqxFileTypeName(true).BufferConst());
+        return lEntry && lEntry->mGeneric;
+    });
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,259 @@
+// The version-7 writer's objects section: which kinds of objects are written, in which order,
+// under which options, and the block writer of each kind. Kinds without a block writer of
+// their own yet write the frame every block has: header, property block, close.
+#include "writers/KPqxWriterPqx7.h"
+
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxCollection.h"
+#include "core/documents/KPqxCollections.h"
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxScene.h"
+#include "core/documents/KPqxThumbnails.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxFileVersion.h"
+#include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxBindings.h"
+#include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxImplementation.h"
+#include "geometry/KPqxMaterials.h"
+#include "geometry/KPqxNodeAttribute.h"
+#include "geometry/KPqxSelectionSet.h"
+#include "geometry/KPqxTextures.h"
+#include "scene/KPqxCache.h"
+#include "scene/KPqxCharacterPose.h"
+#include "scene/KPqxConstraints.h"
+#include "scene/KPqxContainers.h"
+#include "scene/KPqxControlSetPlug.h"
+#include "scene/KPqxGeometryWeightedMap.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxPoses.h"
+#include "scene/KPqxVertexCacheDeformer.h"
+#include "scene/KPqxVideo.h"
+#include "writers/KPqxObjectDepthList.h"
+#include "writers/KPqxWriterPqx7Options.h"
+#include "writers/KPqxWriterPqx7State.h"
+
+#include <string>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool pDefault)
+{
+    return pState.mIOSettings ? pState.mIOSettings->GetBoolProp(KPqxPqx7Option(pName).BufferConst(), pDefault)
+                              : pDefault;
+}
+
+} // namespace
+
+const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
+{
+    // One row per kind, in the order of `EObjectKind`.
+    static const ObjectKind sKinds[eObjectKindCount] = {
+        {&KPqxNodeAttribute::ClassId, "NodeAttribute", &KPqxWriterPqx7::WriteNodeAttributeBlock},
+        {&KPqxGeometryWeightedMap::ClassId, "GeometryWeightedMap", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxNode::ClassId, "Model", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxGenericNode::ClassId, "GenericNode", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxPose::ClassId, "Pose", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxSurfaceMaterial::ClassId, "Material", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxSkin::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxCluster::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxVertexCacheDeformer::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxBlendShape::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxBlendShapeChannel::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxVideo::ClassId, "Video", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxFileTexture::ClassId, "Texture", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxCache::ClassId, "Cache", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxImplementation::ClassId, "Implementation", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxBindingTable::ClassId, "BindingTable", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxBindingOperator::ClassId, "BindingOperator", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxLayeredTexture::ClassId, "LayeredTexture", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxProceduralTexture::ClassId, "ProceduralTexture", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxCharacterPose::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxControlSetPlug::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxContainer::ClassId, "Container", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxSelectionNode::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxSelectionSet::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxReference::ClassId, "SceneReference", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxConstraint::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxCollection::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxThumbnail::ClassId, "Thumbnail", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxAnimStack::ClassId, "AnimationStack", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxAnimLayer::ClassId, "AnimationLayer", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxAnimCurveNode::ClassId, "AnimationCurveNode", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxAnimCurve::ClassId, "AnimationCurve", &KPqxWriterPqx7::WriteCurveBlock},
+    };
+    return sKinds;
+}
+
+bool KPqxWriterPqx7::WriteKindBlock(EObjectKind pKind, KPqxObject *pObject)
+{
+    const ObjectKind &lKind = GetObjectKinds()[pKind];
+    // A kind without a block name of its own is named by its class's file type name.
+    const KString lTypeName = pObject->GetRuntimeClassId().GetPqxFileTypeName(true);
+    return (this->*lKind.mWriter)(pObject, lKind.mBlockName ? lKind.mBlockName : lTypeName.BufferConst());
+}
+
+bool KPqxWriterPqx7::WriteFrameBlock(KPqxObject *pObject, const char *pBlockName)
+{
+    const char *lTypeName = pObject->GetTypeName();
+    if (!WriteObjectHeader(pObject, pBlockName, lTypeName ? lTypeName : ""))
+        return false;
+    KPqxFile &lFile = *mState->mFile;
+    lFile.FieldWriteBlockBegin();
+    WriteObjectProperties(pObject);
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+    return true;
+}
+
+bool KPqxWriterPqx7::WriteNodeAttributeBlock(KPqxObject *pObject, const char *pBlockName)
+{
+    return WriteFrameBlock(pObject, pObject->Is(KPqxGeometry::ClassId) ? "Geometry" : pBlockName);
+}
+
+bool KPqxWriterPqx7::WriteCurveBlock(KPqxObject *pObject, const char *pBlockName)
+{
+    // A curve without keys gets no block; the definitions do not count it either.
+    auto *lCurve = KPqxCast<KPqxAnimCurve>(pObject);
+    return lCurve && lCurve->GetKeyCount() > 0 && WriteFrameBlock(pObject, pBlockName);
+}
+
+bool KPqxWriterPqx7::WriteAll(KPqxDocument *pDocument, EObjectKind pKind)
+{
+    KPqxWriterPqx7State &s = *mState;
+    if (s.mCancelled || !pDocument)
+        return false;
+    const KPqxClassId &lClass = *GetObjectKinds()[pKind].mClass;
+    KPqxObjectDepthList lList;
+    Collect(pDocument, lClass, lList);
+    for (const KPqxObjectDepthList::Entry *lEntry = lList.GetFirst(); lEntry && !s.mCancelled; lEntry = lEntry->mNext)
+        if (lEntry->mObject->Is(lClass) && !lEntry->mObject->GetObjectFlags(1))
+            WriteKindBlock(pKind, lEntry->mObject);
+    return true;
+}
+
+void KPqxWriterPqx7::WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure)
+{
+    const KPqxClassId &lClass = *GetObjectKinds()[pKind].mClass;
+    for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !mState->mCancelled;
+         lEntry = lEntry->mNext)
+        if (lEntry->mObject->Is(lClass) && !WriteKindBlock(pKind, lEntry->mObject) && pStopOnFailure)
+            break;
+}
+
+void KPqxWriterPqx7::WriteKinds(KPqxDocument *pDocument, std::initializer_list<EObjectKind> pKinds)
+{
+    for (const EObjectKind lKind : pKinds)
+        if (!mState->mCancelled)
+            WriteAll(pDocument, lKind);
+}
+
+void KPqxWriterPqx7::WriteVideos(KPqxDocument *pDocument)
+{
+    KPqxObjectDepthList lList;
+    Collect(pDocument, KPqxVideo::ClassId, lList);
+    WriteListed(lList, eVideos, false);
+}
+
+void KPqxWriterPqx7::WriteConstraints(KPqxDocument *pDocument)
+{
+    KPqxWriterPqx7State &s = *mState;
+    const bool lCharacters = Pqx7ObjectOption(s, "Character", true);
+    const bool lOthers = Pqx7ObjectOption(s, "Constraint", true);
+    for (int i = 0; i < pDocument->RootProperty.GetSrcObjectCountOfClass(KPqxConstraint::ClassId) && !s.mCancelled;
+         ++i) {
+        auto *lConstraint =
+            static_cast<KPqxConstraint *>(pDocument->RootProperty.GetSrcObjectOfClass(KPqxConstraint::ClassId, i));
+        const bool lCharacter = lConstraint->GetConstraintType() == KPqxConstraint::eCharacter;
+        if (lCharacter ? lCharacters : lOthers)
+            WriteKindBlock(eConstraints, lConstraint);
+    }
+}
+
+void KPqxWriterPqx7::WriteAnimation(KPqxDocument *pDocument)
+{
+    if (!Pqx7ObjectOption(*mState, "Animation", true))
+        return;
+    for (const EObjectKind lKind : {eAnimationStacks, eAnimationLayers, eAnimationCurveNodes, eAnimationCurves})
+        if (!WriteAll(pDocument, lKind))
+            break;
+}
+
+void KPqxWriterPqx7::WriteGenericObjects(KPqxDocument *pDocument)
+{
+    KPqxObjectDepthList lList;
+    CollectGeneric(pDocument, lList);
+    for (const KPqxObjectDepthList::Entry *lEntry = lList.GetFirst(); lEntry && !mState->mCancelled;
+         lEntry = lEntry->mNext)
+        WriteFrameBlock(lEntry->mObject, lEntry->mObject->GetRuntimeClassId().GetPqxFileTypeName(true).BufferConst());
+}
+
+void KPqxWriterPqx7::WriteObjects()
+{
+    KPqxWriterPqx7State &s = *mState;
+    KPqxFile &lFile = *s.mFile;
+    KPqxDocument *lDocument = s.mDocument;
+    lFile.WriteComment("");
+    lFile.WriteComment(" Object properties");
+    lFile.WriteComment(std::string(66, '-').c_str());
+    lFile.WriteComment("");
+    lFile.FieldWriteBegin("Objects");
+    lFile.FieldWriteBlockBegin();
+    if (KPqxScene *lScene = s.mScene) {
+        WritePluginsParameters(lFile, true);
+        if (!s.mCancelled && Pqx7ObjectOption(s, "Model", true)) {
+            WriteAll(lScene, eNodeAttributes);
+            KPqxObjectDepthList lMaps;
+            Collect(lScene, KPqxGeometryWeightedMap::ClassId, lMaps);
+            WriteListed(lMaps, eGeometryWeightedMaps, false);
+        }
+        if (!s.mCancelled && lScene->GetRootNode()) {
+            KPqxObjectDepthList lNodes;
+            Collect(lScene, KPqxNode::ClassId, lNodes, lScene->GetRootNode());
+            WriteListed(lNodes, eNodes, true);
+        }
+        WriteKinds(lScene, {eGenericNodes, ePoses, eMaterials, eSkins, eClusters, eVertexCacheDeformers,
+                            eBlendShapes, eBlendShapeChannels});
+        if (!s.mCancelled)
+            WriteVideos(lScene);
+        WriteKinds(lScene, {eFileTextures, eCaches, eImplementations, eBindingTables, eBindingOperators,
+                            eLayeredTextures, eProceduralTextures});
+        if (Pqx7ObjectOption(s, "Character", true))
+            WriteKinds(lScene, {eCharacterPoses, eControlSetPlugs});
+        WriteKinds(lScene, {eContainers, eSelectionNodes, eSelectionSets, eSceneReferences});
+        if (!s.mCancelled && (Pqx7ObjectOption(s, "Constraint", true) || Pqx7ObjectOption(s, "Character", true)))
+            WriteConstraints(lScene);
+        if (!s.mCancelled)
+            WriteAnimation(lScene);
+    } else {
+        WriteKinds(lDocument, {eMaterials});
+        if (!s.mCancelled)
+            WriteVideos(lDocument);
+        WriteKinds(lDocument, {eFileTextures, eImplementations, eBindingTables, eBindingOperators, eLayeredTextures,
+                               eProceduralTextures, eCollections, eThumbnails, eNodeAttributes, eNodes});
+        if (!s.mCancelled)
+            WriteAnimation(lDocument);
+    }
+    // Files whose minor version is 0 keep their global settings here; 7100 and 7200 wrote them
+    // after the header.
+    int lMajor = 0, lMinor = 0, lRevision = 0;
+    KPqxSplitFileVersion(lFile.GetSectionVersion(0), lMajor, lMinor, lRevision);
+    if (lMinor == 0 && s.mCancelled) {
+        lFile.FieldWriteBlockEnd();
+        lFile.FieldWriteEnd();
+        return;
+    }
+    if (!s.mCancelled)
+        WriteGenericObjects(lDocument);
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+}
+
+} // namespace pqxsdk_2012_0

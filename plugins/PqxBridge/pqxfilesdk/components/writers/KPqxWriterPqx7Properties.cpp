@@ -1,0 +1,335 @@
+// The version-7 writer's object headers, property blocks, property templates and object flags.
+#include "writers/KPqxWriterPqx7.h"
+
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxScene.h"
+#include "core/objects/KPqxClassId.h"
+#include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxProperty.h"
+#include "core/values/KPqxBlob.h"
+#include "core/values/KPqxDataType.h"
+#include "core/values/KPqxDateTime.h"
+#include "core/values/KPqxDistance.h"
+#include "fileio/KPqxFile.h"
+#include "scene/KPqxNode.h"
+#include "system/KPqxProgress.h"
+#include "system/KTime.h"
+#include "writers/KPqxWriterPqx7State.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// The property flags the "P" lines show or obey.
+constexpr uint32_t cPqx7Animatable = 1;
+constexpr uint32_t cPqx7UserDefined = 2;
+constexpr uint32_t cPqx7Animated = 8;
+constexpr uint32_t cPqx7Hidden = 32;
+constexpr uint32_t cPqx7NotSavable = 64;
+/// The part of an object's flag word files keep.
+constexpr uint32_t cPqx7ObjectFlagsMask = 0xFFFFF;
+
+bool Pqx7HasLimits(EPqxType pType)
+{
+    switch (pType) {
+    case ePqxChar:
+    case ePqxUChar:
+    case ePqxShort:
+    case ePqxUShort:
+    case ePqxUInt:
+    case ePqxLongLong:
+    case ePqxULongLong:
+    case ePqxHalfFloat:
+    case ePqxInt:
+    case ePqxDouble:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// One number in the value's own form: the integer widths, a float for half floats read as a
+/// value, a double otherwise.
+void Pqx7WriteNumber(KPqxFile &pFile, EPqxType pType, double pValue, bool pHalfAsDouble)
+{
+    switch (pType) {
+    case ePqxChar:
+    case ePqxUChar:
+        pFile.FieldWriteByte(int8_t(int64_t(pValue)));
+        break;
+    case ePqxShort:
+    case ePqxUShort:
+        pFile.FieldWriteShort(int16_t(int64_t(pValue)));
+        break;
+    case ePqxUInt:
+    case ePqxInt:
+        pFile.FieldWriteInt(int(int64_t(pValue)));
+        break;
+    case ePqxLongLong:
+    case ePqxULongLong:
+        pFile.FieldWriteLong(int64_t(pValue));
+        break;
+    case ePqxHalfFloat:
+        if (pHalfAsDouble)
+            pFile.FieldWriteDouble(pValue);
+        else
+            pFile.FieldWriteFloat(float(pValue));
+        break;
+    default:
+        pFile.FieldWriteDouble(pValue);
+        break;
+    }
+}
+
+/// A limit the value can be written against: present and finite.
+bool Pqx7FiniteLimit(bool pPresent, double pLimit)
+{
+    return pPresent && std::isfinite(pLimit);
+}
+
+} // namespace
+
+int64_t KPqxWriterPqx7::GetObjectId(const KPqxObject *pObject) const
+{
+    const KPqxScene *lScene = mState->mScene;
+    if (lScene && pObject == lScene->GetRootNode())
+        return 0;
+    return int64_t(reinterpret_cast<uintptr_t>(pObject));
+}
+
+bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeName, const char *pSubTypeName)
+{
+    KPqxWriterPqx7State &s = *mState;
+    if (!pObject || !pTypeName || !pSubTypeName)
+        return false;
+    // The reference is looked up before the field is opened: a header given up halfway would
+    // leave the field open and nest every later field of the file inside it.
+    const KString *lReferenceName = nullptr;
+    if (pObject->GetReferencedObject()) {
+        if (s.mDocumentReferences)
+            for (const KPqxDocumentReferenceEntry &lEntry : *s.mDocumentReferences)
+                if (lEntry.mObject == pObject) {
+                    lReferenceName = &lEntry.mName;
+                    break;
+                }
+        if (!lReferenceName) {
+            char lText[1024];
+            std::snprintf(lText, sizeof lText,
+                          "Object %s instances an object that is not in the document references; it was not "
+                          "written\n",
+                          pObject->GetNameWithPrefix().BufferConst());
+            mWarnings += lText;
+            return false;
+        }
+    }
+    KPqxFile &lFile = *s.mFile;
+    lFile.FieldWriteBegin(pTypeName);
+    lFile.FieldWriteLong(GetObjectId(pObject));
+    lFile.FieldWriteString(pObject->GetNameWithPrefix());
+    lFile.FieldWriteString(pSubTypeName);
+    if (lReferenceName) {
+        lFile.FieldWriteString("ReferenceTo");
+        lFile.FieldWriteString(*lReferenceName);
+    }
+    KPqxDocument *lDocument = pObject->GetDocument();
+    if (lDocument && lDocument != s.mDocument) {
+        lFile.FieldWriteString("Doc");
+        lFile.FieldWriteLong(GetObjectId(lDocument));
+    }
+    return true;
+}
+
+bool KPqxWriterPqx7::WriteObjectProperties(KPqxObject *pObject)
+{
+    KPqxWriterPqx7State &s = *mState;
+    if (!pObject)
+        return false;
+    if (s.mProgress && !s.mWritingDefinitions) {
+        s.mProgress->Update(1.0f, pObject->GetName());
+        s.mCancelled = s.mProgress->IsCancelled();
+    }
+    WritePropertyBlock(pObject);
+    WriteObjectFlags(pObject);
+    return true;
+}
+
+void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
+{
+    KPqxWriterPqx7State &s = *mState;
+    KPqxFile &lFile = *s.mFile;
+    const KPqxObject *lReferenced = pObject->GetReferencedObject();
+    const KPqxObjectTypeInfo *lType =
+        s.mObjectTypeTable.Find(pObject->GetRuntimeClassId().GetPqxFileTypeName(true).BufferConst());
+    const bool lTemplateOn = lType && lType->mTemplate;
+    bool lOpened = false;
+    for (KPqxProperty lProperty = pObject->GetFirstProperty(); lProperty.IsValid();
+         lProperty = pObject->GetNextProperty(lProperty)) {
+        if (lReferenced) {
+            const KPqxProperty lThere = lReferenced->FindProperty(lProperty.GetName().BufferConst(), true);
+            if (lThere.IsValid() && lProperty.CompareValue(lThere))
+                continue;
+        }
+        if (lTemplateOn && !lProperty.HasValueOverride())
+            continue;
+        if (lProperty.GetFlag(cPqx7Hidden))
+            continue;
+        if (!lOpened) {
+            lFile.FieldWriteBegin("Properties70");
+            lFile.FieldWriteBlockBegin();
+            lOpened = true;
+        }
+        WriteProperty(lProperty);
+    }
+    if (lOpened) {
+        lFile.FieldWriteBlockEnd();
+        lFile.FieldWriteEnd();
+    }
+}
+
+bool KPqxWriterPqx7::WriteProperty(const KPqxProperty &pProperty)
+{
+    if (!pProperty.IsValid() || pProperty.GetFlag(cPqx7Hidden))
+        return false;
+    KPqxFile &lFile = *mState->mFile;
+    const KPqxDataType lDataType = pProperty.GetPropertyDataType();
+    const EPqxType lType = lDataType.GetType();
+    const bool lAnimatable = pProperty.GetFlag(cPqx7Animatable);
+    const bool lUserDefined = pProperty.GetFlag(cPqx7UserDefined);
+    const KString lOwnName = lDataType.GetName();
+    const KString lTypeName = lAnimatable ? lOwnName : lDataType.GetFileTypeName();
+    std::string lFlags;
+    if (lAnimatable) {
+        lFlags += 'A';
+        if (pProperty.GetFlag(cPqx7Animated))
+            lFlags += '+';
+    }
+    if (lUserDefined)
+        lFlags += 'U';
+    if (pProperty.GetFlag(cPqx7NotSavable))
+        lFlags += 'H';
+
+    lFile.FieldWriteBegin("P");
+    lFile.FieldWriteString(pProperty.GetHierarchicalName());
+    lFile.FieldWriteString(lTypeName);
+    lFile.FieldWriteString(lOwnName.CompareNoCase(lTypeName.BufferConst()) == 0 ? KString() : lOwnName);
+    lFile.FieldWriteString(lFlags.c_str());
+
+    double lValue = 0.0;
+    switch (lType) {
+    case ePqxBool:
+        lFile.FieldWriteInt(pProperty.Get<bool>(ePqxBool) ? 1 : 0);
+        break;
+    case ePqxEnum:
+        lFile.FieldWriteInt(pProperty.Get<int>(ePqxEnum));
+        break;
+    case ePqxFloat:
+        lFile.FieldWriteFloat(pProperty.Get<float>(ePqxFloat));
+        break;
+    case ePqxDouble2:
+    case ePqxDouble3:
+    case ePqxDouble4:
+    case ePqxDouble44: {
+        double lValues[16] = {};
+        pProperty.Get(lValues, lType);
+        const int lCount = lType == ePqxDouble2 ? 2 : lType == ePqxDouble3 ? 3 : lType == ePqxDouble4 ? 4 : 16;
+        lFile.FieldWriteDoubles(lValues, lCount);
+        break;
+    }
+    case ePqxString:
+        lFile.FieldWriteString(pProperty.Get<KString>(ePqxString));
+        break;
+    case ePqxTime:
+        lFile.FieldWriteLong(pProperty.Get<KTime>(ePqxTime).Get());
+        break;
+    case ePqxBlob: {
+        KPqxBlob lBlob;
+        pProperty.Get(&lBlob, ePqxBlob);
+        lFile.FieldWriteInt(lBlob.Size());
+        lFile.FieldWriteBlockBegin();
+        if (lBlob.Size() > 0) {
+            lFile.FieldWriteBegin("BinaryData");
+            const auto *lBytes = static_cast<const unsigned char *>(lBlob.Access());
+            const int64_t lChunk = lFile.IsBinary() ? lBlob.Size() : (lFile.GetVersion7() ? 2688 : 762);
+            for (int64_t lDone = 0; lDone < lBlob.Size(); lDone += lChunk)
+                lFile.FieldWriteRaw(lBytes + lDone, std::min<int64_t>(lChunk, lBlob.Size() - lDone));
+            lFile.FieldWriteEnd();
+        }
+        lFile.FieldWriteBlockEnd();
+        break;
+    }
+    case ePqxDistance: {
+        const KPqxDistance lDistance = pProperty.Get<KPqxDistance>(ePqxDistance);
+        lFile.FieldWriteFloat(lDistance.GetValue());
+        lFile.FieldWriteString(lDistance.GetUnitName());
+        break;
+    }
+    case ePqxDateTime:
+        lFile.FieldWriteString(pProperty.Get<KPqxDateTime>(ePqxDateTime).ToString());
+        break;
+    default:
+        if (Pqx7HasLimits(lType)) {
+            lValue = pProperty.Get<double>(ePqxDouble);
+            Pqx7WriteNumber(lFile, lType, lValue, false);
+        }
+        break;
+    }
+
+    if (lAnimatable && lUserDefined && Pqx7HasLimits(lType)) {
+        // A limit that is missing or unbounded is written as the value itself; the property's
+        // limits are left as they are.
+        const bool lHasMin = Pqx7FiniteLimit(pProperty.HasMinLimit(), pProperty.GetMinLimit());
+        const bool lHasMax = Pqx7FiniteLimit(pProperty.HasMaxLimit(), pProperty.GetMaxLimit());
+        Pqx7WriteNumber(lFile, lType, lHasMin ? pProperty.GetMinLimit() : lValue, true);
+        Pqx7WriteNumber(lFile, lType, lHasMax ? pProperty.GetMaxLimit() : lValue, true);
+    }
+    if (lType == ePqxEnum && lUserDefined) {
+        std::string lItems;
+        for (int i = 0; i < pProperty.GetEnumCount(); ++i) {
+            if (i)
+                lItems += '~';
+            lItems += pProperty.GetEnumValue(i).BufferConst();
+        }
+        lFile.FieldWriteString(lItems.c_str());
+    }
+    lFile.FieldWriteEnd();
+    return true;
+}
+
+void KPqxWriterPqx7::WritePropertyTemplate(const KPqxClassId &pClassId)
+{
+    const KPqxPropertyHandle *lHandle = pClassId.GetClassRootProperty();
+    if (!lHandle)
+        return;
+    const KPqxProperty lRoot(*lHandle);
+    if (!lRoot.IsValid() || !lRoot.GetFirstDescendent().IsValid())
+        return;
+    KPqxFile &lFile = *mState->mFile;
+    lFile.FieldWriteBegin("PropertyTemplate");
+    lFile.FieldWriteString(pClassId.GetName());
+    lFile.FieldWriteBlockBegin();
+    lFile.FieldWriteBegin("Properties70");
+    lFile.FieldWriteBlockBegin();
+    for (KPqxProperty lProperty = lRoot.GetFirstDescendent(); lProperty.IsValid();
+         lProperty = lRoot.GetNextDescendent(lProperty))
+        WriteProperty(lProperty);
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+}
+
+bool KPqxWriterPqx7::WriteObjectFlags(KPqxObject *pObject)
+{
+    const uint32_t lFlags = pObject->GetAllObjectFlags() & cPqx7ObjectFlagsMask;
+    const KPqxObject *lReferenced = pObject->GetReferencedObject();
+    if (lFlags != 0 || (lReferenced && (lReferenced->GetAllObjectFlags() & cPqx7ObjectFlagsMask) != 0))
+        mState->mFile->FieldWriteIntField("ObjectFlags", int(lFlags));
+    return true;
+}
+
+} // namespace pqxsdk_2012_0

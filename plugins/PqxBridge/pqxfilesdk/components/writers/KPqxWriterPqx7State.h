@@ -1,0 +1,92 @@
+#pragma once
+/// \file KPqxWriterPqx7State.h
+/// What every part of the version-7 writer shares during one writer's life: the container
+/// being written, the document and scene of the current write, the options, the progress and
+/// the records the sections build for each other.
+
+#include "core/string/KString.h"
+#include "writers/KPqxObjectTypeTable.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxAnimLayer;
+class KPqxDocument;
+class KPqxError;
+class KPqxGeometry;
+class KPqxFile;
+class KPqxIO;
+class KPqxIOSettings;
+class KPqxObject;
+class KPqxProgress;
+class KPqxScene;
+class KPqxSdkManager;
+class KPqxWriterPqx7;
+
+/// A shape property the 2011 layout's blend-shape conversion gave a geometry, with what is
+/// needed to take it back after the write.
+struct KPqxShapeConversion
+{
+    KPqxGeometry *mGeometry = nullptr;
+    KString mPropertyName;
+    /// The property was made by the conversion (else only its value was replaced).
+    bool mCreatedProperty = false;
+    double mPreviousValue = 0.0;
+    /// The property had a curve node in the layer before the conversion.
+    bool mHadCurveNode = false;
+};
+
+/// An object instanced from an object of another document, with the reference name the
+/// "References" section gave it.
+struct KPqxDocumentReferenceEntry
+{
+    KPqxObject *mObject = nullptr;
+    KString mName;
+};
+using KPqxDocumentReferenceList = std::vector<KPqxDocumentReferenceEntry>;
+
+struct KPqxWriterPqx7State
+{
+    /// The container being written; owned (made by `FileCreate`, ended by `FileClose`).
+    /// `WriteBody` puts a caller's file in its place for the duration of one call.
+    KPqxFile *mFile = nullptr;
+    KPqxSdkManager *mManager = nullptr;
+    /// The exporter that created the writer; not owned.
+    KPqxIO *mExporter = nullptr;
+    KPqxWriterPqx7 *mWriter = nullptr;
+    /// The owning writer's error holder.
+    KPqxError *mError = nullptr;
+    /// Made anew, empty, by each `WriteBody`; filled by the "References" section.
+    std::unique_ptr<KPqxDocumentReferenceList> mDocumentReferences;
+    /// 0 text, 1 binary, 2 binary with an enciphered body.
+    int mVariant = 1;
+    KPqxIOSettings *mIOSettings = nullptr;
+    /// The temporary document "Externals" while external objects are collapsed.
+    KPqxDocument *mExternalsDocument = nullptr;
+    KPqxObjectTypeTable mObjectTypeTable;
+    /// The document being written when it is a scene, else null.
+    KPqxScene *mScene = nullptr;
+    KPqxDocument *mDocument = nullptr;
+    KPqxProgress *mProgress = nullptr;
+    /// While set, writing an object's properties does not advance the progress.
+    bool mWritingDefinitions = true;
+    /// Set from the progress reporter; every object loop stops once it is set.
+    bool mCancelled = false;
+    /// Objects moved into the externals document, with the document each came from.
+    std::map<KPqxObject *, KPqxDocument *> mMovedObjects;
+    /// The outside documents and their proxies below the externals document.
+    std::map<KPqxDocument *, KPqxDocument *> mExternalDocuments;
+    /// The name the created file is moved to when it closes cleanly (the container is written
+    /// under its temporary name meanwhile); empty when the file is written under its own name.
+    KString mSafeSaveName;
+    /// For the time of a "PQX201100" write: the shapes converted in this layer, and the objects
+    /// the conversion marked to be skipped (those not marked before), unmarked afterwards.
+    KPqxAnimLayer *mShapeLayer = nullptr;
+    std::vector<KPqxShapeConversion> mShapeConversions;
+    std::vector<KPqxObject *> mSkippedForVersion;
+};
+
+} // namespace pqxsdk_2012_0

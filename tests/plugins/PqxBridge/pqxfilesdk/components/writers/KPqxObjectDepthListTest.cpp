@@ -1,0 +1,118 @@
+// The depth-ordered object lists of the version-7 writer: insertion by reference depth and the
+// collection of a document's objects and its sub-documents' objects.
+#include "WriterFixture.h"
+
+#include "scene/KPqxNode.h"
+#include "support/pqx/PqxTestScenes.h"
+#include "writers/KPqxObjectDepthList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pqxsdk_2012_0::test::object_depth_list {
+
+namespace {
+
+std::vector<std::string> DepthListNames(const KPqxObjectDepthList &pList)
+{
+    std::vector<std::string> lNames;
+    for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry; lEntry = lEntry->mNext)
+        lNames.push_back(lEntry->mObject->GetName());
+    return lNames;
+}
+
+} // namespace
+
+class PqxWriter7DepthList : public WriterFixture
+{
+};
+
+TEST_F(PqxWriter7DepthList, EntriesComeInDepthOrderAndKeepTheirInsertionOrder)
+{
+    struct Row
+    {
+        const char *mCase;
+        std::vector<std::pair<const char *, int>> mInserted;
+        std::vector<std::string> mExpected;
+    };
+    const Row cRows[] = {
+        {"no references", {{"A", 0}, {"B", 0}, {"C", 0}}, {"A", "B", "C"}},
+        {"an instance before its template", {{"I", 1}, {"T", 0}}, {"T", "I"}},
+        {"a chain deepest first", {{"C3", 3}, {"C2", 2}, {"C1", 1}, {"C0", 0}}, {"C0", "C1", "C2", "C3"}},
+        {"equal depths after deeper ones", {{"D1", 1}, {"E0", 0}, {"F1", 1}, {"G0", 0}}, {"E0", "G0", "D1", "F1"}},
+    };
+    for (const Row &lRow : cRows) {
+        SCOPED_TRACE(lRow.mCase);
+        std::vector<KPqxObject *> lObjects;
+        KPqxObjectDepthList lList;
+        for (const auto &lInserted : lRow.mInserted) {
+            lObjects.push_back(KPqxObject::Create(mManager, lInserted.first));
+            lList.Insert(lObjects.back(), lInserted.second);
+        }
+        EXPECT_EQ(DepthListNames(lList), lRow.mExpected);
+        EXPECT_EQ(lList.GetCount(), int(lRow.mExpected.size()));
+        lList.Clear();
+        EXPECT_EQ(lList.GetFirst(), nullptr);
+        for (KPqxObject *lObject : lObjects)
+            lObject->Destroy();
+    }
+}
+
+TEST_F(PqxWriter7DepthList, DepthsFollowTheInstancingChain)
+{
+    TestThing *lTemplate = MakeThing("T");
+    auto *lInstance = static_cast<TestThing *>(lTemplate->Clone(1));
+    auto *lSecond = static_cast<TestThing *>(lInstance->Clone(1));
+    bool lCycle = true;
+    EXPECT_EQ(KPqxObjectDepthList::Depth(*lTemplate, 10, lCycle), 0);
+    EXPECT_FALSE(lCycle);
+    EXPECT_EQ(KPqxObjectDepthList::Depth(*lSecond, 10, lCycle), 2);
+    EXPECT_FALSE(lCycle);
+    EXPECT_EQ(KPqxObjectDepthList::Depth(*lSecond, 1, lCycle), 0) << "a chain longer than the limit";
+    EXPECT_TRUE(lCycle);
+    lSecond->Destroy();
+    lInstance->Destroy();
+    lTemplate->Destroy();
+}
+
+TEST_F(PqxWriter7DepthList, CollectionWalksTheDocumentThenItsSubDocuments)
+{
+    KPqxScene *lScene = NewScene();
+    PqxSceneAddNode(*lScene, nullptr, "a");
+    KPqxScene *lSub = KPqxScene::Create(lScene, "sub");
+    PqxSceneAddNode(*lSub, nullptr, "inner");
+    PqxSceneAddNode(*lScene, nullptr, "b");
+    lSub->GetRootNode()->SetName("subRoot");
+    const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
+
+    KPqxObjectDepthList lNodes;
+    lWriter->Collect(lScene, KPqxNode::ClassId, lNodes, lScene->GetRootNode());
+    const std::vector<std::string> lNames = DepthListNames(lNodes);
+    ASSERT_EQ(lNames.size(), 4u) << "a, b, the sub-scene's root node and inner";
+    EXPECT_EQ(lNames[0], "a");
+    EXPECT_EQ(lNames[1], "b");
+    EXPECT_NE(std::find(lNames.begin(), lNames.end(), "subRoot"), lNames.end());
+    EXPECT_EQ(lNames.back(), "inner") << "the sub-document's objects after its parent's";
+
+    // Generic objects: only types of the table marked generic; nothing without entries.
+    KPqxObject *lPlain = KPqxObject::Create(lScene, "plain");
+    KPqxObjectDepthList lNone;
+    lWriter->CollectGeneric(lScene, lNone);
+    EXPECT_EQ(lNone.GetCount(), 0);
+    KPqxObjectTypeTable &lTable = lWriter->GetState().mObjectTypeTable;
+    lTable.AddObject(*lPlain);
+    lTable.Add("Model", KPqxNode::ClassId, false);
+    lTable.Find("Model")->mGeneric = false;
+    KPqxObjectDepthList lGeneric;
+    lWriter->CollectGeneric(lScene, lGeneric);
+    EXPECT_EQ(DepthListNames(lGeneric), std::vector<std::string>{"plain"});
+    lPlain->SetObjectFlags(1, true);
+    KPqxObjectDepthList lSkipped;
+    lWriter->CollectGeneric(lScene, lSkipped);
+    EXPECT_EQ(lSkipped.GetCount(), 0) << "a skipped object is not listed";
+    lScene->Destroy();
+}
+
+} // namespace pqxsdk_2012_0::test::object_depth_list

@@ -1,0 +1,93 @@
+#pragma once
+// A manager with an exporter and its option tree for the writers' tests, version-7 writers
+// built as the registry builds them, and a folder of their own for the files they write.
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxExporter.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxIOSettings.h"
+#include "writers/KPqxWriterPqx7.h"
+#include "support/pqx/PqxFileTree.h"
+#include "writers/KPqxWriterPqx7State.h"
+
+#include "../../ManagedObjects.h"
+#include "../fileio/StreamFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace pqxsdk_2012_0::test {
+
+class WriterFixture : public ManagedObjects
+{
+protected:
+    WriterFixture()
+        : mExporter(KPqxExporter::Create(mManager, "exporter"))
+        , mSettings(KPqxIOSettings::Create(mManager, "IOSRoot"))
+    {
+        mExporter->SetIOSettings(mSettings);
+    }
+    ~WriterFixture() override
+    {
+        mExporter->Destroy();
+        mSettings->Destroy();
+    }
+
+    /// A version-7 writer of the variant (0 text, 1 binary, 2 enciphered) for the export
+    /// version.
+    Owned<KPqxWriterPqx7> NewWriter(int pVariant, const char *pVersion = "PQX201200")
+    {
+        Owned<KPqxWriterPqx7> lWriter(KPqxNew<KPqxWriterPqx7>(*mManager, mExporter, pVariant, 0));
+        lWriter->SetFileExportVersion(pVersion);
+        return lWriter;
+    }
+
+    /// Creates the file, writes the document and closes the file; false with the writer's
+    /// error text as the failure message.
+    ::testing::AssertionResult WriteDocument(KPqxWriterPqx7 &pWriter, KPqxDocument *pDocument,
+                                             const std::string &pPath)
+    {
+        if (!pWriter.FileCreate(pPath.c_str()))
+            return ::testing::AssertionFailure() << "create: " << pWriter.GetLastErrorString();
+        pWriter.Write(pDocument);
+        if (pWriter.GetLastErrorID() != -1)
+            return ::testing::AssertionFailure() << "write: " << pWriter.GetLastErrorString();
+        if (!pWriter.FileClose())
+            return ::testing::AssertionFailure() << "close: " << pWriter.GetLastErrorString();
+        return ::testing::AssertionSuccess();
+    }
+
+    /// What the writer writes into a memory file of the encoding (given the place of its own
+    /// file for the time), read back.
+    PqxFileTree WriteInto(KPqxWriterPqx7 &pWriter, bool pBinary, const std::function<void()> &pWrite)
+    {
+        KPqxFile lFile;
+        lFile.SetVersion7(true);
+        EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, &pWriter, pBinary, false));
+        KPqxWriterPqx7State &lState = pWriter.GetState();
+        KPqxFile *lOwn = lState.mFile;
+        lState.mFile = &lFile;
+        pWrite();
+        lState.mFile = lOwn;
+        void *lBytes = nullptr;
+        size_t lSize = 0;
+        EXPECT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
+        PqxFileTree lTree;
+        EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
+        KPqxMemFree(lBytes);
+        return lTree;
+    }
+
+    KPqxScene *NewScene(const char *pName = "scene") { return KPqxScene::Create(mManager, pName); }
+    std::string Path(const std::string &pName) const { return mFolder.File(pName); }
+
+    KPqxExporter *mExporter;
+    KPqxIOSettings *mSettings;
+    StreamFolder mFolder;
+};
+
+} // namespace pqxsdk_2012_0::test

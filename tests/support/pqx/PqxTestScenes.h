@@ -1,0 +1,48 @@
+#pragma once
+// Small SDK scenes for the writers' and readers' tests: named node trees, a node with a
+// one-triangle mesh. Everything is made in the manager given and belongs to the scene.
+#include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "geometry/KPqxMesh.h"
+#include "scene/KPqxNode.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace pqxsdk_2012_0::test {
+
+/// A new node of the name below the parent (the scene's root node when null).
+inline KPqxNode *PqxSceneAddNode(KPqxScene &pScene, KPqxNode *pParent, const char *pName)
+{
+    KPqxNode *lNode = KPqxNode::Create(&pScene, pName);
+    (pParent ? pParent : pScene.GetRootNode())->AddChild(lNode);
+    return lNode;
+}
+
+/// A chain of nodes below the root, each the only child of the one before; the last one.
+inline KPqxNode *PqxSceneAddChain(KPqxScene &pScene, std::initializer_list<const char *> pNames)
+{
+    KPqxNode *lNode = nullptr;
+    for (const char *lName : pNames)
+        lNode = PqxSceneAddNode(pScene, lNode, lName);
+    return lNode;
+}
+
+/// A node of the name below the root holding a mesh of one triangle.
+inline KPqxNode *PqxSceneAddTriangle(KPqxScene &pScene, const char *pName)
+{
+    KPqxMesh *lMesh = KPqxMesh::Create(&pScene, (std::string(pName) + "Mesh").c_str());
+    lMesh->InitControlPoints(3);
+    lMesh->SetControlPointAt(KPqxVector4(0.0, 0.0, 0.0), 0);
+    lMesh->SetControlPointAt(KPqxVector4(1.0, 0.0, 0.0), 1);
+    lMesh->SetControlPointAt(KPqxVector4(0.0, 1.0, 0.0), 2);
+    lMesh->BeginPolygon();
+    for (int i = 0; i < 3; ++i)
+        lMesh->AddPolygon(i);
+    lMesh->EndPolygon();
+    KPqxNode *lNode = PqxSceneAddNode(pScene, nullptr, pName);
+    lNode->SetNodeAttribute(lMesh);
+    return lNode;
+}
+
+} // namespace pqxsdk_2012_0::test
