@@ -30,6 +30,11 @@ struct KernelScratch
     /// Selecting a list of faces: the faces that changed, then one entry per vertex.
     Store<uint32_t> m_aSelection{"selection scratch"};
     CornerBuckets m_cBuckets;
+    /// The serial subdivision positions, one entry per vertex of the level below: its number
+    /// on the level above, the sum of its original neighbours and its face count.
+    Store<uint32_t> m_aConversion{"vertexconv"};
+    Store<Vector> m_aOriginals{"originals"};
+    Store<uint16_t> m_aVertexFaces{"facespervertex"};
     /// The grouped corners of the level below of each level whose subdivision positions were
     /// computed more than once, kept for the next update of the same level (they depend on
     /// its topology only; a reused grouping is checked against the corners as it is read).

@@ -50,15 +50,17 @@ void FillStore(Store<T> &aStore, const T &cValue)
 /// to the next (strokes change positions, not faces); the first (when the level is made) uses
 /// the shared grouping that the normals take over next. The rules check any grouping they
 /// find against the corners as they read them, and one that no longer fits is made anew and
-/// the rules run again.
+/// the rules run again. The serial rules' tables per vertex below are kept scratch too: a
+/// level's positions are updated after every stroke, and fresh pages for them (which the
+/// system clears) would cost more than the rules.
 unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pStored, const CatmullClarkRules::Below &cBelow,
                            const CatmullClarkRules::Target &cTarget)
 {
     const XSubdivisionLevel &cBelowLevel = *cLevel.LevelBelow();
     const uint32_t iCorners = cBelow.m_iSides * cBelow.m_iFaceCount;
+    detail::KernelScratchLease cScratch(&cLevel);
     if (detail::CornerBuckets::Worthwhile(uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount))
     {
-        detail::KernelScratchLease cScratch(&cLevel);
         detail::FlatAdjacency cAdjacency;
         detail::CornerBuckets *pKept = cScratch->LevelBuckets(&cLevel);
         detail::CornerBuckets &cBuckets = pKept ? *pKept : cScratch->m_cBuckets;
@@ -87,17 +89,17 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
     // Border sums and face counts are kept per vertex below (the corner's number here is
     // one-to-one with it), so they need not span this level's new vertices.
     const uint32_t iBelowVertices = cBelow.m_iVertexCount;
-    Store<unsigned int> aConversion("vertexconv");
-    SizeOrThrow(aConversion, iBelowVertices);
-    Store<Vector> aOriginals("originals");
-    SizeOrThrow(aOriginals, iBelowVertices);
-    std::fill(aOriginals.begin(), aOriginals.end(), Vector());
-    Store<uint16_t> aFaces("facespervertex");
-    SizeOrThrow(aFaces, iBelowVertices);
-    std::fill(aFaces.begin(), aFaces.end(), uint16_t(0));
-    cLevel.MapVertices(cBelow.m_iSides, aConversion);
+    detail::KernelScratch &s = *cScratch;
+    if (!detail::EnsureItems(s.m_aConversion, iBelowVertices) || !detail::EnsureItems(s.m_aOriginals, iBelowVertices) ||
+        !detail::EnsureItems(s.m_aVertexFaces, iBelowVertices))
+        Error::ThrowBadAlloc();
+    Vector *pOriginals = s.m_aOriginals.Items();
+    uint16_t *pFaces = s.m_aVertexFaces.Items();
+    std::fill(pOriginals, pOriginals + iBelowVertices, Vector());
+    std::fill(pFaces, pFaces + iBelowVertices, uint16_t(0));
+    cLevel.MapVertices(cBelow.m_iSides, s.m_aConversion.Items(), iBelowVertices);
     const detail::LevelAdjacency fAdjacency(cBelowLevel, pStored);
-    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, aConversion.Items(), cTarget, aOriginals.Items(), aFaces.Items());
+    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, s.m_aConversion.Items(), cTarget, pOriginals, pFaces);
 }
 
 } // namespace
