@@ -50,9 +50,9 @@ void FillStore(Store<T> &aStore, const T &cValue)
 /// to the next (strokes change positions, not faces); the first (when the level is made) uses
 /// the shared grouping that the normals take over next. The rules check any grouping they
 /// find against the corners as they read them, and one that no longer fits is made anew and
-/// the rules run again. The serial rules' tables per vertex below are kept scratch too: a
-/// level's positions are updated after every stroke, and fresh pages for them (which the
-/// system clears) would cost more than the rules.
+/// the rules run again. From a level's second update on, the serial rules' tables per vertex
+/// below are kept scratch too: a level's positions are updated after every stroke, and fresh
+/// pages for them (which the system clears) would cost more than the rules.
 unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pStored, const CatmullClarkRules::Below &cBelow,
                            const CatmullClarkRules::Target &cTarget)
 {
@@ -89,17 +89,25 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
     // Border sums and face counts are kept per vertex below (the corner's number here is
     // one-to-one with it), so they need not span this level's new vertices.
     const uint32_t iBelowVertices = cBelow.m_iVertexCount;
+    Store<unsigned int> aConversion("vertexconv");
+    Store<Vector> aOriginals("originals");
+    Store<uint16_t> aFaces("facespervertex");
     detail::KernelScratch &s = *cScratch;
-    if (!detail::EnsureItems(s.m_aConversion, iBelowVertices) || !detail::EnsureItems(s.m_aOriginals, iBelowVertices) ||
-        !detail::EnsureItems(s.m_aVertexFaces, iBelowVertices))
+    const bool bKept = s.ComputedBefore(&cLevel);
+    Store<unsigned int> &aUsedConversion = bKept ? s.m_aConversion : aConversion;
+    Store<Vector> &aUsedOriginals = bKept ? s.m_aOriginals : aOriginals;
+    Store<uint16_t> &aUsedFaces = bKept ? s.m_aVertexFaces : aFaces;
+    if (!detail::EnsureItems(aUsedConversion, iBelowVertices) || !detail::EnsureItems(aUsedOriginals, iBelowVertices) ||
+        !detail::EnsureItems(aUsedFaces, iBelowVertices))
         Error::ThrowBadAlloc();
-    Vector *pOriginals = s.m_aOriginals.Items();
-    uint16_t *pFaces = s.m_aVertexFaces.Items();
+    uint32_t *pConversion = aUsedConversion.Items();
+    Vector *pOriginals = aUsedOriginals.Items();
+    uint16_t *pFaces = aUsedFaces.Items();
     std::fill(pOriginals, pOriginals + iBelowVertices, Vector());
     std::fill(pFaces, pFaces + iBelowVertices, uint16_t(0));
-    cLevel.MapVertices(cBelow.m_iSides, s.m_aConversion.Items(), iBelowVertices);
+    cLevel.MapVertices(cBelow.m_iSides, pConversion, iBelowVertices);
     const detail::LevelAdjacency fAdjacency(cBelowLevel, pStored);
-    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, s.m_aConversion.Items(), cTarget, pOriginals, pFaces);
+    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, pConversion, cTarget, pOriginals, pFaces);
 }
 
 } // namespace
