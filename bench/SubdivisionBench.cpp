@@ -226,6 +226,7 @@ void Subdivide(benchmark::State &state, const QuadMesh &m)
     state.counters["subdivide/OSD"] = fSeconds / cBest.m_fTotal;
     state.counters["UpdateCC/OSD interp"] = fUpdate / cBest.m_fInterpolate;
     state.counters["peak/OSD peak"] = fPeak / cBest.m_fPeak;
+    state.counters["target peak/OSD peak"] = 0.4;
 #endif
     state.counters["new faces"] = iFaces;
     state.counters["new vertices"] = iVertices;
@@ -291,6 +292,7 @@ void BM_UpdateCCGrid(benchmark::State &state)
 #ifdef KALVEX_HAVE_OPENSUBDIV
     state.counters["OSD interp ms"] = fInterpolate * 1000.0;
     state.counters["UpdateCC/OSD interp"] = fUpdate / fInterpolate;
+    state.counters["target UpdateCC/OSD interp"] = iThreads == 1 ? 0.7 : 0.15;
 #endif
     DeleteAbove(pBase.get());
 }
