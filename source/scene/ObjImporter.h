@@ -18,9 +18,9 @@
 // Escape (the progress state's cancel request) ends either pass with no level left.
 // A large file of one mesh whose faces use only its own vertices is filled on all threads:
 // the scan notes its counts at a line start every s_iFillChunk bytes, and each chunk of lines
-// is filled from there on its own, the file read in windows of whole chunks. A chunk that
-// meets an index naming no vertex (which the serial fill logs in the file's order), or a
-// file that changed since the scan, makes the serial fill run instead.
+// is read and filled from there on its own. A chunk that meets an index naming no vertex
+// (which the serial fill logs in the file's order), or a file that changed since the scan,
+// makes the serial fill run instead.
 // Thread-safety: GUI thread only.
 
 #include "Store.h"

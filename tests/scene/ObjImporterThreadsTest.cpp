@@ -119,7 +119,7 @@ TEST(ObjImporterThreads, LargeFilesGiveTheSameLevelsLogsAndProgressOnAnyThreadCo
         bool m_bPolygons;
         QByteArray m_sTail;
     } aCases[] = {
-        // About 19 MB: more than one window of chunks.
+        // About 19 MB: more chunks than threads.
         {"quads", 480, false, "f 1/1 2/2 483/483 482/482"},
         {"polygons", 220, true, "f 1 2 3"},
         // Logged in the file's order: the threads leave such a file to one pass.
