@@ -15,6 +15,7 @@
 #include "subdivision/SubdivisionSettings.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace kalvex;
 using detail::SizeOrThrow;
@@ -58,9 +59,13 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
 {
     const XSubdivisionLevel &cBelowLevel = *cLevel.LevelBelow();
     const uint32_t iCorners = cBelow.m_iSides * cBelow.m_iFaceCount;
-    detail::KernelScratchLease cScratch(&cLevel);
-    if (detail::CornerBuckets::Worthwhile(uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount))
+    // Only large levels take the kept scratch (the end of any mesh it served releases it).
+    std::optional<detail::KernelScratchLease> oScratch;
+    if (uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount >= detail::CornerBuckets::s_iParallelCorners)
+        oScratch.emplace(&cLevel);
+    if (oScratch && detail::CornerBuckets::Worthwhile(uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount))
     {
+        detail::KernelScratchLease &cScratch = *oScratch;
         detail::FlatAdjacency cAdjacency;
         detail::CornerBuckets *pKept = cScratch->LevelBuckets(&cLevel);
         detail::CornerBuckets &cBuckets = pKept ? *pKept : cScratch->m_cBuckets;
@@ -92,11 +97,10 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
     Store<unsigned int> aConversion("vertexconv");
     Store<Vector> aOriginals("originals");
     Store<uint16_t> aFaces("facespervertex");
-    detail::KernelScratch &s = *cScratch;
-    const bool bKept = s.ComputedBefore(&cLevel);
-    Store<unsigned int> &aUsedConversion = bKept ? s.m_aConversion : aConversion;
-    Store<Vector> &aUsedOriginals = bKept ? s.m_aOriginals : aOriginals;
-    Store<uint16_t> &aUsedFaces = bKept ? s.m_aVertexFaces : aFaces;
+    detail::KernelScratch *pKept = oScratch && (*oScratch)->ComputedBefore(&cLevel) ? &**oScratch : nullptr;
+    Store<unsigned int> &aUsedConversion = pKept ? pKept->m_aConversion : aConversion;
+    Store<Vector> &aUsedOriginals = pKept ? pKept->m_aOriginals : aOriginals;
+    Store<uint16_t> &aUsedFaces = pKept ? pKept->m_aVertexFaces : aFaces;
     if (!detail::EnsureItems(aUsedConversion, iBelowVertices) || !detail::EnsureItems(aUsedOriginals, iBelowVertices) ||
         !detail::EnsureItems(aUsedFaces, iBelowVertices))
         Error::ThrowBadAlloc();

@@ -369,12 +369,13 @@ TEST(XSubdivisionLevelThreads, PositionUpdateFollowsCornersChangedSinceTheLastUp
 
 TEST(XSubdivisionLevelThreads, SerialPositionUpdateIgnoresWhatALargerLevelLeftInTheKeptTables)
 {
-    // On one thread the position update keeps its tables per vertex below from call to call.
-    // After a larger level's update has filled them with its own values, a smaller level's
-    // update must give what its first one gave.
+    // On one thread the position update of a large level keeps its tables per vertex below
+    // from call to call. After a larger level's update has filled them with its own values, a
+    // smaller level's update must give what its first one gave. 130 × 130 quads: 67 600 corners
+    // below, enough for the kept tables.
     const int iThreadsBefore = omp_get_max_threads();
     omp_set_num_threads(1);
-    PlainMesh cSmall = Grid(20, 20), cLarge = Grid(60, 40);
+    PlainMesh cSmall = Grid(130, 130), cLarge = Grid(200, 150);
     for (PlainMesh *pMesh : {&cSmall, &cLarge})
         for (unsigned v = 0; v < pMesh->m_aPositions.size(); ++v)
             pMesh->m_aPositions[v].z = 0.1f * float((v * 7) % 5);
