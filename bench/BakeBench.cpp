@@ -22,6 +22,7 @@
 //                    normals across the run's ray range, the locate phase's rate beside it
 //   EmbreeIntersect  rtcIntersect1 on the same segments, the locate phase's rate beside it
 // The occlusion map is 256² (61 k texels, 3.9 M rays), so that the one-thread run stays short.
+#include "BenchPlugins.h"
 #include "BenchSupport.h"
 
 #include "Bakeworks/RayCaster.h"
@@ -38,6 +39,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -46,6 +48,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -62,6 +65,14 @@ constexpr int s_iLocate = 2; // the phase index of locating
 constexpr int s_iCompute = 3; // the phase index of computing
 constexpr unsigned s_iOcclusionPoints = 4096;
 constexpr unsigned s_iOcclusionRays = 64;
+
+/// The plug-ins the runs load: the extraction, the renderer its levels ask for, the ray caster,
+/// the occlusion baker and the images the maps are written through.
+QStringList BakePluginNames()
+{
+    return {QStringLiteral("Bakeworks"), QStringLiteral("MeshRenderer"), QStringLiteral("Rayforest"),
+            QStringLiteral("Occlusionbaker"), QStringLiteral("ImageStore")};
+}
 
 /// The benchmark's thread count: its argument, 0 for all of the machine's threads.
 int Threads(const benchmark::State &cState)
@@ -84,13 +95,11 @@ struct BakePair
             if (!cFile.open(QIODevice::WriteOnly) || cFile.write(test::CubeSphereObj(n, fWave, 12.0)) < 0)
                 std::abort();
         }
-        const QString sError = m_cCommand.LoadPlugins(QStringLiteral(KALVEX_PLUGIN_DIR),
-                                                      {QStringLiteral("Bakeworks"), QStringLiteral("MeshRenderer"),
-                                                       QStringLiteral("Rayforest"), QStringLiteral("Occlusionbaker")});
+        const QString sError = m_cCommand.LoadPlugins(QStringLiteral(KALVEX_PLUGIN_DIR), BakePluginNames());
         if (!sError.isEmpty())
         {
-            std::printf("%s\n", qPrintable(sError));
-            std::abort();
+            std::fprintf(stderr, "bench_bake: %s\n", qPrintable(sError));
+            std::exit(1);
         }
         m_pTarget = m_cCommand.ImportScene(sTarget)->GetLevel(0);
         const unsigned iFirst = unsigned(m_cCommand.Scene()->GeometryCount());
@@ -336,9 +345,7 @@ BENCHMARK(EmbreeIntersect)->Arg(1)->Arg(0)->ArgName("threads")->UseRealTime()->U
 int main(int argc, char **argv)
 {
     QCoreApplication cApplication(argc, argv);
+    bench::RequirePlugins("bench_bake", QStringLiteral(KALVEX_PLUGIN_DIR), BakePluginNames());
     bench::QuietLog cQuiet;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks("bench_bake", argc, argv);
 }

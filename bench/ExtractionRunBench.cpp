@@ -1,9 +1,10 @@
 // The run of a map extraction without its parts' own work: a layout that hands over 10 M
 // locations on one target, a locator that answers one fixed source point, one component that
 // answers a constant and a utilizer that sums what it gets. 1, 2 and 8 threads: locations per
-// second, the batches, the time in each phase, and the peak resident growth of the run (its
-// two record arrays). Beside it, the memory-bandwidth floor: a plain OpenMP loop that copies
-// records of the same sizes between two arrays of a million, as often as the run has batches.
+// second, the batches, the time in each phase, the peak resident growth of the run (its two
+// record arrays) and the best run on one thread against the best on more. Beside it, the
+// memory-bandwidth floor: a plain OpenMP loop that copies records of the same sizes between
+// two arrays of a million, as often as the run has batches.
 #include "BenchSupport.h"
 
 #include "Bakeworks/Component.h"
@@ -21,6 +22,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -155,12 +157,14 @@ void WholeRun(benchmark::State &cState)
     omp_set_num_threads(int(cState.range(0)));
     Run cRun;
     bench::PeakGrowth cPeak;
-    double fPeak = 0;
+    double fPeak = 0, fSeconds = 1e9;
     for (auto _ : cState)
     {
         cRun.m_cClock = PhaseClock();
         cPeak.Start();
+        const Clock::time_point t0 = Clock::now();
         cRun.Execute(false);
+        fSeconds = std::min(fSeconds, std::chrono::duration<double>(Clock::now() - t0).count());
         fPeak = cPeak.Growth();
     }
     benchmark::DoNotOptimize(cRun.m_pUtilizer->Sum());
@@ -171,6 +175,15 @@ void WholeRun(benchmark::State &cState)
     cState.counters["compute s"] = cRun.m_cClock.m_aSeconds[PhaseProcessStart];
     cState.counters["hand-over s"] = cRun.m_cClock.m_aSeconds[PhaseProcessEnd] + cRun.m_cClock.m_aSeconds[PhaseSectionStart];
     cState.counters["peak MB"] = fPeak;
+    // The best run on one thread comes first in the same program run, under the same load.
+    static double s_fOneThread = 0.0;
+    if (cState.range(0) == 1)
+        s_fOneThread = fSeconds;
+    else if (s_fOneThread > 0.0 && fSeconds > 0.0)
+    {
+        cState.counters["x 1 thread"] = s_fOneThread / fSeconds;
+        cState.counters["target x 1 thread on 8"] = 4.0;
+    }
     omp_set_num_threads(omp_get_num_procs());
 }
 BENCHMARK(WholeRun)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -5,9 +5,14 @@
 // first iteration on its own, which, like the program's first Subdivide after an import,
 // runs on memory and files that no level used before; and the median of the iterations after
 // the first, to set beside the median of the program's repeated Subdivides. These are the figures that
-// bench/scripts/run-subdivide-benchmark sets the program's menu command against. The model
-// is $KALVEX_BENCH_MESH (default: the spider of Debian's assimp test models), the number of
-// levels $KALVEX_BENCH_LEVELS (default 1).
+// bench/scripts/run-subdivide-benchmark sets the program's menu command against. Beside each
+// level, in the same iteration and from the same level below: the bare subdivision of a copy
+// of that level (its faces and positions alone, in no geometry, on as many threads) and
+// OpenSubdiv's one-thread refinement with the interpolation of the positions, their best
+// times and the ratios with their targets (the scene's level at most 2 times the bare
+// subdivision, at most 0.35 of OpenSubdiv). The model is $KALVEX_BENCH_MESH (default: the
+// spider of Debian's assimp test models), the number of levels $KALVEX_BENCH_LEVELS
+// (default 1).
 #include "BenchSupport.h"
 #include "Preferences.h"
 #include "foundation/DocumentsFolder.h"
@@ -20,11 +25,16 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef KALVEX_HAVE_OPENSUBDIV
+#include "OpenSubdivRefinement.h"
+#endif
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,6 +53,21 @@ double Median(std::vector<double> aTimes)
     std::sort(aTimes.begin(), aTimes.end());
     const size_t n = aTimes.size();
     return n % 2 ? aTimes[n / 2] : 0.5 * (aTimes[n / 2 - 1] + aTimes[n / 2]);
+}
+
+/// Seconds of the bare subdivision of a copy of the level: its faces and positions, without
+/// the geometry's layers, texture coordinates or renderers; the copy and its new level go
+/// again afterwards.
+double BareSubdivisionSeconds(const XSubdivisionLevel &cBelow)
+{
+    auto pBare = std::make_unique<XSubdivisionLevel>();
+    cBelow.CopyTo(pBare.get());
+    const auto t0 = std::chrono::steady_clock::now();
+    pBare->Subdivide(false, true, false);
+    const double fSeconds = kalvex::bench::SecondsSince(t0);
+    std::unique_ptr<XSubdivisionLevel> pNext(pBare->NextLevel(false));
+    pBare->m_pNextLevel.SetValue(nullptr, 0);
+    return fSeconds;
 }
 
 int LevelCount()
@@ -84,11 +109,21 @@ void BM_CreateLevelsOfModel(benchmark::State &state)
     std::vector<double> aFirst(size_t(iLevels), 0.0);
     std::vector<std::vector<double>> aTimes{size_t(iLevels)};
     std::vector<unsigned> aFaces(size_t(iLevels), 0);
+    std::vector<double> aBare(size_t(iLevels), 1e9);
+#ifdef KALVEX_HAVE_OPENSUBDIV
+    std::vector<double> aOsd(size_t(iLevels), 1e9);
+#endif
     bool bFirst = true;
     for (auto _ : state)
     {
         for (int l = 0; l < iLevels; ++l)
         {
+            const XSubdivisionLevel *pBelow = pGeometry->GetHighestLevel();
+            aBare[size_t(l)] = std::min(aBare[size_t(l)], BareSubdivisionSeconds(*pBelow));
+#ifdef KALVEX_HAVE_OPENSUBDIV
+            const kalvex::bench::OsdMesh cOsdMesh = kalvex::bench::OsdMeshOf(*pBelow);
+            aOsd[size_t(l)] = std::min(aOsd[size_t(l)], kalvex::bench::OsdRefineAndInterpolate(cOsdMesh).m_fTotal);
+#endif
             const auto t0 = std::chrono::steady_clock::now();
             if (!pGeometry->SubdivideActiveLevel())
             {
@@ -116,9 +151,19 @@ void BM_CreateLevelsOfModel(benchmark::State &state)
         state.counters[QStringLiteral("level %1 first ms").arg(l + 1).toStdString()] = aFirst[size_t(l)] * 1000.0;
         state.counters[QStringLiteral("level %1 median ms").arg(l + 1).toStdString()] = Median(aTimes[size_t(l)]) * 1000.0;
         state.counters[QStringLiteral("level %1 faces").arg(l + 1).toStdString()] = aFaces[size_t(l)];
+        state.counters[QStringLiteral("level %1 bare ms").arg(l + 1).toStdString()] = aBare[size_t(l)] * 1000.0;
+        state.counters[QStringLiteral("level %1 scene/bare").arg(l + 1).toStdString()] = aBest[size_t(l)] / aBare[size_t(l)];
+#ifdef KALVEX_HAVE_OPENSUBDIV
+        state.counters[QStringLiteral("level %1 OSD ms").arg(l + 1).toStdString()] = aOsd[size_t(l)] * 1000.0;
+        state.counters[QStringLiteral("level %1 scene/OSD").arg(l + 1).toStdString()] = aBest[size_t(l)] / aOsd[size_t(l)];
+#endif
         fTotal += aBest[size_t(l)];
     }
     state.counters["all levels ms"] = fTotal * 1000.0;
+    state.counters["target scene/bare"] = 2.0;
+#ifdef KALVEX_HAVE_OPENSUBDIV
+    state.counters["target scene/OSD"] = 0.35;
+#endif
 }
 // The first iteration and nine made again, as the program's script makes its levels.
 BENCHMARK(BM_CreateLevelsOfModel)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();

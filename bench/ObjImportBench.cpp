@@ -1,6 +1,7 @@
 // Importing a dense OBJ file: a generated 1000 × 1000 quad grid (1 002 001 vertices, 1 000 000
 // faces, about 55 MB) and the same grid cut into 2 000 000 triangles, through the whole import
-// (scan, level creation, fill) on one thread; side by side in the same iteration with Debian's
+// (scan, level creation, fill) on 1 and on 8 threads (the fill of a large file of one mesh
+// takes chunks of lines on every thread); side by side in the same iteration with Debian's
 // assimp reading the same file with no post-processing, and the ratios. Times are the best of
 // the iterations; peak memory is the growth of the resident size over the import (Linux: the
 // peak is reset before each), printed beside what the reader should need: the levels'
@@ -80,9 +81,9 @@ QString WriteGrid(unsigned n, bool bTriangles)
 void Import(benchmark::State &state, bool bTriangles)
 {
     const kalvex::bench::QuietLog cQuiet;
-    // One core: the library's parallel loops (touching new blocks) run on this thread only.
+    // The argument's thread count for the library's parallel loops and the fill.
     const int iThreads = omp_get_max_threads();
-    omp_set_num_threads(1);
+    omp_set_num_threads(int(state.range(0)));
     const QString sFile = WriteGrid(1000, bTriangles);
     double fSeconds = 1e9, fPeak = 0, fLevels = 0, fTarget = 0, fPagedTarget = 0;
     unsigned iFaces = 0;
@@ -125,6 +126,7 @@ void Import(benchmark::State &state, bool bTriangles)
 #endif
     }
     omp_set_num_threads(iThreads);
+    state.counters["threads"] = double(state.range(0));
     state.counters["faces"] = iFaces;
     state.counters["MB"] = double(QFileInfo(sFile).size()) / (1024.0 * 1024.0);
     state.counters["import ms"] = fSeconds * 1000.0;
@@ -137,6 +139,7 @@ void Import(benchmark::State &state, bool bTriangles)
     state.counters["assimp ms"] = fAssimp * 1000.0;
     state.counters["assimp peak MB"] = fAssimpPeak;
     state.counters["import/assimp"] = fSeconds / fAssimp;
+    state.counters["target import/assimp"] = 0.25;
     state.counters["peak/assimp peak"] = fPeak / fAssimpPeak;
 #endif
 }
@@ -146,5 +149,5 @@ void BM_ObjImportTriangles(benchmark::State &state) { Import(state, true); }
 
 } // namespace
 
-BENCHMARK(BM_ObjImportQuadGrid)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ObjImportTriangles)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ObjImportQuadGrid)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ObjImportTriangles)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,8 +1,9 @@
 // Scene files of one geometry of four levels up to 1 M faces (a 128 × 128 grid subdivided three
 // times): saving through the container and reading back, in seconds and MB/s, beside `cp` of
 // the written file; a scene of a 1 M-quad grid and its 4 M-face level saved beside a plain
-// write of as many bytes to a temporary sibling with the same flush and rename, and the ratio
-// of the two rates; and the thumbnail of an 800 × 600 view (read-back, scaling and cut), in ms.
+// write of as many bytes to a temporary sibling with fdatasync and rename, and the ratio of
+// the two rates; and the thumbnail of an 800 × 600 view (read-back, scaling and cut), in ms.
+#include "BenchPlugins.h"
 #include "BenchSupport.h"
 #include "Kernel.h"
 #include "Preferences.h"
@@ -19,11 +20,13 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
-#include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -91,20 +94,27 @@ void BM_SaveScene(benchmark::State &cState)
 }
 BENCHMARK(BM_SaveScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-/// Seconds to write the bytes to a temporary sibling of the file in 4 MiB blocks, flushed to
-/// the disk and renamed into place, as a save completes its file; -1 when it fails.
+/// Seconds to write the bytes to a temporary sibling of the file in 4 MiB blocks, with
+/// fdatasync and the rename into place, as `dd bs=4M conv=fdatasync` and a rename would: the
+/// disk's rate for a file of that size; -1 when it fails.
 double PlainWriteSeconds(const QString &sFile, int64_t iBytes)
 {
     const QByteArray aBlock(4 << 20, 'k');
+    const QByteArray aFile = QFile::encodeName(sFile), aTemporary = QFile::encodeName(sFile + QStringLiteral(".part"));
     QElapsedTimer cTimer;
     cTimer.start();
-    QSaveFile cFile(sFile);
-    if (!cFile.open(QIODevice::WriteOnly))
+    const int iFile = ::open(aTemporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (iFile < 0)
         return -1.0;
-    for (int64_t iLeft = iBytes; iLeft > 0; iLeft -= aBlock.size())
-        if (cFile.write(aBlock.constData(), std::min<int64_t>(iLeft, aBlock.size())) < 0)
-            return -1.0;
-    if (!cFile.commit())
+    bool bWritten = true;
+    for (int64_t iLeft = iBytes; iLeft > 0 && bWritten; iLeft -= aBlock.size())
+    {
+        const size_t iBlock = size_t(std::min<int64_t>(iLeft, aBlock.size()));
+        bWritten = ::write(iFile, aBlock.constData(), iBlock) == ssize_t(iBlock);
+    }
+    bWritten = bWritten && ::fdatasync(iFile) == 0;
+    bWritten = ::close(iFile) == 0 && bWritten;
+    if (!bWritten || ::rename(aTemporary.constData(), aFile.constData()) != 0)
         return -1.0;
     return double(cTimer.nsecsElapsed()) / 1.0e9;
 }
@@ -134,8 +144,8 @@ void BM_SaveSceneFourMillion(benchmark::State &cState)
     cState.counters["file_MB"] = double(iBytes) / 1.0e6;
     cState.counters["save_MB_per_s"] = fSave > 0 ? fMB / fSave : 0.0;
     cState.counters["plain_MB_per_s"] = fPlain > 0 ? fMB / fPlain : 0.0;
-    // Target: at least 0.6 on a quiet machine.
     cState.counters["save_to_plain"] = fSave > 0 ? fPlain / fSave : 0.0;
+    cState.counters["target save_to_plain"] = 0.6;
     cState.counters["save_s_each"] = fSave / double(cState.iterations());
 }
 BENCHMARK(BM_SaveSceneFourMillion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -187,3 +197,11 @@ void BM_Thumbnail(benchmark::State &cState)
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    // The thumbnail's view loads these from the build's plug-in folder.
+    kalvex::bench::RequirePlugins("bench_scenefile", QStringLiteral(KALVEX_PLUGIN_DIR),
+                                  {QStringLiteral("Texture"), QStringLiteral("StandardMaterial")});
+    return kalvex::bench::RunBenchmarks("bench_scenefile", argc, argv);
+}

@@ -24,9 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #ifdef KALVEX_HAVE_OPENSUBDIV
-#include <opensubdiv/far/primvarRefiner.h>
-#include <opensubdiv/far/topologyDescriptor.h>
-#include <opensubdiv/far/topologyRefinerFactory.h>
+#include "OpenSubdivRefinement.h"
 #endif
 
 #include <omp.h>
@@ -150,70 +148,18 @@ double Seconds(std::chrono::steady_clock::time_point t0)
 }
 
 #ifdef KALVEX_HAVE_OPENSUBDIV
-struct OsdPoint
-{
-    float x, y, z;
-    void Clear() { x = y = z = 0; }
-    void AddWithWeight(const OsdPoint &p, float w)
-    {
-        x += p.x * w;
-        y += p.y * w;
-        z += p.z * w;
-    }
-};
+using kalvex::bench::OsdFigures;
+using kalvex::bench::OsdPoint;
 
-/// The quad mesh's Catmull-Clark refiner (boundary "edge and corner"), refined to level 1.
-std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> RefineOnce(const QuadMesh &m)
+/// The quad mesh as OpenSubdiv takes it.
+kalvex::bench::OsdMesh OsdQuadMesh(const QuadMesh &m)
 {
-    using namespace OpenSubdiv;
-    const int F = int(m.m_aCorners.size() / 4);
-    std::vector<int> aSizes(size_t(F), 4);
-    std::vector<int> aCorners(m.m_aCorners.begin(), m.m_aCorners.end());
-    Far::TopologyDescriptor cDescriptor;
-    cDescriptor.numVertices = int(m.m_aPositions.size());
-    cDescriptor.numFaces = F;
-    cDescriptor.numVertsPerFace = aSizes.data();
-    cDescriptor.vertIndicesPerFace = aCorners.data();
-    Sdc::Options cOptions;
-    cOptions.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
-    using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
-    std::unique_ptr<Far::TopologyRefiner> pRefiner(Factory::Create(cDescriptor, Factory::Options(Sdc::SCHEME_CATMARK, cOptions)));
-    pRefiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
-    return pRefiner;
-}
-
-/// The mesh's positions as OpenSubdiv source points.
-std::vector<OsdPoint> SourcePoints(const QuadMesh &m)
-{
-    std::vector<OsdPoint> aSource(m.m_aPositions.size());
-    for (size_t i = 0; i < aSource.size(); ++i)
-        aSource[i] = {m.m_aPositions[i].x, m.m_aPositions[i].y, m.m_aPositions[i].z};
-    return aSource;
-}
-
-struct OsdFigures
-{
-    double m_fTotal = 0, m_fInterpolate = 0, m_fPeak = 0;
-};
-
-/// OpenSubdiv: refinement to level 1 plus interpolation of the positions; and interpolation alone.
-OsdFigures OpenSubdivOnce(const QuadMesh &m)
-{
-    using namespace OpenSubdiv;
-    OsdFigures cFigures;
-    PeakGrowth cPeak;
-    cPeak.Start();
-    const auto t0 = std::chrono::steady_clock::now();
-    std::unique_ptr<Far::TopologyRefiner> pRefiner = RefineOnce(m);
-    std::vector<OsdPoint> aSource = SourcePoints(m), aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
-    const auto t1 = std::chrono::steady_clock::now();
-    OsdPoint *pSource = aSource.data(), *pTarget = aTarget.data();
-    Far::PrimvarRefiner(*pRefiner).Interpolate(1, pSource, pTarget);
-    cFigures.m_fInterpolate = Seconds(t1);
-    cFigures.m_fTotal = Seconds(t0);
-    cFigures.m_fPeak = cPeak.Growth();
-    benchmark::DoNotOptimize(aTarget.data());
-    return cFigures;
+    kalvex::bench::OsdMesh cMesh;
+    cMesh.m_aSizes.assign(m.m_aCorners.size() / 4, 4);
+    cMesh.m_aCorners.assign(m.m_aCorners.begin(), m.m_aCorners.end());
+    for (const Vector &p : m.m_aPositions)
+        cMesh.m_aPoints.push_back({p.x, p.y, p.z});
+    return cMesh;
 }
 #endif
 
@@ -228,6 +174,7 @@ void Subdivide(benchmark::State &state, const QuadMesh &m)
     unsigned iFaces = 0, iVertices = 0;
 #ifdef KALVEX_HAVE_OPENSUBDIV
     OsdFigures cBest{1e9, 1e9, 0};
+    const kalvex::bench::OsdMesh cOsdMesh = OsdQuadMesh(m);
 #endif
     for (auto _ : state)
     {
@@ -255,7 +202,7 @@ void Subdivide(benchmark::State &state, const QuadMesh &m)
             pBase->RemapFaces(false, false);
         }
 #ifdef KALVEX_HAVE_OPENSUBDIV
-        const OsdFigures cOsd = OpenSubdivOnce(m);
+        const OsdFigures cOsd = kalvex::bench::OsdRefineAndInterpolate(cOsdMesh);
         cBest.m_fTotal = std::min(cBest.m_fTotal, cOsd.m_fTotal);
         cBest.m_fInterpolate = std::min(cBest.m_fInterpolate, cOsd.m_fInterpolate);
         cBest.m_fPeak = std::max(cBest.m_fPeak, cOsd.m_fPeak);
@@ -279,6 +226,7 @@ void Subdivide(benchmark::State &state, const QuadMesh &m)
     state.counters["subdivide/OSD"] = fSeconds / cBest.m_fTotal;
     state.counters["UpdateCC/OSD interp"] = fUpdate / cBest.m_fInterpolate;
     state.counters["peak/OSD peak"] = fPeak / cBest.m_fPeak;
+    state.counters["target peak/OSD peak"] = 0.4;
 #endif
     state.counters["new faces"] = iFaces;
     state.counters["new vertices"] = iVertices;
@@ -315,8 +263,9 @@ void BM_UpdateCCGrid(benchmark::State &state)
 #ifdef KALVEX_HAVE_OPENSUBDIV
     using namespace OpenSubdiv;
     const QuadMesh &m = GridMesh();
-    std::unique_ptr<Far::TopologyRefiner> pRefiner = RefineOnce(m);
-    std::vector<OsdPoint> aSource = SourcePoints(m), aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
+    const kalvex::bench::OsdMesh cOsdMesh = OsdQuadMesh(m);
+    std::unique_ptr<Far::TopologyRefiner> pRefiner = kalvex::bench::OsdRefineOnce(cOsdMesh);
+    std::vector<OsdPoint> aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
     const Far::PrimvarRefiner cPrimvar(*pRefiner);
     double fInterpolate = 1e9;
 #endif
@@ -330,7 +279,8 @@ void BM_UpdateCCGrid(benchmark::State &state)
         }
 #ifdef KALVEX_HAVE_OPENSUBDIV
         const auto t1 = std::chrono::steady_clock::now();
-        OsdPoint *pSource = aSource.data(), *pTarget = aTarget.data();
+        const OsdPoint *pSource = cOsdMesh.m_aPoints.data();
+        OsdPoint *pTarget = aTarget.data();
         cPrimvar.Interpolate(1, pSource, pTarget);
         benchmark::DoNotOptimize(aTarget.data());
         fInterpolate = std::min(fInterpolate, Seconds(t1));
@@ -342,6 +292,7 @@ void BM_UpdateCCGrid(benchmark::State &state)
 #ifdef KALVEX_HAVE_OPENSUBDIV
     state.counters["OSD interp ms"] = fInterpolate * 1000.0;
     state.counters["UpdateCC/OSD interp"] = fUpdate / fInterpolate;
+    state.counters["target UpdateCC/OSD interp"] = iThreads == 1 ? 0.7 : 0.15;
 #endif
     DeleteAbove(pBase.get());
 }
@@ -379,6 +330,7 @@ void BM_LevelInSceneGrid(benchmark::State &state)
     double fScene = 1e9, fBare = 1e9;
 #ifdef KALVEX_HAVE_OPENSUBDIV
     double fOsd = 1e9;
+    const kalvex::bench::OsdMesh cOsdMesh = OsdQuadMesh(m);
 #endif
     for (auto _ : state)
     {
@@ -401,7 +353,7 @@ void BM_LevelInSceneGrid(benchmark::State &state)
             pBare->RemapFaces(false, false);
         }
 #ifdef KALVEX_HAVE_OPENSUBDIV
-        fOsd = std::min(fOsd, OpenSubdivOnce(m).m_fTotal);
+        fOsd = std::min(fOsd, kalvex::bench::OsdRefineAndInterpolate(cOsdMesh).m_fTotal);
 #endif
     }
     state.counters["threads"] = iThreads;

@@ -107,6 +107,8 @@ public:
     /// do nothing while the operation is not running.
     void AddLocation(const kalvex::TargetLocation &cLocation);
     void ProcessBatch();
+    /// Adds the units of the locations handed over since the last call to the progress.
+    void AddAddedUnits();
     /// Announces a phase to the enabled components and active utilizers; the end of a
     /// section first checks that enough of its texels were located (`CheckSectionLocated`).
     void SendPhase(PhaseEventType ePhase);
@@ -163,6 +165,10 @@ public:
     int32_t m_iProcessWeight = 0;
     int32_t m_iWeightSum = 0;
     std::atomic<int64_t> m_iProgressDone{0};
+    /// Units of locations handed over and not yet added to the progress: the hand-over adds
+    /// them in one step every few thousand locations and before a batch runs, since an atomic
+    /// add per location waits for each record's write to reach memory.
+    int64_t m_iAddedUnits = 0;
     bool m_bRunning = false;
     RunTimes m_cTimes; ///< the phases of the last run
     /// The run's queried and located counts when the current section began.

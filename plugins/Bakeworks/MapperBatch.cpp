@@ -16,8 +16,13 @@
 
 #include <omp.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <vector>
@@ -90,6 +95,34 @@ constexpr int s_iProgressUnitsStride = 16384;
                     "plugins/Bakeworks/MapperBatch", __LINE__);
 }
 
+/// Writes the record past the caches where the processor can: the batch is read next by the
+/// other threads, and a plain write would first fetch each line of it (often from another
+/// core's cache, where the last batch left it) only to overwrite all of it.
+void StreamRecord(LocationRecord *pTo, const LocationRecord &cRecord)
+{
+#if defined(__SSE2__)
+    static_assert(sizeof(LocationRecord) == 3 * sizeof(__m128i));
+    if ((reinterpret_cast<uintptr_t>(pTo) & 15) == 0)
+    {
+        const auto *pFrom = reinterpret_cast<const __m128i *>(&cRecord);
+        auto *p = reinterpret_cast<__m128i *>(pTo);
+        _mm_stream_si128(p, _mm_loadu_si128(pFrom));
+        _mm_stream_si128(p + 1, _mm_loadu_si128(pFrom + 1));
+        _mm_stream_si128(p + 2, _mm_loadu_si128(pFrom + 2));
+        return;
+    }
+#endif
+    *pTo = cRecord;
+}
+
+/// Makes the streamed records visible to every thread before a batch is processed.
+void EndRecordStream()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
 } // namespace
 
 template <class F>
@@ -160,7 +193,7 @@ void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
     if (m_iBatchSize >= m_aBatch.ItemCount())
         throw &Error::s_cBadAlloc;
     const Vector cFace = cLocation.FaceCoordinates();
-    LocationRecord &r = m_aBatch[m_iBatchSize];
+    LocationRecord r;
     r.m_pMesh = cLocation.Mesh();
     r.m_iFace = cLocation.FaceIndex();
     r.m_fU = cFace.x;
@@ -170,15 +203,23 @@ void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
     r.m_iUVFace = cLocation.m_iUVFace;
     r.m_aUVFaceCoordinates[0] = cLocation.m_aUVFaceCoordinates[0];
     r.m_aUVFaceCoordinates[1] = cLocation.m_aUVFaceCoordinates[1];
+    StreamRecord(&m_aBatch[m_iBatchSize], r);
     ++m_iBatchSize;
     ++m_iLocationsAdded;
-    // Counted at once, shown every few thousand locations: the bar moves by far less.
-    m_iProgressDone.fetch_add(m_iAddWeight, std::memory_order_relaxed);
+    // Counted here, added and shown every few thousand locations: the bar moves by far less.
+    m_iAddedUnits += m_iAddWeight;
     if ((m_iLocationsAdded & (s_iProgressStride - 1)) == 0)
     {
-        AddProgress(0);
+        AddAddedUnits();
         StopWhenCancelled();
     }
+}
+
+void Mapper::AddAddedUnits()
+{
+    const int iUnits = int(m_iAddedUnits);
+    m_iAddedUnits = 0;
+    AddProgress(iUnits);
 }
 
 void Mapper::CheckSectionLocated() const
@@ -222,6 +263,8 @@ void Mapper::ProcessBatch()
 {
     if (!m_bRunning)
         return;
+    AddAddedUnits();
+    EndRecordStream();
     SendPhase(PhaseLocateStart);
     const int iCount = int(m_iBatchSize);
     Locator *pLocator = m_pLocator.Value();

@@ -239,6 +239,7 @@ bool Mapper::RunExtraction()
             m_iProcessWeight += pComponent->m_bEnabled.Value() ? std::max(pComponent->ProgressWeight(), 1) : 0;
         m_iWeightSum = m_iAddWeight + m_iProcessWeight + m_iLocateWeight;
         m_iProgressDone = 0;
+        m_iAddedUnits = 0;
         pKernel->Log(QStringLiteral("Using multithreading (%1 cores)\n").arg(omp_get_num_procs()));
 
         for (uint32_t i = 0; i < m_aTargets.Count(); ++i)

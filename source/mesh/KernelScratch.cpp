@@ -39,6 +39,14 @@ CornerBuckets *KernelScratch::LevelBuckets(const void *pLevel)
     return nullptr;
 }
 
+bool KernelScratch::ComputedBefore(const void *pLevel)
+{
+    if (std::find(m_aComputedLevels.begin(), m_aComputedLevels.end(), pLevel) != m_aComputedLevels.end())
+        return true;
+    m_aComputedLevels.push_back(pLevel);
+    return false;
+}
+
 KernelScratchLease::KernelScratchLease(const void *pOwner)
 {
     KeptScratch &cKept = Kept();

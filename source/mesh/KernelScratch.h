@@ -30,6 +30,14 @@ struct KernelScratch
     /// Selecting a list of faces: the faces that changed, then one entry per vertex.
     Store<uint32_t> m_aSelection{"selection scratch"};
     CornerBuckets m_cBuckets;
+    /// The serial subdivision positions of a level computed more than once, one entry per
+    /// vertex of the level below: its number on the level above, the sum of its original
+    /// neighbours and its face count. As for the groupings, a level's first computation keeps
+    /// none.
+    Store<uint32_t> m_aConversion{"vertexconv"};
+    Store<Vector> m_aOriginals{"originals"};
+    Store<uint16_t> m_aVertexFaces{"facespervertex"};
+    std::vector<const void *> m_aComputedLevels;
     /// The grouped corners of the level below of each level whose subdivision positions were
     /// computed more than once, kept for the next update of the same level (they depend on
     /// its topology only; a reused grouping is checked against the corners as it is read).
@@ -40,6 +48,9 @@ struct KernelScratch
     /// The grouping kept for the level pLevel, empty when made; null the first time the level
     /// asks (the caller then groups into m_cBuckets, which the next kernel may take over).
     CornerBuckets *LevelBuckets(const void *pLevel);
+    /// Whether the serial positions of the level pLevel were computed before with this set;
+    /// notes the level when not.
+    bool ComputedBefore(const void *pLevel);
 };
 
 /// The scratch for one kernel call on the mesh pOwner.

@@ -16,6 +16,11 @@
 // indices count back from the "v" lines read so far in the whole file. Indices that name no
 // vertex read before the face are replaced by the block's first vertex and logged.
 // Escape (the progress state's cancel request) ends either pass with no level left.
+// A large file of one mesh whose faces use only its own vertices is filled on all threads:
+// the scan notes its counts at a line start every s_iFillChunk bytes, and each chunk of lines
+// is read and filled from there on its own. A chunk that meets an index naming no vertex
+// (which the serial fill logs in the file's order), or a file that changed since the scan,
+// makes the serial fill run instead.
 // Thread-safety: GUI thread only.
 
 #include "Store.h"
@@ -32,6 +37,7 @@
 class QFile;
 
 namespace kalvex::detail {
+class ObjImportProgress;
 class ObjLineReader;
 } // namespace kalvex::detail
 
@@ -86,6 +92,10 @@ public:
     uint64_t SkippedFaceCount() const { return m_iSkippedFaces; }
     const std::vector<int64_t> &SkippedFaceLines() const { return m_aSkippedLines; }
     static constexpr size_t s_iNamedSkippedFaces = 10;
+    /// Bytes of the file from one count the scan notes for the parallel fill to the next.
+    static constexpr int64_t s_iFillChunk = int64_t(1) << 19;
+    /// Files from this size on may be filled in parallel.
+    static constexpr int64_t s_iParallelFillBytes = 8 * s_iFillChunk;
 
 private:
     bool IsReadableText();
@@ -105,6 +115,15 @@ private:
     void DeleteLevels();
 
     struct FillState;
+    /// Fills what one line holds.
+    void FillLine(const char *pLine, size_t iLength, FillState &cState);
+    /// The fill over chunks of lines on all threads, when the file allows it, moving the
+    /// fill's progress: true when it filled every line; false with nothing changed that the
+    /// serial fill would not write again. Sets outCancelled when Escape ended it (no level is
+    /// left then).
+    bool FillInParallel(kalvex::detail::ObjImportProgress &cProgress, bool &outCancelled);
+    /// Whether the file is one for `FillInParallel`.
+    bool FillsInParallel() const;
     void FillVertex(const char *pLine, FillState &cState);
     void FillTC(const char *pLine, FillState &cState);
     void FillGroup(const char *pLine, size_t iLength, FillState &cState);
@@ -116,6 +135,8 @@ private:
     /// Reads the corners of a face line into the corner list; returns their count. Sets
     /// m_bCornerJunk when the corners end at a word that is neither a corner nor a comment.
     uint32_t ReadCorners(const char *p);
+    /// The same into the list given: 3 entries per corner (vertex, coordinate, normal).
+    static uint32_t ReadCornersInto(const char *p, kalvex::Store<int32_t> &aCorners, bool &outJunk);
     /// Records that the last block uses the earlier block's vertex on "v" line iLine.
     void AddCopy(uint32_t iLine);
 
@@ -153,4 +174,17 @@ private:
     uint64_t m_iSkippedFaces = 0;          ///< face lines left out for such a word
     std::vector<int64_t> m_aSkippedOffsets; ///< scan: file offsets of the first of them
     std::vector<int64_t> m_aSkippedLines;   ///< their line numbers, once the import is done
+
+    /// The counts at the start of a line where a chunk of the parallel fill begins.
+    struct FillMark
+    {
+        int64_t m_iOffset;        ///< the line's file offset
+        uint32_t m_iVertexLine;   ///< "v" lines before it
+        uint32_t m_iTCLine;       ///< "vt" lines before it
+        uint32_t m_iFaceLine;     ///< face lines of 3 corners or more before it
+        uint32_t m_iFanTriangles; ///< the sum of their corners − 2
+    };
+    std::vector<FillMark> m_aFillMarks;
+    int64_t m_iScannedEnd = 0;   ///< the bytes the scan took
+    bool m_bJoinedLines = false; ///< the scan met a line that ends in a backslash
 };

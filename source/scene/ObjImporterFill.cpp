@@ -28,15 +28,32 @@ struct ObjImporter::FillState
     uint32_t m_iFace = 0;        ///< faces of the block's level stored so far
     size_t m_iNextCopy = 0;      ///< the first copied vertex not yet written
     kalvex::SelectionSet::MeshInfo *m_pGroup = nullptr; ///< where the face lines' first faces go
+    kalvex::Store<int32_t> *m_pCorners = nullptr; ///< the corners of the face line being read
+    bool m_bCornerJunk = false;
+    /// A chunk of the parallel fill: indices that name no vertex are only counted, not logged.
+    bool m_bQuiet = false;
+    uint64_t m_iInvalid = 0;
 };
 
 bool ObjImporter::Fill()
 {
-    m_pReader->Rewind();
     m_iReplaced = 0;
     ObjImportProgress cProgress(tr("importing from file..."), m_iFileSize, 50);
+    if (FillsInParallel())
+    {
+        bool bCancelled = false;
+        if (FillInParallel(cProgress, bCancelled))
+        {
+            kalvex::Kernel()->Log(QStringLiteral(" Import completed\n"));
+            return true;
+        }
+        if (bCancelled)
+            return false;
+    }
+    m_pReader->Rewind();
     FillState cState;
     cState.m_pScene = dynamic_cast<kalvex::XScene *>(kalvex::Kernel()->Scene());
+    cState.m_pCorners = &m_aCorners;
     const char *pLine = nullptr;
     size_t iLength = 0;
     for (;;)
@@ -48,25 +65,7 @@ bool ObjImporter::Fill()
         }
         if (!m_pReader->NextLine(pLine, iLength))
             break;
-        switch (ClassifyObjLine(pLine))
-        {
-        case ObjLineKind::Vertex:
-            FillVertex(pLine, cState);
-            break;
-        case ObjLineKind::TC:
-            FillTC(pLine, cState);
-            break;
-        case ObjLineKind::Group:
-            FillGroup(pLine, iLength, cState);
-            break;
-        case ObjLineKind::Face:
-            cState.m_bInVertices = false;
-            FillFace(pLine, cState);
-            break;
-        case ObjLineKind::Normal: // the mesh computes its own normals
-        case ObjLineKind::Other:
-            break;
-        }
+        FillLine(pLine, iLength, cState);
         cProgress.Report(m_pReader->FilePosition());
     }
     if (m_pReader->ReadFailed())
@@ -80,6 +79,29 @@ bool ObjImporter::Fill()
         kalvex::Kernel()->Log(QStringLiteral("\tInvalid indices replaced: %1\n").arg(m_iReplaced));
     kalvex::Kernel()->Log(QStringLiteral(" Import completed\n"));
     return true;
+}
+
+void ObjImporter::FillLine(const char *pLine, size_t iLength, FillState &cState)
+{
+    switch (ClassifyObjLine(pLine))
+    {
+    case ObjLineKind::Vertex:
+        FillVertex(pLine, cState);
+        break;
+    case ObjLineKind::TC:
+        FillTC(pLine, cState);
+        break;
+    case ObjLineKind::Group:
+        FillGroup(pLine, iLength, cState);
+        break;
+    case ObjLineKind::Face:
+        cState.m_bInVertices = false;
+        FillFace(pLine, cState);
+        break;
+    case ObjLineKind::Normal: // the mesh computes its own normals
+    case ObjLineKind::Other:
+        break;
+    }
 }
 
 void ObjImporter::FillVertex(const char *pLine, FillState &cState)
@@ -166,8 +188,8 @@ void ObjImporter::FillGroup(const char *pLine, size_t iLength, FillState &cState
 
 void ObjImporter::FillFace(const char *pLine, FillState &cState)
 {
-    const uint32_t n = ReadCorners(pLine + 1);
-    if (n < 3 || m_bCornerJunk || cState.m_iBlock >= m_aBlocks.ItemCount())
+    const uint32_t n = ReadCornersInto(pLine + 1, *cState.m_pCorners, cState.m_bCornerJunk);
+    if (n < 3 || cState.m_bCornerJunk || cState.m_iBlock >= m_aBlocks.ItemCount())
         return;
     const ObjBlock &cBlock = m_aBlocks[cState.m_iBlock];
     XSubdivisionLevel *pLevel = cBlock.m_pLevel;
@@ -175,7 +197,7 @@ void ObjImporter::FillFace(const char *pLine, FillState &cState)
         return;
     const uint32_t iFirstFace = cState.m_iFace;
     const uint32_t iFaceCount = pLevel->FaceCount();
-    int32_t *pCorners = m_aCorners.Items();
+    int32_t *pCorners = cState.m_pCorners->Items();
     // Block-relative vertex and coordinate of every corner, in place.
     for (uint32_t k = 0; k < n; ++k)
     {
@@ -240,6 +262,11 @@ uint32_t ObjImporter::ResolveVertex(int64_t iIndex, const ObjBlock &cBlock, Fill
         if (it != m_mCopies.end())
             return cBlock.m_iEndVertex - cBlock.m_iFirstVertex + it->second;
     }
+    if (cState.m_bQuiet)
+    {
+        ++cState.m_iInvalid;
+        return 0;
+    }
     ++m_iReplaced;
     kalvex::Kernel()->Log(QStringLiteral("\tInvalid vertex index (%1) in face %2, using 1\n").arg(iIndex).arg(cState.m_iFaceLine));
     return 0;
@@ -253,6 +280,11 @@ uint32_t ObjImporter::ResolveTC(int64_t iIndex, const ObjBlock &cBlock, FillStat
     const int64_t t = iIndex < 0 ? int64_t(cState.m_iTCLine) + 1 + iIndex : iIndex;
     if (t - 1 >= int64_t(cBlock.m_iFirstTC) && t - 1 < int64_t(cBlock.m_iEndTC))
         return uint32_t(t - 1 - cBlock.m_iFirstTC);
+    if (cState.m_bQuiet)
+    {
+        ++cState.m_iInvalid;
+        return 0;
+    }
     ++m_iReplaced;
     if (!(t >= 1 && t - 1 < int64_t(cBlock.m_iFirstTC)))
         kalvex::Kernel()->Log(QStringLiteral("\tInvalid tc index (%1) in face %2, using 1\n").arg(iIndex).arg(cState.m_iFaceLine));

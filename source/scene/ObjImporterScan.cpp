@@ -38,6 +38,8 @@ bool ObjImporter::Scan()
     m_aVertexMarks.Clear();
     m_mCopies.clear();
     m_aCopies.clear();
+    m_aFillMarks.clear();
+    int64_t iNextMark = 0;
     OpenBlock();
     ObjImportProgress cProgress(tr("scanning file..."), m_iFileSize, 100);
     const char *pLine = nullptr;
@@ -48,6 +50,12 @@ bool ObjImporter::Scan()
             return false;
         if (!m_pReader->NextLine(pLine, iLength))
             break;
+        if (m_pReader->LineOffset() >= iNextMark)
+        {
+            const ObjBlock &cBlock = m_aBlocks.LastItem();
+            m_aFillMarks.push_back({m_pReader->LineOffset(), m_iVertexLines, m_iTCLines, cBlock.m_iFaceLines, cBlock.m_iFaceCount});
+            iNextMark = m_pReader->LineOffset() + s_iFillChunk;
+        }
         const ObjLineKind eKind = ClassifyObjLine(pLine);
         // The first line that is no OBJ statement is kept to explain an import that makes
         // nothing; lines of the kinds read are checked only where their first letter may
@@ -133,6 +141,8 @@ bool ObjImporter::Scan()
         cProgress.Report(m_pReader->FilePosition());
     }
     CloseBlock();
+    m_iScannedEnd = m_pReader->FilePosition();
+    m_bJoinedLines = m_pReader->JoinedLines();
     NumberVertices();
     LogScan();
     return true;
@@ -225,7 +235,12 @@ void ObjImporter::LogScan() const
 
 uint32_t ObjImporter::ReadCorners(const char *p)
 {
-    m_aCorners.SetItemCount(0);
+    return ReadCornersInto(p, m_aCorners, m_bCornerJunk);
+}
+
+uint32_t ObjImporter::ReadCornersInto(const char *p, kalvex::Store<int32_t> &aCorners, bool &outJunk)
+{
+    aCorners.SetItemCount(0);
     uint32_t n = 0;
     const auto Clamp = [](int64_t i) { return int32_t(std::clamp<int64_t>(i, INT32_MIN, INT32_MAX)); };
     for (;;)
@@ -234,7 +249,7 @@ uint32_t ObjImporter::ReadCorners(const char *p)
         if (!StartsObjInteger(*p))
         {
             // The line ends here, or a comment starts; anything else is no corner.
-            m_bCornerJunk = *p != 0 && *p != '#' && *p != '\r' && *p != '\n';
+            outJunk = *p != 0 && *p != '#' && *p != '\r' && *p != '\n';
             return n;
         }
         const int64_t v = ReadObjInteger(p);
@@ -250,9 +265,9 @@ uint32_t ObjImporter::ReadCorners(const char *p)
                 iNormal = ReadObjInteger(p);
             }
         }
-        if (!m_aCorners.Extend(3 * n + 2))
+        if (!aCorners.Extend(3 * n + 2))
             kalvex::Error::ThrowBadAlloc();
-        int32_t *pCorner = m_aCorners.Items() + 3 * n;
+        int32_t *pCorner = aCorners.Items() + 3 * n;
         pCorner[0] = Clamp(v);
         pCorner[1] = Clamp(t);
         pCorner[2] = Clamp(iNormal);

@@ -49,7 +49,7 @@ void ObjLineReader::SkipByteOrderMark()
 void ObjLineReader::Rewind()
 {
     m_iValid = m_iLineStart = m_iScanned = 0;
-    m_bEnd = m_bReadFailed = false;
+    m_bEnd = m_bReadFailed = m_bJoined = false;
     m_iFilePosition = 0;
     if (!m_cDevice.seek(0))
         m_bReadFailed = m_bEnd = true;
@@ -78,6 +78,7 @@ bool ObjLineReader::NextLine(const char *&outLine, size_t &outLength)
                 Refill();
                 continue;
             }
+            m_bJoined = true;
             const bool bCRLF = pBuffer[i] == '\r' && i + 1 < m_iValid && pBuffer[i + 1] == '\n';
             pBuffer[i - 1] = pBuffer[i] = ' ';
             if (bCRLF)

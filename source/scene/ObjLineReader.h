@@ -75,6 +75,8 @@ public:
     int64_t LineOffset() const { return m_iLineOffset; }
     /// Whether reading the device failed (as against ending).
     bool ReadFailed() const { return m_bReadFailed; }
+    /// Whether a line ending in a backslash was joined to the next one since the start.
+    bool JoinedLines() const { return m_bJoined; }
     /// The bytes of the first buffer, before the first line is taken.
     const char *Data() const { return m_aBuffer.data(); }
     size_t ValidBytes() const { return m_iValid; }
@@ -95,6 +97,7 @@ private:
     int64_t m_iLineOffset = 0;
     bool m_bEnd = false;
     bool m_bReadFailed = false;
+    bool m_bJoined = false;
 };
 
 } // namespace kalvex::detail

@@ -158,6 +158,7 @@ public:
     void ResetStrokeIds();
     /// For each vertex of the level below (one entry each), its number on this level.
     void MapVertices(unsigned iSides, kalvex::Store<unsigned int> &aConversion) const;
+    void MapVertices(unsigned iSides, uint32_t *pConversion, uint32_t iCount) const;
     /// Selects and hides the listed faces, or all when the list is empty.
     void SelectAndHideFaces(const kalvex::Store<unsigned int> &aFaces);
     void UpdateRenderers();

@@ -138,14 +138,18 @@ void XSubdivisionLevel::ResetStrokeIds()
 
 void XSubdivisionLevel::MapVertices(unsigned iSides, Store<unsigned int> &aConversion) const
 {
+    MapVertices(iSides, aConversion.Items(), aConversion.ItemCount());
+}
+
+void XSubdivisionLevel::MapVertices(unsigned iSides, uint32_t *pConversion, uint32_t iCount) const
+{
     const XSubdivisionLevel *pBelow = LevelBelow();
-    std::fill(aConversion.begin(), aConversion.end(), detail::LevelChildren::s_iNone);
+    std::fill(pConversion, pConversion + iCount, detail::LevelChildren::s_iNone);
     if (!pBelow)
         return;
     // Only faces whose children are all here can be read.
     const unsigned iFaces = std::min(pBelow->FaceCount(), FaceCount() / std::max(iSides, 1u));
-    detail::LevelChildren::MapVertices(iSides, iFaces, pBelow->m_aIndices.Items(), m_aIndices.Items(), aConversion.Items(),
-                                       aConversion.ItemCount());
+    detail::LevelChildren::MapVertices(iSides, iFaces, pBelow->m_aIndices.Items(), m_aIndices.Items(), pConversion, iCount);
 }
 
 void XSubdivisionLevel::SelectAndHideFaces(const Store<unsigned int> &aFaces)

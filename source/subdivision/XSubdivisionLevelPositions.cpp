@@ -15,6 +15,7 @@
 #include "subdivision/SubdivisionSettings.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace kalvex;
 using detail::SizeOrThrow;
@@ -50,15 +51,21 @@ void FillStore(Store<T> &aStore, const T &cValue)
 /// to the next (strokes change positions, not faces); the first (when the level is made) uses
 /// the shared grouping that the normals take over next. The rules check any grouping they
 /// find against the corners as they read them, and one that no longer fits is made anew and
-/// the rules run again.
+/// the rules run again. From a level's second update on, the serial rules' tables per vertex
+/// below are kept scratch too: a level's positions are updated after every stroke, and fresh
+/// pages for them (which the system clears) would cost more than the rules.
 unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pStored, const CatmullClarkRules::Below &cBelow,
                            const CatmullClarkRules::Target &cTarget)
 {
     const XSubdivisionLevel &cBelowLevel = *cLevel.LevelBelow();
     const uint32_t iCorners = cBelow.m_iSides * cBelow.m_iFaceCount;
-    if (detail::CornerBuckets::Worthwhile(uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount))
+    // Only large levels take the kept scratch (the end of any mesh it served releases it).
+    std::optional<detail::KernelScratchLease> oScratch;
+    if (uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount >= detail::CornerBuckets::s_iParallelCorners)
+        oScratch.emplace(&cLevel);
+    if (oScratch && detail::CornerBuckets::Worthwhile(uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount))
     {
-        detail::KernelScratchLease cScratch(&cLevel);
+        detail::KernelScratchLease &cScratch = *oScratch;
         detail::FlatAdjacency cAdjacency;
         detail::CornerBuckets *pKept = cScratch->LevelBuckets(&cLevel);
         detail::CornerBuckets &cBuckets = pKept ? *pKept : cScratch->m_cBuckets;
@@ -88,16 +95,23 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
     // one-to-one with it), so they need not span this level's new vertices.
     const uint32_t iBelowVertices = cBelow.m_iVertexCount;
     Store<unsigned int> aConversion("vertexconv");
-    SizeOrThrow(aConversion, iBelowVertices);
     Store<Vector> aOriginals("originals");
-    SizeOrThrow(aOriginals, iBelowVertices);
-    std::fill(aOriginals.begin(), aOriginals.end(), Vector());
     Store<uint16_t> aFaces("facespervertex");
-    SizeOrThrow(aFaces, iBelowVertices);
-    std::fill(aFaces.begin(), aFaces.end(), uint16_t(0));
-    cLevel.MapVertices(cBelow.m_iSides, aConversion);
+    detail::KernelScratch *pKept = oScratch && (*oScratch)->ComputedBefore(&cLevel) ? &**oScratch : nullptr;
+    Store<unsigned int> &aUsedConversion = pKept ? pKept->m_aConversion : aConversion;
+    Store<Vector> &aUsedOriginals = pKept ? pKept->m_aOriginals : aOriginals;
+    Store<uint16_t> &aUsedFaces = pKept ? pKept->m_aVertexFaces : aFaces;
+    if (!detail::EnsureItems(aUsedConversion, iBelowVertices) || !detail::EnsureItems(aUsedOriginals, iBelowVertices) ||
+        !detail::EnsureItems(aUsedFaces, iBelowVertices))
+        Error::ThrowBadAlloc();
+    uint32_t *pConversion = aUsedConversion.Items();
+    Vector *pOriginals = aUsedOriginals.Items();
+    uint16_t *pFaces = aUsedFaces.Items();
+    std::fill(pOriginals, pOriginals + iBelowVertices, Vector());
+    std::fill(pFaces, pFaces + iBelowVertices, uint16_t(0));
+    cLevel.MapVertices(cBelow.m_iSides, pConversion, iBelowVertices);
     const detail::LevelAdjacency fAdjacency(cBelowLevel, pStored);
-    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, aConversion.Items(), cTarget, aOriginals.Items(), aFaces.Items());
+    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, pConversion, cTarget, pOriginals, pFaces);
 }
 
 } // namespace

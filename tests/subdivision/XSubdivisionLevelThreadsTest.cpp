@@ -367,6 +367,34 @@ TEST(XSubdivisionLevelThreads, PositionUpdateFollowsCornersChangedSinceTheLastUp
     omp_set_num_threads(iThreadsBefore);
 }
 
+TEST(XSubdivisionLevelThreads, SerialPositionUpdateIgnoresWhatALargerLevelLeftInTheKeptTables)
+{
+    // On one thread the position update of a large level keeps its tables per vertex below
+    // from call to call. After a larger level's update has filled them with its own values, a
+    // smaller level's update must give what its first one gave. 130 × 130 quads: 67 600 corners
+    // below, enough for the kept tables.
+    const int iThreadsBefore = omp_get_max_threads();
+    omp_set_num_threads(1);
+    PlainMesh cSmall = Grid(130, 130), cLarge = Grid(200, 150);
+    for (PlainMesh *pMesh : {&cSmall, &cLarge})
+        for (unsigned v = 0; v < pMesh->m_aPositions.size(); ++v)
+            pMesh->m_aPositions[v].z = 0.1f * float((v * 7) % 5);
+    LevelFixture cSmallLevels, cLargeLevels;
+    XSubdivisionLevel *pSmall = cSmallLevels.Base(cSmall);
+    XSubdivisionLevel *pLarge = cLargeLevels.Base(cLarge);
+    pSmall->Subdivide(false, true, false);
+    pLarge->Subdivide(false, true, false);
+    XSubdivisionLevel *pSmallNext = pSmall->NextLevel(false), *pLargeNext = pLarge->NextLevel(false);
+    ASSERT_TRUE(pSmallNext && pLargeNext);
+    const std::string sFirst = CCBytes(*pSmallNext);
+    ASSERT_TRUE(pLargeNext->UpdateCC(false));
+    ASSERT_TRUE(pSmallNext->UpdateCC(false));
+    EXPECT_TRUE(CCBytes(*pSmallNext) == sFirst);
+    ASSERT_TRUE(pSmallNext->UpdateCC(false));
+    EXPECT_TRUE(CCBytes(*pSmallNext) == sFirst);
+    omp_set_num_threads(iThreadsBefore);
+}
+
 TEST(XSubdivisionLevelThreads, ANewLevelSeesAStrokeMarkOnAnyVertexBelowForAnyThreadCount)
 {
     // 300 × 300 quads: 90 601 vertices below, enough for the threads to share the search.

@@ -1,0 +1,150 @@
+// The fill pass of the OBJ reader on all threads, for a large file of one mesh: the chunks of
+// lines between the scan's marks are read and filled each on its own, from the counts the scan
+// noted at its first line.
+#include "scene/ObjImporter.h"
+
+#include "Error.h"
+#include "scene/ObjImportProgress.h"
+
+#include <QtCore/QFile>
+
+#include <omp.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <vector>
+
+using namespace kalvex::detail;
+
+namespace {
+
+/// The end of the line that starts at p: its line feed or carriage return, or pEnd.
+const char *LineEnd(const char *p, const char *pEnd)
+{
+    while (p < pEnd && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+/// Reads the bytes at the offset of the open file into the buffer without moving the file's
+/// position, so that any thread may read its own part; false when fewer could be read.
+bool ReadAt(int iHandle, int64_t iOffset, char *pBuffer, size_t iBytes)
+{
+    while (iBytes > 0)
+    {
+        const ssize_t iRead = ::pread(iHandle, pBuffer, iBytes, off_t(iOffset));
+        if (iRead < 0 && errno == EINTR)
+            continue;
+        if (iRead <= 0)
+            return false;
+        pBuffer += iRead;
+        iOffset += iRead;
+        iBytes -= size_t(iRead);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ObjImporter::FillsInParallel() const
+{
+    // Copies of earlier blocks' vertices are written in the order the whole file uses them, a
+    // group's faces in the order of its lines, and a joined line is one line across a line end:
+    // those files are filled in one pass.
+    return m_iScannedEnd >= s_iParallelFillBytes && omp_get_max_threads() > 1 && m_aBlocks.ItemCount() == 1 &&
+           m_aBlocks[0].m_pLevel && m_aCopies.empty() && m_iGroupLines <= 1 && !m_bJoinedLines && m_aFillMarks.size() > 1;
+}
+
+bool ObjImporter::FillInParallel(ObjImportProgress &cProgress, bool &outCancelled)
+{
+    outCancelled = false;
+    // The file must still be what the scan read.
+    const int iHandle = m_pFile->handle();
+    if (iHandle < 0 || m_pFile->size() != m_iScannedEnd)
+        return false;
+    const ObjBlock &cBlock = m_aBlocks[0];
+    const int iChunks = int(m_aFillMarks.size());
+    std::atomic<bool> bStop{false}, bOutOfMemory{false}, bShort{false};
+    std::atomic<uint64_t> iInvalid{0};
+#pragma omp parallel
+    {
+        kalvex::Store<int32_t> aCorners("objimport corners");
+        std::vector<char> aChunk, aLine;
+#pragma omp for schedule(dynamic, 1)
+        for (int c = 0; c < iChunks; ++c)
+        {
+            if (bStop.load(std::memory_order_relaxed))
+                continue;
+            const FillMark &cMark = m_aFillMarks[size_t(c)];
+            // Escape is seen, and the bar moves, on the calling thread only.
+            if (omp_get_thread_num() == 0)
+            {
+                if (ObjImportProgress::TakeCancelRequest())
+                {
+                    outCancelled = true;
+                    bStop = true;
+                    continue;
+                }
+                cProgress.Report(cMark.m_iOffset);
+            }
+            FillState cState;
+            cState.m_pCorners = &aCorners;
+            cState.m_bQuiet = true;
+            cState.m_iVertexLine = cMark.m_iVertexLine;
+            cState.m_iTCLine = cMark.m_iTCLine;
+            cState.m_iFaceLine = cMark.m_iFaceLine;
+            cState.m_iFace = cBlock.m_bQuads ? cMark.m_iFaceLine : cMark.m_iFanTriangles;
+            const int64_t iEnd = c + 1 < iChunks ? m_aFillMarks[size_t(c) + 1].m_iOffset : m_iScannedEnd;
+            try
+            {
+                aChunk.resize(size_t(iEnd - cMark.m_iOffset));
+                if (!ReadAt(iHandle, cMark.m_iOffset, aChunk.data(), aChunk.size()))
+                {
+                    bShort = true;
+                    bStop = true;
+                    continue;
+                }
+                const char *p = aChunk.data(), *pEnd = aChunk.data() + aChunk.size();
+                while (p < pEnd)
+                {
+                    // Each line is read from a copy that ends in a zero byte, as the line
+                    // reader gives it.
+                    const char *pLineEnd = LineEnd(p, pEnd);
+                    const size_t iLength = size_t(pLineEnd - p);
+                    aLine.resize(iLength + 1);
+                    std::memcpy(aLine.data(), p, iLength);
+                    aLine[iLength] = 0;
+                    FillLine(aLine.data(), iLength, cState);
+                    p = pLineEnd + (pLineEnd < pEnd ? 1 : 0);
+                }
+            }
+            catch (kalvex::Error *pError)
+            {
+                pError->Discard();
+                bOutOfMemory = true;
+                bStop = true;
+            }
+            catch (const std::bad_alloc &)
+            {
+                bOutOfMemory = true;
+                bStop = true;
+            }
+            iInvalid += cState.m_iInvalid;
+        }
+    }
+    if (outCancelled)
+    {
+        DeleteLevels();
+        return false;
+    }
+    // Only memory runs out in a chunk: the import fails as the serial fill's would.
+    if (bOutOfMemory.load())
+        kalvex::Error::ThrowBadAlloc();
+    // A file that shrank since the scan, and indices that name no vertex (logged in the file's
+    // order), are the serial fill's.
+    return !bShort.load() && iInvalid.load() == 0;
+}
