@@ -2,6 +2,7 @@
 // lines between the scan's marks are read and filled each on its own, from the counts the scan
 // noted at its first line.
 #include "scene/ObjImporter.h"
+#include "scene/ObjImporterFillState.h"
 
 #include "Error.h"
 #include "scene/ObjImportProgress.h"
