@@ -195,7 +195,7 @@ bool vxCacheFileIffIO::findNextTimeBlock()
         vxIffTag lId = 0, lType = 0;
         const int lResult = vlibReadGroupHeader(lFile, &lId, &lType);
         if (lResult == VlibChunkNotAGroup) {
-            if (vlibSkipChunk(lFile) != 0)
+            if (vlibSkipChunk(lFile) != 0 || lFile->currentLevel->id)
                 return false;
             continue;
         }

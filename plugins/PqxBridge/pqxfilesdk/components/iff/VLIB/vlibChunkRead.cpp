@@ -30,6 +30,8 @@ int VlibChunkAgain(const VlibChunkLevel *pLevel, vxIffTag *pId, uint32_t *pSize)
         *pSize = pLevel->size;
     if (pLevel->id == kVlibGend)
         return VlibChunkEnd;
+    if (pLevel->id == kVlibPath)
+        return vlibChunkFail(VlibChunkErrorPath);
     return (pLevel->flags & VlibChunkGroup) ? VlibChunkGroupHeader : 0;
 }
 
