@@ -157,17 +157,26 @@ bool VlibIsStandard(FILE *pStream)
     return pStream == stdin || pStream == stdout || pStream == stderr;
 }
 
-/// Copies an unseekable stream opened "r+" into a temporary file, on which the file goes on.
-int VlibContinueOnCopy(VlibFile *pFile)
+/// A stream on a new temporary file, or null (error 40).
+FILE *VlibOpenTempStream()
 {
     const int lDescriptor = vlibOpenTempFile();
     FILE *lCopy = lDescriptor >= 0 ? fdopen(lDescriptor, "w+") : nullptr;
     if (!lCopy) {
+        const int lErrno = errno;
         if (lDescriptor >= 0)
             close(lDescriptor);
-        vlibSetSystemError(errno);
-        return vlibLastError;
+        vlibSetSystemError(lErrno);
     }
+    return lCopy;
+}
+
+/// Copies an unseekable stream opened "r+" into a temporary file, on which the file goes on.
+int VlibContinueOnCopy(VlibFile *pFile)
+{
+    FILE *lCopy = VlibOpenTempStream();
+    if (!lCopy)
+        return vlibLastError;
     int64_t lCopied = 0;
     uint8_t lPiece[kVlibCopyPiece];
     for (int64_t lGot; (lGot = vlibRead(pFile, lPiece, kVlibCopyPiece)) > 0; lCopied += lGot) {
@@ -194,14 +203,9 @@ int VlibContinueOnCopy(VlibFile *pFile)
 /// Writes to a new temporary file instead of the unseekable stream, which gets it at close.
 int VlibWriteThroughCopy(VlibFile *pFile)
 {
-    const int lDescriptor = vlibOpenTempFile();
-    FILE *lCopy = lDescriptor >= 0 ? fdopen(lDescriptor, "w+") : nullptr;
-    if (!lCopy) {
-        if (lDescriptor >= 0)
-            close(lDescriptor);
-        vlibSetSystemError(errno);
+    FILE *lCopy = VlibOpenTempStream();
+    if (!lCopy)
         return vlibLastError;
-    }
     pFile->targetStream = pFile->stream;
     pFile->stream = lCopy;
     pFile->fileLevel.flags &= ~(VlibFileStream | VlibFileStandard);

@@ -1,6 +1,7 @@
 #include "iff/VLIB/vlibListEdit.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "iff/VLIB/vlibBlock.h"
 #include "iff/VLIB/vlibLastError.h"
 
 namespace pqxsdk_2012_0 {
@@ -84,14 +85,7 @@ void vlibListUnlink(VlibListNode *pNode)
 
 VlibListNode *vlibListNewNode(const char *pName, int32_t pValue)
 {
-    auto *lNode = static_cast<VlibListNode *>(KPqxMemCalloc(1, sizeof(VlibListNode)));
-    if (!lNode || (pName && !(lNode->name = KPqxStrDup(pName)))) {
-        KPqxMemFree(lNode);
-        vlibLastError = 33;
-        return nullptr;
-    }
-    lNode->value = pValue;
-    return lNode;
+    return vlibBlockAllocNode(0, pName, pValue);
 }
 
 void vlibListFreeNode(VlibListNode *pNode)

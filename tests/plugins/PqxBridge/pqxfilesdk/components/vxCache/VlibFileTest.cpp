@@ -1,5 +1,6 @@
 // The VLIB file layer: names as paths, the special entries, positions and the write-behind
 // buffer, temporary names, search paths, blocks and lists, and files on two threads.
+#include "VxPipeEnds.h"
 #include "VxScratchFolder.h"
 #include "iff/VLIB/vlibBlock.h"
 #include "iff/VLIB/vlibChunk.h"
@@ -76,52 +77,6 @@ struct VlibFileEnvironment
     }
     std::string mName;
     std::optional<std::string> mOld;
-};
-
-/// A pipe whose write end a thread fills with the text and closes.
-struct VlibFedPipe
-{
-    explicit VlibFedPipe(std::string pText)
-    {
-        EXPECT_EQ(pipe(mEnds), 0);
-        mFeeder = std::thread([this, lText = std::move(pText)] {
-            for (size_t lDone = 0; lDone < lText.size();) {
-                const ssize_t lPut = write(mEnds[1], lText.data() + lDone, lText.size() - lDone);
-                if (lPut <= 0)
-                    break;
-                lDone += size_t(lPut);
-            }
-            close(mEnds[1]);
-        });
-    }
-    ~VlibFedPipe() { mFeeder.join(); }
-    int readEnd() const { return mEnds[0]; }
-    int mEnds[2];
-    std::thread mFeeder;
-};
-
-/// A pipe whose read end a thread drains into a text.
-struct VlibDrainedPipe
-{
-    VlibDrainedPipe()
-    {
-        EXPECT_EQ(pipe(mEnds), 0);
-        mDrainer = std::thread([this] {
-            char lPiece[256];
-            for (ssize_t lGot; (lGot = read(mEnds[0], lPiece, sizeof lPiece)) > 0;)
-                mText.append(lPiece, size_t(lGot));
-            close(mEnds[0]);
-        });
-    }
-    std::string wait()
-    {
-        mDrainer.join();
-        return mText;
-    }
-    int writeEnd() const { return mEnds[1]; }
-    int mEnds[2];
-    std::string mText;
-    std::thread mDrainer;
 };
 
 } // namespace
@@ -210,7 +165,7 @@ TEST(VlibFile, MemoryFilesReadTheCallersBytes)
 
 TEST(VlibFile, DescriptorsOnPipesMoveOnlyForward)
 {
-    VlibFedPipe lPipe(std::string(1000, 'p') + "tail");
+    VxFedPipe lPipe(std::string(1000, 'p') + "tail");
     VlibFile *lFile = vlibOpenDescriptor(lPipe.readEnd(), "r");
     ASSERT_NE(lFile, nullptr);
     EXPECT_TRUE(vlibFileFlags(lFile) & VlibFileStream);
@@ -258,7 +213,7 @@ TEST(VlibFile, PipesRunTheirCommand)
 TEST(VlibFile, ReadWriteModesOnStreamsGoThroughTemporaryCopies)
 {
     {
-        VlibFedPipe lPipe("abcdef");
+        VxFedPipe lPipe("abcdef");
         VlibFile *lFile = vlibOpenDescriptor(lPipe.readEnd(), "r+");
         ASSERT_NE(lFile, nullptr);
         EXPECT_FALSE(vlibFileFlags(lFile) & VlibFileStream);
@@ -273,12 +228,12 @@ TEST(VlibFile, ReadWriteModesOnStreamsGoThroughTemporaryCopies)
         vlibClose(lFile);
     }
     {
-        VlibFedPipe lEmpty("");
+        VxFedPipe lEmpty("");
         vlibLastError = 0;
         EXPECT_EQ(vlibOpenDescriptor(lEmpty.readEnd(), "r+"), nullptr);
         EXPECT_EQ(vlibLastError, 7);
     }
-    VlibDrainedPipe lPipe;
+    VxDrainedPipe lPipe;
     VlibFile *lFile = vlibOpenDescriptor(lPipe.writeEnd(), "w+");
     ASSERT_NE(lFile, nullptr);
     EXPECT_NE(lFile->targetStream, nullptr);

@@ -1,5 +1,6 @@
 // The IFF chunk engine and vxIffFile, against the independent writer and parser of
 // iff_fixtures.py: layouts, alignment variants, unknown sizes on files and on pipes, and errors.
+#include "VxPipeEnds.h"
 #include "VxScratchFolder.h"
 #include "iff/VLIB/vlibChunk.h"
 #include "iff/VLIB/vlibLastError.h"
@@ -117,52 +118,6 @@ std::string VxIffScript(const std::string &pArguments, int *pStatus = nullptr)
     return lOutput;
 }
 
-/// The bytes a writer puts on a pipe, collected by a thread.
-struct VxIffPipeCapture
-{
-    VxIffPipeCapture()
-    {
-        EXPECT_EQ(pipe(mEnds), 0);
-        mReader = std::thread([this] {
-            char lPiece[256];
-            for (ssize_t lGot; (lGot = read(mEnds[0], lPiece, sizeof lPiece)) > 0;)
-                mBytes.append(lPiece, size_t(lGot));
-            close(mEnds[0]);
-        });
-    }
-    std::string wait()
-    {
-        mReader.join();
-        return mBytes;
-    }
-    int mEnds[2];
-    std::string mBytes;
-    std::thread mReader;
-};
-
-/// A stream of the bytes: the read end of a pipe a thread fills.
-struct VxIffPipeSource
-{
-    explicit VxIffPipeSource(std::string pBytes) : mBytes(std::move(pBytes))
-    {
-        EXPECT_EQ(pipe(mEnds), 0);
-        mWriter = std::thread([this] {
-            for (size_t lDone = 0; lDone < mBytes.size();) {
-                const ssize_t lPut = write(mEnds[1], mBytes.data() + lDone, mBytes.size() - lDone);
-                if (lPut <= 0)
-                    break;
-                lDone += size_t(lPut);
-            }
-            close(mEnds[1]);
-        });
-    }
-    ~VxIffPipeSource() { mWriter.join(); }
-    VlibFile *open() { return vlibOpenDescriptor(mEnds[0], "r"); }
-    std::string mBytes;
-    int mEnds[2];
-    std::thread mWriter;
-};
-
 constexpr vxIffTag kVxFor4 = vxIffTagOf("FOR4");
 
 } // namespace
@@ -184,8 +139,8 @@ TEST(VxIff, ScriptFilesReadToTheirDescriptions)
         std::string lBytes = VxIffFileBytes(lPath);
         EXPECT_EQ(VxIffDescribeFile(vlibOpenMemory(lBytes.data(), int64_t(lBytes.size()), "r")), lExpected)
             << lPath << " in memory";
-        VxIffPipeSource lSource(lBytes);
-        EXPECT_EQ(VxIffDescribeFile(lSource.open()), lExpected) << lPath << " on a pipe";
+        VxFedPipe lSource(lBytes);
+        EXPECT_EQ(VxIffDescribeFile(vlibOpenDescriptor(lSource.readEnd(), "r")), lExpected) << lPath << " on a pipe";
     }
     EXPECT_EQ(lFiles, 7);
 }
@@ -282,8 +237,8 @@ TEST(VxIff, WrittenFilesHaveTheLayoutTheScriptParses)
 
 TEST(VxIff, StreamsGetSizeMarkersAndEndMarkers)
 {
-    VxIffPipeCapture lCapture;
-    VlibFile *lFile = vlibOpenDescriptor(lCapture.mEnds[1], "w");
+    VxDrainedPipe lCapture;
+    VlibFile *lFile = vlibOpenDescriptor(lCapture.writeEnd(), "w");
     ASSERT_NE(lFile, nullptr);
     ASSERT_TRUE(vlibFileFlags(lFile) & VlibFileStream);
     EXPECT_EQ(vlibBeginGroup(lFile, kVxFor4, vxIffTagOf("STRM")), 0);
@@ -298,8 +253,8 @@ TEST(VxIff, StreamsGetSizeMarkersAndEndMarkers)
                                   VxIffChunkBytes("EOVC", 0x80000000) + VxIffChunkBytes("GEND", 0);
     EXPECT_EQ(lBytes, lExpected);
 
-    VxIffPipeSource lSource(lBytes);
-    EXPECT_EQ(VxIffDescribeFile(lSource.open()), "begin FOR4 STRM\nchunk ABCD 6162636465000000\nend\n");
+    VxFedPipe lSource(lBytes);
+    EXPECT_EQ(VxIffDescribeFile(vlibOpenDescriptor(lSource.readEnd(), "r")), "begin FOR4 STRM\nchunk ABCD 6162636465000000\nend\n");
     VxScratchFolder lFolder;
     VxIffSaveBytes(lFolder / "streamed.iff", lBytes);
     EXPECT_EQ(VxIffScript("parse '" + lFolder / "streamed.iff" + "'"), "begin FOR4 STRM\nchunk ABCD 6162636465000000\nend\n");
