@@ -469,7 +469,8 @@ VlibFile *vlibOpenDescriptor(int pDescriptor, const char *pMode)
     VlibFile *lFile = VlibAllocate(kVlibFileSize, pMode);
     if (!lFile)
         return nullptr;
-    const std::string lName = "fd:" + std::to_string(pDescriptor);
+    std::string lName = "fd:";
+    lName += std::to_string(pDescriptor);
     FILE *lStream = fdopen(pDescriptor, lStreamMode);
     if (!lStream) {
         vlibSetSystemError(errno);
@@ -493,8 +494,10 @@ VlibFile *vlibOpenMemory(void *pAddress, int64_t pSize, const char *pMode)
         return nullptr;
     VlibDropWriteBuffer(lFile);
     const int64_t lSize = pSize < 0 ? kVlibUnknownSize : pSize;
-    const std::string lName = "mem:" + std::to_string(reinterpret_cast<uintptr_t>(pAddress)) +
-                              (pSize < 0 ? std::string() : "," + std::to_string(pSize));
+    std::string lName = "mem:";
+    lName += std::to_string(reinterpret_cast<uintptr_t>(pAddress));
+    if (pSize >= 0)
+        lName.append(",").append(std::to_string(pSize));
     if (!VlibSetText(lFile->name, lName.c_str()) || !VlibSetText(lFile->path, lName.c_str()) ||
         !VlibSetText(lFile->foundIn, "")) {
         vlibLastError = VlibErrorNoMemory;

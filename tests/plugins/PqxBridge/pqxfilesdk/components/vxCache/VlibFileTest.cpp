@@ -456,7 +456,9 @@ TEST(VlibFile, TwoThreadsOpenAndCloseFilesAtOnce)
     const int lOpenBefore = vlibOpenFileCount();
     const auto lWork = [&](int pThread) {
         for (int i = 0; i < 500; ++i) {
-            const std::string lPath = lFolder / ("t" + std::to_string(pThread) + "-" + std::to_string(i % 7));
+            std::string lName = "t";
+            lName.append(std::to_string(pThread)).append("-").append(std::to_string(i % 7));
+            const std::string lPath = lFolder / lName;
             VlibFile *lFile = vlibOpen(lPath.c_str(), "w");
             if (!lFile || vlibBeginGroup(lFile, vxIffTagOf("FOR4"), vxIffTagOf("THRD")) != 0 ||
                 vlibWriteChunk(lFile, vxIffTagOf("DATA"), 4, &i) != 0 || vlibClose(lFile) != 0) {
