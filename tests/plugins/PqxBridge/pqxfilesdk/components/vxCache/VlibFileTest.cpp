@@ -2,6 +2,7 @@
 // buffer, temporary names, search paths, blocks and lists, and files on two threads.
 #include "VxPipeEnds.h"
 #include "VxScratchFolder.h"
+#include "core/memory/KPqxMemory.h"
 #include "iff/VLIB/vlibBlock.h"
 #include "iff/VLIB/vlibChunk.h"
 #include "iff/VLIB/vlibLastError.h"
@@ -256,7 +257,7 @@ TEST(VlibFile, DriversRunFromTheDriverFolder)
     char *lFolder = vlibFindDriver("echoer");
     ASSERT_NE(lFolder, nullptr);
     EXPECT_EQ(std::string(lFolder), lWorking.mFolder / ".vlib/drivers/");
-    std::free(lFolder);
+    KPqxMemFree(lFolder);
     VlibFile *lFile = vlibOpenThroughDriver("user@echoer", "some/rest", "r");
     ASSERT_NE(lFile, nullptr);
     EXPECT_EQ(VlibReadAll(lFile), lDriver + " read some/rest\n");
@@ -383,7 +384,7 @@ TEST(VlibFile, SearchPathsFindNamesAlongTheirFolders)
     char *lFound = vlibFindFile("found", "r");
     ASSERT_NE(lFound, nullptr) << "a folder of that name does not count";
     EXPECT_EQ(std::string(lFound), lFolder / "b/");
-    std::free(lFound);
+    KPqxMemFree(lFound);
     VlibFile *lFile = vlibOpen("found", "r");
     ASSERT_NE(lFile, nullptr);
     EXPECT_EQ(std::string(lFile->foundIn), lFolder / "b/");
@@ -392,7 +393,7 @@ TEST(VlibFile, SearchPathsFindNamesAlongTheirFolders)
     lFound = vlibFindFile((lFolder / "b/found").c_str(), "r");
     ASSERT_NE(lFound, nullptr);
     EXPECT_STREQ(lFound, "");
-    std::free(lFound);
+    KPqxMemFree(lFound);
     EXPECT_EQ(vlibFindFile("nowhere", "r"), nullptr);
     EXPECT_EQ(vlibFindFile("", "r"), nullptr);
     EXPECT_EQ(vlibLastError, 21);
