@@ -21,12 +21,14 @@ struct VlibListNode
     char *name;
 };
 
-/// The first node, the end marker (always null) and the last node.
+/// The first node, the end marker (always null), the last node and the flags (bit 0: the list
+/// is not owned by the slot that holds it).
 struct VlibList
 {
     VlibListNode *first;
     VlibListNode *end;
     VlibListNode *last;
+    uint32_t flags;
 };
 
 /// A caller's test of one node. The walks read the next node first, so a predicate may free
