@@ -241,7 +241,8 @@ TEST(VxFileTransport, RandomTreesAgreeWithStdFilesystem)
         std::map<std::string, std::string> lFiles;
         for (unsigned lEntry = lRandom() % 12; lEntry > 0; --lEntry) {
             const fs::path lParent = lFolders[lRandom() % lFolders.size()];
-            const fs::path lPath = lParent / ("e" + std::to_string(lEntry));
+            fs::path lPath = lParent / "e";
+            lPath += std::to_string(lEntry);
             if (lRandom() % 3 == 0) {
                 fs::create_directory(lPath);
                 lFolders.push_back(lPath);

@@ -20,6 +20,13 @@ using vxUtil::WString;
 
 namespace {
 
+/// A wide string made where the optimiser cannot see its literal: GCC 12 takes the copy of a
+/// short literal inlined into a fresh string for an unbounded one and warns in Release builds.
+[[gnu::noinline]] WString VxWideOutOfLine(const char16_t *pText)
+{
+    return WString(pText);
+}
+
 std::vector<uint32_t> gVxVisited;
 
 bool VxRecordVisit(int pChar)
@@ -308,7 +315,7 @@ TEST(VxString, TheNarrowCopyIsRebuiltOncePerChangeAndEncoding)
         {"narrow", [](WString &pText) { pText.assignNarrow("n", vxUtil::EncodingUtf8); }, "n"},
         {"format", [](WString &pText) { pText.format(u"%d", 12); }, "12"},
         {"trim", [](WString &pText) { pText.trimLeft(u'1'); }, "2"},
-        {"replace all", [](WString &pText) { pText.replaceAll(WString(u"2"), WString(u"22")); }, "22"},
+        {"replace all", [](WString &pText) { pText.replaceAll(VxWideOutOfLine(u"2"), VxWideOutOfLine(u"22")); }, "22"},
         {"swap", [](WString &pText) { WString lOther(u"sw"); pText.swap(lOther); }, "sw"},
     };
     for (const Change &lChange : lChanges) {
