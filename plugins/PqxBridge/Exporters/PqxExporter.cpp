@@ -18,17 +18,23 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 
-#include <cstring>
 #include <memory>
 
 namespace kalvex {
 
 namespace {
 
-/// Ends an SDK object made by the export on every way out of it.
+/// Ends the SDK exporter on every way out of the export.
 struct PqxObjectEnd
 {
     void operator()(pqxsdk_2012_0::KPqxObject *pObject) const { pObject->Destroy(false, false); }
+};
+
+/// Ends the export's scene with everything made in it: the manager lives for the whole
+/// process, so what a scene leaves behind would pile up export after export.
+struct PqxSceneEnd
+{
+    void operator()(pqxsdk_2012_0::KPqxScene *pScene) const { pScene->Destroy(true, false); }
 };
 
 [[noreturn]] void ThrowCantExport()
@@ -96,15 +102,7 @@ int PqxExporter::ExportWriter(const pqxsdk_2012_0::KPqxIOPluginRegistry &cRegist
 
 int PqxExporter::FindAsciiWriter(const pqxsdk_2012_0::KPqxIOPluginRegistry &cRegistry)
 {
-    for (int i = 0; i < cRegistry.WriterCount(); ++i)
-    {
-        if (!cRegistry.IsNativeWriter(i))
-            continue;
-        const char *pDescription = cRegistry.WriterDescription(i);
-        if (pDescription && std::strstr(pDescription, "ascii"))
-            return i;
-    }
-    return cRegistry.WriterIdForExtension("PQX");
+    return FindAsciiWriterIn(cRegistry);
 }
 
 void PqxExporter::Export(const QString &sFileName, const QString &)
@@ -112,7 +110,7 @@ void PqxExporter::Export(const QString &sFileName, const QString &)
     pqxsdk_2012_0::KPqxSdkManager *pManager = PqxSdkManager();
     if (!pManager)
         ThrowCantExport();
-    std::unique_ptr<pqxsdk_2012_0::KPqxScene, PqxObjectEnd> pScene(pqxsdk_2012_0::KPqxScene::Create(pManager, ""));
+    std::unique_ptr<pqxsdk_2012_0::KPqxScene, PqxSceneEnd> pScene(pqxsdk_2012_0::KPqxScene::Create(pManager, ""));
     if (!pScene)
         ThrowCantExport();
     // A name beginning with "//" is an absolute path here, kept as it is.

@@ -4,6 +4,8 @@
 #include "Exporter.h"
 #include "Store.h"
 
+#include <cstring>
+
 namespace pqxsdk_2012_0 {
 class KPqxIOPluginRegistry;
 }
@@ -47,9 +49,26 @@ public:
     /// The first native writer whose description contains "ascii" (exactly so); else the first
     /// writer whose extension is "PQX" in any letter case.
     static int FindAsciiWriter(const pqxsdk_2012_0::KPqxIOPluginRegistry &cRegistry);
+    /// The same over any list of writers that answers the registry's questions.
+    template <class Registry>
+    static int FindAsciiWriterIn(const Registry &cRegistry);
 
 protected:
     Store<const Mesh *> m_aMeshes{"unknown"};
 };
+
+template <class Registry>
+int PqxExporter::FindAsciiWriterIn(const Registry &cRegistry)
+{
+    for (int i = 0; i < cRegistry.WriterCount(); ++i)
+    {
+        if (!cRegistry.IsNativeWriter(i))
+            continue;
+        const char *pDescription = cRegistry.WriterDescription(i);
+        if (pDescription && std::strstr(pDescription, "ascii"))
+            return i;
+    }
+    return cRegistry.WriterIdForExtension("PQX");
+}
 
 } // namespace kalvex
