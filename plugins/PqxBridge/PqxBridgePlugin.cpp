@@ -1,9 +1,10 @@
 // What the interchange plug-in registers when it loads: the export settings, the classes of
-// the exporter and its export context, and its plug-in record, whose initialisation hides the
+// the exporter, its export context and the Sendlink data node, and its plug-in record, whose initialisation hides the
 // setting that only other code sets.
 #include "Exporters/PqxExportOptions.h"
 #include "Exporters/PqxExportPreferences.h"
 #include "Exporters/PqxExporter.h"
+#include "Sendlink/PqxSendlinkData.h"
 
 #include "Plugin.h"
 
@@ -19,6 +20,9 @@ ClassDesc PqxExporter::s_cMyClass(Exporter::StaticClass(), Exporter::StaticClass
                                   QStringLiteral("Pqx Exporter"), &PqxExporter::CreateInstances, 0, 0);
 ClassDesc PqxExportOptions::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("PqxExportOptions"),
                                        QStringLiteral("Pqx Exporter Options"), &PqxExportOptions::CreateInstances, 0, 0);
+
+ClassDesc PqxSendlinkData::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("PqxSendlinkData"),
+                                      QStringLiteral("PqxSendlinkData"), &PqxSendlinkData::CreateInstances, 0, 1);
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "PqxExportOptions.h"
 
+#include "CameraExporter.h"
+#include "TransformExporter.h"
+
 #include "Kernel.h"
 #include "Preferences.h"
 
@@ -24,6 +27,16 @@ PqxExportOptions::~PqxExportOptions()
     m_aTemporaryFiles.clear();
     // Only an empty folder goes; files that no exporter listed keep it.
     QDir().rmdir(TemporaryFolder(false));
+}
+
+TransformExporter *PqxExportOptions::TransformExporterFor(const Node *pNode)
+{
+    return ExporterFor<TransformExporter>(pNode);
+}
+
+CameraExporter *PqxExportOptions::CameraExporterFor(const Node *pNode)
+{
+    return ExporterFor<CameraExporter>(pNode);
 }
 
 pqxsdk_2012_0::KPqxSurfacePhong *PqxExportOptions::DefaultMaterial()

@@ -25,6 +25,9 @@ namespace kalvex {
 /// ascending node identifier order, removes the listed temporary files and then the export's
 /// temporary folder when nothing else is left in it; what cannot be removed stays, silently.
 /// Thread-safety: used inside one export on the GUI thread.
+class CameraExporter;
+class TransformExporter;
+
 class PqxExportOptions : public Node
 {
     KALVEX_DECLARE_CLASS(PqxExportOptions)
@@ -37,6 +40,8 @@ public:
     /// An exporter of another kind already kept for the node gives null and stays.
     template <class Kind>
     Kind *ExporterFor(const Node *pNode);
+    TransformExporter *TransformExporterFor(const Node *pNode);
+    CameraExporter *CameraExporterFor(const Node *pNode);
 
     /// The Phong material "DefaultGreyMaterial" of this export (diffuse 0.4 grey, no
     /// reflection), made in the scene on the first call.
