@@ -4,6 +4,7 @@
 #include "Exporter.h"
 #include "Plugin.h"
 #include "Preferences.h"
+#include "TreeNode.h"
 #include "app/PluginLoader.h"
 
 #include <QtCore/QFile>
@@ -41,7 +42,8 @@ TEST(PqxBridgeLoad, TheLoadedPluginRegistersItsRecordClassesAndSettings)
         const ClassDesc *m_pBase;
     };
     for (const ClassRow &cRow : {ClassRow{"PqxExporter", "Pqx Exporter", Exporter::StaticClass()},
-                                 ClassRow{"PqxExportOptions", "Pqx Exporter Options", Node::StaticClass()}})
+                                 ClassRow{"PqxExportOptions", "Pqx Exporter Options", Node::StaticClass()},
+                                 ClassRow{"PqxSendlinkData", "PqxSendlinkData", TreeNode::StaticClass()}})
     {
         const ClassDesc *pClass = ClassDesc::ByName(QString::fromLatin1(cRow.m_pName));
         ASSERT_NE(pClass, nullptr) << cRow.m_pName;

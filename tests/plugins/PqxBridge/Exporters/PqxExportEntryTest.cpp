@@ -195,6 +195,18 @@ TEST_F(PqxExportEntry, ScriptedWriteGetsTheVersionBeforeCreationAndTheEmbeddingS
     }
 }
 
+TEST_F(PqxExportEntry, ANameBeginningWithTwoSlashesIsKeptAsGiven)
+{
+    Manager();
+    RecordingPqxExporter cExporter;
+    cExporter.m_iWriter = m_iScripted;
+    const QString sFile = QLatin1Char('/') + m_cTemp.filePath(QStringLiteral("slashes.pqx"));
+    cExporter.Export(sFile, QString());
+    EXPECT_EQ(m_cLog.Text(), PqxLogLines({QStringLiteral("Exporting PQX file %1\n").arg(sFile)}));
+    EXPECT_EQ(cExporter.m_sSeenPath, QDir(sFile).absolutePath());
+    EXPECT_EQ(m_cScript.mLog, (std::vector<std::string>{"create", "write"}));
+}
+
 TEST_F(PqxExportEntry, ChoosesTheFirstPqxWriterOrTheNativeAsciiOne)
 {
     pqxsdk_2012_0::KPqxIOPluginRegistry *pRegistry = Manager()->GetIOPluginRegistry();
