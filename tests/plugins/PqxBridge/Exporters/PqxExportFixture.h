@@ -79,6 +79,7 @@ protected:
         m_pPreferences->datapath.SetValue(m_cData.path(), Attribute::tfSilent);
         m_pPreferences->temppath.SetValue(m_cTemp.path(), Attribute::tfSilent);
         PqxExportPreferences::Register();
+        m_cLog.Clear(); // what making the preferences logged
     }
 
     void SetUp() override { MakePreferences(); }

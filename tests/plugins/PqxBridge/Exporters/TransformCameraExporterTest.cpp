@@ -185,6 +185,33 @@ TEST_F(CameraExporter, TurnsTheCameraOntoTheSdkViewingAxis)
     }
 }
 
+TEST_F(CameraExporter, AnIdentityPlacementGetsTheQuarterTurnAloneAndAnEarlierNodeKeepsItsPlace)
+{
+    auto *pOuter = new XTransformation();
+    m_cApplicationScene.AddChild(pOuter);
+    pOuter->SetPosition(Vector(7, 0, 0));
+    auto *pPlacement = new XTransformation();
+    pOuter->AddChild(pPlacement);
+    auto *pCamera = new XCamera();
+    pPlacement->AddChild(pCamera);
+    pPlacement->SetLocalToWorldMatrix(Matrix().SetIdentity());
+    // Exported first as a plain transformation: the camera reuses that node where it hangs.
+    pqxsdk_2012_0::KPqxNode *pPlain = ExportTransformation(pPlacement);
+    ASSERT_NE(pPlain, nullptr);
+    pqxsdk_2012_0::KPqxNode *pOuterNode = ExportTransformation(pOuter);
+    auto *pNode = dynamic_cast<pqxsdk_2012_0::KPqxNode *>(
+        m_pContext->CameraExporterFor(pCamera)->Export(pCamera, m_pContext.get()));
+    ASSERT_EQ(pNode, pPlain);
+    EXPECT_EQ(pNode->GetParent(), pOuterNode);
+
+    XTransformation cTurn;
+    cTurn.SetLocalToWorldMatrix(Matrix().FromEuler(Vector(0.0f, -1.5707964f, 0.0f)));
+    const Vector cRotation = cTurn.Rotation();
+    ExpectPqxTriple(pNode->LclTranslation.Get(), 0, 0, 0);
+    ExpectPqxTriple(pNode->LclRotation.Get(), -cRotation.x, -cRotation.y, -cRotation.z);
+    ExpectPqxTriple(pNode->LclScaling.Get(), 1, 1, 1);
+}
+
 TEST_F(CameraExporter, CreateCameraWritesPlanesFilmFocalLengthAndProjection)
 {
     struct LensRow
