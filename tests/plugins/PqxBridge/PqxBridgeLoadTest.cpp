@@ -1,6 +1,10 @@
 // The built interchange plug-in loaded by the plug-in loader as the program loads it: the
-// record it registers.
+// record, the classes and the settings it registers.
+#include "ClassDesc.h"
+#include "Exporter.h"
 #include "Plugin.h"
+#include "Preferences.h"
+#include "TreeNode.h"
 #include "app/PluginLoader.h"
 
 #include <QtCore/QFile>
@@ -8,12 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace kalvex;
 
 namespace {
 
-TEST(PqxBridgeLoad, TheLoadedPluginRegistersItsRecord)
+TEST(PqxBridgeLoad, TheLoadedPluginRegistersItsRecordClassesAndSettings)
 {
+    // The program makes its preferences before it loads plug-ins.
+    auto pPreferences = std::make_unique<Preferences>();
     QTemporaryDir lFolder;
     ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/PqxBridge.kvp"), lFolder.filePath("PqxBridge.kvp")));
     detail::LoadPluginsFrom({lFolder.path() + QLatin1Char('/')});
@@ -25,8 +33,36 @@ TEST(PqxBridgeLoad, TheLoadedPluginRegistersItsRecord)
     EXPECT_EQ(pRecord->m_sDescription, QStringLiteral("PQX file import/export plugin"));
     EXPECT_EQ(pRecord->m_sAuthor, QStringLiteral("Orvantis"));
     EXPECT_FALSE(pRecord->m_sBuildTime.isEmpty());
-    EXPECT_EQ(pRecord->m_pInitialize, nullptr);
     EXPECT_FALSE(pRecord->m_sFolder.isEmpty());
+
+    struct ClassRow
+    {
+        const char *m_pName;
+        const char *m_pDisplayName;
+        const ClassDesc *m_pBase;
+    };
+    for (const ClassRow &cRow : {ClassRow{"PqxExporter", "Pqx Exporter", Exporter::StaticClass()},
+                                 ClassRow{"PqxExportOptions", "Pqx Exporter Options", Node::StaticClass()},
+                                 ClassRow{"PqxSendlinkData", "PqxSendlinkData", TreeNode::StaticClass()}})
+    {
+        const ClassDesc *pClass = ClassDesc::ByName(QString::fromLatin1(cRow.m_pName));
+        ASSERT_NE(pClass, nullptr) << cRow.m_pName;
+        EXPECT_EQ(pClass->DisplayName(), QString::fromLatin1(cRow.m_pDisplayName));
+        EXPECT_EQ(pClass->Parent(0), cRow.m_pBase);
+    }
+    const QStringList aKeys = {QStringLiteral("Export ASCII PQX"), QStringLiteral("Export Layers as Blendshapes"),
+                               QStringLiteral("Export Cameras"), QStringLiteral("Reference Textures From .kvx File"),
+                               QStringLiteral("Flatten Paint Layers On Export"), QStringLiteral("Send Paint Layers On Export"),
+                               QStringLiteral("Embed Textures On Export"), QStringLiteral("Process Sendlink Data"),
+                               QStringLiteral("PqxPluginSearchPath")};
+    for (const QString &sKey : aKeys)
+        ASSERT_NE(pPreferences->AttributeByID(sKey), nullptr) << sKey.toStdString();
+    ASSERT_NE(pRecord->m_pInitialize, nullptr);
+    EXPECT_TRUE(pPreferences->AttributeByID(QStringLiteral("Process Sendlink Data"))->Visible());
+    pRecord->m_pInitialize();
+    for (const QString &sKey : aKeys)
+        EXPECT_EQ(pPreferences->AttributeByID(sKey)->Visible(), sKey != QLatin1String("Process Sendlink Data"))
+            << sKey.toStdString();
 }
 
 } // namespace

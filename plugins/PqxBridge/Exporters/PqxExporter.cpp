@@ -1,0 +1,163 @@
+#include "PqxExporter.h"
+
+#include "PqxExportOptions.h"
+#include "PqxExportPreferences.h"
+#include "PqxFileExtensions.h"
+#include "PqxSdkManager.h"
+
+#include "Error.h"
+#include "Kernel.h"
+
+#include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "core/string/KString.h"
+#include "fileio/KPqxExporter.h"
+#include "fileio/KPqxIOPluginRegistry.h"
+#include "fileio/KPqxIOSettings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+
+#include <memory>
+
+namespace kalvex {
+
+namespace {
+
+/// Ends the SDK exporter on every way out of the export.
+struct PqxObjectEnd
+{
+    void operator()(pqxsdk_2012_0::KPqxObject *pObject) const { pObject->Destroy(false, false); }
+};
+
+/// Ends the export's scene with everything made in it: the manager lives for the whole
+/// process, so what a scene leaves behind would pile up export after export.
+struct PqxSceneEnd
+{
+    void operator()(pqxsdk_2012_0::KPqxScene *pScene) const { pScene->Destroy(true, false); }
+};
+
+[[noreturn]] void ThrowCantExport()
+{
+    throw new Error(QCoreApplication::translate("PqxExporter", "Can't export"), Error::ecGeneral,
+                    "PqxExporter::Export", __FILE__, __LINE__);
+}
+
+void WriterFailed(PqxExportOptions &cContext, const QString &sName)
+{
+    Kernel()->Log(QCoreApplication::translate("PqxExporter", "PQX writer failed to write to: %1\n").arg(sName));
+    cContext.m_bProblems = true;
+}
+
+} // namespace
+
+PqxExporter::PqxExporter() = default;
+PqxExporter::~PqxExporter() = default;
+
+QString PqxExporter::Extension()
+{
+    return QStringLiteral("pqx");
+}
+
+QString PqxExporter::Description()
+{
+    return QCoreApplication::translate("PqxExporter", "Orvantis Pqx");
+}
+
+QList<FileExtension> PqxExporter::SupportedExtensions()
+{
+    QList<FileExtension> aList;
+    PqxFileExtensions(aList);
+    return aList;
+}
+
+void PqxExporter::SetMeshCount(unsigned iCount)
+{
+    if (iCount > m_aMeshes.ItemCount())
+    {
+        if (!m_aMeshes.SetItemCount(iCount, false))
+        {
+            m_aMeshes.SetItemCount(0);
+            return;
+        }
+        for (unsigned i = 0; i < iCount; ++i)
+            m_aMeshes[i] = nullptr;
+        return;
+    }
+    m_aMeshes.SetItemCount(iCount);
+}
+
+void PqxExporter::SetMesh(unsigned iIndex, const Mesh *pMesh)
+{
+    if (iIndex < m_aMeshes.ItemCount())
+        m_aMeshes[iIndex] = pMesh;
+}
+
+void PqxExporter::ExportScene(PqxExportOptions &) {}
+
+int PqxExporter::ExportWriter(const pqxsdk_2012_0::KPqxIOPluginRegistry &cRegistry)
+{
+    return PqxExportPreferences::ExportAscii() ? FindAsciiWriter(cRegistry) : cRegistry.WriterIdForExtension("PQX");
+}
+
+int PqxExporter::FindAsciiWriter(const pqxsdk_2012_0::KPqxIOPluginRegistry &cRegistry)
+{
+    return FindAsciiWriterIn(cRegistry);
+}
+
+void PqxExporter::Export(const QString &sFileName, const QString &)
+{
+    pqxsdk_2012_0::KPqxSdkManager *pManager = PqxSdkManager();
+    if (!pManager)
+        ThrowCantExport();
+    std::unique_ptr<pqxsdk_2012_0::KPqxScene, PqxSceneEnd> pScene(pqxsdk_2012_0::KPqxScene::Create(pManager, ""));
+    if (!pScene)
+        ThrowCantExport();
+    // A name beginning with "//" is an absolute path here, kept as it is.
+    const QString sName = sFileName;
+    Kernel()->Log(QCoreApplication::translate("PqxExporter", "Exporting PQX file %1\n").arg(sName));
+
+    // Declared after the scene: the context, and the exporters it owns, end first.
+    std::unique_ptr<PqxExportOptions> pContext(static_cast<PqxExportOptions *>(PqxExportOptions::CreateInstances(1)));
+    pContext->m_pScene = pScene.get();
+    pContext->m_sExportPath = QDir(sName).absolutePath();
+    ExportScene(*pContext);
+
+    {
+        std::unique_ptr<pqxsdk_2012_0::KPqxExporter, PqxObjectEnd> pWriter(pqxsdk_2012_0::KPqxExporter::Create(pManager, ""));
+        try
+        {
+            pqxsdk_2012_0::KPqxIOPluginRegistry *pRegistry = pManager->GetIOPluginRegistry();
+            pqxsdk_2012_0::KPqxIOSettings *pSettings = pManager->GetIOSettings();
+            if (!pWriter || !pRegistry || !pSettings)
+                ThrowCantExport();
+            const int iWriter = ExportWriter(*pRegistry);
+            pSettings->SetBoolProp("Export|AdvOptGrp|Pqx|EMBEDDED", PqxExportPreferences::EmbedTextures());
+            if (!pWriter->Initialize(sName.toUtf8().constData(), iWriter, pSettings))
+                ThrowCantExport();
+            const pqxsdk_2012_0::KString sVersion =
+                pSettings->GetEnumProp("Export|AdvOptGrp|Pqx|ExportFileVersion", pqxsdk_2012_0::KString(""));
+            if (!pWriter->SetFileExportVersion(sVersion, 0))
+                ThrowCantExport();
+            if (!pWriter->Export(pScene.get(), false))
+                ThrowCantExport();
+        }
+        catch (Error *pError)
+        {
+            pError->Discard();
+            WriterFailed(*pContext, sName);
+        }
+        catch (...)
+        {
+            WriterFailed(*pContext, sName);
+        }
+        if (pContext->m_bProblems)
+            Kernel()->HUDMessageShow(
+                QCoreApplication::translate("PqxExporter", "Problems were encountered during PQX export. <p>For more "
+                                                           "information, select <b>Log</b> under the <b>Windows</b> menu."),
+                Kernel::hmMessage);
+    }
+    pContext.reset();
+}
+
+} // namespace kalvex

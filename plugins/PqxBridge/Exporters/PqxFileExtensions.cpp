@@ -1,0 +1,42 @@
+#include "PqxFileExtensions.h"
+
+#include "PqxSdkManager.h"
+
+#include "Kernel.h"
+
+#include "core/manager/KPqxSdkManager.h"
+#include "fileio/KPqxIOPluginRegistry.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace kalvex {
+
+namespace {
+
+/// The image format the exporters' file types carry when they write no image.
+constexpr enum Image::Format s_eNoImageFormat = static_cast<enum Image::Format>(8);
+
+} // namespace
+
+void PqxFileExtensions(QList<FileExtension> &outList)
+{
+    outList.append(FileExtension(QStringLiteral("pqx"),
+                                 QCoreApplication::translate("PqxExporter", "Orvantis PQX ") + QStringLiteral("(*.pqx)"),
+                                 s_eNoImageFormat));
+    if (!Kernel()->IsTestModeOn())
+        return;
+    const pqxsdk_2012_0::KPqxSdkManager *pManager = PqxSdkManager();
+    const pqxsdk_2012_0::KPqxIOPluginRegistry *pRegistry = pManager ? pManager->GetIOPluginRegistry() : nullptr;
+    if (!pRegistry)
+        return;
+    for (int i = 0; i < pRegistry->WriterCount(); ++i)
+    {
+        const QString sExtension = QString::fromUtf8(pRegistry->WriterExtension(i));
+        const QString sLower = sExtension.toLower();
+        if (sLower == QLatin1String("pqx") || sLower == QLatin1String("obj"))
+            continue;
+        outList.append(FileExtension(sExtension, QString::fromUtf8(pRegistry->WriterDescription(i)), s_eNoImageFormat));
+    }
+}
+
+} // namespace kalvex
