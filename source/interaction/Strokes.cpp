@@ -198,7 +198,9 @@ void Interface::StrokeInput(bool bBegin, int iModifier)
         ApplyPicks(m_cPicker, false, iModifier);
         return;
     }
-    if (!m_pStrokeOperation || !(m_cPicker.m_bHasHits || UsesSteadyStroke()))
+    // A move that ends off the mesh still reaches the smoother: the path it smooths crosses
+    // the mesh up to its edge, and is stamped wherever it lies on it.
+    if (!m_pStrokeOperation || !(m_cPicker.m_bHasHits || UsesSteadyStroke() || m_fScreenRadius != 0.0f))
         return;
     StrokeSmoother &cSmoother = StrokeSmoother::Instance();
     m_fPressure = cSmoother.FilterPressure(m_fPressure);
@@ -227,14 +229,24 @@ void Interface::FillStrokeGap(float fX, float fY, int iModifier)
                                     m_pBrush->m_sKind == QLatin1String("Sculpt Tools") ||
                                     m_pBrush->m_sKind == QLatin1String("Paint Tools"));
     const bool bSizing = !IsBuiltInBrush() && m_pOperation && m_pOperation->StampSizingMode() != 0;
-    if (!bDabs || bSizing || !m_pStrokeOperation || fFromX < 0.0f || !m_cPicker.m_bHasHits || m_cPicker.HitCount() == 0)
+    if (!bDabs || bSizing || !m_pStrokeOperation || fFromX < 0.0f)
         return;
     StrokeEnvironment &cEnvironment = StrokeEnvironment::Current();
     QRect cView;
     if (!cEnvironment.ViewRectangle(cView))
         return;
+    // The brush's size on the screen is taken where the mesh is: at the move's end, or, once the
+    // pointer has left the mesh (a fast move often ends past its edge), at the last dab, so that
+    // the way up to the edge is stamped too.
+    const kalvex::PickHit *pAnchor = m_cPicker.m_bHasHits && m_cPicker.HitCount() > 0 ? m_cPicker.Hit(0) : nullptr;
+    kalvex::PickerLS cFrom;
+    if (!pAnchor)
+    {
+        cEnvironment.PickInView(cFrom, fFromX, fFromY);
+        pAnchor = cFrom.m_bHasHits && cFrom.HitCount() > 0 ? cFrom.Hit(0) : nullptr;
+    }
     float fRadius = 0.0f;
-    if (!RadiusOnScreen(cEnvironment, m_cPicker.Hit(0)->m_cPosition, BrushSize(), float(cView.width()), fRadius))
+    if (!pAnchor || !RadiusOnScreen(cEnvironment, pAnchor->m_cPosition, BrushSize(), float(cView.width()), fRadius))
         return;
     const float fSpacing = 0.25f * std::fabs(fRadius);
     const float fDX = fX - fFromX, fDY = fY - fFromY;

@@ -101,6 +101,24 @@ TEST_P(StrokeStart, APressWithOneFarMoveActsAlongTheWholeWayAndAClickOnce)
     const QRect cBand = ChangedPixels(cBefore, cAfter, 3);
     EXPECT_GE(cBand.top(), cPress.y() - 3 * r) << "the stroke stays by its way";
     EXPECT_LE(cBand.bottom(), cPress.y() + 3 * r) << "the stroke stays by its way";
+
+    // A fast move that ends past the plane's edge still acts the whole way up to the edge.
+    const QPoint cInside = ViewPoint(-0.5f, 0.1f), cPast = ViewPoint(1.3f, 0.1f), cEdge = ViewPoint(0.85f, 0.1f);
+    cBefore = cAfter;
+    PointerDrag({cInside, cPast});
+    cAfter = Screenshot(*m_pView, OutputFolder() + QStringLiteral("/start-") + sName + QStringLiteral("-3.png"));
+    iGap = 0, iLongest = 0, iAt = -1;
+    for (int x = cInside.x(); x <= cEdge.x(); ++x)
+    {
+        iGap = ColumnChanged(cBefore, cAfter, x, cInside.y() - 2 * r, cInside.y() + 2 * r) ? 0 : iGap + 1;
+        if (iGap > iLongest)
+        {
+            iLongest = iGap;
+            iAt = x - iGap + 1;
+        }
+    }
+    EXPECT_LE(iLongest, 2) << "columns " << iAt << " to " << iAt + iLongest - 1 << " unchanged, on the way from "
+                           << cInside.x() << " to the edge at " << cEdge.x();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, StrokeStart, ::testing::ValuesIn(s_aRows));
