@@ -120,8 +120,14 @@ bool KPqxMotionTextFile::Open(const char *pPath, const char *pMode)
         return false;
     }
     mAtEnd = false;
-    if (std::fseek(mFile, 0, SEEK_SET) == 0)
+    // A file opened only for writing has no line to find; reading it would mark it failed.
+    const bool lReads = std::strchr(pMode, 'r') || std::strchr(pMode, '+');
+    if (!lReads) {
+        mAtEnd = true;
+        EmptyLine();
+    } else if (std::fseek(mFile, 0, SEEK_SET) == 0) {
         NextLine();
+    }
     return true;
 }
 
