@@ -27,7 +27,8 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-constexpr float cThird = 0.3333f;
+// A third, stored as 3333 ten-thousandths.
+constexpr float cThird = 1.0f / 3.0f;
 constexpr uint32_t cCubic = 8;
 constexpr uint32_t cTranslationTangent = 0x100;
 constexpr uint32_t cRotationTangent = 0x2100;
@@ -139,13 +140,14 @@ bool KPqxReaderBvh::GetReadOptions(bool)
 
 bool KPqxReaderBvh::Read(KPqxDocument *pDocument)
 {
+    // The codes the native readers give: 6 for no document, 7 for one that is no scene.
     if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+        mError.SetLastErrorID(eStreamOptionsNotSet);
         return false;
     }
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
     if (!lScene) {
-        mError.SetLastErrorID(eDocumentNotSupported);
+        mError.SetLastErrorID(eInvalidDocumentHandle);
         return false;
     }
     if (!mFile) {

@@ -49,6 +49,9 @@ protected:
         std::filesystem::remove_all(mFolder, lIgnored);
     }
 
+public:
+    // Public for the table rows' checks.
+
     Owned<KPqxReader> NewBvhReader()
     {
         return Owned<KPqxReader>(cPqxUnregisteredReaders[0].mCreate(*mManager, *mImporter, 0, 0));
@@ -74,6 +77,7 @@ protected:
     }
 
     KPqxNode *FindNode(const char *pName) const { return mScene->GetRootNode()->FindChild(pName, true); }
+    static KPqxVector4 Vec(const pqxDouble3 &pValue) { return KPqxVector4(pValue[0], pValue[1], pValue[2]); }
 
     static constexpr const char *cImport = "Import|AdvOptGrp|FileFormat|Motion_Base|";
     static constexpr const char *cExport = "Export|AdvOptGrp|FileFormat|Motion_Base|";
