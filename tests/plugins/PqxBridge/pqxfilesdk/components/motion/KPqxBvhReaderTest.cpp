@@ -2,7 +2,6 @@
 // take, the options it reads and sets, the filters, and the files it refuses.
 #include "animation/KFCurve.h"
 #include "animation/KFCurveKeyAttribute.h"
-#include "animation/KFCurveSettings.h"
 #include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxDocument.h"
 #include "core/math/KPqxMatrix.h"
@@ -41,28 +40,6 @@ int BvhKeyCount(KPqxNode *pNode, bool pRotation, int pChannel = 0)
     KFCurve *lCurve = BvhChannelCurve(pNode, pRotation, pChannel);
     return lCurve ? lCurve->GetKeyCount() : -1;
 }
-
-/// The curve library's import filters off for the time of a test, put back after.
-class BvhFilterSettings
-{
-public:
-    BvhFilterSettings(int pRotationFilter, bool pReduce)
-        : mRotationFilter(GetRotationFilterMode())
-        , mReduce(GetConstantKeyReductionOnImport())
-    {
-        SetRotationFilterMode(pRotationFilter);
-        SetConstantKeyReductionOnImport(pReduce);
-    }
-    ~BvhFilterSettings()
-    {
-        SetRotationFilterMode(mRotationFilter);
-        SetConstantKeyReductionOnImport(mReduce);
-    }
-
-private:
-    int mRotationFilter;
-    bool mReduce;
-};
 
 class PqxBvhReader : public MotionFixture
 {

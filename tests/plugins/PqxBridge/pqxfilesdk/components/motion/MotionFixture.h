@@ -2,6 +2,7 @@
 // A scene and I/O settings on which the motion base and BVH option fillers ran, the BVH reader
 // and writer made through the create callbacks of the formats the registry leaves out, and a
 // folder of its own for the files a test writes.
+#include "animation/KFCurveSettings.h"
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxBuiltInFormats.h"
 #include "fileio/KPqxExporter.h"
@@ -23,6 +24,28 @@
 #include <string>
 
 namespace pqxsdk_2012_0::test {
+
+/// The curve library's import filters as a test sets them, put back after it.
+class BvhFilterSettings
+{
+public:
+    BvhFilterSettings(int pRotationFilter, bool pReduce)
+        : mRotationFilter(GetRotationFilterMode())
+        , mReduce(GetConstantKeyReductionOnImport())
+    {
+        SetRotationFilterMode(pRotationFilter);
+        SetConstantKeyReductionOnImport(pReduce);
+    }
+    ~BvhFilterSettings()
+    {
+        SetRotationFilterMode(mRotationFilter);
+        SetConstantKeyReductionOnImport(mReduce);
+    }
+
+private:
+    int mRotationFilter;
+    bool mReduce;
+};
 
 class MotionFixture : public ManagedObjects
 {
