@@ -78,8 +78,8 @@ public:
     /// The previous separators.
     const char *SetSeparators(const char *pSeparators);
 
-    /// Two blanks per indent level, then the formatted text; the count of the formatted part,
-    /// negative when the output failed.
+    /// Two blanks per indent level, then the formatted text; the count of characters of the
+    /// formatted text (blanks aside), negative when the output failed.
     int Print(int pIndent, const char *pFormat, ...) __attribute__((format(printf, 3, 4)));
     /// Writes buffered output out; false when any output of the file failed so far.
     bool Flush();
