@@ -101,6 +101,14 @@ public:
 
     KPqxNode *FindNode(const char *pName) const { return mScene->GetRootNode()->FindChild(pName, true); }
     static KPqxVector4 Vec(const pqxDouble3 &pValue) { return KPqxVector4(pValue[0], pValue[1], pValue[2]); }
+    static pqxDouble3 Triple(double x, double y, double z)
+    {
+        pqxDouble3 lValue;
+        lValue[0] = x;
+        lValue[1] = y;
+        lValue[2] = z;
+        return lValue;
+    }
 
     static constexpr const char *cImport = "Import|AdvOptGrp|FileFormat|Motion_Base|";
     static constexpr const char *cExport = "Export|AdvOptGrp|FileFormat|Motion_Base|";
