@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -21,7 +23,10 @@ namespace pqx_motion_text_file_test {
 
 std::string MotionTextPath(const std::string &pName)
 {
-    return (std::filesystem::temp_directory_path() / ("pqx_motion_text_" + pName)).string();
+    // The process id keeps runs of several build trees apart.
+    return (std::filesystem::temp_directory_path() /
+            ("pqx_motion_text_" + std::to_string(::getpid()) + "_" + pName))
+        .string();
 }
 
 std::string WriteMotionText(const std::string &pName, const std::string &pText)
