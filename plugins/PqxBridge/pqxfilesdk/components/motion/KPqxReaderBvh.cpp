@@ -13,6 +13,7 @@
 #include "geometry/KPqxSkeleton.h"
 #include "motion/KPqxBvhFile.h"
 #include "motion/KPqxMotionOptions.h"
+#include "motion/KPqxMotionSupport.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxLimitsHelper.h"
@@ -27,8 +28,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-// A third, stored as 3333 ten-thousandths.
-constexpr float cThird = 1.0f / 3.0f;
 constexpr uint32_t cCubic = 8;
 constexpr uint32_t cTranslationTangent = 0x100;
 constexpr uint32_t cRotationTangent = 0x2100;
@@ -50,16 +49,6 @@ void ForEachCurve(KFCurve *const pCurves[3], void (*pAction)(KFCurve &, int), in
     for (int i = 0; i < 3; ++i)
         if (pCurves[i])
             pAction(*pCurves[i], pArgument);
-}
-
-void AppendKey(KFCurve *pCurve, KTime pTime, double pValue, uint32_t pTangentMode)
-{
-    if (!pCurve)
-        return;
-    const int lIndex = pCurve->AppendKeyFast(pTime, float(pValue));
-    if (lIndex >= 0)
-        pCurve->SetKeyFull(lIndex, pTime, float(pValue), cCubic, pTangentMode, 0.0f, 0.0f, 0, cThird, cThird, 0.0f,
-                           0.0f);
 }
 
 /// The rotation (XYZ Euler degrees) of the channel angles applied in file order.
@@ -140,20 +129,9 @@ bool KPqxReaderBvh::GetReadOptions(bool)
 
 bool KPqxReaderBvh::Read(KPqxDocument *pDocument)
 {
-    // The codes the native readers give: 6 for no document, 7 for one that is no scene.
-    if (!pDocument) {
-        mError.SetLastErrorID(eStreamOptionsNotSet);
+    KPqxScene *lScene = KPqxMotionReadScene(pDocument, mFile != nullptr, mError);
+    if (!lScene)
         return false;
-    }
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (!lScene) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
-        return false;
-    }
-    if (!mFile) {
-        mError.SetLastErrorID(eFileNotOpened);
-        return false;
-    }
     KPqxIOSettings *lSettings = GetIOSettings();
     mFile->SetIOSettings(lSettings);
     if (!mFile->ReadHierarchy()) {
@@ -293,7 +271,8 @@ bool KPqxReaderBvh::ReadAndKeyFrames(KTime pStart, KTime pPeriod, int pFrameCoun
             lNext += lJoint.mChannelCount;
             if (lJoint.mChannelCount == 6)
                 for (int i = 0; i < 3; ++i)
-                    AppendKey(lJoint.mTranslationCurves[i], lTime, lJoint.mTranslation[i], cTranslationTangent);
+                    KPqxAppendMotionKey(lJoint.mTranslationCurves[i], lTime, float(lJoint.mTranslation[i]), cCubic,
+                                        cTranslationTangent);
             if (k > 0) {
                 static const int cAxes[3] = {0, 1, 2};
                 double lClosest[3];
@@ -302,7 +281,7 @@ bool KPqxReaderBvh::ReadAndKeyFrames(KTime pStart, KTime pPeriod, int pFrameCoun
             }
             std::copy(lJoint.mRotation, lJoint.mRotation + 3, lJoint.mPreviousRotation);
             for (int i = 0; i < 3; ++i)
-                AppendKey(lJoint.mRotationCurves[i], lTime, lJoint.mRotation[i], cRotationTangent);
+                KPqxAppendMotionKey(lJoint.mRotationCurves[i], lTime, float(lJoint.mRotation[i]), cCubic, cRotationTangent);
         }
         lTime = lTime + pPeriod;
     }

@@ -8,6 +8,7 @@
 #include "fileio/KPqxIOSettings.h"
 #include "motion/KPqxMotionFile.h"
 #include "motion/KPqxMotionOptions.h"
+#include "motion/KPqxMotionSupport.h"
 #include "motion/KPqxUniqueNameTable.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxGlobalSettings.h"
@@ -32,8 +33,6 @@ constexpr const char *cHoldLast = PQX_MOTION_IMPORT "MotionSetOccludedToLastVali
 constexpr const char *cOpticalSegments = PQX_MOTION_IMPORT "MotionAsOpticalSegments";
 #undef PQX_MOTION_IMPORT
 
-constexpr float cMarkerKeyWeight = 1.0f / 3.0f;
-
 /// The key buffers sized, a modification bracket opened.
 KFCurve *OpenMarkerCurve(KPqxAnimCurve *pCurve, int pCount)
 {
@@ -43,16 +42,6 @@ KFCurve *OpenMarkerCurve(KPqxAnimCurve *pCurve, int pCount)
         lKeys->BeginKeyModify();
     }
     return lKeys;
-}
-
-void AppendMarkerKey(KFCurve *pCurve, KTime pTime, float pValue, uint32_t pInterpolation, uint32_t pTangentMode)
-{
-    if (!pCurve)
-        return;
-    const int lIndex = pCurve->AppendKeyFast(pTime, pValue);
-    if (lIndex >= 0)
-        pCurve->SetKeyFull(lIndex, pTime, pValue, pInterpolation, pTangentMode, 0.0f, 0.0f, 0, cMarkerKeyWeight, cMarkerKeyWeight, 0.0f,
-                           0.0f);
 }
 
 /// Occluded samples take the previous frame's position; their occlusion stays.
@@ -154,20 +143,9 @@ bool KPqxReaderMotionBase::MakeNamesUnique(std::vector<KString> &ioNames)
 
 bool KPqxReaderMotionBase::Read(KPqxDocument *pDocument)
 {
-    // The codes the native readers give: 6 for no document, 7 for one that is no scene.
-    if (!pDocument) {
-        mError.SetLastErrorID(eStreamOptionsNotSet);
+    KPqxScene *lScene = KPqxMotionReadScene(pDocument, mMotionFile != nullptr, mError);
+    if (!lScene)
         return false;
-    }
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (!lScene) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
-        return false;
-    }
-    if (!mMotionFile) {
-        mError.SetLastErrorID(eFileNotOpened);
-        return false;
-    }
     int lMarkerCount = 0, lFileFrames = 0;
     KTime lFileStart;
     double lRate = 0.0, lUnitScale = 1.0;
@@ -322,8 +300,8 @@ void KPqxReaderMotionBase::KeyCurves(KPqxScene &pScene, const std::vector<KPqxNo
                 lSample = lFrame[i];
             }
             for (int c = 0; c < 3; ++c)
-                AppendMarkerKey(lAxes[c], lTime, float(lSample[c]), 8, 0x100);
-            AppendMarkerKey(lOcclusion, lTime, float(lSample[3]), 2, 0);
+                KPqxAppendMotionKey(lAxes[c], lTime, float(lSample[c]), 8, 0x100);
+            KPqxAppendMotionKey(lOcclusion, lTime, float(lSample[3]), 2, 0);
             lTime = lTime + pPeriod;
         }
         for (KFCurve *lCurve : {lAxes[0], lAxes[1], lAxes[2], lOcclusion})

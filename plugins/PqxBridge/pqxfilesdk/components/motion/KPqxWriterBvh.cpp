@@ -8,6 +8,7 @@
 #include "geometry/KPqxSkeleton.h"
 #include "motion/KPqxBvhFile.h"
 #include "motion/KPqxMotionOptions.h"
+#include "motion/KPqxMotionSupport.h"
 #include "scene/KPqxLimitsHelper.h"
 #include "scene/KPqxNode.h"
 
@@ -50,8 +51,7 @@ bool KPqxWriterBvh::FileCreate(const char *pFileName)
     mOutputFailed = false;
     if (!pFileName || !mFile->Open(pFileName, "w")) {
         mFile.reset();
-        const KString lText = KString("Cannot open file \"") + (pFileName ? pFileName : "") + "\" for writing.";
-        mError.SetLastErrorWithText(eFileNotOpened, lText.BufferConst());
+        mError.SetLastErrorWithText(eFileNotOpened, KPqxCannotOpenForWriting(pFileName).BufferConst());
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "fileio/KPqxIOSettings.h"
 #include "motion/KPqxMotionFile.h"
 #include "motion/KPqxMotionOptions.h"
+#include "motion/KPqxMotionSupport.h"
 #include "scene/KPqxMarker.h"
 #include "scene/KPqxNode.h"
 
@@ -54,8 +55,7 @@ bool KPqxWriterMotionBase::FileCreate(const char *pFileName)
 {
     mMotionFile.reset(pFileName ? CreateMotionFile(pFileName) : nullptr);
     if (!mMotionFile) {
-        const KString lText = KString("Cannot open file \"") + (pFileName ? pFileName : "") + "\" for writing.";
-        mError.SetLastErrorWithText(eFileNotOpened, lText.BufferConst());
+        mError.SetLastErrorWithText(eFileNotOpened, KPqxCannotOpenForWriting(pFileName).BufferConst());
         return false;
     }
     return true;
