@@ -97,7 +97,7 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         MoveShapeAnimation(lScene);
         KPqxTextureLayerConverter(mManager).ConvertTexturesToLayerElement(lScene);
         FixLayeredTextureAlphas(lScene);
-        KPqxRenamingStrategy().DecodeScene(lScene);
+        KPqxRenamingStrategyV6().DecodeScene(lScene);
     }
     if (lOk) {
         Steps::SetEmbeddedUrl(*pDocument, *mManager, Steps::FindMediaFolder(*lFile, mIOSettings));

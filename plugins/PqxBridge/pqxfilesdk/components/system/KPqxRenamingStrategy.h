@@ -1,10 +1,12 @@
 #pragma once
 /// \file KPqxRenamingStrategy.h
-/// The renaming pass a read runs last over the scene: each object's name is split into its
-/// name space and name, the name is passed through the strategy and set back. The strategies
-/// here rename nothing: every name comes back as it went in.
+/// The renaming strategies: how the names of a scene's objects are decoded after a read and
+/// encoded before a write. `KPqxRenamingStrategy` is their base: it holds the name space
+/// separator and a table of the strings a strategy made, which it owns and frees. The pass-
+/// through strategies below rename nothing: every name comes back as it went in.
 
 #include "core/string/KString.h"
+#include "system/KPqxNameTable.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -14,20 +16,57 @@ class KPqxScene;
 class KPqxRenamingStrategy
 {
 public:
-    virtual ~KPqxRenamingStrategy() = default;
-    /// Passes the name of every member of the scene through `DecodeName`; true.
-    virtual bool DecodeScene(KPqxScene *pScene);
-    /// The name the file's name stands for; the name itself here.
-    virtual KString DecodeName(const KString &pName) const;
+    static constexpr int cNameTableBlock = 20;
 
-protected:
-    /// Splits the object's name, decodes the part after its name space and sets the name back
-    /// when it changed.
-    void DecodeObject(KPqxObject &pObject) const;
+    explicit KPqxRenamingStrategy(char pSeparator = ':');
+    KPqxRenamingStrategy(const KPqxRenamingStrategy &) = delete;
+    KPqxRenamingStrategy &operator=(const KPqxRenamingStrategy &) = delete;
+    /// `Clear`, then the table goes.
+    virtual ~KPqxRenamingStrategy();
+
+    virtual bool DecodeScene(KPqxScene *pScene) = 0;
+    virtual bool EncodeScene(KPqxScene *pScene) = 0;
+    /// The name a file's name stands for, and the reverse.
+    virtual KString DecodeName(const KString &pName) const = 0;
+    virtual KString EncodeName(const KString &pName) const = 0;
+    /// Destroys and frees every string of the table (made with `KPqxNew`), then empties it.
+    virtual void Clear();
+
+    char GetSeparator() const { return mSeparator; }
+    /// The table of the strings the strategy made and owns.
+    KPqxNameTable &GetNameTable() { return mNameTable; }
+
+private:
+    char mSeparator;
+    KPqxNameTable mNameTable;
 };
 
-/// The counterpart for files of version 5 and older.
-class KPqxRenamingStrategyV5 : public KPqxRenamingStrategy
+/// Passes every name through unchanged.
+class KPqxRenamingStrategyPassThrough : public KPqxRenamingStrategy
+{
+public:
+    using KPqxRenamingStrategy::KPqxRenamingStrategy;
+
+    /// Passes the name of every member of the scene through `DecodeName`; false for no scene.
+    bool DecodeScene(KPqxScene *pScene) override;
+    /// The same through `EncodeName`.
+    bool EncodeScene(KPqxScene *pScene) override;
+    KString DecodeName(const KString &pName) const override { return pName; }
+    KString EncodeName(const KString &pName) const override { return pName; }
+
+protected:
+    /// Splits the object's name, passes the part after its name space through the coder and
+    /// sets the name back when it changed.
+    void RecodeObject(KPqxObject &pObject, bool pDecode) const;
+};
+
+/// The strategy of files of version 5 and older.
+class KPqxRenamingStrategyV5 : public KPqxRenamingStrategyPassThrough
+{
+};
+
+/// The strategy of files of versions 6 and 7.
+class KPqxRenamingStrategyV6 : public KPqxRenamingStrategyPassThrough
 {
 };
 

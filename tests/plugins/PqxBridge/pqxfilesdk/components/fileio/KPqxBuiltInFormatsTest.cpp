@@ -14,6 +14,7 @@
 #include "fileio/KPqxNativeReaderChoice.h"
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
+#include "motion/KPqxBvhFormat.h"
 #include "motion/KPqxMcdAoaFormat.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
@@ -258,12 +259,16 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
         ASSERT_NE(lReader, nullptr);
         EXPECT_EQ(lReader->GetIOSettings(), mSettings);
         EXPECT_EQ(lReader->GetReaderId(), 40 + i);
+        EXPECT_FALSE(lReader->FileOpen("/nonexistent/x"));
+        EXPECT_EQ(lReader->GetLastErrorID(), 3);
+        EXPECT_EQ(mRegistry.ReaderIdForExtension(cReaderExtensions[i]), -1);
+        if (i == 0) {
+            EXPECT_NE(dynamic_cast<KPqxReaderBvh *>(lReader.get()), nullptr);
+            continue;
+        }
         auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
         ASSERT_NE(lFormat, nullptr);
         EXPECT_EQ(KString(lFormat->GetFormatName()).ToLower(), cReaderExtensions[i]);
-        EXPECT_FALSE(lReader->FileOpen("x"));
-        EXPECT_EQ(lReader->GetLastErrorID(), 3);
-        EXPECT_EQ(mRegistry.ReaderIdForExtension(cReaderExtensions[i]), -1);
     }
     for (int i = 0; i < cPqxUnregisteredWriterCount; ++i) {
         const KPqxWriterRegistration &lSet = cPqxUnregisteredWriters[i];
@@ -276,8 +281,9 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
         const Owned<KPqxWriter> lWriter(lSet.mCreate(*mManager, *mExporter, 0, 50 + i));
         ASSERT_NE(lWriter, nullptr);
         EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
-        EXPECT_FALSE(lWriter->FileCreate("x"));
-        EXPECT_EQ(lWriter->GetLastErrorID(), 2);
+        EXPECT_FALSE(lWriter->FileCreate("/nonexistent/x"));
+        // The BVH writer reports the file it could not create as not opened.
+        EXPECT_EQ(lWriter->GetLastErrorID(), i == 1 ? 1 : 2);
         if (i > 0) {
             EXPECT_EQ(mRegistry.WriterIdForExtension(cReaderExtensions[i - 1]), -1);
         }

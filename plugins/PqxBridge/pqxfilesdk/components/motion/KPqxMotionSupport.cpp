@@ -1,0 +1,45 @@
+#include "motion/KPqxMotionSupport.h"
+
+#include "animation/KFCurve.h"
+#include "core/documents/KPqxScene.h"
+#include "fileio/KPqxError.h"
+#include "readers/KPqxReader.h"
+
+namespace pqxsdk_2012_0 {
+
+KPqxScene *KPqxMotionReadScene(KPqxDocument *pDocument, bool pFileOpen, KPqxError &pError)
+{
+    if (!pDocument) {
+        pError.SetLastErrorID(KPqxReader::eStreamOptionsNotSet);
+        return nullptr;
+    }
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    if (!lScene) {
+        pError.SetLastErrorID(KPqxReader::eInvalidDocumentHandle);
+        return nullptr;
+    }
+    if (!pFileOpen) {
+        pError.SetLastErrorID(KPqxReader::eFileNotOpened);
+        return nullptr;
+    }
+    return lScene;
+}
+
+void KPqxAppendMotionKey(KFCurve *pCurve, KTime pTime, float pValue, uint32_t pInterpolation, uint32_t pTangentMode)
+{
+    // A third, stored as 3333 ten-thousandths.
+    constexpr float cThirdWeight = 1.0f / 3.0f;
+    if (!pCurve)
+        return;
+    const int lIndex = pCurve->AppendKeyFast(pTime, pValue);
+    if (lIndex >= 0)
+        pCurve->SetKeyFull(lIndex, pTime, pValue, pInterpolation, pTangentMode, 0.0f, 0.0f, 0, cThirdWeight,
+                           cThirdWeight, 0.0f, 0.0f);
+}
+
+KString KPqxCannotOpenForWriting(const char *pFileName)
+{
+    return KString("Cannot open file \"") + (pFileName ? pFileName : "") + "\" for writing.";
+}
+
+} // namespace pqxsdk_2012_0

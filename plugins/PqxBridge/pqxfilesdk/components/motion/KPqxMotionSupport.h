@@ -1,0 +1,27 @@
+#pragma once
+/// \file KPqxMotionSupport.h
+/// What the motion-capture readers and writers share: the checks of the document a read goes
+/// into, the keys they append, and the text of a file that cannot be created.
+
+#include "core/string/KString.h"
+#include "system/KTime.h"
+
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+class KFCurve;
+class KPqxDocument;
+class KPqxError;
+class KPqxScene;
+
+/// The scene to read into; null with reader code 6 for no document (the code the native
+/// readers give), 7 for one that is no scene, and 3 when no file is open.
+KPqxScene *KPqxMotionReadScene(KPqxDocument *pDocument, bool pFileOpen, KPqxError &pError);
+/// Appends a key after the curve's last one, with both tangent weights a third.
+void KPqxAppendMotionKey(KFCurve *pCurve, KTime pTime, float pValue, uint32_t pInterpolation,
+                         uint32_t pTangentMode);
+/// "Cannot open file \"<path>\" for writing."
+KString KPqxCannotOpenForWriting(const char *pFileName);
+
+} // namespace pqxsdk_2012_0
