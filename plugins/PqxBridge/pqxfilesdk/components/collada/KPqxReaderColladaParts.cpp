@@ -17,9 +17,24 @@ bool KPqxReaderCollada::ReadVisualScene(xmlNode *)
     return true;
 }
 
-KPqxNode *KPqxReaderCollada::ReadNode(xmlNode *)
+KPqxNodeAttribute *KPqxReaderCollada::GetGeometry(const KString &, const SymbolList &)
 {
     return nullptr;
+}
+
+KPqxNodeAttribute *KPqxReaderCollada::GetController(const KString &, const SymbolList &)
+{
+    return nullptr;
+}
+
+bool KPqxReaderCollada::ImportPropertyAnimation(KPqxProperty &, const KString &, const char *)
+{
+    return false;
+}
+
+bool KPqxReaderCollada::ImportMatrixAnimation(KPqxNode *, const KString &)
+{
+    return false;
 }
 
 KPqxObject *KPqxReaderCollada::ReadEffect(xmlNode *)

@@ -1,0 +1,110 @@
+#pragma once
+// Reading small COLLADA documents node by node: a reader that, after the driver's steps, reads
+// every node of the first visual scene under the scene's root, so that the node and transform
+// readers are seen on whole documents, and the helpers to find what they made.
+#include "collada/KPqxReaderCollada.h"
+
+#include "core/documents/KPqxScene.h"
+#include "scene/KPqxNode.h"
+#include "support/pqx/PqxFormatFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace pqxsdk_2012_0::test {
+
+/// A reader whose document reading ends with the nodes of the first visual scene read under
+/// the scene's root node.
+class NodeReadingColladaReader : public KPqxReaderCollada
+{
+public:
+    using KPqxReaderCollada::KPqxReaderCollada;
+    using KPqxReaderCollada::ReadLookAt;
+
+protected:
+    bool ReadDocument(KPqxScene *pScene, xmlNode *pRoot) override
+    {
+        const bool lRead = KPqxReaderCollada::ReadDocument(pScene, pRoot);
+        const xmlNode *lLibrary = nullptr;
+        for (const xmlNode *lChild = pRoot ? pRoot->children : nullptr; lChild && !lLibrary; lChild = lChild->next)
+            if (lChild->type == XML_ELEMENT_NODE && xmlStrEqual(lChild->name, BAD_CAST "library_visual_scenes"))
+                lLibrary = lChild;
+        const xmlNode *lVisualScene = nullptr;
+        for (const xmlNode *lChild = lLibrary ? lLibrary->children : nullptr; lChild && !lVisualScene;
+             lChild = lChild->next)
+            if (lChild->type == XML_ELEMENT_NODE && xmlStrEqual(lChild->name, BAD_CAST "visual_scene"))
+                lVisualScene = lChild;
+        for (xmlNode *lChild = lVisualScene ? lVisualScene->children : nullptr; lChild; lChild = lChild->next)
+            if (lChild->type == XML_ELEMENT_NODE && xmlStrEqual(lChild->name, BAD_CAST "node"))
+                if (KPqxNode *lNode = ReadNode(lChild))
+                    pScene->GetRootNode()->AddChild(lNode);
+        return lRead;
+    }
+};
+
+class DaeNodeReadingFixture : public PqxFormatFixture
+{
+protected:
+    DaeNodeReadingFixture()
+        : mFolder(std::filesystem::path(PQX_FORMATS_SCRATCH) /
+                  ("nodes_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        , mReader(KPqxNew<NodeReadingColladaReader>(*mManager, 4))
+    {
+        std::filesystem::create_directories(mFolder);
+    }
+    ~DaeNodeReadingFixture() override
+    {
+        std::error_code lError;
+        std::filesystem::remove_all(mFolder, lError);
+    }
+
+    /// A document of the libraries and a visual scene "s" holding the nodes, read into a new
+    /// scene (the fixture's scene for the first read); the messages of earlier reads go.
+    bool ReadNodes(const std::string &pNodes, const std::string &pLibraries = "")
+    {
+        return ReadText("<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">" +
+                        pLibraries + "<library_visual_scenes><visual_scene id=\"s\">" + pNodes +
+                        "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene>"
+                        "</COLLADA>");
+    }
+    bool ReadText(const std::string &pText)
+    {
+        const std::filesystem::path lPath = mFolder / ("doc" + std::to_string(mReads) + ".dae");
+        std::ofstream(lPath, std::ios::binary) << pText;
+        if (mReads++ > 0) {
+            mScene = KPqxScene::Create(mManager, "scene");
+            mReader.reset(KPqxNew<NodeReadingColladaReader>(*mManager, 4));
+        }
+        mNotification->InitAccumulator();
+        return mReader->FileOpen(lPath.c_str()) && mReader->Read(mScene);
+    }
+    bool ReadFixtureFile(const std::string &pName)
+    {
+        std::ifstream lFile(std::filesystem::path(PQX_COLLADA_DATA) / pName, std::ios::binary);
+        return ReadText(std::string(std::istreambuf_iterator<char>(lFile), {}));
+    }
+    std::vector<std::string> Messages() const { return DetailsOf(KPqxUserNotification::eReadingOrWritingFile); }
+    bool HasMessage(const std::string &pMessage) const
+    {
+        for (const std::string &lMessage : Messages())
+            if (lMessage == pMessage)
+                return true;
+        return false;
+    }
+    KPqxNode *Root() const { return mScene->GetRootNode(); }
+    /// The first node of the name anywhere below the root.
+    KPqxNode *Find(const char *pName) const { return Root()->FindChild(pName, true); }
+
+    std::filesystem::path mFolder;
+    Owned<NodeReadingColladaReader> mReader;
+    int mReads = 0;
+};
+
+} // namespace pqxsdk_2012_0::test
