@@ -13,6 +13,7 @@
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -161,6 +162,9 @@ protected:
     bool ReadNodeExtraFcollada(xmlNode *pTechnique, KPqxNode *pNode);
     bool ReadNodeExtraLfx(xmlNode *pTechnique, KPqxNode *pNode);
     bool ReadNodeExtraPqx(xmlNode *pTechnique, KPqxNode *pNode);
+    /// Hands each element child of the technique to the reader; one it does not take is
+    /// reported as unsupported in the profile's extension.
+    void WalkNodeExtra(xmlNode *pTechnique, const char *pProfile, const std::function<bool(xmlNode *)> &pRead);
     /// The node attribute of the geometry or controller of the id, built with the symbols.
     KPqxNodeAttribute *GetGeometry(const KString &pId, const SymbolList &pSymbols);
     KPqxNodeAttribute *GetController(const KString &pId, const SymbolList &pSymbols);

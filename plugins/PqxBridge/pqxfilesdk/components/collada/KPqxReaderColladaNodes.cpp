@@ -18,7 +18,6 @@
 #include "scene/KPqxNull.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -28,11 +27,6 @@ namespace {
 // exponentially many nodes and deep nesting would exhaust the stack.
 constexpr size_t cDaeMaxNodeDepth = 1024;
 constexpr int cDaeMaxInstancedNodes = 100000;
-
-bool IsDaeElement(const xmlNode *pNode, const char *pName)
-{
-    return std::strcmp(reinterpret_cast<const char *>(pNode->name), pName) == 0;
-}
 
 KPqxDisplayLayer *FindOrCreateDisplayLayer(KPqxScene *pScene, const KString &pName)
 {
@@ -105,17 +99,17 @@ KPqxNode *KPqxReaderCollada::ReadNode(xmlNode *pElement)
     for (xmlNode *lChild = pElement->children; lChild; lChild = lChild->next) {
         if (lChild->type != XML_ELEMENT_NODE || !lChild->name)
             continue;
-        if (IsDaeElement(lChild, "instance_geometry") || IsDaeElement(lChild, "instance_controller")) {
+        if (DaeIsElement(lChild, "instance_geometry") || DaeIsElement(lChild, "instance_controller")) {
             SymbolList lSymbols;
             ReadBindMaterial(lCurrent, lChild, lSymbols);
             const KString lUrl = DaeGetUrlId(lChild);
-            KPqxNodeAttribute *lAttribute = IsDaeElement(lChild, "instance_geometry") ? GetGeometry(lUrl, lSymbols)
+            KPqxNodeAttribute *lAttribute = DaeIsElement(lChild, "instance_geometry") ? GetGeometry(lUrl, lSymbols)
                                                                                       : GetController(lUrl, lSymbols);
             if (lAttribute) {
                 lCurrent->SetName(lAttribute->GetName());
                 lCurrent->SetNodeAttribute(lAttribute);
             }
-        } else if (IsDaeElement(lChild, "instance_light")) {
+        } else if (DaeIsElement(lChild, "instance_light")) {
             KPqxObject *lObject = GetLibraryObject(cLibraries[eLights], DaeGetUrlId(lChild));
             if (KPqxLight *lLight = KPqxCast<KPqxLight>(lObject)) {
                 lCurrent->SetName(lLight->GetName());
@@ -126,7 +120,7 @@ KPqxNode *KPqxReaderCollada::ReadNode(xmlNode *pElement)
                 }
                 lCurrent->SetNodeAttribute(lLight);
             }
-        } else if (IsDaeElement(lChild, "instance_camera")) {
+        } else if (DaeIsElement(lChild, "instance_camera")) {
             KPqxObject *lObject = GetLibraryObject(cLibraries[eCameras], DaeGetUrlId(lChild));
             if (KPqxCamera *lCamera = KPqxCast<KPqxCamera>(lObject)) {
                 lCurrent->SetName(lCamera->GetName());
@@ -146,10 +140,10 @@ KPqxNode *KPqxReaderCollada::ReadNode(xmlNode *pElement)
                 lCurrent->SetRotationActive(true);
                 lCurrent->SetNodeAttribute(lCamera);
             }
-        } else if (IsDaeElement(lChild, "node")) {
+        } else if (DaeIsElement(lChild, "node")) {
             if (KPqxNode *lNode = ReadNode(lChild))
                 lFirst->AddChild(lNode);
-        } else if (IsDaeElement(lChild, "instance_node")) {
+        } else if (DaeIsElement(lChild, "instance_node")) {
             const KString lUrl = DaeGetUrlId(lChild);
             const auto lEntry = mIdIndex.find(lUrl);
             if (lEntry != mIdIndex.end() &&
@@ -162,7 +156,7 @@ KPqxNode *KPqxReaderCollada::ReadNode(xmlNode *pElement)
             --mInstanceDepth;
             if (KPqxNode *lNode = KPqxCast<KPqxNode>(lObject))
                 lFirst->AddChild(lNode);
-        } else if (IsDaeElement(lChild, "extra")) {
+        } else if (DaeIsElement(lChild, "extra")) {
             for (xmlNode *lTechnique = DaeFindChild(lChild, "technique"); lTechnique;
                  lTechnique = DaeFindChild(lChild, "technique", lTechnique)) {
                 const KString lProfile = DaeGetAttribute(lTechnique, "profile");
@@ -176,9 +170,9 @@ KPqxNode *KPqxReaderCollada::ReadNode(xmlNode *pElement)
                     ReportWarning(KString("The unsupported technique element with profile \"") + lProfile +
                                   "\" in node element \"" + lId + "\"");
             }
-        } else if (IsDaeElement(lChild, "lookat") || IsDaeElement(lChild, "matrix") || IsDaeElement(lChild, "rotate") ||
-                   IsDaeElement(lChild, "scale") || IsDaeElement(lChild, "skew") ||
-                   IsDaeElement(lChild, "translate")) {
+        } else if (DaeIsElement(lChild, "lookat") || DaeIsElement(lChild, "matrix") || DaeIsElement(lChild, "rotate") ||
+                   DaeIsElement(lChild, "scale") || DaeIsElement(lChild, "skew") ||
+                   DaeIsElement(lChild, "translate")) {
             continue;
         } else {
             ReportError(KString("Structure ") + reinterpret_cast<const char *>(lChild->name) + " unknown");
@@ -274,59 +268,55 @@ bool KPqxReaderCollada::ReadLookAt(xmlNode *pNode, KPqxVector4 &outEye, KPqxVect
 
 bool KPqxReaderCollada::ReadNodeExtraFcollada(xmlNode *pTechnique, KPqxNode *pNode)
 {
-    for (xmlNode *lChild = pTechnique->children; lChild; lChild = lChild->next) {
-        if (lChild->type != XML_ELEMENT_NODE || !lChild->name)
-            continue;
-        if (IsDaeElement(lChild, "visibility")) {
-            double lVisibility = 0.0;
-            DaeReadDouble(lChild, lVisibility);
-            pNode->Visibility.Set(lVisibility);
-        } else {
-            ReportWarning(KString("The unsupported element in node FCOLLADA extension: \"") +
-                          reinterpret_cast<const char *>(lChild->name) + "\"");
-        }
-    }
+    WalkNodeExtra(pTechnique, "FCOLLADA", [pNode](xmlNode *pChild) {
+        if (!DaeIsElement(pChild, "visibility"))
+            return false;
+        double lVisibility = 0.0;
+        DaeReadDouble(pChild, lVisibility);
+        pNode->Visibility.Set(lVisibility);
+        return true;
+    });
     return true;
 }
 
 bool KPqxReaderCollada::ReadNodeExtraLfx(xmlNode *pTechnique, KPqxNode *pNode)
 {
-    for (xmlNode *lChild = pTechnique->children; lChild; lChild = lChild->next) {
-        if (lChild->type != XML_ELEMENT_NODE || !lChild->name)
-            continue;
-        if (IsDaeElement(lChild, "QZ_Visibility")) {
-            xmlNode *lValue = DaeFindChildByAttribute(lChild, "sid", "visibility", "");
-            KString lWord;
-            DaeReadToken(lValue, lWord);
-            if (lWord == "TRUE")
-                pNode->Visibility.Set(1.0);
-            else if (lWord == "FALSE")
-                pNode->Visibility.Set(0.0);
-        } else {
-            ReportWarning(KString("The unsupported element in node LFX extension: \"") +
-                          reinterpret_cast<const char *>(lChild->name) + "\"");
-        }
-    }
+    WalkNodeExtra(pTechnique, "LFX", [pNode](xmlNode *pChild) {
+        if (!DaeIsElement(pChild, "QZ_Visibility"))
+            return false;
+        KString lWord;
+        DaeReadToken(DaeFindChildByAttribute(pChild, "sid", "visibility", ""), lWord);
+        if (lWord == "TRUE")
+            pNode->Visibility.Set(1.0);
+        else if (lWord == "FALSE")
+            pNode->Visibility.Set(0.0);
+        return true;
+    });
     return true;
 }
 
 bool KPqxReaderCollada::ReadNodeExtraPqx(xmlNode *pTechnique, KPqxNode *pNode)
 {
-    for (xmlNode *lChild = pTechnique->children; lChild; lChild = lChild->next) {
-        if (lChild->type != XML_ELEMENT_NODE || !lChild->name)
-            continue;
-        if (IsDaeElement(lChild, "target")) {
-            KString lWord;
-            DaeReadToken(lChild, lWord);
-            // The word is a URL: its "#" goes.
-            if (lWord.GetLen() > 1)
-                mTargetIds[pNode] = lWord.Mid(1);
-        } else {
-            ReportWarning(KString("The unsupported element in node PQX extension: \"") +
-                          reinterpret_cast<const char *>(lChild->name) + "\"");
-        }
-    }
+    WalkNodeExtra(pTechnique, "PQX", [this, pNode](xmlNode *pChild) {
+        if (!DaeIsElement(pChild, "target"))
+            return false;
+        KString lWord;
+        DaeReadToken(pChild, lWord);
+        // The word is a URL: its "#" goes.
+        if (lWord.GetLen() > 1)
+            mTargetIds[pNode] = lWord.Mid(1);
+        return true;
+    });
     return true;
+}
+
+void KPqxReaderCollada::WalkNodeExtra(xmlNode *pTechnique, const char *pProfile,
+                                      const std::function<bool(xmlNode *)> &pRead)
+{
+    for (xmlNode *lChild = pTechnique ? pTechnique->children : nullptr; lChild; lChild = lChild->next)
+        if (lChild->type == XML_ELEMENT_NODE && lChild->name && !pRead(lChild))
+            ReportWarning(KString("The unsupported element in node ") + pProfile + " extension: \"" +
+                          reinterpret_cast<const char *>(lChild->name) + "\"");
 }
 
 } // namespace pqxsdk_2012_0

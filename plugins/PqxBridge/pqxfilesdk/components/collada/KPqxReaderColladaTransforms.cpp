@@ -5,6 +5,7 @@
 #include "collada/KPqxReaderCollada.h"
 
 #include "collada/DaeAttributes.h"
+#include "collada/DaeNavigation.h"
 #include "collada/DaeParse.h"
 #include "collada/DaePivotStack.h"
 #include "collada/DaeTranslationCurves.h"
@@ -13,17 +14,11 @@
 #include "scene/KPqxNode.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
-
-bool IsDaeTransformElement(const xmlNode *pNode, const char *pName)
-{
-    return std::strcmp(reinterpret_cast<const char *>(pNode->name), pName) == 0;
-}
 
 bool IsDaeSidOneOf(const KString &pSid, std::initializer_list<const char *> pSids)
 {
@@ -81,9 +76,9 @@ bool KPqxReaderCollada::ReadNodeTransform(xmlNode *pNode, KPqxNode *pSdkNode)
             continue;
         const char *lName = reinterpret_cast<const char *>(lChild->name);
         const KString lSid = DaeGetAttribute(lChild, "sid");
-        if (IsDaeTransformElement(lChild, "perspective") || IsDaeTransformElement(lChild, "skew")) {
+        if (DaeIsElement(lChild, "perspective") || DaeIsElement(lChild, "skew")) {
             ReportWarning(KString("<") + lName + "> is not supported.");
-        } else if (IsDaeTransformElement(lChild, "matrix")) {
+        } else if (DaeIsElement(lChild, "matrix")) {
             KPqxMatrix lMatrix;
             DaeReadMatrix(lChild, lMatrix);
             KPqxAffineMatrix lElement;
@@ -91,7 +86,7 @@ bool KPqxReaderCollada::ReadNodeTransform(xmlNode *pNode, KPqxNode *pSdkNode)
             lAccumulate(lElement);
             ImportMatrixAnimation(pSdkNode, lId + "/matrix");
             ImportMatrixAnimation(pSdkNode, lId + "/transform");
-        } else if (IsDaeTransformElement(lChild, "rotate")) {
+        } else if (DaeIsElement(lChild, "rotate")) {
             if (lCompatible) {
                 if (IsDaeSidOneOf(lSid, {"jointOrientX", "jointOrientY", "jointOrientZ"})) {
                     KPqxVector4 lRotation = pSdkNode->GetPreRotation(ePqxSourcePivot);
@@ -131,7 +126,7 @@ bool KPqxReaderCollada::ReadNodeTransform(xmlNode *pNode, KPqxNode *pSdkNode)
                 lElement.SetQ(lQuaternion);
                 lAccumulate(lElement);
             }
-        } else if (IsDaeTransformElement(lChild, "scale")) {
+        } else if (DaeIsElement(lChild, "scale")) {
             double lScale[3] = {};
             DaeReadDouble3(lChild, lScale);
             if (lCompatible) {
@@ -149,7 +144,7 @@ bool KPqxReaderCollada::ReadNodeTransform(xmlNode *pNode, KPqxNode *pSdkNode)
                 lElement.SetS(KPqxVector4(lScale[0], lScale[1], lScale[2]));
                 lAccumulate(lElement);
             }
-        } else if (IsDaeTransformElement(lChild, "translate")) {
+        } else if (DaeIsElement(lChild, "translate")) {
             double lValues[3] = {};
             DaeReadDouble3(lChild, lValues);
             const KPqxVector4 lTranslation(lValues[0], lValues[1], lValues[2]);
@@ -180,11 +175,11 @@ bool KPqxReaderCollada::ReadNodeTransform(xmlNode *pNode, KPqxNode *pSdkNode)
                                                 cDaeChannels[c]);
                 }
             }
-        } else if (IsDaeTransformElement(lChild, "instance_geometry") || IsDaeTransformElement(lChild, "extra") ||
-                   IsDaeTransformElement(lChild, "instance_camera") || IsDaeTransformElement(lChild, "instance_light") ||
-                   IsDaeTransformElement(lChild, "instance_controller") ||
-                   IsDaeTransformElement(lChild, "boundingbox") || IsDaeTransformElement(lChild, "node") ||
-                   IsDaeTransformElement(lChild, "lookat") || IsDaeTransformElement(lChild, "instance_node")) {
+        } else if (DaeIsElement(lChild, "instance_geometry") || DaeIsElement(lChild, "extra") ||
+                   DaeIsElement(lChild, "instance_camera") || DaeIsElement(lChild, "instance_light") ||
+                   DaeIsElement(lChild, "instance_controller") ||
+                   DaeIsElement(lChild, "boundingbox") || DaeIsElement(lChild, "node") ||
+                   DaeIsElement(lChild, "lookat") || DaeIsElement(lChild, "instance_node")) {
             continue;
         } else {
             ReportError(KString("Structure ") + lName + " unknown\n");

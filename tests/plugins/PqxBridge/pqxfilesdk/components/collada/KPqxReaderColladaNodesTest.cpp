@@ -27,21 +27,15 @@ protected:
         KPqxProperty lId = pObject->FindProperty("COLLADA_ID");
         return lId.IsValid() ? std::string(lId.Get<KString>(ePqxString).BufferConst()) : std::string("(none)");
     }
-    int DisplayLayerCount(const char *pName) const
+    /// The scene's display layers of the name.
+    std::vector<KPqxDisplayLayer *> DisplayLayers(const char *pName) const
     {
-        int lCount = 0;
-        for (int i = 0; i < mScene->GetMemberCount(); ++i)
-            if (KPqxDisplayLayer *lLayer = KPqxCast<KPqxDisplayLayer>(mScene->GetMember(i)))
-                lCount += lLayer->GetNameString() == pName;
-        return lCount;
-    }
-    KPqxDisplayLayer *DisplayLayer(const char *pName) const
-    {
+        std::vector<KPqxDisplayLayer *> lLayers;
         for (int i = 0; i < mScene->GetMemberCount(); ++i)
             if (KPqxDisplayLayer *lLayer = KPqxCast<KPqxDisplayLayer>(mScene->GetMember(i)))
                 if (lLayer->GetNameString() == pName)
-                    return lLayer;
-        return nullptr;
+                    lLayers.push_back(lLayer);
+        return lLayers;
     }
 };
 
@@ -73,9 +67,9 @@ TEST_F(PqxColladaReaderNodes, NodesAreNamedTaggedLayeredAndNested)
     KPqxNode *lA = Root()->GetChild(0);
     EXPECT_EQ(lA->GetChildCount(), 1);
     EXPECT_STREQ(lA->GetChild(0)->GetName(), "c");
-    EXPECT_EQ(DisplayLayerCount("L"), 1);
-    KPqxDisplayLayer *lLayer = DisplayLayer("L");
-    ASSERT_NE(lLayer, nullptr);
+    const std::vector<KPqxDisplayLayer *> lLayers = DisplayLayers("L");
+    ASSERT_EQ(lLayers.size(), 1u);
+    KPqxDisplayLayer *lLayer = lLayers[0];
     EXPECT_TRUE(lLayer->IsMember(lA));
     EXPECT_TRUE(lLayer->IsMember(Find("b")));
     EXPECT_FALSE(lLayer->IsMember(Find("c")));
