@@ -30,6 +30,7 @@ class KPqxObject;
 class KPqxProperty;
 class KPqxScene;
 class KPqxSystemFile;
+class KPqxSystemUnit;
 class KPqxTakeInfo;
 
 class KPqxReaderCollada : public KPqxReader
@@ -141,9 +142,20 @@ protected:
     void IndexSourcesAndChannels(xmlNode *pRoot);
 
     // The readers of the document's parts.
+    /// The asset's axis system and unit into the opened document's settings, its texts (each
+    /// the first word of its element) into its information; a later element overrides.
     void ReadAsset(xmlNode *pAsset);
+    /// The unit of a "unit" element; a "meter" that is no positive finite number is warned of
+    /// and read as one metre.
+    void ReadUnit(const xmlNode *pUnit, KPqxSystemUnit &outUnit);
     void ReadAnimationClips(xmlNode *pRoot);
+    /// The scene's name, its nodes under the root, the extras, the look-at targets, and the
+    /// nodes converted to the document unit from a unit of the visual scene's own.
     bool ReadVisualScene(xmlNode *pVisualScene);
+    // The visual scene extras: frame rate, time span and display layers.
+    bool ReadQuadrelSceneExtra(xmlNode *pTechnique);
+    bool ReadFColladaSceneExtra(xmlNode *pTechnique);
+    bool ReadTavrinSceneExtra(xmlNode *pTechnique);
     /// A new node tree for the element, its transform, instances, children and extras read;
     /// null for a default camera's id, for a cyclic or too deep nesting and past the limit of
     /// nodes made through instances in one read.
@@ -163,8 +175,8 @@ protected:
     bool ReadNodeExtraLfx(xmlNode *pTechnique, KPqxNode *pNode);
     bool ReadNodeExtraPqx(xmlNode *pTechnique, KPqxNode *pNode);
     /// Hands each element child of the technique to the reader; one it does not take is
-    /// reported as unsupported in the profile's extension.
-    void WalkNodeExtra(xmlNode *pTechnique, const char *pProfile, const std::function<bool(xmlNode *)> &pRead);
+    /// reported as unsupported in the extension of the place ("node FCOLLADA", ...).
+    void WalkExtraTechnique(xmlNode *pTechnique, const char *pPlace, const std::function<bool(xmlNode *)> &pRead);
     /// The node attribute of the geometry or controller of the id, built with the symbols.
     KPqxNodeAttribute *GetGeometry(const KString &pId, const SymbolList &pSymbols);
     KPqxNodeAttribute *GetController(const KString &pId, const SymbolList &pSymbols);

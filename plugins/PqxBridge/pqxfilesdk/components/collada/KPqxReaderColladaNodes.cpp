@@ -268,7 +268,7 @@ bool KPqxReaderCollada::ReadLookAt(xmlNode *pNode, KPqxVector4 &outEye, KPqxVect
 
 bool KPqxReaderCollada::ReadNodeExtraFcollada(xmlNode *pTechnique, KPqxNode *pNode)
 {
-    WalkNodeExtra(pTechnique, "FCOLLADA", [pNode](xmlNode *pChild) {
+    WalkExtraTechnique(pTechnique, "node FCOLLADA", [pNode](xmlNode *pChild) {
         if (!DaeIsElement(pChild, "visibility"))
             return false;
         double lVisibility = 0.0;
@@ -281,7 +281,7 @@ bool KPqxReaderCollada::ReadNodeExtraFcollada(xmlNode *pTechnique, KPqxNode *pNo
 
 bool KPqxReaderCollada::ReadNodeExtraLfx(xmlNode *pTechnique, KPqxNode *pNode)
 {
-    WalkNodeExtra(pTechnique, "LFX", [pNode](xmlNode *pChild) {
+    WalkExtraTechnique(pTechnique, "node LFX", [pNode](xmlNode *pChild) {
         if (!DaeIsElement(pChild, "QZ_Visibility"))
             return false;
         KString lWord;
@@ -297,7 +297,7 @@ bool KPqxReaderCollada::ReadNodeExtraLfx(xmlNode *pTechnique, KPqxNode *pNode)
 
 bool KPqxReaderCollada::ReadNodeExtraPqx(xmlNode *pTechnique, KPqxNode *pNode)
 {
-    WalkNodeExtra(pTechnique, "PQX", [this, pNode](xmlNode *pChild) {
+    WalkExtraTechnique(pTechnique, "node PQX", [this, pNode](xmlNode *pChild) {
         if (!DaeIsElement(pChild, "target"))
             return false;
         KString lWord;
@@ -310,12 +310,12 @@ bool KPqxReaderCollada::ReadNodeExtraPqx(xmlNode *pTechnique, KPqxNode *pNode)
     return true;
 }
 
-void KPqxReaderCollada::WalkNodeExtra(xmlNode *pTechnique, const char *pProfile,
-                                      const std::function<bool(xmlNode *)> &pRead)
+void KPqxReaderCollada::WalkExtraTechnique(xmlNode *pTechnique, const char *pPlace,
+                                           const std::function<bool(xmlNode *)> &pRead)
 {
     for (xmlNode *lChild = pTechnique ? pTechnique->children : nullptr; lChild; lChild = lChild->next)
         if (lChild->type == XML_ELEMENT_NODE && lChild->name && !pRead(lChild))
-            ReportWarning(KString("The unsupported element in node ") + pProfile + " extension: \"" +
+            ReportWarning(KString("The unsupported element in ") + pPlace + " extension: \"" +
                           reinterpret_cast<const char *>(lChild->name) + "\"");
 }
 

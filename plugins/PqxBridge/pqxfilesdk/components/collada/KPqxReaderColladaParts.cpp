@@ -4,17 +4,8 @@
 
 namespace pqxsdk_2012_0 {
 
-void KPqxReaderCollada::ReadAsset(xmlNode *)
-{
-}
-
 void KPqxReaderCollada::ReadAnimationClips(xmlNode *)
 {
-}
-
-bool KPqxReaderCollada::ReadVisualScene(xmlNode *)
-{
-    return true;
 }
 
 KPqxNodeAttribute *KPqxReaderCollada::GetGeometry(const KString &, const SymbolList &)

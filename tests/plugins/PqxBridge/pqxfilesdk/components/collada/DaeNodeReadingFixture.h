@@ -1,7 +1,6 @@
 #pragma once
-// Reading small COLLADA documents node by node: a reader that, after the driver's steps, reads
-// every node of the first visual scene under the scene's root, so that the node and transform
-// readers are seen on whole documents, and the helpers to find what they made.
+// Reading small COLLADA documents whole, so that the node and transform readers are seen on
+// the nodes of a visual scene, and the helpers to find what they made.
 #include "collada/KPqxReaderCollada.h"
 
 #include "core/documents/KPqxScene.h"
@@ -19,33 +18,12 @@
 
 namespace pqxsdk_2012_0::test {
 
-/// A reader whose document reading ends with the nodes of the first visual scene read under
-/// the scene's root node.
+/// The reader with its look-at reading open to the tests.
 class NodeReadingColladaReader : public KPqxReaderCollada
 {
 public:
     using KPqxReaderCollada::KPqxReaderCollada;
     using KPqxReaderCollada::ReadLookAt;
-
-protected:
-    bool ReadDocument(KPqxScene *pScene, xmlNode *pRoot) override
-    {
-        const bool lRead = KPqxReaderCollada::ReadDocument(pScene, pRoot);
-        const xmlNode *lLibrary = nullptr;
-        for (const xmlNode *lChild = pRoot ? pRoot->children : nullptr; lChild && !lLibrary; lChild = lChild->next)
-            if (lChild->type == XML_ELEMENT_NODE && xmlStrEqual(lChild->name, BAD_CAST "library_visual_scenes"))
-                lLibrary = lChild;
-        const xmlNode *lVisualScene = nullptr;
-        for (const xmlNode *lChild = lLibrary ? lLibrary->children : nullptr; lChild && !lVisualScene;
-             lChild = lChild->next)
-            if (lChild->type == XML_ELEMENT_NODE && xmlStrEqual(lChild->name, BAD_CAST "visual_scene"))
-                lVisualScene = lChild;
-        for (xmlNode *lChild = lVisualScene ? lVisualScene->children : nullptr; lChild; lChild = lChild->next)
-            if (lChild->type == XML_ELEMENT_NODE && xmlStrEqual(lChild->name, BAD_CAST "node"))
-                if (KPqxNode *lNode = ReadNode(lChild))
-                    pScene->GetRootNode()->AddChild(lNode);
-        return lRead;
-    }
 };
 
 class DaeNodeReadingFixture : public PqxFormatFixture
