@@ -217,8 +217,9 @@ TEST_F(PqxColladaReaderNodes, CyclicAndChainedInstancesAreBounded)
     ASSERT_EQ(lTop->GetChildCount(), 2);
     EXPECT_EQ(lTop->GetChildCount(true), 3);
 
-    // Doubling at each of 25 levels: without a bound 2^25 nodes.
-    ASSERT_TRUE(ReadFixtureFile("nodes_chained_instances.dae"));
+    // Doubling at each of 25 levels: without a bound 2^25 nodes. (Kept out of the fuzz seeds,
+    // whose runs it would slow down past their time limit.)
+    ASSERT_TRUE(ReadFixtureFile("limits/nodes_chained_instances.dae"));
     EXPECT_TRUE(HasMessage("ERROR: Too many nested or instanced nodes; the rest is skipped."));
     EXPECT_LE(Root()->GetChildCount(true), 100001);
     EXPECT_GT(Root()->GetChildCount(true), 90000);
@@ -227,6 +228,11 @@ TEST_F(PqxColladaReaderNodes, CyclicAndChainedInstancesAreBounded)
     ASSERT_TRUE(ReadFixtureFile("nodes_deep_instances.dae"));
     EXPECT_TRUE(HasMessage("ERROR: Too many nested or instanced nodes; the rest is skipped."));
     EXPECT_EQ(Root()->GetChildCount(true), 1024);
+
+    // Ten doublings stay below the bound: every copy is made.
+    ASSERT_TRUE(ReadFixtureFile("nodes_chained_instances_seed.dae"));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(Root()->GetChildCount(true), 2048);
 }
 
 } // namespace pqx_collada_reader_nodes_test
