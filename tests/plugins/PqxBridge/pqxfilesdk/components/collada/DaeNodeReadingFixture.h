@@ -3,6 +3,7 @@
 // the nodes of a visual scene, and the helpers to find what they made.
 #include "collada/KPqxReaderCollada.h"
 
+#include "core/documents/KPqxCollections.h"
 #include "core/documents/KPqxScene.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/PqxFormatFixture.h"
@@ -77,6 +78,16 @@ protected:
         return false;
     }
     KPqxNode *Root() const { return mScene->GetRootNode(); }
+    /// The scene's display layers, only those of the name when one is given.
+    std::vector<KPqxDisplayLayer *> DisplayLayers(const char *pName = nullptr) const
+    {
+        std::vector<KPqxDisplayLayer *> lLayers;
+        for (int i = 0; i < mScene->GetMemberCount(); ++i)
+            if (KPqxDisplayLayer *lLayer = KPqxCast<KPqxDisplayLayer>(mScene->GetMember(i)))
+                if (!pName || lLayer->GetNameString() == pName)
+                    lLayers.push_back(lLayer);
+        return lLayers;
+    }
     /// The first node of the name anywhere below the root.
     KPqxNode *Find(const char *pName) const { return Root()->FindChild(pName, true); }
 

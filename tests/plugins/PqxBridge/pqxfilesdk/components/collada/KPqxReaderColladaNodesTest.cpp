@@ -27,16 +27,6 @@ protected:
         KPqxProperty lId = pObject->FindProperty("COLLADA_ID");
         return lId.IsValid() ? std::string(lId.Get<KString>(ePqxString).BufferConst()) : std::string("(none)");
     }
-    /// The scene's display layers of the name.
-    std::vector<KPqxDisplayLayer *> DisplayLayers(const char *pName) const
-    {
-        std::vector<KPqxDisplayLayer *> lLayers;
-        for (int i = 0; i < mScene->GetMemberCount(); ++i)
-            if (KPqxDisplayLayer *lLayer = KPqxCast<KPqxDisplayLayer>(mScene->GetMember(i)))
-                if (lLayer->GetNameString() == pName)
-                    lLayers.push_back(lLayer);
-        return lLayers;
-    }
 };
 
 TEST_F(PqxColladaReaderNodes, NodesAreNamedTaggedLayeredAndNested)

@@ -25,14 +25,6 @@ protected:
     {
         return ReadNodes(pNodes, "<asset>" + pAsset + "</asset>");
     }
-    std::vector<KPqxDisplayLayer *> Layers() const
-    {
-        std::vector<KPqxDisplayLayer *> lLayers;
-        for (int i = 0; i < mScene->GetMemberCount(); ++i)
-            if (KPqxDisplayLayer *lLayer = KPqxCast<KPqxDisplayLayer>(mScene->GetMember(i)))
-                lLayers.push_back(lLayer);
-        return lLayers;
-    }
 };
 
 TEST_F(PqxColladaReaderScene, TheAssetGivesAxisSystemUnitAndTexts)
@@ -119,7 +111,7 @@ TEST_F(PqxColladaReaderScene, TheVisualSceneNamesTheSceneAndReadsItsExtras)
     lSettings->GetTimelineDefaultTimeSpan(lSpan);
     EXPECT_DOUBLE_EQ(lSpan.mStart.ToSeconds(), 1.0);
     EXPECT_DOUBLE_EQ(lSpan.mStop.ToSeconds(), 2.0);
-    const std::vector<KPqxDisplayLayer *> lLayers = Layers();
+    const std::vector<KPqxDisplayLayer *> lLayers = DisplayLayers();
     ASSERT_EQ(lLayers.size(), 2u) << "two layers of one name, none without a name";
     EXPECT_EQ(lLayers[0]->GetMemberCount(), 2);
     EXPECT_TRUE(lLayers[0]->IsMember(Find("a")));
