@@ -13,10 +13,6 @@ bool HasDaeName(const xmlNode *pNode, const char *pName)
     return pNode->name && std::strcmp(reinterpret_cast<const char *>(pNode->name), pName) == 0;
 }
 
-bool IsDaeElement(const xmlNode *pNode, const char *pName)
-{
-    return pNode->type == XML_ELEMENT_NODE && HasDaeName(pNode, pName);
-}
 
 // The next node of a pre-order walk of the nodes below the root, or null after the last. A
 // node is entered only when its first child names it as parent: an entity reference's
@@ -36,12 +32,17 @@ const xmlNode *NextDaeNodeBelow(const xmlNode *pNode, const xmlNode *pRoot)
 
 } // namespace
 
+bool DaeIsElement(const xmlNode *pNode, const char *pName)
+{
+    return pNode && pNode->type == XML_ELEMENT_NODE && HasDaeName(pNode, pName);
+}
+
 xmlNode *DaeFindChild(const xmlNode *pElement, const char *pName, const xmlNode *pAfter)
 {
     if (!pElement || !pName)
         return nullptr;
     for (xmlNode *lChild = pAfter ? pAfter->next : pElement->children; lChild; lChild = lChild->next)
-        if (IsDaeElement(lChild, pName))
+        if (DaeIsElement(lChild, pName))
             return lChild;
     return nullptr;
 }
@@ -69,7 +70,7 @@ void DaeCollectChildren(const xmlNode *pElement, const char *pName, KPqxArray<vo
     if (!pElement || !pName)
         return;
     for (xmlNode *lChild = pElement->children; lChild; lChild = lChild->next)
-        if (IsDaeElement(lChild, pName))
+        if (DaeIsElement(lChild, pName))
             outNodes.InsertAt(outNodes.GetCount(), lChild);
 }
 

@@ -13,6 +13,8 @@
 
 namespace pqxsdk_2012_0 {
 
+/// Whether the node is an element of the name.
+bool DaeIsElement(const xmlNode *pNode, const char *pName);
 /// The first element child of the name; with a sibling given, the search starts at the node
 /// after it. Null when none.
 xmlNode *DaeFindChild(const xmlNode *pElement, const char *pName, const xmlNode *pAfter = nullptr);

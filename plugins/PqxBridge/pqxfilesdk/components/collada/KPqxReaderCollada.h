@@ -13,19 +13,24 @@
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAffineMatrix;
 class KPqxAnimLayer;
 class KPqxDocumentInfo;
 class KPqxGlobalSettings;
 class KPqxNode;
+class KPqxNodeAttribute;
 class KPqxObject;
+class KPqxProperty;
 class KPqxScene;
 class KPqxSystemFile;
+class KPqxSystemUnit;
 class KPqxTakeInfo;
 
 class KPqxReaderCollada : public KPqxReader
@@ -99,6 +104,18 @@ public:
     /// id the index does not hold.
     KPqxObject *GetLibraryObject(const LibraryPair &pLibrary, const KString &pId);
 
+    /// The material symbols of one instance: entry i is the node's material i.
+    using SymbolList = std::vector<KString>;
+    /// Appends the symbol, growing the list to the larger of its count + 1 and one and a half
+    /// times its capacity.
+    static void AppendSymbol(SymbolList &ioSymbols, const KString &pSymbol);
+
+    /// The nodes read so far by id and by sid, and the look-at target id of each node that
+    /// names one (last read wins).
+    const std::map<KString, KPqxNode *> &GetNodesById() const { return mNodesById; }
+    const std::map<KString, KPqxNode *> &GetNodesBySid() const { return mNodesBySid; }
+    const std::map<KPqxNode *, KString> &GetTargetIds() const { return mTargetIds; }
+
     /// The open file's name; empty when none is open.
     const KString &GetFileName() const { return mFileName; }
     /// The indexes of the document being read (they point into it and end with it).
@@ -125,10 +142,58 @@ protected:
     void IndexSourcesAndChannels(xmlNode *pRoot);
 
     // The readers of the document's parts.
+    /// The asset's axis system and unit into the opened document's settings, its texts (each
+    /// the first word of its element) into its information; a later element overrides.
     void ReadAsset(xmlNode *pAsset);
+    /// The unit of a "unit" element; a "meter" that is no positive finite number is warned of
+    /// and read as one metre.
+    void ReadUnit(const xmlNode *pUnit, KPqxSystemUnit &outUnit);
     void ReadAnimationClips(xmlNode *pRoot);
+    /// The scene's name, its nodes under the root, the extras, the look-at targets, and the
+    /// nodes converted to the document unit from a unit of the visual scene's own.
     bool ReadVisualScene(xmlNode *pVisualScene);
+    // The visual scene extras: frame rate, time span and display layers.
+    bool ReadQuadrelSceneExtra(xmlNode *pTechnique);
+    bool ReadFColladaSceneExtra(xmlNode *pTechnique);
+    bool ReadTavrinSceneExtra(xmlNode *pTechnique);
+    /// A new node tree for the element, its transform, instances, children and extras read;
+    /// null for a default camera's id, for a cyclic or too deep nesting and past the limit of
+    /// nodes made through instances in one read.
     KPqxNode *ReadNode(xmlNode *pNode);
+    /// False, with a warning, for the ids of the default cameras ("persp", "top", ...).
+    bool IsImportableNode(const KString &pId);
+    /// Replaces the node's materials with those the instance binds and lists their symbols;
+    /// false only for a null node or element.
+    bool ReadBindMaterial(KPqxNode *pNode, xmlNode *pInstance, SymbolList &outSymbols);
+    /// The node element's "lookat": eye, interest and up, and a basis whose rows are the side,
+    /// up and view directions and the interest. An eye on the interest, or an up along the
+    /// view, gives the identity rotation. False, outputs untouched, without "lookat".
+    bool ReadLookAt(xmlNode *pNode, KPqxVector4 &outEye, KPqxVector4 &outInterest, KPqxVector4 &outUp,
+                    KPqxAffineMatrix &outBasis);
+    // The node extras of each known technique profile; each answers true.
+    bool ReadNodeExtraFcollada(xmlNode *pTechnique, KPqxNode *pNode);
+    bool ReadNodeExtraLfx(xmlNode *pTechnique, KPqxNode *pNode);
+    bool ReadNodeExtraPqx(xmlNode *pTechnique, KPqxNode *pNode);
+    /// Hands each element child of the technique to the reader; one it does not take is
+    /// reported as unsupported in the extension of the place ("node FCOLLADA", ...).
+    void WalkExtraTechnique(xmlNode *pTechnique, const char *pPlace, const std::function<bool(xmlNode *)> &pRead);
+    /// The node attribute of the geometry or controller of the id, built with the symbols.
+    KPqxNodeAttribute *GetGeometry(const KString &pId, const SymbolList &pSymbols);
+    KPqxNodeAttribute *GetController(const KString &pId, const SymbolList &pSymbols);
+
+    /// The node element's transform elements onto the node: mapped onto its pivot transform
+    /// when they fit it, otherwise multiplied into one matrix and split into translation,
+    /// rotation and scaling. False when an unknown child element stopped the reading.
+    bool ReadNodeTransform(xmlNode *pNode, KPqxNode *pSdkNode);
+    /// A "rotate" onto the Euler angles: a principal axis sets its own angle, any other axis
+    /// replaces all three. Answers the axis index (0 for a non-principal axis).
+    int ReadRotateAxisAngle(xmlNode *pRotate, KPqxVector4 &ioRotation);
+    /// The rotation order of three rotations in processing order; any other count gives XYZ.
+    void SetRotationOrderFromAxes(KPqxNode *pNode, const std::vector<int> &pAxes);
+    /// Bind the animations of the target to the property (its channels X, Y, Z without a
+    /// channel name) or to the node's transform.
+    bool ImportPropertyAnimation(KPqxProperty &pProperty, const KString &pTarget, const char *pChannel);
+    bool ImportMatrixAnimation(KPqxNode *pNode, const KString &pTarget);
     KPqxObject *ReadEffect(xmlNode *pEffect);
     KPqxObject *ReadMaterial(xmlNode *pMaterial);
     KPqxObject *ReadImage(xmlNode *pImage);
@@ -157,6 +222,12 @@ protected:
     std::map<KString, KPqxNode *> mNodesById;
     std::map<KString, KPqxNode *> mNodesBySid;
     std::map<KPqxNode *, KString> mTargetIds;
+    /// The node elements being read, outermost first, to refuse cyclic instances and bound
+    /// the nesting; the count of nodes made through instances in this read.
+    std::vector<const xmlNode *> mNodesReading;
+    int mInstanceDepth = 0;
+    int mInstancedNodes = 0;
+    bool mNodeLimitReached = false;
     DaeParamScope mEffectScope;
 };
 

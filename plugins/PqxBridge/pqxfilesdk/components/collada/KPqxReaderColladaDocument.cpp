@@ -16,6 +16,10 @@ namespace pqxsdk_2012_0 {
 bool KPqxReaderCollada::ReadDocument(KPqxScene *pScene, xmlNode *pRoot)
 {
     mScene = pScene;
+    mNodesReading.clear();
+    mInstanceDepth = 0;
+    mInstancedNodes = 0;
+    mNodeLimitReached = false;
     if (!pRoot || !pRoot->name || std::strcmp(reinterpret_cast<const char *>(pRoot->name), "COLLADA") != 0)
         return false;
     CheckVersion(DaeGetAttribute(pRoot, "version"));

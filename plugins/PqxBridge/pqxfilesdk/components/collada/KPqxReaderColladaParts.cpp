@@ -4,22 +4,28 @@
 
 namespace pqxsdk_2012_0 {
 
-void KPqxReaderCollada::ReadAsset(xmlNode *)
-{
-}
-
 void KPqxReaderCollada::ReadAnimationClips(xmlNode *)
 {
 }
 
-bool KPqxReaderCollada::ReadVisualScene(xmlNode *)
-{
-    return true;
-}
-
-KPqxNode *KPqxReaderCollada::ReadNode(xmlNode *)
+KPqxNodeAttribute *KPqxReaderCollada::GetGeometry(const KString &, const SymbolList &)
 {
     return nullptr;
+}
+
+KPqxNodeAttribute *KPqxReaderCollada::GetController(const KString &, const SymbolList &)
+{
+    return nullptr;
+}
+
+bool KPqxReaderCollada::ImportPropertyAnimation(KPqxProperty &, const KString &, const char *)
+{
+    return false;
+}
+
+bool KPqxReaderCollada::ImportMatrixAnimation(KPqxNode *, const KString &)
+{
+    return false;
 }
 
 KPqxObject *KPqxReaderCollada::ReadEffect(xmlNode *)

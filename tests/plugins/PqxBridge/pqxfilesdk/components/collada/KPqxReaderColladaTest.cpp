@@ -382,7 +382,11 @@ TEST_F(PqxColladaReaderDriver, DocumentsOfAnIndependentWriterOpenAndRead)
         ASSERT_TRUE(lReader->FileOpen((lCorpus / lName).c_str())) << lReader->GetLastErrorString();
         EXPECT_TRUE(lReader->Read(lScene));
         EXPECT_EQ(lReader->GetLastErrorID(), -1) << lReader->GetLastErrorString();
-        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+        // The writer gives nodes a matrix, which is baked: nothing else is reported.
+        for (const std::string &lMessage : TakeMessages())
+            EXPECT_TRUE(lMessage.starts_with("Warning: The transform of node \"") &&
+                        lMessage.ends_with("\" is not compatible with PQX, so it is baked into TRS."))
+                << lMessage;
     }
 
     const std::string lZip = "cd '" + lCorpus.string() + "' && zip -q archive.zae triangles.dae";
