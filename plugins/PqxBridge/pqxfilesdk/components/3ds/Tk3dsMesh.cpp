@@ -16,6 +16,9 @@ static_assert(sizeof(Tk3dsMatGroup) == 32);
 
 /// Sizes the array to count elements: kept contents, new elements set by fill; count 0
 /// releases it. False with ERR_NO_MEM when the memory is not there.
+/// The record keeps no size of its own, so the old length is taken from the block's usable
+/// size; every element of that usable size is filled here, so growing later never brings back
+/// bytes that were never set.
 template <class Element, class Fill>
 bool Tk3dsSizeArray(Element *&pArray, size_t pCount, Fill pFill)
 {
@@ -30,7 +33,8 @@ bool Tk3dsSizeArray(Element *&pArray, size_t pCount, Fill pFill)
         Tk3dsPushError(ERR_NO_MEM);
         return false;
     }
-    for (size_t i = lKept; i < pCount; ++i)
+    const size_t lUsable = std::max(pCount, KPqxMemMSize(lArray) / sizeof(Element));
+    for (size_t i = lKept; i < lUsable; ++i)
         pFill(lArray[i]);
     pArray = lArray;
     return true;
