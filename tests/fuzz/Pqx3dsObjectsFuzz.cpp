@@ -1,10 +1,11 @@
 // Arbitrary bytes loaded as a 3DS database: the background, the mesh and keyframer settings and
-// every mesh, camera, omni light and spotlight got by position and by name, each released again;
-// every count agrees with its list of names.
+// every material, mesh, camera, omni light and spotlight got by position and by name, each
+// released again; every count agrees with its list of names.
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsFile.h"
 #include "3ds/Tk3dsLists.h"
+#include "3ds/Tk3dsMaterials.h"
 #include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsSettings.h"
 
@@ -76,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
     Tk3dsReleaseKfSettings(&lKfSettings);
     Tk3dsClearErrors();
 
+    Get3dsFamily<Tk3dsMaterial>(lDatabase, Tk3dsCountMaterials, Tk3dsListMaterialNames, Tk3dsGetMaterialByIndex,
+                                Tk3dsGetMaterialByName, Tk3dsReleaseMaterial);
     Get3dsFamily<Tk3dsMesh>(lDatabase, Tk3dsCountMeshes, Tk3dsListMeshNames, Tk3dsGetMeshByIndex, Tk3dsGetMeshByName,
                             Tk3dsReleaseMesh);
     Get3dsFamily<Tk3dsCamera>(lDatabase, Tk3dsCountCameras, Tk3dsListCameraNames, Tk3dsGetCameraByIndex,
