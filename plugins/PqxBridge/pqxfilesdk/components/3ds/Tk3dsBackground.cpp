@@ -35,18 +35,6 @@ void Tk3dsReadGradientColors(Tk3dsChunk *pGradient, int32_t pTag, Tk3dsBackgroun
     }
 }
 
-void Tk3dsAppendColor(Tk3dsChunk *pParent, int32_t pTag, const Tk3dsColor &pColor)
-{
-    Tk3dsChunk *lChunk = nullptr;
-    auto *lRecord = static_cast<Tk3dsColorF *>(Tk3dsInitChunkWithData(&lChunk, pTag));
-    if (!lRecord) {
-        Tk3dsReleaseChunk(&lChunk);
-        return;
-    }
-    *lRecord = {pColor.mRed, pColor.mGreen, pColor.mBlue};
-    Tk3dsAddChildChunk(pParent, lChunk);
-}
-
 Tk3dsChunk *Tk3dsFindBelow(Tk3dsChunk *pParent, int32_t pTag)
 {
     Tk3dsChunk *lChunk = nullptr;
@@ -131,14 +119,8 @@ void Tk3dsGetBackground(Tk3dsDatabase *pDatabase, Tk3dsBackground **ioBackground
 
 void Tk3dsPutBackground(Tk3dsDatabase *pDatabase, const Tk3dsBackground *pBackground)
 {
-    if (!pBackground) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    if (!Tk3dsCheckDatabase(pDatabase))
-        return;
-    Tk3dsChunk *lMdata = Tk3dsGetOrAddMeshData(pDatabase);
-    if (Tk3dsErrorPending())
+    Tk3dsChunk *lMdata = Tk3dsMeshDataForPut(pDatabase, pBackground);
+    if (!lMdata)
         return;
 
     Tk3dsChunk *lBitmap = nullptr;
@@ -156,8 +138,8 @@ void Tk3dsPutBackground(Tk3dsDatabase *pDatabase, const Tk3dsBackground *pBackgr
     Tk3dsReplaceChildChunk(lMdata, SOLID_BGND, &lSolid);
     if (Tk3dsErrorPending())
         return;
-    Tk3dsAppendColor(lSolid, COLOR_F, pBackground->mSolidColor);
-    Tk3dsAppendColor(lSolid, LIN_COLOR_F, pBackground->mSolidColor);
+    Tk3dsAppendColorChunk(lSolid, COLOR_F, pBackground->mSolidColor);
+    Tk3dsAppendColorChunk(lSolid, LIN_COLOR_F, pBackground->mSolidColor);
 
     Tk3dsChunk *lGradient = nullptr;
     Tk3dsReplaceChildChunk(lMdata, V_GRADIENT, &lGradient);
@@ -169,8 +151,8 @@ void Tk3dsPutBackground(Tk3dsDatabase *pDatabase, const Tk3dsBackground *pBackgr
     lMidpoint->mValue = pBackground->mGradientMidpoint;
     for (const Tk3dsColor *lColor :
          {&pBackground->mGradientTop, &pBackground->mGradientMiddle, &pBackground->mGradientBottom}) {
-        Tk3dsAppendColor(lGradient, COLOR_F, *lColor);
-        Tk3dsAppendColor(lGradient, LIN_COLOR_F, *lColor);
+        Tk3dsAppendColorChunk(lGradient, COLOR_F, *lColor);
+        Tk3dsAppendColorChunk(lGradient, LIN_COLOR_F, *lColor);
     }
     if (Tk3dsErrorPending())
         return;

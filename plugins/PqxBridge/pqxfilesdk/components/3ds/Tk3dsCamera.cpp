@@ -62,13 +62,9 @@ void Tk3dsGetCameraFromChunk(Tk3dsChunk *pObject, Tk3dsCamera **ioCamera)
         return;
     }
     Tk3dsInitCamera(ioCamera);
-    Tk3dsChunk *lCopy = nullptr;
-    if (!Tk3dsErrorPending())
-        Tk3dsCopyChunk(pObject, &lCopy);
-    if (Tk3dsErrorPending()) {
-        Tk3dsReleaseChunk(&lCopy);
+    Tk3dsChunk *lCopy = Tk3dsCopyForGet(pObject);
+    if (!lCopy)
         return;
-    }
     Tk3dsCamera &lCamera = **ioCamera;
     if (const auto *lName = static_cast<const Tk3dsNameRecord *>(Tk3dsReadChunkData(lCopy)))
         Tk3dsCopyFixedName(lCamera.mName, kTk3dsObjectNameSize, lName->mName);

@@ -94,6 +94,19 @@ void Tk3dsPutKfSegment(Tk3dsChunk *pKfData, const Tk3dsKfSegment &pSegment)
         *lRecord = {pSegment.mBegin, pSegment.mEnd};
 }
 
+/// The record and the database tested, then KFDATA found or made; null when one fails.
+Tk3dsChunk *Tk3dsKfDataFor(Tk3dsDatabase *pDatabase, const void *pRecord)
+{
+    if (!pRecord) {
+        Tk3dsPushError(ERR_INVALID_ARG);
+        return nullptr;
+    }
+    if (!Tk3dsCheckDatabase(pDatabase))
+        return nullptr;
+    Tk3dsChunk *lKfData = Tk3dsGetKfData(pDatabase->mTop, nullptr);
+    return Tk3dsErrorPending() ? nullptr : lKfData;
+}
+
 } // namespace
 
 void Tk3dsInitKfFrames(Tk3dsKfSettings *pSettings)
@@ -144,14 +157,8 @@ void Tk3dsReleaseKfSettings(Tk3dsKfSettings **ioSettings)
 
 void Tk3dsGetKfSettings(Tk3dsDatabase *pDatabase, Tk3dsKfSettings **ioSettings)
 {
-    if (!ioSettings) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    if (!Tk3dsCheckDatabase(pDatabase))
-        return;
-    Tk3dsChunk *lKfData = Tk3dsGetKfData(pDatabase->mTop, nullptr);
-    if (Tk3dsErrorPending())
+    Tk3dsChunk *lKfData = Tk3dsKfDataFor(pDatabase, ioSettings);
+    if (!lKfData)
         return;
     Tk3dsInitKfSettings(ioSettings);
     if (Tk3dsErrorPending())
@@ -162,14 +169,8 @@ void Tk3dsGetKfSettings(Tk3dsDatabase *pDatabase, Tk3dsKfSettings **ioSettings)
 
 void Tk3dsPutKfSettings(Tk3dsDatabase *pDatabase, const Tk3dsKfSettings *pSettings)
 {
-    if (!pSettings) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    if (!Tk3dsCheckDatabase(pDatabase))
-        return;
-    Tk3dsChunk *lKfData = Tk3dsGetKfData(pDatabase->mTop, nullptr);
-    if (Tk3dsErrorPending())
+    Tk3dsChunk *lKfData = Tk3dsKfDataFor(pDatabase, pSettings);
+    if (!lKfData)
         return;
     Tk3dsPutKfFrames(lKfData, *pSettings);
     if (!Tk3dsErrorPending())

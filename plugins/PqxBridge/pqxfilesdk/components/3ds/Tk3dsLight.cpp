@@ -25,12 +25,6 @@ void Tk3dsReleaseSpot(Tk3dsLight &pLight)
     pLight.mSpot = nullptr;
 }
 
-float Tk3dsFloatOf(Tk3dsChunk *pChunk, float pValue)
-{
-    const auto *lRecord = static_cast<const Tk3dsFloatRecord *>(Tk3dsReadChunkData(pChunk));
-    return lRecord ? lRecord->mValue : pValue;
-}
-
 void Tk3dsReadLightChild(Tk3dsChunk *pChild, Tk3dsLight &pLight)
 {
     switch (pChild->mTag) {
@@ -51,9 +45,9 @@ void Tk3dsReadLightChild(Tk3dsChunk *pChild, Tk3dsLight &pLight)
             Tk3dsAddToStringList(&pLight.mExclude, lRecord->mName ? lRecord->mName : "");
         }
         break;
-    case DL_INNER_RANGE: pLight.mInnerRange = Tk3dsFloatOf(pChild, pLight.mInnerRange); break;
-    case DL_OUTER_RANGE: pLight.mOuterRange = Tk3dsFloatOf(pChild, pLight.mOuterRange); break;
-    case DL_MULTIPLIER: pLight.mMultiplier = Tk3dsFloatOf(pChild, pLight.mMultiplier); break;
+    case DL_INNER_RANGE: pLight.mInnerRange = Tk3dsReadFloatChunk(pChild, pLight.mInnerRange); break;
+    case DL_OUTER_RANGE: pLight.mOuterRange = Tk3dsReadFloatChunk(pChild, pLight.mOuterRange); break;
+    case DL_MULTIPLIER: pLight.mMultiplier = Tk3dsReadFloatChunk(pChild, pLight.mMultiplier); break;
     default: break;
     }
 }
@@ -83,9 +77,9 @@ void Tk3dsReadSpotChild(Tk3dsChunk *pChild, Tk3dsSpotlight &pSpot)
             lRecord->mName = nullptr;
         }
         break;
-    case DL_SPOT_ROLL: pSpot.mRoll = Tk3dsFloatOf(pChild, pSpot.mRoll); break;
-    case DL_SPOT_ASPECT: pSpot.mAspect = Tk3dsFloatOf(pChild, pSpot.mAspect); break;
-    case DL_RAY_BIAS: pSpot.mRayBias = Tk3dsFloatOf(pChild, pSpot.mRayBias); break;
+    case DL_SPOT_ROLL: pSpot.mRoll = Tk3dsReadFloatChunk(pChild, pSpot.mRoll); break;
+    case DL_SPOT_ASPECT: pSpot.mAspect = Tk3dsReadFloatChunk(pChild, pSpot.mAspect); break;
+    case DL_RAY_BIAS: pSpot.mRayBias = Tk3dsReadFloatChunk(pChild, pSpot.mRayBias); break;
     default: break;
     }
 }
@@ -205,12 +199,9 @@ void Tk3dsGetLightFromChunk(Tk3dsChunk *pObject, Tk3dsLight **ioLight)
         Tk3dsPushError(ERR_WRONG_OBJECT);
         return;
     }
-    Tk3dsChunk *lCopy = nullptr;
-    Tk3dsCopyChunk(pObject, &lCopy);
-    if (Tk3dsErrorPending()) {
-        Tk3dsReleaseChunk(&lCopy);
+    Tk3dsChunk *lCopy = Tk3dsCopyForGet(pObject);
+    if (!lCopy)
         return;
-    }
     Tk3dsChunk *lType = Tk3dsFindNextChunk(lCopy->mChildren, N_DIRECT_LIGHT, nullptr);
     Tk3dsChunk *lSpotChunk = nullptr;
     Tk3dsFindChunk(lType, DL_SPOTLIGHT, &lSpotChunk);

@@ -58,12 +58,6 @@ uint16_t Tk3dsTilingFlags(const Tk3dsMap &pMap)
     return lFlags;
 }
 
-float Tk3dsMapFloat(Tk3dsChunk *pChunk, float pValue)
-{
-    const auto *lRecord = static_cast<const Tk3dsFloatRecord *>(Tk3dsReadChunkData(pChunk));
-    return lRecord ? lRecord->mValue : pValue;
-}
-
 void Tk3dsReadMapChild(Tk3dsChunk *pChild, Tk3dsMap &pMap)
 {
     switch (pChild->mTag) {
@@ -71,7 +65,7 @@ void Tk3dsReadMapChild(Tk3dsChunk *pChild, Tk3dsMap &pMap)
         if (const auto *lRecord = static_cast<const Tk3dsShortRecord *>(Tk3dsReadChunkData(pChild)))
             pMap.mPercent = lRecord->mValue / 100.0f;
         break;
-    case FLOAT_PERCENTAGE: pMap.mPercent = Tk3dsMapFloat(pChild, pMap.mPercent); break;
+    case FLOAT_PERCENTAGE: pMap.mPercent = Tk3dsReadFloatChunk(pChild, pMap.mPercent); break;
     case MAT_MAPNAME:
         if (const auto *lRecord = static_cast<const Tk3dsNameRecord *>(Tk3dsReadChunkData(pChild)))
             Tk3dsCopyFixedName(pMap.mName, kTk3dsMapNameSize, lRecord->mName);
@@ -80,12 +74,12 @@ void Tk3dsReadMapChild(Tk3dsChunk *pChild, Tk3dsMap &pMap)
         if (const auto *lRecord = static_cast<const Tk3dsUShortRecord *>(Tk3dsReadChunkData(pChild)))
             Tk3dsReadTiling(lRecord->mValue, pMap);
         break;
-    case MAT_MAP_TEXBLUR: pMap.mBlur = Tk3dsMapFloat(pChild, pMap.mBlur); break;
-    case MAT_MAP_USCALE: pMap.mUScale = Tk3dsMapFloat(pChild, pMap.mUScale); break;
-    case MAT_MAP_VSCALE: pMap.mVScale = Tk3dsMapFloat(pChild, pMap.mVScale); break;
-    case MAT_MAP_UOFFSET: pMap.mUOffset = Tk3dsMapFloat(pChild, pMap.mUOffset); break;
-    case MAT_MAP_VOFFSET: pMap.mVOffset = Tk3dsMapFloat(pChild, pMap.mVOffset); break;
-    case MAT_MAP_ANG: pMap.mRotation = Tk3dsMapFloat(pChild, pMap.mRotation); break;
+    case MAT_MAP_TEXBLUR: pMap.mBlur = Tk3dsReadFloatChunk(pChild, pMap.mBlur); break;
+    case MAT_MAP_USCALE: pMap.mUScale = Tk3dsReadFloatChunk(pChild, pMap.mUScale); break;
+    case MAT_MAP_VSCALE: pMap.mVScale = Tk3dsReadFloatChunk(pChild, pMap.mVScale); break;
+    case MAT_MAP_UOFFSET: pMap.mUOffset = Tk3dsReadFloatChunk(pChild, pMap.mUOffset); break;
+    case MAT_MAP_VOFFSET: pMap.mVOffset = Tk3dsReadFloatChunk(pChild, pMap.mVOffset); break;
+    case MAT_MAP_ANG: pMap.mRotation = Tk3dsReadFloatChunk(pChild, pMap.mRotation); break;
     case MAT_MAP_COL1: Tk3dsReadByteColor(pChild, pMap.mColor1); break;
     case MAT_MAP_COL2: Tk3dsReadByteColor(pChild, pMap.mColor2); break;
     case MAT_MAP_RCOL: Tk3dsReadByteColor(pChild, pMap.mRedTint); break;
@@ -161,7 +155,7 @@ float Tk3dsGetPercentage(Tk3dsChunk *pChunk)
         return lRecord ? lRecord->mValue / 100.0f : 0.0f;
     }
     Tk3dsFindChunk(pChunk, FLOAT_PERCENTAGE, &lFound);
-    return lFound ? Tk3dsMapFloat(lFound, 0.0f) : 0.0f;
+    return lFound ? Tk3dsReadFloatChunk(lFound, 0.0f) : 0.0f;
 }
 
 void Tk3dsGetMap(Tk3dsChunk *pMapChunk, Tk3dsMap *pMap)

@@ -298,13 +298,9 @@ void Tk3dsGetMeshFromChunk(Tk3dsChunk *pObject, Tk3dsMesh **ioMesh)
         return;
     }
     Tk3dsInitMesh(ioMesh, 0, 0, 0);
-    Tk3dsChunk *lCopy = nullptr;
-    if (!Tk3dsErrorPending())
-        Tk3dsCopyChunk(pObject, &lCopy);
-    if (Tk3dsErrorPending()) {
-        Tk3dsReleaseChunk(&lCopy);
+    Tk3dsChunk *lCopy = Tk3dsCopyForGet(pObject);
+    if (!lCopy)
         return;
-    }
     Tk3dsMesh &lMesh = **ioMesh;
     if (const auto *lName = Tk3dsRecordOf<Tk3dsNameRecord>(lCopy))
         Tk3dsCopyFixedName(lMesh.mName, kTk3dsObjectNameSize, lName->mName);

@@ -59,18 +59,6 @@ void Tk3dsPutValue(Tk3dsChunk *pParent, int32_t pTag, const Value &pValue)
         std::memcpy(lRecord, &pValue, sizeof(Value));
 }
 
-void Tk3dsAppendColorF(Tk3dsChunk *pParent, int32_t pTag, const Tk3dsColor &pColor)
-{
-    Tk3dsChunk *lChunk = nullptr;
-    auto *lRecord = static_cast<Tk3dsColorF *>(Tk3dsInitChunkWithData(&lChunk, pTag));
-    if (!lRecord) {
-        Tk3dsReleaseChunk(&lChunk);
-        return;
-    }
-    *lRecord = {pColor.mRed, pColor.mGreen, pColor.mBlue};
-    Tk3dsAddChildChunk(pParent, lChunk);
-}
-
 } // namespace
 
 Tk3dsMeshSettings *Tk3dsInitMeshSettings(Tk3dsMeshSettings **ioSettings)
@@ -128,14 +116,8 @@ void Tk3dsGetMeshSettings(Tk3dsDatabase *pDatabase, Tk3dsMeshSettings **ioSettin
 
 void Tk3dsPutMeshSettings(Tk3dsDatabase *pDatabase, const Tk3dsMeshSettings *pSettings)
 {
-    if (!pSettings) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    if (!Tk3dsCheckDatabase(pDatabase))
-        return;
-    Tk3dsChunk *lMdata = Tk3dsGetOrAddMeshData(pDatabase);
-    if (Tk3dsErrorPending())
+    Tk3dsChunk *lMdata = Tk3dsMeshDataForPut(pDatabase, pSettings);
+    if (!lMdata)
         return;
     Tk3dsReplaceRecord(lMdata, MESH_VERSION); // its value is stored when the database is saved
     Tk3dsPutValue<Tk3dsFloatRecord>(lMdata, MASTER_SCALE, pSettings->mMasterScale);
@@ -149,8 +131,8 @@ void Tk3dsPutMeshSettings(Tk3dsDatabase *pDatabase, const Tk3dsMeshSettings *pSe
     Tk3dsReplaceChildChunk(lMdata, AMBIENT_LIGHT, &lAmbient);
     if (Tk3dsErrorPending())
         return;
-    Tk3dsAppendColorF(lAmbient, COLOR_F, pSettings->mAmbientLight);
-    Tk3dsAppendColorF(lAmbient, LIN_COLOR_F, pSettings->mAmbientLight);
+    Tk3dsAppendColorChunk(lAmbient, COLOR_F, pSettings->mAmbientLight);
+    Tk3dsAppendColorChunk(lAmbient, LIN_COLOR_F, pSettings->mAmbientLight);
     Tk3dsPutValue<Tk3dsPointRecord>(lMdata, O_CONSTS, pSettings->mOConsts);
 }
 

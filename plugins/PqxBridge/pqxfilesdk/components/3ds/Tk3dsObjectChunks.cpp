@@ -13,6 +13,22 @@
 
 namespace pqxsdk_2012_0 {
 
+float Tk3dsReadFloatChunk(Tk3dsChunk *pChunk, float pFallback)
+{
+    const auto *lRecord = static_cast<const Tk3dsFloatRecord *>(Tk3dsReadChunkData(pChunk));
+    return lRecord ? lRecord->mValue : pFallback;
+}
+
+Tk3dsChunk *Tk3dsCopyForGet(const Tk3dsChunk *pObject)
+{
+    Tk3dsChunk *lCopy = nullptr;
+    if (!Tk3dsErrorPending())
+        Tk3dsCopyChunk(pObject, &lCopy);
+    if (Tk3dsErrorPending())
+        Tk3dsReleaseChunk(&lCopy);
+    return lCopy;
+}
+
 void *Tk3dsCopyElements(const void *pElements, size_t pCount, size_t pSize)
 {
     if (!pElements || pCount == 0 || pSize == 0)

@@ -21,6 +21,12 @@ void Tk3dsTakeArray(To *&ioField, From *&ioSource)
     ioSource = nullptr;
 }
 
+/// The value of a chunk with a float record; the fallback when it has no data.
+float Tk3dsReadFloatChunk(Tk3dsChunk *pChunk, float pFallback);
+
+/// A deep copy of an object chunk for a get to read from; null when it cannot be made.
+Tk3dsChunk *Tk3dsCopyForGet(const Tk3dsChunk *pObject);
+
 /// A copy of count elements in SDK memory; null for none, null with ERR_NO_MEM on failure.
 void *Tk3dsCopyElements(const void *pElements, size_t pCount, size_t pSize);
 

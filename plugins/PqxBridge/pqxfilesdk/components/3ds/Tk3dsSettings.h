@@ -85,6 +85,11 @@ void Tk3dsCopyKfSettings(Tk3dsDatabase *pDestination, Tk3dsDatabase *pSource);
 
 /// The MDATA found depth-first below the top, made and inserted below the top when missing.
 Tk3dsChunk *Tk3dsGetOrAddMeshData(Tk3dsDatabase *pDatabase);
+/// The first steps of a settings put: the record and the database tested, then MDATA found or
+/// made; null when one of them fails.
+Tk3dsChunk *Tk3dsMeshDataForPut(Tk3dsDatabase *pDatabase, const void *pRecord);
+/// Appends a COLOR_F or LIN_COLOR_F chunk holding the colour below the parent.
+void Tk3dsAppendColorChunk(Tk3dsChunk *pParent, int32_t pTag, const Tk3dsColor &pColor);
 /// For each child of the source container with one of the tags: the destination container's
 /// child of that tag is cleared and a deep copy of the source child is inserted.
 void Tk3dsCopyTaggedChildren(Tk3dsChunk *pDestination, const Tk3dsChunk *pSource, const int32_t *pTags,

@@ -3,6 +3,7 @@
 #include "3ds/Tk3dsChunk.h"
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
+#include "3ds/Tk3dsRecords.h"
 #include "3ds/Tk3dsTags.h"
 
 namespace pqxsdk_2012_0 {
@@ -21,6 +22,32 @@ Tk3dsChunk *Tk3dsGetOrAddMeshData(Tk3dsDatabase *pDatabase)
         return nullptr;
     Tk3dsInsertChildChunk(pDatabase->mTop, lMdata);
     return lMdata;
+}
+
+Tk3dsChunk *Tk3dsMeshDataForPut(Tk3dsDatabase *pDatabase, const void *pRecord)
+{
+    if (!pRecord) {
+        Tk3dsPushError(ERR_INVALID_ARG);
+        return nullptr;
+    }
+    if (!Tk3dsCheckDatabase(pDatabase))
+        return nullptr;
+    Tk3dsChunk *lMdata = Tk3dsGetOrAddMeshData(pDatabase);
+    return Tk3dsErrorPending() ? nullptr : lMdata;
+}
+
+void Tk3dsAppendColorChunk(Tk3dsChunk *pParent, int32_t pTag, const Tk3dsColor &pColor)
+{
+    if (Tk3dsErrorPending())
+        return;
+    Tk3dsChunk *lChunk = nullptr;
+    auto *lRecord = static_cast<Tk3dsColorF *>(Tk3dsInitChunkWithData(&lChunk, pTag));
+    if (!lRecord) {
+        Tk3dsReleaseChunk(&lChunk);
+        return;
+    }
+    *lRecord = {pColor.mRed, pColor.mGreen, pColor.mBlue};
+    Tk3dsAddChildChunk(pParent, lChunk);
 }
 
 void Tk3dsCopyTaggedChildren(Tk3dsChunk *pDestination, const Tk3dsChunk *pSource, const int32_t *pTags,
