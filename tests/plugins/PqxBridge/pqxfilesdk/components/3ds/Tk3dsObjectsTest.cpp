@@ -372,6 +372,24 @@ TEST_F(Pqx3dsObjects, CameraLensAndFieldOfView)
     EXPECT_FLOAT_EQ(mCamera->mNearRange, 3.0f);
     EXPECT_FLOAT_EQ(mCamera->mFarRange, 1000.0f);
 
+    // The cone and the ranges through a saved file; a put of the same name leaves one camera.
+    mCamera->mShowCone = true;
+    mCamera->mFarRange = 500.0f;
+    Tk3dsPutCamera(mDatabase, mCamera);
+    Tk3dsPutCamera(mDatabase, mCamera);
+    Saved("camera.3ds");
+    LoadedFile("camera.3ds");
+    Tk3dsListCameraNames(mDatabase, &mNames);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Cam", "Zero", "Out"}));
+    Tk3dsReleaseCamera(&mCamera);
+    Tk3dsGetCameraByName(mDatabase, "Out", &mCamera);
+    ASSERT_NE(mCamera, nullptr);
+    EXPECT_TRUE(mCamera->mShowCone);
+    EXPECT_FLOAT_EQ(mCamera->mNearRange, 3.0f);
+    EXPECT_FLOAT_EQ(mCamera->mFarRange, 500.0f);
+    EXPECT_FLOAT_EQ(mCamera->mFov, 48.0f);
+    ASSERT_FALSE(Tk3dsErrorPending()) << FirstError();
+
     // Refusals: a field of view without a finite lens, and a project file.
     mCamera->mFov = 0.0f;
     Tk3dsPutCamera(mOther, mCamera);
