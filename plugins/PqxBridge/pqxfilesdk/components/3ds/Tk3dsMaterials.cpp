@@ -4,7 +4,6 @@
 #include "3ds/Tk3dsChunkData.h"
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
-#include "3ds/Tk3dsLists.h"
 #include "3ds/Tk3dsMaterialValues.h"
 #include "3ds/Tk3dsObjectChunks.h"
 #include "3ds/Tk3dsObjects.h"
@@ -42,19 +41,6 @@ constexpr Tk3dsMapChunks kTk3dsMapChunks[kTk3dsMaterialMapCount] = {
 constexpr int16_t kTk3dsAcubicOn = 0x01;
 constexpr int16_t kTk3dsAcubicFirstFrame = 0x09;
 constexpr int16_t kTk3dsAcubicFlatMirror = 0x11;
-
-bool Tk3dsCheckMaterialTop(Tk3dsDatabase *pDatabase)
-{
-    return Tk3dsCheckDatabaseTop(pDatabase, {MLIBMAGIC, M3DMAGIC, CMAGIC});
-}
-
-/// The top of a material library, else MDATA, made when missing.
-Tk3dsChunk *Tk3dsMaterialContainer(Tk3dsDatabase *pDatabase)
-{
-    if (pDatabase->mTop->mTag == MLIBMAGIC)
-        return pDatabase->mTop;
-    return Tk3dsGetOrAddMeshData(pDatabase);
-}
 
 /// A material colour: bytes, else floats, then linear bytes; false when neither plain colour
 /// chunk is there.
@@ -290,33 +276,6 @@ void Tk3dsPutMaterialChunks(Tk3dsChunk *pEntry, const Tk3dsMaterial &pMaterial)
     }
 }
 
-void Tk3dsCopyMaterialEntry(Tk3dsDatabase *pDestination, Tk3dsChunk *pEntry)
-{
-    if (!pEntry)
-        return;
-    Tk3dsChunk *lNameChunk = Tk3dsFindNextChunk(pEntry->mChildren, MAT_NAME, nullptr);
-    if (!lNameChunk) {
-        Tk3dsPushError(ERR_INVALID_CHUNK);
-        return;
-    }
-    const auto *lRecord = static_cast<const Tk3dsNameRecord *>(Tk3dsReadChunkData(lNameChunk));
-    const std::string lName = lRecord && lRecord->mName ? lRecord->mName : "";
-    Tk3dsDropChunkData(lNameChunk);
-    Tk3dsChunk *lContainer = Tk3dsErrorPending() ? nullptr : Tk3dsMaterialContainer(pDestination);
-    if (!lContainer || Tk3dsErrorPending())
-        return;
-    Tk3dsDeleteMaterial(pDestination, lName.c_str());
-    Tk3dsChunk *lCopy = nullptr;
-    if (!Tk3dsErrorPending())
-        Tk3dsCopyChunk(pEntry, &lCopy);
-    if (Tk3dsErrorPending()) {
-        Tk3dsReleaseChunk(&lCopy);
-        return;
-    }
-    Tk3dsInsertChildChunk(lContainer, lCopy);
-    Tk3dsMarkMaterialListDirty(pDestination);
-}
-
 } // namespace
 
 void Tk3dsInitMaterial(Tk3dsMaterial **ioMaterial)
@@ -353,54 +312,6 @@ void Tk3dsReleaseMaterial(Tk3dsMaterial **ioMaterial)
         KPqxMemFree(lMap.mProcData);
     KPqxMemFree(*ioMaterial);
     *ioMaterial = nullptr;
-}
-
-uint32_t Tk3dsCountMaterials(Tk3dsDatabase *pDatabase)
-{
-    if (!Tk3dsCheckMaterialTop(pDatabase))
-        return 0;
-    Tk3dsUpdateMaterialList(pDatabase);
-    return pDatabase->mMaterialList ? pDatabase->mMaterialList->mCount : 0;
-}
-
-void Tk3dsListMaterialNames(Tk3dsDatabase *pDatabase, Tk3dsStringList **ioList)
-{
-    if (!ioList) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    const uint32_t lCount = Tk3dsCountMaterials(pDatabase);
-    if (Tk3dsErrorPending())
-        return;
-    Tk3dsInitStringList(ioList, lCount);
-    for (uint32_t i = 0; i < lCount && !Tk3dsErrorPending(); ++i) {
-        const char *lName = pDatabase->mMaterialList->mEntries[i].mName;
-        (*ioList)->mStrings[i] = KPqxStrDup(lName ? lName : "");
-        if (!(*ioList)->mStrings[i])
-            Tk3dsPushError(ERR_NO_MEM);
-    }
-}
-
-void Tk3dsGetMaterialByIndex(Tk3dsDatabase *pDatabase, uint32_t pIndex, Tk3dsMaterial **ioMaterial)
-{
-    if (!ioMaterial) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    if (Tk3dsChunk *lEntry = Tk3dsGetMaterialChunkByIndex(pDatabase, pIndex))
-        Tk3dsGetMaterialFromChunk(lEntry, ioMaterial);
-}
-
-void Tk3dsGetMaterialByName(Tk3dsDatabase *pDatabase, const char *pName, Tk3dsMaterial **ioMaterial)
-{
-    if (!ioMaterial) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    Tk3dsChunk *lEntry = nullptr;
-    Tk3dsFindMaterialChunk(pDatabase, pName, &lEntry);
-    if (lEntry)
-        Tk3dsGetMaterialFromChunk(lEntry, ioMaterial);
 }
 
 void Tk3dsGetMaterialFromChunk(Tk3dsChunk *pEntry, Tk3dsMaterial **ioMaterial)
@@ -462,41 +373,16 @@ void Tk3dsPutMaterial(Tk3dsDatabase *pDatabase, const Tk3dsMaterial *pMaterial)
     Tk3dsReleaseChunk(&lKept);
 }
 
-void Tk3dsDeleteMaterialByIndex(Tk3dsDatabase *pDatabase, uint32_t pIndex)
+bool Tk3dsCheckMaterialTop(Tk3dsDatabase *pDatabase)
 {
-    if (Tk3dsChunk *lEntry = Tk3dsGetMaterialChunkByIndex(pDatabase, pIndex)) {
-        Tk3dsClearChunk(lEntry);
-        Tk3dsMarkMaterialListDirty(pDatabase);
-    }
+    return Tk3dsCheckDatabaseTop(pDatabase, {MLIBMAGIC, M3DMAGIC, CMAGIC});
 }
 
-void Tk3dsDeleteMaterial(Tk3dsDatabase *pDatabase, const char *pName)
+Tk3dsChunk *Tk3dsMaterialContainer(Tk3dsDatabase *pDatabase)
 {
-    Tk3dsChunk *lEntry = nullptr;
-    Tk3dsFindMaterialChunk(pDatabase, pName, &lEntry);
-    if (lEntry) {
-        Tk3dsClearChunk(lEntry);
-        Tk3dsMarkMaterialListDirty(pDatabase);
-    }
-}
-
-void Tk3dsCopyMaterialByIndex(Tk3dsDatabase *pDestination, Tk3dsDatabase *pSource, uint32_t pIndex)
-{
-    if (Tk3dsCheckMaterialTop(pDestination) && Tk3dsCheckMaterialTop(pSource))
-        Tk3dsCopyMaterialEntry(pDestination, Tk3dsGetMaterialChunkByIndex(pSource, pIndex));
-}
-
-void Tk3dsCopyMaterial(Tk3dsDatabase *pDestination, Tk3dsDatabase *pSource, const char *pName)
-{
-    if (!pName) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    if (!Tk3dsCheckMaterialTop(pDestination) || !Tk3dsCheckMaterialTop(pSource))
-        return;
-    Tk3dsChunk *lEntry = nullptr;
-    Tk3dsFindMaterialChunk(pSource, pName, &lEntry);
-    Tk3dsCopyMaterialEntry(pDestination, lEntry);
+    if (pDatabase->mTop->mTag == MLIBMAGIC)
+        return pDatabase->mTop;
+    return Tk3dsGetOrAddMeshData(pDatabase);
 }
 
 } // namespace pqxsdk_2012_0

@@ -91,5 +91,10 @@ void Tk3dsGetMap(Tk3dsChunk *pMapChunk, Tk3dsMap *pMap);
 void Tk3dsPutMap(Tk3dsChunk *pParent, const Tk3dsMap *pMap);
 /// INT_PERCENTAGE below the chunk / 100, else FLOAT_PERCENTAGE, else 0.
 float Tk3dsGetPercentage(Tk3dsChunk *pChunk);
+/// The test of the material operations: a material library, mesh or project file.
+bool Tk3dsCheckMaterialTop(Tk3dsDatabase *pDatabase);
+/// Where a database keeps its materials: the top of a material library, else MDATA, made when
+/// missing.
+Tk3dsChunk *Tk3dsMaterialContainer(Tk3dsDatabase *pDatabase);
 
 } // namespace pqxsdk_2012_0
