@@ -4,12 +4,17 @@
 // headers only, so it should take at most a tenth of the read: "fread/load" is the read's time
 // over the load's (10 or more meets that), in the fastest iteration of each, and "mean
 // fread/load" the same for the mean times.
+// Beside it, every mesh of the same file got and released from a loaded database and `fread` of
+// the file, in each iteration: "get/fread" is the gets' bytes per second over the read's (0.3 or
+// more meets that), and "peak/largest" the growth of the resident-set high-water mark during
+// the gets over the largest mesh's arrays (3 or less meets that).
 #include "PqxSdkBench.h"
 
 #include "3ds/Tk3dsChunk.h"
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsFile.h"
+#include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsRecords.h"
 #include "3ds/Tk3dsStrings.h"
 #include "3ds/Tk3dsTags.h"
@@ -20,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -150,5 +156,92 @@ void BM_Pqx3dsLoadDatabase(benchmark::State &pState)
     pState.counters["mean fread/load"] = lFreadSum / lLoadSum;
 }
 BENCHMARK(BM_Pqx3dsLoadDatabase)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A kibibyte line of /proc/self/status ("VmHWM", "VmRSS") in bytes; 0 when missing.
+double Pqx3dsStatusBytes(const std::string &pKey)
+{
+    std::ifstream lStatus("/proc/self/status");
+    for (std::string lLine; std::getline(lStatus, lLine);) {
+        if (lLine.rfind(pKey + ":", 0) == 0)
+            return std::stod(lLine.substr(pKey.size() + 1)) * 1024.0;
+    }
+    return 0.0;
+}
+
+/// Lets the high-water mark start again from the resident set.
+void Pqx3dsResetHighWaterMark()
+{
+    std::ofstream lClear("/proc/self/clear_refs");
+    lClear << "5";
+}
+
+/// Every mesh got and released from a loaded database; the seconds of the gets, negative on
+/// failure. peak is the high-water mark's growth over the resident set at the start.
+double Get3dsMeshes(const std::string &pPath, size_t &outMeshes, double &outPeak)
+{
+    Tk3dsDatabase *lDatabase = nullptr;
+    Tk3dsInitDatabase(&lDatabase);
+    if (Tk3dsFile *lFile = Tk3dsOpenFile(pPath.c_str(), "rb"))
+        Tk3dsLoadDatabase(lFile, lDatabase);
+    const uint32_t lCount = Tk3dsCountMeshes(lDatabase);
+    const double lResident = Pqx3dsStatusBytes("VmRSS");
+    Pqx3dsResetHighWaterMark();
+    const Clock::time_point t0 = Clock::now();
+    outMeshes = 0;
+    for (uint32_t i = 0; i < lCount && !Tk3dsErrorPending(); ++i) {
+        Tk3dsMesh *lMesh = nullptr;
+        Tk3dsGetMeshByIndex(lDatabase, i, &lMesh);
+        if (lMesh && lMesh->mVertexCount == kVertices && lMesh->mFaceCount == kFaces)
+            ++outMeshes;
+        benchmark::DoNotOptimize(lMesh);
+        Tk3dsReleaseMesh(&lMesh);
+    }
+    const double lSeconds = Since(t0);
+    outPeak = Pqx3dsStatusBytes("VmHWM") - lResident;
+    Tk3dsReleaseDatabase(&lDatabase);
+    Tk3dsCloseAllFiles();
+    const bool lGot = !Tk3dsErrorPending();
+    Tk3dsClearErrors();
+    return lGot ? lSeconds : -1.0;
+}
+
+void BM_Pqx3dsGetMeshes(benchmark::State &pState)
+{
+    const std::string lPath = Write3dsFile();
+    std::error_code lError;
+    const size_t lSize = lPath.empty() ? 0 : size_t(std::filesystem::file_size(lPath, lError));
+    std::vector<unsigned char> lBuffer(lSize);
+    size_t lMeshes = 0;
+    double lPeak = 0.0;
+    if (lPath.empty() || lError || Fread3dsFile(lPath, lBuffer) < 0.0) {
+        pState.SkipWithError("no file");
+        return;
+    }
+    double lGet = 1e30, lFread = 1e30, lGetSum = 0.0, lFreadSum = 0.0, lPeakMax = 0.0;
+    for (auto _ : pState) {
+        const double lGetSeconds = Get3dsMeshes(lPath, lMeshes, lPeak);
+        const double lFreadSeconds = Fread3dsFile(lPath, lBuffer);
+        if (lGetSeconds < 0.0 || lFreadSeconds < 0.0 || lMeshes != kMeshes) {
+            pState.SkipWithError("not got");
+            break;
+        }
+        lGet = std::min(lGet, lGetSeconds);
+        lFread = std::min(lFread, lFreadSeconds);
+        lGetSum += lGetSeconds;
+        lFreadSum += lFreadSeconds;
+        lPeakMax = std::max(lPeakMax, lPeak);
+    }
+    std::filesystem::remove(lPath, lError);
+    const double lLargest = double(kVertices) * sizeof(Tk3dsPoint) + double(kFaces) * sizeof(Tk3dsFace);
+    pState.counters["file_MB"] = double(lSize) / 1e6;
+    pState.counters["get_ms"] = lGet * 1e3;
+    pState.counters["fread_ms"] = lFread * 1e3;
+    pState.counters["get/fread"] = lFread / lGet;
+    pState.counters["mean get/fread"] = lFreadSum / lGetSum;
+    pState.counters["peak_MB"] = lPeakMax / 1e6;
+    pState.counters["largest_mesh_MB"] = lLargest / 1e6;
+    pState.counters["peak/largest"] = lPeakMax / lLargest;
+}
+BENCHMARK(BM_Pqx3dsGetMeshes)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

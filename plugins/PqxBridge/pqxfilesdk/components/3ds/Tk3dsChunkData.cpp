@@ -12,6 +12,8 @@
 #include "core/memory/KPqxMemory.h"
 #include "system/KPqxFileStream.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -215,8 +217,54 @@ void Tk3dsWriteFixed(const Tk3dsFixedLayout &pLayout, const void *pRecord)
 
 // ---- count records
 
+/// The width of the values an element is made of when it is nothing but such values in file
+/// order, so that a whole array is read as one block; 0 for elements read field by field.
+template <class Element>
+constexpr size_t kTk3dsBlockValueWidth = 0;
+template <>
+constexpr size_t kTk3dsBlockValueWidth<Tk3dsPoint> = 4;
+template <>
+constexpr size_t kTk3dsBlockValueWidth<Tk3dsTexVert> = 4;
+template <>
+constexpr size_t kTk3dsBlockValueWidth<Tk3dsFace> = 2;
+template <>
+constexpr size_t kTk3dsBlockValueWidth<uint16_t> = 2;
+template <>
+constexpr size_t kTk3dsBlockValueWidth<int16_t> = 2;
+
+/// Reads count elements as one block with the byte-order step per value; false, with nothing
+/// reported and the file where it was, when the file holds fewer bytes.
+template <class Element>
+bool Tk3dsReadBlockOfElements(Element *outElements, uint16_t pCount)
+{
+    constexpr size_t lWidth = kTk3dsBlockValueWidth<Element>;
+    static_assert(lWidth == 0 || sizeof(Element) % lWidth == 0);
+    KPqxFileStream *lStream = Tk3dsCurrentFileStream();
+    if constexpr (lWidth == 0) {
+        return false;
+    } else {
+        if (!lStream || pCount == 0)
+            return false;
+        const uint32_t lStart = Tk3dsGetFilePosition();
+        const size_t lBytes = size_t(pCount) * sizeof(Element);
+        if (lStream->Read(outElements, lBytes) != lBytes) {
+            std::memset(static_cast<void *>(outElements), 0, lBytes);
+            Tk3dsSetFilePosition(lStart);
+            return false;
+        }
+        if constexpr (std::endian::native == std::endian::big) {
+            auto *lByte = reinterpret_cast<unsigned char *>(outElements);
+            for (size_t i = 0; i < lBytes; i += lWidth)
+                std::reverse(lByte + i, lByte + i + lWidth);
+        }
+        return true;
+    }
+}
+
 /// Reads a 16-bit count and then as many elements as the count says and the chunk's data holds;
-/// a count that claims more gives ERR_INVALID_CHUNK once the elements inside are read.
+/// a count that claims more gives ERR_INVALID_CHUNK once the elements inside are read. Arrays of
+/// plain values are read as one block; a file that ends early is read again element by element,
+/// so that the failure is reported where it happens.
 template <class Element, class ReadElement>
 void Tk3dsReadCounted(const Tk3dsChunk &pChunk, uint16_t &outCount, Element *&outElements, ReadElement pRead)
 {
@@ -229,8 +277,10 @@ void Tk3dsReadCounted(const Tk3dsChunk &pChunk, uint16_t &outCount, Element *&ou
     if (Tk3dsErrorPending())
         return;
     outCount = lCount;
-    for (uint16_t i = 0; i < lCount && !Tk3dsErrorPending(); ++i)
-        pRead(&outElements[i]);
+    if (!Tk3dsReadBlockOfElements(outElements, lCount)) {
+        for (uint16_t i = 0; i < lCount && !Tk3dsErrorPending(); ++i)
+            pRead(&outElements[i]);
+    }
     if (!Tk3dsErrorPending() && lCount < lClaimed)
         Tk3dsPushError(ERR_INVALID_CHUNK);
 }

@@ -68,6 +68,8 @@ void Tk3dsDeleteNamedObjectByIndex(Tk3dsDatabase *pDatabase, int32_t pTag, uint3
 void Tk3dsDeleteNamedObject(Tk3dsDatabase *pDatabase, const char *pName);
 void Tk3dsCopyNamedObjectByIndex(Tk3dsDatabase *pDestination, Tk3dsDatabase *pSource, int32_t pTag, uint32_t pIndex);
 void Tk3dsCopyNamedObject(Tk3dsDatabase *pDestination, Tk3dsDatabase *pSource, const char *pName);
+/// Copies one named object of the source, replacing the destination's object of its name.
+void Tk3dsCopyNamedObjectChunk(Tk3dsDatabase *pDestination, Tk3dsDatabase *pSource, Tk3dsChunk *pObject);
 
 void Tk3dsUpdateMaterialList(Tk3dsDatabase *pDatabase);
 void Tk3dsMarkMaterialListDirty(Tk3dsDatabase *pDatabase);

@@ -298,6 +298,12 @@ void Tk3dsCopyNamedObject(Tk3dsDatabase *pDestination, Tk3dsDatabase *pSource, c
     Tk3dsCopyObject(pDestination, pSource, lObject);
 }
 
+void Tk3dsCopyNamedObjectChunk(Tk3dsDatabase *pDestination, Tk3dsDatabase *pSource, Tk3dsChunk *pObject)
+{
+    if (Tk3dsCheckBoth(pDestination, pSource))
+        Tk3dsCopyObject(pDestination, pSource, pObject);
+}
+
 void Tk3dsUpdateMaterialList(Tk3dsDatabase *pDatabase)
 {
     if (!pDatabase) {

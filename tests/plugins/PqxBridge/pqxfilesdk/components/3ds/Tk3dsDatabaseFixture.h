@@ -8,6 +8,7 @@
 #include "3ds/Tk3dsTags.h"
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -34,6 +35,18 @@ inline std::string Tk3dsHexInt(int64_t pValue, int pWidth)
     return Tk3dsHexBytes(lBytes);
 }
 
+/// Floats as 4-byte IEEE singles, little-endian.
+inline std::string Tk3dsHexFloats(std::initializer_list<float> pValues)
+{
+    std::string lHex;
+    for (float lValue : pValues) {
+        uint32_t lBits = 0;
+        std::memcpy(&lBits, &lValue, 4);
+        lHex += Tk3dsHexInt(lBits, 4);
+    }
+    return lHex;
+}
+
 /// A name and its NUL.
 inline std::string Tk3dsHexName(const std::string &pName)
 {
@@ -52,6 +65,15 @@ inline std::string Tk3dsJsonChunk(int32_t pTag, const std::string &pData = "",
         lJson += (lFirst ? "" : ", ") + lChild;
         lFirst = false;
     }
+    return lJson + "]}";
+}
+
+/// The same with children gathered at run time.
+inline std::string Tk3dsJsonChunkOf(int32_t pTag, const std::vector<std::string> &pChildren)
+{
+    std::string lJson = "{\"tag\": " + std::to_string(pTag) + ", \"data\": \"\", \"children\": [";
+    for (size_t i = 0; i < pChildren.size(); ++i)
+        lJson += (i ? ", " : "") + pChildren[i];
     return lJson + "]}";
 }
 
@@ -112,6 +134,17 @@ protected:
         for (const Tk3dsError *lEntry = Tk3dsGetErrorList(); lEntry->mCode != 0; ++lEntry)
             lCodes.push_back(lEntry->mCode);
         return lCodes;
+    }
+
+    /// The tags of a chunk's children in order, deleted ones left out.
+    static std::vector<int32_t> ChildTags(const Tk3dsChunk *pParent)
+    {
+        std::vector<int32_t> lTags;
+        for (const Tk3dsChunk *lChild = pParent ? pParent->mChildren : nullptr; lChild; lChild = lChild->mNext) {
+            if (lChild->mTag != 0)
+                lTags.push_back(lChild->mTag);
+        }
+        return lTags;
     }
 
     Tk3dsDatabase *mDatabase = nullptr;

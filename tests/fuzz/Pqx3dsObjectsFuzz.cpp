@@ -1,0 +1,96 @@
+// Arbitrary bytes loaded as a 3DS database: the background, the mesh and keyframer settings and
+// every material, mesh, camera, omni light and spotlight got by position and by name, each
+// released again; every count agrees with its list of names.
+#include "3ds/Tk3dsDatabase.h"
+#include "3ds/Tk3dsError.h"
+#include "3ds/Tk3dsFile.h"
+#include "3ds/Tk3dsLists.h"
+#include "3ds/Tk3dsMaterials.h"
+#include "3ds/Tk3dsObjects.h"
+#include "3ds/Tk3dsSettings.h"
+
+#include "PqxFuzzInput.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+using namespace pqxsdk_2012_0;
+
+namespace {
+
+/// Gets each object of a family by position and by its listed name, releasing each record.
+template <class Record, class Count, class List, class ByIndex, class ByName, class Release>
+void Get3dsFamily(Tk3dsDatabase *pDatabase, Count pCount, List pList, ByIndex pByIndex, ByName pByName,
+                  Release pRelease)
+{
+    const uint32_t lCount = pCount(pDatabase);
+    Tk3dsStringList *lNames = nullptr;
+    pList(pDatabase, &lNames);
+    if (!Tk3dsErrorPending() && lNames && lNames->mCount != lCount)
+        std::abort();
+    Tk3dsClearErrors();
+    // One past the count too: a position past the end must change nothing.
+    for (uint32_t i = 0; i <= lCount && i < 64; ++i) {
+        Record *lRecord = nullptr;
+        pByIndex(pDatabase, i, &lRecord);
+        Tk3dsClearErrors();
+        if (lRecord)
+            pRelease(&lRecord);
+        Tk3dsClearErrors();
+        if (lNames && i < lNames->mCount && lNames->mStrings[i]) {
+            pByName(pDatabase, lNames->mStrings[i], &lRecord);
+            Tk3dsClearErrors();
+            if (lRecord)
+                pRelease(&lRecord);
+            Tk3dsClearErrors();
+        }
+    }
+    Tk3dsReleaseStringList(&lNames);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
+{
+    const std::string lPath = fuzz::WritePqxInputFile("pqx_3ds_objects", ".3ds", pData, pSize);
+    if (lPath.empty())
+        return 0;
+    Tk3dsClearErrors();
+    Tk3dsDatabase *lDatabase = nullptr;
+    Tk3dsInitDatabase(&lDatabase);
+    if (Tk3dsFile *lFile = Tk3dsOpenFile(lPath.c_str(), "rb"))
+        Tk3dsLoadDatabase(lFile, lDatabase);
+    Tk3dsClearErrors();
+
+    Tk3dsBackground *lBackground = nullptr;
+    Tk3dsGetBackground(lDatabase, &lBackground);
+    Tk3dsClearErrors();
+    Tk3dsReleaseBackground(&lBackground);
+    Tk3dsMeshSettings *lMeshSettings = nullptr;
+    Tk3dsGetMeshSettings(lDatabase, &lMeshSettings);
+    Tk3dsClearErrors();
+    Tk3dsReleaseMeshSettings(&lMeshSettings);
+    Tk3dsKfSettings *lKfSettings = nullptr;
+    Tk3dsGetKfSettings(lDatabase, &lKfSettings);
+    Tk3dsClearErrors();
+    Tk3dsReleaseKfSettings(&lKfSettings);
+    Tk3dsClearErrors();
+
+    Get3dsFamily<Tk3dsMaterial>(lDatabase, Tk3dsCountMaterials, Tk3dsListMaterialNames, Tk3dsGetMaterialByIndex,
+                                Tk3dsGetMaterialByName, Tk3dsReleaseMaterial);
+    Get3dsFamily<Tk3dsMesh>(lDatabase, Tk3dsCountMeshes, Tk3dsListMeshNames, Tk3dsGetMeshByIndex, Tk3dsGetMeshByName,
+                            Tk3dsReleaseMesh);
+    Get3dsFamily<Tk3dsCamera>(lDatabase, Tk3dsCountCameras, Tk3dsListCameraNames, Tk3dsGetCameraByIndex,
+                              Tk3dsGetCameraByName, Tk3dsReleaseCamera);
+    Get3dsFamily<Tk3dsLight>(lDatabase, Tk3dsCountOmniLights, Tk3dsListOmniLightNames, Tk3dsGetOmniLightByIndex,
+                             Tk3dsGetOmniLightByName, Tk3dsReleaseLight);
+    Get3dsFamily<Tk3dsLight>(lDatabase, Tk3dsCountSpotlights, Tk3dsListSpotlightNames, Tk3dsGetSpotlightByIndex,
+                             Tk3dsGetSpotlightByName, Tk3dsReleaseLight);
+
+    Tk3dsReleaseDatabase(&lDatabase);
+    Tk3dsClearErrors();
+    Tk3dsCloseAllFiles();
+    Tk3dsClearErrors();
+    return 0;
+}
