@@ -139,7 +139,7 @@ TEST_F(Pqx3dsFiles, TableHoldsTwoHundredFiftyTwoFiles)
 {
     std::vector<Tk3dsFile *> lFiles;
     for (int i = 0; i < kTk3dsFileSlotCount; ++i) {
-        lFiles.push_back(Tk3dsOpenFile(File("f" + std::to_string(i)).c_str(), "wb"));
+        lFiles.push_back(Tk3dsOpenFile(File(std::string("f") + std::to_string(i)).c_str(), "wb"));
         ASSERT_NE(lFiles.back(), nullptr) << i;
     }
     EXPECT_EQ(Tk3dsFileTableCount(), 252);

@@ -299,8 +299,10 @@ TEST_F(PqxColladaReaderDriver, LibrariesSourcesAndChannelsAreIndexed)
             lSources.push_back(std::string(lId.BufferConst()) + "=" + DaeGetAttribute(lSource, "id").BufferConst());
         for (const auto &[lTarget, lAnimations] : pReader.GetAnimationIndex()) {
             std::string lList = std::string(lTarget.BufferConst()) + ":";
-            for (xmlNode *lAnimation : lAnimations)
-                lList += " " + std::string(DaeGetAttribute(lAnimation, "id").BufferConst());
+            for (xmlNode *lAnimation : lAnimations) {
+                lList += ' ';
+                lList += DaeGetAttribute(lAnimation, "id").BufferConst();
+            }
             lTargets.push_back(lList);
         }
         lMissing = pReader.GetLibraryObject(KPqxReaderCollada::cLibraries[KPqxReaderCollada::eCameras], "c");
