@@ -7,6 +7,7 @@
 #include "fileio/KPqxFileVersion.h"
 #include "readers/KPqxGlobalSettingsBlocks.h"
 #include "readers/KPqxProducerCameraHandOver.h"
+#include "scene/KPqxGlobalSettings.h"
 
 namespace pqxsdk_2012_0 {
 
