@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -58,21 +59,17 @@ void Pqx7FormField(KPqxFile &pFile, int pUForm, int pVForm)
     pFile.FieldWriteEnd();
 }
 
-void Pqx7DoublesField(KPqxFile &pFile, const char *pName, int pCount, const double *pValues)
+/// One array of doubles or of 32-bit integers; nothing for no values.
+template <typename T>
+void Pqx7ArrayField(KPqxFile &pFile, const char *pName, int pCount, const T *pValues)
 {
     if (pCount <= 0 || !pValues)
         return;
     pFile.FieldWriteBegin(pName);
-    pFile.FieldWriteDoubleArray(pCount, pValues);
-    pFile.FieldWriteEnd();
-}
-
-void Pqx7IntsField(KPqxFile &pFile, const char *pName, int pCount, const int *pValues)
-{
-    if (pCount <= 0 || !pValues)
-        return;
-    pFile.FieldWriteBegin(pName);
-    pFile.FieldWriteIntArray(pCount, pValues);
+    if constexpr (std::is_same_v<T, double>)
+        pFile.FieldWriteDoubleArray(pCount, pValues);
+    else
+        pFile.FieldWriteIntArray(pCount, pValues);
     pFile.FieldWriteEnd();
 }
 
@@ -145,8 +142,8 @@ bool KPqxWriterPqx7::WriteAttributeContent(KPqxNodeAttribute *pAttribute)
         return WriteSimpleAttributeContent(nullptr);
     if (pAttribute->GetObjectFlags(1))
         return true;
-    if (!pAttribute->IsContentLoaded())
-        pAttribute->LoadContent();
+    // Only content loaded here is released afterwards: content the caller holds stays.
+    const bool lLoadedHere = !pAttribute->IsContentLoaded() && pAttribute->LoadContent() == 1;
     const int lType = pAttribute->GetAttributeType();
     const bool lModels = !mState->mIOSettings ||
                          mState->mIOSettings->GetBoolProp(KPqxPqx7Option("Model").BufferConst(), true);
@@ -182,7 +179,7 @@ bool KPqxWriterPqx7::WriteAttributeContent(KPqxNodeAttribute *pAttribute)
         }
     }
     // A shape's content stays loaded: the geometry it belongs to may still need it.
-    if (lType != A::eShape)
+    if (lLoadedHere && lType != A::eShape)
         pAttribute->UnloadContent();
     return lWritten;
 }
@@ -234,10 +231,10 @@ void KPqxWriterPqx7::WriteNurbFields(KPqxNurb &pNurb)
     Pqx7IntPairField(lFile, "Step", pNurb.GetUStep(), pNurb.GetVStep());
     Pqx7FormField(lFile, pNurb.GetUForm(), pNurb.GetVForm());
     WritePoints("Points", pNurb.GetControlPointsCount(), pNurb.GetControlPoints(), GetPivotOf(&pNurb), true);
-    Pqx7IntsField(lFile, "MultiplicityU", pNurb.GetUCount(), pNurb.GetUMultiplicityVector());
-    Pqx7IntsField(lFile, "MultiplicityV", pNurb.GetVCount(), pNurb.GetVMultiplicityVector());
-    Pqx7DoublesField(lFile, "KnotVectorU", pNurb.GetUKnotCount(), pNurb.GetUKnotVector());
-    Pqx7DoublesField(lFile, "KnotVectorV", pNurb.GetVKnotCount(), pNurb.GetVKnotVector());
+    Pqx7ArrayField(lFile, "MultiplicityU", pNurb.GetUCount(), pNurb.GetUMultiplicityVector());
+    Pqx7ArrayField(lFile, "MultiplicityV", pNurb.GetVCount(), pNurb.GetVMultiplicityVector());
+    Pqx7ArrayField(lFile, "KnotVectorU", pNurb.GetUKnotCount(), pNurb.GetUKnotVector());
+    Pqx7ArrayField(lFile, "KnotVectorV", pNurb.GetVKnotCount(), pNurb.GetVKnotVector());
     WriteGeometryTail(pNurb);
 }
 
@@ -270,8 +267,8 @@ void KPqxWriterPqx7::WriteNurbsSurfaceFields(KPqxNurbsSurface &pSurface)
     Pqx7FormField(lFile, pSurface.GetUForm(), pSurface.GetVForm());
     WritePoints("Points", pSurface.GetControlPointsCount(), pSurface.GetControlPoints(), GetPivotOf(&pSurface),
                 true);
-    Pqx7DoublesField(lFile, "KnotVectorU", pSurface.GetUKnotCount(), pSurface.GetUKnotVector());
-    Pqx7DoublesField(lFile, "KnotVectorV", pSurface.GetVKnotCount(), pSurface.GetVKnotVector());
+    Pqx7ArrayField(lFile, "KnotVectorU", pSurface.GetUKnotCount(), pSurface.GetUKnotVector());
+    Pqx7ArrayField(lFile, "KnotVectorV", pSurface.GetVKnotCount(), pSurface.GetVKnotVector());
     WriteGeometryTail(pSurface);
     lFile.FieldWriteIntField("FlipNormals", pSurface.GetFlipNormals());
 }
@@ -339,7 +336,7 @@ void KPqxWriterPqx7::WriteNurbsCurveContent(KPqxNurbsCurve &pCurve)
         lRational = std::fabs(lPoints[i].GetAt(3) - 1.0) > 1e-6;
     lFile.FieldWriteBoolField("Rational", lRational);
     WritePoints("Points", lCount, lPoints, GetPivotOf(&pCurve), true);
-    Pqx7DoublesField(lFile, "KnotVector", pCurve.GetKnotCount(), pCurve.GetKnotVector());
+    Pqx7ArrayField(lFile, "KnotVector", pCurve.GetKnotCount(), pCurve.GetKnotVector());
 }
 
 void KPqxWriterPqx7::WriteLineContent(KPqxLine &pLine)
@@ -360,7 +357,7 @@ void KPqxWriterPqx7::WriteLineContent(KPqxLine &pLine)
         if (lAt >= 0 && size_t(lAt) < lIndices.size())
             lIndices[size_t(lAt)] = ~lIndices[size_t(lAt)];
     }
-    Pqx7IntsField(lFile, "PointsIndex", int(lIndices.size()), lIndices.data());
+    Pqx7ArrayField(lFile, "PointsIndex", int(lIndices.size()), lIndices.data());
     WritePropertyBlock(&pLine);
 }
 
@@ -424,7 +421,7 @@ bool KPqxWriterPqx7::WriteShapeContent(KPqxShape &pShape, bool pInline)
     } else {
         lFile.FieldWriteIntField("Version", 100);
     }
-    Pqx7IntsField(lFile, "Indexes", int(lIndices.size()), lIndices.data());
+    Pqx7ArrayField(lFile, "Indexes", int(lIndices.size()), lIndices.data());
     const KPqxAffineMatrix lPivot = GetPivotOf(lBase);
     std::vector<double> lScratch;
     lScratch.reserve(lIndices.size() * 3);
@@ -434,7 +431,7 @@ bool KPqxWriterPqx7::WriteShapeContent(KPqxShape &pShape, bool pInline)
             lDelta = lPivot.MultT(pShape.GetControlPoints()[i]) - lPivot.MultT(lBase->GetControlPoints()[i]);
         lScratch.insert(lScratch.end(), {lDelta.GetAt(0), lDelta.GetAt(1), lDelta.GetAt(2)});
     }
-    Pqx7DoublesField(lFile, "Vertices", int(lScratch.size()), lScratch.data());
+    Pqx7ArrayField(lFile, "Vertices", int(lScratch.size()), lScratch.data());
     if (auto *lMesh = KPqxCast<KPqxMesh>(lBase))
         WriteShapeNormals(pShape, *lMesh, lIndices, lMarked);
     if (pInline) {
@@ -479,7 +476,7 @@ void KPqxWriterPqx7::WriteShapeNormals(const KPqxShape &pShape, const KPqxMesh &
             lDelta = lPivot.MultT(lShapeDirect.GetAt(lAt)) - lPivot.MultT(lBaseDirect.GetAt(lAt));
         lScratch.insert(lScratch.end(), {lDelta.GetAt(0), lDelta.GetAt(1), lDelta.GetAt(2)});
     }
-    Pqx7DoublesField(*mState->mFile, "Normals", int(lScratch.size()), lScratch.data());
+    Pqx7ArrayField(*mState->mFile, "Normals", int(lScratch.size()), lScratch.data());
 }
 
 } // namespace pqxsdk_2012_0

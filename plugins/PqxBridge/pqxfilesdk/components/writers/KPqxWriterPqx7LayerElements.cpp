@@ -13,6 +13,7 @@
 #include "system/KPqxColor.h"
 #include "writers/KPqxWriterPqx7State.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -106,23 +107,18 @@ void Pqx7DoubleTuplesField(KPqxFile &pFile, const char *pName, KPqxLayerElementA
     pFile.FieldWriteEnd();
 }
 
-void Pqx7BoolArrayField(KPqxFile &pFile, const char *pName, KPqxLayerElementArray &pArray)
+/// The direct array's items as one array of bools or of 32-bit integers.
+template <typename T>
+void Pqx7DirectArrayField(KPqxFile &pFile, const char *pName, KPqxLayerElementArray &pArray)
 {
     Pqx7ArrayView lView(pArray);
     if (lView.Count() <= 0)
         return;
     pFile.FieldWriteBegin(pName);
-    pFile.FieldWriteBoolArray(lView.Count(), lView.Items<bool>());
-    pFile.FieldWriteEnd();
-}
-
-void Pqx7IntArrayField(KPqxFile &pFile, const char *pName, KPqxLayerElementArray &pArray)
-{
-    Pqx7ArrayView lView(pArray);
-    if (lView.Count() <= 0)
-        return;
-    pFile.FieldWriteBegin(pName);
-    pFile.FieldWriteIntArray(lView.Count(), lView.Items<int32_t>());
+    if constexpr (std::is_same_v<T, bool>)
+        pFile.FieldWriteBoolArray(lView.Count(), lView.Items<bool>());
+    else
+        pFile.FieldWriteIntArray(lView.Count(), lView.Items<int32_t>());
     pFile.FieldWriteEnd();
 }
 
@@ -229,16 +225,16 @@ void KPqxWriterPqx7::WriteElementField(KPqxLayerContainer &pGeometry, KPqxLayerE
             if (lReference == Element::eINDEX_TO_DIRECT)
                 Pqx7IndexArrayField(lFile, "ColorIndex", lIndex);
             break;
-        case Element::eSMOOTHING: Pqx7IntArrayField(lFile, "Smoothing", pElement.GetDirectArray()); break;
+        case Element::eSMOOTHING: Pqx7DirectArrayField<int32_t>(lFile, "Smoothing", pElement.GetDirectArray()); break;
         case Element::eUSER_DATA: WriteUserDataArrays(static_cast<KPqxLayerElementUserData &>(pElement)); break;
-        case Element::eVISIBILITY: Pqx7BoolArrayField(lFile, "Visibility", pElement.GetDirectArray()); break;
+        case Element::eVISIBILITY: Pqx7DirectArrayField<bool>(lFile, "Visibility", pElement.GetDirectArray()); break;
         case Element::eEDGE_CREASE:
             Pqx7DoubleTuplesField(lFile, "EdgeCrease", pElement.GetDirectArray(), 1, sizeof(double));
             break;
         case Element::eVERTEX_CREASE:
             Pqx7DoubleTuplesField(lFile, "VertexCrease", pElement.GetDirectArray(), 1, sizeof(double));
             break;
-        case Element::eHOLE: Pqx7BoolArrayField(lFile, "Hole", pElement.GetDirectArray()); break;
+        case Element::eHOLE: Pqx7DirectArrayField<bool>(lFile, "Hole", pElement.GetDirectArray()); break;
         default: break;
         }
     }

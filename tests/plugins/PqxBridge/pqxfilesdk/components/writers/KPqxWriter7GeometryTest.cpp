@@ -4,6 +4,7 @@
 #include "GeometryWriterFixture.h"
 
 #include "core/math/KPqxAffineMatrix.h"
+#include "core/objects/KPqxPeripheral.h"
 #include "geometry/KPqxBlendShape.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxNurb.h"
@@ -39,6 +40,24 @@ std::vector<double> GeometryTestValues(const PqxFileNode *pField)
             lValues.push_back(lValue.AsReal());
     return lValues;
 }
+
+/// Counts the loads and releases of content it is asked for; keeps content in memory.
+class GeometryTestCountingPeripheral : public KPqxPeripheral
+{
+public:
+    bool UnloadContentOf(KPqxObject *) override
+    {
+        ++mUnloads;
+        return false;
+    }
+    bool LoadContentOf(KPqxObject *) override
+    {
+        ++mLoads;
+        return true;
+    }
+    int mLoads = 0;
+    int mUnloads = 0;
+};
 
 } // namespace
 
@@ -97,6 +116,35 @@ TEST_F(PqxWriter7Geometry, AttributeContentFollowsTheModelOptionAndTheSkipFlag)
         EXPECT_EQ(lGeometry->Find("GeometryVersion") != nullptr, lRow.mContent);
     }
     lMesh->SetObjectFlags(1, false);
+}
+
+TEST_F(PqxWriter7Geometry, ContentIsLoadedForTheWriteAndOnlyWhatWasLoadedThenIsReleased)
+{
+    KPqxMesh *lMesh = AddMesh("mesh", 3, {{0, 1, 2}});
+    KPqxMesh *lHeld = AddMesh("held", 3, {{0, 1, 2}});
+    KPqxBlendShape *lBlendShape = KPqxBlendShape::Create(mScene, "blend");
+    lMesh->AddDeformer(lBlendShape);
+    KPqxBlendShapeChannel *lChannel = KPqxBlendShapeChannel::Create(mScene, "smile");
+    lBlendShape->AddBlendShapeChannel(lChannel);
+    KPqxShape *lShape = KPqxShape::Create(mScene, "smileShape");
+    lShape->InitControlPoints(3);
+    lChannel->AddTargetShape(lShape);
+    // New objects hold their content; these two give up their hold and stand for objects whose
+    // content is elsewhere.
+    GeometryTestCountingPeripheral lPeripheral;
+    mScene->SetPeripheral(&lPeripheral);
+    for (KPqxObject *lReleased : std::initializer_list<KPqxObject *>{lMesh, lShape}) {
+        lReleased->UnloadContent();
+        lReleased->SetObjectFlags(KPqxObject::eContentLoaded, false);
+    }
+    lPeripheral.mUnloads = 0;
+    ASSERT_TRUE(lHeld->IsContentLoaded());
+    const PqxFileTree lTree = WriteScene(1);
+    mScene->SetPeripheral(nullptr);
+    EXPECT_EQ(lPeripheral.mLoads, 2) << "the mesh and the shape; the held mesh is loaded already";
+    EXPECT_EQ(lPeripheral.mUnloads, 1) << "the mesh only: a shape stays, the held mesh is the caller's";
+    EXPECT_TRUE(lHeld->IsContentLoaded());
+    EXPECT_NE(GeometryOf(lTree, "held")->Find("Vertices"), nullptr);
 }
 
 TEST_F(PqxWriter7Geometry, AFlippedNurbsIsWrittenTransposedFromACopyThatIsGone)
