@@ -94,6 +94,23 @@ TEST_F(PqxWriter7Geometry, ModelBlocksCarryTheNodesPivotsAndLayers)
     EXPECT_EQ(BlockOf(lTree, "Geometry", "Geometry::eye"), nullptr);
 }
 
+TEST_F(PqxWriter7Geometry, AnAttributeOfARegisteredClassIsNamedByItsOwnClass)
+{
+    const KPqxClassId lRig = mManager->RegisterClass("WriterTestRig", KPqxNodeAttribute::ClassId,
+                                                     &KPqxAllocateObject<KPqxNodeAttribute>, "RigAttribute", "");
+    KPqxObject *lAttribute = mManager->CreateObject(lRig, "rig");
+    ASSERT_NE(lAttribute, nullptr);
+    const PqxFileTree lTree = WriteAttributeBlock(lAttribute, true);
+    const PqxFileNode *lObjects = lTree.Find("Objects");
+    ASSERT_NE(lObjects, nullptr);
+    ASSERT_EQ(lObjects->mChildren.size(), 1u) << lTree.Print();
+    const PqxFileNode &lBlock = lObjects->mChildren[0];
+    EXPECT_EQ(lBlock.mName, "RigAttribute");
+    ASSERT_EQ(lBlock.mValues.size(), 3u);
+    EXPECT_EQ(lBlock.mValues[2].AsText(), "WriterTestRig");
+    lAttribute->Destroy();
+}
+
 TEST_F(PqxWriter7Geometry, AttributeContentFollowsTheModelOptionAndTheSkipFlag)
 {
     KPqxMesh *lMesh = AddMesh("mesh", 3, {{0, 1, 2}});
