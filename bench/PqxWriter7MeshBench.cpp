@@ -19,6 +19,7 @@
 
 #include <zlib.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -239,11 +240,26 @@ void PeakMemory(benchmark::State &cState)
     const std::string lPath = RamPath("peak.pqx");
     long lAdded = 0;
     for (auto _ : cState) {
-        // Resets the peak to the current resident size.
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long lBefore = PeakResidentKb();
-        s.Write(1, true, lPath);
-        lAdded = std::max(lAdded, PeakResidentKb() - lBefore);
+        // A forked child starts with its peak at its resident size, so the peak it reaches
+        // after the write is what the write added.
+        int lPipe[2];
+        if (pipe(lPipe) != 0)
+            break;
+        const pid_t lChild = fork();
+        if (lChild == 0) {
+            close(lPipe[0]);
+            const long lBefore = PeakResidentKb();
+            s.Write(1, true, lPath);
+            const long lGrowth = PeakResidentKb() - lBefore;
+            const ssize_t lSent = write(lPipe[1], &lGrowth, sizeof lGrowth);
+            _exit(lSent == ssize_t(sizeof lGrowth) ? 0 : 1);
+        }
+        close(lPipe[1]);
+        long lGrowth = 0;
+        if (read(lPipe[0], &lGrowth, sizeof lGrowth) == ssize_t(sizeof lGrowth))
+            lAdded = std::max(lAdded, lGrowth);
+        close(lPipe[0]);
+        waitpid(lChild, nullptr, 0);
     }
     std::remove(lPath.c_str());
     cState.counters["added peak MB"] = double(lAdded) / 1024.0;
