@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,19 @@
 namespace pqxsdk_2012_0::test {
 
 namespace {
+
+/// The array's items as doubles; the container may hand out items at any byte address, so
+/// each is copied out before it is read.
+template <typename T>
+void PqxTreeAssignItems(std::vector<double> &outArray, const T *pItems, int pCount)
+{
+    outArray.clear();
+    for (int i = 0; pItems && i < pCount; ++i) {
+        T lItem;
+        std::memcpy(&lItem, reinterpret_cast<const char *>(pItems) + size_t(i) * sizeof(T), sizeof(T));
+        outArray.push_back(double(lItem));
+    }
+}
 
 void PqxTreeReadValue(KPqxFile &pFile, PqxFileValue &outValue)
 {
@@ -47,40 +61,39 @@ void PqxTreeReadValue(KPqxFile &pFile, PqxFileValue &outValue)
         break;
     }
     case 'b': {
-        const bool *lItems = pFile.FieldReadBoolArray(lCount);
-        outValue.mArray.assign(lItems, lItems + lCount);
+        const auto *lItems = pFile.FieldReadBoolArray(lCount);
+        PqxTreeAssignItems(outValue.mArray, lItems, lCount);
         break;
     }
     case 'c': {
-        const int8_t *lItems = pFile.FieldReadByteArray(lCount);
-        outValue.mArray.assign(lItems, lItems + lCount);
+        const auto *lItems = pFile.FieldReadByteArray(lCount);
+        PqxTreeAssignItems(outValue.mArray, lItems, lCount);
         break;
     }
     case 'h': {
-        const int16_t *lItems = pFile.FieldReadShortArray(lCount);
-        outValue.mArray.assign(lItems, lItems + lCount);
+        const auto *lItems = pFile.FieldReadShortArray(lCount);
+        PqxTreeAssignItems(outValue.mArray, lItems, lCount);
         break;
     }
     case 'i': {
-        const int32_t *lItems = pFile.FieldReadIntArray(lCount);
-        outValue.mArray.assign(lItems, lItems + lCount);
+        const auto *lItems = pFile.FieldReadIntArray(lCount);
+        PqxTreeAssignItems(outValue.mArray, lItems, lCount);
         break;
     }
     case 'l': {
-        const int64_t *lItems = pFile.FieldReadLongArray(lCount);
-        for (int i = 0; i < lCount; ++i)
-            outValue.mArray.push_back(double(lItems[i]));
+        const auto *lItems = pFile.FieldReadLongArray(lCount);
+        PqxTreeAssignItems(outValue.mArray, lItems, lCount);
         break;
     }
     case 'f': {
-        const float *lItems = pFile.FieldReadFloatArray(lCount);
-        outValue.mArray.assign(lItems, lItems + lCount);
+        const auto *lItems = pFile.FieldReadFloatArray(lCount);
+        PqxTreeAssignItems(outValue.mArray, lItems, lCount);
         break;
     }
     case 'a':
     case 'd': {
-        const double *lItems = pFile.FieldReadDoubleArray(lCount);
-        outValue.mArray.assign(lItems, lItems + lCount);
+        const auto *lItems = pFile.FieldReadDoubleArray(lCount);
+        PqxTreeAssignItems(outValue.mArray, lItems, lCount);
         break;
     }
     default:

@@ -172,6 +172,8 @@ public:
 
     // ----- edges and subdivision settings (the edge operations build on these) -----
     int GetEdgeCount() const { return mEdges.GetCount(); }
+    /// The edges' starting polygon vertices, `GetEdgeCount` of them.
+    const int *GetEdgeArray() const { return mEdges.GetArray(); }
     /// New edges are 0.
     void SetEdgeCount(int pCount) { mEdges.SetCount(pCount < 0 ? 0 : pCount); }
     /// Edge i becomes the value as given (the polygon vertex it starts at, unchecked, as files

@@ -5,6 +5,8 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxNode;
+class KPqxNurb;
+class KPqxNurbsSurface;
 class KPqxSdkManager;
 
 class KPqxGeometryConverter
@@ -20,6 +22,13 @@ public:
     /// made, for any other node). The surface's shape is not carried over yet: the new
     /// geometry starts empty.
     bool ConvertNurbsSurfaceToNurb(KPqxNode *pNode);
+    /// A new NURBS on the manager copied from the given one, which the caller destroys. With
+    /// the U/V flip its U and V orders, counts, steps, forms, knot and multiplicity vectors are
+    /// exchanged and its control-point grid is transposed. The copy holds no deformer links, so
+    /// the link flip leaves it as it is. Null when the copy cannot be made.
+    KPqxNurb *CopyNurbFlipped(const KPqxNurb &pSource, bool pFlipUV, bool pFlipLinks);
+    /// The same for a NURBS surface (which has no multiplicities).
+    KPqxNurbsSurface *CopyNurbsSurfaceFlipped(const KPqxNurbsSurface &pSource, bool pFlipUV, bool pFlipLinks);
     /// The number of nodes converted so far.
     int GetConversionCount() const { return mConversions; }
 

@@ -16,8 +16,26 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAffineMatrix;
+class KPqxBoundary;
 class KPqxClassId;
+class KPqxGeometryBase;
+class KPqxGeometryWeightedMap;
 class KPqxIO;
+class KPqxLayerContainer;
+class KPqxLayerElement;
+class KPqxLayerElementTexture;
+class KPqxLayerElementUserData;
+class KPqxLine;
+class KPqxMesh;
+class KPqxNodeAttribute;
+class KPqxNurb;
+class KPqxNurbsCurve;
+class KPqxNurbsSurface;
+class KPqxPatch;
+class KPqxShape;
+class KPqxTrimNurbsSurface;
+class KPqxVector4;
 class KPqxObjectDepthList;
 class KPqxProperty;
 struct KPqxWriterPqx7State;
@@ -167,6 +185,65 @@ public:
     bool WriteObjectFlags(KPqxObject *pObject);
     KPqxWriterPqx7State &GetState() { return *mState; }
 
+    // Model, node attribute and geometry blocks.
+    /// "Model" with "Version" 232, the node's pivots and limits copied into its properties
+    /// before its property block, "MultiLayer" and "MultiTake". Always true.
+    bool WriteModelBlock(KPqxObject *pObject, const char *pBlockName);
+    /// "Geometry" for a geometry, the kind's block name for other attributes, with the
+    /// attribute's content; an attribute of type 0 is named by its own class and gets none.
+    /// False when the header cannot be written.
+    bool WriteNodeAttributeBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The fields of the attribute's kind (under the "Model" option), its content loaded for
+    /// the time of the write (a shape's stays loaded); nothing for a skipped attribute. False
+    /// when the content could not be written.
+    bool WriteAttributeContent(KPqxNodeAttribute *pAttribute);
+    /// "GeometryWeightedMap" with the map's counts and "IndexMapping" per mapped source.
+    bool WriteWeightedMapBlock(KPqxObject *pObject, const char *pBlockName);
+    void WriteWeightedMapContent(const KPqxGeometryWeightedMap &pMap);
+    /// "GeometryVersion", the layer elements and layers, and (for a "PQX201100" file) the
+    /// first target shape of each blend-shape channel inline.
+    void WriteGeometryTail(KPqxGeometryBase &pGeometry);
+    /// False, with writer error 6, when a polygon-vertex index lies outside the control
+    /// points; the mesh then gets no content.
+    bool WriteMeshContent(KPqxMesh &pMesh);
+    bool WriteNurbContent(KPqxNurb &pNurb);
+    bool WriteNurbsSurfaceContent(KPqxNurbsSurface &pSurface);
+    void WriteTrimNurbsSurfaceContent(KPqxTrimNurbsSurface &pSurface);
+    void WriteBoundaryContent(KPqxBoundary &pBoundary);
+    void WriteNurbsCurveContent(KPqxNurbsCurve &pCurve);
+    void WriteLineContent(KPqxLine &pLine);
+    void WritePatchContent(KPqxPatch &pPatch);
+    /// The target's differences from its base geometry: inline as a "Shape" field, or as the
+    /// content of its own block. False without a base geometry.
+    bool WriteShapeContent(KPqxShape &pShape, bool pInline);
+
+    // Arrays of geometry blocks.
+    /// The points as one double array of 3 (or with weights 4) values a point, through the
+    /// matrix unless it is the identity; nothing for no points.
+    void WritePoints(const char *pName, int pCount, const KPqxVector4 *pPoints, const KPqxAffineMatrix &pMatrix,
+                     bool pWithWeight);
+    /// The subdivision settings above smoothness 1, "Vertices", "PolygonVertexIndex", "Edges".
+    void WriteMeshArrays(const KPqxMesh &pMesh);
+    bool CheckPolygonVertices(const KPqxMesh &pMesh);
+    /// The geometry's pivot, the identity for a geometry without one.
+    static KPqxAffineMatrix GetPivotOf(const KPqxGeometryBase *pGeometry);
+    /// The indices, ascending, of the points whose x, y or z differ; none for different counts.
+    static std::vector<int> GetChangedControlPoints(const KPqxGeometryBase &pShape, const KPqxGeometryBase &pBase);
+    /// "Bezier", "BezierQuadric", "Cardinal", "BSpline", "Linear" for 0 to 4, else null.
+    static const char *GetCurveTypeName(int pType);
+
+    // Layer elements.
+    static const char *GetBlendModeName(int pMode);
+    static const char *GetMappingName(int pMode);
+    static const char *GetReferenceName(int pMode);
+    /// Whether an element of the type gets a field of its own.
+    static bool IsElementWritten(const KPqxLayerElement &pElement, int pType, bool pIsUV, bool pHasNode);
+    /// The element fields (a mesh's own kinds first, then materials and textures) and the
+    /// "Layer" blocks that list them.
+    void WriteGeometryElements(KPqxGeometryBase &pGeometry, bool pMesh);
+    /// "Layer" blocks for the layers that hold an element, each listing its written elements.
+    void WriteLayers(KPqxLayerContainer &pGeometry);
+
 private:
     /// The sections of the body, each a field with its block.
     bool WriteHeader();
@@ -174,7 +251,6 @@ private:
     bool WriteDocumentReferences();
     void WriteDefinitions();
     void WriteObjects();
-    bool WriteNodeAttributeBlock(KPqxObject *pObject, const char *pBlockName);
     bool WriteCurveBlock(KPqxObject *pObject, const char *pBlockName);
     /// The listed objects of the kind's class until cancelled (or, when asked, a block fails).
     void WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure);
@@ -199,6 +275,17 @@ private:
     void SkipForVersion(KPqxObject *pObject);
     void ConvertBlendShapes(KPqxScene &pScene);
     void RestoreBlendShapes();
+    void WriteElementsOfKind(KPqxLayerContainer &pGeometry, int pType, bool pIsUV);
+    void WriteElementField(KPqxLayerContainer &pGeometry, KPqxLayerElement &pElement, int pType, bool pIsUV,
+                           int pNumber);
+    void WriteUserDataArrays(KPqxLayerElementUserData &pElement);
+    void WriteTextureIds(KPqxLayerContainer &pGeometry, KPqxLayerElementTexture &pElement);
+    void WriteNurbFields(KPqxNurb &pNurb);
+    void WriteNurbsSurfaceFields(KPqxNurbsSurface &pSurface);
+    void WriteShapeNormals(const KPqxShape &pShape, const KPqxMesh &pBase, const std::vector<int> &pIndices,
+                           bool pMarked);
+    /// The fields of the null, marker, skeleton, camera and light kinds (nothing yet).
+    bool WriteSimpleAttributeContent(KPqxNodeAttribute *pAttribute);
     /// Writes an empty section block under the name.
     void WriteEmptySection(const char *pName);
     /// True when the file being written reports an error; then error 3 is raised.

@@ -57,8 +57,8 @@ const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
     // One row per kind, in the order of `EObjectKind`.
     static const ObjectKind sKinds[eObjectKindCount] = {
         {&KPqxNodeAttribute::ClassId, "NodeAttribute", &KPqxWriterPqx7::WriteNodeAttributeBlock},
-        {&KPqxGeometryWeightedMap::ClassId, "GeometryWeightedMap", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxNode::ClassId, "Model", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxGeometryWeightedMap::ClassId, "GeometryWeightedMap", &KPqxWriterPqx7::WriteWeightedMapBlock},
+        {&KPqxNode::ClassId, "Model", &KPqxWriterPqx7::WriteModelBlock},
         {&KPqxGenericNode::ClassId, "GenericNode", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxPose::ClassId, "Pose", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxSurfaceMaterial::ClassId, "Material", &KPqxWriterPqx7::WriteFrameBlock},
@@ -111,11 +111,6 @@ bool KPqxWriterPqx7::WriteFrameBlock(KPqxObject *pObject, const char *pBlockName
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
     return true;
-}
-
-bool KPqxWriterPqx7::WriteNodeAttributeBlock(KPqxObject *pObject, const char *pBlockName)
-{
-    return WriteFrameBlock(pObject, pObject->Is(KPqxGeometry::ClassId) ? "Geometry" : pBlockName);
 }
 
 bool KPqxWriterPqx7::WriteCurveBlock(KPqxObject *pObject, const char *pBlockName)

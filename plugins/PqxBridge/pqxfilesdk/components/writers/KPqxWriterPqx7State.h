@@ -20,6 +20,7 @@ class KPqxGeometry;
 class KPqxFile;
 class KPqxIO;
 class KPqxIOSettings;
+class KPqxLayerElement;
 class KPqxObject;
 class KPqxProgress;
 class KPqxScene;
@@ -87,6 +88,8 @@ struct KPqxWriterPqx7State
     KPqxAnimLayer *mShapeLayer = nullptr;
     std::vector<KPqxShapeConversion> mShapeConversions;
     std::vector<KPqxObject *> mSkippedForVersion;
+    /// The layer elements of the geometry being written that got a field, with their number.
+    std::map<const KPqxLayerElement *, int> mWrittenElements;
 };
 
 } // namespace pqxsdk_2012_0

@@ -115,6 +115,7 @@ protected:
 TEST_F(PqxWriter7Downgrade, The2011LayoutWritesShapePropertiesAndSkipsWhatItCannotHold)
 {
     BuildScene(true);
+    SyncNodeProperties(*mScene);
     const PqxSceneSnapshot lBefore(*mScene);
     const std::vector<std::pair<std::string, bool>> lUnmarked = SkipMarks();
     ASSERT_EQ(lUnmarked.size(), 7u) << "blend shape, two channels, two shapes, line, texture";
@@ -164,6 +165,7 @@ TEST_F(PqxWriter7Downgrade, WithoutAStackNothingIsConvertedAndNewerVersionsChang
         mChannels.clear();
         mLayer = nullptr;
         BuildScene(lRow.mWithStack);
+        SyncNodeProperties(*mScene);
         const PqxSceneSnapshot lBefore(*mScene);
         ObservingDowngradeWriter lWriter(*mManager, mExporter, 1, 0);
         lWriter.SetFileExportVersion(lRow.mVersion);

@@ -85,6 +85,7 @@ TEST_F(PqxWriter7Frame, EveryVariantAndVersionWritesTheSectionsInOrder)
             const std::string lPath = Path(std::string(lVersion) + std::to_string(lVariant) + ".pqx");
             const Owned<KPqxWriterPqx7> lWriter = NewWriter(lVariant, lVersion);
             KPqxScene *lScene = NewScene();
+            SyncNodeProperties(*lScene);
             const PqxSceneSnapshot lBefore(*lScene);
             ASSERT_TRUE(WriteDocument(*lWriter, lScene, lPath));
             EXPECT_EQ(PqxSceneSnapshot(*lScene), lBefore) << lBefore.Describe(PqxSceneSnapshot(*lScene));
@@ -120,6 +121,7 @@ TEST_F(PqxWriter7Frame, OnlyAScenesTexturesAreConnectedToItsNodesBeforeWriting)
         KPqxTexture *lTexture = nullptr;
         KPqxNode *lNode = Writer7FrameTexturedNode(*lDocument, lTexture);
         ASSERT_FALSE(lNode->RootProperty.IsConnectedSrcObject(lTexture));
+        SyncNodeProperties(*lDocument);
         const PqxSceneSnapshot lBefore(*lDocument);
         const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
         ASSERT_TRUE(WriteDocument(*lWriter, lDocument, Path("passes.pqx")));

@@ -8,6 +8,7 @@
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "scene/KPqxNode.h"
 #include "writers/KPqxWriterPqx7.h"
 #include "support/pqx/PqxFileTree.h"
 #include "writers/KPqxWriterPqx7State.h"
@@ -80,6 +81,15 @@ protected:
         EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
         KPqxMemFree(lBytes);
         return lTree;
+    }
+
+    /// Copies every node's pivots and limits into its properties, as writing a node's block
+    /// does, so that a snapshot taken afterwards shows only what else a write changes.
+    static void SyncNodeProperties(KPqxDocument &pDocument)
+    {
+        for (int i = 0; i < pDocument.RootProperty.GetSrcObjectCountOfClass(KPqxNode::ClassId); ++i)
+            static_cast<KPqxNode *>(pDocument.RootProperty.GetSrcObjectOfClass(KPqxNode::ClassId, i))
+                ->UpdatePropertiesFromPivotsAndLimits();
     }
 
     KPqxScene *NewScene(const char *pName = "scene") { return KPqxScene::Create(mManager, pName); }
