@@ -1,5 +1,7 @@
 #include "motion/KPqxNameEscapes.h"
 
+#include "core/memory/KPqxMemory.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -154,6 +156,25 @@ int KPqxWideReverseFind(wchar_t pCharacter, const wchar_t *pString)
         if (pString[i] == pCharacter)
             lFound = i;
     return lFound;
+}
+
+void KPqxDestroyString(KString *pString)
+{
+    if (pString)
+        pString->~KString();
+}
+
+void KPqxDeleteString(KString *pString)
+{
+    KPqxDelete(pString);
+}
+
+void KPqxFreeString(KString *pString)
+{
+    if (!pString)
+        return;
+    pString->~KString();
+    KPqxMemFree(pString);
 }
 
 } // namespace pqxsdk_2012_0

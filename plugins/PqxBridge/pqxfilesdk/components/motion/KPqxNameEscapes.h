@@ -27,4 +27,12 @@ bool KPqxDecodeNameChars(KString &ioName);
 /// The index of the last occurrence of the character; -1 for none or a null string.
 int KPqxWideReverseFind(wchar_t pCharacter, const wchar_t *pString);
 
+/// Ends a string the caller placed in memory of its own, leaving the memory to the caller.
+void KPqxDestroyString(KString *pString);
+/// Ends a string made with `KPqxNew` and gives its memory back.
+void KPqxDeleteString(KString *pString);
+/// Ends a string placed in a block of `KPqxMemAlloc` and frees the block, as a name table's
+/// owned strings are given back. Null is ignored by all three.
+void KPqxFreeString(KString *pString);
+
 } // namespace pqxsdk_2012_0

@@ -1,10 +1,13 @@
 // The renaming strategies' base: its separator, the strings it owns, and a strategy of its own.
 #include "core/memory/KPqxMemory.h"
+#include "motion/KPqxNameEscapes.h"
 #include "system/KPqxRenamingStrategy.h"
 
 #include "../../CountingMemory.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 using namespace pqxsdk_2012_0;
 
@@ -51,6 +54,25 @@ TEST_F(PqxRenamingStrategy, OwnsAndFreesItsStrings)
     KPqxRenamingStrategyV6 lPassThrough;
     EXPECT_STREQ(lPassThrough.DecodeName(KString("a:b")).BufferConst(), "a:b");
     EXPECT_FALSE(lPassThrough.EncodeScene(nullptr));
+}
+
+// The three ways a string is given back: ended in the caller's memory, deleted, and ended with
+// its block freed; none of them leaves a block behind, and null is ignored.
+TEST_F(PqxRenamingStrategy, StringsAreGivenBackEachTheirWay)
+{
+    const long lLiveBefore = test::Counts().mLive;
+    void *lBlock = KPqxMemAlloc(sizeof(KString));
+    ASSERT_NE(lBlock, nullptr);
+    KPqxDestroyString(::new (lBlock) KString("a name long enough to take a block of its own"));
+    KPqxMemFree(lBlock);
+    KPqxDeleteString(KPqxNew<KString>("deleted"));
+    void *lFreed = KPqxMemAlloc(sizeof(KString));
+    ASSERT_NE(lFreed, nullptr);
+    KPqxFreeString(::new (lFreed) KString("freed with its block"));
+    KPqxDestroyString(nullptr);
+    KPqxDeleteString(nullptr);
+    KPqxFreeString(nullptr);
+    EXPECT_EQ(test::Counts().mLive, lLiveBefore);
 }
 
 } // namespace pqx_renaming_strategy_test
