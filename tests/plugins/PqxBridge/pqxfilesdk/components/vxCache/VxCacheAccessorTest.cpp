@@ -306,6 +306,8 @@ TEST(VxCacheAccessor, IndexesOutOfRangeAndMissingIOFail)
         EXPECT_FALSE(lAccessor->hasChannelData(lBad, 0));
         EXPECT_FALSE(lAccessor->elementCount(lBad, 0, lCount));
         EXPECT_FALSE(lAccessor->readChannelData(lBad, 0, 1, lBuffer, lCount));
+        EXPECT_FALSE(lAccessor->evaluateChannel(lBad, 0, 1, lBuffer, lCount));
+        EXPECT_FALSE(lAccessor->readOrEvaluate(lBad, 0, 1, lBuffer, lCount));
         EXPECT_FALSE(lAccessor->scanChannelTimes(lBad));
     }
     // Without a data-file I/O nothing is written, read or scanned.
