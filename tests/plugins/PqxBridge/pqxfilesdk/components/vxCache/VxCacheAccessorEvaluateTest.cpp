@@ -3,6 +3,7 @@
 // the data files do not follow, doubled channel names, and a cache written by an independent
 // script.
 #include "VxCacheAccessorFixture.h"
+#include "iff/VLIB/vxIffTag.h"
 #include "vxCache/vxCacheDescription.h"
 
 #include <gtest/gtest.h>
@@ -248,4 +249,35 @@ TEST(VxCacheAccessor, ReadsACacheWrittenByAnIndependentScript)
     std::fclose(lValues);
     EXPECT_EQ(lSeen, 3);
     EXPECT_EQ(lAccessor->channelSampleCount(0), 3);
+}
+
+TEST(VxCacheAccessor, AStoredCountItsArrayCannotHoldFailsTheRead)
+{
+    VxScratchFolder lFolder;
+    pqxsdk_2012_0::vxCacheDescription lDescription(Text(lFolder / "big.xml"));
+    lDescription.setCacheType(2);
+    lDescription.addChannel(Text("f"), 5, Text("i"), 0, 250, 0, 0);
+    ASSERT_TRUE(lDescription.write());
+    {
+        vxCacheFileIffIO lFile(vxCacheFileIO::ModeWrite);
+        ASSERT_TRUE(lFile.open(Text(lFolder / "bigFrame0.mc")));
+        ASSERT_TRUE(lFile.writeHeader(Text("0.1"), 0, 0));
+        ASSERT_EQ(lFile.beginTimeBlock(), 0);
+        ASSERT_TRUE(lFile.writeChannelName(Text("f")));
+        uint8_t lCount[4];
+        pqxsdk_2012_0::vxIffPut32(0x7fffffffu, lCount);
+        const uint8_t lFloats[8] = {};
+        ASSERT_EQ(lFile.iff().writeChunk(pqxsdk_2012_0::vxIffTagOf("SIZE"), 4, lCount), 0);
+        ASSERT_EQ(lFile.iff().writeChunk(pqxsdk_2012_0::vxIffTagOf("FBCA"), 8, lFloats), 0);
+        ASSERT_EQ(lFile.endTimeBlock(), 0);
+    }
+    AccessorPtr lAccessor = ReadingAccessor(lFolder, "big");
+    ASSERT_TRUE(lAccessor);
+    float lValues[2] = {};
+    void *lBuffer = lValues;
+    uint32_t lCount = 5;
+    // The count is not reported: the array that follows holds two floats, not the stored count.
+    EXPECT_FALSE(lAccessor->readChannelData(0, 0, 2, lBuffer, lCount));
+    EXPECT_EQ(lCount, 0u);
+    EXPECT_FALSE(lAccessor->readChannelData(0, 0, 0x7fffffffu, lBuffer, lCount));
 }
