@@ -142,6 +142,9 @@ private:
     bool scanFrameTimes(vxCacheChannel &pChannel, const std::vector<int> &pTimes);
     /// Reads the sample at the time into a fresh buffer of the count (null on failure).
     void *readTemporary(int pIndex, int pTime, uint32_t pCount);
+    /// Reads the samples at both ends of an interpolation into fresh buffers; false (nothing
+    /// left allocated) for a zero count, no output buffer, or a failed read.
+    bool readSpan(int pIndex, int pPrevious, int pNext, uint32_t pCount, const void *pBuffer, void *&pA, void *&pB);
     bool retryIrregular(int pIndex, int pTime, uint32_t pCount, void *&pBuffer, uint32_t &pCountOut);
 
     vxCacheFileIffIO *mDataFileIO = nullptr;
@@ -155,16 +158,16 @@ private:
     std::vector<vxUtil::WString> mExtras;
     std::vector<vxCacheChannel *> mChannels;
     int mReferenceCount = 1;
-    bool mThreadRunning = false;
+    [[maybe_unused]] bool mThreadRunning = false;
     vxUtil::Semaphore *mWorkSemaphore = nullptr;
     vxUtil::Semaphore *mDataReadySemaphore = nullptr;
-    unsigned int mBufferSize = 3;
-    int mRequestedTime = 0;
-    bool mRequestPending = false;
+    [[maybe_unused]] unsigned int mBufferSize = 3;
+    [[maybe_unused]] int mRequestedTime = 0;
+    [[maybe_unused]] bool mRequestPending = false;
     vxUtil::Mutex *mStateMutex = nullptr;
     vxUtil::Mutex *mRequestMutex = nullptr;
     vxUtil::Mutex *mBufferMutex = nullptr;
-    bool mVerbose = false;
+    [[maybe_unused]] bool mVerbose = false;
 };
 
 } // namespace pqxsdk_2012_0

@@ -126,17 +126,27 @@ bool vxCacheFileAccessor::retryIrregular(int pIndex, int pTime, uint32_t pCount,
     return evaluateChannel(pIndex, pTime, pCount, pBuffer, pCountOut);
 }
 
-bool vxCacheFileAccessor::interpolateLinear(int pIndex, int pTime, int pPrevious, int pNext, uint32_t pCount,
-                                            void *&pBuffer, uint32_t &pCountOut)
+bool vxCacheFileAccessor::readSpan(int pIndex, int pPrevious, int pNext, uint32_t pCount, const void *pBuffer,
+                                   void *&pA, void *&pB)
 {
     if (pCount == 0 || !pBuffer || !validIndex(pIndex))
         return false;
-    void *lA = readTemporary(pIndex, pPrevious, pCount);
-    void *lB = lA ? readTemporary(pIndex, pNext, pCount) : nullptr;
-    if (!lA || !lB) {
-        std::free(lA);
-        return retryIrregular(pIndex, pTime, pCount, pBuffer, pCountOut);
-    }
+    pA = readTemporary(pIndex, pPrevious, pCount);
+    pB = pA ? readTemporary(pIndex, pNext, pCount) : nullptr;
+    if (pA && pB)
+        return true;
+    std::free(pA);
+    pA = nullptr;
+    return false;
+}
+
+bool vxCacheFileAccessor::interpolateLinear(int pIndex, int pTime, int pPrevious, int pNext, uint32_t pCount,
+                                            void *&pBuffer, uint32_t &pCountOut)
+{
+    void *lA = nullptr;
+    void *lB = nullptr;
+    if (!readSpan(pIndex, pPrevious, pNext, pCount, pBuffer, lA, lB))
+        return pCount != 0 && pBuffer && validIndex(pIndex) && retryIrregular(pIndex, pTime, pCount, pBuffer, pCountOut);
     const int lType = mChannels[size_t(pIndex)]->dataType();
     const double lW = double(int64_t(pTime) - pPrevious) / double(int64_t(pNext) - pPrevious);
     for (size_t lIndex = 0, lEnd = vxAccessorScalarCount(lType, pCount); lIndex < lEnd; ++lIndex)
@@ -151,14 +161,10 @@ bool vxCacheFileAccessor::interpolateLinear(int pIndex, int pTime, int pPrevious
 bool vxCacheFileAccessor::interpolateCubic(int pIndex, int pTime, int pPrevious, int pNext, uint32_t pCount,
                                            void *&pBuffer, uint32_t &pCountOut)
 {
-    if (pCount == 0 || !pBuffer || !validIndex(pIndex))
-        return false;
-    void *lA = readTemporary(pIndex, pPrevious, pCount);
-    void *lB = lA ? readTemporary(pIndex, pNext, pCount) : nullptr;
-    if (!lA || !lB) {
-        std::free(lA);
-        return retryIrregular(pIndex, pTime, pCount, pBuffer, pCountOut);
-    }
+    void *lA = nullptr;
+    void *lB = nullptr;
+    if (!readSpan(pIndex, pPrevious, pNext, pCount, pBuffer, lA, lB))
+        return pCount != 0 && pBuffer && validIndex(pIndex) && retryIrregular(pIndex, pTime, pCount, pBuffer, pCountOut);
     const vxCacheChannel &lChannel = *mChannels[size_t(pIndex)];
     int lBefore = 0;
     int lAfter = 0;

@@ -2,6 +2,7 @@
 // (checked against iff_fixtures.py), listing frame files, the files of a cache, indexes out of
 // range, a missing I/O, the reference count and a full device.
 #include "VxCacheAccessorFixture.h"
+#include "VxIffParse.h"
 #include "vxCache/vxCacheDescription.h"
 #include "iff/VLIB/vxFileSystem.h"
 #include "iff/VLIB/vxFileTransportFactory.h"
@@ -26,19 +27,6 @@ std::string VxAccFileText(const std::string &pPath)
 {
     std::ifstream lIn(pPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(lIn), {});
-}
-
-std::string VxAccParse(const std::string &pPath)
-{
-    const std::string lCommand = std::string("python3 '") + PQX_IFF_FIXTURES + "' parse '" + pPath + "'";
-    FILE *lPipe = popen(lCommand.c_str(), "r");
-    std::string lOutput;
-    char lPiece[4096];
-    for (size_t lGot; lPipe && (lGot = std::fread(lPiece, 1, sizeof lPiece, lPipe)) > 0;)
-        lOutput.append(lPiece, lGot);
-    if (lPipe)
-        pclose(lPipe);
-    return lOutput;
 }
 
 /// Big-endian hex of the numbers, as the parser prints chunk data.
@@ -173,10 +161,10 @@ TEST(VxCacheAccessor, WrittenCachesReadBackExactlyInBothTypes)
             }
         }
         // The independent parser reads the same values from every data file.
-        const std::string lOneFile = lType == 1 ? VxAccParse(lFolder / "anim.mc") : std::string();
+        const std::string lOneFile = lType == 1 ? VxIffParse(lFolder / "anim.mc") : std::string();
         for (int lFrame = 0; lFrame < 10; ++lFrame) {
             const std::string lParsed =
-                lType == 1 ? lOneFile : VxAccParse(lFolder / ("animFrame" + std::to_string(lFrame) + ".mc"));
+                lType == 1 ? lOneFile : VxIffParse(lFolder / ("animFrame" + std::to_string(lFrame) + ".mc"));
             EXPECT_NE(lParsed.find("chunk DVCA " + VxAccHex(VxAccPoints(lFrame)) + "\n"), std::string::npos) << lFrame;
             EXPECT_EQ(lParsed.find("chunk INTA " + VxAccHex(VxAccIds(lFrame)) + "\n") != std::string::npos,
                       lFrame % 2 == 0);
