@@ -137,6 +137,9 @@ private:
     /// Positions the I/O on the channel's entry at the time, inside its time block (steps shared
     /// by the readers); a block without the channel is left again.
     bool positionOnChannel(int pIndex, int pTime, vxCacheFileIffIO *pIO);
+    /// Whether the array chunk at the I/O's position holds the count of the channel's elements
+    /// (the chunk is consumed). Counts read from a file are trusted only then.
+    bool arrayHoldsCount(int pIndex, uint32_t pCount, vxCacheFileIffIO *pIO);
     /// Adds the time to the irregular channel when the per-frame file of the time holds it.
     void recordTimeFromFrameFile(vxCacheChannel &pChannel, int pTime);
     bool scanFrameTimes(vxCacheChannel &pChannel, const std::vector<int> &pTimes);

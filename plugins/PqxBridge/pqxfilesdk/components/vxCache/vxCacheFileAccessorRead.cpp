@@ -134,8 +134,17 @@ bool vxCacheFileAccessor::elementCountInOpenFile(int pIndex, int pTime, uint32_t
     if (!positionOnChannel(pIndex, pTime, pIO))
         return false;
     pCount = pIO->readElementCount();
+    const bool lHeld = arrayHoldsCount(pIndex, pCount, pIO);
     pIO->leaveTimeBlock();
-    return true;
+    return lHeld;
+}
+
+bool vxCacheFileAccessor::arrayHoldsCount(int pIndex, uint32_t pCount, vxCacheFileIffIO *pIO)
+{
+    vxIffTag lId = 0;
+    uint32_t lSize = 0;
+    const size_t lElement = vxCacheElementSize(mChannels[size_t(pIndex)]->dataType());
+    return vlibReadChunk(pIO->iff().file(), &lId, &lSize) && uint64_t(lSize) == uint64_t(pCount) * lElement;
 }
 
 bool vxCacheFileAccessor::readFromOpenFile(int pIndex, int pTime, uint32_t pCount, void *pBuffer,
@@ -151,10 +160,7 @@ bool vxCacheFileAccessor::readFromOpenFile(int pIndex, int pTime, uint32_t pCoun
     } else {
         // The stored count is only reported when the data chunk that follows holds it; nothing
         // is allocated for a count that comes from the file.
-        vxIffTag lId = 0;
-        uint32_t lSize = 0;
-        const size_t lElement = vxCacheElementSize(mChannels[size_t(pIndex)]->dataType());
-        if (!vlibReadChunk(pIO->iff().file(), &lId, &lSize) || uint64_t(lSize) != uint64_t(lStored) * lElement)
+        if (!arrayHoldsCount(pIndex, lStored, pIO))
             pCountOut = 0;
     }
     pIO->leaveTimeBlock();

@@ -280,4 +280,6 @@ TEST(VxCacheAccessor, AStoredCountItsArrayCannotHoldFailsTheRead)
     EXPECT_FALSE(lAccessor->readChannelData(0, 0, 2, lBuffer, lCount));
     EXPECT_EQ(lCount, 0u);
     EXPECT_FALSE(lAccessor->readChannelData(0, 0, 0x7fffffffu, lBuffer, lCount));
+    uint32_t lStored = 0;
+    EXPECT_FALSE(lAccessor->elementCount(0, 0, lStored));
 }
