@@ -70,7 +70,8 @@ void VxEvalWrite(const VxScratchFolder &pFolder)
     AccessorPtr lAccessor = WritingAccessor(pFolder, "ev", 2);
     for (int lType = 2; lType <= 6; ++lType) {
         int lIndex = 0;
-        ASSERT_TRUE(lAccessor->addChannel(Text("t" + std::to_string(lType)), Text("i"), lType, lIndex));
+        const char lName[3] = {'t', char('0' + lType), '\0'};
+        ASSERT_TRUE(lAccessor->addChannel(Text(lName), Text("i"), lType, lIndex));
     }
     for (int lSample = 0; lSample < 4; ++lSample) {
         ASSERT_TRUE(lAccessor->beginFrame(kVxEvalTimes[lSample]));
