@@ -1,5 +1,6 @@
 // Cache data files on IFF: their layout against iff_fixtures.py, arrays bit for bit, reading
 // steps that meet other chunks, finding times and channels, append mode and the name check.
+#include "VxIffParse.h"
 #include "VxScratchFolder.h"
 #include "vxCache/vxCacheFileIffIO.h"
 
@@ -27,19 +28,6 @@ std::string VxIoBytes(const std::string &pPath)
     return std::string(std::istreambuf_iterator<char>(lIn), {});
 }
 
-std::string VxIoParse(const std::string &pPath)
-{
-    const std::string lCommand = std::string("python3 '") + PQX_IFF_FIXTURES + "' parse '" + pPath + "'";
-    FILE *lPipe = popen(lCommand.c_str(), "r");
-    std::string lOutput;
-    char lPiece[512];
-    for (size_t lGot; lPipe && (lGot = std::fread(lPiece, 1, sizeof lPiece, lPipe)) > 0;)
-        lOutput.append(lPiece, lGot);
-    if (lPipe)
-        pclose(lPipe);
-    return lOutput;
-}
-
 /// Writes a header and one time block per time, each with one DoubleArray channel "pts".
 void VxIoWriteBlocks(const std::string &pPath, std::initializer_list<int32_t> pTimes)
 {
@@ -64,7 +52,7 @@ TEST(VxCacheFileIffIO, WrittenFilesHaveTheDataFileLayout)
     VxScratchFolder lFolder;
     const std::string lPath = lFolder / "one.mc";
     VxIoWriteBlocks(lPath, {0});
-    EXPECT_EQ(VxIoParse(lPath), "begin FOR4 CACH\nchunk VRSN 312e3000\nchunk STIM 00000000\nchunk ETIM 000000fa\nend\n"
+    EXPECT_EQ(VxIffParse(lPath), "begin FOR4 CACH\nchunk VRSN 312e3000\nchunk STIM 00000000\nchunk ETIM 000000fa\nend\n"
                                 "begin FOR4 MYCH\nchunk TIME 00000000\nchunk CHNM 70747300\nchunk SIZE 00000002\n"
                                 "chunk DBLA 3ff00000000000000000000000000000\nend\n");
 
