@@ -4,6 +4,7 @@
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxError.h"
 #include "readers/KPqxReader.h"
+#include "writers/KPqxWriter.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -40,6 +41,15 @@ void KPqxAppendMotionKey(KFCurve *pCurve, KTime pTime, float pValue, uint32_t pI
 KString KPqxCannotOpenForWriting(const char *pFileName)
 {
     return KString("Cannot open file \"") + (pFileName ? pFileName : "") + "\" for writing.";
+}
+
+bool KPqxReportMotionClose(bool pHadOutput, bool pClosed, KPqxError &pError)
+{
+    if (!pHadOutput)
+        pError.SetLastErrorID(KPqxWriter::eFileNotOpened);
+    else if (!pClosed)
+        pError.SetLastErrorID(KPqxWriter::eOutOfDiskSpace);
+    return pHadOutput && pClosed;
 }
 
 } // namespace pqxsdk_2012_0

@@ -7,6 +7,7 @@
 #include "system/KTime.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace pqxsdk_2012_0 {
 
@@ -23,5 +24,18 @@ void KPqxAppendMotionKey(KFCurve *pCurve, KTime pTime, float pValue, uint32_t pI
                          uint32_t pTangentMode);
 /// "Cannot open file \"<path>\" for writing."
 KString KPqxCannotOpenForWriting(const char *pFileName);
+/// Records a writer's close: writer code 1 without an output, 3 ("Out of disk space") when its
+/// close failed; true when it closed cleanly.
+bool KPqxReportMotionClose(bool pHadOutput, bool pClosed, KPqxError &pError);
+
+/// Closes a writer's output and lets go of it, reported as `KPqxReportMotionClose` does.
+template <typename Output>
+bool KPqxCloseMotionOutput(std::unique_ptr<Output> &ioOutput, KPqxError &pError)
+{
+    const bool lHadOutput = ioOutput != nullptr;
+    const bool lClosed = lHadOutput && ioOutput->Close();
+    ioOutput.reset();
+    return KPqxReportMotionClose(lHadOutput, lClosed, pError);
+}
 
 } // namespace pqxsdk_2012_0

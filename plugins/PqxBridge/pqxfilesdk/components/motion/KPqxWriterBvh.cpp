@@ -59,17 +59,7 @@ bool KPqxWriterBvh::FileCreate(const char *pFileName)
 
 bool KPqxWriterBvh::FileClose()
 {
-    if (!mFile) {
-        mError.SetLastErrorID(eFileNotOpened);
-        return false;
-    }
-    const bool lClosed = mFile->Close();
-    mFile.reset();
-    if (!lClosed) {
-        mError.SetLastErrorID(eOutOfDiskSpace);
-        return false;
-    }
-    return true;
+    return KPqxCloseMotionOutput(mFile, mError);
 }
 
 void KPqxWriterBvh::GetWriteOptions()

@@ -63,17 +63,7 @@ bool KPqxWriterMotionBase::FileCreate(const char *pFileName)
 
 bool KPqxWriterMotionBase::FileClose()
 {
-    if (!mMotionFile) {
-        mError.SetLastErrorID(eFileNotOpened);
-        return false;
-    }
-    const bool lClosed = mMotionFile->Close();
-    mMotionFile.reset();
-    if (!lClosed) {
-        mError.SetLastErrorID(eOutOfDiskSpace);
-        return false;
-    }
-    return true;
+    return KPqxCloseMotionOutput(mMotionFile, mError);
 }
 
 bool KPqxWriterMotionBase::Write(KPqxDocument *pDocument)
