@@ -1,5 +1,7 @@
 #include "motion/KPqxAsfFile.h"
 
+#include "motion/KPqxAsfBoneFrames.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -73,7 +75,8 @@ void KPqxAsfFile::SkipToColonLine()
     } while (*GetCursor() != ':');
 }
 
-bool KPqxAsfFile::Parse(KPqxAsfSkeleton *pSkeleton)
+bool KPqxAsfFile::Parse(KPqxAsfSkeleton *pSkeleton, bool pCollapseDummyBones, bool pTranslationInOffset,
+                        bool pRotationInPreRotation)
 {
     mSkeleton = pSkeleton;
     bool lOk = pSkeleton != nullptr;
@@ -130,6 +133,11 @@ bool KPqxAsfFile::Parse(KPqxAsfSkeleton *pSkeleton)
         }
     }
     lOk = lOk && pSkeleton->mRoot != nullptr;
+    if (lOk) {
+        ComputeBoneFrames(pSkeleton->mRoot, pTranslationInOffset, pRotationInPreRotation);
+        if (pCollapseDummyBones)
+            CollapseDummyBones(pSkeleton->mRoot, pTranslationInOffset, pRotationInPreRotation);
+    }
     mSkeleton = nullptr;
     return lOk;
 }

@@ -41,8 +41,10 @@ public:
     KPqxIOSettings *GetIOSettings() const { return mIOSettings; }
 
     /// Reads the open file from its start into the skeleton, which the caller owns and destroys
-    /// after a failure. True when every section read and a root was found.
-    bool Parse(KPqxAsfSkeleton *pSkeleton);
+    /// after a failure. True when every section read and a root was found; the bone frames are
+    /// then computed and, when asked, the bones without channels collapsed.
+    bool Parse(KPqxAsfSkeleton *pSkeleton, bool pCollapseDummyBones, bool pTranslationInOffset,
+               bool pRotationInPreRotation);
     /// Writes the skeleton as ASF text; false when any output failed.
     bool Print(KPqxAsfSkeleton *pSkeleton);
 

@@ -46,7 +46,8 @@ std::string ReadAsfText(const std::string &pPath)
 }
 
 /// Parses the text with messages on; the messages land in gAsfMessages.
-bool ParseAsfText(const std::string &pText, KPqxAsfSkeleton &outSkeleton)
+bool ParseAsfText(const std::string &pText, KPqxAsfSkeleton &outSkeleton, bool pCollapse = false, bool pT = true,
+                  bool pR = true)
 {
     const std::string lPath = AsfScratchPath("parse.asf");
     WriteAsfText(lPath, pText);
@@ -55,7 +56,7 @@ bool ParseAsfText(const std::string &pText, KPqxAsfSkeleton &outSkeleton)
     lFile.SetErrorSink(CollectAsfMessage);
     gAsfMessages.clear();
     const bool lOpened = lFile.Open(lPath.c_str(), "r");
-    const bool lOk = lOpened && lFile.Parse(&outSkeleton);
+    const bool lOk = lOpened && lFile.Parse(&outSkeleton, pCollapse, pT, pR);
     lFile.Close();
     std::remove(lPath.c_str());
     return lOk;
@@ -243,6 +244,86 @@ TEST(PqxAsfFile, RefusesHierarchiesDeeperThanTheLimit)
     KPqxAsfSkeleton lSkeleton;
     EXPECT_FALSE(ParseAsfText(cAsfHeader + lBones + lHierarchy + " end\n", lSkeleton));
     EXPECT_NE(gAsfMessages.find("Bone hierarchy too deep"), std::string::npos);
+}
+
+TEST(PqxAsfFile, ParsesTheHandWrittenFixtures)
+{
+    KPqxAsfSkeleton lWalker;
+    ASSERT_TRUE(ParseAsfText(ReadAsfText(PQX_ASF_FIXTURES "/walker.asf"), lWalker));
+    EXPECT_EQ(gAsfMessages, "ASF read warning (line 46): Ignoring unknown keyword (:xyz unknown)\n");
+    KPqxAsfBone *lRight = lWalker.mRoot->FindBone("rfemur");
+    ASSERT_NE(lRight, nullptr);
+    EXPECT_EQ(lRight->mChannelCount, 0);
+    EXPECT_EQ(lRight->mAxisOrder, 10);
+    EXPECT_EQ(lWalker.mRoot->FindBone("ltibia")->mParent, lWalker.mRoot->FindBone("lfemur"));
+
+    KPqxAsfSkeleton lRadians;
+    ASSERT_TRUE(ParseAsfText(ReadAsfText(PQX_ASF_FIXTURES "/radians.asf"), lRadians));
+    EXPECT_STREQ(lRadians.mName, "Untitled");
+    EXPECT_DOUBLE_EQ(lRadians.mAngleUnit, KPqxAsfSkeleton::cRadian);
+    EXPECT_EQ(lRadians.mRoot->mAxisOrder, 10);
+    EXPECT_DOUBLE_EQ(lRadians.mRoot->mAxis[2], 30.0);
+    KPqxAsfBone *lBone = lRadians.mRoot->FindBone("a");
+    ASSERT_NE(lBone, nullptr);
+    EXPECT_NEAR(lBone->mDirection[0], std::sqrt(0.5), 1e-12);
+    ASSERT_EQ(lBone->mChannelCount, 6);
+    // Ranges spread over three lines, two on a line, with and without commas.
+    const double lExpected[6][2] = {{-1, 1}, {0, 0}, {-2, 2}, {-3, 3}, {0, 1}, {5, 6}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_DOUBLE_EQ(lBone->mLimits[i][0], lExpected[i][0]) << i;
+        EXPECT_DOUBLE_EQ(lBone->mLimits[i][1], lExpected[i][1]) << i;
+        EXPECT_EQ(lBone->mLimitFlags[2 * i], i != 1) << i;
+    }
+}
+
+TEST(PqxAsfFile, ComputesBoneFramesAndCollapsesDummies)
+{
+    const std::string lText = std::string(cAsfHeader) +
+                              ":bonedata\n"
+                              " begin\n name hips\n direction 0 0 1\n length 2.54\n axis 0 0 90 xyz\n end\n"
+                              " begin\n name a\n direction 0 1 0\n length 2.54\n axis 0 0 0 xyz\n dof rx\n"
+                              " limits (-1 1)\n end\n"
+                              " begin\n name b\n direction 1 0 0\n length 2.54\n axis 0 0 0 xyz\n dof rx\n"
+                              " limits (-1 1)\n end\n"
+                              " begin\n name c\n direction 1 0 0\n length 2.54\n axis 0 0 0 xyz\n dof rx\n"
+                              " limits (-1 1)\n end\n"
+                              ":hierarchy\n begin\n root hips c\n hips a b\n end\n";
+    const std::string lUnitLength = ReplacedAsf(ReplacedAsf(lText, "length 0.45", "length 2.54"), "position 0 0 0",
+                                                "position 1 2 3");
+    {
+        SCOPED_TRACE("offsets and pre-rotations");
+        KPqxAsfSkeleton lSkeleton;
+        ASSERT_TRUE(ParseAsfText(lUnitLength, lSkeleton));
+        KPqxAsfBone *lA = lSkeleton.mRoot->FindBone("a");
+        EXPECT_DOUBLE_EQ(lSkeleton.mRoot->mOffset[0], 0.0);
+        EXPECT_DOUBLE_EQ(lA->mOffset[1], 2.54);
+        EXPECT_DOUBLE_EQ(lA->mParentOffset[2], 2.54);
+        EXPECT_DOUBLE_EQ(lA->mBaseTranslation[2], 0.0);
+    }
+    {
+        SCOPED_TRACE("base translation and rotation");
+        KPqxAsfSkeleton lSkeleton;
+        ASSERT_TRUE(ParseAsfText(lUnitLength, lSkeleton, false, false, false));
+        EXPECT_DOUBLE_EQ(lSkeleton.mRoot->mBaseTranslation[1], 2.0);
+        KPqxAsfBone *lA = lSkeleton.mRoot->FindBone("a");
+        // The hips' axis turns 90 degrees about Z: a's rotation from it is -90 about Z, and the
+        // hips' offset (0, 0, 2.54) lies along the parent axis.
+        EXPECT_NEAR(lA->mBaseRotation[2], -90.0, 1e-9);
+        EXPECT_NEAR(lA->mBaseTranslation[2], 2.54, 1e-12);
+    }
+    {
+        SCOPED_TRACE("collapse");
+        KPqxAsfSkeleton lSkeleton;
+        ASSERT_TRUE(ParseAsfText(lUnitLength, lSkeleton, true));
+        KPqxAsfBone *lRoot = lSkeleton.mRoot;
+        EXPECT_EQ(lRoot->FindBone("hips"), nullptr);
+        ASSERT_EQ(lRoot->mChildren.GetCount(), 3);
+        EXPECT_STREQ(lRoot->mChildren[0]->mName, "c");
+        EXPECT_STREQ(lRoot->mChildren[1]->mName, "b");
+        EXPECT_STREQ(lRoot->mChildren[2]->mName, "a");
+        EXPECT_EQ(lRoot->mChildren[2]->mParent, lRoot);
+        EXPECT_DOUBLE_EQ(lRoot->mChildren[2]->mParentOffset[2], 2.54);
+    }
 }
 
 std::string PrintAsfSkeleton(KPqxAsfSkeleton &pSkeleton)
