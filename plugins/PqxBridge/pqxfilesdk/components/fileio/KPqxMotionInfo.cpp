@@ -2,6 +2,7 @@
 
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxIOSettings.h"
+#include "motion/KPqxAsfSkeleton.h"
 
 #include <cmath>
 
@@ -36,11 +37,31 @@ void KPqxMotionInfo::Reset(int pDirection)
     mTimeMode = KTime::GetGlobalTimeMode();
     if (mOwner)
         mOwner->SetDoubleProp(FrameRatePath(), KTime::GetFrameRate(mTimeMode));
-    // An ownership option that is missing or unreadable counts as owned.
-    if (mASFObject && (!mOwner || mOwner->GetBoolProp(ObjectOwnedPath(), true))) {
+    if (!HoldsOwned())
+        return;
+    if (mASFObject) {
         mASFObject->Destroy(false, false);
         mASFObject = nullptr;
     }
+    if (mASFSkeleton) {
+        mASFSkeleton->Destroy();
+        mASFSkeleton = nullptr;
+    }
+}
+
+bool KPqxMotionInfo::HoldsOwned() const
+{
+    // An ownership option that is missing or unreadable counts as owned.
+    return !mOwner || mOwner->GetBoolProp(ObjectOwnedPath(), true);
+}
+
+bool KPqxMotionInfo::SetASFSkeleton(KPqxAsfSkeleton *pSkeleton, bool pOwned)
+{
+    // A second read into the same settings would otherwise leak the first skeleton.
+    if (mASFSkeleton && mASFSkeleton != pSkeleton && HoldsOwned())
+        mASFSkeleton->Destroy();
+    mASFSkeleton = pSkeleton;
+    return mOwner && mOwner->SetBoolProp(ObjectOwnedPath(), pOwned);
 }
 
 bool KPqxMotionInfo::SetTimeMode(int pTimeMode, double pCustomFrameRate)

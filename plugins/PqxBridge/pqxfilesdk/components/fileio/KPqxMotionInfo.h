@@ -10,6 +10,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAsfSkeleton;
 class KPqxIOSettings;
 class KPqxObject;
 
@@ -24,8 +25,8 @@ public:
     }
 
     /// Takes the direction (0 import, 1 export) and the global time mode, writes that mode's
-    /// frame rate to the frame-rate option, and destroys the kept object unless the ownership
-    /// option reads false.
+    /// frame rate to the frame-rate option, and destroys the kept object and skeleton unless the
+    /// ownership option reads false.
     void Reset(int pDirection);
     /// Mode 0 stands for the mode of the custom rate (the global mode when the rate is 0.0);
     /// the frame rate, or the custom rate, goes to the frame-rate option. The result of that
@@ -38,6 +39,11 @@ public:
     /// option; the result of that write.
     bool SetASFScene(KPqxObject *pObject, bool pOwned);
 
+    /// Keeps the skeleton and writes the ownership option; the result of that write. A different
+    /// skeleton held before is destroyed first unless the ownership option reads false.
+    bool SetASFSkeleton(KPqxAsfSkeleton *pSkeleton, bool pOwned);
+    KPqxAsfSkeleton *GetASFSkeleton() const { return mASFSkeleton; }
+
     int GetTimeMode() const { return mTimeMode; }
     KPqxObject *GetASFScene() const { return mASFObject; }
     int GetDirection() const { return mDirection; }
@@ -45,9 +51,11 @@ public:
 private:
     const char *FrameRatePath() const;
     const char *ObjectOwnedPath() const;
+    bool HoldsOwned() const;
 
     int mTimeMode = 0;
     KPqxObject *mASFObject = nullptr;
+    KPqxAsfSkeleton *mASFSkeleton = nullptr;
     int mDirection = 0;
     KPqxIOSettings *mOwner = nullptr;
 };

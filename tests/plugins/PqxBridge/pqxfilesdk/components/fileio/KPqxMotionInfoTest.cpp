@@ -5,6 +5,7 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "core/properties/KPqxProperty.h"
 #include "fileio/KPqxIOSettings.h"
+#include "motion/KPqxAsfSkeleton.h"
 
 #include "../../ManagedObjects.h"
 
@@ -149,6 +150,50 @@ TEST_F(PqxMotionInfo, KeptObjectAndItsOwnership)
     EXPECT_EQ(lBare->GetExportMotionInfo().GetASFScene(), nullptr);
     EXPECT_FALSE(IsListed(lOther));
     lBare->Destroy();
+}
+
+
+
+/// A skeleton that tells when it is destroyed.
+class PqxWatchedSkeleton : public KPqxAsfSkeleton
+{
+public:
+    explicit PqxWatchedSkeleton(bool &pDestroyed)
+        : mDestroyed(pDestroyed)
+    {
+    }
+    void Destroy() override
+    {
+        mDestroyed = true;
+        delete this;
+    }
+
+private:
+    bool &mDestroyed;
+};
+
+TEST_F(PqxMotionInfo, HeldSkeletonsAreDestroyedWhenOwned)
+{
+    KPqxMotionInfo &lInfo = mSettings->GetImportMotionInfo();
+    bool lFirstGone = false;
+    bool lSecondGone = false;
+    auto *lFirst = new PqxWatchedSkeleton(lFirstGone);
+    EXPECT_TRUE(lInfo.SetASFSkeleton(lFirst, true));
+    EXPECT_TRUE(lInfo.SetASFSkeleton(lFirst, true));
+    EXPECT_FALSE(lFirstGone) << "the same skeleton stored again is kept";
+    auto *lSecond = new PqxWatchedSkeleton(lSecondGone);
+    EXPECT_TRUE(lInfo.SetASFSkeleton(lSecond, true));
+    EXPECT_TRUE(lFirstGone) << "a second read must not leak the first skeleton";
+    EXPECT_EQ(lInfo.GetASFSkeleton(), lSecond);
+
+    mSettings->SetBoolProp(cImportOwned, false);
+    lInfo.Reset(0);
+    EXPECT_FALSE(lSecondGone);
+    EXPECT_EQ(lInfo.GetASFSkeleton(), lSecond);
+    EXPECT_TRUE(lInfo.SetASFSkeleton(lSecond, true));
+    lInfo.Reset(0);
+    EXPECT_TRUE(lSecondGone);
+    EXPECT_EQ(lInfo.GetASFSkeleton(), nullptr);
 }
 
 } // namespace pqx_motion_info_test
