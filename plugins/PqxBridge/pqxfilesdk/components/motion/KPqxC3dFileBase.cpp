@@ -42,6 +42,8 @@ bool KPqxC3dFileBase::CloseFile()
         return false;
     const bool lOk = std::fclose(mFile) == 0;
     mFile = nullptr;
+    // Buffered bytes that never reached the file count as a failed write.
+    mWriteOk = mWriteOk && lOk;
     return lOk;
 }
 

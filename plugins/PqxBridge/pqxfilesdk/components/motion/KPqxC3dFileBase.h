@@ -84,6 +84,8 @@ public:
     KPqxC3dParameter *ReadRecord();
     /// True once a record said it is the last.
     bool SectionEnded() const { return mSectionEnded; }
+    /// Lets the records of the section be read again from its start.
+    void RestartSection() { mSectionEnded = false; }
 
     // Writer: little-endian words, floats in the mid-endian form. Failures clear the write flag.
     void WriteByte(uint8_t pByte);
