@@ -14,6 +14,7 @@
 
 using namespace pqxsdk_2012_0;
 using pqx_c3d_test::C3dBytes;
+using pqxsdk_2012_0::test::Owned;
 
 namespace pqx_c3d_motion_test {
 
@@ -392,6 +393,36 @@ TEST_F(PqxC3dMotionWriter, FrameRangeCheck)
             EXPECT_STREQ(lWriter.GetLastErrorString(), "Vicon C3D only support frame range [0, 65536]");
         }
     }
+}
+
+} // namespace pqx_c3d_motion_test
+
+namespace pqx_c3d_motion_test {
+
+TEST_F(PqxC3dMotionWriter, ReaderAddsTheTimecodeAndRefusesAFileWithoutPoints)
+{
+    MotionBaseImportOptionsFiller(*mSettings, nullptr);
+    const Owned<KPqxReader> lReader(cPqxUnregisteredReaders[5].mCreate(*mManager, *mImporter, 0, 0));
+    ASSERT_NE(dynamic_cast<KPqxReaderC3d *>(lReader.get()), nullptr);
+    C3dScene lScene;
+    lScene.mTimecode = {1, 2, 3, 4};
+    ASSERT_TRUE(lReader->FileOpen(C3dSceneFile(lScene, "c3d_reader_timecode.c3d").c_str()));
+    ASSERT_TRUE(lReader->GetReadOptions(true));
+    KTime lExpected;
+    lExpected.SetTime(1, 2, 3, 4, 0, 0);
+    KTime lFirst;
+    lFirst.SetSeconds(1.0 / 100.0);
+    EXPECT_EQ(mSettings->GetTimeProp(ImportKey("MotionStart").c_str(), KTime(0)).Get(), lFirst.Get() + lExpected.Get());
+    EXPECT_TRUE(mSettings->GetBoolProp(ImportKey("MotionActorPrefix").c_str(), false));
+    EXPECT_TRUE(lReader->Read(mScene));
+    lReader->FileClose();
+
+    C3dScene lEmpty;
+    lEmpty.mPoints = 0;
+    lEmpty.mLabels.clear();
+    ASSERT_TRUE(lReader->FileOpen(C3dSceneFile(lEmpty, "c3d_reader_empty.c3d").c_str()));
+    EXPECT_FALSE(lReader->GetReadOptions(true));
+    EXPECT_EQ(lReader->GetLastErrorID(), 0);
 }
 
 } // namespace pqx_c3d_motion_test
