@@ -3,6 +3,7 @@
 
 #include "core/memory/KPqxMemory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -92,9 +93,15 @@ int64_t KPqxC3dValue::GetElementCount() const
 {
     if (!mDims)
         return 0;
+    // Saturates instead of overflowing: many large dimensions are possible in a file, and a
+    // zero anywhere makes the array empty.
+    constexpr int64_t cCap = int64_t(1) << 40;
     int64_t lCount = 1;
-    for (int i = 0; i < mDimCount; ++i)
-        lCount *= mDims[i];
+    for (int i = 0; i < mDimCount; ++i) {
+        if (mDims[i] <= 0)
+            return 0;
+        lCount = std::min<int64_t>(lCount * mDims[i], cCap);
+    }
     return lCount;
 }
 
