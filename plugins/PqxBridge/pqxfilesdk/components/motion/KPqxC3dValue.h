@@ -80,8 +80,9 @@ public:
     float SetFloat(float pValue) { return float(SetDouble(pValue)); }
     double SetDouble(double pValue);
 
-    /// A view on row k: the elements from data + size x (second dimension) x k with the
-    /// dimensions from the second on. Empty (null data) when k is out of range.
+    /// A view on row k: the elements from data + size x (row size) x k, the row size being the
+    /// product of the dimensions from the second on, which the view has. Empty (null data) when
+    /// k is out of range.
     KPqxC3dValue GetRow(int pRow) const;
 
 private:

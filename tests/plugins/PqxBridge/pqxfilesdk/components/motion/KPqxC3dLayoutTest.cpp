@@ -275,7 +275,14 @@ TEST(PqxC3dLayout, SettersConvertToTheArrayType)
     KPqxC3dValue *lByte = KPqxC3dValue::Create(KPqxC3dValue::eUInt8, nullptr, 0);
     EXPECT_EQ(lByte->SetByte(200), 200);
     EXPECT_EQ(lByte->GetCharData(), nullptr);
-    for (KPqxC3dValue *lValue : {lShort, lFloat, lByte})
+    // Rows of a three-dimensional array are whole sub-arrays, the last one inside the data.
+    const int cCube[] = {2, 2, 3};
+    KPqxC3dValue *lCube = KPqxC3dValue::Create(KPqxC3dValue::eChar, cCube, 3);
+    std::memcpy(lCube->GetData(), "abcdefghijkl", 12);
+    const KPqxC3dValue lLast = lCube->GetRow(1);
+    EXPECT_EQ(lLast.GetElementCount(), 6);
+    EXPECT_EQ(std::string(lLast.GetCharData(), 6), "ghijkl");
+    for (KPqxC3dValue *lValue : {lShort, lFloat, lByte, lCube})
         KPqxC3dValue::Destroy(lValue);
 }
 
