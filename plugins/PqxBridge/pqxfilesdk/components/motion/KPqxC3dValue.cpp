@@ -215,13 +215,13 @@ KPqxC3dValue KPqxC3dValue::GetRow(int pRow) const
 {
     KPqxC3dValue lRow;
     lRow.mType = mType;
-    if (!mData || !mDims || pRow < 0 || pRow >= mDims[0])
+    if (!mData || !mDims || pRow < 0 || pRow >= mDims[0] || GetElementCount() < 1)
         return lRow;
     // A row holds the product of the dimensions from the second on; for more than two
     // dimensions a stride of the second alone would let the last rows reach past the data.
     int64_t lStride = 1;
     for (int i = 1; i < mDimCount; ++i)
-        lStride *= mDims[i];
+        lStride = std::min<int64_t>(lStride * mDims[i], GetElementCount());
     lRow.mData = static_cast<char *>(mData) + int64_t(ElementSize(mType)) * lStride * pRow;
     lRow.mDims = mDimCount >= 2 ? mDims + 1 : mDims + mDimCount;
     lRow.mDimCount = mDimCount >= 2 ? mDimCount - 1 : 1;
