@@ -15,6 +15,7 @@
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
 #include "motion/KPqxBvhFormat.h"
+#include "motion/KPqxC3dFormat.h"
 #include "motion/KPqxMcdAoaFormat.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
@@ -266,6 +267,10 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
             EXPECT_NE(dynamic_cast<KPqxReaderBvh *>(lReader.get()), nullptr);
             continue;
         }
+        if (i == 5) {
+            EXPECT_NE(dynamic_cast<KPqxReaderC3d *>(lReader.get()), nullptr);
+            continue;
+        }
         auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
         ASSERT_NE(lFormat, nullptr);
         EXPECT_EQ(KString(lFormat->GetFormatName()).ToLower(), cReaderExtensions[i]);
@@ -282,8 +287,8 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
         ASSERT_NE(lWriter, nullptr);
         EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
         EXPECT_FALSE(lWriter->FileCreate("/nonexistent/x"));
-        // The BVH writer reports the file it could not create as not opened.
-        EXPECT_EQ(lWriter->GetLastErrorID(), i == 1 ? 1 : 2);
+        // The BVH and C3D writers report the file they could not create as not opened.
+        EXPECT_EQ(lWriter->GetLastErrorID(), i == 1 || i == 6 ? 1 : 2);
         if (i > 0) {
             EXPECT_EQ(mRegistry.WriterIdForExtension(cReaderExtensions[i - 1]), -1);
         }
