@@ -19,7 +19,6 @@ constexpr const char *cC3dOpticalSegments = PQX_C3D_IMPORT "MotionAsOpticalSegme
 constexpr const char *cC3dHoldLast = PQX_C3D_IMPORT "MotionSetOccludedToLastValidPos";
 constexpr const char *cC3dActorPrefix = PQX_C3D_IMPORT "MotionActorPrefix";
 constexpr const char *cC3dGapsAsValid = PQX_C3D_EXPORT "MotionGapsAsValidData";
-constexpr const char *cC3dRealFormat = PQX_C3D_EXPORT "MotionC3DRealFormat";
 constexpr const char *cC3dExportRate = PQX_C3D_EXPORT "MotionFrameRate";
 #undef PQX_C3D_IMPORT
 #undef PQX_C3D_EXPORT
@@ -79,7 +78,7 @@ bool KPqxWriterC3d::SetWriteOptionDefaults()
     if (!lSettings)
         return false;
     lSettings->SetBoolProp(cC3dGapsAsValid, false);
-    lSettings->SetBoolProp(cC3dRealFormat, true);
+    lSettings->SetBoolProp(cMotionExportC3dRealFormat, true);
     return lSettings->SetBoolProp(cMotionExportFromGlobalPosition, false);
 }
 

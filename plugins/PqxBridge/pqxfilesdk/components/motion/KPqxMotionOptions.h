@@ -12,6 +12,8 @@ inline constexpr const char *cMotionImportFrameRate = PQX_MOTION_IMPORT "MotionF
 inline constexpr const char *cMotionExportStart = PQX_MOTION_EXPORT "MotionStart";
 inline constexpr const char *cMotionExportFrameCount = PQX_MOTION_EXPORT "MotionFrameCount";
 inline constexpr const char *cMotionExportFromGlobalPosition = PQX_MOTION_EXPORT "MotionFromGlobalPosition";
+/// Whether C3D files are written with real numbers (else with scaled integers).
+inline constexpr const char *cMotionExportC3dRealFormat = PQX_MOTION_EXPORT "MotionC3DRealFormat";
 #undef PQX_MOTION_IMPORT
 #undef PQX_MOTION_EXPORT
 

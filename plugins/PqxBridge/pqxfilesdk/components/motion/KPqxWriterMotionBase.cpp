@@ -21,7 +21,6 @@ namespace {
 #define PQX_MOTION_EXPORT "Export|AdvOptGrp|FileFormat|Motion_Base|"
 constexpr const char *cMotionExportFrameRate = PQX_MOTION_EXPORT "MotionFrameRate";
 constexpr const char *cGapsAsValid = PQX_MOTION_EXPORT "MotionGapsAsValidData";
-constexpr const char *cC3dRealFormat = PQX_MOTION_EXPORT "MotionC3DRealFormat";
 #undef PQX_MOTION_EXPORT
 
 /// The selected nodes of the tree, depth first from the node, optical references left out.
@@ -110,7 +109,7 @@ bool KPqxWriterMotionBase::Write(KPqxDocument *pDocument)
     const double lRate = lSettings ? lSettings->GetDoubleProp(cMotionExportFrameRate, 0.0) : 0.0;
     const KTime lPeriod = lSettings ? lSettings->GetExportMotionInfo().GetFramePeriod() : KTime(0);
     const bool lGaps = lBool(cGapsAsValid, false);
-    const double lScale = lBool(cC3dRealFormat, false) ? -1.0 : 1.0;
+    const double lScale = lBool(cMotionExportC3dRealFormat, false) ? -1.0 : 1.0;
 
     mMotionFile->WriteHeader(int(lNodes.size()), lTime, lFrameCount, lRate, lScale);
     mMotionFile->WriteNames(lNames);
