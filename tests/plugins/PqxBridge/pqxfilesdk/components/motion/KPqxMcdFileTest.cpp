@@ -6,6 +6,7 @@
 #include "motion/KPqxMcdFile.h"
 #include "scene/KPqxMarker.h"
 
+#include "MarkerFileCurve.h"
 #include "MotionFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,6 @@ using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
 namespace pqx_mcd_file_test {
-
-KFCurve *McdMarkerCurve(KPqxNode *pNode, int pChannel)
-{
-    KPqxProperty *lProperty =
-        pChannel == 3 ? pNode->GetMarker()->GetOcclusionProperty() : static_cast<KPqxProperty *>(&pNode->LclTranslation);
-    KPqxAnimCurveNode *lCurveNode = lProperty ? lProperty->GetCurveNode(false) : nullptr;
-    KPqxAnimCurve *lCurve = lCurveNode ? lCurveNode->GetCurve(pChannel == 3 ? 0 : pChannel) : nullptr;
-    return lCurve ? lCurve->GetKFCurve() : nullptr;
-}
 
 class PqxMcdFile : public MotionFixture
 {
@@ -70,11 +62,11 @@ TEST_F(PqxMcdFile, ReadsHeadersAndBodies)
              for (int i = 0; i < 3; ++i)
                  EXPECT_EQ(std::string(lReference->GetChild(i)->GetName()), "Marker" + std::to_string(i + 1));
              KPqxNode *lFirst = lReference->GetChild(0);
-             EXPECT_FLOAT_EQ(McdMarkerCurve(lFirst, 0)->GetKeyValue(0), 1.0f);
-             EXPECT_FLOAT_EQ(McdMarkerCurve(lFirst, 0)->GetKeyValue(1), 1.0f) << "0 0 0 held";
-             EXPECT_EQ(McdMarkerCurve(lFirst, 3)->GetKeyValue(1), 1.0f);
-             EXPECT_FLOAT_EQ(McdMarkerCurve(lReference->GetChild(1), 0)->GetKeyValue(1), 1.5f);
-             EXPECT_EQ(McdMarkerCurve(lReference->GetChild(1), 3)->GetKeyValue(1), 0.0f);
+             EXPECT_FLOAT_EQ(MarkerFileCurve(lFirst, 0)->GetKeyValue(0), 1.0f);
+             EXPECT_FLOAT_EQ(MarkerFileCurve(lFirst, 0)->GetKeyValue(1), 1.0f) << "0 0 0 held";
+             EXPECT_EQ(MarkerFileCurve(lFirst, 3)->GetKeyValue(1), 1.0f);
+             EXPECT_FLOAT_EQ(MarkerFileCurve(lReference->GetChild(1), 0)->GetKeyValue(1), 1.5f);
+             EXPECT_EQ(MarkerFileCurve(lReference->GetChild(1), 3)->GetKeyValue(1), 0.0f);
          }},
         {"free text and an indented header", "Recorded today\nsession 4\n   frames = 2 markers = 3 Hz = 60\n" + lBody2x3,
          -1, [](PqxMcdFile &t) { EXPECT_NE(t.FindNode("MCD:optical"), nullptr); }},

@@ -6,6 +6,7 @@
 #include "motion/KPqxTrcTimeCode.h"
 #include "scene/KPqxMarker.h"
 
+#include "MarkerFileCurve.h"
 #include "MotionFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,6 @@ std::string TrcTwoMarkers(const std::string &pFrames, int pFrameCount = 2)
 {
     return std::string(cTrcType4Head) + "100\t100\t" + std::to_string(pFrameCount) +
            "\t2\tcm\t100\t1\t2\nFrame#\tTime\tA\t\t\tB\t\t\t\n\t\tX1\tY1\tZ1\tX2\tY2\tZ2\t\n\n" + pFrames;
-}
-
-KFCurve *TrcMarkerCurve(KPqxNode *pNode, int pChannel)
-{
-    KPqxProperty *lProperty =
-        pChannel == 3 ? pNode->GetMarker()->GetOcclusionProperty() : static_cast<KPqxProperty *>(&pNode->LclTranslation);
-    KPqxAnimCurveNode *lCurveNode = lProperty ? lProperty->GetCurveNode(false) : nullptr;
-    KPqxAnimCurve *lCurve = lCurveNode ? lCurveNode->GetCurve(pChannel == 3 ? 0 : pChannel) : nullptr;
-    return lCurve ? lCurve->GetKFCurve() : nullptr;
 }
 
 class PqxTrcFile : public MotionFixture
@@ -197,12 +189,12 @@ TEST_F(PqxTrcFile, ReaderBuildsMarkersAndHoldsOccludedSamples)
     EXPECT_STREQ(lA->GetName(), "A");
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_FLOAT_EQ(TrcMarkerCurve(lA, 1)->GetKeyValue(k), 2.0f) << "held at the last position";
-        EXPECT_FLOAT_EQ(TrcMarkerCurve(lB, 2)->GetKeyValue(k), k == 0 ? 6.0f : 9.0f);
+        EXPECT_FLOAT_EQ(MarkerFileCurve(lA, 1)->GetKeyValue(k), 2.0f) << "held at the last position";
+        EXPECT_FLOAT_EQ(MarkerFileCurve(lB, 2)->GetKeyValue(k), k == 0 ? 6.0f : 9.0f);
     }
-    EXPECT_EQ(TrcMarkerCurve(lA, 3)->GetKeyValue(1), 1.0f);
-    EXPECT_EQ(TrcMarkerCurve(lA, 3)->GetKeyValue(2), 1.0f);
-    EXPECT_EQ(TrcMarkerCurve(lB, 3)->GetKeyValue(2), 0.0f);
+    EXPECT_EQ(MarkerFileCurve(lA, 3)->GetKeyValue(1), 1.0f);
+    EXPECT_EQ(MarkerFileCurve(lA, 3)->GetKeyValue(2), 1.0f);
+    EXPECT_EQ(MarkerFileCurve(lB, 3)->GetKeyValue(2), 0.0f);
 
     const std::string lBad = WriteText("bad.trc", std::string(cTrcType3Head) + "60\t60\t0\t0\tft\n");
     Owned<KPqxReader> lBadReader = NewTrcReader();
