@@ -187,8 +187,8 @@ const KPqxReaderRegistration cPqxUnregisteredReaders[cPqxUnregisteredReaderCount
     {FormatReaderCreate<KPqxReaderAsf>, AsfFormatInfo, AsfImportOptionsFiller},
     {FormatReaderCreate<KPqxReaderAmc>, AmcFormatInfo, AmcImportOptionsFiller},
     {FormatReaderCreate<KPqxReaderC3d>, C3dFormatInfo, MotionBaseImportOptionsFiller},
-    {FormatReaderCreate<KPqxReaderMcdAoa, false>, AoaFormatInfo, MotionBaseImportOptionsFiller},
-    {FormatReaderCreate<KPqxReaderMcdAoa, true>, McdFormatInfo, MotionBaseImportOptionsFiller},
+    {FormatReaderCreate<KPqxReaderMcd, false>, AoaFormatInfo, MotionBaseImportOptionsFiller},
+    {FormatReaderCreate<KPqxReaderMcd, true>, McdFormatInfo, MotionBaseImportOptionsFiller},
 };
 
 const KPqxWriterRegistration cPqxUnregisteredWriters[cPqxUnregisteredWriterCount] = {
@@ -199,8 +199,8 @@ const KPqxWriterRegistration cPqxUnregisteredWriters[cPqxUnregisteredWriterCount
     {FormatWriterCreate<KPqxWriterAsf>, AsfFormatInfo, AsfExportOptionsFiller},
     {FormatWriterCreate<KPqxWriterAmc>, AmcFormatInfo, AmcExportOptionsFiller},
     {FormatWriterCreate<KPqxWriterC3d>, C3dFormatInfo, MotionBaseExportOptionsFiller},
-    {FormatWriterCreate<KPqxWriterMcdAoa, false>, AoaFormatInfo, MotionBaseExportOptionsFiller},
-    {FormatWriterCreate<KPqxWriterMcdAoa, true>, McdFormatInfo, MotionBaseExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterMcd, false>, AoaFormatInfo, MotionBaseExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterMcd, true>, McdFormatInfo, MotionBaseExportOptionsFiller},
 };
 
 void KPqxIOPluginRegistry::RegisterBuiltInFormats()

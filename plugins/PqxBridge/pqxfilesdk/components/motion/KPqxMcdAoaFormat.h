@@ -1,47 +1,34 @@
 #pragma once
 /// \file KPqxMcdAoaFormat.h
-/// The reader and writer of the AOA and MCD motion-capture formats, one class each with a
-/// variant flag: false AOA, true MCD. Neither can work on files yet: opening answers "File not
-/// opened" and creating "File not created", each with a text naming the format.
+/// The reader and writer of the MCD and AOA motion-capture formats, one class each with a
+/// variant flag: true MCD, false AOA. The variants differ in their description and tag only.
 
-#include "readers/KPqxUnsupportedReader.h"
-#include "writers/KPqxUnsupportedWriter.h"
+#include "motion/KPqxReaderMotionBase.h"
+#include "motion/KPqxWriterMotionBase.h"
 
 namespace pqxsdk_2012_0 {
 
-class KPqxReaderMcdAoa : public KPqxUnsupportedReader
+class KPqxReaderMcd : public KPqxReaderMotionBase
 {
 public:
-    KPqxReaderMcdAoa(KPqxSdkManager &pManager, int pId, bool pMcd)
-        : KPqxUnsupportedReader(pManager, pId, pMcd ? "MCD" : "AOA"), mMcd(pMcd)
-    {
-    }
-
+    KPqxReaderMcd(KPqxSdkManager &pManager, int pId, bool pMcd);
     bool IsMcd() const { return mMcd; }
-    const char *GetDescription() const
-    {
-        return mMcd ? "Superfluo MCD File Importer" : "Adaptive Optics AOA File Importer";
-    }
-    /// "MCD" or "AOA".
-    const char *GetFormatText() const { return GetFormatName(); }
+    KPqxMotionFile *CreateMotionFile(const char *pFileName) override;
+    /// Markers as optical segments, all-zero positions occluded and held at the last position.
+    bool SetReadOptionDefaults() override;
 
 private:
     bool mMcd;
 };
 
-class KPqxWriterMcdAoa : public KPqxUnsupportedWriter
+class KPqxWriterMcd : public KPqxWriterMotionBase
 {
 public:
-    KPqxWriterMcdAoa(KPqxSdkManager &pManager, int pId, bool pMcd)
-        : KPqxUnsupportedWriter(pManager, pId, pMcd ? "MCD" : "AOA"), mMcd(pMcd)
-    {
-    }
-
+    KPqxWriterMcd(KPqxSdkManager &pManager, int pId, bool pMcd);
     bool IsMcd() const { return mMcd; }
-    const char *GetDescription() const
-    {
-        return mMcd ? "Superfluo MCD File Exporter" : "Adaptive Optics AOA File Exporter";
-    }
+    KPqxMotionFile *CreateMotionFile(const char *pFileName) override;
+    /// Changes nothing; whether positions are the global ones (false when unset).
+    bool SetWriteOptionDefaults() override;
 
 private:
     bool mMcd;

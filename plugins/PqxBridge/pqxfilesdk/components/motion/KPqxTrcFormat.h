@@ -1,23 +1,30 @@
 #pragma once
 /// \file KPqxTrcFormat.h
-/// The TRC motion-capture reader and writer. Neither can work on files yet: opening answers "File not
-/// opened" and creating "File not created", each with a text naming the format.
+/// The TRC motion-capture reader and writer: the optical marker reader and writer with a TRC
+/// file and TRC option defaults.
 
-#include "readers/KPqxUnsupportedReader.h"
-#include "writers/KPqxUnsupportedWriter.h"
+#include "motion/KPqxReaderMotionBase.h"
+#include "motion/KPqxWriterMotionBase.h"
 
 namespace pqxsdk_2012_0 {
 
-class KPqxReaderTrc : public KPqxUnsupportedReader
+class KPqxReaderTrc : public KPqxReaderMotionBase
 {
 public:
-    KPqxReaderTrc(KPqxSdkManager &pManager, int pId) : KPqxUnsupportedReader(pManager, pId, "TRC") {}
+    KPqxReaderTrc(KPqxSdkManager &pManager, int pId);
+    KPqxMotionFile *CreateMotionFile(const char *pFileName) override;
+    /// Markers as optical segments, occluded samples held at their last position. A time-code
+    /// file beside the TRC file is neither asked for nor loaded, so the start stays the header's.
+    bool SetReadOptionDefaults() override;
 };
 
-class KPqxWriterTrc : public KPqxUnsupportedWriter
+class KPqxWriterTrc : public KPqxWriterMotionBase
 {
 public:
-    KPqxWriterTrc(KPqxSdkManager &pManager, int pId) : KPqxUnsupportedWriter(pManager, pId, "TRC") {}
+    KPqxWriterTrc(KPqxSdkManager &pManager, int pId);
+    KPqxMotionFile *CreateMotionFile(const char *pFileName) override;
+    /// Gaps are not written as valid data; positions are the local ones.
+    bool SetWriteOptionDefaults() override;
 };
 
 } // namespace pqxsdk_2012_0

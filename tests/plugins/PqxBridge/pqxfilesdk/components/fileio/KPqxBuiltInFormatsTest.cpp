@@ -263,6 +263,8 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
         EXPECT_FALSE(lReader->FileOpen("/nonexistent/x"));
         EXPECT_EQ(lReader->GetLastErrorID(), 3);
         EXPECT_EQ(mRegistry.ReaderIdForExtension(cReaderExtensions[i]), -1);
+        if (i == 2 || i >= 6)
+            continue; // TRC, AOA and MCD read files
         if (i == 0) {
             EXPECT_NE(dynamic_cast<KPqxReaderBvh *>(lReader.get()), nullptr);
             continue;
@@ -287,8 +289,8 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
         ASSERT_NE(lWriter, nullptr);
         EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
         EXPECT_FALSE(lWriter->FileCreate("/nonexistent/x"));
-        // The BVH and C3D writers report the file they could not create as not opened.
-        EXPECT_EQ(lWriter->GetLastErrorID(), i == 1 || i == 6 ? 1 : 2);
+        // The BVH, marker and C3D writers report the file they could not create as not opened.
+        EXPECT_EQ(lWriter->GetLastErrorID(), (i == 1 || i == 3 || i >= 6) ? 1 : 2);
         if (i > 0) {
             EXPECT_EQ(mRegistry.WriterIdForExtension(cReaderExtensions[i - 1]), -1);
         }
@@ -297,17 +299,17 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
     // The AOA and MCD variants.
     const Owned<KPqxReader> lAoa(cPqxUnregisteredReaders[6].mCreate(*mManager, *mImporter, 0, 0));
     const Owned<KPqxReader> lMcd(cPqxUnregisteredReaders[7].mCreate(*mManager, *mImporter, 0, 0));
-    auto *lAoaReader = dynamic_cast<KPqxReaderMcdAoa *>(lAoa.get());
-    auto *lMcdReader = dynamic_cast<KPqxReaderMcdAoa *>(lMcd.get());
+    auto *lAoaReader = dynamic_cast<KPqxReaderMcd *>(lAoa.get());
+    auto *lMcdReader = dynamic_cast<KPqxReaderMcd *>(lMcd.get());
     ASSERT_TRUE(lAoaReader && lMcdReader);
     EXPECT_STREQ(lAoaReader->GetDescription(), "Adaptive Optics AOA File Importer");
-    EXPECT_STREQ(lAoaReader->GetFormatText(), "AOA");
+    EXPECT_STREQ(lAoaReader->GetFormatTag(), "AOA");
     EXPECT_STREQ(lMcdReader->GetDescription(), "Superfluo MCD File Importer");
-    EXPECT_STREQ(lMcdReader->GetFormatText(), "MCD");
+    EXPECT_STREQ(lMcdReader->GetFormatTag(), "MCD");
     const Owned<KPqxWriter> lAoaOut(cPqxUnregisteredWriters[7].mCreate(*mManager, *mExporter, 0, 0));
     const Owned<KPqxWriter> lMcdOut(cPqxUnregisteredWriters[8].mCreate(*mManager, *mExporter, 0, 0));
-    auto *lAoaWriter = dynamic_cast<KPqxWriterMcdAoa *>(lAoaOut.get());
-    auto *lMcdWriter = dynamic_cast<KPqxWriterMcdAoa *>(lMcdOut.get());
+    auto *lAoaWriter = dynamic_cast<KPqxWriterMcd *>(lAoaOut.get());
+    auto *lMcdWriter = dynamic_cast<KPqxWriterMcd *>(lMcdOut.get());
     ASSERT_TRUE(lAoaWriter && lMcdWriter);
     EXPECT_STREQ(lAoaWriter->GetDescription(), "Adaptive Optics AOA File Exporter");
     EXPECT_STREQ(lMcdWriter->GetDescription(), "Superfluo MCD File Exporter");
