@@ -62,14 +62,14 @@ bool KPqxHtrFile::ReadHeaderStatement()
         if (!ReadInt(lValue) || lValue < 0)
             return !Error("Can't read frame count");
         mFrameCount = lValue;
-        if (mIOSettings)
+        if (mStoreOptions && mIOSettings)
             mIOSettings->SetIntProp(cMotionImportFrameCount, lValue);
         return true;
     case eDataFrameRate:
         if (!ReadInt(lValue))
             return !Error("Can't read data frame rate");
         mFrameRate = lValue;
-        if (mIOSettings)
+        if (mStoreOptions && mIOSettings)
             mIOSettings->GetImportMotionInfo().SetTimeMode(0, static_cast<double>(lValue));
         return true;
     case eEulerRotationOrder:
@@ -176,6 +176,7 @@ bool KPqxHtrFile::ReadFrameLine(double outTranslation[3], double outRotation[3])
 
 bool KPqxHtrFile::Parse()
 {
+    mStoreOptions = false;
     Rewind();
     mState = eNoState;
     bool lHeaderSeen = false;
@@ -236,6 +237,7 @@ bool KPqxHtrFile::Parse()
 
 bool KPqxHtrFile::ReadHeaderOnly()
 {
+    mStoreOptions = true;
     Rewind();
     mState = eNoState;
     bool lHeaderSeen = false;

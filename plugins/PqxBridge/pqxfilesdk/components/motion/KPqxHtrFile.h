@@ -58,9 +58,12 @@ public:
     KPqxIOSettings *GetIOSettings() const { return mIOSettings; }
 
     /// From the start through the header, hierarchy and base positions; afterwards the current
-    /// line is the first one after the base positions. False for a structure out of place.
+    /// line is the first one after the base positions. False for a structure out of place. The
+    /// options the header-only read filled (frame count and rate) are left as the caller set
+    /// them since.
     bool Parse();
-    /// From the start through the header alone; false without one or for a bad statement.
+    /// From the start through the header alone, its frame count and rate into the import
+    /// options; false without a header or for a bad statement.
     bool ReadHeaderOnly();
     /// One frame line: translation times the translation factor, rotation times the angle
     /// factor. The frame number and the scale are read and dropped.
@@ -109,6 +112,7 @@ private:
     double mScaleFactor = 1.0;
     int mState = eNoState;
     int mCounter = 0;
+    bool mStoreOptions = false;
 
     KPqxMotionKeyword mSections[5] = {
         {"[Header]", 0}, {"[SegmentNames&Hierarchy]", 0}, {"[BasePosition]", 0}, {"[EndOfFile]", 0}, {"", 0}};
