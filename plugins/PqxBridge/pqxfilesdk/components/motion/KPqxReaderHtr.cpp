@@ -5,7 +5,6 @@
 #include "animation/KFCurveFilterGimbleKiller.h"
 #include "animation/KFCurveFilterUnroll.h"
 #include "animation/KFCurveSettings.h"
-#include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxScene.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "fileio/KPqxIOSettings.h"
@@ -32,18 +31,6 @@ constexpr uint32_t cHtrCubic = 8;
 constexpr uint32_t cHtrTangent = 0x2100;
 /// The fewest bytes a frame line can take: eight one-character fields and their separators.
 constexpr long cHtrMinFrameLineBytes = 16;
-
-/// The three channel curves of the property in the take, made where missing.
-void FetchHtrCurves(const KPqxProperty &pProperty, const char *pTakeName, KFCurve **outCurves)
-{
-    KPqxAnimCurveNode *lCurveNode = pProperty.GetCurveNode(true, pTakeName);
-    for (int i = 0; i < 3; ++i) {
-        KPqxAnimCurve *lCurve = lCurveNode ? lCurveNode->GetCurve(i) : nullptr;
-        if (lCurveNode && !lCurve)
-            lCurve = lCurveNode->CreateCurve(i);
-        outCurves[i] = lCurve ? lCurve->GetKFCurve() : nullptr;
-    }
-}
 
 KPqxVector4 HtrVector(const double pValues[3]) { return KPqxVector4(pValues[0], pValues[1], pValues[2], 0.0); }
 
@@ -241,9 +228,9 @@ bool KPqxReaderHtr::BuildNodes(KPqxScene &pScene, KPqxNode &pParent, const char 
             pScene.CreateAnimStack(pTakeName);
             pScene.ActiveAnimStackName.Set(pTakeName);
         }
-        FetchHtrCurves(lNode->LclTranslation, pTakeName, lSegment.mCurves);
-        FetchHtrCurves(lNode->LclRotation, pTakeName, lSegment.mCurves + 3);
-        FetchHtrCurves(lNode->LclScaling, pTakeName, lSegment.mCurves + 6);
+        KPqxFetchMotionCurves(lNode->LclTranslation, pTakeName, lSegment.mCurves);
+        KPqxFetchMotionCurves(lNode->LclRotation, pTakeName, lSegment.mCurves + 3);
+        KPqxFetchMotionCurves(lNode->LclScaling, pTakeName, lSegment.mCurves + 6);
     }
     mRootNode = lSegments[lRoot]->mNode;
     AddEndNodes(pScene);
