@@ -15,6 +15,7 @@
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
 #include "motion/KPqxBvhFormat.h"
+#include "motion/KPqxHtrFormat.h"
 #include "motion/KPqxMcdAoaFormat.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
@@ -264,6 +265,10 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
         EXPECT_EQ(mRegistry.ReaderIdForExtension(cReaderExtensions[i]), -1);
         if (i == 0) {
             EXPECT_NE(dynamic_cast<KPqxReaderBvh *>(lReader.get()), nullptr);
+            continue;
+        }
+        if (i == 1) {
+            EXPECT_NE(dynamic_cast<KPqxReaderHtr *>(lReader.get()), nullptr);
             continue;
         }
         auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
