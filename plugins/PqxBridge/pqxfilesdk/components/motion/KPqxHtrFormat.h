@@ -1,18 +1,12 @@
 #pragma once
 /// \file KPqxHtrFormat.h
-/// The HTR motion-capture reader and writer. Neither can work on files yet: opening answers "File not
-/// opened" and creating "File not created", each with a text naming the format.
+/// The HTR motion-capture reader and writer. The writer cannot work on files yet: creating
+/// answers "File not created" with a text naming the format.
 
-#include "readers/KPqxUnsupportedReader.h"
+#include "motion/KPqxReaderHtr.h"
 #include "writers/KPqxUnsupportedWriter.h"
 
 namespace pqxsdk_2012_0 {
-
-class KPqxReaderHtr : public KPqxUnsupportedReader
-{
-public:
-    KPqxReaderHtr(KPqxSdkManager &pManager, int pId) : KPqxUnsupportedReader(pManager, pId, "HTR") {}
-};
 
 class KPqxWriterHtr : public KPqxUnsupportedWriter
 {

@@ -1,6 +1,7 @@
 #include "motion/KPqxMotionSupport.h"
 
 #include "animation/KFCurve.h"
+#include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxError.h"
 #include "readers/KPqxReader.h"
@@ -36,6 +37,17 @@ void KPqxAppendMotionKey(KFCurve *pCurve, KTime pTime, float pValue, uint32_t pI
     if (lIndex >= 0)
         pCurve->SetKeyFull(lIndex, pTime, pValue, pInterpolation, pTangentMode, 0.0f, 0.0f, 0, cThirdWeight,
                            cThirdWeight, 0.0f, 0.0f);
+}
+
+void KPqxFetchMotionCurves(const KPqxProperty &pProperty, const char *pTakeName, KFCurve **outCurves)
+{
+    KPqxAnimCurveNode *lCurveNode = pProperty.GetCurveNode(true, pTakeName);
+    for (int i = 0; i < 3; ++i) {
+        KPqxAnimCurve *lCurve = lCurveNode ? lCurveNode->GetCurve(i) : nullptr;
+        if (lCurveNode && !lCurve)
+            lCurve = lCurveNode->CreateCurve(i);
+        outCurves[i] = lCurve ? lCurve->GetKFCurve() : nullptr;
+    }
 }
 
 KString KPqxCannotOpenForWriting(const char *pFileName)

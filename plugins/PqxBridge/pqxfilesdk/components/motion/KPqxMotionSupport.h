@@ -14,6 +14,7 @@ namespace pqxsdk_2012_0 {
 class KFCurve;
 class KPqxDocument;
 class KPqxError;
+class KPqxProperty;
 class KPqxScene;
 
 /// The scene to read into; null with reader code 6 for no document (the code the native
@@ -22,6 +23,9 @@ KPqxScene *KPqxMotionReadScene(KPqxDocument *pDocument, bool pFileOpen, KPqxErro
 /// Appends a key after the curve's last one, with both tangent weights a third.
 void KPqxAppendMotionKey(KFCurve *pCurve, KTime pTime, float pValue, uint32_t pInterpolation,
                          uint32_t pTangentMode);
+/// The three channel curves of the property in the take, made where missing; null where the
+/// property has no curve node.
+void KPqxFetchMotionCurves(const KPqxProperty &pProperty, const char *pTakeName, KFCurve **outCurves);
 /// "Cannot open file \"<path>\" for writing."
 KString KPqxCannotOpenForWriting(const char *pFileName);
 /// Records a writer's close: writer code 1 without an output, 3 ("Out of disk space") when its

@@ -6,7 +6,6 @@
 #include "animation/KFCurveFilterGimbleKiller.h"
 #include "animation/KFCurveFilterUnroll.h"
 #include "animation/KFCurveSettings.h"
-#include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxScene.h"
 #include "core/math/KPqxMatrix.h"
 #include "fileio/KPqxIOSettings.h"
@@ -31,18 +30,6 @@ namespace {
 constexpr uint32_t cCubic = 8;
 constexpr uint32_t cTranslationTangent = 0x100;
 constexpr uint32_t cRotationTangent = 0x2100;
-
-/// The three channel curves of the property in the take, made where missing.
-void FetchCurves(const KPqxProperty &pProperty, const char *pTakeName, KFCurve *outCurves[3])
-{
-    KPqxAnimCurveNode *lCurveNode = pProperty.GetCurveNode(true, pTakeName);
-    for (int i = 0; i < 3; ++i) {
-        KPqxAnimCurve *lCurve = lCurveNode ? lCurveNode->GetCurve(i) : nullptr;
-        if (lCurveNode && !lCurve)
-            lCurve = lCurveNode->CreateCurve(i);
-        outCurves[i] = lCurve ? lCurve->GetKFCurve() : nullptr;
-    }
-}
 
 void ForEachCurve(KFCurve *const pCurves[3], void (*pAction)(KFCurve &, int), int pArgument)
 {
@@ -197,8 +184,8 @@ bool KPqxReaderBvh::BuildNodes(KPqxScene &pScene, KPqxNode &pParent, const char 
             lTranslation[i] = lJoint.mTranslation[i];
         lNode->LclTranslation.Set(lTranslation);
         lNode->LclRotation.Set(pqxDouble3());
-        FetchCurves(lNode->LclTranslation, pTakeName, lJoint.mTranslationCurves);
-        FetchCurves(lNode->LclRotation, pTakeName, lJoint.mRotationCurves);
+        KPqxFetchMotionCurves(lNode->LclTranslation, pTakeName, lJoint.mTranslationCurves);
+        KPqxFetchMotionCurves(lNode->LclRotation, pTakeName, lJoint.mRotationCurves);
         if (lRoot)
             continue;
 

@@ -16,6 +16,7 @@
 #include "fileio/KPqxSystemFile.h"
 #include "motion/KPqxBvhFormat.h"
 #include "motion/KPqxC3dFormat.h"
+#include "motion/KPqxHtrFormat.h"
 #include "motion/KPqxMcdAoaFormat.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
@@ -267,6 +268,10 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
             continue; // TRC, AOA and MCD read files
         if (i == 0) {
             EXPECT_NE(dynamic_cast<KPqxReaderBvh *>(lReader.get()), nullptr);
+            continue;
+        }
+        if (i == 1) {
+            EXPECT_NE(dynamic_cast<KPqxReaderHtr *>(lReader.get()), nullptr);
             continue;
         }
         if (i == 5) {
