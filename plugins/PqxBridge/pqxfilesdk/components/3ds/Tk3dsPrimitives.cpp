@@ -3,6 +3,7 @@
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsFile.h"
 #include "core/memory/KPqxMemory.h"
+#include "iff/VLIB/vxValueCopy.h"
 #include "system/KPqxFileStream.h"
 
 #include <bit>
@@ -12,11 +13,19 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The byte-order step between a value and its file bytes: a copy on a little-endian machine.
+/// The byte-order step between a value and its file bytes: the file layer's value copies on a
+/// little-endian machine.
 template <class T>
 void Tk3dsCopyLittleEndian(void *pTo, const void *pFrom)
 {
-    std::memcpy(pTo, pFrom, sizeof(T));
+    if constexpr (sizeof(T) == 2)
+        vxCopyValue2(pFrom, pTo);
+    else if constexpr (sizeof(T) == 4)
+        vxCopyValue4(pFrom, pTo);
+    else if constexpr (sizeof(T) == 8)
+        vxCopyValue8(pFrom, pTo);
+    else
+        std::memcpy(pTo, pFrom, sizeof(T));
     if constexpr (std::endian::native == std::endian::big) {
         auto *lBytes = static_cast<unsigned char *>(pTo);
         for (size_t i = 0; i < sizeof(T) / 2; ++i) {
