@@ -55,6 +55,13 @@ KString KPqxCannotOpenForWriting(const char *pFileName)
     return KString("Cannot open file \"") + (pFileName ? pFileName : "") + "\" for writing.";
 }
 
+bool KPqxReportMotionInput(bool pDone, KPqxError &pError)
+{
+    if (!pDone)
+        pError.SetLastErrorID(KPqxReader::eFileNotOpened);
+    return pDone;
+}
+
 bool KPqxReportMotionClose(bool pHadOutput, bool pClosed, KPqxError &pError)
 {
     if (!pHadOutput)

@@ -14,6 +14,7 @@ namespace pqxsdk_2012_0 {
 class KFCurve;
 class KPqxDocument;
 class KPqxError;
+class KPqxIOSettings;
 class KPqxProperty;
 class KPqxScene;
 
@@ -28,6 +29,38 @@ void KPqxAppendMotionKey(KFCurve *pCurve, KTime pTime, float pValue, uint32_t pI
 void KPqxFetchMotionCurves(const KPqxProperty &pProperty, const char *pTakeName, KFCurve **outCurves);
 /// "Cannot open file \"<path>\" for writing."
 KString KPqxCannotOpenForWriting(const char *pFileName);
+/// Records a text reader's open or close of its input: the reader's "not opened" code when it
+/// failed; answers the success.
+bool KPqxReportMotionInput(bool pDone, KPqxError &pError);
+
+/// Opens a reader's text input after letting go of one still open, keeping its name; on a
+/// failure nothing stays open and the name is empty.
+template <typename Input>
+bool KPqxOpenMotionInput(std::unique_ptr<Input> &ioInput, KString &ioFileName, const char *pFileName,
+                         KPqxIOSettings *pSettings, KPqxError &pError)
+{
+    ioInput.reset();
+    ioFileName.Clear();
+    ioInput = std::make_unique<Input>(false);
+    ioInput->SetIOSettings(pSettings);
+    if (!pFileName || !ioInput->Open(pFileName, "r")) {
+        ioInput.reset();
+        return KPqxReportMotionInput(false, pError);
+    }
+    ioFileName = pFileName;
+    return true;
+}
+
+/// Lets go of a reader's text input and its name; the "not opened" code when none is open.
+template <typename Input>
+bool KPqxCloseMotionInput(std::unique_ptr<Input> &ioInput, KString &ioFileName, KPqxError &pError)
+{
+    const bool lOpen = ioInput != nullptr;
+    ioInput.reset();
+    ioFileName.Clear();
+    return KPqxReportMotionInput(lOpen, pError);
+}
+
 /// Records a writer's close: writer code 1 without an output, 3 ("Out of disk space") when its
 /// close failed; true when it closed cleanly.
 bool KPqxReportMotionClose(bool pHadOutput, bool pClosed, KPqxError &pError);

@@ -72,28 +72,12 @@ KPqxReaderBvh::~KPqxReaderBvh() = default;
 
 bool KPqxReaderBvh::FileOpen(const char *pFileName)
 {
-    if (mFile)
-        FileClose();
-    mFile = std::make_unique<KPqxBvhFile>(false);
-    mFile->SetIOSettings(GetIOSettings());
-    if (!pFileName || !mFile->Open(pFileName, "r")) {
-        FileClose();
-        mError.SetLastErrorID(eFileNotOpened);
-        return false;
-    }
-    mFileName = pFileName;
-    return true;
+    return KPqxOpenMotionInput(mFile, mFileName, pFileName, GetIOSettings(), mError);
 }
 
 bool KPqxReaderBvh::FileClose()
 {
-    if (!mFile) {
-        mError.SetLastErrorID(eFileNotOpened);
-        return false;
-    }
-    mFile.reset();
-    mFileName.Clear();
-    return true;
+    return KPqxCloseMotionInput(mFile, mFileName, mError);
 }
 
 bool KPqxReaderBvh::GetReadOptions(bool)

@@ -65,28 +65,12 @@ KPqxReaderHtr::~KPqxReaderHtr() = default;
 
 bool KPqxReaderHtr::FileOpen(const char *pFileName)
 {
-    if (mFile)
-        FileClose();
-    mFile = std::make_unique<KPqxHtrFile>(false);
-    mFile->SetIOSettings(GetIOSettings());
-    if (!pFileName || !mFile->Open(pFileName, "r")) {
-        FileClose();
-        mError.SetLastErrorID(eFileNotOpened);
-        return false;
-    }
-    mFileName = pFileName;
-    return true;
+    return KPqxOpenMotionInput(mFile, mFileName, pFileName, GetIOSettings(), mError);
 }
 
 bool KPqxReaderHtr::FileClose()
 {
-    if (!mFile) {
-        mError.SetLastErrorID(eFileNotOpened);
-        return false;
-    }
-    mFile.reset();
-    mFileName.Clear();
-    return true;
+    return KPqxCloseMotionInput(mFile, mFileName, mError);
 }
 
 bool KPqxReaderHtr::GetReadOptions(bool)
