@@ -55,6 +55,18 @@ KString KPqxCannotOpenForWriting(const char *pFileName)
     return KString("Cannot open file \"") + (pFileName ? pFileName : "") + "\" for writing.";
 }
 
+KPqxScene *KPqxMotionWriteScene(KPqxDocument *pDocument, KPqxError &pError)
+{
+    if (!pDocument) {
+        pError.SetLastErrorID(KPqxWriter::eInvalidDocumentHandle);
+        return nullptr;
+    }
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    if (!lScene)
+        pError.SetLastErrorID(KPqxWriter::eUnsupportedDocumentType);
+    return lScene;
+}
+
 bool KPqxReportMotionInput(bool pDone, KPqxError &pError)
 {
     if (!pDone)

@@ -21,6 +21,8 @@ class KPqxScene;
 /// The scene to read into; null with reader code 6 for no document (the code the native
 /// readers give), 7 for one that is no scene, and 3 when no file is open.
 KPqxScene *KPqxMotionReadScene(KPqxDocument *pDocument, bool pFileOpen, KPqxError &pError);
+/// The scene to write; null with writer code 4 for no document and 5 for one that is no scene.
+KPqxScene *KPqxMotionWriteScene(KPqxDocument *pDocument, KPqxError &pError);
 /// Appends a key after the curve's last one, with both tangent weights a third.
 void KPqxAppendMotionKey(KFCurve *pCurve, KTime pTime, float pValue, uint32_t pInterpolation,
                          uint32_t pTangentMode);

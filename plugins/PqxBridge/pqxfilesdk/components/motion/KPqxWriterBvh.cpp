@@ -176,15 +176,9 @@ void KPqxWriterBvh::WriteFrameValues(KPqxNode &pNode, KTime pTime, const KPqxVec
 
 bool KPqxWriterBvh::Write(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    KPqxScene *lScene = KPqxMotionWriteScene(pDocument, mError);
+    if (!lScene)
         return false;
-    }
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (!lScene) {
-        mError.SetLastErrorID(eUnsupportedDocumentType);
-        return false;
-    }
     PreprocessScene(*lScene);
     if (!mFile) {
         mError.SetLastErrorID(eFileNotOpened);

@@ -67,15 +67,9 @@ bool KPqxWriterMotionBase::FileClose()
 
 bool KPqxWriterMotionBase::Write(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    KPqxScene *lScene = KPqxMotionWriteScene(pDocument, mError);
+    if (!lScene)
         return false;
-    }
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (!lScene) {
-        mError.SetLastErrorID(eUnsupportedDocumentType);
-        return false;
-    }
     if (!PreprocessScene(*lScene))
         return false;
     if (!mMotionFile) {
