@@ -89,10 +89,11 @@ bool WritePointsAndNormals(const Mesh &cMesh, pqxsdk_2012_0::KPqxMesh &cSdkMesh,
     pqxsdk_2012_0::KPqxLayerElementNormal *pNormals = pLayer ? pLayer->GetNormals() : nullptr;
     if (iPoints == 0)
         return true;
-    if (!pPoints || cSdkMesh.GetControlPointsCount() != int(iPoints) || !pNormals)
+    if (!pPoints || cSdkMesh.GetControlPointsCount() != int(iPoints) || !pNormals ||
+        pNormals->GetDirectArray().GetCount() != int(iPoints))
         return false;
     LockedPqxItems<pqxsdk_2012_0::KPqxVector4> cNormals(pNormals->GetDirectArray());
-    if (!cNormals.Items() || pNormals->GetDirectArray().GetCount() != int(iPoints))
+    if (!cNormals.Items())
         return false;
     for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
     {
