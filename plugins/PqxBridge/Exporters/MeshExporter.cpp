@@ -106,14 +106,10 @@ pqxsdk_2012_0::KPqxMesh *MeshExporter::BuildMesh(const Mesh &cMesh, PqxExportOpt
     const ExportedPolygonCounts cCounts = CountExportedPolygons(cMesh);
 
     // Control points: numbered by first use when only part of the mesh is exported.
-    const unsigned iVertices = cMesh.VertexCount();
-    const uint32_t iNumbered = NumberFirstUse(cMesh, false, iVertices, m_aRenumbering);
-    if (iNumbered == s_iNotExported)
+    const uint32_t iPoints = NumberFirstUse(cMesh, false, cMesh.VertexCount(), m_aRenumbering);
+    if (iPoints == s_iNotExported)
         return nullptr;
-    if (iNumbered == iVertices)
-        m_aRenumbering.SetItemCount(0);
     m_bExternalOrder = m_aRenumbering.ItemCount() == 0 && ExternalIndicesOrderAll(cMesh);
-    const unsigned iPoints = m_aRenumbering.ItemCount() != 0 ? iNumbered : iVertices;
 
     HalfBuiltMesh pSdkMesh(cContext.m_pScene ? pqxsdk_2012_0::KPqxMesh::Create(cContext.m_pScene, "") : nullptr);
     if (!pSdkMesh)

@@ -62,6 +62,8 @@ uint32_t NumberFirstUse(const Mesh &cMesh, bool bTC, unsigned iCount, Store<uint
                 aNumbers[i] = iNext++;
         }
     });
+    if (iNext == iCount)
+        aNumbers.SetItemCount(0);
     return iNext;
 }
 
@@ -112,13 +114,10 @@ bool WriteTextureCoordinates(const Mesh &cMesh, pqxsdk_2012_0::KPqxMesh &cSdkMes
                              Store<uint32_t> &aNumbers)
 {
     const unsigned iTCs = cMesh.TCCount();
-    const uint32_t iNumbered = NumberFirstUse(cMesh, true, iTCs, aNumbers);
-    if (iNumbered == s_iNotNumbered)
+    const uint32_t iCount = NumberFirstUse(cMesh, true, iTCs, aNumbers);
+    if (iCount == s_iNotNumbered)
         return false;
-    if (iNumbered == iTCs)
-        aNumbers.SetItemCount(0);
     const bool bRenumbered = aNumbers.ItemCount() != 0;
-    const unsigned iCount = bRenumbered ? iNumbered : iTCs;
     cSdkMesh.InitTextureUV(int(iCount), pqxsdk_2012_0::KPqxLayerElement::eDIFFUSE_TEXTURES);
     pqxsdk_2012_0::KPqxLayer *pLayer = cSdkMesh.GetLayer(0);
     pqxsdk_2012_0::KPqxLayerElementUV *pUVs =

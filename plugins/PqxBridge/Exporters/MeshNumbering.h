@@ -15,9 +15,10 @@ namespace kalvex {
 class Mesh;
 class MeshExporter;
 
-/// Sizes aNumbers to iCount and gives each vertex (or, with bTC, texture coordinate) met
-/// over the exported faces' corners, in order, the next number from 0; the rest stay
-/// not numbered (all ones). The count numbered, or all ones when the store cannot be sized.
+/// Gives each vertex (or, with bTC, texture coordinate) met over the exported faces' corners,
+/// in order, the next number from 0 in aNumbers (iCount entries), the rest not numbered (all
+/// ones). When every one is met, the numbering is not needed and aNumbers is emptied. The
+/// count exported, or all ones when the store cannot be sized.
 uint32_t NumberFirstUse(const Mesh &cMesh, bool bTC, unsigned iCount, Store<uint32_t> &aNumbers);
 /// The mesh's external indices are a permutation of its vertices.
 bool ExternalIndicesOrderAll(const Mesh &cMesh);
