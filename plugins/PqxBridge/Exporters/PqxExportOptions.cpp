@@ -1,6 +1,9 @@
 #include "PqxExportOptions.h"
 
 #include "CameraExporter.h"
+#include "MaterialExporter.h"
+#include "MeshExporter.h"
+#include "PtexMaterialExporter.h"
 #include "TransformExporter.h"
 
 #include "Kernel.h"
@@ -39,15 +42,35 @@ CameraExporter *PqxExportOptions::CameraExporterFor(const Node *pNode)
     return ExporterFor<CameraExporter>(pNode);
 }
 
+MeshExporter *PqxExportOptions::MeshExporterFor(const Node *pNode)
+{
+    return ExporterFor<MeshExporter>(pNode);
+}
+
+MaterialExporter *PqxExportOptions::MaterialExporterFor(const Node *pNode)
+{
+    return ExporterFor<MaterialExporter>(pNode);
+}
+
+PtexMaterialExporter *PqxExportOptions::PtexMaterialExporterFor(const Node *pNode)
+{
+    return ExporterFor<PtexMaterialExporter>(pNode);
+}
+
+pqxsdk_2012_0::KPqxSurfacePhong *PqxExportOptions::CreateGreyPhong(pqxsdk_2012_0::KPqxScene *pScene, const char *pName)
+{
+    pqxsdk_2012_0::KPqxSurfacePhong *pPhong = pScene ? pqxsdk_2012_0::KPqxSurfacePhong::Create(pScene, pName) : nullptr;
+    if (!pPhong)
+        return nullptr;
+    pPhong->GetReflectionFactor().Set(0.0);
+    pPhong->GetDiffuseColor().Set(pqxsdk_2012_0::pqxDouble3{{0.4, 0.4, 0.4}});
+    return pPhong;
+}
+
 pqxsdk_2012_0::KPqxSurfacePhong *PqxExportOptions::DefaultMaterial()
 {
-    if (m_pDefaultMaterial)
-        return m_pDefaultMaterial;
-    m_pDefaultMaterial = pqxsdk_2012_0::KPqxSurfacePhong::Create(m_pScene, "DefaultGreyMaterial");
     if (!m_pDefaultMaterial)
-        return nullptr;
-    m_pDefaultMaterial->GetReflectionFactor().Set(0.0);
-    m_pDefaultMaterial->GetDiffuseColor().Set(pqxsdk_2012_0::pqxDouble3{{0.4, 0.4, 0.4}});
+        m_pDefaultMaterial = CreateGreyPhong(m_pScene, "DefaultGreyMaterial");
     return m_pDefaultMaterial;
 }
 

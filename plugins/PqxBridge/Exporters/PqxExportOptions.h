@@ -26,6 +26,9 @@ namespace kalvex {
 /// temporary folder when nothing else is left in it; what cannot be removed stays, silently.
 /// Thread-safety: used inside one export on the GUI thread.
 class CameraExporter;
+class MaterialExporter;
+class MeshExporter;
+class PtexMaterialExporter;
 class TransformExporter;
 
 class PqxExportOptions : public Node
@@ -42,10 +45,15 @@ public:
     Kind *ExporterFor(const Node *pNode);
     TransformExporter *TransformExporterFor(const Node *pNode);
     CameraExporter *CameraExporterFor(const Node *pNode);
+    MeshExporter *MeshExporterFor(const Node *pNode);
+    MaterialExporter *MaterialExporterFor(const Node *pNode);
+    PtexMaterialExporter *PtexMaterialExporterFor(const Node *pNode);
 
     /// The Phong material "DefaultGreyMaterial" of this export (diffuse 0.4 grey, no
     /// reflection), made in the scene on the first call.
     pqxsdk_2012_0::KPqxSurfacePhong *DefaultMaterial();
+    /// A new Phong of the default material's values under the name in the scene, or null.
+    static pqxsdk_2012_0::KPqxSurfacePhong *CreateGreyPhong(pqxsdk_2012_0::KPqxScene *pScene, const char *pName);
     /// "<temppath>/PQX_Export.<process id>.<context identifier>"; the folder and its missing
     /// parents are made when bCreate is true.
     QString TemporaryFolder(bool bCreate);

@@ -1,16 +1,20 @@
 #pragma once
 // What the export tests share: the recording services, a preferences node whose data and
 // temporary folders are the test's own with the export settings registered on it, and the
-// process's SDK manager with a scripted writer registered beside the built-in ones.
+// process's SDK manager with a scripted writer registered beside the built-in ones; and an SDK
+// scene with an export context over it for the node exporters.
 #include "PqxBridge/Exporters/NodeExporter.h"
 #include "PqxBridge/Exporters/PqxExportOptions.h"
 #include "PqxBridge/Exporters/PqxExportPreferences.h"
 #include "PqxBridge/Exporters/PqxExporter.h"
 #include "PqxBridge/Exporters/PqxSdkManager.h"
+#include "PqxBridge/Exporters/TransformExporter.h"
 
 #include "Error.h"
 #include "Kernel.h"
 #include "Preferences.h"
+#include "Transformation.h"
+#include "TreeNode.h"
 #include "support/LogCapture.h"
 #include "support/ServiceFixture.h"
 #include "support/TemporaryFolder.h"
@@ -20,6 +24,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxIOPluginRegistry.h"
+#include "scene/KPqxNode.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -117,6 +122,34 @@ protected:
     std::unique_ptr<Preferences> m_pPreferences;
     pqxsdk_2012_0::test::WriterScript m_cScript;
     int m_iScripted = -1;
+};
+
+/// An SDK scene and an export context over it, both ended with the fixture.
+class PqxNodeExportFixture : public PqxExportFixture
+{
+protected:
+    void SetUp() override
+    {
+        PqxExportFixture::SetUp();
+        m_pScene = pqxsdk_2012_0::KPqxScene::Create(Manager(), "");
+        m_pContext.reset(static_cast<PqxExportOptions *>(PqxExportOptions::CreateInstances(1)));
+        m_pContext->m_pScene = m_pScene;
+    }
+    void TearDown() override
+    {
+        m_pContext.reset();
+        m_pScene->Destroy(true, false);
+    }
+
+    pqxsdk_2012_0::KPqxNode *ExportTransformation(Transformation *pTransformation)
+    {
+        return dynamic_cast<pqxsdk_2012_0::KPqxNode *>(
+            m_pContext->TransformExporterFor(pTransformation)->Export(pTransformation, m_pContext.get()));
+    }
+
+    pqxsdk_2012_0::KPqxScene *m_pScene = nullptr;
+    std::unique_ptr<PqxExportOptions> m_pContext;
+    TreeNode m_cApplicationScene;
 };
 
 } // namespace kalvex::test

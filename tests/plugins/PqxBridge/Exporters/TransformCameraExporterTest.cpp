@@ -24,34 +24,6 @@ namespace kalvex::test::pqxnodes {
 
 namespace {
 
-/// An SDK scene and an export context over it, both ended with the fixture.
-class PqxNodeExportFixture : public PqxExportFixture
-{
-protected:
-    void SetUp() override
-    {
-        PqxExportFixture::SetUp();
-        m_pScene = pqxsdk_2012_0::KPqxScene::Create(Manager(), "");
-        m_pContext.reset(static_cast<PqxExportOptions *>(PqxExportOptions::CreateInstances(1)));
-        m_pContext->m_pScene = m_pScene;
-    }
-    void TearDown() override
-    {
-        m_pContext.reset();
-        m_pScene->Destroy(true, false);
-    }
-
-    pqxsdk_2012_0::KPqxNode *ExportTransformation(Transformation *pTransformation)
-    {
-        return dynamic_cast<pqxsdk_2012_0::KPqxNode *>(
-            m_pContext->TransformExporterFor(pTransformation)->Export(pTransformation, m_pContext.get()));
-    }
-
-    pqxsdk_2012_0::KPqxScene *m_pScene = nullptr;
-    std::unique_ptr<PqxExportOptions> m_pContext;
-    TreeNode m_cApplicationScene;
-};
-
 void ExpectPqxTriple(const pqxsdk_2012_0::pqxDouble3 &aValue, double x, double y, double z)
 {
     EXPECT_NEAR(aValue[0], x, 1e-4);

@@ -185,6 +185,16 @@ void KPqxMesh::AddPolygon(int pIndex, int pTextureUVIndex)
     ++mPolygons[mPolygons.GetCount() - 1].mSize;
 }
 
+bool KPqxMesh::ReservePolygons(int pPolygons, int pPolygonVertices)
+{
+    bool lReserved = true;
+    if (pPolygons > mPolygons.GetCount())
+        lReserved = mPolygons.SetCapacity(pPolygons) >= pPolygons;
+    if (pPolygonVertices > mPolygonVertices.GetCount())
+        lReserved = mPolygonVertices.SetCapacity(pPolygonVertices) >= pPolygonVertices && lReserved;
+    return lReserved;
+}
+
 void KPqxMesh::AddPolygons(const void *pIndices, int pCount)
 {
     if (!pIndices || pCount <= 0)

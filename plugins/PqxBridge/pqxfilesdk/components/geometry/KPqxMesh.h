@@ -75,6 +75,9 @@ public:
     /// but the final index, and `AddPolygon`(vertex, -1) for each index. Where no layer element
     /// records an item per polygon, the polygons and their vertices are written in one pass.
     void AddPolygons(const void *pIndices, int pCount);
+    /// Room for this many polygons and polygon vertices in all, so that building them does not
+    /// regrow the arrays; what the mesh holds stays. False when the memory cannot be had.
+    bool ReservePolygons(int pPolygons, int pPolygonVertices);
 
     // ----- reading polygons -----
     int GetPolygonCount() const { return mPolygons.GetCount(); }

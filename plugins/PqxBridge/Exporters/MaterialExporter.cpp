@@ -1,0 +1,64 @@
+#include "MaterialExporter.h"
+
+#include "PqxExportOptions.h"
+#include "TileSuffix.h"
+
+#include "Material.h"
+
+#include "geometry/KPqxMaterials.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kalvex {
+
+TextureChannelExporterBase *MaterialExporter::ChannelExporter(Node *, PqxExportOptions *)
+{
+    return nullptr;
+}
+
+AxisAlignedBoundingBox MaterialExporter::TileArea(const AxisAlignedBoundingBox &cFaceArea)
+{
+    const float fLowU = std::floor(cFaceArea.low.x), fLowV = std::floor(cFaceArea.low.y);
+    // A face whose corners lie on one tile border (v = 0 along the bottom row) would get an
+    // area of no height, which no later face of that tile lies in.
+    const float fHighU = std::max(std::ceil(cFaceArea.high.x), fLowU + 1.0f);
+    const float fHighV = std::max(std::ceil(cFaceArea.high.y), fLowV + 1.0f);
+    return AxisAlignedBoundingBox(Vector(fLowU, fLowV, 0.0f), Vector(fHighU, fHighV, 1.0f));
+}
+
+pqxsdk_2012_0::KPqxObject *MaterialExporter::ExportMaterial(Node *pMaterial, PqxExportOptions *pContext,
+                                                            const MaterialPlacement &cPlacement, unsigned *pTileIndex)
+{
+    const AxisAlignedBoundingBox &cFace = cPlacement.m_cArea;
+    for (uint32_t i = 0; i < m_aMaterials.ItemCount(); ++i)
+        if (m_aMaterials[i].m_cArea.IsContaining(cFace.low) && m_aMaterials[i].m_cArea.IsContaining(cFace.high))
+        {
+            if (pTileIndex)
+                *pTileIndex = i;
+            return m_aMaterials[i].m_pMaterial;
+        }
+    MapInfo cRecord;
+    cRecord.m_cArea = TileArea(cFace);
+    m_cCurrentArea = cFace;
+    auto *pApplicationMaterial = dynamic_cast<Material *>(pMaterial);
+    if (!pApplicationMaterial || !pContext)
+        return nullptr;
+    cRecord.m_pMaterial = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfaceMaterial>(
+        CreateSurfaceMaterial(*pApplicationMaterial, *pContext));
+    if (cRecord.m_pMaterial)
+    {
+        QString sName = pApplicationMaterial->Name();
+        if (pApplicationMaterial->TextureTileCount() > 1)
+            sName += TileSuffix(cFace.low.x, cFace.high.y);
+        cRecord.m_pMaterial->SetName(sName.toUtf8().constData());
+    }
+    const uint32_t iIndex = m_aMaterials.Add(cRecord);
+    if (iIndex == ~uint32_t(0))
+        return nullptr;
+    if (pTileIndex)
+        *pTileIndex = iIndex;
+    return cRecord.m_pMaterial;
+}
+
+} // namespace kalvex

@@ -1,0 +1,150 @@
+#include "MeshNumbering.h"
+
+#include "ExportedPolygons.h"
+#include "MeshExporter.h"
+
+#include "Mesh.h"
+
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMesh.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kalvex {
+
+namespace {
+
+constexpr uint32_t s_iNotNumbered = ~uint32_t(0);
+
+/// The items of an SDK element array for reading and writing, released at the end.
+template <class T>
+class LockedPqxItems
+{
+public:
+    explicit LockedPqxItems(pqxsdk_2012_0::KPqxLayerElementArrayTemplate<T> &cArray)
+        : m_cArray(cArray), m_pItems(cArray.GetLocked(pqxsdk_2012_0::KPqxLayerElementArray::eLOCK_READ_WRITE))
+    {
+    }
+    ~LockedPqxItems()
+    {
+        if (m_pItems)
+        {
+            void *pBuffer = m_pItems;
+            m_cArray.Release(&pBuffer);
+        }
+    }
+    LockedPqxItems(const LockedPqxItems &) = delete;
+    LockedPqxItems &operator=(const LockedPqxItems &) = delete;
+    T *Items() const { return m_pItems; }
+
+private:
+    pqxsdk_2012_0::KPqxLayerElementArrayTemplate<T> &m_cArray;
+    T *m_pItems;
+};
+
+} // namespace
+
+uint32_t NumberFirstUse(const Mesh &cMesh, bool bTC, unsigned iCount, Store<uint32_t> &aNumbers)
+{
+    if (!aNumbers.SetItemCountForOverwrite(iCount))
+        return s_iNotNumbered;
+    std::fill_n(aNumbers.Items(), iCount, s_iNotNumbered);
+    const bool bQuads = cMesh.Type() == Topology::typeQuad;
+    uint32_t iNext = 0;
+    ForEachExportedFace(cMesh, [&](unsigned f, unsigned iCorners) {
+        for (unsigned k = 0; k < iCorners; ++k)
+        {
+            const unsigned i = bTC ? (bQuads ? cMesh.QuadTCI(f, k) : cMesh.TriangleTCI(f, k))
+                                   : (bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k));
+            if (aNumbers[i] == s_iNotNumbered)
+                aNumbers[i] = iNext++;
+        }
+    });
+    if (iNext == iCount)
+        aNumbers.SetItemCount(0);
+    return iNext;
+}
+
+bool ExternalIndicesOrderAll(const Mesh &cMesh)
+{
+    const unsigned n = cMesh.VertexCount();
+    std::vector<bool> aTaken(n, false);
+    for (unsigned v = 0; v < n; ++v)
+    {
+        const unsigned e = cMesh.VertexExternalIndex(v);
+        if (e >= n || aTaken[e])
+            return false;
+        aTaken[e] = true;
+    }
+    return true;
+}
+
+bool WritePointsAndNormals(const Mesh &cMesh, pqxsdk_2012_0::KPqxMesh &cSdkMesh, unsigned iPoints,
+                           const MeshExporter &cExporter)
+{
+    cSdkMesh.InitControlPoints(int(iPoints));
+    cSdkMesh.InitNormals(int(iPoints));
+    pqxsdk_2012_0::KPqxVector4 *pPoints = cSdkMesh.GetControlPoints();
+    pqxsdk_2012_0::KPqxLayer *pLayer = cSdkMesh.GetLayer(0);
+    pqxsdk_2012_0::KPqxLayerElementNormal *pNormals = pLayer ? pLayer->GetNormals() : nullptr;
+    if (iPoints == 0)
+        return true;
+    if (!pPoints || cSdkMesh.GetControlPointsCount() != int(iPoints) || !pNormals ||
+        pNormals->GetDirectArray().GetCount() != int(iPoints))
+        return false;
+    LockedPqxItems<pqxsdk_2012_0::KPqxVector4> cNormals(pNormals->GetDirectArray());
+    if (!cNormals.Items())
+        return false;
+    for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+    {
+        const uint32_t c = cExporter.ExportedVertexIndex(v);
+        if (c == MeshExporter::s_iNotExported)
+            continue;
+        const Vector &p = cMesh.VertexPosition(v);
+        const Vector cNormal = cMesh.VertexNormal(v);
+        pPoints[c] = pqxsdk_2012_0::KPqxVector4(p.x, p.y, p.z, 1.0);
+        cNormals.Items()[c] = pqxsdk_2012_0::KPqxVector4(cNormal.x, cNormal.y, cNormal.z, 1.0);
+    }
+    return true;
+}
+
+bool WriteTextureCoordinates(const Mesh &cMesh, pqxsdk_2012_0::KPqxMesh &cSdkMesh, unsigned iPolygonVertices,
+                             Store<uint32_t> &aNumbers)
+{
+    const unsigned iTCs = cMesh.TCCount();
+    const uint32_t iCount = NumberFirstUse(cMesh, true, iTCs, aNumbers);
+    if (iCount == s_iNotNumbered)
+        return false;
+    const bool bRenumbered = aNumbers.ItemCount() != 0;
+    cSdkMesh.InitTextureUV(int(iCount), pqxsdk_2012_0::KPqxLayerElement::eDIFFUSE_TEXTURES);
+    pqxsdk_2012_0::KPqxLayer *pLayer = cSdkMesh.GetLayer(0);
+    pqxsdk_2012_0::KPqxLayerElementUV *pUVs =
+        pLayer ? pLayer->GetUVs(pqxsdk_2012_0::KPqxLayerElement::eDIFFUSE_TEXTURES) : nullptr;
+    if (!pUVs)
+        return false;
+    pUVs->SetMappingMode(pqxsdk_2012_0::KPqxLayerElement::eBY_POLYGON_VERTEX);
+    pUVs->SetReferenceMode(pqxsdk_2012_0::KPqxLayerElement::eINDEX_TO_DIRECT);
+    pUVs->SetName("uvSet1");
+    pUVs->GetDirectArray().SetCount(int(iCount));
+    pUVs->GetIndexArray().SetCount(int(iPolygonVertices));
+    if (pUVs->GetDirectArray().GetCount() != int(iCount) || pUVs->GetIndexArray().GetCount() != int(iPolygonVertices))
+        return false;
+    if (iCount == 0)
+        return true;
+    LockedPqxItems<pqxsdk_2012_0::KPqxVector2> cItems(pUVs->GetDirectArray());
+    if (!cItems.Items())
+        return false;
+    for (unsigned t = 0; t < iTCs; ++t)
+    {
+        const uint32_t i = bRenumbered ? aNumbers[t] : t;
+        if (i == s_iNotNumbered)
+            continue;
+        const TC &cTC = cMesh.VertexTC(t);
+        cItems.Items()[i] = pqxsdk_2012_0::KPqxVector2(cTC.u, cTC.v);
+    }
+    return true;
+}
+
+} // namespace kalvex
