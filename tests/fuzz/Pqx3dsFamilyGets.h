@@ -1,14 +1,44 @@
 #pragma once
-// Gets every record of one 3DS toolkit family by position and by its listed name, releasing each,
-// and checks that the family's count agrees with its list of names.
+// The input of the 3DS toolkit's fuzz targets loaded as a database, and the gets of every record
+// of one family by position and by its listed name, each released, with the check that the
+// family's count agrees with its list of names.
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
+#include "3ds/Tk3dsFile.h"
 #include "3ds/Tk3dsLists.h"
+
+#include "PqxFuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace fuzz {
+
+/// The bytes written to the target's input file and loaded; null when the file cannot be written.
+inline pqxsdk_2012_0::Tk3dsDatabase *Load3dsFuzzDatabase(const char *pName, const uint8_t *pData, size_t pSize)
+{
+    using namespace pqxsdk_2012_0;
+    const std::string lPath = WritePqxInputFile(pName, ".3ds", pData, pSize);
+    if (lPath.empty())
+        return nullptr;
+    Tk3dsClearErrors();
+    Tk3dsDatabase *lDatabase = nullptr;
+    Tk3dsInitDatabase(&lDatabase);
+    if (Tk3dsFile *lFile = Tk3dsOpenFile(lPath.c_str(), "rb"))
+        Tk3dsLoadDatabase(lFile, lDatabase);
+    Tk3dsClearErrors();
+    return lDatabase;
+}
+
+/// Releases the database and closes every toolkit file, leaving no error behind.
+inline void Release3dsFuzzDatabase(pqxsdk_2012_0::Tk3dsDatabase *pDatabase)
+{
+    using namespace pqxsdk_2012_0;
+    Tk3dsReleaseDatabase(&pDatabase);
+    Tk3dsClearErrors();
+    Tk3dsCloseAllFiles();
+    Tk3dsClearErrors();
+}
 
 /// Gets each object of a family by position and by its listed name, releasing each record.
 template <class Record, class Count, class List, class ByIndex, class ByName, class Release>

@@ -8,7 +8,6 @@
 #include "3ds/Tk3dsMotions.h"
 
 #include "Pqx3dsFamilyGets.h"
-#include "PqxFuzzInput.h"
 
 #include <cstdint>
 #include <string>
@@ -18,15 +17,9 @@ using fuzz::Get3dsFamily;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
 {
-    const std::string lPath = fuzz::WritePqxInputFile("pqx_3ds_materials_motions", ".3ds", pData, pSize);
-    if (lPath.empty())
+    Tk3dsDatabase *lDatabase = fuzz::Load3dsFuzzDatabase("pqx_3ds_materials_motions", pData, pSize);
+    if (!lDatabase)
         return 0;
-    Tk3dsClearErrors();
-    Tk3dsDatabase *lDatabase = nullptr;
-    Tk3dsInitDatabase(&lDatabase);
-    if (Tk3dsFile *lFile = Tk3dsOpenFile(lPath.c_str(), "rb"))
-        Tk3dsLoadDatabase(lFile, lDatabase);
-    Tk3dsClearErrors();
 
     Get3dsFamily<Tk3dsMaterial>(lDatabase, Tk3dsCountMaterials, Tk3dsListMaterialNames, Tk3dsGetMaterialByIndex,
                                 Tk3dsGetMaterialByName, Tk3dsReleaseMaterial);
@@ -42,9 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
                                     Tk3dsGetObjectMotionByIndex, Tk3dsGetObjectMotionByName,
                                     Tk3dsReleaseObjectMotion);
 
-    Tk3dsReleaseDatabase(&lDatabase);
-    Tk3dsClearErrors();
-    Tk3dsCloseAllFiles();
-    Tk3dsClearErrors();
+    fuzz::Release3dsFuzzDatabase(lDatabase);
     return 0;
 }

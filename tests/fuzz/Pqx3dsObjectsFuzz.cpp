@@ -10,7 +10,6 @@
 #include "3ds/Tk3dsSettings.h"
 
 #include "Pqx3dsFamilyGets.h"
-#include "PqxFuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,15 +20,9 @@ using fuzz::Get3dsFamily;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
 {
-    const std::string lPath = fuzz::WritePqxInputFile("pqx_3ds_objects", ".3ds", pData, pSize);
-    if (lPath.empty())
+    Tk3dsDatabase *lDatabase = fuzz::Load3dsFuzzDatabase("pqx_3ds_objects", pData, pSize);
+    if (!lDatabase)
         return 0;
-    Tk3dsClearErrors();
-    Tk3dsDatabase *lDatabase = nullptr;
-    Tk3dsInitDatabase(&lDatabase);
-    if (Tk3dsFile *lFile = Tk3dsOpenFile(lPath.c_str(), "rb"))
-        Tk3dsLoadDatabase(lFile, lDatabase);
-    Tk3dsClearErrors();
 
     Tk3dsBackground *lBackground = nullptr;
     Tk3dsGetBackground(lDatabase, &lBackground);
@@ -56,9 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
     Get3dsFamily<Tk3dsLight>(lDatabase, Tk3dsCountSpotlights, Tk3dsListSpotlightNames, Tk3dsGetSpotlightByIndex,
                              Tk3dsGetSpotlightByName, Tk3dsReleaseLight);
 
-    Tk3dsReleaseDatabase(&lDatabase);
-    Tk3dsClearErrors();
-    Tk3dsCloseAllFiles();
-    Tk3dsClearErrors();
+    fuzz::Release3dsFuzzDatabase(lDatabase);
     return 0;
 }

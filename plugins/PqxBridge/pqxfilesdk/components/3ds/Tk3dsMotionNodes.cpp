@@ -155,4 +155,10 @@ void Tk3dsRestoreMotionXData(Tk3dsChunk *pNode, Tk3dsChunk *&ioKept)
     Tk3dsReleaseChunk(&ioKept);
 }
 
+void Tk3dsCloseMotionNode(Tk3dsDatabase *pDatabase, Tk3dsChunk *pNode, Tk3dsChunk *&ioKept)
+{
+    Tk3dsRestoreMotionXData(pNode, ioKept);
+    Tk3dsMarkNodeListDirty(pDatabase);
+}
+
 } // namespace pqxsdk_2012_0

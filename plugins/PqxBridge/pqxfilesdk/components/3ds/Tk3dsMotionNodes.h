@@ -4,6 +4,7 @@
 /// track chunks below a node, written back below a new node, released) and their node
 /// headers (read into the fixed name fields, written as a new node below KFDATA).
 
+#include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsHierarchy.h"
 #include "3ds/Tk3dsLists.h"
@@ -80,5 +81,32 @@ Tk3dsChunk *Tk3dsAddMotionNode(Tk3dsChunk *pKfData, int32_t pTag, const char *pN
                                uint16_t pFlags2, const char *pParentName);
 /// Inserts a kept XDATA_SECTION copy below its new node, or releases it without a node.
 void Tk3dsRestoreMotionXData(Tk3dsChunk *pNode, Tk3dsChunk *&ioKept);
+
+/// The first steps of the puts of nodes without a target: arguments and database tested, the
+/// node of the index name taken out (a copy of its XDATA_SECTION kept) and a new node of the
+/// record's name, flags and parent made below KFDATA; null when a step fails.
+template <class Motion>
+Tk3dsChunk *Tk3dsOpenMotionNode(Tk3dsDatabase *pDatabase, const Motion *pMotion, int32_t pTag,
+                                const std::string &pIndexName, Tk3dsChunk **outKept)
+{
+    *outKept = nullptr;
+    if (!pDatabase || !pMotion) {
+        Tk3dsPushError(ERR_INVALID_ARG);
+        return nullptr;
+    }
+    if (!Tk3dsCheckDatabase(pDatabase))
+        return nullptr;
+    Tk3dsChunk *lNoTarget = nullptr;
+    Tk3dsChunk *lKfData = Tk3dsPrepareMotionNodes(pDatabase, pIndexName.c_str(), pTag, 0, outKept, &lNoTarget);
+    const std::string lName = Tk3dsFieldName(pMotion->mName, sizeof pMotion->mName);
+    const std::string lParent = Tk3dsFieldName(pMotion->mParentName, sizeof pMotion->mParentName);
+    return lKfData ? Tk3dsAddMotionNode(lKfData, pTag, lName.c_str(), pMotion->mFlags1, pMotion->mFlags2,
+                                        lParent.c_str())
+                   : nullptr;
+}
+
+/// The last step of every put: the kept XDATA_SECTION goes below the new node, and the node
+/// index is made again at its next use.
+void Tk3dsCloseMotionNode(Tk3dsDatabase *pDatabase, Tk3dsChunk *pNode, Tk3dsChunk *&ioKept);
 
 } // namespace pqxsdk_2012_0

@@ -124,24 +124,13 @@ void Tk3dsGetObjectMotionFromNode(Tk3dsChunk *pNode, Tk3dsObjectMotion **ioMotio
 
 void Tk3dsPutObjectMotion(Tk3dsDatabase *pDatabase, const Tk3dsObjectMotion *pMotion)
 {
-    if (!pDatabase || !pMotion) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    if (!Tk3dsCheckDatabase(pDatabase))
-        return;
-    const std::string lName = Tk3dsFieldName(pMotion->mName, kTk3dsMotionNameSize);
-    const std::string lInstance = Tk3dsFieldName(pMotion->mInstanceName, kTk3dsMotionInstanceNameSize);
+    const std::string lName = pMotion ? Tk3dsFieldName(pMotion->mName, kTk3dsMotionNameSize) : std::string();
+    const std::string lInstance =
+        pMotion ? Tk3dsFieldName(pMotion->mInstanceName, kTk3dsMotionInstanceNameSize) : std::string();
     // The node index names an instance by node name, full stop and instance name.
-    const std::string lIndexName = lInstance.empty() ? lName : lName + "." + lInstance;
     Tk3dsChunk *lKept = nullptr;
-    Tk3dsChunk *lNoTarget = nullptr;
-    Tk3dsChunk *lKfData =
-        Tk3dsPrepareMotionNodes(pDatabase, lIndexName.c_str(), OBJECT_NODE_TAG, 0, &lKept, &lNoTarget);
-    const std::string lParent = Tk3dsFieldName(pMotion->mParentName, kTk3dsMotionParentNameSize);
-    Tk3dsChunk *lNode = lKfData ? Tk3dsAddMotionNode(lKfData, OBJECT_NODE_TAG, lName.c_str(), pMotion->mFlags1,
-                                                     pMotion->mFlags2, lParent.c_str())
-                                : nullptr;
+    Tk3dsChunk *lNode = Tk3dsOpenMotionNode(pDatabase, pMotion, OBJECT_NODE_TAG,
+                                            lInstance.empty() ? lName : lName + "." + lInstance, &lKept);
     if (lNode) {
         Tk3dsWriteObjectFields(lNode, lName, lInstance, *pMotion);
         Tk3dsWriteMotionTrack(lNode, POS_TRACK_TAG, pMotion->mPosition);
@@ -150,8 +139,8 @@ void Tk3dsPutObjectMotion(Tk3dsDatabase *pDatabase, const Tk3dsObjectMotion *pMo
         Tk3dsWriteMotionTrack(lNode, MORPH_TRACK_TAG, pMotion->mMorph);
         Tk3dsWriteMotionTrack(lNode, HIDE_TRACK_TAG, pMotion->mHide);
     }
-    Tk3dsRestoreMotionXData(lNode, lKept);
-    Tk3dsMarkNodeListDirty(pDatabase);
+    if (pDatabase)
+        Tk3dsCloseMotionNode(pDatabase, lNode, lKept);
 }
 
 void Tk3dsGetObjectMotionByName(Tk3dsDatabase *pDatabase, const char *pName, Tk3dsObjectMotion **ioMotion)

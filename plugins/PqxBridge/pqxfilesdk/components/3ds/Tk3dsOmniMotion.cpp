@@ -54,26 +54,15 @@ void Tk3dsGetOmniMotionFromNode(Tk3dsChunk *pNode, Tk3dsOmniMotion **ioMotion)
 
 void Tk3dsPutOmniMotion(Tk3dsDatabase *pDatabase, const Tk3dsOmniMotion *pMotion)
 {
-    if (!pDatabase || !pMotion) {
-        Tk3dsPushError(ERR_INVALID_ARG);
-        return;
-    }
-    if (!Tk3dsCheckDatabase(pDatabase))
-        return;
-    const std::string lName = Tk3dsFieldName(pMotion->mName, kTk3dsMotionNameSize);
     Tk3dsChunk *lKept = nullptr;
-    Tk3dsChunk *lNoTarget = nullptr;
-    Tk3dsChunk *lKfData = Tk3dsPrepareMotionNodes(pDatabase, lName.c_str(), LIGHT_NODE_TAG, 0, &lKept, &lNoTarget);
-    const std::string lParent = Tk3dsFieldName(pMotion->mParentName, kTk3dsMotionParentNameSize);
-    Tk3dsChunk *lNode = lKfData ? Tk3dsAddMotionNode(lKfData, LIGHT_NODE_TAG, lName.c_str(), pMotion->mFlags1,
-                                                     pMotion->mFlags2, lParent.c_str())
-                                : nullptr;
+    const std::string lName = pMotion ? Tk3dsFieldName(pMotion->mName, kTk3dsMotionNameSize) : std::string();
+    Tk3dsChunk *lNode = Tk3dsOpenMotionNode(pDatabase, pMotion, LIGHT_NODE_TAG, lName, &lKept);
     if (lNode) {
         Tk3dsWriteMotionTrack(lNode, POS_TRACK_TAG, pMotion->mPosition);
         Tk3dsWriteMotionTrack(lNode, COL_TRACK_TAG, pMotion->mColor);
     }
-    Tk3dsRestoreMotionXData(lNode, lKept);
-    Tk3dsMarkNodeListDirty(pDatabase);
+    if (pDatabase)
+        Tk3dsCloseMotionNode(pDatabase, lNode, lKept);
 }
 
 void Tk3dsGetOmniMotionByName(Tk3dsDatabase *pDatabase, const char *pName, Tk3dsOmniMotion **ioMotion)

@@ -190,9 +190,8 @@ void Tk3dsPutCameraMotion(Tk3dsDatabase *pDatabase, const Tk3dsCameraMotion *pMo
         Tk3dsWriteMotionTrack(lNode, FOV_TRACK_TAG, pMotion->mFov);
         Tk3dsWriteMotionTrack(lNode, ROLL_TRACK_TAG, pMotion->mRoll);
     }
-    Tk3dsRestoreMotionXData(lNode, lKept);
     Tk3dsRestoreMotionXData(lTarget, lTargetKept);
-    Tk3dsMarkNodeListDirty(pDatabase);
+    Tk3dsCloseMotionNode(pDatabase, lNode, lKept);
 }
 
 void Tk3dsPutSpotlightMotion(Tk3dsDatabase *pDatabase, const Tk3dsSpotlightMotion *pMotion)
@@ -217,9 +216,8 @@ void Tk3dsPutSpotlightMotion(Tk3dsDatabase *pDatabase, const Tk3dsSpotlightMotio
         Tk3dsWriteMotionTrack(lNode, FALL_TRACK_TAG, pMotion->mFalloff);
         Tk3dsWriteMotionTrack(lNode, ROLL_TRACK_TAG, pMotion->mRoll);
     }
-    Tk3dsRestoreMotionXData(lNode, lKept);
     Tk3dsRestoreMotionXData(lTarget, lTargetKept);
-    Tk3dsMarkNodeListDirty(pDatabase);
+    Tk3dsCloseMotionNode(pDatabase, lNode, lKept);
 }
 
 void Tk3dsGetCameraMotionByName(Tk3dsDatabase *pDatabase, const char *pName, Tk3dsCameraMotion **ioMotion)

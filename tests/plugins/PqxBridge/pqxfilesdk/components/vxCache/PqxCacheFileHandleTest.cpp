@@ -262,6 +262,11 @@ TEST(PqxCacheConversion, ChannelsToPointCaches)
         EXPECT_FALSE(lOdd.Open(lFolder.Path("odd.pc2").c_str(), false)) << lRate;
         EXPECT_FALSE(KPqxConvertPc2ToCache(lFolder.Path("odd.pc2").c_str(), lDir.c_str(), "odd", 0, 250)) << lRate;
     }
+    // A sample whose time does not fit the cache's 32-bit ticks fails the conversion.
+    Pc2Header lFar;
+    lFar.mStartFrame = 1e30f;
+    WriteBytes(lFolder.Path("far.pc2"), Pc2Bytes(lFar, std::vector<float>(18, 1.0f)));
+    EXPECT_FALSE(KPqxConvertPc2ToCache(lFolder.Path("far.pc2").c_str(), lDir.c_str(), "far", 0, 250));
 }
 
 } // namespace
