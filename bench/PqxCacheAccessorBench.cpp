@@ -2,9 +2,14 @@
 // channel of 100,000 points over 200 frames read through readChannelData (direct path), one-file
 // and per-frame, beside fread of the same files in the same run (rate in MB a second of the
 // data bytes and the ratio); and the scan of a per-frame cache of 10,000 files for an irregular
-// channel beside a std::filesystem::directory_iterator walk over its folder.
+// channel beside a std::filesystem::directory_iterator walk over its folder. The per-frame cache
+// is also read in order through the buffered path without a thread and with the read-ahead
+// thread, beside fread; and the same data goes point cache -> cache -> point cache beside fread
+// plus fwrite of the same bytes.
 #include "PqxSdkBench.h"
 
+#include "vxCache/KPqxCacheConversions.h"
+#include "vxCache/KPqxPointCacheFile.h"
 #include "vxCache/vxCacheDescription.h"
 #include "vxCache/vxCacheFileAccessor.h"
 
@@ -87,6 +92,40 @@ bool AccessorBenchFread(const std::string &pPath, std::vector<char> &pBuffer)
     return lGot > 0;
 }
 
+/// Opens the cache and reads every frame in order: mode 0 the direct path, 1 the buffered path on
+/// the caller's thread, 2 the buffered path with the read-ahead thread; false when a step fails.
+bool AccessorBenchReadAll(const std::string &pFolder, int pMode, std::vector<float> &pPoints)
+{
+    vxCacheFileAccessor *lAccessor = AccessorBenchOpen(pFolder);
+    if (!lAccessor)
+        return false;
+    bool lFine = true;
+    if (pMode == 1)
+        lFine = lAccessor->setBufferedRead(true);
+    if (pMode == 2)
+        lFine = lAccessor->startMultiThreadRead(false);
+    for (int lFrame = 0; lFine && lFrame < kAccessorBenchFrames; ++lFrame) {
+        void *lData = pPoints.data();
+        uint32_t lCount = 0;
+        lFine = lAccessor->readChannelData(0, lFrame * 250, kAccessorBenchPoints, lData, lCount);
+    }
+    lAccessor->stopMultiThreadRead();
+    lAccessor->waitForMultiThreadRead();
+    lAccessor->release();
+    return lFine;
+}
+
+/// fread of the cache's data files, whole.
+void AccessorBenchFreadAll(const std::string &pFolder, int pType, std::vector<char> &pBuffer)
+{
+    if (pType == 1) {
+        AccessorBenchFread(pFolder + "bench.mc", pBuffer);
+        return;
+    }
+    for (int lFrame = 0; lFrame < kAccessorBenchFrames; ++lFrame)
+        AccessorBenchFread(pFolder + "benchFrame" + std::to_string(lFrame) + ".mc", pBuffer);
+}
+
 void CacheAccessorRead(benchmark::State &cState)
 {
     const int lType = int(cState.range(0));
@@ -101,26 +140,12 @@ void CacheAccessorRead(benchmark::State &cState)
     double lAccessorTime = 0.0, lFreadTime = 0.0;
     for (auto _ : cState) {
         Clock::time_point t0 = Clock::now();
-        vxCacheFileAccessor *lAccessor = AccessorBenchOpen(lFolder);
-        for (int lFrame = 0; lAccessor && lFrame < kAccessorBenchFrames; ++lFrame) {
-            void *lData = lPoints.data();
-            uint32_t lCount = 0;
-            if (!lAccessor->readChannelData(0, lFrame * 250, kAccessorBenchPoints, lData, lCount))
-                cState.SkipWithError("a frame could not be read");
-        }
-        if (lAccessor)
-            lAccessor->release();
-        else
-            cState.SkipWithError("the cache could not be opened");
+        if (!AccessorBenchReadAll(lFolder, 0, lPoints))
+            cState.SkipWithError("the cache could not be read");
         lAccessorTime += Since(t0);
 
         t0 = Clock::now();
-        if (lType == 1) {
-            AccessorBenchFread(lFolder + "bench.mc", lBuffer);
-        } else {
-            for (int lFrame = 0; lFrame < kAccessorBenchFrames; ++lFrame)
-                AccessorBenchFread(lFolder + "benchFrame" + std::to_string(lFrame) + ".mc", lBuffer);
-        }
+        AccessorBenchFreadAll(lFolder, lType, lBuffer);
         lFreadTime += Since(t0);
     }
     std::filesystem::remove_all(lFolder);
@@ -131,6 +156,88 @@ void CacheAccessorRead(benchmark::State &cState)
     cState.counters["accessor/fread rate"] = lFreadTime / lAccessorTime;
 }
 BENCHMARK(CacheAccessorRead)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Every frame of the per-frame cache in order: 0 the direct path, 1 the buffered path on the
+/// caller's thread, 2 the buffered path with the read-ahead thread.
+void CacheAccessorReadAhead(benchmark::State &cState)
+{
+    const int lMode = int(cState.range(0));
+    const std::string lFolder = AccessorBenchFolder("readahead");
+    if (!AccessorBenchWrite(lFolder, 2, kAccessorBenchFrames, kAccessorBenchPoints, 0)) {
+        cState.SkipWithError("the cache could not be written");
+        std::filesystem::remove_all(lFolder);
+        return;
+    }
+    std::vector<float> lPoints(size_t(kAccessorBenchPoints) * 3);
+    std::vector<char> lBuffer(size_t(kAccessorBenchPoints) * 12);
+    double lAccessorTime = 0.0, lFreadTime = 0.0;
+    for (auto _ : cState) {
+        Clock::time_point t0 = Clock::now();
+        if (!AccessorBenchReadAll(lFolder, lMode, lPoints))
+            cState.SkipWithError("the cache could not be read");
+        lAccessorTime += Since(t0);
+
+        t0 = Clock::now();
+        AccessorBenchFreadAll(lFolder, 2, lBuffer);
+        lFreadTime += Since(t0);
+    }
+    std::filesystem::remove_all(lFolder);
+    const double lMegabytes =
+        double(cState.iterations()) * kAccessorBenchFrames * double(kAccessorBenchPoints) * 12.0 / 1e6;
+    cState.counters["accessor MB/s"] = lMegabytes / lAccessorTime;
+    cState.counters["fread MB/s"] = lMegabytes / lFreadTime;
+    cState.counters["accessor/fread rate"] = lFreadTime / lAccessorTime;
+}
+BENCHMARK(CacheAccessorReadAhead)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Point cache -> per-frame cache -> point cache, beside fread of the point cache and fwrite of
+/// the same bytes.
+void CachePointCacheRoundTrip(benchmark::State &cState)
+{
+    const std::string lFolder = AccessorBenchFolder("pc2");
+    std::filesystem::create_directories(lFolder);
+    const std::string lSource = lFolder + "source.pc2";
+    const std::string lBack = lFolder + "back.pc2";
+    {
+        KPqxPointCacheFile lFile;
+        std::vector<float> lPoints(size_t(kAccessorBenchPoints) * 3);
+        for (size_t i = 0; i < lPoints.size(); ++i)
+            lPoints[i] = float(i) * 0.25f;
+        bool lFine = lFile.Open(lSource.c_str(), true) &&
+                     lFile.WriteHeader(int(kAccessorBenchPoints), kAccessorBenchFrames, 0.0f, 1.0f);
+        for (int lFrame = 0; lFine && lFrame < kAccessorBenchFrames; ++lFrame)
+            lFine = lFile.WriteFrame(lFrame, lPoints.data());
+        if (!lFine || !lFile.Close()) {
+            cState.SkipWithError("the point cache could not be written");
+            std::filesystem::remove_all(lFolder);
+            return;
+        }
+    }
+    const size_t lBytes = size_t(kAccessorBenchFrames) * kAccessorBenchPoints * 12 + 32;
+    std::vector<char> lBuffer(lBytes);
+    double lConvertTime = 0.0, lCopyTime = 0.0;
+    for (auto _ : cState) {
+        Clock::time_point t0 = Clock::now();
+        if (!KPqxConvertPc2ToCache(lSource.c_str(), lFolder.c_str(), "round", 1, 250) ||
+            !KPqxConvertCacheToPc2(lBack.c_str(), lFolder.c_str(), "round", 0, 250))
+            cState.SkipWithError("a conversion failed");
+        lConvertTime += Since(t0);
+
+        t0 = Clock::now();
+        AccessorBenchFread(lSource, lBuffer);
+        if (std::FILE *lOut = std::fopen((lFolder + "copy.pc2").c_str(), "wb")) {
+            std::fwrite(lBuffer.data(), 1, lBuffer.size(), lOut);
+            std::fclose(lOut);
+        }
+        lCopyTime += Since(t0);
+    }
+    std::filesystem::remove_all(lFolder);
+    const double lMegabytes = double(cState.iterations()) * double(lBytes) / 1e6;
+    cState.counters["round trip MB/s"] = lMegabytes / lConvertTime;
+    cState.counters["fread+fwrite MB/s"] = lMegabytes / lCopyTime;
+    cState.counters["round trip/copy rate"] = lCopyTime / lConvertTime;
+}
+BENCHMARK(CachePointCacheRoundTrip)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CacheAccessorScan(benchmark::State &cState)
 {

@@ -9,59 +9,20 @@
 #include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsSettings.h"
 
-#include "PqxFuzzInput.h"
+#include "Pqx3dsFamilyGets.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 using namespace pqxsdk_2012_0;
-
-namespace {
-
-/// Gets each object of a family by position and by its listed name, releasing each record.
-template <class Record, class Count, class List, class ByIndex, class ByName, class Release>
-void Get3dsFamily(Tk3dsDatabase *pDatabase, Count pCount, List pList, ByIndex pByIndex, ByName pByName,
-                  Release pRelease)
-{
-    const uint32_t lCount = pCount(pDatabase);
-    Tk3dsStringList *lNames = nullptr;
-    pList(pDatabase, &lNames);
-    if (!Tk3dsErrorPending() && lNames && lNames->mCount != lCount)
-        std::abort();
-    Tk3dsClearErrors();
-    // One past the count too: a position past the end must change nothing.
-    for (uint32_t i = 0; i <= lCount && i < 64; ++i) {
-        Record *lRecord = nullptr;
-        pByIndex(pDatabase, i, &lRecord);
-        Tk3dsClearErrors();
-        if (lRecord)
-            pRelease(&lRecord);
-        Tk3dsClearErrors();
-        if (lNames && i < lNames->mCount && lNames->mStrings[i]) {
-            pByName(pDatabase, lNames->mStrings[i], &lRecord);
-            Tk3dsClearErrors();
-            if (lRecord)
-                pRelease(&lRecord);
-            Tk3dsClearErrors();
-        }
-    }
-    Tk3dsReleaseStringList(&lNames);
-}
-
-} // namespace
+using fuzz::Get3dsFamily;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
 {
-    const std::string lPath = fuzz::WritePqxInputFile("pqx_3ds_objects", ".3ds", pData, pSize);
-    if (lPath.empty())
+    Tk3dsDatabase *lDatabase = fuzz::Load3dsFuzzDatabase("pqx_3ds_objects", pData, pSize);
+    if (!lDatabase)
         return 0;
-    Tk3dsClearErrors();
-    Tk3dsDatabase *lDatabase = nullptr;
-    Tk3dsInitDatabase(&lDatabase);
-    if (Tk3dsFile *lFile = Tk3dsOpenFile(lPath.c_str(), "rb"))
-        Tk3dsLoadDatabase(lFile, lDatabase);
-    Tk3dsClearErrors();
 
     Tk3dsBackground *lBackground = nullptr;
     Tk3dsGetBackground(lDatabase, &lBackground);
@@ -88,9 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
     Get3dsFamily<Tk3dsLight>(lDatabase, Tk3dsCountSpotlights, Tk3dsListSpotlightNames, Tk3dsGetSpotlightByIndex,
                              Tk3dsGetSpotlightByName, Tk3dsReleaseLight);
 
-    Tk3dsReleaseDatabase(&lDatabase);
-    Tk3dsClearErrors();
-    Tk3dsCloseAllFiles();
-    Tk3dsClearErrors();
+    fuzz::Release3dsFuzzDatabase(lDatabase);
     return 0;
 }

@@ -1,13 +1,16 @@
 // Arbitrary bytes as a point-cache file opened through the SDK's cache object: opening and
 // reading every sample the file can hold never crashes, never reads past the end and never
 // makes room for samples the file does not hold; a sample read succeeds only when it is there.
+// The file is also converted into a multi-channel cache in a scratch folder.
 #include "core/manager/KPqxSdkManager.h"
 #include "scene/KPqxCache.h"
+#include "vxCache/KPqxCacheConversions.h"
 
 #include "PqxFuzzInput.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,5 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
         lCache->CloseFile();
     }
     lManager->Destroy();
+
+    // One file for the cache, or one per sample for short inputs (every sample is a file).
+    char lTemplate[] = "/tmp/pqxpointcachefuzzXXXXXX";
+    if (mkdtemp(lTemplate)) {
+        const std::string lFolder = std::string(lTemplate) + "/";
+        KPqxConvertPc2ToCache(lPath.c_str(), lFolder.c_str(), "fz", pSize < 512 ? int(pSize & 1) : 0, 250);
+        std::error_code lIgnored;
+        std::filesystem::remove_all(lTemplate, lIgnored);
+    }
     return 0;
 }

@@ -1,7 +1,10 @@
 // Arbitrary bytes split into a multi-channel cache's description and one data file in a scratch
 // folder, opened as a one-file and as a per-frame cache: for every channel its times, element
 // counts, reads with the stored count, evaluation at a few times in every mode, and copies
-// into a cache kept in memory. A crash, a sanitizer report, a leak or a hang is a finding.
+// into a cache kept in memory; then every channel of a short range converted into a point-cache
+// file through the cache handle. A crash, a sanitizer report, a leak or a hang is a finding.
+#include "vxCache/KPqxCacheConversions.h"
+#include "vxCache/KPqxCacheFileHandle.h"
 #include "vxCache/vxCacheDataType.h"
 #include "vxCache/vxCacheFileAccessor.h"
 
@@ -86,6 +89,29 @@ void VxAccessorFuzzOpen(const std::filesystem::path &pFolder, int pType, size_t 
     lAccessor->release();
 }
 
+/// Converts each channel whose samples span at most a few hundred steps (a conversion steps
+/// through every time of the range, and evaluation may answer at each).
+void VxAccessorFuzzConvert(const std::filesystem::path &pFolder)
+{
+    const std::string lDirectory = pFolder.string() + "/";
+    const std::string lPc2 = (pFolder / "out.pc2").string();
+    KPqxCacheFileHandle lHandle;
+    if (!lHandle.OpenForRead("fz", lDirectory.c_str()))
+        return;
+    for (int lIndex = 0; lIndex < lHandle.ChannelCount() && lIndex < 16; ++lIndex) {
+        int lStart = 0;
+        int lEnd = 0;
+        int lStep = 250;
+        if (!lHandle.ChannelStartTime(lIndex, &lStart) || !lHandle.ChannelEndTime(lIndex, &lEnd))
+            continue;
+        if (lHandle.IsChannelRegular(lIndex) && !lHandle.ChannelSamplingRate(lIndex, &lStep))
+            continue;
+        if (lStep <= 0 || lEnd < lStart || (int64_t(lEnd) - lStart) / lStep > 256)
+            continue;
+        KPqxConvertCacheToPc2(lPc2.c_str(), lDirectory.c_str(), "fz", lIndex, 250);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
@@ -106,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
     // A stored array larger than the input cannot be in it: such counts are not read.
     VxAccessorFuzzOpen(lFolder, 1, iSize + 64);
     VxAccessorFuzzOpen(lFolder, 2, iSize + 64);
+    VxAccessorFuzzConvert(lFolder);
     std::error_code lIgnored;
     std::filesystem::remove_all(lFolder, lIgnored);
     return 0;

@@ -65,6 +65,8 @@ bool Tk3dsIsStringField(Tk3dsFieldKind pKind)
            pKind == Tk3dsFieldKind::kChunkString || pKind == Tk3dsFieldKind::kFixedName;
 }
 
+} // namespace
+
 size_t Tk3dsTrackValueSize(Tk3dsTrackValue pValue)
 {
     switch (pValue) {
@@ -77,6 +79,8 @@ size_t Tk3dsTrackValueSize(Tk3dsTrackValue pValue)
     }
     return 0;
 }
+
+namespace {
 
 /// The fewest bytes a value takes in the file: a morph name is at least its NUL.
 uint32_t Tk3dsTrackValueFileMinimum(Tk3dsTrackValue pValue)

@@ -63,7 +63,8 @@ std::string Tk3dsEntryFullName(const Tk3dsHierarchyEntry &pEntry)
     return lName;
 }
 
-/// A track record with copies of the keys and values, added below the node.
+} // namespace
+
 void Tk3dsAddTrack(int32_t pTag, uint32_t pKeyCount, uint16_t pTrackFlags, const Tk3dsKeyHeader *pKeys,
                    const void *pValues, size_t pValueSize, Tk3dsChunk *pNode)
 {
@@ -74,8 +75,9 @@ void Tk3dsAddTrack(int32_t pTag, uint32_t pKeyCount, uint16_t pTrackFlags, const
     if (pKeyCount == 0)
         return;
     lTrack->mKeys = static_cast<Tk3dsKeyHeader *>(KPqxMemAlloc(pKeyCount * sizeof(Tk3dsKeyHeader)));
-    lTrack->mValues = KPqxMemAlloc(pKeyCount * pValueSize);
-    if (!lTrack->mKeys || !lTrack->mValues) {
+    // A hide track has keys only.
+    lTrack->mValues = pValueSize > 0 ? KPqxMemAlloc(pKeyCount * pValueSize) : nullptr;
+    if (!lTrack->mKeys || (pValueSize > 0 && !lTrack->mValues)) {
         KPqxMemFree(lTrack->mKeys);
         KPqxMemFree(lTrack->mValues);
         *lTrack = {};
@@ -83,10 +85,9 @@ void Tk3dsAddTrack(int32_t pTag, uint32_t pKeyCount, uint16_t pTrackFlags, const
         return;
     }
     std::memcpy(lTrack->mKeys, pKeys, pKeyCount * sizeof(Tk3dsKeyHeader));
-    std::memcpy(lTrack->mValues, pValues, pKeyCount * pValueSize);
+    if (pValueSize > 0)
+        std::memcpy(lTrack->mValues, pValues, pKeyCount * pValueSize);
 }
-
-} // namespace
 
 int Tk3dsIsNodeTag(int32_t pTag)
 {

@@ -6,6 +6,7 @@
 /// hierarchy entries that is empty between operations. Also the builders and finders of
 /// keyframer chunks and the queries of a database's node index.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -55,6 +56,9 @@ Tk3dsChunk *Tk3dsAddNewChild(int32_t pTag, Tk3dsChunk *pParent);
 void Tk3dsAddNodeId(Tk3dsChunk *pNode);
 void Tk3dsAddNodeHeader(const char *pName, uint16_t pFlags1, uint16_t pFlags2, const char *pParentName,
                         Tk3dsChunk *pNode);
+/// A track chunk of the tag with copies of the keys and of values of the size given (0: none).
+void Tk3dsAddTrack(int32_t pTag, uint32_t pKeyCount, uint16_t pTrackFlags, const Tk3dsKeyHeader *pKeys,
+                   const void *pValues, size_t pValueSize, Tk3dsChunk *pNode);
 void Tk3dsAddPosTrack(uint32_t pKeyCount, uint16_t pTrackFlags, const Tk3dsKeyHeader *pKeys,
                       const Tk3dsPoint *pPositions, Tk3dsChunk *pNode);
 /// Colours are three floats each.

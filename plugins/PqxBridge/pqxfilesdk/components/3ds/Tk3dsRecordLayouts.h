@@ -4,6 +4,7 @@
 /// order with their place in the record, so that one reader, writer, copier and releaser
 /// serves them all.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -72,5 +73,7 @@ struct Tk3dsRecordInfo
 };
 
 Tk3dsRecordInfo Tk3dsRecordInfoOf(int32_t pTag);
+/// The bytes one value of the kind takes in memory; 0 for none.
+size_t Tk3dsTrackValueSize(Tk3dsTrackValue pValue);
 
 } // namespace pqxsdk_2012_0

@@ -11,10 +11,15 @@
 
 namespace pqxsdk_2012_0 {
 
+class vxCacheFileAccessor;
+
 class KPqxCacheAccessor
 {
 public:
     virtual ~KPqxCacheAccessor() = default;
+
+    /// The cache library's accessor behind this one; null for an accessor of another kind.
+    virtual vxCacheFileAccessor *FileAccessor() { return nullptr; }
 
     virtual bool OpenForRead(const char *pBaseName, const char *pFolder) = 0;
     /// File mode 0 one data file, 1 one data file per frame.
@@ -58,8 +63,8 @@ public:
 
 using KPqxCacheAccessorFactory = KPqxCacheAccessor *(*)();
 
-/// A new accessor in SDK memory (null when memory fails); the built-in one refuses every open
-/// and create.
+/// A new accessor in SDK memory (null when memory fails); the built-in one works on the cache
+/// library's `vxCacheFileAccessor`.
 KPqxCacheAccessor *KPqxCreateCacheAccessor();
 /// Replaces the creation function (null restores the built-in one); answers the previous one.
 KPqxCacheAccessorFactory KPqxSetCacheAccessorFactory(KPqxCacheAccessorFactory pFactory);

@@ -4,6 +4,7 @@
 #include "vxCache/KPqxCacheFileHandle.h"
 #include "vxCache/KPqxPointCacheFile.h"
 
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -41,14 +42,17 @@ bool KPqxConvertPc2ToCache(const char *pPc2Path, const char *pFolder, const char
         return false;
     }
     for (int i = 0; i < lPc2.GetSampleCount(); ++i) {
-        if (!lPc2.ReadFrame(i, lFloats.data(), lPoints)) {
+        const double lFrame = double(i) * lPc2.GetSampleRate() + lPc2.GetStartFrame();
+        const double lTicks = lFrame * double(pTimePerFrame);
+        // Cache times are 32-bit ticks: a sample whose time lies outside (or is no number)
+        // cannot be stored, and fails as a sample that cannot be read.
+        if (!(lTicks >= double(INT32_MIN) && lTicks <= double(INT32_MAX)) || !lPc2.ReadFrame(i, lFloats.data(), lPoints)) {
             lCache.WriteDescription();
             return false;
         }
         for (size_t j = 0; j < lFloats.size(); ++j)
             lDoubles[j] = lFloats[j];
-        const double lFrame = double(i) * lPc2.GetSampleRate() + lPc2.GetStartFrame();
-        const int64_t lTime = int64_t(lFrame * double(pTimePerFrame));
+        const int64_t lTime = int64_t(lTicks);
         lCache.BeginFrame(lTime);
         lCache.AddChannelData(lChannel, lTime, lDoubles.data(), unsigned(lPoints));
         lCache.EndFrame();

@@ -1,6 +1,7 @@
 #include "vxCache/KPqxPointCacheFile.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include <sys/types.h>
@@ -70,15 +71,15 @@ bool KPqxPointCacheFile::ReadHeader()
         return false;
     if (!ReadValue(mFile, mStartFrame))
         return false;
-    // A NaN rate is refused with the others: no frame can be derived from it.
-    if (!ReadValue(mFile, mSampleRate) || !(mSampleRate > 0.0f))
+    // A rate that is no number or infinite is refused with the others: no frame follows from it.
+    if (!ReadValue(mFile, mSampleRate) || !(mSampleRate > 0.0f) || !std::isfinite(mSampleRate))
         return false;
     return ReadValue(mFile, mSampleCount) && mSampleCount > 0;
 }
 
 bool KPqxPointCacheFile::WriteHeader(int pPointCount, int pSampleCount, float pStartFrame, float pSampleRate)
 {
-    if (!mFile || pPointCount < 0 || pSampleCount < 0 || !(pSampleRate > 0.0f))
+    if (!mFile || pPointCount < 0 || pSampleCount < 0 || !(pSampleRate > 0.0f) || !std::isfinite(pSampleRate))
         return false;
     mVersion = 1;
     mPointCount = pPointCount;

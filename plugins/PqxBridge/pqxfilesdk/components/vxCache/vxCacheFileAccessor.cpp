@@ -35,6 +35,9 @@ bool vxAccessorDestroy(Object *&pObject)
 
 vxCacheFileAccessor::~vxCacheFileAccessor()
 {
+    // The last reference may be the read-ahead thread's own: its thread object is let go then.
+    if (mThread)
+        mThread.reset();
     for (vxCacheChannel *lChannel : mChannels)
         delete lChannel;
     mChannels.clear();
@@ -55,6 +58,7 @@ void vxCacheFileAccessor::addRef()
 {
     if (mStateMutex) {
         vxUtil::MutexLock lLock(*mStateMutex, true);
+        lLock.lock();
         ++mReferenceCount;
     } else {
         ++mReferenceCount;
@@ -66,6 +70,7 @@ void vxCacheFileAccessor::release()
     int lRemaining = 0;
     if (mStateMutex) {
         vxUtil::MutexLock lLock(*mStateMutex, true);
+        lLock.lock();
         lRemaining = --mReferenceCount;
     } else {
         lRemaining = --mReferenceCount;

@@ -7,15 +7,21 @@
 /// frame lasts the time per frame. Sample buffers handed out or taken in are C heap arrays
 /// (malloc and free). Holders share it by reference count; the last `release` deletes it.
 ///
-/// The read-ahead fields (thread I/O, semaphores, mutexes, window) are kept for the buffering
-/// reader; until it runs, reads take the direct path.
+/// Reading can keep a window of frames around the time asked for last in the channels' blocks,
+/// filled on the caller's thread (buffered read) or by a read-ahead thread with a data-file I/O
+/// of its own. Lock order between the caller and the thread: the buffer mutex first, then the
+/// request mutex or one channel's mutex; the state mutex is never held with another.
 
 #include "iff/VLIB/vxMutex.h"
 #include "iff/VLIB/vxSemaphore.h"
+#include "iff/VLIB/vxThread.h"
 #include "iff/VLIB/vxWString.h"
 #include "vxCache/vxCacheChannel.h"
 #include "vxCache/vxCacheFileIffIO.h"
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -109,6 +115,38 @@ public:
                                       vxCacheFileAccessor &pTarget, const vxUtil::WString &pTargetName, int pTime,
                                       bool pFallBack);
 
+    // Read-ahead.
+    /// Starts the read-ahead thread; false while one runs or when it cannot be started. A start
+    /// after a stop first waits for the old thread to leave.
+    bool startMultiThreadRead(bool pVerbose);
+    /// Asks the thread to stop after its current pass; does not wait. False when none runs.
+    bool stopMultiThreadRead();
+    bool isMultiThreadReadRunning();
+    /// Returns once a started read-ahead thread has left its loop.
+    void waitForMultiThreadRead();
+    /// Sizes below 3 are ignored.
+    void setBufferSize(unsigned pFrames);
+    unsigned bufferSize();
+    /// Shrinks the window by a tenth, by at least one frame, never below 3.
+    void shrinkBufferSize();
+    void requestTime(int pTime);
+    /// The time asked for last; false before any request.
+    bool pendingRequest(int &pTime);
+    /// The time, up to size - 2 following times and the preceding one.
+    void bufferWindow(int pTime, std::vector<int> &pWindow);
+    /// The first time of the window around the request that some channel has a sample at but no
+    /// block for, passing over times that failed for this request.
+    bool nextTimeToBuffer(int &pTime);
+    bool bufferTime(int pTime);
+    /// Reads every channel of the frame at the time into blocks through the I/O, first giving up
+    /// one block outside the window in every channel over the buffer size.
+    bool bufferFrame(int pTime, const std::vector<int> &pWindow, vxCacheFileIffIO *pIO);
+    bool elementCountLocked(int pIndex, int pTime, uint32_t &pCount);
+    /// Test seams: called with each time a frame read begins for, on the reading thread; and
+    /// the number of passes of the thread's loop.
+    void setBufferHook(std::function<void(int)> pHook) { mBufferHook = std::move(pHook); }
+    unsigned bufferLoopPasses() const { return mLoopPasses.load(); }
+
     // Low-level steps.
     bool writeChannelData(int pIndex, int pTime, const void *pData, uint32_t pCount);
     bool locateChannel(int pIndex, int pTime, vxCacheFileIffIO *pIO);
@@ -149,6 +187,17 @@ private:
     /// left allocated) for a zero count, no output buffer, or a failed read.
     bool readSpan(int pIndex, int pPrevious, int pNext, uint32_t pCount, const void *pBuffer, void *&pA, void *&pB);
     bool retryIrregular(int pIndex, int pTime, uint32_t pCount, void *&pBuffer, uint32_t &pCountOut);
+    bool bufferedRead(int pIndex, int pTime, uint32_t pCount, void *pBuffer);
+    /// Waits for the thread to buffer the channel's block at the time; false once the time failed
+    /// for the current request or the thread stopped.
+    bool awaitBlock(vxCacheChannel &pChannel, int pTime);
+    static void bufferLoop(void *pAccessor);
+    void runBufferLoop();
+    bool createSynchronisation();
+    bool threadRunning();
+    bool timeFailed(int pTime);
+    void markTimeFailed(int pTime);
+    void closeThreadIO();
 
     vxCacheFileIffIO *mDataFileIO = nullptr;
     vxCacheFileIffIO *mThreadIO = nullptr;
@@ -161,16 +210,22 @@ private:
     std::vector<vxUtil::WString> mExtras;
     std::vector<vxCacheChannel *> mChannels;
     int mReferenceCount = 1;
-    [[maybe_unused]] bool mThreadRunning = false;
+    bool mThreadRunning = false;
+    std::unique_ptr<vxUtil::Thread> mThread;
     vxUtil::Semaphore *mWorkSemaphore = nullptr;
     vxUtil::Semaphore *mDataReadySemaphore = nullptr;
-    [[maybe_unused]] unsigned int mBufferSize = 3;
-    [[maybe_unused]] int mRequestedTime = 0;
-    [[maybe_unused]] bool mRequestPending = false;
+    unsigned int mBufferSize = 3;
+    int mRequestedTime = 0;
+    bool mRequestPending = false;
+    std::vector<int> mFailedTimes; // for the current request, under the request mutex
     vxUtil::Mutex *mStateMutex = nullptr;
     vxUtil::Mutex *mRequestMutex = nullptr;
     vxUtil::Mutex *mBufferMutex = nullptr;
-    [[maybe_unused]] bool mVerbose = false;
+    bool mVerbose = false;
+    std::function<void(int)> mBufferHook;
+    std::atomic<unsigned> mLoopPasses{0};
+    // Set while a read-ahead thread may run: the sample times stay as the start's scan left them.
+    std::atomic<bool> mTimesSettled{false};
 };
 
 } // namespace pqxsdk_2012_0

@@ -94,7 +94,12 @@ bool vxCacheFileAccessor::readChannelData(int pIndex, int pTime, uint32_t pCount
         return false;
     if (mKeepInMemory)
         return lChannel.blockData(pBuffer, pCountOut, pTime);
-    // Buffered reads answer as the direct path does until a read-ahead buffer exists.
+    if (mBufferedRead || threadRunning()) {
+        if (!bufferedRead(pIndex, pTime, pCount, pBuffer))
+            return false;
+        pCountOut = pCount;
+        return true;
+    }
     if (mCacheType == 1)
         return readFromOpenFile(pIndex, pTime, pCount, pBuffer, pCountOut, mDataFileIO);
     if (mCacheType != 2 || !mDataFileIO || !mDataFileIO->open(frameFileName(pTime)))

@@ -86,6 +86,9 @@ void vxCacheFileAccessor::recordTimeFromFrameFile(vxCacheChannel &pChannel, int 
 
 bool vxCacheFileAccessor::scanIrregularTimes()
 {
+    // The read-ahead thread shares the times unguarded, and the scan would use the caller's I/O.
+    if (mTimesSettled.load())
+        return true;
     std::vector<int> lTimes;
     bool lListed = false;
     for (int lIndex = 0; lIndex < channelCount(); ++lIndex) {

@@ -3,7 +3,9 @@
 #include "iff/VLIB/vxError.h"
 #include "iff/VLIB/vxSystemErrorText.h"
 
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <semaphore.h>
 
 namespace pqxsdk_2012_0 {
@@ -16,6 +18,8 @@ struct Semaphore::Handle
 
 namespace {
 
+std::atomic<bool> sVxRefuseSemaphores{false};
+
 [[noreturn]] void VxThrowSystemError()
 {
     throw Error(1, u"%S", LastWin32ErrorText().cStr());
@@ -27,6 +31,10 @@ Semaphore::Semaphore(int32_t pInitialCount) : mHandle(std::make_unique<Handle>()
 {
     if (pInitialCount < 0) {
         errno = EINVAL;
+        VxThrowSystemError();
+    }
+    if (sVxRefuseSemaphores.load()) {
+        errno = ENOSPC;
         VxThrowSystemError();
     }
     if (sem_init(&mHandle->mSemaphore, 0, static_cast<unsigned>(pInitialCount)) != 0)
@@ -54,6 +62,24 @@ bool Semaphore::tryWait()
     while ((lResult = sem_trywait(&mHandle->mSemaphore)) != 0 && errno == EINTR) {
     }
     return lResult == 0;
+}
+
+bool Semaphore::timedWait(int pMilliseconds)
+{
+    timespec lUntil{};
+    clock_gettime(CLOCK_REALTIME, &lUntil);
+    const long long lNanoseconds = lUntil.tv_nsec + (long long)(pMilliseconds > 0 ? pMilliseconds : 0) * 1000000LL;
+    lUntil.tv_sec += time_t(lNanoseconds / 1000000000LL);
+    lUntil.tv_nsec = long(lNanoseconds % 1000000000LL);
+    int lResult;
+    while ((lResult = sem_timedwait(&mHandle->mSemaphore, &lUntil)) != 0 && errno == EINTR) {
+    }
+    return lResult == 0;
+}
+
+void Semaphore::refuseCreation(bool pRefuse)
+{
+    sVxRefuseSemaphores.store(pRefuse);
 }
 
 void Semaphore::post()

@@ -27,8 +27,12 @@ public:
     void wait();
     /// Takes one count when one is there at once.
     bool tryWait();
+    /// Takes one count, waiting at most the milliseconds given; false when none came.
+    bool timedWait(int pMilliseconds);
     /// Gives one count back.
     void post();
+    /// Test seam: while set, making a semaphore fails as the system does when it has none left.
+    static void refuseCreation(bool pRefuse);
     static int maximumCount() { return 2147483647; }
 
 private:

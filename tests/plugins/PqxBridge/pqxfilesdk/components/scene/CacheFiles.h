@@ -131,6 +131,9 @@ inline std::vector<std::pair<std::string, Pc2Header>> BadPc2Headers()
     lHeader.mSampleRate = std::numeric_limits<float>::quiet_NaN();
     lCases.push_back({"sample rate NaN", lHeader});
     lHeader = Pc2Header();
+    lHeader.mSampleRate = std::numeric_limits<float>::infinity();
+    lCases.push_back({"sample rate infinite", lHeader});
+    lHeader = Pc2Header();
     lHeader.mSampleCount = 0;
     lCases.push_back({"no samples", lHeader});
     return lCases;

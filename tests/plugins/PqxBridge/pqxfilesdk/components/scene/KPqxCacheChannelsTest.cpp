@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
@@ -291,16 +295,46 @@ TEST_F(PqxCacheChannels, PointCacheNameOfAConvertedCache)
     }
 }
 
-TEST_F(PqxCacheChannels, WithoutAnAccessorNothingOpens)
+TEST_F(PqxCacheChannels, TheBuiltInAccessorWritesAndReadsCacheFiles)
 {
+    // No stand-in: the cache library's accessor writes real description and data files.
     KPqxSetCacheAccessorFactory(nullptr);
-    KPqxCache *lCache = MakeCache("plain");
-    EXPECT_FALSE(lCache->OpenFileForRead());
-    EXPECT_FALSE(lCache->IsOpen());
-    EXPECT_FALSE(lCache->OpenFileForWrite(KPqxCache::eMCOneFile, 30.0, nullptr, KPqxCache::eDoubleArray, nullptr));
-    EXPECT_EQ(lCache->GetLastErrorID(), KPqxCache::eCacheFileNotCreated);
-    EXPECT_EQ(lCache->GetLastErrorString(), mFolder.Root() + "/plain Cache file could not be created");
-    EXPECT_EQ(lCache->GetChannelCount(), -1);
+    for (const auto lLayout : {KPqxCache::eMCOneFile, KPqxCache::eMCOneFilePerFrame}) {
+        SCOPED_TRACE(int(lLayout));
+        const std::string lBase = lLayout == KPqxCache::eMCOneFile ? "one" : "per";
+        KPqxCache *lCache = MakeCache(lBase);
+        EXPECT_FALSE(lCache->OpenFileForRead()) << "an empty description is no cache";
+        ASSERT_TRUE(lCache->OpenFileForWrite(lLayout, 24.0, nullptr, KPqxCache::eFloatVectorArray, nullptr));
+        const float lPoints[6] = {1.5f, 2.5f, 3.5f, 4.25f, 5.0f, 6.75f};
+        for (int lFrame = 0; lFrame < 3; ++lFrame) {
+            const KTime lTime(kSecond.Get() + lFrame * (kSecond.Get() / 24));
+            ASSERT_TRUE(lCache->Write(0, lTime, lPoints, 2));
+        }
+        ASSERT_TRUE(lCache->CloseFile());
+        EXPECT_TRUE(std::filesystem::exists(mFolder.Path(lBase + ".xml")));
+
+        ASSERT_TRUE(lCache->OpenFileForRead());
+        EXPECT_EQ(lCache->GetChannelCount(), 1);
+        EXPECT_EQ(lCache->GetDataCount(0), 3);
+        double lWide[6] = {};
+        ASSERT_TRUE(lCache->Read(0, KTime(kSecond.Get() + kSecond.Get() / 24), lWide, 2));
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(lWide[i], double(lPoints[i]));
+        EXPECT_TRUE(lCache->CloseFile());
+
+        // Both conversions on the written files.
+        ASSERT_TRUE(lCache->ConvertFromMCToPC2(24.0, 0));
+        const std::vector<uint8_t> lBytes = ReadBytes(mFolder.Path(lBase + ".pc2"));
+        ASSERT_EQ(lBytes.size(), 32u + 3 * 24);
+        EXPECT_EQ(ValueAt<float>(lBytes, 20), 24.0f);
+        EXPECT_EQ(ValueAt<float>(lBytes, 24), 1.0f);
+        EXPECT_EQ(ValueAt<float>(lBytes, 32 + 24 * 2 + 20), 6.75f);
+        lCache->SetCacheFileFormat(KPqxCache::ePC2);
+        lCache->SetCacheFileName((lBase + ".pc2").c_str(), mFolder.Path(lBase + ".pc2").c_str());
+        std::filesystem::remove(mFolder.Path(lBase + ".xml"));
+        ASSERT_TRUE(lCache->ConvertFromPC2ToMC(lLayout, 24.0));
+        EXPECT_TRUE(std::filesystem::exists(mFolder.Path(lBase + ".xml")));
+    }
 }
 
 } // namespace cache_channels_test
