@@ -34,6 +34,8 @@ class KPqxNurbsCurve;
 class KPqxNurbsSurface;
 class KPqxPatch;
 class KPqxShape;
+class KPqxThumbnail;
+class KPqxAnimCurve;
 class KPqxTrimNurbsSurface;
 class KPqxVector4;
 class KPqxObjectDepthList;
@@ -232,6 +234,25 @@ public:
     /// "Bezier", "BezierQuadric", "Cardinal", "BSpline", "Linear" for 0 to 4, else null.
     static const char *GetCurveTypeName(int pType);
 
+    // Animation, texture, thumbnail and material blocks.
+    /// "AnimationStack" with, after its property block, its thumbnail's property block and
+    /// "Thumbnail" block.
+    bool WriteAnimStackBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The curve's key data: for "PQX201100" in the 2011 layout (from a converted copy when a
+    /// key has a tangent mode that layout cannot hold), else through the curve's own store.
+    void WriteCurveKeys(KPqxAnimCurve &pCurve);
+    /// "Thumbnail" with the image and the property block; nothing for size code 0.
+    void WriteThumbnailBlock(KPqxThumbnail &pThumbnail);
+    /// A thumbnail object; its image only when it differs from the thumbnail it is instanced
+    /// from. False, with nothing written, for size code 0.
+    bool WriteThumbnailObjectBlock(KPqxObject *pObject, const char *pBlockName);
+    bool WriteFileTextureBlock(KPqxObject *pObject, const char *pBlockName);
+    bool WriteLayeredTextureBlock(KPqxObject *pObject, const char *pBlockName);
+    bool WriteProceduralTextureBlock(KPqxObject *pObject, const char *pBlockName);
+    /// "Material" with "Version" 102, "ShadingModel" in lower case, "MultiLayer" and, for Lambert
+    /// and Phong materials, the combined colour properties for the time of the write.
+    bool WriteMaterialBlock(KPqxObject *pObject, const char *pBlockName);
+
     // Layer elements.
     static const char *GetBlendModeName(int pMode);
     static const char *GetMappingName(int pMode);
@@ -251,6 +272,7 @@ private:
     bool WriteDocumentReferences();
     void WriteDefinitions();
     void WriteObjects();
+    /// Nothing for a curve without keys.
     bool WriteCurveBlock(KPqxObject *pObject, const char *pBlockName);
     /// The listed objects of the kind's class until cancelled (or, when asked, a block fails).
     void WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure);

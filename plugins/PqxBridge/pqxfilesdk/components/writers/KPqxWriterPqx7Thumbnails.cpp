@@ -1,0 +1,80 @@
+// The version-7 writer's thumbnails: the "Thumbnail" block that animation stacks and takes
+// carry, and thumbnail objects with their header, which leave out the image they share with
+// the thumbnail they are instanced from.
+#include "writers/KPqxWriterPqx7.h"
+
+#include "core/documents/KPqxThumbnails.h"
+#include "fileio/KPqxFile.h"
+#include "writers/KPqxWriterPqx7State.h"
+
+#include <cstring>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// "Format", "Size", "ImageEncoding" 0 and, when the image has bytes, "ImageData".
+void Pqx7WriteThumbnailImage(KPqxFile &pFile, const KPqxThumbnail &pThumbnail)
+{
+    pFile.FieldWriteIntField("Format", pThumbnail.GetDataFormat());
+    pFile.FieldWriteIntField("Size", pThumbnail.GetSize());
+    pFile.FieldWriteIntField("ImageEncoding", 0);
+    const uint8_t *lImage = pThumbnail.GetThumbnailImage();
+    const int lBytes = pThumbnail.GetSizeInBytes();
+    if (lImage && lBytes > 0) {
+        pFile.FieldWriteBegin("ImageData");
+        pFile.FieldWriteByteArray(lBytes, reinterpret_cast<const int8_t *>(lImage));
+        pFile.FieldWriteEnd();
+    }
+}
+
+/// The same format, size code and pixel bytes.
+bool Pqx7SameImage(const KPqxThumbnail &pThumbnail, const KPqxThumbnail &pOther)
+{
+    if (pThumbnail.GetDataFormat() != pOther.GetDataFormat() || pThumbnail.GetSize() != pOther.GetSize() ||
+        pThumbnail.GetSizeInBytes() != pOther.GetSizeInBytes())
+        return false;
+    const uint8_t *lImage = pThumbnail.GetThumbnailImage();
+    const uint8_t *lOther = pOther.GetThumbnailImage();
+    if (!lImage || !lOther)
+        return lImage == lOther;
+    return std::memcmp(lImage, lOther, size_t(pThumbnail.GetSizeInBytes())) == 0;
+}
+
+} // namespace
+
+void KPqxWriterPqx7::WriteThumbnailBlock(KPqxThumbnail &pThumbnail)
+{
+    if (pThumbnail.GetSize() == KPqxThumbnail::eNotSet)
+        return;
+    KPqxFile &lFile = *mState->mFile;
+    lFile.FieldWriteBegin("Thumbnail");
+    lFile.FieldWriteBlockBegin();
+    lFile.FieldWriteIntField("Version", 100);
+    Pqx7WriteThumbnailImage(lFile, pThumbnail);
+    WriteObjectProperties(&pThumbnail);
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+}
+
+bool KPqxWriterPqx7::WriteThumbnailObjectBlock(KPqxObject *pObject, const char *pBlockName)
+{
+    auto *lThumbnail = KPqxCast<KPqxThumbnail>(pObject);
+    if (!lThumbnail || lThumbnail->GetSize() == KPqxThumbnail::eNotSet)
+        return false;
+    const char *lTypeName = pObject->GetTypeName();
+    if (!WriteObjectHeader(pObject, pBlockName, lTypeName ? lTypeName : ""))
+        return false;
+    KPqxFile &lFile = *mState->mFile;
+    lFile.FieldWriteBlockBegin();
+    lFile.FieldWriteIntField("Version", 100);
+    const auto *lReference = KPqxCast<KPqxThumbnail>(pObject->GetReferencedObject());
+    if (!lReference || !Pqx7SameImage(*lThumbnail, *lReference))
+        Pqx7WriteThumbnailImage(lFile, *lThumbnail);
+    WriteObjectProperties(pObject);
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+    return true;
+}
+
+} // namespace pqxsdk_2012_0
