@@ -7,23 +7,25 @@
 #include "fileio/KPqxFile.h"
 #include "writers/KPqxWriterPqx7State.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// "Format", "Size", "ImageEncoding" 0 and, when the image has bytes, "ImageData".
-void Pqx7WriteThumbnailImage(KPqxFile &pFile, const KPqxThumbnail &pThumbnail)
+/// "Format", "Size", "ImageEncoding" 0 and "ImageData"; an image without bytes gets an empty
+/// "ImageData" only when asked for.
+void Pqx7WriteThumbnailImage(KPqxFile &pFile, const KPqxThumbnail &pThumbnail, bool pEmptyImage)
 {
     pFile.FieldWriteIntField("Format", pThumbnail.GetDataFormat());
     pFile.FieldWriteIntField("Size", pThumbnail.GetSize());
     pFile.FieldWriteIntField("ImageEncoding", 0);
     const uint8_t *lImage = pThumbnail.GetThumbnailImage();
-    const int lBytes = pThumbnail.GetSizeInBytes();
-    if (lImage && lBytes > 0) {
+    const int lBytes = lImage ? std::max(pThumbnail.GetSizeInBytes(), 0) : 0;
+    if (lBytes > 0 || pEmptyImage) {
         pFile.FieldWriteBegin("ImageData");
-        pFile.FieldWriteByteArray(lBytes, reinterpret_cast<const int8_t *>(lImage));
+        pFile.FieldWriteUnsignedByteArray(lBytes, lImage);
         pFile.FieldWriteEnd();
     }
 }
@@ -51,7 +53,7 @@ void KPqxWriterPqx7::WriteThumbnailBlock(KPqxThumbnail &pThumbnail)
     lFile.FieldWriteBegin("Thumbnail");
     lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("Version", 100);
-    Pqx7WriteThumbnailImage(lFile, pThumbnail);
+    Pqx7WriteThumbnailImage(lFile, pThumbnail, true);
     WriteObjectProperties(&pThumbnail);
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
@@ -70,7 +72,7 @@ bool KPqxWriterPqx7::WriteThumbnailObjectBlock(KPqxObject *pObject, const char *
     lFile.FieldWriteIntField("Version", 100);
     const auto *lReference = KPqxCast<KPqxThumbnail>(pObject->GetReferencedObject());
     if (!lReference || !Pqx7SameImage(*lThumbnail, *lReference))
-        Pqx7WriteThumbnailImage(lFile, *lThumbnail);
+        Pqx7WriteThumbnailImage(lFile, *lThumbnail, false);
     WriteObjectProperties(pObject);
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
