@@ -176,6 +176,10 @@ public:
     /// The frame every object block has: header (the block name, the object's type name),
     /// property block and flags, close.
     bool WriteFrameBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The object's header (the block name, its type name as sub-type) and its open block; false,
+    /// with nothing written, when the header cannot be written. `CloseObjectBlock` ends both.
+    bool OpenObjectBlock(KPqxObject *pObject, const char *pBlockName);
+    void CloseObjectBlock();
     /// Writes the objects of the kind of the document and its sub-documents in depth order,
     /// leaving out skipped ones and stopping once cancelled; false when cancelled before.
     bool WriteAll(KPqxDocument *pDocument, EObjectKind pKind);

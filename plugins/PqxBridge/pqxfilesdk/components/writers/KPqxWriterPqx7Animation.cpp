@@ -28,18 +28,14 @@ bool Pqx7HasUnreadableTangent(const KPqxAnimCurve &pCurve, int pKey)
 
 bool KPqxWriterPqx7::WriteAnimStackBlock(KPqxObject *pObject, const char *pBlockName)
 {
-    const char *lTypeName = pObject->GetTypeName();
-    if (!WriteObjectHeader(pObject, pBlockName, lTypeName ? lTypeName : ""))
+    if (!OpenObjectBlock(pObject, pBlockName))
         return false;
-    KPqxFile &lFile = *mState->mFile;
-    lFile.FieldWriteBlockBegin();
     WriteObjectProperties(pObject);
     if (auto *lStack = KPqxCast<KPqxAnimStack>(pObject); lStack && lStack->GetThumbnail()) {
         WriteObjectProperties(lStack->GetThumbnail());
         WriteThumbnailBlock(*lStack->GetThumbnail());
     }
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    CloseObjectBlock();
     return true;
 }
 
@@ -49,15 +45,11 @@ bool KPqxWriterPqx7::WriteCurveBlock(KPqxObject *pObject, const char *pBlockName
     auto *lCurve = KPqxCast<KPqxAnimCurve>(pObject);
     if (!lCurve || lCurve->GetKeyCount() == 0)
         return false;
-    const char *lTypeName = pObject->GetTypeName();
-    if (!WriteObjectHeader(pObject, pBlockName, lTypeName ? lTypeName : ""))
+    if (!OpenObjectBlock(pObject, pBlockName))
         return false;
-    KPqxFile &lFile = *mState->mFile;
-    lFile.FieldWriteBlockBegin();
     WriteObjectProperties(pObject);
     WriteCurveKeys(*lCurve);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    CloseObjectBlock();
     return true;
 }
 

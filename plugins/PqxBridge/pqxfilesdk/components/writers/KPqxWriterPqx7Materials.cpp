@@ -196,11 +196,9 @@ std::string Pqx7LowerCase(const KString &pText)
 bool KPqxWriterPqx7::WriteMaterialBlock(KPqxObject *pObject, const char *pBlockName)
 {
     auto *lMaterial = KPqxCast<KPqxSurfaceMaterial>(pObject);
-    const char *lTypeName = pObject->GetTypeName();
-    if (!lMaterial || !WriteObjectHeader(pObject, pBlockName, lTypeName ? lTypeName : ""))
+    if (!lMaterial || !OpenObjectBlock(pObject, pBlockName))
         return false;
     KPqxFile &lFile = *mState->mFile;
-    lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("Version", 102);
     const auto *lReference = KPqxCast<KPqxSurfaceMaterial>(pObject->GetReferencedObject());
     if (!lReference || !(lMaterial->ShadingModel.Get() == lReference->ShadingModel.Get()))
@@ -217,8 +215,7 @@ bool KPqxWriterPqx7::WriteMaterialBlock(KPqxObject *pObject, const char *pBlockN
         }
         WriteObjectProperties(pObject);
     }
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    CloseObjectBlock();
     return true;
 }
 

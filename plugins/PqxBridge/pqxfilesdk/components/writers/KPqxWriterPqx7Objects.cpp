@@ -100,16 +100,27 @@ bool KPqxWriterPqx7::WriteKindBlock(EObjectKind pKind, KPqxObject *pObject)
     return (this->*lKind.mWriter)(pObject, lKind.mBlockName ? lKind.mBlockName : lTypeName.BufferConst());
 }
 
-bool KPqxWriterPqx7::WriteFrameBlock(KPqxObject *pObject, const char *pBlockName)
+bool KPqxWriterPqx7::OpenObjectBlock(KPqxObject *pObject, const char *pBlockName)
 {
     const char *lTypeName = pObject->GetTypeName();
     if (!WriteObjectHeader(pObject, pBlockName, lTypeName ? lTypeName : ""))
         return false;
-    KPqxFile &lFile = *mState->mFile;
-    lFile.FieldWriteBlockBegin();
+    mState->mFile->FieldWriteBlockBegin();
+    return true;
+}
+
+void KPqxWriterPqx7::CloseObjectBlock()
+{
+    mState->mFile->FieldWriteBlockEnd();
+    mState->mFile->FieldWriteEnd();
+}
+
+bool KPqxWriterPqx7::WriteFrameBlock(KPqxObject *pObject, const char *pBlockName)
+{
+    if (!OpenObjectBlock(pObject, pBlockName))
+        return false;
     WriteObjectProperties(pObject);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    CloseObjectBlock();
     return true;
 }
 

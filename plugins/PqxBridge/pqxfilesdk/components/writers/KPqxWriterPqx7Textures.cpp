@@ -40,29 +40,12 @@ void Pqx7WritePairField(KPqxFile &pFile, const char *pName, const KPqxVector2 &p
     pFile.FieldWriteEnd();
 }
 
-/// Opens the object's field and block with its type name as sub-type; false when the header
-/// cannot be written.
-bool Pqx7OpenTextureBlock(KPqxWriterPqx7 &pWriter, KPqxObject *pObject, const char *pBlockName)
-{
-    const char *lTypeName = pObject->GetTypeName();
-    if (!pWriter.WriteObjectHeader(pObject, pBlockName, lTypeName ? lTypeName : ""))
-        return false;
-    pWriter.GetState().mFile->FieldWriteBlockBegin();
-    return true;
-}
-
-void Pqx7CloseBlock(KPqxFile &pFile)
-{
-    pFile.FieldWriteBlockEnd();
-    pFile.FieldWriteEnd();
-}
-
 } // namespace
 
 bool KPqxWriterPqx7::WriteFileTextureBlock(KPqxObject *pObject, const char *pBlockName)
 {
     auto *lTexture = KPqxCast<KPqxFileTexture>(pObject);
-    if (!lTexture || !Pqx7OpenTextureBlock(*this, pObject, pBlockName))
+    if (!lTexture || !OpenObjectBlock(pObject, pBlockName))
         return false;
     KPqxFile &lFile = *mState->mFile;
     const auto *lReference = KPqxCast<KPqxFileTexture>(pObject->GetReferencedObject());
@@ -92,14 +75,14 @@ bool KPqxWriterPqx7::WriteFileTextureBlock(KPqxObject *pObject, const char *pBlo
             lFile.FieldWriteInt(lValue);
         lFile.FieldWriteEnd();
     }
-    Pqx7CloseBlock(lFile);
+    CloseObjectBlock();
     return true;
 }
 
 bool KPqxWriterPqx7::WriteLayeredTextureBlock(KPqxObject *pObject, const char *pBlockName)
 {
     auto *lTexture = KPqxCast<KPqxLayeredTexture>(pObject);
-    if (!lTexture || !Pqx7OpenTextureBlock(*this, pObject, pBlockName))
+    if (!lTexture || !OpenObjectBlock(pObject, pBlockName))
         return false;
     KPqxFile &lFile = *mState->mFile;
     // Alphas per layer came with the 2012 layout.
@@ -123,18 +106,18 @@ bool KPqxWriterPqx7::WriteLayeredTextureBlock(KPqxObject *pObject, const char *p
         }
         lFile.FieldWriteEnd();
     }
-    Pqx7CloseBlock(lFile);
+    CloseObjectBlock();
     return true;
 }
 
 bool KPqxWriterPqx7::WriteProceduralTextureBlock(KPqxObject *pObject, const char *pBlockName)
 {
-    if (!Pqx7OpenTextureBlock(*this, pObject, pBlockName))
+    if (!OpenObjectBlock(pObject, pBlockName))
         return false;
     KPqxFile &lFile = *mState->mFile;
     lFile.FieldWriteIntField("ProceduralTexture", 100);
     WriteObjectProperties(pObject);
-    Pqx7CloseBlock(lFile);
+    CloseObjectBlock();
     return true;
 }
 

@@ -64,18 +64,15 @@ bool KPqxWriterPqx7::WriteThumbnailObjectBlock(KPqxObject *pObject, const char *
     auto *lThumbnail = KPqxCast<KPqxThumbnail>(pObject);
     if (!lThumbnail || lThumbnail->GetSize() == KPqxThumbnail::eNotSet)
         return false;
-    const char *lTypeName = pObject->GetTypeName();
-    if (!WriteObjectHeader(pObject, pBlockName, lTypeName ? lTypeName : ""))
+    if (!OpenObjectBlock(pObject, pBlockName))
         return false;
     KPqxFile &lFile = *mState->mFile;
-    lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("Version", 100);
     const auto *lReference = KPqxCast<KPqxThumbnail>(pObject->GetReferencedObject());
     if (!lReference || !Pqx7SameImage(*lThumbnail, *lReference))
         Pqx7WriteThumbnailImage(lFile, *lThumbnail, false);
     WriteObjectProperties(pObject);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    CloseObjectBlock();
     return true;
 }
 

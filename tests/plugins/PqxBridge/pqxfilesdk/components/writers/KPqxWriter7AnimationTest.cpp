@@ -32,16 +32,6 @@ KTime AnimTestSeconds(double pSeconds)
     return KTime(int64_t(pSeconds * double(KTime::kTicksPerSecond)));
 }
 
-/// The first block of "Objects" with the name.
-const PqxFileNode *AnimTestBlock(const PqxFileTree &pTree, const std::string &pName)
-{
-    if (const PqxFileNode *lObjects = pTree.Find("Objects"))
-        for (const PqxFileNode &lChild : lObjects->mChildren)
-            if (lChild.mName == pName)
-                return &lChild;
-    return nullptr;
-}
-
 /// The field's first two values as integers.
 std::pair<int64_t, int64_t> AnimTestSpan(const PqxFileNode *pField)
 {
@@ -90,7 +80,7 @@ TEST_F(PqxWriter7Animation, CurvesWriteTheirKeysInTheLayoutOfTheExportVersion)
     for (const auto &[lVersion, lKeyVersion] : {std::pair{"PQX201200", 4008}, std::pair{"PQX201100", 4007}}) {
         SCOPED_TRACE(lVersion);
         const PqxFileTree lTree = WriteScene(1, lVersion);
-        const PqxFileNode *lCurve = AnimTestBlock(lTree, "AnimationCurve");
+        const PqxFileNode *lCurve = FirstObjectBlock(lTree, "AnimationCurve");
         ASSERT_NE(lCurve, nullptr) << lTree.Print();
         ASSERT_NE(lCurve->Find("KeyVer"), nullptr);
         EXPECT_EQ(lCurve->Find("KeyVer")->mValues.at(0).AsInteger(), lKeyVersion);
@@ -124,7 +114,7 @@ TEST_F(PqxWriter7Animation, TheOlderLayoutGetsACopyWhoseUnreadableKeysHoldTheCur
     const PqxFileNode *lObjects = lTree.Find("Objects");
     ASSERT_NE(lObjects, nullptr);
     EXPECT_EQ(lObjects->Count("AnimationCurve"), 1);
-    const PqxFileNode *lBlock = AnimTestBlock(lTree, "AnimationCurve");
+    const PqxFileNode *lBlock = FirstObjectBlock(lTree, "AnimationCurve");
     ASSERT_NE(lBlock, nullptr);
     EXPECT_EQ(lBlock->mValues.at(1).AsText(), lCurve->GetNameWithPrefix().BufferConst());
     const std::vector<double> lFlags = ArrayOf(lBlock, "KeyAttrFlags");
@@ -146,8 +136,8 @@ TEST_F(PqxWriter7Animation, ACurveWithoutKeysHasNoBlockAndNoHeader)
     ASSERT_EQ(lEmpty->GetKeyCount(), 0);
     for (const char *lVersion : {"PQX201200", "PQX201100"}) {
         const PqxFileTree lTree = WriteScene(0, lVersion);
-        EXPECT_EQ(AnimTestBlock(lTree, "AnimationCurve"), nullptr) << lVersion;
-        EXPECT_NE(AnimTestBlock(lTree, "AnimationCurveNode"), nullptr) << lVersion;
+        EXPECT_EQ(FirstObjectBlock(lTree, "AnimationCurve"), nullptr) << lVersion;
+        EXPECT_NE(FirstObjectBlock(lTree, "AnimationCurveNode"), nullptr) << lVersion;
     }
 }
 
@@ -164,7 +154,7 @@ TEST_F(PqxWriter7Animation, AStackWritesItsThumbnailsPropertiesAndBlockAfterItsO
     for (const int lVariant : {0, 1}) {
         SCOPED_TRACE(lVariant);
         const PqxFileTree lTree = WriteScene(lVariant);
-        const PqxFileNode *lBlock = AnimTestBlock(lTree, "AnimationStack");
+        const PqxFileNode *lBlock = FirstObjectBlock(lTree, "AnimationStack");
         ASSERT_NE(lBlock, nullptr) << lTree.Print();
         EXPECT_EQ(lBlock->BlockNames(), (std::vector<std::string>{"Properties70", "Properties70", "Thumbnail"}));
         const PqxFileNode *lOwn = lBlock->Find("Properties70[0]");

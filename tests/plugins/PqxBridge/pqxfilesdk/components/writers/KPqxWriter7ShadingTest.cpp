@@ -25,16 +25,6 @@ namespace pqxsdk_2012_0::test::writer7_shading {
 
 namespace {
 
-/// The first block of "Objects" with the name.
-const PqxFileNode *ShadingTestBlock(const PqxFileTree &pTree, const std::string &pName)
-{
-    if (const PqxFileNode *lObjects = pTree.Find("Objects"))
-        for (const PqxFileNode &lChild : lObjects->mChildren)
-            if (lChild.mName == pName)
-                return &lChild;
-    return nullptr;
-}
-
 /// The "P" line of the property in the block's property block, or null.
 const PqxFileNode *ShadingTestProperty(const PqxFileNode *pBlock, const std::string &pName)
 {
@@ -134,7 +124,7 @@ TEST_F(PqxWriter7Shading, AFileTextureWritesEveryFieldInOrder)
 {
     NewFileTexture("wood")->SetDefaultAlpha(0.5);
     const PqxFileTree lTree = WriteWhole(mScene, 0);
-    const PqxFileNode *lBlock = ShadingTestBlock(lTree, "Texture");
+    const PqxFileNode *lBlock = FirstObjectBlock(lTree, "Texture");
     ASSERT_NE(lBlock, nullptr) << lTree.Print();
     EXPECT_EQ(lBlock->Find("Type")->mValues.at(0).AsText(), "TextureVideoClip");
     EXPECT_EQ(lBlock->Find("Version")->mValues.at(0).AsInteger(), 202);
@@ -201,7 +191,7 @@ TEST_F(PqxWriter7Shading, AnInstancedFileTextureWritesOnlyWhatDiffers)
             lRow.mChange(*lInstance);
         const PqxFileTree lTree = WriteBlock(
             [&](KPqxWriterPqx7 &w) { return w.WriteFileTextureBlock(lInstance, "Texture"); }, {lInstance});
-        const PqxFileNode *lBlock = ShadingTestBlock(lTree, "Texture");
+        const PqxFileNode *lBlock = FirstObjectBlock(lTree, "Texture");
         ASSERT_NE(lBlock, nullptr) << lTree.Print();
         for (const std::string &lField : lRow.mPresent)
             EXPECT_NE(lBlock->Find(lField), nullptr) << lField;
@@ -236,7 +226,7 @@ TEST_F(PqxWriter7Shading, LayeredTexturesCarryAlphasFrom2012AndProceduralTexture
     for (const auto &[lVersion, lLayout] : {std::pair{"PQX201200", 101}, std::pair{"PQX201100", 100}}) {
         SCOPED_TRACE(lVersion);
         const PqxFileTree lTree = WriteWhole(mScene, 1, lVersion);
-        const PqxFileNode *lBlock = ShadingTestBlock(lTree, "LayeredTexture");
+        const PqxFileNode *lBlock = FirstObjectBlock(lTree, "LayeredTexture");
         ASSERT_NE(lBlock, nullptr) << lTree.Print();
         EXPECT_EQ(lBlock->Find("LayeredTexture")->mValues.at(0).AsInteger(), lLayout);
         EXPECT_EQ(ShadingTestNumbers(lBlock->Find("BlendModes")), (std::vector<double>{5, 12}));
@@ -250,7 +240,7 @@ TEST_F(PqxWriter7Shading, LayeredTexturesCarryAlphasFrom2012AndProceduralTexture
     const double cGrain = 0.25;
     KPqxProperty::CreateOnObject(lProcedural, DTNumber, "Grain").Set(&cGrain, ePqxDouble);
     const PqxFileTree lTree = WriteWhole(mScene);
-    const PqxFileNode *lBlock = ShadingTestBlock(lTree, "ProceduralTexture");
+    const PqxFileNode *lBlock = FirstObjectBlock(lTree, "ProceduralTexture");
     ASSERT_NE(lBlock, nullptr) << lTree.Print();
     EXPECT_EQ(lBlock->Find("ProceduralTexture")->mValues.at(0).AsInteger(), 100);
     EXPECT_EQ(ShadingTestNumbers(ShadingTestProperty(lBlock, "Grain"), 4), (std::vector<double>{0.25}));
@@ -358,7 +348,7 @@ TEST_F(PqxWriter7Shading, MaterialsCarryTheirCombinedColoursOnlyWhileWritten)
         lMaterial->MultiLayer.Set(true);
         const PqxSceneSnapshot lBefore(*mScene);
         const PqxFileTree lTree = WriteWhole(mScene);
-        const PqxFileNode *lBlock = ShadingTestBlock(lTree, "Material");
+        const PqxFileNode *lBlock = FirstObjectBlock(lTree, "Material");
         ASSERT_NE(lBlock, nullptr) << lTree.Print();
         EXPECT_EQ(lBlock->Find("Version")->mValues.at(0).AsInteger(), 102);
         EXPECT_EQ(lBlock->Find("ShadingModel")->mValues.at(0).AsText(), "phong");
@@ -397,7 +387,7 @@ TEST_F(PqxWriter7Shading, APropertyOfACombinedNameGetsItsOwnValueBack)
     lOwn.SetLimits(-10.0, 10.0);
     const PqxSceneSnapshot lBefore(*mScene);
     const PqxFileTree lTree = WriteWhole(mScene);
-    EXPECT_EQ(ShadingTestNumbers(ShadingTestProperty(ShadingTestBlock(lTree, "Material"), "Diffuse"), 4),
+    EXPECT_EQ(ShadingTestNumbers(ShadingTestProperty(FirstObjectBlock(lTree, "Material"), "Diffuse"), 4),
               (std::vector<double>{0.5, 0.25, 0.0}));
     EXPECT_EQ(PqxSceneSnapshot(*mScene), lBefore) << lBefore.Describe(PqxSceneSnapshot(*mScene));
     EXPECT_EQ(lMaterial->FindProperty("Diffuse").Get<pqxDouble3>(ePqxDouble3), cNines);
@@ -413,7 +403,7 @@ TEST_F(PqxWriter7Shading, AnInstancedMaterialLeavesEqualColoursToItsSource)
     lInstance->AmbientFactor.Set(0.25);
     const PqxFileTree lTree =
         WriteBlock([&](KPqxWriterPqx7 &w) { return w.WriteMaterialBlock(lInstance, "Material"); }, {lInstance});
-    const PqxFileNode *lBlock = ShadingTestBlock(lTree, "Material");
+    const PqxFileNode *lBlock = FirstObjectBlock(lTree, "Material");
     ASSERT_NE(lBlock, nullptr) << lTree.Print();
     EXPECT_EQ(ShadingTestProperty(lBlock, "Diffuse"), nullptr);
     EXPECT_NE(ShadingTestProperty(lBlock, "Ambient"), nullptr) << "a factor that differs is written";
