@@ -17,6 +17,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxAffineMatrix;
+class KPqxAnimCurve;
 class KPqxBoundary;
 class KPqxClassId;
 class KPqxGeometryBase;
@@ -35,7 +36,6 @@ class KPqxNurbsSurface;
 class KPqxPatch;
 class KPqxShape;
 class KPqxThumbnail;
-class KPqxAnimCurve;
 class KPqxTrimNurbsSurface;
 class KPqxVector4;
 class KPqxObjectDepthList;
