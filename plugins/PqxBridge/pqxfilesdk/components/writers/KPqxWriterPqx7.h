@@ -17,6 +17,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxAffineMatrix;
+class KPqxAnimCurve;
 class KPqxBoundary;
 class KPqxClassId;
 class KPqxGeometryBase;
@@ -34,6 +35,7 @@ class KPqxNurbsCurve;
 class KPqxNurbsSurface;
 class KPqxPatch;
 class KPqxShape;
+class KPqxThumbnail;
 class KPqxTrimNurbsSurface;
 class KPqxVector4;
 class KPqxObjectDepthList;
@@ -174,6 +176,10 @@ public:
     /// The frame every object block has: header (the block name, the object's type name),
     /// property block and flags, close.
     bool WriteFrameBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The object's header (the block name, its type name as sub-type) and its open block; false,
+    /// with nothing written, when the header cannot be written. `CloseObjectBlock` ends both.
+    bool OpenObjectBlock(KPqxObject *pObject, const char *pBlockName);
+    void CloseObjectBlock();
     /// Writes the objects of the kind of the document and its sub-documents in depth order,
     /// leaving out skipped ones and stopping once cancelled; false when cancelled before.
     bool WriteAll(KPqxDocument *pDocument, EObjectKind pKind);
@@ -232,6 +238,25 @@ public:
     /// "Bezier", "BezierQuadric", "Cardinal", "BSpline", "Linear" for 0 to 4, else null.
     static const char *GetCurveTypeName(int pType);
 
+    // Animation, texture, thumbnail and material blocks.
+    /// "AnimationStack" with, after its property block, its thumbnail's property block and
+    /// "Thumbnail" block.
+    bool WriteAnimStackBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The curve's key data: for "PQX201100" in the 2011 layout (from a converted copy when a
+    /// key has a tangent mode that layout cannot hold), else through the curve's own store.
+    void WriteCurveKeys(KPqxAnimCurve &pCurve);
+    /// "Thumbnail" with the image and the property block; nothing for size code 0.
+    void WriteThumbnailBlock(KPqxThumbnail &pThumbnail);
+    /// A thumbnail object; its image only when it differs from the thumbnail it is instanced
+    /// from. False, with nothing written, for size code 0.
+    bool WriteThumbnailObjectBlock(KPqxObject *pObject, const char *pBlockName);
+    bool WriteFileTextureBlock(KPqxObject *pObject, const char *pBlockName);
+    bool WriteLayeredTextureBlock(KPqxObject *pObject, const char *pBlockName);
+    bool WriteProceduralTextureBlock(KPqxObject *pObject, const char *pBlockName);
+    /// "Material" with "Version" 102, "ShadingModel" in lower case, "MultiLayer" and, for Lambert
+    /// and Phong materials, the combined colour properties for the time of the write.
+    bool WriteMaterialBlock(KPqxObject *pObject, const char *pBlockName);
+
     // Layer elements.
     static const char *GetBlendModeName(int pMode);
     static const char *GetMappingName(int pMode);
@@ -251,6 +276,7 @@ private:
     bool WriteDocumentReferences();
     void WriteDefinitions();
     void WriteObjects();
+    /// Nothing for a curve without keys.
     bool WriteCurveBlock(KPqxObject *pObject, const char *pBlockName);
     /// The listed objects of the kind's class until cancelled (or, when asked, a block fails).
     void WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure);

@@ -138,11 +138,6 @@ void KPqxWriterPqx7::WriteConnections()
     WriteEmptySection("Connections");
 }
 
-void KPqxWriterPqx7::WriteTakes()
-{
-    WriteEmptySection("Takes");
-}
-
 bool KPqxWriterPqx7::CollapseExternals()
 {
     return true;

@@ -61,20 +61,20 @@ const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
         {&KPqxNode::ClassId, "Model", &KPqxWriterPqx7::WriteModelBlock},
         {&KPqxGenericNode::ClassId, "GenericNode", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxPose::ClassId, "Pose", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxSurfaceMaterial::ClassId, "Material", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxSurfaceMaterial::ClassId, "Material", &KPqxWriterPqx7::WriteMaterialBlock},
         {&KPqxSkin::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxCluster::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxVertexCacheDeformer::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxBlendShape::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxBlendShapeChannel::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxVideo::ClassId, "Video", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxFileTexture::ClassId, "Texture", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxFileTexture::ClassId, "Texture", &KPqxWriterPqx7::WriteFileTextureBlock},
         {&KPqxCache::ClassId, "Cache", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxImplementation::ClassId, "Implementation", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxBindingTable::ClassId, "BindingTable", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxBindingOperator::ClassId, "BindingOperator", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxLayeredTexture::ClassId, "LayeredTexture", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxProceduralTexture::ClassId, "ProceduralTexture", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxLayeredTexture::ClassId, "LayeredTexture", &KPqxWriterPqx7::WriteLayeredTextureBlock},
+        {&KPqxProceduralTexture::ClassId, "ProceduralTexture", &KPqxWriterPqx7::WriteProceduralTextureBlock},
         {&KPqxCharacterPose::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxControlSetPlug::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxContainer::ClassId, "Container", &KPqxWriterPqx7::WriteFrameBlock},
@@ -83,8 +83,8 @@ const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
         {&KPqxReference::ClassId, "SceneReference", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxConstraint::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxCollection::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxThumbnail::ClassId, "Thumbnail", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxAnimStack::ClassId, "AnimationStack", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxThumbnail::ClassId, "Thumbnail", &KPqxWriterPqx7::WriteThumbnailObjectBlock},
+        {&KPqxAnimStack::ClassId, "AnimationStack", &KPqxWriterPqx7::WriteAnimStackBlock},
         {&KPqxAnimLayer::ClassId, "AnimationLayer", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxAnimCurveNode::ClassId, "AnimationCurveNode", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxAnimCurve::ClassId, "AnimationCurve", &KPqxWriterPqx7::WriteCurveBlock},
@@ -100,24 +100,28 @@ bool KPqxWriterPqx7::WriteKindBlock(EObjectKind pKind, KPqxObject *pObject)
     return (this->*lKind.mWriter)(pObject, lKind.mBlockName ? lKind.mBlockName : lTypeName.BufferConst());
 }
 
-bool KPqxWriterPqx7::WriteFrameBlock(KPqxObject *pObject, const char *pBlockName)
+bool KPqxWriterPqx7::OpenObjectBlock(KPqxObject *pObject, const char *pBlockName)
 {
     const char *lTypeName = pObject->GetTypeName();
     if (!WriteObjectHeader(pObject, pBlockName, lTypeName ? lTypeName : ""))
         return false;
-    KPqxFile &lFile = *mState->mFile;
-    lFile.FieldWriteBlockBegin();
-    WriteObjectProperties(pObject);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    mState->mFile->FieldWriteBlockBegin();
     return true;
 }
 
-bool KPqxWriterPqx7::WriteCurveBlock(KPqxObject *pObject, const char *pBlockName)
+void KPqxWriterPqx7::CloseObjectBlock()
 {
-    // A curve without keys gets no block; the definitions do not count it either.
-    auto *lCurve = KPqxCast<KPqxAnimCurve>(pObject);
-    return lCurve && lCurve->GetKeyCount() > 0 && WriteFrameBlock(pObject, pBlockName);
+    mState->mFile->FieldWriteBlockEnd();
+    mState->mFile->FieldWriteEnd();
+}
+
+bool KPqxWriterPqx7::WriteFrameBlock(KPqxObject *pObject, const char *pBlockName)
+{
+    if (!OpenObjectBlock(pObject, pBlockName))
+        return false;
+    WriteObjectProperties(pObject);
+    CloseObjectBlock();
+    return true;
 }
 
 bool KPqxWriterPqx7::WriteAll(KPqxDocument *pDocument, EObjectKind pKind)

@@ -2,15 +2,24 @@
 // the read options' counts and takes, and the password that protects a binary file.
 #include "WriterFixture.h"
 
+#include "animation/KFCurveKeyAttribute.h"
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/objects/KPqxAnimCurveKey.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
 #include "fileio/KPqxImporter.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxMaterials.h"
+#include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
 #include "readers/KPqxReaderNative7.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxTestScenes.h"
+#include "system/KTime.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +210,136 @@ TEST_F(PqxReadWriteRoundTrip, AWrongPasswordFailsTheRead)
             lRead->Destroy();
         }
     }
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+namespace {
+
+/// The objects of the class in the document, in member order.
+template <typename T>
+std::vector<T *> RoundTripObjectsOf(const KPqxDocument &pDocument)
+{
+    std::vector<T *> lObjects;
+    for (int i = 0; i < pDocument.RootProperty.GetSrcObjectCountOfClass(T::ClassId); ++i)
+        lObjects.push_back(static_cast<T *>(pDocument.RootProperty.GetSrcObjectOfClass(T::ClassId, i)));
+    return lObjects;
+}
+
+} // namespace
+
+TEST_F(PqxReadWriteRoundTrip, CurvesEvaluateAsTheyDidAtAndBetweenTheirKeysAndTheirTakeReadsBack)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxNode *lNode = PqxSceneAddNode(*lWritten, nullptr, "mover");
+    KPqxAnimStack *lStack = KPqxAnimStack::Create(lWritten, "Walk");
+    KPqxAnimLayer *lLayer = KPqxAnimLayer::Create(lWritten, "Base");
+    lStack->AddMember(lLayer);
+    KPqxAnimCurve *lCurve = lNode->LclTranslation.GetCurve(lLayer, "T", "X", true);
+    const int64_t cSecond = KTime::kTicksPerSecond;
+    for (const auto &[lSeconds, lValue] : {std::pair{0, 0.0f}, std::pair{1, 5.0f}, std::pair{2, 1.0f}})
+        lCurve->AddKey(KTime(lSeconds * cSecond), KPqxAnimCurveKey(KTime(lSeconds * cSecond), lValue));
+    lCurve->SetKeyInterpolation(2, KFCurveKeyAttribute::eInterpolationLinear);
+    for (const char *lVersion : {"PQX201200", "PQX201100"}) {
+        for (const int lVariant : {0, 1}) {
+            SCOPED_TRACE(std::string(lVersion) + " variant " + std::to_string(lVariant));
+            const std::string lPath = Path("curves" + std::to_string(lVariant) + lVersion + ".pqx");
+            const Owned<KPqxWriterPqx7> lWriter = NewWriter(lVariant, lVersion);
+            ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
+            const Owned<KPqxReaderNative7> lReader = NewReader();
+            ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+            EXPECT_TRUE(lReader->GetReadOptions(true)) << lReader->GetLastErrorString();
+            const KPqxArray<KPqxTakeInfo *> *lTakes = lReader->GetTakeInfo();
+            ASSERT_TRUE(lTakes && lTakes->GetCount() == 1);
+            const KPqxTakeInfo &lTake = *(*lTakes)[0];
+            EXPECT_STREQ(lTake.name.BufferConst(), "Walk");
+            EXPECT_EQ(lTake.localTimeSpan.mStart.Get(), 0);
+            EXPECT_EQ(lTake.localTimeSpan.mStop.Get(), 2 * cSecond);
+            EXPECT_EQ(lTake.referenceTimeSpan.mStop.Get(), 2 * cSecond);
+            KPqxScene *lRead = NewScene("read");
+            ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+            const std::vector<KPqxAnimCurve *> lCurves = RoundTripObjectsOf<KPqxAnimCurve>(*lRead);
+            ASSERT_EQ(lCurves.size(), 1u);
+            ASSERT_EQ(lCurves[0]->GetKeyCount(), 3);
+            for (const double lSeconds : {0.0, 0.25, 0.5, 1.0, 1.5, 2.0}) {
+                const KTime lTime(int64_t(lSeconds * double(cSecond)));
+                EXPECT_FLOAT_EQ(lCurves[0]->Evaluate(lTime), lCurve->Evaluate(lTime)) << lSeconds;
+            }
+            lRead->Destroy();
+        }
+    }
+    lWritten->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, MaterialsAndTexturesReadBackWithTheirProperties)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(lWritten, "paint");
+    lPhong->ShadingModel.Set(KString("Phong"));
+    lPhong->DiffuseColor.Set(pqxDouble3{{1.0, 0.5, 0.0}});
+    lPhong->DiffuseFactor.Set(0.5);
+    lPhong->ReflectionFactor.Set(0.25);
+    lPhong->MultiLayer.Set(true);
+    KPqxFileTexture *lTexture = KPqxFileTexture::Create(lWritten, "wood");
+    lTexture->SetFileName("/images/wood.png");
+    lTexture->SetRelativeFileName("images/wood.png");
+    lTexture->SetAlphaSource(KPqxTexture::eAlphaBlack);
+    lTexture->SetCropping(1, 2, 3, 4);
+    lTexture->SetModelUVScaling(KPqxVector2(2.0, 3.0));
+    KPqxLayeredTexture *lLayered = KPqxLayeredTexture::Create(lWritten, "stack");
+    lLayered->SetLayerRecordCount(2);
+    lLayered->SetTextureBlendMode(1, 12);
+    lLayered->SetTextureAlpha(1, 0.5);
+    for (const int lVariant : {0, 1}) {
+        SCOPED_TRACE(lVariant);
+        const std::string lPath = Path("shading" + std::to_string(lVariant) + ".pqx");
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(lVariant);
+        ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
+        const Owned<KPqxReaderNative7> lReader = NewReader();
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lRead = NewScene("read");
+        ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+
+        const std::vector<KPqxSurfacePhong *> lMaterials = RoundTripObjectsOf<KPqxSurfacePhong>(*lRead);
+        ASSERT_EQ(lMaterials.size(), 1u);
+        const KPqxSurfacePhong &lMaterial = *lMaterials[0];
+        EXPECT_STREQ(lMaterial.GetName(), "paint");
+        EXPECT_EQ(lMaterial.DiffuseColor.Get(), lPhong->DiffuseColor.Get());
+        EXPECT_EQ(lMaterial.DiffuseFactor.Get(), 0.5);
+        EXPECT_EQ(lMaterial.ReflectionFactor.Get(), 0.25);
+        EXPECT_TRUE(lMaterial.MultiLayer.Get());
+        EXPECT_EQ(std::string(lMaterial.ShadingModel.Get().BufferConst()), "phong");
+
+        const std::vector<KPqxFileTexture *> lTextures = RoundTripObjectsOf<KPqxFileTexture>(*lRead);
+        ASSERT_EQ(lTextures.size(), 1u);
+        const KPqxFileTexture &lFile = *lTextures[0];
+        EXPECT_STREQ(lFile.GetName(), "wood");
+        EXPECT_STREQ(lFile.GetFileName(), "/images/wood.png");
+        EXPECT_STREQ(lFile.GetRelativeFileName(), "images/wood.png");
+        EXPECT_EQ(lFile.GetAlphaSource(), KPqxTexture::eAlphaBlack);
+        EXPECT_EQ(lFile.GetModelUVScaling(), lTexture->GetModelUVScaling());
+        for (int i = 0; i < 4; ++i) {
+            const auto lCrop = [i](const KPqxFileTexture &t) {
+                const int lValues[] = {t.GetCropping0(), t.GetCropping1(), t.GetCropping2(), t.GetCropping3()};
+                return lValues[i];
+            };
+            EXPECT_EQ(lCrop(lFile), lCrop(*lTexture)) << i;
+        }
+
+        const std::vector<KPqxLayeredTexture *> lLayers = RoundTripObjectsOf<KPqxLayeredTexture>(*lRead);
+        ASSERT_EQ(lLayers.size(), 1u);
+        ASSERT_EQ(lLayers[0]->GetLayerRecordCount(), 2);
+        int lMode = 0;
+        double lAlpha = 0.0;
+        EXPECT_TRUE(lLayers[0]->GetTextureBlendMode(1, lMode));
+        EXPECT_TRUE(lLayers[0]->GetTextureAlpha(1, lAlpha));
+        EXPECT_EQ(lMode, 12);
+        EXPECT_EQ(lAlpha, 0.5);
+        lRead->Destroy();
+    }
+    lWritten->Destroy();
 }
 
 } // namespace pqxsdk_2012_0::test::read_write_round_trip

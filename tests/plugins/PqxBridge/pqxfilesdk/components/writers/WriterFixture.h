@@ -92,6 +92,16 @@ protected:
                 ->UpdatePropertiesFromPivotsAndLimits();
     }
 
+    /// The first block of "Objects" with the name, or null.
+    static const PqxFileNode *FirstObjectBlock(const PqxFileTree &pTree, const std::string &pName)
+    {
+        if (const PqxFileNode *lObjects = pTree.Find("Objects"))
+            for (const PqxFileNode &lChild : lObjects->mChildren)
+                if (lChild.mName == pName)
+                    return &lChild;
+        return nullptr;
+    }
+
     KPqxScene *NewScene(const char *pName = "scene") { return KPqxScene::Create(mManager, pName); }
     std::string Path(const std::string &pName) const { return mFolder.File(pName); }
 
