@@ -232,6 +232,22 @@ public:
     /// "Bezier", "BezierQuadric", "Cardinal", "BSpline", "Linear" for 0 to 4, else null.
     static const char *GetCurveTypeName(int pType);
 
+    // Deformer, cache, binding and implementation blocks: the header, "Version" (101 for a
+    // skin, else 100), the property block and the kind's own fields. False when the object is
+    // not of the kind or its header cannot be written.
+    bool WriteVersionedBlock(KPqxObject *pObject, const char *pBlockName);
+    /// "Link_DeformAcuracy"; for "PQX201200" also the skinning type and the blend lists.
+    bool WriteSkinBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The mode, user data, lists and the bind matrices relative to the link.
+    bool WriteClusterBlock(KPqxObject *pObject, const char *pBlockName);
+    /// "DeformPercent" and one full weight per target.
+    bool WriteBlendShapeChannelBlock(KPqxObject *pObject, const char *pBlockName);
+    /// One "Entry" per entry of a binding table or a binding operator.
+    bool WriteBindingBlock(KPqxObject *pObject, const char *pBlockName);
+    /// Whether the document is the container or lies, through its enclosing documents, inside
+    /// it; false for no document.
+    static bool IsInsideDocument(const KPqxDocument *pDocument, const KPqxDocument *pContainer);
+
     // Layer elements.
     static const char *GetBlendModeName(int pMode);
     static const char *GetMappingName(int pMode);
