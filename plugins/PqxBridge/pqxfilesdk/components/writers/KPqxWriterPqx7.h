@@ -302,6 +302,8 @@ private:
                            bool pMarked);
     /// The fields of the null, marker, skeleton, camera and light kinds (nothing yet).
     bool WriteSimpleAttributeContent(KPqxNodeAttribute *pAttribute);
+    /// Empty, the title, 66 dashes, empty: the comment banner of a section (text files only).
+    static void WriteSectionBanner(KPqxFile &pFile, const char *pTitle);
     /// Writes an empty section block under the name.
     void WriteEmptySection(const char *pName);
     /// True when the file being written reports an error; then error 3 is raised.

@@ -38,8 +38,6 @@
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
-#include <string>
-
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -195,10 +193,7 @@ void KPqxWriterPqx7::WriteObjects()
     KPqxWriterPqx7State &s = *mState;
     KPqxFile &lFile = *s.mFile;
     KPqxDocument *lDocument = s.mDocument;
-    lFile.WriteComment("");
-    lFile.WriteComment(" Object properties");
-    lFile.WriteComment(std::string(66, '-').c_str());
-    lFile.WriteComment("");
+    WriteSectionBanner(lFile, " Object properties");
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();
     if (KPqxScene *lScene = s.mScene) {

@@ -52,10 +52,7 @@ bool KPqxWriterPqx7::WriteDocumentReferences()
     KPqxWriterPqx7State &s = *mState;
     KPqxFile &lFile = *s.mFile;
     KPqxDocument *lDocument = s.mDocument;
-    lFile.WriteComment("");
-    lFile.WriteComment(" Document References");
-    lFile.WriteComment(std::string(66, '-').c_str());
-    lFile.WriteComment("");
+    WriteSectionBanner(lFile, " Document References");
     lFile.FieldWriteBegin("References");
     lFile.FieldWriteBlockBegin();
     KPqxArray<KPqxDocument *> lReferenced;

@@ -62,6 +62,24 @@ protected:
         return Owned<KPqxReaderNative7>(KPqxNew<KPqxReaderNative7>(*mManager, *mImporter, 0));
     }
 
+    /// Writes the document into a binary file and ends it; the scene the reader reads from the
+    /// file, or null with the failure recorded.
+    KPqxScene *WriteAndReadBack(KPqxDocument *pWritten, const std::string &pName)
+    {
+        const std::string lPath = Path(pName);
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
+        EXPECT_TRUE(WriteDocument(*lWriter, pWritten, lPath));
+        pWritten->Destroy();
+        const Owned<KPqxReaderNative7> lReader = NewReader();
+        EXPECT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lRead = NewScene("read");
+        if (lReader->Read(lRead))
+            return lRead;
+        ADD_FAILURE() << lReader->GetLastErrorString();
+        lRead->Destroy();
+        return nullptr;
+    }
+
     KPqxImporter *mImporter;
     KPqxIOSettings *mImportSettings;
 };
@@ -275,15 +293,8 @@ TEST_F(PqxReadWriteRoundTrip, SkinClustersAndBlendShapeChannelsReadBackWithTheir
             ASSERT_TRUE(lChannel->AddTargetShape(lShape, lWeights[i]));
         }
     }
-    const std::string lPath = Path("deformers.pqx");
-    const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
-    ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
-    lWritten->Destroy();
-
-    const Owned<KPqxReaderNative7> lReader = NewReader();
-    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
-    KPqxScene *lRead = NewScene("read");
-    ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    KPqxScene *lRead = WriteAndReadBack(lWritten, "deformers.pqx");
+    ASSERT_NE(lRead, nullptr);
     const KPqxSkin *lReadSkin = RoundTripMember<KPqxSkin>(*lRead, "skin");
     ASSERT_NE(lReadSkin, nullptr);
     EXPECT_EQ(lReadSkin->GetSkinningType(), KPqxSkin::eBlend);
@@ -326,16 +337,9 @@ TEST_F(PqxReadWriteRoundTrip, AnInstancedMaterialReadsBackInstancingTheLibraryOb
     const KPqxProperty lDiffuse = lTemplate->FindProperty("DiffuseColor");
     ASSERT_TRUE(KPqxProperty(lDiffuse).Set(&cOak, ePqxDouble3));
     lTemplate->Clone(1, lWritten);
-    const std::string lPath = Path("instanced.pqx");
-    const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
-    ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
-    lWritten->Destroy();
+    KPqxScene *lRead = WriteAndReadBack(lWritten, "instanced.pqx");
     lLibrary->Destroy(true);
-
-    const Owned<KPqxReaderNative7> lReader = NewReader();
-    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
-    KPqxScene *lRead = NewScene("read");
-    ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    ASSERT_NE(lRead, nullptr);
     const KPqxSurfacePhong *lInstance = RoundTripMember<KPqxSurfacePhong>(*lRead, "Oak");
     ASSERT_NE(lInstance, nullptr);
     const KPqxObject *lInstanced = lInstance->GetReferencedObject();
