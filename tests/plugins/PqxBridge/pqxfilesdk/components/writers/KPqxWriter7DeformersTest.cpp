@@ -96,7 +96,7 @@ TEST_F(PqxWriter7Deformers, SkinFieldsFollowTheExportVersionAndTheSkinningType)
         {"PQX201200", KPqxSkin::eBlend, true, "Blend", cAll},
         {"PQX201200", KPqxSkin::eDualQuaternion, true, "DualQuaternion",
          {"Indexes", "Link_DeformAcuracy", "SkinningType", "Version"}},
-        {"PQX201200", 5, false, nullptr, {"Link_DeformAcuracy", "Version"}},
+        {"PQX201200", KPqxSkin::eDefault, false, nullptr, {"Link_DeformAcuracy", "Version"}},
     };
     for (const Row &lRow : cRows) {
         SCOPED_TRACE(std::string(lRow.mVersion) + " type " + std::to_string(lRow.mType));
