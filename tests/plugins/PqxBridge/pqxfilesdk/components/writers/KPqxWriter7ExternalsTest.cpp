@@ -34,8 +34,11 @@ std::string ExternalsChain(const KPqxObject *pObject)
     KPqxArray<KPqxDocument *> lPath;
     lDocument->GetPathToRootDocument(lPath);
     std::string lChain;
-    for (int i = 0; i < lPath.GetCount(); ++i)
-        lChain += (i ? "/" : "") + std::string(lPath[i]->GetName());
+    for (int i = 0; i < lPath.GetCount(); ++i) {
+        if (i > 0)
+            lChain += '/';
+        lChain += lPath[i]->GetName();
+    }
     return lChain;
 }
 
