@@ -256,6 +256,21 @@ public:
     /// "Material" with "Version" 102, "ShadingModel" in lower case, "MultiLayer" and, for Lambert
     /// and Phong materials, the combined colour properties for the time of the write.
     bool WriteMaterialBlock(KPqxObject *pObject, const char *pBlockName);
+    // Deformer, cache, binding and implementation blocks: the header, "Version" (101 for a
+    // skin, else 100), the property block and the kind's own fields. False when the object is
+    // not of the kind or its header cannot be written.
+    bool WriteVersionedBlock(KPqxObject *pObject, const char *pBlockName);
+    /// "Link_DeformAcuracy"; for "PQX201200" also the skinning type and the blend lists.
+    bool WriteSkinBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The mode, user data, lists and the bind matrices relative to the link.
+    bool WriteClusterBlock(KPqxObject *pObject, const char *pBlockName);
+    /// "DeformPercent" and one full weight per target.
+    bool WriteBlendShapeChannelBlock(KPqxObject *pObject, const char *pBlockName);
+    /// One "Entry" per entry of a binding table or a binding operator.
+    bool WriteBindingBlock(KPqxObject *pObject, const char *pBlockName);
+    /// Whether the document is the container or lies, through its enclosing documents, inside
+    /// it; false for no document.
+    static bool IsInsideDocument(const KPqxDocument *pDocument, const KPqxDocument *pContainer);
 
     // Layer elements.
     static const char *GetBlendModeName(int pMode);
@@ -312,6 +327,8 @@ private:
                            bool pMarked);
     /// The fields of the null, marker, skeleton, camera and light kinds (nothing yet).
     bool WriteSimpleAttributeContent(KPqxNodeAttribute *pAttribute);
+    /// Empty, the title, 66 dashes, empty: the comment banner of a section (text files only).
+    static void WriteSectionBanner(KPqxFile &pFile, const char *pTitle);
     /// Writes an empty section block under the name.
     void WriteEmptySection(const char *pName);
     /// True when the file being written reports an error; then error 3 is raised.

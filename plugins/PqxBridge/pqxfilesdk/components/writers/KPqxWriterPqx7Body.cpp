@@ -42,8 +42,13 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
     SetCompressionOptions();
     bool lOk = WriteHeader();
     const bool lCollapse = Pqx7BoolOption(s, "COLLAPSE EXTERNALS", true);
-    if (lCollapse)
-        lOk = CollapseExternals() && lOk;
+    if (lCollapse && !CollapseExternals()) {
+        // Written without the outside objects the file would lose them: the write stops, and
+        // what was moved so far goes back at the end.
+        if (lOk)
+            mError.SetLastErrorWithText(eUnidentifiedError, "Could not collapse external documents");
+        lOk = false;
+    }
     if (s.mScene) {
         ConnectMaterialsToNodes(s.mScene);
         ConnectTexturesToNodes(s.mScene);
@@ -127,22 +132,9 @@ void KPqxWriterPqx7::WriteEmptySection(const char *pName)
     lFile.FieldWriteEnd();
 }
 
-bool KPqxWriterPqx7::WriteDocumentReferences()
-{
-    WriteEmptySection("References");
-    return true;
-}
-
 void KPqxWriterPqx7::WriteConnections()
 {
     WriteEmptySection("Connections");
 }
-
-bool KPqxWriterPqx7::CollapseExternals()
-{
-    return true;
-}
-
-void KPqxWriterPqx7::RestoreExternals() {}
 
 } // namespace pqxsdk_2012_0

@@ -24,16 +24,15 @@ namespace {
 /// The definitions' version of their own layout.
 constexpr int cPqx7DefinitionsVersion = 100;
 
-/// Empty, the title, 66 dashes, empty: the comment banner of a section of a text file.
-void Pqx7WriteBanner(KPqxFile &pFile, const char *pTitle)
+} // namespace
+
+void KPqxWriterPqx7::WriteSectionBanner(KPqxFile &pFile, const char *pTitle)
 {
     pFile.WriteComment("");
     pFile.WriteComment(pTitle);
     pFile.WriteComment(std::string(66, '-').c_str());
     pFile.WriteComment("");
 }
-
-} // namespace
 
 void KPqxWriterPqx7::DocumentList(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioList) const
 {
@@ -51,7 +50,7 @@ bool KPqxWriterPqx7::WriteDocumentsDescription()
     KPqxFile &lFile = *s.mFile;
     std::vector<KPqxDocument *> lDocuments;
     DocumentList(s.mDocument, lDocuments);
-    Pqx7WriteBanner(lFile, " Documents Description");
+    WriteSectionBanner(lFile, " Documents Description");
     lFile.FieldWriteBegin("Documents");
     lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("Count", int(lDocuments.size()));
@@ -123,7 +122,7 @@ void KPqxWriterPqx7::WriteDefinitions()
     MarkObjectTypes();
     s.mWritingDefinitions = true;
     const int lPlugins = mManager->GetPluginCount();
-    Pqx7WriteBanner(lFile, " Object definitions");
+    WriteSectionBanner(lFile, " Object definitions");
     lFile.FieldWriteBegin("Definitions");
     lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("Version", cPqx7DefinitionsVersion);

@@ -38,8 +38,6 @@
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
-#include <string>
-
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -62,17 +60,17 @@ const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
         {&KPqxGenericNode::ClassId, "GenericNode", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxPose::ClassId, "Pose", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxSurfaceMaterial::ClassId, "Material", &KPqxWriterPqx7::WriteMaterialBlock},
-        {&KPqxSkin::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxCluster::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxVertexCacheDeformer::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxBlendShape::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxBlendShapeChannel::ClassId, "Deformer", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxSkin::ClassId, "Deformer", &KPqxWriterPqx7::WriteSkinBlock},
+        {&KPqxCluster::ClassId, "Deformer", &KPqxWriterPqx7::WriteClusterBlock},
+        {&KPqxVertexCacheDeformer::ClassId, "Deformer", &KPqxWriterPqx7::WriteVersionedBlock},
+        {&KPqxBlendShape::ClassId, "Deformer", &KPqxWriterPqx7::WriteVersionedBlock},
+        {&KPqxBlendShapeChannel::ClassId, "Deformer", &KPqxWriterPqx7::WriteBlendShapeChannelBlock},
         {&KPqxVideo::ClassId, "Video", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxFileTexture::ClassId, "Texture", &KPqxWriterPqx7::WriteFileTextureBlock},
-        {&KPqxCache::ClassId, "Cache", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxImplementation::ClassId, "Implementation", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxBindingTable::ClassId, "BindingTable", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxBindingOperator::ClassId, "BindingOperator", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxCache::ClassId, "Cache", &KPqxWriterPqx7::WriteVersionedBlock},
+        {&KPqxImplementation::ClassId, "Implementation", &KPqxWriterPqx7::WriteVersionedBlock},
+        {&KPqxBindingTable::ClassId, "BindingTable", &KPqxWriterPqx7::WriteBindingBlock},
+        {&KPqxBindingOperator::ClassId, "BindingOperator", &KPqxWriterPqx7::WriteBindingBlock},
         {&KPqxLayeredTexture::ClassId, "LayeredTexture", &KPqxWriterPqx7::WriteLayeredTextureBlock},
         {&KPqxProceduralTexture::ClassId, "ProceduralTexture", &KPqxWriterPqx7::WriteProceduralTextureBlock},
         {&KPqxCharacterPose::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
@@ -199,10 +197,7 @@ void KPqxWriterPqx7::WriteObjects()
     KPqxWriterPqx7State &s = *mState;
     KPqxFile &lFile = *s.mFile;
     KPqxDocument *lDocument = s.mDocument;
-    lFile.WriteComment("");
-    lFile.WriteComment(" Object properties");
-    lFile.WriteComment(std::string(66, '-').c_str());
-    lFile.WriteComment("");
+    WriteSectionBanner(lFile, " Object properties");
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();
     if (KPqxScene *lScene = s.mScene) {

@@ -110,10 +110,10 @@ bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeNam
     // The reference is looked up before the field is opened: a header given up halfway would
     // leave the field open and nest every later field of the file inside it.
     const KString *lReferenceName = nullptr;
-    if (pObject->GetReferencedObject()) {
+    if (const KPqxObject *lInstanced = pObject->GetReferencedObject()) {
         if (s.mDocumentReferences)
             for (const KPqxDocumentReferenceEntry &lEntry : *s.mDocumentReferences)
-                if (lEntry.mObject == pObject) {
+                if (lEntry.mObject == lInstanced) {
                     lReferenceName = &lEntry.mName;
                     break;
                 }

@@ -40,8 +40,8 @@ struct KPqxShapeConversion
     bool mHadCurveNode = false;
 };
 
-/// An object instanced from an object of another document, with the reference name the
-/// "References" section gave it.
+/// An object that objects of the written document are instanced from, with the reference name
+/// the "References" section gave it.
 struct KPqxDocumentReferenceEntry
 {
     KPqxObject *mObject = nullptr;

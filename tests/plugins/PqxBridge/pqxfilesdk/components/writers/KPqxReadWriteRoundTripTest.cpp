@@ -6,12 +6,18 @@
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxLibrary.h"
+#include "core/math/KPqxAffineMatrix.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
 #include "fileio/KPqxImporter.h"
+#include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
+#include "geometry/KPqxMesh.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
 #include "readers/KPqxReaderNative7.h"
@@ -62,6 +68,24 @@ protected:
     Owned<KPqxReaderNative7> NewReader()
     {
         return Owned<KPqxReaderNative7>(KPqxNew<KPqxReaderNative7>(*mManager, *mImporter, 0));
+    }
+
+    /// Writes the document into a binary file and ends it; the scene the reader reads from the
+    /// file, or null with the failure recorded.
+    KPqxScene *WriteAndReadBack(KPqxDocument *pWritten, const std::string &pName)
+    {
+        const std::string lPath = Path(pName);
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
+        EXPECT_TRUE(WriteDocument(*lWriter, pWritten, lPath));
+        pWritten->Destroy();
+        const Owned<KPqxReaderNative7> lReader = NewReader();
+        EXPECT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lRead = NewScene("read");
+        if (lReader->Read(lRead))
+            return lRead;
+        ADD_FAILURE() << lReader->GetLastErrorString();
+        lRead->Destroy();
+        return nullptr;
     }
 
     KPqxImporter *mImporter;
@@ -210,6 +234,130 @@ TEST_F(PqxReadWriteRoundTrip, AWrongPasswordFailsTheRead)
             lRead->Destroy();
         }
     }
+}
+
+namespace {
+
+/// The scene's first member of the class with the name, or null.
+template <typename T>
+T *RoundTripMember(const KPqxScene &pScene, const char *pName)
+{
+    for (int i = 0; i < pScene.GetMemberCount(); ++i)
+        if (auto *lMember = KPqxCast<T>(pScene.GetMember(i)); lMember && std::string(lMember->GetName()) == pName)
+            return lMember;
+    return nullptr;
+}
+
+KPqxAffineMatrix RoundTripMatrix(double pX, double pY, double pZ, double pAngle)
+{
+    KPqxAffineMatrix lMatrix;
+    lMatrix.SetT(KPqxVector4(pX, pY, pZ, 1.0));
+    lMatrix.SetR(KPqxVector4(0.0, pAngle, 0.0, 0.0));
+    return lMatrix;
+}
+
+} // namespace
+
+TEST_F(PqxReadWriteRoundTrip, SkinClustersAndBlendShapeChannelsReadBackWithTheirFields)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxMesh *lMesh = static_cast<KPqxMesh *>(PqxSceneAddTriangle(*lWritten, "Body")->GetNodeAttribute());
+    KPqxSkin *lSkin = KPqxSkin::Create(lWritten, "skin");
+    lSkin->SetSkinningType(KPqxSkin::eBlend);
+    lSkin->AddControlPointIndex(1, 0.5);
+    ASSERT_GE(lMesh->AddDeformer(lSkin), 0);
+    struct ClusterRow
+    {
+        const char *mName;
+        KPqxCluster::ELinkMode mMode;
+        std::vector<int> mIndices;
+        std::vector<double> mWeights;
+        KPqxAffineMatrix mTransform;
+        KPqxAffineMatrix mLink;
+    };
+    const ClusterRow cClusters[] = {
+        {"upper", KPqxCluster::eNormal, {0, 1}, {1.0, 0.25}, RoundTripMatrix(1, 2, 3, 0), RoundTripMatrix(0, 4, 0, 30)},
+        {"lower", KPqxCluster::eTotal1, {2}, {0.75}, RoundTripMatrix(0, 0, 0, 45), RoundTripMatrix(5, 0, 1, 90)},
+    };
+    for (const ClusterRow &lRow : cClusters) {
+        KPqxCluster *lCluster = KPqxCluster::Create(lWritten, lRow.mName);
+        lCluster->SetLink(PqxSceneAddNode(*lWritten, nullptr, (std::string(lRow.mName) + "Bone").c_str()));
+        lCluster->SetLinkMode(lRow.mMode);
+        for (size_t i = 0; i < lRow.mIndices.size(); ++i)
+            lCluster->AddControlPointIndex(lRow.mIndices[i], lRow.mWeights[i]);
+        lCluster->SetTransformMatrix(lRow.mTransform);
+        lCluster->SetTransformLinkMatrix(lRow.mLink);
+        ASSERT_TRUE(lSkin->AddCluster(lCluster));
+    }
+    KPqxBlendShape *lBlendShape = KPqxBlendShape::Create(lWritten, "blend");
+    ASSERT_GE(lMesh->AddDeformer(lBlendShape), 0);
+    const std::pair<const char *, std::vector<double>> cChannels[] = {{"smile", {40.0, 100.0}}, {"frown", {60.0}}};
+    for (const auto &[lName, lWeights] : cChannels) {
+        KPqxBlendShapeChannel *lChannel = KPqxBlendShapeChannel::Create(lWritten, lName);
+        ASSERT_TRUE(lBlendShape->AddBlendShapeChannel(lChannel));
+        for (size_t i = 0; i < lWeights.size(); ++i) {
+            KPqxShape *lShape = KPqxShape::Create(lWritten, (std::string(lName) + std::to_string(i)).c_str());
+            lShape->InitControlPoints(3);
+            ASSERT_TRUE(lChannel->AddTargetShape(lShape, lWeights[i]));
+        }
+    }
+    KPqxScene *lRead = WriteAndReadBack(lWritten, "deformers.pqx");
+    ASSERT_NE(lRead, nullptr);
+    const KPqxSkin *lReadSkin = RoundTripMember<KPqxSkin>(*lRead, "skin");
+    ASSERT_NE(lReadSkin, nullptr);
+    EXPECT_EQ(lReadSkin->GetSkinningType(), KPqxSkin::eBlend);
+    ASSERT_EQ(lReadSkin->GetControlPointIndicesCount(), 1);
+    EXPECT_EQ(lReadSkin->GetControlPointIndices()[0], 1);
+    EXPECT_EQ(lReadSkin->GetControlPointBlendWeights()[0], 0.5);
+    for (const ClusterRow &lRow : cClusters) {
+        SCOPED_TRACE(lRow.mName);
+        const KPqxCluster *lCluster = RoundTripMember<KPqxCluster>(*lRead, lRow.mName);
+        ASSERT_NE(lCluster, nullptr);
+        EXPECT_EQ(lCluster->GetLinkMode(), lRow.mMode);
+        const int lCount = lCluster->GetControlPointIndicesCount();
+        ASSERT_EQ(lCount, int(lRow.mIndices.size()));
+        EXPECT_EQ(std::vector<int>(lCluster->GetControlPointIndices(), lCluster->GetControlPointIndices() + lCount),
+                  lRow.mIndices);
+        EXPECT_EQ(std::vector<double>(lCluster->GetControlPointWeights(), lCluster->GetControlPointWeights() + lCount),
+                  lRow.mWeights);
+        KPqxAffineMatrix lTransform, lLink;
+        EXPECT_EQ(lCluster->GetTransformMatrix(lTransform).Compare(lRow.mTransform, 1e-9), 0);
+        EXPECT_EQ(lCluster->GetTransformLinkMatrix(lLink).Compare(lRow.mLink, 1e-9), 0);
+    }
+    for (const auto &[lName, lWeights] : cChannels) {
+        SCOPED_TRACE(lName);
+        const KPqxBlendShapeChannel *lChannel = RoundTripMember<KPqxBlendShapeChannel>(*lRead, lName);
+        ASSERT_NE(lChannel, nullptr);
+        ASSERT_EQ(lChannel->GetFullWeightsCount(), int(lWeights.size()));
+        EXPECT_EQ(std::vector<double>(lChannel->GetTargetShapeFullWeights(),
+                                      lChannel->GetTargetShapeFullWeights() + lWeights.size()),
+                  lWeights);
+    }
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, AnInstancedMaterialReadsBackInstancingTheLibraryObject)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxLibrary *lLibrary = KPqxLibrary::Create(mManager, "Lib");
+    KPqxSurfacePhong *lTemplate = KPqxSurfacePhong::Create(lLibrary, "Oak");
+    const pqxDouble3 cOak = {{0.25, 0.5, 0.75}};
+    const KPqxProperty lDiffuse = lTemplate->FindProperty("DiffuseColor");
+    ASSERT_TRUE(KPqxProperty(lDiffuse).Set(&cOak, ePqxDouble3));
+    lTemplate->Clone(1, lWritten);
+    KPqxScene *lRead = WriteAndReadBack(lWritten, "instanced.pqx");
+    lLibrary->Destroy(true);
+    ASSERT_NE(lRead, nullptr);
+    const KPqxSurfacePhong *lInstance = RoundTripMember<KPqxSurfacePhong>(*lRead, "Oak");
+    ASSERT_NE(lInstance, nullptr);
+    const KPqxObject *lInstanced = lInstance->GetReferencedObject();
+    ASSERT_NE(lInstanced, nullptr);
+    EXPECT_NE(lInstanced, lInstance);
+    EXPECT_STREQ(lInstanced->GetName(), "Oak");
+    EXPECT_EQ(lInstanced->FindProperty("DiffuseColor").Get<pqxDouble3>(ePqxDouble3), cOak);
+    EXPECT_EQ(lInstance->FindProperty("DiffuseColor").Get<pqxDouble3>(ePqxDouble3), cOak)
+        << "the instance takes the value it does not set itself";
+    lRead->Destroy();
 }
 
 } // namespace pqxsdk_2012_0::test::read_write_round_trip

@@ -405,7 +405,7 @@ TEST_F(PqxWriter7Properties, HeadersNameTheObjectItsReferenceAndItsDocument)
     lWriter->GetWarnings(lWarnings);
     EXPECT_NE(std::string(lWarnings.BufferConst()).find("instances an object that is not in the document references"),
               std::string::npos);
-    lState.mDocumentReferences->push_back({lInstance, "Reference_1"});
+    lState.mDocumentReferences->push_back({lSource, "Reference_1"});
     lTree = lHeader(lInstance, "Thing", "", lWritten);
     EXPECT_TRUE(lWritten);
     const PqxFileNode *lThing = lTree.Find("Thing");
