@@ -1,21 +1,152 @@
 #pragma once
 /// \file KPqxWriterPqx5.h
-/// The writer of version-5 container files, which cannot be written yet.
+/// The writer of the version-5 layout (export version "PQX53_KN55", file version 5800): every
+/// node is a "Model" block carrying its attribute, geometry and materials inline, followed by
+/// sections for media, takes, characters, constraints, poses and scene settings. Every native
+/// writer stores the scenes of character poses in this layout inside its own file, through
+/// `WriteBody` with that file; the class can also create, write and close a file of its own.
+///
+/// Its own file is written under a temporary name beside the final one and moved into place
+/// only when it closes cleanly with no writer error, so a failed write leaves an existing file
+/// as it was.
 
-#include "writers/KPqxUnsupportedWriter.h"
+#include "system/KPqxNameTable.h"
+#include "writers/KPqxWriter.h"
 
 namespace pqxsdk_2012_0 {
 
-class KPqxExporter;
-class KPqxFile;
+class KPqxArrayBase;
+class KPqxIO;
+class KPqxSrcObjectIterator;
 
-class KPqxWriterPqx5 : public KPqxUnsupportedWriter
+/// The values of the texture channel map: which of a texture's channels are animated.
+struct KPqxTextureChannelFlags
+{
+    bool mTranslation = false;
+    bool mRotation = false;
+    bool mScaling = false;
+    bool mAlpha = false;
+};
+
+/// The values of the material channel map: which of a surface material's channels are animated.
+struct KPqxMaterialChannelFlags
+{
+    bool mAmbient = false;
+    bool mDiffuse = false;
+    bool mSpecular = false;
+    bool mEmissive = false;
+    bool mOpacity = false;
+    bool mShininess = false;
+    bool mReflectivity = false;
+};
+
+class KPqxWriterPqx5 : public KPqxWriter
 {
 public:
-    KPqxWriterPqx5(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pId);
+    /// The export version whose scenes the pre-processing prepares for this layout.
+    static constexpr const char *cExportVersion = "PQX53_KN55";
+    static constexpr int cFileVersion = 5800;
+    /// The growth block of the two animated-channel maps.
+    static constexpr int cChannelMapBlock = 20;
 
-    /// Writes into a container that is open already; false with "File not created" for now.
-    bool WriteToFile(KPqxDocument *pDocument, KPqxFile *pFile);
+    /// No file yet, file mode 1 (binary), the exporter's I/O settings (none without one).
+    KPqxWriterPqx5(KPqxSdkManager &pManager, KPqxIO *pExporter, int pWriterId);
+    /// Closes a file still held as `FileClose` does.
+    ~KPqxWriterPqx5() override;
+
+    /// 0 text, 1 binary, 2 binary with an enciphered body.
+    void SetFileMode(int pMode) { mFileMode = pMode; }
+    int GetFileMode() const { return mFileMode; }
+
+    /// Creates the container marked as before version 6, with version 5800 in the exporter's
+    /// header information, for the name resolved against the working directory. False with
+    /// writer error 0, 2 or 6 (the container's text in each case); the file object stays held.
+    bool FileCreate(const char *pFileName) override;
+    /// Finishes the file and ends the file object; false with error 1 without a file, error 1
+    /// or 6 when finishing fails.
+    bool FileClose() override;
+    /// True while a file object is held, also after a failed creation.
+    bool IsFileOpen() override { return mFile != nullptr; }
+    /// This layout has no options of its own.
+    void GetWriteOptions() override {}
+    /// False with error 4 for a null document and error 5 for one that is not a scene, with
+    /// nothing written. Otherwise the pre-processing, the body into the own file and the post-
+    /// processing, with numbers formatted under the "C" locale on this thread; the body's
+    /// result.
+    bool Write(KPqxDocument *pDocument) override;
+    /// For export version "PQX53_KN55" only: every node gets curve nodes for its local
+    /// translation, rotation and scaling in the first layer of the first stack, both pivot sets
+    /// active, its pivots converted into the destination set at the base's resampling rate;
+    /// NURBS surfaces become NURBS, and names clashing within a kind are made unique. Any other
+    /// version leaves the scene as it is. Always false.
+    bool PreprocessScene(KPqxScene &pScene) override;
+    /// Changes nothing; true exactly for export version "PQX53_KN55".
+    bool PostprocessScene(KPqxScene &pScene) override;
+
+    /// Writes the scene's sections in their order into the given file, or into the own file
+    /// when none is given. A given file is put back afterwards and neither has its section
+    /// closed nor gets a summary; the own file gets both. False with no error for a null
+    /// document or one that is not a scene; false with error 2 when there is no file; false
+    /// with error 3 when the container reports an error after a section, which skips the rest
+    /// of that section group and all of the second. The integer has no effect.
+    virtual bool WriteBody(KPqxDocument *pDocument, KPqxFile *pFile, int pFlags);
+
+    /// For every geometry below the node (children first): its shape-animation lists cleared,
+    /// then its shape animation prepared for every stack of the scene by name.
+    void PrepareShapeAnimation(KPqxNode *pNode);
+    /// The reverse, children first: the preparation undone for every stack, the lists cleared.
+    void RestoreShapeAnimation(KPqxNode *pNode);
+
+    /// Services the native readers share: ending a source-object iterator (the pointer becomes
+    /// null) and emptying a pointer array (its block freed, its count 0).
+    static void ReleaseSrcObjectIterator(KPqxSrcObjectIterator *&ioIterator);
+    static void ClearPointerArray(KPqxArrayBase &ioArray);
+
+    /// The file being written: the one handed to `WriteBody` for the time of that call, else
+    /// the own one.
+    KPqxFile *GetFile() const { return mFile; }
+    KPqxIO *GetExporter() const { return mExporter; }
+    /// Keys: textures (surface materials); values: `KPqxTextureChannelFlags`
+    /// (`KPqxMaterialChannelFlags`) made with `KPqxNew`, which `ClearAnimatedChannels` ends.
+    KPqxRefMap &GetTextureChannels() { return mTextureChannels; }
+    KPqxRefMap &GetMaterialChannels() { return mMaterialChannels; }
+
+protected:
+    // The sections of the body, in their order; each writes into `GetFile`. The media section
+    // answers the number of media it wrote.
+    virtual int WriteMedia(KPqxScene &pScene, bool pEmbed);
+    virtual void WriteCameraSwitcher(KPqxScene &pScene);
+    /// Fills the animated-channel maps before the model section writes on them.
+    virtual void FillAnimatedChannels(KPqxScene &pScene);
+    virtual void WriteModels(KPqxScene &pScene);
+    /// Records the password protection when the options ask for one.
+    virtual void WritePassword();
+    virtual void WriteTakes(KPqxScene &pScene);
+    /// Empties the two animated-channel maps, freeing their flag records.
+    virtual void ClearAnimatedChannels();
+    virtual void WriteGobos(KPqxScene &pScene);
+    virtual void WriteCharacters(KPqxScene &pScene);
+    virtual void WriteSceneGenericPersistence(KPqxScene &pScene);
+    virtual void WriteConstraints(KPqxScene &pScene);
+    virtual void WriteGlobalSettings(KPqxScene &pScene);
+    /// The summary header in the next section of the own file.
+    virtual bool WriteSummary(KPqxScene &pScene, int pMediaCount);
+
+    /// The option under "Export|AdvOptGrp|Pqx|", or the default without settings.
+    bool GetOption(const char *pName, bool pDefault) const;
+
+private:
+    /// True, with error 3 raised, when the file being written reports an error.
+    bool SectionFailed();
+
+    KPqxFile *mFile = nullptr;
+    KPqxIO *mExporter;
+    int mFileMode = 1;
+    KPqxRefMap mTextureChannels{cChannelMapBlock};
+    KPqxRefMap mMaterialChannels{cChannelMapBlock};
+    /// The name the own file is moved to when it closes cleanly; empty when it is written
+    /// under its own name.
+    KString mSafeSaveName;
 };
 
 } // namespace pqxsdk_2012_0

@@ -1,0 +1,169 @@
+// The version-5 writer's body: the sections in their fixed order, how a failing container stops
+// the sections after it, and the shape animation prepared around them.
+#include "writers/KPqxWriterPqx5.h"
+
+#include "core/documents/KPqxScene.h"
+#include "core/memory/KPqxArray.h"
+#include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxFile.h"
+#include "geometry/KPqxGeometries.h"
+#include "scene/KPqxNode.h"
+#include "writers/KPqxWriterPasswordOption.h"
+
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// The nodes of the tree below and with the node, every node after all its children and the
+/// children in child order, walked without recursion so that deep chains cannot exhaust the
+/// stack.
+std::vector<KPqxNode *> KPqxChildrenFirst(KPqxNode *pNode)
+{
+    std::vector<KPqxNode *> lOrder;
+    std::vector<KPqxNode *> lPending;
+    if (pNode)
+        lPending.push_back(pNode);
+    while (!lPending.empty()) {
+        KPqxNode *lNode = lPending.back();
+        lPending.pop_back();
+        lOrder.push_back(lNode);
+        for (int i = 0; i < lNode->GetChildCount(); ++i)
+            lPending.push_back(lNode->GetChild(i));
+    }
+    return {lOrder.rbegin(), lOrder.rend()};
+}
+
+} // namespace
+
+bool KPqxWriterPqx5::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile, int)
+{
+    KPqxScene *lScene = pDocument ? KPqxCast<KPqxScene>(pDocument) : nullptr;
+    if (!lScene)
+        return false;
+    KPqxFile *lOwnFile = mFile;
+    if (pFile) {
+        mFile = pFile;
+    } else if (!mFile) {
+        mError.SetLastErrorID(eFileNotCreated);
+        return false;
+    }
+    KPqxScene &s = *lScene;
+    bool lOk = true;
+    // Each step runs only while no step failed; a container error after it stops the rest.
+    const auto lStep = [&](bool pRun, const auto &pWrite) {
+        if (!lOk || !pRun)
+            return;
+        pWrite();
+        lOk = !SectionFailed();
+    };
+    PrepareShapeAnimation(s.GetRootNode());
+    int lMediaCount = 0;
+    lStep(GetOption("Texture", true), [&] { lMediaCount = WriteMedia(s, GetOption("EMBEDDED", false)); });
+    lStep(true, [&] { WriteCameraSwitcher(s); });
+    lStep(true, [&] {
+        FillAnimatedChannels(s);
+        WriteModels(s);
+    });
+    lStep(true, [&] { WritePassword(); });
+    lStep(GetOption("Animation", true), [&] { WriteTakes(s); });
+    ClearAnimatedChannels();
+    const bool lCharacters = GetOption("Character", true);
+    lStep(GetOption("Gobo", true), [&] { WriteGobos(s); });
+    lStep(lCharacters, [&] { WriteCharacters(s); });
+    lStep(true, [&] { WriteSceneGenericPersistence(s); });
+    lStep(lCharacters, [&] { WriteConstraints(s); });
+    lStep(GetOption("Global_Settings", true), [&] { WriteGlobalSettings(s); });
+    if (pFile) {
+        mFile = lOwnFile;
+    } else {
+        mFile->ProjectCloseSection();
+        WriteSummary(s, lMediaCount);
+    }
+    RestoreShapeAnimation(s.GetRootNode());
+    return lOk;
+}
+
+bool KPqxWriterPqx5::SectionFailed()
+{
+    if (mFile->GetLastErrorID() < 0)
+        return false;
+    mError.SetLastErrorID(eOutOfDiskSpace);
+    return true;
+}
+
+void KPqxWriterPqx5::WritePassword()
+{
+    KPqxWritePasswordOption(mFile, mIOSettings, mWarnings);
+}
+
+void KPqxWriterPqx5::ClearAnimatedChannels()
+{
+    for (int i = 0; i < mTextureChannels.GetCount(); ++i)
+        if (auto *lFlags = static_cast<KPqxTextureChannelFlags *>(mTextureChannels.GetFromIndex(i)))
+            KPqxDelete(lFlags);
+    for (int i = 0; i < mMaterialChannels.GetCount(); ++i)
+        if (auto *lFlags = static_cast<KPqxMaterialChannelFlags *>(mMaterialChannels.GetFromIndex(i)))
+            KPqxDelete(lFlags);
+    mTextureChannels.Clear();
+    mMaterialChannels.Clear();
+}
+
+void KPqxWriterPqx5::PrepareShapeAnimation(KPqxNode *pNode)
+{
+    for (KPqxNode *lNode : KPqxChildrenFirst(pNode)) {
+        KPqxGeometry *lGeometry = lNode->GetGeometry();
+        KPqxScene *lScene = lNode->GetScene();
+        if (!lGeometry)
+            continue;
+        lGeometry->ClearLegacyShapeNames();
+        if (!lScene)
+            continue;
+        KPqxArray<KString *> lStacks;
+        lScene->FillAnimStackNameArray(lStacks);
+        for (int i = 0; i < lStacks.GetCount(); ++i)
+            lGeometry->PrepareLegacyShapeNames(lStacks[i]->BufferConst());
+        lStacks.DeleteAndClear();
+    }
+}
+
+void KPqxWriterPqx5::RestoreShapeAnimation(KPqxNode *pNode)
+{
+    for (KPqxNode *lNode : KPqxChildrenFirst(pNode)) {
+        KPqxGeometry *lGeometry = lNode->GetGeometry();
+        KPqxScene *lScene = lNode->GetScene();
+        if (!lGeometry || !lScene)
+            continue;
+        KPqxArray<KString *> lStacks;
+        lScene->FillAnimStackNameArray(lStacks);
+        for (int i = 0; i < lStacks.GetCount(); ++i)
+            lGeometry->RestoreLegacyShapeNames(lStacks[i]->BufferConst());
+        lStacks.DeleteAndClear();
+        lGeometry->ClearLegacyShapeNames();
+    }
+}
+
+// The sections' contents are written by the section writers of this layout; until a section
+// has its writer it writes nothing.
+int KPqxWriterPqx5::WriteMedia(KPqxScene &, bool)
+{
+    return 0;
+}
+
+void KPqxWriterPqx5::WriteCameraSwitcher(KPqxScene &) {}
+void KPqxWriterPqx5::FillAnimatedChannels(KPqxScene &) {}
+void KPqxWriterPqx5::WriteModels(KPqxScene &) {}
+void KPqxWriterPqx5::WriteTakes(KPqxScene &) {}
+void KPqxWriterPqx5::WriteGobos(KPqxScene &) {}
+void KPqxWriterPqx5::WriteCharacters(KPqxScene &) {}
+void KPqxWriterPqx5::WriteSceneGenericPersistence(KPqxScene &) {}
+void KPqxWriterPqx5::WriteConstraints(KPqxScene &) {}
+void KPqxWriterPqx5::WriteGlobalSettings(KPqxScene &) {}
+
+bool KPqxWriterPqx5::WriteSummary(KPqxScene &, int)
+{
+    return true;
+}
+
+} // namespace pqxsdk_2012_0
