@@ -16,8 +16,10 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxArrayBase;
+class KPqxDocumentInfo;
 class KPqxIO;
 class KPqxSrcObjectIterator;
+class KPqxThumbnail;
 
 /// The values of the texture channel map: which of a texture's channels are animated.
 struct KPqxTextureChannelFlags
@@ -102,6 +104,13 @@ public:
     static void ReleaseSrcObjectIterator(KPqxSrcObjectIterator *&ioIterator);
     static void ClearPointerArray(KPqxArrayBase &ioArray);
 
+    /// "SceneInfo" "SceneInfo::GlobalInfo" with its type, version, the scene thumbnail and the
+    /// six metadata texts; nothing without information.
+    void WriteSceneInfo(const KPqxDocumentInfo *pInfo);
+    /// "Thumbnail" with its format, size code and one "ImageData" integer per image byte;
+    /// nothing without a thumbnail or for size code 0.
+    void WriteThumbnail(const KPqxThumbnail *pThumbnail);
+
     /// The file being written: the one handed to `WriteBody` for the time of that call, else
     /// the own one.
     KPqxFile *GetFile() const { return mFile; }
@@ -112,8 +121,12 @@ public:
     KPqxRefMap &GetMaterialChannels() { return mMaterialChannels; }
 
 protected:
-    // The sections of the body, in their order; each writes into `GetFile`. The media section
-    // answers the number of media it wrote.
+    // The sections of the body, in their order; each writes into `GetFile`.
+    /// Gives every file texture and camera background the media name of its image file (the
+    /// base name made unique with 1, 2, ...; a background keeps its extension), then writes
+    /// "Media" with one "Video" entry per distinct file, its content embedded when asked in a
+    /// binary file (only regular files are embedded; any other gives a warning). The number of
+    /// entries.
     virtual int WriteMedia(KPqxScene &pScene, bool pEmbed);
     virtual void WriteCameraSwitcher(KPqxScene &pScene);
     /// Fills the animated-channel maps before the model section writes on them.
@@ -129,7 +142,11 @@ protected:
     virtual void WriteSceneGenericPersistence(KPqxScene &pScene);
     virtual void WriteConstraints(KPqxScene &pScene);
     virtual void WriteGlobalSettings(KPqxScene &pScene);
-    /// The summary header in the next section of the own file.
+    /// The summary header in the next section of the own file: "Version", "Template" (the
+    /// option "Template" is set from whether a node's name ends in ":~pqxexport~"),
+    /// "PasswordProtection" (whether this file recorded a password), the content counts, the
+    /// scene information and the selected takes. False, with nothing written, when the file
+    /// has no further section (a text file).
     virtual bool WriteSummary(KPqxScene &pScene, int pMediaCount);
 
     /// The option under "Export|AdvOptGrp|Pqx|", or the default without settings.
@@ -142,6 +159,8 @@ private:
     KPqxFile *mFile = nullptr;
     KPqxIO *mExporter;
     int mFileMode = 1;
+    /// Whether the password step of the current body recorded a protection in the file.
+    bool mPasswordRecorded = false;
     KPqxRefMap mTextureChannels{cChannelMapBlock};
     KPqxRefMap mMaterialChannels{cChannelMapBlock};
     /// The name the own file is moved to when it closes cleanly; empty when it is written

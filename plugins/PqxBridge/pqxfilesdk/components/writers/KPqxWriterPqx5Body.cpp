@@ -51,6 +51,7 @@ bool KPqxWriterPqx5::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile, int)
     }
     KPqxScene &s = *lScene;
     bool lOk = true;
+    mPasswordRecorded = false;
     // Each step runs only while no step failed; a container error after it stops the rest.
     const auto lStep = [&](bool pRun, const auto &pWrite) {
         if (!lOk || !pRun)
@@ -96,6 +97,7 @@ bool KPqxWriterPqx5::SectionFailed()
 void KPqxWriterPqx5::WritePassword()
 {
     KPqxWritePasswordOption(mFile, mIOSettings, mWarnings);
+    mPasswordRecorded = mFile->IsPasswordStored();
 }
 
 void KPqxWriterPqx5::ClearAnimatedChannels()
@@ -146,11 +148,6 @@ void KPqxWriterPqx5::RestoreShapeAnimation(KPqxNode *pNode)
 
 // The sections' contents are written by the section writers of this layout; until a section
 // has its writer it writes nothing.
-int KPqxWriterPqx5::WriteMedia(KPqxScene &, bool)
-{
-    return 0;
-}
-
 void KPqxWriterPqx5::WriteCameraSwitcher(KPqxScene &) {}
 void KPqxWriterPqx5::FillAnimatedChannels(KPqxScene &) {}
 void KPqxWriterPqx5::WriteModels(KPqxScene &) {}
@@ -160,10 +157,5 @@ void KPqxWriterPqx5::WriteCharacters(KPqxScene &) {}
 void KPqxWriterPqx5::WriteSceneGenericPersistence(KPqxScene &) {}
 void KPqxWriterPqx5::WriteConstraints(KPqxScene &) {}
 void KPqxWriterPqx5::WriteGlobalSettings(KPqxScene &) {}
-
-bool KPqxWriterPqx5::WriteSummary(KPqxScene &, int)
-{
-    return true;
-}
 
 } // namespace pqxsdk_2012_0
