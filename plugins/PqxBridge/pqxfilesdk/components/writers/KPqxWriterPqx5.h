@@ -16,6 +16,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxArrayBase;
+class KPqxDataType;
 class KPqxDocumentInfo;
 class KPqxIO;
 class KPqxSrcObjectIterator;
@@ -111,6 +112,34 @@ public:
     /// nothing without a thumbnail or for size code 0.
     void WriteThumbnail(const KPqxThumbnail *pThumbnail);
 
+    // Model blocks.
+    /// "Model" with the node's prefixed name holding the model body, the default channels
+    /// and "Children" (the direct children's prefixed names, when there are any).
+    void WriteModelBlock(KPqxNode &pNode);
+    /// "Version" 194, the flags, "Hidden" for a node of visibility 0, "Shading", "Culling",
+    /// "Limits", the look-at fields, the animated-property lists, the user properties, the
+    /// attribute fields and, in a file not marked before version 6, "Properties".
+    void WriteModelBody(KPqxNode &pNode);
+    /// "Limits": the automatic flags, then for each limit switched on its enable flag, the
+    /// defaults, minima and maxima that differ from their neutral values (a NaN always
+    /// differs), and the rotation extras.
+    void WriteLimits(KPqxNode &pNode);
+    /// "LookAtModel" with the target's rotations when not zero, and "UpVectorModel".
+    void WriteLookAt(KPqxNode &pNode);
+    /// "AnimatedProperty" and "Animated": the transform channels, then the animated channels
+    /// of the node's kind, then the user properties without their type suffixes.
+    void WriteAnimatedPropertyLists(KPqxNode &pNode);
+    /// One "UserProperty" per user property: name, type, label and its finite limits.
+    void WriteUserProperties(KPqxNode &pNode);
+    /// "Channel" "Transform" (with "T", "R", "S"), "Channel" "Visibility" and one "Channel" per
+    /// attribute property, default values only, through a temporary curve-node tree.
+    void WriteDefaultChannels(KPqxNode &pNode);
+    /// Whether a property of the data type's name has a first curve node with a curve.
+    static bool HasAnimatedPropertyOfType(const KPqxNode &pNode, const KPqxDataType &pDataType);
+    /// The name without a trailing " (Bool)", " (Number)", " (Color)", " (Integer)" or
+    /// " (Vector)", the first of these that ends it.
+    static KString StripTypeSuffix(const KString &pName);
+
     /// The file being written: the one handed to `WriteBody` for the time of that call, else
     /// the own one.
     KPqxFile *GetFile() const { return mFile; }
@@ -128,10 +157,15 @@ protected:
     /// binary file (only regular files are embedded; any other gives a warning). The number of
     /// entries.
     virtual int WriteMedia(KPqxScene &pScene, bool pEmbed);
+    /// "Switcher", only when the scene has a camera: the camera switcher's model body when the
+    /// scene's camera settings hold one, then "CameraIndexName" with every camera's name.
     virtual void WriteCameraSwitcher(KPqxScene &pScene);
     /// Fills the animated-channel maps before the model section writes on them.
     virtual void FillAnimatedChannels(KPqxScene &pScene);
+    /// One model block per node below the root, in depth-first pre-order.
     virtual void WriteModels(KPqxScene &pScene);
+    /// The fields of the node's attribute inside its model body.
+    virtual void WriteNodeAttribute(KPqxNode &pNode);
     /// Records the password protection when the options ask for one.
     virtual void WritePassword();
     virtual void WriteTakes(KPqxScene &pScene);

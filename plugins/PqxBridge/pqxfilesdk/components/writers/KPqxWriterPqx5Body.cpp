@@ -148,9 +148,7 @@ void KPqxWriterPqx5::RestoreShapeAnimation(KPqxNode *pNode)
 
 // The sections' contents are written by the section writers of this layout; until a section
 // has its writer it writes nothing.
-void KPqxWriterPqx5::WriteCameraSwitcher(KPqxScene &) {}
 void KPqxWriterPqx5::FillAnimatedChannels(KPqxScene &) {}
-void KPqxWriterPqx5::WriteModels(KPqxScene &) {}
 void KPqxWriterPqx5::WriteTakes(KPqxScene &) {}
 void KPqxWriterPqx5::WriteGobos(KPqxScene &) {}
 void KPqxWriterPqx5::WriteCharacters(KPqxScene &) {}
