@@ -8,31 +8,23 @@
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxGeometries.h"
 #include "scene/KPqxNode.h"
+#include "writers/KPqxNodeWalk.h"
 #include "writers/KPqxWriterPasswordOption.h"
 
-#include <vector>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The nodes of the tree below and with the node, every node after all its children and the
-/// children in child order, walked without recursion so that deep chains cannot exhaust the
-/// stack.
-std::vector<KPqxNode *> KPqxChildrenFirst(KPqxNode *pNode)
+/// Runs the step with the name of every animation stack of the scene, in the scene's order.
+template <typename Step>
+void KPqxForEachStackName(const KPqxScene &pScene, const Step &pStep)
 {
-    std::vector<KPqxNode *> lOrder;
-    std::vector<KPqxNode *> lPending;
-    if (pNode)
-        lPending.push_back(pNode);
-    while (!lPending.empty()) {
-        KPqxNode *lNode = lPending.back();
-        lPending.pop_back();
-        lOrder.push_back(lNode);
-        for (int i = 0; i < lNode->GetChildCount(); ++i)
-            lPending.push_back(lNode->GetChild(i));
-    }
-    return {lOrder.rbegin(), lOrder.rend()};
+    KPqxArray<KString *> lStacks;
+    pScene.FillAnimStackNameArray(lStacks);
+    for (int i = 0; i < lStacks.GetCount(); ++i)
+        pStep(lStacks[i]->BufferConst());
+    lStacks.DeleteAndClear();
 }
 
 } // namespace
@@ -114,34 +106,25 @@ void KPqxWriterPqx5::ClearAnimatedChannels()
 
 void KPqxWriterPqx5::PrepareShapeAnimation(KPqxNode *pNode)
 {
-    for (KPqxNode *lNode : KPqxChildrenFirst(pNode)) {
+    for (KPqxNode *lNode : KPqxNodesChildrenFirst(pNode)) {
         KPqxGeometry *lGeometry = lNode->GetGeometry();
         KPqxScene *lScene = lNode->GetScene();
         if (!lGeometry)
             continue;
         lGeometry->ClearLegacyShapeNames();
-        if (!lScene)
-            continue;
-        KPqxArray<KString *> lStacks;
-        lScene->FillAnimStackNameArray(lStacks);
-        for (int i = 0; i < lStacks.GetCount(); ++i)
-            lGeometry->PrepareLegacyShapeNames(lStacks[i]->BufferConst());
-        lStacks.DeleteAndClear();
+        if (lScene)
+            KPqxForEachStackName(*lScene, [lGeometry](const char *pStack) { lGeometry->PrepareLegacyShapeNames(pStack); });
     }
 }
 
 void KPqxWriterPqx5::RestoreShapeAnimation(KPqxNode *pNode)
 {
-    for (KPqxNode *lNode : KPqxChildrenFirst(pNode)) {
+    for (KPqxNode *lNode : KPqxNodesChildrenFirst(pNode)) {
         KPqxGeometry *lGeometry = lNode->GetGeometry();
         KPqxScene *lScene = lNode->GetScene();
         if (!lGeometry || !lScene)
             continue;
-        KPqxArray<KString *> lStacks;
-        lScene->FillAnimStackNameArray(lStacks);
-        for (int i = 0; i < lStacks.GetCount(); ++i)
-            lGeometry->RestoreLegacyShapeNames(lStacks[i]->BufferConst());
-        lStacks.DeleteAndClear();
+        KPqxForEachStackName(*lScene, [lGeometry](const char *pStack) { lGeometry->RestoreLegacyShapeNames(pStack); });
         lGeometry->ClearLegacyShapeNames();
     }
 }

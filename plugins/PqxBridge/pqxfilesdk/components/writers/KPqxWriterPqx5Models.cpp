@@ -20,6 +20,7 @@
 #include "scene/KPqxMarker.h"
 #include "scene/KPqxNode.h"
 #include "writers/KPqxModelShadingFields.h"
+#include "writers/KPqxNodeWalk.h"
 
 #include <cmath>
 #include <string>
@@ -186,17 +187,9 @@ void KPqxWriterPqx5::WriteModels(KPqxScene &pScene)
     KPqxNode *lRoot = pScene.GetRootNode();
     if (!lRoot)
         return;
-    // Pre-order without recursion: deep chains must not exhaust the stack.
-    std::vector<KPqxNode *> lPending;
-    for (int i = lRoot->GetChildCount() - 1; i >= 0; --i)
-        lPending.push_back(lRoot->GetChild(i));
-    while (!lPending.empty()) {
-        KPqxNode *lNode = lPending.back();
-        lPending.pop_back();
-        WriteModelBlock(*lNode);
-        for (int i = lNode->GetChildCount() - 1; i >= 0; --i)
-            lPending.push_back(lNode->GetChild(i));
-    }
+    for (KPqxNode *lNode : KPqxNodesParentsFirst(lRoot))
+        if (lNode != lRoot)
+            WriteModelBlock(*lNode);
 }
 
 void KPqxWriterPqx5::WriteModelBlock(KPqxNode &pNode)

@@ -5,39 +5,18 @@
 #include "core/documents/KPqxScenePasses.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxRenamingStrategy.h"
+#include "writers/KPqxNodeWalk.h"
 
 #include <initializer_list>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
-namespace {
-
-/// The nodes of the tree, parents before children and children in child order, walked without
-/// recursion so that deep chains cannot exhaust the stack.
-std::vector<KPqxNode *> KPqxParentsFirst(KPqxNode *pRoot)
-{
-    std::vector<KPqxNode *> lOrder;
-    std::vector<KPqxNode *> lPending;
-    if (pRoot)
-        lPending.push_back(pRoot);
-    while (!lPending.empty()) {
-        KPqxNode *lNode = lPending.back();
-        lPending.pop_back();
-        lOrder.push_back(lNode);
-        for (int i = lNode->GetChildCount() - 1; i >= 0; --i)
-            lPending.push_back(lNode->GetChild(i));
-    }
-    return lOrder;
-}
-
-} // namespace
-
 bool KPqxWriterPqx5::PreprocessScene(KPqxScene &pScene)
 {
     if (mExportVersion != cExportVersion)
         return false;
-    const std::vector<KPqxNode *> lNodes = KPqxParentsFirst(pScene.GetRootNode());
+    const std::vector<KPqxNode *> lNodes = KPqxNodesParentsFirst(pScene.GetRootNode());
     // The layout stores every node's transform channels, animated or not.
     for (KPqxNode *lNode : lNodes)
         for (const KPqxProperty *lChannel : {&lNode->LclTranslation, &lNode->LclRotation, &lNode->LclScaling})

@@ -356,12 +356,7 @@ TEST_F(PqxWriter5Body, AHandedInFileIsWrittenIntoAndLeftOpen)
     lFile.FieldWriteIntField("After", 1);
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
-    void *lBytes = nullptr;
-    size_t lSize = 0;
-    ASSERT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
-    PqxFileTree lTree;
-    EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
-    KPqxMemFree(lBytes);
+    const PqxFileTree lTree = CloseAndReadMemory(lFile);
     EXPECT_NE(lTree.Find("Outer/After"), nullptr) << lTree.Print();
     lScene->Destroy();
 }

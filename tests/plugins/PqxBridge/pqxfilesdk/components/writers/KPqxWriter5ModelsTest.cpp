@@ -38,13 +38,7 @@ protected:
         EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, lWriter.get(), true, false));
         lFile.SetBeforeVersion6(pBeforeVersion6);
         EXPECT_TRUE(lWriter->WriteBody(pScene, &lFile, 0)) << lWriter->GetLastErrorString();
-        void *lBytes = nullptr;
-        size_t lSize = 0;
-        EXPECT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
-        KPqxMemFree(lBytes);
-        return lTree;
+        return CloseAndReadMemory(lFile);
     }
     static const PqxFileNode *ModelOf(const PqxFileTree &pTree, const std::string &pName)
     {
