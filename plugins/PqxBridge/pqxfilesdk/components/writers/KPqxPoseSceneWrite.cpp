@@ -1,5 +1,6 @@
 #include "writers/KPqxPoseSceneWrite.h"
 
+#include "core/values/KPqxDataType.h"
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
@@ -38,12 +39,20 @@ KPqxPoseSceneWrite::KPqxPoseSceneWrite(KPqxIOSettings *pSettings, KPqxFile &pFil
         return;
     }
     mAllowed = true;
-    if (mSettings)
+    if (mSettings) {
+        const KPqxProperty lGroup = mSettings->GetProperty("Export|AdvOptGrp|Pqx");
         for (int i = 0; i < cOptionCount; ++i) {
             const KString lPath = KPqxPqx7Option(cOptions[i]);
             mSaved[i] = mSettings->GetBoolProp(lPath.BufferConst(), false);
+            // A missing option would read its default (mostly on) inside the nested write: it
+            // is made, hidden and unsaved, so that it reads off there and false afterwards.
+            if (!mSettings->GetProperty(lPath.BufferConst()).IsValid() && lGroup.IsValid()) {
+                const bool lOff = false;
+                mSettings->AddOptionWithValue(lGroup, cOptions[i], DTBool, cOptions[i], &lOff, ePqxBool, false, false);
+            }
             mSettings->SetBoolProp(lPath.BufferConst(), false);
         }
+    }
     mWasBeforeVersion6 = mFile.IsBeforeVersion6();
     mFile.SetBeforeVersion6(true);
 }

@@ -23,8 +23,8 @@ class KPqxPoseSceneWrite
 {
 public:
     /// Unless the pose is being written already or has no scene: saves the nine options (an
-    /// option that does not exist reads false), switches them off, marks the file and enters
-    /// the pose into the poses being written. A pose met again gets the warning "Character pose
+    /// option that does not exist reads false and is made, so that it can be off), switches
+    /// them off, marks the file and enters the pose into the poses being written. A pose met again gets the warning "Character pose
     /// <name> contains itself; its scene was left out".
     KPqxPoseSceneWrite(KPqxIOSettings *pSettings, KPqxFile &pFile, const KPqxCharacterPose &pPose,
                        KString &ioWarnings);

@@ -329,6 +329,14 @@ TEST_F(PqxWriter7Characters, CharacterPosesHoldTheirSceneWrittenWithTheContentOp
     EXPECT_NE(lBlock->Find("PoseScene"), nullptr);
     EXPECT_EQ(Characters7Warnings(*lWriter), "") << "the nested write succeeded";
     mSettings->SetBoolProp(KPqxPqx7Option("EMBEDDED").BufferConst(), false);
+
+    // An option that does not exist is off during the nested write and false afterwards.
+    mSettings->GetProperty(KPqxPqx7Option("Texture").BufferConst()).Destroy();
+    ASSERT_FALSE(mSettings->GetProperty(KPqxPqx7Option("Texture").BufferConst()).IsValid());
+    Owned<RecordingNestedWriter> lMissing = NewRecordingWriter();
+    WriteInto(*lMissing, true, [&] { lMissing->WriteCharacterPoseBlock(lPose, "Pose"); });
+    EXPECT_FALSE(lMissing->mOptionsDuring["Texture"]);
+    EXPECT_FALSE(mSettings->GetBoolProp(KPqxPqx7Option("Texture").BufferConst(), true));
 }
 
 TEST_F(PqxWriter7Characters, AFailedOrSelfContainingPoseSceneIsReported)
