@@ -283,6 +283,20 @@ bool PqxFileTree::ReadFile(const std::string &pPath)
     return ReadOpened(lFile);
 }
 
+bool PqxFileTree::ReadExtendedSection(const std::string &pPath, int pIndex)
+{
+    mPath = pPath;
+    mBytes.clear();
+    KPqxFile lFile;
+    lFile.SetVersion7(true);
+    if (!lFile.ProjectOpenFile(pPath.c_str(), nullptr, false, false) || !lFile.ProjectOpenExtendedSection(pIndex)) {
+        mError = lFile.GetLastErrorID() == -1 ? std::string("no such section") : lFile.GetLastErrorString();
+        lFile.ProjectClose();
+        return false;
+    }
+    return ReadOpened(lFile);
+}
+
 bool PqxFileTree::ReadMemory(const void *pData, size_t pSize)
 {
     mPath.clear();

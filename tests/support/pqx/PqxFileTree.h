@@ -60,6 +60,8 @@ public:
     /// `GetError` saying why.
     bool ReadFile(const std::string &pPath);
     bool ReadMemory(const void *pData, size_t pSize);
+    /// Reads extended section n (the section after the main one is 0) of the binary file.
+    bool ReadExtendedSection(const std::string &pPath, int pIndex);
 
     const PqxFileNode &Root() const { return mRoot; }
     const PqxFileNode *Find(const std::string &pPath) const { return mRoot.Find(pPath); }

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace pqxsdk_2012_0::test {
 
@@ -26,6 +27,33 @@ inline KPqxNode *PqxSceneAddChain(KPqxScene &pScene, std::initializer_list<const
     for (const char *lName : pNames)
         lNode = PqxSceneAddNode(pScene, lNode, lName);
     return lNode;
+}
+
+/// A chain of the count of nodes "link" below the root, each the only child of the one before;
+/// the last one. The chain is joined from its end, so that no join walks a long ancestry.
+inline KPqxNode *PqxSceneAddDeepChain(KPqxScene &pScene, int pCount)
+{
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < pCount; ++i)
+        lNodes.push_back(KPqxNode::Create(&pScene, "link"));
+    for (int i = pCount - 1; i > 0; --i)
+        lNodes[size_t(i) - 1]->AddChild(lNodes[size_t(i)]);
+    if (pCount > 0)
+        pScene.GetRootNode()->AddChild(lNodes[0]);
+    return pCount > 0 ? lNodes.back() : nullptr;
+}
+
+/// Destroys such a chain from its last node up to the root's child, one childless node at a
+/// time, before the scene goes: destroying a node takes its subtree with it recursively.
+inline void PqxSceneDestroyDeepChain(KPqxNode *pLast)
+{
+    while (pLast && pLast->GetParent() && pLast->GetParent()->GetParent()) {
+        KPqxNode *lParent = pLast->GetParent();
+        pLast->Destroy();
+        pLast = lParent;
+    }
+    if (pLast)
+        pLast->Destroy();
 }
 
 /// A node of the name below the root holding a mesh of one triangle.

@@ -258,17 +258,20 @@ bool KPqxExporter::GetExportOptionsForFile(KPqxFile *pFile)
 
 bool KPqxExporter::ExportToFile(KPqxDocument *pDocument, KPqxFile *pFile)
 {
-    KPqxWriterPqx5 *lWriter = mManager ? KPqxNew<KPqxWriterPqx5>(*mManager, *this, GetFileFormat()) : nullptr;
+    KPqxWriterPqx5 *lWriter = mManager ? KPqxNew<KPqxWriterPqx5>(*mManager, this, GetFileFormat()) : nullptr;
     if (!lWriter)
         return false;
     bool lResult = false;
     if (!pFile) {
         mError.SetLastErrorID(eIOFileNotCreated);
     } else {
-        lResult = lWriter->WriteToFile(pDocument, pFile);
+        lResult = lWriter->WriteBody(pDocument, pFile, 0);
         mMessageText.Clear();
         lWriter->GetWarnings(mMessageText);
-        if (!lResult)
+        // The writer's own text says what went wrong when it recorded one.
+        if (!lResult && lWriter->GetLastErrorID() >= 0)
+            mError.SetLastErrorWithText(eIOOutOfDiskSpace, lWriter->GetLastErrorString());
+        else if (!lResult)
             mError.SetLastErrorID(eIOOutOfDiskSpace);
     }
     KPqxDelete(lWriter);

@@ -10,7 +10,7 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxGeometryConverter::ConvertNurbsSurfaceToNurb(KPqxNode *pNode)
+bool KPqxGeometryConverter::NurbsSurfaceToNurbOnNode(KPqxNode *pNode)
 {
     const KPqxNodeAttribute *lAttribute = pNode ? pNode->GetNodeAttribute() : nullptr;
     if (!mManager || !lAttribute || lAttribute->GetAttributeType() != KPqxNodeAttribute::eNurbsSurface)

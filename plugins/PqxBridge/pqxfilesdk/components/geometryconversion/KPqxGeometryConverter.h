@@ -21,7 +21,7 @@ public:
     /// makes it the node's attribute; the answer is that replacement's (false, with nothing
     /// made, for any other node). The surface's shape is not carried over yet: the new
     /// geometry starts empty.
-    bool ConvertNurbsSurfaceToNurb(KPqxNode *pNode);
+    bool NurbsSurfaceToNurbOnNode(KPqxNode *pNode);
     /// A new NURBS on the manager copied from the given one, which the caller destroys. With
     /// the U/V flip its U and V orders, counts, steps, forms, knot and multiplicity vectors are
     /// exchanged and its control-point grid is transposed. The copy holds no deformer links, so

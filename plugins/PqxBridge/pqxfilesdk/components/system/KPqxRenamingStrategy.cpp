@@ -3,6 +3,12 @@
 
 #include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxMemory.h"
+#include "core/manager/KPqxSdkManager.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -57,6 +63,64 @@ void KPqxRenamingStrategyPassThrough::RecodeObject(KPqxObject &pObject, bool pDe
     lFull = lFull.Left(lFull.GetLen() - lName.GetLen());
     lFull += lCoded;
     pObject.SetName(lFull.BufferConst());
+}
+
+bool KPqxRenamingStrategyV5::EncodeScene(KPqxScene *pScene)
+{
+    if (!pScene)
+        return false;
+    // The kinds are looked up by class name: these system services sit below the scene
+    // classes and do not include them.
+    const char *const lKinds[] = {"KPqxNode",     "KPqxNodeAttribute",   "KPqxPose",    "KPqxGlobalSettings",
+                                  "KPqxSurfaceMaterial", "KPqxTexture", "KPqxVideo", "KPqxDeformer",
+                                  "KPqxSubDeformer",     "KPqxConstraint"};
+    KPqxSdkManager *lManager = pScene->GetPqxSdkManager();
+    if (!lManager)
+        return false;
+    const KPqxClassId lShape = lManager->FindClass("KPqxShape");
+    const char lSeparator = GetSeparator();
+    bool lChanged = false;
+    for (const char *lKindName : lKinds) {
+        const KPqxClassId lKind = lManager->FindClass(lKindName);
+        if (!lKind.IsValid())
+            continue;
+        const bool lAttributes = std::string(lKindName) == "KPqxNodeAttribute";
+        std::vector<KPqxObject *> lObjects;
+        for (int i = 0; i < pScene->GetMemberCount(); ++i) {
+            KPqxObject *lObject = pScene->GetMember(i);
+            if (lObject && lObject->Is(lKind) && !(lAttributes && lShape.IsValid() && lObject->Is(lShape)))
+                lObjects.push_back(lObject);
+        }
+        // Every name of the kind is taken before any is changed, so that a number given to a
+        // repeated name never lands on a name another object of the kind already has.
+        std::set<std::string> lTaken;
+        const auto lNameOf = [](const KPqxObject *pObject) {
+            const char *lName = pObject->GetName();
+            return std::string(lName ? lName : "");
+        };
+        for (const KPqxObject *lObject : lObjects)
+            lTaken.insert(lNameOf(lObject));
+        std::set<std::string> lKept;
+        std::map<std::string, int> lCounters;
+        for (KPqxObject *lObject : lObjects) {
+            const std::string lFull = lNameOf(lObject);
+            if (lKept.insert(lFull).second)
+                continue;
+            const size_t lCut = lFull.rfind(lSeparator);
+            const std::string lSpace = lCut == std::string::npos ? std::string() : lFull.substr(0, lCut + 1);
+            const std::string lName = lCut == std::string::npos ? lFull : lFull.substr(lCut + 1);
+            int &lCounter = lCounters[lFull];
+            std::string lUnique;
+            do
+                lUnique = lSpace + lName + std::to_string(++lCounter);
+            while (lTaken.count(lUnique));
+            lTaken.insert(lUnique);
+            lKept.insert(lUnique);
+            lObject->SetName(lUnique.c_str());
+            lChanged = true;
+        }
+    }
+    return lChanged;
 }
 
 } // namespace pqxsdk_2012_0

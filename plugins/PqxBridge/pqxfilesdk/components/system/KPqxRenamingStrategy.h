@@ -60,9 +60,19 @@ protected:
     void RecodeObject(KPqxObject &pObject, bool pDecode) const;
 };
 
-/// The strategy of files of version 5 and older.
+/// The strategy of files of version 5 and older. Reading passes names through; writing makes
+/// the names of each kind of object unique, since those files find objects by name alone.
 class KPqxRenamingStrategyV5 : public KPqxRenamingStrategyPassThrough
 {
+public:
+    using KPqxRenamingStrategyPassThrough::KPqxRenamingStrategyPassThrough;
+
+    /// Walks the scene's nodes, node attributes other than shapes, poses, global settings,
+    /// surface materials, textures, videos, deformers, sub-deformers and constraints, kind by
+    /// kind in member order. The name space (the part before the last separator) stays; a name
+    /// met before among objects of its kind gets the lowest number counted for that name that
+    /// makes it unused ("A", "A1", "A2", ...). True when a name changed; false for no scene.
+    bool EncodeScene(KPqxScene *pScene) override;
 };
 
 /// The strategy of files of versions 6 and 7.

@@ -1,21 +1,205 @@
 #pragma once
 /// \file KPqxWriterPqx5.h
-/// The writer of version-5 container files, which cannot be written yet.
+/// The writer of the version-5 layout (export version "PQX53_KN55", file version 5800): every
+/// node is a "Model" block carrying its attribute, geometry and materials inline, followed by
+/// sections for media, takes, characters, constraints, poses and scene settings. Every native
+/// writer stores the scenes of character poses in this layout inside its own file, through
+/// `WriteBody` with that file; the class can also create, write and close a file of its own.
+///
+/// Its own file is written under a temporary name beside the final one and moved into place
+/// only when it closes cleanly with no writer error, so a failed write leaves an existing file
+/// as it was.
 
-#include "writers/KPqxUnsupportedWriter.h"
+#include "system/KPqxNameTable.h"
+#include "writers/KPqxWriter.h"
 
 namespace pqxsdk_2012_0 {
 
-class KPqxExporter;
-class KPqxFile;
+class KPqxArrayBase;
+class KPqxDataType;
+class KPqxDocumentInfo;
+class KPqxIO;
+class KPqxSrcObjectIterator;
+class KPqxThumbnail;
 
-class KPqxWriterPqx5 : public KPqxUnsupportedWriter
+/// The values of the texture channel map: which of a texture's channels are animated.
+struct KPqxTextureChannelFlags
+{
+    bool mTranslation = false;
+    bool mRotation = false;
+    bool mScaling = false;
+    bool mAlpha = false;
+};
+
+/// The values of the material channel map: which of a surface material's channels are animated.
+struct KPqxMaterialChannelFlags
+{
+    bool mAmbient = false;
+    bool mDiffuse = false;
+    bool mSpecular = false;
+    bool mEmissive = false;
+    bool mOpacity = false;
+    bool mShininess = false;
+    bool mReflectivity = false;
+};
+
+class KPqxWriterPqx5 : public KPqxWriter
 {
 public:
-    KPqxWriterPqx5(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pId);
+    /// The export version whose scenes the pre-processing prepares for this layout.
+    static constexpr const char *cExportVersion = "PQX53_KN55";
+    static constexpr int cFileVersion = 5800;
+    /// The growth block of the two animated-channel maps.
+    static constexpr int cChannelMapBlock = 20;
 
-    /// Writes into a container that is open already; false with "File not created" for now.
-    bool WriteToFile(KPqxDocument *pDocument, KPqxFile *pFile);
+    /// No file yet, file mode 1 (binary), the exporter's I/O settings (none without one).
+    KPqxWriterPqx5(KPqxSdkManager &pManager, KPqxIO *pExporter, int pWriterId);
+    /// Closes a file still held as `FileClose` does.
+    ~KPqxWriterPqx5() override;
+
+    /// 0 text, 1 binary, 2 binary with an enciphered body.
+    void SetFileMode(int pMode) { mFileMode = pMode; }
+    int GetFileMode() const { return mFileMode; }
+
+    /// Creates the container marked as before version 6, with version 5800 in the exporter's
+    /// header information, for the name resolved against the working directory. False with
+    /// writer error 0, 2 or 6 (the container's text in each case); the file object stays held.
+    bool FileCreate(const char *pFileName) override;
+    /// Finishes the file and ends the file object; false with error 1 without a file, error 1
+    /// or 6 when finishing fails.
+    bool FileClose() override;
+    /// True while a file object is held, also after a failed creation.
+    bool IsFileOpen() override { return mFile != nullptr; }
+    /// This layout has no options of its own.
+    void GetWriteOptions() override {}
+    /// False with error 4 for a null document and error 5 for one that is not a scene, with
+    /// nothing written. Otherwise the pre-processing, the body into the own file and the post-
+    /// processing, with numbers formatted under the "C" locale on this thread; the body's
+    /// result.
+    bool Write(KPqxDocument *pDocument) override;
+    /// For export version "PQX53_KN55" only: every node gets curve nodes for its local
+    /// translation, rotation and scaling in the first layer of the first stack, both pivot sets
+    /// active, its pivots converted into the destination set at the base's resampling rate;
+    /// NURBS surfaces become NURBS, and names clashing within a kind are made unique. Any other
+    /// version leaves the scene as it is. Always false.
+    bool PreprocessScene(KPqxScene &pScene) override;
+    /// Changes nothing; true exactly for export version "PQX53_KN55".
+    bool PostprocessScene(KPqxScene &pScene) override;
+
+    /// Writes the scene's sections in their order into the given file, or into the own file
+    /// when none is given. A given file is put back afterwards and neither has its section
+    /// closed nor gets a summary; the own file gets both. False with no error for a null
+    /// document or one that is not a scene; false with error 2 when there is no file; false
+    /// with error 3 when the container reports an error after a section, which skips the rest
+    /// of that section group and all of the second. The integer has no effect.
+    virtual bool WriteBody(KPqxDocument *pDocument, KPqxFile *pFile, int pFlags);
+
+    /// For every geometry below the node (children first): its shape-animation lists cleared,
+    /// then its shape animation prepared for every stack of the scene by name.
+    void PrepareShapeAnimation(KPqxNode *pNode);
+    /// The reverse, children first: the preparation undone for every stack, the lists cleared.
+    void RestoreShapeAnimation(KPqxNode *pNode);
+
+    /// Services the native readers share: ending a source-object iterator (the pointer becomes
+    /// null) and emptying a pointer array (its block freed, its count 0).
+    static void ReleaseSrcObjectIterator(KPqxSrcObjectIterator *&ioIterator);
+    static void ClearPointerArray(KPqxArrayBase &ioArray);
+
+    /// "SceneInfo" "SceneInfo::GlobalInfo" with its type, version, the scene thumbnail and the
+    /// six metadata texts; nothing without information.
+    void WriteSceneInfo(const KPqxDocumentInfo *pInfo);
+    /// "Thumbnail" with its format, size code and one "ImageData" integer per image byte;
+    /// nothing without a thumbnail or for size code 0.
+    void WriteThumbnail(const KPqxThumbnail *pThumbnail);
+
+    // Model blocks.
+    /// "Model" with the node's prefixed name holding the model body, the default channels
+    /// and "Children" (the direct children's prefixed names, when there are any).
+    void WriteModelBlock(KPqxNode &pNode);
+    /// "Version" 194, the flags, "Hidden" for a node of visibility 0, "Shading", "Culling",
+    /// "Limits", the look-at fields, the animated-property lists, the user properties, the
+    /// attribute fields and, in a file not marked before version 6, "Properties".
+    void WriteModelBody(KPqxNode &pNode);
+    /// "Limits": the automatic flags, then for each limit switched on its enable flag, the
+    /// defaults, minima and maxima that differ from their neutral values (a NaN always
+    /// differs), and the rotation extras.
+    void WriteLimits(KPqxNode &pNode);
+    /// "LookAtModel" with the target's rotations when not zero, and "UpVectorModel".
+    void WriteLookAt(KPqxNode &pNode);
+    /// "AnimatedProperty" and "Animated": the transform channels, then the animated channels
+    /// of the node's kind, then the user properties without their type suffixes.
+    void WriteAnimatedPropertyLists(KPqxNode &pNode);
+    /// One "UserProperty" per user property: name, type, label and its finite limits.
+    void WriteUserProperties(KPqxNode &pNode);
+    /// "Channel" "Transform" (with "T", "R", "S"), "Channel" "Visibility" and one "Channel" per
+    /// attribute property, default values only, through a temporary curve-node tree.
+    void WriteDefaultChannels(KPqxNode &pNode);
+    /// Whether a property of the data type's name has a first curve node with a curve.
+    static bool HasAnimatedPropertyOfType(const KPqxNode &pNode, const KPqxDataType &pDataType);
+    /// The name without a trailing " (Bool)", " (Number)", " (Color)", " (Integer)" or
+    /// " (Vector)", the first of these that ends it.
+    static KString StripTypeSuffix(const KString &pName);
+
+    /// The file being written: the one handed to `WriteBody` for the time of that call, else
+    /// the own one.
+    KPqxFile *GetFile() const { return mFile; }
+    KPqxIO *GetExporter() const { return mExporter; }
+    /// Keys: textures (surface materials); values: `KPqxTextureChannelFlags`
+    /// (`KPqxMaterialChannelFlags`) made with `KPqxNew`, which `ClearAnimatedChannels` ends.
+    KPqxRefMap &GetTextureChannels() { return mTextureChannels; }
+    KPqxRefMap &GetMaterialChannels() { return mMaterialChannels; }
+
+protected:
+    // The sections of the body, in their order; each writes into `GetFile`.
+    /// Gives every file texture and camera background the media name of its image file (the
+    /// base name made unique with 1, 2, ...; a background keeps its extension), then writes
+    /// "Media" with one "Video" entry per distinct file, its content embedded when asked in a
+    /// binary file (only regular files are embedded; any other gives a warning). The number of
+    /// entries.
+    virtual int WriteMedia(KPqxScene &pScene, bool pEmbed);
+    /// "Switcher", only when the scene has a camera: the camera switcher's model body when the
+    /// scene's camera settings hold one, then "CameraIndexName" with every camera's name.
+    virtual void WriteCameraSwitcher(KPqxScene &pScene);
+    /// Fills the animated-channel maps before the model section writes on them.
+    virtual void FillAnimatedChannels(KPqxScene &pScene);
+    /// One model block per node below the root, in depth-first pre-order.
+    virtual void WriteModels(KPqxScene &pScene);
+    /// The fields of the node's attribute inside its model body.
+    virtual void WriteNodeAttribute(KPqxNode &pNode);
+    /// Records the password protection when the options ask for one.
+    virtual void WritePassword();
+    virtual void WriteTakes(KPqxScene &pScene);
+    /// Empties the two animated-channel maps, freeing their flag records.
+    virtual void ClearAnimatedChannels();
+    virtual void WriteGobos(KPqxScene &pScene);
+    virtual void WriteCharacters(KPqxScene &pScene);
+    virtual void WriteSceneGenericPersistence(KPqxScene &pScene);
+    virtual void WriteConstraints(KPqxScene &pScene);
+    virtual void WriteGlobalSettings(KPqxScene &pScene);
+    /// The summary header in the next section of the own file: "Version", "Template" (the
+    /// option "Template" is set from whether a node's name ends in ":~pqxexport~"),
+    /// "PasswordProtection" (whether this file recorded a password), the content counts, the
+    /// scene information and the selected takes. False, with nothing written, when the file
+    /// has no further section (a text file).
+    virtual bool WriteSummary(KPqxScene &pScene, int pMediaCount);
+
+    /// The option under "Export|AdvOptGrp|Pqx|", or the default without settings.
+    bool GetOption(const char *pName, bool pDefault) const;
+
+private:
+    /// True, with error 3 raised, when the file being written reports an error.
+    bool SectionFailed();
+
+    KPqxFile *mFile = nullptr;
+    KPqxIO *mExporter;
+    int mFileMode = 1;
+    /// Whether the password step of the current body recorded a protection in the file.
+    bool mPasswordRecorded = false;
+    KPqxRefMap mTextureChannels{cChannelMapBlock};
+    KPqxRefMap mMaterialChannels{cChannelMapBlock};
+    /// The name the own file is moved to when it closes cleanly; empty when it is written
+    /// under its own name.
+    KString mSafeSaveName;
 };
 
 } // namespace pqxsdk_2012_0

@@ -19,6 +19,8 @@ namespace pqxsdk_2012_0 {
 class KPqxAffineMatrix;
 class KPqxAnimCurve;
 class KPqxBoundary;
+class KPqxCharacter;
+class KPqxCharacterPose;
 class KPqxClassId;
 class KPqxGeometryBase;
 class KPqxGeometryWeightedMap;
@@ -34,6 +36,9 @@ class KPqxNurb;
 class KPqxNurbsCurve;
 class KPqxNurbsSurface;
 class KPqxPatch;
+class KPqxPose;
+class KPqxSelectionNode;
+class KPqxSelectionSet;
 class KPqxShape;
 class KPqxThumbnail;
 class KPqxTrimNurbsSurface;
@@ -283,6 +288,38 @@ public:
     void WriteGeometryElements(KPqxGeometryBase &pGeometry, bool pMesh);
     /// "Layer" blocks for the layers that hold an element, each listing its written elements.
     void WriteLayers(KPqxLayerContainer &pGeometry);
+
+    // Character links, selections, poses and the shading fields.
+    /// Whether the character's link of the id is written for the document: it exists and
+    /// either names its template or links a node of that document.
+    static bool IsCharacterLinkWritten(const KPqxCharacter &pCharacter, int pLinkId, const KPqxDocument *pDocument);
+    /// The link's content: "NAME" when it names its template, the translation, rotation,
+    /// scaling and parent rotation offsets (an offset's property, when valid, giving its
+    /// value), and a "ROTATIONSPACE" block when it has rotation limits. False, with nothing
+    /// written, when the link is not written for the document.
+    bool WriteCharacterLink(KPqxCharacter &pCharacter, int pLinkId, const KPqxDocument *pDocument);
+    /// One "LINK" field, named after the element, per element of the group whose link is
+    /// written, holding the link's content.
+    void WriteCharacterGroup(KPqxCharacter &pCharacter, int pGroup, const KPqxDocument *pDocument);
+    /// "Node" (the selected object's prefixed name, the selection node's own without one),
+    /// "IsTheNodeInSet" and the index lists that are not empty.
+    void WriteSelectionNodeMembers(KPqxSelectionNode &pNode);
+    /// "NbMembers", then a "Member" per selection node and per node of the set.
+    void WriteSelectionSetMembers(KPqxSelectionSet &pSet);
+    /// "NbPoseNodes" and a "PoseNode" block per entry: the node's identity, its matrix and,
+    /// for a pose that is not a bind pose, "Local".
+    void WritePoseEntries(KPqxPose &pPose);
+    /// "Pose" with a "PoseScene" block holding the pose's own scene; false when the header
+    /// cannot be written.
+    bool WriteCharacterPoseBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The pose's scene in the version-5 layout into the current file, the content options off
+    /// and the file marked for its time; a failure or warning of that write becomes a warning.
+    void WritePoseScene(KPqxCharacterPose &pPose);
+    /// The nested write itself: a temporary exporter's version-5 body into the file.
+    virtual bool WriteNestedScene(KPqxScene &pScene, KPqxFile &pFile, KString &outError, KString &outWarnings);
+    /// "Shading" with the mode's letter (none for other modes) and "Culling".
+    void WriteShading(const KPqxNode &pNode);
+    void WriteCulling(const KPqxNode &pNode);
 
 private:
     /// The sections of the body, each a field with its block.

@@ -10,6 +10,8 @@
 #include "fileio/KPqxSystemFile.h"
 #include "system/KPqxFileName.h"
 #include "system/KPqxFilePaths.h"
+#include "writers/KPqxWriterFileSafeSave.h"
+#include "writers/KPqxWriterPasswordOption.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -34,14 +36,10 @@ bool KPqxWriterPqx7::FileCreate(const char *pFileName)
         return false;
     }
     s.mFile->GetError().ResetLastError();
-    KString lFinal = KPqxMakeFullPath(KPqxGetCurrentDirectory().BufferConst(), pFileName);
-    if (!KPqxHasExtension(lFinal, "pqx") && !KPqxHasExtension(lFinal, "tmp"))
-        lFinal += ".pqx";
     // The container is written under the temporary name; the close moves it into place. A
     // name that is itself temporary is written directly.
-    const bool lSafeSave = !KPqxHasExtension(lFinal, "tmp");
-    const KString lTarget = lSafeSave ? KPqxFile::GetSafeSaveTempName(lFinal.BufferConst()) : lFinal;
-    s.mSafeSaveName = lSafeSave ? lFinal : KString();
+    const KString lTarget = KPqxSafeSaveTarget(pFileName, s.mSafeSaveName);
+    const bool lSafeSave = !s.mSafeSaveName.IsEmpty();
     s.mFile->SetVersion7(true);
     const bool lBinary = s.mVariant == 1 || s.mVariant == 2;
     const bool lEncrypted = s.mVariant == 2;
@@ -66,39 +64,7 @@ bool KPqxWriterPqx7::FileClose()
         mError.SetLastErrorID(eFileNotOpened);
         return false;
     }
-    // A file whose stream was opened closes cleanly only when no write of it failed: the
-    // container records a failed write and goes on, so its error decides.
-    const bool lWasOpen = s.mFile->GetStreamPosition() >= 0;
-    const bool lClosed = s.mFile->ProjectClose() && (!lWasOpen || s.mFile->GetLastErrorID() == -1);
-    const int lCode = s.mFile->GetLastErrorID();
-    const std::string lText = s.mFile->GetLastErrorString();
-    KPqxDelete(s.mFile);
-    s.mFile = nullptr;
-    const KString lFinal = s.mSafeSaveName;
-    s.mSafeSaveName.Clear();
-    const bool lMove = lWasOpen && !lFinal.IsEmpty();
-    if (!lClosed) {
-        if (lCode == KPqxFile::eFileNotOpened)
-            mError.SetLastErrorID(eFileNotOpened);
-        else
-            mError.SetLastErrorWithText(eUnidentifiedError, lText.c_str());
-        if (lMove)
-            KPqxSystemFile::RemoveFile(KPqxFile::GetSafeSaveTempName(lFinal.BufferConst()));
-        return false;
-    }
-    if (!lMove)
-        return true;
-    if (mError.GetLastErrorID() != -1) {
-        // The write failed: the file that was there stays.
-        KPqxSystemFile::RemoveFile(KPqxFile::GetSafeSaveTempName(lFinal.BufferConst()));
-        return true;
-    }
-    KString lMessage;
-    if (!KPqxFile::FinalizeSafeSave(lFinal.BufferConst(), &lMessage)) {
-        mError.SetLastErrorWithText(eUnidentifiedError, lMessage.BufferConst());
-        return false;
-    }
-    return true;
+    return KPqxCloseSafeSaveFile(s.mFile, s.mSafeSaveName, mError);
 }
 
 bool KPqxWriterPqx7::IsFileOpen()
@@ -143,20 +109,7 @@ void KPqxWriterPqx7::SetCompressionOptions()
 
 void KPqxWriterPqx7::SetPasswordOption()
 {
-    KPqxFile *lFile = mState->mFile;
-    KPqxIOSettings *lSettings = mState->mIOSettings;
-    if (!lFile || !lSettings || !lSettings->GetBoolProp(KPqxPqx7Option("Password_Enable").BufferConst(), true))
-        return;
-    const KString lPassword = lSettings->GetStringProp(KPqxPqx7Option("Password").BufferConst(), KString());
-    if (lPassword.IsEmpty())
-        return;
-    if (!lFile->IsBinary()) {
-        // A text file cannot carry the protection; the user is told rather than left believing
-        // the file is protected.
-        mWarnings += "Password ignored: text files cannot be password protected\n";
-        return;
-    }
-    lFile->WritePasswordField(lPassword.BufferConst());
+    KPqxWritePasswordOption(mState->mFile, mState->mIOSettings, mWarnings);
 }
 
 } // namespace pqxsdk_2012_0

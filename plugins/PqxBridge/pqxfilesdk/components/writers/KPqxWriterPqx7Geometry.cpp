@@ -100,6 +100,8 @@ bool KPqxWriterPqx7::WriteModelBlock(KPqxObject *pObject, const char *pBlockName
     WriteObjectProperties(lNode);
     lFile.FieldWriteBoolField("MultiLayer", lNode->GetMultiLayer());
     lFile.FieldWriteIntField("MultiTake", lNode->GetMultiTake());
+    WriteShading(*lNode);
+    WriteCulling(*lNode);
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
     return true;

@@ -73,7 +73,7 @@ const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
         {&KPqxBindingOperator::ClassId, "BindingOperator", &KPqxWriterPqx7::WriteBindingBlock},
         {&KPqxLayeredTexture::ClassId, "LayeredTexture", &KPqxWriterPqx7::WriteLayeredTextureBlock},
         {&KPqxProceduralTexture::ClassId, "ProceduralTexture", &KPqxWriterPqx7::WriteProceduralTextureBlock},
-        {&KPqxCharacterPose::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxCharacterPose::ClassId, nullptr, &KPqxWriterPqx7::WriteCharacterPoseBlock},
         {&KPqxControlSetPlug::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxContainer::ClassId, "Container", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxSelectionNode::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},

@@ -332,7 +332,7 @@ bool ConvertNurbsSurfacesToNurbs(KPqxScene *pScene)
     ForEachNodeMember(pScene, [&](KPqxNode *pNode) {
         const KPqxNodeAttribute *lAttribute = pNode->GetNodeAttribute();
         if (lAttribute && lAttribute->GetAttributeType() == KPqxNodeAttribute::eNurbsSurface)
-            lResult = lConverter.ConvertNurbsSurfaceToNurb(pNode);
+            lResult = lConverter.NurbsSurfaceToNurbOnNode(pNode);
     });
     return lResult;
 }

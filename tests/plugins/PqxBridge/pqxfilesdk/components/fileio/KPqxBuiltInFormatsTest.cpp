@@ -330,7 +330,7 @@ TEST_F(PqxBuiltInFormats, WriterBaseKeepsItsTextsAndFields)
                                         "Unsupported Document Type",
                                         "Unidentified error",
                                         "Out of memory resources for embedding textures"};
-    KPqxWriterPqx5 lWriter(*mManager, *mExporter, 0);
+    KPqxWriterPqx5 lWriter(*mManager, mExporter, 0);
     ASSERT_EQ(lWriter.GetError().GetMessageCount(), 8);
     for (int i = 0; i < 8; ++i)
         EXPECT_STREQ(lWriter.GetError().GetMessageText(i), cWriterTexts[i]);
@@ -342,7 +342,7 @@ TEST_F(PqxBuiltInFormats, WriterBaseKeepsItsTextsAndFields)
     EXPECT_EQ(lWriter.GetResamplingRate(), 24.0);
     EXPECT_EQ(lWriter.GetWriteMode(), 2);
     KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-    EXPECT_FALSE(lWriter.WriteToFile(lScene, nullptr));
+    EXPECT_FALSE(lWriter.WriteBody(lScene, nullptr, 0));
     EXPECT_EQ(lWriter.GetLastErrorID(), KPqxWriter::eFileNotCreated);
     lScene->Destroy();
 }
@@ -358,7 +358,7 @@ TEST_F(PqxBuiltInFormats, WriterNodeChecks)
     lTop->AddChild(lMiddle);
     lMiddle->AddChild(lLeafA);
     lMiddle->AddChild(lLeafB);
-    KPqxWriterPqx5 lWriter(*mManager, *mExporter, 0);
+    KPqxWriterPqx5 lWriter(*mManager, mExporter, 0);
     EXPECT_EQ(lWriter.FindSelectedTopNode(lScene), nullptr) << "nothing selected";
     lMiddle->SetSelected(true);
     EXPECT_EQ(lWriter.FindSelectedTopNode(lScene), lMiddle);

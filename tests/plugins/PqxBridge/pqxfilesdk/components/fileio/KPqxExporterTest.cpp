@@ -145,9 +145,14 @@ TEST_F(PqxExporter, NestedWritesNeedAFile)
     EXPECT_EQ(mExporter->GetLastErrorID(), 4);
     KPqxFile lFile(true);
     EXPECT_TRUE(mExporter->GetExportOptionsForFile(&lFile));
-    EXPECT_FALSE(mExporter->ExportToFile(mScene, &lFile)) << "the least nested writer refuses";
+    ASSERT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false));
+    EXPECT_TRUE(mExporter->ExportToFile(mScene, &lFile)) << mExporter->GetLastErrorString();
+    // A file whose writes fail makes the nested write fail with the writer's text.
+    lFile.GetError().SetLastErrorID(KPqxFile::eNoSpaceLeftOnDevice);
+    EXPECT_FALSE(mExporter->ExportToFile(mScene, &lFile));
     EXPECT_EQ(mExporter->GetLastErrorID(), 5);
     EXPECT_STREQ(mExporter->GetLastErrorString(), "Out of disk space");
+    lFile.ProjectClose();
 }
 
 class PqxExportImportRoundTrip : public ImporterFixture

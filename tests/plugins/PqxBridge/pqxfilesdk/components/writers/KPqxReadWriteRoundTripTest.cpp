@@ -20,12 +20,16 @@
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
+#include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative7.h"
 #include "readers/KPqxTakeInfo.h"
+#include "scene/KPqxCharacterPose.h"
+#include "scene/KPqxLimits.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxTestScenes.h"
 #include "system/KTime.h"
+#include "writers/KPqxWriterPqx5.h"
 
 #include <gtest/gtest.h>
 
@@ -488,6 +492,76 @@ TEST_F(PqxReadWriteRoundTrip, MaterialsAndTexturesReadBackWithTheirProperties)
         lRead->Destroy();
     }
     lWritten->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, VersionFiveFilesReadBackWithTheirNodes)
+{
+    const std::string lPath = Path("five_round.pqx");
+    KPqxScene *lWritten = NewScene();
+    KPqxNode *lA = PqxSceneAddNode(*lWritten, nullptr, "A");
+    KPqxNode *lB = PqxSceneAddNode(*lWritten, lA, "B");
+    KPqxNode *lC = PqxSceneAddNode(*lWritten, nullptr, "C");
+    lB->Visibility.Set(0.0);
+    lA->GetLimits().SetRotationLimitActive(true);
+    KPqxProperty lWeight = KPqxProperty::CreateOnObject(lC, DTNumber, "Weight (Number)");
+    lWeight.ModifyFlag(KPqxProperty::eUser, true);
+    std::vector<std::string> lWrittenNodes;
+    RoundTripNodeNames(lWritten->GetRootNode(), lWrittenNodes);
+    {
+        Owned<KPqxWriterPqx5> lWriter(KPqxNew<KPqxWriterPqx5>(*mManager, mExporter, 0));
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->Write(lWritten)) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+    }
+    lWritten->Destroy();
+
+    Owned<KPqxReaderNative5> lReader(KPqxNew<KPqxReaderNative5>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    std::vector<std::string> lReadNodes;
+    RoundTripNodeNames(lRead->GetRootNode(), lReadNodes);
+    EXPECT_EQ(lReadNodes, lWrittenNodes);
+    const KPqxNode *lReadA = lRead->FindNodeByName("A");
+    const KPqxNode *lReadB = lRead->FindNodeByName("B");
+    const KPqxNode *lReadC = lRead->FindNodeByName("C");
+    ASSERT_TRUE(lReadA && lReadB && lReadC);
+    EXPECT_EQ(lReadB->GetParent(), lReadA);
+    EXPECT_EQ(lReadB->Visibility.Get(), 0.0);
+    EXPECT_EQ(lReadA->Visibility.Get(), 1.0);
+    EXPECT_TRUE(lReadA->GetLimits().GetRotationLimitActive());
+    EXPECT_FALSE(lReadC->GetLimits().GetRotationLimitActive());
+    const KPqxProperty lReadWeight = lReadC->FindProperty("Weight (Number)");
+    ASSERT_TRUE(lReadWeight.IsValid()) << "the user property reads back under its typed name";
+    EXPECT_TRUE(lReadWeight.GetFlag(KPqxProperty::eUser));
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, ACharacterPosesSceneReadsBackFromItsPoseScene)
+{
+    const std::string lPath = Path("pose_round.pqx");
+    KPqxScene *lWritten = NewScene();
+    KPqxCharacterPose *lPose = lWritten->GetCharacterPose(lWritten->CreateCharacterPose("stance"));
+    ASSERT_NE(lPose, nullptr);
+    PqxSceneAddChain(*lPose->GetPoseScene(), {"poseHips", "poseSpine"});
+    const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
+    ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
+    lWritten->Destroy();
+
+    const Owned<KPqxReaderNative7> lReader = NewReader();
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    ASSERT_EQ(lRead->GetCharacterPoseCount(), 1);
+    const KPqxScene *lPoseScene = lRead->GetCharacterPose(0)->GetPoseScene();
+    ASSERT_NE(lPoseScene, nullptr);
+    std::vector<std::string> lNodes;
+    RoundTripNodeNames(lPoseScene->GetRootNode(), lNodes);
+    EXPECT_EQ(lNodes, (std::vector<std::string>{"poseHips", "poseSpine"}));
+    const KPqxNode *lSpine = lPoseScene->FindNodeByName("poseSpine");
+    ASSERT_NE(lSpine, nullptr);
+    EXPECT_STREQ(lSpine->GetParent()->GetName(), "poseHips");
+    lRead->Destroy();
 }
 
 } // namespace pqxsdk_2012_0::test::read_write_round_trip

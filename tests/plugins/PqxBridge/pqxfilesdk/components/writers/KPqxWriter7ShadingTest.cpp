@@ -64,8 +64,8 @@ protected:
     }
     ~PqxWriter7Shading() override { mScene->Destroy(); }
 
-    /// One block written alone into a memory file as the objects section would, with the
-    /// instanced objects listed in the document references.
+    /// One block written alone into a memory file as the objects section would, with the objects
+    /// the instanced ones come from listed in the document references.
     PqxFileTree WriteBlock(const std::function<bool(KPqxWriterPqx7 &)> &pWrite,
                            std::initializer_list<KPqxObject *> pInstanced = {}, const char *pVersion = "PQX201200")
     {
@@ -75,8 +75,9 @@ protected:
         lState.mDocument = mScene;
         lState.mScene = mScene;
         lState.mDocumentReferences = std::make_unique<KPqxDocumentReferenceList>();
+        // A header names the reference of the object an instance comes from.
         for (KPqxObject *lObject : pInstanced)
-            lState.mDocumentReferences->push_back({lObject, "Reference_1"});
+            lState.mDocumentReferences->push_back({lObject->GetReferencedObject(), "Reference_1"});
         PqxFileTree lTree = WriteInto(*lWriter, true, [&] {
             lState.mFile->FieldWriteBegin("Objects");
             lState.mFile->FieldWriteBlockBegin();

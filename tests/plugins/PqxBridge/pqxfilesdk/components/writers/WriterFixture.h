@@ -74,9 +74,15 @@ protected:
         lState.mFile = &lFile;
         pWrite();
         lState.mFile = lOwn;
+        return CloseAndReadMemory(lFile);
+    }
+
+    /// Closes the memory file and reads back what it holds.
+    static PqxFileTree CloseAndReadMemory(KPqxFile &pFile)
+    {
         void *lBytes = nullptr;
         size_t lSize = 0;
-        EXPECT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
+        EXPECT_TRUE(pFile.ProjectClose(&lBytes, &lSize));
         PqxFileTree lTree;
         EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
         KPqxMemFree(lBytes);
