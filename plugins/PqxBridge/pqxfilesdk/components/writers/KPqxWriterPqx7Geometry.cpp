@@ -184,13 +184,6 @@ bool KPqxWriterPqx7::WriteAttributeContent(KPqxNodeAttribute *pAttribute)
     return lWritten;
 }
 
-bool KPqxWriterPqx7::WriteSimpleAttributeContent(KPqxNodeAttribute *)
-{
-    // The null, marker, skeleton, camera and light fields are not written by this writer yet;
-    // their blocks hold the header and the properties.
-    return true;
-}
-
 void KPqxWriterPqx7::WriteGeometryTail(KPqxGeometryBase &pGeometry)
 {
     KPqxFile &lFile = *mState->mFile;

@@ -1,0 +1,178 @@
+// The version-7 writer's connections section: one "C" record per connection between the
+// objects and properties written, visited document by document.
+#include "writers/KPqxWriterPqx7.h"
+
+#include "animation/KPqxAnimCurves.h"
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxScene.h"
+#include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxProperty.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxNodeAttribute.h"
+#include "scene/KPqxConstraints.h"
+#include "scene/KPqxControlSetPlug.h"
+#include "scene/KPqxNode.h"
+#include "writers/KPqxWriterPqx7Options.h"
+#include "writers/KPqxWriterPqx7State.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// Objects that have no block take part in no connection: skipped ones and curves without
+/// keys.
+bool Pqx7LeftOut(const KPqxObject &pObject)
+{
+    if (pObject.GetObjectFlags(1))
+        return true;
+    const auto *lCurve = KPqxCast<KPqxAnimCurve>(&pObject);
+    return lCurve && lCurve->GetKeyCount() == 0;
+}
+
+/// The two comment lines a text file gets before a record: an empty one and the names of the
+/// two ends.
+void Pqx7ConnectionComment(KPqxFile &pFile, const KPqxObject *pSource, const KPqxObject &pDestination)
+{
+    if (pFile.IsBinary())
+        return;
+    std::string lText = pSource ? pSource->GetNameWithPrefix().BufferConst() : "";
+    lText += ", ";
+    lText += pDestination.GetNameWithPrefix().BufferConst();
+    pFile.WriteComment("");
+    pFile.WriteComment(lText.c_str());
+}
+
+} // namespace
+
+void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject)
+{
+    if (!pObject || Pqx7LeftOut(*pObject))
+        return;
+    KPqxWriterPqx7State &s = *mState;
+    KPqxFile &lFile = *s.mFile;
+    const auto lRecordOO = [&](KPqxObject &pSource, KPqxObject &pDestination) {
+        Pqx7ConnectionComment(lFile, &pSource, pDestination);
+        lFile.FieldWriteBegin("C");
+        lFile.FieldWriteString("OO");
+        lFile.FieldWriteLong(GetObjectId(&pSource));
+        lFile.FieldWriteLong(GetObjectId(&pDestination));
+        lFile.FieldWriteEnd();
+    };
+    if (KPqxDocument *lSub = KPqxCast<KPqxDocument>(pObject)) {
+        if (pDocument && lSub != pDocument)
+            lRecordOO(*lSub, *pDocument);
+    } else {
+        const bool lModels =
+            !s.mIOSettings || s.mIOSettings->GetBoolProp(KPqxPqx7Option("Model").BufferConst(), true);
+        const bool lNode = pObject->Is(KPqxNode::ClassId);
+        for (int i = 0; i < pObject->GetSrcObjectCount(); ++i) {
+            KPqxObject *lSource = pObject->GetSrcObject(i);
+            if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || lSource->GetDocument() != pDocument)
+                continue;
+            // Without models the attributes are not written, so they are tied to no node.
+            if (!lModels && lNode && lSource->Is(KPqxNodeAttribute::ClassId))
+                continue;
+            lRecordOO(*lSource, *pObject);
+        }
+    }
+    for (KPqxProperty lProperty = pObject->GetFirstProperty(); lProperty.IsValid();
+         lProperty = pObject->GetNextProperty(lProperty)) {
+        const int lSourceProperties = lProperty.GetSrcPropertyCount();
+        const int lSourceObjects = lProperty.GetSrcObjectCount();
+        if (lSourceProperties == 0 && lSourceObjects == 0)
+            continue;
+        const KString lName = lProperty.GetHierarchicalName();
+        for (int i = 0; i < lSourceProperties; ++i) {
+            const KPqxProperty lSource = lProperty.GetSrcProperty(i);
+            KPqxObject *lOwner = lSource.GetPqxObject();
+            if (!lOwner || Pqx7LeftOut(*lOwner))
+                continue;
+            Pqx7ConnectionComment(lFile, lOwner, *pObject);
+            lFile.FieldWriteBegin("C");
+            lFile.FieldWriteString("PP");
+            lFile.FieldWriteLong(GetObjectId(lOwner));
+            lFile.FieldWriteString(lSource.GetHierarchicalName());
+            lFile.FieldWriteLong(GetObjectId(pObject));
+            lFile.FieldWriteString(lName);
+            lFile.FieldWriteEnd();
+        }
+        for (int i = 0; i < lSourceObjects; ++i) {
+            KPqxObject *lSource = lProperty.GetSrcObject(i);
+            if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource))
+                continue;
+            const bool lEntity = lSource == pDocument;
+            Pqx7ConnectionComment(lFile, lEntity ? nullptr : lSource, *pObject);
+            lFile.FieldWriteBegin("C");
+            lFile.FieldWriteString(lEntity ? "EP" : "OP");
+            if (!lEntity)
+                lFile.FieldWriteLong(GetObjectId(lSource));
+            lFile.FieldWriteLong(GetObjectId(pObject));
+            lFile.FieldWriteString(lName);
+            lFile.FieldWriteEnd();
+        }
+    }
+    const KPqxProperty &lRoot = pObject->RootProperty;
+    for (int i = 0; i < lRoot.GetSrcPropertyCount(); ++i) {
+        const KPqxProperty lSource = lRoot.GetSrcProperty(i);
+        KPqxObject *lOwner = lSource.GetPqxObject();
+        if (!lOwner || lOwner == pObject || Pqx7LeftOut(*lOwner))
+            continue;
+        Pqx7ConnectionComment(lFile, lOwner, *pObject);
+        lFile.FieldWriteBegin("C");
+        lFile.FieldWriteString("PO");
+        lFile.FieldWriteLong(GetObjectId(lOwner));
+        lFile.FieldWriteString(lSource.GetHierarchicalName());
+        lFile.FieldWriteLong(GetObjectId(pObject));
+        lFile.FieldWriteEnd();
+    }
+}
+
+void KPqxWriterPqx7::WriteConnections()
+{
+    KPqxWriterPqx7State &s = *mState;
+    KPqxFile &lFile = *s.mFile;
+    lFile.WriteComment("");
+    lFile.WriteComment(" Object connections");
+    lFile.WriteComment(std::string(66, '-').c_str());
+    lFile.WriteComment("");
+    lFile.FieldWriteBegin("Connections");
+    lFile.FieldWriteBlockBegin();
+    std::vector<KPqxDocument *> lDocuments;
+    DocumentList(s.mDocument, lDocuments);
+    const bool lCharacters =
+        !s.mIOSettings || s.mIOSettings->GetBoolProp(KPqxPqx7Option("Character").BufferConst(), true);
+    for (KPqxDocument *lDocument : lDocuments) {
+        // A scene's control set plugs and then its characters come first, each once.
+        std::set<const KPqxObject *> lWritten;
+        auto *lScene = KPqxCast<KPqxScene>(lDocument);
+        if (lScene && lCharacters) {
+            for (int i = 0; i < lScene->GetControlSetPlugCount(); ++i) {
+                KPqxControlSetPlug *lPlug = lScene->GetControlSetPlug(i);
+                WriteObjectConnections(lDocument, lPlug);
+                lWritten.insert(lPlug);
+            }
+            const KPqxProperty &lRoot = lDocument->RootProperty;
+            for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(KPqxConstraint::ClassId); ++i) {
+                auto *lConstraint = static_cast<KPqxConstraint *>(lRoot.GetSrcObjectOfClass(KPqxConstraint::ClassId, i));
+                if (lConstraint->GetConstraintType() != KPqxConstraint::eCharacter)
+                    continue;
+                WriteObjectConnections(lDocument, lConstraint);
+                lWritten.insert(lConstraint);
+            }
+        }
+        for (int i = 0; i < lDocument->GetSrcObjectCount(); ++i) {
+            KPqxObject *lObject = lDocument->GetSrcObject(i);
+            if (lWritten.empty() || lWritten.count(lObject) == 0)
+                WriteObjectConnections(lDocument, lObject);
+        }
+    }
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+}
+
+} // namespace pqxsdk_2012_0
