@@ -311,6 +311,8 @@ private:
     void WriteAnimation(KPqxDocument *pDocument);
     void WriteGenericObjects(KPqxDocument *pDocument);
     void WriteConnections();
+    /// The records of one object, with the "Model" option read once for the section.
+    void WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject, bool pModels);
     void WriteTakes();
     /// Moves objects of outside documents into a temporary document for the write, and back.
     bool CollapseExternals();

@@ -7,6 +7,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxProperty.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxNodeAttribute.h"
@@ -47,14 +48,24 @@ void Pqx7ConnectionComment(KPqxFile &pFile, const KPqxObject *pSource, const KPq
     pFile.WriteComment(lText.c_str());
 }
 
+/// The "Model" option, which decides whether attributes are tied to their nodes.
+bool Pqx7ConnectModels(const KPqxWriterPqx7State &pState)
+{
+    return !pState.mIOSettings || pState.mIOSettings->GetBoolProp(KPqxPqx7Option("Model").BufferConst(), true);
+}
+
 } // namespace
 
 void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject)
 {
+    WriteObjectConnections(pDocument, pObject, Pqx7ConnectModels(*mState));
+}
+
+void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject, bool pModels)
+{
     if (!pObject || Pqx7LeftOut(*pObject))
         return;
-    KPqxWriterPqx7State &s = *mState;
-    KPqxFile &lFile = *s.mFile;
+    KPqxFile &lFile = *mState->mFile;
     const auto lRecordOO = [&](KPqxObject &pSource, KPqxObject &pDestination) {
         Pqx7ConnectionComment(lFile, &pSource, pDestination);
         lFile.FieldWriteBegin("C");
@@ -67,25 +78,29 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
         if (pDocument && lSub != pDocument)
             lRecordOO(*lSub, *pDocument);
     } else {
-        const bool lModels =
-            !s.mIOSettings || s.mIOSettings->GetBoolProp(KPqxPqx7Option("Model").BufferConst(), true);
         const bool lNode = pObject->Is(KPqxNode::ClassId);
         for (int i = 0; i < pObject->GetSrcObjectCount(); ++i) {
             KPqxObject *lSource = pObject->GetSrcObject(i);
             if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || lSource->GetDocument() != pDocument)
                 continue;
             // Without models the attributes are not written, so they are tied to no node.
-            if (!lModels && lNode && lSource->Is(KPqxNodeAttribute::ClassId))
+            if (!pModels && lNode && lSource->Is(KPqxNodeAttribute::ClassId))
                 continue;
             lRecordOO(*lSource, *pObject);
         }
     }
-    for (KPqxProperty lProperty = pObject->GetFirstProperty(); lProperty.IsValid();
-         lProperty = pObject->GetNextProperty(lProperty)) {
+    // Only the page's own entries that hold a connection record can have sources; most
+    // objects have none below their root, and then the walk is skipped altogether.
+    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
+    const bool lConnectedBelowRoot = lPage && lPage->HasEverHeldConnectionsBelowRoot();
+    for (int lId = lConnectedBelowRoot ? lPage->NextHeldId(0) : -1; lId >= 0; lId = lPage->NextHeldId(lId)) {
+        if (!lPage->GetDefinition(lId))
+            continue;
+        const KPqxProperty lProperty{KPqxPropertyHandle(lPage, lId)};
+        if (lProperty.GetHandle().GetSrcCount() == 0)
+            continue;
         const int lSourceProperties = lProperty.GetSrcPropertyCount();
         const int lSourceObjects = lProperty.GetSrcObjectCount();
-        if (lSourceProperties == 0 && lSourceObjects == 0)
-            continue;
         const KString lName = lProperty.GetHierarchicalName();
         for (int i = 0; i < lSourceProperties; ++i) {
             const KPqxProperty lSource = lProperty.GetSrcProperty(i);
@@ -146,6 +161,7 @@ void KPqxWriterPqx7::WriteConnections()
     DocumentList(s.mDocument, lDocuments);
     const bool lCharacters =
         !s.mIOSettings || s.mIOSettings->GetBoolProp(KPqxPqx7Option("Character").BufferConst(), true);
+    const bool lModels = Pqx7ConnectModels(s);
     for (KPqxDocument *lDocument : lDocuments) {
         // A scene's control set plugs and then its characters come first, each once.
         std::set<const KPqxObject *> lWritten;
@@ -153,7 +169,7 @@ void KPqxWriterPqx7::WriteConnections()
         if (lScene && lCharacters) {
             for (int i = 0; i < lScene->GetControlSetPlugCount(); ++i) {
                 KPqxControlSetPlug *lPlug = lScene->GetControlSetPlug(i);
-                WriteObjectConnections(lDocument, lPlug);
+                WriteObjectConnections(lDocument, lPlug, lModels);
                 lWritten.insert(lPlug);
             }
             const KPqxProperty &lRoot = lDocument->RootProperty;
@@ -161,14 +177,14 @@ void KPqxWriterPqx7::WriteConnections()
                 auto *lConstraint = static_cast<KPqxConstraint *>(lRoot.GetSrcObjectOfClass(KPqxConstraint::ClassId, i));
                 if (lConstraint->GetConstraintType() != KPqxConstraint::eCharacter)
                     continue;
-                WriteObjectConnections(lDocument, lConstraint);
+                WriteObjectConnections(lDocument, lConstraint, lModels);
                 lWritten.insert(lConstraint);
             }
         }
         for (int i = 0; i < lDocument->GetSrcObjectCount(); ++i) {
             KPqxObject *lObject = lDocument->GetSrcObject(i);
             if (lWritten.empty() || lWritten.count(lObject) == 0)
-                WriteObjectConnections(lDocument, lObject);
+                WriteObjectConnections(lDocument, lObject, lModels);
         }
     }
     lFile.FieldWriteBlockEnd();
