@@ -96,7 +96,9 @@ bool KPqxWriterPqx7::WriteModelBlock(KPqxObject *pObject, const char *pBlockName
     KPqxFile &lFile = *mState->mFile;
     lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("Version", 232);
-    lNode->UpdatePropertiesFromPivotsAndLimits();
+    // Properties that hold their pivot or limit value already are left alone: setting them
+    // again would only notify the node of a change that is none.
+    lNode->UpdatePropertiesFromPivotsAndLimits(true);
     WriteObjectProperties(lNode);
     lFile.FieldWriteBoolField("MultiLayer", lNode->GetMultiLayer());
     lFile.FieldWriteIntField("MultiTake", lNode->GetMultiTake());
