@@ -66,17 +66,25 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
     if (!pObject || Pqx7LeftOut(*pObject))
         return;
     KPqxFile &lFile = *mState->mFile;
-    const auto lRecordOO = [&](KPqxObject &pSource, KPqxObject &pDestination) {
-        Pqx7ConnectionComment(lFile, &pSource, pDestination);
+    // One record: the kind, the source's identity (none for the document itself) and property
+    // name (for a property end), the destination's likewise.
+    const auto lRecord = [&](const char *pKind, KPqxObject *pSource, const KString *pSourceName,
+                             KPqxObject &pDestination, const KString *pDestinationName) {
+        Pqx7ConnectionComment(lFile, pSource, pDestination);
         lFile.FieldWriteBegin("C");
-        lFile.FieldWriteString("OO");
-        lFile.FieldWriteLong(GetObjectId(&pSource));
+        lFile.FieldWriteString(pKind);
+        if (pSource)
+            lFile.FieldWriteLong(GetObjectId(pSource));
+        if (pSourceName)
+            lFile.FieldWriteString(*pSourceName);
         lFile.FieldWriteLong(GetObjectId(&pDestination));
+        if (pDestinationName)
+            lFile.FieldWriteString(*pDestinationName);
         lFile.FieldWriteEnd();
     };
     if (KPqxDocument *lSub = KPqxCast<KPqxDocument>(pObject)) {
         if (pDocument && lSub != pDocument)
-            lRecordOO(*lSub, *pDocument);
+            lRecord("OO", lSub, nullptr, *pDocument, nullptr);
     } else {
         const bool lNode = pObject->Is(KPqxNode::ClassId);
         for (int i = 0; i < pObject->GetSrcObjectCount(); ++i) {
@@ -86,7 +94,7 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
             // Without models the attributes are not written, so they are tied to no node.
             if (!pModels && lNode && lSource->Is(KPqxNodeAttribute::ClassId))
                 continue;
-            lRecordOO(*lSource, *pObject);
+            lRecord("OO", lSource, nullptr, *pObject, nullptr);
         }
     }
     // Only the page's own entries that hold a connection record can have sources; most
@@ -107,28 +115,17 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
             KPqxObject *lOwner = lSource.GetPqxObject();
             if (!lOwner || Pqx7LeftOut(*lOwner))
                 continue;
-            Pqx7ConnectionComment(lFile, lOwner, *pObject);
-            lFile.FieldWriteBegin("C");
-            lFile.FieldWriteString("PP");
-            lFile.FieldWriteLong(GetObjectId(lOwner));
-            lFile.FieldWriteString(lSource.GetHierarchicalName());
-            lFile.FieldWriteLong(GetObjectId(pObject));
-            lFile.FieldWriteString(lName);
-            lFile.FieldWriteEnd();
+            const KString lSourceName = lSource.GetHierarchicalName();
+            lRecord("PP", lOwner, &lSourceName, *pObject, &lName);
         }
         for (int i = 0; i < lSourceObjects; ++i) {
             KPqxObject *lSource = lProperty.GetSrcObject(i);
             if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource))
                 continue;
-            const bool lEntity = lSource == pDocument;
-            Pqx7ConnectionComment(lFile, lEntity ? nullptr : lSource, *pObject);
-            lFile.FieldWriteBegin("C");
-            lFile.FieldWriteString(lEntity ? "EP" : "OP");
-            if (!lEntity)
-                lFile.FieldWriteLong(GetObjectId(lSource));
-            lFile.FieldWriteLong(GetObjectId(pObject));
-            lFile.FieldWriteString(lName);
-            lFile.FieldWriteEnd();
+            if (lSource == pDocument)
+                lRecord("EP", nullptr, nullptr, *pObject, &lName);
+            else
+                lRecord("OP", lSource, nullptr, *pObject, &lName);
         }
     }
     const KPqxProperty &lRoot = pObject->RootProperty;
@@ -137,13 +134,8 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
         KPqxObject *lOwner = lSource.GetPqxObject();
         if (!lOwner || lOwner == pObject || Pqx7LeftOut(*lOwner))
             continue;
-        Pqx7ConnectionComment(lFile, lOwner, *pObject);
-        lFile.FieldWriteBegin("C");
-        lFile.FieldWriteString("PO");
-        lFile.FieldWriteLong(GetObjectId(lOwner));
-        lFile.FieldWriteString(lSource.GetHierarchicalName());
-        lFile.FieldWriteLong(GetObjectId(pObject));
-        lFile.FieldWriteEnd();
+        const KString lSourceName = lSource.GetHierarchicalName();
+        lRecord("PO", lOwner, &lSourceName, *pObject, nullptr);
     }
 }
 

@@ -72,6 +72,25 @@ void Pqx7Close(KPqxFile &pFile)
     pFile.FieldWriteEnd();
 }
 
+/// The document's own objects of the class (of exactly that class when asked), in index order,
+/// each under the block name with its version under the field name and its properties.
+void Pqx7WriteOwnObjects(KPqxWriterPqx7 &pWriter, KPqxDocument &pDocument, const KPqxClassId &pClassId,
+                         const char *pBlockName, const char *pVersionField, bool pExactClass)
+{
+    KPqxWriterPqx7State &s = pWriter.GetState();
+    const KPqxProperty &lRoot = pDocument.RootProperty;
+    for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(pClassId) && !s.mCancelled; ++i) {
+        KPqxObject *lObject = lRoot.GetSrcObjectOfClass(pClassId, i);
+        if ((pExactClass && !(lObject->GetRuntimeClassId() == pClassId)) ||
+            !pWriter.WriteObjectHeader(lObject, pBlockName, Pqx7TypeName(*lObject)))
+            continue;
+        s.mFile->FieldWriteBlockBegin();
+        s.mFile->FieldWriteIntField(pVersionField, cPqx7SceneObjectVersion);
+        pWriter.WriteObjectProperties(lObject);
+        Pqx7Close(*s.mFile);
+    }
+}
+
 } // namespace
 
 bool KPqxWriterPqx7::EmbedRegularFile(const char *pPath, const char *pAlternativePath)
@@ -113,52 +132,20 @@ void KPqxWriterPqx7::WriteControlSetPlugs(KPqxScene &pScene)
 
 void KPqxWriterPqx7::WriteSelectionNodes(KPqxDocument &pDocument)
 {
-    KPqxFile &lFile = *mState->mFile;
-    const KPqxProperty &lRoot = pDocument.RootProperty;
-    for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(KPqxSelectionNode::ClassId) && !mState->mCancelled; ++i) {
-        KPqxObject *lNode = lRoot.GetSrcObjectOfClass(KPqxSelectionNode::ClassId, i);
-        if (!WriteObjectHeader(lNode, "SelectionNode", Pqx7TypeName(*lNode)))
-            continue;
-        lFile.FieldWriteBlockBegin();
-        // This block carries its version under its own name.
-        lFile.FieldWriteIntField("SelectionNode", cPqx7SceneObjectVersion);
-        WriteObjectProperties(lNode);
-        // The selection node's members follow its properties.
-        Pqx7Close(lFile);
-    }
+    // This block carries its version under its own name. The members follow the properties.
+    Pqx7WriteOwnObjects(*this, pDocument, KPqxSelectionNode::ClassId, "SelectionNode", "SelectionNode", false);
 }
 
 void KPqxWriterPqx7::WriteSelectionSets(KPqxDocument &pDocument)
 {
-    KPqxFile &lFile = *mState->mFile;
-    const KPqxProperty &lRoot = pDocument.RootProperty;
-    for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(KPqxSelectionSet::ClassId) && !mState->mCancelled; ++i) {
-        KPqxObject *lSet = lRoot.GetSrcObjectOfClass(KPqxSelectionSet::ClassId, i);
-        if (!WriteObjectHeader(lSet, "Collection", Pqx7TypeName(*lSet)))
-            continue;
-        lFile.FieldWriteBlockBegin();
-        lFile.FieldWriteIntField("Version", cPqx7SceneObjectVersion);
-        WriteObjectProperties(lSet);
-        // The set's members follow its properties.
-        Pqx7Close(lFile);
-    }
+    // The set's members follow its properties.
+    Pqx7WriteOwnObjects(*this, pDocument, KPqxSelectionSet::ClassId, "Collection", "Version", false);
 }
 
 void KPqxWriterPqx7::WriteCollections(KPqxDocument &pDocument)
 {
-    KPqxFile &lFile = *mState->mFile;
-    const KPqxProperty &lRoot = pDocument.RootProperty;
-    for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(KPqxCollection::ClassId) && !mState->mCancelled; ++i) {
-        KPqxObject *lCollection = lRoot.GetSrcObjectOfClass(KPqxCollection::ClassId, i);
-        // Subclasses (selection sets, display layers, ...) have writers of their own.
-        if (!(lCollection->GetRuntimeClassId() == KPqxCollection::ClassId) ||
-            !WriteObjectHeader(lCollection, "Collection", Pqx7TypeName(*lCollection)))
-            continue;
-        lFile.FieldWriteBlockBegin();
-        lFile.FieldWriteIntField("Version", cPqx7SceneObjectVersion);
-        WriteObjectProperties(lCollection);
-        Pqx7Close(lFile);
-    }
+    // Subclasses (selection sets, display layers, ...) have writers of their own.
+    Pqx7WriteOwnObjects(*this, pDocument, KPqxCollection::ClassId, "Collection", "Version", true);
 }
 
 bool KPqxWriterPqx7::WritePoseBlock(KPqxObject *pObject, const char *pBlockName)

@@ -83,18 +83,8 @@ class PqxWriter7Connections : public WriterFixture
 protected:
     PqxFileTree WriteAndRead(KPqxDocument *pDocument, int pVariant = 1, const char *pVersion = "PQX201200")
     {
-        const std::string lPath = Path("connections" + std::to_string(mFiles++) + ".pqx");
-        const Owned<KPqxWriterPqx7> lWriter = NewWriter(pVariant, pVersion);
-        EXPECT_TRUE(WriteDocument(*lWriter, pDocument, lPath));
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
-        const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-        mText = pVariant == 0 ? std::string(lBytes.begin(), lBytes.end()) : "";
-        return lTree;
+        return WriteAndReadBack(pDocument, pVariant, pVersion);
     }
-
-    int mFiles = 0;
-    std::string mText;
 };
 
 TEST_F(PqxWriter7Connections, EachKindOfConnectionGivesItsRecord)
@@ -180,10 +170,10 @@ TEST_F(PqxWriter7Connections, TextFilesNameBothEndsBeforeEachRecord)
     ASSERT_TRUE(lNode->LclRotation.ConnectSrcObject(lScene));
     const PqxFileTree lTree = WriteAndRead(lScene, 0);
     const std::string cDashes(66, '-');
-    EXPECT_NE(mText.find("\n\n; Object connections\n;" + cDashes + "\n\n"), std::string::npos);
+    EXPECT_NE(mWrittenText.find("\n\n; Object connections\n;" + cDashes + "\n\n"), std::string::npos);
     // An empty comment line, then the two ends, each record indented with its section.
-    EXPECT_NE(mText.find("\n    \n    ;Model::Cube, Model::RootNode\n    C: \"OO\""), std::string::npos) << mText;
-    EXPECT_NE(mText.find("\n    \n    ;, Model::Cube\n    C: \"EP\""), std::string::npos)
+    EXPECT_NE(mWrittenText.find("\n    \n    ;Model::Cube, Model::RootNode\n    C: \"OO\""), std::string::npos) << mWrittenText;
+    EXPECT_NE(mWrittenText.find("\n    \n    ;, Model::Cube\n    C: \"EP\""), std::string::npos)
         << "the document's end has no name";
     lScene->Destroy();
 }

@@ -73,13 +73,7 @@ class PqxWriter7SceneObjects : public WriterFixture
 protected:
     PqxFileTree WriteAndRead(KPqxDocument *pDocument, int pVariant = 1)
     {
-        const std::string lPath = Path("scene" + std::to_string(mFiles++) + ".pqx");
-        const Owned<KPqxWriterPqx7> lWriter = NewWriter(pVariant);
-        EXPECT_TRUE(WriteDocument(*lWriter, pDocument, lPath));
-        lWriter->GetWarnings(mWarnings);
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
-        return lTree;
+        return WriteAndReadBack(pDocument, pVariant);
     }
 
     /// The whole body written into a binary memory file, whatever error the write raises.
@@ -89,17 +83,9 @@ protected:
         lFile.SetVersion7(true);
         EXPECT_TRUE(lFile.ProjectCreateMemoryDirect(nullptr, 0, &pWriter, 7200, true, false));
         EXPECT_TRUE(pWriter.WriteBody(pDocument, &lFile));
-        void *lBytes = nullptr;
-        size_t lSize = 0;
-        EXPECT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
-        KPqxMemFree(lBytes);
-        return lTree;
+        return CloseAndRead(lFile);
     }
 
-    int mFiles = 0;
-    KString mWarnings;
 };
 
 TEST_F(PqxWriter7SceneObjects, SceneInformationSitsInTheHeaderAndInLaterDocuments)
@@ -236,7 +222,7 @@ TEST_F(PqxWriter7SceneObjects, APoseWhoseHeaderFailsIsLeftOutAndTheNextIsWritten
     EXPECT_NE(SceneObjectBlock(lTree, "Pose::template"), nullptr);
     EXPECT_EQ(SceneObjectBlock(lTree, "Pose::instance"), nullptr);
     EXPECT_NE(SceneObjectBlock(lTree, "Pose::after"), nullptr);
-    EXPECT_NE(std::string(mWarnings.BufferConst()).find("Pose::instance"), std::string::npos) << mWarnings;
+    EXPECT_NE(std::string(mWrittenWarnings.BufferConst()).find("Pose::instance"), std::string::npos) << mWrittenWarnings;
     lInstance->Destroy();
     lScene->Destroy();
 }
@@ -274,7 +260,7 @@ TEST_F(PqxWriter7SceneObjects, AContainerEmbedsItsTemplateAndTheFilesItExtends)
     const std::vector<const PqxFileNode *> lAfter = SceneObjectBlock(lFolder, "Container::box")->Children("Content");
     ASSERT_EQ(lAfter.size(), 3u);
     EXPECT_TRUE(lAfter[0]->mValues.empty());
-    EXPECT_NE(std::string(mWarnings.BufferConst()).find("Could not embed "), std::string::npos);
+    EXPECT_NE(std::string(mWrittenWarnings.BufferConst()).find("Could not embed "), std::string::npos);
     lScene->Destroy();
 }
 
