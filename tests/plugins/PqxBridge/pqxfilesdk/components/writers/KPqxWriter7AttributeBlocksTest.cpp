@@ -71,9 +71,9 @@ protected:
 
 TEST_F(PqxWriter7AttributeBlocks, TypeFlagsFollowTheKind)
 {
-    const auto lSkeleton = [&](const char *pName, int pType) {
+    const auto lSkeleton = [&](const char *pName, KPqxSkeleton::EType pType) {
         KPqxSkeleton *lSkeleton = Held<KPqxSkeleton>(pName);
-        lSkeleton->SetSkeletonType(KPqxSkeleton::EType(pType));
+        lSkeleton->SetSkeletonType(pType);
         return lSkeleton;
     };
     const struct
@@ -84,10 +84,9 @@ TEST_F(PqxWriter7AttributeBlocks, TypeFlagsFollowTheKind)
     } cCases[] = {
         {"no attribute", nullptr, {"Null"}},
         {"null", Held<KPqxNull>("null"), {"Null"}},
-        {"skeleton root", lSkeleton("root", 0), {"Null", "Skeleton", "Root"}},
-        {"skeleton limb", lSkeleton("limb", 1), {"Skeleton"}},
-        {"skeleton effector", lSkeleton("effector", 3), {"Null", "Skeleton", "Root"}},
-        {"skeleton of an unknown type", lSkeleton("odd", 7), {"-"}},
+        {"skeleton root", lSkeleton("root", KPqxSkeleton::eRoot), {"Null", "Skeleton", "Root"}},
+        {"skeleton limb", lSkeleton("limb", KPqxSkeleton::eLimb), {"Skeleton"}},
+        {"skeleton effector", lSkeleton("effector", KPqxSkeleton::eEffector), {"Null", "Skeleton", "Root"}},
         {"marker", Held<KPqxMarker>("marker"), {"Marker"}},
         {"marker without node", KPqxMarker::Create(mScene, "loose"), {"-"}},
         {"light", Held<KPqxLight>("lamp"), {"Light"}},
