@@ -21,7 +21,12 @@ class KPqxAnimCurve;
 class KPqxBoundary;
 class KPqxCharacter;
 class KPqxCharacterPose;
+class KPqxCamera;
 class KPqxClassId;
+class KPqxDocumentInfo;
+class KPqxGlobalSettings;
+class KPqxThumbnail;
+class KPqxVideo;
 class KPqxGeometryBase;
 class KPqxGeometryWeightedMap;
 class KPqxIO;
@@ -250,8 +255,6 @@ public:
     /// The curve's key data: for "PQX201100" in the 2011 layout (from a converted copy when a
     /// key has a tangent mode that layout cannot hold), else through the curve's own store.
     void WriteCurveKeys(KPqxAnimCurve &pCurve);
-    /// "Thumbnail" with the image and the property block; nothing for size code 0.
-    void WriteThumbnailBlock(KPqxThumbnail &pThumbnail);
     /// A thumbnail object; its image only when it differs from the thumbnail it is instanced
     /// from. False, with nothing written, for size code 0.
     bool WriteThumbnailObjectBlock(KPqxObject *pObject, const char *pBlockName);
@@ -320,6 +323,50 @@ public:
     /// "Shading" with the mode's letter (none for other modes) and "Culling".
     void WriteShading(const KPqxNode &pNode);
     void WriteCulling(const KPqxNode &pNode);
+    // Connections.
+    /// One "C" record for each connection whose destination is the object or one of its
+    /// properties: "OO", "OP", "EP", "PO" or "PP" by the kinds of the two ends. Skipped objects
+    /// and curves without keys take part in none, and no object is connected to itself.
+    void WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject);
+
+    // Scene information, settings and scene object blocks.
+    /// "SceneInfo" with its version, the scene thumbnail, the six texts and the properties.
+    void WriteSceneInfo(KPqxDocumentInfo &pInfo);
+    /// "Thumbnail" with the picture's format, size code and bytes; nothing for size code 0.
+    void WriteThumbnailBlock(KPqxThumbnail &pThumbnail);
+    /// "GlobalSettings" with "Version" 1000 and the properties, the cached axis system
+    /// refreshed from them first.
+    void WriteGlobalSettings(KPqxGlobalSettings &pSettings);
+    bool WriteGenericNodeBlock(KPqxObject *pObject, const char *pBlockName);
+    /// False, with no block, when the header cannot be written.
+    bool WritePoseBlock(KPqxObject *pObject, const char *pBlockName);
+    bool WriteSceneReferenceBlock(KPqxObject *pObject, const char *pBlockName);
+    /// With "EMBEDDED" on, one "Content" field for the template file and one for each file it
+    /// extends; a file that cannot be embedded leaves its field empty and a warning.
+    bool WriteContainerBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The video's header, content and close; a media file that cannot be embedded raises
+    /// error 7 and the block is still closed.
+    bool WriteVideoBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The video's names (stored into it), its properties and, when embedding, its media file;
+    /// false when the media file cannot be embedded.
+    bool WriteVideoContent(KPqxVideo &pVideo, const char *pFileName, bool pEmbed);
+    /// A constraint's type and properties; a character's flags and its sixteen link fields.
+    bool WriteConstraintBlock(KPqxObject *pObject, const char *pBlockName);
+    /// The scene's control set plugs, in index order.
+    void WriteControlSetPlugs(KPqxScene &pScene);
+    /// The document's own selection nodes, selection sets and plain collections, in index order.
+    void WriteSelectionNodes(KPqxDocument &pDocument);
+    void WriteSelectionSets(KPqxDocument &pDocument);
+    void WriteCollections(KPqxDocument &pDocument);
+    /// Embeds the file (or its alternative name) into the open field when it is a regular
+    /// file; false, with nothing written, for a missing file, a folder, a device or a pipe.
+    bool EmbedRegularFile(const char *pPath, const char *pAlternativePath);
+
+    // Null, marker, camera, switcher and light contents.
+    /// "TypeFlags" with the object's type flags in order.
+    void WriteTypeFlags(const KPqxObject &pObject);
+    /// A camera's view fields, preceded by its first node's type flags; nothing without a node.
+    void WriteCameraFields(KPqxCamera &pCamera);
 
 private:
     /// The sections of the body, each a field with its block.
@@ -339,6 +386,8 @@ private:
     void WriteAnimation(KPqxDocument *pDocument);
     void WriteGenericObjects(KPqxDocument *pDocument);
     void WriteConnections();
+    /// The records of one object, with the "Model" option read once for the section.
+    void WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject, bool pModels);
     void WriteTakes();
     /// Moves objects of outside documents into a temporary document for the write, and back.
     bool CollapseExternals();
@@ -362,7 +411,8 @@ private:
     void WriteNurbsSurfaceFields(KPqxNurbsSurface &pSurface);
     void WriteShapeNormals(const KPqxShape &pShape, const KPqxMesh &pBase, const std::vector<int> &pIndices,
                            bool pMarked);
-    /// The fields of the null, marker, skeleton, camera and light kinds (nothing yet).
+    /// The fields of the null, marker, skeleton, camera, stereo camera, switcher and light
+    /// kinds; for no attribute the type flags of a null.
     bool WriteSimpleAttributeContent(KPqxNodeAttribute *pAttribute);
     /// Empty, the title, 66 dashes, empty: the comment banner of a section (text files only).
     static void WriteSectionBanner(KPqxFile &pFile, const char *pTitle);

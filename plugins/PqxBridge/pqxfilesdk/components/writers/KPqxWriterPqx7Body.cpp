@@ -3,10 +3,12 @@
 #include "writers/KPqxWriterPqx7.h"
 
 #include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
 #include "core/documents/KPqxScenePasses.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileHeaderInfo.h"
+#include "fileio/KPqxFileVersion.h"
 #include "fileio/KPqxIOSettings.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
@@ -100,10 +102,17 @@ bool KPqxWriterPqx7::WriteHeader()
         KPqxFileHeaderInfo lInfo;
         lFile.BeginHeaderExtension();
         lFile.WriteHeaderExtensionFields(&lInfo);
+        if (KPqxDocumentInfo *lDocumentInfo = mState->mDocument->GetDocumentInfo())
+            WriteSceneInfo(*lDocumentInfo);
         lFile.EndHeaderExtension();
         if (lFile.IsBinary())
             lFile.WriteNullRecord();
         lFile.BeginSectionWrite();
+        // Files of a minor version or revision above 0 carry the global settings here.
+        int lMajor = 0, lMinor = 0, lRevision = 0;
+        KPqxSplitFileVersion(lFile.GetSectionVersion(0), lMajor, lMinor, lRevision);
+        if ((lMinor > 0 || lRevision > 0) && mState->mScene && mState->mScene->GetGlobalSettings())
+            WriteGlobalSettings(*mState->mScene->GetGlobalSettings());
         if (lFile.GetLastErrorID() == -1)
             return true;
     }
@@ -130,11 +139,6 @@ void KPqxWriterPqx7::WriteEmptySection(const char *pName)
     lFile.FieldWriteBlockBegin();
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
-}
-
-void KPqxWriterPqx7::WriteConnections()
-{
-    WriteEmptySection("Connections");
 }
 
 } // namespace pqxsdk_2012_0

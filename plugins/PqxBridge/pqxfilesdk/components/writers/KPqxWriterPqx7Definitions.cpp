@@ -4,6 +4,7 @@
 
 #include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
@@ -64,6 +65,8 @@ bool KPqxWriterPqx7::WriteDocumentsDescription()
         WriteObjectProperties(lDocument);
         if (auto *lScene = KPqxCast<KPqxScene>(lDocument))
             lFile.FieldWriteLongField("RootNode", GetObjectId(lScene->GetRootNode()));
+        if (lDocument != lDocuments.front() && lDocument->GetDocumentInfo())
+            WriteSceneInfo(*lDocument->GetDocumentInfo());
         lFile.FieldWriteBlockEnd();
         lFile.FieldWriteEnd();
         lOk = lFile.GetLastErrorID() == -1;

@@ -96,7 +96,9 @@ bool KPqxWriterPqx7::WriteModelBlock(KPqxObject *pObject, const char *pBlockName
     KPqxFile &lFile = *mState->mFile;
     lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("Version", 232);
-    lNode->UpdatePropertiesFromPivotsAndLimits();
+    // Properties that hold their pivot or limit value already are left alone: setting them
+    // again would only notify the node of a change that is none.
+    lNode->UpdatePropertiesFromPivotsAndLimits(true);
     WriteObjectProperties(lNode);
     lFile.FieldWriteBoolField("MultiLayer", lNode->GetMultiLayer());
     lFile.FieldWriteIntField("MultiTake", lNode->GetMultiTake());
@@ -184,13 +186,6 @@ bool KPqxWriterPqx7::WriteAttributeContent(KPqxNodeAttribute *pAttribute)
     if (lLoadedHere && lType != A::eShape)
         pAttribute->UnloadContent();
     return lWritten;
-}
-
-bool KPqxWriterPqx7::WriteSimpleAttributeContent(KPqxNodeAttribute *)
-{
-    // The null, marker, skeleton, camera and light fields are not written by this writer yet;
-    // their blocks hold the header and the properties.
-    return true;
 }
 
 void KPqxWriterPqx7::WriteGeometryTail(KPqxGeometryBase &pGeometry)

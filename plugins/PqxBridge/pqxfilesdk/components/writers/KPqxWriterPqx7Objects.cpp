@@ -57,15 +57,15 @@ const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
         {&KPqxNodeAttribute::ClassId, "NodeAttribute", &KPqxWriterPqx7::WriteNodeAttributeBlock},
         {&KPqxGeometryWeightedMap::ClassId, "GeometryWeightedMap", &KPqxWriterPqx7::WriteWeightedMapBlock},
         {&KPqxNode::ClassId, "Model", &KPqxWriterPqx7::WriteModelBlock},
-        {&KPqxGenericNode::ClassId, "GenericNode", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxPose::ClassId, "Pose", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxGenericNode::ClassId, "GenericNode", &KPqxWriterPqx7::WriteGenericNodeBlock},
+        {&KPqxPose::ClassId, "Pose", &KPqxWriterPqx7::WritePoseBlock},
         {&KPqxSurfaceMaterial::ClassId, "Material", &KPqxWriterPqx7::WriteMaterialBlock},
         {&KPqxSkin::ClassId, "Deformer", &KPqxWriterPqx7::WriteSkinBlock},
         {&KPqxCluster::ClassId, "Deformer", &KPqxWriterPqx7::WriteClusterBlock},
         {&KPqxVertexCacheDeformer::ClassId, "Deformer", &KPqxWriterPqx7::WriteVersionedBlock},
         {&KPqxBlendShape::ClassId, "Deformer", &KPqxWriterPqx7::WriteVersionedBlock},
         {&KPqxBlendShapeChannel::ClassId, "Deformer", &KPqxWriterPqx7::WriteBlendShapeChannelBlock},
-        {&KPqxVideo::ClassId, "Video", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxVideo::ClassId, "Video", &KPqxWriterPqx7::WriteVideoBlock},
         {&KPqxFileTexture::ClassId, "Texture", &KPqxWriterPqx7::WriteFileTextureBlock},
         {&KPqxCache::ClassId, "Cache", &KPqxWriterPqx7::WriteVersionedBlock},
         {&KPqxImplementation::ClassId, "Implementation", &KPqxWriterPqx7::WriteVersionedBlock},
@@ -74,13 +74,15 @@ const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
         {&KPqxLayeredTexture::ClassId, "LayeredTexture", &KPqxWriterPqx7::WriteLayeredTextureBlock},
         {&KPqxProceduralTexture::ClassId, "ProceduralTexture", &KPqxWriterPqx7::WriteProceduralTextureBlock},
         {&KPqxCharacterPose::ClassId, nullptr, &KPqxWriterPqx7::WriteCharacterPoseBlock},
-        {&KPqxControlSetPlug::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxContainer::ClassId, "Container", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxSelectionNode::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxSelectionSet::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxReference::ClassId, "SceneReference", &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxConstraint::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
-        {&KPqxCollection::ClassId, nullptr, &KPqxWriterPqx7::WriteFrameBlock},
+        // Control set plugs, selection nodes, selection sets and collections are walked by their
+        // own loops, in index order.
+        {&KPqxControlSetPlug::ClassId, "ControlSetPlug", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxContainer::ClassId, "Container", &KPqxWriterPqx7::WriteContainerBlock},
+        {&KPqxSelectionNode::ClassId, "SelectionNode", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxSelectionSet::ClassId, "Collection", &KPqxWriterPqx7::WriteFrameBlock},
+        {&KPqxReference::ClassId, "SceneReference", &KPqxWriterPqx7::WriteSceneReferenceBlock},
+        {&KPqxConstraint::ClassId, "Constraint", &KPqxWriterPqx7::WriteConstraintBlock},
+        {&KPqxCollection::ClassId, "Collection", &KPqxWriterPqx7::WriteFrameBlock},
         {&KPqxThumbnail::ClassId, "Thumbnail", &KPqxWriterPqx7::WriteThumbnailObjectBlock},
         {&KPqxAnimStack::ClassId, "AnimationStack", &KPqxWriterPqx7::WriteAnimStackBlock},
         {&KPqxAnimLayer::ClassId, "AnimationLayer", &KPqxWriterPqx7::WriteFrameBlock},
@@ -219,9 +221,17 @@ void KPqxWriterPqx7::WriteObjects()
             WriteVideos(lScene);
         WriteKinds(lScene, {eFileTextures, eCaches, eImplementations, eBindingTables, eBindingOperators,
                             eLayeredTextures, eProceduralTextures});
-        if (Pqx7ObjectOption(s, "Character", true))
-            WriteKinds(lScene, {eCharacterPoses, eControlSetPlugs});
-        WriteKinds(lScene, {eContainers, eSelectionNodes, eSelectionSets, eSceneReferences});
+        if (Pqx7ObjectOption(s, "Character", true)) {
+            WriteKinds(lScene, {eCharacterPoses});
+            if (!s.mCancelled)
+                WriteControlSetPlugs(*lScene);
+        }
+        WriteKinds(lScene, {eContainers});
+        if (!s.mCancelled)
+            WriteSelectionNodes(*lScene);
+        if (!s.mCancelled)
+            WriteSelectionSets(*lScene);
+        WriteKinds(lScene, {eSceneReferences});
         if (!s.mCancelled && (Pqx7ObjectOption(s, "Constraint", true) || Pqx7ObjectOption(s, "Character", true)))
             WriteConstraints(lScene);
         if (!s.mCancelled)
@@ -231,7 +241,10 @@ void KPqxWriterPqx7::WriteObjects()
         if (!s.mCancelled)
             WriteVideos(lDocument);
         WriteKinds(lDocument, {eFileTextures, eImplementations, eBindingTables, eBindingOperators, eLayeredTextures,
-                               eProceduralTextures, eCollections, eThumbnails, eNodeAttributes, eNodes});
+                               eProceduralTextures});
+        if (!s.mCancelled)
+            WriteCollections(*lDocument);
+        WriteKinds(lDocument, {eThumbnails, eNodeAttributes, eNodes});
         if (!s.mCancelled)
             WriteAnimation(lDocument);
     }
@@ -244,6 +257,8 @@ void KPqxWriterPqx7::WriteObjects()
         lFile.FieldWriteEnd();
         return;
     }
+    if (lMinor == 0 && s.mScene && s.mScene->GetGlobalSettings())
+        WriteGlobalSettings(*s.mScene->GetGlobalSettings());
     if (!s.mCancelled)
         WriteGenericObjects(lDocument);
     lFile.FieldWriteBlockEnd();

@@ -6,6 +6,7 @@
 #include "core/objects/KPqxClassId.h"
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxProperty.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "core/values/KPqxBlob.h"
 #include "core/values/KPqxDataType.h"
 #include "core/values/KPqxDateTime.h"
@@ -166,9 +167,22 @@ void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
     const KPqxObjectTypeInfo *lType =
         s.mObjectTypeTable.Find(pObject->GetRuntimeClassId().GetPqxFileTypeName(true).BufferConst());
     const bool lTemplateOn = lType && lType->mTemplate;
+    // With a template, only the values the object holds itself are written. An object whose
+    // page has the class's page as its only template holds those in its own entries, so the
+    // walk can pass over the template's; any other chain is walked whole.
+    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
+    const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr;
+    const bool lOwnOnly = lTemplateOn && !lReferenced && lTemplate && !lTemplate->GetTemplate();
+    const auto lNext = [&](const KPqxProperty &pProperty) {
+        if (!lOwnOnly)
+            return pObject->GetNextProperty(pProperty);
+        for (int lId = lPage->NextOwnId(pProperty.GetHandle().GetId()); lId >= 0; lId = lPage->NextOwnId(lId))
+            if (lPage->GetDefinition(lId))
+                return KPqxProperty(KPqxPropertyHandle(lPage, lId));
+        return KPqxProperty();
+    };
     bool lOpened = false;
-    for (KPqxProperty lProperty = pObject->GetFirstProperty(); lProperty.IsValid();
-         lProperty = pObject->GetNextProperty(lProperty)) {
+    for (KPqxProperty lProperty = lNext(pObject->RootProperty); lProperty.IsValid(); lProperty = lNext(lProperty)) {
         if (lReferenced) {
             const KPqxProperty lThere = lReferenced->FindProperty(lProperty.GetName().BufferConst(), true);
             if (lThere.IsValid() && lProperty.CompareValue(lThere))

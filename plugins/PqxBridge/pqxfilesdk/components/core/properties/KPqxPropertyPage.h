@@ -407,6 +407,10 @@ public:
     /// holds a connection record, or -1. Only those entries can have connections, so a walk
     /// over them meets every connected property of the page without visiting the others.
     int NextHeldId(int pId) const;
+    /// The smallest id after the given one (from the start for a negative one) that has an
+    /// entry of this page's own, or -1: a walk over what the page itself holds, without the
+    /// entries only its templates have.
+    int NextOwnId(int pId) const;
 
 private:
     /// An entry of the page's own takes a connection record: the page has held one for good,

@@ -239,4 +239,10 @@ int KPqxPropertyPage::NextHeldId(int pId) const
     return -1;
 }
 
+int KPqxPropertyPage::NextOwnId(int pId) const
+{
+    const auto *lRecord = pId < 0 ? mEntries.Minimum() : mEntries.UpperBound(pId);
+    return lRecord ? lRecord->GetValue().mId : -1;
+}
+
 } // namespace pqxsdk_2012_0

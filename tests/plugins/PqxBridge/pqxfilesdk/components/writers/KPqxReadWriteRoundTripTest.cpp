@@ -18,12 +18,16 @@
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
+#include "geometry/KPqxSelectionSet.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative7.h"
 #include "readers/KPqxTakeInfo.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxCharacter.h"
 #include "scene/KPqxCharacterPose.h"
+#include "scene/KPqxLight.h"
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/PqxFileTree.h"
@@ -208,6 +212,55 @@ TEST_F(PqxReadWriteRoundTrip, EveryObjectIsWrittenOnceAndAsCountedAndReadsBack)
             lNames.push_back(lRead->RootProperty.GetSrcObjectOfClass(KPqxNode::ClassId, i)->GetName());
         EXPECT_NE(std::find(lNames.begin(), lNames.end(), "Cube"), lNames.end());
         EXPECT_NE(std::find(lNames.begin(), lNames.end(), "Empty"), lNames.end());
+        lRead->Destroy();
+    }
+    lWritten->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, ParentsAttributesAndMaterialTexturesReadBack)
+{
+    KPqxScene *lWritten = NewScene();
+    PqxSceneAddChain(*lWritten, {"arm", "hand"});
+    PqxSceneAddNode(*lWritten, nullptr, "cam")->SetNodeAttribute(KPqxCamera::Create(lWritten, "lens"));
+    PqxSceneAddNode(*lWritten, nullptr, "lamp")->SetNodeAttribute(KPqxLight::Create(lWritten, "bulb"));
+    KPqxSurfacePhong *lMaterial = KPqxSurfacePhong::Create(lWritten, "paint");
+    ASSERT_TRUE(lMaterial->DiffuseColor.ConnectSrcObject(KPqxFileTexture::Create(lWritten, "wood")));
+    KPqxSelectionSet::Create(lWritten, "chosen");
+    KPqxCharacter::Create(lWritten, "hero");
+    for (int lVariant = 0; lVariant < 3; ++lVariant) {
+        SCOPED_TRACE(lVariant);
+        const std::string lPath = Path("linked" + std::to_string(lVariant) + ".pqx");
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(lVariant);
+        ASSERT_TRUE(WriteDocument(*lWriter, lWritten, lPath));
+
+        const Owned<KPqxReaderNative7> lReader = NewReader();
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lRead = NewScene("read");
+        ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+        const auto lFind = [&](const KPqxClassId &pClass, const char *pName) -> KPqxObject * {
+            for (int i = 0; i < lRead->RootProperty.GetSrcObjectCountOfClass(pClass); ++i)
+                if (std::string(lRead->RootProperty.GetSrcObjectOfClass(pClass, i)->GetName()) == pName)
+                    return lRead->RootProperty.GetSrcObjectOfClass(pClass, i);
+            return nullptr;
+        };
+        auto *lHand = static_cast<KPqxNode *>(lFind(KPqxNode::ClassId, "hand"));
+        ASSERT_NE(lHand, nullptr);
+        ASSERT_NE(lHand->GetParent(), nullptr);
+        EXPECT_STREQ(lHand->GetParent()->GetName(), "arm");
+        EXPECT_EQ(lHand->GetParent()->GetParent(), lRead->GetRootNode());
+        auto *lCam = static_cast<KPqxNode *>(lFind(KPqxNode::ClassId, "cam"));
+        ASSERT_NE(lCam, nullptr);
+        EXPECT_NE(KPqxCast<KPqxCamera>(lCam->GetNodeAttribute()), nullptr);
+        auto *lLamp = static_cast<KPqxNode *>(lFind(KPqxNode::ClassId, "lamp"));
+        ASSERT_NE(lLamp, nullptr);
+        EXPECT_NE(KPqxCast<KPqxLight>(lLamp->GetNodeAttribute()), nullptr);
+        auto *lPaint = static_cast<KPqxSurfacePhong *>(lFind(KPqxSurfacePhong::ClassId, "paint"));
+        ASSERT_NE(lPaint, nullptr);
+        const KPqxObject *lTexture = lPaint->DiffuseColor.GetSrcObject(0);
+        ASSERT_NE(lTexture, nullptr);
+        EXPECT_STREQ(lTexture->GetName(), "wood");
+        EXPECT_NE(lFind(KPqxSelectionSet::ClassId, "chosen"), nullptr);
+        EXPECT_NE(lFind(KPqxCharacter::ClassId, "hero"), nullptr);
         lRead->Destroy();
     }
     lWritten->Destroy();
@@ -469,7 +522,8 @@ TEST_F(PqxReadWriteRoundTrip, MaterialsAndTexturesReadBackWithTheirProperties)
         const KPqxFileTexture &lFile = *lTextures[0];
         EXPECT_STREQ(lFile.GetName(), "wood");
         EXPECT_STREQ(lFile.GetFileName(), "/images/wood.png");
-        EXPECT_STREQ(lFile.GetRelativeFileName(), "images/wood.png");
+        // Relative to the written file's folder, as the writer stores it.
+        EXPECT_TRUE(std::string(lFile.GetRelativeFileName()).ends_with("images/wood.png"));
         EXPECT_EQ(lFile.GetAlphaSource(), KPqxTexture::eAlphaBlack);
         EXPECT_EQ(lFile.GetModelUVScaling(), lTexture->GetModelUVScaling());
         for (int i = 0; i < 4; ++i) {

@@ -45,19 +45,8 @@ class PqxWriter7Definitions : public WriterFixture
 protected:
     PqxFileTree WriteAndRead(KPqxDocument *pDocument, int pVariant = 1, KPqxProgress *pProgress = nullptr)
     {
-        const std::string lPath = Path("definitions" + std::to_string(mFiles++) + ".pqx");
-        const Owned<KPqxWriterPqx7> lWriter = NewWriter(pVariant);
-        lWriter->SetProgress(pProgress);
-        EXPECT_TRUE(WriteDocument(*lWriter, pDocument, lPath));
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
-        const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-        mText = pVariant == 0 ? std::string(lBytes.begin(), lBytes.end()) : "";
-        return lTree;
+        return WriteAndReadBack(pDocument, pVariant, "PQX201200", pProgress);
     }
-
-    int mFiles = 0;
-    std::string mText;
 };
 
 TEST_F(PqxWriter7Definitions, DocumentListsGoDepthFirstAndNameEachDocumentOnce)
@@ -87,8 +76,8 @@ TEST_F(PqxWriter7Definitions, TheDocumentsDescriptionHasEveryDocumentWithItsRoot
     EXPECT_EQ(lDocument->Find("RootNode")->mValues.at(0).AsInteger(), 0);
     EXPECT_EQ(lDocument->Find("SceneInfo"), nullptr);
     const std::string cDashes(66, '-');
-    EXPECT_NE(mText.find("\n\n; Documents Description\n;" + cDashes + "\n\n"), std::string::npos) << mText;
-    EXPECT_NE(mText.find("; Object definitions\n"), std::string::npos);
+    EXPECT_NE(mWrittenText.find("\n\n; Documents Description\n;" + cDashes + "\n\n"), std::string::npos) << mWrittenText;
+    EXPECT_NE(mWrittenText.find("; Object definitions\n"), std::string::npos);
 
     KPqxScene *lSub = KPqxScene::Create(lScene, "sub");
     lTree = WriteAndRead(lScene, 1);

@@ -23,8 +23,8 @@ namespace pqxsdk_2012_0::test::writer7_frame {
 
 namespace {
 
-const std::vector<std::string> cWriter7FrameSections = {"Documents",   "References", "Definitions",
-                                                        "Objects",     "Connections", "Takes"};
+const std::vector<std::string> cWriter7FrameSections = {"GlobalSettings", "Documents",   "References", "Definitions",
+                                                        "Objects",        "Connections", "Takes"};
 
 /// The top-level blocks of the file after the header extension, in file order.
 std::vector<std::string> Writer7FrameSectionsOf(const PqxFileTree &pTree)

@@ -2,21 +2,38 @@
 // out, the plain document's kinds and the generic objects at the end.
 #include "WriterFixture.h"
 
+#include "../readers/RecordingModules.h"
+
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/objects/KPqxAnimCurveKey.h"
+#include "geometry/KPqxBindings.h"
 #include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxImplementation.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
+#include "geometry/KPqxSelectionSet.h"
+#include "geometry/KPqxTextures.h"
+#include "core/documents/KPqxCollections.h"
+#include "scene/KPqxCache.h"
 #include "scene/KPqxCharacter.h"
+#include "scene/KPqxCharacterPose.h"
 #include "scene/KPqxConstraints.h"
+#include "scene/KPqxContainers.h"
+#include "scene/KPqxGeometryWeightedMap.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxPoses.h"
+#include "scene/KPqxVertexCacheDeformer.h"
+#include "scene/KPqxVideo.h"
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxTestScenes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +50,15 @@ std::vector<std::string> ObjectsOf(const PqxFileTree &pTree)
         for (const PqxFileNode &lBlock : lObjects->mChildren)
             lBlocks.push_back(lBlock.mName + " " + (lBlock.mValues.size() > 1 ? lBlock.mValues[1].AsText() : ""));
     return lBlocks;
+}
+
+void ObjectsIgnoreCall(const char *, const char *, void *) {}
+
+/// The object's own name, without its name-space prefix.
+std::string ObjectsPlainName(const std::string &pName)
+{
+    const size_t lPrefix = pName.find("::");
+    return lPrefix == std::string::npos ? pName : pName.substr(lPrefix + 2);
 }
 
 bool ObjectsHas(const std::vector<std::string> &pBlocks, const std::string &pPrefix)
@@ -93,15 +119,69 @@ TEST_F(PqxWriter7Objects, KindsComeInTheirFixedOrder)
         if (lKinds.empty() || lKinds.back() != lKind)
             lKinds.push_back(lKind);
     }
-    const std::string lCharacterType = KPqxCharacter::ClassId.GetPqxFileTypeName(true).BufferConst();
-    const std::string lConstraintType = KPqxConstraintPosition::ClassId.GetPqxFileTypeName(true).BufferConst();
-    std::vector<std::string> lExpected = {"Geometry", "Model", "Material", "Deformer", lCharacterType};
-    if (lConstraintType != lCharacterType)
-        lExpected.push_back(lConstraintType);
+    std::vector<std::string> lExpected = {"Geometry", "Model", "Material", "Deformer", "Constraint"};
     for (const char *lKind : {"AnimationStack", "AnimationLayer", "AnimationCurveNode", "AnimationCurve"})
         lExpected.push_back(lKind);
     EXPECT_EQ(lKinds, lExpected) << ::testing::PrintToString(lBlocks);
     EXPECT_FALSE(ObjectsHas(lBlocks, "Model Model::RootNode")) << "the scene's root node is not an object";
+    lScene->Destroy();
+}
+
+TEST_F(PqxWriter7Objects, EveryKindHasItsPlaceInTheSection)
+{
+    RecordingModules lModules(*mManager, &ObjectsIgnoreCall);
+    KPqxScene *lScene = NewScene();
+    KPqxNode *lNode = PqxSceneAddTriangle(*lScene, "Cube");
+    // Created in an order unlike the file's, so that the order comes from the section.
+    MakeThing("thing", lScene);
+    KPqxAnimStack *lStack = KPqxAnimStack::Create(lScene, "stack");
+    KPqxAnimLayer *lLayer = KPqxAnimLayer::Create(lScene, "layer");
+    lStack->AddMember(lLayer);
+    KPqxAnimCurve *lCurve = lNode->LclTranslation.GetCurve(lLayer, "T", "X", true);
+    ASSERT_NE(lCurve, nullptr);
+    lCurve->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 1.0f));
+    lCurve->SetName("curve");
+    lNode->LclTranslation.GetCurveNode(lLayer)->SetName("curvenode");
+    KPqxConstraintPosition::Create(lScene, "follow");
+    KPqxReference::Create(lScene, "ref");
+    KPqxSelectionSet::Create(lScene, "chosen");
+    KPqxSelectionNode::Create(lScene, "picked");
+    KPqxContainer::Create(lScene, "box");
+    lScene->CreateControlSetPlug("plug");
+    KPqxCharacterPose::Create(lScene, "charpose");
+    KPqxProceduralTexture::Create(lScene, "procedural");
+    KPqxLayeredTexture::Create(lScene, "layered");
+    KPqxBindingOperator::Create(lScene, "operator");
+    KPqxBindingTable::Create(lScene, "table");
+    KPqxImplementation::Create(lScene, "impl");
+    KPqxCache::Create(lScene, "cache");
+    KPqxFileTexture::Create(lScene, "wood");
+    KPqxVideo::Create(lScene, "clip");
+    KPqxBlendShapeChannel::Create(lScene, "channel");
+    KPqxBlendShape::Create(lScene, "blend");
+    KPqxVertexCacheDeformer::Create(lScene, "vcache");
+    KPqxCluster::Create(lScene, "cluster");
+    KPqxSkin::Create(lScene, "skin");
+    KPqxSurfacePhong::Create(lScene, "paint");
+    KPqxPose::Create(lScene, "pose");
+    KPqxGenericNode::Create(lScene, "generic");
+    KPqxGeometryWeightedMap::Create(lScene, "weights");
+
+    const std::vector<std::string> lBlocks = WriteObjects(lScene);
+    ASSERT_FALSE(lBlocks.empty());
+    EXPECT_EQ(lBlocks.front().substr(0, lBlocks.front().find(' ')), "PluginParameters");
+    const std::vector<std::string> cOrder = {
+        "CubeMesh", "weights",  "Cube",       "generic", "pose",     "paint", "skin",     "cluster",
+        "vcache",   "blend",    "channel",    "clip",    "wood",     "cache", "impl",     "table",
+        "operator", "layered",  "procedural", "charpose", "plug",    "box",   "picked",   "chosen",
+        "ref",      "follow",   "stack",      "layer",   "curvenode", "curve", "thing"};
+    std::vector<std::string> lWritten;
+    for (const std::string &lBlock : lBlocks) {
+        const std::string lName = ObjectsPlainName(lBlock.substr(lBlock.find(' ') + 1));
+        if (std::find(cOrder.begin(), cOrder.end(), lName) != cOrder.end())
+            lWritten.push_back(lName);
+    }
+    EXPECT_EQ(lWritten, cOrder) << ::testing::PrintToString(lBlocks);
     lScene->Destroy();
 }
 

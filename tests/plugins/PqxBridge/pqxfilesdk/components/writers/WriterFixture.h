@@ -8,6 +8,7 @@
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "system/KPqxProgress.h"
 #include "scene/KPqxNode.h"
 #include "writers/KPqxWriterPqx7.h"
 #include "support/pqx/PqxFileTree.h"
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pqxsdk_2012_0::test {
 
@@ -89,6 +91,24 @@ protected:
         return lTree;
     }
 
+    /// Writes the document into a file of its own with a new writer of the variant and
+    /// version, and reads it back; the file's text (for a text file) and the writer's warnings
+    /// are kept in `mWrittenText` and `mWrittenWarnings`.
+    PqxFileTree WriteAndReadBack(KPqxDocument *pDocument, int pVariant = 1, const char *pVersion = "PQX201200",
+                                 KPqxProgress *pProgress = nullptr)
+    {
+        const std::string lPath = Path("written" + std::to_string(mWrittenFiles++) + ".pqx");
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(pVariant, pVersion);
+        lWriter->SetProgress(pProgress);
+        EXPECT_TRUE(WriteDocument(*lWriter, pDocument, lPath));
+        lWriter->GetWarnings(mWrittenWarnings);
+        PqxFileTree lTree;
+        EXPECT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
+        const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+        mWrittenText = pVariant == 0 ? std::string(lBytes.begin(), lBytes.end()) : "";
+        return lTree;
+    }
+
     /// Copies every node's pivots and limits into its properties, as writing a node's block
     /// does, so that a snapshot taken afterwards shows only what else a write changes.
     static void SyncNodeProperties(KPqxDocument &pDocument)
@@ -114,6 +134,9 @@ protected:
     KPqxExporter *mExporter;
     KPqxIOSettings *mSettings;
     StreamFolder mFolder;
+    int mWrittenFiles = 0;
+    std::string mWrittenText;
+    KString mWrittenWarnings;
 };
 
 } // namespace pqxsdk_2012_0::test

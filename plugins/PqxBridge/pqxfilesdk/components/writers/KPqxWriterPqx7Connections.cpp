@@ -1,0 +1,186 @@
+// The version-7 writer's connections section: one "C" record per connection between the
+// objects and properties written, visited document by document.
+#include "writers/KPqxWriterPqx7.h"
+
+#include "animation/KPqxAnimCurves.h"
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxScene.h"
+#include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxProperty.h"
+#include "core/properties/KPqxPropertyPage.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxNodeAttribute.h"
+#include "scene/KPqxConstraints.h"
+#include "scene/KPqxControlSetPlug.h"
+#include "scene/KPqxNode.h"
+#include "writers/KPqxWriterPqx7Options.h"
+#include "writers/KPqxWriterPqx7State.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// Objects that have no block take part in no connection: skipped ones and curves without
+/// keys.
+bool Pqx7LeftOut(const KPqxObject &pObject)
+{
+    if (pObject.GetObjectFlags(1))
+        return true;
+    const auto *lCurve = KPqxCast<KPqxAnimCurve>(&pObject);
+    return lCurve && lCurve->GetKeyCount() == 0;
+}
+
+/// The two comment lines a text file gets before a record: an empty one and the names of the
+/// two ends.
+void Pqx7ConnectionComment(KPqxFile &pFile, const KPqxObject *pSource, const KPqxObject &pDestination)
+{
+    if (pFile.IsBinary())
+        return;
+    std::string lText = pSource ? pSource->GetNameWithPrefix().BufferConst() : "";
+    lText += ", ";
+    lText += pDestination.GetNameWithPrefix().BufferConst();
+    pFile.WriteComment("");
+    pFile.WriteComment(lText.c_str());
+}
+
+/// The "Model" option, which decides whether attributes are tied to their nodes.
+bool Pqx7ConnectModels(const KPqxWriterPqx7State &pState)
+{
+    return !pState.mIOSettings || pState.mIOSettings->GetBoolProp(KPqxPqx7Option("Model").BufferConst(), true);
+}
+
+} // namespace
+
+void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject)
+{
+    WriteObjectConnections(pDocument, pObject, Pqx7ConnectModels(*mState));
+}
+
+void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject, bool pModels)
+{
+    if (!pObject || Pqx7LeftOut(*pObject))
+        return;
+    KPqxFile &lFile = *mState->mFile;
+    // One record: the kind, the source's identity (none for the document itself) and property
+    // name (for a property end), the destination's likewise.
+    const auto lRecord = [&](const char *pKind, KPqxObject *pSource, const KString *pSourceName,
+                             KPqxObject &pDestination, const KString *pDestinationName) {
+        Pqx7ConnectionComment(lFile, pSource, pDestination);
+        lFile.FieldWriteBegin("C");
+        lFile.FieldWriteString(pKind);
+        if (pSource)
+            lFile.FieldWriteLong(GetObjectId(pSource));
+        if (pSourceName)
+            lFile.FieldWriteString(*pSourceName);
+        lFile.FieldWriteLong(GetObjectId(&pDestination));
+        if (pDestinationName)
+            lFile.FieldWriteString(*pDestinationName);
+        lFile.FieldWriteEnd();
+    };
+    if (KPqxDocument *lSub = KPqxCast<KPqxDocument>(pObject)) {
+        if (pDocument && lSub != pDocument)
+            lRecord("OO", lSub, nullptr, *pDocument, nullptr);
+    } else {
+        const bool lNode = pObject->Is(KPqxNode::ClassId);
+        for (int i = 0; i < pObject->GetSrcObjectCount(); ++i) {
+            KPqxObject *lSource = pObject->GetSrcObject(i);
+            if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || lSource->GetDocument() != pDocument)
+                continue;
+            // Without models the attributes are not written, so they are tied to no node.
+            if (!pModels && lNode && lSource->Is(KPqxNodeAttribute::ClassId))
+                continue;
+            lRecord("OO", lSource, nullptr, *pObject, nullptr);
+        }
+    }
+    // Only the page's own entries that hold a connection record can have sources; most
+    // objects have none below their root, and then the walk is skipped altogether.
+    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
+    const bool lConnectedBelowRoot = lPage && lPage->HasEverHeldConnectionsBelowRoot();
+    for (int lId = lConnectedBelowRoot ? lPage->NextHeldId(0) : -1; lId >= 0; lId = lPage->NextHeldId(lId)) {
+        if (!lPage->GetDefinition(lId))
+            continue;
+        const KPqxProperty lProperty{KPqxPropertyHandle(lPage, lId)};
+        if (lProperty.GetHandle().GetSrcCount() == 0)
+            continue;
+        const int lSourceProperties = lProperty.GetSrcPropertyCount();
+        const int lSourceObjects = lProperty.GetSrcObjectCount();
+        const KString lName = lProperty.GetHierarchicalName();
+        for (int i = 0; i < lSourceProperties; ++i) {
+            const KPqxProperty lSource = lProperty.GetSrcProperty(i);
+            KPqxObject *lOwner = lSource.GetPqxObject();
+            if (!lOwner || Pqx7LeftOut(*lOwner))
+                continue;
+            const KString lSourceName = lSource.GetHierarchicalName();
+            lRecord("PP", lOwner, &lSourceName, *pObject, &lName);
+        }
+        for (int i = 0; i < lSourceObjects; ++i) {
+            KPqxObject *lSource = lProperty.GetSrcObject(i);
+            if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource))
+                continue;
+            if (lSource == pDocument)
+                lRecord("EP", nullptr, nullptr, *pObject, &lName);
+            else
+                lRecord("OP", lSource, nullptr, *pObject, &lName);
+        }
+    }
+    const KPqxProperty &lRoot = pObject->RootProperty;
+    for (int i = 0; i < lRoot.GetSrcPropertyCount(); ++i) {
+        const KPqxProperty lSource = lRoot.GetSrcProperty(i);
+        KPqxObject *lOwner = lSource.GetPqxObject();
+        if (!lOwner || lOwner == pObject || Pqx7LeftOut(*lOwner))
+            continue;
+        const KString lSourceName = lSource.GetHierarchicalName();
+        lRecord("PO", lOwner, &lSourceName, *pObject, nullptr);
+    }
+}
+
+void KPqxWriterPqx7::WriteConnections()
+{
+    KPqxWriterPqx7State &s = *mState;
+    KPqxFile &lFile = *s.mFile;
+    lFile.WriteComment("");
+    lFile.WriteComment(" Object connections");
+    lFile.WriteComment(std::string(66, '-').c_str());
+    lFile.WriteComment("");
+    lFile.FieldWriteBegin("Connections");
+    lFile.FieldWriteBlockBegin();
+    std::vector<KPqxDocument *> lDocuments;
+    DocumentList(s.mDocument, lDocuments);
+    const bool lCharacters =
+        !s.mIOSettings || s.mIOSettings->GetBoolProp(KPqxPqx7Option("Character").BufferConst(), true);
+    const bool lModels = Pqx7ConnectModels(s);
+    for (KPqxDocument *lDocument : lDocuments) {
+        // A scene's control set plugs and then its characters come first, each once.
+        std::set<const KPqxObject *> lWritten;
+        auto *lScene = KPqxCast<KPqxScene>(lDocument);
+        if (lScene && lCharacters) {
+            for (int i = 0; i < lScene->GetControlSetPlugCount(); ++i) {
+                KPqxControlSetPlug *lPlug = lScene->GetControlSetPlug(i);
+                WriteObjectConnections(lDocument, lPlug, lModels);
+                lWritten.insert(lPlug);
+            }
+            const KPqxProperty &lRoot = lDocument->RootProperty;
+            for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(KPqxConstraint::ClassId); ++i) {
+                auto *lConstraint = static_cast<KPqxConstraint *>(lRoot.GetSrcObjectOfClass(KPqxConstraint::ClassId, i));
+                if (lConstraint->GetConstraintType() != KPqxConstraint::eCharacter)
+                    continue;
+                WriteObjectConnections(lDocument, lConstraint, lModels);
+                lWritten.insert(lConstraint);
+            }
+        }
+        for (int i = 0; i < lDocument->GetSrcObjectCount(); ++i) {
+            KPqxObject *lObject = lDocument->GetSrcObject(i);
+            if (lWritten.empty() || lWritten.count(lObject) == 0)
+                WriteObjectConnections(lDocument, lObject, lModels);
+        }
+    }
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+}
+
+} // namespace pqxsdk_2012_0
