@@ -1,7 +1,8 @@
 #pragma once
 // The motion fixture scripts in tests/fixtures/pqx/motion run through Python, and the expected
 // form they print: "markers N", "frames F", "rate R", "start SECONDS", one "name NAME" line per
-// marker and "sample FRAME MARKER X Y Z W" lines (centimetres, W 1 for an occluded sample).
+// marker and "sample FRAME MARKER X Y Z W" lines (centimetres, W 1 for an occluded sample); the
+// C3D script adds "tolerance T" (absolute, 0 for exact numbers) and "timecode H M S F".
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,7 +15,8 @@ struct MarkerExpectation
 {
     bool mRead = false;
     int mMarkers = 0, mFrames = 0;
-    double mRate = 0.0, mStart = 0.0;
+    double mRate = 0.0, mStart = 0.0, mTolerance = 0.0;
+    std::vector<int> mTimecode;
     std::vector<std::string> mNames;
     struct Sample
     {
@@ -55,7 +57,13 @@ inline MarkerExpectation ReadMarkerExpectation(const std::string &pPath)
             lWords >> lExpected.mRate;
         else if (lKey == "start")
             lWords >> lExpected.mStart;
-        else if (lKey == "name")
+        else if (lKey == "tolerance")
+            lWords >> lExpected.mTolerance;
+        else if (lKey == "timecode") {
+            lExpected.mTimecode.assign(4, 0);
+            for (int &lPart : lExpected.mTimecode)
+                lWords >> lPart;
+        } else if (lKey == "name")
             lExpected.mNames.push_back(lLine.substr(5));
         else if (lKey == "sample") {
             MarkerExpectation::Sample lSample{};
