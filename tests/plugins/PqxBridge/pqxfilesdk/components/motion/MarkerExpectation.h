@@ -32,7 +32,7 @@ struct MarkerExpectation
 inline int RunMotionScript(const char *pScript, const std::vector<std::string> &pArguments,
                            const std::string &pOutput = std::string())
 {
-    std::string lCommand = std::string("'") + PQX_MOTION_PYTHON + "' '" + PQX_MOTION_SCRIPTS + "/" + pScript + "'";
+    std::string lCommand = std::string("'") + PQX_MOTION_PYTHON + "' '" + PQX_MOTION_FIXTURES + "/" + pScript + "'";
     for (const std::string &lArgument : pArguments)
         lCommand += " '" + lArgument + "'";
     if (!pOutput.empty())
