@@ -7,6 +7,7 @@
 /// scene holds the rest pose of the tree's reference node, its base positions into the nodes,
 /// so the scene changes.
 
+#include "system/KTime.h"
 #include "writers/KPqxWriter.h"
 
 #include <memory>
