@@ -65,24 +65,6 @@ struct GimbleOutput
     }
 };
 
-std::vector<double> GimbleValuesAt(KFCurve *const *pCurves, int pCount, KTime pTime)
-{
-    std::vector<double> lValues(size_t(pCount), 0.0);
-    for (int i = 0; i < pCount; ++i) {
-        int lHint = 0;
-        lValues[size_t(i)] = pCurves[i]->Evaluate(pTime, &lHint);
-    }
-    return lValues;
-}
-
-double GimbleNorm(const std::vector<double> &v)
-{
-    double lSum = 0.0;
-    for (double x : v)
-        lSum += x * x;
-    return std::sqrt(lSum);
-}
-
 /// Whether the curves hold keys at the same times.
 bool GimbleSynchronised(KFCurve *const *pCurves, int pCount)
 {
@@ -313,33 +295,7 @@ bool KPqxAnimCurveFilterGimbleKiller::ApplyToCurveArray(KPqxAnimCurve **pCurves,
         lWorking[i]->EndKeyModify();
     }
 
-    if (mNodeType == KFCurveNode::eLayerRotation) {
-        std::vector<double> a = GimbleValuesAt(lInputs, 3, mStart), b = GimbleValuesAt(lWorking, 3, mStart);
-        std::vector<double> c = GimbleValuesAt(lInputs, 3, mStop), d = GimbleValuesAt(lWorking, 3, mStop);
-        bool lAfterFirstKey = false;
-        for (int i = 0; i < 3; ++i)
-            lAfterFirstKey = lAfterFirstKey || lInputs[i]->FindKey(mStart) > 0.0;
-        double lInside[3] = {0, 0, 0}, lAfter[3];
-        bool lFlippedInside = false;
-        if (lAfterFirstKey) {
-            lFlippedInside = KFCurveGetEulerUnrollOffsets(lOrder, lInside, b.data(), a.data());
-            d[0] += lInside[0];
-            d[1] = lFlippedInside ? lInside[1] - d[1] : lInside[1] + d[1];
-            d[2] += lInside[2];
-        }
-        const bool lFlippedAfter = KFCurveGetEulerUnrollOffsets(lOrder, lAfter, c.data(), d.data());
-        for (int i = 0; i < 3; ++i)
-            lInputs[i]->ReplaceKeysOffsetValues(*lWorking[i], mStart, mStop, float(lInside[i]), float(lAfter[i]),
-                                                i == 1 && lFlippedInside, i == 1 && lFlippedAfter, false, true, KTime());
-    } else if (lFour) {
-        const float lNormStart = float(GimbleNorm(GimbleValuesAt(lInputs, 4, mStart)));
-        const float lNormStop = float(GimbleNorm(GimbleValuesAt(lInputs, 4, mStop)));
-        for (int i = 0; i < pCount; ++i)
-            lInputs[i]->ReplaceKeysScaled(*lWorking[i], mStart, mStop, lNormStart, lNormStop, false, true, KTime());
-    } else {
-        for (int i = 0; i < pCount; ++i)
-            lInputs[i]->ReplaceKeys(*lWorking[i], mStart, mStop, false, true, KTime());
-    }
+    KFCurveReplaceRotationKeys(lInputs, lWorking, mNodeType, lOrder, mStart, mStop);
     return true;
 }
 

@@ -128,14 +128,7 @@ KPqxWriterAsf::~KPqxWriterAsf() = default;
 
 bool KPqxWriterAsf::FileCreate(const char *pFileName)
 {
-    mFile = std::make_unique<KPqxAsfFile>(false);
-    mFile->SetIOSettings(GetIOSettings());
-    if (!pFileName || !mFile->Open(pFileName, "w")) {
-        mFile.reset();
-        mError.SetLastErrorWithText(eFileNotOpened, KPqxCannotOpenForWriting(pFileName).BufferConst());
-        return false;
-    }
-    return true;
+    return KPqxCreateMotionOutput(mFile, pFileName, GetIOSettings(), mError);
 }
 
 bool KPqxWriterAsf::FileClose()

@@ -101,15 +101,8 @@ KPqxWriterHtr::~KPqxWriterHtr() = default;
 
 bool KPqxWriterHtr::FileCreate(const char *pFileName)
 {
-    mFile = std::make_unique<KPqxHtrFile>(false);
-    mFile->SetIOSettings(GetIOSettings());
     mOutputFailed = false;
-    if (!pFileName || !mFile->Open(pFileName, "w")) {
-        mFile.reset();
-        mError.SetLastErrorWithText(eFileNotOpened, KPqxCannotOpenForWriting(pFileName).BufferConst());
-        return false;
-    }
-    return true;
+    return KPqxCreateMotionOutput(mFile, pFileName, GetIOSettings(), mError);
 }
 
 bool KPqxWriterHtr::FileClose()
