@@ -120,7 +120,13 @@ void KPqxWriterHtr::GetWriteOptions()
 
 template <typename... Arguments> void KPqxWriterHtr::Line(const char *pFormat, Arguments... pArguments)
 {
-    if (mFile->Print(0, pFormat, pArguments...) < 0)
+    // A line without arguments is printed as text, so that no '%' in it is read as a format.
+    int lPrinted = 0;
+    if constexpr (sizeof...(Arguments) == 0)
+        lPrinted = mFile->Print(0, "%s", pFormat);
+    else
+        lPrinted = mFile->Print(0, pFormat, pArguments...);
+    if (lPrinted < 0)
         mOutputFailed = true;
 }
 
