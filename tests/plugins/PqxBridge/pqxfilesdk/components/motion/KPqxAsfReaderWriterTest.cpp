@@ -71,6 +71,14 @@ public:
         AsfImportOptionsFiller(*mSettings, nullptr);
         AsfExportOptionsFiller(*mSettings, nullptr);
     }
+    /// The settings never destroy the skeletons they hold on their own destruction.
+    ~PqxAsfReaderWriter() override
+    {
+        mSettings->SetBoolProp(ImportKey("MotionASFSceneOwned").c_str(), true);
+        mSettings->SetBoolProp(ExportKey("MotionASFSceneOwned").c_str(), true);
+        mSettings->GetImportMotionInfo().Reset(0);
+        mSettings->GetExportMotionInfo().Reset(1);
+    }
 
     /// Reads the text with the default options changed by the callback; -1 on success, else
     /// the reader's error.
