@@ -1,12 +1,14 @@
 // Nearest equivalents of Euler angles and triples, for continuous rotation curves.
 #include "animation/KFCurveEulerContinuity.h"
 #include "animation/KFCurve.h"
+#include "animation/KFCurveNode.h"
 #include "core/math/KPqxMatrix.h"
 #include "core/math/KPqxQuaternion.h"
 #include "core/math/KPqxRotationOrder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -141,6 +143,60 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
             pFlippedKeys->push_back(n);
         if (!pCheckPathQuality || ComputePathQuality(lPrevious, lNew) >= pPrecision)
             std::copy(lNew, lNew + 3, lPrevious);
+    }
+}
+
+namespace {
+
+std::vector<double> ReplacedRotationValuesAt(KFCurve *const *pCurves, int pCount, KTime pTime)
+{
+    std::vector<double> lValues(size_t(pCount), 0.0);
+    for (int i = 0; i < pCount; ++i) {
+        int lHint = 0;
+        lValues[size_t(i)] = pCurves[i]->Evaluate(pTime, &lHint);
+    }
+    return lValues;
+}
+
+double ReplacedRotationNorm(const std::vector<double> &v)
+{
+    double lSum = 0.0;
+    for (double x : v)
+        lSum += x * x;
+    return std::sqrt(lSum);
+}
+
+} // namespace
+
+void KFCurveReplaceRotationKeys(KFCurve *const *pCurves, KFCurve *const *pFiltered, int pKind, int pRotationOrder,
+                                KTime pStart, KTime pStop)
+{
+    if (pKind == KFCurveNode::eLayerRotation) {
+        std::vector<double> a = ReplacedRotationValuesAt(pCurves, 3, pStart), b = ReplacedRotationValuesAt(pFiltered, 3, pStart);
+        std::vector<double> c = ReplacedRotationValuesAt(pCurves, 3, pStop), d = ReplacedRotationValuesAt(pFiltered, 3, pStop);
+        bool lAfterFirstKey = false;
+        for (int i = 0; i < 3; ++i)
+            lAfterFirstKey = lAfterFirstKey || pCurves[i]->FindKey(pStart) > 0.0;
+        double lInside[3] = {0, 0, 0}, lAfter[3];
+        bool lFlippedInside = false;
+        if (lAfterFirstKey) {
+            lFlippedInside = KFCurveGetEulerUnrollOffsets(pRotationOrder, lInside, b.data(), a.data());
+            d[0] += lInside[0];
+            d[1] = lFlippedInside ? lInside[1] - d[1] : lInside[1] + d[1];
+            d[2] += lInside[2];
+        }
+        const bool lFlippedAfter = KFCurveGetEulerUnrollOffsets(pRotationOrder, lAfter, c.data(), d.data());
+        for (int i = 0; i < 3; ++i)
+            pCurves[i]->ReplaceKeysOffsetValues(*pFiltered[i], pStart, pStop, float(lInside[i]), float(lAfter[i]),
+                                                i == 1 && lFlippedInside, i == 1 && lFlippedAfter, false, true, KTime());
+    } else if (pKind == KFCurveNode::eLayerQuaternion) {
+        const float lNormStart = float(ReplacedRotationNorm(ReplacedRotationValuesAt(pCurves, 4, pStart)));
+        const float lNormStop = float(ReplacedRotationNorm(ReplacedRotationValuesAt(pCurves, 4, pStop)));
+        for (int i = 0; i < 4; ++i)
+            pCurves[i]->ReplaceKeysScaled(*pFiltered[i], pStart, pStop, lNormStart, lNormStop, false, true, KTime());
+    } else {
+        for (int i = 0; i < 3; ++i)
+            pCurves[i]->ReplaceKeys(*pFiltered[i], pStart, pStop, false, true, KTime());
     }
 }
 

@@ -5,6 +5,8 @@
 /// of a rotation order), and so does any angle plus whole turns. Angles are in degrees. Rotation
 /// order 12 (spheric) has no Euler axes and is left as it is.
 
+#include "system/KTime.h"
+
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -37,5 +39,15 @@ double ComputePathQuality(const double pPrevious[3], const double pNew[3]);
 /// whose path quality reaches the precision). The indices of flipped keys are appended when asked.
 void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRotationOrder, bool pCheckPathQuality,
                        double pPrecision, std::vector<int> *pFlippedKeys = nullptr);
+
+/// The last step of the rotation filters: the filtered copies of a rotation's curves replace
+/// the curves' keys within an interval. Three Euler curves (kind 2) take the copies' keys moved
+/// by the whole turns (and the flip) that keep the curves continuous at both ends of the
+/// interval; four curves (kind 4) take them scaled by the norms of the four values at the ends;
+/// any other kind takes them as they are.
+/// Three curves and their copies (four of each for kind 4), in the rotation order of
+/// `KFCurveGetEulerUnrollOffsets`.
+void KFCurveReplaceRotationKeys(KFCurve *const *pCurves, KFCurve *const *pFiltered, int pKind, int pRotationOrder,
+                                KTime pStart, KTime pStop);
 
 } // namespace pqxsdk_2012_0

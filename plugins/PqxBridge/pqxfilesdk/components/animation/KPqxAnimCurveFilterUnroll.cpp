@@ -38,25 +38,6 @@ struct AnimUnrollTemporaries
     }
 };
 
-/// The values of the curves at the time.
-std::vector<double> AnimUnrollValuesAt(KFCurve *const *pCurves, int pCount, KTime pTime)
-{
-    std::vector<double> lValues(size_t(pCount), 0.0);
-    for (int i = 0; i < pCount; ++i) {
-        int lHint = 0;
-        lValues[size_t(i)] = pCurves[i]->Evaluate(pTime, &lHint);
-    }
-    return lValues;
-}
-
-double AnimUnrollNorm(const std::vector<double> &v)
-{
-    double lSum = 0.0;
-    for (double x : v)
-        lSum += x * x;
-    return std::sqrt(lSum);
-}
-
 /// A cubic user key (user or user break) of the curve gets flat auto tangents of one third.
 void ResetFlippedTangent(KFCurve &pCurve, int n)
 {
@@ -225,33 +206,7 @@ bool KPqxAnimCurveFilterUnroll::ApplyToCurveArray(KPqxAnimCurve **pCurves, int p
     if (lLast == lFirst)
         return true;
 
-    if (mRotationKind == KFCurveNode::eLayerRotation) {
-        std::vector<double> a = AnimUnrollValuesAt(lInputs, 3, mStart), b = AnimUnrollValuesAt(lWorking, 3, mStart);
-        std::vector<double> c = AnimUnrollValuesAt(lInputs, 3, mStop), d = AnimUnrollValuesAt(lWorking, 3, mStop);
-        bool lAfterFirstKey = false;
-        for (int i = 0; i < 3; ++i)
-            lAfterFirstKey = lAfterFirstKey || lInputs[i]->FindKey(mStart) > 0.0;
-        double lInside[3] = {0, 0, 0}, lAfter[3];
-        bool lFlippedInside = false;
-        if (lAfterFirstKey) {
-            lFlippedInside = KFCurveGetEulerUnrollOffsets(mRotationOrder, lInside, b.data(), a.data());
-            d[0] += lInside[0];
-            d[1] = lFlippedInside ? lInside[1] - d[1] : lInside[1] + d[1];
-            d[2] += lInside[2];
-        }
-        const bool lFlippedAfter = KFCurveGetEulerUnrollOffsets(mRotationOrder, lAfter, c.data(), d.data());
-        for (int i = 0; i < 3; ++i)
-            lInputs[i]->ReplaceKeysOffsetValues(*lWorking[i], mStart, mStop, float(lInside[i]), float(lAfter[i]),
-                                                i == 1 && lFlippedInside, i == 1 && lFlippedAfter, false, true, KTime());
-    } else if (lQuaternion) {
-        const float lNormStart = float(AnimUnrollNorm(AnimUnrollValuesAt(lInputs, 4, mStart)));
-        const float lNormStop = float(AnimUnrollNorm(AnimUnrollValuesAt(lInputs, 4, mStop)));
-        for (int i = 0; i < 4; ++i)
-            lInputs[i]->ReplaceKeysScaled(*lWorking[i], mStart, mStop, lNormStart, lNormStop, false, true, KTime());
-    } else {
-        for (int i = 0; i < 3; ++i)
-            lInputs[i]->ReplaceKeys(*lWorking[i], mStart, mStop, false, true, KTime());
-    }
+    KFCurveReplaceRotationKeys(lInputs, lWorking, mRotationKind, mRotationOrder, mStart, mStop);
     return true;
 }
 

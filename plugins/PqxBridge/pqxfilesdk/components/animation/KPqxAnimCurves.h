@@ -450,6 +450,8 @@ public:
     KPqxAnimStack *GetContext() const;
     /// Another stack resets the cache when a stack was set, and becomes the context.
     void SetContext(KPqxAnimStack *pStack);
+    /// The context as `GetContext` answers it.
+    KPqxAnimStack *GetCurrentAnimStack() const { return GetContext(); }
     /// The time held to the context stack's local time span; 0 without a context stack (no
     /// default context is looked for).
     KTime ValidateTime(KTime pTime) const;

@@ -74,6 +74,13 @@ bool KPqxReportMotionInput(bool pDone, KPqxError &pError)
     return pDone;
 }
 
+bool KPqxReportMotionOutput(bool pCreated, const char *pFileName, KPqxError &pError)
+{
+    if (!pCreated)
+        pError.SetLastErrorWithText(KPqxWriter::eFileNotOpened, KPqxCannotOpenForWriting(pFileName).BufferConst());
+    return pCreated;
+}
+
 bool KPqxReportMotionClose(bool pHadOutput, bool pClosed, KPqxError &pError)
 {
     if (!pHadOutput)

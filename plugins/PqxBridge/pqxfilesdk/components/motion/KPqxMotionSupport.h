@@ -63,6 +63,25 @@ bool KPqxCloseMotionInput(std::unique_ptr<Input> &ioInput, KString &ioFileName, 
     return KPqxReportMotionInput(lOpen, pError);
 }
 
+/// Records a writer's creation of its output: writer code 1 with the text of
+/// `KPqxCannotOpenForWriting` when it failed; answers the success.
+bool KPqxReportMotionOutput(bool pCreated, const char *pFileName, KPqxError &pError);
+
+/// Creates a writer's text output after letting go of one still open; on a failure nothing
+/// stays open.
+template <typename Output>
+bool KPqxCreateMotionOutput(std::unique_ptr<Output> &ioOutput, const char *pFileName, KPqxIOSettings *pSettings,
+                            KPqxError &pError)
+{
+    ioOutput = std::make_unique<Output>(false);
+    ioOutput->SetIOSettings(pSettings);
+    if (!pFileName || !ioOutput->Open(pFileName, "w")) {
+        ioOutput.reset();
+        return KPqxReportMotionOutput(false, pFileName, pError);
+    }
+    return true;
+}
+
 /// Records a writer's close: writer code 1 without an output, 3 ("Out of disk space") when its
 /// close failed; true when it closed cleanly.
 bool KPqxReportMotionClose(bool pHadOutput, bool pClosed, KPqxError &pError);

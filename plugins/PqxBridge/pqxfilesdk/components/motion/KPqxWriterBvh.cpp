@@ -46,15 +46,8 @@ KPqxWriterBvh::~KPqxWriterBvh() = default;
 
 bool KPqxWriterBvh::FileCreate(const char *pFileName)
 {
-    mFile = std::make_unique<KPqxBvhFile>(false);
-    mFile->SetIOSettings(GetIOSettings());
     mOutputFailed = false;
-    if (!pFileName || !mFile->Open(pFileName, "w")) {
-        mFile.reset();
-        mError.SetLastErrorWithText(eFileNotOpened, KPqxCannotOpenForWriting(pFileName).BufferConst());
-        return false;
-    }
-    return true;
+    return KPqxCreateMotionOutput(mFile, pFileName, GetIOSettings(), mError);
 }
 
 bool KPqxWriterBvh::FileClose()

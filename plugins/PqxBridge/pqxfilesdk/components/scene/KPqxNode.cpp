@@ -165,8 +165,15 @@ void KPqxNode::MarkRecordVersion(const int *pVersion)
 
 KPqxNode *KPqxNode::AddNewChild(const char *pName)
 {
-    KPqxNode *lChild = Create(GetPqxSdkManager(), pName);
-    if (lChild && !RootProperty.ConnectSrcObject(lChild)) {
+    return AddNewChild(this, pName);
+}
+
+KPqxNode *KPqxNode::AddNewChild(KPqxObject *pContainer, const char *pName)
+{
+    if (!pContainer)
+        return nullptr;
+    KPqxNode *lChild = Create(pContainer->GetPqxSdkManager(), pName);
+    if (lChild && !pContainer->RootProperty.ConnectSrcObject(lChild)) {
         lChild->Destroy();
         return nullptr;
     }

@@ -183,6 +183,9 @@ public:
     // Hierarchy.
     /// A new node of the manager connected as the last child; null on a null node.
     KPqxNode *AddNewChild(const char *pName);
+    /// A new node of the container's manager connected to the container as a source: a child
+    /// of a node, or for a scene a member of it outside the node tree. Null for a null container.
+    static KPqxNode *AddNewChild(KPqxObject *pContainer, const char *pName);
     /// Null for a root.
     KPqxNode *GetParent() const;
     /// The children, or with recursive every descendant.

@@ -104,6 +104,14 @@ public:
     /// The result's 3×3 block becomes a · bᵀ; the rest of the result stays. The result may be
     /// either operand.
     static void MultiplyByTransposed3x3(KPqxMatrix &pResult, const KPqxMatrix &b, const KPqxMatrix &a);
+    /// The rotation that takes the first orientation to the second: the second's 3×3 block
+    /// times the first's transpose (the rest the identity).
+    static KPqxMatrix RelativeRotation(const KPqxMatrix &pFrom, const KPqxMatrix &pTo)
+    {
+        KPqxMatrix lResult;
+        MultiplyByTransposed3x3(lResult, pFrom, pTo);
+        return lResult;
+    }
     /// v times the 3×3 block (the translation ignored).
     static void MultVector3x3(KPqxVector3 &pResult, const KPqxMatrix &pMatrix, const KPqxVector3 &v);
     /// Row i of the destination's 3×3 block is s_i times the source's row i.

@@ -14,6 +14,7 @@
 #include "fileio/KPqxNativeReaderChoice.h"
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
+#include "motion/KPqxAsfFormat.h"
 #include "motion/KPqxBvhFormat.h"
 #include "motion/KPqxC3dFormat.h"
 #include "motion/KPqxHtrFormat.h"
@@ -278,6 +279,10 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
             EXPECT_NE(dynamic_cast<KPqxReaderC3d *>(lReader.get()), nullptr);
             continue;
         }
+        if (i == 3) {
+            EXPECT_NE(dynamic_cast<KPqxReaderAsf *>(lReader.get()), nullptr);
+            continue;
+        }
         auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
         ASSERT_NE(lFormat, nullptr);
         EXPECT_EQ(KString(lFormat->GetFormatName()).ToLower(), cReaderExtensions[i]);
@@ -294,8 +299,9 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
         ASSERT_NE(lWriter, nullptr);
         EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
         EXPECT_FALSE(lWriter->FileCreate("/nonexistent/x"));
-        // The BVH, marker and C3D writers report the file they could not create as not opened.
-        EXPECT_EQ(lWriter->GetLastErrorID(), (i == 1 || i == 3 || i >= 6) ? 1 : 2);
+        // The motion writers report the file they could not create as not opened; the 3DS
+        // and AMC ones cannot create files.
+        EXPECT_EQ(lWriter->GetLastErrorID(), (i == 0 || i == 5) ? 2 : 1);
         if (i > 0) {
             EXPECT_EQ(mRegistry.WriterIdForExtension(cReaderExtensions[i - 1]), -1);
         }

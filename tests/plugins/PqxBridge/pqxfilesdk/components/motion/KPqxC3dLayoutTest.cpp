@@ -1,6 +1,7 @@
 // The C3D file layer: numbers in the three processor formats, the header block, parameter
 // records with their typed values, and what the writer puts in a file.
 #include "C3dBytes.h"
+#include "MarkerExpectation.h"
 
 #include "motion/KPqxC3dFileBase.h"
 #include "motion/KPqxC3dNumbers.h"
@@ -53,6 +54,7 @@ TEST(PqxC3dLayout, FloatFormatsConvertBothWaysAndKeepZero)
             }
     std::mt19937 lRandom(293);
     std::uniform_int_distribution<uint32_t> lMantissa(0, 0x7FFFFF), lExponent(2, 252), lSign(0, 1);
+    std::vector<uint8_t> lLittle, lDecWritten;
     for (int i = 0; i < 10000; ++i) {
         const uint32_t lBits = lSign(lRandom) << 31 | lExponent(lRandom) << 23 | lMantissa(lRandom);
         for (int lVia : {int(ePqxC3dDec), int(ePqxC3dMips)}) {
@@ -71,7 +73,15 @@ TEST(PqxC3dLayout, FloatFormatsConvertBothWaysAndKeepZero)
         KPqxC3dFloatTo(lValue, lMipsBytes, ePqxC3dMips);
         KPqxC3dConvertFloat(lMipsBytes, ePqxC3dMips, ePqxC3dDec);
         ASSERT_EQ(std::memcmp(lDecBytes, lMipsBytes, 4), 0);
+        lLittle.insert(lLittle.end(), reinterpret_cast<const uint8_t *>(&lBits), reinterpret_cast<const uint8_t *>(&lBits) + 4);
+        lDecWritten.insert(lDecWritten.end(), lDecBytes, lDecBytes + 4);
     }
+    // The mid-endian bytes are those the independent script computes from the same floats.
+    C3dBytes lFloats;
+    lFloats.mBytes = lLittle;
+    const std::string lOut = testing::TempDir() + "c3d_dec_script.bin";
+    ASSERT_EQ(pqxsdk_2012_0::test::RunMotionScript("c3d_fixtures.py", {"dec", lFloats.Save("c3d_dec_floats.bin"), lOut}), 0);
+    EXPECT_TRUE(pqx_c3d_test::C3dFileBytes(lOut) == lDecWritten);
 }
 
 struct HeaderCase

@@ -1,6 +1,9 @@
 // C3D motion files: names, units, axes, prefixes, labels and timecode read from hand-made files,
-// the frames of each processor type and data format, and what the writer puts in a file.
+// the frames of each processor type and data format, files of the independent C3D script read
+// into a scene, and what the writer puts in a file, parsed back by that script.
 #include "C3dBytes.h"
+#include "MarkerExpectation.h"
+#include "MarkerFileCurve.h"
 #include "MotionFixture.h"
 
 #include "motion/KPqxC3dFile.h"
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -344,6 +348,28 @@ TEST(PqxC3dMotion, WrittenFilesReadBack)
             KPqxC3dFreeRecord(lRecord);
         }
         EXPECT_EQ(lFound, lDataBlock);
+
+        // The independent parser checks the layout and finds the same names and positions;
+        // integer data truncates toward zero, up to one step (twice its half-step tolerance).
+        const std::string lParsed = testing::TempDir() + "c3d_written_scene.expected";
+        ASSERT_EQ(pqxsdk_2012_0::test::RunMotionScript("c3d_fixtures.py", {"parse", lPath}, lParsed), 0);
+        const pqxsdk_2012_0::test::MarkerExpectation lScript = pqxsdk_2012_0::test::ReadMarkerExpectation(lParsed);
+        ASSERT_TRUE(lScript.mRead);
+        EXPECT_EQ(lScript.mFrames, 50);
+        EXPECT_EQ(lScript.mRate, 100.0);
+        EXPECT_EQ(lScript.mStart, 0.0);
+        ASSERT_EQ(lScript.mNames.size(), 300u);
+        for (size_t i = 0; i < lNames.size(); ++i)
+            ASSERT_EQ(lScript.mNames[i], C3dName(lNames[i]));
+        ASSERT_EQ(lScript.mSamples.size(), 50u * 300u);
+        for (const auto &lSample : lScript.mSamples) {
+            const KPqxVector4 &lWritten = lSamples[size_t(lSample.mMarker)];
+            ASSERT_EQ(lSample.mOcclusion, lWritten[3]) << lSample.mMarker;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(lSample.mValue[c], lWritten[c],
+                            lScale < 0 ? 1e-5 * std::max(1.0, std::fabs(lWritten[c])) : 2 * lScript.mTolerance + 1e-9)
+                    << lSample.mFrame << " " << lSample.mMarker << " " << c;
+        }
     }
 }
 
@@ -423,6 +449,69 @@ TEST_F(PqxC3dMotionWriter, ReaderAddsTheTimecodeAndRefusesAFileWithoutPoints)
     ASSERT_TRUE(lReader->FileOpen(C3dSceneFile(lEmpty, "c3d_reader_empty.c3d").c_str()));
     EXPECT_FALSE(lReader->GetReadOptions(true));
     EXPECT_EQ(lReader->GetLastErrorID(), 0);
+}
+
+} // namespace pqx_c3d_motion_test
+
+namespace pqx_c3d_motion_test {
+
+TEST_F(PqxC3dMotionWriter, FilesOfTheIndependentScriptReadIntoAScene)
+{
+    MotionBaseImportOptionsFiller(*mSettings, nullptr);
+    std::vector<int> lKinds;
+    for (int lSeed = 0; lSeed < 100; ++lSeed) {
+        SCOPED_TRACE("seed " + std::to_string(lSeed));
+        ASSERT_EQ(pqxsdk_2012_0::test::RunMotionScript("c3d_fixtures.py", {"write", mFolder.string(), std::to_string(lSeed)}), 0);
+        const std::string lBase = PathOf("c3d_" + std::to_string(lSeed));
+        const pqxsdk_2012_0::test::MarkerExpectation lExpected =
+            pqxsdk_2012_0::test::ReadMarkerExpectation(lBase + ".expected");
+        ASSERT_TRUE(lExpected.mRead);
+        const std::vector<uint8_t> lBytes = pqx_c3d_test::C3dFileBytes(lBase + ".c3d");
+        lKinds.push_back(lBytes.at(515) * 2 + (lExpected.mTolerance == 0.0 ? 1 : 0));
+
+        KPqxScene *lScene = KPqxScene::Create(mManager, ("c3d scene " + std::to_string(lSeed)).c_str());
+        const Owned<KPqxReader> lReader(cPqxUnregisteredReaders[5].mCreate(*mManager, *mImporter, 0, 0));
+        ASSERT_TRUE(lReader->FileOpen((lBase + ".c3d").c_str()));
+        ASSERT_TRUE(lReader->GetReadOptions(true));
+        KTime lStart;
+        lStart.SetSeconds(lExpected.mStart);
+        if (!lExpected.mTimecode.empty()) {
+            KTime lTimecode;
+            lTimecode.SetTime(lExpected.mTimecode[0], lExpected.mTimecode[1], lExpected.mTimecode[2],
+                              lExpected.mTimecode[3], 0, 0);
+            lStart = lStart + lTimecode;
+        }
+        EXPECT_EQ(mSettings->GetTimeProp(ImportKey("MotionStart").c_str(), KTime(0)).Get(), lStart.Get());
+        ASSERT_TRUE(lReader->Read(lScene)) << lReader->GetLastErrorString();
+        lReader->FileClose();
+        KPqxNode *lReference = lScene->GetRootNode()->FindChild("C3D:optical", true);
+        ASSERT_NE(lReference, nullptr);
+        ASSERT_EQ(lReference->GetChildCount(), lExpected.mMarkers);
+        for (int m = 0; m < lExpected.mMarkers; ++m)
+            ASSERT_EQ(std::string(lReference->GetChild(m)->GetName()), lExpected.mNames[size_t(m)]) << m;
+        for (const auto &lSample : lExpected.mSamples) {
+            KPqxNode *lNode = lReference->GetChild(lSample.mMarker);
+            KFCurve *lOcclusion = pqxsdk_2012_0::test::MarkerFileCurve(lNode, 3);
+            ASSERT_EQ(lOcclusion->GetKeyCount(), lExpected.mFrames);
+            ASSERT_EQ(lOcclusion->GetKeyValue(lSample.mFrame), float(lSample.mOcclusion))
+                << lSample.mFrame << " " << lSample.mMarker;
+            EXPECT_EQ(lOcclusion->GetKeyTime(lSample.mFrame).Get(),
+                      (lStart + mSettings->GetImportMotionInfo().GetFramePeriod() * lSample.mFrame).Get());
+            if (lSample.mOcclusion != 0.0)
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                const double lValue = lSample.mValue[c];
+                const double lTolerance = lExpected.mTolerance > 0.0 ? lExpected.mTolerance + 1e-6 * std::fabs(lValue)
+                                                                     : 1e-5 * std::max(1.0, std::fabs(lValue));
+                ASSERT_NEAR(pqxsdk_2012_0::test::MarkerFileCurve(lNode, c)->GetKeyValue(lSample.mFrame), lValue, lTolerance)
+                    << lSample.mFrame << " " << lSample.mMarker << " " << c;
+            }
+        }
+    }
+    // Every processor type appears with both data formats.
+    std::sort(lKinds.begin(), lKinds.end());
+    lKinds.erase(std::unique(lKinds.begin(), lKinds.end()), lKinds.end());
+    EXPECT_EQ(lKinds.size(), 6u);
 }
 
 } // namespace pqx_c3d_motion_test

@@ -1,17 +1,24 @@
 // TRC marker files: the header, names and frame lines the file class reads, the text it writes,
-// a read through the reader into a scene and a write → read round trip, and the time-code file.
+// a read through the reader into a scene, a scene → file → scene round trip, the files of the
+// independent marker script, and the time-code file.
 #include "animation/KFCurve.h"
 #include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "motion/KPqxMcdFile.h"
 #include "motion/KPqxTrcFile.h"
 #include "motion/KPqxTrcTimeCode.h"
 #include "scene/KPqxMarker.h"
 
+#include "MarkerExpectation.h"
 #include "MarkerFileCurve.h"
 #include "MotionFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -282,6 +289,169 @@ TEST_F(PqxTrcFile, WriterReportsAFullDisk)
     ASSERT_TRUE(lWriter->FileCreate("/dev/full"));
     EXPECT_FALSE(lWriter->Write(mScene));
     EXPECT_EQ(lWriter->GetLastErrorID(), 3);
+}
+
+/// A TRC or MCD file read through its file class in the expected form of the marker script
+/// (positions scaled to centimetres).
+MarkerExpectation ReadMarkerFileAsExpectation(const std::string &pPath)
+{
+    MarkerExpectation lRead;
+    std::unique_ptr<KPqxMotionFile> lFile;
+    if (pPath.size() > 4 && pPath.substr(pPath.size() - 4) == ".mcd")
+        lFile = std::make_unique<KPqxMcdFile>();
+    else
+        lFile = std::make_unique<KPqxTrcFile>();
+    KTime lStart;
+    double lScale = 0.0;
+    if (!lFile->Open(pPath.c_str(), "r") ||
+        !lFile->ReadHeader(lRead.mMarkers, lStart, lRead.mFrames, lRead.mRate, lScale))
+        return lRead;
+    lRead.mStart = lStart.ToSeconds();
+    std::vector<KString> lNames(size_t(lRead.mMarkers));
+    if (!lFile->ReadNames(lNames, false))
+        return lRead;
+    for (const KString &lName : lNames)
+        lRead.mNames.push_back(lName.BufferConst());
+    KTime lPeriod;
+    lPeriod.SetSeconds(1.0 / lRead.mRate);
+    KTime lTime;
+    int lNumber = 0;
+    for (int f = 0;; ++f) {
+        std::vector<KPqxVector4> lFrame;
+        if (!lFile->ReadFrame(lFrame, lRead.mMarkers, lTime, lNumber, lPeriod, true))
+            break;
+        for (size_t m = 0; m < lFrame.size(); ++m)
+            lRead.mSamples.push_back({f, int(m),
+                                      {lFrame[m].GetAt(0) * lScale, lFrame[m].GetAt(1) * lScale, lFrame[m].GetAt(2) * lScale},
+                                      lFrame[m].GetAt(3)});
+    }
+    lRead.mRead = lFile->ReadEnd();
+    return lRead;
+}
+
+/// Same names, rate, start and samples: occlusion equal, visible positions within the tolerance.
+void ExpectSameMarkerSamples(const MarkerExpectation &pRead, const MarkerExpectation &pExpected, double pTolerance)
+{
+    ASSERT_TRUE(pExpected.mRead);
+    EXPECT_EQ(pRead.mNames, pExpected.mNames);
+    EXPECT_DOUBLE_EQ(pRead.mRate, pExpected.mRate);
+    EXPECT_NEAR(pRead.mStart, pExpected.mStart, 1e-9);
+    ASSERT_EQ(pRead.mSamples.size(), pExpected.mSamples.size());
+    for (size_t i = 0; i < pRead.mSamples.size(); ++i) {
+        const MarkerExpectation::Sample &lRead = pRead.mSamples[i];
+        const MarkerExpectation::Sample &lExpected = pExpected.mSamples[i];
+        SCOPED_TRACE("frame " + std::to_string(lExpected.mFrame) + " marker " + std::to_string(lExpected.mMarker));
+        ASSERT_EQ(lRead.mFrame, lExpected.mFrame);
+        ASSERT_EQ(lRead.mMarker, lExpected.mMarker);
+        EXPECT_EQ(lRead.mOcclusion, lExpected.mOcclusion);
+        if (lExpected.mOcclusion == 0.0) {
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(lRead.mValue[c], lExpected.mValue[c], pTolerance);
+        }
+    }
+}
+
+TEST_F(PqxTrcFile, FilesOfTheIndependentScriptReadToTheirSamples)
+{
+    int lTrcFiles = 0, lMcdFiles = 0;
+    for (int lSeed = 0; lSeed < 100; ++lSeed) {
+        SCOPED_TRACE("seed " + std::to_string(lSeed));
+        ASSERT_EQ(RunMotionScript("marker_fixtures.py", {"write", mFolder.string(), std::to_string(lSeed)}), 0);
+        const std::string lBase = PathOf("markers_" + std::to_string(lSeed));
+        const bool lMcd = std::filesystem::exists(lBase + ".mcd");
+        ++(lMcd ? lMcdFiles : lTrcFiles);
+        const MarkerExpectation lExpected = ReadMarkerExpectation(lBase + ".expected");
+        const MarkerExpectation lRead = ReadMarkerFileAsExpectation(lBase + (lMcd ? ".mcd" : ".trc"));
+        EXPECT_EQ(lRead.mFrames, lExpected.mFrames);
+        ExpectSameMarkerSamples(lRead, lExpected, 1e-6);
+    }
+    EXPECT_GT(lTrcFiles, 0);
+    EXPECT_GT(lMcdFiles, 0);
+}
+
+TEST_F(PqxTrcFile, SceneOfMarkersWrittenAndReadBack)
+{
+    // Five markers over 40 frames at 60 frames a second; positions are multiples of 1/64 cm so
+    // that the curves' single precision holds them exactly. Markers 1 and 3 are occluded at times.
+    constexpr int cFrames = 40, cMarkers = 5;
+    auto lOccluded = [](int f, int m) { return (m == 1 && f % 7 == 3) || (m == 3 && f >= 30); };
+    auto lPosition = [](int f, int m, int c) { return (f * (c + 1) - 37 * m + 11 * c) / 64.0; };
+    mSettings->SetDoubleProp(ExportKey("MotionFrameRate").c_str(), 60.0);
+    const KTime lPeriod = mSettings->GetExportMotionInfo().GetFramePeriod();
+    ASSERT_TRUE(mScene->CreateAnimStack("Take"));
+    KPqxAnimLayer *lLayer = mScene->RootProperty.GetSrcObject<KPqxAnimStack>(0)->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
+    MarkerExpectation lExpected;
+    lExpected.mRead = true;
+    lExpected.mMarkers = cMarkers;
+    lExpected.mFrames = cFrames;
+    lExpected.mRate = 60.0;
+    for (int m = 0; m < cMarkers; ++m) {
+        const std::string lName = "Mk" + std::to_string(m + 1);
+        lExpected.mNames.push_back(lName);
+        KPqxNode *lNode = KPqxNode::Create(mScene, lName.c_str());
+        KPqxMarker *lMarker = KPqxMarker::Create(mScene, "");
+        lMarker->SetType(KPqxMarker::OpticalMarker);
+        lNode->SetNodeAttribute(lMarker);
+        mScene->GetRootNode()->AddChild(lNode);
+        lNode->SetSelected(true);
+        KPqxAnimCurveNode *lCurves = lNode->LclTranslation.GetCurveNode(true, "Take");
+        KFCurve *lOcclusion = lMarker->GetOcclusionProperty()->GetCurve<KPqxAnimCurve>(lLayer, true)->GetKFCurve();
+        for (int c = 0; c < 3; ++c) {
+            KPqxAnimCurve *lCurve = lCurves->GetCurve(c) ? lCurves->GetCurve(c) : lCurves->CreateCurve(c);
+            for (int f = 0; f < cFrames; ++f) {
+                const int lKey = lCurve->GetKFCurve()->AppendKeyFast(lPeriod * f, float(lPosition(f, m, c)));
+                lCurve->GetKFCurve()->SetKeyFull(lKey, lPeriod * f, float(lPosition(f, m, c)), 4, 0, 0, 0, 0, 1.0f / 3,
+                                                 1.0f / 3, 0, 0);
+            }
+        }
+        for (int f = 0; f < cFrames; ++f) {
+            const float lValue = lOccluded(f, m) ? 1.0f : 0.0f;
+            const int lKey = lOcclusion->AppendKeyFast(lPeriod * f, lValue);
+            lOcclusion->SetKeyFull(lKey, lPeriod * f, lValue, 2, 0, 0, 0, 0, 1.0f / 3, 1.0f / 3, 0, 0);
+        }
+    }
+    for (int f = 0; f < cFrames; ++f)
+        for (int m = 0; m < cMarkers; ++m)
+            lExpected.mSamples.push_back({f, m, {lPosition(f, m, 0), lPosition(f, m, 1), lPosition(f, m, 2)},
+                                          lOccluded(f, m) ? 1.0 : 0.0});
+
+    const std::string lPath = PathOf("scene.trc");
+    Owned<KPqxWriter> lWriter = NewTrcWriter();
+    ASSERT_TRUE(lWriter->FileCreate(lPath.c_str()));
+    lWriter->GetWriteOptions();
+    mSettings->SetIntProp(ExportKey("MotionFrameCount").c_str(), cFrames);
+    ASSERT_TRUE(lWriter->Write(mScene)) << lWriter->GetLastErrorString();
+    ASSERT_TRUE(lWriter->FileClose());
+
+    ASSERT_EQ(RunMotionScript("marker_fixtures.py", {"read", lPath}, PathOf("script.expected")), 0);
+    {
+        SCOPED_TRACE("the independent script");
+        ExpectSameMarkerSamples(ReadMarkerExpectation(PathOf("script.expected")), lExpected, 1e-6);
+    }
+
+    KPqxScene *lBack = KPqxScene::Create(mManager, "back");
+    Owned<KPqxReader> lReader = NewTrcReader();
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str()));
+    ASSERT_TRUE(lReader->GetReadOptions(true));
+    ASSERT_TRUE(lReader->Read(lBack));
+    KPqxNode *lReference = lBack->GetRootNode()->FindChild("TRC:optical", true);
+    ASSERT_NE(lReference, nullptr);
+    ASSERT_EQ(lReference->GetChildCount(), cMarkers);
+    for (int m = 0; m < cMarkers; ++m) {
+        KPqxNode *lNode = lReference->GetChild(m);
+        EXPECT_EQ(std::string(lNode->GetName()), lExpected.mNames[size_t(m)]);
+        ASSERT_EQ(MarkerFileCurve(lNode, 3)->GetKeyCount(), cFrames);
+        int lVisible = 0;
+        for (int f = 0; f < cFrames; ++f) {
+            SCOPED_TRACE(std::to_string(f) + "/" + std::to_string(m));
+            EXPECT_EQ(MarkerFileCurve(lNode, 3)->GetKeyValue(f), lOccluded(f, m) ? 1.0f : 0.0f);
+            if (!lOccluded(f, m))
+                lVisible = f;
+            // An occluded sample holds the last visible position.
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(MarkerFileCurve(lNode, c)->GetKeyValue(f), lPosition(lVisible, m, c), 1e-6);
+        }
+    }
 }
 
 class PqxTrcTimeCode : public MotionFixture
