@@ -11,6 +11,7 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxSelectionSet.h"
+#include "scene/KPqxCharacter.h"
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxControlSetPlug.h"
@@ -74,8 +75,9 @@ void Pqx7Close(KPqxFile &pFile)
 
 /// The document's own objects of the class (of exactly that class when asked), in index order,
 /// each under the block name with its version under the field name and its properties.
+template <typename Members>
 void Pqx7WriteOwnObjects(KPqxWriterPqx7 &pWriter, KPqxDocument &pDocument, const KPqxClassId &pClassId,
-                         const char *pBlockName, const char *pVersionField, bool pExactClass)
+                         const char *pBlockName, const char *pVersionField, bool pExactClass, Members pMembers)
 {
     KPqxWriterPqx7State &s = pWriter.GetState();
     const KPqxProperty &lRoot = pDocument.RootProperty;
@@ -87,6 +89,7 @@ void Pqx7WriteOwnObjects(KPqxWriterPqx7 &pWriter, KPqxDocument &pDocument, const
         s.mFile->FieldWriteBlockBegin();
         s.mFile->FieldWriteIntField(pVersionField, cPqx7SceneObjectVersion);
         pWriter.WriteObjectProperties(lObject);
+        pMembers(lObject);
         Pqx7Close(*s.mFile);
     }
 }
@@ -132,20 +135,29 @@ void KPqxWriterPqx7::WriteControlSetPlugs(KPqxScene &pScene)
 
 void KPqxWriterPqx7::WriteSelectionNodes(KPqxDocument &pDocument)
 {
-    // This block carries its version under its own name. The members follow the properties.
-    Pqx7WriteOwnObjects(*this, pDocument, KPqxSelectionNode::ClassId, "SelectionNode", "SelectionNode", false);
+    // This block carries its version under its own name; the members follow the properties.
+    Pqx7WriteOwnObjects(*this, pDocument, KPqxSelectionNode::ClassId, "SelectionNode", "SelectionNode", false,
+                        [this](KPqxObject *pObject) {
+                            if (auto *lNode = KPqxCast<KPqxSelectionNode>(pObject))
+                                WriteSelectionNodeMembers(*lNode);
+                        });
 }
 
 void KPqxWriterPqx7::WriteSelectionSets(KPqxDocument &pDocument)
 {
     // The set's members follow its properties.
-    Pqx7WriteOwnObjects(*this, pDocument, KPqxSelectionSet::ClassId, "Collection", "Version", false);
+    Pqx7WriteOwnObjects(*this, pDocument, KPqxSelectionSet::ClassId, "Collection", "Version", false,
+                        [this](KPqxObject *pObject) {
+                            if (auto *lSet = KPqxCast<KPqxSelectionSet>(pObject))
+                                WriteSelectionSetMembers(*lSet);
+                        });
 }
 
 void KPqxWriterPqx7::WriteCollections(KPqxDocument &pDocument)
 {
     // Subclasses (selection sets, display layers, ...) have writers of their own.
-    Pqx7WriteOwnObjects(*this, pDocument, KPqxCollection::ClassId, "Collection", "Version", true);
+    Pqx7WriteOwnObjects(*this, pDocument, KPqxCollection::ClassId, "Collection", "Version", true,
+                        [](KPqxObject *) {});
 }
 
 bool KPqxWriterPqx7::WritePoseBlock(KPqxObject *pObject, const char *pBlockName)
@@ -158,7 +170,7 @@ bool KPqxWriterPqx7::WritePoseBlock(KPqxObject *pObject, const char *pBlockName)
     lFile.FieldWriteStringField("Type", lPose->IsBindPose() ? "BindPose" : "RestPose");
     lFile.FieldWriteIntField("Version", cPqx7SceneObjectVersion);
     WriteObjectProperties(pObject);
-    // The pose's entries follow its properties.
+    WritePoseEntries(*lPose);
     Pqx7Close(lFile);
     return true;
 }
@@ -252,9 +264,14 @@ bool KPqxWriterPqx7::WriteConstraintBlock(KPqxObject *pObject, const char *pBloc
         lFile.FieldWriteBoolField("LOCK_XFORM", false);
         lFile.FieldWriteBoolField("LOCK_PICK", false);
         // Each field is present, its block holding the link or the group when there is one.
+        auto *lCharacter = KPqxCast<KPqxCharacter>(pObject);
         for (const Pqx7CharacterField &lField : cPqx7CharacterFields) {
             lFile.FieldWriteBegin(lField.mName);
             lFile.FieldWriteBlockBegin();
+            if (lCharacter && lField.mGroup)
+                WriteCharacterGroup(*lCharacter, lField.mNumber, pObject->GetDocument());
+            else if (lCharacter)
+                WriteCharacterLink(*lCharacter, lField.mNumber, pObject->GetDocument());
             Pqx7Close(lFile);
         }
     }

@@ -8,6 +8,7 @@
 #include "core/documents/KPqxCollections.h"
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxThumbnails.h"
+#include "core/math/KPqxMatrix.h"
 #include "geometry/KPqxAxisSystem.h"
 #include "geometry/KPqxSelectionSet.h"
 #include "scene/KPqxCharacter.h"
@@ -368,6 +369,31 @@ TEST_F(PqxWriter7SceneObjects, ACharacterHasItsFlagsAndSixteenLinkFields)
                                                 "RIGHT_HANDFLOOR", "BASE", "AUXILIARY", "SPINE", "NECK", "ROLL",
                                                 "SPECIAL", "LEFTHAND", "RIGHTHAND", "LEFTFOOT", "RIGHTFOOT",
                                                 "PROPS"}));
+    lScene->Destroy();
+}
+
+// In a whole write the selection set lists its members, the pose its entries and the
+// character's group field its link.
+TEST_F(PqxWriter7SceneObjects, AWholeWriteFillsMembersPoseEntriesAndCharacterLinks)
+{
+    KPqxScene *lScene = NewScene();
+    KPqxNode *lArm = PqxSceneAddNode(*lScene, nullptr, "Arm");
+    KPqxSelectionSet::Create(lScene, "set")->AddMember(lArm);
+    KPqxPose *lPose = KPqxPose::Create(lScene, "rest");
+    lPose->Add(lArm, KPqxMatrix(), true, false);
+    KPqxCharacter *lCharacter = KPqxCharacter::Create(lScene, "hero");
+    KPqxCharacterLink lLink;
+    lLink.mNode = lArm;
+    lLink.mName = "Hips";
+    ASSERT_TRUE(lCharacter->SetCharacterLink(KPqxCharacter::GetGroupNodeId(0, 0), lLink));
+    const PqxFileTree lTree = WriteAndRead(lScene);
+    EXPECT_EQ(SceneObjectText(SceneObjectBlockNamed(lTree, "set"), "NbMembers"), "1") << lTree.Print();
+    EXPECT_EQ(SceneObjectText(SceneObjectBlockNamed(lTree, "rest"), "NbPoseNodes"), "1");
+    const PqxFileNode *lHero = SceneObjectBlockNamed(lTree, "hero");
+    ASSERT_NE(lHero, nullptr);
+    const PqxFileNode *lBase = lHero->Find("BASE");
+    ASSERT_NE(lBase, nullptr);
+    EXPECT_NE(lBase->Find("LINK"), nullptr) << lTree.Print();
     lScene->Destroy();
 }
 
