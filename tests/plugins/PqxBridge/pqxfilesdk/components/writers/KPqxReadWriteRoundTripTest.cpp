@@ -362,6 +362,12 @@ TEST_F(PqxReadWriteRoundTrip, SkinClustersAndBlendShapeChannelsReadBackWithTheir
     ASSERT_NE(lRead, nullptr);
     const KPqxSkin *lReadSkin = RoundTripMember<KPqxSkin>(*lRead, "skin");
     ASSERT_NE(lReadSkin, nullptr);
+    EXPECT_EQ(lReadSkin->GetClusterCount(), 2) << "the skin holds its clusters again";
+    const KPqxMesh *lReadMesh = nullptr;
+    for (int i = 0; i < lRead->GetMemberCount() && !lReadMesh; ++i)
+        lReadMesh = KPqxCast<KPqxMesh>(lRead->GetMember(i));
+    ASSERT_NE(lReadMesh, nullptr);
+    EXPECT_EQ(lReadMesh->GetDeformerCount(), 2) << "the mesh holds its skin and its blend shape again";
     EXPECT_EQ(lReadSkin->GetSkinningType(), KPqxSkin::eBlend);
     ASSERT_EQ(lReadSkin->GetControlPointIndicesCount(), 1);
     EXPECT_EQ(lReadSkin->GetControlPointIndices()[0], 1);
@@ -390,6 +396,26 @@ TEST_F(PqxReadWriteRoundTrip, SkinClustersAndBlendShapeChannelsReadBackWithTheir
                                       lChannel->GetTargetShapeFullWeights() + lWeights.size()),
                   lWeights);
     }
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, ASelectionSetReadsBackWithItsMembers)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxNode *lArm = PqxSceneAddNode(*lWritten, nullptr, "Arm");
+    KPqxNode *lLeg = PqxSceneAddNode(*lWritten, nullptr, "Leg");
+    KPqxSelectionSet *lSet = KPqxSelectionSet::Create(lWritten, "limbs");
+    lSet->AddMember(lArm);
+    lSet->AddMember(lLeg);
+    KPqxScene *lRead = WriteAndReadBack(lWritten, "selection.pqx");
+    ASSERT_NE(lRead, nullptr);
+    const KPqxSelectionSet *lReadSet = RoundTripMember<KPqxSelectionSet>(*lRead, "limbs");
+    ASSERT_NE(lReadSet, nullptr);
+    std::vector<std::string> lNames;
+    for (int i = 0; i < lReadSet->GetMemberCount(); ++i)
+        lNames.push_back(lReadSet->GetMember(i)->GetName());
+    std::sort(lNames.begin(), lNames.end());
+    EXPECT_EQ(lNames, (std::vector<std::string>{"Arm", "Leg"}));
     lRead->Destroy();
 }
 
@@ -468,6 +494,12 @@ TEST_F(PqxReadWriteRoundTrip, CurvesEvaluateAsTheyDidAtAndBetweenTheirKeysAndThe
             const std::vector<KPqxAnimCurve *> lCurves = RoundTripObjectsOf<KPqxAnimCurve>(*lRead);
             ASSERT_EQ(lCurves.size(), 1u);
             ASSERT_EQ(lCurves[0]->GetKeyCount(), 3);
+            // The curve drives the node's translation again through its curve node.
+            const KPqxNode *lMover = RoundTripMember<KPqxNode>(*lRead, "mover");
+            ASSERT_NE(lMover, nullptr);
+            const KPqxAnimCurveNode *lCurveNode = lMover->LclTranslation.GetCurveNode(false);
+            ASSERT_NE(lCurveNode, nullptr);
+            EXPECT_TRUE(lCurves[0]->GetDstProperty(0).IsValid()) << "the curve feeds a channel of its curve node";
             for (const double lSeconds : {0.0, 0.25, 0.5, 1.0, 1.5, 2.0}) {
                 const KTime lTime(int64_t(lSeconds * double(cSecond)));
                 EXPECT_FLOAT_EQ(lCurves[0]->Evaluate(lTime), lCurve->Evaluate(lTime)) << lSeconds;
