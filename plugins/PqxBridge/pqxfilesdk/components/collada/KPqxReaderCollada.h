@@ -23,7 +23,9 @@ namespace pqxsdk_2012_0 {
 class KPqxAffineMatrix;
 class KPqxAnimLayer;
 class KPqxDocumentInfo;
+class KPqxGeometry;
 class KPqxGlobalSettings;
+class KPqxMesh;
 class KPqxNode;
 class KPqxNodeAttribute;
 class KPqxObject;
@@ -179,6 +181,17 @@ protected:
     void WalkExtraTechnique(xmlNode *pTechnique, const char *pPlace, const std::function<bool(xmlNode *)> &pRead);
     /// The node attribute of the geometry or controller of the id, built with the symbols.
     KPqxNodeAttribute *GetGeometry(const KString &pId, const SymbolList &pSymbols);
+    /// The mesh, or the line of its "lines" or "linestrips", of a "mesh" element, named after
+    /// its geometry; null when its polygons cannot be read.
+    KPqxGeometry *ReadGeometry(xmlNode *pMesh, const SymbolList &pSymbols);
+    /// The positions, and the normals, colours and UVs by control point, of a "vertices"
+    /// element; other inputs are reported and passed over. Always true.
+    bool ReadVertices(xmlNode *pVertices, KPqxGeometry *pGeometry);
+    /// The polygons of the mesh element's primitives, with their layer elements and material
+    /// indices. False, the mesh unusable, without polygon counts, without a VERTEX input, for an
+    /// input source that is not in the mesh or an offset out of bounds. A polygon with an index
+    /// outside what it names is dropped and the drops are reported once.
+    bool ReadPolygons(xmlNode *pMeshElement, KPqxMesh *pMesh, const SymbolList &pSymbols);
     KPqxNodeAttribute *GetController(const KString &pId, const SymbolList &pSymbols);
 
     /// The node element's transform elements onto the node: mapped onto its pivot transform

@@ -8,11 +8,6 @@ void KPqxReaderCollada::ReadAnimationClips(xmlNode *)
 {
 }
 
-KPqxNodeAttribute *KPqxReaderCollada::GetGeometry(const KString &, const SymbolList &)
-{
-    return nullptr;
-}
-
 KPqxNodeAttribute *KPqxReaderCollada::GetController(const KString &, const SymbolList &)
 {
     return nullptr;
