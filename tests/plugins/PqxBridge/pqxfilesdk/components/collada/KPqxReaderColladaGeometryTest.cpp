@@ -353,4 +353,32 @@ TEST_F(PqxColladaReaderGeometry, LinesAndLineStripsBecomeLines)
     EXPECT_NE(lLine->GetLayer(0)->GetUVs(14), nullptr);
 }
 
+TEST_F(PqxColladaReaderGeometry, FixtureFilesReadWithTheirGeometries)
+{
+    ASSERT_TRUE(ReadFixtureFile("geometry_primitives.dae"));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    const KPqxMesh *lQuad = MeshOf("quad-node");
+    ASSERT_NE(lQuad, nullptr);
+    EXPECT_EQ(PolygonSizes(lQuad), (std::vector<int>{3, 3, 4, 3, 4}));
+    EXPECT_EQ(MeshOf("quad-again"), lQuad);
+    EXPECT_DOUBLE_EQ(lQuad->GetControlPoints()[2][1], 0.01);
+    EXPECT_EQ(lQuad->GetLayerCount(), 1) << "UVs of set 1 in one primitive of three";
+    KPqxNode *lQuadNode = FindByColladaId("quad-node");
+    ASSERT_EQ(lQuadNode->GetChildCount(), 1);
+    EXPECT_NE(KPqxCast<KPqxLine>(lQuadNode->GetChild(0)->GetNodeAttribute()), nullptr);
+    const KPqxLine *lStrips = KPqxCast<KPqxLine>(FindByColladaId("strip-node")->GetNodeAttribute());
+    ASSERT_NE(lStrips, nullptr);
+    EXPECT_EQ(lStrips->GetEndPointCount(), 2);
+
+    ASSERT_TRUE(ReadFixtureFile("geometry_bad_indices.dae"));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "ERROR: Mesh outside: 1 polygons with indices outside their sources were dropped.",
+                              "ERROR: Invalid input offset in mesh far"}));
+    const KPqxMesh *lOutside = MeshOf("outside-node");
+    ASSERT_NE(lOutside, nullptr);
+    // The normals are in one primitive of two: their indices are not read, nor checked.
+    EXPECT_EQ(Corners(lOutside), (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(MeshOf("far-node"), nullptr);
+}
+
 } // namespace pqx_collada_reader_geometry_test
