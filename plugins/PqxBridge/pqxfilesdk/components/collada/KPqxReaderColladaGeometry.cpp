@@ -66,22 +66,14 @@ void DaeEndStrip(KPqxLine *pLine)
     pLine->AddEndPoint(pLine->GetIndexArraySize() - 1);
 }
 
-// Fills a layer element's direct array from a numeric source, item by item of the element size
-// in doubles, the first components numbers of each stride and the rest 1.0.
-void DaeFillDirectArray(KPqxLayerElement *pElement, const xmlNode *pSource, int pComponents, EPqxType pValueType,
-                        int pElementSize)
+// Fills the element's direct array from the source with the fill of its kind, which maps by
+// polygon vertex, and maps it by control point, direct, as data of "vertices" is.
+template <typename Fill>
+void DaeFillByControlPoint(KPqxLayerElement *pElement, const xmlNode *pSource, int pComponents, Fill pFill)
 {
-    const DaeSource<double> lSource(pSource);
-    KPqxLayerElementArray &lDirect = pElement->GetDirectArray();
-    lDirect.SetCount(lSource.GetCount());
-    const int64_t lItems = std::clamp(lDirect.GetCount(), 0, lSource.GetCount());
-    void *lBuffer = lDirect.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE, pValueType);
-    if (!lBuffer)
-        return;
-    const int lCapacity = int(std::min<int64_t>(lItems * pElementSize, INT32_MAX));
-    lSource.ReadValues(static_cast<double *>(lBuffer), lCapacity, 0, pComponents, lSource.GetStride(), 0, pComponents,
-                       pElementSize, 1.0);
-    lDirect.Release(&lBuffer, pValueType);
+    pFill(pElement, pSource, pComponents);
+    pElement->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
+    pElement->SetReferenceMode(KPqxLayerElement::eDIRECT);
 }
 
 KPqxLayer *DaeLayer0(KPqxGeometry *pGeometry)
@@ -206,8 +198,9 @@ bool KPqxReaderCollada::ReadVertices(xmlNode *pVertices, KPqxGeometry *pGeometry
         } else if (lSemantic == "NORMAL") {
             const DaeSource<double> lNormals(lSource);
             pGeometry->InitNormals(lNormals.GetCount());
-            if (KPqxLayerElement *lElement = DaeLayer0(pGeometry) ? DaeLayer0(pGeometry)->GetNormals() : nullptr)
-                DaeFillDirectArray(lElement, lSource, 3, ePqxDouble4, 4);
+            KPqxLayer *lLayer = DaeLayer0(pGeometry);
+            if (KPqxLayerElement *lElement = lLayer ? lLayer->GetNormals() : nullptr)
+                DaeFillByControlPoint(lElement, lSource, 3, DaeFillVectorElement);
         } else if (lSemantic == "COLOR") {
             KPqxLayer *lLayer = DaeLayer0(pGeometry);
             if (!lLayer)
@@ -219,9 +212,7 @@ bool KPqxReaderCollada::ReadVertices(xmlNode *pVertices, KPqxGeometry *pGeometry
             }
             if (!lColors)
                 continue;
-            lColors->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
-            lColors->SetReferenceMode(KPqxLayerElement::eDIRECT);
-            DaeFillDirectArray(lColors, lSource, 3, ePqxDouble4, 4);
+            DaeFillByControlPoint(lColors, lSource, 3, DaeFillColorElement);
         } else if (lSemantic == "TEXCOORD") {
             KPqxLayer *lLayer = DaeLayer0(pGeometry);
             if (!lLayer)
@@ -233,9 +224,7 @@ bool KPqxReaderCollada::ReadVertices(xmlNode *pVertices, KPqxGeometry *pGeometry
             }
             if (!lUVs)
                 continue;
-            lUVs->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
-            lUVs->SetReferenceMode(KPqxLayerElement::eDIRECT);
-            DaeFillDirectArray(lUVs, lSource, 2, ePqxDouble2, 2);
+            DaeFillByControlPoint(lUVs, lSource, 2, DaeFillUVElement);
         } else {
             ReportError(lSemantic + " not supported in vertices element");
         }
