@@ -1,7 +1,7 @@
 #pragma once
 /// \file KPqxReaderCollada.h
 /// The reader of COLLADA 1.4 documents. Opening parses the whole document (an untrusted file:
-/// no network, no entities, libxml2's limits) and reads its asset and animation clips; reading
+/// no network, no entities, text of any size for large meshes) and reads its asset and animation clips; reading
 /// indexes the libraries, sources and animation channels and reads the instanced visual scene
 /// into the SDK scene, then frees the document. Messages go to the manager's user notification.
 
@@ -210,7 +210,10 @@ protected:
     KPqxObject *ReadEffect(xmlNode *pEffect);
     KPqxObject *ReadMaterial(xmlNode *pMaterial);
     KPqxObject *ReadImage(xmlNode *pImage);
+    /// A camera of the optics; null, reported, without "optics" or its "technique_common".
     KPqxObject *ReadCamera(xmlNode *pCamera);
+    /// A light of the type and parameters; null for an ambient light, whose colour is added to
+    /// the scene's ambient colour, for an unknown type and without "technique_common".
     KPqxObject *ReadLight(xmlNode *pLight);
 
     /// Frees the parsed document and forgets its root and the indexes into it.

@@ -38,14 +38,4 @@ KPqxObject *KPqxReaderCollada::ReadImage(xmlNode *)
     return nullptr;
 }
 
-KPqxObject *KPqxReaderCollada::ReadCamera(xmlNode *)
-{
-    return nullptr;
-}
-
-KPqxObject *KPqxReaderCollada::ReadLight(xmlNode *)
-{
-    return nullptr;
-}
-
 } // namespace pqxsdk_2012_0

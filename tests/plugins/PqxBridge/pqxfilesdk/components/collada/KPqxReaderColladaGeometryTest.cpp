@@ -353,6 +353,23 @@ TEST_F(PqxColladaReaderGeometry, LinesAndLineStripsBecomeLines)
     EXPECT_NE(lLine->GetLayer(0)->GetUVs(14), nullptr);
 }
 
+TEST_F(PqxColladaReaderGeometry, IndexListsBeyondTenMegabytesRead)
+{
+    // Two million triangles' worth of text in one "p", though most name nothing.
+    std::string lIndices;
+    lIndices.reserve(12'000'000);
+    lIndices += "0 1 2 ";
+    while (lIndices.size() < 11'000'000)
+        lIndices += "123456 ";
+    lIndices += "3 4 5";
+    ASSERT_TRUE(ReadMesh("<polygons count=\"2\"><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><p>0 1 2</p>"
+                         "<p>" + lIndices + "</p></polygons>"));
+    const KPqxMesh *lMesh = MeshOf("n");
+    ASSERT_NE(lMesh, nullptr);
+    EXPECT_EQ(PolygonSizes(lMesh), std::vector<int>{3});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: Mesh g: 1 polygons with indices outside their sources were dropped."});
+}
+
 TEST_F(PqxColladaReaderGeometry, FixtureFilesReadWithTheirGeometries)
 {
     ASSERT_TRUE(ReadFixtureFile("geometry_primitives.dae"));
