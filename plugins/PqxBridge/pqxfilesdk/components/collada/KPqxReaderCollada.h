@@ -32,8 +32,10 @@ class KPqxObject;
 class KPqxProperty;
 class KPqxScene;
 class KPqxSystemFile;
+class KPqxSurfaceLambert;
 class KPqxSystemUnit;
 class KPqxTakeInfo;
+class KPqxTexture;
 
 class KPqxReaderCollada : public KPqxReader
 {
@@ -207,8 +209,24 @@ protected:
     /// channel name) or to the node's transform.
     bool ImportPropertyAnimation(KPqxProperty &pProperty, const KString &pTarget, const char *pChannel);
     bool ImportMatrixAnimation(KPqxNode *pNode, const KString &pTarget);
+    /// The Lambert or Phong material of the effect's common profile, or the shader material of
+    /// its import technique; null without a shading element.
     KPqxObject *ReadEffect(xmlNode *pEffect);
+    /// The material of the effect the material instances, named after the material (materials
+    /// sharing an effect share its material); null without an effect.
     KPqxObject *ReadMaterial(xmlNode *pMaterial);
+    /// The shader material of an effect's import technique.
+    KPqxObject *ReadShaderImport(xmlNode *pTechnique);
+    /// The transparent colour and factor of the shading element's opaque mode; always true.
+    bool ReadTransparency(xmlNode *pShading, KPqxSurfaceLambert *pMaterial);
+    /// The number or colour of the channel, from a parameter or its own value, or the texture
+    /// it names connected to the property.
+    void ReadColorOrTexture(xmlNode *pChannel, KPqxProperty &pProperty);
+    /// The texture of the image a texture element names, directly or through the effect's
+    /// sampler and surface parameters, with the wrap and blend modes of its extra.
+    KPqxTexture *ReadTexture(xmlNode *pTexture);
+    /// A file texture of the image's file, its name made full against the document's folder;
+    /// null, reported, without "init_from".
     KPqxObject *ReadImage(xmlNode *pImage);
     /// A camera of the optics; null, reported, without "optics" or its "technique_common".
     KPqxObject *ReadCamera(xmlNode *pCamera);

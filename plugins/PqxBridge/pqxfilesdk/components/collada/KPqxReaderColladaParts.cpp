@@ -23,17 +23,7 @@ bool KPqxReaderCollada::ImportMatrixAnimation(KPqxNode *, const KString &)
     return false;
 }
 
-KPqxObject *KPqxReaderCollada::ReadEffect(xmlNode *)
-{
-    return nullptr;
-}
-
-KPqxObject *KPqxReaderCollada::ReadMaterial(xmlNode *)
-{
-    return nullptr;
-}
-
-KPqxObject *KPqxReaderCollada::ReadImage(xmlNode *)
+KPqxObject *KPqxReaderCollada::ReadShaderImport(xmlNode *)
 {
     return nullptr;
 }
