@@ -95,10 +95,10 @@ aiMaterial *OutsideMaterial(const char *pName, const aiColor3D &pDiffuse, const 
     return lMaterial;
 }
 
-std::unique_ptr<aiScene> OutsideSceneOf(aiNode *pRoot, const std::vector<aiMesh *> &pMeshes,
+std::unique_ptr<aiScene, OutsideSceneDelete> OutsideSceneOf(aiNode *pRoot, const std::vector<aiMesh *> &pMeshes,
                                         const std::vector<aiMaterial *> &pMaterials)
 {
-    auto lScene = std::make_unique<aiScene>();
+    std::unique_ptr<aiScene, OutsideSceneDelete> lScene(new aiScene());
     lScene->mRootNode = pRoot;
     lScene->mNumMeshes = unsigned(pMeshes.size());
     lScene->mMeshes = OutsideArray(pMeshes);
@@ -110,7 +110,7 @@ std::unique_ptr<aiScene> OutsideSceneOf(aiNode *pRoot, const std::vector<aiMesh 
 const std::vector<aiVector3D> cOutsideCube = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                               {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
 
-std::unique_ptr<aiScene> OutsideCubeScene()
+std::unique_ptr<aiScene, OutsideSceneDelete> OutsideCubeScene()
 {
     aiMesh *lCube = OutsideMesh("cube", cOutsideCube,
                                 {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}}, true);
@@ -119,7 +119,7 @@ std::unique_ptr<aiScene> OutsideCubeScene()
     return OutsideSceneOf(lRoot, {lCube}, {OutsideMaterial("grey", aiColor3D(0.5f, 0.5f, 0.5f))});
 }
 
-std::unique_ptr<aiScene> OutsideSharedMaterialScene()
+std::unique_ptr<aiScene, OutsideSceneDelete> OutsideSharedMaterialScene()
 {
     aiMesh *lLeft = OutsideMesh("left", cOutsideCube, {{0, 1, 2}, {0, 2, 3}}, true);
     aiMesh *lRight = OutsideMesh("right", cOutsideCube, {{4, 5, 6}, {4, 6, 7}}, true);
@@ -131,7 +131,7 @@ std::unique_ptr<aiScene> OutsideSharedMaterialScene()
                           {OutsideMaterial("shared", aiColor3D(0.8f, 0.2f, 0.1f), "texture.png")});
 }
 
-std::unique_ptr<aiScene> OutsideNodeTreeScene()
+std::unique_ptr<aiScene, OutsideSceneDelete> OutsideNodeTreeScene()
 {
     aiMatrix4x4 lMove, lTurn, lGrow;
     aiMatrix4x4::Translation(aiVector3D(1, 2, 3), lMove);
@@ -148,14 +148,14 @@ std::unique_ptr<aiScene> OutsideNodeTreeScene()
                           {OutsideMaterial("plain", aiColor3D(1, 1, 1))});
 }
 
-std::unique_ptr<aiScene> OutsideCameraLightScene()
+std::unique_ptr<aiScene, OutsideSceneDelete> OutsideCameraLightScene()
 {
     aiMatrix4x4 lBack, lUp;
     aiMatrix4x4::Translation(aiVector3D(0, 0, 10), lBack);
     aiMatrix4x4::Translation(aiVector3D(0, 5, 0), lUp);
     aiNode *lRoot = OutsideNode("root", aiMatrix4x4());
     OutsideAddChildren(lRoot, {OutsideNode("eye", lBack), OutsideNode("lamp", lUp), OutsideNode("floor", aiMatrix4x4(), {0})});
-    std::unique_ptr<aiScene> lScene = OutsideSceneOf(lRoot, {OutsideMesh("floor", cOutsideCube, {{0, 1, 5, 4}}, false)},
+    std::unique_ptr<aiScene, OutsideSceneDelete> lScene = OutsideSceneOf(lRoot, {OutsideMesh("floor", cOutsideCube, {{0, 1, 5, 4}}, false)},
                                                      {OutsideMaterial("plain", aiColor3D(1, 1, 1))});
     aiCamera *lCamera = new aiCamera();
     lCamera->mName = "eye";
@@ -174,6 +174,11 @@ std::unique_ptr<aiScene> OutsideCameraLightScene()
 }
 
 } // namespace
+
+void OutsideSceneDelete::operator()(aiScene *pScene) const
+{
+    delete pScene;
+}
 
 std::vector<OutsideScene> MakeOutsideScenes()
 {

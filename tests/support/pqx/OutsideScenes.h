@@ -10,10 +10,16 @@ struct aiScene;
 
 namespace pqxsdk_2012_0::test {
 
+/// Ends a scene where the library is known, so that users of the table need not include it.
+struct OutsideSceneDelete
+{
+    void operator()(aiScene *pScene) const;
+};
+
 struct OutsideScene
 {
     std::string mName;
-    std::unique_ptr<aiScene> mScene;
+    std::unique_ptr<aiScene, OutsideSceneDelete> mScene;
 };
 
 /// The scenes, built anew at each call.
