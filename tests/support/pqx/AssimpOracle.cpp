@@ -3,6 +3,7 @@
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
+#include <assimp/material.h>
 #include <assimp/scene.h>
 
 namespace pqxsdk_2012_0::test {
@@ -48,8 +49,24 @@ bool ReadWithOracle(const std::string &pPath, OracleScene &outScene, std::string
     outScene.mAnimations = int(lScene->mNumAnimations);
     for (unsigned i = 0; i < lScene->mNumCameras; ++i)
         outScene.mCameraNames.push_back(lScene->mCameras[i]->mName.C_Str());
-    for (unsigned i = 0; i < lScene->mNumLights; ++i)
-        outScene.mLightNames.push_back(lScene->mLights[i]->mName.C_Str());
+    for (unsigned i = 0; i < lScene->mNumLights; ++i) {
+        const aiLight &lLight = *lScene->mLights[i];
+        outScene.mLightNames.push_back(lLight.mName.C_Str());
+        outScene.mLightList.push_back(
+            {lLight.mName.C_Str(), int(lLight.mType), {lLight.mColorDiffuse.r, lLight.mColorDiffuse.g, lLight.mColorDiffuse.b}});
+    }
+    for (unsigned i = 0; i < lScene->mNumMaterials; ++i) {
+        const aiMaterial &lMaterial = *lScene->mMaterials[i];
+        OracleMaterial lEntry;
+        lEntry.mName = lMaterial.GetName().C_Str();
+        aiColor3D lDiffuse(0.0f, 0.0f, 0.0f);
+        lMaterial.Get(AI_MATKEY_COLOR_DIFFUSE, lDiffuse);
+        lEntry.mDiffuse = {lDiffuse.r, lDiffuse.g, lDiffuse.b};
+        aiString lTexture;
+        if (lMaterial.GetTexture(aiTextureType_DIFFUSE, 0, &lTexture) == AI_SUCCESS)
+            lEntry.mDiffuseTexture = lTexture.C_Str();
+        outScene.mMaterialList.push_back(lEntry);
+    }
     return true;
 }
 

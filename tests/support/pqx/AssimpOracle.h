@@ -20,6 +20,22 @@ struct OracleNode
     std::vector<OracleNode> mChildren;
 };
 
+/// A material's name, diffuse colour and the file of its first diffuse texture (empty: none).
+struct OracleMaterial
+{
+    std::string mName;
+    std::array<double, 3> mDiffuse{};
+    std::string mDiffuseTexture;
+};
+
+/// A light's name, type (the oracle's: 1 directional, 2 point, 3 spot, 4 ambient) and colour.
+struct OracleLight
+{
+    std::string mName;
+    int mType = 0;
+    std::array<double, 3> mColor{};
+};
+
 /// What the oracle read from a file. The node count leaves out the root.
 struct OracleScene
 {
@@ -34,6 +50,8 @@ struct OracleScene
     OracleNode mRoot;
     std::vector<std::string> mCameraNames;
     std::vector<std::string> mLightNames;
+    std::vector<OracleMaterial> mMaterialList;
+    std::vector<OracleLight> mLightList;
 };
 
 /// False, with the oracle's error text, when it cannot read the file.

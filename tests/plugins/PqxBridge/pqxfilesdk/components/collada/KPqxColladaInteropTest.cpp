@@ -1,11 +1,14 @@
 // COLLADA documents written by independent implementations, read by the reader and by an
 // independent reader: pycollada's corpus and the scenes assimp writes. Nodes, meshes, polygons
-// and corners, and the nodes' local transforms, equal what the independent reader finds, but
-// for the differences listed with their reasons; pycollada finds the same geometry and node
-// counts.
+// and corners, the nodes' local transforms, the materials with their diffuse colours and
+// textures, the cameras, and the lights with their types and colours equal what the
+// independent reader finds, but for the differences listed with their reasons; pycollada finds
+// the same geometry and node counts.
 #include "DaeNodeReadingFixture.h"
 
 #include "core/math/KPqxAffineMatrix.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
@@ -51,6 +54,7 @@ const InteropDifference cInteropDifferences[] = {
     {"node_tree.dae", "node viewer", "a lookat places camera nodes only"},
     {"node_tree_bom.dae", "node viewer", "a lookat places camera nodes only"},
     {"node_tree_utf16.dae", "oracle", "the independent reader reads no UTF-16 document"},
+    {"skin.dae", "material DefaultMaterial", "the oracle gives the skinned lines, which bind no material, one of its own"},
     {"skin.dae", "meshes", "skin controllers are not read yet, and lines become no mesh"},
     {"skin.dae", "polygons", "skin controllers are not read yet, and lines become no mesh"},
     {"skin.dae", "corners", "skin controllers are not read yet, and lines become no mesh"},
@@ -167,7 +171,81 @@ protected:
                 for (size_t k = 0; k < 16; ++k)
                     EXPECT_NEAR(lFound->second[i][k], lMatrices[i][k], 1e-4) << "node " << lNode << " element " << k;
         }
+        CompareShading(lName, lOracle);
         return lOurs;
+    }
+
+    /// The materials on nodes by name, the cameras on nodes, and the lights by the names of
+    /// their nodes (the oracle names lights after them).
+    void CollectShading(KPqxNode *pNode, std::map<std::string, KPqxSurfaceMaterial *> &ioMaterials,
+                        std::set<KPqxCamera *> &ioCameras, std::map<std::string, KPqxLight *> &ioLights) const
+    {
+        for (int i = 0; i < pNode->GetChildCount(); ++i) {
+            KPqxNode *lChild = pNode->GetChild(i);
+            for (int m = 0; m < lChild->GetMaterialCount(); ++m)
+                ioMaterials[lChild->GetMaterial(m)->GetName()] = lChild->GetMaterial(m);
+            if (KPqxCamera *lCamera = KPqxCast<KPqxCamera>(lChild->GetNodeAttribute()))
+                ioCameras.insert(lCamera);
+            if (KPqxLight *lLight = KPqxCast<KPqxLight>(lChild->GetNodeAttribute()))
+                ioLights[lChild->GetName()] = lLight;
+            CollectShading(lChild, ioMaterials, ioCameras, ioLights);
+        }
+    }
+    /// Material names, diffuse colours and texture file names, camera and light counts, light
+    /// types and colours against the oracle's.
+    void CompareShading(const std::string &pFile, const OracleScene &pOracle)
+    {
+        std::map<std::string, KPqxSurfaceMaterial *> lMaterials;
+        std::set<KPqxCamera *> lCameras;
+        std::map<std::string, KPqxLight *> lLights;
+        CollectShading(Root(), lMaterials, lCameras, lLights);
+        int lOracleMaterials = 0;
+        for (const OracleMaterial &lOracleMaterial : pOracle.mMaterialList) {
+            if (InteropDiffers(pFile, ("material " + lOracleMaterial.mName).c_str()))
+                continue;
+            ++lOracleMaterials;
+            SCOPED_TRACE("material " + lOracleMaterial.mName);
+            const auto lFound = lMaterials.find(lOracleMaterial.mName);
+            if (lFound == lMaterials.end()) {
+                ADD_FAILURE() << "not read";
+                continue;
+            }
+            KPqxSurfaceLambert *lLambert = KPqxCast<KPqxSurfaceLambert>(lFound->second);
+            ASSERT_NE(lLambert, nullptr);
+            const KPqxFileTexture *lTexture = lLambert->DiffuseColor.GetSrcObjectCount() > 0
+                                                  ? KPqxCast<KPqxFileTexture>(lLambert->DiffuseColor.GetSrcObject(0))
+                                                  : nullptr;
+            if (!lOracleMaterial.mDiffuseTexture.empty()) {
+                ASSERT_NE(lTexture, nullptr);
+                EXPECT_EQ(fs::path(lTexture->GetFileName()).filename(), fs::path(lOracleMaterial.mDiffuseTexture).filename());
+                continue;
+            }
+            EXPECT_EQ(lTexture, nullptr);
+            const pqxDouble3 lDiffuse = lLambert->DiffuseColor.Get();
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(lDiffuse[c], lOracleMaterial.mDiffuse[size_t(c)], 1e-6) << "diffuse " << c;
+        }
+        EXPECT_EQ(int(lMaterials.size()), lOracleMaterials) << "materials";
+        EXPECT_EQ(int(lCameras.size()), pOracle.mCameras) << "cameras";
+        int lOracleLights = 0;
+        for (const OracleLight &lOracleLight : pOracle.mLightList) {
+            if (lOracleLight.mType == 4)
+                continue; // ambient lights raise the scene's ambient colour instead
+            ++lOracleLights;
+            SCOPED_TRACE("light " + lOracleLight.mName);
+            const auto lFound = lLights.find(lOracleLight.mName);
+            if (lFound == lLights.end()) {
+                ADD_FAILURE() << "not read";
+                continue;
+            }
+            // Ours: 0 point, 1 directional, 2 spot; the oracle's: 2 point, 1 directional, 3 spot.
+            const int lOracleType[] = {2, 1, 3};
+            EXPECT_EQ(lOracleType[lFound->second->LightType.Get()], lOracleLight.mType);
+            const pqxDouble3 lColor = lFound->second->Color.Get();
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(lColor[c], lOracleLight.mColor[size_t(c)], 1e-6) << "colour " << c;
+        }
+        EXPECT_EQ(int(lLights.size()), lOracleLights) << "lights";
     }
 
     /// The nodes whose transforms were compared, over every file.
