@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,23 @@ TEST_F(PqxColladaReaderCameraLight, LightTypesAndParametersMakeLightsOrAmbientCo
     EXPECT_NEAR(lAfter.mBlue - lBefore.mBlue, 0.3, 1e-12);
     EXPECT_EQ(LightOf("a"), nullptr);
     EXPECT_EQ(CountOf<KPqxLight>(), 0);
+}
+
+TEST_F(PqxColladaReaderCameraLight, TheShadingFixtureReadsWithItsCamerasAndLights)
+{
+    ASSERT_TRUE(ReadFixtureFile("shading_cameras_lights.dae"));
+    KPqxCamera *lEye = CameraOf("viewer");
+    ASSERT_NE(lEye, nullptr);
+    EXPECT_DOUBLE_EQ(Number(lEye->FocusDistance), std::sqrt(104.0));
+    EXPECT_EQ(Enum(CameraOf("planner")->CameraProjectionType), 1);
+    // The further instances of a node land on child nodes of their own.
+    KPqxNode *lLights = NodeOf("lights");
+    ASSERT_NE(LightOf("lights"), nullptr);
+    ASSERT_EQ(lLights->GetChildCount(), 1);
+    KPqxLight *lSpot = KPqxCast<KPqxLight>(lLights->GetChild(0)->GetNodeAttribute());
+    ASSERT_NE(lSpot, nullptr);
+    EXPECT_DOUBLE_EQ(Number(lSpot->Intensity), 120.0);
+    EXPECT_EQ(NodeOf("planner")->GetChildCount(), 0) << "the ambient light makes no node";
 }
 
 } // namespace pqx_collada_reader_camera_light_test

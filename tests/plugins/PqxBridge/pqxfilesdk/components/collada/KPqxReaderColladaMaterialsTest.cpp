@@ -277,4 +277,38 @@ TEST_F(PqxColladaReaderMaterials, MaterialsShareEffectsAndBindToNodesAndPolygons
                               "ERROR: No <instance_effect> element found for the <material> element with ID \"m\""});
 }
 
+TEST_F(PqxColladaReaderMaterials, TheShadingFixtureReadsWithItsMaterials)
+{
+    ASSERT_TRUE(ReadFixtureFile("shading_cameras_lights.dae"));
+    KPqxNode *lFloor = Root()->GetChild(0);
+    ASSERT_EQ(lFloor->GetMaterialCount(), 2);
+    KPqxSurfaceLambert *lTile = KPqxCast<KPqxSurfaceLambert>(lFloor->GetMaterial(0));
+    KPqxSurfacePhong *lWood = KPqxCast<KPqxSurfacePhong>(lFloor->GetMaterial(1));
+    ASSERT_NE(lTile, nullptr);
+    ASSERT_NE(lWood, nullptr);
+    EXPECT_STREQ(lTile->GetName(), "tile-mat");
+    EXPECT_EQ(Number(lWood->ShininessExponent), 30.0) << "the instance's setparam";
+    EXPECT_EQ(Color(lWood->TransparentColor), (pqxDouble3{{0.1, 0.2, 0.3}}));
+    const KPqxFileTexture *lWoodMap = TextureOf(lWood->DiffuseColor);
+    ASSERT_NE(lWoodMap, nullptr);
+    EXPECT_STREQ(lWoodMap->GetFileName(), "C:/Shared Maps/wood.png");
+    EXPECT_EQ(lWoodMap->GetWrapModeU(), 1);
+    const KPqxFileTexture *lTileMap = TextureOf(lTile->DiffuseColor);
+    ASSERT_NE(lTileMap, nullptr);
+    EXPECT_STREQ(lTileMap->GetRelativeFileName(), "maps/tile.png");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Warning: Unsupported opaque mode for transparent texture: \"A_ZERO\"",
+                              "Warning: A <material> element with type \"blinn\" is converted to Phong material.",
+                              "Warning: Invalid aspect_ratio value; ignored.",
+                              "Warning: Unsupported light attribute <falloff_exponent> on light \"spot\""}));
+    // The floor's triangles take the bound order: "w" is material 1, "t" material 0.
+    const KPqxMesh *lMesh = KPqxCast<KPqxMesh>(lFloor->GetNodeAttribute());
+    ASSERT_NE(lMesh, nullptr);
+    const KPqxLayerElementMaterial *lIndices = lMesh->GetLayer(0)->GetMaterials();
+    ASSERT_NE(lIndices, nullptr);
+    ASSERT_EQ(lIndices->GetIndexArray().GetCount(), 2);
+    EXPECT_EQ(lIndices->GetIndexArray().GetAt(0), 1);
+    EXPECT_EQ(lIndices->GetIndexArray().GetAt(1), 0);
+}
+
 } // namespace pqx_collada_reader_materials_test
