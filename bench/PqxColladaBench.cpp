@@ -17,6 +17,7 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
+#include "scene/KPqxNode.h"
 #include "system/KPqxXmlParsing.h"
 
 #include <benchmark/benchmark.h>
@@ -229,6 +230,10 @@ bool ReadWithColladaReader(const std::string &pPath)
         lRead = lReader.FileOpen(pPath.c_str()) && lReader.Read(lScene);
         lReader.FileClose();
     }
+    // The reading counts only when the mesh came out whole.
+    KPqxNode *lNode = lScene->GetRootNode()->GetChildCount() == 1 ? lScene->GetRootNode()->GetChild(0) : nullptr;
+    const KPqxMesh *lMesh = lNode ? KPqxCast<KPqxMesh>(lNode->GetNodeAttribute()) : nullptr;
+    lRead = lRead && lMesh && lMesh->GetPolygonCount() == 1'000'000;
     lManager->Destroy();
     return lRead;
 }

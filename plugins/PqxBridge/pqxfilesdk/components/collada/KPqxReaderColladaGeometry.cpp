@@ -127,13 +127,20 @@ KPqxGeometry *KPqxReaderCollada::ReadGeometry(xmlNode *pMesh, const SymbolList &
     const KString lName = DaeGetAttribute(lGeometryElement, "name");
     const KString lId = DaeGetAttribute(lGeometryElement, "id");
     xmlNode *lVertices = DaeFindChild(pMesh, "vertices");
+    // A line of the geometry's name with the points of "vertices".
+    const auto NewLine = [&]() {
+        KPqxLine *lLine = KPqxLine::Create(mScene, "");
+        if (lLine) {
+            DaeSetObjectNameAndId(lLine, lName, lId);
+            ReadVertices(lVertices, lLine);
+        }
+        return lLine;
+    };
 
     if (DaeFindChild(pMesh, "lines")) {
-        KPqxLine *lLine = KPqxLine::Create(mScene, "");
+        KPqxLine *lLine = NewLine();
         if (!lLine)
             return nullptr;
-        DaeSetObjectNameAndId(lLine, lName, lId);
-        ReadVertices(lVertices, lLine);
         for (xmlNode *lLines = DaeFindChild(pMesh, "lines"); lLines; lLines = DaeFindChild(pMesh, "lines", lLines)) {
             const DaeLineOffsets lOffsets = DaeReadLineOffsets(lLines);
             for (xmlNode *lIndices = DaeFindChild(lLines, "p"); lIndices; lIndices = DaeFindChild(lLines, "p", lIndices)) {
@@ -158,11 +165,9 @@ KPqxGeometry *KPqxReaderCollada::ReadGeometry(xmlNode *pMesh, const SymbolList &
         return lLine;
     }
     if (DaeFindChild(pMesh, "linestrips")) {
-        KPqxLine *lLine = KPqxLine::Create(mScene, "");
+        KPqxLine *lLine = NewLine();
         if (!lLine)
             return nullptr;
-        DaeSetObjectNameAndId(lLine, lName, lId);
-        ReadVertices(lVertices, lLine);
         for (xmlNode *lStrips = DaeFindChild(pMesh, "linestrips"); lStrips;
              lStrips = DaeFindChild(pMesh, "linestrips", lStrips)) {
             const DaeLineOffsets lOffsets = DaeReadLineOffsets(lStrips);

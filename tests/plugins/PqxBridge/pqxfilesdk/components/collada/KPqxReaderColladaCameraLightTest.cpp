@@ -29,22 +29,13 @@ protected:
     }
     KPqxCamera *CameraOf(const char *pNode = "n") const
     {
-        KPqxNode *lNode = NodeOf(pNode);
+        KPqxNode *lNode = FindByColladaId(pNode);
         return lNode ? KPqxCast<KPqxCamera>(lNode->GetNodeAttribute()) : nullptr;
     }
     KPqxLight *LightOf(const char *pNode = "n") const
     {
-        KPqxNode *lNode = NodeOf(pNode);
+        KPqxNode *lNode = FindByColladaId(pNode);
         return lNode ? KPqxCast<KPqxLight>(lNode->GetNodeAttribute()) : nullptr;
-    }
-    KPqxNode *NodeOf(const char *pId) const
-    {
-        for (int i = 0; i < Root()->GetChildCount(); ++i) {
-            KPqxProperty lId = Root()->GetChild(i)->FindProperty("COLLADA_ID");
-            if (lId.IsValid() && lId.Get<KString>(ePqxString) == pId)
-                return Root()->GetChild(i);
-        }
-        return nullptr;
     }
     template <typename T>
     int CountOf() const
@@ -132,7 +123,7 @@ TEST_F(PqxColladaReaderCameraLight, CameraInstancesTurnTheirNodes)
 {
     ASSERT_TRUE(ReadCameraOptics("<optics><technique_common><perspective><yfov>40</yfov></perspective>"
                                  "</technique_common></optics>"));
-    KPqxNode *lNode = NodeOf("n");
+    KPqxNode *lNode = FindByColladaId("n");
     ASSERT_NE(CameraOf(), nullptr);
     EXPECT_EQ(lNode->GetPostRotation(ePqxSourcePivot), KPqxVector4(0.0, -90.0, 0.0));
     EXPECT_TRUE(lNode->GetRotationActive());
@@ -185,7 +176,7 @@ TEST_F(PqxColladaReaderCameraLight, LightTypesAndParametersMakeLightsOrAmbientCo
         ASSERT_NE(lLight, nullptr);
         EXPECT_STREQ(lLight->GetName(), "lamp");
         EXPECT_EQ(Enum(lLight->LightType), lCase.mType);
-        EXPECT_EQ(NodeOf("n")->GetPostRotation(ePqxSourcePivot), lCase.mPostRotation);
+        EXPECT_EQ(FindByColladaId("n")->GetPostRotation(ePqxSourcePivot), lCase.mPostRotation);
         if (lCase.mType == 2) {
             EXPECT_DOUBLE_EQ(Number(lLight->ConeAngle), 45.0);
             EXPECT_DOUBLE_EQ(Number(lLight->Intensity), 120.0);
@@ -215,13 +206,13 @@ TEST_F(PqxColladaReaderCameraLight, TheShadingFixtureReadsWithItsCamerasAndLight
     EXPECT_DOUBLE_EQ(Number(lEye->FocusDistance), std::sqrt(104.0));
     EXPECT_EQ(Enum(CameraOf("planner")->CameraProjectionType), 1);
     // The further instances of a node land on child nodes of their own.
-    KPqxNode *lLights = NodeOf("lights");
+    KPqxNode *lLights = FindByColladaId("lights");
     ASSERT_NE(LightOf("lights"), nullptr);
     ASSERT_EQ(lLights->GetChildCount(), 1);
     KPqxLight *lSpot = KPqxCast<KPqxLight>(lLights->GetChild(0)->GetNodeAttribute());
     ASSERT_NE(lSpot, nullptr);
     EXPECT_DOUBLE_EQ(Number(lSpot->Intensity), 120.0);
-    EXPECT_EQ(NodeOf("planner")->GetChildCount(), 0) << "the ambient light makes no node";
+    EXPECT_EQ(FindByColladaId("planner")->GetChildCount(), 0) << "the ambient light makes no node";
 }
 
 } // namespace pqx_collada_reader_camera_light_test

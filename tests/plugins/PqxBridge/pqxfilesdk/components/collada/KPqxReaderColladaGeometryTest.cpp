@@ -47,16 +47,6 @@ protected:
         KPqxNode *lNode = FindByColladaId(pNode);
         return lNode ? KPqxCast<KPqxMesh>(lNode->GetNodeAttribute()) : nullptr;
     }
-    /// The node whose element had the id (nodes take the names of what they instance).
-    KPqxNode *FindByColladaId(const char *pId) const
-    {
-        for (int i = 0; i < Root()->GetChildCount(); ++i) {
-            KPqxProperty lId = Root()->GetChild(i)->FindProperty("COLLADA_ID");
-            if (lId.IsValid() && lId.Get<KString>(ePqxString) == pId)
-                return Root()->GetChild(i);
-        }
-        return nullptr;
-    }
     static std::vector<int> Items(const KPqxLayerElementArrayTemplate<int> &pArray)
     {
         std::vector<int> lItems;
