@@ -123,6 +123,10 @@ void BM_DaeFillVectorElement(benchmark::State &cState)
     const std::string lLarge = NormalSourceDocument(1'000'000);
     const std::string lSmall = NormalSourceDocument(100'000);
     xmlDocPtr lSmallDocument = KPqxXmlReadMemory(lSmall.data(), lSmall.size());
+    // One parse before the timed ones: the heap then holds blocks of the document's sizes, as in
+    // a reader that has read a file before, and the parse figure no longer depends on what the
+    // fills gave back (a cold heap pays page faults for the parse's copies of the text).
+    xmlFreeDoc(KPqxXmlReadMemory(lLarge.data(), lLarge.size()));
     double lBestParse = std::numeric_limits<double>::max();
     double lBestFill = std::numeric_limits<double>::max();
     double lBestSmallFill = std::numeric_limits<double>::max();

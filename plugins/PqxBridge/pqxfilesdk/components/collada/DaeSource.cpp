@@ -53,55 +53,6 @@ KPqxLayerElementArrayTemplate<int> *DaeFillElement(KPqxLayerElement *pElement, c
 
 } // namespace
 
-int DaeParseNumberList(const char *pText, double *outBuffer, int pCapacity, int pFirst, int pTake, int pStride,
-                       int pPadBefore, int pPerElement, int pElementSize, double pFill)
-{
-    if (!pText || !outBuffer)
-        return 0;
-    const int64_t lStride = std::max(pStride, 1);
-    const int64_t lPad = std::max(pPadBefore, 0);
-    const int64_t lPer = std::max(pPerElement, 1);
-    // The doubles one element takes: its slot, or more when the caller's slot is too small
-    // for the pad and the numbers.
-    const int64_t lSlot = std::max<int64_t>(pElementSize, lPad + lPer);
-    const int64_t lCapacity = std::max(pCapacity, 0);
-
-    int lStored = 0;
-    int64_t lColumn = 0;
-    int64_t lInElement = 0;
-    int64_t lWritten = 0;
-    const char *p = pText;
-    while (*p) {
-        double lValue = 0.0;
-        const char *lEnd = p;
-        const bool lParsed = DaeParseNumber(lValue, p, &lEnd);
-        p = lEnd;
-        if (!lParsed) {
-            // Past the rest of a token that is no number, so that the list always advances.
-            while (*p && !DaeIsBlank(*p))
-                ++p;
-        }
-        if (lParsed && lColumn >= pFirst && lColumn < int64_t(pFirst) + pTake) {
-            if (lInElement == 0) {
-                if (lWritten + lSlot > lCapacity)
-                    break;
-                for (int64_t i = 0; i < lPad; ++i)
-                    outBuffer[lWritten++] = pFill;
-            }
-            outBuffer[lWritten++] = lValue;
-            ++lStored;
-            if (++lInElement == lPer) {
-                for (int64_t i = lPad + lPer; i < pElementSize; ++i)
-                    outBuffer[lWritten++] = pFill;
-                lInElement = 0;
-            }
-        }
-        if (++lColumn == lStride)
-            lColumn = 0;
-    }
-    return lStored;
-}
-
 template <typename T>
 DaeSource<T>::DaeSource(const xmlNode *pSource)
     : DaeText(DaeSourceValueArray(pSource, ArrayName()))
@@ -116,9 +67,11 @@ DaeSource<T>::DaeSource(const xmlNode *pSource)
     mStride = std::max(mStride, 1);
     // Each value takes a byte and a blank at least: a count beyond that is no promise the
     // text can keep, and sizing buffers from it would let a tiny file ask for any amount.
-    const int64_t lText = mText ? int64_t(std::strlen(GetText())) : 0;
+    // Only as much of the text as the count needs is measured.
+    const int64_t lWanted = int64_t(mCount) * mStride;
+    const int64_t lText = mText ? int64_t(strnlen(GetText(), size_t(2 * lWanted))) : 0;
     const int64_t lValues = (lText + 1) / 2;
-    if (int64_t(mCount) * mStride > lValues)
+    if (lWanted > lValues)
         mCount = int(lValues / mStride);
 }
 

@@ -8,15 +8,36 @@
 
 namespace pqxsdk_2012_0 {
 
-DaeText::DaeText(const xmlNode *pElement)
-    : mText(pElement ? xmlNodeGetContent(pElement) : nullptr)
-    , mCursor(reinterpret_cast<const char *>(mText))
+namespace {
+
+// The text of an element holding one text node and nothing else, as the document keeps it: a
+// value array of millions of numbers is read where it lies instead of copied first. Null for
+// any other node, whose text is gathered into a copy.
+const xmlChar *DaeSoleTextOf(const xmlNode *pElement)
 {
+    const xmlNode *lChild = pElement && pElement->type == XML_ELEMENT_NODE ? pElement->children : nullptr;
+    if (!lChild || lChild->next || (lChild->type != XML_TEXT_NODE && lChild->type != XML_CDATA_SECTION_NODE))
+        return nullptr;
+    return lChild->content;
+}
+
+} // namespace
+
+DaeText::DaeText(const xmlNode *pElement)
+{
+    if (const xmlChar *lSole = DaeSoleTextOf(pElement)) {
+        mText = lSole;
+    } else if (pElement) {
+        mText = xmlNodeGetContent(pElement);
+        mOwned = true;
+    }
+    mCursor = reinterpret_cast<const char *>(mText);
 }
 
 DaeText::~DaeText()
 {
-    KPqxMemFree(mText);
+    if (mOwned)
+        KPqxMemFree(const_cast<xmlChar *>(mText));
 }
 
 DaeElement::~DaeElement()

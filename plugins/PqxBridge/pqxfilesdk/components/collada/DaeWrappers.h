@@ -29,8 +29,11 @@ public:
     void SetCursor(const char *pCursor) { mCursor = pCursor; }
 
 protected:
-    xmlChar *mText = nullptr;
+    const xmlChar *mText = nullptr;
     const char *mCursor = nullptr;
+    /// Whether the text is a copy of the element's own (released with the object) or the
+    /// document's (kept by the document).
+    bool mOwned = false;
 };
 
 /// An element with its "id" and the unit of its own "asset", each read once and kept.

@@ -21,14 +21,6 @@ unsigned char *PqxArenaAlignUp(unsigned char *pData, uintptr_t pAlignment)
 
 } // namespace
 
-void KPqxAdviseLargePages(void *pData, size_t pSize)
-{
-    const uintptr_t lBegin = (reinterpret_cast<uintptr_t>(pData) + kPqxLargePage - 1) & ~(kPqxLargePage - 1);
-    const uintptr_t lEnd = (reinterpret_cast<uintptr_t>(pData) + pSize) & ~(kPqxLargePage - 1);
-    if (pData && lEnd > lBegin)
-        madvise(reinterpret_cast<void *>(lBegin), lEnd - lBegin, MADV_HUGEPAGE);
-}
-
 KPqxArrayArena::~KPqxArrayArena()
 {
     for (const Chunk &lChunk : mChunks)

@@ -14,6 +14,8 @@
 /// already mapped; with a host's handlers installed they are that host's blocks, allocated and
 /// released as any other.
 
+#include "core/memory/KPqxMemory.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -26,10 +28,6 @@
 #endif
 
 namespace pqxsdk_2012_0 {
-
-/// Asks for 2 MiB pages over the whole 2 MiB pages of a large buffer not yet touched; errors are
-/// ignored (the buffer then keeps small pages).
-void KPqxAdviseLargePages(void *pData, size_t pSize);
 
 class KPqxArrayArena
 {

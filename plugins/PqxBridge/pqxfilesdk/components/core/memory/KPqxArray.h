@@ -48,8 +48,10 @@ public:
     void Clear();
 
     /// Resizes an item block through the SDK's reallocation handler (null allocates); null when
-    /// the memory cannot be had, the old block then staying valid and unchanged.
-    static void *ReallocBlock(void *pBlock, size_t pBytes) { return KPqxMemRealloc(pBlock, pBytes); }
+    /// the memory cannot be had, the old block then staying valid and unchanged. A block of
+    /// several MiB from the C library's heap is asked for 2 MiB pages: filling one otherwise
+    /// costs a page fault per 4 KiB, more than writing the items.
+    static void *ReallocBlock(void *pBlock, size_t pBytes);
     /// Gives an item block back through the SDK's release handler; nothing for null.
     static void FreeBlock(void *pBlock) { KPqxMemFree(pBlock); }
 

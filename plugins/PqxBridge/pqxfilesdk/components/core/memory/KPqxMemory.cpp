@@ -2,7 +2,9 @@
 #include "core/memory/KPqxMemory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,6 +58,15 @@ size_t KPqxMemMSize(void *pData) { return s_pMSize(pData); }
 bool KPqxMemUsesLibraryHeap()
 {
     return s_pAlloc == &std::malloc && s_pFree == &std::free;
+}
+
+void KPqxAdviseLargePages(void *pData, size_t pSize)
+{
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+    const uintptr_t lBegin = (reinterpret_cast<uintptr_t>(pData) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t lEnd = (reinterpret_cast<uintptr_t>(pData) + pSize) & ~(kLargePage - 1);
+    if (pData && lEnd > lBegin)
+        madvise(reinterpret_cast<void *>(lBegin), lEnd - lBegin, MADV_HUGEPAGE);
 }
 
 void KPqxMemFree(void *pData)

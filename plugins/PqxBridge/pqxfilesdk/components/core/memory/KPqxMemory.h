@@ -60,6 +60,10 @@ size_t KPqxMemMSize(void *pData);
 /// the SDK maps itself for large buffers goes where those blocks would go anyway.
 bool KPqxMemUsesLibraryHeap();
 
+/// Asks for 2 MiB pages over the whole 2 MiB pages of a large buffer not yet touched; errors are
+/// ignored (the buffer then keeps small pages).
+void KPqxAdviseLargePages(void *pData, size_t pSize);
+
 /// The debug forms call their debug handler with every argument when one is installed, and
 /// otherwise the plain handler of the same role with the plain arguments only.
 /// `KPqxMemFreeDebug` hands a null block on like any other.

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,66 @@ TEST_F(DaeSourceArrays, NumberListsStoreTheChosenColumnsInSlots)
     EXPECT_EQ(DaeParseNumberList("1", nullptr, 1, 0, 1, 1, 0, 1, 1, 0), 0);
     EXPECT_EQ(DaeParseNumberList("1", &lUntouched, 0, 0, 1, 1, 0, 1, 1, 0), 0);
     EXPECT_EQ(lUntouched, -7);
+}
+
+// Texts of megabytes are split between threads at blanks; each layout must come out as one
+// walk over the tokens puts it, with bad tokens, strides, pads and a capacity that ends inside
+// a later share. The model reads whole tokens: the text holds no number glued to other bytes.
+TEST_F(DaeSourceArrays, LongListsReadAcrossSharesAsInOnePass)
+{
+    std::string lText;
+    std::vector<double> lTokens; // NaN for a bad token
+    for (int i = 0; lText.size() < (size_t(6) << 20); ++i) {
+        if (i % 997 == 5) {
+            lText += i % 2 ? "x\t" : "1e400\n";
+            lTokens.push_back(std::nan(""));
+        } else {
+            const double lValue = (i % 4001) * 0.25 - 300.0;
+            lText += std::to_string(lValue) + (i % 13 ? " " : "  \r\n");
+            lTokens.push_back(lValue);
+        }
+    }
+    struct LongCase
+    {
+        const char *mName;
+        int mFirst, mTake, mStride, mPad, mPer, mSize;
+        int64_t mCapacity; // -1: room for every number
+    };
+    const LongCase lCases[] = {
+        {"normals in slots of four", 0, 3, 3, 0, 3, 4, -1},
+        {"two of three columns", 1, 2, 3, 0, 2, 2, -1},
+        {"pad before, elements across rows", 0, 2, 5, 1, 3, 5, -1},
+        {"a capacity ending in a later share", 0, 1, 1, 0, 1, 1, 500'001},
+    };
+    for (const LongCase &lCase : lCases) {
+        SCOPED_TRACE(lCase.mName);
+        std::vector<double> lExpected;
+        const int64_t lSlot = std::max(lCase.mSize, lCase.mPad + lCase.mPer);
+        const int64_t lCapacity = lCase.mCapacity < 0 ? int64_t(lTokens.size()) * lSlot : lCase.mCapacity;
+        int lStored = 0;
+        for (size_t i = 0; i < lTokens.size(); ++i) {
+            const int64_t lColumn = int64_t(i) % lCase.mStride;
+            if (std::isnan(lTokens[i]) || lColumn < lCase.mFirst || lColumn >= lCase.mFirst + lCase.mTake)
+                continue;
+            const int lInElement = lStored % lCase.mPer;
+            if (lInElement == 0 && int64_t(lExpected.size()) + lSlot > lCapacity)
+                break;
+            if (lInElement == 0)
+                lExpected.insert(lExpected.end(), size_t(lCase.mPad), 5.0);
+            lExpected.push_back(lTokens[i]);
+            ++lStored;
+            if (lInElement == lCase.mPer - 1)
+                lExpected.resize(lExpected.size() + size_t(std::max(0, lCase.mSize - lCase.mPad - lCase.mPer)), 5.0);
+        }
+        std::vector<double> lBuffer(size_t(lCapacity) + 8, -7);
+        EXPECT_EQ(DaeParseNumberList(lText.c_str(), lBuffer.data(), int(lCapacity), lCase.mFirst, lCase.mTake,
+                                     lCase.mStride, lCase.mPad, lCase.mPer, lCase.mSize, 5.0),
+                  lStored);
+        lExpected.resize(lBuffer.size(), -7);
+        EXPECT_TRUE(lBuffer == lExpected) << "the first difference at "
+                                          << std::mismatch(lBuffer.begin(), lBuffer.end(), lExpected.begin()).first -
+                                                 lBuffer.begin();
+    }
 }
 
 TEST_F(DaeSourceArrays, ReadersTakeTheAccessorCountsAndTheirValueArray)
