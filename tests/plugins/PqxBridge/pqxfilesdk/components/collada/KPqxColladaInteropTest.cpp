@@ -299,4 +299,21 @@ TEST_F(PqxColladaInterop, ScenesTheIndependentLibraryWritesReadWithItsCounts)
     EXPECT_GE(mComparedNodes, 7);
 }
 
+TEST_F(PqxColladaInterop, TheOutsideScenesAlsoWriteAsObjAnd3ds)
+{
+    for (const char *lFormat : {"obj", "3ds"}) {
+        SCOPED_TRACE(lFormat);
+        std::vector<std::string> lErrors;
+        const std::vector<std::string> lFiles = WriteOutsideScenes((mFolder / lFormat).string(), lFormat, lFormat, lErrors);
+        EXPECT_EQ(lErrors, std::vector<std::string>{});
+        EXPECT_EQ(lFiles.size(), MakeOutsideScenes().size());
+        for (const std::string &lFile : lFiles) {
+            OracleScene lRead;
+            std::string lError;
+            EXPECT_TRUE(ReadWithOracle(lFile, lRead, lError)) << lFile << ": " << lError;
+            EXPECT_GE(lRead.mMeshes, 1) << lFile;
+        }
+    }
+}
+
 } // namespace pqx_collada_interop_test
