@@ -3,22 +3,41 @@
 // fill of a normal layer element from a source of 1,000,000 elements (3 million numbers) beside
 // libxml2's parse of the same document in memory, which a reader pays anyway ("fill/parse"), and
 // the same fill of a source of 100,000 elements ("1M/100k fill" is the ratio of the times for
-// ten times the elements). Each figure is the fastest iteration's (the machine is shared).
+// ten times the elements); (c) a document of 1,000,000 triangles read end to end, opened and
+// read into a scene, beside Debian's assimp reading the same file without post-processing and
+// beside libxml2's parse of the file alone: times, peak resident memory and "read/assimp" and
+// "read/xml" (each reading runs in a child process of its own, whose peak memory is its own).
+// Each figure is the fastest iteration's (the machine is shared).
 #include "PqxSdkBench.h"
 
 #include "collada/DaeParse.h"
+#include "collada/KPqxReaderCollada.h"
 #include "collada/DaeSource.h"
+#include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
+#include "scene/KPqxNode.h"
 #include "system/KPqxXmlParsing.h"
 
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifdef KALVEX_HAVE_ASSIMP
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#endif
 
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -132,5 +151,138 @@ void BM_DaeFillVectorElement(benchmark::State &cState)
     cState.counters["1M/100k fill"] = lBestFill / lBestSmallFill;
 }
 BENCHMARK(BM_DaeFillVectorElement)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+/// A document of one "triangles" of the triangle count over 500,000 positions, with normals and
+/// UVs indexed by corner, written to the path.
+void WriteTriangleDocument(const std::string &pPath, int pTriangles)
+{
+    constexpr int kPoints = 500'000;
+    std::ofstream lOut(pPath, std::ios::binary);
+    lOut << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<COLLADA xmlns=\"http://www.collada.org/2005/11/"
+            "COLLADASchema\" version=\"1.4.1\"><library_geometries><geometry id=\"g\"><mesh>";
+    const auto lSource = [&](const char *pId, int pStride) {
+        lOut << "<source id=\"" << pId << "\"><float_array id=\"" << pId << "-a\" count=\"" << kPoints * pStride << "\">"
+             << PrintedNumbers(size_t(kPoints) * size_t(pStride)) << "</float_array><technique_common><accessor source=\"#"
+             << pId << "-a\" count=\"" << kPoints << "\" stride=\"" << pStride << "\"/></technique_common></source>";
+    };
+    lSource("p", 3);
+    lSource("n", 3);
+    lSource("t", 2);
+    lOut << "<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices><triangles count=\""
+         << pTriangles << "\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><input semantic=\"NORMAL\" "
+         << "source=\"#n\" offset=\"1\"/><input semantic=\"TEXCOORD\" source=\"#t\" offset=\"2\"/><p>";
+    std::string lIndices;
+    for (int t = 0; t < pTriangles; ++t) {
+        for (int k = 0; k < 3; ++k) {
+            const std::string lIndex = std::to_string((t / 2 + k * 7919 + t % 2) % kPoints);
+            for (int i = 0; i < 3; ++i)
+                lIndices.append(lIndex).push_back(' ');
+        }
+        if (lIndices.size() > (1u << 20)) {
+            lOut << lIndices;
+            lIndices.clear();
+        }
+    }
+    lOut << lIndices << "</p></triangles></mesh></geometry></library_geometries><library_visual_scenes>"
+         << "<visual_scene id=\"s\"><node id=\"n\"><instance_geometry url=\"#g\"/></node></visual_scene>"
+         << "</library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>\n";
+}
+
+/// The seconds the work took and the peak resident memory (MiB) of a child process that did
+/// only that; a negative time when the work failed.
+struct ChildFigures
+{
+    double mSeconds = -1.0;
+    double mPeakMiB = 0.0;
+};
+
+ChildFigures MeasureInChild(const std::function<bool()> &pWork)
+{
+    int lPipe[2];
+    if (::pipe(lPipe) != 0)
+        return {};
+    const pid_t lChild = ::fork();
+    if (lChild == 0) {
+        ::close(lPipe[0]);
+        const Clock::time_point t0 = Clock::now();
+        const double lSeconds = pWork() ? Since(t0) : -1.0;
+        const ssize_t lWritten = ::write(lPipe[1], &lSeconds, sizeof lSeconds);
+        ::_exit(lWritten == sizeof lSeconds ? 0 : 1);
+    }
+    ::close(lPipe[1]);
+    ChildFigures lFigures;
+    if (lChild > 0) {
+        double lSeconds = -1.0;
+        if (::read(lPipe[0], &lSeconds, sizeof lSeconds) == sizeof lSeconds)
+            lFigures.mSeconds = lSeconds;
+        int lStatus = 0;
+        struct rusage lUsage = {};
+        if (::wait4(lChild, &lStatus, 0, &lUsage) == lChild)
+            lFigures.mPeakMiB = double(lUsage.ru_maxrss) / 1024.0;
+    }
+    ::close(lPipe[0]);
+    return lFigures;
+}
+
+bool ReadWithColladaReader(const std::string &pPath)
+{
+    KPqxSdkManager *lManager = KPqxSdkManager::Create();
+    KPqxScene *lScene = KPqxScene::Create(lManager, "scene");
+    bool lRead = false;
+    {
+        KPqxReaderCollada lReader(*lManager, 0);
+        lRead = lReader.FileOpen(pPath.c_str()) && lReader.Read(lScene);
+        lReader.FileClose();
+    }
+    // The reading counts only when the mesh came out whole.
+    KPqxNode *lNode = lScene->GetRootNode()->GetChildCount() == 1 ? lScene->GetRootNode()->GetChild(0) : nullptr;
+    const KPqxMesh *lMesh = lNode ? KPqxCast<KPqxMesh>(lNode->GetNodeAttribute()) : nullptr;
+    lRead = lRead && lMesh && lMesh->GetPolygonCount() == 1'000'000;
+    lManager->Destroy();
+    return lRead;
+}
+
+void BM_DaeReadMillionTriangles(benchmark::State &cState)
+{
+    const std::string lPath = (std::filesystem::temp_directory_path() /
+                               ("pqx_collada_bench_" + std::to_string(::getpid()) + ".dae")).string();
+    WriteTriangleDocument(lPath, 1'000'000);
+    ChildFigures lOurs, lXml, lAssimp;
+    const auto Best = [](ChildFigures &ioBest, const ChildFigures &pRun) {
+        if (pRun.mSeconds >= 0.0 && (ioBest.mSeconds < 0.0 || pRun.mSeconds < ioBest.mSeconds))
+            ioBest.mSeconds = pRun.mSeconds;
+        ioBest.mPeakMiB = std::max(ioBest.mPeakMiB, pRun.mPeakMiB);
+    };
+    for (auto _ : cState) {
+        Best(lOurs, MeasureInChild([&] { return ReadWithColladaReader(lPath); }));
+        Best(lXml, MeasureInChild([&] {
+            xmlDocPtr lDocument = xmlReadFile(lPath.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+            xmlFreeDoc(lDocument);
+            return lDocument != nullptr;
+        }));
+#ifdef KALVEX_HAVE_ASSIMP
+        Best(lAssimp, MeasureInChild([&] {
+            Assimp::Importer lImporter;
+            return lImporter.ReadFile(lPath, 0) != nullptr;
+        }));
+#endif
+    }
+    std::filesystem::remove(lPath);
+    if (lOurs.mSeconds < 0.0 || lXml.mSeconds < 0.0) {
+        cState.SkipWithError("the document does not read");
+        return;
+    }
+    cState.counters["read ms"] = lOurs.mSeconds * 1e3;
+    cState.counters["read MiB"] = lOurs.mPeakMiB;
+    cState.counters["xml ms"] = lXml.mSeconds * 1e3;
+    cState.counters["xml MiB"] = lXml.mPeakMiB;
+    cState.counters["read/xml"] = lOurs.mSeconds / lXml.mSeconds;
+    if (lAssimp.mSeconds > 0.0) {
+        cState.counters["assimp ms"] = lAssimp.mSeconds * 1e3;
+        cState.counters["assimp MiB"] = lAssimp.mPeakMiB;
+        cState.counters["read/assimp"] = lOurs.mSeconds / lAssimp.mSeconds;
+    }
+}
+BENCHMARK(BM_DaeReadMillionTriangles)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

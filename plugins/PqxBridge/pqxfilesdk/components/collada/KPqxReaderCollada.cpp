@@ -105,7 +105,10 @@ bool KPqxReaderCollada::FileOpen(const char *pFileName)
     }
     mFileName = pFileName;
     ForgetOpenedDocument();
-    mDocument = KPqxXmlReadFile(pFileName);
+    // The arrays of a large mesh are text nodes far beyond libxml2's default 10 MB limit, so
+    // the size limits are lifted for these documents; entities stay refused below and the node
+    // reader bounds its own nesting.
+    mDocument = xmlReadFile(pFileName, nullptr, cPqxXmlParseOptions | XML_PARSE_HUGE);
     if (mDocument && DeclaresEntities(mDocument))
         FreeDocument();
     if (!mDocument) {

@@ -1,7 +1,7 @@
 #pragma once
 /// \file KPqxReaderCollada.h
 /// The reader of COLLADA 1.4 documents. Opening parses the whole document (an untrusted file:
-/// no network, no entities, libxml2's limits) and reads its asset and animation clips; reading
+/// no network, no entities, text of any size for large meshes) and reads its asset and animation clips; reading
 /// indexes the libraries, sources and animation channels and reads the instanced visual scene
 /// into the SDK scene, then frees the document. Messages go to the manager's user notification.
 
@@ -23,15 +23,19 @@ namespace pqxsdk_2012_0 {
 class KPqxAffineMatrix;
 class KPqxAnimLayer;
 class KPqxDocumentInfo;
+class KPqxGeometry;
 class KPqxGlobalSettings;
+class KPqxMesh;
 class KPqxNode;
 class KPqxNodeAttribute;
 class KPqxObject;
 class KPqxProperty;
 class KPqxScene;
 class KPqxSystemFile;
+class KPqxSurfaceLambert;
 class KPqxSystemUnit;
 class KPqxTakeInfo;
+class KPqxTexture;
 
 class KPqxReaderCollada : public KPqxReader
 {
@@ -179,6 +183,17 @@ protected:
     void WalkExtraTechnique(xmlNode *pTechnique, const char *pPlace, const std::function<bool(xmlNode *)> &pRead);
     /// The node attribute of the geometry or controller of the id, built with the symbols.
     KPqxNodeAttribute *GetGeometry(const KString &pId, const SymbolList &pSymbols);
+    /// The mesh, or the line of its "lines" or "linestrips", of a "mesh" element, named after
+    /// its geometry; null when its polygons cannot be read.
+    KPqxGeometry *ReadGeometry(xmlNode *pMesh, const SymbolList &pSymbols);
+    /// The positions, and the normals, colours and UVs by control point, of a "vertices"
+    /// element; other inputs are reported and passed over. Always true.
+    bool ReadVertices(xmlNode *pVertices, KPqxGeometry *pGeometry);
+    /// The polygons of the mesh element's primitives, with their layer elements and material
+    /// indices. False, the mesh unusable, without polygon counts, without a VERTEX input, for an
+    /// input source that is not in the mesh or an offset out of bounds. A polygon with an index
+    /// outside what it names is dropped and the drops are reported once.
+    bool ReadPolygons(xmlNode *pMeshElement, KPqxMesh *pMesh, const SymbolList &pSymbols);
     KPqxNodeAttribute *GetController(const KString &pId, const SymbolList &pSymbols);
 
     /// The node element's transform elements onto the node: mapped onto its pivot transform
@@ -194,10 +209,29 @@ protected:
     /// channel name) or to the node's transform.
     bool ImportPropertyAnimation(KPqxProperty &pProperty, const KString &pTarget, const char *pChannel);
     bool ImportMatrixAnimation(KPqxNode *pNode, const KString &pTarget);
+    /// The Lambert or Phong material of the effect's common profile, or the shader material of
+    /// its import technique; null without a shading element.
     KPqxObject *ReadEffect(xmlNode *pEffect);
+    /// The material of the effect the material instances, named after the material (materials
+    /// sharing an effect share its material); null without an effect.
     KPqxObject *ReadMaterial(xmlNode *pMaterial);
+    /// The shader material of an effect's import technique.
+    KPqxObject *ReadShaderImport(xmlNode *pTechnique);
+    /// The transparent colour and factor of the shading element's opaque mode; always true.
+    bool ReadTransparency(xmlNode *pShading, KPqxSurfaceLambert *pMaterial);
+    /// The number or colour of the channel, from a parameter or its own value, or the texture
+    /// it names connected to the property.
+    void ReadColorOrTexture(xmlNode *pChannel, KPqxProperty &pProperty);
+    /// The texture of the image a texture element names, directly or through the effect's
+    /// sampler and surface parameters, with the wrap and blend modes of its extra.
+    KPqxTexture *ReadTexture(xmlNode *pTexture);
+    /// A file texture of the image's file, its name made full against the document's folder;
+    /// null, reported, without "init_from".
     KPqxObject *ReadImage(xmlNode *pImage);
+    /// A camera of the optics; null, reported, without "optics" or its "technique_common".
     KPqxObject *ReadCamera(xmlNode *pCamera);
+    /// A light of the type and parameters; null for an ambient light, whose colour is added to
+    /// the scene's ambient colour, for an unknown type and without "technique_common".
     KPqxObject *ReadLight(xmlNode *pLight);
 
     /// Frees the parsed document and forgets its root and the indexes into it.

@@ -8,11 +8,6 @@ void KPqxReaderCollada::ReadAnimationClips(xmlNode *)
 {
 }
 
-KPqxNodeAttribute *KPqxReaderCollada::GetGeometry(const KString &, const SymbolList &)
-{
-    return nullptr;
-}
-
 KPqxNodeAttribute *KPqxReaderCollada::GetController(const KString &, const SymbolList &)
 {
     return nullptr;
@@ -28,27 +23,7 @@ bool KPqxReaderCollada::ImportMatrixAnimation(KPqxNode *, const KString &)
     return false;
 }
 
-KPqxObject *KPqxReaderCollada::ReadEffect(xmlNode *)
-{
-    return nullptr;
-}
-
-KPqxObject *KPqxReaderCollada::ReadMaterial(xmlNode *)
-{
-    return nullptr;
-}
-
-KPqxObject *KPqxReaderCollada::ReadImage(xmlNode *)
-{
-    return nullptr;
-}
-
-KPqxObject *KPqxReaderCollada::ReadCamera(xmlNode *)
-{
-    return nullptr;
-}
-
-KPqxObject *KPqxReaderCollada::ReadLight(xmlNode *)
+KPqxObject *KPqxReaderCollada::ReadShaderImport(xmlNode *)
 {
     return nullptr;
 }

@@ -209,4 +209,15 @@ KString KPqxGetRelativeFilePath(const char *pBase, const char *pPath)
     return KPqxJoinPath(KPqxGetRelativePath(pBase, lFolder), KPqxGetFileName(pPath, true));
 }
 
+KString KPqxRelatePaths(const char *pPath, const char *pFolder)
+{
+    const KString lFolder = KPqxGetFullPath(pFolder);
+    const KString lPathFolder = KPqxGetFolderName(KPqxGetFullPath(pFolder, pPath).BufferConst());
+    if (lPathFolder == lFolder)
+        return lFolder;
+    // The relative path is taken from the folder itself, which a separator at its end marks.
+    const bool lEndsWithSeparator = !lFolder.IsEmpty() && lFolder[int(lFolder.GetLen() - 1)] == '/';
+    return KPqxGetRelativePath((lEndsWithSeparator ? lFolder : lFolder + "/").BufferConst(), lPathFolder.BufferConst());
+}
+
 } // namespace pqxsdk_2012_0

@@ -40,6 +40,10 @@ KString KPqxGetRelativePath(const char *pBase, const char *pPath);
 /// The folder of the path (the current directory for a bare name) made relative to the base,
 /// joined with the path's file name.
 KString KPqxGetRelativeFilePath(const char *pBase, const char *pPath);
+/// The folder of the path (a relative path taken against the folder, both made full) relative
+/// to the folder: the folder itself when the two are one, the path's full folder when they
+/// share no root.
+KString KPqxRelatePaths(const char *pPath, const char *pFolder);
 /// The absolute current directory; empty when the system gives none.
 KString KPqxGetCurrentDirectory();
 /// `TMPDIR` when set, else the system's temporary folder; empty when there is none.

@@ -88,6 +88,16 @@ protected:
                     lLayers.push_back(lLayer);
         return lLayers;
     }
+    /// The top-level node whose element had the id (nodes take the names of what they instance).
+    KPqxNode *FindByColladaId(const char *pId) const
+    {
+        for (int i = 0; i < Root()->GetChildCount(); ++i) {
+            KPqxProperty lId = Root()->GetChild(i)->FindProperty("COLLADA_ID");
+            if (lId.IsValid() && lId.Get<KString>(ePqxString) == pId)
+                return Root()->GetChild(i);
+        }
+        return nullptr;
+    }
     /// The first node of the name anywhere below the root.
     KPqxNode *Find(const char *pName) const { return Root()->FindChild(pName, true); }
 

@@ -384,10 +384,12 @@ TEST_F(PqxColladaReaderDriver, DocumentsOfAnIndependentWriterOpenAndRead)
         ASSERT_TRUE(lReader->FileOpen((lCorpus / lName).c_str())) << lReader->GetLastErrorString();
         EXPECT_TRUE(lReader->Read(lScene));
         EXPECT_EQ(lReader->GetLastErrorID(), -1) << lReader->GetLastErrorString();
-        // The writer gives nodes a matrix, which is baked: nothing else is reported.
+        // The writer gives nodes a matrix, which is baked, and its Lambert effects channels a
+        // Lambert material has not: nothing else is reported.
         for (const std::string &lMessage : TakeMessages())
-            EXPECT_TRUE(lMessage.starts_with("Warning: The transform of node \"") &&
-                        lMessage.ends_with("\" is not compatible with PQX, so it is baked into TRS."))
+            EXPECT_TRUE((lMessage.starts_with("Warning: The transform of node \"") &&
+                         lMessage.ends_with("\" is not compatible with PQX, so it is baked into TRS.")) ||
+                        lMessage.starts_with("Warning: Material parameter not supported: "))
                 << lMessage;
     }
 

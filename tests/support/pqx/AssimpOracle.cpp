@@ -1,0 +1,82 @@
+#include "support/pqx/AssimpOracle.h"
+
+#include <assimp/Exporter.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/config.h>
+#include <assimp/material.h>
+#include <assimp/scene.h>
+
+namespace pqxsdk_2012_0::test {
+
+namespace {
+
+OracleNode OracleNodeOf(const aiNode &pNode, int &ioCount)
+{
+    OracleNode lNode;
+    lNode.mName = pNode.mName.C_Str();
+    const aiMatrix4x4 &m = pNode.mTransformation;
+    lNode.mLocal = {m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4, m.c1, m.c2, m.c3, m.c4, m.d1, m.d2, m.d3, m.d4};
+    lNode.mMeshCount = int(pNode.mNumMeshes);
+    for (unsigned i = 0; i < pNode.mNumChildren; ++i) {
+        ++ioCount;
+        lNode.mChildren.push_back(OracleNodeOf(*pNode.mChildren[i], ioCount));
+    }
+    return lNode;
+}
+
+} // namespace
+
+bool ReadWithOracle(const std::string &pPath, OracleScene &outScene, std::string &outError)
+{
+    Assimp::Importer lImporter;
+    // A scene without meshes is read as it is, not given meshes that draw its nodes.
+    lImporter.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
+    const aiScene *lScene = lImporter.ReadFile(pPath, 0);
+    if (!lScene || !lScene->mRootNode) {
+        outError = lImporter.GetErrorString();
+        return false;
+    }
+    outScene = OracleScene();
+    outScene.mRoot = OracleNodeOf(*lScene->mRootNode, outScene.mNodes);
+    outScene.mMeshes = int(lScene->mNumMeshes);
+    for (unsigned i = 0; i < lScene->mNumMeshes; ++i) {
+        outScene.mFaces += int(lScene->mMeshes[i]->mNumFaces);
+        outScene.mVertices += int(lScene->mMeshes[i]->mNumVertices);
+    }
+    outScene.mMaterials = int(lScene->mNumMaterials);
+    outScene.mCameras = int(lScene->mNumCameras);
+    outScene.mLights = int(lScene->mNumLights);
+    outScene.mAnimations = int(lScene->mNumAnimations);
+    for (unsigned i = 0; i < lScene->mNumCameras; ++i)
+        outScene.mCameraNames.push_back(lScene->mCameras[i]->mName.C_Str());
+    for (unsigned i = 0; i < lScene->mNumLights; ++i) {
+        const aiLight &lLight = *lScene->mLights[i];
+        outScene.mLightNames.push_back(lLight.mName.C_Str());
+        outScene.mLightList.push_back(
+            {lLight.mName.C_Str(), int(lLight.mType), {lLight.mColorDiffuse.r, lLight.mColorDiffuse.g, lLight.mColorDiffuse.b}});
+    }
+    for (unsigned i = 0; i < lScene->mNumMaterials; ++i) {
+        const aiMaterial &lMaterial = *lScene->mMaterials[i];
+        OracleMaterial lEntry;
+        lEntry.mName = lMaterial.GetName().C_Str();
+        aiColor3D lDiffuse(0.0f, 0.0f, 0.0f);
+        lMaterial.Get(AI_MATKEY_COLOR_DIFFUSE, lDiffuse);
+        lEntry.mDiffuse = {lDiffuse.r, lDiffuse.g, lDiffuse.b};
+        aiString lTexture;
+        if (lMaterial.GetTexture(aiTextureType_DIFFUSE, 0, &lTexture) == AI_SUCCESS)
+            lEntry.mDiffuseTexture = lTexture.C_Str();
+        outScene.mMaterialList.push_back(lEntry);
+    }
+    return true;
+}
+
+bool WriteWithOracle(const aiScene &pScene, const std::string &pPath, const char *pFormatId, std::string &outError)
+{
+    Assimp::Exporter lExporter;
+    if (lExporter.Export(&pScene, pFormatId, pPath) == AI_SUCCESS)
+        return true;
+    outError = lExporter.GetErrorString();
+    return false;
+}
+
+} // namespace pqxsdk_2012_0::test

@@ -1,0 +1,62 @@
+#pragma once
+// An independent reader and writer of outside formats for tests and benchmarks: Debian's
+// assimp. Files are read without post-processing, so that every polygon corner is one vertex
+// and the faces are the file's polygons.
+#include <array>
+#include <string>
+#include <vector>
+
+struct aiScene;
+
+namespace pqxsdk_2012_0::test {
+
+/// One node as the oracle read it: its local matrix row by row, translation in the last
+/// column (column vectors), and its children.
+struct OracleNode
+{
+    std::string mName;
+    std::array<double, 16> mLocal{};
+    int mMeshCount = 0;
+    std::vector<OracleNode> mChildren;
+};
+
+/// A material's name, diffuse colour and the file of its first diffuse texture (empty: none).
+struct OracleMaterial
+{
+    std::string mName;
+    std::array<double, 3> mDiffuse{};
+    std::string mDiffuseTexture;
+};
+
+/// A light's name, type (the oracle's: 1 directional, 2 point, 3 spot, 4 ambient) and colour.
+struct OracleLight
+{
+    std::string mName;
+    int mType = 0;
+    std::array<double, 3> mColor{};
+};
+
+/// What the oracle read from a file. The node count leaves out the root.
+struct OracleScene
+{
+    int mNodes = 0;
+    int mMeshes = 0;
+    int mFaces = 0;
+    int mVertices = 0;
+    int mMaterials = 0;
+    int mCameras = 0;
+    int mLights = 0;
+    int mAnimations = 0;
+    OracleNode mRoot;
+    std::vector<std::string> mCameraNames;
+    std::vector<std::string> mLightNames;
+    std::vector<OracleMaterial> mMaterialList;
+    std::vector<OracleLight> mLightList;
+};
+
+/// False, with the oracle's error text, when it cannot read the file.
+bool ReadWithOracle(const std::string &pPath, OracleScene &outScene, std::string &outError);
+/// Writes the scene in the oracle's format ("collada", "obj", "3ds"); false with its error text.
+bool WriteWithOracle(const aiScene &pScene, const std::string &pPath, const char *pFormatId, std::string &outError);
+
+} // namespace pqxsdk_2012_0::test
