@@ -77,8 +77,11 @@ std::string PqxSnapshotValue(const KPqxProperty &pProperty)
     double lValues[16] = {};
     pProperty.Get(lValues, lType);
     std::string lText;
-    for (int i = 0; i < lCount; ++i)
-        lText += (i ? "," : "") + PqxSnapshotNumber(lValues[i]);
+    for (int i = 0; i < lCount; ++i) {
+        if (i)
+            lText += ',';
+        lText += PqxSnapshotNumber(lValues[i]);
+    }
     return lText;
 }
 

@@ -27,7 +27,10 @@ void AppendAsfChild(KPqxAsfBone &pBone, KPqxAsfBone *pChild)
 KPqxAsfBone *NewAsfBone(const char *pName)
 {
     KPqxAsfBone *lBone = KPqxAsfBone::Create();
-    std::snprintf(lBone->mName, sizeof lBone->mName, "%s", pName);
+    // A longer name is cut to the field, as the file's own names are.
+    const size_t lLength = strnlen(pName, sizeof lBone->mName - 1);
+    std::memcpy(lBone->mName, pName, lLength);
+    lBone->mName[lLength] = '\0';
     return lBone;
 }
 

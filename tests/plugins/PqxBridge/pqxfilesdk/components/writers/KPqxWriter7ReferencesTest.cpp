@@ -25,8 +25,10 @@ void ReferenceLines(const PqxFileNode &pNode, std::vector<std::string> &outLines
 {
     for (const PqxFileNode &lChild : pNode.mChildren) {
         std::string lLine = lChild.mName;
-        for (const PqxFileValue &lValue : lChild.mValues)
-            lLine += lValue.mType == 'L' ? " #" + std::to_string(lValue.mInteger) : " " + lValue.AsText();
+        for (const PqxFileValue &lValue : lChild.mValues) {
+            lLine += lValue.mType == 'L' ? " #" : " ";
+            lLine += lValue.mType == 'L' ? std::to_string(lValue.mInteger) : lValue.AsText();
+        }
         outLines.push_back(lLine + (lChild.mHasBlock ? " {" : ""));
         if (lChild.mHasBlock) {
             ReferenceLines(lChild, outLines);
