@@ -8,6 +8,7 @@
 
 #include "core/string/KString.h"
 #include "readers/KPqxReader.h"
+#include "system/KTime.h"
 
 #include <memory>
 
