@@ -4,6 +4,7 @@
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFile.h"
+#include "fileio/KPqxFileHeaderInfo.h"
 #include "fileio/KPqxSystemFile.h"
 #include "system/KPqxFileName.h"
 #include "system/KPqxFilePaths.h"
