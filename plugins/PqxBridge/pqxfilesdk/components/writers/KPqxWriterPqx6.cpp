@@ -8,6 +8,7 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "readers/KPqxNativeReadGuard.h"
+#include "scene/KPqxNode.h"
 #include "system/KPqxExportEvents.h"
 #include "writers/KPqxWriterPqx7Options.h"
 
@@ -95,6 +96,13 @@ bool KPqxWriterPqx6::WriteDocumentBody(KPqxDocument *pDocument, KPqxFile *)
 {
     if (!pDocument) {
         mError.SetLastErrorID(eInvalidDocumentHandle);
+        return false;
+    }
+    // The sections are not written yet: a scene with nodes is refused rather than written as
+    // an empty file that looks complete.
+    const KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    if (lScene && lScene->GetRootNode() && lScene->GetRootNode()->GetChildCount() > 0) {
+        mError.SetLastErrorWithText(eUnidentifiedError, "Writing scene content is not supported yet");
         return false;
     }
     return true;

@@ -85,7 +85,7 @@ public:
     bool WriteObjectProperties(KPqxObject *pObject) override;
     void SetProgress(KPqxProgress *pProgress) override { mProgress = pProgress; }
     /// Writes the sections of the file into the handed-in file, or the writer's own for a null
-    /// one.
+    /// one. Until the sections are written, a scene with nodes is refused with error 6.
     virtual bool WriteDocumentBody(KPqxDocument *pDocument, KPqxFile *pFile);
 
     /// Hands the password option to a binary file when "Password_Enable" (default on) is set
