@@ -3,13 +3,16 @@
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxArray.h"
+#include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOPluginRegistry.h"
+#include "fileio/KPqxSystemFile.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxPlugin.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace pqxsdk_2012_0 {
 
@@ -76,6 +79,43 @@ void KPqxWriter::SetProgress(KPqxProgress *) {}
 bool KPqxWriter::SetFileExportVersion(const KString &pVersion)
 {
     mExportVersion = pVersion;
+    return true;
+}
+
+bool KPqxWriter::CloseSafeSaved(KPqxFile *&ioFile, KString &ioFinalName)
+{
+    // A file whose stream was opened closes cleanly only when no write of it failed: the
+    // container records a failed write and goes on, so its error decides.
+    const bool lWasOpen = ioFile->GetStreamPosition() >= 0;
+    const bool lClosed = ioFile->ProjectClose() && (!lWasOpen || ioFile->GetLastErrorID() == -1);
+    const int lCode = ioFile->GetLastErrorID();
+    const std::string lText = ioFile->GetLastErrorString();
+    KPqxDelete(ioFile);
+    ioFile = nullptr;
+    const KString lFinal = ioFinalName;
+    ioFinalName.Clear();
+    const bool lMove = lWasOpen && !lFinal.IsEmpty();
+    if (!lClosed) {
+        if (lCode == KPqxFile::eFileNotOpened)
+            mError.SetLastErrorID(eFileNotOpened);
+        else
+            mError.SetLastErrorWithText(eUnidentifiedError, lText.c_str());
+        if (lMove)
+            KPqxSystemFile::RemoveFile(KPqxFile::GetSafeSaveTempName(lFinal.BufferConst()));
+        return false;
+    }
+    if (!lMove)
+        return true;
+    if (mError.GetLastErrorID() != -1) {
+        // The write failed: the file that was there stays.
+        KPqxSystemFile::RemoveFile(KPqxFile::GetSafeSaveTempName(lFinal.BufferConst()));
+        return true;
+    }
+    KString lMessage;
+    if (!KPqxFile::FinalizeSafeSave(lFinal.BufferConst(), &lMessage)) {
+        mError.SetLastErrorWithText(eUnidentifiedError, lMessage.BufferConst());
+        return false;
+    }
     return true;
 }
 

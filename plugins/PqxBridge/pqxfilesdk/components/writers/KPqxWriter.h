@@ -98,6 +98,13 @@ public:
     void WritePluginsParameters(KPqxFile &pFile, bool pWriteObjectId);
 
 protected:
+    /// Closes and deletes the container, then, when it was written under the temporary name of
+    /// the final name, moves it into place if no write of it failed and no writer error is set,
+    /// or removes it, keeping the file that was there. The final name is cleared. False with
+    /// error 1 (the container was not open) or 6 with the container's text when the close
+    /// fails, or 6 when the move fails.
+    bool CloseSafeSaved(KPqxFile *&ioFile, KString &ioFinalName);
+
     KPqxSdkManager *mManager;
     KString mExportVersion;
     double mResamplingRate = 0.0;

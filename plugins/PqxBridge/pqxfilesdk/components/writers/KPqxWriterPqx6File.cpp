@@ -9,8 +9,6 @@
 #include "system/KPqxFileName.h"
 #include "system/KPqxFilePaths.h"
 
-#include <string>
-
 namespace pqxsdk_2012_0 {
 
 bool KPqxWriterPqx6::FileCreate(const char *pFileName)
@@ -64,39 +62,7 @@ bool KPqxWriterPqx6::FileClose()
         mError.SetLastErrorID(eFileNotOpened);
         return false;
     }
-    // A file whose stream was opened closes cleanly only when no write of it failed: the
-    // container records a failed write and goes on, so its error decides.
-    const bool lWasOpen = mFile->GetStreamPosition() >= 0;
-    const bool lClosed = mFile->ProjectClose() && (!lWasOpen || mFile->GetLastErrorID() == -1);
-    const int lCode = mFile->GetLastErrorID();
-    const std::string lText = mFile->GetLastErrorString();
-    KPqxDelete(mFile);
-    mFile = nullptr;
-    const KString lFinal = mSafeSaveName;
-    mSafeSaveName.Clear();
-    const bool lMove = lWasOpen && !lFinal.IsEmpty();
-    if (!lClosed) {
-        if (lCode == KPqxFile::eFileNotOpened)
-            mError.SetLastErrorID(eFileNotOpened);
-        else
-            mError.SetLastErrorWithText(eUnidentifiedError, lText.c_str());
-        if (lMove)
-            KPqxSystemFile::RemoveFile(KPqxFile::GetSafeSaveTempName(lFinal.BufferConst()));
-        return false;
-    }
-    if (!lMove)
-        return true;
-    if (mError.GetLastErrorID() != -1) {
-        // The write failed: the file that was there stays.
-        KPqxSystemFile::RemoveFile(KPqxFile::GetSafeSaveTempName(lFinal.BufferConst()));
-        return true;
-    }
-    KString lMessage;
-    if (!KPqxFile::FinalizeSafeSave(lFinal.BufferConst(), &lMessage)) {
-        mError.SetLastErrorWithText(eUnidentifiedError, lMessage.BufferConst());
-        return false;
-    }
-    return true;
+    return CloseSafeSaved(mFile, mSafeSaveName);
 }
 
 } // namespace pqxsdk_2012_0

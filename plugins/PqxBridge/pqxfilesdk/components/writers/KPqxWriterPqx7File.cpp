@@ -66,39 +66,7 @@ bool KPqxWriterPqx7::FileClose()
         mError.SetLastErrorID(eFileNotOpened);
         return false;
     }
-    // A file whose stream was opened closes cleanly only when no write of it failed: the
-    // container records a failed write and goes on, so its error decides.
-    const bool lWasOpen = s.mFile->GetStreamPosition() >= 0;
-    const bool lClosed = s.mFile->ProjectClose() && (!lWasOpen || s.mFile->GetLastErrorID() == -1);
-    const int lCode = s.mFile->GetLastErrorID();
-    const std::string lText = s.mFile->GetLastErrorString();
-    KPqxDelete(s.mFile);
-    s.mFile = nullptr;
-    const KString lFinal = s.mSafeSaveName;
-    s.mSafeSaveName.Clear();
-    const bool lMove = lWasOpen && !lFinal.IsEmpty();
-    if (!lClosed) {
-        if (lCode == KPqxFile::eFileNotOpened)
-            mError.SetLastErrorID(eFileNotOpened);
-        else
-            mError.SetLastErrorWithText(eUnidentifiedError, lText.c_str());
-        if (lMove)
-            KPqxSystemFile::RemoveFile(KPqxFile::GetSafeSaveTempName(lFinal.BufferConst()));
-        return false;
-    }
-    if (!lMove)
-        return true;
-    if (mError.GetLastErrorID() != -1) {
-        // The write failed: the file that was there stays.
-        KPqxSystemFile::RemoveFile(KPqxFile::GetSafeSaveTempName(lFinal.BufferConst()));
-        return true;
-    }
-    KString lMessage;
-    if (!KPqxFile::FinalizeSafeSave(lFinal.BufferConst(), &lMessage)) {
-        mError.SetLastErrorWithText(eUnidentifiedError, lMessage.BufferConst());
-        return false;
-    }
-    return true;
+    return CloseSafeSaved(s.mFile, s.mSafeSaveName);
 }
 
 bool KPqxWriterPqx7::IsFileOpen()
