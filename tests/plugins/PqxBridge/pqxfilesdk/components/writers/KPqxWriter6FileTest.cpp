@@ -4,6 +4,7 @@
 
 #include "../../DecimalCommaLocale.h"
 #include "../readers/RecordingModules.h"
+#include "../scene/CacheFiles.h"
 
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxFileConstants.h"
@@ -51,27 +52,6 @@ public:
         s_Writer6Calls.push_back(pFile ? "Body(file)" : "Body");
         return Pqx6TestWriter::WriteDocumentBody(pDocument, pFile);
     }
-};
-
-/// Makes the folder the current one for the test's duration.
-class Writer6CurrentFolder
-{
-public:
-    explicit Writer6CurrentFolder(const std::string &pFolder)
-        : mOld(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(pFolder);
-    }
-    ~Writer6CurrentFolder()
-    {
-        std::error_code lIgnored;
-        std::filesystem::current_path(mOld, lIgnored);
-    }
-    Writer6CurrentFolder(const Writer6CurrentFolder &) = delete;
-    Writer6CurrentFolder &operator=(const Writer6CurrentFolder &) = delete;
-
-private:
-    std::filesystem::path mOld;
 };
 
 const char *const cWriter6Password = "Export|AdvOptGrp|Pqx|Password";
@@ -141,12 +121,12 @@ TEST_F(PqxWriter6File, EachModeWritesItsEncodingAsVersion6100)
 
 TEST_F(PqxWriter6File, ARelativeNameLandsInTheCurrentFolderAndNoTemporaryStays)
 {
-    const Writer6CurrentFolder lCurrent(Path(""));
+    const ScratchFolder lCurrent(true);
     const Owned<Pqx6TestWriter> lWriter = NewWriter6(1);
     ASSERT_TRUE(lWriter->FileCreate("relative.pqx"));
     EXPECT_TRUE(lWriter->FileClose());
     std::vector<std::string> lFiles;
-    for (const auto &lEntry : std::filesystem::directory_iterator(Path("")))
+    for (const auto &lEntry : std::filesystem::directory_iterator(lCurrent.Root()))
         lFiles.push_back(lEntry.path().filename().string());
     EXPECT_EQ(lFiles, (std::vector<std::string>{"relative.pqx"}));
 }

@@ -3,16 +3,12 @@
 // fields it writes into a memory file read back.
 #include "WriterFixture.h"
 
-#include "core/memory/KPqxMemory.h"
-#include "fileio/KPqxFile.h"
-#include "fileio/KPqxFileHeaderInfo.h"
 #include "support/pqx/PqxFileTree.h"
 #include "writers/KPqxWriterPqx6.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <vector>
 
 namespace pqxsdk_2012_0::test {
 
@@ -52,21 +48,7 @@ protected:
     /// its own file for the time), read back.
     PqxFileTree WriteInto6(Pqx6TestWriter &pWriter, bool pBinary, const std::function<void()> &pWrite)
     {
-        KPqxFile lFile(pBinary);
-        KPqxFileHeaderInfo lHeader;
-        lHeader.mFileVersion = 6100;
-        EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, &pWriter, pBinary, false, &lHeader));
-        KPqxFile *lOwn = pWriter.mFile;
-        pWriter.mFile = &lFile;
-        pWrite();
-        pWriter.mFile = lOwn;
-        void *lBytes = nullptr;
-        size_t lSize = 0;
-        EXPECT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
-        KPqxMemFree(lBytes);
-        return lTree;
+        return WriteIntoMemory(pWriter.mFile, &pWriter, pBinary, 6100, pWrite);
     }
 };
 
