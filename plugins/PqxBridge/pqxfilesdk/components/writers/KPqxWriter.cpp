@@ -8,6 +8,7 @@
 #include "fileio/KPqxIOPluginRegistry.h"
 #include "fileio/KPqxSystemFile.h"
 #include "scene/KPqxNode.h"
+#include "system/KPqxExportEvents.h"
 #include "system/KPqxPlugin.h"
 
 #include <cstdint>
@@ -146,6 +147,26 @@ void KPqxWriter::PluginsWriteBegin(KPqxScene *pScene)
 void KPqxWriter::PluginsWriteEnd(KPqxScene *pScene)
 {
     PqxCallPluginsWriteHook(*mManager, pScene, &KPqxPlugin::WriteEnd);
+}
+
+bool KPqxWriter::ExportAround(KPqxDocument &pDocument, const std::function<bool()> &pBody)
+{
+    KPqxScene *lScene = KPqxCast<KPqxScene>(&pDocument);
+    KPqxSdkManager *lManager = pDocument.GetPqxSdkManager();
+    if (!lManager)
+        lManager = mManager;
+    lManager->EmitPluginsEvent(KPqxEventPreExport(&pDocument));
+    if (lScene) {
+        PreprocessScene(*lScene);
+        PluginsWriteBegin(lScene);
+    }
+    const bool lResult = pBody();
+    if (lScene) {
+        PluginsWriteEnd(lScene);
+        PostprocessScene(*lScene);
+    }
+    lManager->EmitPluginsEvent(KPqxEventPostExport(&pDocument));
+    return lResult;
 }
 
 void KPqxWriter::WritePluginsParameters(KPqxFile &pFile, bool pWriteObjectId)

@@ -2,14 +2,12 @@
 #include "writers/KPqxWriterPqx6.h"
 
 #include "core/documents/KPqxScene.h"
-#include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "readers/KPqxNativeReadGuard.h"
 #include "scene/KPqxNode.h"
-#include "system/KPqxExportEvents.h"
 #include "writers/KPqxWriterPqx7Options.h"
 
 #include <cstring>
@@ -61,25 +59,10 @@ bool KPqxWriterPqx6::Write(KPqxDocument *pDocument)
     // The lock and the numeric locale of native reads and writes: the writing thread formats
     // numbers under the "C" locale while the other threads keep theirs.
     const KPqxNativeReadGuard lGuard;
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    mScene = lScene;
+    mScene = KPqxCast<KPqxScene>(pDocument);
     mPropertyTemplateMode = mExportVersion == "PQX200900v7";
     mProperties70Mode = mPropertyTemplateMode;
-    KPqxSdkManager *lManager = pDocument->GetPqxSdkManager();
-    if (!lManager)
-        lManager = mManager;
-    lManager->EmitPluginsEvent(KPqxEventPreExport(pDocument));
-    if (lScene) {
-        PreprocessScene(*lScene);
-        PluginsWriteBegin(lScene);
-    }
-    const bool lResult = WriteDocumentBody(pDocument, nullptr);
-    if (lScene) {
-        PluginsWriteEnd(lScene);
-        PostprocessScene(*lScene);
-    }
-    lManager->EmitPluginsEvent(KPqxEventPostExport(pDocument));
-    return lResult;
+    return ExportAround(*pDocument, [&] { return WriteDocumentBody(pDocument, nullptr); });
 }
 
 bool KPqxWriterPqx6::PreprocessScene(KPqxScene &)
