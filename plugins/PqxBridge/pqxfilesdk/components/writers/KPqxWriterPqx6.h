@@ -16,6 +16,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxClassId;
 class KPqxDocument;
 class KPqxExporter;
 class KPqxFile;
@@ -106,12 +107,25 @@ public:
     /// "ObjectFlags" with the low 20 bits of the flag word when set, or when the object
     /// instanced from has any of them set.
     bool WriteObjectFlags(KPqxObject *pObject);
+    /// Counts into the list, by file type name, the objects of the document that get blocks of
+    /// their own (not the root node, hidden objects or inline attributes), characters as
+    /// "Character" under the "Character" option; then the common types first and the timeline
+    /// types last.
+    void CollectDefinitions(KPqxDocument *pDocument, Version6DefinitionList &ioList);
+    /// The "Definitions" section: the total, each type with its count (and, in the template
+    /// mode, its property template), and the plug-in parameters when plug-ins are loaded.
+    void WriteDefinitionsSection(KPqxDocument *pDocument, Version6DefinitionList &pList);
+    /// "PropertyTemplate" with every property of the class's default page; after the node's,
+    /// once a section, one template per distinct class of the document's inline attributes.
+    void WritePropertyTemplate(const KPqxClassId &pClassId, KPqxDocument *pDocument, bool &ioAttributeTemplatesDone);
     /// Clears the generic flag of every entry whose class a dedicated writer handles; marks the
     /// exclusive collections generic.
     void MarkGenericTypes(Version6DefinitionList &ioList);
     /// Whether the attribute is written as an object of its own: a geometry other than a mesh,
     /// patch or NURBS surface. Other attributes are written inside their node's block.
     static bool IsSeparateAttribute(const KPqxNodeAttribute *pAttribute);
+    /// Attached to a node and not separate: written inside the node's block.
+    static bool IsInlineAttribute(const KPqxNodeAttribute *pAttribute);
 
     KPqxFile *GetFile() const { return mFile; }
     bool GetPropertyTemplateMode() const { return mPropertyTemplateMode; }

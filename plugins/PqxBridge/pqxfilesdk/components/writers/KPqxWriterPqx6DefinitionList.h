@@ -10,6 +10,8 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxObject;
+
 struct Version6DefinitionList
 {
     struct Entry
@@ -22,6 +24,12 @@ struct Version6DefinitionList
         bool mGeneric = true;
     };
 
+    /// Counts one object under the name, appending an entry with the class for a new name;
+    /// false, counting nothing, for an empty name.
+    bool AddEntry(const char *pTypeName, const KPqxClassId &pClassId, bool pRuntimeClass);
+    /// Counts the object under the file type name of its runtime class (or of the nearest
+    /// parent class that has one).
+    bool AddObject(const KPqxObject &pObject);
     /// The first entry of exactly that name; null when there is none.
     Entry *Find(const char *pTypeName);
     /// Takes the first entry of the name out and inserts it at the position; -1 and a position

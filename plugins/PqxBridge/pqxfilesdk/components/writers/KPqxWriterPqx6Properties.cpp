@@ -115,6 +115,11 @@ bool KPqxWriterPqx6::IsSeparateAttribute(const KPqxNodeAttribute *pAttribute)
            !pAttribute->Is(KPqxNurb::ClassId);
 }
 
+bool KPqxWriterPqx6::IsInlineAttribute(const KPqxNodeAttribute *pAttribute)
+{
+    return pAttribute && pAttribute->GetNodeCount() > 0 && !IsSeparateAttribute(pAttribute);
+}
+
 bool KPqxWriterPqx6::WriteObjectHeader(KPqxObject *pObject, const char *pTypeName)
 {
     if (!pObject || !pTypeName)
