@@ -3,6 +3,8 @@
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsPrimitives.h"
 
+#include <initializer_list>
+
 namespace pqxsdk_2012_0 {
 
 namespace {

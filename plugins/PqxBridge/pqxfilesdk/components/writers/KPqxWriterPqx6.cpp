@@ -56,6 +56,13 @@ bool KPqxWriterPqx6::Write(KPqxDocument *pDocument)
         mError.SetLastErrorID(eInvalidDocumentHandle);
         return false;
     }
+    // Until nodes can be written, a scene with nodes is refused rather than written as a file
+    // that looks complete but lacks them.
+    const KPqxScene *lContent = KPqxCast<KPqxScene>(pDocument);
+    if (lContent && lContent->GetRootNode() && lContent->GetRootNode()->GetChildCount() > 0) {
+        mError.SetLastErrorWithText(eUnidentifiedError, "Writing scene content is not supported yet");
+        return false;
+    }
     // The lock and the numeric locale of native reads and writes: the writing thread formats
     // numbers under the "C" locale while the other threads keep theirs.
     const KPqxNativeReadGuard lGuard;
@@ -73,22 +80,6 @@ bool KPqxWriterPqx6::PreprocessScene(KPqxScene &)
 bool KPqxWriterPqx6::PostprocessScene(KPqxScene &)
 {
     return GetVersionNumber(mExportVersion) < 200900;
-}
-
-bool KPqxWriterPqx6::WriteDocumentBody(KPqxDocument *pDocument, KPqxFile *)
-{
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
-        return false;
-    }
-    // The sections are not written yet: a scene with nodes is refused rather than written as
-    // an empty file that looks complete.
-    const KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (lScene && lScene->GetRootNode() && lScene->GetRootNode()->GetChildCount() > 0) {
-        mError.SetLastErrorWithText(eUnidentifiedError, "Writing scene content is not supported yet");
-        return false;
-    }
-    return true;
 }
 
 void KPqxWriterPqx6::WritePassword()

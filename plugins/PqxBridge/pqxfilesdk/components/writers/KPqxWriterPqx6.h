@@ -78,15 +78,17 @@ public:
     void GetWriteOptions() override {}
     /// Writes the document into the created file: under the "C" numeric locale, between the
     /// export events, with scenes prepared and the plug-ins' hooks called around the body.
-    /// False for a null document; otherwise the body's answer.
+    /// False for a null document; otherwise the body's answer. Nodes and their objects cannot
+    /// be written yet: a scene with nodes is refused with error 6 before anything is written.
     bool Write(KPqxDocument *pDocument) override;
     bool PreprocessScene(KPqxScene &pScene) override;
     bool PostprocessScene(KPqxScene &pScene) override;
     /// One progress step while the objects section is written, the property block, the flags.
     bool WriteObjectProperties(KPqxObject *pObject) override;
     void SetProgress(KPqxProgress *pProgress) override { mProgress = pProgress; }
-    /// Writes the sections of the file into the handed-in file, or the writer's own for a null
-    /// one. Until the sections are written, a scene with nodes is refused with error 6.
+    /// Writes the sections of the file, in their fixed order, into the handed-in file (without
+    /// ending its section) or the writer's own. False only for a null document: every other
+    /// failure is left in the error holder, and the nested documents are put back.
     virtual bool WriteDocumentBody(KPqxDocument *pDocument, KPqxFile *pFile);
 
     /// Hands the password option to a binary file when "Password_Enable" (default on) is set
@@ -127,11 +129,65 @@ public:
     /// Attached to a node and not separate: written inside the node's block.
     static bool IsInlineAttribute(const KPqxNodeAttribute *pAttribute);
 
+    /// The "Objects" section: the object writers in their fixed order for a scene or for a
+    /// plain document, then the objects of the generic types with their headers and property
+    /// blocks. Property blocks report progress only inside it.
+    void WriteObjectsSection(KPqxDocument *pDocument, Version6DefinitionList &pList);
+
+    // The sections around the definitions and objects, and the object writers of the objects
+    // section. Each writes nothing yet; the answers are those of a section written without a
+    // failure.
+    virtual void FlattenDocuments(KPqxDocument *pDocument, std::vector<MovedObject> &ioMoved, bool pFirst);
+    virtual void RestoreDocuments(KPqxDocument *pDocument, std::vector<MovedObject> &ioMoved);
+    virtual bool WriteDocumentDescription(KPqxDocument *pDocument);
+    virtual bool WriteDocumentReferences(KPqxDocument *pDocument);
+    virtual bool WriteConnections(KPqxDocument *pDocument);
+    virtual bool WriteTakes(KPqxDocument *pDocument);
+    virtual void WriteAmbientFogShadows(KPqxScene &pScene);
+    virtual void WriteTimeSettings(KPqxScene &pScene);
+    virtual void WriteRendererSettings(KPqxScene &pScene);
+    virtual void WriteSummary(KPqxScene &pScene, int pMediaCount);
+    /// Every object writer of the objects section, called with the document being written.
+    enum EObjectList
+    {
+        eDocuments,
+        eSceneModels,
+        eModels,
+        eNodeAttributeObjects,
+        eGeometryWeightedMaps,
+        eGenericNodes,
+        eContainers,
+        eSceneInfo,
+        ePoses,
+        eSelectionNodes,
+        eSelectionSets,
+        eMaterials,
+        eDeformers,
+        eVideos,
+        eTextures,
+        eCaches,
+        eImplementations,
+        eBindingTables,
+        eBindingOperators,
+        eLayeredTextures,
+        eCollections,
+        eThumbnails,
+        eCharacterPoses,
+        eControlSetPlugs,
+        eConstraints,
+        eGlobalSettings,
+        eObjectListCount
+    };
+    virtual void WriteObjectList(EObjectList pList, KPqxDocument *pDocument);
+
     KPqxFile *GetFile() const { return mFile; }
     bool GetPropertyTemplateMode() const { return mPropertyTemplateMode; }
     bool GetProperties70Mode() const { return mProperties70Mode; }
 
 protected:
+    /// True when the file reports a failed write; then error 3 is raised.
+    bool CheckFileError();
+
     KPqxScene *mScene = nullptr;
     /// Owned; the body puts a handed-in file in its place for one call.
     KPqxFile *mFile = nullptr;

@@ -6,6 +6,7 @@
 #include "core/documents/KPqxCollections.h"
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxDocumentInfo.h"
+#include "core/documents/KPqxScene.h"
 #include "core/documents/KPqxThumbnails.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/properties/KPqxProperty.h"

@@ -2,6 +2,7 @@
 #include "iff/VLIB/vlibLastError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {

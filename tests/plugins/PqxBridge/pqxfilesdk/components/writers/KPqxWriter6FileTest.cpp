@@ -245,7 +245,7 @@ TEST_F(PqxWriter6Entry, EventsHooksAndTheBodyComeInTheirOrder)
     const Row cRows[] = {
         {"null document", [] { return nullptr; }, false, KPqxWriter::eInvalidDocumentHandle, {}},
         {"a scene", [this] { return NewScene(); }, true, -1,
-         {cPre, "Preprocess", "WriteBegin", "Body", "WriteEnd", "Postprocess", cPost}},
+         {cPre, "Preprocess", "WriteBegin", "Body", "WriteParameters", "WriteEnd", "Postprocess", cPost}},
         {"a plain document", [this] { return KPqxDocument::Create(mManager, "document"); }, true, -1,
          {cPre, "Body", cPost}},
     };
