@@ -88,7 +88,7 @@ const char *const cPqx6VersionLabels[] = {"PQX 2010", "PQX 2009", "PQX 2006", nu
 const NativeWriterBatch cPqx6Batch = {cPqx6Descriptions, cPqx6Versions, cPqx6VersionTexts, cPqx6VersionLabels};
 
 /// The file modes of positions 0, 1 and 2 of a native writer batch.
-const int cNativeFileModes[] = {KPqxNativeWriter::eBinary, KPqxNativeWriter::eASCII, KPqxNativeWriter::eEncrypted};
+const int cNativeFileModes[] = {KPqxWriterPqx6::eBinary, KPqxWriterPqx6::eASCII, KPqxWriterPqx6::eEncrypted};
 
 bool NativeSubIndex(int pSubIndex)
 {

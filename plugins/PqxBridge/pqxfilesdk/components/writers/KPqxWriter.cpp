@@ -1,15 +1,22 @@
 #include "writers/KPqxWriter.h"
 
+#include "writers/KPqxWriterFileSafeSave.h"
+
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxArray.h"
+#include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOPluginRegistry.h"
+#include "fileio/KPqxSystemFile.h"
 #include "scene/KPqxNode.h"
+#include "system/KPqxExportEvents.h"
 #include "system/KPqxPlugin.h"
+#include "writers/KPqxWriterFileSafeSave.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace pqxsdk_2012_0 {
 
@@ -79,6 +86,11 @@ bool KPqxWriter::SetFileExportVersion(const KString &pVersion)
     return true;
 }
 
+bool KPqxWriter::CloseSafeSaved(KPqxFile *&ioFile, KString &ioFinalName)
+{
+    return KPqxCloseSafeSaveFile(ioFile, ioFinalName, mError);
+}
+
 bool KPqxWriter::IsBuiltInFormat() const
 {
     const KPqxIOPluginRegistry *lRegistry = mManager->GetIOPluginRegistry();
@@ -106,6 +118,26 @@ void KPqxWriter::PluginsWriteBegin(KPqxScene *pScene)
 void KPqxWriter::PluginsWriteEnd(KPqxScene *pScene)
 {
     PqxCallPluginsWriteHook(*mManager, pScene, &KPqxPlugin::WriteEnd);
+}
+
+bool KPqxWriter::ExportAround(KPqxDocument &pDocument, const std::function<bool()> &pBody)
+{
+    KPqxScene *lScene = KPqxCast<KPqxScene>(&pDocument);
+    KPqxSdkManager *lManager = pDocument.GetPqxSdkManager();
+    if (!lManager)
+        lManager = mManager;
+    lManager->EmitPluginsEvent(KPqxEventPreExport(&pDocument));
+    if (lScene) {
+        PreprocessScene(*lScene);
+        PluginsWriteBegin(lScene);
+    }
+    const bool lResult = pBody();
+    if (lScene) {
+        PluginsWriteEnd(lScene);
+        PostprocessScene(*lScene);
+    }
+    lManager->EmitPluginsEvent(KPqxEventPostExport(&pDocument));
+    return lResult;
 }
 
 void KPqxWriter::WritePluginsParameters(KPqxFile &pFile, bool pWriteObjectId)

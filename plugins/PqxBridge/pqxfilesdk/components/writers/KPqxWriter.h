@@ -10,6 +10,8 @@
 #include "core/string/KString.h"
 #include "fileio/KPqxError.h"
 
+#include <functional>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxDocument;
@@ -92,12 +94,25 @@ public:
     /// Calls every SDK plug-in's write-begin (write-end) hook with the scene, in list order.
     void PluginsWriteBegin(KPqxScene *pScene);
     void PluginsWriteEnd(KPqxScene *pScene);
+    /// One export of the document around the writer's body: the pre-export event, for a scene
+    /// its preparation and the plug-ins' write-begin hooks, the body, then for a scene the
+    /// write-end hooks and the restoring of the scene, and the post-export event. The events go
+    /// through the document's manager (the writer's when it has none). The body's answer.
+    bool ExportAround(KPqxDocument &pDocument, const std::function<bool()> &pBody);
+
     /// For every SDK plug-in in list order: a "PluginParameters" field with the parameters
     /// object's identity (when asked), the plug-in's name and version, and a block holding the
     /// properties the plug-in stored on an object "<name> Parameters", destroyed afterwards.
     void WritePluginsParameters(KPqxFile &pFile, bool pWriteObjectId);
 
 protected:
+    /// Closes and deletes the container, then, when it was written under the temporary name of
+    /// the final name, moves it into place if no write of it failed and no writer error is set,
+    /// or removes it, keeping the file that was there. The final name is cleared. False with
+    /// error 1 (the container was not open) or 6 with the container's text when the close
+    /// fails, or 6 when the move fails.
+    bool CloseSafeSaved(KPqxFile *&ioFile, KString &ioFinalName);
+
     KPqxSdkManager *mManager;
     KString mExportVersion;
     double mResamplingRate = 0.0;

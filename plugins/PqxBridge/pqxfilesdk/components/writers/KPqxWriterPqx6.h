@@ -1,23 +1,210 @@
 #pragma once
 /// \file KPqxWriterPqx6.h
-/// The writer of the version-6 generation: binary until `SetFileMode` says otherwise; every
-/// version of the generation is written as container version 6100.
+/// The writer of version-6 native files (container version 6100) in one of three file modes:
+/// 0 text, 1 binary, 2 binary with an enciphered body. Objects are named in the file by their
+/// prefixed names; each is one field with its property block ("Properties60", or
+/// "Properties70" for the version id "PQX200900v7", which also carries property templates).
+///
+/// The file is created under a temporary name beside the final one and moved into place only
+/// when it closes cleanly with no writer error, so a failed write keeps an existing file.
 
-#include "writers/KPqxNativeWriter.h"
+#include "core/string/KString.h"
+#include "system/KPqxNameTable.h"
+#include "writers/KPqxWriter.h"
+
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
-class KPqxWriterPqx6 : public KPqxNativeWriter
+class KPqxClassId;
+class KPqxDocument;
+class KPqxExporter;
+class KPqxFile;
+class KPqxNode;
+class KPqxNodeAttribute;
+class KPqxObject;
+class KPqxProgress;
+class KPqxProperty;
+struct Version6DefinitionList;
+
+class KPqxWriterPqx6 : public KPqxWriter
 {
 public:
-    KPqxWriterPqx6(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pId)
-        : KPqxNativeWriter(pManager, pExporter, eBinary, pId)
+    enum EFileMode
     {
-    }
+        eASCII = 0,
+        eBinary = 1,
+        eEncrypted = 2
+    };
 
-    /// 0 ASCII, 1 binary, 2 enciphered; for the next file created.
+    /// An object of the written document moved in from a nested document, with its home.
+    struct MovedObject
+    {
+        KPqxObject *mObject = nullptr;
+        KPqxDocument *mHome = nullptr;
+    };
+    /// An object other objects are instanced from, with the name the references section gave it.
+    struct ReferenceEntry
+    {
+        KPqxObject *mReferenced = nullptr;
+        KString mName;
+    };
+    struct HiddenProperty
+    {
+        KPqxObject *mObject = nullptr;
+        KString mName;
+    };
+
+    /// A binary writer taking the exporter's I/O settings.
+    KPqxWriterPqx6(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pWriterId);
+    /// Closes a file still held.
+    ~KPqxWriterPqx6() override;
+
+    /// The number the scene preparation compares version ids by; 0 for an unknown id.
+    static int GetVersionNumber(const KString &pId);
+
+    /// For the next file created.
     void SetFileMode(int pFileMode) { mFileMode = pFileMode; }
-    int GetContainerVersion() const override { return 6100; }
+    int GetFileMode() const { return mFileMode; }
+
+    /// Creates the container for the name resolved against the working directory, with the
+    /// exporter's header information as version 6100 and a fresh time stamp. False with error
+    /// 0, 2 or 6 and the container's text; the file object is kept either way.
+    bool FileCreate(const char *pFileName) override;
+    /// Closes and deletes the file object; false with error 1 without a file, or error 1 or 6
+    /// when the close fails.
+    bool FileClose() override;
+    bool IsFileOpen() override { return mFile != nullptr; }
+    void GetWriteOptions() override {}
+    /// Writes the document into the created file: under the "C" numeric locale, between the
+    /// export events, with scenes prepared and the plug-ins' hooks called around the body.
+    /// False for a null document; otherwise the body's answer. Nodes and their objects cannot
+    /// be written yet: a scene with nodes is refused with error 6 before anything is written.
+    bool Write(KPqxDocument *pDocument) override;
+    bool PreprocessScene(KPqxScene &pScene) override;
+    bool PostprocessScene(KPqxScene &pScene) override;
+    /// One progress step while the objects section is written, the property block, the flags.
+    bool WriteObjectProperties(KPqxObject *pObject) override;
+    void SetProgress(KPqxProgress *pProgress) override { mProgress = pProgress; }
+    /// Writes the sections of the file, in their fixed order, into the handed-in file (without
+    /// ending its section) or the writer's own. False only for a null document: every other
+    /// failure is left in the error holder, and the nested documents are put back.
+    virtual bool WriteDocumentBody(KPqxDocument *pDocument, KPqxFile *pFile);
+
+    /// Hands the password option to a binary file when "Password_Enable" (default on) is set
+    /// and "Password" is not empty; a text file gets a warning instead.
+    void WritePassword();
+
+    /// Opens the field of the type with the object's prefixed name, its type name and, for an
+    /// instanced object, "ReferenceTo" and the reference name. False, with nothing written,
+    /// for a null type name or an instanced object the reference table lacks (a warning names
+    /// it).
+    bool WriteObjectHeader(KPqxObject *pObject, const char *pTypeName);
+    /// The property block: every property that differs from the object instanced from (and in
+    /// the template mode is set on the object), then those of a node's inline attribute,
+    /// marked "N". Always written, also empty.
+    bool WritePropertyBlock(KPqxObject *pObject);
+    /// One "Property" line; nothing for a property with flag 32.
+    void WriteProperty(const KPqxProperty &pProperty, bool pFromNodeAttribute);
+    /// "ObjectFlags" with the low 20 bits of the flag word when set, or when the object
+    /// instanced from has any of them set.
+    bool WriteObjectFlags(KPqxObject *pObject);
+    /// Counts into the list, by file type name, the objects of the document that get blocks of
+    /// their own (not the root node, hidden objects or inline attributes), characters as
+    /// "Character" under the "Character" option; then the common types first and the timeline
+    /// types last.
+    void CollectDefinitions(KPqxDocument *pDocument, Version6DefinitionList &ioList);
+    /// The "Definitions" section: the total, each type with its count (and, in the template
+    /// mode, its property template), and the plug-in parameters when plug-ins are loaded.
+    void WriteDefinitionsSection(KPqxDocument *pDocument, Version6DefinitionList &pList);
+    /// "PropertyTemplate" with every property of the class's default page; after the node's,
+    /// once a section, one template per distinct class of the document's inline attributes.
+    void WritePropertyTemplate(const KPqxClassId &pClassId, KPqxDocument *pDocument, bool &ioAttributeTemplatesDone);
+    /// Clears the generic flag of every entry whose class a dedicated writer handles; marks the
+    /// exclusive collections generic.
+    void MarkGenericTypes(Version6DefinitionList &ioList);
+    /// Whether the attribute is written as an object of its own: a geometry other than a mesh,
+    /// patch or NURBS surface. Other attributes are written inside their node's block.
+    static bool IsSeparateAttribute(const KPqxNodeAttribute *pAttribute);
+    /// Attached to a node and not separate: written inside the node's block.
+    static bool IsInlineAttribute(const KPqxNodeAttribute *pAttribute);
+
+    /// The "Objects" section: the object writers in their fixed order for a scene or for a
+    /// plain document, then the objects of the generic types with their headers and property
+    /// blocks. Property blocks report progress only inside it.
+    void WriteObjectsSection(KPqxDocument *pDocument, Version6DefinitionList &pList);
+
+    // The sections around the definitions and objects, and the object writers of the objects
+    // section. Each writes nothing yet; the answers are those of a section written without a
+    // failure.
+    virtual void FlattenDocuments(KPqxDocument *pDocument, std::vector<MovedObject> &ioMoved, bool pFirst);
+    virtual void RestoreDocuments(KPqxDocument *pDocument, std::vector<MovedObject> &ioMoved);
+    virtual bool WriteDocumentDescription(KPqxDocument *pDocument);
+    virtual bool WriteDocumentReferences(KPqxDocument *pDocument);
+    virtual bool WriteConnections(KPqxDocument *pDocument);
+    virtual bool WriteTakes(KPqxDocument *pDocument);
+    virtual void WriteAmbientFogShadows(KPqxScene &pScene);
+    virtual void WriteTimeSettings(KPqxScene &pScene);
+    virtual void WriteRendererSettings(KPqxScene &pScene);
+    virtual void WriteSummary(KPqxScene &pScene, int pMediaCount);
+    /// Every object writer of the objects section, called with the document being written.
+    enum EObjectList
+    {
+        eDocuments,
+        eSceneModels,
+        eModels,
+        eNodeAttributeObjects,
+        eGeometryWeightedMaps,
+        eGenericNodes,
+        eContainers,
+        eSceneInfo,
+        ePoses,
+        eSelectionNodes,
+        eSelectionSets,
+        eMaterials,
+        eDeformers,
+        eVideos,
+        eTextures,
+        eCaches,
+        eImplementations,
+        eBindingTables,
+        eBindingOperators,
+        eLayeredTextures,
+        eCollections,
+        eThumbnails,
+        eCharacterPoses,
+        eControlSetPlugs,
+        eConstraints,
+        eGlobalSettings,
+        eObjectListCount
+    };
+    virtual void WriteObjectList(EObjectList pList, KPqxDocument *pDocument);
+
+    KPqxFile *GetFile() const { return mFile; }
+    bool GetPropertyTemplateMode() const { return mPropertyTemplateMode; }
+    bool GetProperties70Mode() const { return mProperties70Mode; }
+
+protected:
+    /// True when the file reports a failed write; then error 3 is raised.
+    bool CheckFileError();
+
+    KPqxScene *mScene = nullptr;
+    /// Owned; the body puts a handed-in file in its place for one call.
+    KPqxFile *mFile = nullptr;
+    KPqxExporter *mExporter;
+    std::vector<MovedObject> *mMovedObjects = nullptr;
+    std::vector<ReferenceEntry> *mReferenceTable = nullptr;
+    bool mPropertyTemplateMode = false;
+    bool mProperties70Mode = false;
+    int mFileMode = eBinary;
+    KPqxRefMap mTimeWarps{20};
+    KPqxNode *mCurrentNode = nullptr;
+    std::vector<HiddenProperty> mHiddenProperties;
+    KPqxProgress *mProgress = nullptr;
+    bool mOutsideObjects = true;
+    /// The name the created file is moved to when it closes cleanly; empty when it is written
+    /// under its own name.
+    KString mSafeSaveName;
 };
 
 } // namespace pqxsdk_2012_0

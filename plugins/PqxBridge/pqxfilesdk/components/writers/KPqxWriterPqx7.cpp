@@ -51,20 +51,7 @@ bool KPqxWriterPqx7::Write(KPqxDocument *pDocument)
     KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
     s.mDocument = pDocument;
     s.mScene = lScene;
-    KPqxSdkManager *lManager = pDocument->GetPqxSdkManager();
-    if (!lManager)
-        lManager = mManager;
-    lManager->EmitPluginsEvent(KPqxEventPreExport(pDocument));
-    if (lScene) {
-        PreprocessScene(*lScene);
-        PluginsWriteBegin(lScene);
-    }
-    const bool lResult = WriteBody(pDocument, nullptr);
-    if (lScene) {
-        PluginsWriteEnd(lScene);
-        PostprocessScene(*lScene);
-    }
-    lManager->EmitPluginsEvent(KPqxEventPostExport(pDocument));
+    const bool lResult = ExportAround(*pDocument, [&] { return WriteBody(pDocument, nullptr); });
     s.mScene = nullptr;
     s.mDocument = nullptr;
     return lResult;

@@ -22,6 +22,7 @@
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
 #include "readers/KPqxReaderNative5.h"
+#include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxCamera.h"
@@ -34,6 +35,7 @@
 #include "support/pqx/PqxTestScenes.h"
 #include "system/KTime.h"
 #include "writers/KPqxWriterPqx5.h"
+#include "writers/KPqxWriterPqx6.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,32 @@ TEST_F(PqxReadWriteRoundTrip, EachVariantAndVersionReadsBackWithItsOptionsAndTak
             EXPECT_EQ(lReadNodes, lWrittenNodes);
             lRead->Destroy();
         }
+    }
+}
+
+TEST_F(PqxReadWriteRoundTrip, Version6FilesOfEachModeOpenInTheVersion6Reader)
+{
+    for (int lMode = 0; lMode < 3; ++lMode) {
+        SCOPED_TRACE(lMode);
+        const std::string lPath = Path("six" + std::to_string(lMode) + ".pqx");
+        KPqxScene *lWritten = NewScene();
+        const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
+        lWriter->SetFileMode(lMode);
+        lWriter->SetFileExportVersion("PQX201000");
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+        EXPECT_TRUE(lWriter->Write(lWritten));
+        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+        lWritten->Destroy();
+
+        const Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        int lMajor = 0, lMinor = 0, lRevision = 0;
+        EXPECT_TRUE(lReader->GetVersion(lMajor, lMinor, lRevision));
+        EXPECT_EQ(lMajor * 1000 + lMinor * 100 + lRevision, 6100);
+        KPqxScene *lRead = NewScene("read");
+        EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+        EXPECT_EQ(lRead->GetRootNode()->GetChildCount(), 0);
+        lRead->Destroy();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFile.h"
+#include "fileio/KPqxFileHeaderInfo.h"
 #include "fileio/KPqxIOSettings.h"
 #include "system/KPqxProgress.h"
 #include "scene/KPqxNode.h"
@@ -68,14 +69,22 @@ protected:
     /// file for the time), read back.
     PqxFileTree WriteInto(KPqxWriterPqx7 &pWriter, bool pBinary, const std::function<void()> &pWrite)
     {
-        KPqxFile lFile;
-        lFile.SetVersion7(true);
-        EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, &pWriter, pBinary, false));
-        KPqxWriterPqx7State &lState = pWriter.GetState();
-        KPqxFile *lOwn = lState.mFile;
-        lState.mFile = &lFile;
+        return WriteIntoMemory(pWriter.GetState().mFile, &pWriter, pBinary, 7200, pWrite);
+    }
+
+    /// The same for the writer whose file is kept in the slot, in a container of the version.
+    PqxFileTree WriteIntoMemory(KPqxFile *&ioSlot, void *pWriter, bool pBinary, int pVersion,
+                                const std::function<void()> &pWrite)
+    {
+        KPqxFile lFile(pBinary);
+        lFile.SetVersion7(pVersion >= 7000);
+        KPqxFileHeaderInfo lHeader;
+        lHeader.mFileVersion = pVersion;
+        EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, pWriter, pBinary, false, &lHeader));
+        KPqxFile *lOwn = ioSlot;
+        ioSlot = &lFile;
         pWrite();
-        lState.mFile = lOwn;
+        ioSlot = lOwn;
         return CloseAndReadMemory(lFile);
     }
 

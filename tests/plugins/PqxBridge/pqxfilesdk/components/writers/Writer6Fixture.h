@@ -1,0 +1,55 @@
+#pragma once
+// Version-6 writers for the writers' tests: a writer whose members the tests can reach, and the
+// fields it writes into a memory file read back.
+#include "WriterFixture.h"
+
+#include "support/pqx/PqxFileTree.h"
+#include "writers/KPqxWriterPqx6.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace pqxsdk_2012_0::test {
+
+/// A version-6 writer whose body runs the test's step, if any, into the writer's file.
+class Pqx6TestWriter : public KPqxWriterPqx6
+{
+public:
+    using KPqxWriterPqx6::KPqxWriterPqx6;
+    using KPqxWriterPqx6::mFile;
+    using KPqxWriterPqx6::mOutsideObjects;
+    using KPqxWriterPqx6::mProperties70Mode;
+    using KPqxWriterPqx6::mPropertyTemplateMode;
+    using KPqxWriterPqx6::mReferenceTable;
+    using KPqxWriterPqx6::mScene;
+
+    bool WriteDocumentBody(KPqxDocument *pDocument, KPqxFile *pFile) override
+    {
+        if (mBody && pDocument)
+            mBody(*this);
+        return KPqxWriterPqx6::WriteDocumentBody(pDocument, pFile);
+    }
+    std::function<void(Pqx6TestWriter &)> mBody;
+};
+
+class Writer6Fixture : public WriterFixture
+{
+protected:
+    Owned<Pqx6TestWriter> NewWriter6(int pFileMode, const char *pVersion = "PQX201000")
+    {
+        Owned<Pqx6TestWriter> lWriter(KPqxNew<Pqx6TestWriter>(*mManager, *mExporter, 0));
+        lWriter->SetFileMode(pFileMode);
+        lWriter->SetFileExportVersion(pVersion);
+        return lWriter;
+    }
+
+    /// What the writer writes into a version-6 memory file of the encoding (given the place of
+    /// its own file for the time), read back.
+    PqxFileTree WriteInto6(Pqx6TestWriter &pWriter, bool pBinary, const std::function<void()> &pWrite)
+    {
+        return WriteIntoMemory(pWriter.mFile, &pWriter, pBinary, 6100, pWrite);
+    }
+};
+
+} // namespace pqxsdk_2012_0::test
