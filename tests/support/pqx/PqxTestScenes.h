@@ -75,11 +75,12 @@ inline KPqxNode *PqxSceneAddTriangle(KPqxScene &pScene, const char *pName)
 }
 
 /// A mesh of the points and polygons (each a list of control points), made through the
-/// container's manager; no layer is made.
-inline KPqxMesh *PqxMeshFromPolygons(KPqxSdkManager *pManager, const std::vector<KPqxVector4> &pPoints,
+/// owner (a manager, or a scene it then belongs to); no layer is made.
+template <typename Owner>
+KPqxMesh *PqxMeshFromPolygons(Owner *pOwner, const std::vector<KPqxVector4> &pPoints,
                                      const std::vector<std::vector<int>> &pPolygons, const char *pName = "mesh")
 {
-    KPqxMesh *lMesh = KPqxMesh::Create(pManager, pName);
+    KPqxMesh *lMesh = KPqxMesh::Create(pOwner, pName);
     lMesh->InitControlPoints(int(pPoints.size()));
     for (size_t i = 0; i < pPoints.size(); ++i)
         lMesh->SetControlPointAt(pPoints[i], int(i));
@@ -93,9 +94,10 @@ inline KPqxMesh *PqxMeshFromPolygons(KPqxSdkManager *pManager, const std::vector
 }
 
 /// The unit cube: 8 corners, six outward quadrilaterals (bottom, top, front, right, back, left).
-inline KPqxMesh *PqxCubeMesh(KPqxSdkManager *pManager, const char *pName = "cube")
+template <typename Owner>
+KPqxMesh *PqxCubeMesh(Owner *pOwner, const char *pName = "cube")
 {
-    return PqxMeshFromPolygons(pManager,
+    return PqxMeshFromPolygons(pOwner,
                                {KPqxVector4(0, 0, 0), KPqxVector4(1, 0, 0), KPqxVector4(1, 1, 0), KPqxVector4(0, 1, 0),
                                 KPqxVector4(0, 0, 1), KPqxVector4(1, 0, 1), KPqxVector4(1, 1, 1), KPqxVector4(0, 1, 1)},
                                {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}},
