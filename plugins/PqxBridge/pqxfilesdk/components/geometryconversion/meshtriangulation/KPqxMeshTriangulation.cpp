@@ -120,12 +120,8 @@ KPqxMesh *KPqxGeometryConverter::BuildTriangulatedMesh(const KPqxMesh &pSource, 
     const int lPolygons = pSource.GetPolygonCount();
     const int *lVertices = pSource.GetPolygonVertices();
     const KPqxVector4 *lPoints = pSource.GetControlPoints();
-    long long lReserve = 0;
-    for (int p = 0; p < lPolygons; ++p)
-        if (lRun.IsKept(p))
-            lReserve += 3LL * (pSource.GetPolygonSize(p) - 2);
     std::vector<int> lTrianglePoints, lTriangleCounts(size_t(lPolygons), 0);
-    lTrianglePoints.reserve(size_t(lReserve));
+    lTrianglePoints.reserve(size_t(3 * lRun.KeptTriangleCount()));
 
     // One triangulator for the whole mesh, so that its pools serve every polygon.
     KPqxPolygonTriangulator lTriangulator;
@@ -210,10 +206,7 @@ KPqxMesh *KPqxGeometryConverter::BuildTriangulatedMeshByTable(const KPqxMesh &pS
 
     const int lPolygons = pSource.GetPolygonCount();
     const int *lVertices = pSource.GetPolygonVertices();
-    long long lTriangles = 0;
-    for (int p = 0; p < lPolygons; ++p)
-        if (lRun.IsKept(p))
-            lTriangles += pSource.GetPolygonSize(p) - 2;
+    const long long lTriangles = lRun.KeptTriangleCount();
     lRun.Prepare(int(3 * lTriangles), int(lTriangles));
 
     // Source polygon vertex -> the new polygon vertex its outer edge starts at; -1 where its

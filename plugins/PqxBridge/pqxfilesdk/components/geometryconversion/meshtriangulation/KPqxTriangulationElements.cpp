@@ -86,6 +86,15 @@ KPqxTriangulationRun::KPqxTriangulationRun(KPqxGeometryConverter &pConverter, KP
     PairElements();
 }
 
+long long KPqxTriangulationRun::KeptTriangleCount() const
+{
+    long long lTriangles = 0;
+    for (int p = 0; p < mSource.GetPolygonCount(); ++p)
+        if (IsKept(p))
+            lTriangles += mSource.GetPolygonSize(p) - 2;
+    return lTriangles;
+}
+
 KPqxTriangulationRun::~KPqxTriangulationRun()
 {
     Finish();

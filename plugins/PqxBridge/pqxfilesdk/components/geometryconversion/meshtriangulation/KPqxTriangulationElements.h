@@ -49,6 +49,8 @@ public:
     KPqxMesh *Result() const { return mResult; }
     /// Whether polygon p can be cut: three vertices or more, all naming control points.
     bool IsKept(int pPolygon) const { return mKept[size_t(pPolygon)] != 0; }
+    /// The sum of size - 2 over the polygons kept: the triangles of a zig-zag split of each.
+    long long KeptTriangleCount() const;
     /// Empties the result's polygons and sizes every following element for the counts.
     void Prepare(int pPolygonVertices, int pPolygons);
     const std::vector<KPqxTriangulationPair> &Pairs() const { return mPairs; }

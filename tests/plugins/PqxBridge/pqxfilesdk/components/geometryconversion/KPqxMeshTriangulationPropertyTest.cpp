@@ -7,6 +7,7 @@
 #include "geometryconversion/KPqxGeometryConverter.h"
 
 #include "../../ManagedObjects.h"
+#include "support/pqx/PqxTestScenes.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,6 @@ protected:
     KPqxMesh *RandomMesh(std::mt19937 &pRandom)
     {
         std::uniform_real_distribution<double> lUnit(-1.0, 1.0), lRadius(0.3, 1.0);
-        KPqxMesh *lMesh = KPqxMesh::Create(mManager, "random");
         const int lPolygons = 1 + int(pRandom() % 6);
         std::vector<KPqxVector4> lPoints;
         std::vector<std::vector<int>> lOutlines;
@@ -81,15 +81,7 @@ protected:
             }
             lOutlines.push_back(lOutline);
         }
-        lMesh->InitControlPoints(int(lPoints.size()));
-        for (size_t i = 0; i < lPoints.size(); ++i)
-            lMesh->SetControlPointAt(lPoints[i], int(i));
-        for (const std::vector<int> &lOutline : lOutlines) {
-            lMesh->BeginPolygon();
-            for (const int lPoint : lOutline)
-                lMesh->AddPolygon(lPoint);
-            lMesh->EndPolygon();
-        }
+        KPqxMesh *lMesh = PqxMeshFromPolygons(mManager, lPoints, lOutlines, "random");
         lMesh->BuildEdges();
         AddLayers(*lMesh, pRandom);
         return lMesh;
