@@ -35,13 +35,14 @@ bool KPqxGeometryConverter::TriangulateNodeGeometry(KPqxNode *pNode)
             lNew = TessellatePatchToMesh(*lPatch);
         break;
     case KPqxNodeAttribute::eNurbsSurface: {
-        if (!NurbsSurfaceToNurbOnNode(pNode))
-            return false;
-        const KPqxNurb *lNurb = pNode->GetNurb();
+        // The surface goes through a NURBS made beside the node, so that a tessellation that
+        // fails leaves the node with its surface rather than half converted.
+        const KPqxNurbsSurface *lSurface = pNode->GetNurbsSurface();
+        KPqxNurb *lNurb = lSurface ? NurbsSurfaceToNurb(*lSurface) : nullptr;
         if (!lNurb)
             return false;
-        lOld = pNode->GetGeometry();
         lNew = TessellateNurbToMesh(*lNurb);
+        lNurb->Destroy();
         break;
     }
     default:
@@ -125,11 +126,16 @@ bool KPqxGeometryConverter::PatchToNurbsSurfaceOnNode(KPqxNode *pNode)
     return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
 }
 
-// The shape conversions between NURBS, surfaces and patches and their tessellation into meshes
-// are not built yet: they make nothing, so every caller keeps its geometry.
+// The tessellation into meshes and the shape conversions between NURBS, surfaces and patches
+// are not built yet: they make nothing (a surface becomes an empty NURBS of its name), so every
+// caller but the surface's keeps its geometry.
 KPqxMesh *KPqxGeometryConverter::TessellateNurbToMesh(const KPqxNurb &) { return nullptr; }
 KPqxMesh *KPqxGeometryConverter::TessellatePatchToMesh(const KPqxPatch &) { return nullptr; }
-KPqxNurb *KPqxGeometryConverter::NurbsSurfaceToNurb(const KPqxNurbsSurface &) { return nullptr; }
+KPqxNurb *KPqxGeometryConverter::NurbsSurfaceToNurb(const KPqxNurbsSurface &pSurface)
+{
+    // For now the NURBS takes only the surface's name: its shape starts empty.
+    return mManager ? KPqxNurb::Create(mManager, pSurface.GetName()) : nullptr;
+}
 KPqxNurbsSurface *KPqxGeometryConverter::NurbToNurbsSurface(const KPqxNurb &) { return nullptr; }
 KPqxNurb *KPqxGeometryConverter::PatchToNurb(const KPqxPatch &) { return nullptr; }
 KPqxNurbsSurface *KPqxGeometryConverter::PatchToNurbsSurface(const KPqxPatch &) { return nullptr; }

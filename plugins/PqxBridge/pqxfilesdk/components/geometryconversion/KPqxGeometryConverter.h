@@ -87,7 +87,8 @@ public:
     /// replaced only when this succeeds.
     bool EdgeSmoothingFromNormals(KPqxMesh &pMesh);
 
-    // ----- NURBS and patch tessellation (answer null until tessellation is built) -----
+    // ----- NURBS and patch tessellation (null until tessellation is built, so NURBS, patch
+    // and surface nodes are not triangulated yet) -----
     KPqxMesh *TessellateNurbToMesh(const KPqxNurb &pNurb);
     KPqxMesh *TessellatePatchToMesh(const KPqxPatch &pPatch);
 
@@ -99,9 +100,11 @@ public:
     KPqxNurb *CopyNurbFlipped(const KPqxNurb &pSource, bool pFlipUV, bool pFlipLinks);
     /// The same for a NURBS surface (which has no multiplicities).
     KPqxNurbsSurface *CopyNurbsSurfaceFlipped(const KPqxNurbsSurface &pSource, bool pFlipUV, bool pFlipLinks);
-    /// Null until the shape conversion between the kinds is built: the callers keep their
-    /// geometry.
+    /// A new NURBS for the surface. Its shape is not carried over yet: it holds the surface's
+    /// name and starts empty.
     KPqxNurb *NurbsSurfaceToNurb(const KPqxNurbsSurface &pSurface);
+    /// Null until the shape conversions between the kinds are built: the callers keep their
+    /// geometry.
     KPqxNurbsSurface *NurbToNurbsSurface(const KPqxNurb &pNurb);
     KPqxNurb *PatchToNurb(const KPqxPatch &pPatch);
     KPqxNurbsSurface *PatchToNurbsSurface(const KPqxPatch &pPatch);

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -67,7 +68,9 @@ TEST_F(PqxGeometryConverter, NodesOfOtherKindsAreRefusedAndKeptAsTheyWere)
         KPqxNode *lNode = NodeWith(lCase.mName, lAttribute);
         const int lObjects = mManager->GetObjectCount();
         EXPECT_FALSE(lConverter.TriangulateNodeGeometry(lNode));
-        EXPECT_FALSE(lConverter.NurbsSurfaceToNurbOnNode(lNode));
+        if (lCase.mName != std::string("surface")) {
+            EXPECT_FALSE(lConverter.NurbsSurfaceToNurbOnNode(lNode));
+        }
         EXPECT_FALSE(lConverter.NurbToNurbsSurfaceOnNode(lNode));
         EXPECT_FALSE(lConverter.PatchToNurbOnNode(lNode));
         EXPECT_FALSE(lConverter.PatchToNurbsSurfaceOnNode(lNode));
@@ -75,6 +78,17 @@ TEST_F(PqxGeometryConverter, NodesOfOtherKindsAreRefusedAndKeptAsTheyWere)
         EXPECT_EQ(mManager->GetObjectCount(), lObjects) << "nothing made or destroyed";
     }
     EXPECT_FALSE(lConverter.TriangulateNodeGeometry(nullptr));
+}
+
+TEST_F(PqxGeometryConverter, ASurfaceNodeGetsANurbOfItsName)
+{
+    KPqxNurbsSurface *lSurface = KPqxNurbsSurface::Create(mScene, "surface");
+    KPqxNode *lNode = NodeWith("surface", lSurface);
+    ASSERT_TRUE(KPqxGeometryConverter(mManager).NurbsSurfaceToNurbOnNode(lNode));
+    const KPqxNurb *lNurb = lNode->GetNurb();
+    ASSERT_NE(lNurb, nullptr);
+    EXPECT_STREQ(lNurb->GetName(), "surface");
+    EXPECT_FALSE(IsListed(lSurface));
 }
 
 TEST_F(PqxGeometryConverter, AMeshNodeGetsANewTriangleMeshAndTheOldOneIsDestroyed)

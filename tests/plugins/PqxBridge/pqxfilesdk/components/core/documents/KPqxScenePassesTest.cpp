@@ -349,17 +349,19 @@ TEST_F(KPqxScenePasses, AttributePassesActOnlyOnTheirKindOfNode)
         MakeNode(lMesh->GetName(), lMesh);
     MakeNode("empty");
 
-    // Surfaces cannot be turned into NURBS yet: the pass refuses and the surface stays.
-    EXPECT_FALSE(ConvertNurbsSurfacesToNurbs(mScene));
+    EXPECT_TRUE(ConvertNurbsSurfacesToNurbs(mScene));
     ComputeMeshVertexNormals(mScene);
     RemoveNurbsCurveAttributes(mScene);
-    EXPECT_EQ(lSurfaceNode->GetNodeAttribute(), lSurface);
+    const KPqxNodeAttribute *lConverted = lSurfaceNode->GetNodeAttribute();
+    ASSERT_NE(lConverted, nullptr);
+    EXPECT_EQ(lConverted->GetClassId(), KPqxNurb::ClassId);
     EXPECT_EQ(lCurveNode->GetNodeAttribute(), nullptr);
     // Only the mesh with normals by polygon vertex gets them anew, by control point.
     EXPECT_EQ(lByVertex->GetLayer(0)->GetNormals()->GetMappingMode(), Element::eBY_VERTICE);
     EXPECT_EQ(lByPoint->GetLayer(0)->GetNormals()->GetMappingMode(), Element::eBY_VERTICE);
     EXPECT_EQ(lByPoint->GetLayer(0)->GetNormals()->GetDirectArray().GetCount(), 0);
     EXPECT_TRUE(lBare->GetLayerCount() == 0 || !lBare->GetLayer(0)->GetNormals());
+    EXPECT_FALSE(ConvertNurbsSurfacesToNurbs(mScene)) << "no surface left";
 }
 
 TEST_F(KPqxScenePasses, NodesSharingAnAttributeAreShownOnlyWhenAllWere)
