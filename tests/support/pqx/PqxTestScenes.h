@@ -1,6 +1,7 @@
 #pragma once
-// Small SDK scenes for the writers' and readers' tests: named node trees, a node with a
-// one-triangle mesh. Everything is made in the manager given and belongs to the scene.
+// Small SDK scenes for the writers', readers' and converters' tests: named node trees, a node
+// with a one-triangle mesh, meshes from point and polygon lists and the unit cube. Everything
+// is made in the manager given and belongs to the scene where one is given.
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "geometry/KPqxMesh.h"
@@ -71,6 +72,36 @@ inline KPqxNode *PqxSceneAddTriangle(KPqxScene &pScene, const char *pName)
     KPqxNode *lNode = PqxSceneAddNode(pScene, nullptr, pName);
     lNode->SetNodeAttribute(lMesh);
     return lNode;
+}
+
+/// A mesh of the points and polygons (each a list of control points), made through the
+/// owner (a manager, or a scene it then belongs to); no layer is made.
+template <typename Owner>
+KPqxMesh *PqxMeshFromPolygons(Owner *pOwner, const std::vector<KPqxVector4> &pPoints,
+                                     const std::vector<std::vector<int>> &pPolygons, const char *pName = "mesh")
+{
+    KPqxMesh *lMesh = KPqxMesh::Create(pOwner, pName);
+    lMesh->InitControlPoints(int(pPoints.size()));
+    for (size_t i = 0; i < pPoints.size(); ++i)
+        lMesh->SetControlPointAt(pPoints[i], int(i));
+    for (const std::vector<int> &lPolygon : pPolygons) {
+        lMesh->BeginPolygon();
+        for (const int lPoint : lPolygon)
+            lMesh->AddPolygon(lPoint);
+        lMesh->EndPolygon();
+    }
+    return lMesh;
+}
+
+/// The unit cube: 8 corners, six outward quadrilaterals (bottom, top, front, right, back, left).
+template <typename Owner>
+KPqxMesh *PqxCubeMesh(Owner *pOwner, const char *pName = "cube")
+{
+    return PqxMeshFromPolygons(pOwner,
+                               {KPqxVector4(0, 0, 0), KPqxVector4(1, 0, 0), KPqxVector4(1, 1, 0), KPqxVector4(0, 1, 0),
+                                KPqxVector4(0, 0, 1), KPqxVector4(1, 0, 1), KPqxVector4(1, 1, 1), KPqxVector4(0, 1, 1)},
+                               {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}},
+                               pName);
 }
 
 } // namespace pqxsdk_2012_0::test

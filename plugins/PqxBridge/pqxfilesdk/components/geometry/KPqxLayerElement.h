@@ -114,6 +114,20 @@ public:
     /// owner), -1 not supported.
     int RemapIndexArray(int pNewMapping);
 
+    /// The routines behind the typed `PrepareTriangulation` and remaps of
+    /// `KPqxLayerElementTemplate`, over the value type of the direct items and the item a read
+    /// starts from (kept when the source array holds no block). Only elements mapped by polygon
+    /// vertex or by polygon and referencing directly or through indices take part; the others
+    /// are left as they are.
+    void PrepareTriangulationItems(int pPolygonVertexCount, int pPolygonCount, bool pClear);
+    void RemapItemsByCornerPositions(const KPqxLayerElement &pSource, EPqxType pDirectType, const void *pPreset,
+                                     int pSize, int pFirst, int pPolygon, const int *pCorners, int pOutVertex,
+                                     int pOutPolygon);
+    void RemapItemsByControlPoints(const KPqxLayerElement &pSource, EPqxType pDirectType, const void *pPreset,
+                                   int pSize, int pFirst, int pPolygon, const int *pCornerPoints,
+                                   const int *pSourcePolygonVertices, int pOutVertex, int pOutPolygon,
+                                   int pTriangleCount);
+
     /// Leaves the owner's list and every layer holding it, then ends the element.
     void Destroy();
     /// The same for a pointer; null does nothing.
@@ -250,6 +264,34 @@ public:
         mMappingMode = pOther.mMappingMode;
         mReferenceMode = pOther.mReferenceMode;
         return *this;
+    }
+
+    /// Sizes the mapped array (direct in direct reference, else the index array) for a
+    /// triangulated mesh: one item per polygon vertex or per polygon, zero, emptied first with
+    /// the clear flag.
+    void PrepareTriangulation(int pPolygonVertexCount, int pPolygonCount, bool pClear)
+    {
+        PrepareTriangulationItems(pPolygonVertexCount, pPolygonCount, pClear);
+    }
+    /// Writes the values of one source polygon (size vertices from first, index polygon) to
+    /// its triangles, given as 3 x (size - 2) corner positions inside the polygon, starting at
+    /// polygon vertex outVertex and polygon outPolygon: a corner takes the value of its
+    /// position, every triangle the polygon's value. A triangle copies its three values in order.
+    void RemapByCornerPositions(const KPqxLayerElementTemplate &pSource, int pSize, int pFirst, int pPolygon,
+                                const int *pCorners, int pOutVertex, int pOutPolygon)
+    {
+        RemapItemsByCornerPositions(pSource, KPqxLayerElementItemTraits<T>::Type, &GetDirectArray().GetDefaultItem(),
+                                    pSize, pFirst, pPolygon, pCorners, pOutVertex, pOutPolygon);
+    }
+    /// The same for triangles given as control points: a corner takes the value of the
+    /// polygon's first vertex on its control point (zero when none is).
+    void RemapByControlPoints(const KPqxLayerElementTemplate &pSource, int pSize, int pFirst, int pPolygon,
+                              const int *pCornerPoints, const int *pSourcePolygonVertices, int pOutVertex,
+                              int pOutPolygon, int pTriangleCount)
+    {
+        RemapItemsByControlPoints(pSource, KPqxLayerElementItemTraits<T>::Type, &GetDirectArray().GetDefaultItem(),
+                                  pSize, pFirst, pPolygon, pCornerPoints, pSourcePolygonVertices, pOutVertex,
+                                  pOutPolygon, pTriangleCount);
     }
 
     /// Direct item i of a pointer element; null with valid false outside the items.

@@ -168,9 +168,15 @@ int KPqxLayerElementUserData::MemoryUsage() const
            mDataNames.GetCount() * 8;
 }
 
-KPqxDataType KPqxLayerElementUserData::GetDataType(int pColumn) const
+KPqxDataType KPqxLayerElementUserData::GetColumnType(int pColumn) const
 {
     return pColumn >= 0 && pColumn < mDataTypes.GetCount() ? mDataTypes[pColumn] : KPqxDataType();
+}
+
+const char *KPqxLayerElementUserData::GetColumnName(int pColumn) const
+{
+    return pColumn >= 0 && pColumn < mDataNames.GetCount() && mDataNames[pColumn] ? mDataNames[pColumn]->BufferConst()
+                                                                                   : nullptr;
 }
 
 KString KPqxLayerElementUserData::GetDataName(int pColumn) const
@@ -187,11 +193,17 @@ KPqxLayerElementArray *KPqxLayerElementUserData::GetDirectArrayVoid(int pColumn)
     return lColumn;
 }
 
-void KPqxLayerElementUserData::ResizeAllDirectArrays(int pCount)
+int KPqxLayerElementUserData::ResizeColumns(int pCount)
 {
-    for (int i = 0; i < mDataTypes.GetCount(); ++i)
+    const int lColumns = mDirectArray && mDirectArray->GetStorage() ? mDirectArray->GetStorage()->GetCount() : 0;
+    for (int i = 0; i < lColumns; ++i) {
+        const EPqxType lType = GetColumnType(i).GetType();
+        if (lType != ePqxBool && lType != ePqxInt && lType != ePqxFloat && lType != ePqxDouble)
+            continue;
         if (KPqxLayerElementArray *lColumn = GetDirectArrayVoid(i))
             lColumn->Resize(pCount < 0 ? 0 : pCount);
+    }
+    return lColumns;
 }
 
 namespace {

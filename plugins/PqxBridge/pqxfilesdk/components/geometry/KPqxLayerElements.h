@@ -126,15 +126,21 @@ public:
 
     int GetId() const { return mId; }
     int GetDirectArrayCount() const { return mDataTypes.GetCount(); }
-    /// The undefined data type outside the columns.
-    KPqxDataType GetDataType(int pColumn) const;
-    using KPqxLayerElement::GetDataType;
+    /// A copy of column i's data type; the undefined data type outside the columns.
+    KPqxDataType GetColumnType(int pColumn) const;
+    /// The characters of column i's name; null outside the columns.
+    const char *GetColumnName(int pColumn) const;
     /// Empty outside the columns.
     KString GetDataName(int pColumn) const;
     /// Null outside the columns and for a column of another type.
     KPqxLayerElementArray *GetDirectArrayVoid(int pColumn) const;
-    /// Every column's array to the count (below 0: 0), new items zero.
-    void ResizeAllDirectArrays(int pCount);
+    /// The value array of every Bool, Integer, Float and Number column to the count (below 0:
+    /// 0), new items zero; the number of columns.
+    int ResizeColumns(int pCount);
+    /// The former names of `GetColumnType` and `ResizeColumns`, kept while callers move over.
+    KPqxDataType GetDataType(int pColumn) const { return GetColumnType(pColumn); }
+    using KPqxLayerElement::GetDataType;
+    void ResizeAllDirectArrays(int pCount) { ResizeColumns(pCount); }
 
 private:
     void DestroyColumns();

@@ -195,6 +195,28 @@ bool KPqxMesh::ReservePolygons(int pPolygons, int pPolygonVertices)
     return lReserved;
 }
 
+void KPqxMesh::ClearPolygons()
+{
+    DiscardEdgeTables();
+    mPolygons.Clear();
+    mPolygonVertices.Clear();
+}
+
+void KPqxMesh::AppendPolygonVertices(const int *pControlPoints, int pCount)
+{
+    if (!pControlPoints || pCount < 0)
+        return;
+    DiscardEdgeTables();
+    const int lBefore = mPolygonVertices.GetCount();
+    for (int i = 0; i < pCount; ++i)
+        if (mPolygonVertices.Add(pControlPoints[i]) < 0) {
+            mPolygonVertices.SetCount(lBefore);
+            return;
+        }
+    if (mPolygons.Add(KPqxMeshPolygon{lBefore, pCount, -1}) < 0)
+        mPolygonVertices.SetCount(lBefore);
+}
+
 void KPqxMesh::AddPolygons(const void *pIndices, int pCount)
 {
     if (!pIndices || pCount <= 0)

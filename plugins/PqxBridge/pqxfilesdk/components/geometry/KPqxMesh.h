@@ -79,6 +79,12 @@ public:
     /// regrow the arrays; what the mesh holds stays. False when the memory cannot be had.
     bool ReservePolygons(int pPolygons, int pPolygonVertices);
 
+    /// Polygons and polygon vertices go; edges, control points and layers stay.
+    void ClearPolygons();
+    /// Appends a polygon (group -1) of the given control points, touching no layer element: for
+    /// builders that write the elements' items themselves.
+    void AppendPolygonVertices(const int *pControlPoints, int pCount);
+
     // ----- reading polygons -----
     int GetPolygonCount() const { return mPolygons.GetCount(); }
     int GetPolygonSize(int pPolygon) const { return IsPolygon(pPolygon) ? mPolygons[pPolygon].mSize : -1; }

@@ -1,87 +1,162 @@
+// The converter's node-level operations: a node's geometry replaced by a converted one on every
+// node that shares it, with its blend-shape animation moved along.
 #include "geometryconversion/KPqxGeometryConverter.h"
 
 #include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxMesh.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNurb.h"
 #include "scene/KPqxNurbsSurface.h"
+#include "scene/KPqxPatch.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxGeometryConverter::NurbsSurfaceToNurbOnNode(KPqxNode *pNode)
+bool KPqxGeometryConverter::TriangulateNodeGeometry(KPqxNode *pNode)
 {
-    const KPqxNodeAttribute *lAttribute = pNode ? pNode->GetNodeAttribute() : nullptr;
-    if (!mManager || !lAttribute || lAttribute->GetAttributeType() != KPqxNodeAttribute::eNurbsSurface)
+    KPqxGeometry *lOld = pNode ? pNode->GetGeometry() : nullptr;
+    if (!lOld)
         return false;
-    KPqxNurb *lNurb = KPqxNurb::Create(mManager, lAttribute->GetName());
-    if (!lNurb)
-        return false;
-    pNode->SetNodeAttribute(lNurb);
-    if (pNode->GetNodeAttribute() != lNurb) {
+    KPqxGeometry *lNew = nullptr;
+    switch (lOld->GetAttributeType()) {
+    case KPqxNodeAttribute::eMesh:
+        if (const KPqxMesh *lMesh = pNode->GetMesh()) {
+            bool lStatus = true;
+            lNew = BuildTriangulatedMesh(*lMesh, lStatus);
+        }
+        break;
+    case KPqxNodeAttribute::eNurb:
+        if (const KPqxNurb *lNurb = pNode->GetNurb())
+            lNew = TessellateNurbToMesh(*lNurb);
+        break;
+    case KPqxNodeAttribute::ePatch:
+        if (const KPqxPatch *lPatch = pNode->GetPatch())
+            lNew = TessellatePatchToMesh(*lPatch);
+        break;
+    case KPqxNodeAttribute::eNurbsSurface: {
+        // The surface goes through a NURBS made beside the node, so that a tessellation that
+        // fails leaves the node with its surface rather than half converted.
+        const KPqxNurbsSurface *lSurface = pNode->GetNurbsSurface();
+        KPqxNurb *lNurb = lSurface ? NurbsSurfaceToNurb(*lSurface) : nullptr;
+        if (!lNurb)
+            return false;
+        lNew = TessellateNurbToMesh(*lNurb);
         lNurb->Destroy();
+        break;
+    }
+    default:
         return false;
     }
-    ++mConversions;
+    if (!lNew)
+        return false;
+    MoveShapeAnimation(pNode->GetScene(), lOld, lNew);
+    ReplaceNodeGeometry(pNode, lNew);
+    return true;
+}
+
+void KPqxGeometryConverter::ReplaceNodeGeometry(KPqxNode *pNode, KPqxNodeAttribute *pNewAttribute)
+{
+    KPqxNodeAttribute *lOld = pNode ? pNode->GetNodeAttribute() : nullptr;
+    if (!lOld)
+        return;
+    const int lHolders = lOld->RootProperty.GetDstObjectCount<KPqxNode>();
+    if (lHolders <= 1) {
+        pNode->SetNodeAttribute(pNewAttribute);
+    } else {
+        // Every holder is collected before the first one lets the old attribute go.
+        std::vector<KPqxNode *> lNodes;
+        lNodes.reserve(size_t(lHolders));
+        for (int i = 0; i < lHolders; ++i)
+            lNodes.push_back(lOld->RootProperty.GetDstObject<KPqxNode>(i));
+        for (KPqxNode *lHolder : lNodes)
+            if (lHolder)
+                lHolder->SetNodeAttribute(pNewAttribute);
+    }
+    lOld->Destroy(false, false);
+}
+
+bool KPqxGeometryConverter::ReplaceNodeGeometryKeepingAnimation(KPqxNode *pNode, KPqxGeometry *pNewGeometry)
+{
+    KPqxGeometry *lOld = pNode ? pNode->GetGeometry() : nullptr;
+    if (!lOld || !pNewGeometry)
+        return false;
+    MoveShapeAnimation(pNode->GetScene(), lOld, pNewGeometry);
+    ReplaceNodeGeometry(pNode, pNewGeometry);
     return true;
 }
 
 namespace {
 
-/// Exchanges U and V of the copy, taken from the source: orders, counts, steps, forms and
-/// knots, and the grid transposed (point u + U count × v moves to v + V count × u).
-template <typename Surface>
-void KPqxFlipSurfaceGrid(Surface &pCopy, const Surface &pSource)
+/// The node's geometry when it is of the attribute type, else null.
+KPqxGeometry *KPqxGeometryOfType(const KPqxNode *pNode, int pType)
 {
-    const int lUCount = pSource.GetUCount(), lVCount = pSource.GetVCount();
-    pCopy.SetOrder(pSource.GetVOrder(), pSource.GetUOrder());
-    pCopy.InitControlPoints(lVCount, pSource.GetVForm(), lUCount, pSource.GetUForm());
-    pCopy.SetStep(pSource.GetVStep(), pSource.GetUStep());
-    const KPqxVector4 *lFrom = pSource.GetControlPoints();
-    if (lFrom && pCopy.GetControlPointsCount() >= lUCount * lVCount && pSource.GetControlPointsCount() >= lUCount * lVCount)
-        for (int v = 0; v < lVCount; ++v)
-            for (int u = 0; u < lUCount; ++u)
-                pCopy.SetControlPointAt(lFrom[u + lUCount * v], v + lVCount * u);
-    auto lCopyKnots = [](double *pTo, int pToCount, const double *pFrom, int pFromCount) {
-        if (pTo && pFrom)
-            std::copy_n(pFrom, std::min(pToCount, pFromCount), pTo);
-    };
-    lCopyKnots(pCopy.GetUKnotVector(), pCopy.GetUKnotCount(), pSource.GetVKnotVector(), pSource.GetVKnotCount());
-    lCopyKnots(pCopy.GetVKnotVector(), pCopy.GetVKnotCount(), pSource.GetUKnotVector(), pSource.GetUKnotCount());
-}
-
-template <typename Surface>
-Surface *KPqxCopySurface(KPqxSdkManager *pManager, const Surface &pSource)
-{
-    Surface *lCopy = pManager ? Surface::Create(pManager, pSource.GetName()) : nullptr;
-    if (lCopy)
-        lCopy->Copy(pSource);
-    return lCopy;
+    KPqxGeometry *lGeometry = pNode ? pNode->GetGeometry() : nullptr;
+    return lGeometry && lGeometry->GetAttributeType() == pType ? lGeometry : nullptr;
 }
 
 } // namespace
 
-KPqxNurb *KPqxGeometryConverter::CopyNurbFlipped(const KPqxNurb &pSource, bool pFlipUV, bool)
+bool KPqxGeometryConverter::NurbToNurbsSurfaceOnNode(KPqxNode *pNode)
 {
-    KPqxNurb *lCopy = KPqxCopySurface(mManager, pSource);
-    if (!lCopy || !pFlipUV)
-        return lCopy;
-    KPqxFlipSurfaceGrid(*lCopy, pSource);
-    const int lUCount = pSource.GetUCount(), lVCount = pSource.GetVCount();
-    if (lCopy->GetUMultiplicityVector() && pSource.GetVMultiplicityVector())
-        std::copy_n(pSource.GetVMultiplicityVector(), std::min(lCopy->GetUCount(), lVCount), lCopy->GetUMultiplicityVector());
-    if (lCopy->GetVMultiplicityVector() && pSource.GetUMultiplicityVector())
-        std::copy_n(pSource.GetUMultiplicityVector(), std::min(lCopy->GetVCount(), lUCount), lCopy->GetVMultiplicityVector());
-    return lCopy;
+    const KPqxNurb *lNurb = KPqxGeometryOfType(pNode, KPqxNodeAttribute::eNurb) ? pNode->GetNurb() : nullptr;
+    KPqxNurbsSurface *lNew = lNurb ? NurbToNurbsSurface(*lNurb) : nullptr;
+    return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
 }
 
-KPqxNurbsSurface *KPqxGeometryConverter::CopyNurbsSurfaceFlipped(const KPqxNurbsSurface &pSource, bool pFlipUV, bool)
+bool KPqxGeometryConverter::NurbsSurfaceToNurbOnNode(KPqxNode *pNode)
 {
-    KPqxNurbsSurface *lCopy = KPqxCopySurface(mManager, pSource);
-    if (lCopy && pFlipUV)
-        KPqxFlipSurfaceGrid(*lCopy, pSource);
-    return lCopy;
+    const KPqxNurbsSurface *lSurface =
+        KPqxGeometryOfType(pNode, KPqxNodeAttribute::eNurbsSurface) ? pNode->GetNurbsSurface() : nullptr;
+    KPqxNurb *lNew = lSurface ? NurbsSurfaceToNurb(*lSurface) : nullptr;
+    return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
 }
+
+bool KPqxGeometryConverter::PatchToNurbOnNode(KPqxNode *pNode)
+{
+    const KPqxPatch *lPatch = KPqxGeometryOfType(pNode, KPqxNodeAttribute::ePatch) ? pNode->GetPatch() : nullptr;
+    KPqxNurb *lNew = lPatch ? PatchToNurb(*lPatch) : nullptr;
+    return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
+}
+
+bool KPqxGeometryConverter::PatchToNurbsSurfaceOnNode(KPqxNode *pNode)
+{
+    const KPqxPatch *lPatch = KPqxGeometryOfType(pNode, KPqxNodeAttribute::ePatch) ? pNode->GetPatch() : nullptr;
+    KPqxNurbsSurface *lNew = lPatch ? PatchToNurbsSurface(*lPatch) : nullptr;
+    return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
+}
+
+// The tessellation into meshes and the shape conversions between NURBS, surfaces and patches
+// are not built yet: they make nothing (a surface becomes an empty NURBS of its name), so every
+// caller but the surface's keeps its geometry.
+KPqxMesh *KPqxGeometryConverter::TessellateNurbToMesh(const KPqxNurb &) { return nullptr; }
+KPqxMesh *KPqxGeometryConverter::TessellatePatchToMesh(const KPqxPatch &) { return nullptr; }
+KPqxNurb *KPqxGeometryConverter::NurbsSurfaceToNurb(const KPqxNurbsSurface &pSurface)
+{
+    // For now the NURBS takes only the surface's name: its shape starts empty.
+    return mManager ? KPqxNurb::Create(mManager, pSurface.GetName()) : nullptr;
+}
+KPqxNurbsSurface *KPqxGeometryConverter::NurbToNurbsSurface(const KPqxNurb &) { return nullptr; }
+KPqxNurb *KPqxGeometryConverter::PatchToNurb(const KPqxPatch &) { return nullptr; }
+KPqxNurbsSurface *KPqxGeometryConverter::PatchToNurbsSurface(const KPqxPatch &) { return nullptr; }
+
+// Splitting by material, weighted maps, ear clipping and unsharing are not built yet: they
+// refuse and change nothing.
+bool KPqxGeometryConverter::SplitMeshByMaterial(KPqxMesh &) { return false; }
+bool KPqxGeometryConverter::SplitSceneMeshesByMaterial(KPqxScene &) { return false; }
+bool KPqxGeometryConverter::ComputeWeightTable(KPqxGeometry &, KPqxGeometry &, KPqxGeometryWeightedMap *&outMap)
+{
+    outMap = nullptr;
+    return false;
+}
+bool KPqxGeometryConverter::AttachAlternateGeometry(KPqxNode &, KPqxGeometry &, KPqxGeometry &) { return false; }
+bool KPqxGeometryConverter::TransferDeformersThroughMap(KPqxGeometry &, KPqxGeometry &, const KPqxGeometryWeightedMap &)
+{
+    return false;
+}
+bool KPqxGeometryConverter::AddTessellatedAlternate(KPqxNode &) { return false; }
+double KPqxGeometryConverter::SumDestinationWeights(const KPqxGeometryWeightedMap &) { return 0.0; }
+int KPqxGeometryConverter::EarClipPolygon(const KPqxMesh &, int, int *, int) { return 0; }
+bool KPqxGeometryConverter::UnsharePolygonVertices(KPqxMesh &) { return false; }
 
 } // namespace pqxsdk_2012_0

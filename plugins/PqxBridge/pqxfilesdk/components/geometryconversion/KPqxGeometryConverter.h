@@ -1,12 +1,37 @@
 #pragma once
 /// \file KPqxGeometryConverter.h
-/// Converts the geometry of nodes from one kind into another, on the manager it is made for.
+/// Changes the kind of geometries on the manager it is made for: polygon meshes into triangle
+/// meshes, NURBS, surfaces and patches into one another or into meshes, edge smoothing into
+/// smoothing groups and back, and moves blend-shape animation from an old geometry to the one
+/// that replaces it on a node. Callers make a converter on the stack with their own manager,
+/// call one operation and let it go: it keeps no state between calls and owns nothing. Every
+/// geometry it builds is a new object of the manager.
+///
+/// Who calls it, and what they rely on:
+///
+/// | Caller | Operation | Passes | Relies on afterwards |
+/// |---|---|---|---|
+/// | COLLADA writer, option "Export|AdvOptGrp|Collada|Triangulate" on | `TriangulateNodeGeometry` | a mesh node | it reads the node's attribute again and writes that triangle mesh |
+/// | 3DS writer, mesh export on | `TriangulateNodeGeometry` | a NURBS or patch node | the node's attribute is a triangle mesh |
+/// | OBJ writer: NURBS and patches always, meshes with "Export|AdvOptGrp|FileFormat|Obj|Triangulate" on | `TriangulateNodeGeometry` | the node | the node's attribute is a triangle mesh |
+/// | DXF writer: NURBS and patches always, meshes with "Export|AdvOptGrp|Dxf|Triangulate" on | `TriangulateNodeGeometry` | the node | it reads the node's attribute again and writes that triangle mesh |
+/// | native writers of versions 5, 6 and 7 | `CopyNurbFlipped` | a NURBS with its flip-UV and flip-links flags | a new NURBS written in its place, then destroyed |
+/// | native writers of versions 6 and 7 | `CopyNurbsSurfaceFlipped` | a surface with its two flags | a new surface written in its place, then destroyed |
+/// | native writer of version 6, for "PQX60_KN60", "PQX200508_KN70", "PQX200602_KN75", "PQX200608" and "PQX200611", on a direct by-polygon smoothing element | `EdgeSmoothingFromPolygonGroups` | the mesh and the position of the layer among the layers holding smoothing | the element, now mapped by edge, is what it writes |
+/// | the scene's surface pass | `NurbsSurfaceToNurbOnNode` | every node whose attribute is a NURBS surface | the node holds a NURBS |
+/// | native writer of version 5, for "PQX53_KN55" | `NurbsSurfaceToNurbOnNode` | every node of the scene | nodes without a surface are left alone and answer false |
 
 namespace pqxsdk_2012_0 {
 
+class KPqxGeometry;
+class KPqxGeometryWeightedMap;
+class KPqxMesh;
 class KPqxNode;
+class KPqxNodeAttribute;
 class KPqxNurb;
 class KPqxNurbsSurface;
+class KPqxPatch;
+class KPqxScene;
 class KPqxSdkManager;
 
 class KPqxGeometryConverter
@@ -17,11 +42,57 @@ public:
     {
     }
 
-    /// For a node whose attribute is a NURBS surface: makes a NURBS geometry on the manager and
-    /// makes it the node's attribute; the answer is that replacement's (false, with nothing
-    /// made, for any other node). The surface's shape is not carried over yet: the new
-    /// geometry starts empty.
+    // ----- node-level operations -----
+    /// The node's mesh (and, once they can be tessellated, its NURBS, patch or surface) is
+    /// replaced by a new triangle mesh, its blend-shape animation moved along and the old
+    /// geometry destroyed; false, with nothing changed, for a node of any other kind.
+    bool TriangulateNodeGeometry(KPqxNode *pNode);
+    /// Every node holding the node's default attribute (in the old attribute's destination
+    /// order) gets the new attribute; the old one is destroyed. Nothing without an attribute.
+    void ReplaceNodeGeometry(KPqxNode *pNode, KPqxNodeAttribute *pNewAttribute);
+    /// `MoveShapeAnimation` from the node's geometry, then `ReplaceNodeGeometry`; false without
+    /// a geometry.
+    bool ReplaceNodeGeometryKeepingAnimation(KPqxNode *pNode, KPqxGeometry *pNewGeometry);
+    /// For every stack and layer of the scene: the old geometry's blend shapes and channels are
+    /// found or made on the new one, each new channel gets a "DeformPercent" curve in the layer
+    /// and takes the old curve's keys, or the old value where the old channel has no curve there.
+    /// A null scene moves nothing.
+    static void MoveShapeAnimation(KPqxScene *pScene, KPqxGeometry *pOld, KPqxGeometry *pNew);
+    /// The node-level kind changes: false, with nothing changed, for a node without geometry,
+    /// one of another kind, or when the conversion yields nothing.
+    bool NurbToNurbsSurfaceOnNode(KPqxNode *pNode);
     bool NurbsSurfaceToNurbOnNode(KPqxNode *pNode);
+    bool PatchToNurbOnNode(KPqxNode *pNode);
+    bool PatchToNurbsSurfaceOnNode(KPqxNode *pNode);
+
+    // ----- triangle meshes from polygon meshes -----
+    /// A new triangle mesh from the source, each polygon of four or more vertices cut along its
+    /// own outline in the plane of its Newell normal (the zig-zag split where that cannot be
+    /// done). Never null while the manager can make a mesh; the status is always true.
+    KPqxMesh *BuildTriangulatedMesh(const KPqxMesh &pSource, bool &outStatus);
+    /// The same with every polygon split by the zig-zag table, keeping the source's edges
+    /// (re-mapped) and appending the diagonals.
+    KPqxMesh *BuildTriangulatedMeshByTable(const KPqxMesh &pSource);
+
+    // ----- smoothing -----
+    /// Edge smoothing of the n-th layer holding smoothing becomes smoothing groups (bit masks
+    /// by polygon); false, with the element unchanged, when it is not direct by edge, when its
+    /// values do not match the edges or when more than 32 groups are needed.
+    bool PolygonSmoothingFromEdges(KPqxMesh &pMesh, int pLayer);
+    /// The reverse: an edge is smooth when the masks of its polygons share a bit (or no polygon
+    /// uses it).
+    bool EdgeSmoothingFromPolygonGroups(KPqxMesh &pMesh, int pLayer);
+    /// A by-edge smoothing element from the normals of the first layer holding normals: an edge
+    /// is smooth where both sides have equal normals at both ends. The old smoothing element is
+    /// replaced only when this succeeds.
+    bool EdgeSmoothingFromNormals(KPqxMesh &pMesh);
+
+    // ----- NURBS and patch tessellation (null until tessellation is built, so NURBS, patch
+    // and surface nodes are not triangulated yet) -----
+    KPqxMesh *TessellateNurbToMesh(const KPqxNurb &pNurb);
+    KPqxMesh *TessellatePatchToMesh(const KPqxPatch &pPatch);
+
+    // ----- copies and kind changes between NURBS, surfaces and patches -----
     /// A new NURBS on the manager copied from the given one, which the caller destroys. With
     /// the U/V flip its U and V orders, counts, steps, forms, knot and multiplicity vectors are
     /// exchanged and its control-point grid is transposed. The copy holds no deformer links, so
@@ -29,12 +100,34 @@ public:
     KPqxNurb *CopyNurbFlipped(const KPqxNurb &pSource, bool pFlipUV, bool pFlipLinks);
     /// The same for a NURBS surface (which has no multiplicities).
     KPqxNurbsSurface *CopyNurbsSurfaceFlipped(const KPqxNurbsSurface &pSource, bool pFlipUV, bool pFlipLinks);
-    /// The number of nodes converted so far.
-    int GetConversionCount() const { return mConversions; }
+    /// A new NURBS for the surface. Its shape is not carried over yet: it holds the surface's
+    /// name and starts empty.
+    KPqxNurb *NurbsSurfaceToNurb(const KPqxNurbsSurface &pSurface);
+    /// Null until the shape conversions between the kinds are built: the callers keep their
+    /// geometry.
+    KPqxNurbsSurface *NurbToNurbsSurface(const KPqxNurb &pNurb);
+    KPqxNurb *PatchToNurb(const KPqxPatch &pPatch);
+    KPqxNurbsSurface *PatchToNurbsSurface(const KPqxPatch &pPatch);
+
+    // ----- not built yet: they refuse (false, 0 or nothing made) -----
+    bool SplitMeshByMaterial(KPqxMesh &pMesh);
+    bool SplitSceneMeshesByMaterial(KPqxScene &pScene);
+    bool ComputeWeightTable(KPqxGeometry &pSource, KPqxGeometry &pDestination, KPqxGeometryWeightedMap *&outMap);
+    bool AttachAlternateGeometry(KPqxNode &pNode, KPqxGeometry &pSource, KPqxGeometry &pAlternate);
+    bool TransferDeformersThroughMap(KPqxGeometry &pSource, KPqxGeometry &pDestination,
+                                     const KPqxGeometryWeightedMap &pMap);
+    bool AddTessellatedAlternate(KPqxNode &pNode);
+    static double SumDestinationWeights(const KPqxGeometryWeightedMap &pMap);
+    int EarClipPolygon(const KPqxMesh &pMesh, int pPolygon, int *outTriangles, int pCapacity);
+    bool UnsharePolygonVertices(KPqxMesh &pMesh);
 
 private:
     KPqxSdkManager *mManager;
-    int mConversions = 0;
 };
+
+/// Writes the 3 x (n - 2) corner positions of the zig-zag split of an n-gon (n at least 3)
+/// into the table: (0, 1, 2), then alternately (front, front + 1, back) and (back, front,
+/// back - 1 taken cyclically). The number written; 0 for n below 3 or a null table.
+int FillZigZagTriangleTable(int *outTable, int pCount);
 
 } // namespace pqxsdk_2012_0

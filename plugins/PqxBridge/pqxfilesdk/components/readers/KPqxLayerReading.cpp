@@ -511,7 +511,7 @@ bool KPqxLayerRecords::ReadUserData(KPqxLayerContainer *pGeometry, KPqxLayerElem
                 KPqxLayerElementArray *lArray = lElement->GetDirectArrayVoid(lColumn);
                 if (lArray && mFile.FieldReadBegin("UserData")) {
                     if (!TypedArrays())
-                        lElement->ResizeAllDirectArrays(mFile.FieldReadGetCount());
+                        lElement->ResizeColumns(mFile.FieldReadGetCount());
                     const auto lRead = [&](auto *pType) {
                         using T = std::remove_pointer_t<decltype(pType)>;
                         const KPqxFieldRun<T> lValues(mFile, TypedArrays());
@@ -519,7 +519,7 @@ bool KPqxLayerRecords::ReadUserData(KPqxLayerContainer *pGeometry, KPqxLayerElem
                         KPqxFillArray(*lArray, lValues);
                         return lValues.Count();
                     };
-                    switch (lElement->GetDataType(lColumn).GetType()) {
+                    switch (lElement->GetColumnType(lColumn).GetType()) {
                     case ePqxBool:
                         lCount = lRead(static_cast<bool *>(nullptr));
                         break;
@@ -535,7 +535,7 @@ bool KPqxLayerRecords::ReadUserData(KPqxLayerContainer *pGeometry, KPqxLayerElem
                     }
                     mFile.FieldReadEnd();
                 }
-                lElement->ResizeAllDirectArrays(lCount);
+                lElement->ResizeColumns(lCount);
                 mFile.FieldReadBlockEnd();
                 ++lColumn;
             }

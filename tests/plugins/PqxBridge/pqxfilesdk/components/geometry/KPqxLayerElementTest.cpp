@@ -291,7 +291,7 @@ TEST_F(PqxLayerElement, UserDataColumnsAndMemoryUse)
     EXPECT_EQ(lData->GetId(), 7);
     ASSERT_EQ(lData->GetDirectArrayCount(), 2);
     EXPECT_STREQ(lData->GetDataName(1).BufferConst(), "label");
-    EXPECT_TRUE(lData->GetDataType(0) == DTFloat);
+    EXPECT_TRUE(lData->GetColumnType(0) == DTFloat);
     auto *lFloats = dynamic_cast<KPqxLayerElementArrayTemplate<float> *>(lData->GetDirectArrayVoid(0));
     ASSERT_NE(lFloats, nullptr);
     EXPECT_EQ(lFloats->GetValueType(), ePqxFloat);
@@ -318,11 +318,11 @@ TEST_F(PqxLayerElement, UserDataColumnsAndMemoryUse)
     EXPECT_EQ(lClone->GetIndexArray().GetCount(), 1);
 
     // Every column takes one count: kept items stay, new ones are zero.
-    lData->ResizeAllDirectArrays(3);
+    lData->ResizeColumns(3);
     ASSERT_EQ(lFloats->GetCount(), 3);
     EXPECT_EQ(lFloats->GetAt(1), 2.5f);
     EXPECT_EQ(lFloats->GetAt(2), 0.0f);
-    lData->ResizeAllDirectArrays(-1);
+    lData->ResizeColumns(-1);
     EXPECT_EQ(lFloats->GetCount(), 0);
 
     EXPECT_TRUE(lData->Clear());

@@ -378,7 +378,7 @@ TEST_F(PqxLayerElements, UserDataColumnsInTwoPasses)
             EXPECT_STREQ(u->GetName().BufferConst(), "U");
             ASSERT_EQ(u->GetDirectArrayCount(), 2);
             EXPECT_STREQ(u->GetDataName(0).BufferConst(), "flags");
-            EXPECT_EQ(u->GetDataType(1).GetType(), ePqxInt);
+            EXPECT_EQ(u->GetColumnType(1).GetType(), ePqxInt);
             EXPECT_EQ(u->GetDirectArrayVoid(0)->GetCount(), 0) << "the last column had no values";
             EXPECT_EQ(u->GetDirectArrayVoid(1)->GetCount(), 0);
             EXPECT_EQ(lList[1], nullptr) << "a record without block holds no element";
