@@ -130,6 +130,19 @@ private:
     size_t mUsed = 0;
 };
 
+/// Marks the connection records the object's properties hold as ending with it, so that a
+/// partner tells from its record alone that the object is taken; answers how many it marked.
+int MarkConnectionsDying(const KPqxObject *pObject)
+{
+    int lMarked = 0;
+    ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) {
+        const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
+        if (KPqxPropertyPage *lPage = lHandle.GetPage(); lPage && lPage->MarkConnectionDying(lHandle.GetId()))
+            ++lMarked;
+    });
+    return lMarked;
+}
+
 /// The connections a property holds, read once for all its partners; null without any.
 const KPqxLinkPoint *ConnectionPoint(const KPqxProperty &pProperty)
 {
@@ -162,11 +175,6 @@ const KPqxPropertyPage *PartnerPage(const KPqxLinkPoint *pPartner)
     return lRecord && lRecord->mId != -1 ? lRecord->mPage : nullptr;
 }
 
-const KPqxPropertyPage *PageOf(const KPqxObject *pObject)
-{
-    return pObject->RootProperty.GetHandle().GetPage();
-}
-
 /// Every destination connection of the object: its root's and each property's.
 int DestinationCount(const KPqxObject *pObject)
 {
@@ -178,23 +186,66 @@ int DestinationCount(const KPqxObject *pObject)
     return lCount;
 }
 
-/// Walks the objects in order, asking ahead for the lines an object's root connections are read
-/// through: its root handle sixteen objects ahead, its root page eight ahead (whose handle has
-/// arrived by then). The objects lie anywhere in memory, and each waited for alone would cost the
-/// walk a miss of the cache per line.
+const KPqxPropertyPage *PageOf(const KPqxObject *pObject)
+{
+    return pObject->RootProperty.GetHandle().GetPage();
+}
+
+/// The root connection record of the object's page, as far as a look-up found it before.
+const KPqxConnectionRecord *KnownRootRecord(const KPqxObject *pObject)
+{
+    const KPqxPropertyPage *lPage = PageOf(pObject);
+    const KPqxPropertyEntry *lEntry = lPage ? lPage->GetKnownRootEntry() : nullptr;
+    return lEntry ? lEntry->mConnection : nullptr;
+}
+
+/// How far ahead of the object it walks `ForEachObjectAhead` asks for each step of the chain its
+/// root connections are read through.
+enum EAhead
+{
+    eHandleAhead = 20,
+    ePageAhead = 14,
+    eEntryAhead = 10,
+    eRecordAhead = 7,
+    eListAhead = 4,
+    ePartnersAhead = 2
+};
+
+/// Walks the objects in order from the first given, asking ahead for what an object's root
+/// connections are read through, one step of the chain at a time: its root handle, its page,
+/// the page's root entry, the entry's connection record, the record's list and, where asked
+/// for, the partners the list names, each step reading only what the step before asked for.
+/// The objects lie anywhere in memory, and each line waited for alone would cost the walk a
+/// miss of the cache.
 template <typename Operation>
-void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, Operation pOperation)
+void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, Operation pOperation, int pFirst = 0,
+                        bool pPartners = true)
 {
     const int lCount = pObjects.GetCount();
-    for (int i = 0; i < lCount; ++i) {
-        if (i + 16 < lCount)
-            __builtin_prefetch(&pObjects[i + 16]->RootProperty);
-        if (i + 8 < lCount)
-            if (const KPqxPropertyPage *lPage = pObjects[i + 8]->RootProperty.GetHandle().GetPage()) {
+    for (int i = pFirst; i < lCount; ++i) {
+        if (i + eHandleAhead < lCount)
+            __builtin_prefetch(&pObjects[i + eHandleAhead]->RootProperty);
+        if (i + ePageAhead < lCount)
+            if (const KPqxPropertyPage *lPage = PageOf(pObjects[i + ePageAhead])) {
                 const char *const lFirst = reinterpret_cast<const char *>(lPage);
                 for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
                     __builtin_prefetch(lFirst + lAt);
             }
+        if (i + eEntryAhead < lCount)
+            if (const KPqxPropertyPage *lPage = PageOf(pObjects[i + eEntryAhead]))
+                __builtin_prefetch(lPage->GetKnownRootEntry());
+        if (i + eRecordAhead < lCount)
+            if (const KPqxConnectionRecord *lRecord = KnownRootRecord(pObjects[i + eRecordAhead])) {
+                __builtin_prefetch(lRecord);
+                __builtin_prefetch(&lRecord->mPoint);
+                __builtin_prefetch(&lRecord->mPage);
+            }
+        if (i + eListAhead < lCount)
+            if (const KPqxConnectionRecord *lRecord = KnownRootRecord(pObjects[i + eListAhead]))
+                lRecord->mPoint.PrefetchList();
+        if (pPartners && i + ePartnersAhead < lCount)
+            if (const KPqxConnectionRecord *lRecord = KnownRootRecord(pObjects[i + ePartnersAhead]))
+                KPqxPrefetchPartners(lRecord->mPoint);
         pOperation(pObjects[i]);
     }
 }
@@ -229,19 +280,19 @@ public:
     /// counted, and a root's connections to other roots need no look at the partner's users.
     void TakeRoots(const KPqxArray<KPqxObject *> &pRoots)
     {
-        for (int i = 0; i < pRoots.GetCount(); ++i) {
-            KPqxObject *const lRoot = pRoots[i];
-            if (!PageOf(lRoot)) {
+        ForEachObjectAhead(pRoots, [&](KPqxObject *pRoot) {
+            if (!PageOf(pRoot)) {
                 // Without a page it has no connection, and no partner can name it.
-                mResult.Add(lRoot);
-                continue;
+                mResult.Add(pRoot);
+                return;
             }
-            if (ObjectStates::State *lState = mStates.Get(PageOf(lRoot), lRoot); lState && !lState->mTaken) {
-                lState->mTaken = true;
-                mResult.Add(lRoot);
-            }
-        }
+            if (ObjectStates::State *lState = mStates.Get(PageOf(pRoot), pRoot); lState && !lState->mTaken)
+                Take(lState, pRoot);
+        }, 0, false);
     }
+
+    /// How many connection records the taken objects hold.
+    int GetMarkedRecordCount() const { return mMarkedRecords; }
 
     /// Takes, depth first, every object that only the root and the objects taken so far use, and
     /// notes the root when one of its users is not taken yet: whether that user goes is known
@@ -260,8 +311,7 @@ public:
             if (!lState || lState->mTaken)
                 continue;
             lState->mPending = false;
-            lState->mTaken = true;
-            mResult.Add(lObject);
+            Take(lState, lObject);
             TakeUsed(lObject, lStack, nullptr);
         }
     }
@@ -279,6 +329,23 @@ public:
     }
 
 private:
+    void Take(ObjectStates::State *pState, KPqxObject *pObject)
+    {
+        pState->mTaken = true;
+        mResult.Add(pObject);
+        mMarkedRecords += MarkConnectionsDying(pObject);
+    }
+
+    /// Whether the object a listed partner stands for is taken: a marked record answers at
+    /// once, any other partner is looked up.
+    bool IsTakenPartner(const KPqxLinkPoint *pPartner) const
+    {
+        const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(pPartner);
+        if (lRecord && lRecord->mDying)
+            return true;
+        return mStates.IsTaken(PartnerPage(pPartner));
+    }
+
     /// Pushes the objects the taken one uses whose last user it was, in the order they are
     /// reached; with a flag, also tells whether one of the object's users is not taken.
     void TakeUsed(KPqxObject *pObject, KPqxArray<KPqxObject *> &pStack, bool *pOutsideUser)
@@ -288,11 +355,12 @@ private:
             const KPqxLinkPoint *lPoint = ConnectionPoint(pProperty);
             if (!lPoint)
                 return;
+            KPqxPrefetchPartners(*lPoint);
             const int lSources = lPoint->GetSrcCount();
             for (int i = 0; i < lSources; ++i) {
                 const KPqxLinkPoint *lSource = lPoint->GetSrc(i);
                 // A partner already taken is passed over from its record alone.
-                if (mStates.IsTaken(PartnerPage(lSource)))
+                if (IsTakenPartner(lSource))
                     continue;
                 if (KPqxObject *lUsed = PartnerObject(lSource); lUsed && TakeUse(lUsed))
                     pStack.Add(lUsed);
@@ -300,7 +368,7 @@ private:
             if (pOutsideUser && !*pOutsideUser) {
                 const int lUsers = lPoint->GetDstCount();
                 for (int i = 0; i < lUsers && !*pOutsideUser; ++i)
-                    *pOutsideUser = !mStates.IsTaken(PartnerPage(lPoint->GetDst(i)));
+                    *pOutsideUser = !IsTakenPartner(lPoint->GetDst(i));
             }
         });
         // Visited in the order they were reached.
@@ -328,7 +396,7 @@ private:
             const KPqxLinkPoint *lPoint = ConnectionPoint(lProperty);
             for (int i = (lPoint ? lPoint->GetDstCount() : 0) - 1; i >= 0; --i) {
                 const KPqxLinkPoint *lDestination = lPoint ? lPoint->GetDst(i) : nullptr;
-                if (mStates.IsTaken(PartnerPage(lDestination)) == pTakenOnes) {
+                if (IsTakenPartner(lDestination) == pTakenOnes) {
                     lProperty.DisconnectDstProperty(PartnerProperty(lDestination));
                     // A disconnection may change the property's record: it is read again.
                     lPoint = ConnectionPoint(lProperty);
@@ -340,12 +408,14 @@ private:
     KPqxArray<KPqxObject *> &mResult;
     KPqxArray<KPqxObject *> mRootsWithOutsideUsers;
     ObjectStates mStates;
+    int mMarkedRecords = 0;
 };
 
 } // namespace
 
 void KPqxScene::BulkDestroy()
 {
+    KPqxGatherFrees();
     const bool lOuterTeardown = KPqxGetSceneTeardownFlag();
     KPqxSetSceneTeardownFlag(true);
     KPqxSdkManager *lManager = GetPqxSdkManager();
@@ -375,8 +445,9 @@ void KPqxScene::BulkDestroy()
         if (KPqxPropertyPage *lPage = lObjects[i]->RootProperty.GetHandle().GetPage())
             lPage->SetDying(true);
     KPqxObject::SetBulkDestruction(true);
-    for (int i = 1; i < lObjects.GetCount(); ++i)
-        lObjects[i]->Destroy(false, false);
+    KPqxReserveDeferredRecords(lCollector.GetMarkedRecordCount());
+    // The scene, the first, ends last, as a document.
+    ForEachObjectAhead(lObjects, [](KPqxObject *pObject) { pObject->Destroy(false, false); }, 1);
     mRootNode = nullptr;
     mEvaluator = nullptr;
     KPqxRecordPool *lPool = GetBlockPool();
@@ -386,6 +457,7 @@ void KPqxScene::BulkDestroy()
     if (lManager)
         lManager->EndObjectBatchRemoval();
     EndBlock(lPool);
+    KPqxEndGatherFrees();
 }
 
 } // namespace pqxsdk_2012_0
