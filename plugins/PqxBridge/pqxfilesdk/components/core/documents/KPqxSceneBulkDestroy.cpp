@@ -191,37 +191,30 @@ const KPqxPropertyPage *PageOf(const KPqxObject *pObject)
     return pObject->RootProperty.GetHandle().GetPage();
 }
 
-/// The root connection record of the object's page, as far as a look-up found it before.
-const KPqxConnectionRecord *KnownRootRecord(const KPqxObject *pObject)
-{
-    const KPqxPropertyPage *lPage = PageOf(pObject);
-    const KPqxPropertyEntry *lEntry = lPage ? lPage->GetKnownRootEntry() : nullptr;
-    return lEntry ? lEntry->mConnection : nullptr;
-}
-
 /// How far ahead of the object it walks `ForEachObjectAhead` asks for each step of the chain its
 /// root connections are read through.
 enum EAhead
 {
-    eHandleAhead = 20,
-    ePageAhead = 14,
-    eEntryAhead = 10,
-    eRecordAhead = 7,
+    eHandleAhead = 16,
+    ePageAhead = 8,
+    ePointAhead = 8,
     eListAhead = 4,
     ePartnersAhead = 2
 };
 
-/// Walks the objects in order from the first given, asking ahead for what an object's root
-/// connections are read through, one step of the chain at a time: its root handle, its page,
-/// the page's root entry, the entry's connection record, the record's list and, where asked
-/// for, the partners the list names, each step reading only what the step before asked for.
-/// The objects lie anywhere in memory, and each line waited for alone would cost the walk a
-/// miss of the cache.
+/// Calls the operation with the index of each object in order from the first given, asking
+/// ahead for what the object's root connections are read through, one step at a time: its root
+/// handle, then its page (whose handle has arrived by then); with the root connection points of
+/// the objects, the point, and where the points are known to stand, the list it holds and the
+/// partners the list names, each step reading only what the step before asked for. The objects
+/// lie anywhere in memory, and each line waited for alone would cost the walk a miss of the
+/// cache. A point that may have ended meanwhile is only asked for, never read.
 template <typename Operation>
-void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, Operation pOperation, int pFirst = 0,
-                        bool pPartners = true)
+void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, const KPqxArray<const KPqxLinkPoint *> *pPoints,
+                        bool pPointsStand, Operation pOperation, int pFirst = 0)
 {
     const int lCount = pObjects.GetCount();
+    const auto PointAt = [&](int pIndex) { return pPoints && pIndex < lCount ? pPoints->GetAt(pIndex) : nullptr; };
     for (int i = pFirst; i < lCount; ++i) {
         if (i + eHandleAhead < lCount)
             __builtin_prefetch(&pObjects[i + eHandleAhead]->RootProperty);
@@ -231,22 +224,17 @@ void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, Operation pOper
                 for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
                     __builtin_prefetch(lFirst + lAt);
             }
-        if (i + eEntryAhead < lCount)
-            if (const KPqxPropertyPage *lPage = PageOf(pObjects[i + eEntryAhead]))
-                __builtin_prefetch(lPage->GetKnownRootEntry());
-        if (i + eRecordAhead < lCount)
-            if (const KPqxConnectionRecord *lRecord = KnownRootRecord(pObjects[i + eRecordAhead])) {
-                __builtin_prefetch(lRecord);
-                __builtin_prefetch(&lRecord->mPoint);
-                __builtin_prefetch(&lRecord->mPage);
-            }
-        if (i + eListAhead < lCount)
-            if (const KPqxConnectionRecord *lRecord = KnownRootRecord(pObjects[i + eListAhead]))
-                lRecord->mPoint.PrefetchList();
-        if (pPartners && i + ePartnersAhead < lCount)
-            if (const KPqxConnectionRecord *lRecord = KnownRootRecord(pObjects[i + ePartnersAhead]))
-                KPqxPrefetchPartners(lRecord->mPoint);
-        pOperation(pObjects[i]);
+        if (const KPqxLinkPoint *lPoint = PointAt(i + ePointAhead)) {
+            __builtin_prefetch(lPoint);
+            __builtin_prefetch(reinterpret_cast<const char *>(lPoint) + 64);
+        }
+        if (pPointsStand) {
+            if (const KPqxLinkPoint *lPoint = PointAt(i + eListAhead))
+                lPoint->PrefetchList();
+            if (const KPqxLinkPoint *lPoint = PointAt(i + ePartnersAhead))
+                KPqxPrefetchPartners(*lPoint);
+        }
+        pOperation(i);
     }
 }
 
@@ -280,29 +268,42 @@ public:
     /// counted, and a root's connections to other roots need no look at the partner's users.
     void TakeRoots(const KPqxArray<KPqxObject *> &pRoots)
     {
-        ForEachObjectAhead(pRoots, [&](KPqxObject *pRoot) {
-            if (!PageOf(pRoot)) {
+        ForEachObjectAhead(pRoots, nullptr, false, [&](int pIndex) {
+            KPqxObject *const lRoot = pRoots[pIndex];
+            if (!PageOf(lRoot)) {
                 // Without a page it has no connection, and no partner can name it.
-                mResult.Add(pRoot);
+                mResult.Add(lRoot);
+                mPoints.Add(nullptr);
+                mRootPoints.Add(nullptr);
                 return;
             }
-            if (ObjectStates::State *lState = mStates.Get(PageOf(pRoot), pRoot); lState && !lState->mTaken)
-                Take(lState, pRoot);
-        }, 0, false);
+            if (ObjectStates::State *lState = mStates.Get(PageOf(lRoot), lRoot); lState && !lState->mTaken)
+                Take(lState, lRoot);
+            mRootPoints.Add(ConnectionPoint(lRoot->RootProperty));
+        });
+    }
+
+    /// Visits the roots, in the order they were taken in.
+    void VisitRoots(const KPqxArray<KPqxObject *> &pRoots)
+    {
+        // Nothing changes a connection while the roots are visited: their points stand.
+        ForEachObjectAhead(pRoots, &mRootPoints, true, [&](int pIndex) { Visit(pRoots[pIndex], mRootPoints[pIndex]); });
     }
 
     /// How many connection records the taken objects hold.
     int GetMarkedRecordCount() const { return mMarkedRecords; }
+    /// The root connection point of each taken object, in the order they were taken.
+    const KPqxArray<const KPqxLinkPoint *> &GetPoints() const { return mPoints; }
 
     /// Takes, depth first, every object that only the root and the objects taken so far use, and
     /// notes the root when one of its users is not taken yet: whether that user goes is known
     /// only once every root has been walked.
-    void Visit(KPqxObject *pRoot)
+    void Visit(KPqxObject *pRoot, const KPqxLinkPoint *pRootPoint)
     {
         // Depth first without recursion: a hierarchy of many levels must not exhaust the stack.
         KPqxArray<KPqxObject *> lStack;
         bool lOutsideUser = false;
-        TakeUsed(pRoot, lStack, &lOutsideUser);
+        TakeUsed(pRoot, lStack, &lOutsideUser, pRootPoint);
         if (lOutsideUser)
             mRootsWithOutsideUsers.Add(pRoot);
         while (lStack.GetCount() > 0) {
@@ -334,6 +335,7 @@ private:
         pState->mTaken = true;
         mResult.Add(pObject);
         mMarkedRecords += MarkConnectionsDying(pObject);
+        mPoints.Add(ConnectionPoint(pObject->RootProperty));
     }
 
     /// Whether the object a listed partner stands for is taken: a marked record answers at
@@ -347,12 +349,16 @@ private:
     }
 
     /// Pushes the objects the taken one uses whose last user it was, in the order they are
-    /// reached; with a flag, also tells whether one of the object's users is not taken.
-    void TakeUsed(KPqxObject *pObject, KPqxArray<KPqxObject *> &pStack, bool *pOutsideUser)
+    /// reached; with a flag, also tells whether one of the object's users is not taken. The
+    /// root's connection point may be given, as read before.
+    void TakeUsed(KPqxObject *pObject, KPqxArray<KPqxObject *> &pStack, bool *pOutsideUser,
+                  const KPqxLinkPoint *pRootPoint = nullptr)
     {
         const int lMark = pStack.GetCount();
+        bool lRoot = true;
         ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) {
-            const KPqxLinkPoint *lPoint = ConnectionPoint(pProperty);
+            const KPqxLinkPoint *lPoint = lRoot && pRootPoint ? pRootPoint : ConnectionPoint(pProperty);
+            lRoot = false;
             if (!lPoint)
                 return;
             KPqxPrefetchPartners(*lPoint);
@@ -409,6 +415,8 @@ private:
     KPqxArray<KPqxObject *> mRootsWithOutsideUsers;
     ObjectStates mStates;
     int mMarkedRecords = 0;
+    KPqxArray<const KPqxLinkPoint *> mPoints;
+    KPqxArray<const KPqxLinkPoint *> mRootPoints;
 };
 
 } // namespace
@@ -434,7 +442,7 @@ void KPqxScene::BulkDestroy()
     KPqxArray<KPqxObject *> lObjects;
     SceneObjectCollector lCollector(lObjects, lRoots.GetCount());
     lCollector.TakeRoots(lRoots);
-    ForEachObjectAhead(lRoots, [&](KPqxObject *pRoot) { lCollector.Visit(pRoot); });
+    lCollector.VisitRoots(lRoots);
     lCollector.CutOutside();
 
     // Marked before the teardown starts, so that releasing a connection record lets go of the
@@ -447,7 +455,8 @@ void KPqxScene::BulkDestroy()
     KPqxObject::SetBulkDestruction(true);
     KPqxReserveDeferredRecords(lCollector.GetMarkedRecordCount());
     // The scene, the first, ends last, as a document.
-    ForEachObjectAhead(lObjects, [](KPqxObject *pObject) { pObject->Destroy(false, false); }, 1);
+    // Cutting connections may have ended records: the points are only asked for.
+    ForEachObjectAhead(lObjects, &lCollector.GetPoints(), false, [&](int pIndex) { lObjects[pIndex]->Destroy(false, false); }, 1);
     mRootNode = nullptr;
     mEvaluator = nullptr;
     KPqxRecordPool *lPool = GetBlockPool();

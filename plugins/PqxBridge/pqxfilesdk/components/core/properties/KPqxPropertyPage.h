@@ -402,9 +402,6 @@ public:
     /// The entry's own connection point, whose stamp `GetDstStamp` answers; null without one.
     /// Once made, the root entry's point stays where it is for as long as the page lives.
     const KPqxLinkPoint *GetStampPoint(int pId) const { return HeldPoint(pId); }
-    /// The root's own entry as a look-up found it before, or null: what a walk over many
-    /// pages asks ahead for without searching.
-    const KPqxPropertyEntry *GetKnownRootEntry() const { return mRootEntry.load(std::memory_order_relaxed); }
     void WipeConnections(int pId);
     /// Marks the connection record of the page's own entry of the id as one that ends with the
     /// page in the teardown under way (`KPqxConnectionRecord::mDying`), when the record is bound
