@@ -82,6 +82,8 @@ public:
     int GetSrcType(int pIndex) const;
     int GetDstType(int pIndex) const;
     int GetViewCount() const { return mViews.GetCount(); }
+    /// Asks ahead for the first line of the list of partners, for a walk over many points.
+    void PrefetchList() const { __builtin_prefetch(mList.GetArray() + mHead); }
     /// The number the point's last change of its destinations took (see `KPqxNewLinkStamp`);
     /// 0 while it never had any.
     uint64_t GetDstStamp() const { return mDstStamp; }

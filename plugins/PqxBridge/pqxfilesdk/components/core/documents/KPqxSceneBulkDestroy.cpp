@@ -130,6 +130,19 @@ private:
     size_t mUsed = 0;
 };
 
+/// Marks the connection records the object's properties hold as ending with it, so that a
+/// partner tells from its record alone that the object is taken; answers how many it marked.
+int MarkConnectionsDying(const KPqxObject *pObject)
+{
+    int lMarked = 0;
+    ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) {
+        const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
+        if (KPqxPropertyPage *lPage = lHandle.GetPage(); lPage && lPage->MarkConnectionDying(lHandle.GetId()))
+            ++lMarked;
+    });
+    return lMarked;
+}
+
 /// The connections a property holds, read once for all its partners; null without any.
 const KPqxLinkPoint *ConnectionPoint(const KPqxProperty &pProperty)
 {
@@ -162,11 +175,6 @@ const KPqxPropertyPage *PartnerPage(const KPqxLinkPoint *pPartner)
     return lRecord && lRecord->mId != -1 ? lRecord->mPage : nullptr;
 }
 
-const KPqxPropertyPage *PageOf(const KPqxObject *pObject)
-{
-    return pObject->RootProperty.GetHandle().GetPage();
-}
-
 /// Every destination connection of the object: its root's and each property's.
 int DestinationCount(const KPqxObject *pObject)
 {
@@ -178,24 +186,55 @@ int DestinationCount(const KPqxObject *pObject)
     return lCount;
 }
 
-/// Walks the objects in order, asking ahead for the lines an object's root connections are read
-/// through: its root handle sixteen objects ahead, its root page eight ahead (whose handle has
-/// arrived by then). The objects lie anywhere in memory, and each waited for alone would cost the
-/// walk a miss of the cache per line.
+const KPqxPropertyPage *PageOf(const KPqxObject *pObject)
+{
+    return pObject->RootProperty.GetHandle().GetPage();
+}
+
+/// How far ahead of the object it walks `ForEachObjectAhead` asks for each step of the chain its
+/// root connections are read through.
+enum EAhead
+{
+    eHandleAhead = 16,
+    ePageAhead = 8,
+    ePointAhead = 8,
+    eListAhead = 4,
+    ePartnersAhead = 2
+};
+
+/// Calls the operation with the index of each object in order from the first given, asking
+/// ahead for what the object's root connections are read through, one step at a time: its root
+/// handle, then its page (whose handle has arrived by then); with the root connection points of
+/// the objects, the point, and where the points are known to stand, the list it holds and the
+/// partners the list names, each step reading only what the step before asked for. The objects
+/// lie anywhere in memory, and each line waited for alone would cost the walk a miss of the
+/// cache. A point that may have ended meanwhile is only asked for, never read.
 template <typename Operation>
-void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, Operation pOperation)
+void ForEachObjectAhead(const KPqxArray<KPqxObject *> &pObjects, const KPqxArray<const KPqxLinkPoint *> *pPoints,
+                        bool pPointsStand, Operation pOperation, int pFirst = 0)
 {
     const int lCount = pObjects.GetCount();
-    for (int i = 0; i < lCount; ++i) {
-        if (i + 16 < lCount)
-            __builtin_prefetch(&pObjects[i + 16]->RootProperty);
-        if (i + 8 < lCount)
-            if (const KPqxPropertyPage *lPage = pObjects[i + 8]->RootProperty.GetHandle().GetPage()) {
+    const auto PointAt = [&](int pIndex) { return pPoints && pIndex < lCount ? pPoints->GetAt(pIndex) : nullptr; };
+    for (int i = pFirst; i < lCount; ++i) {
+        if (i + eHandleAhead < lCount)
+            __builtin_prefetch(&pObjects[i + eHandleAhead]->RootProperty);
+        if (i + ePageAhead < lCount)
+            if (const KPqxPropertyPage *lPage = PageOf(pObjects[i + ePageAhead])) {
                 const char *const lFirst = reinterpret_cast<const char *>(lPage);
                 for (size_t lAt = 0; lAt < sizeof(KPqxPropertyPage); lAt += 64)
                     __builtin_prefetch(lFirst + lAt);
             }
-        pOperation(pObjects[i]);
+        if (const KPqxLinkPoint *lPoint = PointAt(i + ePointAhead)) {
+            __builtin_prefetch(lPoint);
+            __builtin_prefetch(reinterpret_cast<const char *>(lPoint) + 64);
+        }
+        if (pPointsStand) {
+            if (const KPqxLinkPoint *lPoint = PointAt(i + eListAhead))
+                lPoint->PrefetchList();
+            if (const KPqxLinkPoint *lPoint = PointAt(i + ePartnersAhead))
+                KPqxPrefetchPartners(*lPoint);
+        }
+        pOperation(i);
     }
 }
 
@@ -229,29 +268,42 @@ public:
     /// counted, and a root's connections to other roots need no look at the partner's users.
     void TakeRoots(const KPqxArray<KPqxObject *> &pRoots)
     {
-        for (int i = 0; i < pRoots.GetCount(); ++i) {
-            KPqxObject *const lRoot = pRoots[i];
+        ForEachObjectAhead(pRoots, nullptr, false, [&](int pIndex) {
+            KPqxObject *const lRoot = pRoots[pIndex];
             if (!PageOf(lRoot)) {
                 // Without a page it has no connection, and no partner can name it.
                 mResult.Add(lRoot);
-                continue;
+                mPoints.Add(nullptr);
+                mRootPoints.Add(nullptr);
+                return;
             }
-            if (ObjectStates::State *lState = mStates.Get(PageOf(lRoot), lRoot); lState && !lState->mTaken) {
-                lState->mTaken = true;
-                mResult.Add(lRoot);
-            }
-        }
+            if (ObjectStates::State *lState = mStates.Get(PageOf(lRoot), lRoot); lState && !lState->mTaken)
+                Take(lState, lRoot);
+            mRootPoints.Add(ConnectionPoint(lRoot->RootProperty));
+        });
     }
+
+    /// Visits the roots, in the order they were taken in.
+    void VisitRoots(const KPqxArray<KPqxObject *> &pRoots)
+    {
+        // Nothing changes a connection while the roots are visited: their points stand.
+        ForEachObjectAhead(pRoots, &mRootPoints, true, [&](int pIndex) { Visit(pRoots[pIndex], mRootPoints[pIndex]); });
+    }
+
+    /// How many connection records the taken objects hold.
+    int GetMarkedRecordCount() const { return mMarkedRecords; }
+    /// The root connection point of each taken object, in the order they were taken.
+    const KPqxArray<const KPqxLinkPoint *> &GetPoints() const { return mPoints; }
 
     /// Takes, depth first, every object that only the root and the objects taken so far use, and
     /// notes the root when one of its users is not taken yet: whether that user goes is known
     /// only once every root has been walked.
-    void Visit(KPqxObject *pRoot)
+    void Visit(KPqxObject *pRoot, const KPqxLinkPoint *pRootPoint)
     {
         // Depth first without recursion: a hierarchy of many levels must not exhaust the stack.
         KPqxArray<KPqxObject *> lStack;
         bool lOutsideUser = false;
-        TakeUsed(pRoot, lStack, &lOutsideUser);
+        TakeUsed(pRoot, lStack, &lOutsideUser, pRootPoint);
         if (lOutsideUser)
             mRootsWithOutsideUsers.Add(pRoot);
         while (lStack.GetCount() > 0) {
@@ -260,8 +312,7 @@ public:
             if (!lState || lState->mTaken)
                 continue;
             lState->mPending = false;
-            lState->mTaken = true;
-            mResult.Add(lObject);
+            Take(lState, lObject);
             TakeUsed(lObject, lStack, nullptr);
         }
     }
@@ -279,20 +330,43 @@ public:
     }
 
 private:
+    void Take(ObjectStates::State *pState, KPqxObject *pObject)
+    {
+        pState->mTaken = true;
+        mResult.Add(pObject);
+        mMarkedRecords += MarkConnectionsDying(pObject);
+        mPoints.Add(ConnectionPoint(pObject->RootProperty));
+    }
+
+    /// Whether the object a listed partner stands for is taken: a marked record answers at
+    /// once, any other partner is looked up.
+    bool IsTakenPartner(const KPqxLinkPoint *pPartner) const
+    {
+        const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(pPartner);
+        if (lRecord && lRecord->mDying)
+            return true;
+        return mStates.IsTaken(PartnerPage(pPartner));
+    }
+
     /// Pushes the objects the taken one uses whose last user it was, in the order they are
-    /// reached; with a flag, also tells whether one of the object's users is not taken.
-    void TakeUsed(KPqxObject *pObject, KPqxArray<KPqxObject *> &pStack, bool *pOutsideUser)
+    /// reached; with a flag, also tells whether one of the object's users is not taken. The
+    /// root's connection point may be given, as read before.
+    void TakeUsed(KPqxObject *pObject, KPqxArray<KPqxObject *> &pStack, bool *pOutsideUser,
+                  const KPqxLinkPoint *pRootPoint = nullptr)
     {
         const int lMark = pStack.GetCount();
+        bool lRoot = true;
         ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) {
-            const KPqxLinkPoint *lPoint = ConnectionPoint(pProperty);
+            const KPqxLinkPoint *lPoint = lRoot && pRootPoint ? pRootPoint : ConnectionPoint(pProperty);
+            lRoot = false;
             if (!lPoint)
                 return;
+            KPqxPrefetchPartners(*lPoint);
             const int lSources = lPoint->GetSrcCount();
             for (int i = 0; i < lSources; ++i) {
                 const KPqxLinkPoint *lSource = lPoint->GetSrc(i);
                 // A partner already taken is passed over from its record alone.
-                if (mStates.IsTaken(PartnerPage(lSource)))
+                if (IsTakenPartner(lSource))
                     continue;
                 if (KPqxObject *lUsed = PartnerObject(lSource); lUsed && TakeUse(lUsed))
                     pStack.Add(lUsed);
@@ -300,7 +374,7 @@ private:
             if (pOutsideUser && !*pOutsideUser) {
                 const int lUsers = lPoint->GetDstCount();
                 for (int i = 0; i < lUsers && !*pOutsideUser; ++i)
-                    *pOutsideUser = !mStates.IsTaken(PartnerPage(lPoint->GetDst(i)));
+                    *pOutsideUser = !IsTakenPartner(lPoint->GetDst(i));
             }
         });
         // Visited in the order they were reached.
@@ -328,7 +402,7 @@ private:
             const KPqxLinkPoint *lPoint = ConnectionPoint(lProperty);
             for (int i = (lPoint ? lPoint->GetDstCount() : 0) - 1; i >= 0; --i) {
                 const KPqxLinkPoint *lDestination = lPoint ? lPoint->GetDst(i) : nullptr;
-                if (mStates.IsTaken(PartnerPage(lDestination)) == pTakenOnes) {
+                if (IsTakenPartner(lDestination) == pTakenOnes) {
                     lProperty.DisconnectDstProperty(PartnerProperty(lDestination));
                     // A disconnection may change the property's record: it is read again.
                     lPoint = ConnectionPoint(lProperty);
@@ -340,12 +414,16 @@ private:
     KPqxArray<KPqxObject *> &mResult;
     KPqxArray<KPqxObject *> mRootsWithOutsideUsers;
     ObjectStates mStates;
+    int mMarkedRecords = 0;
+    KPqxArray<const KPqxLinkPoint *> mPoints;
+    KPqxArray<const KPqxLinkPoint *> mRootPoints;
 };
 
 } // namespace
 
 void KPqxScene::BulkDestroy()
 {
+    KPqxGatherFrees();
     const bool lOuterTeardown = KPqxGetSceneTeardownFlag();
     KPqxSetSceneTeardownFlag(true);
     KPqxSdkManager *lManager = GetPqxSdkManager();
@@ -364,7 +442,7 @@ void KPqxScene::BulkDestroy()
     KPqxArray<KPqxObject *> lObjects;
     SceneObjectCollector lCollector(lObjects, lRoots.GetCount());
     lCollector.TakeRoots(lRoots);
-    ForEachObjectAhead(lRoots, [&](KPqxObject *pRoot) { lCollector.Visit(pRoot); });
+    lCollector.VisitRoots(lRoots);
     lCollector.CutOutside();
 
     // Marked before the teardown starts, so that releasing a connection record lets go of the
@@ -375,8 +453,10 @@ void KPqxScene::BulkDestroy()
         if (KPqxPropertyPage *lPage = lObjects[i]->RootProperty.GetHandle().GetPage())
             lPage->SetDying(true);
     KPqxObject::SetBulkDestruction(true);
-    for (int i = 1; i < lObjects.GetCount(); ++i)
-        lObjects[i]->Destroy(false, false);
+    KPqxReserveDeferredRecords(lCollector.GetMarkedRecordCount());
+    // The scene, the first, ends last, as a document.
+    // Cutting connections may have ended records: the points are only asked for.
+    ForEachObjectAhead(lObjects, &lCollector.GetPoints(), false, [&](int pIndex) { lObjects[pIndex]->Destroy(false, false); }, 1);
     mRootNode = nullptr;
     mEvaluator = nullptr;
     KPqxRecordPool *lPool = GetBlockPool();
@@ -386,6 +466,7 @@ void KPqxScene::BulkDestroy()
     if (lManager)
         lManager->EndObjectBatchRemoval();
     EndBlock(lPool);
+    KPqxEndGatherFrees();
 }
 
 } // namespace pqxsdk_2012_0

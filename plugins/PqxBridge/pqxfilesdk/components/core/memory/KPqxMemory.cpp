@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -69,10 +70,96 @@ void KPqxAdviseLargePages(void *pData, size_t pSize)
         madvise(reinterpret_cast<void *>(lBegin), lEnd - lBegin, MADV_HUGEPAGE);
 }
 
+namespace {
+
+/// The blocks a thread gives back while it gathers them, in the C library's memory.
+struct GatheredFrees
+{
+    uintptr_t *mBlocks;
+    size_t mCount;
+    size_t mRoom;
+    int mDepth;
+};
+constinit thread_local GatheredFrees t_cGathered{nullptr, 0, 0, 0};
+
+bool Gather(void *pData)
+{
+    GatheredFrees &lGathered = t_cGathered;
+    if (lGathered.mCount == lGathered.mRoom) {
+        const size_t lRoom = lGathered.mRoom ? 2 * lGathered.mRoom : 4096;
+        auto *lBlocks = static_cast<uintptr_t *>(std::realloc(lGathered.mBlocks, lRoom * sizeof(uintptr_t)));
+        if (!lBlocks)
+            return false;
+        lGathered.mBlocks = lBlocks;
+        lGathered.mRoom = lRoom;
+    }
+    lGathered.mBlocks[lGathered.mCount++] = reinterpret_cast<uintptr_t>(pData);
+    return true;
+}
+
+/// Sorts the addresses by their bits above the 16-byte alignment, eleven at a time.
+void SortAddresses(uintptr_t *pBlocks, size_t pCount)
+{
+    if (pCount < 2)
+        return;
+    uintptr_t *lSpare = static_cast<uintptr_t *>(std::malloc(pCount * sizeof(uintptr_t)));
+    if (!lSpare) {
+        std::sort(pBlocks, pBlocks + pCount);
+        return;
+    }
+    uintptr_t lLow = ~uintptr_t(0), lHigh = 0;
+    for (size_t i = 0; i < pCount; ++i) {
+        lLow = std::min(lLow, pBlocks[i]);
+        lHigh = std::max(lHigh, pBlocks[i]);
+    }
+    const uintptr_t lSpan = (lHigh - lLow) >> 4;
+    uintptr_t *lFrom = pBlocks, *lTo = lSpare;
+    for (int lShift = 0; lShift < 64 && (lSpan >> lShift) != 0; lShift += 11) {
+        size_t lCounts[2049] = {};
+        for (size_t i = 0; i < pCount; ++i)
+            ++lCounts[(((lFrom[i] - lLow) >> 4 >> lShift) & 2047) + 1];
+        for (int k = 0; k < 2048; ++k)
+            lCounts[k + 1] += lCounts[k];
+        for (size_t i = 0; i < pCount; ++i)
+            lTo[lCounts[((lFrom[i] - lLow) >> 4 >> lShift) & 2047]++] = lFrom[i];
+        std::swap(lFrom, lTo);
+    }
+    if (lFrom != pBlocks)
+        std::memcpy(pBlocks, lFrom, pCount * sizeof(uintptr_t));
+    std::free(lSpare);
+}
+
+} // namespace
+
 void KPqxMemFree(void *pData)
 {
-    if (pData)
-        s_pFree(pData);
+    if (!pData)
+        return;
+    if (t_cGathered.mDepth > 0 && Gather(pData)) [[unlikely]]
+        return;
+    s_pFree(pData);
+}
+
+void KPqxGatherFrees()
+{
+    ++t_cGathered.mDepth;
+}
+
+void KPqxEndGatherFrees()
+{
+    GatheredFrees &lGathered = t_cGathered;
+    if (lGathered.mDepth == 0 || --lGathered.mDepth > 0)
+        return;
+    SortAddresses(lGathered.mBlocks, lGathered.mCount);
+    // The heap reads the header before a block and the one after it.
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < lGathered.mCount; ++i) {
+        if (i + kAhead < lGathered.mCount)
+            __builtin_prefetch(reinterpret_cast<const char *>(lGathered.mBlocks[i + kAhead]) - 16);
+        s_pFree(reinterpret_cast<void *>(lGathered.mBlocks[i]));
+    }
+    std::free(lGathered.mBlocks);
+    lGathered = GatheredFrees{nullptr, 0, 0, 0};
 }
 
 void *KPqxMemAllocDebug(size_t pSize, int pBlockType, const char *pFileName, int pLine)

@@ -53,6 +53,11 @@ void *KPqxMemCalloc(size_t pCount, size_t pSize);
 void *KPqxMemRealloc(void *pData, size_t pSize);
 /// Does nothing for null.
 void KPqxMemFree(void *pData);
+/// Opens, on this thread, a span in which the blocks given back to `KPqxMemFree` are gathered;
+/// the last close gives them all back in address order. A teardown that ends many blocks spread
+/// over the heap so lets the heap merge neighbours one after another.
+void KPqxGatherFrees();
+void KPqxEndGatherFrees();
 /// The usable size of a block, at least the size it was allocated with.
 size_t KPqxMemMSize(void *pData);
 

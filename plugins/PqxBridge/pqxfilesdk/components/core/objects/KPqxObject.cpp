@@ -249,9 +249,9 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
 {
     KPqxSdkManager *lManager = GetPqxSdkManager();
     // An object without any connection has no source to take along and nothing to disconnect;
-    // most objects are ended so, and the filtered counts below cost a criteria each.
-    const bool lConnected = RootProperty.GetHandle().HasConnections();
-    if (lConnected && !KPqxIsBulkDestruction()) {
+    // most objects are ended so, and the filtered counts below cost a criteria each. A bulk
+    // destruction lets go of the connections as the records end.
+    if (!KPqxIsBulkDestruction() && RootProperty.GetHandle().HasConnections()) {
         for (int i = 0; lManager && i < RootProperty.GetSrcObjectCountOfClass(KPqxObject::ClassId);) {
             KPqxObject *lSource = RootProperty.GetSrcObjectOfClass(KPqxObject::ClassId, i);
             if (lManager->CanDestroyWithObject(this, lSource, pRecursive))

@@ -403,6 +403,10 @@ public:
     /// Once made, the root entry's point stays where it is for as long as the page lives.
     const KPqxLinkPoint *GetStampPoint(int pId) const { return HeldPoint(pId); }
     void WipeConnections(int pId);
+    /// Marks the connection record of the page's own entry of the id as one that ends with the
+    /// page in the teardown under way (`KPqxConnectionRecord::mDying`), when the record is bound
+    /// to this page and id; false without such a record.
+    bool MarkConnectionDying(int pId);
     /// The smallest id after the given one (from the start for a negative one) whose own entry
     /// holds a connection record, or -1. Only those entries can have connections, so a walk
     /// over them meets every connected property of the page without visiting the others.

@@ -103,6 +103,14 @@ const KPqxConnectionRecord *KPqxConnectionRecordOf(const KPqxLinkPoint *pPoint)
     return static_cast<const KPqxConnectionRecord *>(lOwner);
 }
 
+void KPqxPrefetchPartners(const KPqxLinkPoint &pPoint)
+{
+    for (int i = 0; i < pPoint.GetSrcCount(); ++i)
+        __builtin_prefetch(pPoint.GetSrc(i));
+    for (int i = 0; i < pPoint.GetDstCount(); ++i)
+        __builtin_prefetch(pPoint.GetDst(i));
+}
+
 namespace {
 
 bool Report(const KPqxLinkPoint *pItem, KPqxPropertyPage **pPage, int *pId)
@@ -228,6 +236,16 @@ void KPqxPropertyPage::WipeConnections(int pId)
 {
     if (KPqxConnectionRecord *lRecord = GetConnectionRecord(pId))
         WipeLinks(&lRecord->mPoint);
+}
+
+bool KPqxPropertyPage::MarkConnectionDying(int pId)
+{
+    const KPqxPropertyEntry *lEntry = OwnEntry(pId);
+    KPqxConnectionRecord *lRecord = lEntry ? lEntry->mConnection : nullptr;
+    if (!lRecord || lRecord->mPage != this || lRecord->mId != pId)
+        return false;
+    lRecord->mDying = true;
+    return true;
 }
 
 int KPqxPropertyPage::NextHeldId(int pId) const

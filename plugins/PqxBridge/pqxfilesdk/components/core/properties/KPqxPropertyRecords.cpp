@@ -236,14 +236,28 @@ void KPqxSetBulkDestruction(bool pOn)
     if (pOn)
         return;
     KPqxArray<KPqxConnectionRecord *> &lDeferred = DeferredRecords();
-    for (int i = 0; i < lDeferred.GetCount(); ++i)
+    constexpr int kAhead = 8;
+    for (int i = 0; i < lDeferred.GetCount(); ++i) {
+        // The records lie anywhere: the next ones are asked for while one ends.
+        if (i + kAhead < lDeferred.GetCount()) {
+            __builtin_prefetch(lDeferred[i + kAhead]);
+            __builtin_prefetch(&lDeferred[i + kAhead]->mPoint);
+        }
         KPqxDelete(lDeferred[i]);
+    }
     lDeferred.Clear();
 }
 
 bool KPqxIsBulkDestruction()
 {
     return t_bBulkDestruction;
+}
+
+void KPqxReserveDeferredRecords(int pCount)
+{
+    KPqxArray<KPqxConnectionRecord *> &lDeferred = DeferredRecords();
+    if (pCount > 0)
+        lDeferred.SetCapacity(lDeferred.GetCount() + pCount);
 }
 
 KPqxConnectionRecord::KPqxConnectionRecord(KPqxPropertyPage *pPage, int pId)
@@ -262,7 +276,7 @@ bool KPqxConnectionRecord::LinkMatches(const KPqxCriteria &pCriteria) const
 
 bool KPqxConnectionRecord::LinkDying() const
 {
-    return mReleased || (mPage && mPage->IsDying());
+    return mDying || mReleased || (mPage && mPage->IsDying());
 }
 
 KPqxPropertyDefinition *NewPropertyDefinition(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType)
@@ -383,6 +397,7 @@ void Release(KPqxConnectionRecord *pRecord)
         // Partners that die in the same teardown are let go as they are; any other partner is
         // disconnected as usual, so that it never lists a point that no longer exists.
         KPqxLinkPoint &lPoint = pRecord->mPoint;
+        KPqxPrefetchPartners(lPoint);
         for (int i = lPoint.GetSrcCount() - 1; i >= 0; --i) {
             KPqxLinkPoint *lPartner = lPoint.GetSrc(i);
             if (lPartner && !(lPartner->GetOwner() && lPartner->GetOwner()->LinkDying()))

@@ -173,6 +173,11 @@ public:
     ~KPqxConnectionRecord() override;
 
     int mRefCount = 0;
+    /// Marked by a teardown that ends the record's page with others, before it starts: a
+    /// partner then tells that the record dies from the record's first bytes, which it reads to
+    /// know the record anyway, without a look at the page. Next to the record's type, before the
+    /// point, so that both lie mostly in one line of the cache.
+    bool mDying = false;
     KPqxLinkPoint mPoint;
     KPqxPropertyPage *mPage;
     int mId;
@@ -197,6 +202,9 @@ KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqx
 KPqxConnectionRecord *NewConnectionRecord(KPqxPropertyPage *pPage, int pId);
 /// The connection record whose point is listed, null for null or a point of another owner.
 const KPqxConnectionRecord *KPqxConnectionRecordOf(const KPqxLinkPoint *pPoint);
+/// Asks ahead for the first bytes of every point the point lists: a walk that reads each
+/// partner's owner then waits for one miss of the cache instead of one per partner.
+void KPqxPrefetchPartners(const KPqxLinkPoint &pPoint);
 
 void Retain(KPqxPropertyDefinition *pRecord);
 void Retain(KPqxPropertyValue *pRecord);
@@ -252,5 +260,8 @@ void ReleasePropertyEntry(KPqxPropertyEntry *pEntry);
 /// frees the connection records released meanwhile.
 void KPqxSetBulkDestruction(bool pOn);
 bool KPqxIsBulkDestruction();
+/// Makes room among the records kept until the teardown ends for as many more: a teardown that
+/// knows how many records it ends spares the list its growth.
+void KPqxReserveDeferredRecords(int pCount);
 
 } // namespace pqxsdk_2012_0

@@ -1,5 +1,6 @@
 // The memory entries with counting handlers: which handler each entry reaches, what the string
-// duplications allocate, how handler records install, and objects made and ended in SDK memory.
+// duplications allocate, how handler records install, objects made and ended in SDK memory, and
+// frees gathered and given back in address order.
 #include "core/memory/KPqxMemory.h"
 
 #include "../../../CountingMemory.h"
@@ -9,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
@@ -215,6 +219,46 @@ TEST_F(KPqxMemory, TheXmlParserAllocatesThroughTheEntries)
     EXPECT_GT(Counts().mAllocs, 0u);
     xmlFreeDoc(lDoc);
     EXPECT_EQ(Counts().mLive, 0) << "every block of the document came back through the entries";
+}
+
+std::vector<uintptr_t> s_aGivenBack;
+
+void RecordingFree(void *pData)
+{
+    s_aGivenBack.push_back(reinterpret_cast<uintptr_t>(pData));
+    std::free(pData);
+}
+
+TEST(KPqxGatheredFrees, NothingGoesBackBeforeTheLastEndThenAllInAddressOrder)
+{
+    s_aGivenBack.clear();
+    KPqxSetFreeHandler(&RecordingFree);
+    std::vector<void *> aBlocks;
+    for (int i = 0; i < 300; ++i)
+        aBlocks.push_back(KPqxMemAlloc(size_t(16 + (i * 37) % 500)));
+    std::vector<uintptr_t> aExpected;
+    for (void *lBlock : aBlocks)
+        aExpected.push_back(reinterpret_cast<uintptr_t>(lBlock));
+    std::sort(aExpected.begin(), aExpected.end());
+
+    KPqxGatherFrees();
+    KPqxGatherFrees();
+    // Given back in an order unrelated to the addresses, null among them.
+    for (size_t i = 0; i < aBlocks.size(); ++i)
+        KPqxMemFree(aBlocks[(i * 7) % aBlocks.size()]);
+    KPqxMemFree(nullptr);
+    KPqxEndGatherFrees();
+    EXPECT_TRUE(s_aGivenBack.empty()) << "an inner end gives nothing back";
+    KPqxEndGatherFrees();
+    EXPECT_EQ(s_aGivenBack, aExpected);
+
+    // Outside a span a block goes back at once; an end without a start does nothing.
+    s_aGivenBack.clear();
+    KPqxEndGatherFrees();
+    void *lBlock = KPqxMemAlloc(32);
+    KPqxMemFree(lBlock);
+    EXPECT_EQ(s_aGivenBack, std::vector<uintptr_t>{reinterpret_cast<uintptr_t>(lBlock)});
+    KPqxSetFreeHandler(&std::free);
 }
 
 } // namespace pqx_memory_test
