@@ -246,7 +246,7 @@ TEST(PqxC3dMotion, ReadingCases)
         lScene.mFrames = 1;
         lScene.mLabels.clear();
         for (int i = 0; i < lLabelCount; ++i)
-            lScene.mLabels.push_back("M" + std::to_string(i));
+            lScene.mLabels.push_back(std::string("M").append(std::to_string(i)));
         const C3dRead r = C3dReadAll(C3dSceneFile(lScene, "c3d_labels.c3d"));
         ASSERT_TRUE(r.mOk);
         EXPECT_EQ(C3dName(r.mNames[254]), "M254");
