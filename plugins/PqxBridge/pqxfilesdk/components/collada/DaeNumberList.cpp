@@ -190,9 +190,11 @@ void ForEachDaeShare(std::vector<DaeListShare> &pShares, Step pStep)
 /// lacking, the caller then reading it alone.
 int ParseDaeNumberListShared(const char *pText, double *outBuffer, const DaeListLayout &pLayout)
 {
-    if (strnlen(pText, 2 * kDaeListBytesPerThread) < 2 * kDaeListBytesPerThread)
+    // The first bytes tell a short text from a long one; only a long one is measured on.
+    const size_t lHead = strnlen(pText, 2 * kDaeListBytesPerThread);
+    if (lHead < 2 * kDaeListBytesPerThread)
         return -1;
-    const size_t lLength = std::strlen(pText);
+    const size_t lLength = lHead + std::strlen(pText + lHead);
     const unsigned lHardware = std::max(std::thread::hardware_concurrency(), 1u);
     const size_t lCount = std::min<size_t>({lHardware, kDaeMostListThreads, lLength / kDaeListBytesPerThread});
     if (lCount < 2)

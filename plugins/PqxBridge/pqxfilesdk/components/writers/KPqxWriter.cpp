@@ -1,14 +1,11 @@
 #include "writers/KPqxWriter.h"
 
-#include "writers/KPqxWriterFileSafeSave.h"
-
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxArray.h"
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOPluginRegistry.h"
-#include "fileio/KPqxSystemFile.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxExportEvents.h"
 #include "system/KPqxPlugin.h"
@@ -16,7 +13,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace pqxsdk_2012_0 {
 
