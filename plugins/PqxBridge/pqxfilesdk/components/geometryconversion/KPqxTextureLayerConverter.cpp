@@ -3,7 +3,7 @@
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxTextureLayerConverter::ConvertTexturesToLayerElement(KPqxScene *pScene)
+bool KPqxTextureLayerConverter::ConvertToLayerElements(KPqxScene *pScene)
 {
     static_cast<void>(mManager);
     return pScene != nullptr;

@@ -17,7 +17,7 @@ public:
     {
     }
     /// Converts the scene's material textures; true for a scene (nothing is changed).
-    bool ConvertTexturesToLayerElement(KPqxScene *pScene);
+    bool ConvertToLayerElements(KPqxScene *pScene);
 
 private:
     KPqxSdkManager *mManager;
