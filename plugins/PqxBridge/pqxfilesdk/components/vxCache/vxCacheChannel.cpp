@@ -278,6 +278,19 @@ bool vxCacheChannel::addData(void *pData, uint32_t pCount, bool pCopy, int pTime
     return true;
 }
 
+bool vxCacheChannel::adoptData(char *pData, uint32_t pCount, int pTime)
+{
+    VxChannelLock lLock(mMutex);
+    auto *lBlock = new (std::nothrow) vxCacheArrayBlock(pTime, pData, pCount);
+    if (!lBlock) {
+        delete[] pData;
+        return false;
+    }
+    insertBlock(lBlock);
+    mOwnsData = true;
+    return true;
+}
+
 void vxCacheChannel::addValue(double pValue, int pTime)
 {
     VxChannelLock lLock(mMutex);
@@ -342,10 +355,30 @@ void vxCacheChannel::evictOutside(const std::vector<int> &pKeep)
     VxChannelLock lLock(mMutex);
     for (size_t i = 0; i < mBlocks.size(); ++i) {
         if (std::find(pKeep.begin(), pKeep.end(), mBlocks[i]->time()) == pKeep.end()) {
+            vxCacheDataBlock *lBlock = mBlocks[i];
+            if (mOwnsData && vxCacheIsArrayType(mDataType) && lBlock->data()) {
+                delete[] mSpare;
+                mSpare = static_cast<char *>(lBlock->data());
+                mSpareBytes = std::max<size_t>(1, size_t(lBlock->count()) * vxCacheElementSize(mDataType));
+                mBlocks.erase(mBlocks.begin() + std::ptrdiff_t(i));
+                delete lBlock;
+                return;
+            }
             removeBlock(i);
             return;
         }
     }
+}
+
+char *vxCacheChannel::takeSpare(size_t pBytes)
+{
+    VxChannelLock lLock(mMutex);
+    if (!mSpare || mSpareBytes != pBytes)
+        return nullptr;
+    char *lSpare = mSpare;
+    mSpare = nullptr;
+    mSpareBytes = 0;
+    return lSpare;
 }
 
 void vxCacheChannel::clearBlocks()
@@ -353,6 +386,9 @@ void vxCacheChannel::clearBlocks()
     VxChannelLock lLock(mMutex);
     while (!mBlocks.empty())
         removeBlock(mBlocks.size() - 1);
+    delete[] mSpare;
+    mSpare = nullptr;
+    mSpareBytes = 0;
 }
 
 } // namespace pqxsdk_2012_0

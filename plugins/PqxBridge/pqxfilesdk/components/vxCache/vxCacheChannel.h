@@ -61,6 +61,10 @@ public:
     /// A block of the array at the time (copied when pCopy, for array types), replacing a block
     /// of the same time; false when the copy cannot be allocated.
     bool addData(void *pData, uint32_t pCount, bool pCopy, int pTime, bool pAddTime);
+    /// A block of the array at the time that the channel takes over as its own copy (allocated
+    /// with new[]), as addData with pCopy does after copying; the array is freed when no block
+    /// can be made.
+    bool adoptData(char *pData, uint32_t pCount, int pTime);
     void addValue(double pValue, int pTime);
     bool findBlock(int pTime, int &pIndex, bool pLock);
     /// The array and count of the block at the time; the array stays the channel's.
@@ -69,8 +73,13 @@ public:
     bool copyBlockData(void *pDestination, uint32_t pCount, int pTime);
     bool blockValue(int pTime, double &pValue);
     int blockCount();
-    /// Removes the earliest block whose time is not listed (at most one).
+    /// Removes the earliest block whose time is not listed (at most one). An array of the
+    /// channel's own is kept back for takeSpare, in place of any kept before.
     void evictOutside(const std::vector<int> &pKeep);
+    /// The array the last eviction kept back when it has exactly pBytes (the caller owns it
+    /// then), or null; reading a window of frames of one size reuses one array this way.
+    char *takeSpare(size_t pBytes);
+    /// Removes every block and frees the kept-back array.
     void clearBlocks();
 
 private:
@@ -92,6 +101,8 @@ private:
     vxUtil::Mutex mMutex;
     std::vector<vxCacheDataBlock *> mBlocks;
     std::vector<int> mSampleTimes;
+    char *mSpare = nullptr;
+    size_t mSpareBytes = 0;
 };
 
 } // namespace pqxsdk_2012_0

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <system_error>
 
 namespace pqxsdk_2012_0 {
@@ -282,16 +283,24 @@ bool vxCacheFileAccessor::bufferFrame(int pTime, const std::vector<int> &pWindow
         vxCacheChannel &lChannel = *mChannels[size_t(lIndex)];
         const size_t lElement = vxCacheElementSize(lChannel.dataType());
         const uint64_t lBytes = uint64_t(lCount) * lElement;
-        void *lArray = lElement > 0 && lBytes <= lFileSize ? std::malloc(std::max<size_t>(1, size_t(lBytes))) : nullptr;
+        // The frame is read straight into the block the channel keeps, in the array of the frame
+        // evicted for it when that has the same size.
+        const size_t lArrayBytes = std::max<size_t>(1, size_t(lBytes));
+        char *lArray = nullptr;
+        if (lElement > 0 && lBytes <= lFileSize) {
+            lArray = lChannel.takeSpare(lArrayBytes);
+            if (!lArray)
+                lArray = new (std::nothrow) char[lArrayBytes];
+        }
         if (!lArray) {
             pIO->leaveTimeBlock();
             lCloseFrameFile();
             return false;
         }
-        const bool lAdded =
-            readArray(lIndex, lArray, lCount, pIO) && lChannel.addData(lArray, lCount, true, pTime, false);
-        std::free(lArray);
-        if (!lAdded) {
+        const bool lRead = readArray(lIndex, lArray, lCount, pIO);
+        if (!lRead)
+            delete[] lArray;
+        if (!lRead || !lChannel.adoptData(lArray, lCount, pTime)) {
             pIO->leaveTimeBlock();
             lCloseFrameFile();
             return false;

@@ -8,6 +8,10 @@
 #include <new>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 /// A programming error: names the place and the expression on the standard error stream and
 /// aborts.
 #define VX_CACHE_ASSERT(pExpression)                                                                                   \
@@ -34,12 +38,28 @@ constexpr uint64_t kVxLargestChunkData = 0x7FFFFFFF - 8;
 /// Pieces in which a text chunk is read.
 constexpr int32_t kVxTextPiece = 4096;
 
-/// Reverses the byte order of each number (4 or 8 bytes) of the array, in place.
+/// Reverses the byte order of each number (4 or 8 bytes) of the array, in place. The compiler
+/// keeps a byte swap scalar, so whole vectors are turned by hand: the 16-bit words of each number
+/// reversed, then the two bytes of each word.
 void VxSwapNumbers(uint8_t *pBytes, size_t pCount, size_t pNumberSize)
 {
-    for (size_t i = 0; i < pCount; ++i) {
+    const bool lWide = pNumberSize == 8;
+    size_t lDone = 0;
+#if defined(__SSE2__)
+    const size_t lVectors = pCount * pNumberSize / 16;
+    for (size_t i = 0; i < lVectors; ++i) {
+        auto *lAt = reinterpret_cast<__m128i *>(pBytes + i * 16);
+        __m128i lValue = _mm_loadu_si128(lAt);
+        lValue = lWide ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(lValue, 0x1B), 0x1B)
+                       : _mm_shufflehi_epi16(_mm_shufflelo_epi16(lValue, 0xB1), 0xB1);
+        lValue = _mm_or_si128(_mm_slli_epi16(lValue, 8), _mm_srli_epi16(lValue, 8));
+        _mm_storeu_si128(lAt, lValue);
+    }
+    lDone = lVectors * 16 / pNumberSize;
+#endif
+    for (size_t i = lDone; i < pCount; ++i) {
         uint8_t *lNumber = pBytes + i * pNumberSize;
-        if (pNumberSize == 8) {
+        if (lWide) {
             uint64_t lValue;
             std::memcpy(&lValue, lNumber, 8);
             lValue = __builtin_bswap64(lValue);
@@ -289,14 +309,21 @@ bool vxCacheFileIffIO::writeArray(vxIffTag pTag, const void *pElements, uint32_t
 bool vxCacheFileIffIO::readArray(vxIffTag pTag, void *pElements, uint32_t pCount, size_t pElementSize,
                                  size_t pNumberSize)
 {
-    vxIffTag lId = 0;
-    uint32_t lSize = 0;
-    const void *lData = mIff.file() ? vlibReadChunk(mIff.file(), &lId, &lSize) : nullptr;
+    VlibFile *lFile = mIff.file();
     const uint64_t lBytes = uint64_t(pCount) * pElementSize;
-    if (!lData || lId != pTag || lSize != lBytes || (lBytes > 0 && !pElements))
+    if (!lFile)
         return false;
-    if (lBytes > 0)
-        std::memcpy(pElements, lData, size_t(lBytes));
+    if (lBytes > 0 && !pElements) {
+        vlibReadChunk(lFile, nullptr, nullptr);
+        return false;
+    }
+    if (lBytes == 0) {
+        vxIffTag lId = 0;
+        uint32_t lSize = 0;
+        return vlibReadChunk(lFile, &lId, &lSize) && lId == pTag && lSize == 0;
+    }
+    if (!vlibReadChunkInto(lFile, pTag, pElements, lBytes))
+        return false;
     VxSwapNumbers(static_cast<uint8_t *>(pElements), size_t(lBytes / pNumberSize), pNumberSize);
     return true;
 }

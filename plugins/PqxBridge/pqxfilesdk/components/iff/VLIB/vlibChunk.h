@@ -51,6 +51,9 @@ int vlibSkipChunk(VlibFile *pFile);
 /// The next ordinary chunk whole: its data (valid until the next call or the close; for a memory
 /// file inside the memory), or null at a group, at the end or on error.
 const void *vlibReadChunk(VlibFile *pFile, vxIffTag *pId, uint32_t *pSize);
+/// The next ordinary chunk into the buffer when it has the tag and exactly pBytes of data; false
+/// otherwise (the chunk is consumed either way, as by vlibReadChunk).
+bool vlibReadChunkInto(VlibFile *pFile, vxIffTag pId, void *pBuffer, uint64_t pBytes);
 /// Reads the next chunk, which must be a group, and enters it: 0, 32 or 1.
 int vlibReadGroupHeader(VlibFile *pFile, vxIffTag *pId, vxIffTag *pType);
 /// Leaves the group the current level is inside, reading or writing.

@@ -277,6 +277,36 @@ const void *vlibReadChunk(VlibFile *pFile, vxIffTag *pId, uint32_t *pSize)
     return lData;
 }
 
+bool vlibReadChunkInto(VlibFile *pFile, vxIffTag pId, void *pBuffer, uint64_t pBytes)
+{
+    if (!pFile || !pBuffer)
+        return false;
+    // A file read through a stream of known size gets the data straight into the caller's
+    // array; every other case, and every chunk that is not the one expected, takes the
+    // whole-chunk path, which consumes the chunk the same way.
+    if (pFile->currentLevel->depth > 0 && !(vlibFileFlags(pFile) & VlibFileMemory)) {
+        vxIffTag lId = 0;
+        uint32_t lSize = 0;
+        if (vlibReadChunkHeader(pFile, &lId, &lSize) != 0)
+            return false;
+        const VlibChunkLevel *lLevel = pFile->currentLevel;
+        if (lId == pId && !(lSize & 0x80000000u) && uint64_t(lSize) == pBytes && lLevel->count == 0 &&
+            (pFile->dataSize < 0 || pFile->position + int64_t(lSize) <= pFile->dataSize)) {
+            if (lSize > 0 && vlibReadBounded(pFile, pBuffer, lSize) < int64_t(lSize))
+                return false;
+            return vlibSkipChunk(pFile) == 0;
+        }
+    }
+    vxIffTag lId = 0;
+    uint32_t lSize = 0;
+    const void *lData = vlibReadChunk(pFile, &lId, &lSize);
+    if (!lData || lId != pId || uint64_t(lSize) != pBytes)
+        return false;
+    if (lSize > 0)
+        std::memcpy(pBuffer, lData, lSize);
+    return true;
+}
+
 int vlibReadGroupHeader(VlibFile *pFile, vxIffTag *pId, vxIffTag *pType)
 {
     vxIffTag lId = 0;
