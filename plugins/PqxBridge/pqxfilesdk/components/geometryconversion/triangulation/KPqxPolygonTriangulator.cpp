@@ -7,7 +7,9 @@
 #include "geometryconversion/triangulation/KPqxTriangulationPredicates.h"
 #include "geometryconversion/triangulation/KPqxVertexFanWalk.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace pqxsdk_2012_0 {
@@ -56,6 +58,19 @@ std::vector<int> LoopCorners(const std::vector<int> &indices, size_t pBegin, siz
     return lCorners;
 }
 
+/// Whether distinct points in order lie on the line through the first two (true for fewer
+/// than three).
+bool PointsOnOneLine(const Vec2d *pDistinct, size_t pCount)
+{
+    if (pCount < 3)
+        return true;
+    const Line3d lLine{Vec3d(pDistinct[0]), Vec3d(pDistinct[1])};
+    for (size_t i = 2; i < pCount; ++i)
+        if (lLine.Distance(Vec3d(pDistinct[i])) > kGeometryTolerance.epsilon)
+            return false;
+    return true;
+}
+
 bool IsClosedLoop(const std::vector<int> &indices, size_t pBegin, size_t pSize)
 {
     return pSize >= 4 && indices[pBegin] == indices[pBegin + pSize - 1];
@@ -67,17 +82,29 @@ bool ArePointsCollinear(const std::vector<Vec2d> &points)
 {
     if (points.size() < 3)
         return true;
-    const std::set<Vec2d, PointOrder> lDistinct(points.begin(), points.end());
-    if (lDistinct.size() < 3)
-        return true;
-    auto lIt = lDistinct.begin();
-    const Vec2d P0 = *lIt++;
-    const Vec2d P1 = *lIt++;
-    const Line3d lLine{Vec3d(P0), Vec3d(P1)};
-    for (; lIt != lDistinct.end(); ++lIt)
-        if (lLine.Distance(Vec3d(*lIt)) > kGeometryTolerance.epsilon)
-            return false;
-    return true;
+    // The distinct points in order, the first met of equal ones kept; small polygons, the usual
+    // case, are sorted in place of a tree.
+    constexpr size_t kSmall = 16;
+    if (points.size() > kSmall) {
+        const std::set<Vec2d, PointOrder> lDistinct(points.begin(), points.end());
+        const std::vector<Vec2d> lInOrder(lDistinct.begin(), lDistinct.end());
+        return PointsOnOneLine(lInOrder.data(), lInOrder.size());
+    }
+    Vec2d lSorted[kSmall];
+    size_t lCount = 0;
+    const PointOrder lLess;
+    for (const Vec2d &q : points) {
+        size_t lAt = lCount;
+        while (lAt > 0 && lLess(q, lSorted[lAt - 1]))
+            --lAt;
+        if (lAt > 0 && !lLess(lSorted[lAt - 1], q))
+            continue;
+        for (size_t k = lCount; k > lAt; --k)
+            lSorted[k] = lSorted[k - 1];
+        lSorted[lAt] = q;
+        ++lCount;
+    }
+    return PointsOnOneLine(lSorted, lCount);
 }
 
 void KPqxPolygonTriangulator::Reset()
@@ -172,15 +199,12 @@ bool KPqxPolygonTriangulator::LegalizeEdge(KPqxHalfEdge *o, KPqxMeshVertex *V)
     // Depth first as a recursion would go: after a flip, first the edge opposite V in o's
     // face, then the one in the face of o's twin, found only when the first is done. The
     // outcome is that of the last edge tested.
-    struct Pending
-    {
-        KPqxHalfEdge *edge;
-        bool throughTwin;
-    };
-    std::vector<Pending> lStack{{o, false}};
+    std::vector<PendingFlip> &lStack = pendingFlips;
+    lStack.clear();
+    lStack.push_back({o, false});
     bool lOutcome = true;
     while (!lStack.empty()) {
-        const Pending lTop = lStack.back();
+        const PendingFlip lTop = lStack.back();
         lStack.pop_back();
         KPqxHalfEdge *e = lTop.edge;
         if (lTop.throughTwin) {
@@ -271,7 +295,8 @@ bool KPqxPolygonTriangulator::CollectTriangles(std::vector<int> &triangles) cons
 
 bool KPqxPolygonTriangulator::RemoveOuterTriangles(const std::vector<int> &indices, const std::vector<int> &contourSizes)
 {
-    std::set<KPqxMeshFace *> lGoing;
+    std::vector<KPqxMeshFace *> &lGoing = outerFaces;
+    lGoing.clear();
     const int lLimit = mesh->HalfEdgeCount();
     size_t lBegin = 0;
     for (int lSize : contourSizes) {
@@ -289,11 +314,14 @@ bool KPqxPolygonTriangulator::RemoveOuterTriangles(const std::vector<int> &indic
                     continue;
                 int lSteps = 0;
                 for (KPqxHalfEdge *h = lIn->twin; h && h != lOut && lSteps <= lLimit; h = h->prev->twin, ++lSteps)
-                    lGoing.insert(h->face);
+                    lGoing.push_back(h->face);
             }
         }
         lBegin += lCount;
     }
+    // Each face once, in address order.
+    std::sort(lGoing.begin(), lGoing.end(), std::less<KPqxMeshFace *>());
+    lGoing.erase(std::unique(lGoing.begin(), lGoing.end()), lGoing.end());
     for (KPqxMeshFace *F : lGoing)
         mesh->DeleteFace(F);
     return true;

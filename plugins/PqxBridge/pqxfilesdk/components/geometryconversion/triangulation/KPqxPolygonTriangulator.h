@@ -84,6 +84,15 @@ private:
     std::unique_ptr<KPqxHalfEdgeMesh> mesh;
     std::vector<KPqxMeshVertex *> vertexOfIndex;
     std::vector<KPqxHalfEdge *> scratchEdges;
+    /// An edge LegalizeEdge still has to test; throughTwin: the one opposite the point in the
+    /// face across the edge's twin, found when its turn comes.
+    struct PendingFlip
+    {
+        KPqxHalfEdge *edge;
+        bool throughTwin;
+    };
+    std::vector<PendingFlip> pendingFlips;
+    std::vector<KPqxMeshFace *> outerFaces;
     /// Flips left to the point being inserted.
     long long flipBudget = 0;
 };
