@@ -3,7 +3,7 @@
 // triangulate of the same polygons in a PolyMesh (no layer data). Inputs: a 1000 x 1000 quad
 // grid with normals by control point, an index-to-direct UV set by polygon vertex and direct
 // materials by polygon; the same grid with every fourth quad a hexagon; 100,000 concave
-// octagons. One thread; the peak resident size is printed.
+// octagons. One thread; five runs, medians of each step; the peak resident size is printed.
 #include "PqxSdkBench.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -118,24 +118,24 @@ void TriangulateBenchRun(benchmark::State &cState, const MeshInput &pInput)
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     KPqxMesh *lSource = TriangulateBenchMesh(lManager, pInput);
     KPqxGeometryConverter lConverter(lManager);
-    double lCopy = 0.0, lTable = 0.0, lCut = 0.0, lOpenMesh = 0.0;
+    std::vector<double> lCopies, lTables, lCuts, lOpenMeshes;
     for (auto _ : cState) {
         Clock::time_point t0 = Clock::now();
         KPqxMesh *lCopied = KPqxMesh::Create(lManager, "");
         lCopied->Copy(*lSource);
-        lCopy += Since(t0);
+        lCopies.push_back(Since(t0));
         lCopied->Destroy();
 
         t0 = Clock::now();
         KPqxMesh *lByTable = lConverter.BuildTriangulatedMeshByTable(*lSource);
-        lTable += Since(t0);
+        lTables.push_back(Since(t0));
         cState.counters["triangles"] = double(lByTable->GetPolygonCount());
         lByTable->Destroy();
 
         bool lStatus = false;
         t0 = Clock::now();
         KPqxMesh *lTriangulated = lConverter.BuildTriangulatedMesh(*lSource, lStatus);
-        lCut += Since(t0);
+        lCuts.push_back(Since(t0));
         lTriangulated->Destroy();
 
         OpenMesh::PolyMesh_ArrayKernelT<> lPolyMesh;
@@ -152,14 +152,15 @@ void TriangulateBenchRun(benchmark::State &cState, const MeshInput &pInput)
         }
         t0 = Clock::now();
         lPolyMesh.triangulate();
-        lOpenMesh += Since(t0);
+        lOpenMeshes.push_back(Since(t0));
         benchmark::DoNotOptimize(lPolyMesh.n_faces());
     }
-    const double n = double(cState.iterations());
-    cState.counters["copy_ms"] = 1000.0 * lCopy / n;
-    cState.counters["table_ms"] = 1000.0 * lTable / n;
-    cState.counters["triangulator_ms"] = 1000.0 * lCut / n;
-    cState.counters["openmesh_ms"] = 1000.0 * lOpenMesh / n;
+    const double lCopy = pqxbench::Median(lCopies), lTable = pqxbench::Median(lTables);
+    const double lCut = pqxbench::Median(lCuts), lOpenMesh = pqxbench::Median(lOpenMeshes);
+    cState.counters["copy_ms"] = 1000.0 * lCopy;
+    cState.counters["table_ms"] = 1000.0 * lTable;
+    cState.counters["triangulator_ms"] = 1000.0 * lCut;
+    cState.counters["openmesh_ms"] = 1000.0 * lOpenMesh;
     cState.counters["table/copy"] = lTable / lCopy;
     cState.counters["triangulator/copy"] = lCut / lCopy;
     cState.counters["peak_rss_mb"] = TriangulateBenchPeakRss();
@@ -170,18 +171,18 @@ void BM_TriangulateQuadGrid(benchmark::State &cState)
 {
     TriangulateBenchRun(cState, TriangulateBenchGrid(1000, false));
 }
-BENCHMARK(BM_TriangulateQuadGrid)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TriangulateQuadGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TriangulateGridWithHexagons(benchmark::State &cState)
 {
     TriangulateBenchRun(cState, TriangulateBenchGrid(1000, true));
 }
-BENCHMARK(BM_TriangulateGridWithHexagons)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TriangulateGridWithHexagons)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TriangulateConcaveOctagons(benchmark::State &cState)
 {
     TriangulateBenchRun(cState, TriangulateBenchOctagons(100000));
 }
-BENCHMARK(BM_TriangulateConcaveOctagons)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TriangulateConcaveOctagons)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

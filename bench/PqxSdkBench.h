@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -29,6 +30,18 @@ inline void Report(benchmark::State &cState, const char *pSdk, double fSdk, cons
     cState.counters[pSdk] = fSdk * fScale;
     cState.counters[pPlain] = fPlain * fScale;
     cState.counters["sdk/plain"] = fSdk / fPlain;
+}
+
+/// The middle value (the mean of the two middle ones for an even count); 0 for none. Fresh
+/// memory makes single runs of large operations swing by a factor of two, so ratios are taken
+/// between medians.
+inline double Median(std::vector<double> pValues)
+{
+    if (pValues.empty())
+        return 0.0;
+    std::sort(pValues.begin(), pValues.end());
+    const size_t lMiddle = pValues.size() / 2;
+    return pValues.size() % 2 ? pValues[lMiddle] : 0.5 * (pValues[lMiddle - 1] + pValues[lMiddle]);
 }
 
 /// Smooth values with some noise, as vertex positions are: deflate finds some repetition.

@@ -57,7 +57,9 @@ void KPqxRemapCopy(const KPqxRemapRole &pRole, int pFrom, int pTo)
     const KPqxLayerElementArrayStorage *lTo = pRole.mTo->GetStorage();
     if (!lFrom || !lTo || lFrom->GetItemSize() > cRemapItemBytes || lTo->GetItemSize() > cRemapItemBytes)
         return;
-    alignas(16) unsigned char lItem[cRemapItemBytes] = {};
+    // Only the bytes of the larger item are read or written; the rest needs no clearing.
+    alignas(16) unsigned char lItem[cRemapItemBytes];
+    std::memset(lItem, 0, std::max(lFrom->GetItemSize(), lTo->GetItemSize()));
     if (pRole.mPreset)
         std::memcpy(lItem, pRole.mPreset, pRole.mPresetSize);
     if (lFrom->HasBlock())
