@@ -429,4 +429,28 @@ TEST_F(PqxColladaReaderAnimation, ShortListsGiveOnlyTheKeysTheyHold)
     }
 }
 
+TEST_F(PqxColladaReaderAnimation, TheFixtureDocumentReadsItsClipsCurvesAndMatrices)
+{
+    ASSERT_TRUE(ReadFixtureFile("animation_clips_curves.dae"));
+    EXPECT_EQ(StackCount(), 2) << "\"run\" gets no stack: its only animation lands in \"walk\"";
+    KPqxNode *lMover = FindByColladaId("mover");
+    KPqxAnimCurve *lMove = Curve(lMover->LclTranslation, "X", "walk");
+    ASSERT_NE(lMove, nullptr);
+    ASSERT_EQ(lMove->GetKeyCount(), 3);
+    // Metres into centimetres, then the origin of the node added.
+    const float lValues[] = {1.0f, 201.0f, 101.0f};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FLOAT_EQ(lMove->GetKeyValue(k), lValues[k]) << k;
+    KPqxAnimCurve *lTurn = Curve(lMover->LclRotation, "Z", "walk");
+    ASSERT_NE(lTurn, nullptr);
+    EXPECT_EQ(lTurn->GetKeyCount(), 2);
+    EXPECT_EQ(lTurn->GetKeyInterpolation(0), 2u);
+    KPqxNode *lBaked = FindByColladaId("baked");
+    ASSERT_NE(Curve(lBaked->LclTranslation, "Z"), nullptr);
+    EXPECT_FLOAT_EQ(Curve(lBaked->LclTranslation, "Z")->GetKeyValue(1), 7.0f);
+    EXPECT_FLOAT_EQ(Curve(lBaked->LclScaling, "Y")->GetKeyValue(1), 2.0f);
+    EXPECT_TRUE(HasMessage("Warning: This interpolation type is not supported: CARDINAL It will be interpreted as BEZIER."));
+    EXPECT_TRUE(HasMessage("Warning: Matrix animation \"short\" does not hold 16 values per key; skipped."));
+}
+
 } // namespace pqx_collada_reader_animation_test

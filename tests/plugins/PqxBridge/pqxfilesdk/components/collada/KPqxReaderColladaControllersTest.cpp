@@ -319,4 +319,31 @@ TEST_F(PqxColladaReaderControllers, CyclicControllersAreRefused)
     }
 }
 
+TEST_F(PqxColladaReaderControllers, TheFixtureDocumentsReadWithTheirMessages)
+{
+    {
+        SCOPED_TRACE("skins and a morph");
+        ASSERT_TRUE(ReadFixtureFile("controllers_skin_morph.dae"));
+        KPqxGeometry *lBase = GeometryOf("body");
+        ASSERT_NE(lBase, nullptr);
+        EXPECT_EQ(GeometryOf("face"), lBase) << "the skin over the morph deforms the morph's base";
+        EXPECT_EQ(lBase->GetDeformerCount(KPqxDeformer::eBlendShape), 1);
+        ASSERT_EQ(lBase->GetDeformerCount(KPqxDeformer::eSkin), 1);
+        EXPECT_EQ(ClusterWeights("body"), (DaeWeights{{"J1", {{0, 1.0}, {1, 0.5}}}, {"J2", {{1, 0.5}}}, {"J3", {}}}));
+        EXPECT_EQ(mScene->GetPoseCount(), 3) << "one per node of the geometry";
+        KPqxAffineMatrix lLink;
+        SkinOf("body")->GetCluster(2)->GetTransformLinkMatrix(lLink);
+        EXPECT_TRUE(lLink == KPqxAffineMatrix()) << "a singular bind matrix gives the identity";
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Warning: Joint J3 has a singular bind matrix."});
+    }
+    SCOPED_TRACE("cycles and short lists");
+    ASSERT_TRUE(ReadFixtureFile("controllers_cyclic_short.dae"));
+    EXPECT_EQ(GeometryOf("a"), nullptr);
+    EXPECT_EQ(GeometryOf("b"), nullptr);
+    EXPECT_EQ(ClusterWeights("c"), (DaeWeights{{"j1", {{0, 1.0}}}}));
+    EXPECT_TRUE(HasMessage("ERROR: Cyclic controller reference \"self\"; skipped."));
+    EXPECT_TRUE(HasMessage("ERROR: Cyclic controller reference \"ping\"; skipped."));
+    EXPECT_TRUE(HasMessage("ERROR: There is no joint element with SID \"j2\""));
+}
+
 } // namespace pqx_collada_reader_controllers_test
