@@ -40,8 +40,25 @@ bool ReadWithOracle(const std::string &pPath, OracleScene &outScene, std::string
     outScene.mRoot = OracleNodeOf(*lScene->mRootNode, outScene.mNodes);
     outScene.mMeshes = int(lScene->mNumMeshes);
     for (unsigned i = 0; i < lScene->mNumMeshes; ++i) {
-        outScene.mFaces += int(lScene->mMeshes[i]->mNumFaces);
-        outScene.mVertices += int(lScene->mMeshes[i]->mNumVertices);
+        const aiMesh &lMesh = *lScene->mMeshes[i];
+        outScene.mFaces += int(lMesh.mNumFaces);
+        outScene.mVertices += int(lMesh.mNumVertices);
+        for (unsigned b = 0; b < lMesh.mNumBones; ++b)
+            outScene.mBones[lMesh.mName.C_Str()].push_back({lMesh.mBones[b]->mName.C_Str(), int(lMesh.mBones[b]->mNumWeights)});
+    }
+    for (unsigned a = 0; a < lScene->mNumAnimations; ++a) {
+        const aiAnimation &lAnimation = *lScene->mAnimations[a];
+        const double lTicks = lAnimation.mTicksPerSecond > 0.0 ? lAnimation.mTicksPerSecond : 1.0;
+        for (unsigned c = 0; c < lAnimation.mNumChannels; ++c) {
+            const aiNodeAnim &lChannel = *lAnimation.mChannels[c];
+            std::set<double> &lTimes = outScene.mKeyTimes[lChannel.mNodeName.C_Str()];
+            for (unsigned k = 0; k < lChannel.mNumPositionKeys; ++k)
+                lTimes.insert(lChannel.mPositionKeys[k].mTime / lTicks);
+            for (unsigned k = 0; k < lChannel.mNumRotationKeys; ++k)
+                lTimes.insert(lChannel.mRotationKeys[k].mTime / lTicks);
+            for (unsigned k = 0; k < lChannel.mNumScalingKeys; ++k)
+                lTimes.insert(lChannel.mScalingKeys[k].mTime / lTicks);
+        }
     }
     outScene.mMaterials = int(lScene->mNumMaterials);
     outScene.mCameras = int(lScene->mNumCameras);

@@ -3,6 +3,8 @@
 // assimp. Files are read without post-processing, so that every polygon corner is one vertex
 // and the faces are the file's polygons.
 #include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,13 @@ struct OracleLight
     std::array<double, 3> mColor{};
 };
 
+/// A bone of a mesh: the node it names and how many vertex weights it holds.
+struct OracleBone
+{
+    std::string mName;
+    int mWeights = 0;
+};
+
 /// What the oracle read from a file. The node count leaves out the root.
 struct OracleScene
 {
@@ -52,6 +61,11 @@ struct OracleScene
     std::vector<std::string> mLightNames;
     std::vector<OracleMaterial> mMaterialList;
     std::vector<OracleLight> mLightList;
+    /// The key times, in seconds, of each node the animations move: every position, rotation
+    /// and scaling key of every channel of every animation.
+    std::map<std::string, std::set<double>> mKeyTimes;
+    /// The bones of each mesh that has any, by mesh name.
+    std::map<std::string, std::vector<OracleBone>> mBones;
 };
 
 /// False, with the oracle's error text, when it cannot read the file.

@@ -3,8 +3,9 @@ into the folder given as the first argument, and prints the names it wrote, one 
 
 The documents cover triangles, polylist and polygons sets, a node tree with matrix, translate,
 rotate, scale and lookat transforms, an instanced library node, a camera and a light, a material
-with an image texture, one animation and one skin controller (these two are written as text and
-loaded back through pycollada, which builds neither), and copies of one document re-encoded as
+with an image texture, a translate-channel, a whole-translate and a matrix-sampled animation, a
+skin over lines, a two-joint skin and a morph (these are written as text and loaded back
+through pycollada, which builds none of them), and copies of one document re-encoded as
 UTF-16 and with a UTF-8 byte-order mark.
 """
 import os
@@ -164,6 +165,141 @@ SKIN_DOCUMENT = """<?xml version="1.0" encoding="utf-8"?>
 """
 
 
+MATRIX_DOCUMENT = """<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <library_animations>
+    <animation id="baked">
+      <source id="baked-input"><float_array id="baked-input-array" count="3">0 0.5 1.25</float_array>
+        <technique_common><accessor source="#baked-input-array" count="3"><param name="TIME" type="float"/></accessor>
+        </technique_common></source>
+      <source id="baked-output"><float_array id="baked-output-array" count="48">1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1
+        1 0 0 2 0 1 0 0 0 0 1 0 0 0 0 1 2 0 0 4 0 2 0 1 0 0 2 0 0 0 0 1</float_array>
+        <technique_common><accessor source="#baked-output-array" count="3" stride="16"><param name="TRANSFORM" type="float4x4"/></accessor>
+        </technique_common></source>
+      <source id="baked-interpolation"><Name_array id="baked-interpolation-array" count="3">LINEAR LINEAR LINEAR</Name_array>
+        <technique_common><accessor source="#baked-interpolation-array" count="3"><param name="INTERPOLATION" type="name"/></accessor>
+        </technique_common></source>
+      <sampler id="baked-sampler"><input semantic="INPUT" source="#baked-input"/><input semantic="OUTPUT" source="#baked-output"/>
+        <input semantic="INTERPOLATION" source="#baked-interpolation"/></sampler>
+      <channel source="#baked-sampler" target="sampled/transform"/>
+    </animation>
+  </library_animations>
+  <library_visual_scenes><visual_scene id="scene0">
+    <node id="sampled" name="sampled"><matrix sid="transform">1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</matrix></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#scene0"/></scene>
+</COLLADA>
+"""
+
+TRANSLATE_DOCUMENT = """<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <library_animations>
+    <animation id="slide">
+      <source id="slide-input"><float_array id="slide-input-array" count="4">0 1 2 3</float_array>
+        <technique_common><accessor source="#slide-input-array" count="4"><param name="TIME" type="float"/></accessor>
+        </technique_common></source>
+      <source id="slide-output"><float_array id="slide-output-array" count="12">0 0 0 1 2 3 2 0 1 0 0 0</float_array>
+        <technique_common><accessor source="#slide-output-array" count="4" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/></accessor>
+        </technique_common></source>
+      <sampler id="slide-sampler"><input semantic="INPUT" source="#slide-input"/><input semantic="OUTPUT" source="#slide-output"/></sampler>
+      <channel source="#slide-sampler" target="slider/translate"/>
+    </animation>
+    <animation id="spin">
+      <source id="spin-input"><float_array id="spin-input-array" count="2">0.5 2.5</float_array>
+        <technique_common><accessor source="#spin-input-array" count="2"><param name="TIME" type="float"/></accessor>
+        </technique_common></source>
+      <source id="spin-output"><float_array id="spin-output-array" count="2">0 180</float_array>
+        <technique_common><accessor source="#spin-output-array" count="2"><param name="ANGLE" type="float"/></accessor>
+        </technique_common></source>
+      <sampler id="spin-sampler"><input semantic="INPUT" source="#spin-input"/><input semantic="OUTPUT" source="#spin-output"/></sampler>
+      <channel source="#spin-sampler" target="slider/rotateY.ANGLE"/>
+    </animation>
+  </library_animations>
+  <library_visual_scenes><visual_scene id="scene0">
+    <node id="slider" name="slider"><translate sid="translate">0 0 0</translate><rotate sid="rotateY">0 1 0 0</rotate></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#scene0"/></scene>
+</COLLADA>
+"""
+
+SKIN_TWO_JOINTS_DOCUMENT = """<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <library_geometries>
+    <geometry id="quad" name="quad"><mesh>
+      <source id="quad-points"><float_array id="quad-points-array" count="18">0 0 0 1 0 0 1 1 0 0 2 0 1 2 0 0 1 0</float_array>
+        <technique_common><accessor source="#quad-points-array" count="6" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/></accessor>
+        </technique_common></source>
+      <vertices id="quad-vertices"><input semantic="POSITION" source="#quad-points"/></vertices>
+      <triangles count="2"><input semantic="VERTEX" source="#quad-vertices" offset="0"/><p>0 1 2 3 4 5</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+  <library_controllers>
+    <controller id="quad-skin"><skin source="#quad">
+      <bind_shape_matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bind_shape_matrix>
+      <source id="quad-joints"><Name_array id="quad-joints-array" count="2">hip knee</Name_array>
+        <technique_common><accessor source="#quad-joints-array" count="2"><param name="JOINT" type="name"/></accessor>
+        </technique_common></source>
+      <source id="quad-binds"><float_array id="quad-binds-array" count="32">1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1
+        1 0 0 0 0 1 0 -1 0 0 1 0 0 0 0 1</float_array>
+        <technique_common><accessor source="#quad-binds-array" count="2" stride="16"><param name="TRANSFORM" type="float4x4"/></accessor>
+        </technique_common></source>
+      <source id="quad-weights"><float_array id="quad-weights-array" count="4">1 0.5 0.5 0.25</float_array>
+        <technique_common><accessor source="#quad-weights-array" count="4"><param name="WEIGHT" type="float"/></accessor>
+        </technique_common></source>
+      <joints><input semantic="JOINT" source="#quad-joints"/><input semantic="INV_BIND_MATRIX" source="#quad-binds"/></joints>
+      <vertex_weights count="6"><input semantic="JOINT" source="#quad-joints" offset="0"/>
+        <input semantic="WEIGHT" source="#quad-weights" offset="1"/>
+        <vcount>1 1 2 1 1 2</vcount><v>0 0 0 0 0 1 1 2 1 0 1 0 0 3 1 0</v></vertex_weights>
+    </skin></controller>
+  </library_controllers>
+  <library_visual_scenes><visual_scene id="scene0">
+    <node id="hip" sid="hip" name="hip" type="JOINT"><node id="knee" sid="knee" name="knee" type="JOINT"><translate>0 1 0</translate></node></node>
+    <node id="legs" name="legs"><instance_controller url="#quad-skin"><skeleton>#hip</skeleton></instance_controller></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#scene0"/></scene>
+</COLLADA>
+"""
+
+MORPH_DOCUMENT = """<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <library_geometries>
+    <geometry id="quad" name="quad"><mesh>
+      <source id="quad-points"><float_array id="quad-points-array" count="18">0 0 0 1 0 0 1 1 0 0 2 0 1 2 0 0 1 0</float_array>
+        <technique_common><accessor source="#quad-points-array" count="6" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/></accessor>
+        </technique_common></source>
+      <vertices id="quad-vertices"><input semantic="POSITION" source="#quad-points"/></vertices>
+      <triangles count="2"><input semantic="VERTEX" source="#quad-vertices" offset="0"/><p>0 1 2 3 4 5</p></triangles>
+    </mesh></geometry>
+    <geometry id="quad-bent" name="quad-bent"><mesh>
+      <source id="bent-points"><float_array id="bent-points-array" count="18">0 0 0 1 0 0 1 1 1 0 2 1 1 2 1 0 1 1</float_array>
+        <technique_common><accessor source="#bent-points-array" count="6" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/></accessor>
+        </technique_common></source>
+      <vertices id="bent-vertices"><input semantic="POSITION" source="#bent-points"/></vertices>
+      <triangles count="2"><input semantic="VERTEX" source="#bent-vertices" offset="0"/><p>0 1 2 3 4 5</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+  <library_controllers>
+    <controller id="bend-morph"><morph source="#quad-bent" method="NORMALIZED">
+      <source id="bend-targets"><IDREF_array id="bend-targets-array" count="1">quad</IDREF_array>
+        <technique_common><accessor source="#bend-targets-array" count="1"><param name="MORPH_TARGET" type="IDREF"/></accessor>
+        </technique_common></source>
+      <source id="bend-weights"><float_array id="bend-weights-array" count="1">0.5</float_array>
+        <technique_common><accessor source="#bend-weights-array" count="1"><param name="MORPH_WEIGHT" type="float"/></accessor>
+        </technique_common></source>
+      <targets><input semantic="MORPH_TARGET" source="#bend-targets"/><input semantic="MORPH_WEIGHT" source="#bend-weights"/></targets>
+    </morph></controller>
+  </library_controllers>
+  <library_visual_scenes><visual_scene id="scene0">
+    <node id="bend" name="bend"><instance_controller url="#bend-morph"/></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#scene0"/></scene>
+</COLLADA>
+"""
+
 def text_document(path, text):
     with open(path, "w", encoding="utf-8") as out:
         out.write(text)
@@ -187,6 +323,10 @@ def main():
     camera_light_document(name("camera_light.dae"))
     text_document(name("animation.dae"), ANIMATION_DOCUMENT)
     text_document(name("skin.dae"), SKIN_DOCUMENT)
+    text_document(name("matrix_animation.dae"), MATRIX_DOCUMENT)
+    text_document(name("translate_animation.dae"), TRANSLATE_DOCUMENT)
+    text_document(name("skin_two_joints.dae"), SKIN_TWO_JOINTS_DOCUMENT)
+    text_document(name("morph.dae"), MORPH_DOCUMENT)
     with open(os.path.join(folder, "node_tree.dae"), "rb") as original:
         text = original.read().decode("utf-8")
     with open(name("node_tree_utf16.dae"), "wb") as out:

@@ -1,8 +1,7 @@
 #pragma once
 /// \file DaeWrappers.h
 /// Small wrappers of COLLADA elements that the readers and writers build on: an element's text
-/// with a read cursor, an element with its id and asset unit read on demand, and the sampled
-/// data of one animation curve.
+/// with a read cursor and an element with its id and asset unit read on demand.
 
 #include "core/string/KString.h"
 
@@ -61,33 +60,6 @@ private:
     xmlNode *mElement = nullptr;
     KString *mId = nullptr;
     KPqxSystemUnit *mUnit = nullptr;
-};
-
-/// One array of sampled animation values and how many values make one key.
-template <typename T>
-struct DaeAnimationValues
-{
-    T *mArray = nullptr;
-    int mValuesPerKey = 0;
-};
-
-/// The sampled data of one COLLADA animation curve. It is built empty; the animation reader and
-/// writer that fill the arrays also release them (the element's end does not).
-class DaeAnimationElement : public DaeElement
-{
-public:
-    DaeAnimationElement() = default;
-    ~DaeAnimationElement() override = default;
-
-    /// The number of output values per key.
-    int GetOutputValuesPerKey() const { return mOutputs.mValuesPerKey; }
-
-    int mKeyCount = 0;
-    double *mKeyTimes = nullptr;
-    DaeAnimationValues<double> mOutputs;
-    DaeAnimationValues<KString> mInterpolations;
-    DaeAnimationValues<double> mInTangents;
-    DaeAnimationValues<double> mOutTangents;
 };
 
 } // namespace pqxsdk_2012_0

@@ -89,6 +89,7 @@ void KPqxReaderCollada::ForgetOpenedDocument()
         KPqxDelete(mTakeInfos[i]);
     mTakeInfos.Clear();
     mClips.clear();
+    mDefaultAnimLayer = nullptr;
     // The settings and information objects belong to the manager (and may be a scene's by
     // now): they are only no longer this document's.
     mGlobalSettings = nullptr;
@@ -205,6 +206,8 @@ void KPqxReaderCollada::FreeDocument()
     mIdIndex.clear();
     mSourceIndex.clear();
     mAnimationIndex.clear();
+    mSkins.clear();
+    mControllersReading.clear();
 }
 
 } // namespace pqxsdk_2012_0

@@ -152,7 +152,16 @@ protected:
     /// The unit of a "unit" element; a "meter" that is no positive finite number is warned of
     /// and read as one metre.
     void ReadUnit(const xmlNode *pUnit, KPqxSystemUnit &outUnit);
+    /// A take and a clip record per "animation_clip", with the ids of the animations it
+    /// instances.
     void ReadAnimationClips(xmlNode *pRoot);
+    /// The layer "Layer0" of the stack of the first clip that instances the animation, else of
+    /// the stack "Take 001"; each made at its first need.
+    KPqxAnimLayer *GetClipLayer(const KString &pAnimationId);
+    /// The unit of the document's asset; without one, the scene's.
+    KPqxSystemUnit GetDocumentUnit() const;
+    /// The factor from the unit of the animation's own asset to the document unit; 1 without.
+    double GetAnimationUnitFactor(xmlNode *pAnimation);
     /// The scene's name, its nodes under the root, the extras, the look-at targets, and the
     /// nodes converted to the document unit from a unit of the visual scene's own.
     bool ReadVisualScene(xmlNode *pVisualScene);
@@ -194,7 +203,17 @@ protected:
     /// input source that is not in the mesh or an offset out of bounds. A polygon with an index
     /// outside what it names is dropped and the drops are reported once.
     bool ReadPolygons(xmlNode *pMeshElement, KPqxMesh *pMesh, const SymbolList &pSymbols);
+    /// The geometry a controller deforms, read once and kept (also when null): a morph's base
+    /// with its blend shape, a skin's geometry, its skin recorded for binding after the scene.
+    /// Null, reported, for a controller that is read again while it is being read.
     KPqxNodeAttribute *GetController(const KString &pId, const SymbolList &pSymbols);
+    /// The base geometry with a blend shape of a channel per readable target; the deformed
+    /// geometry unchanged for a morph of another controller; null without a base.
+    KPqxGeometry *ReadMorph(xmlNode *pMorph, const SymbolList &pSymbols);
+    /// The skin of the recorded skin element on its geometry: a cluster per joint found with
+    /// its weights, and with a bind shape and inverse bind matrices a bind pose per node of the
+    /// geometry. False when the geometry was never read.
+    bool BindSkin(xmlNode *pSkin);
 
     /// The node element's transform elements onto the node: mapped onto its pivot transform
     /// when they fit it, otherwise multiplied into one matrix and split into translation,
@@ -253,6 +272,10 @@ protected:
     std::map<KString, std::vector<xmlNode *>> mAnimationIndex;
     DaeSourceMap mSourceIndex;
     std::vector<Clip> mClips;
+    /// The skins to bind after the visual scene, by controller id, and the controllers being
+    /// read.
+    std::map<KString, xmlNode *> mSkins;
+    std::set<KString> mControllersReading;
     std::map<KString, KPqxNode *> mNodesById;
     std::map<KString, KPqxNode *> mNodesBySid;
     std::map<KPqxNode *, KString> mTargetIds;

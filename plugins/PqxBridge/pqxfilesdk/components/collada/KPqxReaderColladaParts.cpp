@@ -4,25 +4,6 @@
 
 namespace pqxsdk_2012_0 {
 
-void KPqxReaderCollada::ReadAnimationClips(xmlNode *)
-{
-}
-
-KPqxNodeAttribute *KPqxReaderCollada::GetController(const KString &, const SymbolList &)
-{
-    return nullptr;
-}
-
-bool KPqxReaderCollada::ImportPropertyAnimation(KPqxProperty &, const KString &, const char *)
-{
-    return false;
-}
-
-bool KPqxReaderCollada::ImportMatrixAnimation(KPqxNode *, const KString &)
-{
-    return false;
-}
-
 KPqxObject *KPqxReaderCollada::ReadShaderImport(xmlNode *)
 {
     return nullptr;

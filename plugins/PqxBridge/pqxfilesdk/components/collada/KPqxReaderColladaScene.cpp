@@ -81,11 +81,7 @@ bool KPqxReaderCollada::ReadVisualScene(xmlNode *pVisualScene)
 {
     const KString lId = DaeGetAttribute(pVisualScene, "id");
     DaeSetObjectNameAndId(mScene, DaeGetAttribute(pVisualScene, "name"), lId);
-    KPqxGlobalSettings *lSettings = mScene->GetGlobalSettings();
-    // Without an asset the document unit is the scene's own.
-    const KPqxSystemUnit lDocumentUnit = mGlobalSettings ? mGlobalSettings->GetSystemUnit()
-                                         : lSettings       ? lSettings->GetSystemUnit()
-                                                           : KPqxSystemUnit();
+    const KPqxSystemUnit lDocumentUnit = GetDocumentUnit();
     KPqxSystemUnit lSceneUnit = lDocumentUnit;
     for (xmlNode *lChild = pVisualScene->children; lChild; lChild = lChild->next) {
         if (lChild->type != XML_ELEMENT_NODE || !lChild->name)
@@ -114,6 +110,9 @@ bool KPqxReaderCollada::ReadVisualScene(xmlNode *pVisualScene)
             ReportError(KString("Structure ") + reinterpret_cast<const char *>(lChild->name) + " unknown");
         }
     }
+    // Skins bind once their joints, which may come later in the scene, are all read.
+    for (const auto &lSkin : mSkins)
+        BindSkin(lSkin.second);
     for (const auto &[lNode, lTargetId] : mTargetIds) {
         const auto lTarget = mNodesById.find(lTargetId);
         if (lTarget != mNodesById.end())

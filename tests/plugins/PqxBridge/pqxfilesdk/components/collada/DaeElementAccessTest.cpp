@@ -1,6 +1,7 @@
 // Finding elements, reading attributes, ids and references of a COLLADA tree; units, object
 // names and ids, layer element kinds and messages; and the element wrappers with their caches.
 // Every string taken from libxml2 is given back (the counting handlers balance).
+#include "collada/DaeAnimationElement.h"
 #include "collada/DaeAttributes.h"
 #include "collada/DaeMessages.h"
 #include "collada/DaeNavigation.h"

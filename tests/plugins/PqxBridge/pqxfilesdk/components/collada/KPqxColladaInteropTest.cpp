@@ -1,12 +1,17 @@
 // COLLADA documents written by independent implementations, read by the reader and by an
 // independent reader: pycollada's corpus and the scenes assimp writes. Nodes, meshes, polygons
 // and corners, the nodes' local transforms, the materials with their diffuse colours and
-// textures, the cameras, and the lights with their types and colours equal what the
+// textures, the cameras, the lights with their types and colours, the animations with the key
+// times of each animated node, and the joints and weights of each skinned mesh equal what the
 // independent reader finds, but for the differences listed with their reasons; pycollada finds
 // the same geometry and node counts.
 #include "DaeNodeReadingFixture.h"
 
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
 #include "core/math/KPqxAffineMatrix.h"
+#include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
@@ -55,9 +60,14 @@ const InteropDifference cInteropDifferences[] = {
     {"node_tree_bom.dae", "node viewer", "a lookat places camera nodes only"},
     {"node_tree_utf16.dae", "oracle", "the independent reader reads no UTF-16 document"},
     {"skin.dae", "material DefaultMaterial", "the oracle gives the skinned lines, which bind no material, one of its own"},
-    {"skin.dae", "meshes", "skin controllers are not read yet, and lines become no mesh"},
-    {"skin.dae", "polygons", "skin controllers are not read yet, and lines become no mesh"},
-    {"skin.dae", "corners", "skin controllers are not read yet, and lines become no mesh"},
+    {"skin.dae", "meshes", "lines become no mesh"},
+    {"skin.dae", "polygons", "lines become no mesh"},
+    {"skin.dae", "corners", "lines become no mesh"},
+    {"skin.dae", "skins", "the oracle weights every corner of the lines, which share their middle point; ours every point"},
+    {"skin_two_joints.dae", "material DefaultMaterial", "the oracle gives a mesh that binds no material one of its own"},
+    {"morph.dae", "meshes", "the morph target is a geometry no node instances"},
+    {"morph.dae", "polygons", "the independent reader gives the morphed mesh no faces"},
+    {"morph.dae", "corners", "the independent reader gives the morphed mesh no faces"},
 };
 
 bool InteropDiffers(const std::string &pFile, const std::string &pWhat)
@@ -172,6 +182,8 @@ protected:
                     EXPECT_NEAR(lFound->second[i][k], lMatrices[i][k], 1e-4) << "node " << lNode << " element " << k;
         }
         CompareShading(lName, lOracle);
+        CompareAnimation(lName, lOracle);
+        CompareSkins(lName, lOracle);
         return lOurs;
     }
 
@@ -248,6 +260,81 @@ protected:
         EXPECT_EQ(int(lLights.size()), lOracleLights) << "lights";
     }
 
+    /// Every key time, in seconds, of the translation, rotation and scaling curves of each
+    /// node below the node, over every stack, by node name.
+    void CollectKeyTimes(KPqxNode *pNode, std::map<std::string, std::set<double>> &ioTimes) const
+    {
+        static const char *const cChannels[3] = {"X", "Y", "Z"};
+        const int lStacks = mScene->RootProperty.GetSrcObjectCountOfClass(KPqxAnimStack::ClassId);
+        for (int i = 0; i < pNode->GetChildCount(); ++i) {
+            KPqxNode *lChild = pNode->GetChild(i);
+            for (int s = 0; s < lStacks; ++s) {
+                auto *lStack = static_cast<KPqxAnimStack *>(mScene->RootProperty.GetSrcObjectOfClass(KPqxAnimStack::ClassId, s));
+                KPqxAnimLayer *lLayer = lStack->GetMemberCount() > 0 ? KPqxCast<KPqxAnimLayer>(lStack->GetMember(0)) : nullptr;
+                for (KPqxProperty *lProperty : {static_cast<KPqxProperty *>(&lChild->LclTranslation),
+                                                static_cast<KPqxProperty *>(&lChild->LclRotation),
+                                                static_cast<KPqxProperty *>(&lChild->LclScaling)})
+                    for (const char *lChannel : cChannels)
+                        if (KPqxAnimCurve *lCurve =
+                                lLayer ? lProperty->GetCurve(lLayer, lProperty->GetName().BufferConst(), lChannel) : nullptr)
+                            for (int k = 0; k < lCurve->GetKeyCount(); ++k)
+                                ioTimes[lChild->GetName()].insert(lCurve->GetKeyTime(k).ToSeconds());
+            }
+            CollectKeyTimes(lChild, ioTimes);
+        }
+    }
+    /// The number of stacks against the oracle's animations, and the key times of each node.
+    void CompareAnimation(const std::string &pFile, const OracleScene &pOracle)
+    {
+        const int lStacks = mScene->RootProperty.GetSrcObjectCountOfClass(KPqxAnimStack::ClassId);
+        if (InteropDiffers(pFile, "animations")) {
+            EXPECT_NE(lStacks, pOracle.mAnimations) << "animations now agree: drop the listed difference";
+        } else {
+            EXPECT_EQ(lStacks, pOracle.mAnimations) << "animation stacks";
+        }
+        std::map<std::string, std::set<double>> lOurs;
+        CollectKeyTimes(Root(), lOurs);
+        for (const auto &[lNode, lTimes] : pOracle.mKeyTimes) {
+            SCOPED_TRACE("key times of " + lNode);
+            ++mComparedAnimatedNodes;
+            const std::set<double> &lOurTimes = lOurs[lNode];
+            ASSERT_EQ(lOurTimes.size(), lTimes.size()) << ::testing::PrintToString(lOurTimes);
+            auto lOur = lOurTimes.begin();
+            for (const double lTime : lTimes)
+                EXPECT_NEAR(*lOur++, lTime, 1e-6);
+        }
+        for (const auto &[lNode, lTimes] : lOurs)
+            EXPECT_TRUE(pOracle.mKeyTimes.count(lNode)) << lNode << " is animated only in ours";
+    }
+    /// Per skinned mesh, its joints with weights and their weight counts against the oracle's
+    /// bones.
+    void CompareSkins(const std::string &pFile, const OracleScene &pOracle)
+    {
+        std::map<std::string, std::map<std::string, int>> lOurs, lOracle;
+        const int lSkins = mScene->RootProperty.GetSrcObjectCountOfClass(KPqxSkin::ClassId);
+        for (int i = 0; i < lSkins; ++i) {
+            auto *lSkin = static_cast<KPqxSkin *>(mScene->RootProperty.GetSrcObjectOfClass(KPqxSkin::ClassId, i));
+            if (!lSkin->GetGeometry())
+                continue;
+            for (int c = 0; c < lSkin->GetClusterCount(); ++c)
+                if (lSkin->GetCluster(c)->GetControlPointIndicesCount() > 0)
+                    lOurs[lSkin->GetGeometry()->GetName()][lSkin->GetCluster(c)->GetLink()->GetName()] =
+                        lSkin->GetCluster(c)->GetControlPointIndicesCount();
+        }
+        for (const auto &[lMesh, lBones] : pOracle.mBones)
+            for (const OracleBone &lBone : lBones)
+                lOracle[lMesh][lBone.mName] = lBone.mWeights;
+        mComparedSkins += int(lOracle.size());
+        if (InteropDiffers(pFile, "skins")) {
+            EXPECT_NE(lOurs, lOracle) << "skins now agree: drop the listed difference";
+        } else {
+            EXPECT_EQ(lOurs, lOracle) << "joints and weight entries by mesh";
+        }
+    }
+
+    /// The animated nodes and skinned meshes compared, over every file.
+    int mComparedAnimatedNodes = 0;
+    int mComparedSkins = 0;
     /// The nodes whose transforms were compared, over every file.
     int mComparedNodes = 0;
 };
@@ -286,6 +373,8 @@ TEST_F(PqxColladaInterop, TheIndependentCorpusReadsAsTheIndependentReaderReadsIt
         }
     }
     EXPECT_GT(mComparedNodes, 10);
+    EXPECT_GE(mComparedAnimatedNodes, 3);
+    EXPECT_GE(mComparedSkins, 1);
 }
 
 TEST_F(PqxColladaInterop, ScenesTheIndependentLibraryWritesReadWithItsCounts)
