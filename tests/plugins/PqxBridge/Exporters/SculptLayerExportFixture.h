@@ -5,6 +5,7 @@
 
 #include "PqxBridge/Exporters/MeshExporter.h"
 
+#include "TC.h"
 #include "foundation/XTransformation.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace kalvex::test {
@@ -37,7 +39,8 @@ class SculptLayerExportFixture : public PqxNodeExportFixture
 protected:
     /// "Head" below its own transformation in the application scene: a 2 × 2 quad grid
     /// subdivided twice, level 2 active with every face selected; its positions are the base.
-    XSubdivisionLevel *AddHead(XGeometry *pGeometry = nullptr)
+    /// With bTCs each face of level 0 has its own four coordinates, all in the first tile.
+    XSubdivisionLevel *AddHead(XGeometry *pGeometry = nullptr, bool bTCs = false)
     {
         auto *pPlacement = new XTransformation();
         m_cApplicationScene.AddChild(pPlacement);
@@ -45,7 +48,19 @@ protected:
         pPlacement->AddChild(m_pHead);
         m_pHead->SetName(QStringLiteral("Head"));
         m_pHead->SetMaterial(nullptr);
-        m_pHead->AddLevel(MakeLevel(Grid(2, 2)).release(), false);
+        std::unique_ptr<XSubdivisionLevel> pBase = MakeLevel(Grid(2, 2));
+        if (bTCs)
+        {
+            pBase->SetTCCount(pBase->FaceCount() * 4);
+            for (unsigned f = 0; f < pBase->FaceCount(); ++f)
+                for (unsigned k = 0; k < 4; ++k)
+                {
+                    pBase->VertexTC(f * 4 + k) = TC(0.1f + 0.2f * float(f) + (k == 1 || k == 2 ? 0.15f : 0.0f),
+                                                    0.2f + (k >= 2 ? 0.15f : 0.0f));
+                    pBase->SetQuadTCI(f, k, f * 4 + k);
+                }
+        }
+        m_pHead->AddLevel(pBase.release(), false);
         for (int i = 0; i < 2; ++i)
             m_pHead->GetHighestLevel()->MapNextLevel(true);
         XSubdivisionLevel *pLevel = m_pHead->GetLevel(2);
