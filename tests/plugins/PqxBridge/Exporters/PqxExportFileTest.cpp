@@ -3,8 +3,8 @@
 #include "SculptLayerExportFixture.h"
 
 #include "render/XCamera.h"
+#include "gui/CurrentScene.h"
 #include "scene/XScene.h"
-#include "scene/XSceneServices.h"
 #include "support/pqx/PqxSceneSnapshot.h"
 
 #include "fileio/KPqxImporter.h"
@@ -229,17 +229,8 @@ using PqxExportFile = SculptLayerExportFixture;
 
 TEST_F(PqxExportFile, AQuadMeshWithLayersAndACameraIsWrittenAndReadBackAsBuilt)
 {
-    XScene *pApplicationScene = new XScene();
-    detail::MakeSceneCurrent(pApplicationScene);
-    struct SceneEnd
-    {
-        XScene *m_pScene;
-        ~SceneEnd()
-        {
-            detail::MakeSceneCurrent(nullptr);
-            delete m_pScene;
-        }
-    } cSceneEnd{pApplicationScene};
+    CurrentScene cCurrent;
+    XScene *pApplicationScene = XScene::Current();
     pApplicationScene->CreateDefaultCameras();
     pApplicationScene->AddCamera(new XCamera())->SetName(QStringLiteral("Shot"));
 

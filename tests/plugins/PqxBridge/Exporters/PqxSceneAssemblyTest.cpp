@@ -8,10 +8,10 @@
 
 #include "ClassDesc.h"
 #include "foundation/XTransformation.h"
+#include "gui/CurrentScene.h"
 #include "mesh/XGeometry.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
-#include "scene/XSceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestLevels.h"
 #include "support/TestMeshes.h"
@@ -34,21 +34,6 @@
 namespace kalvex::test::pqxassembly {
 
 namespace {
-
-/// The scene made current for the test, ended with it.
-class AssemblyCurrentScene
-{
-public:
-    AssemblyCurrentScene() : m_pScene(new XScene()) { detail::MakeSceneCurrent(m_pScene); }
-    ~AssemblyCurrentScene()
-    {
-        detail::MakeSceneCurrent(nullptr);
-        delete m_pScene;
-    }
-    AssemblyCurrentScene(const AssemblyCurrentScene &) = delete;
-    AssemblyCurrentScene &operator=(const AssemblyCurrentScene &) = delete;
-    XScene *m_pScene;
-};
 
 /// Sets the environment variable for the test's duration, or removes it.
 class AxisPassEnvironment
@@ -187,11 +172,11 @@ TEST_F(PqxSceneAssembly, TheScenesCamerasOtherThanTheFourStandardViewsAreExporte
     for (const CameraRow &cRow : aRows)
     {
         SCOPED_TRACE(cRow.m_pCase);
-        AssemblyCurrentScene cCurrent;
-        cCurrent.m_pScene->CreateDefaultCameras();
+        CurrentScene cCurrent;
+        XScene::Current()->CreateDefaultCameras();
         if (cRow.m_bOwnCameras)
             for (const char *pName : {"perspective", "Shot", "Top 2"})
-                cCurrent.m_pScene->AddCamera(new XCamera())->SetName(QString::fromLatin1(pName));
+                XScene::Current()->AddCamera(new XCamera())->SetName(QString::fromLatin1(pName));
         *PqxExportPreferences::s_cExportCameras->m_pAttribute = cRow.m_bExportCameras;
         pqxsdk_2012_0::KPqxScene *pScene = pqxsdk_2012_0::KPqxScene::Create(Manager(), "");
         std::unique_ptr<PqxExportOptions> pContext(static_cast<PqxExportOptions *>(PqxExportOptions::CreateInstances(1)));
