@@ -25,6 +25,7 @@
 #include <QtCore/QCoreApplication>
 
 #include <memory>
+#include <vector>
 
 namespace kalvex {
 
@@ -209,9 +210,17 @@ pqxsdk_2012_0::KPqxMesh *MeshExporter::BuildMesh(const Mesh &cMesh, PqxExportOpt
         return nullptr;
     cProgress.Step();
 
+    // The polygons are gathered first and handed over in one call: built corner by corner, the
+    // SDK mesh would redo its per-polygon bookkeeping for every corner.
     if (!pSdkMesh->ReservePolygons(int(cCounts.m_iPolygons), int(cCounts.m_iPolygonVertices)))
         return nullptr;
     const bool bTC = cMesh.HasTC();
+    std::vector<int32_t> aCorners, aCornerTCs, aTiles;
+    aCorners.reserve(cCounts.m_iPolygonVertices);
+    if (bTC)
+        aCornerTCs.reserve(cCounts.m_iPolygonVertices);
+    if (cMaterials.PerTile())
+        aTiles.reserve(cCounts.m_iPolygons);
     bool bMaterialsFound = true;
     ForEachExportedPolygon(cMesh, [&](const ExportedPolygon &cPolygon) {
         if (!bMaterialsFound)
@@ -222,18 +231,40 @@ pqxsdk_2012_0::KPqxMesh *MeshExporter::BuildMesh(const Mesh &cMesh, PqxExportOpt
             bMaterialsFound = false;
             return;
         }
-        pSdkMesh->BeginPolygon(iMaterial, -1, -1, true);
+        if (cMaterials.PerTile())
+            aTiles.push_back(iMaterial);
         const unsigned iCorners = cPolygon.CornerCount(cMesh);
         for (unsigned k = 0; k < iCorners; ++k)
         {
-            const unsigned t = bTC ? cPolygon.TCIndex(cMesh, k) : 0;
-            const int iTC = !bTC ? -1 : aTCNumbers.ItemCount() != 0 ? int(aTCNumbers[t]) : int(t);
-            pSdkMesh->AddPolygon(int(ExportedVertexIndex(cPolygon.Vertex(cMesh, k))), iTC);
+            const int32_t iPoint = int32_t(ExportedVertexIndex(cPolygon.Vertex(cMesh, k)));
+            // The last corner of a polygon is stored complemented: that ends the polygon.
+            aCorners.push_back(k + 1 == iCorners ? ~iPoint : iPoint);
+            if (!bTC)
+                continue;
+            const unsigned t = cPolygon.TCIndex(cMesh, k);
+            aCornerTCs.push_back(aTCNumbers.ItemCount() != 0 ? int32_t(aTCNumbers[t]) : int32_t(t));
         }
-        pSdkMesh->EndPolygon();
     });
     if (!bMaterialsFound)
         return nullptr;
+    pSdkMesh->AddPolygons(aCorners.data(), int(aCorners.size()));
+    if (pSdkMesh->GetPolygonCount() != int(cCounts.m_iPolygons) ||
+        pSdkMesh->GetPolygonVertexCount() != int(aCorners.size()))
+        return nullptr;
+    pqxsdk_2012_0::KPqxLayer *pLayer = pSdkMesh->GetLayer(0);
+    if (bTC)
+    {
+        pqxsdk_2012_0::KPqxLayerElementUV *pUVs =
+            pLayer ? pLayer->GetUVs(pqxsdk_2012_0::KPqxLayerElement::eDIFFUSE_TEXTURES) : nullptr;
+        if (!pUVs || !FillIndexArray(pUVs->GetIndexArray(), aCornerTCs))
+            return nullptr;
+    }
+    if (cMaterials.PerTile())
+    {
+        pqxsdk_2012_0::KPqxLayerElementMaterial *pElement = pLayer ? pLayer->GetMaterials() : nullptr;
+        if (!pElement || !FillIndexArray(pElement->GetIndexArray(), aTiles))
+            return nullptr;
+    }
 
     cProgress.Step();
     if (!cMaterials.AssignToNode(cNode))
