@@ -7,6 +7,7 @@
 #include "Store.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 class KPqxMesh;
@@ -15,6 +16,7 @@ class KPqxNode;
 
 namespace kalvex {
 
+class LayerMeshData;
 class Material;
 class Mesh;
 
@@ -46,13 +48,27 @@ public:
     uint32_t ExportedVertexIndex(unsigned iVertex) const;
 
 protected:
-    /// Around the build: the sculpt layers are made ready, exported after a build, and given
-    /// their state back after the export or a failed build. Nothing here.
-    void PrepareSculptLayers(const Mesh &, PqxExportOptions &) {}
-    void ExportSculptLayers(const Mesh &, PqxExportOptions &) {}
-    void RestoreSculptLayers() {}
+    /// With "Export Layers as Blendshapes" on, the sculpt layers that have data on the mesh
+    /// level are hidden for the build, their visibilities kept; nothing otherwise.
+    void PrepareSculptLayers(const Mesh &cMesh);
+    /// After a build: the blend shape "<geometry>BlendShape", attached to the SDK mesh once,
+    /// with one channel per layer hidden for the build. A layer that gives no channel, or that
+    /// refused to be hidden (it is still in the mesh), is logged and sets the problem flag.
+    void ExportSculptLayers(const Mesh &cMesh, PqxExportOptions &cContext, pqxsdk_2012_0::KPqxMesh &cSdkMesh);
+    /// Gives every layer hidden for the build its visibility back; nothing the second time.
+    void RestoreSculptLayers();
 
 private:
+    /// A layer with data on the level being exported, as the build found it.
+    struct SculptLayerState
+    {
+        LayerMeshData *m_pData;
+        bool m_bVisible;
+        /// Hidden for the build: false when the layer refused to be hidden.
+        bool m_bHidden;
+    };
+    std::vector<SculptLayerState> m_aSculptLayers;
+
     /// The control point of each vertex while only part of the mesh is exported; else empty.
     Store<uint32_t> m_aRenumbering{"unknown"};
     const Mesh *m_pMesh = nullptr;

@@ -147,4 +147,18 @@ bool WriteTextureCoordinates(const Mesh &cMesh, pqxsdk_2012_0::KPqxMesh &cSdkMes
     return true;
 }
 
+bool FillIndexArray(pqxsdk_2012_0::KPqxLayerElementArrayTemplate<int> &aIndices, const std::vector<int32_t> &aItems)
+{
+    aIndices.SetCount(int(aItems.size()));
+    if (aIndices.GetCount() != int(aItems.size()))
+        return false;
+    if (aItems.empty())
+        return true;
+    LockedPqxItems<int> cItems(aIndices);
+    if (!cItems.Items())
+        return false;
+    std::copy(aItems.begin(), aItems.end(), cItems.Items());
+    return true;
+}
+
 } // namespace kalvex

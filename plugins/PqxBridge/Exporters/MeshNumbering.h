@@ -5,10 +5,13 @@
 #include "Store.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 class KPqxMesh;
-}
+template <class T>
+class KPqxLayerElementArrayTemplate;
+} // namespace pqxsdk_2012_0
 
 namespace kalvex {
 
@@ -32,5 +35,7 @@ bool WritePointsAndNormals(const Mesh &cMesh, pqxsdk_2012_0::KPqxMesh &cSdkMesh,
 /// when memory runs out.
 bool WriteTextureCoordinates(const Mesh &cMesh, pqxsdk_2012_0::KPqxMesh &cSdkMesh, unsigned iPolygonVertices,
                              Store<uint32_t> &aNumbers);
+/// The index array becomes the items, in one write; false when it cannot be sized or had.
+bool FillIndexArray(pqxsdk_2012_0::KPqxLayerElementArrayTemplate<int> &aIndices, const std::vector<int32_t> &aItems);
 
 } // namespace kalvex

@@ -1,6 +1,7 @@
 #include "PqxExportOptions.h"
 
 #include "CameraExporter.h"
+#include "LayerMeshDataExporter.h"
 #include "MaterialExporter.h"
 #include "MeshExporter.h"
 #include "PtexMaterialExporter.h"
@@ -45,6 +46,11 @@ CameraExporter *PqxExportOptions::CameraExporterFor(const Node *pNode)
 MeshExporter *PqxExportOptions::MeshExporterFor(const Node *pNode)
 {
     return ExporterFor<MeshExporter>(pNode);
+}
+
+LayerMeshDataExporter *PqxExportOptions::LayerMeshDataExporterFor(const Node *pNode)
+{
+    return ExporterFor<LayerMeshDataExporter>(pNode);
 }
 
 MaterialExporter *PqxExportOptions::MaterialExporterFor(const Node *pNode)

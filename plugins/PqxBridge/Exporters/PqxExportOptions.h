@@ -26,6 +26,7 @@ namespace kalvex {
 /// temporary folder when nothing else is left in it; what cannot be removed stays, silently.
 /// Thread-safety: used inside one export on the GUI thread.
 class CameraExporter;
+class LayerMeshDataExporter;
 class MaterialExporter;
 class MeshExporter;
 class PtexMaterialExporter;
@@ -46,6 +47,7 @@ public:
     TransformExporter *TransformExporterFor(const Node *pNode);
     CameraExporter *CameraExporterFor(const Node *pNode);
     MeshExporter *MeshExporterFor(const Node *pNode);
+    LayerMeshDataExporter *LayerMeshDataExporterFor(const Node *pNode);
     MaterialExporter *MaterialExporterFor(const Node *pNode);
     PtexMaterialExporter *PtexMaterialExporterFor(const Node *pNode);
 

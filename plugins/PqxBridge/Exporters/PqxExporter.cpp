@@ -1,12 +1,19 @@
 #include "PqxExporter.h"
 
+#include "CameraExporter.h"
+#include "MeshExporter.h"
 #include "PqxExportOptions.h"
 #include "PqxExportPreferences.h"
 #include "PqxFileExtensions.h"
 #include "PqxSdkManager.h"
+#include "PqxSendlinkAxisPass.h"
 
+#include "Camera.h"
+#include "ClassDesc.h"
 #include "Error.h"
 #include "Kernel.h"
+#include "Mesh.h"
+#include "Scene.h"
 
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
@@ -41,6 +48,13 @@ struct PqxSceneEnd
 {
     throw new Error(QCoreApplication::translate("PqxExporter", "Can't export"), Error::ecGeneral,
                     "PqxExporter::Export", __FILE__, __LINE__);
+}
+
+/// The four views every scene has; they are the application's own and never exported.
+bool IsStandardView(const QString &sName)
+{
+    return sName == QLatin1String("Perspective") || sName == QLatin1String("Top") || sName == QLatin1String("Side") ||
+           sName == QLatin1String("Front");
 }
 
 void WriterFailed(PqxExportOptions &cContext, const QString &sName)
@@ -93,7 +107,39 @@ void PqxExporter::SetMesh(unsigned iIndex, const Mesh *pMesh)
         m_aMeshes[iIndex] = pMesh;
 }
 
-void PqxExporter::ExportScene(PqxExportOptions &) {}
+void PqxExporter::ExportScene(PqxExportOptions &cContext)
+{
+    for (unsigned i = 0; i < m_aMeshes.ItemCount(); ++i)
+    {
+        Mesh *pMesh = const_cast<Mesh *>(m_aMeshes[i]);
+        if (!pMesh)
+            continue;
+        MeshExporter *pExporter = cContext.MeshExporterFor(pMesh);
+        if (pExporter && pExporter->Export(pMesh, &cContext))
+            continue;
+        Kernel()->Log(QCoreApplication::translate("PqxExporter", "\nError: Fail to export mesh: %1 - %2.\n")
+                          .arg(pMesh->RuntimeClass()->DisplayName(), pMesh->Name()));
+        cContext.m_bProblems = true;
+    }
+
+    if (PqxExportPreferences::ExportCameras())
+    {
+        // The count is read again at each step: an exporter may change the scene's cameras.
+        for (unsigned i = 0;; ++i)
+        {
+            Scene *pScene = Kernel()->Scene();
+            if (!pScene || i >= pScene->CameraCount())
+                break;
+            Camera *pCamera = pScene->Camera(i);
+            if (!pCamera || IsStandardView(pCamera->Name()))
+                continue;
+            if (CameraExporter *pExporter = cContext.CameraExporterFor(pCamera))
+                pExporter->Export(pCamera, &cContext);
+        }
+    }
+
+    RunSendlinkAxisPass(m_aMeshes, cContext);
+}
 
 int PqxExporter::ExportWriter(const pqxsdk_2012_0::KPqxIOPluginRegistry &cRegistry)
 {

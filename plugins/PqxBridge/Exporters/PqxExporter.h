@@ -41,7 +41,9 @@ public:
     /// An index at or past the count changes nothing.
     void SetMesh(unsigned iIndex, const Mesh *pMesh) override;
 
-    /// Fills the context's scene from the meshes handed over.
+    /// Fills the context's scene: the meshes handed over in order (an unset entry skipped, a
+    /// failed one logged and flagged), then with "Export Cameras" on the scene's cameras other
+    /// than the four standard views, then the Sendlink axis pass.
     virtual void ExportScene(PqxExportOptions &cContext);
     /// The registry index of the native writer this export uses.
     virtual int ExportWriter(const pqxsdk_2012_0::KPqxIOPluginRegistry &cRegistry);
