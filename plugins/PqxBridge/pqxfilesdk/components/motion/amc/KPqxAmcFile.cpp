@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -31,17 +30,6 @@ KPqxAmcFile::KPqxAmcFile(bool pMessagesOn)
                 {":FRAME-RANGE", 0},   {":KEYFRAME-LIST", 0},   {":SMPTE", 0},
                 {":", 0},              {"", 0}}
 {
-}
-
-bool KPqxAmcFile::AtNumber() const
-{
-    const char *lCursor = GetCursor();
-    if (!lCursor || !*lCursor)
-        return false;
-    // Only the start matters; the numeric locale plays no part in whether a number begins here.
-    char *lEnd = nullptr;
-    std::strtod(lCursor, &lEnd);
-    return lEnd != lCursor;
 }
 
 bool KPqxAmcFile::ReadFormat()

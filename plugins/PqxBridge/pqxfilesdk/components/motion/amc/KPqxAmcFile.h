@@ -59,8 +59,6 @@ public:
     using KPqxMotionTextFile::Print;
 
 private:
-    /// Whether the text at the cursor begins with a number.
-    bool AtNumber() const;
     /// Reads the word after ":FORMAT"; false when there is none or it names the refused layout.
     bool ReadFormat();
     /// Frame numbers whose whole part and that part less one fit an int.
