@@ -25,12 +25,12 @@ namespace {
 
 #define PQX_AMC_IMPORT "Import|AdvOptGrp|FileFormat|Acclaim_AMC|"
 #define PQX_AMC_EXPORT "Export|AdvOptGrp|FileFormat|Acclaim_AMC|"
+constexpr const char *cAmcImportGroup = PQX_AMC_IMPORT;
+constexpr const char *cAmcExportGroup = PQX_AMC_EXPORT;
 constexpr const char *cAmcReferenceNode = PQX_AMC_IMPORT "MotionCreateReferenceNode";
-constexpr const char *cAmcDummyNodes = PQX_AMC_IMPORT "MotionDummyNodes";
 constexpr const char *cAmcLimits = PQX_AMC_IMPORT "MotionLimits";
 constexpr const char *cAmcBaseTInOffset = PQX_AMC_IMPORT "MotionBaseTInOffset";
 constexpr const char *cAmcBaseRInPrerotation = PQX_AMC_IMPORT "MotionBaseRInPrerotation";
-constexpr const char *cAmcTranslation = PQX_AMC_EXPORT "MotionTranslation";
 constexpr const char *cAmcFrameRateUsed = PQX_AMC_EXPORT "MotionFrameRateUsed";
 constexpr const char *cAmcFrameRange = PQX_AMC_EXPORT "MotionFrameRange";
 #undef PQX_AMC_IMPORT
@@ -111,11 +111,7 @@ bool KPqxReaderAmc::GetReadOptions(bool)
     mFile->SetIOSettings(lSettings);
     if (lSettings) {
         lSettings->GetImportMotionInfo().Reset(0);
-        lSettings->SetBoolProp(cAmcReferenceNode, true);
-        lSettings->SetBoolProp(cAmcDummyNodes, false);
-        lSettings->SetBoolProp(cAmcLimits, false);
-        lSettings->SetBoolProp(cAmcBaseTInOffset, true);
-        lSettings->SetBoolProp(cAmcBaseRInPrerotation, true);
+        KPqxSetAcclaimReadOptions(*lSettings, cAmcImportGroup);
     }
     if (!mFile->Prescan()) {
         mError.SetLastErrorID(eFileCorrupted);
@@ -204,11 +200,7 @@ void KPqxWriterAmc::GetWriteOptions()
     KPqxIOSettings *lSettings = GetIOSettings();
     if (!lSettings)
         return;
-    lSettings->GetExportMotionInfo().Reset(1);
-    lSettings->SetBoolProp(cMotionExportFromGlobalPosition, false);
-    lSettings->SetBoolProp(cAmcTranslation, false);
-    lSettings->SetBoolProp(cAmcFrameRateUsed, true);
-    lSettings->SetBoolProp(cAmcFrameRange, false);
+    KPqxSetAcclaimWriteOptions(*lSettings, cAmcExportGroup);
 }
 
 bool KPqxWriterAmc::Write(KPqxDocument *pDocument)
