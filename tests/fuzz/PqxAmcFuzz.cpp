@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
         KPqxDelete(lAsf);
     }
     SetRotationFilterMode(lFilter);
+    // The settings leave the skeleton they own to the record's reset.
+    lSettings->GetImportMotionInfo().Reset(0);
     lManager->Destroy();
     return 0;
 }
