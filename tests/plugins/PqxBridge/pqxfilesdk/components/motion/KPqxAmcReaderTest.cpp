@@ -131,6 +131,8 @@ TEST_F(PqxAmcReader, KeysTheSkeletonNodesInATakeNamedAfterTheFile)
     EXPECT_EQ(AmcKeys(FindNode("spine")->LclRotation, 0), (std::vector<float>{0, 5, 10, 15}));
     EXPECT_TRUE(AmcKeys(FindNode("knee")->LclTranslation, 0).empty());
 
+    KPqxAnimCurve *lKneeCurve = FindNode("knee")->LclRotation.GetCurveNode(false, "walk")->GetCurve(0);
+    EXPECT_EQ(lKneeCurve->GetKeyTime(0), KTime(0));
     const KPqxTakeInfo *lTake = mScene->GetTakeInfo(KString("walk"));
     ASSERT_NE(lTake, nullptr);
     KTime lPeriod;
@@ -143,6 +145,27 @@ TEST_F(PqxAmcReader, KeysTheSkeletonNodesInATakeNamedAfterTheFile)
     ASSERT_EQ(ImportAmc(AmcFixturePath("walker.asf"), AmcFixturePath("walk.amc"), mScene), -1);
     EXPECT_STREQ(mScene->ActiveAnimStackName.Get().BufferConst(), "walk 1");
     EXPECT_EQ(AmcKeys(FindNode("knee")->LclRotation, 0, "walk 1"), (std::vector<float>{10, 20, 30, 40}));
+}
+
+TEST_F(PqxAmcReader, ARangedFileStartsAtItsFirstFrame)
+{
+    // Range 2 to 3 at 120 per second over three frame lines: two frames from 2/120 s.
+    BvhFilterSettings lFilters(0, false);
+    ASSERT_EQ(ImportAmc(AmcFixturePath("walker.asf"), AmcFixturePath("ranged.amc"), mScene), -1);
+    KPqxAnimCurveNode *lKnee = FindNode("knee")->LclRotation.GetCurveNode(false, "ranged");
+    ASSERT_NE(lKnee, nullptr);
+    KPqxAnimCurve *lCurve = lKnee->GetCurve(0);
+    ASSERT_NE(lCurve, nullptr);
+    KTime lPeriod;
+    lPeriod.SetSeconds(1.0 / 120.0);
+    ASSERT_EQ(lCurve->GetKeyCount(), 2);
+    EXPECT_EQ(lCurve->GetKeyTime(0), lPeriod * 2);
+    EXPECT_EQ(lCurve->GetKeyTime(1), lPeriod * 3);
+    EXPECT_EQ(AmcKeys(FindNode("knee")->LclRotation, 0), (std::vector<float>{1, 2}));
+    const KPqxTakeInfo *lTake = mScene->GetTakeInfo(KString("ranged"));
+    ASSERT_NE(lTake, nullptr);
+    EXPECT_EQ(lTake->localTimeSpan.mStart, lPeriod * 2);
+    EXPECT_EQ(lTake->localTimeSpan.mStop, lPeriod * 3);
 }
 
 TEST_F(PqxAmcReader, ReadingCases)
