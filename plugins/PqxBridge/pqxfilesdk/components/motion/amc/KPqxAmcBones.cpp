@@ -18,7 +18,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-constexpr double cAmcInchPerCentimetre = 2.54;
 constexpr const char *cAmcCurveSuffixes[6] = {"_tx", "_ty", "_tz", "_rx", "_ry", "_rz"};
 
 /// M·v over the 3×3 part; w = 0.
@@ -247,7 +246,7 @@ void PrintBoneValues(KPqxAmcFile &pFile, const KPqxAsfSkeleton &pSkeleton, KPqxA
             const KPqxMatrix lBase = KPqxMatrix::Product(pBone->mAxisMatrix, pBone->mParentAxisT);
             A = AmcEulerAngles(KPqxMatrix::Product(M, lBase.Transposed()), e);
         }
-        const double lUnit = pSkeleton.mLengthUnit / cAmcInchPerCentimetre;
+        const double lUnit = pSkeleton.mLengthUnit / cAmcCentimetresPerInch;
         T = KPqxVector4(T[0] * lUnit, T[1] * lUnit, T[2] * lUnit, 0.0);
         if (pBone->mParent)
             T = AmcRotate(pBone->mParentAxisT, T);

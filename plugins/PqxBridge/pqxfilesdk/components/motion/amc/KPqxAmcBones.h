@@ -15,6 +15,9 @@ class KPqxAsfSkeleton;
 class KPqxMatrix;
 class KPqxScene;
 
+/// Centimetres per inch: ASF lengths are in inches over the skeleton's length unit.
+inline constexpr double cAmcCentimetresPerInch = 2.54;
+
 /// New curves "<bone>_tx", "_ty", "_tz" in the scene for a bone with a translation channel and
 /// "_rx", "_ry", "_rz" for one with a rotation channel, down the whole tree.
 void CreateBoneCurves(KPqxAsfBone *pBone, KPqxScene *pScene);

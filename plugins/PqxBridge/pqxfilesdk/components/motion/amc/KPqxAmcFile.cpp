@@ -1,6 +1,5 @@
 #include "motion/amc/KPqxAmcFile.h"
 
-#include "core/documents/KPqxScene.h"
 #include "fileio/KPqxIOSettings.h"
 #include "motion/KPqxAsfSkeleton.h"
 #include "motion/KPqxMotionOptions.h"
@@ -16,10 +15,8 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The layout in which each bone line starts with the frame number, which this reader cannot read.
+/// A layout of the channel lines that this reader does not read.
 constexpr const char *cAmcFrameIndexedFormat = "FIRSTFRAME-INDEXED";
-/// Inches per centimetre: ASF lengths are in inches over the skeleton's length unit.
-constexpr double cAmcInch = 2.54;
 
 } // namespace
 
@@ -156,7 +153,7 @@ bool KPqxAmcFile::ReadMotion(KPqxScene *pScene, KPqxAsfSkeleton *pSkeleton, bool
 bool KPqxAmcFile::ReadFrame(KPqxAsfSkeleton *pSkeleton, KTime pTime, bool pTranslationInOffset,
                             bool pRotationInPreRotation)
 {
-    const double lLengthScale = cAmcInch / pSkeleton->mLengthUnit;
+    const double lLengthScale = cAmcCentimetresPerInch / pSkeleton->mLengthUnit;
     bool lRootSeen = false;
     while (NextLine()) {
         if (AtNumber())
