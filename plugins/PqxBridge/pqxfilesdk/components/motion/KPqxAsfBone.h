@@ -10,7 +10,7 @@
 
 namespace pqxsdk_2012_0 {
 
-class KFCurve;
+class KPqxAnimCurve;
 class KPqxAnimCurveNode;
 class KPqxObject;
 
@@ -76,8 +76,9 @@ public:
     KPqxVector4 mRotationOffset;
     KPqxVector4 mPreRotation;
     KPqxVector4 mPostRotation;
-    /// tx, ty, tz, rx, ry, rz.
-    KFCurve *mCurves[6] = {};
+    /// tx, ty, tz, rx, ry, rz: animation curves of the curve container, held until a node
+    /// takes them.
+    KPqxAnimCurve *mCurves[6] = {};
     /// When set the printer writes the limits as unbounded.
     bool mUnlimited = false;
     KPqxObject *mCurveContainer = nullptr;

@@ -30,9 +30,7 @@ void AsfBaseRotation(KPqxAsfBone &pBone)
     KPqxMatrix::MultiplyByTransposed3x3(lRelative, pBone.mParentAxis, pBone.mAxisMatrix);
     const int lOrder = GetRotationOrderFromChannels(pBone.mChannels, pBone.mChannelCount);
     const KPqxVector4 lAngles = lRelative.GetEulerOrdered(lOrder);
-    // The first angle turns about the order's first axis, and so on.
-    static const int cAxes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
-    const int *lAxes = cAxes[(lOrder / 2) % 6];
+    const int *lAxes = GetEulerCodeAxes(lOrder);
     for (int i = 0; i < 3; ++i)
         pBone.mBaseRotation[lAxes[i]] = lAngles[i];
 }

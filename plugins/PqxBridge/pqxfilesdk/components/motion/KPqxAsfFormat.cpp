@@ -17,14 +17,14 @@ namespace {
 
 #define PQX_ASF_IMPORT "Import|AdvOptGrp|FileFormat|Acclaim_ASF|"
 #define PQX_ASF_EXPORT "Export|AdvOptGrp|FileFormat|Acclaim_ASF|"
+constexpr const char *cAsfImportGroup = PQX_ASF_IMPORT;
+constexpr const char *cAsfExportGroup = PQX_ASF_EXPORT;
 constexpr const char *cAsfReferenceNode = PQX_ASF_IMPORT "MotionCreateReferenceNode";
 constexpr const char *cAsfDummyNodes = PQX_ASF_IMPORT "MotionDummyNodes";
 constexpr const char *cAsfLimits = PQX_ASF_IMPORT "MotionLimits";
 constexpr const char *cAsfBaseTInOffset = PQX_ASF_IMPORT "MotionBaseTInOffset";
 constexpr const char *cAsfBaseRInPrerotation = PQX_ASF_IMPORT "MotionBaseRInPrerotation";
 constexpr const char *cAsfTranslation = PQX_ASF_EXPORT "MotionTranslation";
-constexpr const char *cAsfFrameRateUsed = PQX_ASF_EXPORT "MotionFrameRateUsed";
-constexpr const char *cAsfFrameRange = PQX_ASF_EXPORT "MotionFrameRange";
 #undef PQX_ASF_IMPORT
 #undef PQX_ASF_EXPORT
 
@@ -67,11 +67,7 @@ bool KPqxReaderAsf::GetReadOptions(bool)
         return false;
     }
     if (KPqxIOSettings *lSettings = GetIOSettings()) {
-        lSettings->SetBoolProp(cAsfReferenceNode, true);
-        lSettings->SetBoolProp(cAsfDummyNodes, false);
-        lSettings->SetBoolProp(cAsfLimits, false);
-        lSettings->SetBoolProp(cAsfBaseTInOffset, true);
-        lSettings->SetBoolProp(cAsfBaseRInPrerotation, true);
+        KPqxSetAcclaimReadOptions(*lSettings, cAsfImportGroup);
     }
     return true;
 }
@@ -141,11 +137,7 @@ void KPqxWriterAsf::GetWriteOptions()
     KPqxIOSettings *lSettings = GetIOSettings();
     if (!lSettings)
         return;
-    lSettings->GetExportMotionInfo().Reset(1);
-    lSettings->SetBoolProp(cMotionExportFromGlobalPosition, false);
-    lSettings->SetBoolProp(cAsfTranslation, false);
-    lSettings->SetBoolProp(cAsfFrameRateUsed, true);
-    lSettings->SetBoolProp(cAsfFrameRange, false);
+    KPqxSetAcclaimWriteOptions(*lSettings, cAsfExportGroup);
 }
 
 bool KPqxWriterAsf::Write(KPqxDocument *pDocument)

@@ -60,13 +60,9 @@ void MoveAsfBoneCurves(KPqxAsfBone &pBone, int pFirst, KPqxProperty &pProperty, 
             lCurveNode->DisconnectFromChannel(lOld, i);
             lOld->Destroy();
         }
-        KFCurve *&lKeys = pBone.mCurves[pFirst + i];
-        if (!lKeys)
-            continue;
-        if (auto *lCurve = KPqxAnimCurveKFCurve::Cast(lCurveNode->CreateCurve(i))) {
-            lCurve->SetKFCurve(lKeys);
-            lKeys = nullptr;
-        }
+        KPqxAnimCurve *&lCurve = pBone.mCurves[pFirst + i];
+        if (lCurve && lCurveNode->ConnectToChannel(lCurve, i))
+            lCurve = nullptr;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "motion/KPqxAsfSkeleton.h"
 
-#include "animation/KFCurve.h"
+#include "animation/KPqxAnimCurves.h"
 #include "core/memory/KPqxMemory.h"
 
 #include <cstring>
@@ -25,8 +25,9 @@ KPqxAsfBone::KPqxAsfBone()
 
 KPqxAsfBone::~KPqxAsfBone()
 {
-    for (KFCurve *&lCurve : mCurves) {
-        KFCurve::Destroy(lCurve);
+    for (KPqxAnimCurve *&lCurve : mCurves) {
+        if (lCurve)
+            lCurve->Destroy();
         lCurve = nullptr;
     }
     for (int i = 0; i < mChildren.GetCount(); ++i)

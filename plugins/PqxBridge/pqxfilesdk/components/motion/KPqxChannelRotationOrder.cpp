@@ -14,6 +14,12 @@ int GetRotationOrderFromChannels(const int *pChannels, int pCount)
     return cOrders[lAxes[0] * 3 + lAxes[1]];
 }
 
+const int *GetEulerCodeAxes(int pEulerCode)
+{
+    static const int cAxes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+    return cAxes[pEulerCode >= 0 ? (pEulerCode / 2) % 6 : 0];
+}
+
 void SetChannelsFromRotationOrder(int *pChannels, int pIndex, int pRotationOrder)
 {
     static const int cChannels[6][3] = {{5, 4, 3}, {5, 3, 4}, {4, 3, 5}, {4, 5, 3}, {3, 5, 4}, {3, 4, 5}};

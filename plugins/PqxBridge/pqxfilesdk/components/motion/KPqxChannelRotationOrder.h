@@ -10,6 +10,9 @@ namespace pqxsdk_2012_0 {
 /// the list (the last one met from the end is the last axis); a missing last axis counts as Z and
 /// a missing middle one as Y.
 int GetRotationOrderFromChannels(const int *pChannels, int pCount);
+/// The axes (X 0, Y 1, Z 2) of the even Euler code in the order its angles come: the first
+/// angle turns about the first axis, and so on.
+const int *GetEulerCodeAxes(int pEulerCode);
 /// Writes the three rotation channels of the order, in the order the rotations apply, into the
 /// entries index - 3 to index - 1; another order leaves them.
 void SetChannelsFromRotationOrder(int *pChannels, int pIndex, int pRotationOrder);

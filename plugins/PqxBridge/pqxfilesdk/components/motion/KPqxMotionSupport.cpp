@@ -4,6 +4,8 @@
 #include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxError.h"
+#include "fileio/KPqxIOSettings.h"
+#include "motion/KPqxMotionOptions.h"
 #include "readers/KPqxReader.h"
 #include "writers/KPqxWriter.h"
 
@@ -88,6 +90,26 @@ bool KPqxReportMotionClose(bool pHadOutput, bool pClosed, KPqxError &pError)
     else if (!pClosed)
         pError.SetLastErrorID(KPqxWriter::eOutOfDiskSpace);
     return pHadOutput && pClosed;
+}
+
+void KPqxSetAcclaimReadOptions(KPqxIOSettings &pSettings, const char *pGroup)
+{
+    const KString lGroup(pGroup);
+    pSettings.SetBoolProp((lGroup + "MotionCreateReferenceNode").BufferConst(), true);
+    pSettings.SetBoolProp((lGroup + "MotionDummyNodes").BufferConst(), false);
+    pSettings.SetBoolProp((lGroup + "MotionLimits").BufferConst(), false);
+    pSettings.SetBoolProp((lGroup + "MotionBaseTInOffset").BufferConst(), true);
+    pSettings.SetBoolProp((lGroup + "MotionBaseRInPrerotation").BufferConst(), true);
+}
+
+void KPqxSetAcclaimWriteOptions(KPqxIOSettings &pSettings, const char *pGroup)
+{
+    const KString lGroup(pGroup);
+    pSettings.GetExportMotionInfo().Reset(1);
+    pSettings.SetBoolProp(cMotionExportFromGlobalPosition, false);
+    pSettings.SetBoolProp((lGroup + "MotionTranslation").BufferConst(), false);
+    pSettings.SetBoolProp((lGroup + "MotionFrameRateUsed").BufferConst(), true);
+    pSettings.SetBoolProp((lGroup + "MotionFrameRange").BufferConst(), false);
 }
 
 } // namespace pqxsdk_2012_0

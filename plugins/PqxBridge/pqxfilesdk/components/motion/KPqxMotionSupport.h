@@ -35,6 +35,14 @@ KString KPqxCannotOpenForWriting(const char *pFileName);
 /// failed; answers the success.
 bool KPqxReportMotionInput(bool pDone, KPqxError &pError);
 
+/// The import options of an Acclaim format, under the group path ending in '|', as its reader
+/// sets them: reference node, base translation in the offset and base rotation in the
+/// pre-rotation on; dummy nodes and limits off.
+void KPqxSetAcclaimReadOptions(KPqxIOSettings &pSettings, const char *pGroup);
+/// The export options of an Acclaim format as its writer sets them, after resetting the export
+/// motion record: from global position, translation and frame range off; frame rate used on.
+void KPqxSetAcclaimWriteOptions(KPqxIOSettings &pSettings, const char *pGroup);
+
 /// Opens a reader's text input after letting go of one still open, keeping its name; on a
 /// failure nothing stays open and the name is empty.
 template <typename Input>

@@ -306,6 +306,12 @@ bool KPqxMotionTextFile::ReadDouble(double &outValue, double pScale)
     return true;
 }
 
+bool KPqxMotionTextFile::AtNumber() const
+{
+    double lValue = 0.0;
+    return mCursor && ParseNumber(mCursor, lValue) != nullptr;
+}
+
 bool KPqxMotionTextFile::ReadRange(double outRange[2], double pScale)
 {
     const char *lPosition = mCursor;

@@ -71,6 +71,8 @@ public:
     /// A line rest of exactly "inf" or "-inf" gives plus or minus HUGE_VAL, unscaled; otherwise
     /// a number times the scale.
     bool ReadDouble(double &outValue, double pScale);
+    /// Whether the text at the cursor begins with a number; the cursor stays.
+    bool AtNumber() const;
     /// Two bounds, each "inf"/"-inf" in any case (HUGE_VAL, unscaled) or a number times the scale.
     bool ReadRange(double outRange[2], double pScale);
     /// Three numbers, each times the scale; false unless all three are read.

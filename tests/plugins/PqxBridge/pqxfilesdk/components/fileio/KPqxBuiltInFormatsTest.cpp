@@ -19,6 +19,7 @@
 #include "motion/KPqxC3dFormat.h"
 #include "motion/KPqxHtrFormat.h"
 #include "motion/KPqxMcdAoaFormat.h"
+#include "motion/amc/KPqxAmcFormat.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
@@ -283,9 +284,7 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
             EXPECT_NE(dynamic_cast<KPqxReaderAsf *>(lReader.get()), nullptr);
             continue;
         }
-        auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
-        ASSERT_NE(lFormat, nullptr);
-        EXPECT_EQ(KString(lFormat->GetFormatName()).ToLower(), cReaderExtensions[i]);
+        EXPECT_NE(dynamic_cast<KPqxReaderAmc *>(lReader.get()), nullptr);
     }
     for (int i = 0; i < cPqxUnregisteredWriterCount; ++i) {
         const KPqxWriterRegistration &lSet = cPqxUnregisteredWriters[i];
@@ -300,8 +299,8 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
         EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
         EXPECT_FALSE(lWriter->FileCreate("/nonexistent/x"));
         // The motion writers report the file they could not create as not opened; the 3DS
-        // and AMC ones cannot create files.
-        EXPECT_EQ(lWriter->GetLastErrorID(), (i == 0 || i == 5) ? 2 : 1);
+        // one cannot create files.
+        EXPECT_EQ(lWriter->GetLastErrorID(), i == 0 ? 2 : 1);
         if (i > 0) {
             EXPECT_EQ(mRegistry.WriterIdForExtension(cReaderExtensions[i - 1]), -1);
         }
