@@ -12,14 +12,18 @@
 #include "system/KPqxNameTable.h"
 #include "writers/KPqxWriter.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimLayer;
+class KPqxBlendShapeChannel;
 class KPqxClassId;
 class KPqxDocument;
 class KPqxExporter;
 class KPqxFile;
+class KPqxGeometry;
 class KPqxNode;
 class KPqxNodeAttribute;
 class KPqxObject;
@@ -37,11 +41,15 @@ public:
         eEncrypted = 2
     };
 
-    /// An object of the written document moved in from a nested document, with its home.
+    /// An object of the written document moved in from a nested document, with its home, the
+    /// names it had there and the name it carries in the file.
     struct MovedObject
     {
         KPqxObject *mObject = nullptr;
         KPqxDocument *mHome = nullptr;
+        KString mFormerName;
+        KString mFormerInitialName;
+        KString mFileName;
     };
     /// An object other objects are instanced from, with the name the references section gave it.
     struct ReferenceEntry
@@ -49,10 +57,34 @@ public:
         KPqxObject *mReferenced = nullptr;
         KString mName;
     };
+    /// A property the preparation marked unwritable, by its hierarchical name.
     struct HiddenProperty
     {
         KPqxObject *mObject = nullptr;
         KString mName;
+    };
+    /// An object the preparation hid, with the flag word it had.
+    struct FlaggedObject
+    {
+        KPqxObject *mObject = nullptr;
+        uint32_t mFlags = 0;
+    };
+    /// A blend-shape channel whose percent was moved onto its geometry as a shape property:
+    /// what the restoring needs to put the percent back and take the shape property away.
+    struct ShapeTransfer
+    {
+        KPqxBlendShapeChannel *mChannel = nullptr;
+        KPqxGeometry *mGeometry = nullptr;
+        /// Empty when the channel had no target shape.
+        KString mShapeName;
+        bool mCreatedShapeProperty = false;
+        bool mShapeHadCurveNode = false;
+        double mShapePreviousValue = 0.0;
+        double mPercent = 0.0;
+        uint32_t mPercentFlags = 0;
+        /// The objects that were connected to the percent (its curve nodes), kept alive and
+        /// connected again afterwards.
+        std::vector<KPqxObject *> mPercentSources;
     };
 
     /// A binary writer taking the exporter's I/O settings.
@@ -81,8 +113,26 @@ public:
     /// False for a null document; otherwise the body's answer. Nodes and their objects cannot
     /// be written yet: a scene with nodes is refused with error 6 before anything is written.
     bool Write(KPqxDocument *pDocument) override;
+    /// Prepares the scene for the layout: blend-shape percents moved onto their geometries;
+    /// the kinds written inside other blocks or not at all, and the animation objects, hidden;
+    /// unnamed attributes, deformers and clusters named; properties the version cannot hold
+    /// hidden and material textures turned into layer elements (old version ids only); names
+    /// made unique for the file. True.
     bool PreprocessScene(KPqxScene &pScene) override;
+    /// Undoes the preparation but for the names and the texture layer elements: each hidden
+    /// object gets its former flag word, each hidden property its flag, each channel its
+    /// percent. True for a version number below 200900.
     bool PostprocessScene(KPqxScene &pScene) override;
+    /// Moves each blend-shape channel's "DeformPercent", with its animation in the first layer
+    /// of the first stack, onto the channel's geometry as the shape property named after its
+    /// first target, and takes the percent off the channel until `RestoreBlendShapes`.
+    void PrepareBlendShapes(KPqxScene &pScene);
+    void RestoreBlendShapes(KPqxScene &pScene);
+    /// With hide set, marks with flag 32 (and records) every property of the scene's objects
+    /// whose value type the version number cannot hold; otherwise clears what was recorded.
+    void HideUnsupportedProperties(KPqxScene &pScene, bool pHide, int pVersionNumber);
+    /// Turns the scene's material textures into texture layer elements.
+    virtual void ConvertTexturesToLayerElements(KPqxScene &pScene);
     /// One progress step while the objects section is written, the property block, the flags.
     bool WriteObjectProperties(KPqxObject *pObject) override;
     void SetProgress(KPqxProgress *pProgress) override { mProgress = pProgress; }
@@ -134,18 +184,32 @@ public:
     /// blocks. Property blocks report progress only inside it.
     void WriteObjectsSection(KPqxDocument *pDocument, Version6DefinitionList &pList);
 
-    // The sections around the definitions and objects, and the object writers of the objects
-    // section. Each writes nothing yet; the answers are those of a section written without a
-    // failure.
+    /// Lifts the objects of the nested documents into the top document (pFirst set) under
+    /// names led by their documents' path below the top ("Lib::Wood"), recording each.
     virtual void FlattenDocuments(KPqxDocument *pDocument, std::vector<MovedObject> &ioMoved, bool pFirst);
+    /// Gives each recorded object its names back and returns it to its home, in the order it
+    /// had there.
     virtual void RestoreDocuments(KPqxDocument *pDocument, std::vector<MovedObject> &ioMoved);
+    /// "Document" with the document's name; false with error 3 when the file reports an error.
     virtual bool WriteDocumentDescription(KPqxDocument *pDocument);
+    /// "References": the file of each document objects are instanced from, then one
+    /// "Reference" per object instanced from, entered in the reference table; false with
+    /// error 3 when the file reports an error.
     virtual bool WriteDocumentReferences(KPqxDocument *pDocument);
+    // The settings blocks of the "Version5" section; they leave the error check to the body.
+    /// "AmbientRenderSettings", "FogOptions" and the shadow planes.
+    virtual void WriteAmbientFogShadows(KPqxScene &pScene);
+    /// "ShadowPlanes" when the scene's lighting has planes.
+    void WriteShadowPlanes(KPqxScene &pScene);
+    /// "Settings": frame rate, time format, markers and the timeline span.
+    virtual void WriteTimeSettings(KPqxScene &pScene);
+    /// "RendererSetting": the default camera and viewing mode.
+    virtual void WriteRendererSettings(KPqxScene &pScene);
+
+    // The sections and object writers still to come. Each writes nothing yet; the answers are
+    // those of a section written without a failure.
     virtual bool WriteConnections(KPqxDocument *pDocument);
     virtual bool WriteTakes(KPqxDocument *pDocument);
-    virtual void WriteAmbientFogShadows(KPqxScene &pScene);
-    virtual void WriteTimeSettings(KPqxScene &pScene);
-    virtual void WriteRendererSettings(KPqxScene &pScene);
     virtual void WriteSummary(KPqxScene &pScene, int pMediaCount);
     /// Every object writer of the objects section, called with the document being written.
     enum EObjectList
@@ -187,6 +251,8 @@ public:
 protected:
     /// True when the file reports a failed write; then error 3 is raised.
     bool CheckFileError();
+    /// The comments around a section's title (text files only).
+    void WriteSectionBanner(const char *pTitle);
 
     KPqxScene *mScene = nullptr;
     /// Owned; the body puts a handed-in file in its place for one call.
@@ -200,6 +266,11 @@ protected:
     KPqxRefMap mTimeWarps{20};
     KPqxNode *mCurrentNode = nullptr;
     std::vector<HiddenProperty> mHiddenProperties;
+    /// Of this writer alone, so that writes in other writers and objects made or destroyed
+    /// during the body leave the restored words as they were.
+    std::vector<FlaggedObject> mFlaggedObjects;
+    std::vector<ShapeTransfer> mShapeTransfers;
+    KPqxAnimLayer *mShapeLayer = nullptr;
     KPqxProgress *mProgress = nullptr;
     bool mOutsideObjects = true;
     /// The name the created file is moved to when it closes cleanly; empty when it is written

@@ -18,6 +18,7 @@ class Pqx6TestWriter : public KPqxWriterPqx6
 public:
     using KPqxWriterPqx6::KPqxWriterPqx6;
     using KPqxWriterPqx6::mFile;
+    using KPqxWriterPqx6::mMovedObjects;
     using KPqxWriterPqx6::mOutsideObjects;
     using KPqxWriterPqx6::mProperties70Mode;
     using KPqxWriterPqx6::mPropertyTemplateMode;
