@@ -11,10 +11,13 @@
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
+#include "fileio/KPqxGlobalLightSettings.h"
 #include "fileio/KPqxImporter.h"
 #include "geometry/KPqxBlendShape.h"
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGlobalCameraSettings.h"
+#include "geometry/KPqxGlobalTimeSettings.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
@@ -28,6 +31,7 @@
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxCharacterPose.h"
+#include "scene/KPqxGlobalSettings.h"
 #include "scene/KPqxLight.h"
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxNode.h"
@@ -675,6 +679,81 @@ TEST_F(PqxReadWriteRoundTrip, ACharacterPosesSceneReadsBackFromItsPoseScene)
     const KPqxNode *lSpine = lPoseScene->FindNodeByName("poseSpine");
     ASSERT_NE(lSpine, nullptr);
     EXPECT_STREQ(lSpine->GetParent()->GetName(), "poseHips");
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, Version6SettingsReadBackInTheVersion6Reader)
+{
+    KPqxScene *lWritten = NewScene();
+    KTime lOne, lTwo, lFive;
+    lOne.SetSeconds(1);
+    lTwo.SetSeconds(2);
+    lFive.SetSeconds(5);
+    lWritten->GetGlobalSettings()->SetAmbientColor(KPqxColor(0.25, 0.5, 0.75));
+    lWritten->GetGlobalSettings()->SetTimeMode(11);
+    lWritten->GetGlobalSettings()->SetTimelineDefaultTimeSpan(KTimeSpan{lOne, lFive});
+    KPqxGlobalLightSettings &lLight = *lWritten->GetGlobalLightSettings();
+    lLight.SetFogEnable(true);
+    lLight.SetFogMode(2);
+    lLight.SetFogDensity(0.5);
+    lLight.SetFogEnd(100.0);
+    lLight.SetFogStart(4.0);
+    lLight.SetFogColor(KPqxColor(0.2, 0.4, 0.6, 0.5));
+    KPqxShadowPlane lPlane;
+    lPlane.mOrigin = KPqxVector4(1, 2, 3, 0);
+    lPlane.mNormal = KPqxVector4(0, 0, 1, 0);
+    lLight.AddShadowPlane(lPlane);
+    lLight.SetShadowEnable(true);
+    lLight.SetShadowIntensity(75.0);
+    KPqxGlobalTimeSettings &lTime = *lWritten->GetGlobalTimeSettings();
+    lTime.SetSnapOnFrameMode(1);
+    lTime.AddTimeMarker({KString("In"), lOne, true});
+    lTime.AddTimeMarker({KString("Out"), lTwo, false});
+    lTime.SetReferenceTimeIndex(1);
+    lWritten->GetGlobalCameraSettings()->SetDefaultViewingMode(2);
+
+    const std::string lPath = Path("settings6.pqx");
+    const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
+    lWriter->SetFileExportVersion("PQX201000");
+    ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+    EXPECT_TRUE(lWriter->Write(lWritten));
+    ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+    lWritten->Destroy();
+    const Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    KPqxScene *lRead = NewScene("read");
+    ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+
+    const KPqxColor lAmbient = lRead->GetGlobalSettings()->GetAmbientColor();
+    EXPECT_EQ(lAmbient.mRed, 0.25);
+    EXPECT_EQ(lAmbient.mBlue, 0.75);
+    EXPECT_EQ(lRead->GetGlobalSettings()->GetTimeMode(), 11);
+    KTimeSpan lSpan;
+    lRead->GetGlobalSettings()->GetTimelineDefaultTimeSpan(lSpan);
+    EXPECT_EQ(lSpan.mStart, lOne);
+    EXPECT_EQ(lSpan.mStop, lFive);
+    KPqxGlobalLightSettings &lReadLight = *lRead->GetGlobalLightSettings();
+    EXPECT_TRUE(lReadLight.GetFogEnable());
+    EXPECT_EQ(lReadLight.GetFogMode(), 2);
+    EXPECT_EQ(lReadLight.GetFogDensity(), 0.5);
+    EXPECT_EQ(lReadLight.GetFogStart(), 4.0);
+    EXPECT_EQ(lReadLight.GetFogEnd(), 100.0);
+    EXPECT_EQ(lReadLight.GetFogColor().mGreen, 0.4);
+    ASSERT_EQ(lReadLight.GetShadowPlaneCount(), 1);
+    EXPECT_EQ(lReadLight.GetShadowPlane(0)->mOrigin[1], 2.0);
+    EXPECT_EQ(lReadLight.GetShadowPlane(0)->mNormal[2], 1.0);
+    EXPECT_TRUE(lReadLight.GetShadowEnable());
+    EXPECT_EQ(lReadLight.GetShadowIntensity(), 75.0);
+    const KPqxGlobalTimeSettings &lReadTime = *lRead->GetGlobalTimeSettings();
+    EXPECT_EQ(lReadTime.GetSnapOnFrameMode(), 1);
+    ASSERT_EQ(lReadTime.GetTimeMarkerCount(), 2);
+    EXPECT_STREQ(lReadTime.GetTimeMarker(0)->mName.BufferConst(), "In");
+    EXPECT_EQ(lReadTime.GetTimeMarker(0)->mTime, lOne);
+    EXPECT_TRUE(lReadTime.GetTimeMarker(0)->mLoop);
+    EXPECT_STREQ(lReadTime.GetTimeMarker(1)->mName.BufferConst(), "Out");
+    EXPECT_FALSE(lReadTime.GetTimeMarker(1)->mLoop);
+    EXPECT_EQ(lReadTime.GetReferenceTimeIndex(), 1);
+    EXPECT_EQ(lRead->GetGlobalCameraSettings()->GetDefaultViewingMode(), 2);
     lRead->Destroy();
 }
 
