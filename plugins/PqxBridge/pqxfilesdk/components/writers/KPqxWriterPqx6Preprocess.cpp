@@ -19,6 +19,7 @@
 #include "scene/KPqxCachedEffect.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNurbsCurve.h"
+#include "writers/KPqxCurveNodeRemoval.h"
 #include "system/KPqxRenamingStrategy.h"
 
 #include <string>
@@ -92,18 +93,6 @@ bool Pqx6IsUnsupported(const KPqxDataType &pType, int pVersionNumber)
     }
 }
 
-/// The curve node's curves, then the node.
-void Pqx6DestroyCurveNode(KPqxAnimCurveNode *pNode)
-{
-    std::vector<KPqxAnimCurve *> lCurves;
-    for (int lChannel = 0; lChannel < pNode->GetChannelsCount(); ++lChannel)
-        for (int i = 0; i < pNode->GetCurveCount(lChannel); ++i)
-            lCurves.push_back(pNode->GetCurve(lChannel, i));
-    for (KPqxAnimCurve *lCurve : lCurves)
-        if (lCurve)
-            lCurve->Destroy();
-    pNode->Destroy();
-}
 
 /// The scene's sources now, so that records of objects destroyed meanwhile are passed over.
 std::unordered_set<const KPqxObject *> Pqx6LiveObjects(const KPqxScene &pScene)
@@ -275,7 +264,7 @@ void KPqxWriterPqx6::RestoreBlendShapes(KPqxScene &pScene)
         if (lShape.IsValid()) {
             if (!lIt->mShapeHadCurveNode)
                 if (KPqxAnimCurveNode *lNode = lShape.GetCurveNode(mShapeLayer, false))
-                    Pqx6DestroyCurveNode(lNode);
+                    KPqxDestroyCurveNodeWithCurves(lNode);
             if (lIt->mCreatedShapeProperty)
                 lShape.Destroy();
             else

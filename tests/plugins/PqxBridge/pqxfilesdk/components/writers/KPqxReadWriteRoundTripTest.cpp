@@ -102,6 +102,24 @@ protected:
         return nullptr;
     }
 
+    /// Writes the scene into a version-6 file of the mode and ends it; a version-6 reader that
+    /// opened the file, or null with the failure recorded.
+    Owned<KPqxReaderNative6> WriteVersion6(KPqxScene *pWritten, const std::string &pPath, int pMode)
+    {
+        const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
+        lWriter->SetFileMode(pMode);
+        lWriter->SetFileExportVersion("PQX201000");
+        EXPECT_TRUE(lWriter->FileCreate(pPath.c_str())) << lWriter->GetLastErrorString();
+        EXPECT_TRUE(lWriter->Write(pWritten));
+        EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+        pWritten->Destroy();
+        Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+        if (lReader->FileOpen(pPath.c_str()))
+            return lReader;
+        ADD_FAILURE() << lReader->GetLastErrorString();
+        return Owned<KPqxReaderNative6>();
+    }
+
     KPqxImporter *mImporter;
     KPqxIOSettings *mImportSettings;
 };
@@ -149,17 +167,8 @@ TEST_F(PqxReadWriteRoundTrip, Version6FilesOfEachModeOpenInTheVersion6Reader)
     for (int lMode = 0; lMode < 3; ++lMode) {
         SCOPED_TRACE(lMode);
         const std::string lPath = Path("six" + std::to_string(lMode) + ".pqx");
-        KPqxScene *lWritten = NewScene();
-        const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
-        lWriter->SetFileMode(lMode);
-        lWriter->SetFileExportVersion("PQX201000");
-        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->Write(lWritten));
-        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
-        lWritten->Destroy();
-
-        const Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
-        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        const Owned<KPqxReaderNative6> lReader = WriteVersion6(NewScene(), lPath, lMode);
+        ASSERT_NE(lReader, nullptr);
         int lMajor = 0, lMinor = 0, lRevision = 0;
         EXPECT_TRUE(lReader->GetVersion(lMajor, lMinor, lRevision));
         EXPECT_EQ(lMajor * 1000 + lMinor * 100 + lRevision, 6100);
@@ -712,15 +721,8 @@ TEST_F(PqxReadWriteRoundTrip, Version6SettingsReadBackInTheVersion6Reader)
     lTime.SetReferenceTimeIndex(1);
     lWritten->GetGlobalCameraSettings()->SetDefaultViewingMode(2);
 
-    const std::string lPath = Path("settings6.pqx");
-    const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
-    lWriter->SetFileExportVersion("PQX201000");
-    ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-    EXPECT_TRUE(lWriter->Write(lWritten));
-    ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
-    lWritten->Destroy();
-    const Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
-    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, Path("settings6.pqx"), 1);
+    ASSERT_NE(lReader, nullptr);
     KPqxScene *lRead = NewScene("read");
     ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
 

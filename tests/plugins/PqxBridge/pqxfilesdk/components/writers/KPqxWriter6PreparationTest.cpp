@@ -36,13 +36,6 @@ namespace pqxsdk_2012_0::test::writer6_preparation {
 
 namespace {
 
-KTime Prepare6Seconds(double pSeconds)
-{
-    KTime lTime;
-    lTime.SetSeconds(pSeconds);
-    return lTime;
-}
-
 /// Counts the texture conversions it is asked for instead of running them.
 class ConversionCounting6Writer : public Pqx6TestWriter
 {
@@ -100,16 +93,16 @@ TEST_F(PqxWriter6Preparation, ABlendShapePercentIsAShapePropertyDuringTheBodyAnd
     lChannel->DeformPercent.Set(40.0);
     KPqxAnimCurve *lCurve = lChannel->DeformPercent.GetCurve<KPqxAnimCurve>(lLayer, true);
     ASSERT_NE(lCurve, nullptr);
-    lCurve->AddKey(Prepare6Seconds(0), KPqxAnimCurveKey(Prepare6Seconds(0), 0.0f));
-    lCurve->AddKey(Prepare6Seconds(1), KPqxAnimCurveKey(Prepare6Seconds(1), 100.0f));
+    lCurve->AddKey(Seconds6(0), KPqxAnimCurveKey(Seconds6(0), 0.0f));
+    lCurve->AddKey(Seconds6(1), KPqxAnimCurveKey(Seconds6(1), 100.0f));
     const PqxSceneSnapshot lBefore(*lScene);
 
     const auto ExpectTwoKeys = [](const KPqxAnimCurve *pCurve) {
         ASSERT_NE(pCurve, nullptr);
         ASSERT_EQ(pCurve->GetKeyCount(), 2);
-        EXPECT_EQ(pCurve->GetKeyTime(0), Prepare6Seconds(0));
+        EXPECT_EQ(pCurve->GetKeyTime(0), Seconds6(0));
         EXPECT_EQ(pCurve->GetKeyValue(0), 0.0f);
-        EXPECT_EQ(pCurve->GetKeyTime(1), Prepare6Seconds(1));
+        EXPECT_EQ(pCurve->GetKeyTime(1), Seconds6(1));
         EXPECT_EQ(pCurve->GetKeyValue(1), 100.0f);
     };
     const Owned<Pqx6TestWriter> lWriter = NewWriter6(1);

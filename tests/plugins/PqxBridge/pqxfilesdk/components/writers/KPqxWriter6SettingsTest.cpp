@@ -17,13 +17,6 @@ namespace pqxsdk_2012_0::test::writer6_settings {
 
 namespace {
 
-KTime Settings6Seconds(double pSeconds)
-{
-    KTime lTime;
-    lTime.SetSeconds(pSeconds);
-    return lTime;
-}
-
 /// The values of a field as numbers.
 std::vector<double> Settings6Numbers(const PqxFileNode *pField)
 {
@@ -60,8 +53,8 @@ protected:
         lGlobal.SetAmbientColor(KPqxColor(0.25, 0.5, 0.75));
         lGlobal.SetTimeMode(6);
         KTimeSpan lSpan;
-        lSpan.mStart = Settings6Seconds(1);
-        lSpan.mStop = Settings6Seconds(5);
+        lSpan.mStart = Seconds6(1);
+        lSpan.mStop = Seconds6(5);
         lGlobal.SetTimelineDefaultTimeSpan(lSpan);
         KPqxGlobalLightSettings &lLight = *lScene->GetGlobalLightSettings();
         lLight.SetFogEnable(true);
@@ -82,8 +75,8 @@ protected:
         KPqxGlobalTimeSettings &lTime = *lScene->GetGlobalTimeSettings();
         lTime.SetTimeProtocol(0);
         lTime.SetSnapOnFrameMode(1);
-        lTime.AddTimeMarker({KString("In"), Settings6Seconds(1), true});
-        lTime.AddTimeMarker({KString("Out"), Settings6Seconds(2), false});
+        lTime.AddTimeMarker({KString("In"), Seconds6(1), true});
+        lTime.AddTimeMarker({KString("Out"), Seconds6(2), false});
         lTime.SetReferenceTimeIndex(1);
         lScene->GetGlobalCameraSettings()->SetDefaultViewingMode(2);
         return lScene;
@@ -168,13 +161,13 @@ TEST_F(PqxWriter6Settings, TimeAndRendererSettingsCarryTheRateMarkersSpanAndCame
     const std::vector<const PqxFileNode *> lMarkers = lSettings->Children("TimeMarker");
     ASSERT_EQ(lMarkers.size(), 2u);
     EXPECT_EQ(lMarkers[0]->mValues.at(0).AsText(), "In");
-    EXPECT_EQ(lMarkers[0]->Find("Time")->mValues.at(0).AsInteger(), Settings6Seconds(1).Get());
+    EXPECT_EQ(lMarkers[0]->Find("Time")->mValues.at(0).AsInteger(), Seconds6(1).Get());
     EXPECT_EQ(lMarkers[0]->Find("Loop")->mValues.at(0).AsInteger(), 1);
     EXPECT_EQ(lMarkers[1]->mValues.at(0).AsText(), "Out");
-    EXPECT_EQ(lMarkers[1]->Find("Time")->mValues.at(0).AsInteger(), Settings6Seconds(2).Get());
+    EXPECT_EQ(lMarkers[1]->Find("Time")->mValues.at(0).AsInteger(), Seconds6(2).Get());
     EXPECT_EQ(lMarkers[1]->Find("Loop")->mValues.at(0).AsInteger(), 0);
-    EXPECT_EQ(lSettings->Find("TimeLineStartTime")->mValues.at(0).AsInteger(), Settings6Seconds(1).Get());
-    EXPECT_EQ(lSettings->Find("TimeLineStopTime")->mValues.at(0).AsInteger(), Settings6Seconds(5).Get());
+    EXPECT_EQ(lSettings->Find("TimeLineStartTime")->mValues.at(0).AsInteger(), Seconds6(1).Get());
+    EXPECT_EQ(lSettings->Find("TimeLineStopTime")->mValues.at(0).AsInteger(), Seconds6(5).Get());
 
     const PqxFileNode *lRenderer = lTree.Find("Version5/RendererSetting");
     ASSERT_NE(lRenderer, nullptr);
