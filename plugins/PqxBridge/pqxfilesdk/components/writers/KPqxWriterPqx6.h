@@ -23,8 +23,20 @@ class KPqxClassId;
 class KPqxDocument;
 class KPqxExporter;
 class KPqxFile;
+class KPqxBoundary;
 class KPqxGeometry;
+class KPqxGeometryWeightedMap;
+class KPqxLayerElement;
+class KPqxMesh;
 class KPqxNode;
+class KPqxNurb;
+class KPqxNurbsCurve;
+class KPqxNurbsSurface;
+class KPqxPatch;
+class KPqxShape;
+class KPqxSubdiv;
+class KPqxTrimNurbsSurface;
+class KPqxVector4;
 class KPqxNodeAttribute;
 class KPqxObject;
 class KPqxProgress;
@@ -244,11 +256,89 @@ public:
     };
     virtual void WriteObjectList(EObjectList pList, KPqxDocument *pDocument);
 
+    // Geometry fields, each one field (or a few) of the geometry being written.
+    /// "Vertices": x, y, z of each control point through the geometry's pivot; also empty.
+    void WriteVertices(KPqxGeometry *pGeometry);
+    /// "PolygonVertexIndex" with each polygon's last vertex complemented; nothing without
+    /// polygons.
+    void WritePolygonVertexIndex(KPqxMesh *pMesh);
+    /// "Edges"; nothing without edges.
+    void WriteEdges(KPqxMesh *pMesh);
+    /// The eight smooth-preview fields when the smoothness is above 1.
+    void WriteMeshSmoothness(KPqxMesh *pMesh);
+    /// "GeometryVersion" 100 and the subdivision's level count, current level and smoothness.
+    void WriteSubdivision(KPqxSubdiv *pSubdiv);
+    /// The name of the patch type as one more value of the open field; nothing for an unknown
+    /// type.
+    void WritePatchTypeName(int pPatchType);
+    /// Appends the indices of a's points whose x, y or z differ from b's (b holds at least as
+    /// many points); a NaN always differs.
+    static void CollectChangedPoints(const KPqxVector4 *pA, int pCount, const KPqxVector4 *pB, std::vector<int> &outIndices);
+    /// One "GeometryWeightedMap" object per weighted map of the document.
+    void WriteGeometryWeightedMaps(KPqxDocument *pDocument);
+    /// The map's counts and one "IndexMapping" per source index with relations.
+    void WriteWeightedMapping(KPqxGeometryWeightedMap *pMap);
+
+    // Layer elements. Each writes the geometry's elements of its kind that the layout holds,
+    // entering each with its index value in the map the "Layer" blocks read.
+    bool WriteNormals(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteBinormals(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteTangents(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    /// False, with nothing written, when there is no node to resolve against.
+    bool WriteMaterialElements(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WritePolygonGroups(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteColors(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    /// Old version ids write by-polygon smoothing of a mesh as smoothing by edge; the element
+    /// is the same again afterwards.
+    bool WriteSmoothing(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteUserData(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteVisibility(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteEdgeCreases(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteVertexCreases(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteHoles(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    /// The UV elements of the texture type, numbered by the ones written.
+    bool WriteUVElements(KPqxGeometry *pGeometry, int pTextureType, KPqxRefMap &ioMap);
+    /// False, with nothing written, when there is no node to resolve against.
+    bool WriteTextureElements(KPqxGeometry *pGeometry, int pTextureType, KPqxRefMap &ioMap);
+    /// One "Layer" per layer holding elements, numbered from 0, listing its written elements.
+    void WriteLayerElements(KPqxGeometry *pGeometry, KPqxRefMap &pMap);
+
+    // Geometries. Each is true unless stated; points are written through the pivot.
+    /// Nothing without control points; false, with error 6 and nothing written, when a
+    /// polygon names a vertex outside the points.
+    bool WriteMesh(KPqxMesh *pMesh);
+    /// "GeometryVersion" 124, the layer elements (all kinds for meshes, materials and textures
+    /// for all), the "Layer" blocks and, but for trimmed surfaces, the blend-shape targets.
+    bool WriteGeometry(KPqxGeometry *pGeometry);
+    /// "Shape": the points that moved against the geometry with their differences (the point
+    /// 0 with none when nothing moved or the counts differ) and, for a mesh with normals, the
+    /// normal differences.
+    bool WriteShape(KPqxShape *pShape, const char *pShapeName, KPqxGeometry *pGeometry);
+    /// Written from a flipped copy when the NURBS (the surface) asks for a flip.
+    bool WriteNurb(KPqxNurb *pNurb);
+    bool WriteNurbsSurface(KPqxNurbsSurface *pSurface);
+    bool WritePatch(KPqxPatch *pPatch);
+    bool WriteNurbsCurve(KPqxNurbsCurve *pCurve);
+    /// False, writing nothing, without its surface or a first boundary with curves.
+    bool WriteTrimNurbsSurface(KPqxTrimNurbsSurface *pSurface);
+    /// False, writing nothing, without curves; otherwise its property block comes once more.
+    bool WriteBoundary(KPqxBoundary *pBoundary);
+
     KPqxFile *GetFile() const { return mFile; }
     bool GetPropertyTemplateMode() const { return mPropertyTemplateMode; }
     bool GetProperties70Mode() const { return mProperties70Mode; }
 
 protected:
+    /// Writes the geometry's elements of the type (UV elements with pIsUV) that the layout
+    /// holds; those written are entered in the map.
+    bool WriteElementsOfType(KPqxGeometry &pGeometry, int pType, bool pIsUV, KPqxRefMap &ioMap);
+    void WriteElementBlock(KPqxGeometry &pGeometry, KPqxLayerElement &pElement, int pType, bool pIsUV, int pIndex);
+    void WriteUserDataColumns(KPqxLayerElement &pElement);
+    void WriteTextureIds(KPqxLayerElement &pElement, const KPqxNode &pNode);
+    /// The node materials and textures are resolved against: the one being written, else the
+    /// geometry's first.
+    KPqxNode *GetResolvingNode(const KPqxGeometry &pGeometry) const;
+
     /// True when the file reports a failed write; then error 3 is raised.
     bool CheckFileError();
     /// The comments around a section's title (text files only).
