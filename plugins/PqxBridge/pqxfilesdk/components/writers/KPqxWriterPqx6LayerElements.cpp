@@ -235,6 +235,12 @@ void KPqxWriterPqx6::WriteUserDataColumns(Element &pElement)
     KPqxFile &lFile = *mFile;
     auto &lUserData = static_cast<KPqxLayerElementUserData &>(pElement);
     lFile.FieldWriteIntField("UserDataId", lUserData.GetId());
+    // Columns of other types hold no values; they are written as -1 for each item the others
+    // hold.
+    int lItems = 0;
+    for (int lColumn = 0; lColumn < lUserData.GetDirectArrayCount(); ++lColumn)
+        if (const KPqxLayerElementArray *lArray = lUserData.GetDirectArrayVoid(lColumn))
+            lItems = lArray->GetCount() > lItems ? lArray->GetCount() : lItems;
     for (int lColumn = 0; lColumn < lUserData.GetDirectArrayCount(); ++lColumn) {
         const KPqxDataType lType = lUserData.GetDataType(lColumn);
         lFile.FieldWriteBegin("UserDataArray");
@@ -242,15 +248,15 @@ void KPqxWriterPqx6::WriteUserDataColumns(Element &pElement)
         lFile.FieldWriteStringField("UserDataType", lType.GetName());
         lFile.FieldWriteStringField("UserDataName", lUserData.GetDataName(lColumn));
         lFile.FieldWriteBegin("UserData");
-        if (KPqxLayerElementArray *lArray = lUserData.GetDirectArrayVoid(lColumn)) {
-            for (int i = 0; i < lArray->GetCount(); ++i) {
-                switch (lType.GetType()) {
-                case ePqxBool: lFile.FieldWriteInt(Pqx6Item<bool>(*lArray, i) ? 1 : 0); break;
-                case ePqxInt: lFile.FieldWriteInt(Pqx6Item<int>(*lArray, i)); break;
-                case ePqxFloat: lFile.FieldWriteFloat(Pqx6Item<float>(*lArray, i)); break;
-                case ePqxDouble: lFile.FieldWriteDouble(Pqx6Item<double>(*lArray, i)); break;
-                default: lFile.FieldWriteInt(-1); break;
-                }
+        KPqxLayerElementArray *lArray = lUserData.GetDirectArrayVoid(lColumn);
+        const int lCount = lArray ? lArray->GetCount() : lItems;
+        for (int i = 0; i < lCount; ++i) {
+            switch (lArray ? lType.GetType() : ePqxUndefined) {
+            case ePqxBool: lFile.FieldWriteInt(Pqx6Item<bool>(*lArray, i) ? 1 : 0); break;
+            case ePqxInt: lFile.FieldWriteInt(Pqx6Item<int>(*lArray, i)); break;
+            case ePqxFloat: lFile.FieldWriteFloat(Pqx6Item<float>(*lArray, i)); break;
+            case ePqxDouble: lFile.FieldWriteDouble(Pqx6Item<double>(*lArray, i)); break;
+            default: lFile.FieldWriteInt(-1); break;
             }
         }
         lFile.FieldWriteEnd();
