@@ -1,6 +1,7 @@
-// Files the version-7 writer wrote, read back by the native version-7 reader: the same objects,
-// the read options' counts and takes, and the password that protects a binary file.
-#include "WriterFixture.h"
+// Files the native writers wrote, read back by the native readers: the same objects, the read
+// options' counts and takes, the password that protects a binary file, version-6 settings and
+// version-6 mesh fields.
+#include "Writer6Fixture.h"
 
 #include "animation/KFCurveKeyAttribute.h"
 #include "animation/KPqxAnimCurves.h"
@@ -18,12 +19,16 @@
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxGlobalCameraSettings.h"
 #include "geometry/KPqxGlobalTimeSettings.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxSelectionSet.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
+#include "readers/KPqxLayerReading.h"
+#include "readers/KPqxMeshReading.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
@@ -757,6 +762,106 @@ TEST_F(PqxReadWriteRoundTrip, Version6SettingsReadBackInTheVersion6Reader)
     EXPECT_EQ(lReadTime.GetReferenceTimeIndex(), 1);
     EXPECT_EQ(lRead->GetGlobalCameraSettings()->GetDefaultViewingMode(), 2);
     lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, Version6MeshFieldsOfAQuadGridReadBackThroughTheVersion6Records)
+{
+    // 100 x 100 quads with normals by point and UVs by polygon vertex through indices.
+    constexpr int cSide = 100, cRow = cSide + 1;
+    KPqxScene *lScene = NewScene();
+    KPqxMesh *lMesh = KPqxMesh::Create(lScene, "grid");
+    lMesh->InitControlPoints(cRow * cRow);
+    for (int i = 0; i < cRow * cRow; ++i)
+        lMesh->SetControlPointAt(KPqxVector4(i % cRow, i / cRow, 0.001 * i), i);
+    for (int y = 0; y < cSide; ++y)
+        for (int x = 0; x < cSide; ++x) {
+            lMesh->BeginPolygon();
+            for (int lVertex : {y * cRow + x, y * cRow + x + 1, (y + 1) * cRow + x + 1, (y + 1) * cRow + x})
+                lMesh->AddPolygon(lVertex);
+            lMesh->EndPolygon();
+        }
+    lMesh->BuildEdges();
+    lMesh->CreateLayer();
+    auto *lNormals = static_cast<KPqxLayerElementNormal *>(
+        lMesh->GetLayer(0)->CreateLayerElementOfType(KPqxLayerElement::eNORMAL));
+    lNormals->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
+    auto *lUVs = static_cast<KPqxLayerElementUV *>(
+        lMesh->GetLayer(0)->CreateLayerElementOfType(KPqxLayerElement::eDIFFUSE_TEXTURES, true));
+    lUVs->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+    lUVs->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    for (int i = 0; i < cRow * cRow; ++i) {
+        lNormals->GetDirectArray().Add(KPqxVector4(0, 0.5, 1.0 - 0.0001 * i));
+        lUVs->GetDirectArray().Add(KPqxVector2(double(i % cRow) / cSide, double(i / cRow) / cSide));
+    }
+    for (int v = 0; v < lMesh->GetPolygonVertexCount(); ++v)
+        lUVs->GetIndexArray().Add(lMesh->GetPolygonVertices()[v]);
+
+    Pqx6TestWriter lWriter(*mManager, *mExporter, 0);
+    lWriter.SetFileExportVersion("PQX201000");
+    KPqxFile lOut(true);
+    KPqxFileHeaderInfo lHeader;
+    lHeader.mFileVersion = 6100;
+    ASSERT_TRUE(lOut.ProjectCreateMemory(nullptr, 0, &lWriter, true, false, &lHeader));
+    // The mesh's fields are written through the writer's file slot, as the model block does.
+    lWriter.mFile = &lOut;
+    lOut.FieldWriteBegin("Geometry");
+    lOut.FieldWriteBlockBegin();
+    EXPECT_TRUE(lWriter.WriteMesh(lMesh));
+    lOut.FieldWriteBlockEnd();
+    lOut.FieldWriteEnd();
+    lWriter.mFile = nullptr;
+    void *lBytes = nullptr;
+    size_t lSize = 0;
+    ASSERT_TRUE(lOut.ProjectClose(&lBytes, &lSize));
+
+    KPqxFile lIn;
+    ASSERT_TRUE(lIn.ProjectOpenMemory(lBytes, lSize, nullptr, false, true)) << lIn.GetLastErrorString();
+    ASSERT_TRUE(lIn.FieldReadBegin("Geometry"));
+    ASSERT_TRUE(lIn.FieldReadBlockBegin());
+    KPqxMesh *lRead = KPqxMesh::Create(lScene, "read");
+    KPqxMeshRecords lMeshRecords(lIn, mManager, 6);
+    EXPECT_TRUE(lMeshRecords.ReadVertices(lRead));
+    EXPECT_TRUE(lMeshRecords.ReadPolygonVertexIndex(lRead));
+    EXPECT_TRUE(lMeshRecords.ReadEdges(lRead));
+    KPqxLayerRecords lLayerRecords(lIn, mManager, 6);
+    EXPECT_TRUE(lLayerRecords.ReadLayers(lRead));
+    lIn.FieldReadBlockEnd();
+    lIn.FieldReadEnd();
+    lIn.ProjectClose();
+    KPqxMemFree(lBytes);
+
+    ASSERT_EQ(lRead->GetControlPointsCount(), lMesh->GetControlPointsCount());
+    for (int i = 0; i < lMesh->GetControlPointsCount(); ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(lRead->GetControlPointAt(i).GetAt(k), lMesh->GetControlPointAt(i).GetAt(k)) << i;
+    ASSERT_EQ(lRead->GetPolygonCount(), lMesh->GetPolygonCount());
+    ASSERT_EQ(lRead->GetPolygonVertexCount(), lMesh->GetPolygonVertexCount());
+    for (int v = 0; v < lMesh->GetPolygonVertexCount(); ++v)
+        ASSERT_EQ(lRead->GetPolygonVertices()[v], lMesh->GetPolygonVertices()[v]) << v;
+    ASSERT_EQ(lRead->GetEdgeCount(), lMesh->GetEdgeCount());
+    for (int e = 0; e < lMesh->GetEdgeCount(); ++e)
+        ASSERT_EQ(lRead->GetEdgeArray()[e], lMesh->GetEdgeArray()[e]) << e;
+    const KPqxLayer *lReadLayer = lRead->GetLayer(0);
+    ASSERT_NE(lReadLayer, nullptr);
+    const KPqxLayerElementNormal *lReadNormals = lReadLayer->GetNormals();
+    ASSERT_NE(lReadNormals, nullptr);
+    EXPECT_EQ(lReadNormals->GetMappingMode(), KPqxLayerElement::eBY_VERTICE);
+    ASSERT_EQ(lReadNormals->GetDirectArray().GetCount(), lNormals->GetDirectArray().GetCount());
+    for (int i = 0; i < lNormals->GetDirectArray().GetCount(); ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(lReadNormals->GetDirectArray().GetAt(i).GetAt(k), lNormals->GetDirectArray().GetAt(i).GetAt(k));
+    const auto *lReadUVs = static_cast<const KPqxLayerElementUV *>(
+        lReadLayer->GetLayerElementOfType(KPqxLayerElement::eDIFFUSE_TEXTURES, true));
+    ASSERT_NE(lReadUVs, nullptr);
+    EXPECT_EQ(lReadUVs->GetReferenceMode(), KPqxLayerElement::eINDEX_TO_DIRECT);
+    ASSERT_EQ(lReadUVs->GetDirectArray().GetCount(), lUVs->GetDirectArray().GetCount());
+    for (int i = 0; i < lUVs->GetDirectArray().GetCount(); ++i)
+        for (int k = 0; k < 2; ++k)
+            ASSERT_EQ(lReadUVs->GetDirectArray().GetAt(i).GetAt(k), lUVs->GetDirectArray().GetAt(i).GetAt(k));
+    ASSERT_EQ(lReadUVs->GetIndexArray().GetCount(), lUVs->GetIndexArray().GetCount());
+    for (int i = 0; i < lUVs->GetIndexArray().GetCount(); ++i)
+        ASSERT_EQ(lReadUVs->GetIndexArray().GetAt(i), lUVs->GetIndexArray().GetAt(i));
+    lScene->Destroy();
 }
 
 } // namespace pqxsdk_2012_0::test::read_write_round_trip
