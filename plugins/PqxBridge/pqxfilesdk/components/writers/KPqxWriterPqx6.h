@@ -19,28 +19,28 @@ namespace pqxsdk_2012_0 {
 
 class KPqxAnimLayer;
 class KPqxBlendShapeChannel;
+class KPqxBoundary;
 class KPqxClassId;
 class KPqxDocument;
 class KPqxExporter;
 class KPqxFile;
-class KPqxBoundary;
 class KPqxGeometry;
 class KPqxGeometryWeightedMap;
 class KPqxLayerElement;
 class KPqxMesh;
 class KPqxNode;
+class KPqxNodeAttribute;
 class KPqxNurb;
 class KPqxNurbsCurve;
 class KPqxNurbsSurface;
+class KPqxObject;
 class KPqxPatch;
+class KPqxProgress;
+class KPqxProperty;
 class KPqxShape;
 class KPqxSubdiv;
 class KPqxTrimNurbsSurface;
 class KPqxVector4;
-class KPqxNodeAttribute;
-class KPqxObject;
-class KPqxProgress;
-class KPqxProperty;
 struct Version6DefinitionList;
 
 class KPqxWriterPqx6 : public KPqxWriter
