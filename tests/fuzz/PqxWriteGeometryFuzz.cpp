@@ -1,19 +1,98 @@
 // The version-7 writer over geometry built from arbitrary bytes (see PqxWriteGeometryInput.h):
 // written into memory files of both encodings and both layouts and read back through the block
-// reader. A write may fail with an error; a crash, a leak or a read outside a buffer may not.
+// reader; then each geometry through the version-6 geometry writers, for an old and a new
+// version id. A write may fail with an error; a crash, a leak or a read outside a buffer may not.
 #include "PqxWriteGeometryInput.h"
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFile.h"
+#include "fileio/KPqxFileHeaderInfo.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxMesh.h"
+#include "scene/KPqxNurb.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxNurbsSurface.h"
+#include "scene/KPqxPatch.h"
+#include "scene/KPqxTrimNurbsSurface.h"
+#include "writers/KPqxWriterPqx6.h"
 #include "writers/KPqxWriterPqx7.h"
 
 #include "support/pqx/PqxFileTree.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+using namespace pqxsdk_2012_0;
+
+/// The version-6 writer of the geometry's kind, inside a "Geometry" block.
+void FuzzWriteGeometry6(KPqxWriterPqx6 &pWriter, KPqxGeometry &pGeometry)
+{
+    KPqxFile &lFile = *pWriter.GetFile();
+    lFile.FieldWriteBegin("Geometry");
+    lFile.FieldWriteBlockBegin();
+    if (auto *lMesh = KPqxCast<KPqxMesh>(&pGeometry))
+        pWriter.WriteMesh(lMesh);
+    else if (auto *lNurb = KPqxCast<KPqxNurb>(&pGeometry))
+        pWriter.WriteNurb(lNurb);
+    else if (auto *lSurface = KPqxCast<KPqxNurbsSurface>(&pGeometry))
+        pWriter.WriteNurbsSurface(lSurface);
+    else if (auto *lPatch = KPqxCast<KPqxPatch>(&pGeometry))
+        pWriter.WritePatch(lPatch);
+    else if (auto *lCurve = KPqxCast<KPqxNurbsCurve>(&pGeometry))
+        pWriter.WriteNurbsCurve(lCurve);
+    else if (auto *lTrim = KPqxCast<KPqxTrimNurbsSurface>(&pGeometry))
+        pWriter.WriteTrimNurbsSurface(lTrim);
+    else if (auto *lBoundary = KPqxCast<KPqxBoundary>(&pGeometry))
+        pWriter.WriteBoundary(lBoundary);
+    else
+        pWriter.WriteGeometry(&pGeometry);
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+}
+
+/// Writes every geometry of the scene into a version-6 memory file of the encoding and reads
+/// the file back.
+void FuzzWriteVersion6(KPqxSdkManager &pManager, KPqxExporter &pExporter, KPqxScene &pScene, const char *pVersion,
+                       bool pBinary)
+{
+    // The writer's own file slot takes the memory file for the time of the write.
+    class MemoryWriter6 : public KPqxWriterPqx6
+    {
+    public:
+        using KPqxWriterPqx6::KPqxWriterPqx6;
+        void Use(KPqxFile *pFile) { mFile = pFile; }
+    };
+    MemoryWriter6 lWriter(pManager, pExporter, 0);
+    lWriter.SetFileExportVersion(pVersion);
+    KPqxFile lFile(pBinary);
+    KPqxFileHeaderInfo lHeader;
+    lHeader.mFileVersion = 6100;
+    if (!lFile.ProjectCreateMemory(nullptr, 0, &lWriter, pBinary, false, &lHeader))
+        return;
+    lWriter.Use(&lFile);
+    for (int i = 0; i < pScene.RootProperty.GetSrcObjectCountOfClass(KPqxGeometry::ClassId); ++i)
+        FuzzWriteGeometry6(lWriter,
+                           *static_cast<KPqxGeometry *>(pScene.RootProperty.GetSrcObjectOfClass(KPqxGeometry::ClassId, i)));
+    lWriter.Use(nullptr);
+    void *lBytes = nullptr;
+    size_t lSize = 0;
+    if (lFile.ProjectClose(&lBytes, &lSize) && lBytes) {
+        test::PqxFileTree lTree;
+        if (!lTree.ReadMemory(lBytes, lSize)) {
+            std::fprintf(stderr, "version 6 %s %s: %s\n", pVersion, pBinary ? "binary" : "text",
+                         lTree.GetError().c_str());
+            std::abort();
+        }
+    }
+    KPqxMemFree(lBytes);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
 {
@@ -46,6 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
             }
             KPqxMemFree(lBytes);
         }
+    for (const char *lVersion : {"PQX200611", "PQX201000"})
+        for (const bool lBinary : {true, false})
+            FuzzWriteVersion6(*lManager, *lExporter, *lScene, lVersion, lBinary);
     lScene->Destroy();
     lExporter->Destroy();
     lSettings->Destroy();

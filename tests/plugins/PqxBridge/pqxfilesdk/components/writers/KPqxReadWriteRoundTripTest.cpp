@@ -1,6 +1,7 @@
-// Files the version-7 writer wrote, read back by the native version-7 reader: the same objects,
-// the read options' counts and takes, and the password that protects a binary file.
-#include "WriterFixture.h"
+// Files the native writers wrote, read back by the native readers: the same objects, the read
+// options' counts and takes, the password that protects a binary file, version-6 settings and
+// version-6 mesh fields.
+#include "Writer6Fixture.h"
 
 #include "animation/KFCurveKeyAttribute.h"
 #include "animation/KPqxAnimCurves.h"
@@ -11,16 +12,23 @@
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
+#include "fileio/KPqxGlobalLightSettings.h"
 #include "fileio/KPqxImporter.h"
 #include "geometry/KPqxBlendShape.h"
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGlobalCameraSettings.h"
+#include "geometry/KPqxGlobalTimeSettings.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxSelectionSet.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
+#include "readers/KPqxLayerReading.h"
+#include "readers/KPqxMeshReading.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
@@ -28,6 +36,7 @@
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxCharacterPose.h"
+#include "scene/KPqxGlobalSettings.h"
 #include "scene/KPqxLight.h"
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxNode.h"
@@ -98,6 +107,24 @@ protected:
         return nullptr;
     }
 
+    /// Writes the scene into a version-6 file of the mode and ends it; a version-6 reader that
+    /// opened the file, or null with the failure recorded.
+    Owned<KPqxReaderNative6> WriteVersion6(KPqxScene *pWritten, const std::string &pPath, int pMode)
+    {
+        const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
+        lWriter->SetFileMode(pMode);
+        lWriter->SetFileExportVersion("PQX201000");
+        EXPECT_TRUE(lWriter->FileCreate(pPath.c_str())) << lWriter->GetLastErrorString();
+        EXPECT_TRUE(lWriter->Write(pWritten));
+        EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+        pWritten->Destroy();
+        Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+        if (lReader->FileOpen(pPath.c_str()))
+            return lReader;
+        ADD_FAILURE() << lReader->GetLastErrorString();
+        return Owned<KPqxReaderNative6>();
+    }
+
     KPqxImporter *mImporter;
     KPqxIOSettings *mImportSettings;
 };
@@ -145,17 +172,8 @@ TEST_F(PqxReadWriteRoundTrip, Version6FilesOfEachModeOpenInTheVersion6Reader)
     for (int lMode = 0; lMode < 3; ++lMode) {
         SCOPED_TRACE(lMode);
         const std::string lPath = Path("six" + std::to_string(lMode) + ".pqx");
-        KPqxScene *lWritten = NewScene();
-        const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
-        lWriter->SetFileMode(lMode);
-        lWriter->SetFileExportVersion("PQX201000");
-        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->Write(lWritten));
-        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
-        lWritten->Destroy();
-
-        const Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
-        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        const Owned<KPqxReaderNative6> lReader = WriteVersion6(NewScene(), lPath, lMode);
+        ASSERT_NE(lReader, nullptr);
         int lMajor = 0, lMinor = 0, lRevision = 0;
         EXPECT_TRUE(lReader->GetVersion(lMajor, lMinor, lRevision));
         EXPECT_EQ(lMajor * 1000 + lMinor * 100 + lRevision, 6100);
@@ -676,6 +694,174 @@ TEST_F(PqxReadWriteRoundTrip, ACharacterPosesSceneReadsBackFromItsPoseScene)
     ASSERT_NE(lSpine, nullptr);
     EXPECT_STREQ(lSpine->GetParent()->GetName(), "poseHips");
     lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, Version6SettingsReadBackInTheVersion6Reader)
+{
+    KPqxScene *lWritten = NewScene();
+    KTime lOne, lTwo, lFive;
+    lOne.SetSeconds(1);
+    lTwo.SetSeconds(2);
+    lFive.SetSeconds(5);
+    lWritten->GetGlobalSettings()->SetAmbientColor(KPqxColor(0.25, 0.5, 0.75));
+    lWritten->GetGlobalSettings()->SetTimeMode(11);
+    lWritten->GetGlobalSettings()->SetTimelineDefaultTimeSpan(KTimeSpan{lOne, lFive});
+    KPqxGlobalLightSettings &lLight = *lWritten->GetGlobalLightSettings();
+    lLight.SetFogEnable(true);
+    lLight.SetFogMode(2);
+    lLight.SetFogDensity(0.5);
+    lLight.SetFogEnd(100.0);
+    lLight.SetFogStart(4.0);
+    lLight.SetFogColor(KPqxColor(0.2, 0.4, 0.6, 0.5));
+    KPqxShadowPlane lPlane;
+    lPlane.mOrigin = KPqxVector4(1, 2, 3, 0);
+    lPlane.mNormal = KPqxVector4(0, 0, 1, 0);
+    lLight.AddShadowPlane(lPlane);
+    lLight.SetShadowEnable(true);
+    lLight.SetShadowIntensity(75.0);
+    KPqxGlobalTimeSettings &lTime = *lWritten->GetGlobalTimeSettings();
+    lTime.SetSnapOnFrameMode(1);
+    lTime.AddTimeMarker({KString("In"), lOne, true});
+    lTime.AddTimeMarker({KString("Out"), lTwo, false});
+    lTime.SetReferenceTimeIndex(1);
+    lWritten->GetGlobalCameraSettings()->SetDefaultViewingMode(2);
+
+    const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, Path("settings6.pqx"), 1);
+    ASSERT_NE(lReader, nullptr);
+    KPqxScene *lRead = NewScene("read");
+    ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+
+    const KPqxColor lAmbient = lRead->GetGlobalSettings()->GetAmbientColor();
+    EXPECT_EQ(lAmbient.mRed, 0.25);
+    EXPECT_EQ(lAmbient.mBlue, 0.75);
+    EXPECT_EQ(lRead->GetGlobalSettings()->GetTimeMode(), 11);
+    KTimeSpan lSpan;
+    lRead->GetGlobalSettings()->GetTimelineDefaultTimeSpan(lSpan);
+    EXPECT_EQ(lSpan.mStart, lOne);
+    EXPECT_EQ(lSpan.mStop, lFive);
+    KPqxGlobalLightSettings &lReadLight = *lRead->GetGlobalLightSettings();
+    EXPECT_TRUE(lReadLight.GetFogEnable());
+    EXPECT_EQ(lReadLight.GetFogMode(), 2);
+    EXPECT_EQ(lReadLight.GetFogDensity(), 0.5);
+    EXPECT_EQ(lReadLight.GetFogStart(), 4.0);
+    EXPECT_EQ(lReadLight.GetFogEnd(), 100.0);
+    EXPECT_EQ(lReadLight.GetFogColor().mGreen, 0.4);
+    ASSERT_EQ(lReadLight.GetShadowPlaneCount(), 1);
+    EXPECT_EQ(lReadLight.GetShadowPlane(0)->mOrigin[1], 2.0);
+    EXPECT_EQ(lReadLight.GetShadowPlane(0)->mNormal[2], 1.0);
+    EXPECT_TRUE(lReadLight.GetShadowEnable());
+    EXPECT_EQ(lReadLight.GetShadowIntensity(), 75.0);
+    const KPqxGlobalTimeSettings &lReadTime = *lRead->GetGlobalTimeSettings();
+    EXPECT_EQ(lReadTime.GetSnapOnFrameMode(), 1);
+    ASSERT_EQ(lReadTime.GetTimeMarkerCount(), 2);
+    EXPECT_STREQ(lReadTime.GetTimeMarker(0)->mName.BufferConst(), "In");
+    EXPECT_EQ(lReadTime.GetTimeMarker(0)->mTime, lOne);
+    EXPECT_TRUE(lReadTime.GetTimeMarker(0)->mLoop);
+    EXPECT_STREQ(lReadTime.GetTimeMarker(1)->mName.BufferConst(), "Out");
+    EXPECT_FALSE(lReadTime.GetTimeMarker(1)->mLoop);
+    EXPECT_EQ(lReadTime.GetReferenceTimeIndex(), 1);
+    EXPECT_EQ(lRead->GetGlobalCameraSettings()->GetDefaultViewingMode(), 2);
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, Version6MeshFieldsOfAQuadGridReadBackThroughTheVersion6Records)
+{
+    // 100 x 100 quads with normals by point and UVs by polygon vertex through indices.
+    constexpr int cSide = 100, cRow = cSide + 1;
+    KPqxScene *lScene = NewScene();
+    KPqxMesh *lMesh = KPqxMesh::Create(lScene, "grid");
+    lMesh->InitControlPoints(cRow * cRow);
+    for (int i = 0; i < cRow * cRow; ++i)
+        lMesh->SetControlPointAt(KPqxVector4(i % cRow, i / cRow, 0.001 * i), i);
+    for (int y = 0; y < cSide; ++y)
+        for (int x = 0; x < cSide; ++x) {
+            lMesh->BeginPolygon();
+            for (int lVertex : {y * cRow + x, y * cRow + x + 1, (y + 1) * cRow + x + 1, (y + 1) * cRow + x})
+                lMesh->AddPolygon(lVertex);
+            lMesh->EndPolygon();
+        }
+    lMesh->BuildEdges();
+    lMesh->CreateLayer();
+    auto *lNormals = static_cast<KPqxLayerElementNormal *>(
+        lMesh->GetLayer(0)->CreateLayerElementOfType(KPqxLayerElement::eNORMAL));
+    lNormals->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
+    auto *lUVs = static_cast<KPqxLayerElementUV *>(
+        lMesh->GetLayer(0)->CreateLayerElementOfType(KPqxLayerElement::eDIFFUSE_TEXTURES, true));
+    lUVs->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+    lUVs->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    for (int i = 0; i < cRow * cRow; ++i) {
+        lNormals->GetDirectArray().Add(KPqxVector4(0, 0.5, 1.0 - 0.0001 * i));
+        lUVs->GetDirectArray().Add(KPqxVector2(double(i % cRow) / cSide, double(i / cRow) / cSide));
+    }
+    for (int v = 0; v < lMesh->GetPolygonVertexCount(); ++v)
+        lUVs->GetIndexArray().Add(lMesh->GetPolygonVertices()[v]);
+
+    Pqx6TestWriter lWriter(*mManager, *mExporter, 0);
+    lWriter.SetFileExportVersion("PQX201000");
+    KPqxFile lOut(true);
+    KPqxFileHeaderInfo lHeader;
+    lHeader.mFileVersion = 6100;
+    ASSERT_TRUE(lOut.ProjectCreateMemory(nullptr, 0, &lWriter, true, false, &lHeader));
+    // The mesh's fields are written through the writer's file slot, as the model block does.
+    lWriter.mFile = &lOut;
+    lOut.FieldWriteBegin("Geometry");
+    lOut.FieldWriteBlockBegin();
+    EXPECT_TRUE(lWriter.WriteMesh(lMesh));
+    lOut.FieldWriteBlockEnd();
+    lOut.FieldWriteEnd();
+    lWriter.mFile = nullptr;
+    void *lBytes = nullptr;
+    size_t lSize = 0;
+    ASSERT_TRUE(lOut.ProjectClose(&lBytes, &lSize));
+
+    KPqxFile lIn;
+    ASSERT_TRUE(lIn.ProjectOpenMemory(lBytes, lSize, nullptr, false, true)) << lIn.GetLastErrorString();
+    ASSERT_TRUE(lIn.FieldReadBegin("Geometry"));
+    ASSERT_TRUE(lIn.FieldReadBlockBegin());
+    KPqxMesh *lRead = KPqxMesh::Create(lScene, "read");
+    KPqxMeshRecords lMeshRecords(lIn, mManager, 6);
+    EXPECT_TRUE(lMeshRecords.ReadVertices(lRead));
+    EXPECT_TRUE(lMeshRecords.ReadPolygonVertexIndex(lRead));
+    EXPECT_TRUE(lMeshRecords.ReadEdges(lRead));
+    KPqxLayerRecords lLayerRecords(lIn, mManager, 6);
+    EXPECT_TRUE(lLayerRecords.ReadLayers(lRead));
+    lIn.FieldReadBlockEnd();
+    lIn.FieldReadEnd();
+    lIn.ProjectClose();
+    KPqxMemFree(lBytes);
+
+    ASSERT_EQ(lRead->GetControlPointsCount(), lMesh->GetControlPointsCount());
+    for (int i = 0; i < lMesh->GetControlPointsCount(); ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(lRead->GetControlPointAt(i).GetAt(k), lMesh->GetControlPointAt(i).GetAt(k)) << i;
+    ASSERT_EQ(lRead->GetPolygonCount(), lMesh->GetPolygonCount());
+    ASSERT_EQ(lRead->GetPolygonVertexCount(), lMesh->GetPolygonVertexCount());
+    for (int v = 0; v < lMesh->GetPolygonVertexCount(); ++v)
+        ASSERT_EQ(lRead->GetPolygonVertices()[v], lMesh->GetPolygonVertices()[v]) << v;
+    ASSERT_EQ(lRead->GetEdgeCount(), lMesh->GetEdgeCount());
+    for (int e = 0; e < lMesh->GetEdgeCount(); ++e)
+        ASSERT_EQ(lRead->GetEdgeArray()[e], lMesh->GetEdgeArray()[e]) << e;
+    const KPqxLayer *lReadLayer = lRead->GetLayer(0);
+    ASSERT_NE(lReadLayer, nullptr);
+    const KPqxLayerElementNormal *lReadNormals = lReadLayer->GetNormals();
+    ASSERT_NE(lReadNormals, nullptr);
+    EXPECT_EQ(lReadNormals->GetMappingMode(), KPqxLayerElement::eBY_VERTICE);
+    ASSERT_EQ(lReadNormals->GetDirectArray().GetCount(), lNormals->GetDirectArray().GetCount());
+    for (int i = 0; i < lNormals->GetDirectArray().GetCount(); ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(lReadNormals->GetDirectArray().GetAt(i).GetAt(k), lNormals->GetDirectArray().GetAt(i).GetAt(k));
+    const auto *lReadUVs = static_cast<const KPqxLayerElementUV *>(
+        lReadLayer->GetLayerElementOfType(KPqxLayerElement::eDIFFUSE_TEXTURES, true));
+    ASSERT_NE(lReadUVs, nullptr);
+    EXPECT_EQ(lReadUVs->GetReferenceMode(), KPqxLayerElement::eINDEX_TO_DIRECT);
+    ASSERT_EQ(lReadUVs->GetDirectArray().GetCount(), lUVs->GetDirectArray().GetCount());
+    for (int i = 0; i < lUVs->GetDirectArray().GetCount(); ++i)
+        for (int k = 0; k < 2; ++k)
+            ASSERT_EQ(lReadUVs->GetDirectArray().GetAt(i).GetAt(k), lUVs->GetDirectArray().GetAt(i).GetAt(k));
+    ASSERT_EQ(lReadUVs->GetIndexArray().GetCount(), lUVs->GetIndexArray().GetCount());
+    for (int i = 0; i < lUVs->GetIndexArray().GetCount(); ++i)
+        ASSERT_EQ(lReadUVs->GetIndexArray().GetAt(i), lUVs->GetIndexArray().GetAt(i));
+    lScene->Destroy();
 }
 
 } // namespace pqxsdk_2012_0::test::read_write_round_trip
