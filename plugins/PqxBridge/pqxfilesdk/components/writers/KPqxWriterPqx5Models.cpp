@@ -157,6 +157,16 @@ void KPqxWriteStaticProperties(KPqxFile &pFile, const KPqxObject &pObject)
 
 } // namespace
 
+bool KPqxWriterPqx5::IsPropertyAnimated(const KPqxObject &pObject, const char *pProperty)
+{
+    return KPqxIsAnimated(pObject, pProperty);
+}
+
+bool KPqxWriterPqx5::IsColorPropertyAnimated(const KPqxObject &pObject, const char *pProperty)
+{
+    return KPqxIsColorAnimated(pObject, pProperty);
+}
+
 KString KPqxWriterPqx5::StripTypeSuffix(const KString &pName)
 {
     for (const char *lSuffix : {" (Bool)", " (Number)", " (Color)", " (Integer)", " (Vector)"}) {
@@ -238,8 +248,6 @@ void KPqxWriterPqx5::WriteModelBody(KPqxNode &pNode)
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
 }
-
-void KPqxWriterPqx5::WriteNodeAttribute(KPqxNode &) {}
 
 void KPqxWriterPqx5::WriteLimits(KPqxNode &pNode)
 {
