@@ -39,19 +39,20 @@ KPqxAffineMatrix Pqx5PivotOf(const KPqxLayerContainer &pGeometry)
     return lPivot;
 }
 
+// This layout has no arrays: a list is a field of single values.
 void Pqx5IntsField(KPqxFile &pFile, const char *pName, const std::vector<int32_t> &pValues)
 {
     pFile.FieldWriteBegin(pName);
-    if (!pValues.empty())
-        pFile.FieldWriteIntArray(int(pValues.size()), pValues.data());
+    for (const int32_t lValue : pValues)
+        pFile.FieldWriteInt(lValue);
     pFile.FieldWriteEnd();
 }
 
 void Pqx5DoublesField(KPqxFile &pFile, const char *pName, const std::vector<double> &pValues)
 {
     pFile.FieldWriteBegin(pName);
-    if (!pValues.empty())
-        pFile.FieldWriteDoubleArray(int(pValues.size()), pValues.data());
+    for (const double lValue : pValues)
+        pFile.FieldWriteDouble(lValue);
     pFile.FieldWriteEnd();
 }
 

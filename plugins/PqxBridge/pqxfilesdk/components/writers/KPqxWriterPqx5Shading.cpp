@@ -253,12 +253,12 @@ void KPqxWriterPqx5::WriteLink(KPqxCluster &pCluster)
     lFile.FieldWriteEnd();
     const int lCount = pCluster.GetControlPointIndicesCount();
     lFile.FieldWriteBegin("Indexes");
-    if (lCount > 0)
-        lFile.FieldWriteIntArray(lCount, pCluster.GetControlPointIndices());
+    for (int i = 0; i < lCount; ++i)
+        lFile.FieldWriteInt(pCluster.GetControlPointIndices()[i]);
     lFile.FieldWriteEnd();
     lFile.FieldWriteBegin("Weights");
-    if (lCount > 0)
-        lFile.FieldWriteDoubleArray(lCount, pCluster.GetControlPointWeights());
+    for (int i = 0; i < lCount; ++i)
+        lFile.FieldWriteDouble(pCluster.GetControlPointWeights()[i]);
     lFile.FieldWriteEnd();
     KPqxAffineMatrix lLinkMatrix;
     KPqxAffineMatrix lMatrix;
