@@ -16,6 +16,8 @@
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxSelectionSet.h"
@@ -675,6 +677,107 @@ TEST_F(PqxReadWriteRoundTrip, ACharacterPosesSceneReadsBackFromItsPoseScene)
     const KPqxNode *lSpine = lPoseScene->FindNodeByName("poseSpine");
     ASSERT_NE(lSpine, nullptr);
     EXPECT_STREQ(lSpine->GetParent()->GetName(), "poseHips");
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithASkinnedMeshACameraAndALightReadsBack)
+{
+    using Element = KPqxLayerElement;
+    // The small scenes this layout serves, in a file of its own (the native writers' nested
+    // pose scenes leave geometry out).
+    const std::string lPath = Path("five_geometry_round.pqx");
+    KPqxScene *lWritten = NewScene();
+    KPqxScene &lPoseScene = *lWritten;
+    KPqxMesh *lMesh = PqxMeshFromPolygons(
+        &lPoseScene, {KPqxVector4(0, 0, 0), KPqxVector4(1, 0, 0), KPqxVector4(1, 1, 0), KPqxVector4(0, 1, 0)},
+        {{0, 1, 2, 3}, {0, 2, 3}}, "poseMesh");
+    KPqxNode *lBody = PqxSceneAddNode(lPoseScene, nullptr, "poseBody");
+    lBody->SetNodeAttribute(lMesh);
+    lMesh->CreateLayer();
+    auto *lTextures = KPqxLayerElementTexture::Create(lMesh, "");
+    lTextures->SetMappingMode(Element::eALL_SAME);
+    lTextures->SetReferenceMode(Element::eINDEX_TO_DIRECT);
+    lTextures->GetDirectArray().Add(KPqxFileTexture::Create(&lPoseScene, "skinTex"));
+    lTextures->GetIndexArray().Add(0);
+    lMesh->GetLayer(0)->SetTextures(Element::eDIFFUSE_TEXTURES, lTextures);
+    auto *lUVs = KPqxLayerElementUV::Create(lMesh, "");
+    lUVs->SetMappingMode(Element::eBY_POLYGON_VERTEX);
+    lUVs->SetReferenceMode(Element::eINDEX_TO_DIRECT);
+    for (int i = 0; i < 4; ++i)
+        lUVs->GetDirectArray().Add(KPqxVector2(0.25 * i, 1.0 - 0.25 * i));
+    for (const int lIndex : {0, 1, 2, 3, 0, 2, 3})
+        lUVs->GetIndexArray().Add(lIndex);
+    lMesh->GetLayer(0)->SetUVs(lUVs, Element::eDIFFUSE_TEXTURES);
+    KPqxNode *lBone = PqxSceneAddNode(lPoseScene, nullptr, "poseBone");
+    KPqxSkin *lSkin = KPqxSkin::Create(&lPoseScene, "poseSkin");
+    lMesh->AddDeformer(lSkin);
+    KPqxCluster *lCluster = KPqxCluster::Create(&lPoseScene, "poseCluster");
+    ASSERT_TRUE(lSkin->AddCluster(lCluster));
+    lCluster->SetLink(lBone);
+    lCluster->AddControlPointIndex(1, 0.75);
+    lCluster->AddControlPointIndex(3, 0.5);
+    KPqxCamera *lCamera = KPqxCamera::Create(&lPoseScene, "poseLens");
+    PqxSceneAddNode(lPoseScene, nullptr, "poseCamera")->SetNodeAttribute(lCamera);
+    lCamera->SetFormat(KPqxCamera::eHd);
+    lCamera->SetNearPlane(2.5);
+    lCamera->SetFarPlane(900.0);
+    const double lRoll = 15.0;
+    lCamera->Roll.Set(&lRoll, ePqxDouble);
+    KPqxLight *lLight = KPqxLight::Create(&lPoseScene, "poseLamp");
+    PqxSceneAddNode(lPoseScene, nullptr, "poseLight")->SetNodeAttribute(lLight);
+    lLight->Intensity.Set(42.0);
+    {
+        Owned<KPqxWriterPqx5> lWriter(KPqxNew<KPqxWriterPqx5>(*mManager, mExporter, 0));
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->Write(lWritten)) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+    }
+
+    Owned<KPqxReaderNative5> lReader(KPqxNew<KPqxReaderNative5>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    const KPqxScene *lReadPose = lRead;
+    const KPqxNode *lReadBody = lReadPose->FindNodeByName("poseBody");
+    ASSERT_TRUE(lReadBody && lReadBody->GetMesh());
+    const KPqxMesh &lReadMesh = *lReadBody->GetMesh();
+    ASSERT_EQ(lReadMesh.GetControlPointsCount(), lMesh->GetControlPointsCount());
+    for (int i = 0; i < lMesh->GetControlPointsCount(); ++i)
+        EXPECT_EQ(lReadMesh.GetControlPointAt(i), lMesh->GetControlPointAt(i)) << i;
+    ASSERT_EQ(lReadMesh.GetPolygonCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_EQ(lReadMesh.GetPolygonSize(p), lMesh->GetPolygonSize(p));
+        for (int v = 0; v < lMesh->GetPolygonSize(p); ++v) {
+            EXPECT_EQ(lReadMesh.GetPolygonVertex(p, v), lMesh->GetPolygonVertex(p, v));
+            EXPECT_EQ(lReadMesh.GetTextureUVIndex(p, v), lMesh->GetTextureUVIndex(p, v));
+        }
+    }
+    KPqxLayerElementArrayTemplate<KPqxVector2> *lReadUVs = nullptr;
+    ASSERT_TRUE(lReadMesh.GetTextureUV(&lReadUVs) && lReadUVs);
+    ASSERT_EQ(lReadUVs->GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lReadUVs->GetAt(i), lUVs->GetDirectArray().GetAt(i)) << i;
+    const auto *lReadSkin = static_cast<KPqxSkin *>(lReadMesh.GetDeformer(0, KPqxDeformer::eSkin));
+    ASSERT_NE(lReadSkin, nullptr);
+    ASSERT_EQ(lReadSkin->GetClusterCount(), 1);
+    const KPqxCluster *lReadCluster = lReadSkin->GetCluster(0);
+    ASSERT_EQ(lReadCluster->GetControlPointIndicesCount(), 2);
+    EXPECT_EQ(lReadCluster->GetControlPointIndices()[1], 3);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[0], 0.75);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[1], 0.5);
+    ASSERT_NE(lReadCluster->GetLink(), nullptr);
+    EXPECT_STREQ(lReadCluster->GetLink()->GetName(), "poseBone");
+    const KPqxNode *lReadCameraNode = lReadPose->FindNodeByName("poseCamera");
+    ASSERT_TRUE(lReadCameraNode && lReadCameraNode->GetCamera());
+    const KPqxCamera &lReadCamera = *lReadCameraNode->GetCamera();
+    EXPECT_EQ(lReadCamera.GetFormat(), KPqxCamera::eHd);
+    EXPECT_EQ(lReadCamera.GetNearPlane(), 2.5);
+    EXPECT_EQ(lReadCamera.GetFarPlane(), 900.0);
+    EXPECT_EQ(lReadCamera.Roll.Get<double>(ePqxDouble), 15.0);
+    const KPqxNode *lReadLightNode = lReadPose->FindNodeByName("poseLight");
+    ASSERT_TRUE(lReadLightNode && lReadLightNode->GetLight());
+    EXPECT_EQ(lReadLightNode->GetLight()->Intensity.Get(), 42.0);
+    lWritten->Destroy();
     lRead->Destroy();
 }
 
