@@ -16,7 +16,10 @@
 
 namespace pqxsdk_2012_0 {
 
+class KFCurveNode;
 class KPqxAffineMatrix;
+class KPqxAnimLayer;
+class KPqxAnimStack;
 class KPqxArrayBase;
 class KPqxCamera;
 class KPqxCluster;
@@ -62,6 +65,8 @@ struct KPqxMaterialChannelFlags
 };
 
 /// A surface material reduced to the colours and factors this layout stores.
+struct KTimeSpan;
+
 struct KPqxMaterialValues
 {
     KString mShadingModel;
@@ -149,8 +154,9 @@ public:
     void WriteModelBlock(KPqxNode &pNode);
     /// "Version" 194, the flags, "Hidden" for a node of visibility 0, "Shading", "Culling",
     /// "Limits", the look-at fields, the animated-property lists, the user properties, the
-    /// attribute fields and, in a file not marked before version 6, "Properties".
-    void WriteModelBody(KPqxNode &pNode);
+    /// attribute fields and, in a file not marked before version 6, "Properties". A viewer
+    /// camera's body is hidden and in wire frame, and its camera fields lack "Type".
+    void WriteModelBody(KPqxNode &pNode, bool pViewerCamera = false);
     /// "Limits": the automatic flags, then for each limit switched on its enable flag, the
     /// defaults, minima and maxima that differ from their neutral values (a NaN always
     /// differs), and the rotation extras.
@@ -173,8 +179,11 @@ public:
 
     // Node attribute fields.
     /// The camera's fields, led by "Type" "Camera" when asked (the model section's cameras;
-    /// the viewer cameras of the settings have none); "Name" is the node's prefixed name.
-    void WriteCameraFields(KPqxNode &pNode, KPqxCamera &pCamera, bool pWithType);
+    /// the viewer cameras of the settings have none); "Name" holds the name given.
+    void WriteCameraFields(KPqxCamera &pCamera, const KString &pName, bool pWithType);
+    /// "Camera" with the viewer camera's name: its node's model body, hidden and in wire
+    /// frame whatever the node holds, with the camera fields without the leading "Type".
+    void WriteViewerCamera(const char *pName, KPqxCamera &pCamera);
     /// The colour of every kind (colour times factor, the factor 1 when missing), the
     /// shininess exponent, the alpha from the transparency and the reflection factor, each
     /// looked up by name; what a material lacks stays black, 0, alpha 1.
@@ -244,6 +253,18 @@ protected:
     void WriteShape(KPqxShape &pShape, const KString &pName, KPqxGeometry &pGeometry);
     void WriteNurbFields(KPqxNode &pNode, KPqxNurb &pNurb);
     void WritePatchFields(KPqxNode &pNode, KPqxPatch &pPatch);
+
+    // Takes.
+    /// The span of the stack's animation: the root node's interval extended by the camera
+    /// switcher node's; 0 to one second when that is empty.
+    KTimeSpan GetTakeSpan(KPqxScene &pScene, KPqxAnimStack &pStack);
+    /// The field of the name with the object's prefixed name, holding "Version" 1.1 and one
+    /// "Channel" per property with a curve node in the layer, keys included.
+    void WriteObjectAnimation(KPqxObject &pObject, KPqxAnimLayer &pLayer, const char *pFieldName,
+                              bool pScaleShininess);
+    /// The block of the tree's channels; a "Shininess" channel scaled by 100 when asked,
+    /// through a copy.
+    void WriteChannelTree(KFCurveNode *pTree, bool pScaleShininess);
 
     // Shading blocks.
     void WriteMaterial(KPqxSurfaceMaterial &pMaterial);

@@ -117,7 +117,7 @@ void KPqxWriterPqx5::WriteNodeAttribute(KPqxNode &pNode)
             Pqx5WriteNull(lFile, nullptr);
         return;
     case Attribute::eCamera:
-        WriteCameraFields(pNode, *static_cast<KPqxCamera *>(lAttribute), true);
+        WriteCameraFields(*static_cast<KPqxCamera *>(lAttribute), pNode.GetNameWithPrefix(), true);
         return;
     case Attribute::eCameraSwitcher: {
         const auto &lSwitcher = *static_cast<KPqxCameraSwitcher *>(lAttribute);
@@ -223,7 +223,7 @@ void KPqxWriterPqx5::WriteLightFields(KPqxLight &pLight)
     lFile.FieldWriteDoubleField("Fog", pLight.Fog.Get());
 }
 
-void KPqxWriterPqx5::WriteCameraFields(KPqxNode &pNode, KPqxCamera &pCamera, bool pWithType)
+void KPqxWriterPqx5::WriteCameraFields(KPqxCamera &pCamera, const KString &pName, bool pWithType)
 {
     KPqxFile &lFile = *mFile;
     const KPqxCamera &c = pCamera;
@@ -231,7 +231,7 @@ void KPqxWriterPqx5::WriteCameraFields(KPqxNode &pNode, KPqxCamera &pCamera, boo
         lFile.FieldWriteStringField("Type", "Camera");
     Pqx5TypeFlags(lFile, {"Camera"});
     lFile.FieldWriteIntField("Version", 220);
-    lFile.FieldWriteStringField("Name", pNode.GetNameWithPrefix());
+    lFile.FieldWriteStringField("Name", pName);
     Pqx5Double3Field(lFile, "Position", c.Position);
     Pqx5Double3Field(lFile, "Up", c.UpVector);
     Pqx5Double3Field(lFile, "LookAt", c.InterestPosition);

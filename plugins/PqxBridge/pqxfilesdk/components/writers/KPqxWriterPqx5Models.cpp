@@ -220,22 +220,25 @@ void KPqxWriterPqx5::WriteModelBlock(KPqxNode &pNode)
     lFile.FieldWriteEnd();
 }
 
-void KPqxWriterPqx5::WriteModelBody(KPqxNode &pNode)
+void KPqxWriterPqx5::WriteModelBody(KPqxNode &pNode, bool pViewerCamera)
 {
     KPqxFile &lFile = *mFile;
     lFile.FieldWriteIntField("Version", 194);
     lFile.FieldWriteBoolField("MultiLayer", pNode.GetMultiLayer());
     lFile.FieldWriteIntField("MultiTake", pNode.GetMultiTake());
-    if (pNode.Visibility.Get() == 0.0)
+    if (pViewerCamera || pNode.Visibility.Get() == 0.0)
         lFile.FieldWriteStringField("Hidden", "True");
-    if (const char lShading = KPqxShadingCode(pNode.GetShadingMode()))
+    if (const char lShading = KPqxShadingCode(pViewerCamera ? 1 : pNode.GetShadingMode()))
         lFile.FieldWriteCharacterField("Shading", lShading);
     lFile.FieldWriteStringField("Culling", KPqxCullingName(pNode.GetCullingMode()));
     WriteLimits(pNode);
     WriteLookAt(pNode);
     WriteAnimatedPropertyLists(pNode);
     WriteUserProperties(pNode);
-    WriteNodeAttribute(pNode);
+    if (KPqxCamera *lCamera = pViewerCamera ? pNode.GetCamera() : nullptr)
+        WriteCameraFields(*lCamera, pNode.GetNameWithPrefix(), false);
+    else
+        WriteNodeAttribute(pNode);
     if (lFile.IsBeforeVersion6())
         return;
     pNode.UpdatePropertiesFromPivotsAndLimits();
