@@ -1,6 +1,8 @@
-// The version-7 writer over geometry built from arbitrary bytes (see PqxWriteGeometryInput.h):
-// written into memory files of both encodings and both layouts and read back through the block
-// reader. A write may fail with an error; a crash, a leak or a read outside a buffer may not.
+// The version-7 and version-5 writers over geometry built from arbitrary bytes (see
+// PqxWriteGeometryInput.h): written into memory files of both encodings (the version-7 writer
+// in both of its layouts, the version-5 writer into a handed-in file and into its own) and read
+// back through the block reader. A write may fail with an error; a crash, a leak or a read
+// outside a buffer may not.
 #include "PqxWriteGeometryInput.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -8,12 +10,64 @@
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "writers/KPqxWriterPqx5.h"
 #include "writers/KPqxWriterPqx7.h"
 
 #include "support/pqx/PqxFileTree.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace pqxsdk_2012_0;
+
+/// The block reader must read what a writer reports as written.
+void PqxCheckWrittenMemory(KPqxFile &pFile, const char *pWhat, bool pBinary, bool pReported)
+{
+    void *lBytes = nullptr;
+    size_t lSize = 0;
+    if (pFile.ProjectClose(&lBytes, &lSize) && lBytes) {
+        test::PqxFileTree lTree;
+        if (!lTree.ReadMemory(lBytes, lSize) && pReported) {
+            std::fprintf(stderr, "%s %s: %s\n", pWhat, pBinary ? "binary" : "text", lTree.GetError().c_str());
+            std::abort();
+        }
+    }
+    KPqxMemFree(lBytes);
+}
+
+/// The version-5 writer's body into a handed-in memory file, then into a file of its own.
+void PqxWriteVersion5(KPqxSdkManager &pManager, KPqxExporter *pExporter, KPqxScene &pScene, bool pBinary)
+{
+    {
+        KPqxWriterPqx5 lWriter(pManager, pExporter, 0);
+        KPqxFile lFile(pBinary);
+        if (lFile.ProjectCreateMemory(nullptr, 0, &lWriter, pBinary, false)) {
+            lFile.SetBeforeVersion6(true);
+            const bool lWritten = lWriter.WriteBody(&pScene, &lFile, 0);
+            PqxCheckWrittenMemory(lFile, "version 5", pBinary, lWritten);
+        }
+    }
+    const std::string lPath = "/tmp/fuzz_pqx_write_geometry_" + std::to_string(getpid()) + ".pqx";
+    KPqxWriterPqx5 lOwn(pManager, pExporter, 0);
+    lOwn.SetFileMode(pBinary ? 1 : 0);
+    if (lOwn.FileCreate(lPath.c_str())) {
+        const bool lWritten = lOwn.Write(&pScene);
+        if (lOwn.FileClose() && lWritten) {
+            test::PqxFileTree lTree;
+            if (!lTree.ReadFile(lPath)) {
+                std::fprintf(stderr, "version 5 own %s: %s\n", pBinary ? "binary" : "text", lTree.GetError().c_str());
+                std::abort();
+            }
+        }
+    }
+    std::remove(lPath.c_str());
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
 {
@@ -34,18 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
             if (!lFile.ProjectCreateMemoryDirect(nullptr, 0, &lWriter, lWriter.GetContainerVersion(), lBinary, false))
                 continue;
             lWriter.WriteBody(lScene, &lFile);
-            void *lBytes = nullptr;
-            size_t lSize = 0;
-            if (lFile.ProjectClose(&lBytes, &lSize) && lBytes) {
-                test::PqxFileTree lTree;
-                // A file the writer reports as written must read back.
-                if (!lTree.ReadMemory(lBytes, lSize) && lWriter.GetLastErrorID() == -1) {
-                    std::fprintf(stderr, "%s %s: %s\n", lVersion, lBinary ? "binary" : "text", lTree.GetError().c_str());
-                    std::abort();
-                }
-            }
-            KPqxMemFree(lBytes);
+            PqxCheckWrittenMemory(lFile, lVersion, lBinary, lWriter.GetLastErrorID() == -1);
         }
+    for (const bool lBinary : {true, false})
+        PqxWriteVersion5(*lManager, lExporter, *lScene, lBinary);
     lScene->Destroy();
     lExporter->Destroy();
     lSettings->Destroy();

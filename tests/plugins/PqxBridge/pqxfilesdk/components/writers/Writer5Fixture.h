@@ -31,7 +31,8 @@ protected:
         EXPECT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
         PqxFileTree lTree;
         EXPECT_TRUE(lTree.ReadMemory(lBytes, lSize)) << lTree.GetError();
-        mBodyText = pBinary || !lBytes ? std::string() : std::string(static_cast<const char *>(lBytes), lSize);
+        mBodyBytes = lBytes ? std::string(static_cast<const char *>(lBytes), lSize) : std::string();
+        mBodyText = pBinary ? std::string() : mBodyBytes;
         KPqxMemFree(lBytes);
         return lTree;
     }
@@ -81,8 +82,9 @@ protected:
     }
 
     std::string mBodyError;
-    /// The text of the last body written into a text file.
+    /// The text of the last body written into a text file, and the bytes of the last body.
     std::string mBodyText;
+    std::string mBodyBytes;
     KString mBodyWarnings;
 };
 
