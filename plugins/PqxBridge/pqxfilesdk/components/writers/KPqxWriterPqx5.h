@@ -22,6 +22,9 @@ class KPqxAnimLayer;
 class KPqxAnimStack;
 class KPqxArrayBase;
 class KPqxCamera;
+class KPqxCharacter;
+class KPqxCharacterLink;
+class KPqxControlSet;
 class KPqxCluster;
 class KPqxDataType;
 class KPqxDocumentInfo;
@@ -265,6 +268,24 @@ protected:
     /// The block of the tree's channels; a "Shininess" channel scaled by 100 when asked,
     /// through a copy.
     void WriteChannelTree(KFCurveNode *pTree, bool pScaleShininess);
+
+    // Characters.
+    /// Whether the character has a link for the id whose node is in the scene or whose name
+    /// is not empty; the link into the output when it has one.
+    static bool IsCharacterLinkUsable(const KPqxCharacter &pCharacter, int pNodeId, const KPqxScene &pScene,
+                                      KPqxCharacterLink *outLink);
+    /// "MODEL" and "NAME" of a usable link, its nine offsets when usable or forced (neutral
+    /// offsets when not usable), and the offsets once more when forced.
+    void WriteCharacterLink(const KPqxCharacter &pCharacter, int pNodeId, const KPqxScene &pScene,
+                            bool pForceOffsets);
+    /// One "LINK" per group member with a usable link or, when forcing, of version 4000 or
+    /// older.
+    void WriteCharacterGroup(const KPqxCharacter &pCharacter, int pGroup, const KPqxScene &pScene, bool pForce);
+    /// One "PARAM" per row of the solver parameter table.
+    void WriteCharacterParameters(const KPqxCharacter &pCharacter);
+    /// The type, locks, reference and group links, and the effectors whose nodes are in the
+    /// scene.
+    void WriteControlSet(const KPqxControlSet &pControlSet, const KPqxScene &pScene, bool pForce);
 
     // Shading blocks.
     void WriteMaterial(KPqxSurfaceMaterial &pMaterial);

@@ -131,10 +131,4 @@ void KPqxWriterPqx5::RestoreShapeAnimation(KPqxNode *pNode)
     }
 }
 
-// The sections' contents are written by the section writers of this layout; until a section
-// has its writer it writes nothing.
-void KPqxWriterPqx5::WriteCharacters(KPqxScene &) {}
-void KPqxWriterPqx5::WriteSceneGenericPersistence(KPqxScene &) {}
-void KPqxWriterPqx5::WriteConstraints(KPqxScene &) {}
-
 } // namespace pqxsdk_2012_0
