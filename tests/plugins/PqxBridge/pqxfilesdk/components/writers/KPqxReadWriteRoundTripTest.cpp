@@ -11,6 +11,7 @@
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
+#include "fileio/KPqxGlobalLightSettings.h"
 #include "fileio/KPqxImporter.h"
 #include "geometry/KPqxBlendShape.h"
 #include "geometry/KPqxDeformers.h"
@@ -778,6 +779,88 @@ TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithASkinnedMeshACameraAndALightR
     ASSERT_TRUE(lReadLightNode && lReadLightNode->GetLight());
     EXPECT_EQ(lReadLightNode->GetLight()->Intensity.Get(), 42.0);
     lWritten->Destroy();
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithACharacterATakeFogAndGobosReadsBack)
+{
+    const std::string lPath = Path("five_take_round.pqx");
+    KPqxScene *lWritten = NewScene();
+    ASSERT_TRUE(lWritten->CreateAnimStack("Walk"));
+    auto *lLayer = KPqxCast<KPqxAnimLayer>(lWritten->RootProperty.GetSrcObject<KPqxAnimStack>()->GetMember(0));
+    KPqxNode *lHips = PqxSceneAddNode(*lWritten, nullptr, "hips");
+    const KTime lOne(KTime::kTicksPerSecond);
+    KPqxAnimCurve *lMove = lHips->LclTranslation.GetCurve(lLayer, "Lcl Translation", "X", true);
+    ASSERT_NE(lMove, nullptr);
+    lMove->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 0.0f));
+    lMove->AddKey(lOne, KPqxAnimCurveKey(lOne, 5.0f));
+    KPqxSurfaceMaterial *lGloss = KPqxSurfaceMaterial::Create(lWritten, "gloss");
+    KPqxProperty lShininess = KPqxProperty::CreateOnObject(lGloss, DTNumber, "Shininess");
+    lShininess.ModifyFlag(KPqxProperty::eAnimatable, true);
+    KPqxAnimCurve *lShine = lShininess.GetCurve<KPqxAnimCurve>(lLayer, true);
+    ASSERT_NE(lShine, nullptr);
+    lShine->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 10.0f));
+    lShine->AddKey(lOne, KPqxAnimCurveKey(lOne, 20.0f));
+    // The reader keeps no material of this layout's geometry blocks; the written scene's
+    // shininess curve is checked to stay as it was.
+    KPqxCharacter *lHero = lWritten->GetCharacter(lWritten->CreateCharacter("hero"));
+    KPqxCharacterLink lHipsLink;
+    lHipsLink.mNode = lHips;
+    int lHipsId = -1;
+    ASSERT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
+    ASSERT_TRUE(lHero->SetCharacterLink(lHipsId, lHipsLink));
+    KPqxGlobalLightSettings &lLighting = *lWritten->GetGlobalLightSettings();
+    lLighting.SetFogEnable(true);
+    lLighting.SetFogDensity(0.25);
+    lLighting.SetFogColor(KPqxColor(0.5, 0.25, 0.125, 1.0));
+    for (const char *lName : {"keyLight", "fillLight"}) {
+        KPqxLight *lLight = KPqxLight::Create(lWritten, lName);
+        lLight->FileName.Set("/tmp/h258-gobos/leaves.tga");
+        PqxSceneAddNode(*lWritten, nullptr, (std::string(lName) + "Node").c_str())->SetNodeAttribute(lLight);
+    }
+    {
+        Owned<KPqxWriterPqx5> lWriter(KPqxNew<KPqxWriterPqx5>(*mManager, mExporter, 0));
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->Write(lWritten)) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+    }
+    EXPECT_EQ(lShine->GetKeyValue(1), 20.0f) << "the written scene keeps its curve";
+    lWritten->Destroy();
+
+    Owned<KPqxReaderNative5> lReader(KPqxNew<KPqxReaderNative5>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    EXPECT_TRUE(lReader->GetReadOptions(true)) << lReader->GetLastErrorString();
+    EXPECT_EQ(mImportSettings->GetIntProp(KPqxFileSummary::cCharacterCountKey, -1), 1);
+    EXPECT_EQ(mImportSettings->GetIntProp(KPqxFileSummary::cConstraintCountKey, -1), 1);
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    KPqxAnimStack *lStack = nullptr;
+    for (int i = 0; i < lRead->RootProperty.GetSrcObjectCount<KPqxAnimStack>(); ++i)
+        if (std::string(lRead->RootProperty.GetSrcObject<KPqxAnimStack>(i)->GetName()) == "Walk")
+            lStack = lRead->RootProperty.GetSrcObject<KPqxAnimStack>(i);
+    ASSERT_NE(lStack, nullptr) << "the take reads back as its stack";
+    auto *lReadLayer = KPqxCast<KPqxAnimLayer>(lStack->GetMember(0));
+    ASSERT_NE(lReadLayer, nullptr);
+    KPqxNode *lReadHips = lRead->FindNodeByName("hips");
+    ASSERT_NE(lReadHips, nullptr);
+    KPqxAnimCurve *lReadMove = lReadHips->LclTranslation.GetCurve(lReadLayer, "Lcl Translation", "X");
+    ASSERT_NE(lReadMove, nullptr);
+    ASSERT_EQ(lReadMove->GetKeyCount(), 2);
+    EXPECT_EQ(lReadMove->GetKeyValue(1), 5.0f);
+    EXPECT_EQ(lReadMove->GetKeyTime(1).Get(), lOne.Get());
+    ASSERT_EQ(lRead->GetCharacterCount(), 1);
+    KPqxCharacterLink lReadLink;
+    ASSERT_TRUE(lRead->GetCharacter(0)->GetCharacterLink(lHipsId, &lReadLink));
+    EXPECT_EQ(lReadLink.mNode, lReadHips);
+    const KPqxGlobalLightSettings &lReadLighting = *lRead->GetGlobalLightSettings();
+    EXPECT_TRUE(lReadLighting.GetFogEnable());
+    EXPECT_EQ(lReadLighting.GetFogDensity(), 0.25);
+    EXPECT_EQ(lReadLighting.GetFogColor().mGreen, 0.25);
+    for (const char *lName : {"keyLightNode", "fillLightNode"}) {
+        const KPqxNode *lNode = lRead->FindNodeByName(lName);
+        ASSERT_TRUE(lNode && lNode->GetLight()) << lName;
+        EXPECT_STREQ(lNode->GetLight()->FileName.Get().BufferConst(), "/tmp/h258-gobos/leaves.tga") << lName;
+    }
     lRead->Destroy();
 }
 
