@@ -13,7 +13,7 @@
 #include "geometry/KPqxTexture.h"
 #include "scene/KPqxNode.h"
 
-#include <cctype>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,17 +48,24 @@ void Pqx5MatrixField(KPqxFile &pFile, const char *pName, const KPqxAffineMatrix 
     pFile.FieldWriteEnd();
 }
 
-/// "AnimatedProperty" and "Animated" with the same names; neither without a name.
-void Pqx5AnimatedLists(KPqxFile &pFile, const std::vector<const char *> &pNames)
+/// "AnimatedProperty" and "Animated" with the same names, those whose flag is set (neither
+/// when none is), then the end of the object's block.
+void Pqx5EndWithAnimatedLists(KPqxFile &pFile, std::initializer_list<std::pair<bool, const char *>> pChannels)
 {
-    if (pNames.empty())
-        return;
+    std::vector<const char *> lNames;
+    for (const auto &[lSet, lName] : pChannels)
+        if (lSet)
+            lNames.push_back(lName);
     for (const char *lField : {"AnimatedProperty", "Animated"}) {
+        if (lNames.empty())
+            break;
         pFile.FieldWriteBegin(lField);
-        for (const char *lName : pNames)
+        for (const char *lName : lNames)
             pFile.FieldWriteString(lName);
         pFile.FieldWriteEnd();
     }
+    pFile.FieldWriteBlockEnd();
+    pFile.FieldWriteEnd();
 }
 
 /// The material's property of the name and type, when it has one.
@@ -144,15 +151,13 @@ void KPqxWriterPqx5::CollectAnimatedChannels(KPqxScene &pScene)
 void KPqxWriterPqx5::WriteMaterial(KPqxSurfaceMaterial &pMaterial)
 {
     const KPqxMaterialValues lValues = GetMaterialValues(pMaterial);
-    std::string lModel = lValues.mShadingModel.BufferConst();
-    for (char &c : lModel)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const KString lModel = lValues.mShadingModel.ToLower();
     KPqxFile &lFile = *mFile;
     lFile.FieldWriteBegin("Material");
     lFile.FieldWriteString(pMaterial.GetNameWithPrefix());
     lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("Version", 100);
-    lFile.FieldWriteStringField("ShadingModel", lModel.c_str());
+    lFile.FieldWriteStringField("ShadingModel", lModel);
     Pqx5ColorField(lFile, "Ambient", lValues.mAmbient);
     Pqx5ColorField(lFile, "Diffuse", lValues.mDiffuse);
     Pqx5ColorField(lFile, "Specular", lValues.mSpecular);
@@ -160,19 +165,16 @@ void KPqxWriterPqx5::WriteMaterial(KPqxSurfaceMaterial &pMaterial)
     lFile.FieldWriteDoubleField("Shininess", lValues.mShininess);
     lFile.FieldWriteDoubleField("Alpha", lValues.mAlpha);
     lFile.FieldWriteDoubleField("Reflectivity", lValues.mReflectivity);
-    std::vector<const char *> lAnimated;
-    if (const auto *f = static_cast<const KPqxMaterialChannelFlags *>(mMaterialChannels.Find(&pMaterial))) {
-        const std::pair<bool, const char *> cNames[] = {
-            {f->mEmissive, "Emissive"}, {f->mAmbient, "Ambient"},           {f->mDiffuse, "Diffuse"},
-            {f->mSpecular, "Specular"}, {f->mOpacity, "Opacity"},           {f->mReflectivity, "Reflectivity"},
-            {f->mShininess, "Shininess"}};
-        for (const auto &[lSet, lName] : cNames)
-            if (lSet)
-                lAnimated.push_back(lName);
-    }
-    Pqx5AnimatedLists(lFile, lAnimated);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    const KPqxMaterialChannelFlags lNone;
+    const auto *f = static_cast<const KPqxMaterialChannelFlags *>(mMaterialChannels.Find(&pMaterial));
+    const KPqxMaterialChannelFlags &lFlags = f ? *f : lNone;
+    Pqx5EndWithAnimatedLists(lFile, {{lFlags.mEmissive, "Emissive"},
+                                     {lFlags.mAmbient, "Ambient"},
+                                     {lFlags.mDiffuse, "Diffuse"},
+                                     {lFlags.mSpecular, "Specular"},
+                                     {lFlags.mOpacity, "Opacity"},
+                                     {lFlags.mReflectivity, "Reflectivity"},
+                                     {lFlags.mShininess, "Shininess"}});
 }
 
 void KPqxWriterPqx5::WriteTexture(KPqxTexture &pTexture)
@@ -219,17 +221,13 @@ void KPqxWriterPqx5::WriteTexture(KPqxTexture &pTexture)
     lFile.FieldWriteIntField("WrapU", pTexture.GetWrapModeU());
     lFile.FieldWriteIntField("WrapV", pTexture.GetWrapModeV());
     lFile.FieldWriteIntField("BlendMode", pTexture.GetBlendMode());
-    std::vector<const char *> lAnimated;
-    if (const auto *f = static_cast<const KPqxTextureChannelFlags *>(mTextureChannels.Find(&pTexture))) {
-        const std::pair<bool, const char *> cNames[] = {
-            {f->mTranslation, "Translation"}, {f->mRotation, "Rotation"}, {f->mScaling, "Scaling"}, {f->mAlpha, "Alpha"}};
-        for (const auto &[lSet, lName] : cNames)
-            if (lSet)
-                lAnimated.push_back(lName);
-    }
-    Pqx5AnimatedLists(lFile, lAnimated);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    const KPqxTextureChannelFlags lNone;
+    const auto *f = static_cast<const KPqxTextureChannelFlags *>(mTextureChannels.Find(&pTexture));
+    const KPqxTextureChannelFlags &lFlags = f ? *f : lNone;
+    Pqx5EndWithAnimatedLists(lFile, {{lFlags.mTranslation, "Translation"},
+                                     {lFlags.mRotation, "Rotation"},
+                                     {lFlags.mScaling, "Scaling"},
+                                     {lFlags.mAlpha, "Alpha"}});
 }
 
 void KPqxWriterPqx5::WriteLink(KPqxCluster &pCluster)

@@ -743,8 +743,9 @@ TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithASkinnedMeshACameraAndALightR
     ASSERT_TRUE(lReadBody && lReadBody->GetMesh());
     const KPqxMesh &lReadMesh = *lReadBody->GetMesh();
     ASSERT_EQ(lReadMesh.GetControlPointsCount(), lMesh->GetControlPointsCount());
-    for (int i = 0; i < lMesh->GetControlPointsCount(); ++i)
+    for (int i = 0; i < lMesh->GetControlPointsCount(); ++i) {
         EXPECT_EQ(lReadMesh.GetControlPointAt(i), lMesh->GetControlPointAt(i)) << i;
+    }
     ASSERT_EQ(lReadMesh.GetPolygonCount(), 2);
     for (int p = 0; p < 2; ++p) {
         ASSERT_EQ(lReadMesh.GetPolygonSize(p), lMesh->GetPolygonSize(p));
@@ -756,8 +757,9 @@ TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithASkinnedMeshACameraAndALightR
     KPqxLayerElementArrayTemplate<KPqxVector2> *lReadUVs = nullptr;
     ASSERT_TRUE(lReadMesh.GetTextureUV(&lReadUVs) && lReadUVs);
     ASSERT_EQ(lReadUVs->GetCount(), 4);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(lReadUVs->GetAt(i), lUVs->GetDirectArray().GetAt(i)) << i;
+    }
     const auto *lReadSkin = static_cast<KPqxSkin *>(lReadMesh.GetDeformer(0, KPqxDeformer::eSkin));
     ASSERT_NE(lReadSkin, nullptr);
     ASSERT_EQ(lReadSkin->GetClusterCount(), 1);

@@ -115,13 +115,15 @@ TEST_F(PqxWriter5Attributes, MarkersWriteTheirKindLookAndColourChannels)
             return lMarker;
         });
         ASSERT_NE(lModel, nullptr);
-        if (lName)
+        if (lName) {
             EXPECT_EQ(TextsOf(lModel->Find("Type")), std::vector<std::string>{lName});
-        else
+        } else {
             EXPECT_EQ(lModel->Find("Type"), nullptr);
+        }
         EXPECT_EQ(TextsOf(lModel->Find("TypeFlags")), std::vector<std::string>{"Marker"});
-        for (const char *lField : {"Properties/Look", "Properties/Size", "Properties/Color", "Properties/ShowLabel"})
+        for (const char *lField : {"Properties/Look", "Properties/Size", "Properties/Color", "Properties/ShowLabel"}) {
             EXPECT_NE(lModel->Find(lField), nullptr) << lField;
+        }
         EXPECT_EQ(NumbersOf(lModel->Find("Properties/Color")), (std::vector<double>{0.25, 0.5, 0.75}));
         EXPECT_EQ(NumbersOf(lModel->Find("Properties/Size")), std::vector<double>{12.0});
         EXPECT_EQ(TextsOf(lModel->Find("Channel")), std::vector<std::string>{"Color"});

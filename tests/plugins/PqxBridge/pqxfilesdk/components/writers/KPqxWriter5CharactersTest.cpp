@@ -103,8 +103,9 @@ TEST_F(PqxWriter5Characters, ParametersControlSetAndConstraintsAreComplete)
     const PqxFileNode *lFilters = lRecord.Find("FILTERSET");
     ASSERT_NE(lFilters, nullptr) << lTree.Print();
     ASSERT_EQ(lFilters->Count("PARAM"), 168);
-    for (const char *lField : {"NAME", "MODE", "MIN", "MAX", "VALUE0"})
+    for (const char *lField : {"NAME", "MODE", "MIN", "MAX", "VALUE0"}) {
         EXPECT_NE(lFilters->Find(std::string("PARAM[5]/") + lField), nullptr) << lField;
+    }
     EXPECT_NE(lRecord.Find("GAMEMODEPARENT"), nullptr);
     const PqxFileNode *lControls = lRecord.Find("KN_CONTROLSET");
     ASSERT_NE(lControls, nullptr);
@@ -117,8 +118,9 @@ TEST_F(PqxWriter5Characters, ParametersControlSetAndConstraintsAreComplete)
     EXPECT_EQ(TextsOf(lHips->Find("MODEL")), Texts{"Model::hipsEffector"});
     EXPECT_EQ(TextsOf(lHips->Find("NAME")), Texts{KPqxControlSet::GetEffectorNodeName(eHipsEffector)});
     EXPECT_EQ(NumbersOf(lHips->Find("RACTIVE")), Numbers{1});
-    for (const char *lField : {"SHOW", "TACTIVE", "CANDIDATE_TACTIVE", "CANDIDATE_RACTIVE"})
+    for (const char *lField : {"SHOW", "TACTIVE", "CANDIDATE_TACTIVE", "CANDIDATE_RACTIVE"}) {
         EXPECT_NE(lHips->Find(lField), nullptr) << lField;
+    }
 
     const PqxFileNode *lConstraints = lTree.Find("Constraints");
     ASSERT_NE(lConstraints, nullptr);
@@ -156,8 +158,9 @@ TEST_F(PqxWriter5Characters, GenericPersistenceHoldsPosesAndTheSceneInformation)
         KPqxMatrix lMatrix;
         lMatrix.SetIdentity();
         lPose->Add(lArm, lMatrix, true, false);
-        if (mScene->GetPoseCount() == 0 || mScene->GetPose(mScene->GetPoseCount() - 1) != lPose)
+        if (mScene->GetPoseCount() == 0 || mScene->GetPose(mScene->GetPoseCount() - 1) != lPose) {
             ASSERT_TRUE(mScene->AddPose(lPose));
+        }
     }
     KPqxCharacterPose *lCharacterPose = mScene->GetCharacterPose(mScene->CreateCharacterPose("stance"));
     ASSERT_NE(lCharacterPose, nullptr);

@@ -379,8 +379,9 @@ TEST_F(PqxWriter5Geometry, NurbsAndPatchesWriteTheirSurfaceFields)
     EXPECT_EQ(TextsOf(lModel->Find("Type")), Texts{"Patch"});
     EXPECT_EQ(NumbersOf(lModel->Find("PatchVersion")), Numbers{100});
     EXPECT_EQ(TextsOf(lModel->Find("PatchType")), (Texts{"BSpline", "Linear"}));
-    for (const char *lField : {"SurfaceDisplay", "Dimensions", "Step", "Closed", "UCapped", "VCapped"})
+    for (const char *lField : {"SurfaceDisplay", "Dimensions", "Step", "Closed", "UCapped", "VCapped"}) {
         EXPECT_NE(lModel->Find(lField), nullptr) << lField;
+    }
     EXPECT_EQ(NumbersOf(lModel->Find("Points")).size(), 12u);
     EXPECT_EQ(NumbersOf(lModel->Find("Materials")), Numbers{1});
 }

@@ -149,8 +149,9 @@ TEST_F(PqxWriter5Settings, ViewerCamerasAreStoredHiddenWithoutTouchingTheirNodes
         EXPECT_EQ(TextsOf(lCamera->Find("Hidden")), Texts{"True"});
         EXPECT_EQ(NumbersOf(lCamera->Find("Shading")), Numbers{'W'});
         EXPECT_EQ(TextsOf(lCamera->Find("TypeFlags")), Texts{"Camera"});
-        for (const PqxFileNode *lType : lCamera->Children("Type"))
+        for (const PqxFileNode *lType : lCamera->Children("Type")) {
             EXPECT_TRUE(lType->mValues.at(0).mType != 'S') << "only the projection is a \"Type\"";
+        }
         EXPECT_NE(lCamera->Find("CameraAndLens"), nullptr);
     }
     EXPECT_EQ(lNames, (Texts{"Producer Perspective", "Producer Top", "Producer Front", "Producer Right",
@@ -187,8 +188,9 @@ TEST_F(PqxWriter5Settings, TheTimeModeIsStoredByItsCodeAndRateText)
     EXPECT_EQ(lSettings->Count("Camera"), 0) << "no viewer cameras";
     EXPECT_EQ(NumbersOf(lSettings->Find("TimeMode")), Numbers{2});
     EXPECT_EQ(TextsOf(lSettings->Find("FrameRate")), Texts{"25"});
-    for (const char *lField : {"TimeFormat", "SnapOnFrames", "ReferenceTimeIndex"})
+    for (const char *lField : {"TimeFormat", "SnapOnFrames", "ReferenceTimeIndex"}) {
         EXPECT_NE(lSettings->Find(lField), nullptr) << lField;
+    }
     ASSERT_EQ(lSettings->Count("TimeMarker"), 2);
     EXPECT_EQ(TextsOf(lSettings->Find("TimeMarker[0]")), Texts{"In"});
     EXPECT_EQ(NumbersOf(lSettings->Find("TimeMarker[1]/Loop")), Numbers{1});

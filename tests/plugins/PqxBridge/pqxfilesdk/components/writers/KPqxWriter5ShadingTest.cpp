@@ -124,10 +124,12 @@ TEST_F(PqxWriter5Shading, MaterialsAreReducedToTheLayoutsColoursAndFactors)
         ASSERT_NE(lBlock, nullptr) << mTree.Print();
         EXPECT_EQ(TextsOf(lBlock), Texts{std::string(lMaterial->GetNameWithPrefix().BufferConst())});
         EXPECT_EQ(NumbersOf(lBlock->Find("Version")), Numbers{100});
-        if (!lRow.mModel.empty())
+        if (!lRow.mModel.empty()) {
             EXPECT_EQ(TextsOf(lBlock->Find("ShadingModel")), lRow.mModel);
-        if (!lRow.mDiffuse.empty())
+        }
+        if (!lRow.mDiffuse.empty()) {
             EXPECT_EQ(NumbersOf(lBlock->Find("Diffuse")), lRow.mDiffuse);
+        }
         EXPECT_EQ(NumbersOf(lBlock->Find("Specular")), lRow.mSpecular);
         EXPECT_EQ(NumbersOf(lBlock->Find("Shininess")), Numbers{lRow.mShininess});
         ASSERT_EQ(NumbersOf(lBlock->Find("Alpha")).size(), 1u);

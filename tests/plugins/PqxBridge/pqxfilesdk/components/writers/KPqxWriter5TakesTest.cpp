@@ -127,12 +127,13 @@ TEST_F(PqxWriter5Takes, EveryObjectHasABlockAndAnimatedOnesCarryTheirCurves)
         EXPECT_EQ(TextsOf(lTake.Find("Material")), Texts{"Material::paint"});
         EXPECT_EQ(NumbersOf(lTake.Find("LocalTime")), (Numbers{0, double(Frame(15).Get())}))
             << "the span of the curves";
-        if (lBinary)
+        if (lBinary) {
             EXPECT_EQ(mBodyBytes.find("animation section"), std::string::npos) << "no comments in binary files";
-        else
+        } else {
             EXPECT_TRUE(InTextOrder({";Takes and animation section\n", ";" + std::string(52, '-') + "\n", "Takes:",
                                      ";Models animation", ";Textures animation", ";Materials animation"}))
                 << mBodyText;
+        }
     }
 }
 

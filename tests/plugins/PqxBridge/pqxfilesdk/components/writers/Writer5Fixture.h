@@ -22,8 +22,9 @@ protected:
         EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, lWriter.get(), pBinary, false));
         lFile.SetBeforeVersion6(true);
         const bool lWritten = lWriter->WriteBody(pScene, &lFile, 0);
-        if (pExpectSuccess)
+        if (pExpectSuccess) {
             EXPECT_TRUE(lWritten) << lWriter->GetLastErrorString();
+        }
         mBodyError = lWriter->GetLastErrorID() == -1 ? "" : lWriter->GetLastErrorString();
         lWriter->GetWarnings(mBodyWarnings);
         void *lBytes = nullptr;
