@@ -140,6 +140,7 @@ TEST_F(PqxWriter5Settings, ViewerCamerasAreStoredHiddenWithoutTouchingTheirNodes
     ASSERT_NE(lTopNode, nullptr);
     lTopNode->SetShadingMode(3);
     const double lVisibility = lTopNode->Visibility.Get();
+    const bool lShown = lTopNode->Show.Get();
     const PqxFileTree lTree = WriteBody5(mScene);
     const PqxFileNode *lSettings = lTree.Find("Settings");
     ASSERT_NE(lSettings, nullptr) << lTree.Print();
@@ -158,6 +159,7 @@ TEST_F(PqxWriter5Settings, ViewerCamerasAreStoredHiddenWithoutTouchingTheirNodes
                              "Producer Left", "Producer Back", "Producer Bottom"}));
     EXPECT_EQ(lTopNode->GetShadingMode(), 3) << "the node keeps its shading";
     EXPECT_EQ(lTopNode->Visibility.Get(), lVisibility);
+    EXPECT_EQ(lTopNode->Show.Get(), lShown);
 }
 
 TEST_F(PqxWriter5Settings, TheTimeModeIsStoredByItsCodeAndRateText)

@@ -6,8 +6,10 @@
 #include "core/documents/KPqxAnimStack.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGlobalCameraSettings.h"
 #include "geometry/KPqxMaterials.h"
 #include "readers/KPqxTakeInfo.h"
+#include "scene/KPqxCameraSwitcher.h"
 #include "support/pqx/PqxTestScenes.h"
 #include "system/KTime.h"
 
@@ -123,6 +125,7 @@ TEST_F(PqxWriter5Takes, EveryObjectHasABlockAndAnimatedOnesCarryTheirCurves)
         EXPECT_EQ(lModels, (Texts{"Model::moving", "Model::still"}));
         EXPECT_EQ(lTake.Find("Model[0]/Channel")->mValues.at(0).AsText(), "T") << lTree.Print();
         EXPECT_EQ(lTake.Find("Model[1]/Channel"), nullptr) << "no curve, no channel";
+        EXPECT_EQ(NumbersOf(lTake.Find("Model[0]/Channel/Channel/KeyVer")), Numbers{4004});
         EXPECT_EQ(TextsOf(lTake.Find("Texture")), Texts{"Texture::wood"});
         EXPECT_EQ(TextsOf(lTake.Find("Material")), Texts{"Material::paint"});
         EXPECT_EQ(NumbersOf(lTake.Find("LocalTime")), (Numbers{0, double(Frame(15).Get())}))
@@ -156,6 +159,22 @@ TEST_F(PqxWriter5Takes, AMaterialsShininessIsStoredScaledAndStaysAsItWas)
     ASSERT_EQ(lCurve->GetKeyCount(), 2);
     EXPECT_EQ(lCurve->GetKeyValue(0), 10.0f) << "the scene's curve keeps its keys";
     EXPECT_EQ(lCurve->GetKeyValue(1), 20.0f);
+}
+
+TEST_F(PqxWriter5Takes, TheCameraSwitchersNodeLeadsTheModels)
+{
+    ASSERT_TRUE(mScene->CreateAnimStack("Take 1"));
+    PqxSceneAddNode(*mScene, nullptr, "first");
+    KPqxCameraSwitcher *lSwitcher = KPqxCameraSwitcher::Create(mScene, "switcher");
+    PqxSceneAddNode(*mScene, nullptr, "switching")->SetNodeAttribute(lSwitcher);
+    mScene->GetGlobalCameraSettings()->SetCameraSwitcher(lSwitcher);
+    const PqxFileTree lTree = WriteBody5(mScene);
+    const std::vector<const PqxFileNode *> lTakes = TakesOf(lTree);
+    ASSERT_EQ(lTakes.size(), 1u);
+    Texts lModels;
+    for (const PqxFileNode *lModel : lTakes[0]->Children("Model"))
+        lModels.push_back(lModel->mValues.at(0).AsText());
+    EXPECT_EQ(lModels, (Texts{"Model::switching", "Model::first", "Model::switching"}));
 }
 
 } // namespace pqxsdk_2012_0::test::writer5_takes
