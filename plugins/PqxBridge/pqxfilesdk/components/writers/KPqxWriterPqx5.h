@@ -45,6 +45,7 @@ class KPqxSurfaceMaterial;
 class KPqxTexture;
 class KPqxThumbnail;
 class KPqxVector4;
+struct KTimeSpan;
 
 /// The values of the texture channel map: which of a texture's channels are animated.
 struct KPqxTextureChannelFlags
@@ -68,8 +69,6 @@ struct KPqxMaterialChannelFlags
 };
 
 /// A surface material reduced to the colours and factors this layout stores.
-struct KTimeSpan;
-
 struct KPqxMaterialValues
 {
     KString mShadingModel;
