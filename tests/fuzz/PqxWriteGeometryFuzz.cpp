@@ -1,7 +1,15 @@
+<<<<<<< HEAD
 // The version-7 writer over geometry built from arbitrary bytes (see PqxWriteGeometryInput.h):
 // written into memory files of both encodings and both layouts and read back through the block
 // reader; then each geometry through the version-6 geometry writers, for an old and a new
 // version id. A write may fail with an error; a crash, a leak or a read outside a buffer may not.
+=======
+// The version-7 and version-5 writers over geometry built from arbitrary bytes (see
+// PqxWriteGeometryInput.h): written into memory files of both encodings (the version-7 writer
+// in both of its layouts, the version-5 writer into a handed-in file and into its own) and read
+// back through the block reader. A write may fail with an error; a crash, a leak or a read
+// outside a buffer may not.
+>>>>>>> h-h258
 #include "PqxWriteGeometryInput.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -10,6 +18,7 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileHeaderInfo.h"
 #include "fileio/KPqxIOSettings.h"
+<<<<<<< HEAD
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMesh.h"
 #include "scene/KPqxNurb.h"
@@ -18,12 +27,66 @@
 #include "scene/KPqxPatch.h"
 #include "scene/KPqxTrimNurbsSurface.h"
 #include "writers/KPqxWriterPqx6.h"
+=======
+#include "writers/KPqxWriterPqx5.h"
+>>>>>>> h-h258
 #include "writers/KPqxWriterPqx7.h"
 
 #include "support/pqx/PqxFileTree.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace pqxsdk_2012_0;
+
+/// The block reader must read what a writer reports as written.
+void PqxCheckWrittenMemory(KPqxFile &pFile, const char *pWhat, bool pBinary, bool pReported)
+{
+    void *lBytes = nullptr;
+    size_t lSize = 0;
+    if (pFile.ProjectClose(&lBytes, &lSize) && lBytes) {
+        test::PqxFileTree lTree;
+        if (!lTree.ReadMemory(lBytes, lSize) && pReported) {
+            std::fprintf(stderr, "%s %s: %s\n", pWhat, pBinary ? "binary" : "text", lTree.GetError().c_str());
+            std::abort();
+        }
+    }
+    KPqxMemFree(lBytes);
+}
+
+/// The version-5 writer's body into a handed-in memory file, then into a file of its own.
+void PqxWriteVersion5(KPqxSdkManager &pManager, KPqxExporter *pExporter, KPqxScene &pScene, bool pBinary)
+{
+    {
+        KPqxWriterPqx5 lWriter(pManager, pExporter, 0);
+        KPqxFile lFile(pBinary);
+        if (lFile.ProjectCreateMemory(nullptr, 0, &lWriter, pBinary, false)) {
+            lFile.SetBeforeVersion6(true);
+            const bool lWritten = lWriter.WriteBody(&pScene, &lFile, 0);
+            PqxCheckWrittenMemory(lFile, "version 5", pBinary, lWritten);
+        }
+    }
+    const std::string lPath = "/tmp/fuzz_pqx_write_geometry_" + std::to_string(getpid()) + ".pqx";
+    KPqxWriterPqx5 lOwn(pManager, pExporter, 0);
+    lOwn.SetFileMode(pBinary ? 1 : 0);
+    if (lOwn.FileCreate(lPath.c_str())) {
+        const bool lWritten = lOwn.Write(&pScene);
+        if (lOwn.FileClose() && lWritten) {
+            test::PqxFileTree lTree;
+            if (!lTree.ReadFile(lPath)) {
+                std::fprintf(stderr, "version 5 own %s: %s\n", pBinary ? "binary" : "text", lTree.GetError().c_str());
+                std::abort();
+            }
+        }
+    }
+    std::remove(lPath.c_str());
+}
+
+} // namespace
 
 namespace {
 
@@ -113,21 +176,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
             if (!lFile.ProjectCreateMemoryDirect(nullptr, 0, &lWriter, lWriter.GetContainerVersion(), lBinary, false))
                 continue;
             lWriter.WriteBody(lScene, &lFile);
-            void *lBytes = nullptr;
-            size_t lSize = 0;
-            if (lFile.ProjectClose(&lBytes, &lSize) && lBytes) {
-                test::PqxFileTree lTree;
-                // A file the writer reports as written must read back.
-                if (!lTree.ReadMemory(lBytes, lSize) && lWriter.GetLastErrorID() == -1) {
-                    std::fprintf(stderr, "%s %s: %s\n", lVersion, lBinary ? "binary" : "text", lTree.GetError().c_str());
-                    std::abort();
-                }
-            }
-            KPqxMemFree(lBytes);
+            PqxCheckWrittenMemory(lFile, lVersion, lBinary, lWriter.GetLastErrorID() == -1);
         }
+<<<<<<< HEAD
     for (const char *lVersion : {"PQX200611", "PQX201000"})
         for (const bool lBinary : {true, false})
             FuzzWriteVersion6(*lManager, *lExporter, *lScene, lVersion, lBinary);
+=======
+    for (const bool lBinary : {true, false})
+        PqxWriteVersion5(*lManager, lExporter, *lScene, lBinary);
+>>>>>>> h-h258
     lScene->Destroy();
     lExporter->Destroy();
     lSettings->Destroy();

@@ -862,6 +862,189 @@ TEST_F(PqxReadWriteRoundTrip, Version6MeshFieldsOfAQuadGridReadBackThroughTheVer
     for (int i = 0; i < lUVs->GetIndexArray().GetCount(); ++i)
         ASSERT_EQ(lReadUVs->GetIndexArray().GetAt(i), lUVs->GetIndexArray().GetAt(i));
     lScene->Destroy();
+TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithASkinnedMeshACameraAndALightReadsBack)
+{
+    using Element = KPqxLayerElement;
+    // The small scenes this layout serves, in a file of its own (the native writers' nested
+    // pose scenes leave geometry out).
+    const std::string lPath = Path("five_geometry_round.pqx");
+    KPqxScene *lWritten = NewScene();
+    KPqxScene &lPoseScene = *lWritten;
+    KPqxMesh *lMesh = PqxMeshFromPolygons(
+        &lPoseScene, {KPqxVector4(0, 0, 0), KPqxVector4(1, 0, 0), KPqxVector4(1, 1, 0), KPqxVector4(0, 1, 0)},
+        {{0, 1, 2, 3}, {0, 2, 3}}, "poseMesh");
+    KPqxNode *lBody = PqxSceneAddNode(lPoseScene, nullptr, "poseBody");
+    lBody->SetNodeAttribute(lMesh);
+    lMesh->CreateLayer();
+    auto *lTextures = KPqxLayerElementTexture::Create(lMesh, "");
+    lTextures->SetMappingMode(Element::eALL_SAME);
+    lTextures->SetReferenceMode(Element::eINDEX_TO_DIRECT);
+    lTextures->GetDirectArray().Add(KPqxFileTexture::Create(&lPoseScene, "skinTex"));
+    lTextures->GetIndexArray().Add(0);
+    lMesh->GetLayer(0)->SetTextures(Element::eDIFFUSE_TEXTURES, lTextures);
+    auto *lUVs = KPqxLayerElementUV::Create(lMesh, "");
+    lUVs->SetMappingMode(Element::eBY_POLYGON_VERTEX);
+    lUVs->SetReferenceMode(Element::eINDEX_TO_DIRECT);
+    for (int i = 0; i < 4; ++i)
+        lUVs->GetDirectArray().Add(KPqxVector2(0.25 * i, 1.0 - 0.25 * i));
+    for (const int lIndex : {0, 1, 2, 3, 0, 2, 3})
+        lUVs->GetIndexArray().Add(lIndex);
+    lMesh->GetLayer(0)->SetUVs(lUVs, Element::eDIFFUSE_TEXTURES);
+    KPqxNode *lBone = PqxSceneAddNode(lPoseScene, nullptr, "poseBone");
+    KPqxSkin *lSkin = KPqxSkin::Create(&lPoseScene, "poseSkin");
+    lMesh->AddDeformer(lSkin);
+    KPqxCluster *lCluster = KPqxCluster::Create(&lPoseScene, "poseCluster");
+    ASSERT_TRUE(lSkin->AddCluster(lCluster));
+    lCluster->SetLink(lBone);
+    lCluster->AddControlPointIndex(1, 0.75);
+    lCluster->AddControlPointIndex(3, 0.5);
+    KPqxCamera *lCamera = KPqxCamera::Create(&lPoseScene, "poseLens");
+    PqxSceneAddNode(lPoseScene, nullptr, "poseCamera")->SetNodeAttribute(lCamera);
+    lCamera->SetFormat(KPqxCamera::eHd);
+    lCamera->SetNearPlane(2.5);
+    lCamera->SetFarPlane(900.0);
+    const double lRoll = 15.0;
+    lCamera->Roll.Set(&lRoll, ePqxDouble);
+    KPqxLight *lLight = KPqxLight::Create(&lPoseScene, "poseLamp");
+    PqxSceneAddNode(lPoseScene, nullptr, "poseLight")->SetNodeAttribute(lLight);
+    lLight->Intensity.Set(42.0);
+    {
+        Owned<KPqxWriterPqx5> lWriter(KPqxNew<KPqxWriterPqx5>(*mManager, mExporter, 0));
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->Write(lWritten)) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+    }
+
+    Owned<KPqxReaderNative5> lReader(KPqxNew<KPqxReaderNative5>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    const KPqxScene *lReadPose = lRead;
+    const KPqxNode *lReadBody = lReadPose->FindNodeByName("poseBody");
+    ASSERT_TRUE(lReadBody && lReadBody->GetMesh());
+    const KPqxMesh &lReadMesh = *lReadBody->GetMesh();
+    ASSERT_EQ(lReadMesh.GetControlPointsCount(), lMesh->GetControlPointsCount());
+    for (int i = 0; i < lMesh->GetControlPointsCount(); ++i) {
+        EXPECT_EQ(lReadMesh.GetControlPointAt(i), lMesh->GetControlPointAt(i)) << i;
+    }
+    ASSERT_EQ(lReadMesh.GetPolygonCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_EQ(lReadMesh.GetPolygonSize(p), lMesh->GetPolygonSize(p));
+        for (int v = 0; v < lMesh->GetPolygonSize(p); ++v) {
+            EXPECT_EQ(lReadMesh.GetPolygonVertex(p, v), lMesh->GetPolygonVertex(p, v));
+            EXPECT_EQ(lReadMesh.GetTextureUVIndex(p, v), lMesh->GetTextureUVIndex(p, v));
+        }
+    }
+    KPqxLayerElementArrayTemplate<KPqxVector2> *lReadUVs = nullptr;
+    ASSERT_TRUE(lReadMesh.GetTextureUV(&lReadUVs) && lReadUVs);
+    ASSERT_EQ(lReadUVs->GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lReadUVs->GetAt(i), lUVs->GetDirectArray().GetAt(i)) << i;
+    }
+    const auto *lReadSkin = static_cast<KPqxSkin *>(lReadMesh.GetDeformer(0, KPqxDeformer::eSkin));
+    ASSERT_NE(lReadSkin, nullptr);
+    ASSERT_EQ(lReadSkin->GetClusterCount(), 1);
+    const KPqxCluster *lReadCluster = lReadSkin->GetCluster(0);
+    ASSERT_EQ(lReadCluster->GetControlPointIndicesCount(), 2);
+    EXPECT_EQ(lReadCluster->GetControlPointIndices()[1], 3);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[0], 0.75);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[1], 0.5);
+    ASSERT_NE(lReadCluster->GetLink(), nullptr);
+    EXPECT_STREQ(lReadCluster->GetLink()->GetName(), "poseBone");
+    const KPqxNode *lReadCameraNode = lReadPose->FindNodeByName("poseCamera");
+    ASSERT_TRUE(lReadCameraNode && lReadCameraNode->GetCamera());
+    const KPqxCamera &lReadCamera = *lReadCameraNode->GetCamera();
+    EXPECT_EQ(lReadCamera.GetFormat(), KPqxCamera::eHd);
+    EXPECT_EQ(lReadCamera.GetNearPlane(), 2.5);
+    EXPECT_EQ(lReadCamera.GetFarPlane(), 900.0);
+    EXPECT_EQ(lReadCamera.Roll.Get<double>(ePqxDouble), 15.0);
+    const KPqxNode *lReadLightNode = lReadPose->FindNodeByName("poseLight");
+    ASSERT_TRUE(lReadLightNode && lReadLightNode->GetLight());
+    EXPECT_EQ(lReadLightNode->GetLight()->Intensity.Get(), 42.0);
+    lWritten->Destroy();
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithACharacterATakeFogAndGobosReadsBack)
+{
+    const std::string lPath = Path("five_take_round.pqx");
+    KPqxScene *lWritten = NewScene();
+    ASSERT_TRUE(lWritten->CreateAnimStack("Walk"));
+    auto *lLayer = KPqxCast<KPqxAnimLayer>(lWritten->RootProperty.GetSrcObject<KPqxAnimStack>()->GetMember(0));
+    KPqxNode *lHips = PqxSceneAddNode(*lWritten, nullptr, "hips");
+    const KTime lOne(KTime::kTicksPerSecond);
+    KPqxAnimCurve *lMove = lHips->LclTranslation.GetCurve(lLayer, "Lcl Translation", "X", true);
+    ASSERT_NE(lMove, nullptr);
+    lMove->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 0.0f));
+    lMove->AddKey(lOne, KPqxAnimCurveKey(lOne, 5.0f));
+    KPqxSurfaceMaterial *lGloss = KPqxSurfaceMaterial::Create(lWritten, "gloss");
+    KPqxProperty lShininess = KPqxProperty::CreateOnObject(lGloss, DTNumber, "Shininess");
+    lShininess.ModifyFlag(KPqxProperty::eAnimatable, true);
+    KPqxAnimCurve *lShine = lShininess.GetCurve<KPqxAnimCurve>(lLayer, true);
+    ASSERT_NE(lShine, nullptr);
+    lShine->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 10.0f));
+    lShine->AddKey(lOne, KPqxAnimCurveKey(lOne, 20.0f));
+    // The reader keeps no material of this layout's geometry blocks; the written scene's
+    // shininess curve is checked to stay as it was.
+    KPqxCharacter *lHero = lWritten->GetCharacter(lWritten->CreateCharacter("hero"));
+    KPqxCharacterLink lHipsLink;
+    lHipsLink.mNode = lHips;
+    int lHipsId = -1;
+    ASSERT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
+    ASSERT_TRUE(lHero->SetCharacterLink(lHipsId, lHipsLink));
+    KPqxGlobalLightSettings &lLighting = *lWritten->GetGlobalLightSettings();
+    lLighting.SetFogEnable(true);
+    lLighting.SetFogDensity(0.25);
+    lLighting.SetFogColor(KPqxColor(0.5, 0.25, 0.125, 1.0));
+    for (const char *lName : {"keyLight", "fillLight"}) {
+        KPqxLight *lLight = KPqxLight::Create(lWritten, lName);
+        lLight->FileName.Set("/tmp/h258-gobos/leaves.tga");
+        PqxSceneAddNode(*lWritten, nullptr, (std::string(lName) + "Node").c_str())->SetNodeAttribute(lLight);
+    }
+    {
+        Owned<KPqxWriterPqx5> lWriter(KPqxNew<KPqxWriterPqx5>(*mManager, mExporter, 0));
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->Write(lWritten)) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+    }
+    EXPECT_EQ(lShine->GetKeyValue(1), 20.0f) << "the written scene keeps its curve";
+    lWritten->Destroy();
+
+    Owned<KPqxReaderNative5> lReader(KPqxNew<KPqxReaderNative5>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    EXPECT_TRUE(lReader->GetReadOptions(true)) << lReader->GetLastErrorString();
+    EXPECT_EQ(mImportSettings->GetIntProp(KPqxFileSummary::cCharacterCountKey, -1), 1);
+    EXPECT_EQ(mImportSettings->GetIntProp(KPqxFileSummary::cConstraintCountKey, -1), 1);
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    KPqxAnimStack *lStack = nullptr;
+    for (int i = 0; i < lRead->RootProperty.GetSrcObjectCount<KPqxAnimStack>(); ++i)
+        if (std::string(lRead->RootProperty.GetSrcObject<KPqxAnimStack>(i)->GetName()) == "Walk")
+            lStack = lRead->RootProperty.GetSrcObject<KPqxAnimStack>(i);
+    ASSERT_NE(lStack, nullptr) << "the take reads back as its stack";
+    auto *lReadLayer = KPqxCast<KPqxAnimLayer>(lStack->GetMember(0));
+    ASSERT_NE(lReadLayer, nullptr);
+    KPqxNode *lReadHips = lRead->FindNodeByName("hips");
+    ASSERT_NE(lReadHips, nullptr);
+    KPqxAnimCurve *lReadMove = lReadHips->LclTranslation.GetCurve(lReadLayer, "Lcl Translation", "X");
+    ASSERT_NE(lReadMove, nullptr);
+    ASSERT_EQ(lReadMove->GetKeyCount(), 2);
+    EXPECT_EQ(lReadMove->GetKeyValue(1), 5.0f);
+    EXPECT_EQ(lReadMove->GetKeyTime(1).Get(), lOne.Get());
+    ASSERT_EQ(lRead->GetCharacterCount(), 1);
+    KPqxCharacterLink lReadLink;
+    ASSERT_TRUE(lRead->GetCharacter(0)->GetCharacterLink(lHipsId, &lReadLink));
+    EXPECT_EQ(lReadLink.mNode, lReadHips);
+    const KPqxGlobalLightSettings &lReadLighting = *lRead->GetGlobalLightSettings();
+    EXPECT_TRUE(lReadLighting.GetFogEnable());
+    EXPECT_EQ(lReadLighting.GetFogDensity(), 0.25);
+    EXPECT_EQ(lReadLighting.GetFogColor().mGreen, 0.25);
+    for (const char *lName : {"keyLightNode", "fillLightNode"}) {
+        const KPqxNode *lNode = lRead->FindNodeByName(lName);
+        ASSERT_TRUE(lNode && lNode->GetLight()) << lName;
+        EXPECT_STREQ(lNode->GetLight()->FileName.Get().BufferConst(), "/tmp/h258-gobos/leaves.tga") << lName;
+    }
+    lRead->Destroy();
 }
 
 } // namespace pqxsdk_2012_0::test::read_write_round_trip
