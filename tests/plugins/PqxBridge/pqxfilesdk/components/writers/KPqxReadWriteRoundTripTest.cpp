@@ -862,6 +862,8 @@ TEST_F(PqxReadWriteRoundTrip, Version6MeshFieldsOfAQuadGridReadBackThroughTheVer
     for (int i = 0; i < lUVs->GetIndexArray().GetCount(); ++i)
         ASSERT_EQ(lReadUVs->GetIndexArray().GetAt(i), lUVs->GetIndexArray().GetAt(i));
     lScene->Destroy();
+}
+
 TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithASkinnedMeshACameraAndALightReadsBack)
 {
     using Element = KPqxLayerElement;
