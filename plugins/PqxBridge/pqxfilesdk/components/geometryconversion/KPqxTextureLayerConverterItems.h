@@ -1,0 +1,30 @@
+#pragma once
+/// \file KPqxTextureLayerConverterItems.h
+/// Whole-array reads and writes of layer element arrays for the texture layer converter: an
+/// array is copied out under one read lock and written back under one write lock, so the
+/// polygon loops work on plain memory instead of taking a lock per item.
+
+#include "geometry/KPqxLayerElementArray.h"
+
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxLayerElement;
+
+/// The items of an index array; empty when the array cannot be read.
+std::vector<int> KPqxReadIndexItems(const KPqxLayerElement &pElement);
+/// The index array becomes the items; false when it cannot be locked for writing.
+bool KPqxWriteIndexItems(KPqxLayerElement &pElement, const std::vector<int> &pItems);
+/// The object pointers of a direct array of references; empty for another value type.
+std::vector<void *> KPqxReadObjectItems(const KPqxLayerElementArray &pArray);
+/// The direct array of references becomes the items; false when it cannot be locked.
+bool KPqxWriteObjectItems(KPqxLayerElementArray &pArray, const std::vector<void *> &pItems);
+
+/// Item i of the items, -1 outside them.
+inline int KPqxIndexItemAt(const std::vector<int> &pItems, int pIndex)
+{
+    return pIndex >= 0 && size_t(pIndex) < pItems.size() ? pItems[size_t(pIndex)] : -1;
+}
+
+} // namespace pqxsdk_2012_0
