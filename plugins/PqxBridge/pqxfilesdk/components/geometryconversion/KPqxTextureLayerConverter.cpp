@@ -94,16 +94,17 @@ int KPqxTextureLayerConverter::GetMaterialIndex(int pPolygon, const KPqxLayer *p
 KPqxSurfaceMaterial *KPqxTextureLayerConverter::GetPolygonMaterial(int pPolygon, const KPqxLayer *pLayer,
                                                                    const KPqxNode *pNode)
 {
-    return pNode ? MaterialAt(KPqxTextureLayerImage(pLayer), pPolygon, *pNode) : nullptr;
+    return pNode ? MaterialAt(KPqxTextureLayerImage(pLayer), pPolygon, KPqxReadNodeMaterials(*pNode)) : nullptr;
 }
 
 KPqxSurfaceMaterial *KPqxTextureLayerConverter::MaterialAt(const KPqxTextureLayerImage &pLayer, int pPolygon,
-                                                           const KPqxNode &pNode)
+                                                           const std::vector<KPqxSurfaceMaterial *> &pMaterials)
 {
     const int lIndex = pLayer.MaterialIndexAt(pPolygon);
     switch (pLayer.GetMaterialReference()) {
-    case KPqxLayerElement::eINDEX_TO_DIRECT: return lIndex == -1 ? GetDefaultMaterial() : pNode.GetMaterial(lIndex);
-    case KPqxLayerElement::eDIRECT: return pNode.GetMaterial(lIndex);
+    case KPqxLayerElement::eINDEX_TO_DIRECT:
+        return lIndex == -1 ? GetDefaultMaterial() : KPqxNodeMaterialAt(pMaterials, lIndex);
+    case KPqxLayerElement::eDIRECT: return KPqxNodeMaterialAt(pMaterials, lIndex);
     default: return nullptr;
     }
 }
@@ -170,7 +171,8 @@ bool IsUsableMapping(int pMode)
     return pMode == KPqxLayerElement::eBY_POLYGON || pMode == KPqxLayerElement::eALL_SAME;
 }
 
-bool ValidMaterialElement(const KPqxLayerElementMaterial &pElement, const KPqxNode &pNode, const KPqxMesh *pMesh)
+bool ValidMaterialElement(const KPqxLayerElementMaterial &pElement, const std::vector<KPqxSurfaceMaterial *> &pMaterials,
+                          const KPqxMesh *pMesh)
 {
     if (pElement.GetReferenceMode() != KPqxLayerElement::eINDEX_TO_DIRECT || !IsUsableMapping(pElement.GetMappingMode()))
         return false;
@@ -181,9 +183,8 @@ bool ValidMaterialElement(const KPqxLayerElementMaterial &pElement, const KPqxNo
     } else if (lIndices.empty()) {
         return false;
     }
-    const int lMaterials = pNode.GetMaterialCount();
     for (const int lIndex : lIndices)
-        if (lIndex >= lMaterials || (lIndex != -1 && !pNode.GetMaterial(lIndex)))
+        if (lIndex != -1 && !KPqxNodeMaterialAt(pMaterials, lIndex))
             return false;
     return true;
 }
@@ -202,14 +203,13 @@ bool ValidTextureElement(KPqxLayerElementTexture &pElement, const KPqxMesh *pMes
                 return false;
         }
     }
-    const std::vector<void *> lTextures = KPqxReadObjectItems(pElement.GetDirectArray());
-    for (const int lIndex : lIndices) {
-        if (lIndex == -1)
-            continue;
-        if (lIndex < -1 || size_t(lIndex) >= lTextures.size() ||
-            !KPqxCast<KPqxTexture>(static_cast<KPqxObject *>(lTextures[size_t(lIndex)])))
+    // Each listed object is looked at once, however many polygons show it.
+    std::vector<bool> lUsable;
+    for (void *lItem : KPqxReadObjectItems(pElement.GetDirectArray()))
+        lUsable.push_back(KPqxCast<KPqxTexture>(static_cast<KPqxObject *>(lItem)) != nullptr);
+    for (const int lIndex : lIndices)
+        if (lIndex != -1 && (lIndex < 0 || size_t(lIndex) >= lUsable.size() || !lUsable[size_t(lIndex)]))
             return false;
-    }
     return true;
 }
 
@@ -220,12 +220,13 @@ bool KPqxTextureLayerConverter::ValidateLayerElements(KPqxNode *pNode, KPqxGeome
     if (!pNode || !pGeometry)
         return false;
     const KPqxMesh *lMesh = KPqxCast<KPqxMesh>(pGeometry);
+    const std::vector<KPqxSurfaceMaterial *> lNodeMaterials = KPqxReadNodeMaterials(*pNode);
     for (int l = 0; l < pGeometry->GetLayerCount(); ++l) {
         KPqxLayer *lLayer = pGeometry->GetLayer(l);
         const KPqxLayerElementMaterial *lMaterials = lLayer->GetMaterials();
         if ((l == 0) != (lMaterials != nullptr))
             return false;
-        if (lMaterials && !ValidMaterialElement(*lMaterials, *pNode, lMesh))
+        if (lMaterials && !ValidMaterialElement(*lMaterials, lNodeMaterials, lMesh))
             return false;
         for (int t = KPqxLayerElement::eTEXTURE_FIRST; t <= KPqxLayerElement::eTEXTURE_LAST; ++t)
             if (KPqxLayerElementTexture *lTextures = lLayer->GetTextures(t); lTextures && !ValidTextureElement(*lTextures, lMesh))

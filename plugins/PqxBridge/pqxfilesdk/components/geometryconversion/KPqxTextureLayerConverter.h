@@ -12,6 +12,8 @@
 #include "geometryconversion/KPqxTextureLayerConverterRecord.h"
 #include "geometryconversion/KPqxTextureLayerConverterWorkTable.h"
 
+#include <vector>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxGeometry;
@@ -94,10 +96,20 @@ private:
     void GiveDefaultPhong(KPqxNode *pNode, KPqxGeometry *pGeometry);
     /// The import's per-polygon work and the material copies, with n polygons.
     bool ImportPolygons(KPqxNode *pNode, KPqxGeometry *pGeometry, int pPolygons);
+    /// Each stack of the record is replaced by an equal one met before, which the import
+    /// keeps as the one object of its kind; the replaced one is set aside.
+    void ShareStacks(KPqxTextureCombination &pRecord);
+    /// Connects to the node, for each former material slot, the copy made for the first
+    /// combination showing it and one for each further combination, and points the polygons
+    /// at them.
+    bool AssignMaterialCopies(KPqxNode *pNode, KPqxGeometry *pGeometry,
+                              const std::vector<KPqxTextureCombination> &pCombinations,
+                              const std::vector<int> &pPolygonCombination);
     /// The material copy for a combination: found in the work table, or cloned with the
     /// combination's textures on its channels; null when the clone is no surface material.
     KPqxSurfaceMaterial *CopyFor(const KPqxTextureCombination &pRecord);
-    KPqxSurfaceMaterial *MaterialAt(const KPqxTextureLayerImage &pLayer, int pPolygon, const KPqxNode &pNode);
+    KPqxSurfaceMaterial *MaterialAt(const KPqxTextureLayerImage &pLayer, int pPolygon,
+                                    const std::vector<KPqxSurfaceMaterial *> &pMaterials);
     /// Destroys the layered textures the import set aside, each once.
     void DestroySetAside();
 

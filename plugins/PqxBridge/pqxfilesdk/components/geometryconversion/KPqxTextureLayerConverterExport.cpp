@@ -273,13 +273,14 @@ bool KPqxTextureLayerConverter::ConvertNodeToLayerElements(KPqxNode *pNode, KPqx
     const int lPolygons =
         lMesh && lMaterials->GetMappingMode() == KPqxLayerElement::eBY_POLYGON ? lMesh->GetPolygonCount() : 1;
     const std::vector<int> lMaterialIndices = KPqxReadIndexItems(*lMaterials);
+    const std::vector<KPqxSurfaceMaterial *> lNodeMaterials = KPqxReadNodeMaterials(*pNode);
     NewTextureElements lElements(*pGeometry, lPolygons);
     // A material's channels are read once, however many polygons use it.
     std::unordered_map<const KPqxSurfaceMaterial *, MaterialChannels> lChannelsOf;
 
     for (int p = 0; p < lPolygons; ++p) {
         const int lIndex = KPqxIndexItemAt(lMaterialIndices, p);
-        const KPqxSurfaceMaterial *lMaterial = lIndex == -1 ? nullptr : pNode->GetMaterial(lIndex);
+        const KPqxSurfaceMaterial *lMaterial = KPqxNodeMaterialAt(lNodeMaterials, lIndex);
         if (!lMaterial)
             continue;
         auto lFound = lChannelsOf.find(lMaterial);
@@ -305,11 +306,9 @@ bool KPqxTextureLayerConverter::ConvertNodeToLayerElements(KPqxNode *pNode, KPqx
     lElements.Store();
     ReturnUnplacedUVSets(*pGeometry, lRecorded);
 
-    std::vector<void *> lNodeMaterials;
-    for (int m = 0; m < pNode->GetMaterialCount(); ++m)
-        lNodeMaterials.push_back(pNode->GetMaterial(m));
     lMaterials->GetDirectArray().Clear();
-    return KPqxWriteObjectItems(lMaterials->GetDirectArray(), lNodeMaterials);
+    return KPqxWriteObjectItems(lMaterials->GetDirectArray(),
+                                std::vector<void *>(lNodeMaterials.begin(), lNodeMaterials.end()));
 }
 
 } // namespace pqxsdk_2012_0

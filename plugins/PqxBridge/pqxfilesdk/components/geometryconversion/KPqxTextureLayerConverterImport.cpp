@@ -13,6 +13,7 @@
 #include "geometry/KPqxTextures.h"
 #include "geometryconversion/KPqxTextureLayerConverterItems.h"
 #include "geometryconversion/KPqxTextureLayerConverterLayerImage.h"
+#include "geometryconversion/KPqxTextureLayerConverterStacks.h"
 #include "scene/KPqxNode.h"
 
 #include <string>
@@ -62,59 +63,6 @@ void ExpandAllSame(KPqxGeometry &pGeometry, int pPolygons)
             lExpand(lLayer->GetTextures(t));
     }
 }
-
-/// Stacks the textures of later layers onto one polygon's record, channel by channel.
-class StackBuilder
-{
-public:
-    StackBuilder(KPqxSdkManager *pManager, int &pCounter)
-        : mManager(pManager)
-        , mCounter(pCounter)
-    {
-    }
-    /// The number of layered textures made so far.
-    int GetMadeCount() const { return mMade; }
-
-    void Merge(KPqxTextureCombination &pInto, const KPqxTextureCombination &pLayer)
-    {
-        for (int c = 0; c < KPqxTextureCombination::cChannelCount; ++c) {
-            KPqxTexture *lAdded = pLayer.mTextures[c];
-            KPqxTexture *lHeld = pInto.mTextures[c];
-            if (!lAdded || lAdded == lHeld)
-                continue;
-            if (!lHeld) {
-                pInto.mTextures[c] = lAdded;
-                pInto.mBlendModes[c] = pLayer.mBlendModes[c];
-            } else if (auto *lStack = KPqxCast<KPqxLayeredTexture>(lHeld)) {
-                lStack->RootProperty.ConnectSrcObject(lAdded);
-                const int lLast = lStack->RootProperty.GetSrcObjectCount<KPqxTexture>() - 1;
-                lStack->SetTextureBlendMode(lLast, KPqxTextureLayerConverter::MapBlendMode(pLayer.mBlendModes[c]));
-            } else if (KPqxLayeredTexture *lNew = MakeStack(lHeld, pInto.mBlendModes[c], lAdded, pLayer.mBlendModes[c])) {
-                pInto.mTextures[c] = lNew;
-                pInto.mBlendModes[c] = KPqxTextureLayerConverter::cNormalBlendMode;
-            }
-        }
-    }
-
-private:
-    KPqxLayeredTexture *MakeStack(KPqxTexture *pFirst, int pFirstMode, KPqxTexture *pSecond, int pSecondMode)
-    {
-        const std::string lName = "NewLayeredTexture" + std::to_string(mCounter++);
-        ++mMade;
-        KPqxLayeredTexture *lStack = KPqxLayeredTexture::Create(mManager, lName.c_str());
-        if (!lStack)
-            return nullptr;
-        lStack->RootProperty.ConnectSrcObject(pFirst);
-        lStack->RootProperty.ConnectSrcObject(pSecond);
-        lStack->SetTextureBlendMode(0, KPqxTextureLayerConverter::MapBlendMode(pFirstMode));
-        lStack->SetTextureBlendMode(1, KPqxTextureLayerConverter::MapBlendMode(pSecondMode));
-        return lStack;
-    }
-
-    KPqxSdkManager *mManager;
-    int &mCounter;
-    int mMade = 0;
-};
 
 /// The texture goes onto the material's channel c and, when it belongs to no scene yet, into
 /// the material's scene.
@@ -285,18 +233,20 @@ bool KPqxTextureLayerConverter::ImportPolygons(KPqxNode *pNode, KPqxGeometry *pG
     std::vector<KPqxTextureLayerImage> lLayers;
     for (int l = 0; l < pGeometry->GetLayerCount(); ++l)
         lLayers.emplace_back(pGeometry->GetLayer(l));
+    const std::vector<KPqxSurfaceMaterial *> lNodeMaterials = KPqxReadNodeMaterials(*pNode);
     KPqxChainedHashTable<KPqxTextureCombination, int, KPqxCombinationKeyTraits> lTable(pPolygons);
+    KPqxTextureStackBuilder lStacks(mManager);
+    lStacks.StartAttribute();
     // The combinations in the order of their first polygon, and each polygon's combination.
     std::vector<KPqxTextureCombination> lCombinations;
     std::vector<int> lPolygonCombination(size_t(pPolygons), -1);
-    int lCounter = 0;
     std::vector<KPqxTextureCombination> lRaw(lLayers.size()), lPrevious(lLayers.size());
-    int lPreviousMade = 0;
+    int lPreviousNamed = 0;
 
     for (int p = 0; p < pPolygons; ++p) {
         for (size_t j = 0; j < lLayers.size(); ++j) {
             KPqxTextureCombination &lRecord = lRaw[j];
-            lRecord.mMaterial = MaterialAt(lLayers[j], p, *pNode);
+            lRecord.mMaterial = MaterialAt(lLayers[j], p, lNodeMaterials);
             lRecord.mMaterialIndex = lLayers[j].MaterialIndexAt(p);
             lLayers[j].TexturesAt(p, lRecord);
         }
@@ -304,10 +254,23 @@ bool KPqxTextureLayerConverter::ImportPolygons(KPqxNode *pNode, KPqxGeometry *pG
         // be made again only to be found equal to the shared ones and destroyed.
         if (p > 0 && lRaw == lPrevious) {
             lPolygonCombination[size_t(p)] = lPolygonCombination[size_t(p) - 1];
-            lCounter += lPreviousMade;
+            lStacks.CountRepeated(lPreviousNamed);
             continue;
         }
-        StackBuilder lStacks(mManager, lCounter);
+        const int lNamedBefore = lStacks.GetNamedCount();
+        int lMaterialLayers = 0;
+        for (const KPqxTextureCombination &lRecord : lRaw)
+            lMaterialLayers += lRecord.mMaterial ? 1 : 0;
+        // With layer 0 the only one giving a material, every layer's textures end in its record.
+        const bool lOneRecord = lMaterialLayers == 1 && !lRaw.empty() && lRaw[0].mMaterial;
+        KPqxTextureStackBuilder::Key lKeys[KPqxTextureCombination::cChannelCount];
+        bool lRecalled[KPqxTextureCombination::cChannelCount] = {};
+        KPqxLayeredTexture *lShared[KPqxTextureCombination::cChannelCount] = {};
+        for (int c = 0; lOneRecord && c < KPqxTextureCombination::cChannelCount; ++c) {
+            lKeys[c] = KPqxTextureStackBuilder::KeyOf(lRaw, c);
+            lShared[c] = lStacks.Recall(lKeys[c]);
+            lRecalled[c] = lShared[c] != nullptr;
+        }
         std::vector<KPqxTextureCombination> lList;
         std::vector<size_t> lListLayers;
         for (size_t j = 0; j < lRaw.size(); ++j) {
@@ -315,27 +278,23 @@ bool KPqxTextureLayerConverter::ImportPolygons(KPqxNode *pNode, KPqxGeometry *pG
                 lList.push_back(lRaw[j]);
                 lListLayers.push_back(j);
             } else if (!lList.empty()) {
-                lStacks.Merge(lList.back(), lRaw[j]);
+                lStacks.Merge(lList.back(), lRaw[j], lRecalled);
             }
         }
-        for (KPqxTextureCombination &lRecord : lList) {
-            for (int c = 0; c < KPqxTextureCombination::cChannelCount; ++c) {
-                auto *lStack = KPqxCast<KPqxLayeredTexture>(lRecord.mTextures[c]);
-                if (!lStack)
-                    continue;
-                KPqxLayeredTexture *const *lShared = mWorkTable->mLayeredTextures.FindKey(lStack);
-                if (!lShared) {
-                    mWorkTable->mLayeredTextures.Insert(lStack, 1);
-                } else if (*lShared != lStack) {
-                    lRecord.mTextures[c] = *lShared;
-                    lRecord.mBlendModes[c] = cNormalBlendMode;
-                    mSetAside.AddUnique(lStack);
-                }
+        for (int c = 0; c < KPqxTextureCombination::cChannelCount; ++c) {
+            if (lRecalled[c]) {
+                lList[0].mTextures[c] = lShared[c];
+                lList[0].mBlendModes[c] = cNormalBlendMode;
             }
         }
+        for (KPqxTextureCombination &lRecord : lList)
+            ShareStacks(lRecord);
+        for (int c = 0; lOneRecord && c < KPqxTextureCombination::cChannelCount; ++c)
+            if (!lRecalled[c])
+                lStacks.Remember(lKeys[c], lList[0].mTextures[c]);
         for (size_t r = 0; r < lList.size(); ++r) {
             int *lFound = lTable.Find(lList[r]);
-            int lCombination = lFound ? *lFound : int(lCombinations.size());
+            const int lCombination = lFound ? *lFound : int(lCombinations.size());
             if (!lFound) {
                 lTable.Insert(lList[r], lCombination);
                 lCombinations.push_back(lList[r]);
@@ -344,9 +303,32 @@ bool KPqxTextureLayerConverter::ImportPolygons(KPqxNode *pNode, KPqxGeometry *pG
                 lPolygonCombination[size_t(p)] = lCombination;
         }
         lPrevious = lRaw;
-        lPreviousMade = lStacks.GetMadeCount();
+        lPreviousNamed = lStacks.GetNamedCount() - lNamedBefore;
     }
+    return AssignMaterialCopies(pNode, pGeometry, lCombinations, lPolygonCombination);
+}
 
+void KPqxTextureLayerConverter::ShareStacks(KPqxTextureCombination &pRecord)
+{
+    for (int c = 0; c < KPqxTextureCombination::cChannelCount; ++c) {
+        auto *lStack = KPqxCast<KPqxLayeredTexture>(pRecord.mTextures[c]);
+        if (!lStack)
+            continue;
+        KPqxLayeredTexture *const *lShared = mWorkTable->mLayeredTextures.FindKey(lStack);
+        if (!lShared) {
+            mWorkTable->mLayeredTextures.Insert(lStack, 1);
+        } else if (*lShared != lStack) {
+            pRecord.mTextures[c] = *lShared;
+            pRecord.mBlendModes[c] = cNormalBlendMode;
+            mSetAside.AddUnique(lStack);
+        }
+    }
+}
+
+bool KPqxTextureLayerConverter::AssignMaterialCopies(KPqxNode *pNode, KPqxGeometry *pGeometry,
+                                                     const std::vector<KPqxTextureCombination> &pCombinations,
+                                                     const std::vector<int> &pPolygonCombination)
+{
     KPqxLayer *lLayer0 = pGeometry->GetLayer(0);
     KPqxLayerElementMaterial *lMaterials = lLayer0 ? lLayer0->GetMaterials() : nullptr;
     if (!lMaterials)
@@ -358,12 +340,12 @@ bool KPqxTextureLayerConverter::ImportPolygons(KPqxNode *pNode, KPqxGeometry *pG
     pNode->RootProperty.DisconnectAllSrcObjectOfClass(KPqxSurfaceMaterial::ClassId);
     std::vector<KPqxSurfaceMaterial *> lSlotCopy(size_t(lSlots), nullptr);
     std::vector<int> lSlotIndex(size_t(lSlots), -1);
-    std::vector<KPqxSurfaceMaterial *> lCopies(lCombinations.size(), nullptr);
-    std::vector<int> lTarget(lCombinations.size(), -1);
+    std::vector<KPqxSurfaceMaterial *> lCopies(pCombinations.size(), nullptr);
+    std::vector<int> lTarget(pCombinations.size(), -1);
     std::vector<size_t> lFurther;
-    for (size_t c = 0; c < lCombinations.size(); ++c) {
-        lCopies[c] = CopyFor(lCombinations[c]);
-        const int lSlot = lCombinations[c].mMaterialIndex;
+    for (size_t c = 0; c < pCombinations.size(); ++c) {
+        lCopies[c] = CopyFor(pCombinations[c]);
+        const int lSlot = pCombinations[c].mMaterialIndex;
         if (!lCopies[c] || lSlot < 0 || lSlot >= lSlots)
             continue;
         if (!lSlotCopy[size_t(lSlot)])
@@ -374,8 +356,8 @@ bool KPqxTextureLayerConverter::ImportPolygons(KPqxNode *pNode, KPqxGeometry *pG
     for (size_t j = 0; j < lSlotCopy.size(); ++j)
         if (lSlotCopy[j])
             lSlotIndex[j] = NodeIndexOf(*pNode, lSlotCopy[j]);
-    for (size_t c = 0; c < lCombinations.size(); ++c) {
-        const int lSlot = lCombinations[c].mMaterialIndex;
+    for (size_t c = 0; c < pCombinations.size(); ++c) {
+        const int lSlot = pCombinations[c].mMaterialIndex;
         if (lCopies[c] && lSlot >= 0 && lSlot < lSlots && lSlotCopy[size_t(lSlot)] == lCopies[c])
             lTarget[c] = lSlotIndex[size_t(lSlot)];
     }
@@ -383,8 +365,8 @@ bool KPqxTextureLayerConverter::ImportPolygons(KPqxNode *pNode, KPqxGeometry *pG
         lTarget[c] = NodeIndexOf(*pNode, lCopies[c]);
 
     std::vector<int> lIndices = KPqxReadIndexItems(*lMaterials);
-    for (size_t p = 0; p < lIndices.size() && p < lPolygonCombination.size(); ++p)
-        if (const int c = lPolygonCombination[p]; c >= 0 && lTarget[size_t(c)] >= 0)
+    for (size_t p = 0; p < lIndices.size() && p < pPolygonCombination.size(); ++p)
+        if (const int c = pPolygonCombination[p]; c >= 0 && lTarget[size_t(c)] >= 0)
             lIndices[p] = lTarget[size_t(c)];
     return KPqxWriteIndexItems(*lMaterials, lIndices);
 }

@@ -2,6 +2,7 @@
 #include "geometryconversion/KPqxTextureLayerConverterItems.h"
 
 #include "geometry/KPqxLayerElement.h"
+#include "scene/KPqxNode.h"
 
 #include <cstring>
 
@@ -64,6 +65,14 @@ std::vector<void *> KPqxReadObjectItems(const KPqxLayerElementArray &pArray)
 bool KPqxWriteObjectItems(KPqxLayerElementArray &pArray, const std::vector<void *> &pItems)
 {
     return WriteItemsOf<void *>(pArray, pItems, ePqxReference);
+}
+
+std::vector<KPqxSurfaceMaterial *> KPqxReadNodeMaterials(const KPqxNode &pNode)
+{
+    std::vector<KPqxSurfaceMaterial *> lMaterials(size_t(pNode.GetMaterialCount()));
+    for (size_t m = 0; m < lMaterials.size(); ++m)
+        lMaterials[m] = pNode.GetMaterial(int(m));
+    return lMaterials;
 }
 
 } // namespace pqxsdk_2012_0

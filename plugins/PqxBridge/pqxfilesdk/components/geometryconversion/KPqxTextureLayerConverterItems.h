@@ -11,6 +11,8 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxLayerElement;
+class KPqxNode;
+class KPqxSurfaceMaterial;
 
 /// The items of an index array; empty when the array cannot be read.
 std::vector<int> KPqxReadIndexItems(const KPqxLayerElement &pElement);
@@ -20,6 +22,15 @@ bool KPqxWriteIndexItems(KPqxLayerElement &pElement, const std::vector<int> &pIt
 std::vector<void *> KPqxReadObjectItems(const KPqxLayerElementArray &pArray);
 /// The direct array of references becomes the items; false when it cannot be locked.
 bool KPqxWriteObjectItems(KPqxLayerElementArray &pArray, const std::vector<void *> &pItems);
+
+/// The node's materials in order; the polygon loops read them here instead of through the
+/// node's connections.
+std::vector<KPqxSurfaceMaterial *> KPqxReadNodeMaterials(const KPqxNode &pNode);
+/// Material i of the list, null outside it.
+inline KPqxSurfaceMaterial *KPqxNodeMaterialAt(const std::vector<KPqxSurfaceMaterial *> &pMaterials, int pIndex)
+{
+    return pIndex >= 0 && size_t(pIndex) < pMaterials.size() ? pMaterials[size_t(pIndex)] : nullptr;
+}
 
 /// Item i of the items, -1 outside them.
 inline int KPqxIndexItemAt(const std::vector<int> &pItems, int pIndex)

@@ -48,6 +48,7 @@ TEST_F(PqxTextureLayerImport, TextureElementsBecomeTexturesOnMaterialCopies)
         std::function<void()> mCheck;
     };
     KPqxNode *lNode = nullptr;
+    KPqxNode *lOther = nullptr;
     KPqxTexture *lA = nullptr;
     KPqxTexture *lB = nullptr;
     KPqxTexture *lC = nullptr;
@@ -72,10 +73,16 @@ TEST_F(PqxTextureLayerImport, TextureElementsBecomeTexturesOnMaterialCopies)
          }},
         {"a stack over layers becomes one shared layered texture per combination",
          [&] {
-             lNode = AddStripNode("stacks", 3);
-             SetMaterials(lNode, {lMaterial = AddPhong("paint")}, {0, 0, 0});
-             SetTextures(lNode, 0, cDiffuse, {lA = AddFileTexture("base")}, {0, 0, 0}, 3);
-             SetTextures(lNode, 1, cDiffuse, {lB = AddFileTexture("dirt"), lC = AddFileTexture("rust")}, {0, 1, 0}, 7);
+             lNode = AddStripNode("stacks", 4);
+             SetMaterials(lNode, {lMaterial = AddPhong("paint")}, {0, 0, 0, 0});
+             SetTextures(lNode, 0, cDiffuse, {lA = AddFileTexture("base")}, {0, 0, 0, 0}, 3);
+             SetTextures(lNode, 1, cDiffuse, {lB = AddFileTexture("dirt"), lC = AddFileTexture("rust"), AddFileTexture("moss")},
+                         {0, 1, 0, 2}, 7);
+             // Another node showing the first stack.
+             lOther = AddStripNode("again", 1);
+             SetMaterials(lOther, {lMaterial}, {0});
+             SetTextures(lOther, 0, cDiffuse, {lA}, {0}, 3);
+             SetTextures(lOther, 1, cDiffuse, {lB}, {0}, 7);
          },
          true,
          [&] {
@@ -86,9 +93,12 @@ TEST_F(PqxTextureLayerImport, TextureElementsBecomeTexturesOnMaterialCopies)
              EXPECT_EQ(Shown(lNode->GetMaterial(0), "DiffuseColor"), (std::vector<StackEntry>{{lA, 3}, {lB, 7}}));
              EXPECT_EQ(DiffuseOf(lNode, 0), lStack);
              EXPECT_EQ(DiffuseOf(lNode, 2), lStack) << "the third polygon shares the first one's stack";
-             EXPECT_TRUE(ObjectsNamed("NewLayeredTexture2").empty()) << "its own duplicate is destroyed";
+             EXPECT_TRUE(ObjectsNamed("NewLayeredTexture2").empty()) << "it keeps no stack of its own";
+             EXPECT_EQ(ObjectsNamed("NewLayeredTexture3").size(), 1u) << "the fourth polygon's stack counts it";
+             EXPECT_EQ(DiffuseOf(lOther, 0), lStack) << "the other node's duplicate is destroyed";
+             EXPECT_EQ(lOther->GetMaterial(0), lNode->GetMaterial(0)) << "and the same combination has one copy";
              // The second polygon's stack differs and keeps it on a material of its own.
-             EXPECT_EQ(MaterialIndices(lNode), (std::vector<int>{0, 1, 0}));
+             EXPECT_EQ(MaterialIndices(lNode), (std::vector<int>{0, 1, 0, 2}));
              EXPECT_EQ(Shown(lNode->GetMaterial(1), "DiffuseColor"), (std::vector<StackEntry>{{lA, 3}, {lC, 7}}));
              EXPECT_STREQ(lNode->GetMaterial(1)->GetName(), "paint");
          }},
