@@ -97,8 +97,11 @@ inline pqxsdk_2012_0::KPqxScene *BuildPqxTextureLayerScene(pqxsdk_2012_0::KPqxSd
     for (int t = lBytes.Below(9); t > 0; --t) {
         const int lKind = lBytes.Byte();
         const std::string lName = "texture" + std::to_string(t);
-        KPqxTexture *lTexture = lKind & 1 ? static_cast<KPqxTexture *>(KPqxLayeredTexture::Create(lScene, lName.c_str()))
-                                          : KPqxFileTexture::Create(lScene, lName.c_str());
+        KPqxTexture *lTexture = nullptr;
+        if (lKind & 1)
+            lTexture = KPqxLayeredTexture::Create(lScene, lName.c_str());
+        else
+            lTexture = KPqxFileTexture::Create(lScene, lName.c_str());
         lTexture->UVSet.Set(KString(cNames[(lKind >> 1) & 3]));
         lPool.push_back(lTexture);
         lKinds.push_back(lKind);

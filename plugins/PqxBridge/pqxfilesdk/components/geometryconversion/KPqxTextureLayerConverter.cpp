@@ -166,15 +166,18 @@ void KPqxTextureLayerConverter::FlattenLayeredTexture(const KPqxLayeredTexture *
 
 namespace {
 
-bool IsUsableMapping(int pMode)
+/// Index-to-direct, mapped by polygon or all same: the only forms a polygon's entry is read from.
+bool IsUsableElement(const KPqxLayerElement &pElement)
 {
-    return pMode == KPqxLayerElement::eBY_POLYGON || pMode == KPqxLayerElement::eALL_SAME;
+    const int lMapping = pElement.GetMappingMode();
+    return pElement.GetReferenceMode() == KPqxLayerElement::eINDEX_TO_DIRECT &&
+           (lMapping == KPqxLayerElement::eBY_POLYGON || lMapping == KPqxLayerElement::eALL_SAME);
 }
 
-bool ValidMaterialElement(const KPqxLayerElementMaterial &pElement, const std::vector<KPqxSurfaceMaterial *> &pMaterials,
-                          const KPqxMesh *pMesh)
+bool ValidMaterialElement(const KPqxLayerElementMaterial &pElement,
+                          const std::vector<KPqxSurfaceMaterial *> &pMaterials, const KPqxMesh *pMesh)
 {
-    if (pElement.GetReferenceMode() != KPqxLayerElement::eINDEX_TO_DIRECT || !IsUsableMapping(pElement.GetMappingMode()))
+    if (!IsUsableElement(pElement))
         return false;
     const std::vector<int> lIndices = KPqxReadIndexItems(pElement);
     if (pElement.GetMappingMode() == KPqxLayerElement::eBY_POLYGON) {
@@ -191,7 +194,7 @@ bool ValidMaterialElement(const KPqxLayerElementMaterial &pElement, const std::v
 
 bool ValidTextureElement(KPqxLayerElementTexture &pElement, const KPqxMesh *pMesh)
 {
-    if (pElement.GetReferenceMode() != KPqxLayerElement::eINDEX_TO_DIRECT || !IsUsableMapping(pElement.GetMappingMode()))
+    if (!IsUsableElement(pElement))
         return false;
     std::vector<int> lIndices = KPqxReadIndexItems(pElement);
     if (pElement.GetMappingMode() == KPqxLayerElement::eBY_POLYGON) {
@@ -229,8 +232,9 @@ bool KPqxTextureLayerConverter::ValidateLayerElements(KPqxNode *pNode, KPqxGeome
         if (lMaterials && !ValidMaterialElement(*lMaterials, lNodeMaterials, lMesh))
             return false;
         for (int t = KPqxLayerElement::eTEXTURE_FIRST; t <= KPqxLayerElement::eTEXTURE_LAST; ++t)
-            if (KPqxLayerElementTexture *lTextures = lLayer->GetTextures(t); lTextures && !ValidTextureElement(*lTextures, lMesh))
-                return false;
+            if (KPqxLayerElementTexture *lTextures = lLayer->GetTextures(t))
+                if (!ValidTextureElement(*lTextures, lMesh))
+                    return false;
     }
     return true;
 }

@@ -36,7 +36,9 @@ void NameUVSets(KPqxGeometry &pGeometry)
         const KPqxLayer *lLayer = pGeometry.GetLayer(l);
         for (int t = KPqxLayerElement::eTEXTURE_FIRST; t <= KPqxLayerElement::eTEXTURE_LAST; ++t) {
             const KPqxLayerElementTexture *lTextures = lLayer->GetTextures(t);
-            const KPqxLayerElementUV *lUV = lLayer->GetUVs(t) ? lLayer->GetUVs(t) : lLayer->GetUVs(KPqxLayerElement::eTEXTURE_FIRST);
+            const KPqxLayerElementUV *lUV = lLayer->GetUVs(t);
+            if (!lUV)
+                lUV = lLayer->GetUVs(KPqxLayerElement::eDIFFUSE_TEXTURES);
             if (!lTextures || !lUV)
                 continue;
             for (void *lItem : KPqxReadObjectItems(lTextures->GetDirectArray()))
@@ -218,7 +220,8 @@ KPqxSurfaceMaterial *KPqxTextureLayerConverter::CopyFor(const KPqxTextureCombina
     if (!pRecord.mMaterial)
         return nullptr;
     // The copy joins the source's scene, so that the textures put on it join it too.
-    KPqxSurfaceMaterial *lCopy = KPqxCast<KPqxSurfaceMaterial>(pRecord.mMaterial->Clone(0, pRecord.mMaterial->GetScene()));
+    KPqxObject *lClone = pRecord.mMaterial->Clone(0, pRecord.mMaterial->GetScene());
+    KPqxSurfaceMaterial *lCopy = KPqxCast<KPqxSurfaceMaterial>(lClone);
     if (!lCopy)
         return nullptr;
     for (int c = 0; c < KPqxTextureCombination::cChannelCount; ++c)

@@ -218,7 +218,9 @@ TEST_F(PqxTextureLayerConverter, ValidationRefusesWhatNoPolygonCanBeReadFrom)
         {"a texture index past the textures",
          [](KPqxNode *pNode) { KPqxWriteIndexItems(*LayerOf(pNode, 0)->GetTextures(cDiffuse), {0, 1}); }},
         {"a texture element mapped by vertex",
-         [](KPqxNode *pNode) { LayerOf(pNode, 0)->GetTextures(cDiffuse)->SetMappingMode(KPqxLayerElement::eBY_VERTICE); }},
+         [](KPqxNode *pNode) {
+             LayerOf(pNode, 0)->GetTextures(cDiffuse)->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
+         }},
     };
     for (const Case &lCase : lCases) {
         SCOPED_TRACE(lCase.mName);

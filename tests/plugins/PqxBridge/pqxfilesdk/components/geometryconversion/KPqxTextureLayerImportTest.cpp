@@ -76,8 +76,9 @@ TEST_F(PqxTextureLayerImport, TextureElementsBecomeTexturesOnMaterialCopies)
              lNode = AddStripNode("stacks", 4);
              SetMaterials(lNode, {lMaterial = AddPhong("paint")}, {0, 0, 0, 0});
              SetTextures(lNode, 0, cDiffuse, {lA = AddFileTexture("base")}, {0, 0, 0, 0}, 3);
-             SetTextures(lNode, 1, cDiffuse, {lB = AddFileTexture("dirt"), lC = AddFileTexture("rust"), AddFileTexture("moss")},
-                         {0, 1, 0, 2}, 7);
+             lB = AddFileTexture("dirt");
+             lC = AddFileTexture("rust");
+             SetTextures(lNode, 1, cDiffuse, {lB, lC, AddFileTexture("moss")}, {0, 1, 0, 2}, 7);
              // Another node showing the first stack.
              lOther = AddStripNode("again", 1);
              SetMaterials(lOther, {lMaterial}, {0});

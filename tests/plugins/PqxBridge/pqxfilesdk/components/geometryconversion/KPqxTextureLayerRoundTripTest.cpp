@@ -78,14 +78,15 @@ protected:
                 for (int k = 0; k < lDepth; ++k)
                     lTextures.push_back(AddFileTexture((pName + "tex" + std::to_string(lPick(0, 1 << 20))).c_str(),
                                                        ("uv" + std::to_string(k)).c_str()));
-                if (lDepth == 1)
+                if (lDepth == 1) {
                     PutOnChannel(lSlot, lProperty, lTextures[0]);
-                else if (lNested)
-                    PutOnChannel(lSlot, lProperty,
-                                 AddStack("outer", {{lTextures[0], lModes[0]},
-                                                    {AddStack("inner", {{lTextures[1], lModes[1]}, {lTextures[2], lModes[2]}}),
-                                                     lPick(0, 29)}}));
-                else {
+                } else if (lNested) {
+                    KPqxLayeredTexture *lInner =
+                        AddStack("inner", {{lTextures[1], lModes[1]}, {lTextures[2], lModes[2]}});
+                    const int lInnerMode = lPick(0, 29);
+                    KPqxLayeredTexture *lOuter = AddStack("outer", {{lTextures[0], lModes[0]}, {lInner, lInnerMode}});
+                    PutOnChannel(lSlot, lProperty, lOuter);
+                } else {
                     std::vector<StackEntry> lEntries;
                     for (int k = 0; k < lDepth; ++k)
                         lEntries.emplace_back(lTextures[size_t(k)], lModes[size_t(k)]);
