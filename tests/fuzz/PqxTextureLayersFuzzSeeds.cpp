@@ -1,9 +1,8 @@
 // Writes the seed corpus of the texture layer target into the folder given as the argument:
 // the byte forms (see PqxTextureLayersScene.h) of scenes like those the converter's tests build.
+#include "PqxSeedFiles.h"
+
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,11 +76,6 @@ struct SeedScene
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
-        return 1;
-    const std::filesystem::path lFolder(argv[1]);
-    std::error_code lError;
-    std::filesystem::create_directories(lFolder, lError);
     const std::vector<SeedScene> lScenes = {
         // Textures without a material element.
         {2, 0, 0, {}, {{0, {}}}, {{0, 14, 5, 2, 5, {0}, {0}}}, {}},
@@ -101,12 +95,8 @@ int main(int argc, char **argv)
         {0, 1, 1, {}, {{2, {}}, {4, {}}}, {{2, 30, 3, 0, -3, {0, 255}, {5}}, {1, 14, 1, 2, 5, {1}, {-7}}},
          {{0, 14, 1}, {1, 14, 2}, {2, 14, 3}}},
     };
-    bool lWritten = true;
-    for (size_t i = 0; i < lScenes.size(); ++i) {
-        const std::vector<uint8_t> lBytes = lScenes[i].Encode();
-        std::ofstream lFile(lFolder / ("scene" + std::to_string(i) + ".bin"), std::ios::binary);
-        lFile.write(reinterpret_cast<const char *>(lBytes.data()), std::streamsize(lBytes.size()));
-        lWritten &= bool(lFile);
-    }
-    return lWritten ? 0 : 1;
+    std::vector<std::vector<uint8_t>> lSeeds;
+    for (const SeedScene &lScene : lScenes)
+        lSeeds.push_back(lScene.Encode());
+    return fuzz::WritePqxSeedFiles(argc, argv, lSeeds, ".bin");
 }

@@ -4,6 +4,8 @@
 // indices, and named or unnamed UV elements. Bytes past the end read as 0.
 #pragma once
 
+#include "PqxMeshConvertBytes.h"
+
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "geometry/KPqxFileTexture.h"
@@ -22,25 +24,6 @@
 
 namespace fuzz {
 
-class PqxTextureLayerBytes
-{
-public:
-    PqxTextureLayerBytes(const uint8_t *pData, size_t pSize)
-        : mData(pData)
-        , mSize(pSize)
-    {
-    }
-    int Byte() { return mRead < mSize ? mData[mRead++] : 0; }
-    int Signed() { return int(int8_t(uint8_t(Byte()))); }
-    /// 0 to the limit - 1.
-    int Below(int pLimit) { return Byte() % pLimit; }
-
-private:
-    const uint8_t *mData;
-    size_t mSize;
-    size_t mRead = 0;
-};
-
 /// The byte layout, in order:
 ///   polygons (mod 64), materials (mod 4), material flags (bit 0 an element on layer 0, bit 1
 ///   one on layer 1 too, bit 2 all same, bit 3 direct references), index count (mod 65) and
@@ -56,9 +39,10 @@ inline pqxsdk_2012_0::KPqxScene *BuildPqxTextureLayerScene(pqxsdk_2012_0::KPqxSd
 {
     using namespace pqxsdk_2012_0;
     static const char *const cNames[] = {"", "uvA", "uvB", "UVSet0"};
-    PqxTextureLayerBytes lBytes(pData, pSize);
+    pqxsdk_2012_0::fuzz::PqxMeshConvertReader lBytes(pData, pSize);
+    auto lBelow = [&lBytes](int pLimit) { return lBytes.Byte() % pLimit; };
     KPqxScene *lScene = KPqxScene::Create(pManager, "scene");
-    const int lPolygons = lBytes.Below(64);
+    const int lPolygons = lBelow(64);
     KPqxMesh *lMesh = KPqxMesh::Create(lScene, "mesh");
     lMesh->InitControlPoints(2 * lPolygons + 2);
     for (int p = 0; p < lPolygons; ++p) {
@@ -76,10 +60,10 @@ inline pqxsdk_2012_0::KPqxScene *BuildPqxTextureLayerScene(pqxsdk_2012_0::KPqxSd
         return lMesh->GetLayer(pIndex);
     };
 
-    for (int m = lBytes.Below(4); m > 0; --m)
+    for (int m = lBelow(4); m > 0; --m)
         lNode->AddMaterial(KPqxSurfacePhong::Create(lScene, ("phong" + std::to_string(m)).c_str()));
     const int lFlags = lBytes.Byte();
-    std::vector<int> lIndices(size_t(lBytes.Below(65)));
+    std::vector<int> lIndices(size_t(lBelow(65)));
     for (int &lIndex : lIndices)
         lIndex = lBytes.Signed();
     for (int l = 0; l < 2; ++l) {
@@ -94,7 +78,7 @@ inline pqxsdk_2012_0::KPqxScene *BuildPqxTextureLayerScene(pqxsdk_2012_0::KPqxSd
 
     std::vector<KPqxTexture *> lPool;
     std::vector<int> lKinds;
-    for (int t = lBytes.Below(9); t > 0; --t) {
+    for (int t = lBelow(9); t > 0; --t) {
         const int lKind = lBytes.Byte();
         const std::string lName = "texture" + std::to_string(t);
         KPqxTexture *lTexture = nullptr;
@@ -111,37 +95,37 @@ inline pqxsdk_2012_0::KPqxScene *BuildPqxTextureLayerScene(pqxsdk_2012_0::KPqxSd
         auto *lStack = KPqxCast<KPqxLayeredTexture>(lPool[t]);
         if (!lStack)
             continue;
-        for (int s = lBytes.Below(4); s > 0 && !lPool.empty(); --s) {
-            KPqxTexture *lSource = lPool[size_t(lBytes.Below(int(lPool.size())))];
+        for (int s = lBelow(4); s > 0 && !lPool.empty(); --s) {
+            KPqxTexture *lSource = lPool[size_t(lBelow(int(lPool.size())))];
             if (lSource != lStack)
                 lStack->RootProperty.ConnectSrcObject(lSource);
             lStack->SetTextureBlendMode(lStack->GetLayerRecordCount() - 1, lBytes.Signed());
         }
     }
 
-    for (int e = lBytes.Below(7); e > 0; --e) {
-        KPqxLayer *lTarget = lLayer(lBytes.Below(4));
-        const int lType = KPqxLayerElement::eTEXTURE_FIRST + lBytes.Below(17);
+    for (int e = lBelow(7); e > 0; --e) {
+        KPqxLayer *lTarget = lLayer(lBelow(4));
+        const int lType = KPqxLayerElement::eTEXTURE_FIRST + lBelow(17);
         auto *lElement = KPqxLayerElementTexture::Create(lMesh, "");
-        lElement->SetMappingMode(lBytes.Below(6));
-        lElement->SetReferenceMode(lBytes.Below(3));
+        lElement->SetMappingMode(lBelow(6));
+        lElement->SetReferenceMode(lBelow(3));
         lElement->SetBlendMode(lBytes.Signed());
-        std::vector<void *> lDirect(size_t(lBytes.Below(5)));
+        std::vector<void *> lDirect(size_t(lBelow(5)));
         for (void *&lItem : lDirect) {
             const int lAt = lBytes.Byte();
             lItem = lAt < int(lPool.size()) ? lPool[size_t(lAt)] : nullptr;
         }
         KPqxWriteObjectItems(lElement->GetDirectArray(), lDirect);
-        std::vector<int> lTextureIndices(size_t(lBytes.Below(65)));
+        std::vector<int> lTextureIndices(size_t(lBelow(65)));
         for (int &lIndex : lTextureIndices)
             lIndex = lBytes.Signed();
         KPqxWriteIndexItems(*lElement, lTextureIndices);
         lTarget->SetTextures(lType, lElement);
     }
-    for (int u = lBytes.Below(5); u > 0; --u) {
-        KPqxLayer *lTarget = lLayer(lBytes.Below(4));
-        const int lType = KPqxLayerElement::eTEXTURE_FIRST + lBytes.Below(17);
-        auto *lElement = KPqxLayerElementUV::Create(lMesh, cNames[lBytes.Below(4)]);
+    for (int u = lBelow(5); u > 0; --u) {
+        KPqxLayer *lTarget = lLayer(lBelow(4));
+        const int lType = KPqxLayerElement::eTEXTURE_FIRST + lBelow(17);
+        auto *lElement = KPqxLayerElementUV::Create(lMesh, cNames[lBelow(4)]);
         lElement->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
         lElement->GetDirectArray().Add(KPqxVector2(0.5, 0.5));
         lTarget->SetUVs(lElement, lType);

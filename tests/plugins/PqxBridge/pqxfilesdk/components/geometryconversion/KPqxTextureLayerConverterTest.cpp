@@ -39,20 +39,13 @@ protected:
 
 TEST_F(PqxTextureLayerConverter, NodesConvertAsTheirLayersAllow)
 {
-    struct Case
-    {
-        const char *mName;
-        std::function<void()> mBuild;
-        bool mResult;
-        std::function<void()> mCheck;
-    };
     KPqxNode *lNode = nullptr;
     KPqxNode *lOther = nullptr;
     KPqxTexture *lTexture = nullptr;
     KPqxTexture *lSecond = nullptr;
     KPqxLayerElement *lKeptElement = nullptr;
     KPqxLayerElementUV *lUV = nullptr;
-    const std::vector<Case> lCases = {
+    const std::vector<TextureLayerCase> lCases = {
         {"a geometry without layers succeeds unchanged",
          [&] {
              lNode = AddStripNode("bare", 2);
@@ -168,14 +161,7 @@ TEST_F(PqxTextureLayerConverter, NodesConvertAsTheirLayersAllow)
              EXPECT_EQ(TexturesOf(lNode, 0, cDiffuse), nullptr);
          }},
     };
-    for (const Case &lCase : lCases) {
-        SCOPED_TRACE(lCase.mName);
-        mScene = KPqxScene::Create(mManager, lCase.mName);
-        lCase.mBuild();
-        EXPECT_EQ(KPqxTextureLayerConverter(mManager).ConvertToLayerElements(mScene), lCase.mResult);
-        lCase.mCheck();
-        if (!lCase.mResult)
-            continue;
+    RunTextureLayerCases(lCases, &KPqxTextureLayerConverter::ConvertToLayerElements, [&] {
         for (int m = 0; m < mScene->GetMaterialCount(); ++m)
             for (const char *lChannel : KPqxTextureLayerConverter::sChannelNames)
                 EXPECT_EQ(ChannelTextureCount(mScene->GetMaterial(m), lChannel), 0) << lChannel;
@@ -189,7 +175,7 @@ TEST_F(PqxTextureLayerConverter, NodesConvertAsTheirLayersAllow)
                 lExpected.push_back(lEach->GetMaterial(m));
             EXPECT_EQ(Items(lLayer->GetMaterials()), lExpected);
         }
-    }
+    });
 }
 
 TEST_F(PqxTextureLayerConverter, ValidationPadsAShortByPolygonIndexArray)

@@ -40,13 +40,6 @@ protected:
 
 TEST_F(PqxTextureLayerImport, TextureElementsBecomeTexturesOnMaterialCopies)
 {
-    struct Case
-    {
-        const char *mName;
-        std::function<void()> mBuild;
-        bool mResult;
-        std::function<void()> mCheck;
-    };
     KPqxNode *lNode = nullptr;
     KPqxNode *lOther = nullptr;
     KPqxTexture *lA = nullptr;
@@ -54,7 +47,7 @@ TEST_F(PqxTextureLayerImport, TextureElementsBecomeTexturesOnMaterialCopies)
     KPqxTexture *lC = nullptr;
     KPqxSurfaceMaterial *lMaterial = nullptr;
     KPqxLayerElementUV *lUV = nullptr;
-    const std::vector<Case> lCases = {
+    const std::vector<TextureLayerCase> lCases = {
         {"textures without a material element get a Phong named after the node",
          [&] {
              lNode = AddStripNode("crate", 2);
@@ -159,14 +152,7 @@ TEST_F(PqxTextureLayerImport, TextureElementsBecomeTexturesOnMaterialCopies)
          },
          false, [&] { EXPECT_TRUE(AnyTextureElement(lNode)); }},
     };
-    for (const Case &lCase : lCases) {
-        SCOPED_TRACE(lCase.mName);
-        mScene = KPqxScene::Create(mManager, lCase.mName);
-        lCase.mBuild();
-        EXPECT_EQ(KPqxTextureLayerConverter(mManager).ConvertFromLayerElements(mScene), lCase.mResult);
-        lCase.mCheck();
-        if (!lCase.mResult)
-            continue;
+    RunTextureLayerCases(lCases, &KPqxTextureLayerConverter::ConvertFromLayerElements, [&] {
         EXPECT_FALSE(AnyTextureElement(lNode));
         EXPECT_EQ(lNode->RootProperty.GetSrcObjectCount<KPqxTexture>(), 0);
         for (int l = 0; l < lNode->GetMesh()->GetLayerCount(); ++l) {
@@ -174,7 +160,7 @@ TEST_F(PqxTextureLayerImport, TextureElementsBecomeTexturesOnMaterialCopies)
                 EXPECT_EQ(lElement->GetDirectArray().GetStorage()->GetCount(), 0);
             }
         }
-    }
+    });
 }
 
 TEST_F(PqxTextureLayerImport, TheFirstCombinationOfASlotKeepsItTheSameWayEveryRun)

@@ -16,6 +16,9 @@
 #include "../../ManagedObjects.h"
 #include "support/pqx/PqxTestScenes.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +27,15 @@ namespace pqxsdk_2012_0::test {
 
 /// A texture of a stack with the blend mode recorded for it.
 using StackEntry = std::pair<KPqxTexture *, int>;
+
+/// A row of a table of conversions: what it builds, the result expected and what it checks.
+struct TextureLayerCase
+{
+    const char *mName;
+    std::function<void()> mBuild;
+    bool mResult;
+    std::function<void()> mCheck;
+};
 
 class TextureLayerFixture : public ManagedObjects
 {
@@ -152,6 +164,24 @@ protected:
         for (int i = 0; i < lList.GetCount(); ++i)
             lShown.emplace_back(lList[i].mTexture, lList[i].mBlendMode);
         return lShown;
+    }
+
+    /// Each row in a scene of its own: built, converted, its result and checks expected, and
+    /// for a row that succeeds the checks every successful conversion must pass.
+    void RunTextureLayerCases(const std::vector<TextureLayerCase> &pCases,
+                              bool (KPqxTextureLayerConverter::*pConvert)(KPqxScene *),
+                              const std::function<void()> &pAfterSuccess)
+    {
+        for (const TextureLayerCase &lCase : pCases) {
+            SCOPED_TRACE(lCase.mName);
+            mScene = KPqxScene::Create(mManager, lCase.mName);
+            lCase.mBuild();
+            KPqxTextureLayerConverter lConverter(mManager);
+            EXPECT_EQ((lConverter.*pConvert)(mScene), lCase.mResult);
+            lCase.mCheck();
+            if (lCase.mResult)
+                pAfterSuccess();
+        }
     }
 
     KPqxScene *mScene;
