@@ -10,7 +10,7 @@ using namespace pqxsdk_2012_0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
 {
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
-    KPqxScene *lScene = fuzz::BuildPqxTextureLayerScene(lManager, pData, pSize);
+    KPqxScene *lScene = ::fuzz::BuildPqxTextureLayerScene(lManager, pData, pSize);
     KPqxTextureLayerConverter(lManager).ConvertFromLayerElements(lScene);
     KPqxTextureLayerConverter(lManager).ConvertToLayerElements(lScene);
     lManager->Destroy();
