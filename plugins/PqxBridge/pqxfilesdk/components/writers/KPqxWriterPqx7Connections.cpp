@@ -87,7 +87,9 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
             lRecord("OO", lSub, nullptr, *pDocument, nullptr);
     } else {
         const bool lNode = pObject->Is(KPqxNode::ClassId);
-        for (int i = 0; i < pObject->GetSrcObjectCount(); ++i) {
+        // Writing records changes no membership: the count is asked once.
+        const int lSources = pObject->GetSrcObjectCount();
+        for (int i = 0; i < lSources; ++i) {
             KPqxObject *lSource = pObject->GetSrcObject(i);
             if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || lSource->GetDocument() != pDocument)
                 continue;
@@ -129,7 +131,8 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
         }
     }
     const KPqxProperty &lRoot = pObject->RootProperty;
-    for (int i = 0; i < lRoot.GetSrcPropertyCount(); ++i) {
+    const int lSourceProperties = lRoot.GetSrcPropertyCount();
+    for (int i = 0; i < lSourceProperties; ++i) {
         const KPqxProperty lSource = lRoot.GetSrcProperty(i);
         KPqxObject *lOwner = lSource.GetPqxObject();
         if (!lOwner || lOwner == pObject || Pqx7LeftOut(*lOwner))
@@ -165,7 +168,8 @@ void KPqxWriterPqx7::WriteConnections()
                 lWritten.insert(lPlug);
             }
             const KPqxProperty &lRoot = lDocument->RootProperty;
-            for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(KPqxConstraint::ClassId); ++i) {
+            const int lConstraints = s.mDocumentClasses.CountOf(*lDocument, KPqxConstraint::ClassId);
+            for (int i = 0; i < lConstraints; ++i) {
                 auto *lConstraint = static_cast<KPqxConstraint *>(lRoot.GetSrcObjectOfClass(KPqxConstraint::ClassId, i));
                 if (lConstraint->GetConstraintType() != KPqxConstraint::eCharacter)
                     continue;
@@ -173,7 +177,8 @@ void KPqxWriterPqx7::WriteConnections()
                 lWritten.insert(lConstraint);
             }
         }
-        for (int i = 0; i < lDocument->GetSrcObjectCount(); ++i) {
+        const int lMembers = lDocument->GetSrcObjectCount();
+        for (int i = 0; i < lMembers; ++i) {
             KPqxObject *lObject = lDocument->GetSrcObject(i);
             if (lWritten.empty() || lWritten.count(lObject) == 0)
                 WriteObjectConnections(lDocument, lObject, lModels);

@@ -40,7 +40,8 @@ void KPqxWriterPqx7::DocumentList(KPqxDocument *pDocument, std::vector<KPqxDocum
     if (!pDocument || std::find(ioList.begin(), ioList.end(), pDocument) != ioList.end())
         return;
     ioList.push_back(pDocument);
-    for (int i = 0; i < pDocument->RootProperty.GetSrcObjectCountOfClass(KPqxDocument::ClassId); ++i)
+    const int lSubDocuments = mState->mDocumentClasses.CountOf(*pDocument, KPqxDocument::ClassId);
+    for (int i = 0; i < lSubDocuments; ++i)
         DocumentList(static_cast<KPqxDocument *>(pDocument->RootProperty.GetSrcObjectOfClass(KPqxDocument::ClassId, i)),
                      ioList);
 }

@@ -166,8 +166,8 @@ void KPqxWriterPqx7::WriteConstraints(KPqxDocument *pDocument)
     KPqxWriterPqx7State &s = *mState;
     const bool lCharacters = Pqx7ObjectOption(s, "Character", true);
     const bool lOthers = Pqx7ObjectOption(s, "Constraint", true);
-    for (int i = 0; i < pDocument->RootProperty.GetSrcObjectCountOfClass(KPqxConstraint::ClassId) && !s.mCancelled;
-         ++i) {
+    const int lConstraints = s.mDocumentClasses.CountOf(*pDocument, KPqxConstraint::ClassId);
+    for (int i = 0; i < lConstraints && !s.mCancelled; ++i) {
         auto *lConstraint =
             static_cast<KPqxConstraint *>(pDocument->RootProperty.GetSrcObjectOfClass(KPqxConstraint::ClassId, i));
         const bool lCharacter = lConstraint->GetConstraintType() == KPqxConstraint::eCharacter;

@@ -81,7 +81,8 @@ void Pqx7WriteOwnObjects(KPqxWriterPqx7 &pWriter, KPqxDocument &pDocument, const
 {
     KPqxWriterPqx7State &s = pWriter.GetState();
     const KPqxProperty &lRoot = pDocument.RootProperty;
-    for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(pClassId) && !s.mCancelled; ++i) {
+    const int lCount = s.mDocumentClasses.CountOf(pDocument, pClassId);
+    for (int i = 0; i < lCount && !s.mCancelled; ++i) {
         KPqxObject *lObject = lRoot.GetSrcObjectOfClass(pClassId, i);
         if ((pExactClass && !(lObject->GetRuntimeClassId() == pClassId)) ||
             !pWriter.WriteObjectHeader(lObject, pBlockName, Pqx7TypeName(*lObject)))
