@@ -3,10 +3,20 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxProperty.h"
+#include "core/properties/KPqxPropertyPage.h"
 
 #include <algorithm>
 
 namespace pqxsdk_2012_0 {
+
+void KPqxSourceObjectsOfClass(const KPqxObject &pObject, const KPqxClassId &pClassId,
+                              KPqxArray<KPqxObject *> &outObjects)
+{
+    outObjects.Clear();
+    const KPqxPropertyHandle &lRoot = pObject.RootProperty.GetHandle();
+    if (const KPqxPropertyPage *lPage = lRoot.GetPage())
+        lPage->GetSrcOwnersOfClass(lRoot.GetId(), pClassId, outObjects);
+}
 
 const KPqxDocumentClasses::Summary &KPqxDocumentClasses::SummaryOf(const KPqxDocument &pDocument)
 {
@@ -16,10 +26,13 @@ const KPqxDocumentClasses::Summary &KPqxDocumentClasses::SummaryOf(const KPqxDoc
         return lSummary;
     lSummary.mMembers = lMembers;
     lSummary.mClasses.clear();
+    KPqxArray<KPqxObject *> lObjects;
+    KPqxSourceObjectsOfClass(pDocument, KPqxObject::ClassId, lObjects);
     // Members mostly come in runs of one class: the class of the last member is tested first.
     KPqxClassId lLast;
-    for (int i = 0; i < lMembers; ++i) {
-        const KPqxObject *lMember = pDocument.GetSrcObject(i);
+    for (int i = 0; i < lObjects.GetCount(); ++i) {
+        KPqxPrefetchAhead(lObjects, i);
+        const KPqxObject *lMember = lObjects[i];
         if (!lMember)
             continue;
         const KPqxClassId lClass = lMember->GetRuntimeClassId();
@@ -42,6 +55,20 @@ void KPqxDocumentClasses::End()
 {
     mSummaries.clear();
     mActive = false;
+}
+
+void KPqxPrefetchObject(const KPqxObject *pObject)
+{
+    if (pObject) {
+        __builtin_prefetch(pObject);
+        __builtin_prefetch(&pObject->RootProperty);
+    }
+}
+
+void KPqxPrefetchAhead(const KPqxArray<KPqxObject *> &pObjects, int pIndex)
+{
+    if (pIndex + kPqxPrefetchDistance < pObjects.GetCount())
+        KPqxPrefetchObject(pObjects[pIndex + kPqxPrefetchDistance]);
 }
 
 bool KPqxDocumentClasses::Holds(const KPqxDocument &pDocument, const KPqxClassId &pClassId)

@@ -7,6 +7,7 @@
 /// outside it every question goes to the document. A summary is gathered again whenever the
 /// document's member count has changed since.
 
+#include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxClassId.h"
 
 #include <map>
@@ -15,6 +16,19 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxDocument;
+class KPqxObject;
+
+/// The object's sources of the class, as `GetSrcObjectOfClass` gives them for each index below
+/// `GetSrcObjectCountOfClass`, in that order, looked up at once.
+void KPqxSourceObjectsOfClass(const KPqxObject &pObject, const KPqxClassId &pClassId,
+                              KPqxArray<KPqxObject *> &outObjects);
+/// Asks ahead for the memory of the object (null: nothing) that a walk over a long list of
+/// objects, each read a little, reaches soon.
+void KPqxPrefetchObject(const KPqxObject *pObject);
+/// The same for the object some places after the index.
+void KPqxPrefetchAhead(const KPqxArray<KPqxObject *> &pObjects, int pIndex);
+/// How many places ahead the walks ask.
+constexpr int kPqxPrefetchDistance = 8;
 
 class KPqxDocumentClasses
 {

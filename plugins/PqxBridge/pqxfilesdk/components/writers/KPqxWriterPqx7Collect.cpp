@@ -5,6 +5,7 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxProperty.h"
+#include "writers/KPqxDocumentClasses.h"
 #include "writers/KPqxObjectDepthList.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -39,11 +40,14 @@ void KPqxWriterPqx7::CollectWhere(KPqxDocument *pDocument, const KPqxClassId *pC
         lLimit += lDocument->GetSrcObjectCount();
     for (KPqxDocument *lDocument : lDocuments) {
         // The members of a class come from the class's view of the document's members.
-        const KPqxProperty &lRoot = lDocument->RootProperty;
-        const int lCount =
-            pClassId ? mState->mDocumentClasses.CountOf(*lDocument, *pClassId) : lDocument->GetSrcObjectCount();
-        for (int i = 0; i < lCount; ++i) {
-            KPqxObject *lObject = pClassId ? lRoot.GetSrcObjectOfClass(*pClassId, i) : lDocument->GetSrcObject(i);
+        const KPqxClassId &lClass = pClassId ? *pClassId : KPqxObject::ClassId;
+        if (!mState->mDocumentClasses.Holds(*lDocument, lClass))
+            continue;
+        KPqxArray<KPqxObject *> lMembers;
+        KPqxSourceObjectsOfClass(*lDocument, lClass, lMembers);
+        for (int i = 0; i < lMembers.GetCount(); ++i) {
+            KPqxPrefetchAhead(lMembers, i);
+            KPqxObject *lObject = lMembers[i];
             if (lObject && pAccept(*lObject))
                 InsertByDepth(lObject, lLimit, ioList);
         }

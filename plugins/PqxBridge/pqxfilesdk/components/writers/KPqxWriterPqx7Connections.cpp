@@ -14,6 +14,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxControlSetPlug.h"
 #include "scene/KPqxNode.h"
+#include "writers/KPqxDocumentClasses.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -87,10 +88,12 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
             lRecord("OO", lSub, nullptr, *pDocument, nullptr);
     } else {
         const bool lNode = pObject->Is(KPqxNode::ClassId);
-        // Writing records changes no membership: the count is asked once.
-        const int lSources = pObject->GetSrcObjectCount();
-        for (int i = 0; i < lSources; ++i) {
-            KPqxObject *lSource = pObject->GetSrcObject(i);
+        // Writing records changes no membership: the sources are looked up once.
+        KPqxArray<KPqxObject *> lSources;
+        KPqxSourceObjectsOfClass(*pObject, KPqxObject::ClassId, lSources);
+        for (int i = 0; i < lSources.GetCount(); ++i) {
+            KPqxPrefetchAhead(lSources, i);
+            KPqxObject *lSource = lSources[i];
             if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || lSource->GetDocument() != pDocument)
                 continue;
             // Without models the attributes are not written, so they are tied to no node.
@@ -177,9 +180,11 @@ void KPqxWriterPqx7::WriteConnections()
                 lWritten.insert(lConstraint);
             }
         }
-        const int lMembers = lDocument->GetSrcObjectCount();
-        for (int i = 0; i < lMembers; ++i) {
-            KPqxObject *lObject = lDocument->GetSrcObject(i);
+        KPqxArray<KPqxObject *> lMembers;
+        KPqxSourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lMembers);
+        for (int i = 0; i < lMembers.GetCount(); ++i) {
+            KPqxPrefetchAhead(lMembers, i);
+            KPqxObject *lObject = lMembers[i];
             if (lWritten.empty() || lWritten.count(lObject) == 0)
                 WriteObjectConnections(lDocument, lObject, lModels);
         }

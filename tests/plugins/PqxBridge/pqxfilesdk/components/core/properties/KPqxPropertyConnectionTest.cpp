@@ -110,6 +110,46 @@ TEST_F(KPqxPropertyConnection, ObjectsPropertiesFindsAndDisconnectingMany)
     KPqxClassId(lBase).Destroy();
 }
 
+// The sources of a class looked up at once are those read one index at a time, in that order,
+// also after a source in the middle is gone and properties sit between the objects.
+TEST_F(KPqxPropertyConnection, SourceOwnersOfAClassAtOnceMatchTheIndexedOnes)
+{
+    const KPqxClassId lBase = KPqxClassIdDefine("Base", KPqxClassId(), nullptr);
+    const KPqxClassId lDerived = KPqxClassIdDefine("Derived", lBase, nullptr);
+    RecordingObject *lX = RecordingObject::Make("X", nullptr);
+    RecordingObject *lA = RecordingObject::Make("A", nullptr, lBase);
+    RecordingObject *lB = RecordingObject::Make("B", nullptr, lDerived);
+    RecordingObject *lC = RecordingObject::Make("C", nullptr, lBase);
+    RecordingObject *lD = RecordingObject::Make("D", nullptr);
+    const Property lQ = Property::CreateOnObject(lD, DTNumber, "q");
+    const Property &lRoot = lX->RootProperty;
+    auto lExpect = [&](const char *pStep) {
+        SCOPED_TRACE(pStep);
+        for (const KPqxClassId &lClass : {KPqxObject::ClassId, lBase, lDerived}) {
+            std::vector<KPqxObject *> lIndexed;
+            for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(lClass); ++i)
+                lIndexed.push_back(lRoot.GetSrcObjectOfClass(lClass, i));
+            KPqxArray<KPqxObject *> lAtOnce;
+            lAtOnce.Add(lD);
+            lRoot.GetHandle().GetPage()->GetSrcOwnersOfClass(lRoot.GetHandle().GetId(), lClass, lAtOnce);
+            ASSERT_EQ(lAtOnce.GetCount(), int(lIndexed.size()) + 1) << "added after what the list held";
+            for (int i = 0; i < int(lIndexed.size()); ++i)
+                EXPECT_EQ(lAtOnce[i + 1], lIndexed[size_t(i)]) << i;
+        }
+    };
+    ASSERT_TRUE(lX->RootProperty.ConnectSrcObject(lA));
+    ASSERT_TRUE(lX->RootProperty.ConnectSrcProperty(lQ));
+    ASSERT_TRUE(lX->RootProperty.ConnectSrcObject(lB));
+    ASSERT_TRUE(lX->RootProperty.ConnectSrcObject(lC));
+    lExpect("three objects and a property");
+    ASSERT_TRUE(lX->RootProperty.DisconnectSrcObject(lB));
+    lExpect("the middle one gone");
+    for (RecordingObject *o : {lX, lA, lB, lC, lD})
+        o->Destroy();
+    KPqxClassId(lDerived).Destroy();
+    KPqxClassId(lBase).Destroy();
+}
+
 // Short destination lists are read in place and longer ones through a filtered view: both give
 // the same objects in the same order, also as the list grows past the limit and shrinks back.
 TEST_F(KPqxPropertyConnection, DestinationObjectsOfAClassAsTheListGrowsAndShrinks)
