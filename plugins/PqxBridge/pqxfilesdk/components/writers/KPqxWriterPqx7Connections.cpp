@@ -64,7 +64,18 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
 
 void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject, bool pModels)
 {
-    if (!pObject || Pqx7LeftOut(*pObject))
+    if (!pObject)
+        return;
+    // Only the page's own entries that hold a connection record can have sources; most
+    // objects have none below their root, and then the walk is skipped altogether. An object
+    // that draws from nothing at all (a leaf of a large hierarchy) has no record to write,
+    // unless it is a sub-document.
+    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
+    const bool lConnectedBelowRoot = lPage && lPage->HasEverHeldConnectionsBelowRoot();
+    const KPqxProperty &lRoot = pObject->RootProperty;
+    if (!lConnectedBelowRoot && lRoot.GetSrcCount() == 0 && !pObject->Is(KPqxDocument::ClassId))
+        return;
+    if (Pqx7LeftOut(*pObject))
         return;
     KPqxFile &lFile = *mState->mFile;
     // One record: the kind, the source's identity (none for the document itself) and property
@@ -102,10 +113,6 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
             lRecord("OO", lSource, nullptr, *pObject, nullptr);
         }
     }
-    // Only the page's own entries that hold a connection record can have sources; most
-    // objects have none below their root, and then the walk is skipped altogether.
-    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
-    const bool lConnectedBelowRoot = lPage && lPage->HasEverHeldConnectionsBelowRoot();
     for (int lId = lConnectedBelowRoot ? lPage->NextHeldId(0) : -1; lId >= 0; lId = lPage->NextHeldId(lId)) {
         if (!lPage->GetDefinition(lId))
             continue;
@@ -133,7 +140,6 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
                 lRecord("OP", lSource, nullptr, *pObject, &lName);
         }
     }
-    const KPqxProperty &lRoot = pObject->RootProperty;
     const int lSourceProperties = lRoot.GetSrcPropertyCount();
     for (int i = 0; i < lSourceProperties; ++i) {
         const KPqxProperty lSource = lRoot.GetSrcProperty(i);
@@ -165,7 +171,9 @@ void KPqxWriterPqx7::WriteConnections()
         std::set<const KPqxObject *> lWritten;
         auto *lScene = KPqxCast<KPqxScene>(lDocument);
         if (lScene && lCharacters) {
-            for (int i = 0; i < lScene->GetControlSetPlugCount(); ++i) {
+            const int lPlugs =
+                s.mDocumentClasses.Holds(*lScene, KPqxControlSetPlug::ClassId) ? lScene->GetControlSetPlugCount() : 0;
+            for (int i = 0; i < lPlugs; ++i) {
                 KPqxControlSetPlug *lPlug = lScene->GetControlSetPlug(i);
                 WriteObjectConnections(lDocument, lPlug, lModels);
                 lWritten.insert(lPlug);

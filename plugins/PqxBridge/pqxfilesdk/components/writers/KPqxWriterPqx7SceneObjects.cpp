@@ -122,7 +122,9 @@ bool KPqxWriterPqx7::WriteGenericNodeBlock(KPqxObject *pObject, const char *pBlo
 void KPqxWriterPqx7::WriteControlSetPlugs(KPqxScene &pScene)
 {
     KPqxFile &lFile = *mState->mFile;
-    for (int i = 0; i < pScene.GetControlSetPlugCount() && !mState->mCancelled; ++i) {
+    const int lPlugs =
+        mState->mDocumentClasses.Holds(pScene, KPqxControlSetPlug::ClassId) ? pScene.GetControlSetPlugCount() : 0;
+    for (int i = 0; i < lPlugs && !mState->mCancelled; ++i) {
         KPqxControlSetPlug *lPlug = pScene.GetControlSetPlug(i);
         if (!lPlug || !WriteObjectHeader(lPlug, "ControlSetPlug", Pqx7TypeName(*lPlug)))
             continue;
