@@ -65,10 +65,19 @@ void KPqxPrefetchObject(const KPqxObject *pObject)
     }
 }
 
+void KPqxPrefetchObjectPage(const KPqxObject *pObject)
+{
+    if (pObject)
+        if (const KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage())
+            __builtin_prefetch(lPage);
+}
+
 void KPqxPrefetchAhead(const KPqxArray<KPqxObject *> &pObjects, int pIndex)
 {
     if (pIndex + kPqxPrefetchDistance < pObjects.GetCount())
         KPqxPrefetchObject(pObjects[pIndex + kPqxPrefetchDistance]);
+    if (pIndex + kPqxPrefetchPageDistance < pObjects.GetCount())
+        KPqxPrefetchObjectPage(pObjects[pIndex + kPqxPrefetchPageDistance]);
 }
 
 bool KPqxDocumentClasses::Holds(const KPqxDocument &pDocument, const KPqxClassId &pClassId)

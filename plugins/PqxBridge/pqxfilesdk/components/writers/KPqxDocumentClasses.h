@@ -25,10 +25,13 @@ void KPqxSourceObjectsOfClass(const KPqxObject &pObject, const KPqxClassId &pCla
 /// Asks ahead for the memory of the object (null: nothing) that a walk over a long list of
 /// objects, each read a little, reaches soon.
 void KPqxPrefetchObject(const KPqxObject *pObject);
-/// The same for the object some places after the index.
+/// The next step for an object asked for a while ago: its property page.
+void KPqxPrefetchObjectPage(const KPqxObject *pObject);
+/// Both steps, for the objects at their distances after the index.
 void KPqxPrefetchAhead(const KPqxArray<KPqxObject *> &pObjects, int pIndex);
-/// How many places ahead the walks ask.
+/// How many places ahead the walks ask for an object, and then for its page.
 constexpr int kPqxPrefetchDistance = 8;
+constexpr int kPqxPrefetchPageDistance = 4;
 
 class KPqxDocumentClasses
 {

@@ -55,12 +55,19 @@ template <typename Step>
 void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, const Step &pStep)
 {
     const KPqxObjectDepthList::Entry *lAhead = pList.GetFirst();
+    const KPqxObjectDepthList::Entry *lPageAhead = pList.GetFirst();
     for (int i = 0; i < kPqxPrefetchDistance && lAhead; ++i)
         lAhead = lAhead->mNext;
+    for (int i = 0; i < kPqxPrefetchPageDistance && lPageAhead; ++i)
+        lPageAhead = lPageAhead->mNext;
     for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !pCancelled; lEntry = lEntry->mNext) {
         if (lAhead) {
             KPqxPrefetchObject(lAhead->mObject);
             lAhead = lAhead->mNext;
+        }
+        if (lPageAhead) {
+            KPqxPrefetchObjectPage(lPageAhead->mObject);
+            lPageAhead = lPageAhead->mNext;
         }
         if (!pStep(*lEntry->mObject))
             break;
