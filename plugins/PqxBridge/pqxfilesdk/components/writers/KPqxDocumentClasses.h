@@ -7,7 +7,6 @@
 /// outside it every question goes to the document. A summary is gathered again whenever the
 /// document's member count has changed since.
 
-#include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxClassId.h"
 
 #include <map>
@@ -16,22 +15,6 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxDocument;
-class KPqxObject;
-
-/// The object's sources of the class, as `GetSrcObjectOfClass` gives them for each index below
-/// `GetSrcObjectCountOfClass`, in that order, looked up at once.
-void KPqxSourceObjectsOfClass(const KPqxObject &pObject, const KPqxClassId &pClassId,
-                              KPqxArray<KPqxObject *> &outObjects);
-/// Asks ahead for the memory of the object (null: nothing) that a walk over a long list of
-/// objects, each read a little, reaches soon.
-void KPqxPrefetchObject(const KPqxObject *pObject);
-/// The next step for an object asked for a while ago: its property page.
-void KPqxPrefetchObjectPage(const KPqxObject *pObject);
-/// Both steps, for the objects at their distances after the index.
-void KPqxPrefetchAhead(const KPqxArray<KPqxObject *> &pObjects, int pIndex);
-/// How many places ahead the walks ask for an object, and then for its page.
-constexpr int kPqxPrefetchDistance = 8;
-constexpr int kPqxPrefetchPageDistance = 4;
 
 class KPqxDocumentClasses
 {

@@ -5,8 +5,8 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxProperty.h"
-#include "writers/KPqxDocumentClasses.h"
 #include "writers/KPqxObjectDepthList.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7State.h"
 
 #include <cstdio>

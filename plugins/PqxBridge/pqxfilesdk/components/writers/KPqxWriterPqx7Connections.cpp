@@ -14,7 +14,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxControlSetPlug.h"
 #include "scene/KPqxNode.h"
-#include "writers/KPqxDocumentClasses.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 

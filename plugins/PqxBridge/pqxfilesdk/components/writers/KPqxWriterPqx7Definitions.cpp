@@ -12,7 +12,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
-#include "writers/KPqxDocumentClasses.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 

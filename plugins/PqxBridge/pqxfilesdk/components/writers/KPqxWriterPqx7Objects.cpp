@@ -34,8 +34,8 @@
 #include "scene/KPqxPoses.h"
 #include "scene/KPqxVertexCacheDeformer.h"
 #include "scene/KPqxVideo.h"
-#include "writers/KPqxDocumentClasses.h"
 #include "writers/KPqxObjectDepthList.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
