@@ -2,6 +2,8 @@
 // parameters, compared as the text libxml2 saves.
 #include "collada/DaeArrayText.h"
 #include "collada/DaeBuild.h"
+#include "collada/DaeSourceBuild.h"
+#include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxMatrix.h"
 #include "system/KPqxColor.h"
 
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace dae_element_build_test {
 
@@ -159,6 +162,94 @@ TEST_F(DaeElementBuild, ValueTextsAndEffectParameters)
                            "<param name=\"f\" type=\"float\" flow=\"OUT\">1.000000</param>"
                            "<param name=\"g\" type=\"float3\" flow=\"INOUT\">0.000000 0.000000 1.000000</param>"
                            "<param name=\"h\">x</param>");
+}
+
+TEST_F(DaeElementBuild, SourcesTieTheirArrayAndAccessorTogether)
+{
+    const std::string lXyz = "<technique_common><accessor source=\"#p-array\" count=\"0\" stride=\"3\">"
+                             "<param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/>"
+                             "<param name=\"Z\" type=\"float\"/></accessor></technique_common>";
+    KPqxArray<KPqxVector4> lNone;
+    EXPECT_NE(DaeAddVector3Source(mParent, "p", lNone), nullptr);
+    EXPECT_EQ(TakeSaved(), "<source id=\"p\"><float_array id=\"p-array\" count=\"0\">\n</float_array>" + lXyz +
+                               "</source>");
+
+    KPqxArray<KPqxVector4> lColors;
+    lColors.Add(KPqxVector4(1, 0, 0, 0.5));
+    DaeAddColorSource(mParent, "c", lColors);
+    EXPECT_EQ(TakeSaved(), "<source id=\"c\"><float_array id=\"c-array\" count=\"4\">\n1.000000 0.000000 0.000000 "
+                           "0.500000\n</float_array><technique_common><accessor source=\"#c-array\" count=\"1\" "
+                           "stride=\"4\"><param name=\"R\" type=\"double\"/><param name=\"G\" type=\"double\"/>"
+                           "<param name=\"B\" type=\"double\"/><param name=\"A\" type=\"double\"/></accessor>"
+                           "</technique_common></source>");
+
+    KPqxArray<double> lTimes;
+    lTimes.Add(0.5);
+    lTimes.Add(1.0);
+    struct NamesCase
+    {
+        std::vector<const char *> mNames;
+        const char *mAccessors;
+    };
+    const NamesCase lNameCases[] = {
+        {{"TIME"}, "<accessor source=\"#t-array\" count=\"2\"><param name=\"TIME\" type=\"float\"/></accessor>"},
+        {{""}, "<accessor source=\"#t-array\" count=\"2\"><param type=\"float\"/></accessor>"},
+        {{}, "<accessor source=\"#t-array\" count=\"2\"><param type=\"float\"/></accessor>"},
+        {{"A", "B"}, "<accessor source=\"#t-array\" count=\"1\" stride=\"2\"><param name=\"A\" type=\"float\"/>"
+                     "</accessor><accessor source=\"#t-array\" count=\"1\" stride=\"2\"><param name=\"B\" "
+                     "type=\"float\"/></accessor>"},
+    };
+    for (const NamesCase &lCase : lNameCases) {
+        KStringList lNames;
+        for (const char *lName : lCase.mNames)
+            lNames.Add(lName);
+        DaeAddFloatSource(mParent, "t", lNames, lTimes);
+        EXPECT_EQ(TakeSaved(), "<source id=\"t\"><float_array id=\"t-array\" count=\"2\">\n\n0.500000 1.000000"
+                               "</float_array><technique_common>" + std::string(lCase.mAccessors) +
+                                   "</technique_common></source>");
+    }
+
+    KStringList lJoints;
+    lJoints.Add("hip");
+    lJoints.Add("knee");
+    DaeAddNameSource(mParent, "j", lJoints, "name");
+    EXPECT_EQ(TakeSaved(), "<source id=\"j\"><Name_array id=\"j-array\" count=\"2\">\n hip knee</Name_array>"
+                           "<technique_common><accessor source=\"#j-array\" count=\"2\"><param type=\"name\"/>"
+                           "</accessor></technique_common></source>");
+
+    KPqxArray<KPqxAffineMatrix> lAffine;
+    KPqxAffineMatrix lMove;
+    KPqxMatrix &lRows = lMove;
+    lRows[3][0] = 1;
+    lRows[3][1] = 2;
+    lRows[3][2] = 3;
+    lAffine.Add(lMove);
+    KPqxArray<KPqxMatrix> lStored;
+    lStored.Add(lMove);
+    const std::string lMatrixTail = "</float_array><technique_common><accessor source=\"#m-array\" count=\"1\" "
+                                    "stride=\"16\"><param type=\"float4x4\"/></accessor></technique_common></source>";
+    DaeAddAffineMatrixSource(mParent, "m", lAffine);
+    EXPECT_EQ(TakeSaved(), "<source id=\"m\"><float_array id=\"m-array\" count=\"16\">\n\n1.000000 0.000000 "
+                           "0.000000 1.000000 0.000000 1.000000 0.000000 2.000000 0.000000 0.000000 1.000000 3.000000 "
+                           "0.000000 0.000000 0.000000 1.000000" + lMatrixTail);
+    DaeAddMatrixSource(mParent, "m", lStored);
+    EXPECT_EQ(TakeSaved(), "<source id=\"m\"><float_array id=\"m-array\" count=\"16\">\n\n1.000000 0.000000 "
+                           "0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000 "
+                           "1.000000 2.000000 3.000000 1.000000" + lMatrixTail);
+
+    const double lKeys[] = {1, 2, 3, 4, 5, 6};
+    DaeAddFloatValuesSource(mParent, "k", lKeys, 3, 2);
+    const KString lInterpolations[] = {KString("LINEAR")};
+    DaeAddNameValuesSource(mParent, "i", lInterpolations, 1, 1);
+    EXPECT_EQ(TakeSaved(), "<source id=\"k\"><float_array id=\"k-array\" count=\"6\">1.000000 2.000000 3.000000 "
+                           "4.000000 5.000000 6.000000</float_array><technique_common><accessor source=\"#k-array\" "
+                           "count=\"3\" stride=\"2\"><param type=\"float\"/><param type=\"float\"/></accessor>"
+                           "</technique_common></source><source id=\"i\"><Name_array id=\"i-array\" count=\"1\">"
+                           "LINEAR</Name_array><technique_common><accessor source=\"#i-array\" count=\"1\" "
+                           "stride=\"1\"><param type=\"name\"/></accessor></technique_common></source>");
+    EXPECT_EQ(DaeAddFloatValuesSource(mParent, "k", nullptr, 3, 2), nullptr);
+    EXPECT_EQ(DaeAddNameValuesSource(nullptr, "i", lInterpolations, 1, 1), nullptr);
+    EXPECT_EQ(TakeSaved(), "");
 }
 
 } // namespace dae_element_build_test
