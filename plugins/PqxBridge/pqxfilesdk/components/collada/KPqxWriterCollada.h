@@ -6,6 +6,7 @@
 /// `AddError` and `AddWarning` and leave the element out; the save still happens.
 
 #include "core/string/KString.h"
+#include "core/math/KPqxVector.h"
 #include "core/string/KStringList.h"
 #include "system/KTime.h"
 #include "writers/KPqxWriter.h"
@@ -21,6 +22,7 @@ class KPqxAnimStack;
 class KPqxDocumentInfo;
 class KPqxFileHandle;
 class KPqxNode;
+class KPqxProperty;
 class KPqxScene;
 
 class KPqxWriterCollada : public KPqxWriter
@@ -99,6 +101,27 @@ protected:
 
     /// The node and what it holds into the parent element.
     virtual void ExportNodeTree(xmlNode *pParent, KPqxNode *pNode);
+    /// The node element with its transform, geometric-transform child, instance and extras,
+    /// then its children inside it; null, with an error, when the element cannot be made.
+    xmlNode *WriteNode(xmlNode *pParent, KPqxNode *pNode);
+    /// One "matrix" with SingleMatrix, else the translate/rotate/scale stack of the pivots;
+    /// nothing for a skinned mesh node. True.
+    bool WriteNodeTransform(xmlNode *pElement, KPqxNode *pNode);
+    /// The instance of the node's attribute, or a warning for a kind the format cannot hold;
+    /// false when the attribute's library element could not be written.
+    bool WriteNodeAttribute(xmlNode *pElement, KPqxNode *pNode);
+    /// Whether the property has keys in the current animation layer (any channel, or the one).
+    bool IsTranslationAnimated(KPqxNode *pNode) const;
+    bool IsRotationAnimated(KPqxNode *pNode) const;
+    bool IsScalingAnimated(KPqxNode *pNode) const;
+    bool IsRotationChannelAnimated(KPqxNode *pNode, int pChannel) const;
+    static bool IsNonZeroVector(const KPqxVector4 &pVector);
+    /// True when some component differs from the value by 1e-6 or more.
+    static bool DiffersFromUniform(const KPqxVector4 &pVector, double pValue);
+    /// The geometry element of a mesh node, in its library.
+    virtual xmlNode *WriteGeometryOfNode(KPqxNode *pNode);
+    virtual xmlNode *WriteCameraToLibrary(KPqxNode *pNode);
+    virtual xmlNode *WriteLightToLibrary(KPqxNode *pNode);
     /// The geometries of the morph targets met while writing the nodes.
     virtual bool WriteMorphTargetGeometries();
     /// A node for the scene's ambient light, when it has one.
@@ -111,6 +134,9 @@ protected:
     KPqxScene *GetScene() const { return mScene; }
 
 private:
+    bool IsPropertyAnimated(const KPqxProperty &pProperty, int pChannel) const;
+    void WriteMeshInstance(xmlNode *pElement, KPqxNode *pNode, xmlNode *pGeometry);
+
     /// The clock's time.
     static time_t Now();
     void ReadOptions();

@@ -136,8 +136,6 @@ bool KPqxWriterCollada::LinkLibraries(xmlNode *pAsset)
     return true;
 }
 
-void KPqxWriterCollada::ExportNodeTree(xmlNode *, KPqxNode *) {}
-
 bool KPqxWriterCollada::WriteMorphTargetGeometries()
 {
     return true;

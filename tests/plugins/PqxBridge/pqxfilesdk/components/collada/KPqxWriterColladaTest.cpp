@@ -7,17 +7,23 @@
 #include "collada/KPqxWriterCollada.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxDocumentInfo.h"
+#include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxQuaternion.h"
 #include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxAxisSystem.h"
 #include "geometry/KPqxSystemUnit.h"
 #include "scene/KPqxGlobalSettings.h"
+#include "geometry/KPqxSkeleton.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxNull.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -276,6 +282,180 @@ TEST_F(PqxColladaWriterDriver, PreprocessingChoosesTheAnimationAndRenames)
     EXPECT_EQ(mWriter->GetCurrentAnimLayer(), nullptr);
     EXPECT_DOUBLE_EQ(mWriter->GetFrameStep().ToSeconds(), 1.0 / 30.0);
     EXPECT_EQ(WriteMessages(), std::vector<std::string>{"Warning: Invalid frame rate; 30 frames a second are used."});
+}
+
+class PqxColladaWriterNodes : public PqxColladaWriterDriver
+{
+protected:
+    PqxColladaWriterNodes() { mScene->SetDocumentInfo(nullptr); }
+
+    KPqxNode *AddNode(const char *pName, KPqxNode *pParent = nullptr)
+    {
+        KPqxNode *lNode = KPqxNode::Create(mScene, pName);
+        (pParent ? pParent : mScene->GetRootNode())->AddChild(lNode);
+        return lNode;
+    }
+    void SetSingleMatrix(bool pOn) { ASSERT_TRUE(mSettings->SetBoolProp(KPqxWriterCollada::cSingleMatrixOption, pOn)); }
+    /// "element sid: text" of each element child of the node element of the name.
+    static std::vector<std::string> TransformsOf(const std::string &pText, const char *pName)
+    {
+        std::vector<std::string> lRows;
+        xmlDoc *lDocument = xmlReadMemory(pText.data(), int(pText.size()), "doc.dae", nullptr, XML_PARSE_NONET);
+        if (!lDocument)
+            return {"unparsable"};
+        std::vector<xmlNode *> lPending{xmlDocGetRootElement(lDocument)};
+        while (!lPending.empty()) {
+            xmlNode *lElement = lPending.back();
+            lPending.pop_back();
+            xmlChar *lName = xmlGetProp(lElement, reinterpret_cast<const xmlChar *>("name"));
+            const bool lMatch = lName && std::string(reinterpret_cast<char *>(lName)) == pName &&
+                                std::string(reinterpret_cast<const char *>(lElement->name)) == "node";
+            xmlFree(lName);
+            for (xmlNode *lChild = lElement->children; lChild; lChild = lChild->next) {
+                if (lChild->type != XML_ELEMENT_NODE)
+                    continue;
+                const std::string lKind = reinterpret_cast<const char *>(lChild->name);
+                if (lMatch && lKind != "node" && lKind != "extra") {
+                    xmlChar *lSid = xmlGetProp(lChild, reinterpret_cast<const xmlChar *>("sid"));
+                    xmlChar *lText = xmlNodeGetContent(lChild);
+                    lRows.push_back(lKind + " " + (lSid ? reinterpret_cast<char *>(lSid) : "") + ": " +
+                                    reinterpret_cast<char *>(lText));
+                    xmlFree(lSid);
+                    xmlFree(lText);
+                }
+                lPending.push_back(lChild);
+            }
+        }
+        xmlFreeDoc(lDocument);
+        return lRows;
+    }
+};
+
+TEST_F(PqxColladaWriterNodes, TransformStacksFollowThePivotsAndTheRotationOrder)
+{
+    SetSingleMatrix(false);
+    struct StackCase
+    {
+        const char *mName;
+        void (*mSet)(KPqxNode &);
+        std::vector<std::string> mRows;
+    };
+    const StackCase lCases[] = {
+        {"plain", [](KPqxNode &) {}, {}},
+        {"zxy", [](KPqxNode &n) { n.SetRotationOrder(ePqxSourcePivot, ePqxEulerZXY); },
+         {"rotate rotateY: 0 1 0 0.000000", "rotate rotateX: 1 0 0 0.000000", "rotate rotateZ: 0 0 1 0.000000"}},
+        {"pivot", [](KPqxNode &n) { n.SetRotationPivot(ePqxSourcePivot, KPqxVector4(1, 0, 0)); },
+         {"translate rotatePivot: 1.000000 0.000000 0.000000",
+          "translate rotatePivotInverse: -1.000000 -0.000000 -0.000000"}},
+        {"limitonly",
+         [](KPqxNode &n) {
+             n.SetRotationPivot(ePqxSourcePivot, KPqxVector4(1, 0, 0));
+             n.SetRotationSpaceForLimitOnly(ePqxSourcePivot, true);
+         },
+         {}},
+        {"moved",
+         [](KPqxNode &n) {
+             n.SetPreRotation(ePqxSourcePivot, KPqxVector4(10, 0, 0));
+             n.LclTranslation.Set(pqxDouble3{{1, 2, 3}});
+             n.LclRotation.Set(pqxDouble3{{0, 45, 0}});
+             n.LclScaling.Set(pqxDouble3{{2, 2, 2}});
+         },
+         {"translate translate: 1.000000 2.000000 3.000000", "rotate jointOrientX: 1 0 0 10.000000",
+          "rotate rotateY: 0 1 0 45.000000", "scale scale: 2.000000 2.000000 2.000000"}},
+    };
+    for (const StackCase &lCase : lCases)
+        lCase.mSet(*AddNode(lCase.mName));
+    const std::string lText = WriteScene();
+    for (const StackCase &lCase : lCases) {
+        SCOPED_TRACE(lCase.mName);
+        EXPECT_EQ(TransformsOf(lText, lCase.mName), lCase.mRows);
+    }
+    EXPECT_NE(lText.find("<node name=\"plain\" id=\"plain\" sid=\"plain\">"), std::string::npos) << lText;
+    ExpectPyColladaLoadsAll();
+}
+
+TEST_F(PqxColladaWriterNodes, SingleMatricesAreRelativeToTheParentAndReadBack)
+{
+    KPqxNode *lParent = AddNode("parent");
+    lParent->LclTranslation.Set(pqxDouble3{{1, 0, 0}});
+    lParent->LclRotation.Set(pqxDouble3{{0, 0, 90}});
+    KPqxNode *lChild = AddNode("a&b<c>", lParent);
+    lChild->LclTranslation.Set(pqxDouble3{{0, 2, 0}});
+    const KPqxAffineMatrix lWorld = lChild->EvaluateGlobalTransform();
+    const std::string lText = WriteScene();
+    const std::vector<std::string> lRows = TransformsOf(lText, "a&b<c>");
+    ASSERT_EQ(lRows.size(), 1u);
+    EXPECT_EQ(lRows[0], "matrix matrix: 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000 2.000000 "
+                        "0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000");
+    EXPECT_EQ(TransformsOf(lText, "parent").size(), 1u);
+    EXPECT_NE(lText.find("<visibility>1.000000</visibility>"), std::string::npos);
+
+    ASSERT_TRUE(ReadText(lText));
+    KPqxNode *lRead = Find("a&b<c>");
+    ASSERT_NE(lRead, nullptr);
+    ASSERT_NE(lRead->GetParent(), nullptr);
+    EXPECT_STREQ(lRead->GetParent()->GetName(), "parent");
+    const KPqxAffineMatrix lReadWorld = lRead->EvaluateGlobalTransform();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(lReadWorld[r][c], lWorld[r][c], 1e-6) << r << " " << c;
+    ExpectPyColladaLoadsAll();
+}
+
+TEST_F(PqxColladaWriterNodes, AttributesGeometricPivotsAndExtras)
+{
+    SetSingleMatrix(false);
+    KPqxNode *lNull = AddNode("n");
+    lNull->SetNodeAttribute(KPqxNull::Create(mScene, "n"));
+    lNull->Visibility.Set(0.0);
+    KPqxNode *lJoint = AddNode("j");
+    lJoint->SetNodeAttribute(KPqxSkeleton::Create(mScene, "j"));
+    lJoint->SetTarget(lNull);
+    KPqxNode *lScaled = AddNode("g");
+    lScaled->SetGeometricScaling(ePqxSourcePivot, KPqxVector4(2, 2, 2));
+    KPqxNode *lTurned = AddNode("r");
+    lTurned->SetGeometricRotation(ePqxSourcePivot, KPqxVector4(0, 30, 40));
+    const std::string lText = WriteScene();
+
+    EXPECT_EQ(WriteMessages(), std::vector<std::string>{"Warning: Null not supported by COLLADA. Node n will lose its "
+                                                        "geometric information. The node transforms will be saved."});
+    const char *const lSnippets[] = {
+        "<node name=\"j\" id=\"j\" sid=\"j\" type=\"JOINT\">",
+        "<visibility>0.000000</visibility>",
+        "<technique profile=\"PQX\">\n            <target>#n</target>",
+        "<node id=\"g-Pivot\" name=\"g-Pivot\">\n          <translate>0.000000 0.000000 0.000000</translate>\n"
+        "          <rotate>0.000000 0.000000 0.000000 0.000000</rotate>\n          <scale>2.000000 2.000000 2.000000"
+        "</scale>\n        </node>\n        <extra>",
+    };
+    for (const char *lSnippet : lSnippets)
+        EXPECT_NE(lText.find(lSnippet), std::string::npos) << lSnippet << "\n" << lText;
+
+    // The axis and angle of the geometric rotation give back the rotation of its Euler angles.
+    const size_t lAt = lText.find("<node id=\"r-Pivot\"");
+    ASSERT_NE(lAt, std::string::npos);
+    const size_t lRotate = lText.find("<rotate>", lAt) + 8;
+    double x = 0, y = 0, z = 0, lAngle = 0;
+    ASSERT_EQ(std::sscanf(lText.c_str() + lRotate, "%lf %lf %lf %lf", &x, &y, &z, &lAngle), 4);
+    KPqxAffineMatrix lExpected;
+    lExpected.SetR(KPqxVector4(0, 30, 40));
+    KPqxQuaternion lQuaternion;
+    const double lHalf = lAngle * M_PI / 360.0;
+    lQuaternion[0] = x * std::sin(lHalf);
+    lQuaternion[1] = y * std::sin(lHalf);
+    lQuaternion[2] = z * std::sin(lHalf);
+    lQuaternion[3] = std::cos(lHalf);
+    KPqxAffineMatrix lFromAxis;
+    lFromAxis.SetQ(lQuaternion);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(lFromAxis[r][c], lExpected[r][c], 1e-6) << r << " " << c;
+
+    ASSERT_TRUE(ReadText(lText));
+    ASSERT_NE(Find("j"), nullptr);
+    EXPECT_NE(Find("j")->GetSkeleton(), nullptr);
+    EXPECT_EQ(Find("j")->GetTarget(), Find("n"));
+    EXPECT_DOUBLE_EQ(Find("n")->Visibility.Get(), 0.0);
+    ExpectPyColladaLoadsAll();
 }
 
 } // namespace pqx_collada_writer_driver_test
