@@ -7,6 +7,7 @@
 #include "AttributeFloatRange.h"
 #include "DabSwitches.h"
 #include "DabTarget.h"
+#include "DabTeam.h"
 #include "AttributeInstance.h"
 #include "BrushOperation.h"
 #include "FaceEnumerator.h"
@@ -477,6 +478,8 @@ public:
     PatchScratch &ThreadScratch(int iThread) { return *m_aScratch[size_t(iThread)]; }
     /// One scratch per worker thread, kept from dab to dab.
     std::vector<std::unique_ptr<PatchScratch>> m_aScratch;
+    /// The threads of the dabs' passes.
+    DabTeam m_cTeam;
     /// The walk's marks on the patch level and its lists, kept from dab to dab.
     PatchWalkState m_cWalk;
     /// Every patch goes through the dab step's run-time form instead of the table (a
