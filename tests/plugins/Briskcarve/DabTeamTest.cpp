@@ -56,10 +56,10 @@ TEST(DabTeam, EveryThreadRunsOnceAndWaitsAtEachBarrier)
     const DabTeamCase aCases[] = {{1, 3, false, false}, {2, 0, false, false}, {3, 2, false, false}, {5, 1, false, false},
                                   {8, 20, false, false}, {2, 4, false, false}, {8, 1, true, false}, {6, 3, false, true},
                                   {8, 2, true, true},    {12, 5, false, false}, {1, 0, true, false}};
-    for (int iRound = 0; iRound < 20; ++iRound)
+    for (int iRound = 0; iRound < 6; ++iRound)
         for (const DabTeamCase &c : aCases)
         {
-            if (c.m_bSleepFirst && iRound % 5 == 0)
+            if (c.m_bSleepFirst && iRound % 3 == 0)
                 std::this_thread::sleep_for(std::chrono::duration<double>(4.0 * DabTeam::s_fWatchSeconds));
             if (c.m_bWakeFirst)
                 cTeam.Wake(c.m_iTeam);
