@@ -463,8 +463,9 @@ public:
     /// the worker threads; the result does not depend on their number.
     void WalkPatches(unsigned iStartPatch);
     /// Lists the patches of the dab from the start patch, in the order met (`m_cWalk.m_aList`),
-    /// with bKeepSides their four adjacency entries (`m_aSides`).
-    void ListPatches(unsigned iStartPatch, bool bKeepSides);
+    /// with bKeepSides their four adjacency entries (`m_aSides`); the tests of the patches at
+    /// the dab's edge on up to iTeam threads of `m_cTeam`.
+    void ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam);
     /// Makes the change records of the listed patches' vertices that have none, in list order,
     /// and flags each listed patch vertex (`m_cWalk.m_aVertices`, `m_aFlags`); on up to
     /// iThreads threads, with the same records for any number.

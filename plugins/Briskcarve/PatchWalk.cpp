@@ -89,9 +89,9 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     // 1. Discovery (PatchList.cpp), and 2. the records of the listed patches
     // (PatchRecords.cpp), on as many threads as the walk. Once the stroke's dabs have earned
     // a team, the workers come up while this thread lists the patches.
-    if (iThreads > 1 && m_iStrokeTeam > 1)
-        m_cTeam.Wake(std::min(m_iStrokeTeam, iThreads));
-    ListPatches(iStartPatch, bOwned);
+    const int iListTeam = iThreads > 1 && m_iStrokeTeam > 1 ? std::min(m_iStrokeTeam, iThreads) : 1;
+    m_cTeam.Wake(iListTeam);
+    ListPatches(iStartPatch, bOwned, iListTeam);
     RecordListedPatches(iThreads);
     const std::vector<unsigned> &aList = m_cWalk.m_aList;
 
