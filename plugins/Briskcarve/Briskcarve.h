@@ -449,9 +449,9 @@ public:
     }
     /// The team a pass of the current stroke starts when `TeamSize` gives it iEarned threads:
     /// one thread for one, else at least the largest team the stroke has started so far, at
-    /// most iThreads. The run time ends its idle threads whenever a team smaller than the one
-    /// before starts, and makes them again for the next larger one, which costs far more than
-    /// waking a few threads that find no work: so the teams of a stroke only grow.
+    /// most iThreads. The teams of a stroke only grow: waking a few threads that find no work
+    /// costs less than a dab that waits for a thread asleep, and the team the stroke has
+    /// reached is the one the next dab wakes while it lists its patches.
     int StrokeTeam(int iEarned, int iThreads)
     {
         if (iEarned <= 1)
