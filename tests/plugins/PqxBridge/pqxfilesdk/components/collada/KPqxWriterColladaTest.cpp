@@ -430,10 +430,12 @@ TEST_F(PqxColladaWriterNodes, AttributesGeometricPivotsAndExtras)
     lScaled->SetGeometricScaling(ePqxSourcePivot, KPqxVector4(2, 2, 2));
     KPqxNode *lTurned = AddNode("r");
     lTurned->SetGeometricRotation(ePqxSourcePivot, KPqxVector4(0, 30, 40));
+    lTurned->Visibility.Set(std::nan(""));
     const std::string lText = WriteScene();
 
-    EXPECT_EQ(WriteMessages(), std::vector<std::string>{"Warning: Null not supported by COLLADA. Node n will lose its "
-                                                        "geometric information. The node transforms will be saved."});
+    EXPECT_EQ(WriteMessages(), (std::vector<std::string>{"Warning: Null not supported by COLLADA. Node n will lose its "
+                                                         "geometric information. The node transforms will be saved.",
+                                                         "Warning: Values that are not numbers were written as 0."}));
     const char *const lSnippets[] = {
         "<node name=\"j\" id=\"j\" sid=\"j\" type=\"JOINT\">",
         "<visibility>0.000000</visibility>",
