@@ -38,7 +38,7 @@ bool KPqxXmlIdRenamer::RenameObject(KPqxNameHandler &pName)
     std::string lName = lOld;
     std::replace(lName.begin(), lName.end(), ':', '_');
     if (!lName.empty() && lName[0] >= '0' && lName[0] <= '9')
-        lName.insert(0, "_");
+        lName.insert(lName.begin(), '_');
     if (!mEntries.emplace(lName, 0).second)
         lName = NextFreeName(lName, cRepeatJoint);
     if (lName == lOld)

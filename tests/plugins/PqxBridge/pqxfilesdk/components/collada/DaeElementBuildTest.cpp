@@ -98,7 +98,11 @@ TEST_F(DaeElementBuild, ArrayTextsBreakLinesAndCountValues)
     std::string lExpected = "\n\n";
     for (int i = 0; i < 17; ++i) {
         lDoubles.Add(i);
-        lExpected += (i == 16 ? "\n" : i > 0 ? " " : "") + std::to_string(i) + ".000000";
+        if (i > 0)
+            lExpected += i == 16 ? '\n' : ' ';
+        char lNumber[32];
+        std::snprintf(lNumber, sizeof lNumber, "%d.000000", i);
+        lExpected += lNumber;
     }
     DaeAddDoubleArray(mParent, "d", lDoubles);
     EXPECT_EQ(TakeSaved(), "<float_array id=\"d\" count=\"17\">" + lExpected + "</float_array>");

@@ -3,6 +3,7 @@
 #include "DaeNodeReadingFixture.h"
 #include "plugins/PqxBridge/pqxfilesdk/DecimalCommaLocale.h"
 
+#include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "collada/KPqxWriterCollada.h"
 #include "core/documents/KPqxAnimStack.h"
@@ -365,7 +366,21 @@ TEST_F(PqxColladaWriterNodes, TransformStacksFollowThePivotsAndTheRotationOrder)
     };
     for (const StackCase &lCase : lCases)
         lCase.mSet(*AddNode(lCase.mName));
+    // A rotation of 0 about X whose X channel has keys in the layer written.
+    KPqxAnimStack *lStack = KPqxAnimStack::Create(mScene, "take");
+    KPqxAnimLayer *lLayer = KPqxAnimLayer::Create(mScene, "base");
+    ASSERT_TRUE(lStack->AddMember(lLayer));
+    KPqxNode *lKeyed = AddNode("keyed");
+    KPqxAnimCurveNode *lCurveNode = lKeyed->LclRotation.GetCurveNode(lLayer, true);
+    ASSERT_NE(lCurveNode, nullptr);
+    KPqxAnimCurve *lCurve = lCurveNode->CreateCurve(lCurveNode->GetName(), 0);
+    ASSERT_NE(lCurve, nullptr);
+    lCurve->BeginKeyModify();
+    lCurve->AddKeyAtTime(KTime());
+    lCurve->EndKeyModify();
     const std::string lText = WriteScene();
+    EXPECT_EQ(mWriter->GetCurrentAnimLayer(), lLayer);
+    EXPECT_EQ(TransformsOf(lText, "keyed"), std::vector<std::string>{"rotate rotateX: 1 0 0 0.000000"});
     for (const StackCase &lCase : lCases) {
         SCOPED_TRACE(lCase.mName);
         EXPECT_EQ(TransformsOf(lText, lCase.mName), lCase.mRows);
@@ -415,10 +430,12 @@ TEST_F(PqxColladaWriterNodes, AttributesGeometricPivotsAndExtras)
     lScaled->SetGeometricScaling(ePqxSourcePivot, KPqxVector4(2, 2, 2));
     KPqxNode *lTurned = AddNode("r");
     lTurned->SetGeometricRotation(ePqxSourcePivot, KPqxVector4(0, 30, 40));
+    lTurned->Visibility.Set(std::nan(""));
     const std::string lText = WriteScene();
 
-    EXPECT_EQ(WriteMessages(), std::vector<std::string>{"Warning: Null not supported by COLLADA. Node n will lose its "
-                                                        "geometric information. The node transforms will be saved."});
+    EXPECT_EQ(WriteMessages(), (std::vector<std::string>{"Warning: Null not supported by COLLADA. Node n will lose its "
+                                                         "geometric information. The node transforms will be saved.",
+                                                         "Warning: Values that are not numbers were written as 0."}));
     const char *const lSnippets[] = {
         "<node name=\"j\" id=\"j\" sid=\"j\" type=\"JOINT\">",
         "<visibility>0.000000</visibility>",
