@@ -1,0 +1,18 @@
+#include "SelectionSetImporter.h"
+
+#include "geometry/KPqxSelectionSet.h"
+
+namespace kalvex {
+
+bool SelectionSetImporter::Accepts(const pqxsdk_2012_0::KPqxObject *pSource)
+{
+    return IsPqxSource<pqxsdk_2012_0::KPqxSelectionSet>(pSource);
+}
+
+Node *SelectionSetImporter::Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData)
+{
+    // The conversion itself comes with the import driver; until then nothing is made.
+    return Accepts(pSource) ? ObjectImporter::Create(pSource, cData) : nullptr;
+}
+
+} // namespace kalvex
