@@ -1,19 +1,15 @@
 #pragma once
 // The importer of a skeleton attribute of an imported scene.
 
-#include "ObjectImporter.h"
+#include "SdkClassImporter.h"
+
+#include "geometry/KPqxSkeleton.h"
 
 namespace kalvex {
 
 /// Turns a skeleton attribute into a bone of the posing plug-in.
-class JointImporter : public ObjectImporter
+class JointImporter : public SdkClassImporter<pqxsdk_2012_0::KPqxSkeleton>
 {
-public:
-    /// The source is of the SDK class this importer converts.
-    static bool Accepts(const pqxsdk_2012_0::KPqxObject *pSource);
-
-    /// Null for a source that this importer does not accept.
-    Node *Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData) override;
 };
 
 } // namespace kalvex

@@ -1,19 +1,15 @@
 #pragma once
 // The importer of a Lambert or Phong material of an imported scene.
 
-#include "ObjectImporter.h"
+#include "SdkClassImporter.h"
+
+#include "geometry/KPqxMaterials.h"
 
 namespace kalvex {
 
 /// Turns a Lambert or Phong material into an application material.
-class MaterialImporter : public ObjectImporter
+class MaterialImporter : public SdkClassImporter<pqxsdk_2012_0::KPqxSurfaceLambert, pqxsdk_2012_0::KPqxSurfacePhong>
 {
-public:
-    /// The source is of the SDK class this importer converts.
-    static bool Accepts(const pqxsdk_2012_0::KPqxObject *pSource);
-
-    /// Null for a source that this importer does not accept.
-    Node *Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData) override;
 };
 
 } // namespace kalvex

@@ -10,17 +10,6 @@
 
 namespace kalvex {
 
-bool MeshImporter::Accepts(const pqxsdk_2012_0::KPqxObject *pSource)
-{
-    return IsPqxSource<pqxsdk_2012_0::KPqxMesh>(pSource);
-}
-
-Node *MeshImporter::Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData)
-{
-    // The conversion itself comes with the import driver; until then nothing is made.
-    return Accepts(pSource) ? ObjectImporter::Create(pSource, cData) : nullptr;
-}
-
 int MeshImporter::UVIndex(const pqxsdk_2012_0::KPqxMesh *pMesh, const pqxsdk_2012_0::KPqxLayerElement *pUVs,
                           int iPolygon, int iCorner)
 {

@@ -1,14 +1,15 @@
 #pragma once
 // The importer of a mesh of an imported scene, and the helpers of its conversion.
 
-#include "ObjectImporter.h"
+#include "SdkClassImporter.h"
+
+#include "geometry/KPqxMesh.h"
 
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
 class KPqxLayerElement;
-class KPqxMesh;
-} // namespace pqxsdk_2012_0
+}
 
 namespace kalvex {
 
@@ -16,7 +17,7 @@ class Mesh;
 
 /// Turns an SDK mesh into an application mesh: all triangles, all quads, or mixed polygons
 /// split into triangles.
-class MeshImporter : public ObjectImporter
+class MeshImporter : public SdkClassImporter<pqxsdk_2012_0::KPqxMesh>
 {
 public:
     /// What the conversion made of the polygons.
@@ -27,12 +28,6 @@ public:
         faceMixed = 2, ///< polygons of any size, split into triangles
         faceUnknown = 3 ///< not converted yet
     };
-
-    /// The source is of the SDK class this importer converts.
-    static bool Accepts(const pqxsdk_2012_0::KPqxObject *pSource);
-
-    /// Null for a source that this importer does not accept.
-    Node *Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData) override;
 
     int32_t FaceKind() const { return m_iFaceKind; }
 

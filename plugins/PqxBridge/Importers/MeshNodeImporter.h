@@ -1,19 +1,15 @@
 #pragma once
 // The importer of a node holding a mesh of an imported scene.
 
-#include "ObjectImporter.h"
+#include "SdkClassImporter.h"
+
+#include "scene/KPqxNode.h"
 
 namespace kalvex {
 
 /// Turns a node holding a mesh into a transformation with the geometry below it.
-class MeshNodeImporter : public ObjectImporter
+class MeshNodeImporter : public SdkClassImporter<pqxsdk_2012_0::KPqxNode>
 {
-public:
-    /// The source is of the SDK class this importer converts.
-    static bool Accepts(const pqxsdk_2012_0::KPqxObject *pSource);
-
-    /// Null for a source that this importer does not accept.
-    Node *Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData) override;
 };
 
 } // namespace kalvex

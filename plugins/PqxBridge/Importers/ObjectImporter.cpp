@@ -2,7 +2,7 @@
 
 #include "PqxImportData.h"
 
-#include "Error.h"
+#include "NullOnThrow.h"
 
 #include "core/objects/KPqxClassId.h"
 #include "core/string/KString.h"
@@ -17,19 +17,7 @@ Node *ObjectImporter::Get(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cDa
 {
     if (m_pResult)
         return m_pResult;
-    try
-    {
-        m_pResult = Create(pSource, cData);
-    }
-    catch (Error *pError)
-    {
-        pError->Discard();
-        m_pResult = nullptr;
-    }
-    catch (...)
-    {
-        m_pResult = nullptr;
-    }
+    m_pResult = NullOnThrow([&] { return Create(pSource, cData); });
     if (m_pResult)
         return m_pResult;
     QString sClass, sName;

@@ -34,11 +34,4 @@ protected:
     Node *m_pResult = nullptr;
 };
 
-/// The source is an object of the SDK class (or of a class derived from it).
-template <class SdkClass>
-bool IsPqxSource(const pqxsdk_2012_0::KPqxObject *pSource)
-{
-    return pSource && pSource->Is(SdkClass::ClassId);
-}
-
 } // namespace kalvex

@@ -1,22 +1,18 @@
 #pragma once
 // The importer of a selection set of an imported scene.
 
-#include "ObjectImporter.h"
+#include "SdkClassImporter.h"
+
+#include "geometry/KPqxSelectionSet.h"
 
 #include <cstdint>
 
 namespace kalvex {
 
 /// Turns a selection set into a selection set.
-class SelectionSetImporter : public ObjectImporter
+class SelectionSetImporter : public SdkClassImporter<pqxsdk_2012_0::KPqxSelectionSet>
 {
 public:
-    /// The source is of the SDK class this importer converts.
-    static bool Accepts(const pqxsdk_2012_0::KPqxObject *pSource);
-
-    /// Null for a source that this importer does not accept.
-    Node *Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData) override;
-
     /// The application faces that one SDK polygon became: first and last face, both included.
     /// Polygon 0 starts at face 0 and each further polygon after the last face of the one
     /// before; a polygon of s corners covers s - 2 triangles.

@@ -1,23 +1,16 @@
 #pragma once
 // The importer of a skin of an imported scene.
 
-#include "ObjectImporter.h"
+#include "SdkClassImporter.h"
 
-namespace pqxsdk_2012_0 {
-class KPqxGeometry;
-}
+#include "geometry/KPqxDeformers.h"
 
 namespace kalvex {
 
 /// Turns a skin into the skeleton of the posing plug-in that deforms the skin's geometry.
-class SkinImporter : public ObjectImporter
+class SkinImporter : public SdkClassImporter<pqxsdk_2012_0::KPqxSkin>
 {
 public:
-    /// The source is of the SDK class this importer converts.
-    static bool Accepts(const pqxsdk_2012_0::KPqxObject *pSource);
-
-    /// Null for a source that this importer does not accept.
-    Node *Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData) override;
     /// The SDK geometry the skin deforms; set before `Get`.
     virtual void SetGeometry(pqxsdk_2012_0::KPqxGeometry *pGeometry);
 

@@ -1,5 +1,6 @@
 // The helpers of the mesh conversion: the UV index of a polygon corner, the UV tile test of a
 // finished mesh, and an SDK node transform as the framework's matrix.
+#include "../PqxFaceTCs.h"
 #include "PqxImportFixture.h"
 
 #include "PqxBridge/Exporters/PqxExportOptions.h"
@@ -40,23 +41,6 @@ pqxsdk_2012_0::KPqxMesh *MakeUVIndexMesh(pqxsdk_2012_0::KPqxScene *pScene)
     for (const std::vector<int> &aCorners : {std::vector<int>{0, 1, 2, 3}, {1, 4, 5, 2}, {4, 6, 7, 5}})
         pMesh->AppendPolygonVertices(aCorners.data(), int(aCorners.size()));
     return pMesh;
-}
-
-/// Every face's own texture coordinates: face f, corner k uses coordinate f × sides + k.
-void SetImportFaceTCs(XSubdivisionLevel &cLevel, const std::vector<TC> &aCorners)
-{
-    const unsigned iSides = cLevel.SideCount();
-    cLevel.SetTCCount(unsigned(aCorners.size()));
-    for (unsigned t = 0; t < aCorners.size(); ++t)
-        cLevel.VertexTC(t) = aCorners[t];
-    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
-        for (unsigned k = 0; k < iSides; ++k)
-        {
-            if (iSides == 4)
-                cLevel.SetQuadTCI(f, k, f * iSides + k);
-            else
-                cLevel.SetTriangleTCI(f, k, f * iSides + k);
-        }
 }
 
 /// A transformation that counts its live instances, to see the temporary one go.
@@ -167,7 +151,7 @@ TEST_F(MeshImportUVs, AFacePassesTheTileTestWhileItsCornersStayInTheTileOfItsFir
         SCOPED_TRACE(cRow.m_pCase);
         std::unique_ptr<XSubdivisionLevel> pLevel = MakeLevel(*cRow.m_pMesh);
         if (!cRow.m_aCorners.empty())
-            SetImportFaceTCs(*pLevel, cRow.m_aCorners);
+            SetPqxFaceTCs(*pLevel, cRow.m_aCorners);
         EXPECT_EQ(MeshImporter::UVsWithinTiles(pLevel.get()), cRow.m_bExpected);
     }
     EXPECT_TRUE(MeshImporter::UVsWithinTiles(nullptr));
