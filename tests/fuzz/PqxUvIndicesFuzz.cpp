@@ -164,11 +164,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
 {
+    // One manager for the process: making one per input would be most of the run's time.
+    static KPqxSdkManager *s_pManager = KPqxSdkManager::Create();
     PqxUvFuzzReader cIn(pData, iSize);
-    KPqxSdkManager *pManager = KPqxSdkManager::Create();
-    KPqxMesh *pMesh = PqxUvFuzzMesh(pManager, cIn);
-    PqxUvFuzzIndices(pMesh, PqxUvFuzzElement(pMesh, cIn));
-    pManager->Destroy();
+    KPqxMesh *pMesh = PqxUvFuzzMesh(s_pManager, cIn);
+    KPqxLayerElementUV *pUVs = PqxUvFuzzElement(pMesh, cIn);
+    PqxUvFuzzIndices(pMesh, pUVs);
+    pUVs->Destroy();
+    pMesh->Destroy();
     PqxUvFuzzTiles(cIn);
     const size_t iUsed = std::min(iSize, cIn.Position());
     PqxUvFuzzMatrices(pData + iUsed, iSize - iUsed);
