@@ -2,8 +2,9 @@
 
 #include "PqxExportOptions.h"
 
+#include "NullOnThrow.h"
+
 #include "ClassDesc.h"
-#include "Error.h"
 #include "Kernel.h"
 #include "Node.h"
 
@@ -17,19 +18,7 @@ pqxsdk_2012_0::KPqxObject *NodeExporter::Export(Node *pNode, PqxExportOptions *p
 {
     if (m_pObject)
         return m_pObject;
-    try
-    {
-        m_pObject = DoExport(pNode, pContext);
-    }
-    catch (Error *pError)
-    {
-        pError->Discard();
-        m_pObject = nullptr;
-    }
-    catch (...)
-    {
-        m_pObject = nullptr;
-    }
+    m_pObject = NullOnThrow([&] { return DoExport(pNode, pContext); });
     if (m_pObject)
         return m_pObject;
     const QString sClass = pNode ? pNode->RuntimeClass()->DisplayName() : QString();

@@ -2,6 +2,7 @@
 // record, the classes and the settings it registers.
 #include "ClassDesc.h"
 #include "Exporter.h"
+#include "Importer.h"
 #include "Plugin.h"
 #include "Preferences.h"
 #include "TreeNode.h"
@@ -43,7 +44,8 @@ TEST(PqxBridgeLoad, TheLoadedPluginRegistersItsRecordClassesAndSettings)
     };
     for (const ClassRow &cRow : {ClassRow{"PqxExporter", "Pqx Exporter", Exporter::StaticClass()},
                                  ClassRow{"PqxExportOptions", "Pqx Exporter Options", Node::StaticClass()},
-                                 ClassRow{"PqxSendlinkData", "PqxSendlinkData", TreeNode::StaticClass()}})
+                                 ClassRow{"PqxSendlinkData", "PqxSendlinkData", TreeNode::StaticClass()},
+                                 ClassRow{"PqxImporter", "Pqx Importer", Importer::StaticClass()}})
     {
         const ClassDesc *pClass = ClassDesc::ByName(QString::fromLatin1(cRow.m_pName));
         ASSERT_NE(pClass, nullptr) << cRow.m_pName;
@@ -54,7 +56,8 @@ TEST(PqxBridgeLoad, TheLoadedPluginRegistersItsRecordClassesAndSettings)
                                QStringLiteral("Export Cameras"), QStringLiteral("Reference Textures From .kvx File"),
                                QStringLiteral("Flatten Paint Layers On Export"), QStringLiteral("Send Paint Layers On Export"),
                                QStringLiteral("Embed Textures On Export"), QStringLiteral("Process Sendlink Data"),
-                               QStringLiteral("PqxPluginSearchPath")};
+                               QStringLiteral("PqxPluginSearchPath"), QStringLiteral("Import Materials And Textures"),
+                               QStringLiteral("Import Joints"), QStringLiteral("Smooth Joint Weights")};
     for (const QString &sKey : aKeys)
         ASSERT_NE(pPreferences->AttributeByID(sKey), nullptr) << sKey.toStdString();
     ASSERT_NE(pRecord->m_pInitialize, nullptr);

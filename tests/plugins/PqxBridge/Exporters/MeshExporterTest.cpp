@@ -1,6 +1,7 @@
 // Meshes as SDK polygon meshes: control points and their order, the renumbering of a partial
 // selection, n-sided faces, the UV set, the material assignment per mesh or per UV tile, the
 // tile warning, the progress run and failures; and the two material exporters on their own.
+#include "../PqxFaceTCs.h"
 #include "PqxExportFixture.h"
 
 #include "PqxBridge/Exporters/ExportedPolygons.h"
@@ -63,23 +64,6 @@ public:
             cContext.MeshExporterFor(m_aMeshes[i])->Export(const_cast<Mesh *>(m_aMeshes[i]), &cContext);
     }
 };
-
-/// Every face's own texture coordinates: face f, corner k uses coordinate f × sides + k.
-void SetPqxFaceTCs(XSubdivisionLevel &cLevel, const std::vector<TC> &aCorners)
-{
-    const unsigned iSides = cLevel.SideCount();
-    cLevel.SetTCCount(unsigned(aCorners.size()));
-    for (unsigned t = 0; t < aCorners.size(); ++t)
-        cLevel.VertexTC(t) = aCorners[t];
-    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
-        for (unsigned k = 0; k < iSides; ++k)
-        {
-            if (iSides == 4)
-                cLevel.SetQuadTCI(f, k, f * iSides + k);
-            else
-                cLevel.SetTriangleTCI(f, k, f * iSides + k);
-        }
-}
 
 /// The corners of a unit square inside the tile (u, v), as a quad's four coordinates.
 std::vector<TC> PqxTileSquare(float u, float v)
