@@ -23,8 +23,10 @@ ClassDesc PqxExporter::s_cMyClass(Exporter::StaticClass(), Exporter::StaticClass
                                   QStringLiteral("Pqx Exporter"), &PqxExporter::CreateInstances, 0, 0);
 ClassDesc PqxExportOptions::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("PqxExportOptions"),
                                        QStringLiteral("Pqx Exporter Options"), &PqxExportOptions::CreateInstances, 0, 0);
+// Below the default importer's priority: the scene's own mesh import asks for the preferred
+// importer and must keep getting the plain one, not the interchange importer.
 ClassDesc PqxImporter::s_cMyClass(Importer::StaticClass(), Importer::StaticClass(), QStringLiteral("PqxImporter"),
-                                  QStringLiteral("Pqx Importer"), &PqxImporter::CreateInstances, 0, 0);
+                                  QStringLiteral("Pqx Importer"), &PqxImporter::CreateInstances, -1, 0);
 
 ClassDesc PqxSendlinkData::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("PqxSendlinkData"),
                                       QStringLiteral("PqxSendlinkData"), &PqxSendlinkData::CreateInstances, 0, 1);

@@ -52,6 +52,8 @@ TEST(PqxBridgeLoad, TheLoadedPluginRegistersItsRecordClassesAndSettings)
         EXPECT_EQ(pClass->DisplayName(), QString::fromLatin1(cRow.m_pDisplayName));
         EXPECT_EQ(pClass->Parent(0), cRow.m_pBase);
     }
+    // The program's own mesh import keeps the plain importer as the preferred one.
+    EXPECT_EQ(PreferredDescendant(Importer::StaticClass()), Importer::StaticClass());
     const QStringList aKeys = {QStringLiteral("Export ASCII PQX"), QStringLiteral("Export Layers as Blendshapes"),
                                QStringLiteral("Export Cameras"), QStringLiteral("Reference Textures From .kvx File"),
                                QStringLiteral("Flatten Paint Layers On Export"), QStringLiteral("Send Paint Layers On Export"),
