@@ -192,7 +192,7 @@ void BM_TessellateBlendTargets(benchmark::State &cState)
         lTessellator->SetArray(0, lWeights.data());
         lTessellator->SetArray(5, lWork.data());
         const int lCount = lTessellator->GetUVertexCount() * lTessellator->GetVVertexCount();
-        std::vector<KPqxVector4> lVertices(size_t(lCount)), lNormals(size_t(lCount));
+        std::vector<KPqxVector4> lVertices(static_cast<size_t>(lCount)), lNormals(static_cast<size_t>(lCount));
         lTessellator->SetVertexOutput(lVertices.data());
         lTessellator->SetNormalOutput(lNormals.data());
         const size_t lHeapBefore = mallinfo2().uordblks;
