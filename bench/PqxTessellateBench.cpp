@@ -146,25 +146,32 @@ void BM_TessellateNurbsEvaluation(benchmark::State &cState)
 }
 BENCHMARK(BM_TessellateNurbsEvaluation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void TessellateBenchWhole(benchmark::State &cState, bool pClosedU)
+/// Times the conversion to a mesh, which is destroyed after each run; the manager goes with it.
+template <typename Convert>
+void TessellateBenchMeshes(benchmark::State &cState, KPqxSdkManager *pManager, Convert &&pConvert)
 {
-    const BenchSurface s = TessellateBenchSurface(100, 8, pClosedU, 2);
-    KPqxSdkManager *lManager = KPqxSdkManager::Create();
-    KPqxNurb *lNurb = TessellateBenchNurb(lManager, s, pClosedU);
     std::vector<double> lTimes;
     int lVertices = 0;
     for (auto _ : cState) {
         const Clock::time_point t0 = Clock::now();
-        KPqxMesh *lMesh = KPqxGeometryConverter(lManager).TessellateNurbToMesh(*lNurb);
+        KPqxMesh *lMesh = pConvert(KPqxGeometryConverter(pManager));
         lTimes.push_back(Since(t0));
         lVertices = lMesh ? lMesh->GetControlPointsCount() : -1;
         if (lMesh)
             lMesh->Destroy();
     }
-    lManager->Destroy();
+    pManager->Destroy();
     cState.counters["vertices"] = lVertices;
     cState.counters["whole_ms"] = 1000.0 * Median(lTimes);
     cState.counters["peak_rss_mb"] = TessellateBenchPeakRss();
+}
+
+void TessellateBenchWhole(benchmark::State &cState, bool pClosedU)
+{
+    KPqxSdkManager *lManager = KPqxSdkManager::Create();
+    KPqxNurb *lNurb = TessellateBenchNurb(lManager, TessellateBenchSurface(100, 8, pClosedU, 2), pClosedU);
+    TessellateBenchMeshes(cState, lManager,
+                          [lNurb](KPqxGeometryConverter lConverter) { return lConverter.TessellateNurbToMesh(*lNurb); });
 }
 
 void BM_TessellateNurbToMeshOpen(benchmark::State &cState) { TessellateBenchWhole(cState, false); }
@@ -253,19 +260,9 @@ void BM_TessellateBezierPatch(benchmark::State &cState)
     for (int j = 0; j < 31; ++j)
         for (int i = 0; i < 31; ++i)
             lPatch->SetControlPointAt(KPqxVector4(i, j, std::sin(0.3 * i) * std::cos(0.2 * j), 1), j * 31 + i);
-    std::vector<double> lTimes;
-    int lVertices = 0;
-    for (auto _ : cState) {
-        const Clock::time_point t0 = Clock::now();
-        KPqxMesh *lMesh = KPqxGeometryConverter(lManager).TessellatePatchToMesh(*lPatch);
-        lTimes.push_back(Since(t0));
-        lVertices = lMesh ? lMesh->GetControlPointsCount() : -1;
-        if (lMesh)
-            lMesh->Destroy();
-    }
-    lManager->Destroy();
-    cState.counters["vertices"] = lVertices;
-    cState.counters["whole_ms"] = 1000.0 * Median(lTimes);
+    TessellateBenchMeshes(cState, lManager, [lPatch](KPqxGeometryConverter lConverter) {
+        return lConverter.TessellatePatchToMesh(*lPatch);
+    });
 }
 BENCHMARK(BM_TessellateBezierPatch)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -102,56 +102,33 @@ void KPqxPatchTessellator::ReleaseTables()
 
 // ----- setters -----
 
-void KPqxPatchTessellator::SetUClosed(int pClosed)
+namespace {
+
+// What each setter marks: the direction's cached count, and the rebuild mark for what the
+// tables are made of.
+void KPqxSetDirectionValue(int &pValue, int pNew, int &pCachedCount, bool *pRebuild)
 {
-    mU.mClosed = pClosed;
-    mU.mCachedCount = 0;
+    pValue = pNew;
+    pCachedCount = 0;
+    if (pRebuild)
+        *pRebuild = true;
 }
 
-void KPqxPatchTessellator::SetVClosed(int pClosed)
-{
-    mV.mClosed = pClosed;
-    mV.mCachedCount = 0;
-}
+} // namespace
 
-void KPqxPatchTessellator::SetUStep(int pStep)
-{
-    mU.mStep = pStep;
-    mU.mCachedCount = 0;
-    mRebuild = true;
-}
-
-void KPqxPatchTessellator::SetVStep(int pStep)
-{
-    mV.mStep = pStep;
-    mV.mCachedCount = 0;
-    mRebuild = true;
-}
-
-void KPqxPatchTessellator::SetUOrder(int pOrder)
-{
-    mU.mOrder = pOrder;
-    mU.mCachedCount = 0;
-}
-
-void KPqxPatchTessellator::SetVOrder(int pOrder)
-{
-    mV.mOrder = pOrder;
-    mV.mCachedCount = 0;
-}
-
+void KPqxPatchTessellator::SetUClosed(int pClosed) { KPqxSetDirectionValue(mU.mClosed, pClosed, mU.mCachedCount, nullptr); }
+void KPqxPatchTessellator::SetVClosed(int pClosed) { KPqxSetDirectionValue(mV.mClosed, pClosed, mV.mCachedCount, nullptr); }
+void KPqxPatchTessellator::SetUStep(int pStep) { KPqxSetDirectionValue(mU.mStep, pStep, mU.mCachedCount, &mRebuild); }
+void KPqxPatchTessellator::SetVStep(int pStep) { KPqxSetDirectionValue(mV.mStep, pStep, mV.mCachedCount, &mRebuild); }
+void KPqxPatchTessellator::SetUOrder(int pOrder) { KPqxSetDirectionValue(mU.mOrder, pOrder, mU.mCachedCount, nullptr); }
+void KPqxPatchTessellator::SetVOrder(int pOrder) { KPqxSetDirectionValue(mV.mOrder, pOrder, mV.mCachedCount, nullptr); }
 void KPqxPatchTessellator::SetUStride(int pStride)
 {
-    mU.mStride = pStride;
-    mU.mCachedCount = 0;
-    mRebuild = true;
+    KPqxSetDirectionValue(mU.mStride, pStride, mU.mCachedCount, &mRebuild);
 }
-
 void KPqxPatchTessellator::SetVStride(int pStride)
 {
-    mV.mStride = pStride;
-    mV.mCachedCount = 0;
-    mRebuild = true;
+    KPqxSetDirectionValue(mV.mStride, pStride, mV.mCachedCount, &mRebuild);
 }
 
 void KPqxPatchTessellator::SetBasis(Direction &pDirection, const double pMatrix[16])
@@ -206,24 +183,32 @@ void KPqxPatchTessellator::SetVCardinalTension(double pTension)
     SetVStride(1);
 }
 
-void KPqxPatchTessellator::SetUPatchType(int pType)
+bool KPqxPatchTessellator::SetPatchType(Direction &pDirection, int pType)
 {
     if (pType < 0 || pType > 4)
-        return;
-    SetUBasis(cPatchTypes[pType].mBasis);
-    SetUOrder(cPatchTypes[pType].mOrder);
-    SetUStride(cPatchTypes[pType].mStride);
-    SetUStep(4);
+        return false;
+    SetBasis(pDirection, cPatchTypes[pType].mBasis);
+    pDirection.mOrder = cPatchTypes[pType].mOrder;
+    pDirection.mStride = cPatchTypes[pType].mStride;
+    pDirection.mCachedCount = 0;
+    return true;
+}
+
+// Basis, order and stride of the type, then the (virtual) step setter with 4.
+void KPqxPatchTessellator::SetUPatchType(int pType)
+{
+    if (SetPatchType(mU, pType)) {
+        mRebuild = true;
+        SetUStep(4);
+    }
 }
 
 void KPqxPatchTessellator::SetVPatchType(int pType)
 {
-    if (pType < 0 || pType > 4)
-        return;
-    SetVBasis(cPatchTypes[pType].mBasis);
-    SetVOrder(cPatchTypes[pType].mOrder);
-    SetVStride(cPatchTypes[pType].mStride);
-    SetVStep(4);
+    if (SetPatchType(mV, pType)) {
+        mRebuild = true;
+        SetVStep(4);
+    }
 }
 
 void KPqxPatchTessellator::SetControlPoints(const KPqxVector4 *pPoints, int pUCount, int pVCount)

@@ -21,9 +21,20 @@ int KPqxSamplesPerSpan(int pStride, int pStep)
 
 // ----- tables -----
 
-static void KPqxBuildPatchSamples(int pPerSpan, const double pBasis[4][4], const double pDerivative[4][3],
-                                  double *outValues, double *outDerivatives)
+namespace {
+
+/// g + 1 samples at t = 0, 1/g, ... 1 (t advanced by adding 1/g): the four basis values and
+/// the four derivatives at each. Nothing without a basis or for g below 1.
+void KPqxBuildPatchSamples(int pPerSpan, bool pHasBasis, const double pBasis[4][4], const double pDerivative[4][3],
+                           double *&outValues, double *&outDerivatives, int &outCount)
 {
+    if (pPerSpan < 1 || !pHasBasis)
+        return;
+    outValues = static_cast<double *>(KPqxMemAlloc(size_t(pPerSpan + 1) * 4 * sizeof(double)));
+    outDerivatives = static_cast<double *>(KPqxMemAlloc(size_t(pPerSpan + 1) * 4 * sizeof(double)));
+    if (!outValues || !outDerivatives)
+        return;
+    outCount = pPerSpan + 1;
     const double lDelta = 1.0 / pPerSpan;
     double t = 0.0;
     for (int s = 0; s <= pPerSpan; ++s, t += lDelta) {
@@ -34,32 +45,20 @@ static void KPqxBuildPatchSamples(int pPerSpan, const double pBasis[4][4], const
     }
 }
 
+} // namespace
+
 void KPqxPatchTessellator::BuildUSamples()
 {
     FreeSamples(mU);
-    const int g = KPqxSamplesPerSpan(mU.mStride, mU.mStep);
-    if (g < 1 || !mU.mHasBasis)
-        return;
-    mU.mSamples = AllocateDoubles(size_t(g + 1) * 4);
-    mU.mDerivatives = AllocateDoubles(size_t(g + 1) * 4);
-    if (!mU.mSamples || !mU.mDerivatives)
-        return FreeSamples(mU);
-    mU.mSampleCount = g + 1;
-    KPqxBuildPatchSamples(g, mU.mBasis, mU.mDerivative, mU.mSamples, mU.mDerivatives);
+    KPqxBuildPatchSamples(KPqxSamplesPerSpan(mU.mStride, mU.mStep), mU.mHasBasis, mU.mBasis, mU.mDerivative,
+                          mU.mSamples, mU.mDerivatives, mU.mSampleCount);
 }
 
 void KPqxPatchTessellator::BuildVSamples()
 {
     FreeSamples(mV);
-    const int g = KPqxSamplesPerSpan(mV.mStride, mV.mStep);
-    if (g < 1 || !mV.mHasBasis)
-        return;
-    mV.mSamples = AllocateDoubles(size_t(g + 1) * 4);
-    mV.mDerivatives = AllocateDoubles(size_t(g + 1) * 4);
-    if (!mV.mSamples || !mV.mDerivatives)
-        return FreeSamples(mV);
-    mV.mSampleCount = g + 1;
-    KPqxBuildPatchSamples(g, mV.mBasis, mV.mDerivative, mV.mSamples, mV.mDerivatives);
+    KPqxBuildPatchSamples(KPqxSamplesPerSpan(mV.mStride, mV.mStep), mV.mHasBasis, mV.mBasis, mV.mDerivative,
+                          mV.mSamples, mV.mDerivatives, mV.mSampleCount);
 }
 
 namespace {
