@@ -7,9 +7,13 @@
 // read into a scene, beside Debian's assimp reading the same file without post-processing and
 // beside libxml2's parse of the file alone: times, peak resident memory and "read/assimp" and
 // "read/xml" (each reading runs in a child process of its own, whose peak memory is its own).
+// (d) `DaeAddVector3Array` of 1,000,000 vectors beside snprintf("%f") of the same 3,000,000
+// numbers into one preallocated buffer ("array/snprintf"), and of 10,000,000 vectors
+// ("10M/1M array" is the ratio of the times for ten times the vectors).
 // Each figure is the fastest iteration's (the machine is shared).
 #include "PqxSdkBench.h"
 
+#include "collada/DaeArrayText.h"
 #include "collada/DaeParse.h"
 #include "collada/KPqxReaderCollada.h"
 #include "collada/DaeSource.h"
@@ -284,5 +288,63 @@ void BM_DaeReadMillionTriangles(benchmark::State &cState)
     }
 }
 BENCHMARK(BM_DaeReadMillionTriangles)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+KPqxArray<KPqxVector4> BenchVectors(size_t pCount)
+{
+    const std::vector<double> lValues = pqxbench::SmoothDoubles(pCount * 3);
+    KPqxArray<KPqxVector4> lVectors;
+    for (size_t i = 0; i < pCount; ++i)
+        lVectors.Add(KPqxVector4(lValues[3 * i] - 60.0, lValues[3 * i + 1], lValues[3 * i + 2] * 3.0));
+    return lVectors;
+}
+
+/// The fastest of the runs of one array element of the vectors.
+double BestArraySeconds(const KPqxArray<KPqxVector4> &pVectors, int pRuns)
+{
+    double lBest = std::numeric_limits<double>::max();
+    for (int r = 0; r < pRuns; ++r) {
+        xmlNode *lParent = xmlNewNode(nullptr, reinterpret_cast<const xmlChar *>("source"));
+        const Clock::time_point t0 = Clock::now();
+        DaeAddVector3Array(lParent, "p-array", pVectors);
+        lBest = std::min(lBest, Since(t0));
+        benchmark::DoNotOptimize(lParent->children);
+        xmlFreeNode(lParent);
+    }
+    return lBest;
+}
+
+void BM_DaeWriteVector3Array(benchmark::State &cState)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    constexpr size_t kVectors = 1'000'000;
+    const KPqxArray<KPqxVector4> lVectors = BenchVectors(kVectors);
+    double lBestArray = std::numeric_limits<double>::max();
+    double lBestPrintf = std::numeric_limits<double>::max();
+    std::vector<char> lBuffer(kVectors * 3 * 24 + 2);
+    for (auto _ : cState) {
+        lBestArray = std::min(lBestArray, BestArraySeconds(lVectors, 1));
+        const Clock::time_point t0 = Clock::now();
+        char *p = lBuffer.data();
+        *p++ = '\n';
+        for (int i = 0; i < lVectors.GetCount(); ++i) {
+            const KPqxVector4 &v = lVectors[i];
+            p += std::snprintf(p, 24, "%f", v[0]);
+            *p++ = ' ';
+            p += std::snprintf(p, 24, "%f", v[1]);
+            *p++ = ' ';
+            p += std::snprintf(p, 24, "%f", v[2]);
+            *p++ = '\n';
+        }
+        lBestPrintf = std::min(lBestPrintf, Since(t0));
+        benchmark::DoNotOptimize(lBuffer.data());
+    }
+    const double lBestLarge = BestArraySeconds(BenchVectors(kVectors * 10), 2);
+    cState.counters["array ms"] = lBestArray * 1e3;
+    cState.counters["snprintf ms"] = lBestPrintf * 1e3;
+    cState.counters["array/snprintf"] = lBestArray / lBestPrintf;
+    cState.counters["10M array ms"] = lBestLarge * 1e3;
+    cState.counters["10M/1M array"] = lBestLarge / lBestArray;
+}
+BENCHMARK(BM_DaeWriteVector3Array)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

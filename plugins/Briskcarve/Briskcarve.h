@@ -7,6 +7,7 @@
 #include "AttributeFloatRange.h"
 #include "DabSwitches.h"
 #include "DabTarget.h"
+#include "DabTeam.h"
 #include "AttributeInstance.h"
 #include "BrushOperation.h"
 #include "FaceEnumerator.h"
@@ -448,9 +449,9 @@ public:
     }
     /// The team a pass of the current stroke starts when `TeamSize` gives it iEarned threads:
     /// one thread for one, else at least the largest team the stroke has started so far, at
-    /// most iThreads. The run time ends its idle threads whenever a team smaller than the one
-    /// before starts, and makes them again for the next larger one, which costs far more than
-    /// waking a few threads that find no work: so the teams of a stroke only grow.
+    /// most iThreads. The teams of a stroke only grow: waking a few threads that find no work
+    /// costs less than a dab that waits for a thread asleep, and the team the stroke has
+    /// reached is the one the next dab wakes while it lists its patches.
     int StrokeTeam(int iEarned, int iThreads)
     {
         if (iEarned <= 1)
@@ -462,8 +463,9 @@ public:
     /// the worker threads; the result does not depend on their number.
     void WalkPatches(unsigned iStartPatch);
     /// Lists the patches of the dab from the start patch, in the order met (`m_cWalk.m_aList`),
-    /// with bKeepSides their four adjacency entries (`m_aSides`).
-    void ListPatches(unsigned iStartPatch, bool bKeepSides);
+    /// with bKeepSides their four adjacency entries (`m_aSides`); the tests of the patches at
+    /// the dab's edge on up to iTeam threads of `m_cTeam`.
+    void ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam);
     /// Makes the change records of the listed patches' vertices that have none, in list order,
     /// and flags each listed patch vertex (`m_cWalk.m_aVertices`, `m_aFlags`); on up to
     /// iThreads threads, with the same records for any number.
@@ -477,6 +479,8 @@ public:
     PatchScratch &ThreadScratch(int iThread) { return *m_aScratch[size_t(iThread)]; }
     /// One scratch per worker thread, kept from dab to dab.
     std::vector<std::unique_ptr<PatchScratch>> m_aScratch;
+    /// The threads of the dabs' passes.
+    DabTeam m_cTeam;
     /// The walk's marks on the patch level and its lists, kept from dab to dab.
     PatchWalkState m_cWalk;
     /// Every patch goes through the dab step's run-time form instead of the table (a

@@ -9,7 +9,8 @@
 // load waiting for the one before. So the queue is taken in batches, one stage of loads over
 // the whole batch at a time (the loads of one stage do not depend on each other, so they are
 // in flight together), and then the patches of the batch are taken in queue order as before.
-// A patch's test does not depend on the queue, so the list is the same as one at a time.
+// A patch's test does not depend on the queue, so the list is the same as one at a time, and
+// the same for any team that shares out the tests.
 #include "Briskcarve.h"
 #include "DabStep.h"
 
@@ -17,6 +18,7 @@
 #include "SubdivisionLevel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 namespace kalvex {
@@ -29,7 +31,7 @@ constexpr size_t s_iBatch = 64;
 
 } // namespace
 
-void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides)
+void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
 {
     MeshChange *pChange = CurrentChange();
     const int k = m_iGridLevel;
@@ -95,12 +97,33 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides)
                 if (iRecord < pChange->RecordCount())
                     __builtin_prefetch(&pChange->Record(iRecord));
             }
+            size_t aRest[s_iBatch];
+            size_t iRest = 0;
             for (size_t b = 0; b < iCount; ++b)
-            {
-                bool bJoins = Inside(aFirstVertex[b]);
+                if (!(aJoins[b] = Inside(aFirstVertex[b])))
+                    aRest[iRest++] = b;
+            // A patch that fails on its first vertex, at the edge of the dab, tests all the
+            // others unless one passes: most of the walk's tests. They read and write nothing
+            // the others do, so with the team awake they are shared out a patch at a time.
+            auto TestRest = [&](size_t r) {
+                const size_t b = aRest[r];
+                bool bJoins = false;
                 for (int j = 1; j < n * n && !bJoins; ++j)
                     bJoins = Inside(VertexOf(pBatch[b], j));
                 aJoins[b] = bJoins;
+            };
+            const int iRestTeam =
+                iRest * size_t(n) * size_t(n) >= s_iParallelPatchVertices ? std::min(iTeam, int(iRest)) : 1;
+            if (iRestTeam <= 1)
+                for (size_t r = 0; r < iRest; ++r)
+                    TestRest(r);
+            else
+            {
+                std::atomic<size_t> iNextRest{0};
+                m_cTeam.Run(iRestTeam, [&](int) {
+                    for (size_t r; (r = iNextRest.fetch_add(1, std::memory_order_relaxed)) < iRest;)
+                        TestRest(r);
+                });
             }
         }
         for (size_t b = 0; b < iCount; ++b)

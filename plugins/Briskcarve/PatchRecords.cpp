@@ -18,8 +18,6 @@
 #include "MeshChange.h"
 #include "SubdivisionLevel.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <new>
@@ -192,14 +190,12 @@ void Briskcarve::RecordListedPatches(int iThreads)
         TeamShares *pPasses = m_cWalk.m_aPasses;
         for (int iPass = 0; iPass < 3; ++iPass)
             pPasses[iPass].Prepare(iChunks, iTeam, 1);
-#pragma omp parallel num_threads(iTeam)
-        {
-            const int t = omp_get_thread_num();
+        m_cTeam.Run(iTeam, [&](int t) {
             pPasses[0].Work(t, Claim);
-#pragma omp barrier
+            m_cTeam.Barrier(t);
             pPasses[1].Work(t, Flag);
-#pragma omp barrier
-#pragma omp single
+            m_cTeam.Barrier(t);
+            if (t == 0)
             {
                 try
                 {
@@ -214,10 +210,11 @@ void Briskcarve::RecordListedPatches(int iThreads)
                     pError = &Error::s_cBadAlloc;
                 }
             }
-            // Every thread sees the same error after the single's barrier.
+            // Every thread sees the same error after the barrier.
+            m_cTeam.Barrier(t);
             const bool bMake = !pError && !m_bActiveLayer;
             pPasses[2].Work(t, [&](size_t c) { Make(c, bMake); });
-        }
+        });
         if (pError)
             throw pError;
     }

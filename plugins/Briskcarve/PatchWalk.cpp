@@ -32,8 +32,6 @@
 #include "MeshRenderer.h"
 #include "SubdivisionLevel.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <atomic>
 
@@ -89,8 +87,11 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     cMarks.Begin(m_pPatchLevel->FaceCount(), bColoured ? m_pPatchLevel->VertexCount() : 0u);
 
     // 1. Discovery (PatchList.cpp), and 2. the records of the listed patches
-    // (PatchRecords.cpp), on as many threads as the walk.
-    ListPatches(iStartPatch, bOwned);
+    // (PatchRecords.cpp), on as many threads as the walk. Once the stroke's dabs have earned
+    // a team, the workers come up while this thread lists the patches.
+    const int iListTeam = iThreads > 1 && m_iStrokeTeam > 1 ? std::min(m_iStrokeTeam, iThreads) : 1;
+    m_cTeam.Wake(iListTeam);
+    ListPatches(iStartPatch, bOwned, iListTeam);
     RecordListedPatches(iThreads);
     const std::vector<unsigned> &aList = m_cWalk.m_aList;
 
@@ -176,8 +177,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         // corners; the threads take the patches in that order.
         PatchSequence &cSequence = m_cWalk.m_cSequence;
         cSequence.Prepare(aSlots.data(), aOrder.size(), cMarks.CornerCount());
-#pragma omp parallel num_threads(iTeam)
-        cSequence.Work(RunPatch, omp_get_thread_num());
+        m_cTeam.Run(iTeam, [&](int t) { cSequence.Work(RunPatch, t); });
     }
 
     // 5. Boxes, notices and the first error, in the order of work.

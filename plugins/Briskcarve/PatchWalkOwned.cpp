@@ -19,8 +19,6 @@
 #include "MeshRenderer.h"
 #include "SubdivisionLevel.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -167,15 +165,13 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
         TeamShares *pPasses = m_cWalk.m_aPasses;
         pPasses[0].Prepare(iPatches, iTeam, iPatchesPerTake);
         pPasses[1].Prepare(iPatches, iTeam, iPatchesPerTake);
-#pragma omp parallel num_threads(iTeam)
-        {
-            const int t = omp_get_thread_num();
+        m_cTeam.Run(iTeam, [&](int t) {
             pPasses[0].Work(t, [&](size_t i) { Move(uint32_t(i), t); });
             // Every vertex has moved before any normal is taken.
-#pragma omp barrier
+            m_cTeam.Barrier(t);
             // The faces a thread told stand for earlier listed patches only within one share.
             pPasses[1].Work(t, [&](size_t i) { Normals(uint32_t(i), t); }, [&] { ThreadScratch(t).m_cToldFaces.Clear(); });
-        }
+        });
     }
 
     // Boxes, notices and the first error, in list order. Patch notices name the first face

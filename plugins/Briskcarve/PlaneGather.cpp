@@ -27,9 +27,8 @@
 #include "MeshChange.h"
 #include "SubdivisionLevel.h"
 
-#include <omp.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <new>
 
@@ -212,10 +211,13 @@ void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
                     Compute(iSlot);
             else
             {
-#pragma omp parallel for num_threads(iTeam) schedule(dynamic, 1)
-                for (size_t t = 0; t < iTasks; ++t)
-                    for (size_t i = t * iPatchesPerTask; i < std::min(aRound.size(), (t + 1) * iPatchesPerTask); ++i)
-                        Compute(aRound[i]);
+                // The tasks are taken one at a time from one counter.
+                std::atomic<size_t> iNextTask{0};
+                m_cTeam.Run(iTeam, [&](int) {
+                    for (size_t t; (t = iNextTask.fetch_add(1, std::memory_order_relaxed)) < iTasks;)
+                        for (size_t i = t * iPatchesPerTask; i < std::min(aRound.size(), (t + 1) * iPatchesPerTask); ++i)
+                            Compute(aRound[i]);
+                });
             }
             // The waiting patches found under the brush spread in the next round.
             for (const uint32_t iSlot : aRound)

@@ -21,5 +21,14 @@ TEST(FreeCores, CountsBetweenOneAndTheMachinesCores)
     const int iFree = cCores.Sample();
     EXPECT_GE(iFree, 1);
     EXPECT_LE(iFree, int(sysconf(_SC_NPROCESSORS_ONLN)));
-    EXPECT_EQ(cCores.Sample(), iFree);
+    // The system's counters move in clock ticks summed over every core, so a tick can fall
+    // between two samples taken at once and make a window long enough to count; of a few such
+    // pairs, one falls within a tick and repeats its count.
+    bool bRepeated = false;
+    for (int iPair = 0; iPair < 5 && !bRepeated; ++iPair)
+    {
+        const int iFirst = cCores.Sample();
+        bRepeated = cCores.Sample() == iFirst;
+    }
+    EXPECT_TRUE(bRepeated);
 }

@@ -416,9 +416,9 @@ std::vector<int> ThreadIds()
 } // namespace
 
 // Dabs of a stroke that alternate between a few thousand and tens of thousands of vertices
-// earn teams of different sizes; the run time ends the threads a smaller team leaves idle and
-// makes new ones for the next larger team, which costs more than the dab. Once the stroke has
-// started its largest team, every later dab runs on the threads that are already there.
+// earn teams of different sizes; ending the threads a smaller team leaves idle and making new
+// ones for the next larger team would cost more than the dab. Once the stroke has started its
+// largest team, every later dab runs on the threads that are already there.
 TEST(PatchWalk, AStrokeKeepsItsWorkerThreadsThroughDabsOfEverySize)
 {
     const int iBefore = omp_get_max_threads();

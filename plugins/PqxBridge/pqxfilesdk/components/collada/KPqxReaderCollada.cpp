@@ -3,6 +3,7 @@
 
 #include "collada/DaeMessages.h"
 #include "collada/DaeNavigation.h"
+#include "collada/DaeNumericLocale.h"
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxMemory.h"
@@ -13,45 +14,12 @@
 
 #include <libxml/tree.h>
 
-#include <locale.h>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
 const char *const cColladaUnparsable = "Unable to parse xml/dae file\n";
-
-// The calling thread reads numbers in the "C" locale while this lives; the process locale and
-// other threads are left alone.
-class ColladaNumericLocale
-{
-public:
-    ColladaNumericLocale()
-    {
-        const locale_t lCurrent = uselocale(locale_t(0));
-        const locale_t lBase = duplocale(lCurrent);
-        mLocale = lBase ? newlocale(LC_NUMERIC_MASK, "C", lBase) : locale_t(0);
-        if (!mLocale) {
-            if (lBase)
-                freelocale(lBase);
-            return;
-        }
-        mPrevious = uselocale(mLocale);
-    }
-    ~ColladaNumericLocale()
-    {
-        if (!mLocale)
-            return;
-        uselocale(mPrevious);
-        freelocale(mLocale);
-    }
-    ColladaNumericLocale(const ColladaNumericLocale &) = delete;
-    ColladaNumericLocale &operator=(const ColladaNumericLocale &) = delete;
-
-private:
-    locale_t mLocale = locale_t(0);
-    locale_t mPrevious = locale_t(0);
-};
 
 // Entities are never needed by COLLADA; their references would be expanded by every text read.
 bool DeclaresEntities(xmlDoc *pDocument)
@@ -160,7 +128,7 @@ bool KPqxReaderCollada::Read(KPqxDocument *pDocument)
     }
     bool lRead;
     {
-        const ColladaNumericLocale lNumbers;
+        const DaeNumericLocale lNumbers;
         lRead = mRoot && ReadDocument(static_cast<KPqxScene *>(pDocument), mRoot);
     }
     if (!lRead) {

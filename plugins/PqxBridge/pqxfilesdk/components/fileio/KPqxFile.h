@@ -693,7 +693,7 @@ private:
     /// False when nothing may be written; else whether a field is open.
     bool BeginEncodedValue(bool &outFieldOpen);
     /// Counts the value and records the missing field or a stream error.
-    void EndEncodedValue(bool pFieldOpen);
+    void EndEncodedValue(bool pFieldOpen, bool pStreamChecked = false);
     void AccountBinaryValue(int64_t pLength);
     /// The format writes the value's text into a buffer of 80 characters and gives its length.
     template <typename T, typename F>

@@ -80,15 +80,16 @@ bool KPqxFile::BeginEncodedValue(bool &outFieldOpen)
     return KPqxFileCanWrite(*mPrivate);
 }
 
-void KPqxFile::EndEncodedValue(bool pFieldOpen)
+void KPqxFile::EndEncodedValue(bool pFieldOpen, bool pStreamChecked)
 {
     KPqxFilePrivate &p = *mPrivate;
     ++p.mWriteValueCount;
     // The value is written all the same; the error stops every later write.
     if (!pFieldOpen && p.mError.GetLastErrorID() == -1)
         p.mError.SetLastErrorWithText(eInvalidData, "Write field error : Field not opened");
-    // Text reaches the stream in pieces, which report their own errors.
-    if (p.mBinary)
+    // Text reaches the stream in pieces, which report their own errors; a binary scalar's one
+    // write has just been checked.
+    if (p.mBinary && !pStreamChecked)
         CheckStreamError();
 }
 
@@ -174,17 +175,18 @@ void KPqxFile::WriteEncodedScalar(char pCode, T pValue, F pFormat)
         std::memcpy(lBytes + 1, &lStored, sizeof(T));
         if (PutBytes(lBytes, sizeof lBytes))
             AccountBinaryValue(sizeof lBytes);
-    } else {
-        // Formatted only for text, straight into the pending text after its comma: a scalar's
-        // text is at most kScalarTextSize characters, which the pending buffer's slack always
-        // holds, since the buffer is handed on once it reaches kPendingTextSize.
-        static_assert(kScalarTextSize + 1 <= KPqxFilePrivate::kPendingTextSlack);
-        KPqxFilePrivate &p = *mPrivate;
-        char *lAt = p.mPendingText + p.mPendingLength;
-        const size_t lComma = p.mWriteValueCount > 1 ? 1 : 0;
-        *lAt = ',';
-        WriteTextValue(pFormat(lAt + lComma) + lComma);
+        EndEncodedValue(lFieldOpen, true);
+        return;
     }
+    // Formatted only for text, straight into the pending text after its comma: a scalar's text
+    // is at most kScalarTextSize characters, which the pending buffer's slack always holds,
+    // since the buffer is handed on once it reaches kPendingTextSize.
+    static_assert(kScalarTextSize + 1 <= KPqxFilePrivate::kPendingTextSlack);
+    KPqxFilePrivate &p = *mPrivate;
+    char *lAt = p.mPendingText + p.mPendingLength;
+    const size_t lComma = p.mWriteValueCount > 1 ? 1 : 0;
+    *lAt = ',';
+    WriteTextValue(pFormat(lAt + lComma) + lComma);
     EndEncodedValue(lFieldOpen);
 }
 

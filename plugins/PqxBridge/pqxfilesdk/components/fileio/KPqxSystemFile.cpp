@@ -159,7 +159,9 @@ size_t KPqxSystemFile::Write(const void *pData, size_t pSize)
 {
     if (!mPrivate->mOpen || !pData || pSize == 0)
         return 0;
-    return std::fwrite(pData, 1, pSize, mPrivate->mHandle);
+    // A file belongs to one reader or writer at a time: the stream lock buys nothing and costs
+    // a good part of writing values one by one.
+    return fwrite_unlocked(pData, 1, pSize, mPrivate->mHandle);
 }
 
 int KPqxSystemFile::Seek(int pOrigin, int64_t pOffset)
@@ -199,7 +201,7 @@ KPqxFileOpenModeNumber KPqxSystemFile::GetOpenMode() const
 
 int KPqxSystemFile::GetError() const
 {
-    return mPrivate->mOpen ? std::ferror(mPrivate->mHandle) : 0;
+    return mPrivate->mOpen ? ferror_unlocked(mPrivate->mHandle) : 0;
 }
 
 void KPqxSystemFile::ClearError()

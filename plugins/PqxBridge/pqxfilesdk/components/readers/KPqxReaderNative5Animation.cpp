@@ -82,7 +82,10 @@ KPqxNode *KPqxReaderNative5::FindTakeModel(KPqxScene &pScene, const KString &pEn
     lFullName.append(lName.BufferConst());
     if (KPqxNode *lNode = KPqxCast<KPqxNode>(mObjectNameMap.Find(lFullName.c_str())))
         return lNode;
-    return KPqxCast<KPqxNode>(mObjectNameMap.Find(lName.BufferConst()));
+    if (KPqxNode *lNode = KPqxCast<KPqxNode>(mObjectNameMap.Find(lName.BufferConst())))
+        return lNode;
+    // The model section of the layout before version 6 names its nodes in the node map.
+    return KPqxCast<KPqxNode>(mNodeMap.Find(lName.BufferConst()));
 }
 
 bool KPqxReaderNative5::ReadTakeObjects(KPqxFile *pFile, KPqxScene *pScene, KPqxTakeInfo &pTakeInfo)

@@ -93,7 +93,7 @@ bool KPqxReaderNative5::ReadScene(KPqxScene &pScene, KPqxFile &pFile)
         ResolveTextureIndices(&pScene);
         FixSkeletonInheritType(pScene.GetRootNode());
     }
-    KPqxTextureLayerConverter(mManager).ConvertToLayerElements(&pScene);
+    KPqxTextureLayerConverter(mManager).ConvertFromLayerElements(&pScene);
     RemapCameraSwitcherIndices(&pScene);
     KPqxRenamingStrategyV5().DecodeScene(&pScene);
     return true;

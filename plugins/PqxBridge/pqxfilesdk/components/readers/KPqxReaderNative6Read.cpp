@@ -95,7 +95,7 @@ bool KPqxReaderNative6::Read(KPqxDocument *pDocument, KPqxFile *pFile)
         RebuildTrimSurfaceRegions(lScene);
         LinkSubdivLevels(lScene);
         MoveShapeAnimation(lScene);
-        KPqxTextureLayerConverter(mManager).ConvertToLayerElements(lScene);
+        KPqxTextureLayerConverter(mManager).ConvertFromLayerElements(lScene);
         FixLayeredTextureAlphas(lScene);
         KPqxRenamingStrategyV6().DecodeScene(lScene);
     }

@@ -340,6 +340,9 @@ int KPqxNode::GetNodeAttributeCount() const
 
 KPqxNodeAttribute *KPqxNode::GetNodeAttribute() const
 {
+    // Most nodes of a large hierarchy hold no attribute: their default index is not read.
+    if (GetNodeAttributeCount() == 0)
+        return nullptr;
     return GetNodeAttributeByIndex(GetDefaultNodeAttributeIndex());
 }
 

@@ -90,6 +90,13 @@ bool Equals(const KPqxNode::VectorProperty &pProperty, double pValue)
 
 void KPqxNode::UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly)
 {
+    // The mirroring properties are declared in one run: their handles are asked for together
+    // up front, so that a walk over many nodes waits for each node's memory once, not once per
+    // property.
+    const char *const lFirst = reinterpret_cast<const char *>(&QuaternionInterpolate);
+    const char *const lEnd = reinterpret_cast<const char *>(&GeometricScaling + 1);
+    for (const char *lLine = lFirst; lLine < lEnd; lLine += 64)
+        __builtin_prefetch(lLine);
     const KPqxNodePivot &lPivot = PivotOf(ePqxSourcePivot);
     const bool c = pChangedOnly;
     WriteProperty(RotationOffset, Xyz(lPivot.GetVector(KPqxNodePivot::eRotationOffset)), c);

@@ -133,6 +133,11 @@ KString KPqxMakeFullPath(const char *pFolder, const char *pName)
     return KPqxJoinPath(pFolder, pName);
 }
 
+KString KPqxMakeFullPath(const char *pFileName)
+{
+    return KPqxMakeAbsolutePath(pFileName);
+}
+
 KString KPqxGetFullPath(const char *pFolder, const char *pPath)
 {
     return KPqxJoinPath(pFolder, pPath);

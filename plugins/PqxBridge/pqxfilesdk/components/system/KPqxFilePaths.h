@@ -27,6 +27,8 @@ KString KPqxJoinPath(const char *pFolder, const char *pName);
 /// The absolute path of the name resolved against the folder: `KPqxJoinPath` under the name
 /// the writers use when they resolve a file name against the working directory.
 KString KPqxMakeFullPath(const char *pFolder, const char *pName);
+/// The file name made absolute against the working directory (`KPqxMakeAbsolutePath`).
+KString KPqxMakeFullPath(const char *pFileName);
 /// The path unchanged in meaning when it is absolute; otherwise joined to the working
 /// directory; normalised.
 KString KPqxMakeAbsolutePath(const char *pPath);

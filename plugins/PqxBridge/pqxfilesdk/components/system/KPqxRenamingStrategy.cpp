@@ -4,6 +4,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxMemory.h"
 #include "core/manager/KPqxSdkManager.h"
+#include "system/KPqxRenamableObjects.h"
 
 #include <map>
 #include <set>
@@ -69,28 +70,9 @@ bool KPqxRenamingStrategyV5::EncodeScene(KPqxScene *pScene)
 {
     if (!pScene)
         return false;
-    // The kinds are looked up by class name: these system services sit below the scene
-    // classes and do not include them.
-    const char *const lKinds[] = {"KPqxNode",     "KPqxNodeAttribute",   "KPqxPose",    "KPqxGlobalSettings",
-                                  "KPqxSurfaceMaterial", "KPqxTexture", "KPqxVideo", "KPqxDeformer",
-                                  "KPqxSubDeformer",     "KPqxConstraint"};
-    KPqxSdkManager *lManager = pScene->GetPqxSdkManager();
-    if (!lManager)
-        return false;
-    const KPqxClassId lShape = lManager->FindClass("KPqxShape");
     const char lSeparator = GetSeparator();
     bool lChanged = false;
-    for (const char *lKindName : lKinds) {
-        const KPqxClassId lKind = lManager->FindClass(lKindName);
-        if (!lKind.IsValid())
-            continue;
-        const bool lAttributes = std::string(lKindName) == "KPqxNodeAttribute";
-        std::vector<KPqxObject *> lObjects;
-        for (int i = 0; i < pScene->GetMemberCount(); ++i) {
-            KPqxObject *lObject = pScene->GetMember(i);
-            if (lObject && lObject->Is(lKind) && !(lAttributes && lShape.IsValid() && lObject->Is(lShape)))
-                lObjects.push_back(lObject);
-        }
+    for (const std::vector<KPqxObject *> &lObjects : KPqxRenamableObjects(*pScene)) {
         // Every name of the kind is taken before any is changed, so that a number given to a
         // repeated name never lands on a name another object of the kind already has.
         std::set<std::string> lTaken;

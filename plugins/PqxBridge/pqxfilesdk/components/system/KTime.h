@@ -96,6 +96,8 @@ public:
     /// The mode a time-mode code of a settings block stands for (the codes of an older
     /// numbering: 1 gives 11, 2 gives 10, 3 gives 6 ...); 6 for a code that stands for none.
     static int GetTimeModeFromFileCode(int pFileCode);
+    /// The reverse: the code a settings block stores for the mode, 3 for a mode without one.
+    static int GetFileCodeFromTimeMode(int pTimeMode);
     /// The mode whose short text or label is exactly the text ("PAL" gives 10, "24" gives 11),
     /// looked up in the order of the table beginning with "1000"; the custom mode matches
     /// "Custom" and the text of its current rate. Any other text gives the custom mode 14, and

@@ -21,6 +21,8 @@ constexpr TimeModeCodeEntry cTimeModeCodes[] = {
     {11, 12}, {8, 1}, {7, 2}, {6, 3}, {5, 4}, {3, 6}, {4, 8}, {9, 9}, {2, 10}, {1, 11}, {10, 7},
 };
 constexpr int cUncodedTimeMode = 6;
+/// The code stored for a mode the table has none for (the code of 30 fps).
+constexpr int cCodeOfUncodedModes = 3;
 constexpr int cCustomTimeModeCode = 14;
 
 /// The modes in the order their texts are looked up.
@@ -53,6 +55,14 @@ int KTime::GetTimeModeFromFileCode(int pFileCode)
         if (lEntry.mCode == pFileCode)
             return lEntry.mMode;
     return cUncodedTimeMode;
+}
+
+int KTime::GetFileCodeFromTimeMode(int pTimeMode)
+{
+    for (const TimeModeCodeEntry &lEntry : cTimeModeCodes)
+        if (lEntry.mMode == pTimeMode)
+            return lEntry.mCode;
+    return cCodeOfUncodedModes;
 }
 
 int KTime::GetTimeModeFromFrameRate(const char *pText)

@@ -18,6 +18,7 @@ bool KPqxObjectTypeTable::Add(const char *pTypeName, const KPqxClassId &pClassId
         lNew->mRuntimeClass = pRuntimeClass;
         lNew->mCount = 1;
         mByName.emplace(pTypeName, lNew.get());
+        mByClass.clear();
         mEntries.push_back(std::move(lNew));
     }
     ++mTotal;
@@ -27,6 +28,11 @@ bool KPqxObjectTypeTable::Add(const char *pTypeName, const KPqxClassId &pClassId
 bool KPqxObjectTypeTable::AddObject(const KPqxObject &pObject)
 {
     const KPqxClassId lClass = pObject.GetRuntimeClassId();
+    if (KPqxObjectTypeInfo *lEntry = FindClass(lClass)) {
+        ++lEntry->mCount;
+        ++mTotal;
+        return true;
+    }
     return Add(lClass.GetPqxFileTypeName(true).BufferConst(), lClass, pObject.IsRuntimeClass());
 }
 
@@ -36,9 +42,18 @@ KPqxObjectTypeInfo *KPqxObjectTypeTable::Find(const char *pTypeName) const
     return lFound == mByName.end() ? nullptr : lFound->second;
 }
 
+KPqxObjectTypeInfo *KPqxObjectTypeTable::FindClass(const KPqxClassId &pClassId) const
+{
+    const auto [lAt, lNew] = mByClass.try_emplace(pClassId.GetInfo(), nullptr);
+    if (lNew)
+        lAt->second = Find(pClassId.GetPqxFileTypeName(true).BufferConst());
+    return lAt->second;
+}
+
 void KPqxObjectTypeTable::Clear()
 {
     mByName.clear();
+    mByClass.clear();
     mEntries.clear();
     mTotal = 0;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -38,6 +39,9 @@ public:
     bool AddObject(const KPqxObject &pObject);
     /// The entry of the name, or null.
     KPqxObjectTypeInfo *Find(const char *pTypeName) const;
+    /// The entry of the class's file type name (its nearest parent's when it has none), or
+    /// null; each class's answer is remembered until an entry is added or the table cleared.
+    KPqxObjectTypeInfo *FindClass(const KPqxClassId &pClassId) const;
     int GetCount() const { return int(mEntries.size()); }
     KPqxObjectTypeInfo &GetEntry(int pIndex) const { return *mEntries[size_t(pIndex)]; }
     /// The objects counted under every name.
@@ -47,6 +51,7 @@ public:
 private:
     std::vector<std::unique_ptr<KPqxObjectTypeInfo>> mEntries;
     std::map<std::string, KPqxObjectTypeInfo *> mByName;
+    mutable std::unordered_map<const KPqxClassInfo *, KPqxObjectTypeInfo *> mByClass;
     int mTotal = 0;
 };
 

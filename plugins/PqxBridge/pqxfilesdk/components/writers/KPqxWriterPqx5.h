@@ -10,17 +10,42 @@
 /// only when it closes cleanly with no writer error, so a failed write leaves an existing file
 /// as it was.
 
+#include "core/values/KPqxTypes.h"
 #include "system/KPqxNameTable.h"
 #include "writers/KPqxWriter.h"
 
 namespace pqxsdk_2012_0 {
 
+class KFCurveNode;
+class KPqxAffineMatrix;
+class KPqxAnimLayer;
+class KPqxAnimStack;
 class KPqxArrayBase;
+class KPqxCamera;
+class KPqxCharacter;
+class KPqxCharacterLink;
+class KPqxControlSet;
+class KPqxCluster;
 class KPqxDataType;
 class KPqxDocumentInfo;
+class KPqxGeometry;
 class KPqxIO;
+class KPqxLayer;
+class KPqxLayerContainer;
+class KPqxLight;
+class KPqxMarker;
+class KPqxMesh;
+class KPqxNodeAttribute;
+class KPqxNurb;
+class KPqxPatch;
+class KPqxShape;
+class KPqxSkeleton;
 class KPqxSrcObjectIterator;
+class KPqxSurfaceMaterial;
+class KPqxTexture;
 class KPqxThumbnail;
+class KPqxVector4;
+struct KTimeSpan;
 
 /// The values of the texture channel map: which of a texture's channels are animated.
 struct KPqxTextureChannelFlags
@@ -41,6 +66,19 @@ struct KPqxMaterialChannelFlags
     bool mOpacity = false;
     bool mShininess = false;
     bool mReflectivity = false;
+};
+
+/// A surface material reduced to the colours and factors this layout stores.
+struct KPqxMaterialValues
+{
+    KString mShadingModel;
+    pqxDouble3 mAmbient{{0.0, 0.0, 0.0}};
+    pqxDouble3 mDiffuse{{0.0, 0.0, 0.0}};
+    pqxDouble3 mSpecular{{0.0, 0.0, 0.0}};
+    pqxDouble3 mEmissive{{0.0, 0.0, 0.0}};
+    double mShininess = 0.0;
+    double mAlpha = 1.0;
+    double mReflectivity = 0.0;
 };
 
 class KPqxWriterPqx5 : public KPqxWriter
@@ -118,8 +156,9 @@ public:
     void WriteModelBlock(KPqxNode &pNode);
     /// "Version" 194, the flags, "Hidden" for a node of visibility 0, "Shading", "Culling",
     /// "Limits", the look-at fields, the animated-property lists, the user properties, the
-    /// attribute fields and, in a file not marked before version 6, "Properties".
-    void WriteModelBody(KPqxNode &pNode);
+    /// attribute fields and, in a file not marked before version 6, "Properties". A viewer
+    /// camera's body is hidden and in wire frame, and its camera fields lack "Type".
+    void WriteModelBody(KPqxNode &pNode, bool pViewerCamera = false);
     /// "Limits": the automatic flags, then for each limit switched on its enable flag, the
     /// defaults, minima and maxima that differ from their neutral values (a NaN always
     /// differs), and the rotation extras.
@@ -139,6 +178,24 @@ public:
     /// The name without a trailing " (Bool)", " (Number)", " (Color)", " (Integer)" or
     /// " (Vector)", the first of these that ends it.
     static KString StripTypeSuffix(const KString &pName);
+
+    // Node attribute fields.
+    /// The camera's fields, led by "Type" "Camera" when asked (the model section's cameras;
+    /// the viewer cameras of the settings have none); "Name" holds the name given.
+    void WriteCameraFields(KPqxCamera &pCamera, const KString &pName, bool pWithType);
+    /// "Camera" with the viewer camera's name: its node's model body, hidden and in wire
+    /// frame whatever the node holds, with the camera fields without the leading "Type".
+    void WriteViewerCamera(const char *pName, KPqxCamera &pCamera);
+    /// The colour of every kind (colour times factor, the factor 1 when missing), the
+    /// shininess exponent, the alpha from the transparency and the reflection factor, each
+    /// looked up by name; what a material lacks stays black, 0, alpha 1.
+    static KPqxMaterialValues GetMaterialValues(const KPqxSurfaceMaterial &pMaterial);
+    /// The normal through the inverse transpose of the pivot's linear part, normalised.
+    static KPqxVector4 TransformNormal(const KPqxAffineMatrix &pPivot, const KPqxVector4 &pNormal);
+    /// Whether the object's property of the name has a curve with a key on its single
+    /// channel, respectively on its channel X, Y or Z.
+    static bool IsPropertyAnimated(const KPqxObject &pObject, const char *pProperty);
+    static bool IsColorPropertyAnimated(const KPqxObject &pObject, const char *pProperty);
 
     /// The file being written: the one handed to `WriteBody` for the time of that call, else
     /// the own one.
@@ -160,12 +217,80 @@ protected:
     /// "Switcher", only when the scene has a camera: the camera switcher's model body when the
     /// scene's camera settings hold one, then "CameraIndexName" with every camera's name.
     virtual void WriteCameraSwitcher(KPqxScene &pScene);
-    /// Fills the animated-channel maps before the model section writes on them.
-    virtual void FillAnimatedChannels(KPqxScene &pScene);
+    /// Fills the animated-channel maps of every texture and surface material of the scene
+    /// before the model section writes on them.
+    virtual void CollectAnimatedChannels(KPqxScene &pScene);
     /// One model block per node below the root, in depth-first pre-order.
     virtual void WriteModels(KPqxScene &pScene);
-    /// The fields of the node's attribute inside its model body.
+    /// The fields of the node's attribute inside its model body, chosen by its kind and the
+    /// option "Model": without models, geometry and unknown kinds stand in as a null of size
+    /// 100; with them, kinds this layout has no fields for write nothing.
     virtual void WriteNodeAttribute(KPqxNode &pNode);
+    /// The marker's kind, look, size, colour and label, the reach values of an IK effector
+    /// that are not animated, and the colour's default channels.
+    void WriteMarkerFields(KPqxNode &pNode, KPqxMarker &pMarker);
+    /// A root (also for an effector), limb or limb node; nothing for another type.
+    void WriteSkeletonFields(KPqxSkeleton &pSkeleton);
+    void WriteLightFields(KPqxLight &pLight);
+
+    // Geometry fields.
+    /// A mesh, a NURBS (its flipped copy when it asks for a flip) or a patch.
+    void WriteGeometryFields(KPqxNode &pNode, KPqxNodeAttribute &pAttribute);
+    /// The node's materials, the diffuse textures of every layer, the links of the first
+    /// skin, the first target of every channel of the first blend shape and one
+    /// "GeometryLayer" per texture layer the kind's own fields do not cover.
+    void WriteGeometryCommon(KPqxNode &pNode, KPqxLayerContainer &pGeometry);
+    /// The layer's texture indices and UVs, for an indexed texture element of a mapping this
+    /// layout knows; indices outside their arrays are written as 0.
+    void WriteLayerTextureInfo(const KPqxLayerContainer &pGeometry, const KPqxLayer *pLayer);
+    /// Nothing without control points; error 6 and nothing for a polygon vertex outside them.
+    void WriteMeshFields(KPqxNode &pNode, KPqxMesh &pMesh);
+    /// "MaterialAssignation" and one "Materials" value per item of its mapping.
+    void WriteMeshMaterials(KPqxNode &pNode, KPqxMesh &pMesh);
+    void WriteUVInfo(KPqxMesh &pMesh);
+    /// Only for colours mapped by control point or polygon vertex with one entry per item.
+    void WriteVertexColorInfo(KPqxMesh &pMesh);
+    /// The indices where the target differs from its base and their differences through the
+    /// pivot (index 0 and zeros when none differs or the counts differ, with a warning then).
+    void WriteShape(KPqxShape &pShape, const KString &pName, KPqxGeometry &pGeometry);
+    void WriteNurbFields(KPqxNode &pNode, KPqxNurb &pNurb);
+    void WritePatchFields(KPqxNode &pNode, KPqxPatch &pPatch);
+
+    // Takes.
+    /// The span of the stack's animation: the root node's interval extended by the camera
+    /// switcher node's; 0 to one second when that is empty.
+    KTimeSpan GetTakeSpan(KPqxScene &pScene, KPqxAnimStack &pStack);
+    /// The field of the name with the object's prefixed name, holding "Version" 1.1 and one
+    /// "Channel" per property with a curve node in the layer, keys included.
+    void WriteObjectAnimation(KPqxObject &pObject, KPqxAnimLayer &pLayer, const char *pFieldName,
+                              bool pScaleShininess);
+    /// The block of the tree's channels; a "Shininess" channel scaled by 100 when asked,
+    /// through a copy.
+    void WriteChannelTree(KFCurveNode *pTree, bool pScaleShininess);
+
+    // Characters.
+    /// Whether the character has a link for the id whose node is in the scene or whose name
+    /// is not empty; the link into the output when it has one.
+    static bool IsCharacterLinkUsable(const KPqxCharacter &pCharacter, int pNodeId, const KPqxScene &pScene,
+                                      KPqxCharacterLink *outLink);
+    /// "MODEL" and "NAME" of a usable link, its nine offsets when usable or forced (neutral
+    /// offsets when not usable), and the offsets once more when forced.
+    void WriteCharacterLink(const KPqxCharacter &pCharacter, int pNodeId, const KPqxScene &pScene,
+                            bool pForceOffsets);
+    /// One "LINK" per group member with a usable link or, when forcing, of version 4000 or
+    /// older.
+    void WriteCharacterGroup(const KPqxCharacter &pCharacter, int pGroup, const KPqxScene &pScene, bool pForce);
+    /// One "PARAM" per row of the solver parameter table.
+    void WriteCharacterParameters(const KPqxCharacter &pCharacter);
+    /// The type, locks, reference and group links, and the effectors whose nodes are in the
+    /// scene.
+    void WriteControlSet(const KPqxControlSet &pControlSet, const KPqxScene &pScene, bool pForce);
+
+    // Shading blocks.
+    void WriteMaterial(KPqxSurfaceMaterial &pMaterial);
+    void WriteTexture(KPqxTexture &pTexture);
+    /// Nothing for a cluster without link node; the cluster's link name becomes that node's.
+    void WriteLink(KPqxCluster &pCluster);
     /// Records the password protection when the options ask for one.
     virtual void WritePassword();
     virtual void WriteTakes(KPqxScene &pScene);
@@ -195,6 +320,8 @@ private:
     int mFileMode = 1;
     /// Whether the password step of the current body recorded a protection in the file.
     bool mPasswordRecorded = false;
+    /// Whether a geometry of the current body was left out with an error.
+    bool mGeometryFailed = false;
     KPqxRefMap mTextureChannels{cChannelMapBlock};
     KPqxRefMap mMaterialChannels{cChannelMapBlock};
     /// The name the own file is moved to when it closes cleanly; empty when it is written

@@ -44,6 +44,7 @@ bool KPqxWriterPqx5::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile, int)
     KPqxScene &s = *lScene;
     bool lOk = true;
     mPasswordRecorded = false;
+    mGeometryFailed = false;
     // Each step runs only while no step failed; a container error after it stops the rest.
     const auto lStep = [&](bool pRun, const auto &pWrite) {
         if (!lOk || !pRun)
@@ -56,7 +57,7 @@ bool KPqxWriterPqx5::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile, int)
     lStep(GetOption("Texture", true), [&] { lMediaCount = WriteMedia(s, GetOption("EMBEDDED", false)); });
     lStep(true, [&] { WriteCameraSwitcher(s); });
     lStep(true, [&] {
-        FillAnimatedChannels(s);
+        CollectAnimatedChannels(s);
         WriteModels(s);
     });
     lStep(true, [&] { WritePassword(); });
@@ -75,7 +76,8 @@ bool KPqxWriterPqx5::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile, int)
         WriteSummary(s, lMediaCount);
     }
     RestoreShapeAnimation(s.GetRootNode());
-    return lOk;
+    // A geometry that could not be written leaves the rest of the file whole but fails it.
+    return lOk && !mGeometryFailed;
 }
 
 bool KPqxWriterPqx5::SectionFailed()
@@ -128,15 +130,5 @@ void KPqxWriterPqx5::RestoreShapeAnimation(KPqxNode *pNode)
         lGeometry->ClearLegacyShapeNames();
     }
 }
-
-// The sections' contents are written by the section writers of this layout; until a section
-// has its writer it writes nothing.
-void KPqxWriterPqx5::FillAnimatedChannels(KPqxScene &) {}
-void KPqxWriterPqx5::WriteTakes(KPqxScene &) {}
-void KPqxWriterPqx5::WriteGobos(KPqxScene &) {}
-void KPqxWriterPqx5::WriteCharacters(KPqxScene &) {}
-void KPqxWriterPqx5::WriteSceneGenericPersistence(KPqxScene &) {}
-void KPqxWriterPqx5::WriteConstraints(KPqxScene &) {}
-void KPqxWriterPqx5::WriteGlobalSettings(KPqxScene &) {}
 
 } // namespace pqxsdk_2012_0

@@ -157,6 +157,16 @@ void KPqxWriteStaticProperties(KPqxFile &pFile, const KPqxObject &pObject)
 
 } // namespace
 
+bool KPqxWriterPqx5::IsPropertyAnimated(const KPqxObject &pObject, const char *pProperty)
+{
+    return KPqxIsAnimated(pObject, pProperty);
+}
+
+bool KPqxWriterPqx5::IsColorPropertyAnimated(const KPqxObject &pObject, const char *pProperty)
+{
+    return KPqxIsColorAnimated(pObject, pProperty);
+}
+
 KString KPqxWriterPqx5::StripTypeSuffix(const KString &pName)
 {
     for (const char *lSuffix : {" (Bool)", " (Number)", " (Color)", " (Integer)", " (Vector)"}) {
@@ -210,22 +220,25 @@ void KPqxWriterPqx5::WriteModelBlock(KPqxNode &pNode)
     lFile.FieldWriteEnd();
 }
 
-void KPqxWriterPqx5::WriteModelBody(KPqxNode &pNode)
+void KPqxWriterPqx5::WriteModelBody(KPqxNode &pNode, bool pViewerCamera)
 {
     KPqxFile &lFile = *mFile;
     lFile.FieldWriteIntField("Version", 194);
     lFile.FieldWriteBoolField("MultiLayer", pNode.GetMultiLayer());
     lFile.FieldWriteIntField("MultiTake", pNode.GetMultiTake());
-    if (pNode.Visibility.Get() == 0.0)
+    if (pViewerCamera || pNode.Visibility.Get() == 0.0)
         lFile.FieldWriteStringField("Hidden", "True");
-    if (const char lShading = KPqxShadingCode(pNode.GetShadingMode()))
+    if (const char lShading = KPqxShadingCode(pViewerCamera ? 1 : pNode.GetShadingMode()))
         lFile.FieldWriteCharacterField("Shading", lShading);
     lFile.FieldWriteStringField("Culling", KPqxCullingName(pNode.GetCullingMode()));
     WriteLimits(pNode);
     WriteLookAt(pNode);
     WriteAnimatedPropertyLists(pNode);
     WriteUserProperties(pNode);
-    WriteNodeAttribute(pNode);
+    if (KPqxCamera *lCamera = pViewerCamera ? pNode.GetCamera() : nullptr)
+        WriteCameraFields(*lCamera, pNode.GetNameWithPrefix(), false);
+    else
+        WriteNodeAttribute(pNode);
     if (lFile.IsBeforeVersion6())
         return;
     pNode.UpdatePropertiesFromPivotsAndLimits();
@@ -238,8 +251,6 @@ void KPqxWriterPqx5::WriteModelBody(KPqxNode &pNode)
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
 }
-
-void KPqxWriterPqx5::WriteNodeAttribute(KPqxNode &) {}
 
 void KPqxWriterPqx5::WriteLimits(KPqxNode &pNode)
 {

@@ -72,16 +72,6 @@ bool KPqxWriterPqx6::Write(KPqxDocument *pDocument)
     return ExportAround(*pDocument, [&] { return WriteDocumentBody(pDocument, nullptr); });
 }
 
-bool KPqxWriterPqx6::PreprocessScene(KPqxScene &)
-{
-    return true;
-}
-
-bool KPqxWriterPqx6::PostprocessScene(KPqxScene &)
-{
-    return GetVersionNumber(mExportVersion) < 200900;
-}
-
 void KPqxWriterPqx6::WritePassword()
 {
     if (!mFile || !mIOSettings || !mIOSettings->GetBoolProp(KPqxPqx7Option("Password_Enable").BufferConst(), true))

@@ -12,19 +12,35 @@
 #include "system/KPqxNameTable.h"
 #include "writers/KPqxWriter.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimLayer;
+class KPqxBlendShapeChannel;
+class KPqxBoundary;
 class KPqxClassId;
 class KPqxDocument;
 class KPqxExporter;
 class KPqxFile;
+class KPqxGeometry;
+class KPqxGeometryWeightedMap;
+class KPqxLayerElement;
+class KPqxMesh;
 class KPqxNode;
 class KPqxNodeAttribute;
+class KPqxNurb;
+class KPqxNurbsCurve;
+class KPqxNurbsSurface;
 class KPqxObject;
+class KPqxPatch;
 class KPqxProgress;
 class KPqxProperty;
+class KPqxShape;
+class KPqxSubdiv;
+class KPqxTrimNurbsSurface;
+class KPqxVector4;
 struct Version6DefinitionList;
 
 class KPqxWriterPqx6 : public KPqxWriter
@@ -37,11 +53,15 @@ public:
         eEncrypted = 2
     };
 
-    /// An object of the written document moved in from a nested document, with its home.
+    /// An object of the written document moved in from a nested document, with its home, the
+    /// names it had there and the name it carries in the file.
     struct MovedObject
     {
         KPqxObject *mObject = nullptr;
         KPqxDocument *mHome = nullptr;
+        KString mFormerName;
+        KString mFormerInitialName;
+        KString mFileName;
     };
     /// An object other objects are instanced from, with the name the references section gave it.
     struct ReferenceEntry
@@ -49,10 +69,34 @@ public:
         KPqxObject *mReferenced = nullptr;
         KString mName;
     };
+    /// A property the preparation marked unwritable, by its hierarchical name.
     struct HiddenProperty
     {
         KPqxObject *mObject = nullptr;
         KString mName;
+    };
+    /// An object the preparation hid, with the flag word it had.
+    struct FlaggedObject
+    {
+        KPqxObject *mObject = nullptr;
+        uint32_t mFlags = 0;
+    };
+    /// A blend-shape channel whose percent was moved onto its geometry as a shape property:
+    /// what the restoring needs to put the percent back and take the shape property away.
+    struct ShapeTransfer
+    {
+        KPqxBlendShapeChannel *mChannel = nullptr;
+        KPqxGeometry *mGeometry = nullptr;
+        /// Empty when the channel had no target shape.
+        KString mShapeName;
+        bool mCreatedShapeProperty = false;
+        bool mShapeHadCurveNode = false;
+        double mShapePreviousValue = 0.0;
+        double mPercent = 0.0;
+        uint32_t mPercentFlags = 0;
+        /// The objects that were connected to the percent (its curve nodes), kept alive and
+        /// connected again afterwards.
+        std::vector<KPqxObject *> mPercentSources;
     };
 
     /// A binary writer taking the exporter's I/O settings.
@@ -81,8 +125,26 @@ public:
     /// False for a null document; otherwise the body's answer. Nodes and their objects cannot
     /// be written yet: a scene with nodes is refused with error 6 before anything is written.
     bool Write(KPqxDocument *pDocument) override;
+    /// Prepares the scene for the layout: blend-shape percents moved onto their geometries;
+    /// the kinds written inside other blocks or not at all, and the animation objects, hidden;
+    /// unnamed attributes, deformers and clusters named; properties the version cannot hold
+    /// hidden and material textures turned into layer elements (old version ids only); names
+    /// made unique for the file. True.
     bool PreprocessScene(KPqxScene &pScene) override;
+    /// Undoes the preparation but for the names and the texture layer elements: each hidden
+    /// object gets its former flag word, each hidden property its flag, each channel its
+    /// percent. True for a version number below 200900.
     bool PostprocessScene(KPqxScene &pScene) override;
+    /// Moves each blend-shape channel's "DeformPercent", with its animation in the first layer
+    /// of the first stack, onto the channel's geometry as the shape property named after its
+    /// first target, and takes the percent off the channel until `RestoreBlendShapes`.
+    void PrepareBlendShapes(KPqxScene &pScene);
+    void RestoreBlendShapes(KPqxScene &pScene);
+    /// With hide set, marks with flag 32 (and records) every property of the scene's objects
+    /// whose value type the version number cannot hold; otherwise clears what was recorded.
+    void HideUnsupportedProperties(KPqxScene &pScene, bool pHide, int pVersionNumber);
+    /// Turns the scene's material textures into texture layer elements.
+    virtual void ConvertTexturesToLayerElements(KPqxScene &pScene);
     /// One progress step while the objects section is written, the property block, the flags.
     bool WriteObjectProperties(KPqxObject *pObject) override;
     void SetProgress(KPqxProgress *pProgress) override { mProgress = pProgress; }
@@ -134,18 +196,32 @@ public:
     /// blocks. Property blocks report progress only inside it.
     void WriteObjectsSection(KPqxDocument *pDocument, Version6DefinitionList &pList);
 
-    // The sections around the definitions and objects, and the object writers of the objects
-    // section. Each writes nothing yet; the answers are those of a section written without a
-    // failure.
+    /// Lifts the objects of the nested documents into the top document (pFirst set) under
+    /// names led by their documents' path below the top ("Lib::Wood"), recording each.
     virtual void FlattenDocuments(KPqxDocument *pDocument, std::vector<MovedObject> &ioMoved, bool pFirst);
+    /// Gives each recorded object its names back and returns it to its home, in the order it
+    /// had there.
     virtual void RestoreDocuments(KPqxDocument *pDocument, std::vector<MovedObject> &ioMoved);
+    /// "Document" with the document's name; false with error 3 when the file reports an error.
     virtual bool WriteDocumentDescription(KPqxDocument *pDocument);
+    /// "References": the file of each document objects are instanced from, then one
+    /// "Reference" per object instanced from, entered in the reference table; false with
+    /// error 3 when the file reports an error.
     virtual bool WriteDocumentReferences(KPqxDocument *pDocument);
+    // The settings blocks of the "Version5" section; they leave the error check to the body.
+    /// "AmbientRenderSettings", "FogOptions" and the shadow planes.
+    virtual void WriteAmbientFogShadows(KPqxScene &pScene);
+    /// "ShadowPlanes" when the scene's lighting has planes.
+    void WriteShadowPlanes(KPqxScene &pScene);
+    /// "Settings": frame rate, time format, markers and the timeline span.
+    virtual void WriteTimeSettings(KPqxScene &pScene);
+    /// "RendererSetting": the default camera and viewing mode.
+    virtual void WriteRendererSettings(KPqxScene &pScene);
+
+    // The sections and object writers still to come. Each writes nothing yet; the answers are
+    // those of a section written without a failure.
     virtual bool WriteConnections(KPqxDocument *pDocument);
     virtual bool WriteTakes(KPqxDocument *pDocument);
-    virtual void WriteAmbientFogShadows(KPqxScene &pScene);
-    virtual void WriteTimeSettings(KPqxScene &pScene);
-    virtual void WriteRendererSettings(KPqxScene &pScene);
     virtual void WriteSummary(KPqxScene &pScene, int pMediaCount);
     /// Every object writer of the objects section, called with the document being written.
     enum EObjectList
@@ -180,13 +256,93 @@ public:
     };
     virtual void WriteObjectList(EObjectList pList, KPqxDocument *pDocument);
 
+    // Geometry fields, each one field (or a few) of the geometry being written.
+    /// "Vertices": x, y, z of each control point through the geometry's pivot; also empty.
+    void WriteVertices(KPqxGeometry *pGeometry);
+    /// "PolygonVertexIndex" with each polygon's last vertex complemented; nothing without
+    /// polygons.
+    void WritePolygonVertexIndex(KPqxMesh *pMesh);
+    /// "Edges"; nothing without edges.
+    void WriteEdges(KPqxMesh *pMesh);
+    /// The eight smooth-preview fields when the smoothness is above 1.
+    void WriteMeshSmoothness(KPqxMesh *pMesh);
+    /// "GeometryVersion" 100 and the subdivision's level count, current level and smoothness.
+    void WriteSubdivision(KPqxSubdiv *pSubdiv);
+    /// The name of the patch type as one more value of the open field; nothing for an unknown
+    /// type.
+    void WritePatchTypeName(int pPatchType);
+    /// Appends the indices of a's points whose x, y or z differ from b's (b holds at least as
+    /// many points); a NaN always differs.
+    static void CollectChangedPoints(const KPqxVector4 *pA, int pCount, const KPqxVector4 *pB, std::vector<int> &outIndices);
+    /// One "GeometryWeightedMap" object per weighted map of the document.
+    void WriteGeometryWeightedMaps(KPqxDocument *pDocument);
+    /// The map's counts and one "IndexMapping" per source index with relations.
+    void WriteWeightedMapping(KPqxGeometryWeightedMap *pMap);
+
+    // Layer elements. Each writes the geometry's elements of its kind that the layout holds,
+    // entering each with its index value in the map the "Layer" blocks read.
+    bool WriteNormals(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteBinormals(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteTangents(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    /// False, with nothing written, when there is no node to resolve against.
+    bool WriteMaterialElements(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WritePolygonGroups(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteColors(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    /// Old version ids write by-polygon smoothing of a mesh as smoothing by edge; the element
+    /// is the same again afterwards.
+    bool WriteSmoothing(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteUserData(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteVisibility(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteEdgeCreases(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteVertexCreases(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    bool WriteHoles(KPqxGeometry *pGeometry, KPqxRefMap &ioMap);
+    /// The UV elements of the texture type, numbered by the ones written.
+    bool WriteUVElements(KPqxGeometry *pGeometry, int pTextureType, KPqxRefMap &ioMap);
+    /// False, with nothing written, when there is no node to resolve against.
+    bool WriteTextureElements(KPqxGeometry *pGeometry, int pTextureType, KPqxRefMap &ioMap);
+    /// One "Layer" per layer holding elements, numbered from 0, listing its written elements.
+    void WriteLayerElements(KPqxGeometry *pGeometry, KPqxRefMap &pMap);
+
+    // Geometries. Each is true unless stated; points are written through the pivot.
+    /// Nothing without control points; false, with error 6 and nothing written, when a
+    /// polygon names a vertex outside the points.
+    bool WriteMesh(KPqxMesh *pMesh);
+    /// "GeometryVersion" 124, the layer elements (all kinds for meshes, materials and textures
+    /// for all), the "Layer" blocks and, but for trimmed surfaces, the blend-shape targets.
+    bool WriteGeometry(KPqxGeometry *pGeometry);
+    /// "Shape": the points that moved against the geometry with their differences (the point
+    /// 0 with none when nothing moved or the counts differ) and, for a mesh with normals, the
+    /// normal differences.
+    bool WriteShape(KPqxShape *pShape, const char *pShapeName, KPqxGeometry *pGeometry);
+    /// Written from a flipped copy when the NURBS (the surface) asks for a flip.
+    bool WriteNurb(KPqxNurb *pNurb);
+    bool WriteNurbsSurface(KPqxNurbsSurface *pSurface);
+    bool WritePatch(KPqxPatch *pPatch);
+    bool WriteNurbsCurve(KPqxNurbsCurve *pCurve);
+    /// False, writing nothing, without its surface or a first boundary with curves.
+    bool WriteTrimNurbsSurface(KPqxTrimNurbsSurface *pSurface);
+    /// False, writing nothing, without curves; otherwise its property block comes once more.
+    bool WriteBoundary(KPqxBoundary *pBoundary);
+
     KPqxFile *GetFile() const { return mFile; }
     bool GetPropertyTemplateMode() const { return mPropertyTemplateMode; }
     bool GetProperties70Mode() const { return mProperties70Mode; }
 
 protected:
+    /// Writes the geometry's elements of the type (UV elements with pIsUV) that the layout
+    /// holds; those written are entered in the map.
+    bool WriteElementsOfType(KPqxGeometry &pGeometry, int pType, bool pIsUV, KPqxRefMap &ioMap);
+    void WriteElementBlock(KPqxGeometry &pGeometry, KPqxLayerElement &pElement, int pType, bool pIsUV, int pIndex);
+    void WriteUserDataColumns(KPqxLayerElement &pElement);
+    void WriteTextureIds(KPqxLayerElement &pElement, const KPqxNode &pNode);
+    /// The node materials and textures are resolved against: the one being written, else the
+    /// geometry's first.
+    KPqxNode *GetResolvingNode(const KPqxGeometry &pGeometry) const;
+
     /// True when the file reports a failed write; then error 3 is raised.
     bool CheckFileError();
+    /// The comments around a section's title (text files only).
+    void WriteSectionBanner(const char *pTitle);
 
     KPqxScene *mScene = nullptr;
     /// Owned; the body puts a handed-in file in its place for one call.
@@ -200,6 +356,11 @@ protected:
     KPqxRefMap mTimeWarps{20};
     KPqxNode *mCurrentNode = nullptr;
     std::vector<HiddenProperty> mHiddenProperties;
+    /// Of this writer alone, so that writes in other writers and objects made or destroyed
+    /// during the body leave the restored words as they were.
+    std::vector<FlaggedObject> mFlaggedObjects;
+    std::vector<ShapeTransfer> mShapeTransfers;
+    KPqxAnimLayer *mShapeLayer = nullptr;
     KPqxProgress *mProgress = nullptr;
     bool mOutsideObjects = true;
     /// The name the created file is moved to when it closes cleanly; empty when it is written

@@ -17,6 +17,7 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
+/// The comment line of 66 dashes under a section's banner.
 const char *const cPqx6BodyDashLine = "------------------------------------------------------------------";
 
 /// The option under the writer's path; true when there are no settings or no such option.
@@ -41,6 +42,12 @@ const KPqxWriterPqx6::EObjectList cPqx6DocumentLists[] = {
     KPqxWriterPqx6::eThumbnails,     KPqxWriterPqx6::eModels,           KPqxWriterPqx6::eNodeAttributeObjects};
 
 } // namespace
+
+void KPqxWriterPqx6::WriteSectionBanner(const char *pTitle)
+{
+    for (const char *lComment : {"", pTitle, cPqx6BodyDashLine, ""})
+        mFile->WriteComment(lComment);
+}
 
 bool KPqxWriterPqx6::CheckFileError()
 {
@@ -134,8 +141,7 @@ void KPqxWriterPqx6::WriteObjectsSection(KPqxDocument *pDocument, Version6Defini
 {
     KPqxFile &lFile = *mFile;
     mOutsideObjects = false;
-    for (const char *lComment : {"", " Object properties", cPqx6BodyDashLine, ""})
-        lFile.WriteComment(lComment);
+    WriteSectionBanner(" Object properties");
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();
     WriteObjectList(eDocuments, pDocument);

@@ -62,9 +62,6 @@ const KPqxClassId *const cPqx6DedicatedClasses[] = {
     &KPqxNodeAttribute::ClassId,     &KPqxLayerContainer::ClassId, &KPqxGenericNode::ClassId,
     &KPqxGlobalSettings::ClassId,    &KPqxContainer::ClassId,      &KPqxSelectionNode::ClassId};
 
-/// The comment line of 66 dashes under a section's banner.
-const char *const cPqx6DashLine = "------------------------------------------------------------------";
-
 /// The constraint type of a character definition.
 constexpr int cPqx6CharacterConstraint = 7;
 
@@ -104,8 +101,7 @@ void KPqxWriterPqx6::CollectDefinitions(KPqxDocument *pDocument, Version6Definit
 void KPqxWriterPqx6::WriteDefinitionsSection(KPqxDocument *pDocument, Version6DefinitionList &pList)
 {
     KPqxFile &lFile = *mFile;
-    for (const char *lComment : {"", " Object definitions", cPqx6DashLine, ""})
-        lFile.WriteComment(lComment);
+    WriteSectionBanner(" Object definitions");
     const int lPlugins = mManager->GetPluginCount();
     lFile.FieldWriteBegin("Definitions");
     lFile.FieldWriteBlockBegin();

@@ -56,6 +56,8 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
         ConnectTexturesToNodes(s.mScene);
     }
     pDocument->CreateVideosForFiles();
+    // From here on the sections only read the documents' membership.
+    s.mDocumentClasses.Begin();
     if (lOk)
         lOk = WriteDocumentsDescription();
     s.mDocumentReferences = std::make_unique<KPqxDocumentReferenceList>();
@@ -86,6 +88,7 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
         WriteTakes();
         CheckSectionError();
     }
+    s.mDocumentClasses.End();
     if (pFile)
         s.mFile = lOwnFile;
     else

@@ -6,29 +6,13 @@
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxProperty.h"
 #include "writers/KPqxObjectDepthList.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7State.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
-
-namespace {
-
-/// The documents of the tree, each once (a damaged file may make a document its own
-/// sub-document).
-void Pqx7TreeDocuments(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioDocuments)
-{
-    if (!pDocument || std::find(ioDocuments.begin(), ioDocuments.end(), pDocument) != ioDocuments.end())
-        return;
-    ioDocuments.push_back(pDocument);
-    for (int i = 0; i < pDocument->RootProperty.GetSrcObjectCountOfClass(KPqxDocument::ClassId); ++i)
-        Pqx7TreeDocuments(static_cast<KPqxDocument *>(pDocument->RootProperty.GetSrcObjectOfClass(KPqxDocument::ClassId, i)),
-                          ioDocuments);
-}
-
-} // namespace
 
 void KPqxWriterPqx7::InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDepthList &ioList)
 {
@@ -50,16 +34,20 @@ void KPqxWriterPqx7::CollectWhere(KPqxDocument *pDocument, const KPqxClassId *pC
     // The documents in the order of the recursion: a document's own objects, then each
     // sub-document's tree. No chain of references is longer than the tree holds objects.
     std::vector<KPqxDocument *> lDocuments;
-    Pqx7TreeDocuments(pDocument, lDocuments);
+    DocumentList(pDocument, lDocuments);
     int lLimit = 0;
     for (const KPqxDocument *lDocument : lDocuments)
         lLimit += lDocument->GetSrcObjectCount();
     for (KPqxDocument *lDocument : lDocuments) {
         // The members of a class come from the class's view of the document's members.
-        const KPqxProperty &lRoot = lDocument->RootProperty;
-        const int lCount = pClassId ? lRoot.GetSrcObjectCountOfClass(*pClassId) : lDocument->GetSrcObjectCount();
-        for (int i = 0; i < lCount; ++i) {
-            KPqxObject *lObject = pClassId ? lRoot.GetSrcObjectOfClass(*pClassId, i) : lDocument->GetSrcObject(i);
+        const KPqxClassId &lClass = pClassId ? *pClassId : KPqxObject::ClassId;
+        if (!mState->mDocumentClasses.Holds(*lDocument, lClass))
+            continue;
+        KPqxArray<KPqxObject *> lMembers;
+        KPqxSourceObjectsOfClass(*lDocument, lClass, lMembers);
+        for (int i = 0; i < lMembers.GetCount(); ++i) {
+            KPqxPrefetchAhead(lMembers, i);
+            KPqxObject *lObject = lMembers[i];
             if (lObject && pAccept(*lObject))
                 InsertByDepth(lObject, lLimit, ioList);
         }
@@ -78,8 +66,7 @@ void KPqxWriterPqx7::CollectGeneric(KPqxDocument *pDocument, KPqxObjectDepthList
     CollectWhere(pDocument, nullptr, ioList, [&](const KPqxObject &pObject) {
         if (pObject.GetObjectFlags(1))
             return false;
-        const KPqxObjectTypeInfo *lEntry =
-            lTable.Find(pObject.GetRuntimeClassId().GetPqxFileTypeName(true).BufferConst());
+        const KPqxObjectTypeInfo *lEntry = lTable.FindClass(pObject.GetRuntimeClassId());
         return lEntry && lEntry->mGeneric;
     });
 }

@@ -14,6 +14,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxControlSetPlug.h"
 #include "scene/KPqxNode.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -63,7 +64,18 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
 
 void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject, bool pModels)
 {
-    if (!pObject || Pqx7LeftOut(*pObject))
+    if (!pObject)
+        return;
+    // Only the page's own entries that hold a connection record can have sources; most
+    // objects have none below their root, and then the walk is skipped altogether. An object
+    // that draws from nothing at all (a leaf of a large hierarchy) has no record to write,
+    // unless it is a sub-document.
+    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
+    const bool lConnectedBelowRoot = lPage && lPage->HasEverHeldConnectionsBelowRoot();
+    const KPqxProperty &lRoot = pObject->RootProperty;
+    if (!lConnectedBelowRoot && lRoot.GetSrcCount() == 0 && !pObject->Is(KPqxDocument::ClassId))
+        return;
+    if (Pqx7LeftOut(*pObject))
         return;
     KPqxFile &lFile = *mState->mFile;
     // One record: the kind, the source's identity (none for the document itself) and property
@@ -87,8 +99,12 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
             lRecord("OO", lSub, nullptr, *pDocument, nullptr);
     } else {
         const bool lNode = pObject->Is(KPqxNode::ClassId);
-        for (int i = 0; i < pObject->GetSrcObjectCount(); ++i) {
-            KPqxObject *lSource = pObject->GetSrcObject(i);
+        // Writing records changes no membership: the sources are looked up once.
+        KPqxArray<KPqxObject *> lSources;
+        KPqxSourceObjectsOfClass(*pObject, KPqxObject::ClassId, lSources);
+        for (int i = 0; i < lSources.GetCount(); ++i) {
+            KPqxPrefetchAhead(lSources, i);
+            KPqxObject *lSource = lSources[i];
             if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || lSource->GetDocument() != pDocument)
                 continue;
             // Without models the attributes are not written, so they are tied to no node.
@@ -97,10 +113,6 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
             lRecord("OO", lSource, nullptr, *pObject, nullptr);
         }
     }
-    // Only the page's own entries that hold a connection record can have sources; most
-    // objects have none below their root, and then the walk is skipped altogether.
-    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
-    const bool lConnectedBelowRoot = lPage && lPage->HasEverHeldConnectionsBelowRoot();
     for (int lId = lConnectedBelowRoot ? lPage->NextHeldId(0) : -1; lId >= 0; lId = lPage->NextHeldId(lId)) {
         if (!lPage->GetDefinition(lId))
             continue;
@@ -128,8 +140,8 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
                 lRecord("OP", lSource, nullptr, *pObject, &lName);
         }
     }
-    const KPqxProperty &lRoot = pObject->RootProperty;
-    for (int i = 0; i < lRoot.GetSrcPropertyCount(); ++i) {
+    const int lSourceProperties = lRoot.GetSrcPropertyCount();
+    for (int i = 0; i < lSourceProperties; ++i) {
         const KPqxProperty lSource = lRoot.GetSrcProperty(i);
         KPqxObject *lOwner = lSource.GetPqxObject();
         if (!lOwner || lOwner == pObject || Pqx7LeftOut(*lOwner))
@@ -159,13 +171,16 @@ void KPqxWriterPqx7::WriteConnections()
         std::set<const KPqxObject *> lWritten;
         auto *lScene = KPqxCast<KPqxScene>(lDocument);
         if (lScene && lCharacters) {
-            for (int i = 0; i < lScene->GetControlSetPlugCount(); ++i) {
+            const int lPlugs =
+                s.mDocumentClasses.Holds(*lScene, KPqxControlSetPlug::ClassId) ? lScene->GetControlSetPlugCount() : 0;
+            for (int i = 0; i < lPlugs; ++i) {
                 KPqxControlSetPlug *lPlug = lScene->GetControlSetPlug(i);
                 WriteObjectConnections(lDocument, lPlug, lModels);
                 lWritten.insert(lPlug);
             }
             const KPqxProperty &lRoot = lDocument->RootProperty;
-            for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(KPqxConstraint::ClassId); ++i) {
+            const int lConstraints = s.mDocumentClasses.CountOf(*lDocument, KPqxConstraint::ClassId);
+            for (int i = 0; i < lConstraints; ++i) {
                 auto *lConstraint = static_cast<KPqxConstraint *>(lRoot.GetSrcObjectOfClass(KPqxConstraint::ClassId, i));
                 if (lConstraint->GetConstraintType() != KPqxConstraint::eCharacter)
                     continue;
@@ -173,8 +188,11 @@ void KPqxWriterPqx7::WriteConnections()
                 lWritten.insert(lConstraint);
             }
         }
-        for (int i = 0; i < lDocument->GetSrcObjectCount(); ++i) {
-            KPqxObject *lObject = lDocument->GetSrcObject(i);
+        KPqxArray<KPqxObject *> lMembers;
+        KPqxSourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lMembers);
+        for (int i = 0; i < lMembers.GetCount(); ++i) {
+            KPqxPrefetchAhead(lMembers, i);
+            KPqxObject *lObject = lMembers[i];
             if (lWritten.empty() || lWritten.count(lObject) == 0)
                 WriteObjectConnections(lDocument, lObject, lModels);
         }

@@ -12,6 +12,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -40,7 +41,8 @@ void KPqxWriterPqx7::DocumentList(KPqxDocument *pDocument, std::vector<KPqxDocum
     if (!pDocument || std::find(ioList.begin(), ioList.end(), pDocument) != ioList.end())
         return;
     ioList.push_back(pDocument);
-    for (int i = 0; i < pDocument->RootProperty.GetSrcObjectCountOfClass(KPqxDocument::ClassId); ++i)
+    const int lSubDocuments = mState->mDocumentClasses.CountOf(*pDocument, KPqxDocument::ClassId);
+    for (int i = 0; i < lSubDocuments; ++i)
         DocumentList(static_cast<KPqxDocument *>(pDocument->RootProperty.GetSrcObjectOfClass(KPqxDocument::ClassId, i)),
                      ioList);
 }
@@ -95,8 +97,11 @@ void KPqxWriterPqx7::CountObjects(KPqxDocument *pDocument, std::vector<KPqxDocum
     const KPqxNode *lRoot = lScene ? lScene->GetRootNode() : nullptr;
     const bool lCharacters =
         !s.mIOSettings || s.mIOSettings->GetBoolProp(KPqxPqx7Option("Character").BufferConst(), true);
-    for (int i = 0; i < pDocument->GetSrcObjectCount(); ++i) {
-        KPqxObject *lObject = pDocument->GetSrcObject(i);
+    KPqxArray<KPqxObject *> lMembers;
+    KPqxSourceObjectsOfClass(*pDocument, KPqxObject::ClassId, lMembers);
+    for (int i = 0; i < lMembers.GetCount(); ++i) {
+        KPqxPrefetchAhead(lMembers, i);
+        KPqxObject *lObject = lMembers[i];
         if (!lObject || lObject == lRoot || lObject->GetObjectFlags(1))
             continue;
         // A curve without keys gets no block, so it is not counted either.

@@ -11,9 +11,8 @@
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxTextures.h"
 #include "scene/KPqxNurbsCurve.h"
+#include "writers/KPqxCurveNodeRemoval.h"
 #include "writers/KPqxWriterPqx7State.h"
-
-#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -25,19 +24,6 @@ constexpr uint32_t cPqx7SkipFlag = 1;
 bool Pqx7IsDowngrade(const KString &pVersion)
 {
     return pVersion == "PQX201100";
-}
-
-/// The curve node's curves, then the node.
-void Pqx7DestroyCurveNode(KPqxAnimCurveNode *pNode)
-{
-    std::vector<KPqxAnimCurve *> lCurves;
-    for (int lChannel = 0; lChannel < pNode->GetChannelsCount(); ++lChannel)
-        for (int i = 0; i < pNode->GetCurveCount(lChannel); ++i)
-            lCurves.push_back(pNode->GetCurve(lChannel, i));
-    for (KPqxAnimCurve *lCurve : lCurves)
-        if (lCurve)
-            lCurve->Destroy();
-    pNode->Destroy();
 }
 
 } // namespace
@@ -130,7 +116,7 @@ void KPqxWriterPqx7::RestoreBlendShapes()
             continue;
         if (!lIt->mHadCurveNode)
             if (KPqxAnimCurveNode *lNode = lShape.GetCurveNode(s.mShapeLayer, false))
-                Pqx7DestroyCurveNode(lNode);
+                KPqxDestroyCurveNodeWithCurves(lNode);
         if (lIt->mCreatedProperty)
             lShape.Destroy();
         else

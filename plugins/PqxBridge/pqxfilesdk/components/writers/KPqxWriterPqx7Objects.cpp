@@ -35,6 +35,7 @@
 #include "scene/KPqxVertexCacheDeformer.h"
 #include "scene/KPqxVideo.h"
 #include "writers/KPqxObjectDepthList.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -46,6 +47,31 @@ bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool
 {
     return pState.mIOSettings ? pState.mIOSettings->GetBoolProp(KPqxPqx7Option(pName).BufferConst(), pDefault)
                               : pDefault;
+}
+
+/// Hands each object of the list to the step until the write is cancelled or the step answers
+/// false, asking ahead for the memory of the objects a few places on.
+template <typename Step>
+void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, const Step &pStep)
+{
+    const KPqxObjectDepthList::Entry *lAhead = pList.GetFirst();
+    const KPqxObjectDepthList::Entry *lPageAhead = pList.GetFirst();
+    for (int i = 0; i < kPqxPrefetchDistance && lAhead; ++i)
+        lAhead = lAhead->mNext;
+    for (int i = 0; i < kPqxPrefetchPageDistance && lPageAhead; ++i)
+        lPageAhead = lPageAhead->mNext;
+    for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !pCancelled; lEntry = lEntry->mNext) {
+        if (lAhead) {
+            KPqxPrefetchObject(lAhead->mObject);
+            lAhead = lAhead->mNext;
+        }
+        if (lPageAhead) {
+            KPqxPrefetchObjectPage(lPageAhead->mObject);
+            lPageAhead = lPageAhead->mNext;
+        }
+        if (!pStep(*lEntry->mObject))
+            break;
+    }
 }
 
 } // namespace
@@ -132,19 +158,20 @@ bool KPqxWriterPqx7::WriteAll(KPqxDocument *pDocument, EObjectKind pKind)
     const KPqxClassId &lClass = *GetObjectKinds()[pKind].mClass;
     KPqxObjectDepthList lList;
     Collect(pDocument, lClass, lList);
-    for (const KPqxObjectDepthList::Entry *lEntry = lList.GetFirst(); lEntry && !s.mCancelled; lEntry = lEntry->mNext)
-        if (lEntry->mObject->Is(lClass) && !lEntry->mObject->GetObjectFlags(1))
-            WriteKindBlock(pKind, lEntry->mObject);
+    Pqx7WalkList(lList, s.mCancelled, [&](KPqxObject &pObject) {
+        if (pObject.Is(lClass) && !pObject.GetObjectFlags(1))
+            WriteKindBlock(pKind, &pObject);
+        return true;
+    });
     return true;
 }
 
 void KPqxWriterPqx7::WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure)
 {
     const KPqxClassId &lClass = *GetObjectKinds()[pKind].mClass;
-    for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !mState->mCancelled;
-         lEntry = lEntry->mNext)
-        if (lEntry->mObject->Is(lClass) && !WriteKindBlock(pKind, lEntry->mObject) && pStopOnFailure)
-            break;
+    Pqx7WalkList(pList, mState->mCancelled, [&](KPqxObject &pObject) {
+        return !(pObject.Is(lClass) && !WriteKindBlock(pKind, &pObject) && pStopOnFailure);
+    });
 }
 
 void KPqxWriterPqx7::WriteKinds(KPqxDocument *pDocument, std::initializer_list<EObjectKind> pKinds)
@@ -166,8 +193,8 @@ void KPqxWriterPqx7::WriteConstraints(KPqxDocument *pDocument)
     KPqxWriterPqx7State &s = *mState;
     const bool lCharacters = Pqx7ObjectOption(s, "Character", true);
     const bool lOthers = Pqx7ObjectOption(s, "Constraint", true);
-    for (int i = 0; i < pDocument->RootProperty.GetSrcObjectCountOfClass(KPqxConstraint::ClassId) && !s.mCancelled;
-         ++i) {
+    const int lConstraints = s.mDocumentClasses.CountOf(*pDocument, KPqxConstraint::ClassId);
+    for (int i = 0; i < lConstraints && !s.mCancelled; ++i) {
         auto *lConstraint =
             static_cast<KPqxConstraint *>(pDocument->RootProperty.GetSrcObjectOfClass(KPqxConstraint::ClassId, i));
         const bool lCharacter = lConstraint->GetConstraintType() == KPqxConstraint::eCharacter;
@@ -189,9 +216,10 @@ void KPqxWriterPqx7::WriteGenericObjects(KPqxDocument *pDocument)
 {
     KPqxObjectDepthList lList;
     CollectGeneric(pDocument, lList);
-    for (const KPqxObjectDepthList::Entry *lEntry = lList.GetFirst(); lEntry && !mState->mCancelled;
-         lEntry = lEntry->mNext)
-        WriteFrameBlock(lEntry->mObject, lEntry->mObject->GetRuntimeClassId().GetPqxFileTypeName(true).BufferConst());
+    Pqx7WalkList(lList, mState->mCancelled, [&](KPqxObject &pObject) {
+        WriteFrameBlock(&pObject, pObject.GetRuntimeClassId().GetPqxFileTypeName(true).BufferConst());
+        return true;
+    });
 }
 
 void KPqxWriterPqx7::WriteObjects()

@@ -164,8 +164,7 @@ void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
     KPqxWriterPqx7State &s = *mState;
     KPqxFile &lFile = *s.mFile;
     const KPqxObject *lReferenced = pObject->GetReferencedObject();
-    const KPqxObjectTypeInfo *lType =
-        s.mObjectTypeTable.Find(pObject->GetRuntimeClassId().GetPqxFileTypeName(true).BufferConst());
+    const KPqxObjectTypeInfo *lType = s.mObjectTypeTable.FindClass(pObject->GetRuntimeClassId());
     const bool lTemplateOn = lType && lType->mTemplate;
     // With a template, only the values the object holds itself are written. An object whose
     // page has the class's page as its only template holds those in its own entries, so the

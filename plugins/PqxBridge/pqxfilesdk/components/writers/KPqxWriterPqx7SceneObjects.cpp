@@ -81,7 +81,8 @@ void Pqx7WriteOwnObjects(KPqxWriterPqx7 &pWriter, KPqxDocument &pDocument, const
 {
     KPqxWriterPqx7State &s = pWriter.GetState();
     const KPqxProperty &lRoot = pDocument.RootProperty;
-    for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(pClassId) && !s.mCancelled; ++i) {
+    const int lCount = s.mDocumentClasses.CountOf(pDocument, pClassId);
+    for (int i = 0; i < lCount && !s.mCancelled; ++i) {
         KPqxObject *lObject = lRoot.GetSrcObjectOfClass(pClassId, i);
         if ((pExactClass && !(lObject->GetRuntimeClassId() == pClassId)) ||
             !pWriter.WriteObjectHeader(lObject, pBlockName, Pqx7TypeName(*lObject)))
@@ -121,7 +122,9 @@ bool KPqxWriterPqx7::WriteGenericNodeBlock(KPqxObject *pObject, const char *pBlo
 void KPqxWriterPqx7::WriteControlSetPlugs(KPqxScene &pScene)
 {
     KPqxFile &lFile = *mState->mFile;
-    for (int i = 0; i < pScene.GetControlSetPlugCount() && !mState->mCancelled; ++i) {
+    const int lPlugs =
+        mState->mDocumentClasses.Holds(pScene, KPqxControlSetPlug::ClassId) ? pScene.GetControlSetPlugCount() : 0;
+    for (int i = 0; i < lPlugs && !mState->mCancelled; ++i) {
         KPqxControlSetPlug *lPlug = pScene.GetControlSetPlug(i);
         if (!lPlug || !WriteObjectHeader(lPlug, "ControlSetPlug", Pqx7TypeName(*lPlug)))
             continue;

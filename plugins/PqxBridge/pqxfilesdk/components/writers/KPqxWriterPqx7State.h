@@ -5,6 +5,7 @@
 /// the records the sections build for each other.
 
 #include "core/string/KString.h"
+#include "writers/KPqxDocumentClasses.h"
 #include "writers/KPqxObjectTypeTable.h"
 
 #include <map>
@@ -68,6 +69,8 @@ struct KPqxWriterPqx7State
     /// The temporary document "Externals" while external objects are collapsed.
     KPqxDocument *mExternalsDocument = nullptr;
     KPqxObjectTypeTable mObjectTypeTable;
+    /// Which classes the documents' members belong to, kept while `WriteBody` writes sections.
+    KPqxDocumentClasses mDocumentClasses;
     /// The document being written when it is a scene, else null.
     KPqxScene *mScene = nullptr;
     KPqxDocument *mDocument = nullptr;

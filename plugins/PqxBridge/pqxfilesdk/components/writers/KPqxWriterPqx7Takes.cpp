@@ -60,7 +60,8 @@ void KPqxWriterPqx7::WriteTakes()
     lFile.FieldWriteBegin("Takes");
     lFile.FieldWriteBlockBegin();
     KPqxArray<KString *> lNames;
-    lScene->FillAnimStackNameArray(lNames);
+    if (s.mDocumentClasses.Holds(*lScene, KPqxAnimStack::ClassId))
+        lScene->FillAnimStackNameArray(lNames);
     lFile.FieldWriteStringField("Current", lScene->ActiveAnimStackName.Get());
     for (int i = 0; i < lNames.GetCount(); ++i) {
         if (*lNames[i] == "Default")

@@ -2,6 +2,8 @@
 // videos its file references need before it is written.
 #include "core/documents/KPqxDocument.h"
 
+#include "core/memory/KPqxArray.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "geometry/KPqxFileTexture.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
@@ -172,9 +174,16 @@ void KPqxDocument::CreateVideosForFiles()
             lTexture->RootProperty.ConnectSrcObject(lVideo);
         }
     }
-    const int lNodeCount = RootProperty.GetSrcObjectCount<KPqxNode>();
-    for (int i = 0; i < lNodeCount; ++i) {
-        KPqxNode *lNode = RootProperty.GetSrcObject<KPqxNode>(i);
+    // The nodes are looked up at once, and each node's memory is asked for a few places ahead:
+    // the nodes of a large hierarchy are each read only a little.
+    KPqxArray<KPqxObject *> lNodes;
+    if (const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage())
+        lPage->GetSrcOwnersOfClass(RootProperty.GetHandle().GetId(), KPqxNode::ClassId, lNodes);
+    constexpr int cAhead = 8;
+    for (int i = 0; i < lNodes.GetCount(); ++i) {
+        if (const KPqxObject *lAhead = i + cAhead < lNodes.GetCount() ? lNodes[i + cAhead] : nullptr)
+            __builtin_prefetch(&lAhead->RootProperty);
+        auto *lNode = static_cast<KPqxNode *>(lNodes[i]);
         const KPqxLight *lLight = lNode->IsReferencing() ? nullptr : lNode->GetLight();
         if (!lLight || lLight->IsReferencing() || lNode->RootProperty.GetSrcObjectCount<KPqxVideo>() > 0)
             continue;

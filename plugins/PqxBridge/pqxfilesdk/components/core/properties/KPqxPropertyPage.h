@@ -392,6 +392,9 @@ public:
     int GetSrcCountOfClass(int pId, const KPqxClassId &pClassId) const;
     bool GetSrcOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
                        int *pOtherId) const;
+    /// Every source `GetSrcOfClass` gives, in its order, as the owner of its page (null where
+    /// it gives none), added to the list: the class's view is found once for all of them.
+    void GetSrcOwnersOfClass(int pId, const KPqxClassId &pClassId, KPqxArray<KPqxObject *> &ioOwners) const;
     int GetDstCountOfClass(int pId, const KPqxClassId &pClassId) const;
     bool GetDstOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
                        int *pOtherId) const;

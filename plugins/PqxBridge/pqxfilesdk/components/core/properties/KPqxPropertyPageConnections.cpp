@@ -172,6 +172,20 @@ bool KPqxPropertyPage::GetSrcOfClass(int pId, int pIndex, const KPqxClassId &pCl
     return lPoint && Report(lPoint->GetSrc(pIndex), pPage, pOtherId);
 }
 
+void KPqxPropertyPage::GetSrcOwnersOfClass(int pId, const KPqxClassId &pClassId,
+                                           KPqxArray<KPqxObject *> &ioOwners) const
+{
+    const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, true);
+    const int lCount = lPoint ? lPoint->GetSrcCount() : 0;
+    ioOwners.SetCapacity(ioOwners.GetCount() + lCount);
+    for (int i = 0; i < lCount; ++i) {
+        KPqxPropertyPage *lPage = nullptr;
+        int lId = -1;
+        const bool lFound = Report(lPoint->GetSrc(i), &lPage, &lId);
+        ioOwners.Add(lFound && lPage && lId != -1 ? lPage->GetOwner() : nullptr);
+    }
+}
+
 namespace {
 
 /// Destination lists up to this long are read directly instead of through a view: an object's

@@ -1,5 +1,6 @@
 #include "motion/amc/KPqxAmcFormat.h"
 
+#include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"

@@ -6,6 +6,7 @@
 #include "PqxFileFixtures.h"
 
 #include "collada/KPqxReaderCollada.h"
+#include "collada/KPqxWriterCollada.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "fileio/KPqxFile.h"
@@ -232,8 +233,8 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
     EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eFileNotOpened);
     EXPECT_FALSE(lCollada->Read(nullptr));
     EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
-    const char *const cWriterFormats[] = {"DXF", "OBJ", "COLLADA"};
-    for (int lId = 6; lId <= 8; ++lId) {
+    const char *const cWriterFormats[] = {"DXF", "OBJ"};
+    for (int lId = 6; lId <= 7; ++lId) {
         const Owned<KPqxWriter> lWriter = NewWriter(lId);
         auto *lFormat = dynamic_cast<KPqxUnsupportedWriter *>(lWriter.get());
         ASSERT_NE(lFormat, nullptr) << lId;
@@ -242,6 +243,12 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
         EXPECT_FALSE(lWriter->FileCreate("/tmp/never-written.dxf"));
         EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eFileNotCreated);
     }
+    // The COLLADA writer creates files: one below a device is not opened.
+    const Owned<KPqxWriter> lColladaWriter = NewWriter(8);
+    ASSERT_NE(dynamic_cast<KPqxWriterCollada *>(lColladaWriter.get()), nullptr);
+    EXPECT_EQ(lColladaWriter->GetIOSettings(), mSettings);
+    EXPECT_FALSE(lColladaWriter->FileCreate("/dev/null/never-written.dae"));
+    EXPECT_EQ(lColladaWriter->GetLastErrorID(), KPqxWriter::eFileNotOpened);
     EXPECT_EQ(NewReader(5), nullptr);
     EXPECT_EQ(NewWriter(9), nullptr);
 }

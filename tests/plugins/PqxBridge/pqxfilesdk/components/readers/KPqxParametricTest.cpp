@@ -6,6 +6,7 @@
 #include "core/documents/KPqxScene.h"
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxTexture.h"
 #include "scene/KPqxNode.h"
@@ -555,9 +556,14 @@ TEST_F(PqxParametricRead, ALegacyTexturedColouredMeshReadsWhole)
         EXPECT_EQ(lLayer->GetVertexColors()->GetDirectArray().GetCount(), 3);
         EXPECT_EQ(lLayer->GetUVs()->GetMappingMode(), KPqxLayerElement::eBY_VERTICE);
         EXPECT_EQ(lLayer->GetUVs()->GetDirectArray().GetCount(), 3);
-        ASSERT_NE(lLayer->GetTextures(KPqxLayerElement::eDIFFUSE_TEXTURES), nullptr);
-        EXPECT_STREQ(lLayer->GetTextures(KPqxLayerElement::eDIFFUSE_TEXTURES)->GetDirectArray().GetAt(0)->GetName(),
-                     "Skin");
+        // The old layout's texture element becomes a connection: a material made for the node
+        // shows the texture on its diffuse channel, and no texture element is left.
+        EXPECT_EQ(lLayer->GetTextures(KPqxLayerElement::eDIFFUSE_TEXTURES), nullptr);
+        ASSERT_EQ(lNode->GetMaterialCount(), 1);
+        const KPqxTexture *lSkin =
+            lNode->GetMaterial(0)->FindProperty("DiffuseColor", true).GetSrcObject<KPqxTexture>(0);
+        ASSERT_NE(lSkin, nullptr);
+        EXPECT_STREQ(lSkin->GetName(), "Skin");
         auto *lNurbNode = KPqxCast<KPqxNode>(static_cast<KPqxObject *>(lReader->mObjectTable.Find("Nurb")));
         ASSERT_NE(lNurbNode, nullptr);
         auto *lReadNurb = KPqxCast<KPqxNurb>(lNurbNode->GetNodeAttribute());

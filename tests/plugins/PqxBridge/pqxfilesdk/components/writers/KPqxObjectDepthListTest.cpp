@@ -4,6 +4,10 @@
 
 #include "scene/KPqxNode.h"
 #include "support/pqx/PqxTestScenes.h"
+#include "core/properties/KPqxProperty.h"
+#include "geometry/KPqxMaterials.h"
+#include "scene/KPqxCamera.h"
+#include "writers/KPqxDocumentClasses.h"
 #include "writers/KPqxObjectDepthList.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +116,28 @@ TEST_F(PqxWriter7DepthList, CollectionWalksTheDocumentThenItsSubDocuments)
     KPqxObjectDepthList lSkipped;
     lWriter->CollectGeneric(lScene, lSkipped);
     EXPECT_EQ(lSkipped.GetCount(), 0) << "a skipped object is not listed";
+    lScene->Destroy();
+}
+
+TEST_F(PqxWriter7DepthList, MemberClassesAnswerForTheWriteAndFollowNewMembers)
+{
+    KPqxScene *lScene = NewScene();
+    PqxSceneAddNode(*lScene, nullptr, "a");
+    KPqxDocumentClasses lClasses;
+    // Outside a write every question goes to the document.
+    EXPECT_TRUE(lClasses.Holds(*lScene, KPqxSurfaceMaterial::ClassId));
+    lClasses.Begin();
+    EXPECT_TRUE(lClasses.Holds(*lScene, KPqxObject::ClassId)) << "a base class of the members";
+    EXPECT_EQ(lClasses.CountOf(*lScene, KPqxNode::ClassId),
+              lScene->RootProperty.GetSrcObjectCountOfClass(KPqxNode::ClassId));
+    EXPECT_FALSE(lClasses.Holds(*lScene, KPqxSurfaceMaterial::ClassId));
+    EXPECT_EQ(lClasses.CountOf(*lScene, KPqxSurfacePhong::ClassId), 0);
+    // A member of a new class changes the member count: the summary is gathered again.
+    KPqxSurfacePhong::Create(lScene, "paint");
+    EXPECT_TRUE(lClasses.Holds(*lScene, KPqxSurfaceMaterial::ClassId)) << "a derived class's member";
+    EXPECT_EQ(lClasses.CountOf(*lScene, KPqxSurfacePhong::ClassId), 1);
+    lClasses.End();
+    EXPECT_TRUE(lClasses.Holds(*lScene, KPqxCamera::ClassId));
     lScene->Destroy();
 }
 

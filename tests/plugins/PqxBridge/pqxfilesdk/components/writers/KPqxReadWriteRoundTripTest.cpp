@@ -1,6 +1,7 @@
-// Files the version-7 writer wrote, read back by the native version-7 reader: the same objects,
-// the read options' counts and takes, and the password that protects a binary file.
-#include "WriterFixture.h"
+// Files the native writers wrote, read back by the native readers: the same objects, the read
+// options' counts and takes, the password that protects a binary file, version-6 settings and
+// version-6 mesh fields.
+#include "Writer6Fixture.h"
 
 #include "animation/KFCurveKeyAttribute.h"
 #include "animation/KPqxAnimCurves.h"
@@ -11,16 +12,23 @@
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
+#include "fileio/KPqxGlobalLightSettings.h"
 #include "fileio/KPqxImporter.h"
 #include "geometry/KPqxBlendShape.h"
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGlobalCameraSettings.h"
+#include "geometry/KPqxGlobalTimeSettings.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxSelectionSet.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
+#include "readers/KPqxLayerReading.h"
+#include "readers/KPqxMeshReading.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
@@ -28,6 +36,7 @@
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxCharacterPose.h"
+#include "scene/KPqxGlobalSettings.h"
 #include "scene/KPqxLight.h"
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxNode.h"
@@ -98,6 +107,24 @@ protected:
         return nullptr;
     }
 
+    /// Writes the scene into a version-6 file of the mode and ends it; a version-6 reader that
+    /// opened the file, or null with the failure recorded.
+    Owned<KPqxReaderNative6> WriteVersion6(KPqxScene *pWritten, const std::string &pPath, int pMode)
+    {
+        const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
+        lWriter->SetFileMode(pMode);
+        lWriter->SetFileExportVersion("PQX201000");
+        EXPECT_TRUE(lWriter->FileCreate(pPath.c_str())) << lWriter->GetLastErrorString();
+        EXPECT_TRUE(lWriter->Write(pWritten));
+        EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+        pWritten->Destroy();
+        Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+        if (lReader->FileOpen(pPath.c_str()))
+            return lReader;
+        ADD_FAILURE() << lReader->GetLastErrorString();
+        return Owned<KPqxReaderNative6>();
+    }
+
     KPqxImporter *mImporter;
     KPqxIOSettings *mImportSettings;
 };
@@ -145,17 +172,8 @@ TEST_F(PqxReadWriteRoundTrip, Version6FilesOfEachModeOpenInTheVersion6Reader)
     for (int lMode = 0; lMode < 3; ++lMode) {
         SCOPED_TRACE(lMode);
         const std::string lPath = Path("six" + std::to_string(lMode) + ".pqx");
-        KPqxScene *lWritten = NewScene();
-        const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
-        lWriter->SetFileMode(lMode);
-        lWriter->SetFileExportVersion("PQX201000");
-        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->Write(lWritten));
-        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
-        lWritten->Destroy();
-
-        const Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
-        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        const Owned<KPqxReaderNative6> lReader = WriteVersion6(NewScene(), lPath, lMode);
+        ASSERT_NE(lReader, nullptr);
         int lMajor = 0, lMinor = 0, lRevision = 0;
         EXPECT_TRUE(lReader->GetVersion(lMajor, lMinor, lRevision));
         EXPECT_EQ(lMajor * 1000 + lMinor * 100 + lRevision, 6100);
@@ -675,6 +693,359 @@ TEST_F(PqxReadWriteRoundTrip, ACharacterPosesSceneReadsBackFromItsPoseScene)
     const KPqxNode *lSpine = lPoseScene->FindNodeByName("poseSpine");
     ASSERT_NE(lSpine, nullptr);
     EXPECT_STREQ(lSpine->GetParent()->GetName(), "poseHips");
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, Version6SettingsReadBackInTheVersion6Reader)
+{
+    KPqxScene *lWritten = NewScene();
+    KTime lOne, lTwo, lFive;
+    lOne.SetSeconds(1);
+    lTwo.SetSeconds(2);
+    lFive.SetSeconds(5);
+    lWritten->GetGlobalSettings()->SetAmbientColor(KPqxColor(0.25, 0.5, 0.75));
+    lWritten->GetGlobalSettings()->SetTimeMode(11);
+    lWritten->GetGlobalSettings()->SetTimelineDefaultTimeSpan(KTimeSpan{lOne, lFive});
+    KPqxGlobalLightSettings &lLight = *lWritten->GetGlobalLightSettings();
+    lLight.SetFogEnable(true);
+    lLight.SetFogMode(2);
+    lLight.SetFogDensity(0.5);
+    lLight.SetFogEnd(100.0);
+    lLight.SetFogStart(4.0);
+    lLight.SetFogColor(KPqxColor(0.2, 0.4, 0.6, 0.5));
+    KPqxShadowPlane lPlane;
+    lPlane.mOrigin = KPqxVector4(1, 2, 3, 0);
+    lPlane.mNormal = KPqxVector4(0, 0, 1, 0);
+    lLight.AddShadowPlane(lPlane);
+    lLight.SetShadowEnable(true);
+    lLight.SetShadowIntensity(75.0);
+    KPqxGlobalTimeSettings &lTime = *lWritten->GetGlobalTimeSettings();
+    lTime.SetSnapOnFrameMode(1);
+    lTime.AddTimeMarker({KString("In"), lOne, true});
+    lTime.AddTimeMarker({KString("Out"), lTwo, false});
+    lTime.SetReferenceTimeIndex(1);
+    lWritten->GetGlobalCameraSettings()->SetDefaultViewingMode(2);
+
+    const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, Path("settings6.pqx"), 1);
+    ASSERT_NE(lReader, nullptr);
+    KPqxScene *lRead = NewScene("read");
+    ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+
+    const KPqxColor lAmbient = lRead->GetGlobalSettings()->GetAmbientColor();
+    EXPECT_EQ(lAmbient.mRed, 0.25);
+    EXPECT_EQ(lAmbient.mBlue, 0.75);
+    EXPECT_EQ(lRead->GetGlobalSettings()->GetTimeMode(), 11);
+    KTimeSpan lSpan;
+    lRead->GetGlobalSettings()->GetTimelineDefaultTimeSpan(lSpan);
+    EXPECT_EQ(lSpan.mStart, lOne);
+    EXPECT_EQ(lSpan.mStop, lFive);
+    KPqxGlobalLightSettings &lReadLight = *lRead->GetGlobalLightSettings();
+    EXPECT_TRUE(lReadLight.GetFogEnable());
+    EXPECT_EQ(lReadLight.GetFogMode(), 2);
+    EXPECT_EQ(lReadLight.GetFogDensity(), 0.5);
+    EXPECT_EQ(lReadLight.GetFogStart(), 4.0);
+    EXPECT_EQ(lReadLight.GetFogEnd(), 100.0);
+    EXPECT_EQ(lReadLight.GetFogColor().mGreen, 0.4);
+    ASSERT_EQ(lReadLight.GetShadowPlaneCount(), 1);
+    EXPECT_EQ(lReadLight.GetShadowPlane(0)->mOrigin[1], 2.0);
+    EXPECT_EQ(lReadLight.GetShadowPlane(0)->mNormal[2], 1.0);
+    EXPECT_TRUE(lReadLight.GetShadowEnable());
+    EXPECT_EQ(lReadLight.GetShadowIntensity(), 75.0);
+    const KPqxGlobalTimeSettings &lReadTime = *lRead->GetGlobalTimeSettings();
+    EXPECT_EQ(lReadTime.GetSnapOnFrameMode(), 1);
+    ASSERT_EQ(lReadTime.GetTimeMarkerCount(), 2);
+    EXPECT_STREQ(lReadTime.GetTimeMarker(0)->mName.BufferConst(), "In");
+    EXPECT_EQ(lReadTime.GetTimeMarker(0)->mTime, lOne);
+    EXPECT_TRUE(lReadTime.GetTimeMarker(0)->mLoop);
+    EXPECT_STREQ(lReadTime.GetTimeMarker(1)->mName.BufferConst(), "Out");
+    EXPECT_FALSE(lReadTime.GetTimeMarker(1)->mLoop);
+    EXPECT_EQ(lReadTime.GetReferenceTimeIndex(), 1);
+    EXPECT_EQ(lRead->GetGlobalCameraSettings()->GetDefaultViewingMode(), 2);
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, Version6MeshFieldsOfAQuadGridReadBackThroughTheVersion6Records)
+{
+    // 100 x 100 quads with normals by point and UVs by polygon vertex through indices.
+    constexpr int cSide = 100, cRow = cSide + 1;
+    KPqxScene *lScene = NewScene();
+    KPqxMesh *lMesh = KPqxMesh::Create(lScene, "grid");
+    lMesh->InitControlPoints(cRow * cRow);
+    for (int i = 0; i < cRow * cRow; ++i)
+        lMesh->SetControlPointAt(KPqxVector4(i % cRow, i / cRow, 0.001 * i), i);
+    for (int y = 0; y < cSide; ++y)
+        for (int x = 0; x < cSide; ++x) {
+            lMesh->BeginPolygon();
+            for (int lVertex : {y * cRow + x, y * cRow + x + 1, (y + 1) * cRow + x + 1, (y + 1) * cRow + x})
+                lMesh->AddPolygon(lVertex);
+            lMesh->EndPolygon();
+        }
+    lMesh->BuildEdges();
+    lMesh->CreateLayer();
+    auto *lNormals = static_cast<KPqxLayerElementNormal *>(
+        lMesh->GetLayer(0)->CreateLayerElementOfType(KPqxLayerElement::eNORMAL));
+    lNormals->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
+    auto *lUVs = static_cast<KPqxLayerElementUV *>(
+        lMesh->GetLayer(0)->CreateLayerElementOfType(KPqxLayerElement::eDIFFUSE_TEXTURES, true));
+    lUVs->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+    lUVs->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    for (int i = 0; i < cRow * cRow; ++i) {
+        lNormals->GetDirectArray().Add(KPqxVector4(0, 0.5, 1.0 - 0.0001 * i));
+        lUVs->GetDirectArray().Add(KPqxVector2(double(i % cRow) / cSide, double(i / cRow) / cSide));
+    }
+    for (int v = 0; v < lMesh->GetPolygonVertexCount(); ++v)
+        lUVs->GetIndexArray().Add(lMesh->GetPolygonVertices()[v]);
+
+    Pqx6TestWriter lWriter(*mManager, *mExporter, 0);
+    lWriter.SetFileExportVersion("PQX201000");
+    KPqxFile lOut(true);
+    KPqxFileHeaderInfo lHeader;
+    lHeader.mFileVersion = 6100;
+    ASSERT_TRUE(lOut.ProjectCreateMemory(nullptr, 0, &lWriter, true, false, &lHeader));
+    // The mesh's fields are written through the writer's file slot, as the model block does.
+    lWriter.mFile = &lOut;
+    lOut.FieldWriteBegin("Geometry");
+    lOut.FieldWriteBlockBegin();
+    EXPECT_TRUE(lWriter.WriteMesh(lMesh));
+    lOut.FieldWriteBlockEnd();
+    lOut.FieldWriteEnd();
+    lWriter.mFile = nullptr;
+    void *lBytes = nullptr;
+    size_t lSize = 0;
+    ASSERT_TRUE(lOut.ProjectClose(&lBytes, &lSize));
+
+    KPqxFile lIn;
+    ASSERT_TRUE(lIn.ProjectOpenMemory(lBytes, lSize, nullptr, false, true)) << lIn.GetLastErrorString();
+    ASSERT_TRUE(lIn.FieldReadBegin("Geometry"));
+    ASSERT_TRUE(lIn.FieldReadBlockBegin());
+    KPqxMesh *lRead = KPqxMesh::Create(lScene, "read");
+    KPqxMeshRecords lMeshRecords(lIn, mManager, 6);
+    EXPECT_TRUE(lMeshRecords.ReadVertices(lRead));
+    EXPECT_TRUE(lMeshRecords.ReadPolygonVertexIndex(lRead));
+    EXPECT_TRUE(lMeshRecords.ReadEdges(lRead));
+    KPqxLayerRecords lLayerRecords(lIn, mManager, 6);
+    EXPECT_TRUE(lLayerRecords.ReadLayers(lRead));
+    lIn.FieldReadBlockEnd();
+    lIn.FieldReadEnd();
+    lIn.ProjectClose();
+    KPqxMemFree(lBytes);
+
+    ASSERT_EQ(lRead->GetControlPointsCount(), lMesh->GetControlPointsCount());
+    for (int i = 0; i < lMesh->GetControlPointsCount(); ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(lRead->GetControlPointAt(i).GetAt(k), lMesh->GetControlPointAt(i).GetAt(k)) << i;
+    ASSERT_EQ(lRead->GetPolygonCount(), lMesh->GetPolygonCount());
+    ASSERT_EQ(lRead->GetPolygonVertexCount(), lMesh->GetPolygonVertexCount());
+    for (int v = 0; v < lMesh->GetPolygonVertexCount(); ++v)
+        ASSERT_EQ(lRead->GetPolygonVertices()[v], lMesh->GetPolygonVertices()[v]) << v;
+    ASSERT_EQ(lRead->GetEdgeCount(), lMesh->GetEdgeCount());
+    for (int e = 0; e < lMesh->GetEdgeCount(); ++e)
+        ASSERT_EQ(lRead->GetEdgeArray()[e], lMesh->GetEdgeArray()[e]) << e;
+    const KPqxLayer *lReadLayer = lRead->GetLayer(0);
+    ASSERT_NE(lReadLayer, nullptr);
+    const KPqxLayerElementNormal *lReadNormals = lReadLayer->GetNormals();
+    ASSERT_NE(lReadNormals, nullptr);
+    EXPECT_EQ(lReadNormals->GetMappingMode(), KPqxLayerElement::eBY_VERTICE);
+    ASSERT_EQ(lReadNormals->GetDirectArray().GetCount(), lNormals->GetDirectArray().GetCount());
+    for (int i = 0; i < lNormals->GetDirectArray().GetCount(); ++i)
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(lReadNormals->GetDirectArray().GetAt(i).GetAt(k), lNormals->GetDirectArray().GetAt(i).GetAt(k));
+    const auto *lReadUVs = static_cast<const KPqxLayerElementUV *>(
+        lReadLayer->GetLayerElementOfType(KPqxLayerElement::eDIFFUSE_TEXTURES, true));
+    ASSERT_NE(lReadUVs, nullptr);
+    EXPECT_EQ(lReadUVs->GetReferenceMode(), KPqxLayerElement::eINDEX_TO_DIRECT);
+    ASSERT_EQ(lReadUVs->GetDirectArray().GetCount(), lUVs->GetDirectArray().GetCount());
+    for (int i = 0; i < lUVs->GetDirectArray().GetCount(); ++i)
+        for (int k = 0; k < 2; ++k)
+            ASSERT_EQ(lReadUVs->GetDirectArray().GetAt(i).GetAt(k), lUVs->GetDirectArray().GetAt(i).GetAt(k));
+    ASSERT_EQ(lReadUVs->GetIndexArray().GetCount(), lUVs->GetIndexArray().GetCount());
+    for (int i = 0; i < lUVs->GetIndexArray().GetCount(); ++i)
+        ASSERT_EQ(lReadUVs->GetIndexArray().GetAt(i), lUVs->GetIndexArray().GetAt(i));
+    lScene->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithASkinnedMeshACameraAndALightReadsBack)
+{
+    using Element = KPqxLayerElement;
+    // The small scenes this layout serves, in a file of its own (the native writers' nested
+    // pose scenes leave geometry out).
+    const std::string lPath = Path("five_geometry_round.pqx");
+    KPqxScene *lWritten = NewScene();
+    KPqxScene &lPoseScene = *lWritten;
+    KPqxMesh *lMesh = PqxMeshFromPolygons(
+        &lPoseScene, {KPqxVector4(0, 0, 0), KPqxVector4(1, 0, 0), KPqxVector4(1, 1, 0), KPqxVector4(0, 1, 0)},
+        {{0, 1, 2, 3}, {0, 2, 3}}, "poseMesh");
+    KPqxNode *lBody = PqxSceneAddNode(lPoseScene, nullptr, "poseBody");
+    lBody->SetNodeAttribute(lMesh);
+    lMesh->CreateLayer();
+    auto *lTextures = KPqxLayerElementTexture::Create(lMesh, "");
+    lTextures->SetMappingMode(Element::eALL_SAME);
+    lTextures->SetReferenceMode(Element::eINDEX_TO_DIRECT);
+    lTextures->GetDirectArray().Add(KPqxFileTexture::Create(&lPoseScene, "skinTex"));
+    lTextures->GetIndexArray().Add(0);
+    lMesh->GetLayer(0)->SetTextures(Element::eDIFFUSE_TEXTURES, lTextures);
+    auto *lUVs = KPqxLayerElementUV::Create(lMesh, "");
+    lUVs->SetMappingMode(Element::eBY_POLYGON_VERTEX);
+    lUVs->SetReferenceMode(Element::eINDEX_TO_DIRECT);
+    for (int i = 0; i < 4; ++i)
+        lUVs->GetDirectArray().Add(KPqxVector2(0.25 * i, 1.0 - 0.25 * i));
+    for (const int lIndex : {0, 1, 2, 3, 0, 2, 3})
+        lUVs->GetIndexArray().Add(lIndex);
+    lMesh->GetLayer(0)->SetUVs(lUVs, Element::eDIFFUSE_TEXTURES);
+    KPqxNode *lBone = PqxSceneAddNode(lPoseScene, nullptr, "poseBone");
+    KPqxSkin *lSkin = KPqxSkin::Create(&lPoseScene, "poseSkin");
+    lMesh->AddDeformer(lSkin);
+    KPqxCluster *lCluster = KPqxCluster::Create(&lPoseScene, "poseCluster");
+    ASSERT_TRUE(lSkin->AddCluster(lCluster));
+    lCluster->SetLink(lBone);
+    lCluster->AddControlPointIndex(1, 0.75);
+    lCluster->AddControlPointIndex(3, 0.5);
+    KPqxCamera *lCamera = KPqxCamera::Create(&lPoseScene, "poseLens");
+    PqxSceneAddNode(lPoseScene, nullptr, "poseCamera")->SetNodeAttribute(lCamera);
+    lCamera->SetFormat(KPqxCamera::eHd);
+    lCamera->SetNearPlane(2.5);
+    lCamera->SetFarPlane(900.0);
+    const double lRoll = 15.0;
+    lCamera->Roll.Set(&lRoll, ePqxDouble);
+    KPqxLight *lLight = KPqxLight::Create(&lPoseScene, "poseLamp");
+    PqxSceneAddNode(lPoseScene, nullptr, "poseLight")->SetNodeAttribute(lLight);
+    lLight->Intensity.Set(42.0);
+    {
+        Owned<KPqxWriterPqx5> lWriter(KPqxNew<KPqxWriterPqx5>(*mManager, mExporter, 0));
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->Write(lWritten)) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+    }
+
+    Owned<KPqxReaderNative5> lReader(KPqxNew<KPqxReaderNative5>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    const KPqxScene *lReadPose = lRead;
+    const KPqxNode *lReadBody = lReadPose->FindNodeByName("poseBody");
+    ASSERT_TRUE(lReadBody && lReadBody->GetMesh());
+    const KPqxMesh &lReadMesh = *lReadBody->GetMesh();
+    ASSERT_EQ(lReadMesh.GetControlPointsCount(), lMesh->GetControlPointsCount());
+    for (int i = 0; i < lMesh->GetControlPointsCount(); ++i) {
+        EXPECT_EQ(lReadMesh.GetControlPointAt(i), lMesh->GetControlPointAt(i)) << i;
+    }
+    ASSERT_EQ(lReadMesh.GetPolygonCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_EQ(lReadMesh.GetPolygonSize(p), lMesh->GetPolygonSize(p));
+        for (int v = 0; v < lMesh->GetPolygonSize(p); ++v) {
+            EXPECT_EQ(lReadMesh.GetPolygonVertex(p, v), lMesh->GetPolygonVertex(p, v));
+            EXPECT_EQ(lReadMesh.GetTextureUVIndex(p, v), lMesh->GetTextureUVIndex(p, v));
+        }
+    }
+    KPqxLayerElementArrayTemplate<KPqxVector2> *lReadUVs = nullptr;
+    ASSERT_TRUE(lReadMesh.GetTextureUV(&lReadUVs) && lReadUVs);
+    ASSERT_EQ(lReadUVs->GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lReadUVs->GetAt(i), lUVs->GetDirectArray().GetAt(i)) << i;
+    }
+    const auto *lReadSkin = static_cast<KPqxSkin *>(lReadMesh.GetDeformer(0, KPqxDeformer::eSkin));
+    ASSERT_NE(lReadSkin, nullptr);
+    ASSERT_EQ(lReadSkin->GetClusterCount(), 1);
+    const KPqxCluster *lReadCluster = lReadSkin->GetCluster(0);
+    ASSERT_EQ(lReadCluster->GetControlPointIndicesCount(), 2);
+    EXPECT_EQ(lReadCluster->GetControlPointIndices()[1], 3);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[0], 0.75);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[1], 0.5);
+    ASSERT_NE(lReadCluster->GetLink(), nullptr);
+    EXPECT_STREQ(lReadCluster->GetLink()->GetName(), "poseBone");
+    const KPqxNode *lReadCameraNode = lReadPose->FindNodeByName("poseCamera");
+    ASSERT_TRUE(lReadCameraNode && lReadCameraNode->GetCamera());
+    const KPqxCamera &lReadCamera = *lReadCameraNode->GetCamera();
+    EXPECT_EQ(lReadCamera.GetFormat(), KPqxCamera::eHd);
+    EXPECT_EQ(lReadCamera.GetNearPlane(), 2.5);
+    EXPECT_EQ(lReadCamera.GetFarPlane(), 900.0);
+    EXPECT_EQ(lReadCamera.Roll.Get<double>(ePqxDouble), 15.0);
+    const KPqxNode *lReadLightNode = lReadPose->FindNodeByName("poseLight");
+    ASSERT_TRUE(lReadLightNode && lReadLightNode->GetLight());
+    EXPECT_EQ(lReadLightNode->GetLight()->Intensity.Get(), 42.0);
+    lWritten->Destroy();
+    lRead->Destroy();
+}
+
+TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithACharacterATakeFogAndGobosReadsBack)
+{
+    const std::string lPath = Path("five_take_round.pqx");
+    KPqxScene *lWritten = NewScene();
+    ASSERT_TRUE(lWritten->CreateAnimStack("Walk"));
+    auto *lLayer = KPqxCast<KPqxAnimLayer>(lWritten->RootProperty.GetSrcObject<KPqxAnimStack>()->GetMember(0));
+    KPqxNode *lHips = PqxSceneAddNode(*lWritten, nullptr, "hips");
+    const KTime lOne(KTime::kTicksPerSecond);
+    KPqxAnimCurve *lMove = lHips->LclTranslation.GetCurve(lLayer, "Lcl Translation", "X", true);
+    ASSERT_NE(lMove, nullptr);
+    lMove->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 0.0f));
+    lMove->AddKey(lOne, KPqxAnimCurveKey(lOne, 5.0f));
+    KPqxSurfaceMaterial *lGloss = KPqxSurfaceMaterial::Create(lWritten, "gloss");
+    KPqxProperty lShininess = KPqxProperty::CreateOnObject(lGloss, DTNumber, "Shininess");
+    lShininess.ModifyFlag(KPqxProperty::eAnimatable, true);
+    KPqxAnimCurve *lShine = lShininess.GetCurve<KPqxAnimCurve>(lLayer, true);
+    ASSERT_NE(lShine, nullptr);
+    lShine->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 10.0f));
+    lShine->AddKey(lOne, KPqxAnimCurveKey(lOne, 20.0f));
+    // The reader keeps no material of this layout's geometry blocks; the written scene's
+    // shininess curve is checked to stay as it was.
+    KPqxCharacter *lHero = lWritten->GetCharacter(lWritten->CreateCharacter("hero"));
+    KPqxCharacterLink lHipsLink;
+    lHipsLink.mNode = lHips;
+    int lHipsId = -1;
+    ASSERT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
+    ASSERT_TRUE(lHero->SetCharacterLink(lHipsId, lHipsLink));
+    KPqxGlobalLightSettings &lLighting = *lWritten->GetGlobalLightSettings();
+    lLighting.SetFogEnable(true);
+    lLighting.SetFogDensity(0.25);
+    lLighting.SetFogColor(KPqxColor(0.5, 0.25, 0.125, 1.0));
+    for (const char *lName : {"keyLight", "fillLight"}) {
+        KPqxLight *lLight = KPqxLight::Create(lWritten, lName);
+        lLight->FileName.Set("/tmp/h258-gobos/leaves.tga");
+        PqxSceneAddNode(*lWritten, nullptr, (std::string(lName) + "Node").c_str())->SetNodeAttribute(lLight);
+    }
+    {
+        Owned<KPqxWriterPqx5> lWriter(KPqxNew<KPqxWriterPqx5>(*mManager, mExporter, 0));
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->Write(lWritten)) << lWriter->GetLastErrorString();
+        ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+    }
+    EXPECT_EQ(lShine->GetKeyValue(1), 20.0f) << "the written scene keeps its curve";
+    lWritten->Destroy();
+
+    Owned<KPqxReaderNative5> lReader(KPqxNew<KPqxReaderNative5>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    EXPECT_TRUE(lReader->GetReadOptions(true)) << lReader->GetLastErrorString();
+    EXPECT_EQ(mImportSettings->GetIntProp(KPqxFileSummary::cCharacterCountKey, -1), 1);
+    EXPECT_EQ(mImportSettings->GetIntProp(KPqxFileSummary::cConstraintCountKey, -1), 1);
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    KPqxAnimStack *lStack = nullptr;
+    for (int i = 0; i < lRead->RootProperty.GetSrcObjectCount<KPqxAnimStack>(); ++i)
+        if (std::string(lRead->RootProperty.GetSrcObject<KPqxAnimStack>(i)->GetName()) == "Walk")
+            lStack = lRead->RootProperty.GetSrcObject<KPqxAnimStack>(i);
+    ASSERT_NE(lStack, nullptr) << "the take reads back as its stack";
+    auto *lReadLayer = KPqxCast<KPqxAnimLayer>(lStack->GetMember(0));
+    ASSERT_NE(lReadLayer, nullptr);
+    KPqxNode *lReadHips = lRead->FindNodeByName("hips");
+    ASSERT_NE(lReadHips, nullptr);
+    KPqxAnimCurve *lReadMove = lReadHips->LclTranslation.GetCurve(lReadLayer, "Lcl Translation", "X");
+    ASSERT_NE(lReadMove, nullptr);
+    ASSERT_EQ(lReadMove->GetKeyCount(), 2);
+    EXPECT_EQ(lReadMove->GetKeyValue(1), 5.0f);
+    EXPECT_EQ(lReadMove->GetKeyTime(1).Get(), lOne.Get());
+    ASSERT_EQ(lRead->GetCharacterCount(), 1);
+    KPqxCharacterLink lReadLink;
+    ASSERT_TRUE(lRead->GetCharacter(0)->GetCharacterLink(lHipsId, &lReadLink));
+    EXPECT_EQ(lReadLink.mNode, lReadHips);
+    const KPqxGlobalLightSettings &lReadLighting = *lRead->GetGlobalLightSettings();
+    EXPECT_TRUE(lReadLighting.GetFogEnable());
+    EXPECT_EQ(lReadLighting.GetFogDensity(), 0.25);
+    EXPECT_EQ(lReadLighting.GetFogColor().mGreen, 0.25);
+    for (const char *lName : {"keyLightNode", "fillLightNode"}) {
+        const KPqxNode *lNode = lRead->FindNodeByName(lName);
+        ASSERT_TRUE(lNode && lNode->GetLight()) << lName;
+        EXPECT_STREQ(lNode->GetLight()->FileName.Get().BufferConst(), "/tmp/h258-gobos/leaves.tga") << lName;
+    }
     lRead->Destroy();
 }
 

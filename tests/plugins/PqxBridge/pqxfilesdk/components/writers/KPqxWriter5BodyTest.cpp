@@ -50,7 +50,7 @@ public:
         return 3;
     }
     void WriteCameraSwitcher(KPqxScene &) override { Note("Switcher"); }
-    void FillAnimatedChannels(KPqxScene &) override
+    void CollectAnimatedChannels(KPqxScene &) override
     {
         GetTextureChannels().Add(this, KPqxNew<KPqxTextureChannelFlags>());
         Note("Fill");

@@ -1,5 +1,5 @@
 // The version-5 writer's model blocks and camera switcher section, read back from its files.
-#include "WriterFixture.h"
+#include "Writer5Fixture.h"
 
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
@@ -26,7 +26,7 @@
 
 namespace pqxsdk_2012_0::test::writer5_models {
 
-class PqxWriter5Models : public WriterFixture
+class PqxWriter5Models : public Writer5Fixture
 {
 protected:
     /// The scene's body written into a binary memory file, marked before version 6 as own
@@ -39,21 +39,6 @@ protected:
         lFile.SetBeforeVersion6(pBeforeVersion6);
         EXPECT_TRUE(lWriter->WriteBody(pScene, &lFile, 0)) << lWriter->GetLastErrorString();
         return CloseAndReadMemory(lFile);
-    }
-    static const PqxFileNode *ModelOf(const PqxFileTree &pTree, const std::string &pName)
-    {
-        for (const PqxFileNode *lModel : pTree.Root().Children("Model"))
-            if (!lModel->mValues.empty() && lModel->mValues[0].AsText() == "Model::" + pName)
-                return lModel;
-        return nullptr;
-    }
-    static std::vector<std::string> TextsOf(const PqxFileNode *pField)
-    {
-        std::vector<std::string> lTexts;
-        if (pField)
-            for (const PqxFileValue &lValue : pField->mValues)
-                lTexts.push_back(lValue.AsText());
-        return lTexts;
     }
     /// The first layer of a stack "Take" of the scene, made when missing.
     static KPqxAnimLayer *TakeLayer(KPqxScene &pScene)

@@ -140,14 +140,14 @@ TEST_F(PqxWriter6Body, SectionsComeInTheirOrderAndOptionsLeaveSomeOut)
                                            "Takes",       "AmbientFogShadows", "TimeSettings", "RendererSettings",
                                            "Summary",     "Restore"};
     const Row cRows[] = {
-        {"every section", true, true, cAll, {"PQXHeaderExtension", "Definitions", "Objects", "Version5"}},
+        {"every section", true, true, cAll, {"PQXHeaderExtension", "Document", "Definitions", "Objects", "Version5"}},
         {"no animation", false, true,
          {"Flatten", "Description", "References", "Connections", "AmbientFogShadows", "TimeSettings",
           "RendererSettings", "Summary", "Restore"},
-         {"PQXHeaderExtension", "Definitions", "Objects", "Version5"}},
+         {"PQXHeaderExtension", "Document", "Definitions", "Objects", "Version5"}},
         {"no global settings", true, false,
          {"Flatten", "Description", "References", "Connections", "Takes", "Summary", "Restore"},
-         {"PQXHeaderExtension", "Definitions", "Objects"}},
+         {"PQXHeaderExtension", "Document", "Definitions", "Objects"}},
     };
     for (const Row &lRow : cRows) {
         SCOPED_TRACE(lRow.mCase);

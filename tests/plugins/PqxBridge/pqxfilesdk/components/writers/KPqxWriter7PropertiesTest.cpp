@@ -454,6 +454,14 @@ TEST_F(PqxWriter7Properties, TheTypeTableCountsObjectsUnderTheirFileTypeNames)
     ASSERT_NE(lEntry, nullptr) << "the parent's file type name";
     EXPECT_EQ(lEntry->mClassId, lObject->GetRuntimeClassId());
     EXPECT_EQ(lTable.GetTotal(), 3);
+    EXPECT_EQ(lTable.FindClass(lBare), lEntry);
+    // A class first found without an entry finds the one added later under its name.
+    EXPECT_EQ(lTable.FindClass(KPqxMesh::ClassId), nullptr);
+    EXPECT_TRUE(lTable.Add("Geometry", KPqxMesh::ClassId, false));
+    EXPECT_EQ(lTable.FindClass(KPqxMesh::ClassId), lTable.Find("Geometry"));
+    EXPECT_TRUE(lTable.AddObject(*lObject));
+    EXPECT_EQ(lEntry->mCount, 2);
+    EXPECT_EQ(lTable.GetTotal(), 5);
     lObject->Destroy();
 }
 

@@ -4,6 +4,7 @@
 #include "WriterFixture.h"
 
 #include "support/pqx/PqxFileTree.h"
+#include "system/KTime.h"
 #include "writers/KPqxWriterPqx6.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ class Pqx6TestWriter : public KPqxWriterPqx6
 public:
     using KPqxWriterPqx6::KPqxWriterPqx6;
     using KPqxWriterPqx6::mFile;
+    using KPqxWriterPqx6::mMovedObjects;
     using KPqxWriterPqx6::mOutsideObjects;
     using KPqxWriterPqx6::mProperties70Mode;
     using KPqxWriterPqx6::mPropertyTemplateMode;
@@ -42,6 +44,13 @@ protected:
         lWriter->SetFileMode(pFileMode);
         lWriter->SetFileExportVersion(pVersion);
         return lWriter;
+    }
+
+    static KTime Seconds6(double pSeconds)
+    {
+        KTime lTime;
+        lTime.SetSeconds(pSeconds);
+        return lTime;
     }
 
     /// What the writer writes into a version-6 memory file of the encoding (given the place of

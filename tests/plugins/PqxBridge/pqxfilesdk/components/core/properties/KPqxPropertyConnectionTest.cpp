@@ -110,19 +110,62 @@ TEST_F(KPqxPropertyConnection, ObjectsPropertiesFindsAndDisconnectingMany)
     KPqxClassId(lBase).Destroy();
 }
 
+/// A base class and a class derived from it; X of neither, A and C of the base class, B of the
+/// derived one, and D of neither with a number property q.
+class KPqxPropertyClassLists : public KPqxPropertyConnection
+{
+protected:
+    ~KPqxPropertyClassLists() override
+    {
+        for (RecordingObject *o : {mX, mA, mB, mC, mD})
+            o->Destroy();
+        KPqxClassId(mDerived).Destroy();
+        KPqxClassId(mBase).Destroy();
+    }
+
+    const KPqxClassId mBase = KPqxClassIdDefine("Base", KPqxClassId(), nullptr);
+    const KPqxClassId mDerived = KPqxClassIdDefine("Derived", mBase, nullptr);
+    RecordingObject *mX = RecordingObject::Make("X", nullptr);
+    RecordingObject *mA = RecordingObject::Make("A", nullptr, mBase);
+    RecordingObject *mB = RecordingObject::Make("B", nullptr, mDerived);
+    RecordingObject *mC = RecordingObject::Make("C", nullptr, mBase);
+    RecordingObject *mD = RecordingObject::Make("D", nullptr);
+    const Property mQ = Property::CreateOnObject(mD, DTNumber, "q");
+};
+
+// The sources of a class looked up at once are those read one index at a time, in that order,
+// also after a source in the middle is gone and properties sit between the objects.
+TEST_F(KPqxPropertyClassLists, SourceOwnersOfAClassAtOnceMatchTheIndexedOnes)
+{
+    const Property &lRoot = mX->RootProperty;
+    auto lExpect = [&](const char *pStep) {
+        SCOPED_TRACE(pStep);
+        for (const KPqxClassId &lClass : {KPqxObject::ClassId, mBase, mDerived}) {
+            std::vector<KPqxObject *> lIndexed;
+            for (int i = 0; i < lRoot.GetSrcObjectCountOfClass(lClass); ++i)
+                lIndexed.push_back(lRoot.GetSrcObjectOfClass(lClass, i));
+            KPqxArray<KPqxObject *> lAtOnce;
+            lAtOnce.Add(mD);
+            lRoot.GetHandle().GetPage()->GetSrcOwnersOfClass(lRoot.GetHandle().GetId(), lClass, lAtOnce);
+            ASSERT_EQ(lAtOnce.GetCount(), int(lIndexed.size()) + 1) << "added after what the list held";
+            for (int i = 0; i < int(lIndexed.size()); ++i)
+                EXPECT_EQ(lAtOnce[i + 1], lIndexed[size_t(i)]) << i;
+        }
+    };
+    ASSERT_TRUE(mX->RootProperty.ConnectSrcObject(mA));
+    ASSERT_TRUE(mX->RootProperty.ConnectSrcProperty(mQ));
+    ASSERT_TRUE(mX->RootProperty.ConnectSrcObject(mB));
+    ASSERT_TRUE(mX->RootProperty.ConnectSrcObject(mC));
+    lExpect("three objects and a property");
+    ASSERT_TRUE(mX->RootProperty.DisconnectSrcObject(mB));
+    lExpect("the middle one gone");
+}
+
 // Short destination lists are read in place and longer ones through a filtered view: both give
 // the same objects in the same order, also as the list grows past the limit and shrinks back.
-TEST_F(KPqxPropertyConnection, DestinationObjectsOfAClassAsTheListGrowsAndShrinks)
+TEST_F(KPqxPropertyClassLists, DestinationObjectsOfAClassAsTheListGrowsAndShrinks)
 {
-    const KPqxClassId lBase = KPqxClassIdDefine("Base", KPqxClassId(), nullptr);
-    const KPqxClassId lDerived = KPqxClassIdDefine("Derived", lBase, nullptr);
-    RecordingObject *lX = RecordingObject::Make("X", nullptr);
-    RecordingObject *lA = RecordingObject::Make("A", nullptr, lBase);
-    RecordingObject *lB = RecordingObject::Make("B", nullptr, lDerived);
-    RecordingObject *lC = RecordingObject::Make("C", nullptr, lBase);
-    RecordingObject *lD = RecordingObject::Make("D", nullptr);
-    const Property lQ = Property::CreateOnObject(lD, DTNumber, "q");
-    const Property &lRoot = lX->RootProperty;
+    const Property &lRoot = mX->RootProperty;
     auto lExpect = [&](const char *pStep, const KPqxClassId &pClass, std::vector<KPqxObject *> pObjects) {
         SCOPED_TRACE(pStep);
         EXPECT_EQ(lRoot.GetDstObjectCountOfClass(pClass), int(pObjects.size()));
@@ -131,25 +174,21 @@ TEST_F(KPqxPropertyConnection, DestinationObjectsOfAClassAsTheListGrowsAndShrink
         EXPECT_EQ(lRoot.GetDstObjectOfClass(pClass, int(pObjects.size())), nullptr);
         EXPECT_EQ(lRoot.GetDstObjectOfClass(pClass, -1), nullptr);
     };
-    ASSERT_TRUE(lX->RootProperty.ConnectDstObject(lA));
-    lExpect("one", lBase, {lA});
-    lExpect("one", lDerived, {});
-    ASSERT_TRUE(lX->RootProperty.ConnectDstProperty(lQ));
-    lExpect("with a property", lBase, {lA});
-    ASSERT_TRUE(lX->RootProperty.ConnectDstObject(lB));
-    lExpect("three", lBase, {lA, lB});
-    lExpect("three", lDerived, {lB});
-    ASSERT_TRUE(lX->RootProperty.ConnectDstObject(lC));
-    lExpect("four", lBase, {lA, lB, lC});
-    lExpect("four", lDerived, {lB});
-    ASSERT_TRUE(lX->RootProperty.DisconnectDstObject(lA));
-    ASSERT_TRUE(lX->RootProperty.DisconnectDstProperty(lQ));
-    lExpect("two again", lBase, {lB, lC});
-    lExpect("two again", lDerived, {lB});
-    for (RecordingObject *o : {lX, lA, lB, lC, lD})
-        o->Destroy();
-    KPqxClassId(lDerived).Destroy();
-    KPqxClassId(lBase).Destroy();
+    ASSERT_TRUE(mX->RootProperty.ConnectDstObject(mA));
+    lExpect("one", mBase, {mA});
+    lExpect("one", mDerived, {});
+    ASSERT_TRUE(mX->RootProperty.ConnectDstProperty(mQ));
+    lExpect("with a property", mBase, {mA});
+    ASSERT_TRUE(mX->RootProperty.ConnectDstObject(mB));
+    lExpect("three", mBase, {mA, mB});
+    lExpect("three", mDerived, {mB});
+    ASSERT_TRUE(mX->RootProperty.ConnectDstObject(mC));
+    lExpect("four", mBase, {mA, mB, mC});
+    lExpect("four", mDerived, {mB});
+    ASSERT_TRUE(mX->RootProperty.DisconnectDstObject(mA));
+    ASSERT_TRUE(mX->RootProperty.DisconnectDstProperty(mQ));
+    lExpect("two again", mBase, {mB, mC});
+    lExpect("two again", mDerived, {mB});
 }
 
 } // namespace pqx_property_connection_test

@@ -1,0 +1,183 @@
+// Handing a dab's passes to the workers and waiting for them: watching a word, then sleeping.
+#include "DabTeam.h"
+
+#include "Error.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+namespace kalvex {
+
+namespace {
+
+/// The most threads one job word can name.
+constexpr int s_iLargestTeam = 255;
+
+uint32_t JobNumber(uint32_t iWord)
+{
+    return iWord >> 8;
+}
+
+int JobTeam(uint32_t iWord)
+{
+    return int(iWord & 0xFFu);
+}
+
+void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+/// Watches fDone for `DabTeam::s_fWatchSeconds`: true as soon as it holds.
+template <class Done>
+bool Watch(Done &&fDone)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point tEnd =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(DabTeam::s_fWatchSeconds));
+    for (;;)
+    {
+        // The clock between rounds of loads: a load costs far less than a look at the clock.
+        for (int i = 0; i < 64; ++i)
+        {
+            if (fDone())
+                return true;
+            Pause();
+        }
+        if (Clock::now() >= tEnd)
+            return fDone();
+    }
+}
+
+} // namespace
+
+DabTeam::DabTeam() = default;
+
+DabTeam::~DabTeam()
+{
+    m_bStop.store(true, std::memory_order_relaxed);
+    Publish(0);
+    for (std::thread &cWorker : m_aWorkers)
+        cWorker.join();
+}
+
+void DabTeam::Publish(int iTeam)
+{
+    // Only the brush's thread writes the word, so the next number follows from its own last.
+    const uint32_t iWord = ((JobNumber(m_iJob.load(std::memory_order_relaxed)) + 1) << 8) | uint32_t(iTeam);
+    m_iJob.store(iWord, std::memory_order_release);
+    m_iJob.notify_all();
+}
+
+void DabTeam::WaitAtLeast(const std::atomic<uint32_t> &cWord, uint32_t iTarget)
+{
+    if (Watch([&] { return cWord.load(std::memory_order_acquire) >= iTarget; }))
+        return;
+    for (uint32_t iNow = cWord.load(std::memory_order_acquire); iNow < iTarget; iNow = cWord.load(std::memory_order_acquire))
+        cWord.wait(iNow, std::memory_order_acquire);
+}
+
+uint32_t DabTeam::WaitChange(const std::atomic<uint32_t> &cWord, uint32_t iOld)
+{
+    uint32_t iNow = iOld;
+    if (Watch([&] { return (iNow = cWord.load(std::memory_order_acquire)) != iOld; }))
+        return iNow;
+    while ((iNow = cWord.load(std::memory_order_acquire)) == iOld)
+        cWord.wait(iOld, std::memory_order_acquire);
+    return iNow;
+}
+
+void DabTeam::Grow(int iWorkers)
+{
+    iWorkers = std::min(iWorkers, s_iLargestTeam - 1);
+    try
+    {
+        m_aWorkers.reserve(size_t(std::max(iWorkers, 0)));
+        while (int(m_aWorkers.size()) < iWorkers)
+        {
+            // The worker starts from the word as it is now: a job published before the new
+            // thread first looks is still news to it.
+            const int iWorker = int(m_aWorkers.size()) + 1;
+            const uint32_t iSeen = m_iJob.load(std::memory_order_relaxed);
+            m_aWorkers.emplace_back([this, iWorker, iSeen] { WorkerLoop(iWorker, iSeen); });
+        }
+    }
+    catch (const std::system_error &)
+    {
+        // No more threads to be had: the team is the workers there are.
+    }
+    catch (const std::bad_alloc &)
+    {
+        Error::ThrowBadAlloc();
+    }
+}
+
+void DabTeam::Wake(int iTeam)
+{
+    if (iTeam <= 1)
+        return;
+    Grow(iTeam - 1);
+    // A job word without a team: the workers start watching for the next job afresh.
+    Publish(0);
+}
+
+void DabTeam::RunJob(int iTeam, Job pJob, void *pArgument)
+{
+    iTeam = std::clamp(iTeam, 1, s_iLargestTeam);
+    if (iTeam > 1)
+    {
+        Grow(iTeam - 1);
+        iTeam = std::min(iTeam, WorkerCount() + 1);
+    }
+    if (iTeam > m_iPassedRoom)
+    {
+        m_pPassed = std::make_unique<Passed[]>(size_t(iTeam));
+        m_iPassedRoom = iTeam;
+    }
+    for (int t = 0; t < iTeam; ++t)
+        m_pPassed[t].m_iCount = 0;
+    m_iTeam = iTeam;
+    m_iArrived.store(0, std::memory_order_relaxed);
+    if (iTeam == 1)
+    {
+        pJob(pArgument, 0);
+        return;
+    }
+    m_pJob = pJob;
+    m_pArgument = pArgument;
+    m_iFinished.store(0, std::memory_order_relaxed);
+    Publish(iTeam);
+    pJob(pArgument, 0);
+    WaitAtLeast(m_iFinished, uint32_t(iTeam - 1));
+}
+
+void DabTeam::Barrier(int t)
+{
+    if (m_iTeam <= 1)
+        return;
+    const uint32_t iTarget = ++m_pPassed[t].m_iCount * uint32_t(m_iTeam);
+    if (m_iArrived.fetch_add(1, std::memory_order_acq_rel) + 1 == iTarget)
+        m_iArrived.notify_all();
+    else
+        WaitAtLeast(m_iArrived, iTarget);
+}
+
+void DabTeam::WorkerLoop(int iWorker, uint32_t iSeen)
+{
+    for (;;)
+    {
+        iSeen = WaitChange(m_iJob, iSeen);
+        if (m_bStop.load(std::memory_order_relaxed))
+            return;
+        if (iWorker >= JobTeam(iSeen))
+            continue;
+        m_pJob(m_pArgument, iWorker);
+        if (m_iFinished.fetch_add(1, std::memory_order_acq_rel) + 1 == uint32_t(JobTeam(iSeen) - 1))
+            m_iFinished.notify_all();
+    }
+}
+
+} // namespace kalvex

@@ -1,0 +1,162 @@
+#pragma once
+/// \file KPqxWriterCollada.h
+/// The writer of COLLADA 1.4.1 documents. The document is built in memory as an XML tree and
+/// saved at the end of `Write`: root "COLLADA", `asset`, the libraries in a fixed order, then
+/// `scene`. Every `Write` starts a new tree. Problems of single elements are reported through
+/// `AddError` and `AddWarning` and leave the element out; the save still happens.
+
+#include "core/string/KString.h"
+#include "core/math/KPqxVector.h"
+#include "core/string/KStringList.h"
+#include "system/KTime.h"
+#include "writers/KPqxWriter.h"
+
+#include <libxml/tree.h>
+
+#include <ctime>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxAnimLayer;
+class KPqxAnimStack;
+class KPqxDocumentInfo;
+class KPqxFileHandle;
+class KPqxNode;
+class KPqxProperty;
+class KPqxScene;
+
+class KPqxWriterCollada : public KPqxWriter
+{
+public:
+    static constexpr const char *cTriangulateOption = "Export|AdvOptGrp|Collada|Triangulate";
+    static constexpr const char *cSingleMatrixOption = "Export|AdvOptGrp|Collada|SingleMatrix";
+    static constexpr const char *cFrameRateOption = "Export|AdvOptGrp|Collada|FrameRate";
+    static constexpr const char *cSchemaNamespace = "http://www.collada.org/2005/11/COLLADASchema";
+    static constexpr double cDefaultFrameRate = 30.0;
+
+    /// The library elements, in the order they stand in the document.
+    enum ELibrary
+    {
+        eImages,
+        eMaterials,
+        eEffects,
+        eGeometries,
+        eControllers,
+        eAnimations,
+        eLights,
+        eCameras,
+        eVisualScenes,
+        eLibraryCount
+    };
+    static const char *const cLibraryNames[eLibraryCount];
+
+    /// The clock of "created" and "modified"; null restores the C library's `time`. Shared by
+    /// every writer of the process (tests make documents reproducible with it).
+    using Clock = time_t (*)();
+    static void SetClock(Clock pClock);
+
+    KPqxWriterCollada(KPqxSdkManager &pManager, int pId);
+    ~KPqxWriterCollada() override;
+
+    /// Closes a file open before, makes the name absolute, creates its missing folders and
+    /// creates (or empties) the file. False with error 1 and the name emptied when it cannot
+    /// be opened.
+    bool FileCreate(const char *pFileName) override;
+    /// True when nothing was open or the close succeeded; the name is emptied.
+    bool FileClose() override;
+    bool IsFileOpen() override;
+    void GetWriteOptions() override {}
+    /// False with error 5 for no document, 6 for a document that is not a scene, 2 when the
+    /// document cannot be made or saved, 3 when the disk is full. The options are read anew.
+    bool Write(KPqxDocument *pDocument) override;
+    /// Renames the scene's objects for XML ids, converts the pivots when a single matrix is
+    /// written, makes texture layer elements of material textures and chooses the animation
+    /// stack and layer (a stack "dummy" with a layer "dummyL" is made when there is none; both
+    /// stay in the scene). True.
+    bool PreprocessScene(KPqxScene &pScene) override;
+    bool PostprocessScene(KPqxScene &) override { return false; }
+
+    bool GetTriangulate() const { return mTriangulate; }
+    bool GetSingleMatrix() const { return mSingleMatrix; }
+    const KTime &GetFrameStep() const { return mFrameStep; }
+    KPqxAnimStack *GetCurrentAnimStack() const { return mAnimStack; }
+    KPqxAnimLayer *GetCurrentAnimLayer() const { return mAnimLayer; }
+
+    /// "ERROR: " + text under the user notification's file entry; dropped without one.
+    void AddError(const KString &pText);
+    /// "Warning: " + text there.
+    void AddWarning(const KString &pText);
+
+protected:
+    /// The `asset` element below the root: contributor, dates, texts, unit and up axis.
+    xmlNode *WriteAsset(xmlNode *pRoot, const KPqxDocumentInfo *pInfo);
+    /// The visual scene into its library; answers the `scene` element (not yet in the tree).
+    xmlNode *WriteVisualScene(KPqxScene &pScene);
+    void WriteFrameRateExtra(xmlNode *pExtra, KPqxScene &pScene);
+    void WriteTimeSpanExtra(xmlNode *pExtra, KPqxScene &pScene);
+    /// Puts the libraries made right after the asset element, in `ELibrary` order. True.
+    bool LinkLibraries(xmlNode *pAsset);
+    /// The library element of the kind, made (not yet in the tree) when it is missing.
+    xmlNode *GetLibrary(ELibrary pLibrary);
+
+    /// The node and what it holds into the parent element.
+    virtual void ExportNodeTree(xmlNode *pParent, KPqxNode *pNode);
+    /// The node element with its transform, geometric-transform child, instance and extras,
+    /// then its children inside it; null, with an error, when the element cannot be made.
+    xmlNode *WriteNode(xmlNode *pParent, KPqxNode *pNode);
+    /// One "matrix" with SingleMatrix, else the translate/rotate/scale stack of the pivots;
+    /// nothing for a skinned mesh node. True.
+    bool WriteNodeTransform(xmlNode *pElement, KPqxNode *pNode);
+    /// The instance of the node's attribute, or a warning for a kind the format cannot hold;
+    /// false when the attribute's library element could not be written.
+    bool WriteNodeAttribute(xmlNode *pElement, KPqxNode *pNode);
+    /// Whether the property has keys in the current animation layer (any channel, or the one).
+    bool IsTranslationAnimated(KPqxNode *pNode) const;
+    bool IsRotationAnimated(KPqxNode *pNode) const;
+    bool IsScalingAnimated(KPqxNode *pNode) const;
+    bool IsRotationChannelAnimated(KPqxNode *pNode, int pChannel) const;
+    static bool IsNonZeroVector(const KPqxVector4 &pVector);
+    /// True when some component differs from the value by 1e-6 or more.
+    static bool DiffersFromUniform(const KPqxVector4 &pVector, double pValue);
+    /// The geometry element of a mesh node, in its library.
+    virtual xmlNode *WriteGeometryOfNode(KPqxNode *pNode);
+    virtual xmlNode *WriteCameraToLibrary(KPqxNode *pNode);
+    virtual xmlNode *WriteLightToLibrary(KPqxNode *pNode);
+    /// The geometries of the morph targets met while writing the nodes.
+    virtual bool WriteMorphTargetGeometries();
+    /// A node for the scene's ambient light, when it has one.
+    virtual void WriteSceneAmbientLight(xmlNode *pVisualScene);
+    /// Turns lights and cameras to the axes the format points them along.
+    virtual void OrientLightsAndCameras(KPqxNode *pRoot);
+    /// The animations of the node tree.
+    virtual bool WriteAnimations(KPqxNode *pRoot);
+
+    KPqxScene *GetScene() const { return mScene; }
+
+private:
+    bool IsPropertyAnimated(const KPqxProperty &pProperty, int pChannel) const;
+    void WriteMeshInstance(xmlNode *pElement, KPqxNode *pNode, xmlNode *pGeometry);
+
+    /// The clock's time.
+    static time_t Now();
+    void ReadOptions();
+    /// Frees the tree and every library not linked into it; the pending targets are forgotten.
+    void ResetDocument(xmlNode *&ioRoot);
+    /// Saves the tree under the file name; the writer error code on failure, else -1.
+    int SaveDocument(xmlNode *&ioRoot);
+
+    KPqxFileHandle *mFileHandle;
+    KString mFileName;
+    bool mStatus = false;
+    xmlDoc *mDocument = nullptr;
+    KPqxScene *mScene = nullptr;
+    KPqxAnimStack *mAnimStack = nullptr;
+    KPqxAnimLayer *mAnimLayer = nullptr;
+    xmlNode *mLibraries[eLibraryCount] = {};
+    KStringList mPendingTargets;
+    bool mTriangulate = false;
+    bool mSingleMatrix = false;
+    KTime mFrameStep;
+};
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,65 @@
+#include "writers/KPqxDocumentClasses.h"
+
+#include "core/documents/KPqxDocument.h"
+#include "core/objects/KPqxObject.h"
+#include "core/properties/KPqxProperty.h"
+#include "writers/KPqxObjectWalk.h"
+
+#include <algorithm>
+
+namespace pqxsdk_2012_0 {
+
+const KPqxDocumentClasses::Summary &KPqxDocumentClasses::SummaryOf(const KPqxDocument &pDocument)
+{
+    Summary &lSummary = mSummaries[&pDocument];
+    const int lMembers = pDocument.GetSrcObjectCount();
+    if (lSummary.mMembers == lMembers)
+        return lSummary;
+    lSummary.mMembers = lMembers;
+    lSummary.mClasses.clear();
+    KPqxArray<KPqxObject *> lObjects;
+    KPqxSourceObjectsOfClass(pDocument, KPqxObject::ClassId, lObjects);
+    // Members mostly come in runs of one class: the class of the last member is tested first.
+    KPqxClassId lLast;
+    for (int i = 0; i < lObjects.GetCount(); ++i) {
+        KPqxPrefetchAhead(lObjects, i);
+        const KPqxObject *lMember = lObjects[i];
+        if (!lMember)
+            continue;
+        const KPqxClassId lClass = lMember->GetRuntimeClassId();
+        if (lClass == lLast)
+            continue;
+        lLast = lClass;
+        if (std::find(lSummary.mClasses.begin(), lSummary.mClasses.end(), lClass) == lSummary.mClasses.end())
+            lSummary.mClasses.push_back(lClass);
+    }
+    return lSummary;
+}
+
+void KPqxDocumentClasses::Begin()
+{
+    mSummaries.clear();
+    mActive = true;
+}
+
+void KPqxDocumentClasses::End()
+{
+    mSummaries.clear();
+    mActive = false;
+}
+
+bool KPqxDocumentClasses::Holds(const KPqxDocument &pDocument, const KPqxClassId &pClassId)
+{
+    if (!mActive)
+        return true;
+    const Summary &lSummary = SummaryOf(pDocument);
+    return std::any_of(lSummary.mClasses.begin(), lSummary.mClasses.end(),
+                       [&](const KPqxClassId &pClass) { return pClass.Is(pClassId); });
+}
+
+int KPqxDocumentClasses::CountOf(const KPqxDocument &pDocument, const KPqxClassId &pClassId)
+{
+    return Holds(pDocument, pClassId) ? pDocument.RootProperty.GetSrcObjectCountOfClass(pClassId) : 0;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,44 @@
+#pragma once
+/// \file KPqxDocumentClasses.h
+/// The runtime classes of a document's members, gathered in one walk: asking a document of
+/// many members for the members of a class makes and keeps a filtered list of them, which for
+/// a class no member belongs to is a walk over every member for nothing. The writer asks here
+/// first, while a write of documents that hold still is going on (between `Begin` and `End`);
+/// outside it every question goes to the document. A summary is gathered again whenever the
+/// document's member count has changed since.
+
+#include "core/objects/KPqxClassId.h"
+
+#include <map>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxDocument;
+
+class KPqxDocumentClasses
+{
+public:
+    /// Summaries are gathered and kept from now on, until `End`.
+    void Begin();
+    void End();
+    /// Whether some member of the document may be of the class (or derive from it): always
+    /// true outside `Begin` and `End`.
+    bool Holds(const KPqxDocument &pDocument, const KPqxClassId &pClassId);
+    /// The document's members of the class: 0 without asking the document when none is.
+    int CountOf(const KPqxDocument &pDocument, const KPqxClassId &pClassId);
+
+private:
+    struct Summary
+    {
+        int mMembers = -1;
+        /// Each runtime class of a member once.
+        std::vector<KPqxClassId> mClasses;
+    };
+    const Summary &SummaryOf(const KPqxDocument &pDocument);
+
+    std::map<const KPqxDocument *, Summary> mSummaries;
+    bool mActive = false;
+};
+
+} // namespace pqxsdk_2012_0
