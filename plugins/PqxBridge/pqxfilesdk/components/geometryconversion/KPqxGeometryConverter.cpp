@@ -126,11 +126,9 @@ bool KPqxGeometryConverter::PatchToNurbsSurfaceOnNode(KPqxNode *pNode)
     return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
 }
 
-// The tessellation into meshes and the shape conversions between NURBS, surfaces and patches
-// are not built yet: they make nothing (a surface becomes an empty NURBS of its name), so every
-// caller but the surface's keeps its geometry.
-KPqxMesh *KPqxGeometryConverter::TessellateNurbToMesh(const KPqxNurb &) { return nullptr; }
-KPqxMesh *KPqxGeometryConverter::TessellatePatchToMesh(const KPqxPatch &) { return nullptr; }
+// The shape conversions between NURBS, surfaces and patches are not built yet: they make
+// nothing (a surface becomes an empty NURBS of its name, which no tessellation accepts), so
+// every caller keeps its geometry.
 KPqxNurb *KPqxGeometryConverter::NurbsSurfaceToNurb(const KPqxNurbsSurface &pSurface)
 {
     // For now the NURBS takes only the surface's name: its shape starts empty.

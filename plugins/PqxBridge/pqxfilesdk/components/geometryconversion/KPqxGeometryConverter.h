@@ -43,8 +43,8 @@ public:
     }
 
     // ----- node-level operations -----
-    /// The node's mesh (and, once they can be tessellated, its NURBS, patch or surface) is
-    /// replaced by a new triangle mesh, its blend-shape animation moved along and the old
+    /// The node's mesh, NURBS or patch (and, once surfaces convert, its surface) is replaced by
+    /// a new triangle mesh, its blend-shape animation moved along and the old
     /// geometry destroyed; false, with nothing changed, for a node of any other kind.
     bool TriangulateNodeGeometry(KPqxNode *pNode);
     /// Every node holding the node's default attribute (in the old attribute's destination
@@ -87,8 +87,15 @@ public:
     /// replaced only when this succeeds.
     bool EdgeSmoothingFromNormals(KPqxMesh &pMesh);
 
-    // ----- NURBS and patch tessellation (null until tessellation is built, so NURBS, patch
-    // and surface nodes are not triangulated yet) -----
+    // ----- NURBS and patch tessellation -----
+    /// A new triangle mesh from the surface's grid of samples: control points with normals by
+    /// control point (w 1), two triangles per cell with UVs from 0 to 1, the surface's layers and
+    /// pivot, its blend shapes tessellated alike and its first skin carried over through the
+    /// weights of the control points on each vertex. Null, with nothing made, for a surface the
+    /// tessellator cannot take: orders (types) outside 1 to 4 (0 to 4), fewer than max(2, order)
+    /// points a direction, steps outside 1 to 1024, more than 2^25 vertices, knot vectors that
+    /// are short, not finite or decreasing or without a span, weights not above 0, target shapes
+    /// of another point count, or memory running out.
     KPqxMesh *TessellateNurbToMesh(const KPqxNurb &pNurb);
     KPqxMesh *TessellatePatchToMesh(const KPqxPatch &pPatch);
 

@@ -9,7 +9,7 @@
 #include "animation/KPqxAnimCurveFilterKeyReducer.h"
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
-#include "animation/KPqxCurveFilters.h"
+#include "geometryconversion/KPqxAnimCurveFilterTSS.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxMemory.h"
@@ -123,21 +123,16 @@ KTime KPqxTakeImportShift(int pOffsetType, KTime pOffset, const KTimeSpan &pInte
 
 void KPqxShiftNodeCurves(KPqxScene &pScene, KPqxAnimStack *pStack, KTime pShift)
 {
-    KPqxKFCurveFilterTSS *lFilter = KPqxKFCurveFilterTSS::Create(pScene.GetPqxSdkManager(), "");
-    if (!lFilter)
-        return;
-    lFilter->SetShift(pShift);
-    lFilter->SetScale(1.0);
-    lFilter->SetStartTime(KTime(KTime::kMinusInfinite));
-    lFilter->SetStopTime(KTime(KTime::kInfinite));
+    KPqxAnimCurveFilterTSS lFilter;
+    lFilter.SetShift(pShift);
+    lFilter.SetScale(1.0);
     KPqxArray<KPqxAnimCurve *> lCurves;
     for (int i = 0, n = pScene.GetNodeCount(); i < n; ++i) {
         KPqxAnimCurveNode::GetAllCurvesOfObject(pScene.GetNode(i), pStack, lCurves);
         if (lCurves.GetCount() > 0)
-            lFilter->Apply(lCurves.GetArray(), lCurves.GetCount());
+            lFilter.ApplyToCurveArray(lCurves.GetArray(), lCurves.GetCount());
         lCurves.Clear();
     }
-    lFilter->Destroy();
 }
 
 KTimeSpan KPqxShiftedSpan(const KTimeSpan &pSpan, KTime pShift)

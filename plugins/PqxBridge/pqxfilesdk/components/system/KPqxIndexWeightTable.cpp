@@ -59,9 +59,10 @@ bool KPqxIndexWeightTable::Add(int pSource, int pDestination, double pWeight)
     Element *lDestination = ElementAt(eDestination, pDestination);
     if (!lSource || !lDestination)
         return false;
-    if (lSource->Add(Pair{pDestination, pWeight}) < 0)
+    const int lSourceAt = lSource->GetCount(), lDestinationAt = lDestination->GetCount();
+    if (lSource->Add(Pair{pDestination, lDestinationAt, pWeight}) < 0)
         return false;
-    if (lDestination->Add(Pair{pSource, pWeight}) < 0) {
+    if (lDestination->Add(Pair{pSource, lSourceAt, pWeight}) < 0) {
         lSource->RemoveLast();
         return false;
     }
@@ -116,11 +117,10 @@ void KPqxIndexWeightTable::Normalize(ESide pSide, bool pAbsolute)
         for (int i = 0; i < lElement->GetCount(); ++i) {
             Pair &lPair = (*lElement)[i];
             lPair.mWeight = lSum == 0.0 ? 0.0 : lPair.mWeight / lSum;
-            // The counterpart: the pair of the other element that points back to this one.
+            // The counterpart is the pair that was added with this one.
             Element *lCounter = ElementAt(lOther, lPair.mIndex);
-            const int lAt = FindPair(lOther, lPair.mIndex, e);
-            if (lCounter && lAt >= 0)
-                (*lCounter)[lAt].mWeight = lPair.mWeight;
+            if (lCounter && lPair.mMirror >= 0 && lPair.mMirror < lCounter->GetCount())
+                (*lCounter)[lPair.mMirror].mWeight = lPair.mWeight;
         }
     }
 }

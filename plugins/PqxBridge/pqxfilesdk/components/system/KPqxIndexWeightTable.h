@@ -19,6 +19,8 @@ public:
     struct Pair
     {
         int mIndex;
+        /// Position of the counterpart pair in the other side's element.
+        int mMirror;
         double mWeight;
     };
 
@@ -44,7 +46,8 @@ public:
     /// The sum of the element's weights (of their absolute values when asked); 0 outside.
     double GetWeightSum(ESide pSide, int pElement, bool pAbsolute = false) const;
     /// Divides each weight of each element of the side by the element's sum (of absolute values
-    /// when asked; 0 when the sum is 0) and writes the quotient into the pair and into its counterpart on the other side.
+    /// when asked; 0 when the sum is 0) and writes the quotient into the pair and into its
+    /// counterpart on the other side (its own one also when a pair was added several times).
     void Normalize(ESide pSide, bool pAbsolute = false);
 
     /// The other's sides, elements and pairs in place of the own ones, as a separate copy;

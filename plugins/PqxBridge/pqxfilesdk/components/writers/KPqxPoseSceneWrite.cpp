@@ -1,5 +1,6 @@
 #include "writers/KPqxPoseSceneWrite.h"
 
+#include "core/documents/KPqxScene.h"
 #include "core/values/KPqxDataType.h"
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxFile.h"

@@ -56,7 +56,7 @@ TEST_F(PqxGeometryConverter, NodesOfOtherKindsAreRefusedAndKeptAsTheyWere)
         {"camera", [this] { return KPqxCamera::Create(mScene, "camera"); }},
         {"light", [this] { return KPqxLight::Create(mScene, "light"); }},
         {"skeleton", [this] { return KPqxSkeleton::Create(mScene, "skeleton"); }},
-        // Until NURBS, patches and surfaces can be tessellated or converted they stay too.
+        // Empty NURBS, patches and surfaces have nothing to tessellate or convert: they stay too.
         {"nurb", [this] { return KPqxNurb::Create(mScene, "nurb"); }},
         {"patch", [this] { return KPqxPatch::Create(mScene, "patch"); }},
         {"surface", [this] { return KPqxNurbsSurface::Create(mScene, "surface"); }},
