@@ -20,6 +20,9 @@ namespace pqxsdk_2012_0 {
 class KPqxAnimLayer;
 class KPqxBlendShapeChannel;
 class KPqxBoundary;
+class KPqxCameraSwitcher;
+class KPqxCharacter;
+class KPqxCharacterPose;
 class KPqxClassId;
 class KPqxDocument;
 class KPqxExporter;
@@ -27,6 +30,7 @@ class KPqxFile;
 class KPqxGeometry;
 class KPqxGeometryWeightedMap;
 class KPqxLayerElement;
+class KPqxLight;
 class KPqxMesh;
 class KPqxNode;
 class KPqxNodeAttribute;
@@ -35,12 +39,16 @@ class KPqxNurbsCurve;
 class KPqxNurbsSurface;
 class KPqxObject;
 class KPqxPatch;
+class KPqxPose;
 class KPqxProgress;
 class KPqxProperty;
+class KPqxSelectionNode;
+class KPqxSelectionSet;
 class KPqxShape;
 class KPqxSubdiv;
 class KPqxTrimNurbsSurface;
 class KPqxVector4;
+class KPqxCharacterLink;
 struct Version6DefinitionList;
 
 class KPqxWriterPqx6 : public KPqxWriter
@@ -324,6 +332,67 @@ public:
     /// False, writing nothing, without curves; otherwise its property block comes once more.
     bool WriteBoundary(KPqxBoundary *pBoundary);
 
+    // Models and node attributes.
+    /// A "Model" object per node of the scene, in index order; the root node only when asked.
+    bool WriteSceneModels(KPqxScene *pScene, bool pWithRoot);
+    /// A "Model" object per node of a document that is not a scene.
+    bool WriteModels(KPqxDocument *pDocument);
+    /// The fields of a "Model" block: version, properties (with the inline attribute's),
+    /// layer and take modes, shading, culling and the inline attribute ("TypeFlags" "Null"
+    /// without one).
+    bool WriteModelBody(KPqxNode *pNode);
+    /// The attribute's fields by its kind, then "NodeAttributeName" and, when instanced from
+    /// a referenced object, "NodeAttributeRefTo". A null writes "TypeFlags" "Null"; an
+    /// attribute with object flag 1 nothing. Content loaded for the write is released after
+    /// it, but for a shape's. Without the "Model" option only the simple kinds are written and
+    /// every other stands as a null.
+    bool WriteNodeAttribute(KPqxNodeAttribute *pAttribute);
+    /// The attributes written as objects of their own: those without node, the separate
+    /// geometries, and every attribute of a node whose default attribute is a subdivision
+    /// surface. An attached attribute that is no node's default gets a warning.
+    void WriteNodeAttributeObjects(KPqxDocument *pDocument);
+    /// "TypeFlags" with the object's type flags (a node's are its default attribute's).
+    void WriteTypeFlags(KPqxObject *pObject);
+    /// The attribute's type flags, or "Null" for no attribute.
+    void WriteNull(KPqxNodeAttribute *pAttribute);
+    /// The node's type flags for the four known skeleton kinds.
+    void WriteSkeleton(KPqxNodeAttribute *pSkeleton);
+    /// The camera's fields as stored; false, writing nothing, without node.
+    bool WriteCamera(KPqxNodeAttribute *pCamera);
+    /// The stereo camera's fields, its precomputed file embedded only in a binary file with
+    /// embedding on and only from a regular file, then its left and right cameras' fields.
+    bool WriteCameraStereo(KPqxNodeAttribute *pCamera);
+
+    // Small fields inside other blocks.
+    /// "Shading" by the node's mode; nothing for a mode without letter.
+    void WriteShading(KPqxNode *pNode);
+    void WriteCulling(KPqxNode *pNode);
+    void WriteCameraSwitcher(KPqxCameraSwitcher *pSwitcher);
+    void WriteLightTypeFlags(KPqxLight *pLight);
+    /// "NbPoseNodes" and a "PoseNode" per node by the name the pose stores; "Local" but for a
+    /// bind pose.
+    void WritePoseNodes(KPqxPose *pPose);
+    /// "Node" by the first source object (else the selection node's own name), the whole-node
+    /// flag and the index arrays that are not empty.
+    void WriteSelectionNodeMembers(KPqxSelectionNode *pNode);
+    /// "NbMembers", then a "Member" per selection node and per directly selected object.
+    void WriteSelectionSetMembers(KPqxSelectionSet *pSet);
+    /// The link's template name, its twelve offsets (refreshed from the properties driving
+    /// them) and rotation space; nothing for a link whose node is not in the scene and that
+    /// names no template.
+    void WriteCharacterLink(KPqxCharacter *pCharacter, int pNodeId, KPqxScene *pScene);
+    /// A "LINK" block per written link of the group, in table order.
+    void WriteCharacterGroupLinks(KPqxCharacter *pCharacter, int pGroupId, KPqxScene *pScene);
+    void WriteRotationSpace(KPqxCharacterLink &pLink);
+    /// A "Pose" object with its "PoseScene" per character pose; 0 for a scene without.
+    int WriteCharacterPoses(KPqxScene *pScene);
+    /// The pose's own scene in the version-5 layout into the open block, with the nine
+    /// content options off and the file marked as before version 6 for its time; the nested
+    /// write's failure and warnings reach this writer's warnings.
+    void WritePoseScene(KPqxCharacterPose *pPose);
+    /// The nested write of a pose scene into the file.
+    virtual bool WriteNestedScene(KPqxScene &pScene, KPqxFile &pFile, KString &outError, KString &outWarnings);
+
     KPqxFile *GetFile() const { return mFile; }
     bool GetPropertyTemplateMode() const { return mPropertyTemplateMode; }
     bool GetProperties70Mode() const { return mProperties70Mode; }
@@ -338,6 +407,9 @@ protected:
     /// The node materials and textures are resolved against: the one being written, else the
     /// geometry's first.
     KPqxNode *GetResolvingNode(const KPqxGeometry &pGeometry) const;
+    /// A "Model" object for the node; nothing for a node with object flag 1 or whose header
+    /// fails.
+    void WriteModel(KPqxNode *pNode);
 
     /// True when the file reports a failed write; then error 3 is raised.
     bool CheckFileError();

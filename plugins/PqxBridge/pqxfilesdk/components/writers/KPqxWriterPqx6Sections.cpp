@@ -1,5 +1,7 @@
-// The version-6 writer's sections and object writers that write nothing yet.
+// The version-6 writer's object writers by list, and the sections that write nothing yet.
 #include "writers/KPqxWriterPqx6.h"
+
+#include "core/documents/KPqxScene.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -15,6 +17,16 @@ bool KPqxWriterPqx6::WriteTakes(KPqxDocument *)
 
 void KPqxWriterPqx6::WriteSummary(KPqxScene &, int) {}
 
-void KPqxWriterPqx6::WriteObjectList(EObjectList, KPqxDocument *) {}
+void KPqxWriterPqx6::WriteObjectList(EObjectList pList, KPqxDocument *pDocument)
+{
+    switch (pList) {
+    case eSceneModels: WriteSceneModels(KPqxCast<KPqxScene>(pDocument), false); break;
+    case eModels: WriteModels(pDocument); break;
+    case eNodeAttributeObjects: WriteNodeAttributeObjects(pDocument); break;
+    case eCharacterPoses: WriteCharacterPoses(KPqxCast<KPqxScene>(pDocument)); break;
+    // The other lists write nothing yet.
+    default: break;
+    }
+}
 
 } // namespace pqxsdk_2012_0
