@@ -25,6 +25,7 @@
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxSelectionSet.h"
+#include "geometry/KPqxSkeleton.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
 #include "readers/KPqxLayerReading.h"
@@ -40,6 +41,7 @@
 #include "scene/KPqxLight.h"
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxNurbsCurve.h"
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxTestScenes.h"
 #include "system/KTime.h"
@@ -1046,6 +1048,69 @@ TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithACharacterATakeFogAndGobosRea
         ASSERT_TRUE(lNode && lNode->GetLight()) << lName;
         EXPECT_STREQ(lNode->GetLight()->FileName.Get().BufferConst(), "/tmp/h258-gobos/leaves.tga") << lName;
     }
+    lRead->Destroy();
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackInTheVersion6Reader)
+{
+    KPqxScene *lWritten = NewScene();
+    PqxSceneAddNode(*lWritten, nullptr, "Cam")->SetNodeAttribute(KPqxCamera::Create(lWritten, "cam"));
+    PqxSceneAddNode(*lWritten, nullptr, "Lamp")->SetNodeAttribute(KPqxLight::Create(lWritten, "lamp"));
+    KPqxNode *lKnee = PqxSceneAddChain(*lWritten, {"Hip", "Knee"});
+    for (KPqxNode *lBone : {lKnee->GetParent(), lKnee}) {
+        KPqxSkeleton *lSkeleton = KPqxSkeleton::Create(lWritten, (std::string(lBone->GetName()) + "Bone").c_str());
+        lSkeleton->SetSkeletonType(lBone == lKnee ? KPqxSkeleton::eLimbNode : KPqxSkeleton::eRoot);
+        lBone->SetNodeAttribute(lSkeleton);
+    }
+    KPqxNurbsCurve *lCurve = KPqxNurbsCurve::Create(lWritten, "path");
+    lCurve->InitControlPoints(4, KPqxNurbsCurve::eOpen);
+    lCurve->SetOrder(4);
+    PqxSceneAddNode(*lWritten, nullptr, "Path")->SetNodeAttribute(lCurve);
+    KPqxCharacterPose *lPose = lWritten->GetCharacterPose(lWritten->CreateCharacterPose("stance"));
+    PqxSceneAddNode(*lPose->GetPoseScene(), nullptr, "poseHips");
+
+    // Written through the body: the node hierarchy needs the connections section, which the
+    // whole-file write waits for.
+    const std::string lPath = Path("six_models.pqx");
+    Pqx6TestWriter lWriter(*mManager, *mExporter, 0);
+    lWriter.SetFileExportVersion("PQX201000");
+    ASSERT_TRUE(lWriter.FileCreate(lPath.c_str())) << lWriter.GetLastErrorString();
+    EXPECT_TRUE(lWriter.WriteDocumentBody(lWritten, nullptr));
+    EXPECT_TRUE(lWriter.FileClose()) << lWriter.GetLastErrorString();
+    lWritten->Destroy();
+
+    Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    std::map<std::string, int> lTypes;
+    for (int i = 0; i < lRead->RootProperty.GetSrcObjectCountOfClass(KPqxNode::ClassId); ++i) {
+        const auto *lNode = static_cast<KPqxNode *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxNode::ClassId, i));
+        const KPqxNodeAttribute *lAttribute = lNode->GetNodeAttribute();
+        lTypes[lNode->GetName()] = lAttribute ? lAttribute->GetAttributeType() : -1;
+    }
+    using A = KPqxNodeAttribute;
+    EXPECT_EQ(lTypes["Cam"], A::eCamera);
+    EXPECT_EQ(lTypes["Lamp"], A::eLight);
+    EXPECT_EQ(lTypes["Hip"], A::eSkeleton);
+    EXPECT_EQ(lTypes["Knee"], A::eSkeleton);
+    // The curve is an object of its own; joining it to its node is the connections' work.
+    ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxNurbsCurve::ClassId), 1);
+    const auto *lReadCurve =
+        static_cast<KPqxNurbsCurve *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxNurbsCurve::ClassId, 0));
+    EXPECT_STREQ(lReadCurve->GetName(), "path");
+    EXPECT_EQ(lReadCurve->GetControlPointsCount(), 4);
+    EXPECT_EQ(lReadCurve->GetOrder(), 4);
+    ASSERT_EQ(lRead->GetCharacterPoseCount(), 1);
+    const KPqxScene *lPoseScene = lRead->GetCharacterPose(0)->GetPoseScene();
+    ASSERT_NE(lPoseScene, nullptr);
+    std::vector<std::string> lNodes;
+    RoundTripNodeNames(lPoseScene->GetRootNode(), lNodes);
+    EXPECT_EQ(lNodes, std::vector<std::string>{"poseHips"});
     lRead->Destroy();
 }
 
