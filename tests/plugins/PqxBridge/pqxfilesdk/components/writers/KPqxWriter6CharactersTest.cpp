@@ -53,24 +53,6 @@ public:
     std::string mError;
 };
 
-std::vector<double> Characters6Values(const PqxFileNode *pField)
-{
-    std::vector<double> lValues;
-    if (pField)
-        for (const PqxFileValue &lValue : pField->mValues)
-            lValues.push_back(lValue.AsReal());
-    return lValues;
-}
-
-std::vector<std::string> Characters6Texts(const PqxFileNode *pField)
-{
-    std::vector<std::string> lTexts;
-    if (pField)
-        for (const PqxFileValue &lValue : pField->mValues)
-            lTexts.push_back(lValue.AsText());
-    return lTexts;
-}
-
 std::string Characters6Warnings(const KPqxWriter &pWriter)
 {
     KString lWarnings;
@@ -134,7 +116,7 @@ TEST_F(PqxWriter6ModelFields, ShadingCullingSwitcherAndLightFieldsFollowTheirTab
         SCOPED_TRACE(lMode);
         lNode->SetCullingMode(static_cast<EPqxCullingMode>(lMode));
         const PqxFileTree lTree = Fields6([&](Pqx6TestWriter &w) { w.WriteCulling(lNode); });
-        EXPECT_EQ(Characters6Texts(lTree.Find("Culling")), std::vector<std::string>{lName});
+        EXPECT_EQ(Pqx6FieldTexts(lTree.Find("Culling")), std::vector<std::string>{lName});
     }
 
     KPqxCameraSwitcher *lSwitcher = KPqxCameraSwitcher::Create(mScene, "switch");
@@ -142,16 +124,16 @@ TEST_F(PqxWriter6ModelFields, ShadingCullingSwitcherAndLightFieldsFollowTheirTab
     lSwitcher->AddCameraName("top");
     lSwitcher->SetCameraIndex(1);
     const PqxFileTree lSwitch = Fields6([&](Pqx6TestWriter &w) { w.WriteCameraSwitcher(lSwitcher); });
-    EXPECT_EQ(Characters6Values(lSwitch.Find("Version")), std::vector<double>{101});
-    EXPECT_EQ(Characters6Texts(lSwitch.Find("Name")), std::vector<std::string>{"Model::Camera Switcher"});
-    EXPECT_EQ(Characters6Values(lSwitch.Find("CameraId")), std::vector<double>{1});
-    EXPECT_EQ(Characters6Values(lSwitch.Find("CameraName")), std::vector<double>{100});
-    EXPECT_EQ(Characters6Texts(lSwitch.Find("CameraIndexName")), (std::vector<std::string>{"persp", "top"}));
+    EXPECT_EQ(Pqx6FieldValues(lSwitch.Find("Version")), std::vector<double>{101});
+    EXPECT_EQ(Pqx6FieldTexts(lSwitch.Find("Name")), std::vector<std::string>{"Model::Camera Switcher"});
+    EXPECT_EQ(Pqx6FieldValues(lSwitch.Find("CameraId")), std::vector<double>{1});
+    EXPECT_EQ(Pqx6FieldValues(lSwitch.Find("CameraName")), std::vector<double>{100});
+    EXPECT_EQ(Pqx6FieldTexts(lSwitch.Find("CameraIndexName")), (std::vector<std::string>{"persp", "top"}));
 
     KPqxLight *lLight = KPqxLight::Create(mScene, "lamp");
     const PqxFileTree lLamp = Fields6([&](Pqx6TestWriter &w) { w.WriteLightTypeFlags(lLight); });
-    EXPECT_EQ(Characters6Texts(lLamp.Find("TypeFlags")), std::vector<std::string>{"Light"});
-    EXPECT_EQ(Characters6Values(lLamp.Find("GeometryVersion")), std::vector<double>{124});
+    EXPECT_EQ(Pqx6FieldTexts(lLamp.Find("TypeFlags")), std::vector<std::string>{"Light"});
+    EXPECT_EQ(Pqx6FieldValues(lLamp.Find("GeometryVersion")), std::vector<double>{124});
 }
 
 TEST_F(PqxWriter6ModelFields, PoseNodesAndSelectionMembersNameTheirNodes)
@@ -165,11 +147,11 @@ TEST_F(PqxWriter6ModelFields, PoseNodesAndSelectionMembersNameTheirNodes)
         lMatrix[3][0] = 5.0;
         lPose->Add(lLeg, lMatrix, true, false);
         const PqxFileTree lTree = Fields6([&](Pqx6TestWriter &w) { w.WritePoseNodes(lPose); });
-        EXPECT_EQ(Characters6Values(lTree.Find("NbPoseNodes")), std::vector<double>{1});
+        EXPECT_EQ(Pqx6FieldValues(lTree.Find("NbPoseNodes")), std::vector<double>{1});
         const PqxFileNode *lEntry = lTree.Find("PoseNode");
         ASSERT_NE(lEntry, nullptr) << lTree.Print();
-        EXPECT_EQ(Characters6Texts(lEntry->Find("Node")), std::vector<std::string>{"Model::Leg"});
-        const std::vector<double> lWritten = Characters6Values(lEntry->Find("Matrix"));
+        EXPECT_EQ(Pqx6FieldTexts(lEntry->Find("Node")), std::vector<std::string>{"Model::Leg"});
+        const std::vector<double> lWritten = Pqx6FieldValues(lEntry->Find("Matrix"));
         ASSERT_EQ(lWritten.size(), 16u);
         EXPECT_EQ(lWritten[12], 5.0);
         EXPECT_EQ(lEntry->Find("Local") != nullptr, !lBind);
@@ -183,17 +165,17 @@ TEST_F(PqxWriter6ModelFields, PoseNodesAndSelectionMembersNameTheirNodes)
     lSelection->mVertexIndexArray.Add(7);
     lSelection->mPolygonIndexArray.Add(2);
     const PqxFileTree lNode = Fields6([&](Pqx6TestWriter &w) { w.WriteSelectionNodeMembers(lSelection); });
-    EXPECT_EQ(Characters6Texts(lNode.Find("Node")), std::vector<std::string>{"Model::Body"}) << "not its own name";
-    EXPECT_EQ(Characters6Values(lNode.Find("IsTheNodeInSet")), std::vector<double>{1});
-    EXPECT_EQ(Characters6Values(lNode.Find("VertexIndexArray")), (std::vector<double>{4, 7}));
+    EXPECT_EQ(Pqx6FieldTexts(lNode.Find("Node")), std::vector<std::string>{"Model::Body"}) << "not its own name";
+    EXPECT_EQ(Pqx6FieldValues(lNode.Find("IsTheNodeInSet")), std::vector<double>{1});
+    EXPECT_EQ(Pqx6FieldValues(lNode.Find("VertexIndexArray")), (std::vector<double>{4, 7}));
     EXPECT_EQ(lNode.Find("EdgeIndexArray"), nullptr) << "an empty list has no field";
-    EXPECT_EQ(Characters6Values(lNode.Find("PolygonIndexArray")), std::vector<double>{2});
+    EXPECT_EQ(Pqx6FieldValues(lNode.Find("PolygonIndexArray")), std::vector<double>{2});
 
     KPqxSelectionSet *lSet = KPqxSelectionSet::Create(mScene, "set");
     lSet->AddMember(lLeg);
     lSet->AddMember(lSelection);
     const PqxFileTree lMembers = Fields6([&](Pqx6TestWriter &w) { w.WriteSelectionSetMembers(lSet); });
-    EXPECT_EQ(Characters6Values(lMembers.Find("NbMembers")), std::vector<double>{2});
+    EXPECT_EQ(Pqx6FieldValues(lMembers.Find("NbMembers")), std::vector<double>{2});
     std::vector<std::string> lNames;
     for (const PqxFileNode *lMember : lMembers.Root().Children("Member"))
         lNames.push_back(lMember->mValues.at(0).AsText());
@@ -241,25 +223,25 @@ TEST_F(PqxWriter6Characters, LinksAreWrittenForANodeOfTheSceneOrATemplateName)
             EXPECT_EQ(lTree.Find("TOFFSETX"), nullptr) << lTree.Print();
             continue;
         }
-        EXPECT_EQ(Characters6Texts(lTree.Find("NAME")),
+        EXPECT_EQ(Pqx6FieldTexts(lTree.Find("NAME")),
                   *lRow.mName ? std::vector<std::string>{lRow.mName} : std::vector<std::string>{});
         for (int i = 0; i < 12; ++i)
-            EXPECT_EQ(Characters6Values(lTree.Find(cOffsets[i])), std::vector<double>{double(i + 1)}) << cOffsets[i];
+            EXPECT_EQ(Pqx6FieldValues(lTree.Find(cOffsets[i])), std::vector<double>{double(i + 1)}) << cOffsets[i];
         EXPECT_NE(lGroup.Find("LINK/TOFFSETX"), nullptr);
         const PqxFileNode *lSpace = lTree.Find("ROTATIONSPACE");
         ASSERT_EQ(lSpace != nullptr, lRow.mRotationSpace) << lTree.Print();
         if (!lSpace)
             continue;
-        EXPECT_EQ(Characters6Values(lSpace->Find("PRE")), (std::vector<double>{0, 90, 0}));
-        EXPECT_EQ(Characters6Values(lSpace->Find("POST")), (std::vector<double>{0, 0, 0}));
-        EXPECT_EQ(Characters6Values(lSpace->Find("AXISLEN")), std::vector<double>{2.5});
-        EXPECT_EQ(Characters6Values(lSpace->Find("ORDER")), std::vector<double>{3});
+        EXPECT_EQ(Pqx6FieldValues(lSpace->Find("PRE")), (std::vector<double>{0, 90, 0}));
+        EXPECT_EQ(Pqx6FieldValues(lSpace->Find("POST")), (std::vector<double>{0, 0, 0}));
+        EXPECT_EQ(Pqx6FieldValues(lSpace->Find("AXISLEN")), std::vector<double>{2.5});
+        EXPECT_EQ(Pqx6FieldValues(lSpace->Find("ORDER")), std::vector<double>{3});
         const std::pair<const char *, double> cFlags[] = {{"XMINENABLE", 1}, {"YMINENABLE", 0}, {"ZMINENABLE", 1},
                                                           {"XMAXENABLE", 0}, {"YMAXENABLE", 0}, {"ZMAXENABLE", 0}};
         for (const auto &lFlag : cFlags)
-            EXPECT_EQ(Characters6Values(lSpace->Find(lFlag.first)), std::vector<double>{lFlag.second}) << lFlag.first;
-        EXPECT_EQ(Characters6Values(lSpace->Find("MIN")), (std::vector<double>{-10, -20, -30}));
-        EXPECT_EQ(Characters6Values(lSpace->Find("MAX")), (std::vector<double>{10, 20, 30}));
+            EXPECT_EQ(Pqx6FieldValues(lSpace->Find(lFlag.first)), std::vector<double>{lFlag.second}) << lFlag.first;
+        EXPECT_EQ(Pqx6FieldValues(lSpace->Find("MIN")), (std::vector<double>{-10, -20, -30}));
+        EXPECT_EQ(Pqx6FieldValues(lSpace->Find("MAX")), (std::vector<double>{10, 20, 30}));
     }
     lOther->Destroy();
 }
@@ -272,8 +254,8 @@ TEST_F(PqxWriter6Characters, AnOffsetDrivenByAPropertyIsRefreshedFromIt)
     lDriver.Set(&lValue, ePqxDouble3);
     mCharacter->GetCharacterLinkInPlace(mHipsId)->mOffsetTProperty = lDriver;
     const PqxFileTree lTree = Fields6([&](Pqx6TestWriter &w) { w.WriteCharacterLink(mCharacter, mHipsId, mScene); });
-    EXPECT_EQ(Characters6Values(lTree.Find("TOFFSETZ")), std::vector<double>{2.5});
-    EXPECT_EQ(Characters6Values(lTree.Find("ROFFSETX")), std::vector<double>{4});
+    EXPECT_EQ(Pqx6FieldValues(lTree.Find("TOFFSETZ")), std::vector<double>{2.5});
+    EXPECT_EQ(Pqx6FieldValues(lTree.Find("ROFFSETX")), std::vector<double>{4});
     EXPECT_EQ(mCharacter->GetCharacterLinkInPlace(mHipsId)->mOffsetT[1], 1.5);
 }
 

@@ -26,24 +26,6 @@ namespace pqxsdk_2012_0::test::writer6_models {
 
 namespace {
 
-std::vector<std::string> Models6Texts(const PqxFileNode *pField)
-{
-    std::vector<std::string> lTexts;
-    if (pField)
-        for (const PqxFileValue &lValue : pField->mValues)
-            lTexts.push_back(lValue.AsText());
-    return lTexts;
-}
-
-std::vector<double> Models6Values(const PqxFileNode *pField)
-{
-    std::vector<double> lValues;
-    if (pField)
-        for (const PqxFileValue &lValue : pField->mValues)
-            lValues.push_back(lValue.AsReal());
-    return lValues;
-}
-
 /// The object field of the type whose first value is the name.
 const PqxFileNode *Models6Object(const PqxFileTree &pTree, const char *pType, const std::string &pName)
 {
@@ -134,25 +116,25 @@ TEST_F(PqxWriter6Models, InlineAttributesAreWrittenInsideTheirModelByKind)
         EXPECT_EQ(Models6Object(lTree, "Model", "Model::Scene"), nullptr) << "the root is left out";
         const PqxFileNode *lEmpty = Models6Object(lTree, "Model", "Model::Empty");
         ASSERT_NE(lEmpty, nullptr) << lTree.Print();
-        EXPECT_EQ(Models6Values(lEmpty->Find("Version")), std::vector<double>{232});
+        EXPECT_EQ(Pqx6FieldValues(lEmpty->Find("Version")), std::vector<double>{232});
         EXPECT_NE(lEmpty->Find("MultiLayer"), nullptr);
         EXPECT_NE(lEmpty->Find("MultiTake"), nullptr);
         EXPECT_NE(lEmpty->Find("Culling"), nullptr);
-        EXPECT_EQ(Models6Texts(lEmpty->Find("TypeFlags")), std::vector<std::string>{"Null"});
+        EXPECT_EQ(Pqx6FieldTexts(lEmpty->Find("TypeFlags")), std::vector<std::string>{"Null"});
         EXPECT_EQ(lEmpty->Find("NodeAttributeName"), nullptr);
 
         const PqxFileNode *lBody = Models6Object(lTree, "Model", "Model::Body");
         ASSERT_NE(lBody, nullptr);
         EXPECT_EQ(lBody->Find("Vertices") != nullptr, lModels);
-        EXPECT_EQ(Models6Texts(lBody->Find("NodeAttributeName")),
+        EXPECT_EQ(Pqx6FieldTexts(lBody->Find("NodeAttributeName")),
                   lModels ? std::vector<std::string>{"Geometry::body"} : std::vector<std::string>{});
-        EXPECT_EQ(Models6Texts(lBody->Find("TypeFlags")),
+        EXPECT_EQ(Pqx6FieldTexts(lBody->Find("TypeFlags")),
                   lModels ? std::vector<std::string>{} : std::vector<std::string>{"Null"});
 
         const PqxFileNode *lBoneModel = Models6Object(lTree, "Model", "Model::Bone");
         ASSERT_NE(lBoneModel, nullptr);
-        EXPECT_EQ(Models6Texts(lBoneModel->Find("TypeFlags")), (std::vector<std::string>{"Null", "Skeleton", "Root"}));
-        EXPECT_EQ(Models6Texts(lBoneModel->Find("NodeAttributeName")), std::vector<std::string>{"NodeAttribute::bone"});
+        EXPECT_EQ(Pqx6FieldTexts(lBoneModel->Find("TypeFlags")), (std::vector<std::string>{"Null", "Skeleton", "Root"}));
+        EXPECT_EQ(Pqx6FieldTexts(lBoneModel->Find("NodeAttributeName")), std::vector<std::string>{"NodeAttribute::bone"});
         EXPECT_EQ(lTree.Root().Count("Geometry") + lTree.Root().Count("NodeAttribute"), 0) << "all inline";
     }
 }
@@ -205,11 +187,11 @@ TEST_F(PqxWriter6Models, DetachedAndSeparateAttributesAreObjectsOfTheirOwn)
     const PqxFileNode *lCurveObject = Models6Object(lTree, "Geometry", "Geometry::path");
     ASSERT_NE(lCurveObject, nullptr);
     EXPECT_NE(lCurveObject->Find("Points"), nullptr);
-    EXPECT_EQ(Models6Texts(lCurveObject->Find("NodeAttributeName")), std::vector<std::string>{"Geometry::path"});
+    EXPECT_EQ(Pqx6FieldTexts(lCurveObject->Find("NodeAttributeName")), std::vector<std::string>{"Geometry::path"});
 
     const PqxFileNode *lLoose = Models6Object(lTree, "NodeAttribute", "NodeAttribute::loose");
     ASSERT_NE(lLoose, nullptr);
-    EXPECT_EQ(Models6Texts(lLoose->Find("NodeAttributeName")), std::vector<std::string>{"NodeAttribute::loose"});
+    EXPECT_EQ(Pqx6FieldTexts(lLoose->Find("NodeAttributeName")), std::vector<std::string>{"NodeAttribute::loose"});
     EXPECT_EQ(lLoose->Find("TypeFlags"), nullptr) << "a camera without node has no fields";
     EXPECT_EQ(lLoose->Find("GeometryVersion"), nullptr);
 
@@ -223,7 +205,7 @@ TEST_F(PqxWriter6Models, DetachedAndSeparateAttributesAreObjectsOfTheirOwn)
     EXPECT_NE(lCage->Find("Vertices"), nullptr);
 
     EXPECT_EQ(Models6Object(lTree, "Geometry", "Geometry::second"), nullptr);
-    EXPECT_EQ(Models6Texts(Models6Object(lTree, "Model", "Model::Twice")->Find("NodeAttributeName")),
+    EXPECT_EQ(Pqx6FieldTexts(Models6Object(lTree, "Model", "Model::Twice")->Find("NodeAttributeName")),
               std::vector<std::string>{"Geometry::first"});
     EXPECT_EQ(std::string(mWarnings6.BufferConst()),
               "Node Model::Twice has more than one node attribute; only its default attribute was written\n");
@@ -242,8 +224,8 @@ TEST_F(PqxWriter6Models, AnInstancedAttributeNamesItsReference)
     const PqxFileTree lTree = Objects6(false, lWriter.get());
     const PqxFileNode *lView = Models6Object(lTree, "Model", "Model::View");
     ASSERT_NE(lView, nullptr) << lTree.Print();
-    EXPECT_EQ(Models6Texts(lView->Find("NodeAttributeRefTo")), std::vector<std::string>{"Lib|library"});
-    EXPECT_EQ(Models6Texts(lView->Find("NodeAttributeName")), std::vector<std::string>{"NodeAttribute::view"});
+    EXPECT_EQ(Pqx6FieldTexts(lView->Find("NodeAttributeRefTo")), std::vector<std::string>{"Lib|library"});
+    EXPECT_EQ(Pqx6FieldTexts(lView->Find("NodeAttributeName")), std::vector<std::string>{"NodeAttribute::view"});
 }
 
 TEST_F(PqxWriter6Models, CamerasWriteTheirStoredFieldsAndStereoCamerasEmbedOnlyRegularFilesInBinary)
@@ -257,9 +239,9 @@ TEST_F(PqxWriter6Models, CamerasWriteTheirStoredFieldsAndStereoCamerasEmbedOnlyR
     const PqxFileTree lTree = Objects6();
     const PqxFileNode *lPersp = Models6Object(lTree, "Model", "Model::Persp");
     ASSERT_NE(lPersp, nullptr) << lTree.Print();
-    EXPECT_EQ(Models6Values(lPersp->Find("GeometryVersion")), std::vector<double>{124});
-    EXPECT_EQ(Models6Values(lPersp->Find("Position")), (std::vector<double>{1, 2, 3})) << "as stored";
-    EXPECT_EQ(Models6Values(lPersp->Find("CameraOrthoZoom")), std::vector<double>{2.5});
+    EXPECT_EQ(Pqx6FieldValues(lPersp->Find("GeometryVersion")), std::vector<double>{124});
+    EXPECT_EQ(Pqx6FieldValues(lPersp->Find("Position")), (std::vector<double>{1, 2, 3})) << "as stored";
+    EXPECT_EQ(Pqx6FieldValues(lPersp->Find("CameraOrthoZoom")), std::vector<double>{2.5});
     for (const char *lField : {"TypeFlags", "Up", "LookAt", "ShowInfoOnMoving", "ShowAudio", "AudioColor"})
         EXPECT_NE(lPersp->Find(lField), nullptr) << lField;
 
@@ -297,7 +279,7 @@ TEST_F(PqxWriter6Models, CamerasWriteTheirStoredFieldsAndStereoCamerasEmbedOnlyR
         const PqxFileTree lRigTree = Objects6(lRow.mBinary);
         const PqxFileNode *lRig = Models6Object(lRigTree, "Model", "Model::Rig");
         ASSERT_NE(lRig, nullptr) << lRigTree.Print();
-        EXPECT_EQ(Models6Values(lRig->Find("Version[1]")), std::vector<double>{100}) << "after the model's";
+        EXPECT_EQ(Pqx6FieldValues(lRig->Find("Version[1]")), std::vector<double>{100}) << "after the model's";
         EXPECT_EQ(lRig->Count("GeometryVersion"), 2) << "its left and right cameras";
         const PqxFileNode *lContent = lRig->Find("PrecompFileContent");
         EXPECT_EQ(lContent != nullptr, lRow.mBinary) << "only a binary file embeds";
