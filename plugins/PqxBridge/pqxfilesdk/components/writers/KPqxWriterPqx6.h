@@ -19,11 +19,14 @@ namespace pqxsdk_2012_0 {
 
 class KPqxAnimLayer;
 class KPqxBlendShapeChannel;
+class KPqxBindingOperator;
 class KPqxBoundary;
 class KPqxCameraSwitcher;
 class KPqxCharacter;
 class KPqxCharacterPose;
 class KPqxClassId;
+class KPqxCluster;
+class KPqxConstraint;
 class KPqxDocument;
 class KPqxExporter;
 class KPqxFile;
@@ -393,6 +396,30 @@ public:
     /// The nested write of a pose scene into the file.
     virtual bool WriteNestedScene(KPqxScene &pScene, KPqxFile &pFile, KString &outError, KString &outWarnings);
 
+    // Deformers, caches, bindings, implementations, poses, control set plugs and constraints.
+    /// Every skin ("Version", properties, "Link_DeformAcuracy"), then every cluster, then
+    /// every vertex cache deformer, each a "Deformer" object.
+    bool WriteDeformers(KPqxDocument *pDocument);
+    /// The fields of a cluster's block: mode, user data, indices and weights (also empty), the
+    /// bind matrices relative to the link, the associate model and the transform parent.
+    bool WriteClusterBody(KPqxCluster *pCluster);
+    /// Every cache without object flag 1.
+    bool WriteCaches(KPqxDocument *pDocument);
+    bool WriteBindingOperators(KPqxDocument *pDocument);
+    /// "BindingOperator" with its version, properties and entries.
+    bool WriteBindingOperator(KPqxBindingOperator *pOperator);
+    /// Every implementation, instanced ones before their instances.
+    bool WriteImplementations(KPqxDocument *pDocument);
+    /// Every bind and rest pose with its type, version, properties and nodes.
+    bool WritePoses(KPqxScene *pScene);
+    bool WriteControlSetPlugs(KPqxScene *pScene);
+    /// The characters under the "Character" option, the other constraints under the
+    /// "Constraint" option (both on when absent).
+    bool WriteConstraints(KPqxScene *pScene);
+    /// "Constraint" with its type and properties; a character's flags and its sixteen link
+    /// and group fields; a parent-child constraint's offsets to its first source.
+    bool WriteConstraint(KPqxConstraint *pConstraint, KPqxScene *pScene);
+
     KPqxFile *GetFile() const { return mFile; }
     bool GetPropertyTemplateMode() const { return mPropertyTemplateMode; }
     bool GetProperties70Mode() const { return mProperties70Mode; }
@@ -410,6 +437,9 @@ protected:
     /// A "Model" object for the node; nothing for a node with object flag 1 or whose header
     /// fails.
     void WriteModel(KPqxNode *pNode);
+    /// The object's block with "Version" 100 and its properties (and, for a skin, its deform
+    /// accuracy); nothing when its header fails.
+    void WriteVersionedObject(KPqxObject *pObject, const char *pTypeName);
 
     /// True when the file reports a failed write; then error 3 is raised.
     bool CheckFileError();

@@ -23,7 +23,14 @@ void KPqxWriterPqx6::WriteObjectList(EObjectList pList, KPqxDocument *pDocument)
     case eSceneModels: WriteSceneModels(KPqxCast<KPqxScene>(pDocument), false); break;
     case eModels: WriteModels(pDocument); break;
     case eNodeAttributeObjects: WriteNodeAttributeObjects(pDocument); break;
+    case ePoses: WritePoses(KPqxCast<KPqxScene>(pDocument)); break;
+    case eDeformers: WriteDeformers(pDocument); break;
+    case eCaches: WriteCaches(pDocument); break;
+    case eImplementations: WriteImplementations(pDocument); break;
+    case eBindingOperators: WriteBindingOperators(pDocument); break;
     case eCharacterPoses: WriteCharacterPoses(KPqxCast<KPqxScene>(pDocument)); break;
+    case eControlSetPlugs: WriteControlSetPlugs(KPqxCast<KPqxScene>(pDocument)); break;
+    case eConstraints: WriteConstraints(KPqxCast<KPqxScene>(pDocument)); break;
     // The other lists write nothing yet.
     default: break;
     }
