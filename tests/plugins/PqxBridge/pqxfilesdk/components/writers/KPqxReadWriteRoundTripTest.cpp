@@ -9,6 +9,7 @@
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxLibrary.h"
 #include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxMatrix.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
@@ -42,6 +43,7 @@
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxPoses.h"
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxTestScenes.h"
 #include "system/KTime.h"
@@ -1072,6 +1074,13 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
     PqxSceneAddNode(*lWritten, nullptr, "Path")->SetNodeAttribute(lCurve);
     KPqxCharacterPose *lPose = lWritten->GetCharacterPose(lWritten->CreateCharacterPose("stance"));
     PqxSceneAddNode(*lPose->GetPoseScene(), nullptr, "poseHips");
+    KPqxPose *lBind = KPqxPose::Create(lWritten, "bind");
+    lBind->SetIsBindPose(true);
+    KPqxMatrix lKneeMatrix;
+    lKneeMatrix[3][0] = 4.0;
+    lKneeMatrix[3][1] = -2.5;
+    lBind->Add(lKnee, lKneeMatrix, false, false);
+    lWritten->AddPose(lBind);
 
     // Written through the body: the node hierarchy needs the connections section, which the
     // whole-file write waits for.
@@ -1111,6 +1120,14 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
     std::vector<std::string> lNodes;
     RoundTripNodeNames(lPoseScene->GetRootNode(), lNodes);
     EXPECT_EQ(lNodes, std::vector<std::string>{"poseHips"});
+    ASSERT_EQ(lRead->GetPoseCount(), 1);
+    const KPqxPose *lReadBind = lRead->GetPose(0);
+    EXPECT_TRUE(lReadBind->IsBindPose());
+    ASSERT_EQ(lReadBind->GetCount(), 1);
+    ASSERT_NE(lReadBind->GetNode(0), nullptr);
+    EXPECT_STREQ(lReadBind->GetNode(0)->GetName(), "Knee");
+    EXPECT_EQ(lReadBind->GetMatrix(0).Get(3, 0), 4.0);
+    EXPECT_EQ(lReadBind->GetMatrix(0).Get(3, 1), -2.5);
     lRead->Destroy();
 }
 
