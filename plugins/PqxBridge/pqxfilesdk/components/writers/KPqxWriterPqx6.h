@@ -29,10 +29,12 @@ class KPqxCluster;
 class KPqxConstraint;
 class KPqxDocument;
 class KPqxExporter;
+class KPqxFileTexture;
 class KPqxFile;
 class KPqxGeometry;
 class KPqxGeometryWeightedMap;
 class KPqxLayerElement;
+class KPqxLayeredTexture;
 class KPqxLight;
 class KPqxMesh;
 class KPqxNode;
@@ -49,7 +51,10 @@ class KPqxSelectionNode;
 class KPqxSelectionSet;
 class KPqxShape;
 class KPqxSubdiv;
+class KPqxSurfaceMaterial;
+class KPqxThumbnail;
 class KPqxTrimNurbsSurface;
+class KPqxVideo;
 class KPqxVector4;
 class KPqxCharacterLink;
 struct Version6DefinitionList;
@@ -420,6 +425,33 @@ public:
     /// and group fields; a parent-child constraint's offsets to its first source.
     bool WriteConstraint(KPqxConstraint *pConstraint, KPqxScene *pScene);
 
+    // Shading and media objects.
+    /// "LayeredTexture" with its version, properties and one blend mode per input.
+    bool WriteLayeredTexture(KPqxLayeredTexture *pTexture);
+    /// "Texture" with the fields that differ from the file texture it is instanced from (all
+    /// without one), its properties after "TextureName".
+    bool WriteFileTexture(KPqxFileTexture *pTexture);
+    /// "Thumbnail" with its image, unless it is instanced from one with the same image; false,
+    /// writing nothing, without image.
+    bool WriteThumbnailObject(KPqxThumbnail *pThumbnail);
+    /// The fields of a "Material" block, its properties with the combined ones of its class.
+    bool WriteMaterialBody(KPqxSurfaceMaterial *pMaterial);
+    /// Materials, textures (but procedural ones), thumbnails and videos in reference-depth
+    /// order; layered textures and containers in index order.
+    bool WriteMaterials(KPqxDocument *pDocument);
+    bool WriteTextures(KPqxDocument *pDocument);
+    bool WriteLayeredTextures(KPqxDocument *pDocument);
+    bool WriteThumbnails(KPqxDocument *pDocument);
+    /// Every video, the name taken from its relative name when it has none; error 7 for a
+    /// media file that could not be embedded, the next video written all the same.
+    bool WriteVideos(KPqxDocument *pDocument);
+    /// The video's fields under the name, which it keeps with its relative name; with the
+    /// embedding the media file's bytes, false when they could not be embedded.
+    bool WriteVideo(KPqxVideo *pVideo, const char *pFileName, bool pEmbed);
+    /// Every container, with its template files embedded when asked; false when the last
+    /// embedding failed (with a warning).
+    bool WriteContainers(KPqxDocument *pDocument);
+
     KPqxFile *GetFile() const { return mFile; }
     bool GetPropertyTemplateMode() const { return mPropertyTemplateMode; }
     bool GetProperties70Mode() const { return mProperties70Mode; }
@@ -440,6 +472,11 @@ protected:
     /// The object's block with "Version" 100 and its properties (and, for a skin, its deform
     /// accuracy); nothing when its header fails.
     void WriteVersionedObject(KPqxObject *pObject, const char *pTypeName);
+    /// The sources of the class in ascending reference depth, so that an instanced object
+    /// comes before its instances; a reference cycle gets a warning.
+    std::vector<KPqxObject *> SourcesByDepth(KPqxDocument &pDocument, const KPqxClassId &pClassId);
+    /// Media are embedded with the option on into a binary file only.
+    bool IsEmbedding() const;
 
     /// True when the file reports a failed write; then error 3 is raised.
     bool CheckFileError();

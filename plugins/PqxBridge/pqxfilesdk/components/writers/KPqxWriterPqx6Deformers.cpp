@@ -18,10 +18,8 @@
 #include "scene/KPqxNode.h"
 #include "scene/KPqxPoses.h"
 #include "scene/KPqxVertexCacheDeformer.h"
-#include "writers/KPqxObjectDepthList.h"
 #include "writers/KPqxWriterPqx7Options.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -197,20 +195,8 @@ bool KPqxWriterPqx6::WriteImplementations(KPqxDocument *pDocument)
     if (!pDocument)
         return true;
     // An instanced implementation comes before its instances, so that a reader meets it first.
-    KPqxObjectDepthList lList;
-    for (KPqxImplementation *lImplementation : Pqx6SourcesOf<KPqxImplementation>(*pDocument)) {
-        bool lCycle = false;
-        const int lDepth = KPqxObjectDepthList::Depth(*lImplementation, 1000, lCycle);
-        if (lCycle) {
-            char lText[1024];
-            std::snprintf(lText, sizeof lText, "Reference cycle at %s; written at depth 0\n",
-                          lImplementation->GetNameWithPrefix().BufferConst());
-            mWarnings += lText;
-        }
-        lList.Insert(lImplementation, lDepth);
-    }
-    for (const KPqxObjectDepthList::Entry *lEntry = lList.GetFirst(); lEntry; lEntry = lEntry->mNext)
-        WriteVersionedObject(lEntry->mObject, "Implementation");
+    for (KPqxObject *lImplementation : SourcesByDepth(*pDocument, KPqxImplementation::ClassId))
+        WriteVersionedObject(lImplementation, "Implementation");
     return true;
 }
 

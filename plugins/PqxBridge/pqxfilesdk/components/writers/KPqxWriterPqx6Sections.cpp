@@ -26,6 +26,12 @@ void KPqxWriterPqx6::WriteObjectList(EObjectList pList, KPqxDocument *pDocument)
     case ePoses: WritePoses(KPqxCast<KPqxScene>(pDocument)); break;
     case eDeformers: WriteDeformers(pDocument); break;
     case eCaches: WriteCaches(pDocument); break;
+    case eContainers: WriteContainers(pDocument); break;
+    case eMaterials: WriteMaterials(pDocument); break;
+    case eVideos: WriteVideos(pDocument); break;
+    case eTextures: WriteTextures(pDocument); break;
+    case eLayeredTextures: WriteLayeredTextures(pDocument); break;
+    case eThumbnails: WriteThumbnails(pDocument); break;
     case eImplementations: WriteImplementations(pDocument); break;
     case eBindingOperators: WriteBindingOperators(pDocument); break;
     case eCharacterPoses: WriteCharacterPoses(KPqxCast<KPqxScene>(pDocument)); break;
