@@ -20,6 +20,7 @@ namespace pqxsdk_2012_0 {
 class KPqxAnimLayer;
 class KPqxBlendShapeChannel;
 class KPqxBindingOperator;
+class KPqxBindingTable;
 class KPqxBoundary;
 class KPqxCameraSwitcher;
 class KPqxCharacter;
@@ -410,6 +411,12 @@ public:
     bool WriteClusterBody(KPqxCluster *pCluster);
     /// Every cache without object flag 1.
     bool WriteCaches(KPqxDocument *pDocument);
+    bool WriteBindingTables(KPqxDocument *pDocument);
+    /// "BindingTable" with its version, properties (its relative description name filled from
+    /// the absolute one when empty, and kept) and entries; with the embedding, one "File" per
+    /// description reference, empty for one that names no regular file. False when a file
+    /// could not be embedded; the others are embedded all the same.
+    bool WriteBindingTable(KPqxBindingTable *pTable);
     bool WriteBindingOperators(KPqxDocument *pDocument);
     /// "BindingOperator" with its version, properties and entries.
     bool WriteBindingOperator(KPqxBindingOperator *pOperator);
@@ -477,6 +484,8 @@ protected:
     std::vector<KPqxObject *> SourcesByDepth(KPqxDocument &pDocument, const KPqxClassId &pClassId);
     /// Media are embedded with the option on into a binary file only.
     bool IsEmbedding() const;
+    /// Whether the property is listed under "Embedded_Skipped_Properties".
+    bool IsEmbeddingSkipped(const KPqxProperty &pProperty) const;
 
     /// True when the file reports a failed write; then error 3 is raised.
     bool CheckFileError();

@@ -4,6 +4,7 @@
 
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
@@ -18,6 +19,8 @@
 #include "scene/KPqxNode.h"
 #include "scene/KPqxPoses.h"
 #include "scene/KPqxVertexCacheDeformer.h"
+#include "system/KPqxXRefManager.h"
+#include "writers/KPqxEmbeddableFile.h"
 #include "writers/KPqxWriterPqx7Options.h"
 
 #include <vector>
@@ -138,6 +141,76 @@ bool KPqxWriterPqx6::WriteClusterBody(KPqxCluster *pCluster)
         pCluster->GetTransformParentMatrix(lParent);
         Pqx6WriteMatrixField(lFile, "TransformParent", lParent);
     }
+    return true;
+}
+
+bool KPqxWriterPqx6::IsEmbeddingSkipped(const KPqxProperty &pProperty) const
+{
+    if (!mIOSettings)
+        return false;
+    const KPqxProperty lList = mIOSettings->GetProperty(KPqxPqx7Option("Embedded_Skipped_Properties").BufferConst());
+    if (!lList.IsValid())
+        return false;
+    const KString lName = pProperty.GetHierarchicalName();
+    for (KPqxProperty lChild = lList.GetChild(); lChild.IsValid(); lChild = lChild.GetSibling())
+        if (lChild.GetPropertyDataType().GetType() == ePqxString && lChild.Get<KString>(ePqxString) == lName)
+            return true;
+    return false;
+}
+
+bool KPqxWriterPqx6::WriteBindingTable(KPqxBindingTable *pTable)
+{
+    if (!WriteObjectHeader(pTable, "BindingTable"))
+        return true;
+    KPqxFile &lFile = *mFile;
+    lFile.FieldWriteBlockBegin();
+    lFile.FieldWriteIntField("Version", cPqx6ObjectVersion);
+    const bool lBoth = pTable->DescRelativeURL.IsValid() && pTable->DescAbsoluteURL.IsValid();
+    if (lBoth && pTable->DescRelativeURL.Get().IsEmpty() && !pTable->DescAbsoluteURL.Get().IsEmpty()) {
+        // The table keeps the relative name, so that the document holds what was written.
+        const KString lAbsolute = pTable->DescAbsoluteURL.Get();
+        pTable->DescRelativeURL.Set(KString(lFile.GetRelativeFilePath(lAbsolute.BufferConst())));
+    }
+    WriteObjectProperties(pTable);
+    Pqx6WriteEntries(lFile, *pTable);
+    bool lResult = true;
+    if (IsEmbedding() && lBoth && !IsEmbeddingSkipped(pTable->DescRelativeURL) &&
+        !IsEmbeddingSkipped(pTable->DescAbsoluteURL)) {
+        const KPqxProperty *lUrls = &pTable->DescAbsoluteURL;
+        int lCount = KPqxXRefManager::GetUrlCount(*lUrls);
+        if (lCount == 0) {
+            lUrls = &pTable->DescRelativeURL;
+            lCount = KPqxXRefManager::GetUrlCount(*lUrls);
+        }
+        const KPqxXRefManager *lXRefs = mManager ? mManager->GetXRefManager() : nullptr;
+        lFile.FieldWriteIntField("Version", cPqx6ObjectVersion);
+        for (int i = 0; i < lCount; ++i) {
+            lFile.FieldWriteBegin("File");
+            lFile.FieldWriteBlockBegin();
+            KString lPath;
+            // A reference that names no regular file leaves its block empty.
+            if (lXRefs && lXRefs->GetResolvedUrl(*lUrls, i, lPath) && KPqxIsEmbeddableFile(lPath.BufferConst())) {
+                lFile.FieldWriteStringField("Filename", lPath);
+                lFile.FieldWriteStringField("RelativeFilename", lFile.GetRelativeFilePath(lPath.BufferConst()));
+                lFile.FieldWriteBegin("Content");
+                if (!lFile.WriteEmbeddedFile(lPath.BufferConst(), nullptr))
+                    lResult = false;
+                lFile.FieldWriteEnd();
+            }
+            lFile.FieldWriteBlockEnd();
+            lFile.FieldWriteEnd();
+        }
+    }
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+    return lResult;
+}
+
+bool KPqxWriterPqx6::WriteBindingTables(KPqxDocument *pDocument)
+{
+    if (pDocument)
+        for (KPqxBindingTable *lTable : Pqx6SourcesOf<KPqxBindingTable>(*pDocument))
+            WriteBindingTable(lTable);
     return true;
 }
 

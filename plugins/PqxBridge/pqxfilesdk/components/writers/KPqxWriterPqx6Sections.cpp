@@ -33,6 +33,7 @@ void KPqxWriterPqx6::WriteObjectList(EObjectList pList, KPqxDocument *pDocument)
     case eLayeredTextures: WriteLayeredTextures(pDocument); break;
     case eThumbnails: WriteThumbnails(pDocument); break;
     case eImplementations: WriteImplementations(pDocument); break;
+    case eBindingTables: WriteBindingTables(pDocument); break;
     case eBindingOperators: WriteBindingOperators(pDocument); break;
     case eCharacterPoses: WriteCharacterPoses(KPqxCast<KPqxScene>(pDocument)); break;
     case eControlSetPlugs: WriteControlSetPlugs(KPqxCast<KPqxScene>(pDocument)); break;

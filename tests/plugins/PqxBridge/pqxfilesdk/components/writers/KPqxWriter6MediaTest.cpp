@@ -4,6 +4,7 @@
 
 #include "core/documents/KPqxThumbnails.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxBindings.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxTextures.h"
@@ -284,6 +285,75 @@ TEST_F(PqxWriter6Media, ContainersEmbedTheirTemplateInBinaryFiles)
             EXPECT_NE(std::string(mWarnings.BufferConst()).find("Could not embed "), std::string::npos);
         }
     }
+}
+
+TEST_F(PqxWriter6Media, BindingTablesFillTheirRelativeNameAndEmbedTheFilesTheyDescribe)
+{
+    const std::string lFirst = Path("a.xml");
+    const std::string lSecond = Path("b.xml");
+    Media6WriteFile(lFirst, "<a/>");
+    Media6WriteFile(lSecond, "<b/>");
+    KPqxBindingTable *lTable = KPqxBindingTable::Create(mScene, "table");
+    for (const char *lSource : {"colour", "gloss"}) {
+        KPqxBindingTableEntry &lEntry = lTable->AddNewEntry();
+        lEntry.SetSource(lSource);
+        lEntry.SetEntryType("FbxPropertyEntry", true);
+        lEntry.SetDestination("out");
+        lEntry.SetEntryType("FbxSemanticEntry", false);
+    }
+    struct Row
+    {
+        const char *mCase;
+        int mMode;
+        std::string mAbsolute;
+        bool mSkipped;
+        std::vector<std::string> mEmbedded;
+    };
+    const Row cRows[] = {
+        {"text", 0, lFirst, false, {}},
+        {"binary, two files", 1, lFirst + "|" + lSecond, false, {"<a/>", "<b/>"}},
+        {"binary, a missing file", 1, Path("none.xml"), false, {""}},
+        {"binary, skipped", 1, lFirst, true, {}},
+    };
+    Embedding6(true);
+    KPqxProperty lSkipped = mSettings->GetProperty(KPqxPqx7Option("Embedded_Skipped_Properties").BufferConst());
+    if (!lSkipped.IsValid())
+        lSkipped = mSettings->AddOption(mSettings->GetProperty("Export|AdvOptGrp|Pqx"), "Embedded_Skipped_Properties", DTKString);
+    ASSERT_TRUE(lSkipped.IsValid());
+    for (const Row &lRow : cRows) {
+        SCOPED_TRACE(lRow.mCase);
+        lSkipped.DestroyChildren();
+        if (lRow.mSkipped) {
+            KPqxProperty lChild = KPqxProperty::Create(lSkipped, DTKString, "#0", "", false);
+            const KString lName = lTable->DescAbsoluteURL.GetHierarchicalName();
+            lChild.Set(&lName, ePqxString);
+        }
+        lTable->DescAbsoluteURL.Set(KString(lRow.mAbsolute.c_str()));
+        lTable->DescRelativeURL.Set(KString(""));
+        const PqxFileTree lTree = Whole6(lRow.mMode);
+        const PqxFileNode *lBlock = Object6(lTree, "BindingTable", "BindingTable::table");
+        ASSERT_NE(lBlock, nullptr) << lTree.Print();
+        EXPECT_FALSE(lTable->DescRelativeURL.Get().IsEmpty()) << "the relative name is filled and kept";
+        const std::vector<const PqxFileNode *> lEntries = lBlock->Children("Entry");
+        ASSERT_EQ(lEntries.size(), 2u);
+        EXPECT_EQ(Pqx6FieldTexts(lEntries[1]),
+                  (std::vector<std::string>{"gloss", "FbxPropertyEntry", "out", "FbxSemanticEntry"}));
+        const std::vector<const PqxFileNode *> lFiles = lBlock->Children("File");
+        ASSERT_EQ(lFiles.size(), lRow.mEmbedded.size());
+        EXPECT_EQ(lBlock->Count("Version"), lFiles.empty() ? 1 : 2);
+        for (size_t i = 0; i < lFiles.size(); ++i) {
+            if (lRow.mEmbedded[i].empty()) {
+                EXPECT_TRUE(lFiles[i]->mChildren.empty()) << "an unresolved reference has an empty block";
+                continue;
+            }
+            EXPECT_EQ(Pqx6FieldTexts(lFiles[i]->Find("Filename")), std::vector<std::string>{i ? lSecond : lFirst});
+            EXPECT_EQ(Pqx6FieldTexts(lFiles[i]->Find("RelativeFilename")),
+                      std::vector<std::string>{i ? "b.xml" : "a.xml"});
+            ASSERT_NE(lFiles[i]->Find("Content"), nullptr);
+            EXPECT_EQ(lFiles[i]->Find("Content")->mValues.at(0).mText, lRow.mEmbedded[i]);
+        }
+    }
+    EXPECT_EQ(std::string(lTable->DescRelativeURL.Get().BufferConst()), "a.xml");
 }
 
 } // namespace pqxsdk_2012_0::test::writer6_media
