@@ -44,6 +44,7 @@
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNurbsCurve.h"
 #include "scene/KPqxPoses.h"
+#include "scene/KPqxVideo.h"
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxTestScenes.h"
 #include "system/KTime.h"
@@ -53,6 +54,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -1128,6 +1132,55 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
     EXPECT_STREQ(lReadBind->GetNode(0)->GetName(), "Knee");
     EXPECT_EQ(lReadBind->GetMatrix(0).Get(3, 0), 4.0);
     EXPECT_EQ(lReadBind->GetMatrix(0).Get(3, 1), -2.5);
+    lRead->Destroy();
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+TEST_F(PqxReadWriteRoundTrip, Version6MaterialsLayeredTexturesAndEmbeddedVideosReadBackInTheVersion6Reader)
+{
+    const std::string lMedia = Path("six_media.png");
+    std::ofstream(lMedia, std::ios::binary) << "PIXELS";
+    KPqxScene *lWritten = NewScene();
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(lWritten, "shiny");
+    lPhong->DiffuseColor.Set(pqxDouble3{{1.0, 0.5, 0.25}});
+    lPhong->SpecularFactor.Set(0.75);
+    KPqxLayeredTexture *lLayered = KPqxLayeredTexture::Create(lWritten, "stack");
+    lLayered->SetLayerRecordCount(2);
+    lLayered->SetTextureBlendMode(0, 5);
+    lLayered->SetTextureBlendMode(1, 2);
+    ASSERT_TRUE(KPqxVideo::Create(lWritten, "clip")->SetFileName(lMedia.c_str()));
+    mSettings->SetBoolProp("Export|AdvOptGrp|Pqx|EMBEDDED", true);
+    const std::string lPath = Path("six_media.pqx");
+    const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, lPath, 1);
+    ASSERT_NE(lReader, nullptr);
+    std::filesystem::remove(lMedia);
+
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxSurfacePhong::ClassId), 1);
+    const auto *lReadPhong =
+        static_cast<KPqxSurfacePhong *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxSurfacePhong::ClassId, 0));
+    const pqxDouble3 lDiffuse = lReadPhong->DiffuseColor.Get();
+    EXPECT_EQ(lDiffuse[0], 1.0);
+    EXPECT_EQ(lDiffuse[1], 0.5);
+    EXPECT_EQ(lDiffuse[2], 0.25);
+    EXPECT_EQ(lReadPhong->SpecularFactor.Get(), 0.75);
+    ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxLayeredTexture::ClassId), 1);
+    auto *lReadLayered =
+        static_cast<KPqxLayeredTexture *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxLayeredTexture::ClassId, 0));
+    ASSERT_EQ(lReadLayered->GetLayerRecordCount(), 2);
+    int lMode = 0;
+    lReadLayered->GetTextureBlendMode(1, lMode);
+    EXPECT_EQ(lMode, 2);
+    ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxVideo::ClassId), 1);
+    const auto *lVideo = static_cast<KPqxVideo *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxVideo::ClassId, 0));
+    const std::string lExtracted = lVideo->GetFileName().BufferConst();
+    std::ifstream lIn(lExtracted, std::ios::binary);
+    const std::string lBytes((std::istreambuf_iterator<char>(lIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lBytes, "PIXELS") << "the media bytes come out of the file: " << lExtracted;
     lRead->Destroy();
 }
 
