@@ -139,8 +139,9 @@ public:
     void GetWriteOptions() override {}
     /// Writes the document into the created file: under the "C" numeric locale, between the
     /// export events, with scenes prepared and the plug-ins' hooks called around the body.
-    /// False for a null document; otherwise the body's answer. Nodes and their objects cannot
-    /// be written yet: a scene with nodes is refused with error 6 before anything is written.
+    /// False for a null document; otherwise the body's answer. The links between objects (the
+    /// node hierarchy, attributes to nodes) cannot be written yet: a scene with nodes is refused
+    /// with error 6 before anything is written.
     bool Write(KPqxDocument *pDocument) override;
     /// Prepares the scene for the layout: blend-shape percents moved onto their geometries;
     /// the kinds written inside other blocks or not at all, and the animation objects, hidden;
