@@ -131,6 +131,14 @@ KString KPqxXRefManager::GetUrl(const KPqxProperty &pProperty, int pIndex)
     return KString();
 }
 
+int KPqxXRefManager::GetUrlCount(const KPqxProperty &pProperty)
+{
+    int lCount = 0;
+    while (!GetUrl(pProperty, lCount).IsEmpty())
+        ++lCount;
+    return lCount;
+}
+
 bool KPqxXRefManager::GetResolvedUrl(const KPqxProperty &pProperty, int pIndex, KString &outPath) const
 {
     const KString lUrl = GetUrl(pProperty, pIndex);

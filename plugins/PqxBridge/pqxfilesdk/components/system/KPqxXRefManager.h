@@ -40,6 +40,8 @@ public:
     /// The index-th "|"-separated file reference of a string property's value (empty parts
     /// skipped); empty when there is none.
     static KString GetUrl(const KPqxProperty &pProperty, int pIndex);
+    /// The number of such references; 0 for a property that is not a string.
+    static int GetUrlCount(const KPqxProperty &pProperty);
     /// The existing file the index-th reference of the property names: the reference itself
     /// when it is absolute and exists; else, for a name that stays inside, found in the folder
     /// of the owner's document (the owner itself when it is one), then in that document's

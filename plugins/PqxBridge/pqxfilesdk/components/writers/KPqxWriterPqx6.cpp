@@ -56,8 +56,8 @@ bool KPqxWriterPqx6::Write(KPqxDocument *pDocument)
         mError.SetLastErrorID(eInvalidDocumentHandle);
         return false;
     }
-    // Until nodes can be written, a scene with nodes is refused rather than written as a file
-    // that looks complete but lacks them.
+    // Until the connections between objects are written, a scene with nodes is refused rather
+    // than written as a file that looks complete but loses its hierarchy.
     const KPqxScene *lContent = KPqxCast<KPqxScene>(pDocument);
     if (lContent && lContent->GetRootNode() && lContent->GetRootNode()->GetChildCount() > 0) {
         mError.SetLastErrorWithText(eUnidentifiedError, "Writing scene content is not supported yet");

@@ -19,14 +19,24 @@ namespace pqxsdk_2012_0 {
 
 class KPqxAnimLayer;
 class KPqxBlendShapeChannel;
+class KPqxBindingOperator;
+class KPqxBindingTable;
 class KPqxBoundary;
+class KPqxCameraSwitcher;
+class KPqxCharacter;
+class KPqxCharacterPose;
 class KPqxClassId;
+class KPqxCluster;
+class KPqxConstraint;
 class KPqxDocument;
 class KPqxExporter;
+class KPqxFileTexture;
 class KPqxFile;
 class KPqxGeometry;
 class KPqxGeometryWeightedMap;
 class KPqxLayerElement;
+class KPqxLayeredTexture;
+class KPqxLight;
 class KPqxMesh;
 class KPqxNode;
 class KPqxNodeAttribute;
@@ -35,12 +45,19 @@ class KPqxNurbsCurve;
 class KPqxNurbsSurface;
 class KPqxObject;
 class KPqxPatch;
+class KPqxPose;
 class KPqxProgress;
 class KPqxProperty;
+class KPqxSelectionNode;
+class KPqxSelectionSet;
 class KPqxShape;
 class KPqxSubdiv;
+class KPqxSurfaceMaterial;
+class KPqxThumbnail;
 class KPqxTrimNurbsSurface;
+class KPqxVideo;
 class KPqxVector4;
+class KPqxCharacterLink;
 struct Version6DefinitionList;
 
 class KPqxWriterPqx6 : public KPqxWriter
@@ -122,8 +139,9 @@ public:
     void GetWriteOptions() override {}
     /// Writes the document into the created file: under the "C" numeric locale, between the
     /// export events, with scenes prepared and the plug-ins' hooks called around the body.
-    /// False for a null document; otherwise the body's answer. Nodes and their objects cannot
-    /// be written yet: a scene with nodes is refused with error 6 before anything is written.
+    /// False for a null document; otherwise the body's answer. The links between objects (the
+    /// node hierarchy, attributes to nodes) cannot be written yet: a scene with nodes is refused
+    /// with error 6 before anything is written.
     bool Write(KPqxDocument *pDocument) override;
     /// Prepares the scene for the layout: blend-shape percents moved onto their geometries;
     /// the kinds written inside other blocks or not at all, and the animation objects, hidden;
@@ -324,6 +342,124 @@ public:
     /// False, writing nothing, without curves; otherwise its property block comes once more.
     bool WriteBoundary(KPqxBoundary *pBoundary);
 
+    // Models and node attributes.
+    /// A "Model" object per node of the scene, in index order; the root node only when asked.
+    bool WriteSceneModels(KPqxScene *pScene, bool pWithRoot);
+    /// A "Model" object per node of a document that is not a scene.
+    bool WriteModels(KPqxDocument *pDocument);
+    /// The fields of a "Model" block: version, properties (with the inline attribute's),
+    /// layer and take modes, shading, culling and the inline attribute ("TypeFlags" "Null"
+    /// without one).
+    bool WriteModelBody(KPqxNode *pNode);
+    /// The attribute's fields by its kind, then "NodeAttributeName" and, when instanced from
+    /// a referenced object, "NodeAttributeRefTo". A null writes "TypeFlags" "Null"; an
+    /// attribute with object flag 1 nothing. Content loaded for the write is released after
+    /// it, but for a shape's. Without the "Model" option only the simple kinds are written and
+    /// every other stands as a null.
+    bool WriteNodeAttribute(KPqxNodeAttribute *pAttribute);
+    /// The attributes written as objects of their own: those without node, the separate
+    /// geometries, and every attribute of a node whose default attribute is a subdivision
+    /// surface. An attached attribute that is no node's default gets a warning.
+    void WriteNodeAttributeObjects(KPqxDocument *pDocument);
+    /// "TypeFlags" with the object's type flags (a node's are its default attribute's).
+    void WriteTypeFlags(KPqxObject *pObject);
+    /// The attribute's type flags, or "Null" for no attribute.
+    void WriteNull(KPqxNodeAttribute *pAttribute);
+    /// The node's type flags for the four known skeleton kinds.
+    void WriteSkeleton(KPqxNodeAttribute *pSkeleton);
+    /// The camera's fields as stored; false, writing nothing, without node.
+    bool WriteCamera(KPqxNodeAttribute *pCamera);
+    /// The stereo camera's fields, its precomputed file embedded only in a binary file with
+    /// embedding on and only from a regular file, then its left and right cameras' fields.
+    bool WriteCameraStereo(KPqxNodeAttribute *pCamera);
+
+    // Small fields inside other blocks.
+    /// "Shading" by the node's mode; nothing for a mode without letter.
+    void WriteShading(KPqxNode *pNode);
+    void WriteCulling(KPqxNode *pNode);
+    void WriteCameraSwitcher(KPqxCameraSwitcher *pSwitcher);
+    void WriteLightTypeFlags(KPqxLight *pLight);
+    /// "NbPoseNodes" and a "PoseNode" per node by the name the pose stores; "Local" but for a
+    /// bind pose.
+    void WritePoseNodes(KPqxPose *pPose);
+    /// "Node" by the first source object (else the selection node's own name), the whole-node
+    /// flag and the index arrays that are not empty.
+    void WriteSelectionNodeMembers(KPqxSelectionNode *pNode);
+    /// "NbMembers", then a "Member" per selection node and per directly selected object.
+    void WriteSelectionSetMembers(KPqxSelectionSet *pSet);
+    /// The link's template name, its twelve offsets (refreshed from the properties driving
+    /// them) and rotation space; nothing for a link whose node is not in the scene and that
+    /// names no template.
+    void WriteCharacterLink(KPqxCharacter *pCharacter, int pNodeId, KPqxScene *pScene);
+    /// A "LINK" block per written link of the group, in table order.
+    void WriteCharacterGroupLinks(KPqxCharacter *pCharacter, int pGroupId, KPqxScene *pScene);
+    void WriteRotationSpace(KPqxCharacterLink &pLink);
+    /// A "Pose" object with its "PoseScene" per character pose; 0 for a scene without.
+    int WriteCharacterPoses(KPqxScene *pScene);
+    /// The pose's own scene in the version-5 layout into the open block, with the nine
+    /// content options off and the file marked as before version 6 for its time; the nested
+    /// write's failure and warnings reach this writer's warnings.
+    void WritePoseScene(KPqxCharacterPose *pPose);
+    /// The nested write of a pose scene into the file.
+    virtual bool WriteNestedScene(KPqxScene &pScene, KPqxFile &pFile, KString &outError, KString &outWarnings);
+
+    // Deformers, caches, bindings, implementations, poses, control set plugs and constraints.
+    /// Every skin ("Version", properties, "Link_DeformAcuracy"), then every cluster, then
+    /// every vertex cache deformer, each a "Deformer" object.
+    bool WriteDeformers(KPqxDocument *pDocument);
+    /// The fields of a cluster's block: mode, user data, indices and weights (also empty), the
+    /// bind matrices relative to the link, the associate model and the transform parent.
+    bool WriteClusterBody(KPqxCluster *pCluster);
+    /// Every cache without object flag 1.
+    bool WriteCaches(KPqxDocument *pDocument);
+    bool WriteBindingTables(KPqxDocument *pDocument);
+    /// "BindingTable" with its version, properties (its relative description name filled from
+    /// the absolute one when empty, and kept) and entries; with the embedding, one "File" per
+    /// description reference, empty for one that names no regular file. False when a file
+    /// could not be embedded; the others are embedded all the same.
+    bool WriteBindingTable(KPqxBindingTable *pTable);
+    bool WriteBindingOperators(KPqxDocument *pDocument);
+    /// "BindingOperator" with its version, properties and entries.
+    bool WriteBindingOperator(KPqxBindingOperator *pOperator);
+    /// Every implementation, instanced ones before their instances.
+    bool WriteImplementations(KPqxDocument *pDocument);
+    /// Every bind and rest pose with its type, version, properties and nodes.
+    bool WritePoses(KPqxScene *pScene);
+    bool WriteControlSetPlugs(KPqxScene *pScene);
+    /// The characters under the "Character" option, the other constraints under the
+    /// "Constraint" option (both on when absent).
+    bool WriteConstraints(KPqxScene *pScene);
+    /// "Constraint" with its type and properties; a character's flags and its sixteen link
+    /// and group fields; a parent-child constraint's offsets to its first source.
+    bool WriteConstraint(KPqxConstraint *pConstraint, KPqxScene *pScene);
+
+    // Shading and media objects.
+    /// "LayeredTexture" with its version, properties and one blend mode per input.
+    bool WriteLayeredTexture(KPqxLayeredTexture *pTexture);
+    /// "Texture" with the fields that differ from the file texture it is instanced from (all
+    /// without one), its properties after "TextureName".
+    bool WriteFileTexture(KPqxFileTexture *pTexture);
+    /// "Thumbnail" with its image, unless it is instanced from one with the same image; false,
+    /// writing nothing, without image.
+    bool WriteThumbnailObject(KPqxThumbnail *pThumbnail);
+    /// The fields of a "Material" block, its properties with the combined ones of its class.
+    bool WriteMaterialBody(KPqxSurfaceMaterial *pMaterial);
+    /// Materials, textures (but procedural ones), thumbnails and videos in reference-depth
+    /// order; layered textures and containers in index order.
+    bool WriteMaterials(KPqxDocument *pDocument);
+    bool WriteTextures(KPqxDocument *pDocument);
+    bool WriteLayeredTextures(KPqxDocument *pDocument);
+    bool WriteThumbnails(KPqxDocument *pDocument);
+    /// Every video, the name taken from its relative name when it has none; error 7 for a
+    /// media file that could not be embedded, the next video written all the same.
+    bool WriteVideos(KPqxDocument *pDocument);
+    /// The video's fields under the name, which it keeps with its relative name; with the
+    /// embedding the media file's bytes, false when they could not be embedded.
+    bool WriteVideo(KPqxVideo *pVideo, const char *pFileName, bool pEmbed);
+    /// Every container, with its template files embedded when asked; false when the last
+    /// embedding failed (with a warning).
+    bool WriteContainers(KPqxDocument *pDocument);
+
     KPqxFile *GetFile() const { return mFile; }
     bool GetPropertyTemplateMode() const { return mPropertyTemplateMode; }
     bool GetProperties70Mode() const { return mProperties70Mode; }
@@ -338,6 +474,19 @@ protected:
     /// The node materials and textures are resolved against: the one being written, else the
     /// geometry's first.
     KPqxNode *GetResolvingNode(const KPqxGeometry &pGeometry) const;
+    /// A "Model" object for the node; nothing for a node with object flag 1 or whose header
+    /// fails.
+    void WriteModel(KPqxNode *pNode);
+    /// The object's block with "Version" 100 and its properties (and, for a skin, its deform
+    /// accuracy); nothing when its header fails.
+    void WriteVersionedObject(KPqxObject *pObject, const char *pTypeName);
+    /// The sources of the class in ascending reference depth, so that an instanced object
+    /// comes before its instances; a reference cycle gets a warning.
+    std::vector<KPqxObject *> SourcesByDepth(KPqxDocument &pDocument, const KPqxClassId &pClassId);
+    /// Media are embedded with the option on into a binary file only.
+    bool IsEmbedding() const;
+    /// Whether the property is listed under "Embedded_Skipped_Properties".
+    bool IsEmbeddingSkipped(const KPqxProperty &pProperty) const;
 
     /// True when the file reports a failed write; then error 3 is raised.
     bool CheckFileError();

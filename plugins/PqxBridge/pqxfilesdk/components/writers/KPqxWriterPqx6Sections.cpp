@@ -1,5 +1,7 @@
-// The version-6 writer's sections and object writers that write nothing yet.
+// The version-6 writer's object writers by list, and the sections that write nothing yet.
 #include "writers/KPqxWriterPqx6.h"
+
+#include "core/documents/KPqxScene.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -15,6 +17,30 @@ bool KPqxWriterPqx6::WriteTakes(KPqxDocument *)
 
 void KPqxWriterPqx6::WriteSummary(KPqxScene &, int) {}
 
-void KPqxWriterPqx6::WriteObjectList(EObjectList, KPqxDocument *) {}
+void KPqxWriterPqx6::WriteObjectList(EObjectList pList, KPqxDocument *pDocument)
+{
+    switch (pList) {
+    case eSceneModels: WriteSceneModels(KPqxCast<KPqxScene>(pDocument), false); break;
+    case eModels: WriteModels(pDocument); break;
+    case eNodeAttributeObjects: WriteNodeAttributeObjects(pDocument); break;
+    case ePoses: WritePoses(KPqxCast<KPqxScene>(pDocument)); break;
+    case eDeformers: WriteDeformers(pDocument); break;
+    case eCaches: WriteCaches(pDocument); break;
+    case eContainers: WriteContainers(pDocument); break;
+    case eMaterials: WriteMaterials(pDocument); break;
+    case eVideos: WriteVideos(pDocument); break;
+    case eTextures: WriteTextures(pDocument); break;
+    case eLayeredTextures: WriteLayeredTextures(pDocument); break;
+    case eThumbnails: WriteThumbnails(pDocument); break;
+    case eImplementations: WriteImplementations(pDocument); break;
+    case eBindingTables: WriteBindingTables(pDocument); break;
+    case eBindingOperators: WriteBindingOperators(pDocument); break;
+    case eCharacterPoses: WriteCharacterPoses(KPqxCast<KPqxScene>(pDocument)); break;
+    case eControlSetPlugs: WriteControlSetPlugs(KPqxCast<KPqxScene>(pDocument)); break;
+    case eConstraints: WriteConstraints(KPqxCast<KPqxScene>(pDocument)); break;
+    // The other lists write nothing yet.
+    default: break;
+    }
+}
 
 } // namespace pqxsdk_2012_0

@@ -9,6 +9,7 @@
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxLibrary.h"
 #include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxMatrix.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
@@ -25,6 +26,7 @@
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxSelectionSet.h"
+#include "geometry/KPqxSkeleton.h"
 #include "geometry/KPqxTextures.h"
 #include "readers/KPqxFileSummary.h"
 #include "readers/KPqxLayerReading.h"
@@ -40,6 +42,9 @@
 #include "scene/KPqxLight.h"
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxPoses.h"
+#include "scene/KPqxVideo.h"
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxTestScenes.h"
 #include "system/KTime.h"
@@ -49,6 +54,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -1046,6 +1054,133 @@ TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithACharacterATakeFogAndGobosRea
         ASSERT_TRUE(lNode && lNode->GetLight()) << lName;
         EXPECT_STREQ(lNode->GetLight()->FileName.Get().BufferConst(), "/tmp/h258-gobos/leaves.tga") << lName;
     }
+    lRead->Destroy();
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackInTheVersion6Reader)
+{
+    KPqxScene *lWritten = NewScene();
+    PqxSceneAddNode(*lWritten, nullptr, "Cam")->SetNodeAttribute(KPqxCamera::Create(lWritten, "cam"));
+    PqxSceneAddNode(*lWritten, nullptr, "Lamp")->SetNodeAttribute(KPqxLight::Create(lWritten, "lamp"));
+    KPqxNode *lKnee = PqxSceneAddChain(*lWritten, {"Hip", "Knee"});
+    for (KPqxNode *lBone : {lKnee->GetParent(), lKnee}) {
+        KPqxSkeleton *lSkeleton = KPqxSkeleton::Create(lWritten, (std::string(lBone->GetName()) + "Bone").c_str());
+        lSkeleton->SetSkeletonType(lBone == lKnee ? KPqxSkeleton::eLimbNode : KPqxSkeleton::eRoot);
+        lBone->SetNodeAttribute(lSkeleton);
+    }
+    KPqxNurbsCurve *lCurve = KPqxNurbsCurve::Create(lWritten, "path");
+    lCurve->InitControlPoints(4, KPqxNurbsCurve::eOpen);
+    lCurve->SetOrder(4);
+    PqxSceneAddNode(*lWritten, nullptr, "Path")->SetNodeAttribute(lCurve);
+    KPqxCharacterPose *lPose = lWritten->GetCharacterPose(lWritten->CreateCharacterPose("stance"));
+    PqxSceneAddNode(*lPose->GetPoseScene(), nullptr, "poseHips");
+    KPqxPose *lBind = KPqxPose::Create(lWritten, "bind");
+    lBind->SetIsBindPose(true);
+    KPqxMatrix lKneeMatrix;
+    lKneeMatrix[3][0] = 4.0;
+    lKneeMatrix[3][1] = -2.5;
+    lBind->Add(lKnee, lKneeMatrix, false, false);
+    lWritten->AddPose(lBind);
+
+    // Written through the body: the node hierarchy needs the connections section, which the
+    // whole-file write waits for.
+    const std::string lPath = Path("six_models.pqx");
+    Pqx6TestWriter lWriter(*mManager, *mExporter, 0);
+    lWriter.SetFileExportVersion("PQX201000");
+    ASSERT_TRUE(lWriter.FileCreate(lPath.c_str())) << lWriter.GetLastErrorString();
+    EXPECT_TRUE(lWriter.WriteDocumentBody(lWritten, nullptr));
+    EXPECT_TRUE(lWriter.FileClose()) << lWriter.GetLastErrorString();
+    lWritten->Destroy();
+
+    Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    std::map<std::string, int> lTypes;
+    for (int i = 0; i < lRead->RootProperty.GetSrcObjectCountOfClass(KPqxNode::ClassId); ++i) {
+        const auto *lNode = static_cast<KPqxNode *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxNode::ClassId, i));
+        const KPqxNodeAttribute *lAttribute = lNode->GetNodeAttribute();
+        lTypes[lNode->GetName()] = lAttribute ? lAttribute->GetAttributeType() : -1;
+    }
+    using A = KPqxNodeAttribute;
+    EXPECT_EQ(lTypes["Cam"], A::eCamera);
+    EXPECT_EQ(lTypes["Lamp"], A::eLight);
+    EXPECT_EQ(lTypes["Hip"], A::eSkeleton);
+    EXPECT_EQ(lTypes["Knee"], A::eSkeleton);
+    // The curve is an object of its own; joining it to its node is the connections' work.
+    ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxNurbsCurve::ClassId), 1);
+    const auto *lReadCurve =
+        static_cast<KPqxNurbsCurve *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxNurbsCurve::ClassId, 0));
+    EXPECT_STREQ(lReadCurve->GetName(), "path");
+    EXPECT_EQ(lReadCurve->GetControlPointsCount(), 4);
+    EXPECT_EQ(lReadCurve->GetOrder(), 4);
+    ASSERT_EQ(lRead->GetCharacterPoseCount(), 1);
+    const KPqxScene *lPoseScene = lRead->GetCharacterPose(0)->GetPoseScene();
+    ASSERT_NE(lPoseScene, nullptr);
+    std::vector<std::string> lNodes;
+    RoundTripNodeNames(lPoseScene->GetRootNode(), lNodes);
+    EXPECT_EQ(lNodes, std::vector<std::string>{"poseHips"});
+    ASSERT_EQ(lRead->GetPoseCount(), 1);
+    const KPqxPose *lReadBind = lRead->GetPose(0);
+    EXPECT_TRUE(lReadBind->IsBindPose());
+    ASSERT_EQ(lReadBind->GetCount(), 1);
+    ASSERT_NE(lReadBind->GetNode(0), nullptr);
+    EXPECT_STREQ(lReadBind->GetNode(0)->GetName(), "Knee");
+    EXPECT_EQ(lReadBind->GetMatrix(0).Get(3, 0), 4.0);
+    EXPECT_EQ(lReadBind->GetMatrix(0).Get(3, 1), -2.5);
+    lRead->Destroy();
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+TEST_F(PqxReadWriteRoundTrip, Version6MaterialsLayeredTexturesAndEmbeddedVideosReadBackInTheVersion6Reader)
+{
+    const std::string lMedia = Path("six_media.png");
+    std::ofstream(lMedia, std::ios::binary) << "PIXELS";
+    KPqxScene *lWritten = NewScene();
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(lWritten, "shiny");
+    lPhong->DiffuseColor.Set(pqxDouble3{{1.0, 0.5, 0.25}});
+    lPhong->SpecularFactor.Set(0.75);
+    KPqxLayeredTexture *lLayered = KPqxLayeredTexture::Create(lWritten, "stack");
+    lLayered->SetLayerRecordCount(2);
+    lLayered->SetTextureBlendMode(0, 5);
+    lLayered->SetTextureBlendMode(1, 2);
+    ASSERT_TRUE(KPqxVideo::Create(lWritten, "clip")->SetFileName(lMedia.c_str()));
+    mSettings->SetBoolProp("Export|AdvOptGrp|Pqx|EMBEDDED", true);
+    const std::string lPath = Path("six_media.pqx");
+    const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, lPath, 1);
+    ASSERT_NE(lReader, nullptr);
+    std::filesystem::remove(lMedia);
+
+    KPqxScene *lRead = NewScene("read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxSurfacePhong::ClassId), 1);
+    const auto *lReadPhong =
+        static_cast<KPqxSurfacePhong *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxSurfacePhong::ClassId, 0));
+    const pqxDouble3 lDiffuse = lReadPhong->DiffuseColor.Get();
+    EXPECT_EQ(lDiffuse[0], 1.0);
+    EXPECT_EQ(lDiffuse[1], 0.5);
+    EXPECT_EQ(lDiffuse[2], 0.25);
+    EXPECT_EQ(lReadPhong->SpecularFactor.Get(), 0.75);
+    ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxLayeredTexture::ClassId), 1);
+    auto *lReadLayered =
+        static_cast<KPqxLayeredTexture *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxLayeredTexture::ClassId, 0));
+    ASSERT_EQ(lReadLayered->GetLayerRecordCount(), 2);
+    int lMode = 0;
+    lReadLayered->GetTextureBlendMode(1, lMode);
+    EXPECT_EQ(lMode, 2);
+    ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxVideo::ClassId), 1);
+    const auto *lVideo = static_cast<KPqxVideo *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxVideo::ClassId, 0));
+    const std::string lExtracted = lVideo->GetFileName().BufferConst();
+    std::ifstream lIn(lExtracted, std::ios::binary);
+    const std::string lBytes((std::istreambuf_iterator<char>(lIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lBytes, "PIXELS") << "the media bytes come out of the file: " << lExtracted;
     lRead->Destroy();
 }
 

@@ -10,8 +10,30 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace pqxsdk_2012_0::test {
+
+/// The values of a field read back, as numbers; none for a missing field.
+inline std::vector<double> Pqx6FieldValues(const PqxFileNode *pField)
+{
+    std::vector<double> lValues;
+    if (pField)
+        for (const PqxFileValue &lValue : pField->mValues)
+            lValues.push_back(lValue.AsReal());
+    return lValues;
+}
+
+/// The values of a field read back, as texts; none for a missing field.
+inline std::vector<std::string> Pqx6FieldTexts(const PqxFileNode *pField)
+{
+    std::vector<std::string> lTexts;
+    if (pField)
+        for (const PqxFileValue &lValue : pField->mValues)
+            lTexts.push_back(lValue.AsText());
+    return lTexts;
+}
 
 /// A version-6 writer whose body runs the test's step, if any, into the writer's file.
 class Pqx6TestWriter : public KPqxWriterPqx6
