@@ -8,7 +8,7 @@
 #include "obj/ObjLines.h"
 #include "system/KPqxFileHandle.h"
 
-#include <strings.h>
+#include <algorithm>
 
 namespace pqxsdk_2012_0 {
 
@@ -21,7 +21,10 @@ const char *const cObjUtf16Text = "Unable to read file: UTF-16 text\n";
 
 bool ObjCaseBlindLess::operator()(const std::string &pLeft, const std::string &pRight) const
 {
-    return ::strcasecmp(pLeft.c_str(), pRight.c_str()) < 0;
+    // ASCII only, whatever the process locale.
+    const auto Lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return std::lexicographical_compare(pLeft.begin(), pLeft.end(), pRight.begin(), pRight.end(),
+                                        [&](char a, char b) { return Lower((unsigned char)a) < Lower((unsigned char)b); });
 }
 
 KPqxReaderObj::KPqxReaderObj(KPqxSdkManager &pManager, int pId)
