@@ -218,20 +218,15 @@ void BM_DaeReadMillionTriangles(benchmark::State &cState)
                                ("pqx_collada_bench_" + std::to_string(::getpid()) + ".dae")).string();
     WriteTriangleDocument(lPath, 1'000'000);
     ChildFigures lOurs, lXml, lAssimp;
-    const auto Best = [](ChildFigures &ioBest, const ChildFigures &pRun) {
-        if (pRun.mSeconds >= 0.0 && (ioBest.mSeconds < 0.0 || pRun.mSeconds < ioBest.mSeconds))
-            ioBest.mSeconds = pRun.mSeconds;
-        ioBest.mPeakMiB = std::max(ioBest.mPeakMiB, pRun.mPeakMiB);
-    };
     for (auto _ : cState) {
-        Best(lOurs, MeasureInChild([&] { return ReadWithColladaReader(lPath); }));
-        Best(lXml, MeasureInChild([&] {
+        pqxbench::KeepBest(lOurs, MeasureInChild([&] { return ReadWithColladaReader(lPath); }));
+        pqxbench::KeepBest(lXml, MeasureInChild([&] {
             xmlDocPtr lDocument = xmlReadFile(lPath.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
             xmlFreeDoc(lDocument);
             return lDocument != nullptr;
         }));
 #ifdef KALVEX_HAVE_ASSIMP
-        Best(lAssimp, MeasureInChild([&] {
+        pqxbench::KeepBest(lAssimp, MeasureInChild([&] {
             Assimp::Importer lImporter;
             return lImporter.ReadFile(lPath, 0) != nullptr;
         }));

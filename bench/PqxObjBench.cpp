@@ -79,15 +79,10 @@ void BM_ObjReadMillionQuads(benchmark::State &cState)
         (std::filesystem::temp_directory_path() / ("pqx_obj_bench_" + std::to_string(::getpid()) + ".obj")).string();
     WriteObjGrid(lPath);
     ChildFigures lOurs, lAssimp;
-    const auto Best = [](ChildFigures &ioBest, const ChildFigures &pRun) {
-        if (pRun.mSeconds >= 0.0 && (ioBest.mSeconds < 0.0 || pRun.mSeconds < ioBest.mSeconds))
-            ioBest.mSeconds = pRun.mSeconds;
-        ioBest.mPeakMiB = std::max(ioBest.mPeakMiB, pRun.mPeakMiB);
-    };
     for (auto _ : cState) {
-        Best(lOurs, MeasureInChild([&] { return ReadWithObjReader(lPath); }));
+        pqxbench::KeepBest(lOurs, MeasureInChild([&] { return ReadWithObjReader(lPath); }));
 #ifdef KALVEX_HAVE_ASSIMP
-        Best(lAssimp, MeasureInChild([&] {
+        pqxbench::KeepBest(lAssimp, MeasureInChild([&] {
             Assimp::Importer lImporter;
             return lImporter.ReadFile(lPath, 0) != nullptr;
         }));

@@ -97,4 +97,12 @@ inline ChildFigures MeasureInChild(const std::function<bool()> &pWork)
     return lFigures;
 }
 
+/// The fastest successful time of the runs and the largest peak memory.
+inline void KeepBest(ChildFigures &ioBest, const ChildFigures &pRun)
+{
+    if (pRun.mSeconds >= 0.0 && (ioBest.mSeconds < 0.0 || pRun.mSeconds < ioBest.mSeconds))
+        ioBest.mSeconds = pRun.mSeconds;
+    ioBest.mPeakMiB = std::max(ioBest.mPeakMiB, pRun.mPeakMiB);
+}
+
 } // namespace pqxbench

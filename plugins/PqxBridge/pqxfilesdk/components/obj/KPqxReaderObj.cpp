@@ -91,6 +91,9 @@ bool KPqxReaderObj::Read(KPqxDocument *pDocument)
 
     std::string lText;
     if (mFile->IsOpen()) {
+        // Room for the whole file at once, so that the text is never copied while it grows.
+        if (mFile->Seek(2, 0) && mFile->Tell() > 0)
+            lText.reserve(size_t(mFile->Tell()));
         mFile->Seek(0, 0);
         char lBlock[65536];
         for (size_t lRead; (lRead = mFile->Read(lBlock, sizeof lBlock)) > 0;)

@@ -7,16 +7,14 @@
 /// text: numbers are read the same under any process locale, lines of any length are read
 /// whole, and only regular files are opened as libraries.
 
+#include "core/math/KPqxVector.h"
 #include "core/string/KString.h"
 #include "obj/ObjMaterialLibrary.h"
 #include "obj/ObjRecords.h"
 #include "readers/KPqxReader.h"
 #include "system/KPqxRenamer.h"
 
-#include "core/math/KPqxVector.h"
-
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 

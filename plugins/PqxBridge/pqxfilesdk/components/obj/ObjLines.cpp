@@ -3,6 +3,8 @@
 
 #include "collada/DaeParse.h"
 
+#include <cstring>
+
 namespace pqxsdk_2012_0 {
 
 ObjLineCursor::ObjLineCursor(const char *pText, size_t pSize, bool pJoinContinuations)
@@ -29,8 +31,8 @@ void ObjLineCursor::Rewind()
 std::string_view ObjLineCursor::TakeLine()
 {
     const char *lStart = mPosition;
-    while (mPosition < mEnd && *mPosition != '\n')
-        ++mPosition;
+    const void *lBreak = std::memchr(mPosition, '\n', size_t(mEnd - mPosition));
+    mPosition = lBreak ? static_cast<const char *>(lBreak) : mEnd;
     const std::string_view lLine(lStart, size_t(mPosition - lStart));
     if (mPosition < mEnd) {
         ++mPosition;

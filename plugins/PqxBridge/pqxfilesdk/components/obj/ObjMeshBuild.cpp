@@ -5,6 +5,7 @@
 #include "core/documents/KPqxScene.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElementArray.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
@@ -94,7 +95,20 @@ bool KPqxReaderObj::BuildMesh(ObjGroupRecord &pGroup, KPqxNode *pNode)
         }
     }
 
-    lMesh->ReservePolygons(int(pGroup.mFaces.size()), int(pGroup.mVertexIndices.size()));
+    // The per-corner normals and UVs are written in place into arrays of their final size.
+    const int lCorners = int(pGroup.mVertexIndices.size());
+    lMesh->ReservePolygons(int(pGroup.mFaces.size()), lCorners);
+    KPqxVector4 *lNormalOut = nullptr;
+    if (lNormals) {
+        lNormals->GetDirectArray().Resize(lCorners);
+        lNormalOut = lNormals->GetDirectArray().GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE);
+    }
+    KPqxLayerElementUV *lUVElement = lHasUVs && lLayer ? lLayer->GetUVs() : nullptr;
+    KPqxVector2 *lUVOut = nullptr;
+    if (lUVElement) {
+        lUVElement->GetDirectArray().Resize(lCorners);
+        lUVOut = lUVElement->GetDirectArray().GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE);
+    }
     std::map<KPqxSurfaceMaterial *, int> lMaterialIndices;
     std::map<KPqxTexture *, int> lTextureIndices;
     int lCorner = 0;
@@ -123,17 +137,25 @@ bool KPqxReaderObj::BuildMesh(ObjGroupRecord &pGroup, KPqxNode *pNode)
         }
         lMesh->BeginPolygon(lMaterialIndex, lTextureIndex, -1, true);
         for (int32_t c = lFace.mFirst; c < lFace.mFirst + lFace.mCornerCount; ++c, ++lCorner) {
-            if (lNormals)
-                lNormals->GetDirectArray().Add(mNormals[size_t(pGroup.mNormalIndices[size_t(c)])]);
-            if (lHasUVs) {
+            if (lNormalOut)
+                lNormalOut[lCorner] = mNormals[size_t(pGroup.mNormalIndices[size_t(c)])];
+            if (lUVOut) {
                 const int32_t lUV = pGroup.mTextureIndices[size_t(c)];
-                lMesh->AddTextureUV(lUV >= 0 ? mTextureCoordinates[size_t(lUV)] : KPqxVector2(0.0, 0.0));
+                lUVOut[lCorner] = lUV >= 0 ? mTextureCoordinates[size_t(lUV)] : KPqxVector2(0.0, 0.0);
             }
             lMesh->AddPolygon(pGroup.mVertexIndices[size_t(c)] - lSmallest, lHasUVs ? lCorner : -1);
         }
         lMesh->EndPolygon();
         if (lSmoothing)
             lSmoothing->GetDirectArray().Add(lFace.mSmoothingGroup);
+    }
+    if (lNormalOut) {
+        void *lBuffer = lNormalOut;
+        lNormals->GetDirectArray().Release(&lBuffer);
+    }
+    if (lUVOut) {
+        void *lBuffer = lUVOut;
+        lUVElement->GetDirectArray().Release(&lBuffer);
     }
     return true;
 }
