@@ -1,0 +1,107 @@
+// Blend shapes applied to a copy of a mesh's points: the chosen target per weight, in-between
+// targets, channels adding their deltas, and the mesh left as it was.
+#include "obj/ExportDeformation.h"
+
+#include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxMesh.h"
+#include "support/pqx/PqxFormatFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pqx_export_deformation_test {
+
+using namespace pqxsdk_2012_0;
+using namespace pqxsdk_2012_0::test;
+
+class PqxExportBlendShapes : public PqxFormatFixture
+{
+protected:
+    PqxExportBlendShapes()
+        : mMesh(KPqxMesh::Create(mScene, "mesh"))
+        , mBlend(KPqxBlendShape::Create(mScene, "blend"))
+    {
+        mMesh->InitControlPoints(2);
+        mMesh->SetControlPointAt(KPqxVector4(0.0, 0.0, 0.0, 1.0), 0);
+        mMesh->SetControlPointAt(KPqxVector4(1.0, 2.0, 3.0, 1.0), 1);
+        mMesh->AddDeformer(mBlend);
+    }
+    /// A channel at the weight whose targets move every point by the offset along x, each at
+    /// its full weight.
+    void AddChannel(double pWeight, const std::vector<std::pair<double, double>> &pTargets)
+    {
+        KPqxBlendShapeChannel *lChannel = KPqxBlendShapeChannel::Create(mScene, "");
+        ASSERT_TRUE(mBlend->AddBlendShapeChannel(lChannel));
+        for (const auto &[lOffset, lFullWeight] : pTargets) {
+            KPqxShape *lShape = KPqxShape::Create(mScene, "");
+            lShape->InitControlPoints(2);
+            for (int i = 0; i < 2; ++i) {
+                KPqxVector4 lPoint = mMesh->GetControlPoints()[i];
+                lPoint[0] += lOffset;
+                lShape->SetControlPointAt(lPoint, i);
+            }
+            ASSERT_TRUE(lChannel->AddTargetShape(lShape, lFullWeight));
+        }
+        lChannel->DeformPercent.Set(pWeight);
+    }
+    /// The x of point 1 after the deformation of a copy; the mesh must stay as it was.
+    double DeformedX()
+    {
+        std::vector<KPqxVector4> lPoints(mMesh->GetControlPoints(), mMesh->GetControlPoints() + 2);
+        ApplyBlendShapes(*mMesh, lPoints.data());
+        EXPECT_DOUBLE_EQ(mMesh->GetControlPoints()[1][0], 1.0);
+        EXPECT_DOUBLE_EQ(lPoints[1][1], 2.0);
+        return lPoints[1][0];
+    }
+
+    KPqxMesh *mMesh;
+    KPqxBlendShape *mBlend;
+};
+
+TEST_F(PqxExportBlendShapes, TheWeightChoosesAndScalesATarget)
+{
+    struct Case
+    {
+        double mWeight;
+        std::vector<std::pair<double, double>> mTargets;
+        double mX;
+    };
+    // Point 1 starts at x = 1; targets move it by +10 (in-between, +4).
+    const Case cCases[] = {
+        {100.0, {{10.0, 100.0}}, 11.0},
+        {50.0, {{10.0, 100.0}}, 6.0},
+        {0.0, {{10.0, 100.0}}, 1.0},
+        {120.0, {{10.0, 100.0}}, 1.0},
+        {-5.0, {{10.0, 100.0}}, 1.0},
+        {30.0, {{4.0, 50.0}, {10.0, 100.0}}, 1.0 + 4.0 * 0.3},
+        {50.0, {{4.0, 50.0}, {10.0, 100.0}}, 1.0 + 4.0 * 0.5},
+        {80.0, {{4.0, 50.0}, {10.0, 100.0}}, 1.0 + 10.0 * 0.8},
+    };
+    for (const Case &lCase : cCases) {
+        SCOPED_TRACE(lCase.mWeight);
+        while (mBlend->GetBlendShapeChannelCount() > 0)
+            mBlend->RemoveBlendShapeChannel(mBlend->GetBlendShapeChannel(0));
+        AddChannel(lCase.mWeight, lCase.mTargets);
+        EXPECT_DOUBLE_EQ(DeformedX(), lCase.mX);
+    }
+}
+
+TEST_F(PqxExportBlendShapes, ChannelsAddTheirDeltasAgainstTheInitialPoints)
+{
+    AddChannel(50.0, {{10.0, 100.0}});
+    AddChannel(100.0, {{-2.0, 100.0}});
+    EXPECT_DOUBLE_EQ(DeformedX(), 1.0 + 5.0 - 2.0);
+}
+
+TEST_F(PqxExportBlendShapes, AMeshWithoutBlendShapesStays)
+{
+    KPqxMesh *lPlain = KPqxMesh::Create(mScene, "plain");
+    lPlain->InitControlPoints(1);
+    lPlain->SetControlPointAt(KPqxVector4(1.0, 2.0, 3.0, 1.0), 0);
+    KPqxVector4 lPoint = lPlain->GetControlPoints()[0];
+    ApplyBlendShapes(*lPlain, &lPoint);
+    EXPECT_DOUBLE_EQ(lPoint[2], 3.0);
+}
+
+} // namespace pqx_export_deformation_test
