@@ -1,4 +1,4 @@
-// Blend shapes applied to a copy of a mesh's points for export.
+// Blend shapes and skins applied to a copy of a mesh's points for export.
 #include "obj/ExportDeformation.h"
 
 #include "geometry/KPqxBlendShape.h"
@@ -52,6 +52,85 @@ void ApplyBlendShapes(const KPqxMesh &pMesh, KPqxVector4 *ioPoints)
                 for (int k = 0; k < 4; ++k)
                     ioPoints[j][k] += (lTargetPoints[j][k] - lInitial[size_t(j)][k]) * lWeight * cPercent;
         }
+    }
+}
+
+void ApplySkin(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal, const KPqxGlobalTransformOf &pGlobalOf,
+               KPqxVector4 *ioPoints)
+{
+    const int lCount = pMesh.GetControlPointsCount();
+    const auto *lSkin = pMesh.GetDeformerCount(KPqxDeformer::eSkin) > 0
+                            ? static_cast<const KPqxSkin *>(pMesh.GetDeformer(0, KPqxDeformer::eSkin))
+                            : nullptr;
+    if (!ioPoints || lCount <= 0 || !lSkin || lSkin->GetClusterCount() == 0 || !lSkin->GetCluster(0))
+        return;
+    const KPqxCluster::ELinkMode lMode = lSkin->GetCluster(0)->GetLinkMode();
+    const bool lAdditive = lMode == KPqxCluster::eAdditive;
+    KPqxAffineMatrix lZero;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            lZero[r][c] = 0.0;
+    KPqxAffineMatrix lIdentity;
+    lIdentity.SetIdentity();
+    std::vector<KPqxAffineMatrix> lMatrices(size_t(lCount), lAdditive ? lIdentity : lZero);
+    std::vector<double> lWeights(size_t(lCount), 0.0);
+
+    for (int k = 0; k < lSkin->GetClusterCount(); ++k) {
+        const KPqxCluster *lCluster = lSkin->GetCluster(k);
+        KPqxNode *lLink = lCluster ? lCluster->GetLink() : nullptr;
+        if (!lLink)
+            continue;
+        KPqxAffineMatrix lA, lB, lC;
+        if (lAdditive && lCluster->GetAssociateModel()) {
+            lCluster->GetTransformAssociateModelMatrix(lA);
+            lB = pGlobalOf(lCluster->GetAssociateModel());
+        } else {
+            lCluster->GetTransformMatrix(lA);
+            lB = pMeshGlobal;
+        }
+        lCluster->GetTransformLinkMatrix(lC);
+        const KPqxAffineMatrix lD = pGlobalOf(lLink);
+        const KPqxAffineMatrix lE = lC.Inverse() * lA;
+        const KPqxAffineMatrix lF = lD.Inverse() * lB;
+        const KPqxAffineMatrix lG = lF.Inverse() * lE;
+        const int *lIndices = lCluster->GetControlPointIndices();
+        const double *lClusterWeights = lCluster->GetControlPointWeights();
+        for (int j = 0; lIndices && lClusterWeights && j < lCluster->GetControlPointIndicesCount(); ++j) {
+            const int i = lIndices[j];
+            const double w = lClusterWeights[j];
+            if (i < 0 || i >= lCount || w == 0.0)
+                continue;
+            KPqxAffineMatrix lW = lG;
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c)
+                    lW[r][c] *= w;
+            if (lAdditive) {
+                for (int d = 0; d < 4; ++d)
+                    lW[d][d] += 1.0 - w;
+                lMatrices[size_t(i)] = lW * lMatrices[size_t(i)];
+                lWeights[size_t(i)] = 1.0;
+            } else {
+                for (int r = 0; r < 4; ++r)
+                    for (int c = 0; c < 4; ++c)
+                        lMatrices[size_t(i)][r][c] += lW[r][c];
+                lWeights[size_t(i)] += w;
+            }
+        }
+    }
+
+    for (int i = 0; i < lCount; ++i) {
+        const double s = lWeights[size_t(i)];
+        if (s == 0.0)
+            continue;
+        const KPqxVector4 lInitial = ioPoints[i];
+        KPqxVector4 lPoint = lMatrices[size_t(i)].MultT(lInitial);
+        for (int k = 0; k < 4; ++k) {
+            if (lMode == KPqxCluster::eNormal)
+                lPoint[k] /= s;
+            else if (lMode == KPqxCluster::eTotal1)
+                lPoint[k] += lInitial[k] * (1.0 - s);
+        }
+        ioPoints[i] = lPoint;
     }
 }
 

@@ -1,13 +1,17 @@
-// Blend shapes applied to a copy of a mesh's points: the chosen target per weight, in-between
-// targets, channels adding their deltas, and the mesh left as it was.
+// Blend shapes and skins applied to a copy of a mesh's points: the chosen target per weight,
+// in-between targets, channels adding their deltas, the mesh left as it was; the three link
+// modes of a skin, associate models and points without influence.
 #include "obj/ExportDeformation.h"
 
 #include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxDeformers.h"
+#include "scene/KPqxNode.h"
 #include "geometry/KPqxMesh.h"
 #include "support/pqx/PqxFormatFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace pqx_export_deformation_test {
@@ -102,6 +106,89 @@ TEST_F(PqxExportBlendShapes, AMeshWithoutBlendShapesStays)
     KPqxVector4 lPoint = lPlain->GetControlPoints()[0];
     ApplyBlendShapes(*lPlain, &lPoint);
     EXPECT_DOUBLE_EQ(lPoint[2], 3.0);
+}
+
+KPqxAffineMatrix SkinTestShift(double pX)
+{
+    KPqxAffineMatrix lMatrix;
+    lMatrix.SetIdentity();
+    lMatrix.SetT(KPqxVector4(pX, 0.0, 0.0, 0.0));
+    return lMatrix;
+}
+
+class PqxExportSkin : public PqxFormatFixture
+{
+protected:
+    PqxExportSkin()
+        : mMesh(KPqxMesh::Create(mScene, "mesh"))
+        , mSkin(KPqxSkin::Create(mScene, "skin"))
+    {
+        mMesh->InitControlPoints(2);
+        mMesh->SetControlPointAt(KPqxVector4(1.0, 0.0, 0.0, 1.0), 0);
+        mMesh->SetControlPointAt(KPqxVector4(5.0, 0.0, 0.0, 1.0), 1);
+        mMesh->AddDeformer(mSkin);
+    }
+    /// A cluster on point 0 with the weight, linked to a new node whose global transform
+    /// shifts by the offset, bound at the origin.
+    KPqxCluster *AddCluster(KPqxCluster::ELinkMode pMode, double pWeight, double pShift)
+    {
+        KPqxCluster *lCluster = KPqxCluster::Create(mScene, "");
+        KPqxNode *lLink = KPqxNode::Create(mScene, "");
+        mGlobals[lLink] = SkinTestShift(pShift);
+        lCluster->SetLink(lLink);
+        lCluster->SetLinkMode(pMode);
+        lCluster->AddControlPointIndex(0, pWeight);
+        lCluster->SetTransformMatrix(SkinTestShift(0.0));
+        lCluster->SetTransformLinkMatrix(SkinTestShift(0.0));
+        EXPECT_TRUE(mSkin->AddCluster(lCluster));
+        return lCluster;
+    }
+    /// The x of the two points after the skin on a copy.
+    std::vector<double> SkinnedX()
+    {
+        std::vector<KPqxVector4> lPoints(mMesh->GetControlPoints(), mMesh->GetControlPoints() + 2);
+        ApplySkin(*mMesh, SkinTestShift(0.0), [&](KPqxNode *pNode) { return mGlobals[pNode]; }, lPoints.data());
+        return {lPoints[0][0], lPoints[1][0]};
+    }
+
+    KPqxMesh *mMesh;
+    KPqxSkin *mSkin;
+    std::map<KPqxNode *, KPqxAffineMatrix> mGlobals;
+};
+
+TEST_F(PqxExportSkin, LinkModesBlendTheClusterTransforms)
+{
+    // Normalise: weights 1 and 1 average shifts of 2 and 4; point 1 has no influence.
+    AddCluster(KPqxCluster::eNormal, 1.0, 2.0);
+    AddCluster(KPqxCluster::eNormal, 1.0, 4.0);
+    EXPECT_EQ(SkinnedX(), (std::vector<double>{4.0, 5.0}));
+}
+
+TEST_F(PqxExportSkin, TotalOneKeepsTheRestOfTheInitialPoint)
+{
+    AddCluster(KPqxCluster::eTotal1, 0.25, 4.0);
+    EXPECT_EQ(SkinnedX(), (std::vector<double>{1.0 * 0.75 + 5.0 * 0.25, 5.0}));
+}
+
+TEST_F(PqxExportSkin, AdditiveUsesTheAssociateModel)
+{
+    KPqxCluster *lCluster = AddCluster(KPqxCluster::eAdditive, 1.0, 3.0);
+    EXPECT_EQ(SkinnedX(), (std::vector<double>{4.0, 5.0}));
+    KPqxNode *lModel = KPqxNode::Create(mScene, "model");
+    mGlobals[lModel] = SkinTestShift(1.0);
+    lCluster->SetAssociateModel(lModel);
+    lCluster->SetTransformAssociateModelMatrix(SkinTestShift(0.0));
+    EXPECT_EQ(SkinnedX(), (std::vector<double>{3.0, 5.0}));
+}
+
+TEST_F(PqxExportSkin, NothingMovesWithoutClustersOrLinks)
+{
+    EXPECT_EQ(SkinnedX(), (std::vector<double>{1.0, 5.0}));
+    KPqxCluster *lUnlinked = KPqxCluster::Create(mScene, "");
+    lUnlinked->SetLinkMode(KPqxCluster::eNormal);
+    lUnlinked->AddControlPointIndex(0, 1.0);
+    ASSERT_TRUE(mSkin->AddCluster(lUnlinked));
+    EXPECT_EQ(SkinnedX(), (std::vector<double>{1.0, 5.0}));
 }
 
 } // namespace pqx_export_deformation_test
