@@ -5,6 +5,7 @@
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMesh.h"
+#include "obj/KPqxAffineMatrixArray.h"
 
 #include <algorithm>
 #include <vector>
@@ -66,13 +67,14 @@ void ApplySkin(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal, const
         return;
     const KPqxCluster::ELinkMode lMode = lSkin->GetCluster(0)->GetLinkMode();
     const bool lAdditive = lMode == KPqxCluster::eAdditive;
-    KPqxAffineMatrix lZero;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            lZero[r][c] = 0.0;
-    KPqxAffineMatrix lIdentity;
-    lIdentity.SetIdentity();
-    std::vector<KPqxAffineMatrix> lMatrices(size_t(lCount), lAdditive ? lIdentity : lZero);
+    // Additive blends chain onto the identity; the other modes sum from zero.
+    KPqxAffineMatrix *lMatrices = KPqxNewAffineMatrixArray(lCount);
+    if (!lMatrices)
+        return;
+    for (int i = 0; !lAdditive && i < lCount; ++i)
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                lMatrices[i][r][c] = 0.0;
     std::vector<double> lWeights(size_t(lCount), 0.0);
 
     for (int k = 0; k < lSkin->GetClusterCount(); ++k) {
@@ -107,12 +109,12 @@ void ApplySkin(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal, const
             if (lAdditive) {
                 for (int d = 0; d < 4; ++d)
                     lW[d][d] += 1.0 - w;
-                lMatrices[size_t(i)] = lW * lMatrices[size_t(i)];
+                lMatrices[i] = lW * lMatrices[i];
                 lWeights[size_t(i)] = 1.0;
             } else {
                 for (int r = 0; r < 4; ++r)
                     for (int c = 0; c < 4; ++c)
-                        lMatrices[size_t(i)][r][c] += lW[r][c];
+                        lMatrices[i][r][c] += lW[r][c];
                 lWeights[size_t(i)] += w;
             }
         }
@@ -123,7 +125,7 @@ void ApplySkin(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal, const
         if (s == 0.0)
             continue;
         const KPqxVector4 lInitial = ioPoints[i];
-        KPqxVector4 lPoint = lMatrices[size_t(i)].MultT(lInitial);
+        KPqxVector4 lPoint = lMatrices[i].MultT(lInitial);
         for (int k = 0; k < 4; ++k) {
             if (lMode == KPqxCluster::eNormal)
                 lPoint[k] /= s;
@@ -132,6 +134,7 @@ void ApplySkin(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal, const
         }
         ioPoints[i] = lPoint;
     }
+    KPqxDeleteAffineMatrixArray(lMatrices);
 }
 
 } // namespace pqxsdk_2012_0

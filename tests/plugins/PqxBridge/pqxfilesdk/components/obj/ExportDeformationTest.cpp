@@ -2,6 +2,7 @@
 // in-between targets, channels adding their deltas, the mesh left as it was; the three link
 // modes of a skin, associate models and points without influence.
 #include "obj/ExportDeformation.h"
+#include "obj/KPqxAffineMatrixArray.h"
 
 #include "geometry/KPqxBlendShape.h"
 #include "geometry/KPqxDeformers.h"
@@ -189,6 +190,23 @@ TEST_F(PqxExportSkin, NothingMovesWithoutClustersOrLinks)
     lUnlinked->AddControlPointIndex(0, 1.0);
     ASSERT_TRUE(mSkin->AddCluster(lUnlinked));
     EXPECT_EQ(SkinnedX(), (std::vector<double>{1.0, 5.0}));
+}
+
+TEST_F(PqxExportSkin, MatrixArraysAreIdentitiesInOneBlockGivenBack)
+{
+    const long lBefore = BlocksSinceSetUp();
+    KPqxAffineMatrix *lArray = KPqxNewAffineMatrixArray(3);
+    ASSERT_NE(lArray, nullptr);
+    EXPECT_EQ(BlocksSinceSetUp(), lBefore + 1);
+    EXPECT_EQ(KPqxAffineMatrixArrayCount(lArray), 3);
+    for (int i = 0; i < 3; ++i)
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(lArray[i][r][c], r == c ? 1.0 : 0.0);
+    KPqxDeleteAffineMatrixArray(lArray);
+    EXPECT_EQ(BlocksSinceSetUp(), lBefore);
+    EXPECT_EQ(KPqxNewAffineMatrixArray(0), nullptr);
+    EXPECT_EQ(KPqxNewAffineMatrixArray(-1), nullptr);
 }
 
 } // namespace pqx_export_deformation_test
