@@ -47,6 +47,8 @@
 
 using namespace pqxsdk_2012_0;
 using pqxbench::Clock;
+using pqxbench::ChildFigures;
+using pqxbench::MeasureInChild;
 using pqxbench::Since;
 
 namespace {
@@ -192,42 +194,6 @@ void WriteTriangleDocument(const std::string &pPath, int pTriangles)
          << "</library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>\n";
 }
 
-/// The seconds the work took and the peak resident memory (MiB) of a child process that did
-/// only that; a negative time when the work failed.
-struct ChildFigures
-{
-    double mSeconds = -1.0;
-    double mPeakMiB = 0.0;
-};
-
-ChildFigures MeasureInChild(const std::function<bool()> &pWork)
-{
-    int lPipe[2];
-    if (::pipe(lPipe) != 0)
-        return {};
-    const pid_t lChild = ::fork();
-    if (lChild == 0) {
-        ::close(lPipe[0]);
-        const Clock::time_point t0 = Clock::now();
-        const double lSeconds = pWork() ? Since(t0) : -1.0;
-        const ssize_t lWritten = ::write(lPipe[1], &lSeconds, sizeof lSeconds);
-        ::_exit(lWritten == sizeof lSeconds ? 0 : 1);
-    }
-    ::close(lPipe[1]);
-    ChildFigures lFigures;
-    if (lChild > 0) {
-        double lSeconds = -1.0;
-        if (::read(lPipe[0], &lSeconds, sizeof lSeconds) == sizeof lSeconds)
-            lFigures.mSeconds = lSeconds;
-        int lStatus = 0;
-        struct rusage lUsage = {};
-        if (::wait4(lChild, &lStatus, 0, &lUsage) == lChild)
-            lFigures.mPeakMiB = double(lUsage.ru_maxrss) / 1024.0;
-    }
-    ::close(lPipe[0]);
-    return lFigures;
-}
-
 bool ReadWithColladaReader(const std::string &pPath)
 {
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
@@ -252,20 +218,15 @@ void BM_DaeReadMillionTriangles(benchmark::State &cState)
                                ("pqx_collada_bench_" + std::to_string(::getpid()) + ".dae")).string();
     WriteTriangleDocument(lPath, 1'000'000);
     ChildFigures lOurs, lXml, lAssimp;
-    const auto Best = [](ChildFigures &ioBest, const ChildFigures &pRun) {
-        if (pRun.mSeconds >= 0.0 && (ioBest.mSeconds < 0.0 || pRun.mSeconds < ioBest.mSeconds))
-            ioBest.mSeconds = pRun.mSeconds;
-        ioBest.mPeakMiB = std::max(ioBest.mPeakMiB, pRun.mPeakMiB);
-    };
     for (auto _ : cState) {
-        Best(lOurs, MeasureInChild([&] { return ReadWithColladaReader(lPath); }));
-        Best(lXml, MeasureInChild([&] {
+        pqxbench::KeepBest(lOurs, MeasureInChild([&] { return ReadWithColladaReader(lPath); }));
+        pqxbench::KeepBest(lXml, MeasureInChild([&] {
             xmlDocPtr lDocument = xmlReadFile(lPath.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
             xmlFreeDoc(lDocument);
             return lDocument != nullptr;
         }));
 #ifdef KALVEX_HAVE_ASSIMP
-        Best(lAssimp, MeasureInChild([&] {
+        pqxbench::KeepBest(lAssimp, MeasureInChild([&] {
             Assimp::Importer lImporter;
             return lImporter.ReadFile(lPath, 0) != nullptr;
         }));

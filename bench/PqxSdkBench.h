@@ -9,7 +9,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pqxbench {
 
@@ -54,6 +59,50 @@ inline std::vector<double> SmoothDoubles(size_t pCount)
         lValues[i] = std::round(std::sin(double(i) * 0.001) * 1000.0) / 8.0 + double(lState >> 28);
     }
     return lValues;
+}
+
+/// The seconds the work took and the peak resident memory (MiB) of a child process that did
+/// only that; a negative time when the work failed.
+struct ChildFigures
+{
+    double mSeconds = -1.0;
+    double mPeakMiB = 0.0;
+};
+
+inline ChildFigures MeasureInChild(const std::function<bool()> &pWork)
+{
+    int lPipe[2];
+    if (::pipe(lPipe) != 0)
+        return {};
+    const pid_t lChild = ::fork();
+    if (lChild == 0) {
+        ::close(lPipe[0]);
+        const Clock::time_point t0 = Clock::now();
+        const double lSeconds = pWork() ? Since(t0) : -1.0;
+        const ssize_t lWritten = ::write(lPipe[1], &lSeconds, sizeof lSeconds);
+        ::_exit(lWritten == sizeof lSeconds ? 0 : 1);
+    }
+    ::close(lPipe[1]);
+    ChildFigures lFigures;
+    if (lChild > 0) {
+        double lSeconds = -1.0;
+        if (::read(lPipe[0], &lSeconds, sizeof lSeconds) == sizeof lSeconds)
+            lFigures.mSeconds = lSeconds;
+        int lStatus = 0;
+        struct rusage lUsage = {};
+        if (::wait4(lChild, &lStatus, 0, &lUsage) == lChild)
+            lFigures.mPeakMiB = double(lUsage.ru_maxrss) / 1024.0;
+    }
+    ::close(lPipe[0]);
+    return lFigures;
+}
+
+/// The fastest successful time of the runs and the largest peak memory.
+inline void KeepBest(ChildFigures &ioBest, const ChildFigures &pRun)
+{
+    if (pRun.mSeconds >= 0.0 && (ioBest.mSeconds < 0.0 || pRun.mSeconds < ioBest.mSeconds))
+        ioBest.mSeconds = pRun.mSeconds;
+    ioBest.mPeakMiB = std::max(ioBest.mPeakMiB, pRun.mPeakMiB);
 }
 
 } // namespace pqxbench

@@ -21,6 +21,7 @@
 #include "motion/KPqxHtrFormat.h"
 #include "motion/KPqxMcdAoaFormat.h"
 #include "motion/amc/KPqxAmcFormat.h"
+#include "obj/KPqxReaderObj.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
@@ -211,7 +212,7 @@ TEST_F(PqxBuiltInFormats, NativeWriterCreatesGiveTheGenerationAndFileMode)
 TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
 {
     const char *const cReaderFormats[] = {"DXF", "OBJ", "3DS"};
-    for (int lId = 1; lId <= 3; ++lId) {
+    for (int lId : {1, 3}) {
         const Owned<KPqxReader> lReader = NewReader(lId);
         auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
         ASSERT_NE(lFormat, nullptr) << lId;
@@ -224,6 +225,12 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
         EXPECT_FALSE(lReader->Read(nullptr));
         EXPECT_EQ(lReader->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
     }
+    // The OBJ and COLLADA readers read files: a missing one is not opened.
+    const Owned<KPqxReader> lObj = NewReader(2);
+    ASSERT_NE(dynamic_cast<KPqxReaderObj *>(lObj.get()), nullptr);
+    EXPECT_EQ(lObj->GetIOSettings(), mSettings);
+    EXPECT_FALSE(lObj->FileOpen("/nonexistent/file"));
+    EXPECT_EQ(lObj->GetLastErrorID(), KPqxReader::eFileNotOpened);
     // The COLLADA reader reads files: a missing one is not opened.
     const Owned<KPqxReader> lCollada = NewReader(4);
     ASSERT_NE(dynamic_cast<KPqxReaderCollada *>(lCollada.get()), nullptr);

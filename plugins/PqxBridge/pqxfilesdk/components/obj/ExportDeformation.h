@@ -1,0 +1,37 @@
+#pragma once
+/// \file ExportDeformation.h
+/// Deforming a mesh's points for writers that store the deformed shape: its blend shapes at
+/// their current weights and its skin at the current pose. The points are the caller's own array (a copy of the control points,
+/// or of control point plus normal tips), changed in place; the mesh is left as it is.
+
+#include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxVector.h"
+
+#include <functional>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxMesh;
+class KPqxNode;
+
+/// A node's global transform as the calling writer computes it.
+using KPqxGlobalTransformOf = std::function<KPqxAffineMatrix(KPqxNode *)>;
+
+/// Every channel of every blend shape of the mesh adds (target − initial point) × weight × 0.01
+/// to each point, all four components, with the target its "DeformPercent" falls on: target k
+/// for a weight above full weight k − 1 and up to full weight k. A weight of 0 or less, or above
+/// the last full weight, adds nothing. All deltas are taken against the initial points. The
+/// points are the mesh's control point count long; a target with fewer points moves the first
+/// ones only.
+void ApplyBlendShapes(const KPqxMesh &pMesh, KPqxVector4 *ioPoints);
+
+/// The mesh's first skin applied to the points, the mesh's node having the global matrix. The
+/// link mode of the first cluster decides: normalise divides each point's blend by the sum of
+/// its weights, total one adds the initial point times (1 − sum), additive chains each
+/// cluster's blend with the identity by 1 − weight and uses the associate model's transforms
+/// when there is one. Clusters without a link node and points without weight change nothing;
+/// nothing moves without a skin or clusters.
+void ApplySkin(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal, const KPqxGlobalTransformOf &pGlobalOf,
+               KPqxVector4 *ioPoints);
+
+} // namespace pqxsdk_2012_0
