@@ -113,7 +113,7 @@ TEST_F(PqxTextureLayerRoundTrip, EveryPolygonShowsWhatItShowedBefore)
         std::vector<KPqxNode *> lNodes;
         std::vector<std::vector<Shows>> lBefore;
         for (int n = std::uniform_int_distribution<int>(1, 2)(lRandom); n > 0; --n) {
-            lNodes.push_back(RandomNode(lRandom, "n" + std::to_string(n)));
+            lNodes.push_back(RandomNode(lRandom, std::string("n").append(std::to_string(n))));
             lBefore.push_back(PolygonsOf(lNodes.back()));
         }
         std::map<KPqxTexture *, KString> lUVSets;

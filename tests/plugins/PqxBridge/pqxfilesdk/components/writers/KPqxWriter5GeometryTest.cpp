@@ -106,7 +106,7 @@ TEST_F(PqxWriter5Geometry, MeshFieldsFollowTheLayerElementsOfLayerZero)
     };
     const auto lMaterials = [](KPqxNode &pNode, int pCount) {
         for (int i = 0; i < pCount; ++i)
-            pNode.AddMaterial(KPqxSurfaceLambert::Create(pNode.GetScene(), ("m" + std::to_string(i)).c_str()));
+            pNode.AddMaterial(KPqxSurfaceLambert::Create(pNode.GetScene(), std::string("m").append(std::to_string(i)).c_str()));
     };
     const auto lMaterialElement = [](KPqxMesh &pMesh, int pMapping, int pReference, const std::vector<int> &pIndices) {
         auto *lElement = KPqxLayerElementMaterial::Create(&pMesh, "");
