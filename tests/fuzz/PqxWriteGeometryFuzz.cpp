@@ -1,15 +1,9 @@
-<<<<<<< HEAD
-// The version-7 writer over geometry built from arbitrary bytes (see PqxWriteGeometryInput.h):
-// written into memory files of both encodings and both layouts and read back through the block
-// reader; then each geometry through the version-6 geometry writers, for an old and a new
-// version id. A write may fail with an error; a crash, a leak or a read outside a buffer may not.
-=======
-// The version-7 and version-5 writers over geometry built from arbitrary bytes (see
+// The version-7, version-6 and version-5 writers over geometry built from arbitrary bytes (see
 // PqxWriteGeometryInput.h): written into memory files of both encodings (the version-7 writer
 // in both of its layouts, the version-5 writer into a handed-in file and into its own) and read
-// back through the block reader. A write may fail with an error; a crash, a leak or a read
-// outside a buffer may not.
->>>>>>> h-h258
+// back through the block reader; each geometry also through the version-6 geometry writers, for
+// an old and a new version id. A write may fail with an error; a crash, a leak or a read outside
+// a buffer may not.
 #include "PqxWriteGeometryInput.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -18,7 +12,6 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileHeaderInfo.h"
 #include "fileio/KPqxIOSettings.h"
-<<<<<<< HEAD
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMesh.h"
 #include "scene/KPqxNurb.h"
@@ -26,10 +19,8 @@
 #include "scene/KPqxNurbsSurface.h"
 #include "scene/KPqxPatch.h"
 #include "scene/KPqxTrimNurbsSurface.h"
-#include "writers/KPqxWriterPqx6.h"
-=======
 #include "writers/KPqxWriterPqx5.h"
->>>>>>> h-h258
+#include "writers/KPqxWriterPqx6.h"
 #include "writers/KPqxWriterPqx7.h"
 
 #include "support/pqx/PqxFileTree.h"
@@ -178,14 +169,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
             lWriter.WriteBody(lScene, &lFile);
             PqxCheckWrittenMemory(lFile, lVersion, lBinary, lWriter.GetLastErrorID() == -1);
         }
-<<<<<<< HEAD
     for (const char *lVersion : {"PQX200611", "PQX201000"})
         for (const bool lBinary : {true, false})
             FuzzWriteVersion6(*lManager, *lExporter, *lScene, lVersion, lBinary);
-=======
     for (const bool lBinary : {true, false})
         PqxWriteVersion5(*lManager, lExporter, *lScene, lBinary);
->>>>>>> h-h258
     lScene->Destroy();
     lExporter->Destroy();
     lSettings->Destroy();
