@@ -56,6 +56,7 @@ void KPqxFile::Reset()
     p.mCipher = nullptr;
     p.mOwnedStream = nullptr;
     p.mStreamOpen = false;
+    p.mPlainFile = nullptr;
     p.mGivenMemory = nullptr;
     p.mPendingLength = 0;
     p.mProjectFolder = "";

@@ -8,10 +8,12 @@
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFilePrivate.h"
 #include "fileio/KPqxStream.h"
+#include "fileio/KPqxSystemFile.h"
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace pqxsdk_2012_0 {
 
@@ -24,7 +26,13 @@ bool KPqxFile::CanWrite() const
 
 void KPqxFile::NoteStreamState()
 {
-    mPrivate->mStreamOpen = mPrivate->mCurrentStream && mPrivate->mCurrentStream->IsOpen();
+    KPqxFilePrivate &p = *mPrivate;
+    p.mStreamOpen = p.mCurrentStream && p.mCurrentStream->IsOpen();
+    // Only the exact classes: a stream or file class of its own may change what a write does.
+    KPqxSystemFile *lFile = p.mStreamOpen ? p.mCurrentStream->GetFile() : nullptr;
+    const bool lPlain = lFile && !p.mCurrentStream->GetInner() && typeid(*p.mCurrentStream) == typeid(KPqxStream) &&
+                        typeid(*lFile) == typeid(KPqxSystemFile);
+    p.mPlainFile = lPlain ? lFile : nullptr;
 }
 
 bool KPqxFile::CheckStreamError()
@@ -45,6 +53,9 @@ bool KPqxFile::PutBytes(const void *pData, size_t pSize)
         return false;
     if (pSize == 0)
         return true;
+    // The same checks as the stream's path below, without its chain of forwarding calls.
+    if (mPrivate->mPlainFile)
+        return KPqxFilePutPlain(*mPrivate, pData, pSize);
     const size_t lWritten = mPrivate->mCurrentStream->Write(pData, pSize);
     if (lWritten != pSize) {
         mPrivate->mError.SetLastErrorID(eNoSpaceLeftOnDevice);

@@ -7,6 +7,7 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFileHeaderInfo.h"
+#include "fileio/KPqxSystemFile.h"
 #include "core/string/KString.h"
 #include "system/KPqxWriteFolder.h"
 
@@ -43,6 +44,10 @@ struct KPqxFilePrivate
     /// Whether the current stream was open when the file last opened, created or closed it;
     /// read on every write instead of asking the stream.
     bool mStreamOpen = false;
+    /// The disk file the current stream writes straight into when the stream is a plain one
+    /// over a plain disk file, noted with the stream state; null for any other chain. Bytes
+    /// for it skip the stream's forwarding calls, with the same writes and error checks.
+    KPqxSystemFile *mPlainFile = nullptr;
     /// The parsed top-level block of the section being read (owned unless it is the cached
     /// main section; it owns the chain of entered blocks) and the innermost entered block, with
     /// its depth below the top level.
@@ -125,6 +130,16 @@ void KPqxFileUpdateReadInstance(KPqxFilePrivate &p);
 inline bool KPqxFileCanWrite(const KPqxFilePrivate &p)
 {
     return p.mError.GetLastErrorID() == -1 && p.mCurrentStream && p.mStreamOpen && p.mOpenMode != eKPqxFileReadOnly;
+}
+
+/// Bytes for the plain disk file (`mPlainFile` set) once `KPqxFileCanWrite` has passed: a
+/// short write or a set error flag is then the first error, recorded as a full device.
+inline bool KPqxFilePutPlain(KPqxFilePrivate &p, const void *pData, size_t pSize)
+{
+    if (p.mPlainFile->WriteChecked(pData, pSize))
+        return true;
+    p.mError.SetLastErrorID(KPqxFile::eNoSpaceLeftOnDevice);
+    return false;
 }
 
 } // namespace pqxsdk_2012_0

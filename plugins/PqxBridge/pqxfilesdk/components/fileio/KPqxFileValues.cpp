@@ -173,7 +173,9 @@ void KPqxFile::WriteEncodedScalar(char pCode, T pValue, F pFormat)
         lBytes[0] = static_cast<unsigned char>(pCode);
         const T lStored = KPqxToFileOrder(pValue, mPrivate->mBigEndian);
         std::memcpy(lBytes + 1, &lStored, sizeof(T));
-        if (PutBytes(lBytes, sizeof lBytes))
+        // Writing was just found possible: a plain disk file takes the few bytes inline.
+        KPqxFilePrivate &p = *mPrivate;
+        if (p.mPlainFile ? KPqxFilePutPlain(p, lBytes, sizeof lBytes) : PutBytes(lBytes, sizeof lBytes))
             AccountBinaryValue(sizeof lBytes);
         EndEncodedValue(lFieldOpen, true);
         return;

@@ -80,6 +80,8 @@ public:
     /// The file the stream reads and writes (of the innermost stream), or null.
     KPqxSystemFile *GetFile() const { return mInner ? mInner->GetFile() : mFile; }
     int64_t GetBaseOffset() const { return mBaseOffset; }
+    /// The stream this one forwards to, null at the end of the chain.
+    KPqxStream *GetInner() const { return mInner; }
 
 private:
     void ReplaceFile(KPqxSystemFile *pFile, bool pOwned);

@@ -15,7 +15,6 @@ namespace pqxsdk_2012_0 {
 
 struct KPqxSystemFile::Private
 {
-    FILE *mHandle = nullptr;
     bool mOpen = false;
 };
 
@@ -49,8 +48,8 @@ KPqxSystemFile::KPqxSystemFile()
 
 KPqxSystemFile::~KPqxSystemFile()
 {
-    if (mPrivate->mHandle)
-        std::fclose(mPrivate->mHandle);
+    if (mHandle)
+        std::fclose(mHandle);
     delete mPrivate;
 }
 
@@ -80,8 +79,8 @@ bool KPqxSystemFile::Open(const char *pName, const char *pModeText)
         if (*lChar != 't')
             lMode += *lChar;
     }
-    mPrivate->mHandle = std::fopen(pName, lMode.c_str());
-    mPrivate->mOpen = mPrivate->mHandle != nullptr;
+    mHandle = std::fopen(pName, lMode.c_str());
+    mPrivate->mOpen = mHandle != nullptr;
     return mPrivate->mOpen;
 }
 
@@ -101,8 +100,8 @@ bool KPqxSystemFile::Close()
     if (!mPrivate->mOpen)
         return true;
     mPrivate->mOpen = false;
-    FILE *lHandle = mPrivate->mHandle;
-    mPrivate->mHandle = nullptr;
+    FILE *lHandle = mHandle;
+    mHandle = nullptr;
     return std::fclose(lHandle) == 0;
 }
 
@@ -110,14 +109,14 @@ size_t KPqxSystemFile::Read(void *pData, size_t pSize)
 {
     if (!mPrivate->mOpen || !pData || pSize == 0)
         return 0;
-    return std::fread(pData, 1, pSize, mPrivate->mHandle);
+    return std::fread(pData, 1, pSize, mHandle);
 }
 
 char *KPqxSystemFile::ReadString(char *pBuffer, int pSize, bool pWord)
 {
     if (!mPrivate->mOpen)
         return nullptr;
-    FILE *lHandle = mPrivate->mHandle;
+    FILE *lHandle = mHandle;
     if (!pWord)
         return ReadTextLine(pBuffer, pSize, lHandle);
     return KPqxReadTextInto(
@@ -161,7 +160,14 @@ size_t KPqxSystemFile::Write(const void *pData, size_t pSize)
         return 0;
     // A file belongs to one reader or writer at a time: the stream lock buys nothing and costs
     // a good part of writing values one by one.
-    return fwrite_unlocked(pData, 1, pSize, mPrivate->mHandle);
+    return fwrite_unlocked(pData, 1, pSize, mHandle);
+}
+
+bool KPqxSystemFile::WriteCheckedByLibrary(const void *pData, size_t pSize)
+{
+    if (!mPrivate->mOpen || !pData || pSize == 0)
+        return false;
+    return fwrite_unlocked(pData, 1, pSize, mHandle) == pSize && ferror_unlocked(mHandle) == 0;
 }
 
 int KPqxSystemFile::Seek(int pOrigin, int64_t pOffset)
@@ -169,14 +175,14 @@ int KPqxSystemFile::Seek(int pOrigin, int64_t pOffset)
     if (!mPrivate->mOpen)
         return -1;
     const int lWhence = pOrigin == 1 ? SEEK_CUR : (pOrigin == 2 ? SEEK_END : SEEK_SET);
-    return fseeko(mPrivate->mHandle, static_cast<off_t>(pOffset), lWhence) == 0 ? 0 : -1;
+    return fseeko(mHandle, static_cast<off_t>(pOffset), lWhence) == 0 ? 0 : -1;
 }
 
 int64_t KPqxSystemFile::Tell() const
 {
     if (!mPrivate->mOpen)
         return 0;
-    return static_cast<int64_t>(ftello(mPrivate->mHandle));
+    return static_cast<int64_t>(ftello(mHandle));
 }
 
 int KPqxSystemFile::SetPosition(int64_t pPosition)
@@ -201,18 +207,18 @@ KPqxFileOpenModeNumber KPqxSystemFile::GetOpenMode() const
 
 int KPqxSystemFile::GetError() const
 {
-    return mPrivate->mOpen ? ferror_unlocked(mPrivate->mHandle) : 0;
+    return mPrivate->mOpen ? ferror_unlocked(mHandle) : 0;
 }
 
 void KPqxSystemFile::ClearError()
 {
     if (mPrivate->mOpen)
-        std::clearerr(mPrivate->mHandle);
+        std::clearerr(mHandle);
 }
 
 bool KPqxSystemFile::IsEndOfFile() const
 {
-    return mPrivate->mOpen && std::feof(mPrivate->mHandle) != 0;
+    return mPrivate->mOpen && std::feof(mHandle) != 0;
 }
 
 int KPqxSystemFile::Printf(const char *pFormat, ...)
@@ -230,9 +236,9 @@ int KPqxSystemFile::Truncate(int64_t pSize)
 {
     if (!mPrivate->mOpen || pSize < 0)
         return -1;
-    if (std::fflush(mPrivate->mHandle) != 0)
+    if (std::fflush(mHandle) != 0)
         return -1;
-    return ftruncate(fileno(mPrivate->mHandle), static_cast<off_t>(pSize)) == 0 ? 0 : -1;
+    return ftruncate(fileno(mHandle), static_cast<off_t>(pSize)) == 0 ? 0 : -1;
 }
 
 void *KPqxSystemFile::GetMemory(size_t &outSize)

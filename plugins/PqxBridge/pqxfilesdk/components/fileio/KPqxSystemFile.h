@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -42,6 +44,26 @@ public:
     virtual char ReadChar(char &outValue);
     virtual unsigned char ReadUChar(unsigned char &outValue);
     virtual size_t Write(const void *pData, size_t pSize);
+    /// `Write` and then `GetError` of this class in one call, for the many small writes of
+    /// values written one by one: true when every byte was taken and no error is set. Bytes
+    /// that fit in the free part of the C library's write buffer are copied there, as the
+    /// library's own write does; any other write goes through the library unchanged. Not
+    /// virtual: callers use it only on a file of this exact class.
+    bool WriteChecked(const void *pData, size_t pSize)
+    {
+#ifdef __GLIBC__
+        // The C library's own inline character writes use these buffer fields: a fully
+        // buffered file that is writing has room between them; a line-buffered, unbuffered or
+        // reading one has none (its end may even lie before the pointer) and takes the
+        // library's path.
+        if (mHandle && pData && pSize != 0 && mHandle->_IO_write_end - mHandle->_IO_write_ptr >= std::ptrdiff_t(pSize)) {
+            std::memcpy(mHandle->_IO_write_ptr, pData, pSize);
+            mHandle->_IO_write_ptr += pSize;
+            return ferror_unlocked(mHandle) == 0;
+        }
+#endif
+        return WriteCheckedByLibrary(pData, pSize);
+    }
     /// Origin 1 from the current position, 2 from the end, any other from the start; the
     /// offset is signed 64-bit for every origin. 0 on success, -1 on failure or when closed.
     virtual int Seek(int pOrigin, int64_t pOffset);
@@ -67,8 +89,12 @@ public:
     static int RenameFile(const char *pOldName, const char *pNewName);
 
 private:
+    bool WriteCheckedByLibrary(const void *pData, size_t pSize);
+
     struct Private;
     Private *mPrivate;
+    /// The C library's file while open, else null.
+    std::FILE *mHandle = nullptr;
 
 protected:
     KPqxFileOpenModeNumber mOpenMode = 0;

@@ -2,8 +2,14 @@
 
 #include "core/memory/KPqxMemory.h"
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sys/resource.h>
 
 namespace pqxsdk_2012_0::test {
 namespace {
@@ -120,26 +126,61 @@ void WriteSmallTree(KPqxFile &pFile)
     pFile.FieldWriteEnd();
 }
 
+/// Values of every scalar kind one by one in nested records, some thousand of them: several
+/// times the C library's write buffer, with header patches going back between them.
+void WriteManyScalars(KPqxFile &pFile, int pRecords)
+{
+    pFile.FieldWriteBegin("Objects");
+    pFile.FieldWriteBlockBegin();
+    for (int r = 0; r < pRecords; ++r) {
+        pFile.FieldWriteBegin(r % 2 ? "Model" : "Geometry");
+        for (int i = 0; i < 40; ++i) {
+            pFile.FieldWriteInt(r * 1000 + i);
+            pFile.FieldWriteDouble(r + i / 7.0);
+            pFile.FieldWriteFloat(float(i) / 3.0f);
+            pFile.FieldWriteLong(int64_t(r) << 40 | i);
+            pFile.FieldWriteBool(i % 3 == 0);
+            pFile.FieldWriteCharacter(char('a' + i % 26));
+            pFile.FieldWriteShort(int16_t(-i));
+        }
+        pFile.FieldWriteBlockBegin();
+        pFile.FieldWriteIntField("Count", r);
+        pFile.FieldWriteBlockEnd();
+        pFile.FieldWriteEnd();
+    }
+    pFile.FieldWriteBlockEnd();
+    pFile.FieldWriteEnd();
+}
+
 TEST(PqxFileCreate, AFileCreatedInMemoryEqualsTheSameFileOnDisk)
 {
     const PqxFixedClockScope lClock;
     StreamFolder lFolder;
-    KPqxFile lDisk;
-    ASSERT_TRUE(lDisk.ProjectCreate(lFolder.File("same").c_str(), nullptr, true, false));
-    EXPECT_EQ(lDisk.GetTimeStamp().mMillisecond, 678);
-    WriteSmallTree(lDisk);
-    ASSERT_TRUE(lDisk.ProjectClose());
-
     KPqxFile lMemory;
-    ASSERT_TRUE(lMemory.ProjectCreateMemory(nullptr, 0, nullptr, true, false));
-    WriteSmallTree(lMemory);
     void *lBlock = nullptr;
     size_t lSize = 0;
-    ASSERT_TRUE(lMemory.ProjectClose(&lBlock, &lSize));
-    ASSERT_NE(lBlock, nullptr);
-    const auto *lBytes = static_cast<const unsigned char *>(lBlock);
-    EXPECT_EQ(std::vector<unsigned char>(lBytes, lBytes + lSize), ReadFileBytes(lFolder.File("same.pqx")));
-    KPqxMemFree(lBlock);
+    // Thousands of values one by one over several write buffers of the disk file, with header
+    // patches going back between them, and a small tree (the file that stays on disk).
+    const std::function<void(KPqxFile &)> lTrees[] = {[](KPqxFile &f) { WriteManyScalars(f, 60); }, WriteSmallTree};
+    size_t lLargest = 0;
+    for (const auto &lTree : lTrees) {
+        KPqxFile lDisk;
+        ASSERT_TRUE(lDisk.ProjectCreate(lFolder.File("same").c_str(), nullptr, true, false));
+        EXPECT_EQ(lDisk.GetTimeStamp().mMillisecond, 678);
+        lTree(lDisk);
+        EXPECT_EQ(lDisk.GetLastErrorID(), -1);
+        ASSERT_TRUE(lDisk.ProjectClose());
+
+        ASSERT_TRUE(lMemory.ProjectCreateMemory(nullptr, 0, nullptr, true, false));
+        lTree(lMemory);
+        ASSERT_TRUE(lMemory.ProjectClose(&lBlock, &lSize));
+        ASSERT_NE(lBlock, nullptr);
+        const auto *lBytes = static_cast<const unsigned char *>(lBlock);
+        EXPECT_EQ(std::vector<unsigned char>(lBytes, lBytes + lSize), ReadFileBytes(lFolder.File("same.pqx")));
+        KPqxMemFree(lBlock);
+        lLargest = std::max(lLargest, lSize);
+    }
+    EXPECT_GT(lLargest, 60u * 1024u);
 
     // A block of the caller's stays the caller's, handed back with the bytes written.
     std::vector<unsigned char> lOwn(4096, 0xEE);
@@ -175,6 +216,40 @@ TEST(PqxFileCreate, ARefusedWriteIsNoSpaceLeftAndStopsEveryLaterWrite)
     EXPECT_EQ(std::vector<unsigned char>(lBlock.begin() + long(h) + 18, lBlock.begin() + long(h) + 30),
               std::vector<unsigned char>(12, 0));
     EXPECT_EQ(lBlock[h + 30], 26);
+}
+
+/// In a child process: writes doubles under a file size limit that makes the system refuse the
+/// bytes past it. 0 when they stop with a full device within a write buffer past the limit
+/// and nothing goes out afterwards.
+int PqxWriteValuesPastASizeLimit(const std::string &pPath)
+{
+    constexpr int64_t kLimit = 32768;
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit lLimit = {rlim_t(kLimit), rlim_t(kLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &lLimit) != 0)
+        return 1;
+    KPqxFile lFile;
+    if (!lFile.ProjectCreate(pPath.c_str(), nullptr, true, false))
+        return 2;
+    lFile.FieldWriteBegin("Values");
+    int64_t lAt = -1;
+    for (int i = 0; i < 100000 && lFile.GetLastErrorID() == -1; ++i) {
+        lAt = lFile.GetStreamPosition();
+        lFile.FieldWriteDouble(i);
+    }
+    if (lFile.GetLastErrorID() != KPqxFile::eNoSpaceLeftOnDevice || lAt < kLimit - 9 || lAt > kLimit + 65536)
+        return 3;
+    const int64_t lStopped = lFile.GetStreamPosition();
+    lFile.FieldWriteDouble(1.0);
+    lFile.FieldWriteInt(1);
+    return lFile.GetStreamPosition() == lStopped ? 0 : 4;
+}
+
+TEST(PqxFileCreate, ADiskThatRefusesBytesStopsTheValuesWithNoSpaceLeft)
+{
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("limited");
+    EXPECT_EXIT(std::_Exit(PqxWriteValuesPastASizeLimit(lPath)), testing::ExitedWithCode(0), "");
 }
 
 TEST(PqxFileCreate, AFileThatCannotBeCreatedFailsWithItsPath)
