@@ -5,8 +5,10 @@
 
 #include "core/memory/KPqxArray.h"
 #include "core/values/KPqxDataType.h"
+#include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxTexture.h"
 #include "scene/KPqxNode.h"
@@ -363,6 +365,40 @@ TEST_F(PqxWriter6LayerElements, LayersListTheirWrittenElementsInTypeOrder)
     EXPECT_EQ(lLayers[1]->mValues.at(0).AsInteger(), 1) << "the empty layer is not counted";
     EXPECT_EQ(Elements6Entries(*lLayers[1]),
               (std::vector<std::pair<std::string, int>>{{"LayerElementDiffuseFactorUV", 0}}));
+}
+
+} // namespace pqxsdk_2012_0::test::writer6_layer_elements
+
+namespace pqxsdk_2012_0::test::writer6_layer_elements {
+
+// An old version id turns the textures on a material's channels into texture elements before the
+// geometry is written: a file texture on a Phong's diffuse channel reaches the file as a texture
+// element.
+TEST_F(PqxWriter6LayerElements, AnOldVersionWritesADiffuseChannelTextureAsATextureElement)
+{
+    KPqxNode *lNode = mScene->GetRootNode()->FindChild("meshNode");
+    ASSERT_NE(lNode, nullptr);
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(mScene, "skin");
+    lNode->AddMaterial(lPhong);
+    auto *lMaterials = Elements6New<KPqxLayerElementMaterial>(*mMesh, 0, Element::eMATERIAL, Element::eALL_SAME,
+                                                              Element::eINDEX_TO_DIRECT);
+    lMaterials->GetIndexArray().Add(0);
+    KPqxFileTexture *lWood = KPqxFileTexture::Create(mScene, "wood");
+    lPhong->FindProperty("DiffuseColor", true).ConnectSrcObject(lWood);
+
+    const Owned<Pqx6TestWriter> lWriter = NewWriter6(1, "PQX201000");
+    ASSERT_TRUE(lWriter->PreprocessScene(*mScene));
+    const PqxFileTree lTree = WriteInto6(*lWriter, true, [&] {
+        lWriter->mFile->FieldWriteBegin("Geometry");
+        lWriter->mFile->FieldWriteBlockBegin();
+        EXPECT_TRUE(lWriter->WriteGeometry(mMesh));
+        lWriter->mFile->FieldWriteBlockEnd();
+        lWriter->mFile->FieldWriteEnd();
+    });
+    lWriter->PostprocessScene(*mScene);
+    const PqxFileNode *lTextures = lTree.Find("Geometry/LayerElementTexture");
+    ASSERT_NE(lTextures, nullptr) << lTree.Print();
+    EXPECT_EQ(Elements6Text(lTextures, "MappingInformationType"), "AllSame");
 }
 
 } // namespace pqxsdk_2012_0::test::writer6_layer_elements
