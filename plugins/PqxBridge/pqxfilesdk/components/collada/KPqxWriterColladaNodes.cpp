@@ -15,6 +15,8 @@
 #include "geometryconversion/KPqxGeometryConverter.h"
 #include "scene/KPqxNode.h"
 
+#include <libxml/tree.h>
+
 #include <cmath>
 
 namespace pqxsdk_2012_0 {
@@ -137,6 +139,16 @@ void KPqxWriterCollada::ExportNodeTree(xmlNode *pParent, KPqxNode *pNode)
     }
     for (int i = 0; i < pNode->GetChildCount(); ++i)
         ExportNodeTree(lElement, pNode->GetChild(i));
+    // A node's extras follow its child nodes, as the document's schema orders them.
+    for (xmlNode *lChild = lElement->children; lChild; lChild = lChild->next) {
+        if (lChild->type == XML_ELEMENT_NODE && xmlStrEqual(lChild->name, reinterpret_cast<const xmlChar *>("extra"))) {
+            if (lChild->next) {
+                xmlUnlinkNode(lChild);
+                xmlAddChild(lElement, lChild);
+            }
+            break;
+        }
+    }
 }
 
 xmlNode *KPqxWriterCollada::WriteNode(xmlNode *pParent, KPqxNode *pNode)

@@ -2,6 +2,7 @@
 // saved text compared by snippets, read back by libxml2, by our reader and by pycollada.
 #include "DaeNodeReadingFixture.h"
 #include "plugins/PqxBridge/pqxfilesdk/DecimalCommaLocale.h"
+#include "support/pqx/ColladaSchema.h"
 
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
@@ -10,6 +11,7 @@
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxQuaternion.h"
+#include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxAxisSystem.h"
 #include "geometry/KPqxSystemUnit.h"
@@ -51,15 +53,42 @@ time_t WriterDriverFixedClock()
     return timegm(&lParts);
 }
 
+/// An allocation handler that refuses the first block of an XML element's size once armed.
+bool s_WriterDriverRefuseElement = false;
+
+void *WriterDriverRefusingAlloc(size_t pSize)
+{
+    if (s_WriterDriverRefuseElement && pSize == sizeof(xmlNode)) {
+        s_WriterDriverRefuseElement = false;
+        return nullptr;
+    }
+    return std::malloc(pSize);
+}
+
 /// The writer with its frame operations open to the tests; it makes the libraries in reverse
-/// order when asked, as later writers may.
+/// order when asked, as later writers may, and can have the element of one node refused by the
+/// allocation handler.
 class DriverColladaWriter : public KPqxWriterCollada
 {
 public:
     using KPqxWriterCollada::KPqxWriterCollada;
     bool mMakeLibraries = false;
+    std::string mRefusedNode;
 
 protected:
+    void ExportNodeTree(xmlNode *pParent, KPqxNode *pNode) override
+    {
+        const bool lRefuse = pNode && !mRefusedNode.empty() && mRefusedNode == pNode->GetName();
+        if (lRefuse) {
+            s_WriterDriverRefuseElement = true;
+            KPqxSetAllocHandler(&WriterDriverRefusingAlloc);
+        }
+        KPqxWriterCollada::ExportNodeTree(pParent, pNode);
+        if (lRefuse) {
+            KPqxSetAllocHandler(&std::malloc);
+            s_WriterDriverRefuseElement = false;
+        }
+    }
     bool WriteMorphTargetGeometries() override
     {
         for (int i = eCameras; mMakeLibraries && i >= 0; --i)
@@ -121,6 +150,10 @@ protected:
         lCommand += " > /dev/null";
         EXPECT_EQ(std::system(lCommand.c_str()), 0) << lCommand;
     }
+    static void ExpectValidColladaSchema(const std::string &pText)
+    {
+        EXPECT_EQ(ColladaSchemaErrors(pText), "") << pText;
+    }
 
     KPqxIOSettings *mSettings;
     Owned<DriverColladaWriter> mWriter;
@@ -181,6 +214,7 @@ TEST_F(PqxColladaWriterDriver, AnEmptySceneGivesTheDocumentFrame)
         EXPECT_EQ(lText.find(lAbsent), std::string::npos) << lAbsent;
     EXPECT_EQ(ChildNames(lText), (std::vector<std::string>{"asset", "library_visual_scenes", "scene"}));
     EXPECT_TRUE(WriteMessages().empty());
+
 
     // The same writer writes a second document afresh.
     EXPECT_EQ(WriteScene(), lText);
@@ -386,6 +420,7 @@ TEST_F(PqxColladaWriterNodes, TransformStacksFollowThePivotsAndTheRotationOrder)
         EXPECT_EQ(TransformsOf(lText, lCase.mName), lCase.mRows);
     }
     EXPECT_NE(lText.find("<node name=\"plain\" id=\"plain\" sid=\"plain\">"), std::string::npos) << lText;
+    ExpectValidColladaSchema(lText);
     ExpectPyColladaLoadsAll();
 }
 
@@ -467,12 +502,49 @@ TEST_F(PqxColladaWriterNodes, AttributesGeometricPivotsAndExtras)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(lFromAxis[r][c], lExpected[r][c], 1e-6) << r << " " << c;
 
+    ExpectValidColladaSchema(lText);
+    SetSingleMatrix(true);
+    ExpectValidColladaSchema(WriteScene());
+
     ASSERT_TRUE(ReadText(lText));
     ASSERT_NE(Find("j"), nullptr);
     EXPECT_NE(Find("j")->GetSkeleton(), nullptr);
     EXPECT_EQ(Find("j")->GetTarget(), Find("n"));
     EXPECT_DOUBLE_EQ(Find("n")->Visibility.Get(), 0.0);
     ExpectPyColladaLoadsAll();
+}
+
+TEST_F(PqxColladaWriterNodes, ANodeElementThatCannotBeMadeDropsItsBranchOnly)
+{
+    KPqxNode *lParent = AddNode("parent");
+    KPqxNode *lBroken = AddNode("broken", lParent);
+    AddNode("lost", lBroken);
+    AddNode("sibling", lParent);
+    mWriter->mRefusedNode = "broken";
+    const std::string lText = WriteScene();
+    mWriter->mRefusedNode.clear();
+    ASSERT_FALSE(lText.empty());
+    EXPECT_EQ(WriteMessages(), std::vector<std::string>{"ERROR: Could not export node broken"});
+    EXPECT_NE(lText.find("<node name=\"sibling\""), std::string::npos) << lText;
+    EXPECT_EQ(lText.find("name=\"broken\""), std::string::npos) << lText;
+    EXPECT_EQ(lText.find("name=\"lost\""), std::string::npos) << lText;
+    ExpectValidColladaSchema(lText);
+}
+
+TEST_F(PqxColladaWriterNodes, TheSchemaCheckRejectsMisplacedElementsAndBadIds)
+{
+    AddNode("fine");
+    const std::string lText = WriteScene();
+    ExpectValidColladaSchema(lText);
+    // An extra ahead of a child node, and an id that is not a name.
+    std::string lMisplaced = lText;
+    const size_t lNode = lMisplaced.find("<node name=\"fine\"");
+    ASSERT_NE(lNode, std::string::npos);
+    lMisplaced.insert(lMisplaced.find('>', lNode) + 1, "<extra/><node/>");
+    EXPECT_NE(ColladaSchemaErrors(lMisplaced), "");
+    std::string lBadId = lText;
+    lBadId.replace(lBadId.find("id=\"fine\""), 9, "id=\"1 2\"");
+    EXPECT_NE(ColladaSchemaErrors(lBadId), "");
 }
 
 } // namespace pqx_collada_writer_driver_test
