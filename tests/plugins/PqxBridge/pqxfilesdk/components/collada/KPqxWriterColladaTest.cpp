@@ -1,8 +1,7 @@
 // The COLLADA writer's file handling, options, scene preparation and document frame: the
 // saved text compared by snippets, read back by libxml2, by our reader and by pycollada.
-#include "DaeNodeReadingFixture.h"
+#include "ColladaWriterFixture.h"
 #include "plugins/PqxBridge/pqxfilesdk/DecimalCommaLocale.h"
-#include "support/pqx/ColladaSchema.h"
 
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
@@ -11,7 +10,6 @@
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxQuaternion.h"
-#include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxAxisSystem.h"
 #include "geometry/KPqxSystemUnit.h"
@@ -40,126 +38,6 @@ namespace pqx_collada_writer_driver_test {
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 namespace fs = std::filesystem;
-
-time_t WriterDriverFixedClock()
-{
-    struct tm lParts = {};
-    lParts.tm_year = 2012 - 1900;
-    lParts.tm_mon = 2;
-    lParts.tm_mday = 4;
-    lParts.tm_hour = 5;
-    lParts.tm_min = 6;
-    lParts.tm_sec = 7;
-    return timegm(&lParts);
-}
-
-/// An allocation handler that refuses the first block of an XML element's size once armed.
-bool s_WriterDriverRefuseElement = false;
-
-void *WriterDriverRefusingAlloc(size_t pSize)
-{
-    if (s_WriterDriverRefuseElement && pSize == sizeof(xmlNode)) {
-        s_WriterDriverRefuseElement = false;
-        return nullptr;
-    }
-    return std::malloc(pSize);
-}
-
-/// The writer with its frame operations open to the tests; it makes the libraries in reverse
-/// order when asked, as later writers may, and can have the element of one node refused by the
-/// allocation handler.
-class DriverColladaWriter : public KPqxWriterCollada
-{
-public:
-    using KPqxWriterCollada::KPqxWriterCollada;
-    bool mMakeLibraries = false;
-    std::string mRefusedNode;
-
-protected:
-    void ExportNodeTree(xmlNode *pParent, KPqxNode *pNode) override
-    {
-        const bool lRefuse = pNode && !mRefusedNode.empty() && mRefusedNode == pNode->GetName();
-        if (lRefuse) {
-            s_WriterDriverRefuseElement = true;
-            KPqxSetAllocHandler(&WriterDriverRefusingAlloc);
-        }
-        KPqxWriterCollada::ExportNodeTree(pParent, pNode);
-        if (lRefuse) {
-            KPqxSetAllocHandler(&std::malloc);
-            s_WriterDriverRefuseElement = false;
-        }
-    }
-    bool WriteMorphTargetGeometries() override
-    {
-        for (int i = eCameras; mMakeLibraries && i >= 0; --i)
-            xmlAddChild(GetLibrary(ELibrary(i)), xmlNewNode(nullptr, reinterpret_cast<const xmlChar *>("x")));
-        return true;
-    }
-};
-
-class PqxColladaWriterDriver : public DaeNodeReadingFixture
-{
-protected:
-    PqxColladaWriterDriver()
-        : mSettings(KPqxIOSettings::Create(mManager, "IOSRoot"))
-        , mWriter(KPqxNew<DriverColladaWriter>(*mManager, 1))
-    {
-        KPqxWriterCollada::SetClock(WriterDriverFixedClock);
-        mWriter->SetIOSettings(mSettings);
-        mScene->SetName("sc");
-    }
-    ~PqxColladaWriterDriver() override
-    {
-        KPqxWriterCollada::SetClock(nullptr);
-        mWriter.reset();
-        mSettings->Destroy();
-    }
-
-    /// Writes the scene into a new file of the scratch folder; its text, empty when it failed.
-    std::string WriteScene(KPqxDocument *pDocument = nullptr)
-    {
-        mPath = (mFolder / ("out" + std::to_string(mWrites++) + ".dae")).string();
-        mNotification->InitAccumulator();
-        if (!mWriter->FileCreate(mPath.c_str()) || !mWriter->Write(pDocument ? pDocument : mScene))
-            return "";
-        mWriter->FileClose();
-        std::ifstream lFile(mPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(lFile), {});
-    }
-    std::vector<std::string> WriteMessages() const { return DetailsOf(KPqxUserNotification::eReadingOrWritingFile); }
-    /// The names of the root's element children, in order.
-    static std::vector<std::string> ChildNames(const std::string &pText)
-    {
-        std::vector<std::string> lNames;
-        xmlDoc *lDocument = xmlReadMemory(pText.data(), int(pText.size()), "doc.dae", nullptr, XML_PARSE_NONET);
-        if (!lDocument)
-            return lNames;
-        for (xmlNode *lChild = xmlDocGetRootElement(lDocument)->children; lChild; lChild = lChild->next)
-            if (lChild->type == XML_ELEMENT_NODE)
-                lNames.emplace_back(reinterpret_cast<const char *>(lChild->name));
-        xmlFreeDoc(lDocument);
-        return lNames;
-    }
-    /// pycollada loads every document written by the test.
-    void ExpectPyColladaLoadsAll() const
-    {
-        std::string lCommand = std::string("'") + PQX_PYTHON3 + "' '" + PQX_COLLADA_SCRIPTS + "/collada_counts.py'";
-        for (const auto &lEntry : fs::directory_iterator(mFolder))
-            if (lEntry.path().extension() == ".dae" && lEntry.path().filename().string().rfind("out", 0) == 0)
-                lCommand += " '" + lEntry.path().string() + "'";
-        lCommand += " > /dev/null";
-        EXPECT_EQ(std::system(lCommand.c_str()), 0) << lCommand;
-    }
-    static void ExpectValidColladaSchema(const std::string &pText)
-    {
-        EXPECT_EQ(ColladaSchemaErrors(pText), "") << pText;
-    }
-
-    KPqxIOSettings *mSettings;
-    Owned<DriverColladaWriter> mWriter;
-    std::string mPath;
-    int mWrites = 0;
-};
 
 TEST_F(PqxColladaWriterDriver, FileCreateMakesFoldersAndReportsWhatItCannotOpen)
 {
