@@ -143,6 +143,9 @@ protected:
     /// material symbol (none when empty); null for a mesh held by no node unless it is a target.
     xmlNode *WritePolygons(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pSymbol, const KString &pBase,
                            bool pTarget, const int *pPolygons = nullptr, int pPolygonCount = 0);
+    /// Queues a morph target's mesh for a geometry of the id after the node tree; the mesh
+    /// must live until the write ends.
+    void QueueTargetGeometry(const KString &pId, KPqxMesh *pMesh);
     /// The material and its effect into their libraries; null when it cannot be written.
     virtual xmlNode *WriteMaterial(KPqxSurfaceMaterial *pMaterial);
     /// The textures of the mesh's layers; false when they cannot be written.

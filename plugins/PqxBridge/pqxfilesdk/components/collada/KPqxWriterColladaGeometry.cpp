@@ -372,6 +372,11 @@ xmlNode *KPqxWriterCollada::WritePolygons(xmlNode *pMeshElement, KPqxMesh *pMesh
     return lSet;
 }
 
+void KPqxWriterCollada::QueueTargetGeometry(const KString &pId, KPqxMesh *pMesh)
+{
+    mPendingTargets.Add(pId.BufferConst(), pMesh);
+}
+
 bool KPqxWriterCollada::WriteMorphTargetGeometries()
 {
     if (mPendingTargets.GetCount() == 0)

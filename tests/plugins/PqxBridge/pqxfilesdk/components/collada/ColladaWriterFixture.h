@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -58,6 +59,8 @@ public:
     using KPqxWriterCollada::WriteMesh;
     bool mMakeLibraries = false;
     std::string mRefusedNode;
+    /// Morph target meshes queued under their ids before the targets are written.
+    std::vector<std::pair<std::string, KPqxMesh *>> mQueuedTargets;
 
 protected:
     void ExportNodeTree(xmlNode *pParent, KPqxNode *pNode) override
@@ -75,6 +78,10 @@ protected:
     }
     bool WriteMorphTargetGeometries() override
     {
+        for (const auto &[lId, lMesh] : mQueuedTargets)
+            QueueTargetGeometry(KString(lId.c_str()), lMesh);
+        if (!mMakeLibraries)
+            return KPqxWriterCollada::WriteMorphTargetGeometries();
         for (int i = eCameras; mMakeLibraries && i >= 0; --i)
             xmlAddChild(GetLibrary(ELibrary(i)), xmlNewNode(nullptr, reinterpret_cast<const xmlChar *>("x")));
         return true;

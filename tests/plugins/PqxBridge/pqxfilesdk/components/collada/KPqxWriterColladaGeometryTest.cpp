@@ -298,4 +298,25 @@ TEST_F(PqxColladaWriterGeometry, TrianglesAndNodesWithoutMesh)
     EXPECT_EQ(WriteMessages(), std::vector<std::string>{"ERROR: Could not get mesh for node n"});
 }
 
+TEST_F(PqxColladaWriterGeometry, MorphTargetsAreWrittenOnceEachAfterTheNodes)
+{
+    KPqxMesh *lTarget = PqxCubeMesh(mScene, "smile");
+    mWriter->mQueuedTargets = {{"smile-lib", lTarget}, {"smile-lib", lTarget}};
+    const std::string lNoLibrary = WriteScene();
+    EXPECT_EQ(WriteMessages(), std::vector<std::string>{"ERROR: Could not find geometry library"});
+    EXPECT_EQ(lNoLibrary.find("smile"), std::string::npos);
+
+    AddBox();
+    const std::string lText = WriteScene();
+    EXPECT_TRUE(WriteMessages().empty());
+    ExpectSnippets(lText, {"<geometry id=\"smile-lib\" name=\"smileMesh\">", "<source id=\"smile-POSITION\">",
+                           "<vertices id=\"smile-VERTEX\">", "source=\"#smile-VERTEX\""});
+    size_t lGeometries = 0;
+    for (size_t at = lText.find("id=\"smile-lib\""); at != std::string::npos; at = lText.find("id=\"smile-lib\"", at + 1))
+        ++lGeometries;
+    EXPECT_EQ(lGeometries, 1u);
+    ExpectValidColladaSchema(lText);
+    mWriter->mQueuedTargets.clear();
+}
+
 } // namespace pqx_collada_writer_geometry_test
