@@ -8,7 +8,12 @@
 #include "collada/KPqxWriterCollada.h"
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMesh.h"
 #include "scene/KPqxNode.h"
+#include "support/pqx/PqxTestScenes.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -151,5 +156,33 @@ protected:
     std::string mPath;
     int mWrites = 0;
 };
+
+/// The unit cube with normals (one a face, by corner through an index) and UVs (four, by
+/// corner through an index) in layer 0.
+inline KPqxMesh *ColladaBoxMesh(KPqxScene *pScene)
+{
+    KPqxMesh *lMesh = PqxCubeMesh(pScene, "BoxShape");
+    if (!lMesh->GetLayer(0))
+        lMesh->CreateLayer();
+    KPqxLayer *lLayer = lMesh->GetLayer(0);
+    auto *lNormals = KPqxLayerElementNormal::Create(lMesh, "");
+    lNormals->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+    lNormals->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    const KPqxVector4 lFaces[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    for (const KPqxVector4 &lFace : lFaces)
+        lNormals->GetDirectArray().Add(lFace);
+    auto *lUVs = KPqxLayerElementUV::Create(lMesh, "map");
+    lUVs->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+    lUVs->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    for (const KPqxVector2 &lUV : {KPqxVector2(0, 0), KPqxVector2(1, 0), KPqxVector2(1, 1), KPqxVector2(0, 1)})
+        lUVs->GetDirectArray().Add(lUV);
+    for (int k = 0; k < 24; ++k) {
+        lNormals->GetIndexArray().Add(k / 4);
+        lUVs->GetIndexArray().Add(k % 4);
+    }
+    lLayer->SetNormals(lNormals);
+    lLayer->SetUVs(lUVs);
+    return lMesh;
+}
 
 } // namespace pqxsdk_2012_0::test

@@ -49,31 +49,10 @@ protected:
         EXPECT_TRUE(mSettings->SetBoolProp(KPqxWriterCollada::cTriangulateOption, false));
     }
 
-    /// The node "Box" holding the unit cube with normals (one a face, by corner through an index)
-    /// and UVs (four, by corner through an index).
+    /// The node "Box" holding `ColladaBoxMesh`, in place of the one before.
     KPqxMesh *AddBox()
     {
-        KPqxMesh *lMesh = PqxCubeMesh(mScene, "BoxShape");
-        if (!lMesh->GetLayer(0))
-            lMesh->CreateLayer();
-        KPqxLayer *lLayer = lMesh->GetLayer(0);
-        auto *lNormals = KPqxLayerElementNormal::Create(lMesh, "");
-        lNormals->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
-        lNormals->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
-        const KPqxVector4 lFaces[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
-        for (const KPqxVector4 &lFace : lFaces)
-            lNormals->GetDirectArray().Add(lFace);
-        auto *lUVs = KPqxLayerElementUV::Create(lMesh, "map");
-        lUVs->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
-        lUVs->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
-        for (const KPqxVector2 &lUV : {KPqxVector2(0, 0), KPqxVector2(1, 0), KPqxVector2(1, 1), KPqxVector2(0, 1)})
-            lUVs->GetDirectArray().Add(lUV);
-        for (int k = 0; k < 24; ++k) {
-            lNormals->GetIndexArray().Add(k / 4);
-            lUVs->GetIndexArray().Add(k % 4);
-        }
-        lLayer->SetNormals(lNormals);
-        lLayer->SetUVs(lUVs);
+        KPqxMesh *lMesh = ColladaBoxMesh(mScene);
         if (mBox) {
             mScene->GetRootNode()->RemoveChild(mBox);
             mBox->Destroy();
