@@ -166,6 +166,9 @@ private:
     void WriteMeshInstance(xmlNode *pElement, KPqxNode *pNode, xmlNode *pGeometry);
     /// The polygon sets of the node's mesh, by diffuse texture and material of layer 0.
     void WriteMeshPolygonSets(xmlNode *pMeshElement, KPqxNode *pNode, KPqxMesh *pMesh, const KString &pBase);
+    /// The position source, the layer sources and the vertices; false when the positions or
+    /// the vertices cannot be written.
+    bool WriteMeshSources(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase);
     /// True when the node's mesh has skin clusters.
     static bool IsSkinned(KPqxNode *pNode);
 

@@ -136,12 +136,7 @@ xmlNode *KPqxWriterCollada::WriteMesh(KPqxNode *pNode)
     const KString lBase(pNode->GetName());
     const bool lSkinned = IsSkinned(pNode);
     const bool lMorphed = lMesh->GetShapeCount() > 0;
-    if (!WritePositionSource(lElement, lMesh, lBase)) {
-        xmlFreeNode(lElement);
-        return nullptr;
-    }
-    WriteLayerSources(lElement, lMesh, lBase);
-    if (!WriteVertices(lElement, lMesh, lBase)) {
+    if (!WriteMeshSources(lElement, lMesh, lBase)) {
         xmlFreeNode(lElement);
         return nullptr;
     }
@@ -219,6 +214,14 @@ void KPqxWriterCollada::WriteMeshPolygonSets(xmlNode *pMeshElement, KPqxNode *pN
         if (lSet.mMaterial)
             WriteMaterial(lSet.mMaterial);
     }
+}
+
+bool KPqxWriterCollada::WriteMeshSources(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase)
+{
+    if (!WritePositionSource(pMeshElement, pMesh, pBase))
+        return false;
+    WriteLayerSources(pMeshElement, pMesh, pBase);
+    return WriteVertices(pMeshElement, pMesh, pBase) != nullptr;
 }
 
 xmlNode *KPqxWriterCollada::WritePositionSource(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase)
@@ -408,12 +411,7 @@ xmlNode *KPqxWriterCollada::WriteTargetGeometry(KPqxMesh *pMesh, const KString &
     DaeSetAttribute(lGeometry, "id", pId.BufferConst());
     DaeSetAttribute(lGeometry, "name", (lBase + cDaeMeshNameSuffix).BufferConst());
     xmlNode *lMesh = DaeAddElement(lGeometry, "mesh");
-    if (!WritePositionSource(lMesh, pMesh, lBase)) {
-        xmlFreeNode(lGeometry);
-        return nullptr;
-    }
-    WriteLayerSources(lMesh, pMesh, lBase);
-    if (!WriteVertices(lMesh, pMesh, lBase)) {
+    if (!WriteMeshSources(lMesh, pMesh, lBase)) {
         xmlFreeNode(lGeometry);
         return nullptr;
     }

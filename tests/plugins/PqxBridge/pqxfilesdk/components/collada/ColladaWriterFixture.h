@@ -23,6 +23,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -183,6 +184,17 @@ inline KPqxMesh *ColladaBoxMesh(KPqxScene *pScene)
     lLayer->SetNormals(lNormals);
     lLayer->SetUVs(lUVs);
     return lMesh;
+}
+
+/// A layer-0 material element of the mesh giving each polygon in turn the node material index.
+inline void SetColladaPolygonMaterials(KPqxMesh &pMesh, std::initializer_list<int> pIndices)
+{
+    auto *lMaterials = KPqxLayerElementMaterial::Create(&pMesh, "");
+    lMaterials->SetMappingMode(KPqxLayerElement::eBY_POLYGON);
+    lMaterials->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    for (const int m : pIndices)
+        lMaterials->GetIndexArray().Add(m);
+    pMesh.GetLayer(0)->SetMaterials(lMaterials);
 }
 
 } // namespace pqxsdk_2012_0::test

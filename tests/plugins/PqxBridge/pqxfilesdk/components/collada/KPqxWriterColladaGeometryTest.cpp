@@ -226,12 +226,7 @@ TEST_F(PqxColladaWriterGeometry, LayerMappingsGiveTheirInputsAndIndices)
 TEST_F(PqxColladaWriterGeometry, PolygonSetsHoldThePolygonsOfTheirMaterial)
 {
     KPqxMesh *lMesh = AddBox();
-    auto *lMaterials = KPqxLayerElementMaterial::Create(lMesh, "");
-    lMaterials->SetMappingMode(KPqxLayerElement::eBY_POLYGON);
-    lMaterials->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
-    for (const int m : {1, 0, 1, 7, 1, 0})
-        lMaterials->GetIndexArray().Add(m);
-    lMesh->GetLayer(0)->SetMaterials(lMaterials);
+    SetColladaPolygonMaterials(*lMesh, {1, 0, 1, 7, 1, 0});
     mBox->AddMaterial(KPqxSurfacePhong::Create(mScene, "red"));
     mBox->AddMaterial(KPqxSurfacePhong::Create(mScene, "blue"));
     const std::string lText = WriteScene();
