@@ -77,6 +77,7 @@ struct LoadedColladaSchema
         xmlSchemaSetParserStructuredErrors(lParser, &AppendSchemaMessage, &lMessages);
         mSchema = xmlSchemaParse(lParser);
         xmlSchemaFreeParserCtxt(lParser);
+        xmlResetLastError();
         if (!mSchema)
             mProblem = "the schema " + lFile + " could not be parsed:\n" + lMessages;
     }
@@ -100,8 +101,10 @@ std::string ColladaSchemaErrors(const std::string &pText)
         return lLoaded.mProblem;
     std::string lMessages;
     xmlDocPtr lDocument = xmlReadMemory(pText.data(), int(pText.size()), "document.dae", nullptr, XML_PARSE_NONET);
-    if (!lDocument)
+    if (!lDocument) {
+        xmlResetLastError();
         return "the document is not well-formed XML";
+    }
     xmlSchemaValidCtxtPtr lValidator = xmlSchemaNewValidCtxt(lLoaded.mSchema);
     if (!lValidator) {
         xmlFreeDoc(lDocument);
@@ -113,6 +116,9 @@ std::string ColladaSchemaErrors(const std::string &pText)
     xmlFreeDoc(lDocument);
     if (lResult != 0 && lMessages.empty())
         lMessages = "the validator failed (" + std::to_string(lResult) + ")";
+    // libxml2 keeps a copy of the last error until the next one; none outlives the check, so
+    // tests that count memory blocks afterwards see none of it freed.
+    xmlResetLastError();
     return lMessages;
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -80,6 +81,8 @@ protected:
         if (lRefuse) {
             KPqxSetAllocHandler(&std::malloc);
             s_WriterDriverRefuseElement = false;
+            // libxml2 keeps its report of the refused block until the next error.
+            xmlResetLastError();
         }
     }
     bool WriteMorphTargetGeometries() override
