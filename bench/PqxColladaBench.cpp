@@ -10,12 +10,21 @@
 // (d) `DaeAddVector3Array` of 1,000,000 vectors beside snprintf("%f") of the same 3,000,000
 // numbers into one preallocated buffer ("array/snprintf"), and of 10,000,000 vectors
 // ("10M/1M array" is the ratio of the times for ten times the vectors).
+// (e) a scene of one node with 1,000,000 triangles (normals and UVs by corner) written end to
+// end by the COLLADA writer, beside libxml2's xmlSaveFormatFileEnc of the finished tree alone
+// ("build/save": the writer's time less the save, over the save) and beside Debian's assimp
+// exporting the same mesh to COLLADA ("write/assimp"); megabytes written a second; and the same
+// write of 100,000 triangles ("1M/100k write" is the ratio of the times for ten times the
+// triangles).
 // Each figure is the fastest iteration's (the machine is shared).
 #include "PqxSdkBench.h"
 
 #include "collada/DaeArrayText.h"
 #include "collada/DaeParse.h"
 #include "collada/KPqxReaderCollada.h"
+#include "collada/KPqxWriterCollada.h"
+#include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxLayer.h"
 #include "collada/DaeSource.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
@@ -26,11 +35,13 @@
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef KALVEX_HAVE_ASSIMP
+#include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #endif
@@ -307,5 +318,176 @@ void BM_DaeWriteVector3Array(benchmark::State &cState)
     cState.counters["10M/1M array"] = lBestLarge / lBestArray;
 }
 BENCHMARK(BM_DaeWriteVector3Array)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+/// A grid of triangles (two a cell) with a normal and a UV for every corner, directly.
+KPqxMesh *BenchTriangleGrid(KPqxScene *pScene, int pTriangles)
+{
+    const int lColumns = 1000;
+    const int lRows = (pTriangles / 2 + lColumns - 1) / lColumns;
+    KPqxMesh *lMesh = KPqxMesh::Create(pScene, "grid");
+    lMesh->InitControlPoints((lRows + 1) * (lColumns + 1));
+    for (int r = 0; r <= lRows; ++r)
+        for (int c = 0; c <= lColumns; ++c)
+            lMesh->SetControlPointAt(KPqxVector4(c * 0.01, r * 0.01, 0.001 * ((r * 7 + c * 3) % 11)),
+                                     r * (lColumns + 1) + c);
+    if (!lMesh->GetLayer(0))
+        lMesh->CreateLayer();
+    auto *lNormals = KPqxLayerElementNormal::Create(lMesh, "");
+    lNormals->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+    lNormals->SetReferenceMode(KPqxLayerElement::eDIRECT);
+    auto *lUVs = KPqxLayerElementUV::Create(lMesh, "map");
+    lUVs->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+    lUVs->SetReferenceMode(KPqxLayerElement::eDIRECT);
+    for (int t = 0; t < pTriangles; ++t) {
+        const int lCell = t / 2, r = lCell / lColumns, c = lCell % lColumns;
+        const int a = r * (lColumns + 1) + c, b = a + 1, d = a + lColumns + 1, e = d + 1;
+        const int lCorners[2][3] = {{a, b, e}, {a, e, d}};
+        lMesh->BeginPolygon();
+        for (const int lPoint : lCorners[t % 2]) {
+            lMesh->AddPolygon(lPoint);
+            lNormals->GetDirectArray().Add(KPqxVector4(0.0, 0.0, 1.0));
+            const KPqxVector4 lAt = lMesh->GetControlPoints()[lPoint];
+            lUVs->GetDirectArray().Add(KPqxVector2(lAt[0], lAt[1]));
+        }
+        lMesh->EndPolygon();
+    }
+    lMesh->GetLayer(0)->SetNormals(lNormals);
+    lMesh->GetLayer(0)->SetUVs(lUVs);
+    return lMesh;
+}
+
+struct BenchWriteFigures
+{
+    double mWrite = -1.0;
+    double mSave = -1.0;
+    double mAssimp = -1.0;
+    double mMegabytes = 0.0;
+};
+
+void KeepFastest(double &ioBest, double pSeconds)
+{
+    if (pSeconds >= 0.0 && (ioBest < 0.0 || pSeconds < ioBest))
+        ioBest = pSeconds;
+}
+
+#ifdef KALVEX_HAVE_ASSIMP
+/// The same corners as one assimp mesh (a vertex each corner) under the root node.
+aiScene *BenchAssimpScene(const KPqxMesh &pMesh)
+{
+    auto *lScene = new aiScene();
+    lScene->mRootNode = new aiNode("grid");
+    lScene->mRootNode->mNumMeshes = 1;
+    lScene->mRootNode->mMeshes = new unsigned[1]{0};
+    lScene->mNumMeshes = 1;
+    lScene->mMeshes = new aiMesh *[1] { new aiMesh() };
+    lScene->mNumMaterials = 1;
+    lScene->mMaterials = new aiMaterial *[1] { new aiMaterial() };
+    aiMesh *lMesh = lScene->mMeshes[0];
+    const int lFaces = pMesh.GetPolygonCount();
+    const unsigned lCorners = unsigned(lFaces) * 3;
+    lMesh->mNumVertices = lCorners;
+    lMesh->mVertices = new aiVector3D[lCorners];
+    lMesh->mNormals = new aiVector3D[lCorners];
+    lMesh->mTextureCoords[0] = new aiVector3D[lCorners];
+    lMesh->mNumUVComponents[0] = 2;
+    lMesh->mNumFaces = unsigned(lFaces);
+    lMesh->mFaces = new aiFace[size_t(lFaces)];
+    lMesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
+    const auto *lNormals = pMesh.GetLayer(0)->GetNormals();
+    const auto *lUVs = pMesh.GetLayer(0)->GetUVs();
+    for (int f = 0; f < lFaces; ++f) {
+        aiFace &lFace = lMesh->mFaces[f];
+        lFace.mNumIndices = 3;
+        lFace.mIndices = new unsigned[3];
+        for (int v = 0; v < 3; ++v) {
+            const unsigned k = unsigned(f) * 3 + unsigned(v);
+            const KPqxVector4 lPoint = pMesh.GetControlPoints()[pMesh.GetPolygonVertex(f, v)];
+            const KPqxVector4 lNormal = lNormals->GetDirectArray().GetAt(int(k));
+            const KPqxVector2 lUV = lUVs->GetDirectArray().GetAt(int(k));
+            lMesh->mVertices[k] = aiVector3D(float(lPoint[0]), float(lPoint[1]), float(lPoint[2]));
+            lMesh->mNormals[k] = aiVector3D(float(lNormal[0]), float(lNormal[1]), float(lNormal[2]));
+            lMesh->mTextureCoords[0][k] = aiVector3D(float(lUV[0]), float(lUV[1]), 0.0f);
+            lFace.mIndices[v] = k;
+        }
+    }
+    return lScene;
+}
+#endif
+
+/// The writer's, the save's and assimp's fastest times over the runs for a grid of the size.
+BenchWriteFigures MeasureColladaWrite(int pTriangles, int pRuns, bool pOthers)
+{
+    BenchWriteFigures lFigures;
+    const std::string lPath = (std::filesystem::temp_directory_path() /
+                               ("pqx_collada_write_bench_" + std::to_string(::getpid()) + ".dae")).string();
+    KPqxSdkManager *lManager = KPqxSdkManager::Create();
+    KPqxScene *lScene = KPqxScene::Create(lManager, "scene");
+    KPqxMesh *lMesh = BenchTriangleGrid(lScene, pTriangles);
+    KPqxNode *lNode = KPqxNode::Create(lScene, "grid");
+    lScene->GetRootNode()->AddChild(lNode);
+    lNode->SetNodeAttribute(lMesh);
+    KPqxIOSettings *lSettings = KPqxIOSettings::Create(lManager, "IOSRoot");
+    lSettings->SetBoolProp(KPqxWriterCollada::cTriangulateOption, false);
+    for (int i = 0; i < pRuns; ++i) {
+        KPqxWriterCollada lWriter(*lManager, 0);
+        lWriter.SetIOSettings(lSettings);
+        const Clock::time_point t0 = Clock::now();
+        const bool lWritten = lWriter.FileCreate(lPath.c_str()) && lWriter.Write(lScene) && lWriter.FileClose();
+        KeepFastest(lFigures.mWrite, lWritten ? Since(t0) : -1.0);
+    }
+    std::error_code lError;
+    lFigures.mMegabytes = double(std::filesystem::file_size(lPath, lError)) / 1e6;
+    if (pOthers) {
+        xmlDocPtr lDocument = xmlReadFile(lPath.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+        for (int i = 0; lDocument && i < pRuns; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            const bool lSaved = xmlSaveFormatFileEnc(lPath.c_str(), lDocument, "utf-8", 1) > 0;
+            KeepFastest(lFigures.mSave, lSaved ? Since(t0) : -1.0);
+        }
+        xmlFreeDoc(lDocument);
+#ifdef KALVEX_HAVE_ASSIMP
+        aiScene *lOracleScene = BenchAssimpScene(*lMesh);
+        for (int i = 0; i < pRuns; ++i) {
+            Assimp::Exporter lExporter;
+            const Clock::time_point t0 = Clock::now();
+            const bool lExported = lExporter.Export(lOracleScene, "collada", lPath) == aiReturn_SUCCESS;
+            KeepFastest(lFigures.mAssimp, lExported ? Since(t0) : -1.0);
+        }
+        delete lOracleScene;
+#endif
+    }
+    std::filesystem::remove(lPath, lError);
+    lSettings->Destroy();
+    lManager->Destroy();
+    return lFigures;
+}
+
+void BM_DaeWriteMillionTriangles(benchmark::State &cState)
+{
+    BenchWriteFigures lLarge, lSmall;
+    for (auto _ : cState) {
+        lLarge = MeasureColladaWrite(1'000'000, 3, true);
+        lSmall = MeasureColladaWrite(100'000, 3, false);
+    }
+    if (lLarge.mWrite < 0.0 || lLarge.mSave < 0.0 || lSmall.mWrite < 0.0) {
+        cState.SkipWithError("the document does not write");
+        return;
+    }
+    cState.counters["write ms"] = lLarge.mWrite * 1e3;
+    cState.counters["save ms"] = lLarge.mSave * 1e3;
+    cState.counters["build/save"] = (lLarge.mWrite - lLarge.mSave) / lLarge.mSave;
+    cState.counters["MB/s"] = lLarge.mMegabytes / lLarge.mWrite;
+    cState.counters["100k write ms"] = lSmall.mWrite * 1e3;
+    cState.counters["1M/100k write"] = lLarge.mWrite / lSmall.mWrite;
+    if (lLarge.mAssimp > 0.0) {
+        cState.counters["assimp ms"] = lLarge.mAssimp * 1e3;
+        cState.counters["write/assimp"] = lLarge.mWrite / lLarge.mAssimp;
+    }
+}
+BENCHMARK(BM_DaeWriteMillionTriangles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,9 +21,11 @@ class KPqxAnimLayer;
 class KPqxAnimStack;
 class KPqxDocumentInfo;
 class KPqxFileHandle;
+class KPqxMesh;
 class KPqxNode;
 class KPqxProperty;
 class KPqxScene;
+class KPqxSurfaceMaterial;
 
 class KPqxWriterCollada : public KPqxWriter
 {
@@ -124,6 +126,32 @@ protected:
     virtual xmlNode *WriteLightToLibrary(KPqxNode *pNode);
     /// The geometries of the morph targets met while writing the nodes.
     virtual bool WriteMorphTargetGeometries();
+    /// The `mesh` element of the node's mesh with its sources, vertices and polygon sets; null,
+    /// with an error for a node without mesh, when the positions or vertices cannot be written.
+    xmlNode *WriteMesh(KPqxNode *pNode);
+    /// A morph target's geometry under the queued id; null when its positions or vertices fail.
+    xmlNode *WriteTargetGeometry(KPqxMesh *pMesh, const KString &pId);
+    xmlNode *WritePositionSource(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase);
+    /// The normal, UV and colour sources of every layer; null when one of them fails.
+    xmlNode *WriteLayerSources(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase);
+    /// The source of layer n's element; null also when the layer has no such element.
+    xmlNode *WriteNormalSource(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase, int pLayer);
+    xmlNode *WriteUVSource(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase, int pLayer);
+    xmlNode *WriteColorSource(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase, int pLayer);
+    xmlNode *WriteVertices(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase);
+    /// One `triangles` or `polylist` of the polygons listed (every polygon when null) under the
+    /// material symbol (none when empty); null for a mesh held by no node unless it is a target.
+    xmlNode *WritePolygons(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pSymbol, const KString &pBase,
+                           bool pTarget, const int *pPolygons = nullptr, int pPolygonCount = 0);
+    /// Queues a morph target's mesh for a geometry of the id after the node tree; the mesh
+    /// must live until the write ends.
+    void QueueTargetGeometry(const KString &pId, KPqxMesh *pMesh);
+    /// The material and its effect into their libraries; null when it cannot be written.
+    virtual xmlNode *WriteMaterial(KPqxSurfaceMaterial *pMaterial);
+    /// The textures of the mesh's layers; false when they cannot be written.
+    virtual bool WriteLayerTextures(KPqxMesh *pMesh);
+    virtual bool WriteSkinController(KPqxMesh *pMesh);
+    virtual bool WriteMorphController(KPqxMesh *pMesh);
     /// A node for the scene's ambient light, when it has one.
     virtual void WriteSceneAmbientLight(xmlNode *pVisualScene);
     /// Turns lights and cameras to the axes the format points them along.
@@ -136,6 +164,13 @@ protected:
 private:
     bool IsPropertyAnimated(const KPqxProperty &pProperty, int pChannel) const;
     void WriteMeshInstance(xmlNode *pElement, KPqxNode *pNode, xmlNode *pGeometry);
+    /// The polygon sets of the node's mesh, by diffuse texture and material of layer 0.
+    void WriteMeshPolygonSets(xmlNode *pMeshElement, KPqxNode *pNode, KPqxMesh *pMesh, const KString &pBase);
+    /// The position source, the layer sources and the vertices; false when the positions or
+    /// the vertices cannot be written.
+    bool WriteMeshSources(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase);
+    /// True when the node's mesh has skin clusters.
+    static bool IsSkinned(KPqxNode *pNode);
 
     /// The clock's time.
     static time_t Now();

@@ -11,9 +11,12 @@
 #include "core/math/KPqxQuaternion.h"
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "geometryconversion/KPqxGeometryConverter.h"
 #include "scene/KPqxNode.h"
+
+#include <libxml/tree.h>
 
 #include <cmath>
 
@@ -61,18 +64,6 @@ void AddTransform(xmlNode *pElement, const char *pName, const char *pSid, const 
     DaeSetAttribute(DaeAddElement(pElement, pName, pText.BufferConst()), "sid", pSid);
 }
 
-bool IsSkinned(KPqxNode *pNode)
-{
-    KPqxNodeAttribute *lAttribute = pNode->GetNodeAttribute();
-    if (!lAttribute || lAttribute->GetAttributeType() != KPqxNodeAttribute::eMesh)
-        return false;
-    const auto *lGeometry = static_cast<const KPqxGeometry *>(lAttribute);
-    int lClusters = 0;
-    for (int i = 0; i < lGeometry->GetDeformerCount(KPqxDeformer::eSkin); ++i)
-        if (const auto *lSkin = static_cast<const KPqxSkin *>(lGeometry->GetDeformer(i, KPqxDeformer::eSkin)))
-            lClusters += lSkin->GetClusterCount();
-    return lClusters > 0;
-}
 
 // The rotation axes in document order for each rotation order; any other order as XYZ.
 const int cRotationAxes[6][3] = {{2, 1, 0}, {1, 2, 0}, {0, 2, 1}, {2, 0, 1}, {1, 0, 2}, {0, 1, 2}};
@@ -137,6 +128,16 @@ void KPqxWriterCollada::ExportNodeTree(xmlNode *pParent, KPqxNode *pNode)
     }
     for (int i = 0; i < pNode->GetChildCount(); ++i)
         ExportNodeTree(lElement, pNode->GetChild(i));
+    // A node's extras follow its child nodes, as the document's schema orders them.
+    for (xmlNode *lChild = lElement->children; lChild; lChild = lChild->next) {
+        if (lChild->type == XML_ELEMENT_NODE && xmlStrEqual(lChild->name, reinterpret_cast<const xmlChar *>("extra"))) {
+            if (lChild->next) {
+                xmlUnlinkNode(lChild);
+                xmlAddChild(lElement, lChild);
+            }
+            break;
+        }
+    }
 }
 
 xmlNode *KPqxWriterCollada::WriteNode(xmlNode *pParent, KPqxNode *pNode)
@@ -308,14 +309,34 @@ void KPqxWriterCollada::WriteMeshInstance(xmlNode *pElement, KPqxNode *pNode, xm
     const KString lUrl = lSkinned   ? DaeMakeUrl(lName + cDaeSkinSuffix)
                          : lMorphed ? DaeMakeUrl(lName + cDaeMorphSuffix)
                                     : DaeMakeUrl(DaeGetAttribute(pGeometry, "id"));
-    DaeSetAttribute(DaeAddElement(pElement, lSkinned || lMorphed ? "instance_controller" : "instance_geometry"), "url",
-                    lUrl.BufferConst());
+    xmlNode *lInstance = DaeAddElement(pElement, lSkinned || lMorphed ? "instance_controller" : "instance_geometry");
+    DaeSetAttribute(lInstance, "url", lUrl.BufferConst());
+    if (pNode->GetMaterialCount() == 0)
+        return;
+    xmlNode *lCommon = DaeAddElement(DaeAddElement(lInstance, "bind_material"), "technique_common");
+    for (int m = 0; m < pNode->GetMaterialCount(); ++m) {
+        const KPqxSurfaceMaterial *lMaterial = pNode->GetMaterial(m);
+        if (!lMaterial)
+            continue;
+        xmlNode *lBinding = DaeAddElement(lCommon, "instance_material");
+        DaeSetAttribute(lBinding, "symbol", lMaterial->GetName());
+        DaeSetAttribute(lBinding, "target", DaeMakeUrl(KString(lMaterial->GetName())).BufferConst());
+    }
 }
 
-xmlNode *KPqxWriterCollada::WriteGeometryOfNode(KPqxNode *)
+bool KPqxWriterCollada::IsSkinned(KPqxNode *pNode)
 {
-    return nullptr;
+    KPqxNodeAttribute *lAttribute = pNode->GetNodeAttribute();
+    if (!lAttribute || lAttribute->GetAttributeType() != KPqxNodeAttribute::eMesh)
+        return false;
+    const auto *lGeometry = static_cast<const KPqxGeometry *>(lAttribute);
+    int lClusters = 0;
+    for (int i = 0; i < lGeometry->GetDeformerCount(KPqxDeformer::eSkin); ++i)
+        if (const auto *lSkin = static_cast<const KPqxSkin *>(lGeometry->GetDeformer(i, KPqxDeformer::eSkin)))
+            lClusters += lSkin->GetClusterCount();
+    return lClusters > 0;
 }
+
 
 xmlNode *KPqxWriterCollada::WriteCameraToLibrary(KPqxNode *)
 {

@@ -136,11 +136,6 @@ bool KPqxWriterCollada::LinkLibraries(xmlNode *pAsset)
     return true;
 }
 
-bool KPqxWriterCollada::WriteMorphTargetGeometries()
-{
-    return true;
-}
-
 void KPqxWriterCollada::WriteSceneAmbientLight(xmlNode *) {}
 
 void KPqxWriterCollada::OrientLightsAndCameras(KPqxNode *) {}

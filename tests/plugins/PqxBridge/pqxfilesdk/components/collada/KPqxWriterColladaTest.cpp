@@ -1,6 +1,6 @@
 // The COLLADA writer's file handling, options, scene preparation and document frame: the
 // saved text compared by snippets, read back by libxml2, by our reader and by pycollada.
-#include "DaeNodeReadingFixture.h"
+#include "ColladaWriterFixture.h"
 #include "plugins/PqxBridge/pqxfilesdk/DecimalCommaLocale.h"
 
 #include "animation/KPqxAnimCurves.h"
@@ -38,95 +38,6 @@ namespace pqx_collada_writer_driver_test {
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 namespace fs = std::filesystem;
-
-time_t WriterDriverFixedClock()
-{
-    struct tm lParts = {};
-    lParts.tm_year = 2012 - 1900;
-    lParts.tm_mon = 2;
-    lParts.tm_mday = 4;
-    lParts.tm_hour = 5;
-    lParts.tm_min = 6;
-    lParts.tm_sec = 7;
-    return timegm(&lParts);
-}
-
-/// The writer with its frame operations open to the tests; it makes the libraries in reverse
-/// order when asked, as later writers may.
-class DriverColladaWriter : public KPqxWriterCollada
-{
-public:
-    using KPqxWriterCollada::KPqxWriterCollada;
-    bool mMakeLibraries = false;
-
-protected:
-    bool WriteMorphTargetGeometries() override
-    {
-        for (int i = eCameras; mMakeLibraries && i >= 0; --i)
-            xmlAddChild(GetLibrary(ELibrary(i)), xmlNewNode(nullptr, reinterpret_cast<const xmlChar *>("x")));
-        return true;
-    }
-};
-
-class PqxColladaWriterDriver : public DaeNodeReadingFixture
-{
-protected:
-    PqxColladaWriterDriver()
-        : mSettings(KPqxIOSettings::Create(mManager, "IOSRoot"))
-        , mWriter(KPqxNew<DriverColladaWriter>(*mManager, 1))
-    {
-        KPqxWriterCollada::SetClock(WriterDriverFixedClock);
-        mWriter->SetIOSettings(mSettings);
-        mScene->SetName("sc");
-    }
-    ~PqxColladaWriterDriver() override
-    {
-        KPqxWriterCollada::SetClock(nullptr);
-        mWriter.reset();
-        mSettings->Destroy();
-    }
-
-    /// Writes the scene into a new file of the scratch folder; its text, empty when it failed.
-    std::string WriteScene(KPqxDocument *pDocument = nullptr)
-    {
-        mPath = (mFolder / ("out" + std::to_string(mWrites++) + ".dae")).string();
-        mNotification->InitAccumulator();
-        if (!mWriter->FileCreate(mPath.c_str()) || !mWriter->Write(pDocument ? pDocument : mScene))
-            return "";
-        mWriter->FileClose();
-        std::ifstream lFile(mPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(lFile), {});
-    }
-    std::vector<std::string> WriteMessages() const { return DetailsOf(KPqxUserNotification::eReadingOrWritingFile); }
-    /// The names of the root's element children, in order.
-    static std::vector<std::string> ChildNames(const std::string &pText)
-    {
-        std::vector<std::string> lNames;
-        xmlDoc *lDocument = xmlReadMemory(pText.data(), int(pText.size()), "doc.dae", nullptr, XML_PARSE_NONET);
-        if (!lDocument)
-            return lNames;
-        for (xmlNode *lChild = xmlDocGetRootElement(lDocument)->children; lChild; lChild = lChild->next)
-            if (lChild->type == XML_ELEMENT_NODE)
-                lNames.emplace_back(reinterpret_cast<const char *>(lChild->name));
-        xmlFreeDoc(lDocument);
-        return lNames;
-    }
-    /// pycollada loads every document written by the test.
-    void ExpectPyColladaLoadsAll() const
-    {
-        std::string lCommand = std::string("'") + PQX_PYTHON3 + "' '" + PQX_COLLADA_SCRIPTS + "/collada_counts.py'";
-        for (const auto &lEntry : fs::directory_iterator(mFolder))
-            if (lEntry.path().extension() == ".dae" && lEntry.path().filename().string().rfind("out", 0) == 0)
-                lCommand += " '" + lEntry.path().string() + "'";
-        lCommand += " > /dev/null";
-        EXPECT_EQ(std::system(lCommand.c_str()), 0) << lCommand;
-    }
-
-    KPqxIOSettings *mSettings;
-    Owned<DriverColladaWriter> mWriter;
-    std::string mPath;
-    int mWrites = 0;
-};
 
 TEST_F(PqxColladaWriterDriver, FileCreateMakesFoldersAndReportsWhatItCannotOpen)
 {
@@ -181,6 +92,7 @@ TEST_F(PqxColladaWriterDriver, AnEmptySceneGivesTheDocumentFrame)
         EXPECT_EQ(lText.find(lAbsent), std::string::npos) << lAbsent;
     EXPECT_EQ(ChildNames(lText), (std::vector<std::string>{"asset", "library_visual_scenes", "scene"}));
     EXPECT_TRUE(WriteMessages().empty());
+
 
     // The same writer writes a second document afresh.
     EXPECT_EQ(WriteScene(), lText);
@@ -386,6 +298,7 @@ TEST_F(PqxColladaWriterNodes, TransformStacksFollowThePivotsAndTheRotationOrder)
         EXPECT_EQ(TransformsOf(lText, lCase.mName), lCase.mRows);
     }
     EXPECT_NE(lText.find("<node name=\"plain\" id=\"plain\" sid=\"plain\">"), std::string::npos) << lText;
+    ExpectValidColladaSchema(lText);
     ExpectPyColladaLoadsAll();
 }
 
@@ -467,12 +380,49 @@ TEST_F(PqxColladaWriterNodes, AttributesGeometricPivotsAndExtras)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(lFromAxis[r][c], lExpected[r][c], 1e-6) << r << " " << c;
 
+    ExpectValidColladaSchema(lText);
+    SetSingleMatrix(true);
+    ExpectValidColladaSchema(WriteScene());
+
     ASSERT_TRUE(ReadText(lText));
     ASSERT_NE(Find("j"), nullptr);
     EXPECT_NE(Find("j")->GetSkeleton(), nullptr);
     EXPECT_EQ(Find("j")->GetTarget(), Find("n"));
     EXPECT_DOUBLE_EQ(Find("n")->Visibility.Get(), 0.0);
     ExpectPyColladaLoadsAll();
+}
+
+TEST_F(PqxColladaWriterNodes, ANodeElementThatCannotBeMadeDropsItsBranchOnly)
+{
+    KPqxNode *lParent = AddNode("parent");
+    KPqxNode *lBroken = AddNode("broken", lParent);
+    AddNode("lost", lBroken);
+    AddNode("sibling", lParent);
+    mWriter->mRefusedNode = "broken";
+    const std::string lText = WriteScene();
+    mWriter->mRefusedNode.clear();
+    ASSERT_FALSE(lText.empty());
+    EXPECT_EQ(WriteMessages(), std::vector<std::string>{"ERROR: Could not export node broken"});
+    EXPECT_NE(lText.find("<node name=\"sibling\""), std::string::npos) << lText;
+    EXPECT_EQ(lText.find("name=\"broken\""), std::string::npos) << lText;
+    EXPECT_EQ(lText.find("name=\"lost\""), std::string::npos) << lText;
+    ExpectValidColladaSchema(lText);
+}
+
+TEST_F(PqxColladaWriterNodes, TheSchemaCheckRejectsMisplacedElementsAndBadIds)
+{
+    AddNode("fine");
+    const std::string lText = WriteScene();
+    ExpectValidColladaSchema(lText);
+    // An extra ahead of a child node, and an id that is not a name.
+    std::string lMisplaced = lText;
+    const size_t lNode = lMisplaced.find("<node name=\"fine\"");
+    ASSERT_NE(lNode, std::string::npos);
+    lMisplaced.insert(lMisplaced.find('>', lNode) + 1, "<extra/><node/>");
+    EXPECT_NE(ColladaSchemaErrors(lMisplaced), "");
+    std::string lBadId = lText;
+    lBadId.replace(lBadId.find("id=\"fine\""), 9, "id=\"1 2\"");
+    EXPECT_NE(ColladaSchemaErrors(lBadId), "");
 }
 
 } // namespace pqx_collada_writer_driver_test
