@@ -202,7 +202,8 @@ void ImageLayout::RasterizeTargets()
     // Every covered texel once, in row order, from the last triangle that covered it: a
     // texel on a shared edge or under overlapping UVs gets one first sample, not one per
     // triangle that worker threads would store at the same time.
-    // Only the face maps are read meanwhile: the batches go ahead.
+    // The loop reads the face and target maps only, never a stored value: full batches may
+    // be processed meanwhile.
     const unsigned W = unsigned(Width()), H = unsigned(Height());
     SetBatchesAhead(true);
     for (unsigned y = 0; y < H; ++y)

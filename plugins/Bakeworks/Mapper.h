@@ -34,8 +34,9 @@ class Transformation;
 ///
 /// A run (`Execute`) prepares the targets one container at a time as temporary copies (not
 /// in the scene), lets the layout hand over target locations, and processes them in batches
-/// of up to 1,000,000: the locator finds the source points in one parallel loop, every
-/// enabled component computes its values in a second one, and the utilizers store them.
+/// of up to 1,000,000 (500,000 while the layout lets batches go ahead): the locator finds the
+/// source points in one parallel loop, every enabled component computes its values in a second
+/// one, and the utilizers store them.
 /// Thread-safety: GUI thread only, except `AddProgress`, `TargetLocation` and
 /// `SourceLocation`, which the batch's parallel loops call.
 class Mapper : public Info
@@ -174,10 +175,9 @@ public:
     double m_fQueueSeconds = 0.0, m_fBatchSeconds = 0.0;
     Store<SourceRecord> m_aSourcePoints{"Source Points"};     ///< 1 per batch record
     /// The hand-over's state, written once per location, on a cache line of its own: the
-    /// threads of a batch ahead read their neighbours on every record.
-    /// Where the layout's next locations go, and how many are there.
-    /// With batches ahead, each half of the store takes locations while the other half's
-    /// batch is processed.
+    /// threads of a batch ahead read their neighbours on every record. Where the layout's
+    /// next locations go, how many are there and fit there; with batches ahead each half of
+    /// the store takes locations while the other half's batch is processed.
     alignas(64) LocationRecord *m_pQueue = nullptr;
     uint32_t m_iQueued = 0;
     uint32_t m_iQueueCapacity = 0;
