@@ -1,7 +1,9 @@
 // The run of a map extraction without its parts' own work: a layout that hands over 10 M
-// locations on one target, a locator that answers one fixed source point, one component that
-// answers a constant and a utilizer that sums what it gets. 1, 2 and 8 threads: locations per
-// second, the batches, the time in each phase, the peak resident growth of the run (its two
+// locations on one target (with batches one after the other, and ahead where the run finds
+// that it pays), a locator that answers one fixed source point, one component that answers a
+// constant and a utilizer that sums what it gets. 1, 2 and 8 threads: locations per second,
+// the batches, the time in each phase (with batches ahead, "hand-over s" is the time the
+// hand-over runs while no batch is processed), the peak resident growth of the run (its two
 // record arrays) and the best run on one thread against the best on more. Beside it, the
 // memory-bandwidth floor: a plain OpenMP loop that copies records of the same sizes between
 // two arrays of a million, as often as the run has batches.
@@ -86,12 +88,14 @@ public:
 class CountLayout : public kalvex::Layout
 {
 public:
+    explicit CountLayout(bool bAhead) : m_bAhead(bAhead) {}
     unsigned Prepare() override { return s_iLocations; }
     void ProcessSurfaces(const QVector<SubdivisionLevel *> &aTargets) override
     {
         SubdivisionLevel *pTarget = aTargets.value(0);
         const unsigned iFaces = pTarget->FaceCount();
         BeginSection();
+        SetBatchesAhead(m_bAhead);
         TargetLocation cLocation;
         for (uint32_t i = 0; i < s_iLocations; ++i)
         {
@@ -99,8 +103,10 @@ public:
             cLocation.m_aLayoutWords[0] = i;
             ProcessSurfacePoint(cLocation);
         }
+        SetBatchesAhead(false);
         EndSection();
     }
+    bool m_bAhead;
 };
 
 class FixedLocator : public Locator
@@ -117,7 +123,7 @@ public:
 /// The operation with the four parts above over a 16 × 16 grid target and source.
 struct Run : Mapper
 {
-    Run()
+    explicit Run(bool bAhead)
     {
         m_pLevel = std::make_unique<XSubdivisionLevel>(256u, 289u, 0u, 0u, true);
         test::SetGridVertices(*m_pLevel, 16, 1.0f, false);
@@ -138,7 +144,7 @@ struct Run : Mapper
         pComponent->m_pUtilizer = m_pUtilizer;
         m_aComponents = {pComponent};
         kalvex::Layout *pOldLayout = Layout();
-        InstallLayout(new CountLayout());
+        InstallLayout(new CountLayout(bAhead));
         delete pOldLayout;
         Locator *pOldLocator = GetLocator();
         auto *pLocator = new FixedLocator();
@@ -155,7 +161,7 @@ void WholeRun(benchmark::State &cState)
 {
     bench::QuietLog cQuiet;
     omp_set_num_threads(int(cState.range(0)));
-    Run cRun;
+    Run cRun(cState.range(1) != 0);
     bench::PeakGrowth cPeak;
     double fPeak = 0, fSeconds = 1e9;
     for (auto _ : cState)
@@ -186,7 +192,14 @@ void WholeRun(benchmark::State &cState)
     }
     omp_set_num_threads(omp_get_num_procs());
 }
-BENCHMARK(WholeRun)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(WholeRun)
+    ->ArgNames({"threads", "ahead"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 /// The floor: both record arrays written and read once per location, in batches of a million.
 void RecordCopyFloor(benchmark::State &cState)

@@ -202,12 +202,16 @@ void ImageLayout::RasterizeTargets()
     // Every covered texel once, in row order, from the last triangle that covered it: a
     // texel on a shared edge or under overlapping UVs gets one first sample, not one per
     // triangle that worker threads would store at the same time.
+    // The loop reads the face and target maps only, never a stored value: full batches may
+    // be processed meanwhile.
     const unsigned W = unsigned(Width()), H = unsigned(Height());
+    SetBatchesAhead(true);
     for (unsigned y = 0; y < H; ++y)
         for (unsigned x = 0; x < W; ++x)
             if (const uint32_t iFace = m_aFaceIndexMap[y * W + x]; iFace < s_iFirstMark)
                 EmitTexel(m_aTargetIndexMap[y * W + x], x, y, iFace, (float(x) + 0.5f) / float(W) + float(m_iTileU),
                           (float(H - y - 1) + 0.5f) / float(H) + float(m_iTileV), 0);
+    SetBatchesAhead(false);
 }
 
 void ImageLayout::RasterizeTriangle(const SubdivisionLevel &cTarget, unsigned t0, unsigned t1, unsigned t2,

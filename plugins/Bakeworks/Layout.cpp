@@ -82,4 +82,10 @@ void Layout::EndSection()
     }
 }
 
+void Layout::SetBatchesAhead(bool bOn)
+{
+    if (auto *pMapper = OwnerOperation())
+        pMapper->SetBatchesAhead(bOn);
+}
+
 } // namespace kalvex

@@ -47,6 +47,9 @@ public:
     void BeginSection();
     /// Flushes, then announces the end of the section.
     void EndSection();
+    /// While on, full batches are processed on the other threads as the layout goes on
+    /// handing over locations; the layout reads none of the stored values until it is off.
+    void SetBatchesAhead(bool bOn);
 
     Bakeworks *m_pOwner = nullptr;
 

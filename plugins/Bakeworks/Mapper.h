@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -33,8 +34,9 @@ class Transformation;
 ///
 /// A run (`Execute`) prepares the targets one container at a time as temporary copies (not
 /// in the scene), lets the layout hand over target locations, and processes them in batches
-/// of up to 1,000,000: the locator finds the source points in one parallel loop, every
-/// enabled component computes its values in a second one, and the utilizers store them.
+/// of up to 1,000,000 (500,000 while the layout lets batches go ahead): the locator finds the
+/// source points in one parallel loop, every enabled component computes its values in a second
+/// one, and the utilizers store them.
 /// Thread-safety: GUI thread only, except `AddProgress`, `TargetLocation` and
 /// `SourceLocation`, which the batch's parallel loops call.
 class Mapper : public Info
@@ -109,8 +111,15 @@ public:
     void ProcessBatch();
     /// Adds the units of the locations handed over since the last call to the progress.
     void AddAddedUnits();
-    /// Announces a phase to the enabled components and active utilizers; the end of a
-    /// section first checks that enough of its texels were located (`CheckSectionLocated`).
+    /// While on, a full batch is located and computed on the other threads while the layout
+    /// goes on handing over locations on the run's thread; the layout promises to read none
+    /// of the stored values meanwhile. Switching it off (and every phase announced, every
+    /// batch processed) first waits for that batch. One batch at a time is ahead, so values
+    /// are stored batch after batch as without it. Nothing on one thread.
+    void SetBatchesAhead(bool bOn);
+    /// Waits for the batch ahead, then announces a phase to the enabled components and
+    /// active utilizers; the end of a section first checks that enough of its texels were
+    /// located (`CheckSectionLocated`).
     void SendPhase(PhaseEventType ePhase);
     /// Raises an `Error` naming the cause when fewer than one in `s_iLocatedShare` of the
     /// current section's texels found a source point.
@@ -155,20 +164,35 @@ public:
     int m_iCurrentContainer = 0;
     int m_iSmoothingDepth = 0;
     Store<LocationRecord> m_aBatch{"Location Batch"};         ///< s_iBatchCapacity during a run
+    /// The records of the batch being processed (`TargetLocation` reads them) and its size.
+    const LocationRecord *m_pBatch = nullptr;
     uint32_t m_iBatchSize = 0;
+    bool m_bBatchesAhead = false;
+    /// When the queue began to fill, how long the last full one took, and how long the last
+    /// batch's loops took as on all threads: a batch goes ahead only when the team one thread
+    /// smaller processes it within the time the next one takes to fill.
+    std::chrono::steady_clock::time_point m_tQueueStart;
+    double m_fQueueSeconds = 0.0, m_fBatchSeconds = 0.0;
     Store<SourceRecord> m_aSourcePoints{"Source Points"};     ///< 1 per batch record
+    /// The hand-over's state, written once per location, on a cache line of its own: the
+    /// threads of a batch ahead read their neighbours on every record. Where the layout's
+    /// next locations go, how many are there and fit there; with batches ahead each half of
+    /// the store takes locations while the other half's batch is processed.
+    alignas(64) LocationRecord *m_pQueue = nullptr;
+    uint32_t m_iQueued = 0;
+    uint32_t m_iQueueCapacity = 0;
     uint32_t m_iLocationsAdded = 0;
-    uint32_t m_iExpectedLocations = 0;
+    /// Units of locations handed over and not yet added to the progress: the hand-over adds
+    /// them in one step every few thousand locations and before a batch runs, since an atomic
+    /// add per location waits for each record's write to reach memory.
+    int64_t m_iAddedUnits = 0;
+    alignas(64) uint32_t m_iExpectedLocations = 0;
     int32_t m_iPreparationTotal = 0;
     int32_t m_iAddWeight = 1;
     int32_t m_iLocateWeight = 2;
     int32_t m_iProcessWeight = 0;
     int32_t m_iWeightSum = 0;
     std::atomic<int64_t> m_iProgressDone{0};
-    /// Units of locations handed over and not yet added to the progress: the hand-over adds
-    /// them in one step every few thousand locations and before a batch runs, since an atomic
-    /// add per location waits for each record's write to reach memory.
-    int64_t m_iAddedUnits = 0;
     bool m_bRunning = false;
     RunTimes m_cTimes; ///< the phases of the last run
     /// The run's queried and located counts when the current section began.
@@ -207,6 +231,33 @@ private:
     /// Deletes the pickers and smoothers the run and its parts attached to the sources.
     void RemoveSourceServices();
     class LoopFailure;
+    class BatchAhead;
+    /// The thread that processes batches ahead, made by the first one; null otherwise.
+    BatchAhead *m_pAhead = nullptr;
+    /// Makes the queued locations the batch; with bSwitch the next ones go to the other half
+    /// of the store, else to its start.
+    void TakeQueue(bool bSwitch);
+    /// Where the next locations go and how many fit there: half the store with batches
+    /// ahead, else up to its end.
+    void PlaceQueue(LocationRecord *pAt);
+    /// The two loops of a batch over its records on iThreads threads (0: the default team);
+    /// the locate loop also counts the queried and located points.
+    void LocateRecords(int iThreads, LoopFailure &cFailure);
+    void ComputeRecords(int iThreads, const std::vector<Component *> &aActive, LoopFailure &cFailure);
+    /// The components whose values a batch stores.
+    std::vector<Component *> ActiveComponents() const;
+    void AnnouncePhase(PhaseEventType ePhase);
+    /// Hands the full queue to the thread ahead; false when batches cannot go ahead now.
+    bool StartBatchAhead();
+    /// Moves the batch ahead on when its loop has ended: the next phase, or its end. Raises
+    /// what the loop raised, or the cancel.
+    void PollBatchAhead();
+    /// Whether a loop of the batch ahead runs now.
+    bool BatchAheadRunning();
+    /// Waits for the batch ahead, letting events through meanwhile.
+    void FinishBatchAhead();
+    /// Stops the batch ahead and its thread without raising, for the end of a run.
+    void EndBatchesAhead() noexcept;
     /// On the GUI thread of an interactive run, once the event interval has passed: shows the
     /// percentage, lets pending events through (the 3D view draws no frame meanwhile) and
     /// takes a cancel request from the window or from Escape.
@@ -220,7 +271,9 @@ private:
     /// Runs fRecord for records 0 … count − 1 on all threads, statically divided, keeping the
     /// first error; each thread adds weight × its records to the progress as it goes.
     template <class F>
-    void ForEachRecord(int iCount, int iWeight, LoopFailure &cFailure, F &&fRecord);
+    void ForEachRecord(int iCount, int iWeight, int iThreads, LoopFailure &cFailure, F &&fRecord);
+    /// Set while a run ends with a batch ahead: its loops stop.
+    std::atomic<bool> m_bStopAhead{false};
 
     bool m_bConnectingCommand = false;
 };

@@ -1,6 +1,7 @@
 // The batch of an extraction run: queuing target locations, locating and computing them on
 // all processors, the phase events and the progress.
 #include "Mapper.h"
+#include "MapperLoopFailure.h"
 
 #include "Component.h"
 #include "SubdivisionLocator.h"
@@ -28,54 +29,6 @@
 #include <vector>
 
 namespace kalvex {
-
-/// The first error raised by any iteration of a parallel loop. Nothing may leave an OpenMP
-/// region, so each iteration hands its error here; once one is kept the remaining iterations
-/// do nothing, and the caller raises it after the loop.
-class Mapper::LoopFailure
-{
-public:
-    ~LoopFailure()
-    {
-        if (Error *pError = m_pError.load())
-            pError->Discard();
-    }
-    bool Failed() const { return m_pError.load(std::memory_order_relaxed) != nullptr; }
-    void Keep(Error *pError)
-    {
-        Error *pNone = nullptr;
-        if (!m_pError.compare_exchange_strong(pNone, pError))
-            pError->Discard();
-    }
-    /// Runs one iteration, keeping what it raises.
-    template <class F>
-    void Run(F &&fIteration)
-    {
-        if (Failed())
-            return;
-        try
-        {
-            fIteration();
-        }
-        catch (Error *pError)
-        {
-            Keep(pError);
-        }
-        catch (const std::bad_alloc &)
-        {
-            Keep(&Error::s_cBadAlloc);
-        }
-    }
-    /// Raises the kept error, if any, on the calling thread.
-    void Rethrow()
-    {
-        if (Error *pError = m_pError.exchange(nullptr))
-            throw pError;
-    }
-
-private:
-    std::atomic<Error *> m_pError{nullptr};
-};
 
 namespace {
 
@@ -126,16 +79,18 @@ void EndRecordStream()
 } // namespace
 
 template <class F>
-void Mapper::ForEachRecord(int iCount, int iWeight, LoopFailure &cFailure, F &&fRecord)
+void Mapper::ForEachRecord(int iCount, int iWeight, int iThreads, LoopFailure &cFailure, F &&fRecord)
 {
     // The records are divided statically: thread t of n takes the t-th contiguous share.
     const int iStride = std::max(1, s_iProgressUnitsStride / std::max(iWeight, 1));
-#pragma omp parallel
+#pragma omp parallel num_threads(iThreads > 0 ? iThreads : omp_get_max_threads())
     {
-        const int iThreads = omp_get_num_threads(), t = omp_get_thread_num();
-        const int iBegin = int(int64_t(iCount) * t / iThreads), iEnd = int(int64_t(iCount) * (t + 1) / iThreads);
+        const int iTeam = omp_get_num_threads(), t = omp_get_thread_num();
+        const int iBegin = int(int64_t(iCount) * t / iTeam), iEnd = int(int64_t(iCount) * (t + 1) / iTeam);
         int iPending = 0;
-        for (int i = iBegin; i < iEnd && !cFailure.Failed() && !m_bCancelRequested.load(std::memory_order_relaxed); ++i)
+        for (int i = iBegin; i < iEnd && !cFailure.Failed() && !m_bCancelRequested.load(std::memory_order_relaxed) &&
+                             !m_bStopAhead.load(std::memory_order_relaxed);
+             ++i)
         {
             cFailure.Run([&] { fRecord(i); });
             if (++iPending == iStride)
@@ -152,7 +107,10 @@ void Mapper::StopWhenCancelled()
 {
     if (!m_bCancelRequested.load())
         return;
-    m_iBatchSize = 0;
+    // A batch ahead still reads its size; the end of the run waits for it first.
+    if (!BatchAheadRunning())
+        m_iBatchSize = 0;
+    m_iQueued = 0;
     ThrowCancelled();
 }
 
@@ -172,7 +130,9 @@ unsigned Mapper::ProgressPercent(int64_t iDone, int64_t iTotal)
 void Mapper::AddProgress(int iUnits)
 {
     const int64_t iDone = m_iProgressDone.fetch_add(iUnits, std::memory_order_relaxed) + iUnits;
-    if (omp_get_thread_num() != 0)
+    // The thread of a batch ahead leads its team as thread 0, but only the run's thread may
+    // move the bar and let events through.
+    if (omp_get_thread_num() != 0 || (m_pAhead && m_pAhead->OnItsThread()))
         return;
     const int64_t iTotal = int64_t(m_iWeightSum) * int64_t(m_iExpectedLocations) + int64_t(m_iPreparationTotal);
     const unsigned iPercent = ProgressPercent(iDone, iTotal);
@@ -188,9 +148,9 @@ void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
     if (omp_in_parallel())
         throw new Error(QStringLiteral("Target locations can be handed over only outside parallel loops"),
                         Error::ecGeneral, "Mapper::AddLocation", "plugins/Bakeworks/MapperBatch", __LINE__);
-    if (m_iBatchSize >= m_aBatch.ItemCount())
+    if (m_iQueued >= m_iQueueCapacity && !StartBatchAhead())
         ProcessBatch();
-    if (m_iBatchSize >= m_aBatch.ItemCount())
+    if (m_iQueued >= m_iQueueCapacity)
         throw &Error::s_cBadAlloc;
     const Vector cFace = cLocation.FaceCoordinates();
     LocationRecord r;
@@ -203,14 +163,15 @@ void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
     r.m_iUVFace = cLocation.m_iUVFace;
     r.m_aUVFaceCoordinates[0] = cLocation.m_aUVFaceCoordinates[0];
     r.m_aUVFaceCoordinates[1] = cLocation.m_aUVFaceCoordinates[1];
-    StreamRecord(&m_aBatch[m_iBatchSize], r);
-    ++m_iBatchSize;
+    StreamRecord(m_pQueue + m_iQueued, r);
+    ++m_iQueued;
     ++m_iLocationsAdded;
     // Counted here, added and shown every few thousand locations: the bar moves by far less.
     m_iAddedUnits += m_iAddWeight;
     if ((m_iLocationsAdded & (s_iProgressStride - 1)) == 0)
     {
         AddAddedUnits();
+        PollBatchAhead();
         StopWhenCancelled();
     }
 }
@@ -242,6 +203,12 @@ void Mapper::SendPhase(PhaseEventType ePhase)
 {
     if (!m_bRunning)
         return;
+    FinishBatchAhead();
+    AnnouncePhase(ePhase);
+}
+
+void Mapper::AnnouncePhase(PhaseEventType ePhase)
+{
     if (ePhase == PhaseSectionStart)
     {
         m_iSectionQueried = m_cTimes.m_iQueried.load();
@@ -259,18 +226,38 @@ void Mapper::SendPhase(PhaseEventType ePhase)
     }
 }
 
-void Mapper::ProcessBatch()
+void Mapper::TakeQueue(bool bSwitch)
 {
-    if (!m_bRunning)
-        return;
-    AddAddedUnits();
     EndRecordStream();
-    SendPhase(PhaseLocateStart);
+    m_tQueueStart = std::chrono::steady_clock::now();
+    m_pBatch = m_pQueue;
+    m_iBatchSize = m_iQueued;
+    m_iQueued = 0;
+    LocationRecord *pStart = &m_aBatch[0];
+    PlaceQueue(bSwitch && m_pQueue == pStart ? pStart + m_aBatch.ItemCount() / 2 : pStart);
+}
+
+void Mapper::PlaceQueue(LocationRecord *pAt)
+{
+    m_pQueue = pAt;
+    const uint32_t iRoom = m_aBatch.ItemCount() - uint32_t(pAt - &m_aBatch[0]);
+    m_iQueueCapacity = m_bBatchesAhead ? std::min(iRoom, m_aBatch.ItemCount() / 2) : iRoom;
+}
+
+std::vector<Component *> Mapper::ActiveComponents() const
+{
+    std::vector<Component *> aActive;
+    for (Component *pComponent : m_aComponents)
+        if (pComponent->m_bEnabled.Value() && pComponent->m_pUtilizer && pComponent->m_pUtilizer->m_bActive)
+            aActive.push_back(pComponent);
+    return aActive;
+}
+
+void Mapper::LocateRecords(int iThreads, LoopFailure &cFailure)
+{
     const int iCount = int(m_iBatchSize);
     Locator *pLocator = m_pLocator.Value();
-    LoopFailure cFailure;
-    std::optional<TimedPhase> oPhase(std::in_place, &m_cTimes, RunPhase::Locate);
-    ForEachRecord(iCount, m_iLocateWeight, cFailure, [&](int i) {
+    ForEachRecord(iCount, m_iLocateWeight, iThreads, cFailure, [&](int i) {
         kalvex::TargetLocation cTarget;
         TargetLocation(unsigned(i), &cTarget);
         SurfacePoint cSource;
@@ -285,24 +272,16 @@ void Mapper::ProcessBatch()
     // bounce its cache line between the threads on every record.
     uint64_t iLocated = 0;
     const int iWritten = cFailure.Failed() ? 0 : iCount;
-#pragma omp parallel for schedule(static) reduction(+ : iLocated)
+#pragma omp parallel for schedule(static) reduction(+ : iLocated) num_threads(iThreads > 0 ? iThreads : omp_get_max_threads())
     for (int i = 0; i < iWritten; ++i)
         iLocated += m_aSourcePoints[unsigned(i)].m_pMesh ? 1 : 0;
     m_cTimes.m_iQueried += uint64_t(iCount);
     m_cTimes.m_iLocated += iLocated;
-    oPhase.reset();
-    if (cFailure.Failed())
-        m_iBatchSize = 0;
-    cFailure.Rethrow();
-    StopWhenCancelled();
+}
 
-    const TimedPhase cStoring(&m_cTimes, RunPhase::ComputeAndStore);
-    SendPhase(PhaseProcessStart);
-    std::vector<Component *> aActive;
-    for (Component *pComponent : m_aComponents)
-        if (pComponent->m_bEnabled.Value() && pComponent->m_pUtilizer && pComponent->m_pUtilizer->m_bActive)
-            aActive.push_back(pComponent);
-    ForEachRecord(iCount, m_iProcessWeight, cFailure, [&](int i) {
+void Mapper::ComputeRecords(int iThreads, const std::vector<Component *> &aActive, LoopFailure &cFailure)
+{
+    ForEachRecord(int(m_iBatchSize), m_iProcessWeight, iThreads, cFailure, [&](int i) {
         kalvex::TargetLocation cTarget;
         TargetLocation(unsigned(i), &cTarget);
         SurfacePoint cSource;
@@ -314,19 +293,50 @@ void Mapper::ProcessBatch()
             pComponent->m_pUtilizer->StoreData(cValue, cTarget, bLocated);
         }
     });
+}
+
+void Mapper::ProcessBatch()
+{
+    if (!m_bRunning)
+        return;
+    FinishBatchAhead();
+    AddAddedUnits();
+    TakeQueue(false);
+    AnnouncePhase(PhaseLocateStart);
+    const auto tLoops = std::chrono::steady_clock::now();
+    double fLoopSeconds = 0.0;
+    LoopFailure cFailure;
+    std::optional<TimedPhase> oPhase(std::in_place, &m_cTimes, RunPhase::Locate);
+    LocateRecords(0, cFailure);
+    fLoopSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tLoops).count();
+    oPhase.reset();
     if (cFailure.Failed())
         m_iBatchSize = 0;
     cFailure.Rethrow();
     StopWhenCancelled();
-    SendPhase(PhaseProcessEnd);
+
+    const TimedPhase cStoring(&m_cTimes, RunPhase::ComputeAndStore);
+    AnnouncePhase(PhaseProcessStart);
+    const std::vector<Component *> aActive = ActiveComponents();
+    const auto tCompute = std::chrono::steady_clock::now();
+    ComputeRecords(0, aActive, cFailure);
+    fLoopSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tCompute).count();
+    if (cFailure.Failed())
+        m_iBatchSize = 0;
+    cFailure.Rethrow();
+    StopWhenCancelled();
+    AnnouncePhase(PhaseProcessEnd);
     m_iBatchSize = 0;
+    m_fBatchSeconds = fLoopSeconds;
+    // The queue fills only from now on.
+    m_tQueueStart = std::chrono::steady_clock::now();
 }
 
 void Mapper::TargetLocation(unsigned iIndex, kalvex::TargetLocation *pLocation) const
 {
     if (!pLocation || iIndex >= m_iBatchSize)
         return;
-    const LocationRecord &r = m_aBatch[iIndex];
+    const LocationRecord &r = m_pBatch[iIndex];
     pLocation->Fill(r.m_pMesh, r.m_iFace, r.m_fU, r.m_fV, r.m_fWeight);
     std::copy_n(r.m_aLayoutWords, 3, pLocation->m_aLayoutWords);
     pLocation->m_iUVFace = r.m_iUVFace;

@@ -211,6 +211,12 @@ bool Mapper::RunExtraction()
 {
     const auto *pKernel = Kernel();
     bool bResult = true;
+    // Whatever leaves the run, no batch goes on behind it.
+    struct AheadEnd
+    {
+        Mapper *m_pMapper;
+        ~AheadEnd() { m_pMapper->EndBatchesAhead(); }
+    } cAheadEnd{this};
     // Given back when the run ends, also by a failure or a cancel.
     std::optional<SourceFaceIdentifiers> cFaceIdentifiers;
     // Each container's run ends before the next one starts, and a failure ends only a run
@@ -271,6 +277,12 @@ bool Mapper::RunExtraction()
             !m_aSourcePoints.SetItemCountForOverwrite(s_iBatchCapacity))
             throw &Error::s_cBadAlloc;
         m_iBatchSize = 0;
+        m_iQueued = 0;
+        m_bBatchesAhead = false;
+        PlaceQueue(&m_aBatch[0]);
+        m_pBatch = m_pQueue;
+        m_fBatchSeconds = 0.0;
+        m_tQueueStart = std::chrono::steady_clock::now();
 
         cFaceIdentifiers.emplace(m_aSources);
 
@@ -305,6 +317,8 @@ bool Mapper::RunExtraction()
     }
     catch (Error *pError)
     {
+        // The thread ahead may still read the copies and the components: it ends first.
+        EndBatchesAhead();
         bResult = false;
         if (m_bCancelRequested.load())
         {
@@ -321,8 +335,10 @@ bool Mapper::RunExtraction()
             pError->Report(QString());
         fEndProgress();
     }
+    EndBatchesAhead();
     m_bRunning = false;
     m_iBatchSize = 0;
+    m_iQueued = 0;
 
     RemoveSourceServices();
     if (cFaceIdentifiers)

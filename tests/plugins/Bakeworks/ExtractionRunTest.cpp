@@ -27,8 +27,13 @@
 
 #include <omp.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace kalvex;
@@ -441,6 +446,134 @@ TEST(ExtractionRun, TheStoredValuesDoNotDependOnTheThreadCount)
     omp_set_num_threads(omp_get_num_procs());
     EXPECT_EQ(aRuns[0], aRuns[1]);
     EXPECT_EQ(aRuns[0], aRuns[2]);
+}
+
+namespace {
+
+/// Notes for each batch whether any of its values, and any on the run's own thread, were
+/// computed, and asks the run to stop at one location when told to.
+class AheadWatchComponent : public RecordingComponent
+{
+public:
+    AheadWatchComponent() : RecordingComponent("a", true) {}
+    void OnPhaseEvent(PhaseEventType ePhase) override
+    {
+        RecordingComponent::OnPhaseEvent(ePhase);
+        if (ePhase == PhaseProcessStart)
+            m_iBatch = std::min(m_iBatch + 1, int(std::size(m_aRunThreadTookPart)) - 1);
+    }
+    Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource) override
+    {
+        m_aComputed[m_iBatch] = true;
+        if (std::this_thread::get_id() == m_cRunThread)
+            m_aRunThreadTookPart[m_iBatch] = true;
+        if (int64_t(LocationNumber(cTarget)) == m_iCancelAt)
+            m_pMapper->m_bCancelRequested = true;
+        return RecordingComponent::ProcessSurfacePoint(cTarget, cSource);
+    }
+    bool SomeBatchWentAhead() const
+    {
+        for (int b = 0; b <= m_iBatch; ++b)
+            if (m_aComputed[b] && !m_aRunThreadTookPart[b])
+                return true;
+        return false;
+    }
+    std::thread::id m_cRunThread = std::this_thread::get_id();
+    int m_iBatch = -1;
+    std::atomic<bool> m_aComputed[16] = {};
+    std::atomic<bool> m_aRunThreadTookPart[16] = {};
+    int64_t m_iCancelAt = -1;
+};
+
+/// A run of 1.5 M locations whose layout lets batches go ahead and pauses often enough
+/// that a batch ahead pays.
+struct AheadRun
+{
+    explicit AheadRun(int iThreads)
+    {
+        omp_set_num_threads(iThreads);
+        m_pUtilizer = new RecordingUtilizer("u", s_iLocations);
+        m_pComponent = new AheadWatchComponent();
+        m_cFixture.m_pMapper->UseComponents({{m_pComponent, m_pUtilizer}});
+        m_pLayout = new RecordingLayout(s_iLocations);
+        m_pLayout->m_bAhead = true;
+        m_pLayout->m_iPauseEvery = 100000;
+        m_cFixture.m_pMapper->UseLayout(m_pLayout);
+        m_cFixture.m_pMapper->UseLocator(new RecordingLocator());
+        dynamic_cast<RecordingLocator *>(m_cFixture.m_pMapper->GetLocator())->m_iMissStep = 7;
+        RunCalls().clear();
+    }
+    ~AheadRun() { omp_set_num_threads(omp_get_num_procs()); }
+    AheadRun(const AheadRun &) = delete;
+    AheadRun &operator=(const AheadRun &) = delete;
+
+    static constexpr uint32_t s_iLocations = 1500000;
+    RunFixture m_cFixture;
+    RecordingUtilizer *m_pUtilizer;
+    AheadWatchComponent *m_pComponent;
+    RecordingLayout *m_pLayout;
+};
+
+} // namespace
+
+TEST(ExtractionRun, BatchesAheadStoreWhatBatchesOneAfterTheOtherStore)
+{
+    std::vector<std::vector<float>> aValues;
+    std::vector<std::vector<std::string>> aCalls;
+    for (const int iThreads : {1, 8})
+    {
+        SCOPED_TRACE(iThreads);
+        AheadRun cRun(iThreads);
+        ASSERT_TRUE(cRun.m_cFixture.m_pMapper->Execute(false));
+        // Half the store per batch while batches may go ahead, on any thread count.
+        EXPECT_EQ(cRun.m_pUtilizer->m_aBatchSizes, (std::vector<unsigned>{500000, 500000, 500000, 0}));
+        EXPECT_EQ(cRun.m_pUtilizer->m_iStored, int64_t(AheadRun::s_iLocations));
+        EXPECT_EQ(cRun.m_pComponent->SomeBatchWentAhead(), iThreads > 1);
+        std::vector<float> aRun;
+        for (uint32_t i = 0; i < AheadRun::s_iLocations; ++i)
+        {
+            const Data &d = cRun.m_pUtilizer->m_aValues[i];
+            aRun.insert(aRun.end(), {d.r, d.g, d.b, d.a, float(cRun.m_pUtilizer->m_aLocated[i])});
+        }
+        aValues.push_back(std::move(aRun));
+        aCalls.push_back(RunCalls());
+    }
+    EXPECT_TRUE(aValues[0] == aValues[1]);
+    // The same phases in the same order.
+    EXPECT_EQ(aCalls[0], aCalls[1]);
+}
+
+TEST(ExtractionRun, ABatchAheadEndsWithTheRunThatFailsOrIsCancelled)
+{
+    const struct
+    {
+        const char *m_pWhat;
+        std::function<void(AheadRun &)> m_fBreak;
+        const char *m_pRaised;
+        const char *m_pLogged;
+    } aCases[] = {
+        {"a component error in a batch ahead", [](AheadRun &r) { r.m_pComponent->m_iRaiseAt = 1200000; },
+         "Map extraction failed.", "component failed at a texel"},
+        {"a layout error while a batch is ahead", [](AheadRun &r) { r.m_pLayout->m_iRaiseAt = 1100000; },
+         "Map extraction failed.", "layout failed"},
+        {"a cancel from a batch ahead", [](AheadRun &r) { r.m_pComponent->m_iCancelAt = 1050001; }, "",
+         "Map extraction cancelled.\n"},
+    };
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        AheadRun cRun(8);
+        c.m_fBreak(cRun);
+        const int iNodes = NodeCount();
+        LogCapture cLog;
+        bool bResult = false;
+        EXPECT_EQ(RaisedMessage([&] { bResult = cRun.m_cFixture.m_pMapper->Execute(false); }), c.m_pRaised);
+        EXPECT_FALSE(bResult);
+        EXPECT_TRUE(cLog.Text().contains(QString::fromLatin1(c.m_pLogged))) << cLog.Text().toStdString();
+        EXPECT_NE(std::find(RunCalls().begin(), RunCalls().end(), "a cleanup"), RunCalls().end());
+        EXPECT_EQ(NodeCount(), iNodes);
+        EXPECT_LT(cRun.m_pUtilizer->m_iStored, int64_t(AheadRun::s_iLocations));
+    }
 }
 
 TEST(ExtractionRun, AnInteractiveSuccessSaysSoAndNoTargetsStopTheRun)

@@ -16,8 +16,10 @@
 #include <QtCore/QVector>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kalvex::test {
@@ -123,13 +125,20 @@ public:
         BeginSection();
         SubdivisionLevel *pTarget = aTargets.value(0);
         const unsigned iFaces = pTarget ? pTarget->FaceCount() : 0;
+        SetBatchesAhead(m_bAhead);
         for (uint32_t i = 0; i < m_iCount && iFaces; ++i)
         {
+            if (m_iPauseEvery && i % m_iPauseEvery == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (int64_t(i) == m_iRaiseAt)
+                throw new Error(QStringLiteral("layout failed"), Error::ecGeneral, "RecordingLayout::ProcessSurfaces",
+                                __FILE__, __LINE__);
             TargetLocation cLocation;
             cLocation.Fill(pTarget, i % iFaces, 0.25f, 0.75f, 1.0f);
             cLocation.m_aLayoutWords[0] = i;
             ProcessSurfacePoint(cLocation);
         }
+        SetBatchesAhead(false);
         EndSection();
         if (m_bRaise)
             throw new Error(QStringLiteral("layout failed"), Error::ecGeneral, "RecordingLayout::ProcessSurfaces",
@@ -138,6 +147,11 @@ public:
 
     uint32_t m_iCount;
     bool m_bRaise = false;
+    /// Batches go ahead while the locations are handed over; the layout pauses 10 ms every
+    /// so many locations, and raises at one location, when asked to.
+    bool m_bAhead = false;
+    uint32_t m_iPauseEvery = 0;
+    int64_t m_iRaiseAt = -1;
     QVector<SubdivisionLevel *> m_aTargets;
     std::function<void(const QVector<SubdivisionLevel *> &)> m_fInspect;
 };
