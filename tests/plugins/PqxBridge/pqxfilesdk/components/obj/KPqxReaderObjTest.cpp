@@ -321,10 +321,10 @@ TEST_F(PqxObjReader, RationalBSplineSurfaces)
 {
     std::string lObj = "g patch\n";
     for (int k = 0; k < 16; ++k)
-        lObj += "v " + std::to_string(k) + " 0 0 2\n";
+        lObj.append("v ").append(std::to_string(k)).append(" 0 0 2\n");
     lObj += "cstype rat bspline\ndeg 3 3\nsurf 0 1 0 1";
     for (int k = 1; k <= 16; ++k)
-        lObj += " " + std::to_string(k);
+        lObj.append(" ").append(std::to_string(k));
     const std::string lKnots = "\nparm u 0 0 0 0 1 1 1 1\nparm v 0 0 0 0 2 2 2 2\nend\n";
     ASSERT_TRUE(ReadObj(lObj + lKnots));
     KPqxNode *lNode = mScene->GetRootNode()->GetChild(0);
