@@ -13,6 +13,7 @@
 #include "system/KPqxXmlParsing.h"
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 
 namespace pqxsdk_2012_0 {
@@ -26,6 +27,42 @@ bool DeclaresEntities(xmlDoc *pDocument)
 {
     const xmlDtd *lSubset = xmlGetIntSubset(pDocument);
     return lSubset && (lSubset->entities || lSubset->pentities);
+}
+
+// Stops the parse at the first entity declaration: with the size limits lifted, libxml2 no
+// longer bounds how far nested entities expand, so a few declarations could make gigabytes of
+// text before the document could be refused.
+void RefuseEntityDeclaration(void *pContext, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *)
+{
+    auto *lContext = static_cast<xmlParserCtxtPtr>(pContext);
+    lContext->wellFormed = 0;
+    xmlStopParser(lContext);
+}
+
+// Stops the parse at its first error: such a document is refused anyway, and a parser going on
+// after an error declares entities even without the handler above.
+void StopAtFirstError(void *pContext, xmlErrorPtr pError)
+{
+    if (pError && pError->level >= XML_ERR_ERROR)
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(pContext));
+}
+
+// The document parsed with the size limits lifted and every entity declaration refused; null
+// when it cannot be read, is not well-formed or declares an entity.
+xmlDocPtr ReadColladaDocument(const char *pFileName)
+{
+    xmlParserCtxtPtr lContext = xmlNewParserCtxt();
+    if (!lContext)
+        return nullptr;
+    lContext->sax->entityDecl = &RefuseEntityDeclaration;
+    lContext->sax->serror = &StopAtFirstError;
+    xmlDocPtr lDocument = xmlCtxtReadFile(lContext, pFileName, nullptr, cPqxXmlParseOptions | XML_PARSE_HUGE);
+    if (lDocument && (!lContext->wellFormed || DeclaresEntities(lDocument))) {
+        xmlFreeDoc(lDocument);
+        lDocument = nullptr;
+    }
+    xmlFreeParserCtxt(lContext);
+    return lDocument;
 }
 
 } // namespace
@@ -75,11 +112,9 @@ bool KPqxReaderCollada::FileOpen(const char *pFileName)
     mFileName = pFileName;
     ForgetOpenedDocument();
     // The arrays of a large mesh are text nodes far beyond libxml2's default 10 MB limit, so
-    // the size limits are lifted for these documents; entities stay refused below and the node
-    // reader bounds its own nesting.
-    mDocument = xmlReadFile(pFileName, nullptr, cPqxXmlParseOptions | XML_PARSE_HUGE);
-    if (mDocument && DeclaresEntities(mDocument))
-        FreeDocument();
+    // the size limits are lifted for these documents; entity declarations stop the parse and
+    // the node reader bounds its own nesting.
+    mDocument = ReadColladaDocument(pFileName);
     if (!mDocument) {
         mError.SetLastErrorWithText(eFileCorrupted, cColladaUnparsable);
         ReportError(cColladaUnparsable);

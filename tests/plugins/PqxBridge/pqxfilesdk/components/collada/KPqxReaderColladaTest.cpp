@@ -163,7 +163,9 @@ TEST_F(PqxColladaReaderDriver, DocumentsWithEntitiesAreRefused)
     Write("external.dae", lWithFolder);
     const std::string lNetwork = Write("network.dae", Fixture("network_entity.dae"));
     const std::string lNested = Write("nested.dae", Fixture("nested_entities.dae"));
-    for (const std::string &lPath : {lExternal, lNetwork, lNested}) {
+    // A parser going on after an error would still declare and expand these.
+    const std::string lAfterErrors = Write("after_errors.dae", Fixture("nested_entities_after_errors.dae"));
+    for (const std::string &lPath : {lExternal, lNetwork, lNested, lAfterErrors}) {
         SCOPED_TRACE(lPath);
         Owned<ObservedColladaReader> lReader = MakeReader();
         EXPECT_FALSE(lReader->FileOpen(lPath.c_str()));
