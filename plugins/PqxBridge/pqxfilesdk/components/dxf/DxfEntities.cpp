@@ -2,6 +2,7 @@
 // gathered into polygon records. DXF's (x, y, z) is the SDK's (x, z, -y).
 #include "dxf/KPqxReaderDxf.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pqxsdk_2012_0 {
@@ -53,13 +54,21 @@ bool KPqxReaderDxf::ReadFace(FaceRecord &outFace)
     for (int c = 0; c < 4; ++c)
         outFace.mCorners[c] = DxfToSdk(lCorners[c]);
     outFace.mColor = EntityColor(lOwnColor, lHasOwnColor, outFace.mLayer);
-    // A fourth corner on the third makes a triangle; a face with two corners on one point is
-    // no face.
-    const int lCount = DxfPointsEqual(outFace.mCorners[2], outFace.mCorners[3]) ? 3 : 4;
-    for (int a = 0; a < lCount; ++a)
-        for (int b = a + 1; b < lCount; ++b)
-            if (DxfPointsEqual(outFace.mCorners[a], outFace.mCorners[b]))
-                return true;
+    // A fourth corner on the third makes a triangle. A corner on an earlier one adds nothing
+    // (writers also mark triangles by repeating the first corner); fewer than three distinct
+    // corners are no face.
+    KPqxVector4 lDistinct[4];
+    int lCount = 0;
+    for (int c = 0; c < 4; ++c) {
+        bool lRepeated = false;
+        for (int k = 0; k < lCount; ++k)
+            lRepeated |= DxfPointsEqual(lDistinct[k], outFace.mCorners[c]);
+        if (!lRepeated)
+            lDistinct[lCount++] = outFace.mCorners[c];
+    }
+    if (lCount < 3)
+        return true;
+    std::copy(lDistinct, lDistinct + lCount, outFace.mCorners);
     outFace.mCornerCount = lCount;
     return true;
 }

@@ -116,6 +116,27 @@ protected:
             EXPECT_NEAR(pActual[c], pExpected[size_t(c)], 1e-9) << "component " << c;
     }
 
+    /// The scene holds one node "3DFACE" whose mesh is the polygon of the first corners given,
+    /// in reverse order; or no node for a count of 0.
+    void ExpectFaceMesh(const std::array<DxfCorner, 4> &pCorners, int pCount) const
+    {
+        if (pCount == 0) {
+            EXPECT_EQ(Root()->GetChildCount(), 0);
+            return;
+        }
+        ASSERT_EQ(ChildNames(Root()), std::vector<std::string>{"3DFACE"});
+        const KPqxMesh &lMesh = *MeshAt(0);
+        ASSERT_EQ(lMesh.GetControlPointsCount(), pCount);
+        ASSERT_EQ(lMesh.GetPolygonCount(), 1);
+        EXPECT_EQ(lMesh.GetPolygonSize(0), pCount);
+        // As its own mesh, the last corner comes first; DXF's (x, y, z) is (x, z, -y).
+        for (int c = 0; c < pCount; ++c) {
+            const DxfCorner &lCorner = pCorners[size_t(pCount - 1 - c)];
+            ExpectPoint(lMesh.GetControlPoints()[c], {lCorner[0], lCorner[2], -lCorner[1]});
+            EXPECT_EQ(lMesh.GetPolygonVertex(0, c), c);
+        }
+    }
+
     fs::path mFolder;
     KPqxIOSettings *mSettings;
     std::string mMessages;
@@ -137,28 +158,19 @@ TEST_F(PqxDxfReader, AFaceBecomesAQuadATriangleOrNothing)
         {"quad", cDxfSquare, 4},
         {"fourth on third", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}}, 3},
         {"fourth within 1e-6 of third", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1 + 5e-7, 0}}}, 3},
-        {"first two equal", {{{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}, 0},
+        {"first two equal, fourth on third", {{{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}}}, 0},
         {"triangle with a repeated corner", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, 0},
+        {"all four on one point", {{{2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {2, 2, 2}}}, 0},
     };
     for (const Case &lCase : cCases) {
         SCOPED_TRACE(lCase.mWhat);
         ASSERT_TRUE(ReadDxf(DxfFile(DxfFace("0", lCase.mCorners)), 1));
-        if (lCase.mExpectedCorners == 0) {
-            EXPECT_EQ(Root()->GetChildCount(), 0);
-            continue;
-        }
-        ASSERT_EQ(ChildNames(Root()), std::vector<std::string>{"3DFACE"});
-        const KPqxMesh &lMesh = *MeshAt(0);
-        ASSERT_EQ(lMesh.GetControlPointsCount(), lCase.mExpectedCorners);
-        ASSERT_EQ(lMesh.GetPolygonCount(), 1);
-        EXPECT_EQ(lMesh.GetPolygonSize(0), lCase.mExpectedCorners);
-        // As its own mesh, the last corner comes first; DXF's (x, y, z) is (x, z, -y).
-        for (int c = 0; c < lCase.mExpectedCorners; ++c) {
-            const DxfCorner &lCorner = lCase.mCorners[size_t(lCase.mExpectedCorners - 1 - c)];
-            ExpectPoint(lMesh.GetControlPoints()[c], {lCorner[0], lCorner[2], -lCorner[1]});
-            EXPECT_EQ(lMesh.GetPolygonVertex(0, c), c);
-        }
+        ExpectFaceMesh(lCase.mCorners, lCase.mExpectedCorners);
     }
+
+    // A triangle written with its first corner repeated is the triangle of the other three.
+    ASSERT_TRUE(ReadDxf(DxfFile(DxfFace("0", {{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}}})), 1));
+    ExpectFaceMesh({{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}}}, 3);
 }
 
 TEST_F(PqxDxfReader, FacesOfALayerShareWeldedPoints)
