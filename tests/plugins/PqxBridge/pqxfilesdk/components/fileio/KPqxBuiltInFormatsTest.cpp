@@ -9,6 +9,7 @@
 #include "collada/KPqxWriterCollada.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
+#include "dxf/KPqxReaderDxf.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIO.h"
 #include "fileio/KPqxIOSettings.h"
@@ -212,7 +213,7 @@ TEST_F(PqxBuiltInFormats, NativeWriterCreatesGiveTheGenerationAndFileMode)
 TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
 {
     const char *const cReaderFormats[] = {"DXF", "OBJ", "3DS"};
-    for (int lId : {1, 3}) {
+    for (int lId : {3}) {
         const Owned<KPqxReader> lReader = NewReader(lId);
         auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
         ASSERT_NE(lFormat, nullptr) << lId;
@@ -225,7 +226,12 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
         EXPECT_FALSE(lReader->Read(nullptr));
         EXPECT_EQ(lReader->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
     }
-    // The OBJ and COLLADA readers read files: a missing one is not opened.
+    // The DXF, OBJ and COLLADA readers read files: a missing one is not opened.
+    const Owned<KPqxReader> lDxf = NewReader(1);
+    ASSERT_NE(dynamic_cast<KPqxReaderDxf *>(lDxf.get()), nullptr);
+    EXPECT_EQ(lDxf->GetIOSettings(), mSettings);
+    EXPECT_FALSE(lDxf->FileOpen("/nonexistent/file"));
+    EXPECT_EQ(lDxf->GetLastErrorID(), KPqxReader::eFileNotOpened);
     const Owned<KPqxReader> lObj = NewReader(2);
     ASSERT_NE(dynamic_cast<KPqxReaderObj *>(lObj.get()), nullptr);
     EXPECT_EQ(lObj->GetIOSettings(), mSettings);
