@@ -9,8 +9,10 @@ namespace pqxsdk_2012_0 {
 namespace {
 
 // Large against the tolerance, so that a point's neighbours within it are nearly always in
-// its own cell; small against the spacing of the points of real drawings.
-constexpr double cDxfCellSize = 1e-3;
+// its own cell; small against the spacing of the points of real drawings. A power of two
+// rather than of ten, so that the round coordinates of drawings seldom fall on cell borders
+// (where a lookup has to visit the neighbouring cells as well).
+constexpr double cDxfCellSize = 1.0 / 1024.0;
 
 int64_t DxfCellOf(double pValue)
 {
