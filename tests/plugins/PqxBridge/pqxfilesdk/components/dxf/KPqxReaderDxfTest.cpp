@@ -431,9 +431,15 @@ TEST_F(PqxDxfReader, BlockInsertionsCannotRecurseOrMultiplyWithoutBound)
 
     // A chain of 70 blocks each inserting the next stops 64 deep.
     std::string lChain;
-    for (int i = 0; i < 70; ++i)
-        lChain += DxfBlock("C" + std::to_string(i), {0, 0, 0},
-                           DxfTriangle("0") + DxfInsert("C" + std::to_string(i + 1), {0, 0, 0}));
+    for (int i = 0; i < 70; ++i) {
+        // Names built by appending: a concatenated temporary draws a false overflow warning
+        // from Release builds.
+        std::string lName = "C";
+        lName += std::to_string(i);
+        std::string lNext = "C";
+        lNext += std::to_string(i + 1);
+        lChain += DxfBlock(lName, {0, 0, 0}, DxfTriangle("0") + DxfInsert(lNext, {0, 0, 0}));
+    }
     ASSERT_TRUE(ReadDxf(DxfFile(DxfInsert("C0", {0, 0, 0}), "", lChain)));
     EXPECT_NE(mMessages.find("Too many block insertions; the rest is skipped.\n"), std::string::npos) << mMessages;
     int lDepth = 0;
