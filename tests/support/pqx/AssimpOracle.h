@@ -45,6 +45,19 @@ struct OracleBone
     int mWeights = 0;
 };
 
+/// One mesh as the oracle read it: its faces, its vertices, the corners of all faces, and
+/// whether it holds normals, texture coordinates of the first set and colours of the first set.
+struct OracleMesh
+{
+    std::string mName;
+    int mFaces = 0;
+    int mVertices = 0;
+    int mCorners = 0;
+    bool mNormals = false;
+    bool mUVs = false;
+    bool mColors = false;
+};
+
 /// What the oracle read from a file. The node count leaves out the root.
 struct OracleScene
 {
@@ -61,6 +74,7 @@ struct OracleScene
     std::vector<std::string> mLightNames;
     std::vector<OracleMaterial> mMaterialList;
     std::vector<OracleLight> mLightList;
+    std::vector<OracleMesh> mMeshList;
     /// The key times, in seconds, of each node the animations move: every position, rotation
     /// and scaling key of every channel of every animation.
     std::map<std::string, std::set<double>> mKeyTimes;
