@@ -471,8 +471,8 @@ void BM_DaeWriteMillionTriangles(benchmark::State &cState)
     BenchWriteFigures lLarge, lTenTimes;
     for (auto _ : cState) {
         lLarge = MeasureColladaWrite(1'000'000, 3, true);
-        // Ten times the triangles, once: about 4 GB at the peak.
-        lTenTimes = MeasureColladaWrite(10'000'000, 1, false);
+        // Ten times the triangles, the faster of two runs: about 4 GB at the peak.
+        lTenTimes = MeasureColladaWrite(10'000'000, 2, false);
     }
     if (lLarge.mWrite < 0.0 || lLarge.mSave < 0.0 || lTenTimes.mWrite < 0.0) {
         cState.SkipWithError("the document does not write");
