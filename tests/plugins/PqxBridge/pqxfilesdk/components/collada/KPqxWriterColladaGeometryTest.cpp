@@ -1,6 +1,7 @@
 // The COLLADA writer's meshes: sources, vertices and polygon sets compared as text, read back
 // by our reader, checked against the schema and loaded by pycollada.
 #include "ColladaWriterFixture.h"
+#include "../../CountingMemory.h"
 
 #include "collada/KPqxWriterCollada.h"
 #include "fileio/KPqxIOSettings.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -179,6 +181,29 @@ TEST_F(PqxColladaWriterGeometry, ColoursOfEveryCornerComeBack)
         lReadBox->Destroy();
         mBox = nullptr;
     }
+}
+
+// The counting handlers for the time of one write, inside a test of another fixture.
+struct GeometryWriteMemory : CountingMemory
+{
+    void TestBody() override {}
+};
+
+// A polygon list whose text cannot be had is an error, not an empty list.
+TEST_F(PqxColladaWriterGeometry, APolygonListWithoutMemoryIsAnError)
+{
+    AddBox();
+    std::string lText;
+    {
+        const GeometryWriteMemory lMemory;
+        // The box's list: 72 indices below 100, each with its blank, and the terminator.
+        Counts().mFailSize = 72 * 3 + 1;
+        lText = WriteScene();
+    }
+    const std::vector<std::string> lMessages = WriteMessages();
+    EXPECT_NE(std::find(lMessages.begin(), lMessages.end(), "ERROR: Could not write the polygons of Box"),
+              lMessages.end())
+        << ::testing::PrintToString(lMessages);
 }
 
 TEST_F(PqxColladaWriterGeometry, LayerMappingsGiveTheirInputsAndIndices)
