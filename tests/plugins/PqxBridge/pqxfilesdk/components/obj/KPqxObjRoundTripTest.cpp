@@ -55,33 +55,6 @@ class PqxObjRoundTrip : public ObjWriterFixture
 protected:
     PqxObjRoundTrip() : mRead(KPqxScene::Create(mManager, "read")) {}
 
-    /// A moved and turned cube with corner normals, UVs by corner, two Phong materials and
-    /// two textures by polygon.
-    KPqxNode *BuildDressedCube()
-    {
-        KPqxNode *lNode = AddCube("Box", 1.5);
-        lNode->LclRotation.Set(pqxDouble3{{30.0, 45.0, 0.0}});
-        KPqxMesh &lMesh = *lNode->GetMesh();
-        AddCornerNormals(lMesh);
-        lMesh.InitTextureUVIndices(KPqxLayerElement::eBY_POLYGON_VERTEX);
-        for (int p = 0; p < 6; ++p)
-            for (int k = 0; k < 4; ++k) {
-                lMesh.AddTextureUV(KPqxVector2(0.25 * k, 0.125 * p));
-                lMesh.SetTextureUVIndex(p, k, p * 4 + k);
-            }
-        KPqxSurfacePhong *lRed = AddPhong(*lNode, "red", pqxDouble3{{0.75, 0.125, 0.0}});
-        lRed->TransparencyFactor.Set(0.25);
-        lRed->TransparentColor.Set(pqxDouble3{{1.0, 1.0, 1.0}});
-        AddPhong(*lNode, "blue", pqxDouble3{{0.0, 0.25, 1.0}});
-        std::filesystem::create_directories(mFolder / "src");
-        std::ofstream(mFolder / "src" / "wood.png", std::ios::binary) << "wood";
-        std::ofstream(mFolder / "src" / "rock.png", std::ios::binary) << "rock";
-        AddTexture(lMesh, "wood", (mFolder / "src" / "wood.png").string());
-        AddTexture(lMesh, "rock", (mFolder / "src" / "rock.png").string());
-        SetPolygonIndices(lMesh, {0, 0, 1, 1, 0, 1}, {0, 0, 0, 1, 1, 1});
-        return lNode;
-    }
-
     KPqxScene *mRead;
 };
 
