@@ -6,9 +6,11 @@
 #include "../../DecimalCommaLocale.h"
 #include "core/documents/KPqxDocument.h"
 #include "core/properties/KPqxProperty.h"
+#include "scene/KPqxPatch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +95,26 @@ TEST_F(PqxObjWriter, ACubeWithoutMaterialsWritesTheHeaderItsVerticesInWorldSpace
         }
         EXPECT_FALSE(fs::exists(MtlPath()));
     }
+}
+
+TEST_F(PqxObjWriter, APatchIsWrittenAsTrianglesWhateverTheTriangulateOption)
+{
+    KPqxPatch *lPatch = KPqxPatch::Create(mScene, "surface");
+    lPatch->InitControlPoints(2, KPqxPatch::eLinear, 2, KPqxPatch::eLinear);
+    for (int i = 0; i < 4; ++i)
+        lPatch->SetControlPointAt(KPqxVector4(i % 2, i / 2, 0.0, 1.0), i);
+    lPatch->SetStep(1, 1);
+    KPqxNode *lNode = KPqxNode::Create(mScene, "patch");
+    lNode->SetNodeAttribute(lPatch);
+    mScene->GetRootNode()->AddChild(lNode);
+    ASSERT_TRUE(WriteScene());
+    const std::vector<std::string> lLines = ObjLines();
+    EXPECT_EQ(LinesOf(lLines, "g"), std::vector<std::string>{"g patch"});
+    const std::vector<std::string> lFaces = LinesOf(lLines, "f");
+    ASSERT_FALSE(lFaces.empty());
+    for (const std::string &lFace : lFaces)
+        EXPECT_EQ(std::count(lFace.begin(), lFace.end(), ' '), 3) << lFace;
+    ASSERT_NE(lNode->GetMesh(), nullptr);
 }
 
 TEST_F(PqxObjWriter, ASecondMeshNumbersOnFromTheFirstOnesVerticesAndNormals)
