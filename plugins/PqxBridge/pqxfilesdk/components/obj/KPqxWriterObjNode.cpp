@@ -278,18 +278,24 @@ void KPqxWriterObj::WriteMesh(KPqxNode *pNode, KPqxMesh &pMesh)
     const int lVertexBase = mVertexBase;
     const int lUVBase = mUVBase;
     const int lNormalBase = mNormalBase;
+    // The lines go out in pieces of about half the file's print buffer, never as one text.
     std::string lText;
+    const auto lAppend = [&](const std::string &pLine) {
+        lText += pLine;
+        if (lText.size() > KPqxFileHandle::cPrintBufferSize / 2) {
+            Put(*mObjFile, lText);
+            lText.clear();
+        }
+    };
     for (const KPqxVector4 &lPoint : lPoints)
-        lText += ObjVectorLine("v", lGlobal.MultT(lPoint), 3);
+        lAppend(ObjVectorLine("v", lGlobal.MultT(lPoint), 3));
     mVertexBase += int(lPoints.size());
     for (const KPqxVector2 &lUV : lUVs.mValues)
-        lText += ObjVectorLine("vt", KPqxVector4(lUV[0], lUV[1], 0.0, 0.0), 2);
+        lAppend(ObjVectorLine("vt", KPqxVector4(lUV[0], lUV[1], 0.0, 0.0), 2));
     mUVBase += int(lUVs.mValues.size());
     for (const KPqxVector4 &lNormal : lNormals.mValues)
-        lText += ObjVectorLine("vn", ObjTransformNormal(lInverse, lNormal), 3);
+        lAppend(ObjVectorLine("vn", ObjTransformNormal(lInverse, lNormal), 3));
     mNormalBase += int(lNormals.mValues.size());
-    Put(*mObjFile, lText);
-    lText.clear();
 
     const KPqxLayer *lLayer = pMesh.GetLayer(0);
     const KPqxLayerElementMaterial *lMaterials = lLayer ? lLayer->GetMaterials() : nullptr;
@@ -306,7 +312,7 @@ void KPqxWriterObj::WriteMesh(KPqxNode *pNode, KPqxMesh &pMesh)
     if (lOnePair && (lMaterialCount > 0 || lTextureCount > 0 || mHasMaterials)) {
         KPqxSurfaceMaterial *lMaterial = lLastMaterial ? lLastMaterial : mDefaultMaterial;
         if (lMaterial)
-            Put(*mObjFile, "usemtl " + EntryNameFor(lMaterial, lLastTexture) + "\n");
+            lAppend("usemtl " + EntryNameFor(lMaterial, lLastTexture) + "\n");
     }
 
     const bool lSlash = lUVs.IsWritten() || lNormals.IsWritten();
@@ -330,25 +336,20 @@ void KPqxWriterObj::WriteMesh(KPqxNode *pNode, KPqxMesh &pMesh)
                 lTexture = ObjTextureAt(lTextures, ObjItemOf(*lTextures, p, int(lCorner), lFirstPoint, lTextureCount));
             const std::pair<KPqxSurfaceMaterial *, KPqxTexture *> lPair(lMaterial, lTexture);
             if (lPair != lPrevious && lMaterial)
-                lText += "usemtl " + EntryNameFor(lMaterial, lTexture) + "\n";
+                lAppend("usemtl " + EntryNameFor(lMaterial, lTexture) + "\n");
             lPrevious = lPair;
         }
-        lText += 'f';
+        std::string lFace = "f";
         for (int k = 0; k < pMesh.GetPolygonSize(p); ++k, ++lCorner) {
-            lText += ' ' + KPqxIntegerText(lCorners.mControlPoint[lCorner] + lVertexBase);
+            lFace += ' ' + KPqxIntegerText(lCorners.mControlPoint[lCorner] + lVertexBase);
             if (lSlash)
-                lText += '/';
+                lFace += '/';
             if (lUVs.IsWritten())
-                lText += KPqxIntegerText(lUVs.mCornerUV[lCorner] + lUVBase);
+                lFace += KPqxIntegerText(lUVs.mCornerUV[lCorner] + lUVBase);
             if (lNormals.IsWritten())
-                lText += '/' + KPqxIntegerText(lNormals.mCornerNormal[lCorner] + lNormalBase);
+                lFace += '/' + KPqxIntegerText(lNormals.mCornerNormal[lCorner] + lNormalBase);
         }
-        lText += '\n';
-        // Long meshes go out in pieces rather than as one text.
-        if (lText.size() > KPqxFileHandle::cPrintBufferSize / 2) {
-            Put(*mObjFile, lText);
-            lText.clear();
-        }
+        lAppend(lFace + '\n');
     }
     Put(*mObjFile, lText);
 }
