@@ -84,6 +84,9 @@ bool ReadWithOracle(const std::string &pPath, OracleScene &outScene, std::string
         aiColor3D lDiffuse(0.0f, 0.0f, 0.0f);
         lMaterial.Get(AI_MATKEY_COLOR_DIFFUSE, lDiffuse);
         lEntry.mDiffuse = {lDiffuse.r, lDiffuse.g, lDiffuse.b};
+        float lOpacity = 1.0f;
+        if (lMaterial.Get(AI_MATKEY_OPACITY, lOpacity) == AI_SUCCESS)
+            lEntry.mOpacity = lOpacity;
         aiString lTexture;
         if (lMaterial.GetTexture(aiTextureType_DIFFUSE, 0, &lTexture) == AI_SUCCESS)
             lEntry.mDiffuseTexture = lTexture.C_Str();

@@ -22,12 +22,14 @@ struct OracleNode
     std::vector<OracleNode> mChildren;
 };
 
-/// A material's name, diffuse colour and the file of its first diffuse texture (empty: none).
+/// A material's name, diffuse colour, opacity (1 when the file gives none) and the file of its
+/// first diffuse texture (empty: none).
 struct OracleMaterial
 {
     std::string mName;
     std::array<double, 3> mDiffuse{};
     std::string mDiffuseTexture;
+    double mOpacity = 1.0;
 };
 
 /// A light's name, type (the oracle's: 1 directional, 2 point, 3 spot, 4 ambient) and colour.
