@@ -13,6 +13,7 @@
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElementCornerItem.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
@@ -63,26 +64,13 @@ KPqxArray<Out> LayerSourceValues(const KPqxLayerElementTemplate<T> &pElement, in
 
 /// The index a polygon corner takes into the element's source: the running corner number or
 /// the polygon number (through the index array unless direct), the one item of an element
-/// all same; -1 for a mapping the format cannot carry.
+/// all same; -1 for a mapping the format cannot carry here (by control point goes through the
+/// vertices) or an index array too short.
 int LayerElementIndex(const KPqxLayerElement &pElement, int pPolygon, int pCorner)
 {
-    int lItem = 0;
-    switch (pElement.GetMappingMode()) {
-    case KPqxLayerElement::eBY_POLYGON_VERTEX:
-        lItem = pCorner;
-        break;
-    case KPqxLayerElement::eBY_POLYGON:
-        lItem = pPolygon;
-        break;
-    case KPqxLayerElement::eALL_SAME:
-        lItem = 0;
-        break;
-    default:
+    if (pElement.GetMappingMode() == KPqxLayerElement::eBY_VERTICE)
         return -1;
-    }
-    if (pElement.GetReferenceMode() == KPqxLayerElement::eDIRECT)
-        return lItem;
-    return pElement.GetIndexArray().GetAt(lItem);
+    return KPqxLayerElementCornerItem(pElement, pPolygon, pCorner, -1);
 }
 
 /// The elements of one layer that polygon corners index, with the warning of each kind.

@@ -6,6 +6,7 @@
 #include "fileio/KPqxTextNumbers.h"
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElementCornerItem.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
@@ -23,34 +24,10 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The item of the element's values a polygon corner takes: by its mapping (control point,
-/// corner, polygon or the one item of all same) and, unless the element references directly,
-/// through its index array. -1 for another mapping or an item outside the count.
+/// The corner's item (see `KPqxLayerElementCornerItem`), -1 also for an item outside the count.
 int ObjItemOf(const KPqxLayerElement &pElement, int pPolygon, int pCorner, int pControlPoint, int pItemCount)
 {
-    int lItem = 0;
-    switch (pElement.GetMappingMode()) {
-    case KPqxLayerElement::eBY_VERTICE:
-        lItem = pControlPoint;
-        break;
-    case KPqxLayerElement::eBY_POLYGON_VERTEX:
-        lItem = pCorner;
-        break;
-    case KPqxLayerElement::eBY_POLYGON:
-        lItem = pPolygon;
-        break;
-    case KPqxLayerElement::eALL_SAME:
-        lItem = 0;
-        break;
-    default:
-        return -1;
-    }
-    if (pElement.GetReferenceMode() != KPqxLayerElement::eDIRECT) {
-        const KPqxLayerElementArrayTemplate<int> &lIndices = pElement.GetIndexArray();
-        if (lItem < 0 || lItem >= lIndices.GetCount())
-            return -1;
-        lItem = lIndices.GetAt(lItem);
-    }
+    const int lItem = KPqxLayerElementCornerItem(pElement, pPolygon, pCorner, pControlPoint);
     return lItem >= 0 && lItem < pItemCount ? lItem : -1;
 }
 
