@@ -23,6 +23,7 @@
 #include "motion/KPqxMcdAoaFormat.h"
 #include "motion/amc/KPqxAmcFormat.h"
 #include "obj/KPqxReaderObj.h"
+#include "obj/KPqxWriterObj.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
@@ -246,16 +247,19 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
     EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eFileNotOpened);
     EXPECT_FALSE(lCollada->Read(nullptr));
     EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
-    const char *const cWriterFormats[] = {"DXF", "OBJ"};
-    for (int lId = 6; lId <= 7; ++lId) {
-        const Owned<KPqxWriter> lWriter = NewWriter(lId);
-        auto *lFormat = dynamic_cast<KPqxUnsupportedWriter *>(lWriter.get());
-        ASSERT_NE(lFormat, nullptr) << lId;
-        EXPECT_STREQ(lFormat->GetFormatName(), cWriterFormats[lId - 6]);
-        EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
-        EXPECT_FALSE(lWriter->FileCreate("/tmp/never-written.dxf"));
-        EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eFileNotCreated);
-    }
+    const Owned<KPqxWriter> lDxfWriter = NewWriter(6);
+    auto *lFormat = dynamic_cast<KPqxUnsupportedWriter *>(lDxfWriter.get());
+    ASSERT_NE(lFormat, nullptr);
+    EXPECT_STREQ(lFormat->GetFormatName(), "DXF");
+    EXPECT_EQ(lDxfWriter->GetIOSettings(), mSettings);
+    EXPECT_FALSE(lDxfWriter->FileCreate("/tmp/never-written.dxf"));
+    EXPECT_EQ(lDxfWriter->GetLastErrorID(), KPqxWriter::eFileNotCreated);
+    // The OBJ writer creates files: one below a device is not opened.
+    const Owned<KPqxWriter> lObjWriter = NewWriter(7);
+    ASSERT_NE(dynamic_cast<KPqxWriterObj *>(lObjWriter.get()), nullptr);
+    EXPECT_EQ(lObjWriter->GetIOSettings(), mSettings);
+    EXPECT_FALSE(lObjWriter->FileCreate("/dev/null/never-written.obj"));
+    EXPECT_EQ(lObjWriter->GetLastErrorID(), KPqxWriter::eFileNotOpened);
     // The COLLADA writer creates files: one below a device is not opened.
     const Owned<KPqxWriter> lColladaWriter = NewWriter(8);
     ASSERT_NE(dynamic_cast<KPqxWriterCollada *>(lColladaWriter.get()), nullptr);
