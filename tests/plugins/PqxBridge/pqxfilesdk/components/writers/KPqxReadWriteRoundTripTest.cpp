@@ -1185,3 +1185,101 @@ TEST_F(PqxReadWriteRoundTrip, Version6MaterialsLayeredTexturesAndEmbeddedVideosR
 }
 
 } // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+TEST_F(PqxReadWriteRoundTrip, Version6ScenesReadBackWithTheirParentsLinksAndDocumentMemberships)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxNode *lHand = PqxSceneAddChain(*lWritten, {"Arm", "Hand"});
+    // A mesh node whose one material has a texture on its diffuse channel.
+    KPqxNode *lBody = PqxSceneAddTriangle(*lWritten, "Body");
+    KPqxSurfacePhong *lSkin = KPqxSurfacePhong::Create(lWritten, "Skin");
+    lBody->AddMaterial(lSkin);
+    ASSERT_TRUE(lSkin->DiffuseColor.ConnectSrcObject(KPqxFileTexture::Create(lWritten, "freckles")));
+    KPqxMesh *lMesh = lBody->GetMesh();
+    lMesh->CreateLayer();
+    auto *lMaterials = static_cast<KPqxLayerElementMaterial *>(
+        lMesh->GetLayer(0)->CreateLayerElementOfType(KPqxLayerElement::eMATERIAL));
+    lMaterials->SetMappingMode(KPqxLayerElement::eALL_SAME);
+    lMaterials->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    lMaterials->GetIndexArray().Add(0);
+    KPqxNode *lHips = PqxSceneAddNode(*lWritten, nullptr, "Hips");
+    KPqxCharacter *lHero = lWritten->GetCharacter(lWritten->CreateCharacter("hero"));
+    KPqxCharacterLink lHipsLink;
+    lHipsLink.mNode = lHips;
+    int lHipsId = -1;
+    ASSERT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
+    ASSERT_TRUE(lHero->SetCharacterLink(lHipsId, lHipsLink));
+    // A material of a nested document and one of the same name in the scene.
+    KPqxDocument *lLibrary = KPqxDocument::Create(lWritten, "Lib");
+    KPqxSurfacePhong *lLibraryWood = KPqxSurfacePhong::Create(lLibrary, "Wood");
+    lHand->AddMaterial(KPqxSurfacePhong::Create(lWritten, "Wood"));
+
+    for (int lMode = 0; lMode < 3; ++lMode) {
+        SCOPED_TRACE("mode " + std::to_string(lMode));
+        const std::string lPath = Path("linked6_" + std::to_string(lMode) + ".pqx");
+        {
+            const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
+            lWriter->SetFileMode(lMode);
+            lWriter->SetFileExportVersion("PQX201000");
+            ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+            EXPECT_TRUE(lWriter->Write(lWritten));
+            EXPECT_EQ(lWriter->GetLastErrorID(), -1) << lWriter->GetLastErrorString();
+            ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+        }
+        // The written scene is as before: the nested material is at home under its own name.
+        EXPECT_STREQ(lLibraryWood->GetName(), "Wood");
+        EXPECT_EQ(lLibraryWood->GetDocument(), lLibrary);
+        PqxFileTree lTree;
+        ASSERT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
+        std::set<std::string> lMaterialNames;
+        const PqxFileNode *lBodyBlock = nullptr;
+        for (const PqxFileNode *lObject : lTree.Find("Objects")->Children("Material"))
+            lMaterialNames.insert(lObject->mValues.at(0).AsText());
+        for (const PqxFileNode *lObject : lTree.Find("Objects")->Children("Model"))
+            if (lObject->mValues.at(0).AsText() == "Model::Body")
+                lBodyBlock = lObject;
+        EXPECT_EQ(lMaterialNames,
+                  (std::set<std::string>{"Material::Skin", "Material::Wood", "Material::Lib::Wood"}));
+        ASSERT_NE(lBodyBlock, nullptr);
+        EXPECT_NE(lBodyBlock->Find("LayerElementTexture"), nullptr) << "the diffuse texture as a layer element";
+
+        Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lRead = NewScene("read");
+        ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+        const KPqxNode *lReadHand = lRead->FindNodeByName("Hand");
+        ASSERT_NE(lReadHand, nullptr);
+        ASSERT_NE(lReadHand->GetParent(), nullptr);
+        EXPECT_STREQ(lReadHand->GetParent()->GetName(), "Arm");
+        EXPECT_EQ(lReadHand->GetParent()->GetParent(), lRead->GetRootNode());
+        ASSERT_EQ(lReadHand->GetMaterialCount(), 1);
+        EXPECT_EQ(lReadHand->GetMaterial(0)->GetDocument(), lRead) << "the scene's own Wood";
+        const KPqxNode *lReadBody = lRead->FindNodeByName("Body");
+        ASSERT_TRUE(lReadBody && lReadBody->GetMesh());
+        EXPECT_EQ(lReadBody->GetMesh()->GetPolygonCount(), 1);
+        ASSERT_EQ(lReadBody->GetMaterialCount(), 1);
+        const auto *lReadSkin = KPqxCast<KPqxSurfacePhong>(lReadBody->GetMaterial(0));
+        ASSERT_NE(lReadSkin, nullptr);
+        EXPECT_STREQ(lReadSkin->GetName(), "Skin");
+        const KPqxObject *lReadTexture = lReadSkin->DiffuseColor.GetSrcObject(0);
+        ASSERT_NE(lReadTexture, nullptr);
+        EXPECT_STREQ(lReadTexture->GetName(), "freckles");
+        ASSERT_EQ(lRead->GetCharacterCount(), 1);
+        KPqxCharacterLink lReadLink;
+        ASSERT_TRUE(lRead->GetCharacter(0)->GetCharacterLink(lHipsId, &lReadLink));
+        EXPECT_EQ(lReadLink.mNode, lRead->FindNodeByName("Hips"));
+        // The nested document holds its material again.
+        const auto *lReadLibrary = RoundTripMember<KPqxDocument>(*lRead, "Lib");
+        ASSERT_NE(lReadLibrary, nullptr);
+        std::vector<std::string> lLibraryMembers;
+        for (int i = 0; i < lReadLibrary->GetMemberCount(); ++i)
+            lLibraryMembers.push_back(lReadLibrary->GetMember(i)->GetName());
+        EXPECT_EQ(lLibraryMembers, std::vector<std::string>{"Wood"});
+        lRead->Destroy();
+    }
+    lWritten->Destroy();
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
