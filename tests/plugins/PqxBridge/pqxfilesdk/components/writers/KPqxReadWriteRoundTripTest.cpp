@@ -1086,18 +1086,12 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
     lBind->Add(lKnee, lKneeMatrix, false, false);
     lWritten->AddPose(lBind);
 
-    // Written through the body: the node hierarchy needs the connections section, which the
-    // whole-file write waits for.
-    const std::string lPath = Path("six_models.pqx");
-    Pqx6TestWriter lWriter(*mManager, *mExporter, 0);
-    lWriter.SetFileExportVersion("PQX201000");
-    ASSERT_TRUE(lWriter.FileCreate(lPath.c_str())) << lWriter.GetLastErrorString();
-    EXPECT_TRUE(lWriter.WriteDocumentBody(lWritten, nullptr));
-    EXPECT_TRUE(lWriter.FileClose()) << lWriter.GetLastErrorString();
-    lWritten->Destroy();
+    KPqxSelectionSet *lSet = KPqxSelectionSet::Create(lWritten, "legs");
+    lSet->AddMember(lKnee->GetParent());
+    lSet->AddMember(lKnee);
 
-    Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
-    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, Path("six_models.pqx"), 1);
+    ASSERT_NE(lReader, nullptr);
     KPqxScene *lRead = NewScene("read");
     EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
     std::map<std::string, int> lTypes;
@@ -1111,11 +1105,21 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
     EXPECT_EQ(lTypes["Lamp"], A::eLight);
     EXPECT_EQ(lTypes["Hip"], A::eSkeleton);
     EXPECT_EQ(lTypes["Knee"], A::eSkeleton);
-    // The curve is an object of its own; joining it to its node is the connections' work.
+    EXPECT_EQ(lTypes["Path"], A::eNurbsCurve) << "the curve, an object of its own, joins its node";
+    const KPqxNode *lReadKnee = lRead->FindNodeByName("Knee");
+    ASSERT_TRUE(lReadKnee && lReadKnee->GetParent());
+    EXPECT_STREQ(lReadKnee->GetParent()->GetName(), "Hip");
     ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxNurbsCurve::ClassId), 1);
     const auto *lReadCurve =
         static_cast<KPqxNurbsCurve *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxNurbsCurve::ClassId, 0));
     EXPECT_STREQ(lReadCurve->GetName(), "path");
+    const KPqxSelectionSet *lReadSet = RoundTripMember<KPqxSelectionSet>(*lRead, "legs");
+    ASSERT_NE(lReadSet, nullptr);
+    std::vector<std::string> lMembers;
+    for (int i = 0; i < lReadSet->GetMemberCount(); ++i)
+        lMembers.push_back(lReadSet->GetMember(i)->GetName());
+    std::sort(lMembers.begin(), lMembers.end());
+    EXPECT_EQ(lMembers, (std::vector<std::string>{"Hip", "Knee"}));
     EXPECT_EQ(lReadCurve->GetControlPointsCount(), 4);
     EXPECT_EQ(lReadCurve->GetOrder(), 4);
     ASSERT_EQ(lRead->GetCharacterPoseCount(), 1);
