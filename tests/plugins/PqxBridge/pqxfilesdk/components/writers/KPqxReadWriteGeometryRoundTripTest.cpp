@@ -324,6 +324,11 @@ TEST_F(PqxReadWriteGeometryRoundTrip, EveryArrayReadsBackFromAWholeVersion6FileI
             ASSERT_NE(lNode, nullptr);
             EXPECT_EQ(lNode->GetParent(), lRead->GetRootNode());
         }
+        const KPqxNode *lGridNode = lRead->FindNodeByName("gridNode");
+        ASSERT_NE(lGridNode, nullptr);
+        ASSERT_EQ(lGridNode->GetMaterialCount(), 2);
+        EXPECT_STREQ(lGridNode->GetMaterial(0)->GetName(), "red");
+        EXPECT_STREQ(lGridNode->GetMaterial(1)->GetName(), "blue");
         lRead->Destroy();
     }
 }

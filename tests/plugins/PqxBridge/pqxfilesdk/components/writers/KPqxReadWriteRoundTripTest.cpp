@@ -1,6 +1,6 @@
 // Files the native writers wrote, read back by the native readers: the same objects, the read
 // options' counts and takes, the password that protects a binary file, version-6 settings and
-// version-6 mesh fields.
+// mesh fields, and whole version-6 scenes with their hierarchy, links and memberships.
 #include "Writer6Fixture.h"
 
 #include "animation/KFCurveKeyAttribute.h"
@@ -1143,7 +1143,7 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
 
 namespace pqxsdk_2012_0::test::read_write_round_trip {
 
-TEST_F(PqxReadWriteRoundTrip, Version6MaterialsLayeredTexturesAndEmbeddedVideosReadBackInTheVersion6Reader)
+TEST_F(PqxReadWriteRoundTrip, Version6SkinsCharactersMaterialsLayeredTexturesAndEmbeddedVideosReadBack)
 {
     const std::string lMedia = Path("six_media.png");
     std::ofstream(lMedia, std::ios::binary) << "PIXELS";
@@ -1156,6 +1156,26 @@ TEST_F(PqxReadWriteRoundTrip, Version6MaterialsLayeredTexturesAndEmbeddedVideosR
     lLayered->SetTextureBlendMode(0, 5);
     lLayered->SetTextureBlendMode(1, 2);
     ASSERT_TRUE(KPqxVideo::Create(lWritten, "clip")->SetFileName(lMedia.c_str()));
+    // A mesh skinned to a bone by one cluster, the bone linked by a character.
+    KPqxMesh *lMesh = static_cast<KPqxMesh *>(PqxSceneAddTriangle(*lWritten, "Body")->GetNodeAttribute());
+    KPqxSkin *lSkin = KPqxSkin::Create(lWritten, "skin");
+    ASSERT_GE(lMesh->AddDeformer(lSkin), 0);
+    KPqxNode *lBone = PqxSceneAddNode(*lWritten, nullptr, "Bone");
+    KPqxCluster *lCluster = KPqxCluster::Create(lWritten, "upper");
+    lCluster->SetLink(lBone);
+    lCluster->AddControlPointIndex(0, 1.0);
+    lCluster->AddControlPointIndex(2, 0.25);
+    const KPqxAffineMatrix lTransform = RoundTripMatrix(1, 2, 3, 0);
+    const KPqxAffineMatrix lLinkMatrix = RoundTripMatrix(0, 4, 0, 30);
+    lCluster->SetTransformMatrix(lTransform);
+    lCluster->SetTransformLinkMatrix(lLinkMatrix);
+    ASSERT_TRUE(lSkin->AddCluster(lCluster));
+    KPqxCharacter *lHero = lWritten->GetCharacter(lWritten->CreateCharacter("hero"));
+    KPqxCharacterLink lHipsLink;
+    lHipsLink.mNode = lBone;
+    int lHipsId = -1;
+    ASSERT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
+    ASSERT_TRUE(lHero->SetCharacterLink(lHipsId, lHipsLink));
     mSettings->SetBoolProp("Export|AdvOptGrp|Pqx|EMBEDDED", true);
     const std::string lPath = Path("six_media.pqx");
     const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, lPath, 1);
@@ -1185,6 +1205,27 @@ TEST_F(PqxReadWriteRoundTrip, Version6MaterialsLayeredTexturesAndEmbeddedVideosR
     std::ifstream lIn(lExtracted, std::ios::binary);
     const std::string lBytes((std::istreambuf_iterator<char>(lIn)), std::istreambuf_iterator<char>());
     EXPECT_EQ(lBytes, "PIXELS") << "the media bytes come out of the file: " << lExtracted;
+
+    const KPqxNode *lReadBody = lRead->FindNodeByName("Body");
+    ASSERT_TRUE(lReadBody && lReadBody->GetMesh());
+    const auto *lReadSkin = static_cast<KPqxSkin *>(lReadBody->GetMesh()->GetDeformer(0, KPqxDeformer::eSkin));
+    ASSERT_NE(lReadSkin, nullptr) << "the skin deforms its mesh again";
+    ASSERT_EQ(lReadSkin->GetClusterCount(), 1);
+    const KPqxCluster *lReadCluster = lReadSkin->GetCluster(0);
+    ASSERT_EQ(lReadCluster->GetControlPointIndicesCount(), 2);
+    EXPECT_EQ(lReadCluster->GetControlPointIndices()[1], 2);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[0], 1.0);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[1], 0.25);
+    KPqxAffineMatrix lReadTransform, lReadLinkMatrix;
+    EXPECT_EQ(lReadCluster->GetTransformMatrix(lReadTransform).Compare(lTransform, 1e-9), 0);
+    EXPECT_EQ(lReadCluster->GetTransformLinkMatrix(lReadLinkMatrix).Compare(lLinkMatrix, 1e-9), 0);
+    const KPqxNode *lReadBone = lRead->FindNodeByName("Bone");
+    ASSERT_NE(lReadBone, nullptr);
+    EXPECT_EQ(lReadCluster->GetLink(), lReadBone);
+    ASSERT_EQ(lRead->GetCharacterCount(), 1);
+    KPqxCharacterLink lReadLink;
+    ASSERT_TRUE(lRead->GetCharacter(0)->GetCharacterLink(lHipsId, &lReadLink));
+    EXPECT_EQ(lReadLink.mNode, lReadBone);
     lRead->Destroy();
 }
 
