@@ -4,7 +4,11 @@
 // "Scene" only while the records are written.
 #include "Writer6Fixture.h"
 
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxDocument.h"
+#include "core/objects/KPqxAnimCurveKey.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
 #include "fileio/KPqxFile.h"
@@ -21,10 +25,12 @@
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxSceneSnapshot.h"
 #include "support/pqx/PqxTestScenes.h"
+#include "system/KTime.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -148,6 +154,13 @@ TEST_F(PqxWriter6Connections, EachKindOfLinkGivesItsRecord)
     ASSERT_TRUE(lDriven.ConnectSrcProperty(lHiddenDriver));
     lGhost->SetObjectFlags(1, true);
     lHidden->SetObjectFlags(1, true);
+    // Animation is written in the takes: its curves and curve nodes are hidden here.
+    ASSERT_TRUE(mScene->CreateAnimStack("Take"));
+    auto *lLayer = KPqxCast<KPqxAnimLayer>(mScene->RootProperty.GetSrcObject<KPqxAnimStack>()->GetMember(0));
+    ASSERT_NE(lLayer, nullptr);
+    KPqxAnimCurve *lCurve = lArm->LclTranslation.GetCurve(lLayer, "Lcl Translation", "X", true);
+    ASSERT_NE(lCurve, nullptr);
+    lCurve->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 1.0f));
     KPqxSurfaceLambert *lSelf = KPqxSurfaceLambert::Create(mScene, "Self");
     lSelf->RootProperty.ConnectSrcObject(lSelf);
     const std::string lRootName = mScene->GetRootNode()->GetName();
@@ -165,7 +178,7 @@ TEST_F(PqxWriter6Connections, EachKindOfLinkGivesItsRecord)
     };
     for (const std::string &lRecord : cPresent)
         EXPECT_TRUE(Has6(lRecords, lRecord)) << lRecord << "\n" << ::testing::PrintToString(lRecords);
-    for (const char *lAbsent : {"armMesh", "Ghost", "Hidden", "Self", "LooseFeed"})
+    for (const char *lAbsent : {"armMesh", "Ghost", "Hidden", "Self", "LooseFeed", "Anim", "Take"})
         EXPECT_EQ(Naming6(lRecords, lAbsent), std::vector<std::string>{}) << lAbsent;
     EXPECT_STREQ(mScene->GetRootNode()->GetName(), lRootName.c_str()) << "named as before after the section";
     EXPECT_EQ(lGhost->GetObjectFlags(1), true);
@@ -245,8 +258,14 @@ TEST_F(PqxWriter6Connections, TextFilesCarryTheBannerAndBinaryFilesNone)
     const std::string cDashes(66, '-');
     EXPECT_NE(mWrittenText.find("; Object connections\n;" + cDashes + "\n"), std::string::npos) << mWrittenText;
     EXPECT_NE(mWrittenText.find("Connect: \"OO\", \"Model::Arm\", \"Model::Scene\""), std::string::npos);
-    Whole6(mScene, 1);
+    const std::vector<std::string> lSections = Whole6(mScene, 1).Root().BlockNames();
     EXPECT_EQ(mWrittenText.find("Object connections"), std::string::npos);
+    const auto lAt = [&](const char *pName) {
+        return std::find(lSections.begin(), lSections.end(), pName) - lSections.begin();
+    };
+    EXPECT_LT(lAt("Objects"), lAt("Connections")) << ::testing::PrintToString(lSections);
+    EXPECT_LT(lAt("Connections"), lAt("Version5"));
+    EXPECT_LT(lAt("Version5"), std::ptrdiff_t(lSections.size()));
 }
 
 TEST_F(PqxWriter6Connections, TheRootNodeGetsItsNameBackOnEveryWayOut)
