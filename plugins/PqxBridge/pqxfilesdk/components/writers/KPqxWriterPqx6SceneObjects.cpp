@@ -11,8 +11,7 @@
 #include "geometry/KPqxSelectionSet.h"
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxGlobalSettings.h"
-
-#include <vector>
+#include "writers/KPqxDocumentMetaData.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -23,18 +22,31 @@ constexpr int cPqx6SceneObjectVersion = 100;
 constexpr int cPqx6GlobalSettingsVersion = 1000;
 
 /// The document's own objects of the class (of exactly that class when asked) that are not
-/// hidden, in index order.
-std::vector<KPqxObject *> Pqx6OwnObjects(KPqxDocument &pDocument, const KPqxClassId &pClassId, bool pExactClass)
+/// hidden, in index order, each under the block name with its version under the field name,
+/// its properties and what the members step adds.
+template <typename Members>
+void Pqx6WriteOwnObjects(KPqxWriterPqx6 &pWriter, KPqxDocument *pDocument, const KPqxClassId &pClassId,
+                         const char *pBlockName, const char *pVersionField, bool pExactClass, Members pMembers)
 {
-    std::vector<KPqxObject *> lObjects;
-    const int lCount = pDocument.RootProperty.GetSrcObjectCountOfClass(pClassId);
+    if (!pDocument)
+        return;
+    KPqxFile &lFile = *pWriter.GetFile();
+    const int lCount = pDocument->RootProperty.GetSrcObjectCountOfClass(pClassId);
     for (int i = 0; i < lCount; ++i) {
-        KPqxObject *lObject = pDocument.RootProperty.GetSrcObjectOfClass(pClassId, i);
-        if (lObject && !lObject->GetObjectFlags(1) && (!pExactClass || lObject->GetRuntimeClassId() == pClassId))
-            lObjects.push_back(lObject);
+        KPqxObject *lObject = pDocument->RootProperty.GetSrcObjectOfClass(pClassId, i);
+        if (!lObject || lObject->GetObjectFlags(1) || (pExactClass && !(lObject->GetRuntimeClassId() == pClassId)) ||
+            !pWriter.WriteObjectHeader(lObject, pBlockName))
+            continue;
+        lFile.FieldWriteBlockBegin();
+        lFile.FieldWriteIntField(pVersionField, cPqx6SceneObjectVersion);
+        pWriter.WriteObjectProperties(lObject);
+        pMembers(lObject);
+        lFile.FieldWriteBlockEnd();
+        lFile.FieldWriteEnd();
     }
-    return lObjects;
 }
+
+void Pqx6NoMembers(KPqxObject *) {}
 
 } // namespace
 
@@ -50,17 +62,7 @@ bool KPqxWriterPqx6::WriteSceneInfo(KPqxDocumentInfo *pInfo)
     lFile.FieldWriteStringField("Type", "UserData");
     lFile.FieldWriteIntField("Version", cPqx6SceneObjectVersion);
     WriteThumbnail(pInfo->GetSceneThumbnail());
-    lFile.FieldWriteBegin("MetaData");
-    lFile.FieldWriteBlockBegin();
-    lFile.FieldWriteIntField("Version", cPqx6SceneObjectVersion);
-    lFile.FieldWriteStringField("Title", pInfo->mTitle);
-    lFile.FieldWriteStringField("Subject", pInfo->mSubject);
-    lFile.FieldWriteStringField("Author", pInfo->mAuthor);
-    lFile.FieldWriteStringField("Keywords", pInfo->mKeywords);
-    lFile.FieldWriteStringField("Revision", pInfo->mRevision);
-    lFile.FieldWriteStringField("Comment", pInfo->mComment);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    KPqxWriteMetaDataBlock(lFile, *pInfo);
     WriteObjectProperties(pInfo);
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
@@ -83,64 +85,38 @@ bool KPqxWriterPqx6::WriteGlobalSettings(KPqxGlobalSettings *pSettings)
 
 bool KPqxWriterPqx6::WriteGenericNodes(KPqxScene *pScene)
 {
-    if (!pScene)
-        return true;
-    for (int i = 0; i < pScene->GetGenericNodeCount(); ++i) {
-        KPqxGenericNode *lNode = pScene->GetGenericNode(i);
-        if (lNode && !lNode->GetObjectFlags(1))
-            WriteVersionedObject(lNode, "GenericNode");
-    }
+    Pqx6WriteOwnObjects(*this, pScene, KPqxGenericNode::ClassId, "GenericNode", "Version", false, Pqx6NoMembers);
     return true;
 }
 
 bool KPqxWriterPqx6::WriteSelectionNodes(KPqxDocument *pDocument)
 {
-    if (!pDocument)
-        return true;
-    for (KPqxObject *lObject : Pqx6OwnObjects(*pDocument, KPqxSelectionNode::ClassId, false)) {
-        if (!WriteObjectHeader(lObject, "SelectionNode"))
-            continue;
-        // This block carries its version under its own name.
-        mFile->FieldWriteBlockBegin();
-        mFile->FieldWriteIntField("SelectionNode", cPqx6SceneObjectVersion);
-        WriteObjectProperties(lObject);
-        WriteSelectionNodeMembers(static_cast<KPqxSelectionNode *>(lObject));
-        mFile->FieldWriteBlockEnd();
-        mFile->FieldWriteEnd();
-    }
+    // This block carries its version under its own name; the members follow the properties.
+    Pqx6WriteOwnObjects(*this, pDocument, KPqxSelectionNode::ClassId, "SelectionNode", "SelectionNode", false,
+                        [this](KPqxObject *pObject) {
+                            WriteSelectionNodeMembers(static_cast<KPqxSelectionNode *>(pObject));
+                        });
     return true;
 }
 
 bool KPqxWriterPqx6::WriteSelectionSets(KPqxDocument *pDocument)
 {
-    if (!pDocument)
-        return true;
-    for (KPqxObject *lObject : Pqx6OwnObjects(*pDocument, KPqxSelectionSet::ClassId, false)) {
-        if (!WriteObjectHeader(lObject, "Collection"))
-            continue;
-        mFile->FieldWriteBlockBegin();
-        mFile->FieldWriteIntField("Version", cPqx6SceneObjectVersion);
-        WriteObjectProperties(lObject);
-        WriteSelectionSetMembers(static_cast<KPqxSelectionSet *>(lObject));
-        mFile->FieldWriteBlockEnd();
-        mFile->FieldWriteEnd();
-    }
+    Pqx6WriteOwnObjects(*this, pDocument, KPqxSelectionSet::ClassId, "Collection", "Version", false,
+                        [this](KPqxObject *pObject) {
+                            WriteSelectionSetMembers(static_cast<KPqxSelectionSet *>(pObject));
+                        });
     return true;
 }
 
 bool KPqxWriterPqx6::WriteCollections(KPqxDocument *pDocument)
 {
-    if (pDocument)
-        for (KPqxObject *lObject : Pqx6OwnObjects(*pDocument, KPqxCollection::ClassId, true))
-            WriteVersionedObject(lObject, "Collection");
+    Pqx6WriteOwnObjects(*this, pDocument, KPqxCollection::ClassId, "Collection", "Version", true, Pqx6NoMembers);
     return true;
 }
 
 bool KPqxWriterPqx6::WriteDocuments(KPqxDocument *pDocument)
 {
-    if (pDocument)
-        for (KPqxObject *lObject : Pqx6OwnObjects(*pDocument, KPqxDocument::ClassId, false))
-            WriteVersionedObject(lObject, "Document");
+    Pqx6WriteOwnObjects(*this, pDocument, KPqxDocument::ClassId, "Document", "Version", false, Pqx6NoMembers);
     return true;
 }
 

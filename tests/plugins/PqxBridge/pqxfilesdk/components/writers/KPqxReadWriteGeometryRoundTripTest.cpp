@@ -3,6 +3,7 @@
 // every array, in each variant and both versions; the version-6 writer's whole files keep them
 // through the version-6 reader.
 #include "GeometryWriterFixture.h"
+#include "Writer6Fixture.h"
 
 #include "fileio/KPqxImporter.h"
 #include "geometry/KPqxMaterials.h"
@@ -10,7 +11,6 @@
 #include "readers/KPqxReaderNative7.h"
 #include "scene/KPqxNurbsCurve.h"
 #include "scene/KPqxNurbsSurface.h"
-#include "writers/KPqxWriterPqx6.h"
 
 #include <gtest/gtest.h>
 
@@ -298,15 +298,7 @@ TEST_F(PqxReadWriteGeometryRoundTrip, EveryArrayReadsBackFromAWholeVersion6FileI
     for (int lMode = 0; lMode < 3; ++lMode) {
         SCOPED_TRACE("mode " + std::to_string(lMode));
         const std::string lPath = Path("geometry6_" + std::to_string(lMode) + ".pqx");
-        {
-            const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
-            lWriter->SetFileMode(lMode);
-            lWriter->SetFileExportVersion("PQX201000");
-            ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-            EXPECT_TRUE(lWriter->Write(mScene));
-            EXPECT_EQ(lWriter->GetLastErrorID(), -1) << lWriter->GetLastErrorString();
-            ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
-        }
+        ASSERT_TRUE(Pqx6WriteFile(*mManager, *mExporter, mScene, lPath, lMode));
         const Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
         ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
         KPqxScene *lRead = NewScene("read");

@@ -119,12 +119,7 @@ protected:
     /// opened the file, or null with the failure recorded.
     Owned<KPqxReaderNative6> WriteVersion6(KPqxScene *pWritten, const std::string &pPath, int pMode)
     {
-        const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
-        lWriter->SetFileMode(pMode);
-        lWriter->SetFileExportVersion("PQX201000");
-        EXPECT_TRUE(lWriter->FileCreate(pPath.c_str())) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->Write(pWritten));
-        EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+        EXPECT_TRUE(Pqx6WriteFile(*mManager, *mExporter, pWritten, pPath, pMode));
         pWritten->Destroy();
         Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
         if (lReader->FileOpen(pPath.c_str()))
@@ -1264,15 +1259,7 @@ TEST_F(PqxReadWriteRoundTrip, Version6ScenesReadBackWithTheirParentsLinksAndDocu
     for (int lMode = 0; lMode < 3; ++lMode) {
         SCOPED_TRACE("mode " + std::to_string(lMode));
         const std::string lPath = Path("linked6_" + std::to_string(lMode) + ".pqx");
-        {
-            const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
-            lWriter->SetFileMode(lMode);
-            lWriter->SetFileExportVersion("PQX201000");
-            ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-            EXPECT_TRUE(lWriter->Write(lWritten));
-            EXPECT_EQ(lWriter->GetLastErrorID(), -1) << lWriter->GetLastErrorString();
-            ASSERT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
-        }
+        ASSERT_TRUE(Pqx6WriteFile(*mManager, *mExporter, lWritten, lPath, lMode));
         // The written scene is as before: the nested material is at home under its own name.
         EXPECT_STREQ(lLibraryWood->GetName(), "Wood");
         EXPECT_EQ(lLibraryWood->GetDocument(), lLibrary);

@@ -68,23 +68,6 @@ protected:
     PqxWriter6Connections() : mScene(NewScene()) {}
     ~PqxWriter6Connections() override { mScene->Destroy(); }
 
-    /// The document written through `Write` into a file of the mode and read back; the text
-    /// of a text file is kept in `mWrittenText`.
-    PqxFileTree Whole6(KPqxDocument *pDocument, int pMode = 0)
-    {
-        const std::string lPath = Path("connections" + std::to_string(mFiles++) + ".pqx");
-        const Owned<Pqx6TestWriter> lWriter = NewWriter6(pMode);
-        EXPECT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->Write(pDocument)) << lWriter->GetLastErrorString();
-        EXPECT_EQ(lWriter->GetLastErrorID(), -1) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
-        const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-        mWrittenText.assign(lBytes.begin(), lBytes.end());
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
-        return lTree;
-    }
-
     /// Each "Connect" record as its values joined by spaces, in file order.
     static std::vector<std::string> Records6(const PqxFileTree &pTree)
     {
@@ -118,8 +101,6 @@ protected:
     }
 
     KPqxScene *mScene;
-    std::string mWrittenText;
-    int mFiles = 0;
 };
 
 TEST_F(PqxWriter6Connections, EachKindOfLinkGivesItsRecord)
@@ -165,7 +146,7 @@ TEST_F(PqxWriter6Connections, EachKindOfLinkGivesItsRecord)
     lSelf->RootProperty.ConnectSrcObject(lSelf);
     const std::string lRootName = mScene->GetRootNode()->GetName();
 
-    const std::vector<std::string> lRecords = Records6(Whole6(mScene));
+    const std::vector<std::string> lRecords = Records6(WriteWhole6(mScene, 0));
     const std::string cDriven = lDriven.GetHierarchicalName().BufferConst();
     const std::string cPresent[] = {
         "OO Model::Arm Model::Scene",
@@ -224,7 +205,7 @@ TEST_F(PqxWriter6Connections, TheOptionsLeaveAttributesPlugsAndCharactersOut)
         mSettings->SetBoolProp("Export|AdvOptGrp|Pqx|Model", lRow.mModel);
         mSettings->SetBoolProp("Export|AdvOptGrp|Pqx|Character", lRow.mCharacter);
         mSettings->SetBoolProp("Export|AdvOptGrp|Pqx|Constraint", lRow.mConstraint);
-        const std::vector<std::string> lRecords = Records6(Whole6(mScene, 1));
+        const std::vector<std::string> lRecords = Records6(WriteWhole6(mScene, 1));
         EXPECT_EQ(Has6(lRecords, "OO Geometry::path Model::Path"), lRow.mCurve) << ::testing::PrintToString(lRecords);
         EXPECT_EQ(Has6(lRecords, "OO Model::Hips " + lPlugName), lRow.mPlug);
         EXPECT_EQ(Has6(lRecords, "OO Model::Hips " + lHeroName), lRow.mHero);
@@ -241,7 +222,7 @@ TEST_F(PqxWriter6Connections, ObjectsOfNestedDocumentsNameTheirDocumentAfterAllO
     KPqxNode *lTable = PqxSceneAddNode(*mScene, nullptr, "Table");
     lTable->AddMaterial(KPqxSurfacePhong::Create(mScene, "Varnish"));
 
-    const std::vector<std::string> lRecords = Records6(Whole6(mScene));
+    const std::vector<std::string> lRecords = Records6(WriteWhole6(mScene, 0));
     ASSERT_FALSE(lRecords.empty());
     EXPECT_EQ(lRecords.back(), "OD Material::Lib::Wood " + std::string(lLibrary->GetNameWithPrefix().BufferConst()));
     EXPECT_EQ(std::count_if(lRecords.begin(), lRecords.end(),
@@ -254,11 +235,11 @@ TEST_F(PqxWriter6Connections, ObjectsOfNestedDocumentsNameTheirDocumentAfterAllO
 TEST_F(PqxWriter6Connections, TextFilesCarryTheBannerAndBinaryFilesNone)
 {
     PqxSceneAddNode(*mScene, nullptr, "Arm");
-    Whole6(mScene, 0);
+    WriteWhole6(mScene, 0);
     const std::string cDashes(66, '-');
     EXPECT_NE(mWrittenText.find("; Object connections\n;" + cDashes + "\n"), std::string::npos) << mWrittenText;
     EXPECT_NE(mWrittenText.find("Connect: \"OO\", \"Model::Arm\", \"Model::Scene\""), std::string::npos);
-    const std::vector<std::string> lSections = Whole6(mScene, 1).Root().BlockNames();
+    const std::vector<std::string> lSections = WriteWhole6(mScene, 1).Root().BlockNames();
     EXPECT_EQ(mWrittenText.find("Object connections"), std::string::npos);
     const auto lAt = [&](const char *pName) {
         return std::find(lSections.begin(), lSections.end(), pName) - lSections.begin();

@@ -30,22 +30,6 @@ protected:
     PqxWriter6SceneObjects() : mScene(NewScene()) {}
     ~PqxWriter6SceneObjects() override { mScene->Destroy(); }
 
-    /// The scene written through `Write` into a text file and read back; its text is kept in
-    /// `mWrittenText`.
-    PqxFileTree Objects6File()
-    {
-        const std::string lPath = Path("objects" + std::to_string(mFiles++) + ".pqx");
-        const Owned<Pqx6TestWriter> lWriter = NewWriter6(0);
-        EXPECT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->Write(mScene)) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
-        const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-        mWrittenText.assign(lBytes.begin(), lBytes.end());
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
-        return lTree;
-    }
-
     /// The object block of the type and prefixed name in "Objects", or null.
     static const PqxFileNode *Block6(const PqxFileTree &pTree, const char *pType, const std::string &pName)
     {
@@ -68,8 +52,6 @@ protected:
     }
 
     KPqxScene *mScene;
-    std::string mWrittenText;
-    int mFiles = 0;
 };
 
 TEST_F(PqxWriter6SceneObjects, AThumbnailWritesItsImageOneIntegerAByteAndNothingWithoutImage)
@@ -147,7 +129,7 @@ TEST_F(PqxWriter6SceneObjects, EachKindOfDocumentObjectHasItsBlock)
     lSet->AddMember(lLeg);
     lSet->AddMember(lPicked);
     KPqxDocument *lLibrary = KPqxDocument::Create(mScene, "Lib");
-    const PqxFileTree lTree = Objects6File();
+    const PqxFileTree lTree = WriteWhole6(mScene, 0);
 
     const PqxFileNode *lSettings = lTree.Find("Objects") ? lTree.Find("Objects")->Find("GlobalSettings") : nullptr;
     ASSERT_NE(lSettings, nullptr) << lTree.Print();
