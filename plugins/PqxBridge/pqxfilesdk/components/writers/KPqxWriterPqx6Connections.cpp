@@ -18,6 +18,8 @@
 #include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
 
+#include <initializer_list>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -55,6 +57,16 @@ private:
     KPqxNode *mRoot;
     KString mName;
 };
+
+/// One "Connect" record: the kind, then the names of its ends.
+void Pqx6WriteConnect(KPqxFile &pFile, const char *pKind, std::initializer_list<KString> pNames)
+{
+    pFile.FieldWriteBegin("Connect");
+    pFile.FieldWriteString(pKind);
+    for (const KString &lName : pNames)
+        pFile.FieldWriteString(lName);
+    pFile.FieldWriteEnd();
+}
 
 bool Pqx6Hidden(const KPqxObject *pObject)
 {
@@ -170,12 +182,7 @@ bool KPqxWriterPqx6::ConnectObjectToObject(KPqxDocument *, KPqxObject *pSource, 
     }
     if (auto *lInside = KPqxCast<KPqxNodeAttribute>(pDestination); lInside && IsWrittenInsideNode(lInside))
         pDestination = lInside->GetNode();
-    KPqxFile &lFile = *mFile;
-    lFile.FieldWriteBegin("Connect");
-    lFile.FieldWriteString("OO");
-    lFile.FieldWriteString(pSource->GetNameWithPrefix());
-    lFile.FieldWriteString(pDestination->GetNameWithPrefix());
-    lFile.FieldWriteEnd();
+    Pqx6WriteConnect(*mFile, "OO", {pSource->GetNameWithPrefix(), pDestination->GetNameWithPrefix()});
     return true;
 }
 
@@ -185,13 +192,8 @@ bool KPqxWriterPqx6::ConnectObjectToProperty(KPqxDocument *pDocument, KPqxObject
     KPqxObject *lOwner = pDestination.GetPqxObject();
     if (!pSource || !pDestination.IsValid() || !lOwner)
         return false;
-    KPqxFile &lFile = *mFile;
-    lFile.FieldWriteBegin("Connect");
-    lFile.FieldWriteString(pSource == pDocument ? "EP" : "OP");
-    lFile.FieldWriteString(pSource->GetNameWithPrefix());
-    lFile.FieldWriteString(lOwner->GetNameWithPrefix());
-    lFile.FieldWriteString(pDestination.GetHierarchicalName());
-    lFile.FieldWriteEnd();
+    Pqx6WriteConnect(*mFile, pSource == pDocument ? "EP" : "OP",
+                     {pSource->GetNameWithPrefix(), lOwner->GetNameWithPrefix(), pDestination.GetHierarchicalName()});
     return true;
 }
 
@@ -204,13 +206,8 @@ bool KPqxWriterPqx6::ConnectPropertyToObject(KPqxDocument *, const KPqxProperty 
         pDestination = lAttribute->GetNode();
     if (!pDestination)
         return false;
-    KPqxFile &lFile = *mFile;
-    lFile.FieldWriteBegin("Connect");
-    lFile.FieldWriteString("PO");
-    lFile.FieldWriteString(lOwner->GetNameWithPrefix());
-    lFile.FieldWriteString(pSource.GetHierarchicalName());
-    lFile.FieldWriteString(pDestination->GetNameWithPrefix());
-    lFile.FieldWriteEnd();
+    Pqx6WriteConnect(*mFile, "PO",
+                     {lOwner->GetNameWithPrefix(), pSource.GetHierarchicalName(), pDestination->GetNameWithPrefix()});
     return true;
 }
 
@@ -221,14 +218,9 @@ bool KPqxWriterPqx6::ConnectPropertyToProperty(KPqxDocument *, const KPqxPropert
     KPqxObject *lDestinationOwner = pDestination.GetPqxObject();
     if (!pSource.IsValid() || !pDestination.IsValid() || !lSourceOwner || !lDestinationOwner)
         return false;
-    KPqxFile &lFile = *mFile;
-    lFile.FieldWriteBegin("Connect");
-    lFile.FieldWriteString("PP");
-    lFile.FieldWriteString(lSourceOwner->GetNameWithPrefix());
-    lFile.FieldWriteString(pSource.GetHierarchicalName());
-    lFile.FieldWriteString(lDestinationOwner->GetNameWithPrefix());
-    lFile.FieldWriteString(pDestination.GetHierarchicalName());
-    lFile.FieldWriteEnd();
+    Pqx6WriteConnect(*mFile, "PP",
+                     {lSourceOwner->GetNameWithPrefix(), pSource.GetHierarchicalName(),
+                      lDestinationOwner->GetNameWithPrefix(), pDestination.GetHierarchicalName()});
     return true;
 }
 
@@ -239,12 +231,7 @@ bool KPqxWriterPqx6::ConnectObjectToDocument(KPqxDocument *pDocument, KPqxObject
         return true;
     if (!pDocument || !pObject || !pObjectDocument)
         return false;
-    KPqxFile &lFile = *mFile;
-    lFile.FieldWriteBegin("Connect");
-    lFile.FieldWriteString("OD");
-    lFile.FieldWriteString(pObject->GetNameWithPrefix());
-    lFile.FieldWriteString(pObjectDocument->GetNameWithPrefix());
-    lFile.FieldWriteEnd();
+    Pqx6WriteConnect(*mFile, "OD", {pObject->GetNameWithPrefix(), pObjectDocument->GetNameWithPrefix()});
     return true;
 }
 

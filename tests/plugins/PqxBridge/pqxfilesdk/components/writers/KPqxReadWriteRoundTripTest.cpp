@@ -354,6 +354,18 @@ T *RoundTripMember(const KPqxScene &pScene, const char *pName)
     return nullptr;
 }
 
+/// The names of the members of the scene's selection set of the name, sorted; none without
+/// such a set.
+std::vector<std::string> RoundTripSetMembers(const KPqxScene &pScene, const char *pSetName)
+{
+    std::vector<std::string> lNames;
+    if (const KPqxSelectionSet *lSet = RoundTripMember<KPqxSelectionSet>(pScene, pSetName))
+        for (int i = 0; i < lSet->GetMemberCount(); ++i)
+            lNames.push_back(lSet->GetMember(i)->GetName());
+    std::sort(lNames.begin(), lNames.end());
+    return lNames;
+}
+
 KPqxAffineMatrix RoundTripMatrix(double pX, double pY, double pZ, double pAngle)
 {
     KPqxAffineMatrix lMatrix;
@@ -458,13 +470,7 @@ TEST_F(PqxReadWriteRoundTrip, ASelectionSetReadsBackWithItsMembers)
     lSet->AddMember(lLeg);
     KPqxScene *lRead = WriteAndReadBack(lWritten, "selection.pqx");
     ASSERT_NE(lRead, nullptr);
-    const KPqxSelectionSet *lReadSet = RoundTripMember<KPqxSelectionSet>(*lRead, "limbs");
-    ASSERT_NE(lReadSet, nullptr);
-    std::vector<std::string> lNames;
-    for (int i = 0; i < lReadSet->GetMemberCount(); ++i)
-        lNames.push_back(lReadSet->GetMember(i)->GetName());
-    std::sort(lNames.begin(), lNames.end());
-    EXPECT_EQ(lNames, (std::vector<std::string>{"Arm", "Leg"}));
+    EXPECT_EQ(RoundTripSetMembers(*lRead, "limbs"), (std::vector<std::string>{"Arm", "Leg"}));
     lRead->Destroy();
 }
 
@@ -1108,13 +1114,7 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
     const auto *lReadCurve =
         static_cast<KPqxNurbsCurve *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxNurbsCurve::ClassId, 0));
     EXPECT_STREQ(lReadCurve->GetName(), "path");
-    const KPqxSelectionSet *lReadSet = RoundTripMember<KPqxSelectionSet>(*lRead, "legs");
-    ASSERT_NE(lReadSet, nullptr);
-    std::vector<std::string> lMembers;
-    for (int i = 0; i < lReadSet->GetMemberCount(); ++i)
-        lMembers.push_back(lReadSet->GetMember(i)->GetName());
-    std::sort(lMembers.begin(), lMembers.end());
-    EXPECT_EQ(lMembers, (std::vector<std::string>{"Hip", "Knee"}));
+    EXPECT_EQ(RoundTripSetMembers(*lRead, "legs"), (std::vector<std::string>{"Hip", "Knee"}));
     EXPECT_EQ(lReadCurve->GetControlPointsCount(), 4);
     EXPECT_EQ(lReadCurve->GetOrder(), 4);
     ASSERT_EQ(lRead->GetCharacterPoseCount(), 1);
