@@ -165,6 +165,28 @@ TEST_F(PqxWriter6Connections, EachKindOfLinkGivesItsRecord)
     EXPECT_EQ(lGhost->GetObjectFlags(1), true);
 }
 
+TEST_F(PqxWriter6Connections, RecordsWithAMissingOrTheSameEndAreNotWritten)
+{
+    KPqxNode *lArm = PqxSceneAddNode(*mScene, nullptr, "Arm");
+    KPqxDocument *lLibrary = KPqxDocument::Create(mScene, "Lib");
+    const KPqxProperty lInvalid;
+    const Owned<Pqx6TestWriter> lWriter = NewWriter6(1);
+    const PqxFileTree lTree = WriteInto6(*lWriter, true, [&] {
+        Pqx6TestWriter &w = *lWriter;
+        EXPECT_FALSE(w.ConnectObjectToObject(mScene, lArm, lArm));
+        EXPECT_FALSE(w.ConnectObjectToObject(mScene, nullptr, lArm));
+        EXPECT_FALSE(w.ConnectObjectToObject(mScene, lArm, nullptr));
+        EXPECT_FALSE(w.ConnectObjectToProperty(mScene, nullptr, lArm->LclTranslation));
+        EXPECT_FALSE(w.ConnectObjectToProperty(mScene, lArm, lInvalid));
+        EXPECT_FALSE(w.ConnectPropertyToObject(mScene, lInvalid, lArm));
+        EXPECT_FALSE(w.ConnectPropertyToObject(mScene, lArm->LclTranslation, nullptr));
+        EXPECT_FALSE(w.ConnectPropertyToProperty(mScene, lInvalid, lArm->LclTranslation));
+        EXPECT_TRUE(w.ConnectObjectToDocument(mScene, lArm, mScene)) << "at home: nothing to say";
+        EXPECT_FALSE(w.ConnectObjectToDocument(mScene, nullptr, lLibrary));
+    });
+    EXPECT_EQ(lTree.Find("Connect"), nullptr) << lTree.Print();
+}
+
 TEST_F(PqxWriter6Connections, TheOptionsLeaveAttributesPlugsAndCharactersOut)
 {
     KPqxNurbsCurve *lCurve = KPqxNurbsCurve::Create(mScene, "path");
