@@ -1315,3 +1315,32 @@ TEST_F(PqxReadWriteRoundTrip, Version6ScenesReadBackWithTheirParentsLinksAndDocu
 }
 
 } // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+TEST_F(PqxReadWriteRoundTrip, AVersion6MaterialInstancedFromALibraryReadsBackInstancingIt)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxLibrary *lLibrary = KPqxLibrary::Create(mManager, "Lib");
+    KPqxSurfacePhong *lTemplate = KPqxSurfacePhong::Create(lLibrary, "Oak");
+    const pqxDouble3 cOak = {{0.25, 0.5, 0.75}};
+    lTemplate->DiffuseColor.Set(cOak);
+    auto *lInstance = static_cast<KPqxSurfacePhong *>(lTemplate->Clone(1, lWritten));
+    PqxSceneAddNode(*lWritten, nullptr, "Table")->AddMaterial(lInstance);
+    // The library is still loaded when the file is read, as the references name it.
+    const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, Path("instanced6.pqx"), 1);
+    ASSERT_NE(lReader, nullptr);
+    KPqxScene *lRead = NewScene("read");
+    ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    const KPqxNode *lTable = lRead->FindNodeByName("Table");
+    ASSERT_TRUE(lTable && lTable->GetMaterialCount() == 1);
+    const KPqxSurfaceMaterial *lReadInstance = lTable->GetMaterial(0);
+    const KPqxObject *lInstanced = lReadInstance->GetReferencedObject();
+    EXPECT_EQ(lInstanced, lTemplate) << "the material instances the library object again";
+    EXPECT_EQ(lReadInstance->FindProperty("DiffuseColor").Get<pqxDouble3>(ePqxDouble3), cOak)
+        << "the value it does not set itself";
+    lRead->Destroy();
+    lLibrary->Destroy(true);
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
