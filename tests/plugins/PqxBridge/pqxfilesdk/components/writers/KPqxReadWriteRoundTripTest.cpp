@@ -366,6 +366,18 @@ std::vector<std::string> RoundTripSetMembers(const KPqxScene &pScene, const char
     return lNames;
 }
 
+/// A character "hero" of the scene whose hips link is the node; the hips' link id.
+int RoundTripCharacterWithHips(KPqxScene &pScene, KPqxNode *pHips)
+{
+    KPqxCharacter *lHero = pScene.GetCharacter(pScene.CreateCharacter("hero"));
+    KPqxCharacterLink lLink;
+    lLink.mNode = pHips;
+    int lHipsId = -1;
+    EXPECT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
+    EXPECT_TRUE(lHero->SetCharacterLink(lHipsId, lLink));
+    return lHipsId;
+}
+
 KPqxAffineMatrix RoundTripMatrix(double pX, double pY, double pZ, double pAngle)
 {
     KPqxAffineMatrix lMatrix;
@@ -997,12 +1009,7 @@ TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithACharacterATakeFogAndGobosRea
     lShine->AddKey(lOne, KPqxAnimCurveKey(lOne, 20.0f));
     // The reader keeps no material of this layout's geometry blocks; the written scene's
     // shininess curve is checked to stay as it was.
-    KPqxCharacter *lHero = lWritten->GetCharacter(lWritten->CreateCharacter("hero"));
-    KPqxCharacterLink lHipsLink;
-    lHipsLink.mNode = lHips;
-    int lHipsId = -1;
-    ASSERT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
-    ASSERT_TRUE(lHero->SetCharacterLink(lHipsId, lHipsLink));
+    const int lHipsId = RoundTripCharacterWithHips(*lWritten, lHips);
     KPqxGlobalLightSettings &lLighting = *lWritten->GetGlobalLightSettings();
     lLighting.SetFogEnable(true);
     lLighting.SetFogDensity(0.25);
@@ -1165,12 +1172,7 @@ TEST_F(PqxReadWriteRoundTrip, Version6SkinsCharactersMaterialsLayeredTexturesAnd
     lCluster->SetTransformMatrix(lTransform);
     lCluster->SetTransformLinkMatrix(lLinkMatrix);
     ASSERT_TRUE(lSkin->AddCluster(lCluster));
-    KPqxCharacter *lHero = lWritten->GetCharacter(lWritten->CreateCharacter("hero"));
-    KPqxCharacterLink lHipsLink;
-    lHipsLink.mNode = lBone;
-    int lHipsId = -1;
-    ASSERT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
-    ASSERT_TRUE(lHero->SetCharacterLink(lHipsId, lHipsLink));
+    const int lHipsId = RoundTripCharacterWithHips(*lWritten, lBone);
     mSettings->SetBoolProp("Export|AdvOptGrp|Pqx|EMBEDDED", true);
     const std::string lPath = Path("six_media.pqx");
     const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, lPath, 1);
@@ -1245,12 +1247,7 @@ TEST_F(PqxReadWriteRoundTrip, Version6ScenesReadBackWithTheirParentsLinksAndDocu
     lMaterials->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
     lMaterials->GetIndexArray().Add(0);
     KPqxNode *lHips = PqxSceneAddNode(*lWritten, nullptr, "Hips");
-    KPqxCharacter *lHero = lWritten->GetCharacter(lWritten->CreateCharacter("hero"));
-    KPqxCharacterLink lHipsLink;
-    lHipsLink.mNode = lHips;
-    int lHipsId = -1;
-    ASSERT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
-    ASSERT_TRUE(lHero->SetCharacterLink(lHipsId, lHipsLink));
+    const int lHipsId = RoundTripCharacterWithHips(*lWritten, lHips);
     // A material of a nested document and one of the same name in the scene.
     KPqxDocument *lLibrary = KPqxDocument::Create(lWritten, "Lib");
     KPqxSurfacePhong *lLibraryWood = KPqxSurfacePhong::Create(lLibrary, "Wood");
