@@ -11,6 +11,7 @@
 #include "fileio/KPqxIOSettings.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxNode.h"
+#include "writers/KPqxDocumentMetaData.h"
 #include "writers/KPqxWriterPqx7Options.h"
 
 #include <cstdint>
@@ -115,17 +116,7 @@ void KPqxWriterPqx5::WriteSceneInfo(const KPqxDocumentInfo *pInfo)
     lFile.FieldWriteStringField("Type", "UserData");
     lFile.FieldWriteIntField("Version", 100);
     WriteThumbnail(pInfo->GetSceneThumbnail());
-    lFile.FieldWriteBegin("MetaData");
-    lFile.FieldWriteBlockBegin();
-    lFile.FieldWriteIntField("Version", 100);
-    lFile.FieldWriteStringField("Title", pInfo->mTitle);
-    lFile.FieldWriteStringField("Subject", pInfo->mSubject);
-    lFile.FieldWriteStringField("Author", pInfo->mAuthor);
-    lFile.FieldWriteStringField("Keywords", pInfo->mKeywords);
-    lFile.FieldWriteStringField("Revision", pInfo->mRevision);
-    lFile.FieldWriteStringField("Comment", pInfo->mComment);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    KPqxWriteMetaDataBlock(lFile, *pInfo);
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
 }

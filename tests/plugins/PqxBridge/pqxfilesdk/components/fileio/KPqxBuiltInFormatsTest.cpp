@@ -616,17 +616,33 @@ TEST_F(PqxNativeReaderChoice, NativeWritersWriteAnEmptyFileTheirReaderOpens)
     }
 }
 
-TEST_F(PqxNativeReaderChoice, SceneContentIsRefusedNotDropped)
+TEST_F(PqxNativeReaderChoice, SceneContentOfTheVersion6WriterReadsBackWithItsHierarchy)
 {
     const std::string lPath = mFolder.File("content.pqx");
-    const Owned<KPqxWriter> lWriter = NewWriter(3);
-    ASSERT_TRUE(lWriter->FileCreate(lPath.c_str()));
-    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-    lScene->GetRootNode()->AddChild(KPqxNode::Create(mManager, "cube"));
-    EXPECT_FALSE(lWriter->Write(lScene));
-    EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eUnidentifiedError);
-    EXPECT_STREQ(lWriter->GetLastErrorString(), "Writing scene content is not supported yet");
-    lScene->Destroy();
+    {
+        const Owned<KPqxWriter> lWriter = NewWriter(3);
+        lWriter->SetFileExportVersion("PQX201000");
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str()));
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        KPqxNode *lCube = KPqxNode::Create(mManager, "cube");
+        lScene->GetRootNode()->AddChild(lCube);
+        lCube->AddChild(KPqxNode::Create(mManager, "corner"));
+        EXPECT_TRUE(lWriter->Write(lScene)) << lWriter->GetLastErrorString();
+        EXPECT_EQ(lWriter->GetLastErrorID(), -1) << lWriter->GetLastErrorString();
+        lScene->Destroy();
+        EXPECT_TRUE(lWriter->FileClose());
+    }
+    const Owned<KPqxReader> lReader = Choose(lPath, true);
+    ASSERT_NE(lReader, nullptr);
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str()));
+    KPqxScene *lRead = KPqxScene::Create(mManager, "read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    const KPqxNode *lCube = lRead->FindNodeByName("cube");
+    ASSERT_NE(lCube, nullptr);
+    EXPECT_EQ(lCube->GetParent(), lRead->GetRootNode());
+    ASSERT_EQ(lCube->GetChildCount(), 1);
+    EXPECT_STREQ(lCube->GetChild(0)->GetName(), "corner");
+    lRead->Destroy();
 }
 
 } // namespace pqx_built_in_formats_test
