@@ -50,14 +50,20 @@ KPqxArray<Out> LayerSourceValues(const KPqxLayerElementTemplate<T> &pElement, in
 {
     KPqxArray<Out> lValues;
     const auto &lDirect = pElement.GetDirectArray();
-    if (pElement.GetMappingMode() == KPqxLayerElement::eBY_VERTICE &&
-        pElement.GetReferenceMode() != KPqxLayerElement::eDIRECT) {
+    const bool lThroughIndex = pElement.GetMappingMode() == KPqxLayerElement::eBY_VERTICE &&
+                               pElement.GetReferenceMode() != KPqxLayerElement::eDIRECT;
+    const int lCount = lThroughIndex ? pControlPoints : lDirect.GetCount();
+    // Sized once: the arrays of a large mesh run to hundreds of megabytes.
+    Out *lOut = lCount > 0 ? lValues.SetCount(lCount) : nullptr;
+    if (!lOut)
+        return lValues;
+    if (lThroughIndex) {
         const auto &lIndex = pElement.GetIndexArray();
-        for (int c = 0; c < pControlPoints; ++c)
-            lValues.Add(pConvert(lDirect.GetAt(lIndex.GetAt(c))));
+        for (int c = 0; c < lCount; ++c)
+            lOut[c] = pConvert(lDirect.GetAt(lIndex.GetAt(c)));
     } else {
-        for (int i = 0; i < lDirect.GetCount(); ++i)
-            lValues.Add(pConvert(lDirect.GetAt(i)));
+        for (int i = 0; i < lCount; ++i)
+            lOut[i] = pConvert(lDirect.GetAt(i));
     }
     return lValues;
 }
