@@ -4,6 +4,8 @@
 #include "Reader3dsFixture.h"
 
 #include "core/documents/KPqxDocument.h"
+#include "geometry/KPqxSceneCameras.h"
+#include "scene/KPqxCamera.h"
 #include "scene/KPqxGlobalSettings.h"
 #include "system/KPqxColor.h"
 
@@ -257,6 +259,36 @@ TEST_F(Pqx3dsReaderDriver, ScaleAndAmbientColour)
         EXPECT_NEAR(lColor.mRed, lAmbient ? 0.25 : 0.0, 1e-6);
         EXPECT_NEAR(lColor.mGreen, lAmbient ? 0.5 : 0.0, 1e-6);
         EXPECT_NEAR(lColor.mBlue, lAmbient ? 0.75 : 0.0, 1e-6);
+    }
+}
+
+TEST_F(Pqx3dsReaderDriver, BackgroundColourOnEveryProducerCamera)
+{
+    const std::string lPath = Write3ds("background.3ds", [](Tk3dsDatabase *pDatabase) {
+        Tk3dsBackground *lBackground = nullptr;
+        Tk3dsInitBackground(&lBackground);
+        lBackground->mSolidColor = {0.2f, 0.4f, 0.6f};
+        lBackground->mKind = kTk3dsSolidBackground;
+        Tk3dsPutBackground(pDatabase, lBackground);
+        Tk3dsReleaseBackground(&lBackground);
+    });
+    // A scene without producer cameras is read as well.
+    ASSERT_TRUE(Read3ds(lPath));
+    KPqxGlobalCameraSettings *lCameras = mScene->GetGlobalCameraSettings();
+    ASSERT_NE(lCameras, nullptr);
+    mScene->Clear();
+    if (!lCameras->GetProducerCamera(0)) {
+        ASSERT_TRUE(lCameras->CreateProducerCameras());
+    }
+    ASSERT_TRUE(Read3ds(lPath));
+    for (int i = 0; i < KPqxSceneCameras::eProducerCameraCount; ++i) {
+        SCOPED_TRACE(i);
+        KPqxCamera *lCamera = lCameras->GetProducerCamera(i);
+        ASSERT_NE(lCamera, nullptr);
+        const pqxDouble3 lColor = lCamera->BackgroundColor.Get<pqxDouble3>(ePqxDouble3);
+        EXPECT_NEAR(lColor[0], 0.2, 1e-6);
+        EXPECT_NEAR(lColor[1], 0.4, 1e-6);
+        EXPECT_NEAR(lColor[2], 0.6, 1e-6);
     }
 }
 
