@@ -3,6 +3,7 @@
 // assembly, the release of the toolkit data and the name lookups in the scene being read.
 #include "3ds/KPqxReader3ds.h"
 
+#include "3ds/KPqx3dsSharedFiles.h"
 #include "3ds/KPqx3dsToolkitLock.h"
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
@@ -78,15 +79,6 @@ void Release3dsRecords(std::vector<Record *> &ioRecords, void (*pRelease)(Record
     ioRecords.clear();
 }
 
-/// Whether some toolkit file is still open.
-bool Any3dsFileOpen()
-{
-    for (int i = 0; i < Tk3dsFileTableCount(); ++i)
-        if (Tk3dsIsFileIndexOpen(uint8_t(i)))
-            return true;
-    return false;
-}
-
 } // namespace
 
 KPqxReader3ds::KPqxReader3ds(KPqxSdkManager &pManager, int pId)
@@ -103,15 +95,13 @@ KPqxReader3ds::~KPqxReader3ds()
 bool KPqxReader3ds::FileOpen(const char *pFileName)
 {
     std::lock_guard<std::mutex> lLock(KPqx3dsToolkitMutex());
-    if (mFile) {
-        Tk3dsCloseFile(mFile);
-        mFile = nullptr;
-    }
+    KPqx3dsCloseShared(mFile);
+    mFile = nullptr;
     // A failure left over from an earlier use would refuse the open at once.
     Tk3dsClearErrors();
     mFileName = pFileName ? pFileName : "";
     if (pFileName)
-        mFile = Tk3dsOpenFile(pFileName, "rb");
+        mFile = KPqx3dsOpenShared(pFileName);
     Tk3dsClearErrors();
     if (!mFile) {
         mError.SetLastErrorID(eFileNotOpened);
@@ -124,7 +114,7 @@ bool KPqxReader3ds::FileClose()
 {
     std::lock_guard<std::mutex> lLock(KPqx3dsToolkitMutex());
     if (mFile) {
-        Tk3dsCloseFile(mFile);
+        KPqx3dsCloseShared(mFile);
         mFile = nullptr;
         Tk3dsClearErrors();
     }
@@ -325,12 +315,9 @@ bool KPqxReader3ds::ReleaseToolkitData()
     Tk3dsReleaseDatabase(&mDatabase);
     delete mTextureTable;
     mTextureTable = nullptr;
-    // Only this reader's file is closed: another reader's open file stays usable. The
-    // toolkit's table of files goes once no file is open any more.
-    Tk3dsCloseFile(mFile);
+    // Only this reader's hold on its file goes: another reader's open file stays usable.
+    KPqx3dsCloseShared(mFile);
     mFile = nullptr;
-    if (!Any3dsFileOpen())
-        Tk3dsCloseAllFiles();
     return !Tk3dsErrorPending();
 }
 

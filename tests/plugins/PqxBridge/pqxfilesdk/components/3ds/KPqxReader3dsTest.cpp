@@ -166,15 +166,22 @@ TEST_F(Pqx3dsReaderDriver, BadFilesFailWithTheToolkitTextAndLeaveNoStateBehind)
 
 TEST_F(Pqx3dsReaderDriver, AnotherReadersOpenFileStaysOpen)
 {
+    // Of another file, and of the same file, whose toolkit context the two readers share.
     const std::string lPath = WriteObjects(false);
     const std::string lCopy = (mFolder / "copy.3ds").string();
     std::filesystem::copy_file(lPath, lCopy);
-    KPqxReader3ds lWaiting(*mManager, 3);
-    ASSERT_TRUE(lWaiting.FileOpen(lCopy.c_str()));
-    EXPECT_TRUE(Read3ds(lPath));
-    EXPECT_TRUE(lWaiting.IsFileOpen());
-    KPqxScene *lOther = KPqxScene::Create(mManager, "other");
-    EXPECT_TRUE(lWaiting.Read(lOther));
+    for (const std::string &lWaitingPath : {lCopy, lPath}) {
+        SCOPED_TRACE(lWaitingPath);
+        KPqxReader3ds lWaiting(*mManager, 3);
+        ASSERT_TRUE(lWaiting.FileOpen(lWaitingPath.c_str()));
+        mScene->Clear();
+        EXPECT_TRUE(Read3ds(lPath));
+        EXPECT_TRUE(lWaiting.IsFileOpen());
+        KPqxScene *lOther = KPqxScene::Create(mManager, "other");
+        EXPECT_TRUE(lWaiting.Read(lOther));
+        lOther->Destroy();
+    }
+    EXPECT_EQ(Tk3dsFileTableCount(), 0);
 }
 
 TEST_F(Pqx3dsReaderDriver, EveryOptionIsReadAtEachRead)
