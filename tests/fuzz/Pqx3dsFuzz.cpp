@@ -7,12 +7,11 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxMemory.h"
 
+#include "FuzzMemoryNamedFile.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 using namespace pqxsdk_2012_0;
 
@@ -42,22 +41,11 @@ bool Read3dsFuzzFile(const std::string &sPath)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
 {
-    const int iFile = memfd_create("pqx_3ds_fuzz", 0);
-    if (iFile < 0)
+    const fuzz::MemoryNamedFile lFile("pqx_3ds_fuzz", pData, iSize);
+    if (!lFile.IsWhole())
         return 0;
-    size_t iWritten = 0;
-    while (iWritten < iSize) {
-        const ssize_t iStep = write(iFile, pData + iWritten, iSize - iWritten);
-        if (iStep <= 0)
-            break;
-        iWritten += size_t(iStep);
-    }
-    if (iWritten == iSize) {
-        const std::string sPath = "/proc/self/fd/" + std::to_string(iFile);
-        const bool bFirst = Read3dsFuzzFile(sPath);
-        if (Read3dsFuzzFile(sPath) != bFirst)
-            std::abort();
-    }
-    close(iFile);
+    const bool bFirst = Read3dsFuzzFile(lFile.GetPath());
+    if (Read3dsFuzzFile(lFile.GetPath()) != bFirst)
+        std::abort();
     return 0;
 }

@@ -34,8 +34,11 @@ void PutSeedMaterials(Tk3dsDatabase *pDatabase)
     }
 }
 
+/// The sample objects with the motions of the camera and an instance, a textured triangle in
+/// a material group, and a solid background.
 void PutSeedObjects(Tk3dsDatabase *pDatabase, bool pMotions)
 {
+    Put3dsSampleObjects(pDatabase, pMotions, "A");
     Tk3dsMesh *lMesh = New3dsTriangle("TRI");
     lMesh->mTexVertCount = 3;
     lMesh->mMatGroupCount = 1;
@@ -45,20 +48,6 @@ void PutSeedObjects(Tk3dsDatabase *pDatabase, bool pMotions)
     lMesh->mMatGroups[0].mFaceCount = 1;
     Tk3dsPutMesh(pDatabase, lMesh);
     Tk3dsReleaseMesh(&lMesh);
-    Tk3dsLight *lLight = nullptr;
-    Tk3dsInitLight(&lLight);
-    Tk3dsCopyFixedName(lLight->mName, kTk3dsObjectNameSize, "LAMP");
-    Tk3dsPutOmniLight(pDatabase, lLight);
-    Tk3dsReleaseLight(&lLight);
-    Tk3dsInitSpotlight(&lLight);
-    Tk3dsCopyFixedName(lLight->mName, kTk3dsObjectNameSize, "SPOT");
-    Tk3dsPutSpotlight(pDatabase, lLight);
-    Tk3dsReleaseLight(&lLight);
-    Tk3dsCamera *lCamera = nullptr;
-    Tk3dsInitCamera(&lCamera);
-    Tk3dsCopyFixedName(lCamera->mName, kTk3dsObjectNameSize, "CAM");
-    Tk3dsPutCamera(pDatabase, lCamera);
-    Tk3dsReleaseCamera(&lCamera);
     Tk3dsBackground *lBackground = nullptr;
     Tk3dsInitBackground(&lBackground);
     lBackground->mKind = kTk3dsSolidBackground;
@@ -66,17 +55,6 @@ void PutSeedObjects(Tk3dsDatabase *pDatabase, bool pMotions)
     Tk3dsReleaseBackground(&lBackground);
     if (!pMotions)
         return;
-    Tk3dsObjectMotion *lObject = nullptr;
-    Tk3dsInitObjectMotion(&lObject, 1, 1, 1, 0, 0);
-    Tk3dsCopyFixedName(lObject->mName, kTk3dsMotionNameSize, "TRI");
-    Tk3dsCopyFixedName(lObject->mInstanceName, kTk3dsMotionInstanceNameSize, "A");
-    Tk3dsPutObjectMotion(pDatabase, lObject);
-    Tk3dsReleaseObjectMotion(&lObject);
-    Tk3dsOmniMotion *lOmni = nullptr;
-    Tk3dsInitOmniMotion(&lOmni, 1, 1);
-    Tk3dsCopyFixedName(lOmni->mName, kTk3dsMotionNameSize, "LAMP");
-    Tk3dsPutOmniMotion(pDatabase, lOmni);
-    Tk3dsReleaseOmniMotion(&lOmni);
     Tk3dsCameraMotion *lCameraMotion = nullptr;
     Tk3dsInitCameraMotion(&lCameraMotion, 1, 1, 1, 1);
     Tk3dsCopyFixedName(lCameraMotion->mName, kTk3dsMotionNameSize, "CAM");

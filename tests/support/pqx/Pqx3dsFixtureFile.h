@@ -40,6 +40,45 @@ inline Tk3dsMesh *New3dsTriangle(const char *pName)
     return lMesh;
 }
 
+/// Puts two triangle meshes "BOX" and "BALL", an omni light "LAMP", a spotlight "SPOT" and a
+/// camera "CAM"; with motions, also an object motion of "BOX" (of the instance name, when given)
+/// and an omni motion of "LAMP".
+inline void Put3dsSampleObjects(Tk3dsDatabase *pDatabase, bool pMotions, const char *pInstanceName = "")
+{
+    for (const char *lName : {"BOX", "BALL"}) {
+        Tk3dsMesh *lMesh = New3dsTriangle(lName);
+        Tk3dsPutMesh(pDatabase, lMesh);
+        Tk3dsReleaseMesh(&lMesh);
+    }
+    Tk3dsLight *lLight = nullptr;
+    Tk3dsInitLight(&lLight);
+    Tk3dsCopyFixedName(lLight->mName, kTk3dsObjectNameSize, "LAMP");
+    Tk3dsPutOmniLight(pDatabase, lLight);
+    Tk3dsReleaseLight(&lLight);
+    Tk3dsInitSpotlight(&lLight);
+    Tk3dsCopyFixedName(lLight->mName, kTk3dsObjectNameSize, "SPOT");
+    Tk3dsPutSpotlight(pDatabase, lLight);
+    Tk3dsReleaseLight(&lLight);
+    Tk3dsCamera *lCamera = nullptr;
+    Tk3dsInitCamera(&lCamera);
+    Tk3dsCopyFixedName(lCamera->mName, kTk3dsObjectNameSize, "CAM");
+    Tk3dsPutCamera(pDatabase, lCamera);
+    Tk3dsReleaseCamera(&lCamera);
+    if (!pMotions)
+        return;
+    Tk3dsObjectMotion *lObject = nullptr;
+    Tk3dsInitObjectMotion(&lObject, 1, 1, 1, 0, 0);
+    Tk3dsCopyFixedName(lObject->mName, kTk3dsMotionNameSize, "BOX");
+    Tk3dsCopyFixedName(lObject->mInstanceName, kTk3dsMotionInstanceNameSize, pInstanceName);
+    Tk3dsPutObjectMotion(pDatabase, lObject);
+    Tk3dsReleaseObjectMotion(&lObject);
+    Tk3dsOmniMotion *lOmni = nullptr;
+    Tk3dsInitOmniMotion(&lOmni, 1, 1);
+    Tk3dsCopyFixedName(lOmni->mName, kTk3dsMotionNameSize, "LAMP");
+    Tk3dsPutOmniMotion(pDatabase, lOmni);
+    Tk3dsReleaseOmniMotion(&lOmni);
+}
+
 /// Writes a mesh file with mesh settings of the master scale and the ambient light
 /// (0.25, 0.5, 0.75), then what the filler puts; false when the toolkit records an error. The
 /// toolkit's error list is cleared before and after.

@@ -7,7 +7,6 @@
 #include "3ds/KPqx3dsToolkitLock.h"
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
-#include "3ds/Tk3dsFile.h"
 #include "3ds/Tk3dsMaterials.h"
 #include "3ds/Tk3dsMotions.h"
 #include "3ds/Tk3dsObjects.h"

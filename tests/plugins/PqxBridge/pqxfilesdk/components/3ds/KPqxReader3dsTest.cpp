@@ -65,38 +65,8 @@ protected:
     std::string WriteObjects(bool pWithMotions)
     {
         return Write3ds("objects.3ds", [&](Tk3dsDatabase *pDatabase) {
-            for (const char *lName : {"BOX", "BALL"}) {
-                Tk3dsMesh *lMesh = New3dsTriangle(lName);
-                Tk3dsPutMesh(pDatabase, lMesh);
-                Tk3dsReleaseMesh(&lMesh);
-            }
-            Tk3dsLight *lLight = nullptr;
-            Tk3dsInitLight(&lLight);
-            Tk3dsCopyFixedName(lLight->mName, kTk3dsObjectNameSize, "LAMP");
-            Tk3dsPutOmniLight(pDatabase, lLight);
-            Tk3dsReleaseLight(&lLight);
-            Tk3dsInitSpotlight(&lLight);
-            Tk3dsCopyFixedName(lLight->mName, kTk3dsObjectNameSize, "SPOT");
-            Tk3dsPutSpotlight(pDatabase, lLight);
-            Tk3dsReleaseLight(&lLight);
-            Tk3dsCamera *lCamera = nullptr;
-            Tk3dsInitCamera(&lCamera);
-            Tk3dsCopyFixedName(lCamera->mName, kTk3dsObjectNameSize, "CAM");
-            Tk3dsPutCamera(pDatabase, lCamera);
-            Tk3dsReleaseCamera(&lCamera);
+            Put3dsSampleObjects(pDatabase, pWithMotions);
             Put3dsMaterial(pDatabase, New3dsMaterial("RED"));
-            if (!pWithMotions)
-                return;
-            Tk3dsObjectMotion *lObject = nullptr;
-            Tk3dsInitObjectMotion(&lObject, 1, 1, 1, 0, 0);
-            Tk3dsCopyFixedName(lObject->mName, kTk3dsMotionNameSize, "BOX");
-            Tk3dsPutObjectMotion(pDatabase, lObject);
-            Tk3dsReleaseObjectMotion(&lObject);
-            Tk3dsOmniMotion *lOmni = nullptr;
-            Tk3dsInitOmniMotion(&lOmni, 1, 1);
-            Tk3dsCopyFixedName(lOmni->mName, kTk3dsMotionNameSize, "LAMP");
-            Tk3dsPutOmniMotion(pDatabase, lOmni);
-            Tk3dsReleaseOmniMotion(&lOmni);
         });
     }
 };
