@@ -1,7 +1,7 @@
 // 3DS files written by an independent implementation, and small ones built with the toolkit,
 // read by the 3DS reader and by an independent reader: the material names, diffuse colours and
-// diffuse texture files equal what the independent reader finds, but for the differences
-// listed with their reasons.
+// diffuse texture files equal what the independent reader finds. The two readers differ in
+// none of these figures on these files, so there is no table of expected differences.
 #include "Reader3dsFixture.h"
 
 #include "core/documents/KPqxScene.h"
@@ -23,26 +23,6 @@ namespace pqx_3ds_interop_test {
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 namespace fs = std::filesystem;
-
-// A file ("*" for any) and the figure in which the reader differs from the independent one,
-// and why.
-struct Interop3dsDifference
-{
-    const char *mFile;
-    const char *mWhat;
-    const char *mReason;
-};
-const Interop3dsDifference cInterop3dsDifferences[] = {
-    {"*", "material DefaultMaterial", "the independent reader adds a default material for faces without one"},
-};
-
-bool Interop3dsDiffers(const std::string &pFile, const std::string &pWhat)
-{
-    for (const Interop3dsDifference &lDifference : cInterop3dsDifferences)
-        if ((pFile == lDifference.mFile || std::string(lDifference.mFile) == "*") && pWhat == lDifference.mWhat)
-            return true;
-    return false;
-}
 
 /// Each material's diffuse colour and the file of its first map's texture, as the reader made
 /// them.
@@ -119,10 +99,7 @@ TEST_F(Pqx3dsInterop, MaterialsAgreeWithTheIndependentReader)
         for (const OracleMaterial &lMaterial : lOracle.mMaterialList) {
             SCOPED_TRACE(lMaterial.mName);
             const auto lFound = lReader.mMaterials.find(lMaterial.mName);
-            if (lFound == lReader.mMaterials.end()) {
-                EXPECT_TRUE(Interop3dsDiffers(lFile, "material " + lMaterial.mName));
-                continue;
-            }
+            ASSERT_NE(lFound, lReader.mMaterials.end());
             for (size_t c = 0; c < 3; ++c)
                 EXPECT_NEAR(lFound->second.mDiffuse[c], lMaterial.mDiffuse[c], 1e-6);
             const std::string lExpected =
