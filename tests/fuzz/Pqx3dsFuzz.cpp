@@ -1,7 +1,7 @@
 // Arbitrary bytes as a 3DS file, read twice in a row by the SDK's 3DS reader, each time into a
 // scene of a new manager: a scene or a refusal, never a crash, hang or leak, and the second read
 // ends as the first did, since no read inherits what an earlier one left in the toolkit.
-#include "3ds/KPqxReader3ds.h"
+#include "3ds/reader/KPqxReader3ds.h"
 #include "3ds/Tk3dsError.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"

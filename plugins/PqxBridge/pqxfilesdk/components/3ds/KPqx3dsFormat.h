@@ -3,7 +3,7 @@
 /// The 3DS reader and writer. The writer cannot work on files yet: creating answers "File not
 /// created" with a text naming the format.
 
-#include "3ds/KPqxReader3ds.h"
+#include "3ds/reader/KPqxReader3ds.h"
 #include "writers/KPqxUnsupportedWriter.h"
 
 namespace pqxsdk_2012_0 {

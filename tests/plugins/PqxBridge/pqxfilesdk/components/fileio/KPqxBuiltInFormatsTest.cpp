@@ -5,7 +5,7 @@
 
 #include "PqxFileFixtures.h"
 
-#include "3ds/KPqxReader3ds.h"
+#include "3ds/reader/KPqxReader3ds.h"
 #include "collada/KPqxReaderCollada.h"
 #include "collada/KPqxWriterCollada.h"
 #include "core/documents/KPqxScene.h"

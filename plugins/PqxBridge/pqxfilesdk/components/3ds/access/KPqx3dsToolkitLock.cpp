@@ -1,5 +1,5 @@
 // The process-wide lock of the 3DS chunk toolkit.
-#include "3ds/KPqx3dsToolkitLock.h"
+#include "3ds/access/KPqx3dsToolkitLock.h"
 
 namespace pqxsdk_2012_0 {
 

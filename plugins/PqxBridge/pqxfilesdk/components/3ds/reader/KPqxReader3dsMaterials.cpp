@@ -1,6 +1,6 @@
 // The 3DS reader's materials: a Phong material per material record, the file textures of its
 // first and second map with their placement, and the texture table the meshes find them in.
-#include "3ds/KPqxReader3ds.h"
+#include "3ds/reader/KPqxReader3ds.h"
 
 #include "3ds/Tk3dsMaterials.h"
 #include "core/documents/KPqxScene.h"

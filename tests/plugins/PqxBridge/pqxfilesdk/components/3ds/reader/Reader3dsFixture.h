@@ -1,7 +1,7 @@
 #pragma once
 // 3DS files built with the toolkit's own put operations in a scratch folder, read back by the
 // 3DS reader into the fixture's scene.
-#include "3ds/KPqxReader3ds.h"
+#include "3ds/reader/KPqxReader3ds.h"
 #include "fileio/KPqxIOSettings.h"
 #include "support/pqx/Pqx3dsFixtureFile.h"
 #include "support/pqx/PqxFormatFixture.h"

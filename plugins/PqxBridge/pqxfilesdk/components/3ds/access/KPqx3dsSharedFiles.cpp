@@ -1,5 +1,5 @@
 // The count of readers holding each toolkit file context.
-#include "3ds/KPqx3dsSharedFiles.h"
+#include "3ds/access/KPqx3dsSharedFiles.h"
 
 #include "3ds/Tk3dsFile.h"
 

@@ -1,10 +1,10 @@
 // The 3DS reader's driver: opening through the toolkit, the options, the gathering of the
 // toolkit records with an error test after every toolkit call, the first steps of the scene
 // assembly, the release of the toolkit data and the name lookups in the scene being read.
-#include "3ds/KPqxReader3ds.h"
+#include "3ds/reader/KPqxReader3ds.h"
 
-#include "3ds/KPqx3dsSharedFiles.h"
-#include "3ds/KPqx3dsToolkitLock.h"
+#include "3ds/access/KPqx3dsSharedFiles.h"
+#include "3ds/access/KPqx3dsToolkitLock.h"
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsMaterials.h"
