@@ -20,7 +20,9 @@ namespace {
 void PutSeedMaterials(Tk3dsDatabase *pDatabase)
 {
     for (int j = 0; j < 3; ++j) {
-        Tk3dsMaterial *lMaterial = New3dsMaterial(("MAT" + std::to_string(j)).c_str());
+        std::string lName = "MAT";
+        lName += std::to_string(j);
+        Tk3dsMaterial *lMaterial = New3dsMaterial(lName.c_str());
         lMaterial->mDiffuse = {0.5f, 0.25f, 0.125f};
         lMaterial->mShininess = 0.3f;
         lMaterial->mSelfIllumPct = j * 0.25f;

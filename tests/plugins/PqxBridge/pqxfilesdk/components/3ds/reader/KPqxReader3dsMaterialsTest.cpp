@@ -54,7 +54,9 @@ protected:
     {
         return Write3ds(pName, [](Tk3dsDatabase *pDatabase) {
             for (int j = 0; j < 6; ++j) {
-                Tk3dsMaterial *lMaterial = New3dsMaterial(("M" + std::to_string(j)).c_str());
+                std::string lName = "M";
+                lName += std::to_string(j);
+                Tk3dsMaterial *lMaterial = New3dsMaterial(lName.c_str());
                 if (j == 3 || j == 5) {
                     Set3dsMap(lMaterial->mMaps[kTk3dsTextureMap], "wood.png");
                     Set3dsMap(lMaterial->mMaps[kTk3dsTexture2Map], "bump.png");
