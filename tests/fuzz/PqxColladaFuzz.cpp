@@ -6,31 +6,23 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxMemory.h"
 
+#include "FuzzMemoryNamedFile.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 using namespace pqxsdk_2012_0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
 {
-    const int iFile = memfd_create("pqx_collada_fuzz", 0);
-    if (iFile < 0)
+    const fuzz::MemoryNamedFile lFile("pqx_collada_fuzz", pData, iSize);
+    if (!lFile.IsWhole())
         return 0;
-    size_t iWritten = 0;
-    while (iWritten < iSize) {
-        const ssize_t iStep = write(iFile, pData + iWritten, iSize - iWritten);
-        if (iStep <= 0)
-            break;
-        iWritten += size_t(iStep);
-    }
-    const std::string sPath = "/proc/self/fd/" + std::to_string(iFile);
+    const std::string &sPath = lFile.GetPath();
 
     KPqxSdkManager *pManager = KPqxSdkManager::Create();
-    if (pManager && iWritten == iSize) {
+    if (pManager) {
         pManager->CreateUserNotification("", "fuzz");
         KPqxScene *pScene = KPqxScene::Create(pManager, "");
         KPqxReaderCollada *pReader = KPqxNew<KPqxReaderCollada>(*pManager, 4);
@@ -46,6 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
     }
     if (pManager)
         pManager->Destroy();
-    close(iFile);
     return 0;
 }

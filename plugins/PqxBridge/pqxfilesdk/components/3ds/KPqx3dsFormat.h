@@ -1,18 +1,12 @@
 #pragma once
 /// \file KPqx3dsFormat.h
-/// The 3DS reader and writer. Neither can work on files yet: opening answers "File not
-/// opened" and creating "File not created", each with a text naming the format.
+/// The 3DS reader and writer. The writer cannot work on files yet: creating answers "File not
+/// created" with a text naming the format.
 
-#include "readers/KPqxUnsupportedReader.h"
+#include "3ds/reader/KPqxReader3ds.h"
 #include "writers/KPqxUnsupportedWriter.h"
 
 namespace pqxsdk_2012_0 {
-
-class KPqxReader3ds : public KPqxUnsupportedReader
-{
-public:
-    KPqxReader3ds(KPqxSdkManager &pManager, int pId) : KPqxUnsupportedReader(pManager, pId, "3DS") {}
-};
 
 class KPqxWriter3ds : public KPqxUnsupportedWriter
 {

@@ -5,6 +5,7 @@
 
 #include "PqxFileFixtures.h"
 
+#include "3ds/reader/KPqxReader3ds.h"
 #include "collada/KPqxReaderCollada.h"
 #include "collada/KPqxWriterCollada.h"
 #include "core/documents/KPqxScene.h"
@@ -213,21 +214,7 @@ TEST_F(PqxBuiltInFormats, NativeWriterCreatesGiveTheGenerationAndFileMode)
 
 TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
 {
-    const char *const cReaderFormats[] = {"DXF", "OBJ", "3DS"};
-    for (int lId : {3}) {
-        const Owned<KPqxReader> lReader = NewReader(lId);
-        auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
-        ASSERT_NE(lFormat, nullptr) << lId;
-        EXPECT_STREQ(lFormat->GetFormatName(), cReaderFormats[lId - 1]);
-        EXPECT_EQ(lReader->GetIOSettings(), mSettings);
-        EXPECT_EQ(lReader->GetReaderId(), lId);
-        EXPECT_FALSE(lReader->FileOpen("/nonexistent/file"));
-        EXPECT_EQ(lReader->GetLastErrorID(), KPqxReader::eFileNotOpened);
-        EXPECT_NE(std::string(lReader->GetLastErrorString()).find("not supported yet"), std::string::npos);
-        EXPECT_FALSE(lReader->Read(nullptr));
-        EXPECT_EQ(lReader->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
-    }
-    // The DXF, OBJ and COLLADA readers read files: a missing one is not opened.
+    // Every built-in reader reads files: a missing one is not opened.
     const Owned<KPqxReader> lDxf = NewReader(1);
     ASSERT_NE(dynamic_cast<KPqxReaderDxf *>(lDxf.get()), nullptr);
     EXPECT_EQ(lDxf->GetIOSettings(), mSettings);
@@ -238,6 +225,12 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
     EXPECT_EQ(lObj->GetIOSettings(), mSettings);
     EXPECT_FALSE(lObj->FileOpen("/nonexistent/file"));
     EXPECT_EQ(lObj->GetLastErrorID(), KPqxReader::eFileNotOpened);
+    // The 3DS reader reads files: a missing one is not opened.
+    const Owned<KPqxReader> l3ds = NewReader(3);
+    ASSERT_NE(dynamic_cast<KPqxReader3ds *>(l3ds.get()), nullptr);
+    EXPECT_EQ(l3ds->GetIOSettings(), mSettings);
+    EXPECT_FALSE(l3ds->FileOpen("/nonexistent/file"));
+    EXPECT_EQ(l3ds->GetLastErrorID(), KPqxReader::eFileNotOpened);
     // The COLLADA reader reads files: a missing one is not opened.
     const Owned<KPqxReader> lCollada = NewReader(4);
     ASSERT_NE(dynamic_cast<KPqxReaderCollada *>(lCollada.get()), nullptr);

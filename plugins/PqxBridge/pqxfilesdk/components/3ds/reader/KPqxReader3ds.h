@@ -1,0 +1,178 @@
+#pragma once
+/// \file KPqxReader3ds.h
+/// The reader of 3DS files. The chunk toolkit opens the file, loads its chunk tree into a
+/// database and hands out typed records (meshes, lights, cameras, materials, keyframer
+/// motions); the reader gathers them, builds the scene from them and releases them again.
+/// The toolkit keeps its files and error state in process-wide variables, so every toolkit use
+/// of the reader holds the 3DS toolkit lock, and each read starts from a clear error state.
+/// Files are untrusted: a toolkit failure ends the read with code 0 and the toolkit's text.
+
+#include "3ds/Tk3dsSettings.h"
+#include "core/string/KString.h"
+#include "readers/KPqxReader.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxAnimLayer;
+class KPqxAnimStack;
+class KPqxCamera;
+class KPqxFileTexture;
+class KPqxLight;
+class KPqxMarker;
+class KPqxMesh;
+class KPqxNameTable;
+class KPqxNode;
+class KPqxScene;
+class KPqxSurfaceMaterial;
+class KPqxTexture;
+struct Tk3dsCamera;
+struct Tk3dsCameraMotion;
+struct Tk3dsDatabase;
+struct Tk3dsFile;
+struct Tk3dsLight;
+struct Tk3dsMap;
+struct Tk3dsMaterial;
+struct Tk3dsMesh;
+struct Tk3dsObjectMotion;
+struct Tk3dsOmniMotion;
+struct Tk3dsSpotlightMotion;
+
+class KPqxReader3ds : public KPqxReader
+{
+public:
+    /// The two textures of a material's first and second map; either may be null.
+    struct TexturePair
+    {
+        KPqxFileTexture *mFirst = nullptr;
+        KPqxFileTexture *mSecond = nullptr;
+    };
+
+    /// The import options, read from the I/O settings at every `Read`.
+    struct Options
+    {
+        bool mTexture = true;
+        bool mMaterial = true;
+        bool mAnimation = true;
+        bool mMesh = true;
+        bool mLight = true;
+        bool mCamera = true;
+        bool mFilter = false;
+        bool mAmbientLight = true;
+        bool mSmoothgroup = true;
+        bool mReferenceNode = false;
+        bool mRescaling = true;
+    };
+
+    /// The length factor of the Rescaling option.
+    static constexpr double cRescale = 2.54;
+
+    KPqxReader3ds(KPqxSdkManager &pManager, int pId);
+    /// Closes the toolkit file when still open and releases every toolkit record.
+    ~KPqxReader3ds() override;
+
+    using KPqxReader::FileOpen;
+    /// Remembers the name and opens the file through the toolkit; false with code 3 when the
+    /// toolkit cannot open it. An open file is closed first.
+    bool FileOpen(const char *pFileName) override;
+    /// Closes the toolkit file; true.
+    bool FileClose() override;
+    /// Whether a toolkit file is open.
+    bool IsFileOpen() override;
+    /// Nothing is read ahead of `Read`; true.
+    bool GetReadOptions(bool pParse = true) override;
+    /// Reads the open file into the document. False with code 7 for no document, 8 for one
+    /// that is no scene, and 0 with the toolkit's error text when the toolkit fails. The
+    /// toolkit data are released and the file closed on every way out.
+    bool Read(KPqxDocument *pDocument) override;
+
+    /// Builds the scene from the gathered records: the ambient colour, the background colour
+    /// of the producer cameras, the materials, then the objects. False when a material or an
+    /// object cannot be made.
+    virtual bool AssembleScene(KPqxScene *pScene);
+    /// Makes the SDK objects of the records; true.
+    virtual bool CreateObjects();
+
+    const Options &GetOptions() const { return mOptions; }
+    /// The length factor of the last read: 2.54 or 1.0, times the file's master scale.
+    double GetScale() const { return mScale; }
+
+    /// The first object of that exact name among the scene's textures, materials and nodes;
+    /// null when there is none or no scene is being read.
+    KPqxTexture *FindTextureByName(const char *pName) const;
+    KPqxSurfaceMaterial *FindMaterialByName(const char *pName) const;
+    KPqxNode *FindNodeByName(const char *pName) const;
+
+protected:
+    /// A Phong material for every material record, and with the Texture option the file
+    /// textures of its first and second map, in the texture table under the material's name.
+    /// False when a material cannot be made.
+    bool ReadMaterials();
+
+private:
+    /// Reads the eleven options from the I/O settings.
+    void ReadOptions();
+    /// Loads the database and gathers the records; false when the toolkit records an error.
+    bool GatherRecords();
+    /// The keyframer motions of each kind, or one empty motion per object of a kind that has
+    /// none in the file.
+    bool GatherMotions();
+    /// The file texture of a map under the name, or the clash name when a texture of that name
+    /// exists; null, with a warning, when it cannot be made.
+    KPqxFileTexture *MakeMapTexture(const Tk3dsMap &pMap, const KString &pClashName);
+    /// Alpha, blend mode, placement and wrap modes of a map's texture.
+    static void PlaceMapTexture(KPqxTexture &pTexture, const Tk3dsMap &pMap);
+    /// The path a texture file of the map name is looked for at: beside the read file.
+    KString TextureFilePath(const char *pMapName) const;
+    /// Records the toolkit's first error as code 0 with its text; false when one is pending.
+    bool ToolkitSucceeded();
+    /// Releases every toolkit record, the mesh settings, the database and the texture table and
+    /// closes the toolkit file; false when the toolkit records an error while doing so. The
+    /// caller holds the toolkit lock.
+    bool ReleaseToolkitData();
+
+protected:
+    Options mOptions;
+    Tk3dsFile *mFile = nullptr;
+    Tk3dsDatabase *mDatabase = nullptr;
+    Tk3dsMeshSettings *mMeshSettings = nullptr;
+    double mScale = 1.0;
+    Tk3dsColor mAmbientColor{0.0f, 0.0f, 0.0f};
+    Tk3dsColor mBackgroundColor{0.0f, 0.0f, 0.0f};
+
+    // The records gathered by `Read` and, index for index, the SDK objects and nodes made for
+    // them.
+    std::vector<Tk3dsMesh *> mMeshRecords;
+    std::vector<KPqxMesh *> mMeshes;
+    std::vector<Tk3dsObjectMotion *> mObjectNodeRecords;
+    std::vector<KPqxNode *> mObjectNodes;
+    KPqxAnimStack *mAnimStack = nullptr;
+    KPqxAnimLayer *mAnimLayer = nullptr;
+    KPqxScene *mScene = nullptr;
+    KPqxNode *mReferenceNode = nullptr;
+    KString mFileName;
+    std::vector<Tk3dsMaterial *> mMaterialRecords;
+    KPqxNameTable *mTextureTable = nullptr;
+    std::vector<Tk3dsLight *> mOmniLightRecords;
+    std::vector<KPqxLight *> mOmniLights;
+    std::vector<KPqxNode *> mOmniNodes;
+    std::vector<Tk3dsOmniMotion *> mOmniNodeRecords;
+    std::vector<Tk3dsLight *> mSpotLightRecords;
+    std::vector<KPqxLight *> mSpotLights;
+    std::vector<KPqxMarker *> mSpotTargets;
+    std::vector<KPqxNode *> mSpotNodes;
+    std::vector<KPqxNode *> mSpotTargetNodes;
+    std::vector<Tk3dsSpotlightMotion *> mSpotNodeRecords;
+    std::vector<Tk3dsCamera *> mCameraRecords;
+    std::vector<Tk3dsCameraMotion *> mCameraNodeRecords;
+    std::vector<KPqxCamera *> mCameras;
+    std::vector<KPqxMarker *> mCameraTargets;
+    std::vector<KPqxNode *> mCameraNodes;
+    std::vector<KPqxNode *> mCameraTargetNodes;
+    /// One pair per material record, at the record's index.
+    std::vector<TexturePair> mTexturePairs;
+};
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,88 @@
+// Writes the seed corpus of the 3DS reader's target into the folder given as the argument:
+// files built with the toolkit (materials with both maps and clashing names, meshes with
+// material groups and texture vertices, lights, a camera, a background, keyframer motions, and
+// a file without a keyframer section) and, when the independent library is linked, its 3DS
+// exports of the outside scenes.
+#include "support/pqx/Pqx3dsFixtureFile.h"
+#ifdef PQX_3DS_SEEDS_OUTSIDE
+#include "support/pqx/OutsideScenes.h"
+#endif
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace pqxsdk_2012_0;
+using namespace pqxsdk_2012_0::test;
+
+namespace {
+
+void PutSeedMaterials(Tk3dsDatabase *pDatabase)
+{
+    for (int j = 0; j < 3; ++j) {
+        std::string lName = "MAT";
+        lName += std::to_string(j);
+        Tk3dsMaterial *lMaterial = New3dsMaterial(lName.c_str());
+        lMaterial->mDiffuse = {0.5f, 0.25f, 0.125f};
+        lMaterial->mShininess = 0.3f;
+        lMaterial->mSelfIllumPct = j * 0.25f;
+        Set3dsMap(lMaterial->mMaps[kTk3dsTextureMap], "wood.png");
+        lMaterial->mMaps[kTk3dsTextureMap].mPercent = 0.5f;
+        lMaterial->mMaps[kTk3dsTextureMap].mRotation = 30.0f * j;
+        lMaterial->mMaps[kTk3dsTextureMap].mTiling = j + 1;
+        Set3dsMap(lMaterial->mMaps[kTk3dsTexture2Map], "bump.png");
+        Tk3dsPutMaterial(pDatabase, lMaterial);
+        Tk3dsReleaseMaterial(&lMaterial);
+    }
+}
+
+/// The sample objects with the motions of the camera and an instance, a textured triangle in
+/// a material group, and a solid background.
+void PutSeedObjects(Tk3dsDatabase *pDatabase, bool pMotions)
+{
+    Put3dsSampleObjects(pDatabase, pMotions, "A");
+    Tk3dsMesh *lMesh = New3dsTriangle("TRI");
+    lMesh->mTexVertCount = 3;
+    lMesh->mMatGroupCount = 1;
+    Tk3dsAllocMeshArrays(lMesh, kTk3dsMeshTexVerts | kTk3dsMeshMatGroups | kTk3dsMeshSmoothGroups);
+    Tk3dsCopyFixedName(lMesh->mMatGroups[0].mMaterialName, kTk3dsMatGroupNameSize, "MAT1");
+    Tk3dsAllocMatGroupFaces(lMesh, 0, 1);
+    lMesh->mMatGroups[0].mFaceCount = 1;
+    Tk3dsPutMesh(pDatabase, lMesh);
+    Tk3dsReleaseMesh(&lMesh);
+    Tk3dsBackground *lBackground = nullptr;
+    Tk3dsInitBackground(&lBackground);
+    lBackground->mKind = kTk3dsSolidBackground;
+    Tk3dsPutBackground(pDatabase, lBackground);
+    Tk3dsReleaseBackground(&lBackground);
+    if (!pMotions)
+        return;
+    Tk3dsCameraMotion *lCameraMotion = nullptr;
+    Tk3dsInitCameraMotion(&lCameraMotion, 1, 1, 1, 1);
+    Tk3dsCopyFixedName(lCameraMotion->mName, kTk3dsMotionNameSize, "CAM");
+    Tk3dsPutCameraMotion(pDatabase, lCameraMotion);
+    Tk3dsReleaseCameraMotion(&lCameraMotion);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return 1;
+    const std::filesystem::path lFolder(argv[1]);
+    std::error_code lError;
+    std::filesystem::create_directories(lFolder, lError);
+    bool lWritten = Write3dsFixtureFile((lFolder / "materials.3ds").string(), PutSeedMaterials);
+    lWritten &= Write3dsFixtureFile((lFolder / "objects.3ds").string(), [](Tk3dsDatabase *pDatabase) {
+        PutSeedMaterials(pDatabase);
+        PutSeedObjects(pDatabase, true);
+    }, 10.0f);
+    lWritten &= Write3dsFixtureFile((lFolder / "no_keyframer.3ds").string(),
+                                    [](Tk3dsDatabase *pDatabase) { PutSeedObjects(pDatabase, false); });
+#ifdef PQX_3DS_SEEDS_OUTSIDE
+    std::vector<std::string> lErrors;
+    lWritten &= !WriteOutsideScenes(lFolder.string(), "3ds", "3ds", lErrors).empty();
+#endif
+    return lWritten ? 0 : 1;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// 3DS files built with the chunk toolkit's own put operations, for the reader's tests and the
+// seeds of its fuzz target: records with their names set, and a mesh file written from what a
+// filler puts into a new database.
+#include "3ds/Tk3dsDatabase.h"
+#include "3ds/Tk3dsError.h"
+#include "3ds/Tk3dsFile.h"
+#include "3ds/Tk3dsMaterials.h"
+#include "3ds/Tk3dsMotions.h"
+#include "3ds/Tk3dsObjects.h"
+#include "3ds/Tk3dsSettings.h"
+
+#include <string>
+
+namespace pqxsdk_2012_0::test {
+
+inline Tk3dsMaterial *New3dsMaterial(const char *pName)
+{
+    Tk3dsMaterial *lMaterial = nullptr;
+    Tk3dsInitMaterial(&lMaterial);
+    Tk3dsCopyFixedName(lMaterial->mName, kTk3dsMaterialNameSize, pName);
+    return lMaterial;
+}
+
+/// A map of the name with the toolkit's defaults.
+inline void Set3dsMap(Tk3dsMap &pMap, const char *pName)
+{
+    Tk3dsInitMap(&pMap);
+    Tk3dsCopyFixedName(pMap.mName, kTk3dsMapNameSize, pName);
+}
+
+/// A triangle mesh of the name: (0, 0, 0), (1, 0, 0), (0, 1, 0).
+inline Tk3dsMesh *New3dsTriangle(const char *pName)
+{
+    Tk3dsMesh *lMesh = nullptr;
+    Tk3dsInitMesh(&lMesh, 3, 1, kTk3dsMeshVertices | kTk3dsMeshFaces);
+    Tk3dsCopyFixedName(lMesh->mName, kTk3dsObjectNameSize, pName);
+    lMesh->mVertices[1] = {1.0f, 0.0f, 0.0f};
+    lMesh->mVertices[2] = {0.0f, 1.0f, 0.0f};
+    return lMesh;
+}
+
+/// Puts two triangle meshes "BOX" and "BALL", an omni light "LAMP", a spotlight "SPOT" and a
+/// camera "CAM"; with motions, also an object motion of "BOX" (of the instance name, when given)
+/// and an omni motion of "LAMP".
+inline void Put3dsSampleObjects(Tk3dsDatabase *pDatabase, bool pMotions, const char *pInstanceName = "")
+{
+    for (const char *lName : {"BOX", "BALL"}) {
+        Tk3dsMesh *lMesh = New3dsTriangle(lName);
+        Tk3dsPutMesh(pDatabase, lMesh);
+        Tk3dsReleaseMesh(&lMesh);
+    }
+    Tk3dsLight *lLight = nullptr;
+    Tk3dsInitLight(&lLight);
+    Tk3dsCopyFixedName(lLight->mName, kTk3dsObjectNameSize, "LAMP");
+    Tk3dsPutOmniLight(pDatabase, lLight);
+    Tk3dsReleaseLight(&lLight);
+    Tk3dsInitSpotlight(&lLight);
+    Tk3dsCopyFixedName(lLight->mName, kTk3dsObjectNameSize, "SPOT");
+    Tk3dsPutSpotlight(pDatabase, lLight);
+    Tk3dsReleaseLight(&lLight);
+    Tk3dsCamera *lCamera = nullptr;
+    Tk3dsInitCamera(&lCamera);
+    Tk3dsCopyFixedName(lCamera->mName, kTk3dsObjectNameSize, "CAM");
+    Tk3dsPutCamera(pDatabase, lCamera);
+    Tk3dsReleaseCamera(&lCamera);
+    if (!pMotions)
+        return;
+    Tk3dsObjectMotion *lObject = nullptr;
+    Tk3dsInitObjectMotion(&lObject, 1, 1, 1, 0, 0);
+    Tk3dsCopyFixedName(lObject->mName, kTk3dsMotionNameSize, "BOX");
+    Tk3dsCopyFixedName(lObject->mInstanceName, kTk3dsMotionInstanceNameSize, pInstanceName);
+    Tk3dsPutObjectMotion(pDatabase, lObject);
+    Tk3dsReleaseObjectMotion(&lObject);
+    Tk3dsOmniMotion *lOmni = nullptr;
+    Tk3dsInitOmniMotion(&lOmni, 1, 1);
+    Tk3dsCopyFixedName(lOmni->mName, kTk3dsMotionNameSize, "LAMP");
+    Tk3dsPutOmniMotion(pDatabase, lOmni);
+    Tk3dsReleaseOmniMotion(&lOmni);
+}
+
+/// Writes a mesh file with mesh settings of the master scale and the ambient light
+/// (0.25, 0.5, 0.75), then what the filler puts; false when the toolkit records an error. The
+/// toolkit's error list is cleared before and after.
+template <typename Fill>
+bool Write3dsFixtureFile(const std::string &pPath, const Fill &pFill, float pMasterScale = 1.0f)
+{
+    Tk3dsClearErrors();
+    Tk3dsDatabase *lDatabase = nullptr;
+    Tk3dsInitDatabase(&lDatabase);
+    Tk3dsNewDatabase(lDatabase, kTk3dsMeshFile);
+    Tk3dsMeshSettings *lSettings = nullptr;
+    Tk3dsInitMeshSettings(&lSettings);
+    if (lSettings) {
+        lSettings->mMasterScale = pMasterScale;
+        lSettings->mAmbientLight = {0.25f, 0.5f, 0.75f};
+        Tk3dsPutMeshSettings(lDatabase, lSettings);
+    }
+    Tk3dsReleaseMeshSettings(&lSettings);
+    pFill(lDatabase);
+    Tk3dsFile *lFile = Tk3dsOpenFile(pPath.c_str(), "wb");
+    Tk3dsSaveDatabase(lFile, lDatabase);
+    Tk3dsCloseFile(lFile);
+    Tk3dsReleaseDatabase(&lDatabase);
+    const bool lWritten = !Tk3dsErrorPending();
+    Tk3dsClearErrors();
+    return lWritten;
+}
+
+} // namespace pqxsdk_2012_0::test
