@@ -54,9 +54,9 @@ KPqxArray<Out> LayerSourceValues(const KPqxLayerElementTemplate<T> &pElement, in
                                pElement.GetReferenceMode() != KPqxLayerElement::eDIRECT;
     const int lCount = lThroughIndex ? pControlPoints : lDirect.GetCount();
     // Sized once: the arrays of a large mesh run to hundreds of megabytes.
-    Out *lOut = lCount > 0 ? lValues.SetCount(lCount) : nullptr;
-    if (!lOut)
+    if (lCount <= 0 || !lValues.SetCount(lCount))
         return lValues;
+    Out *lOut = lValues.GetArray();
     if (lThroughIndex) {
         const auto &lIndex = pElement.GetIndexArray();
         for (int c = 0; c < lCount; ++c)

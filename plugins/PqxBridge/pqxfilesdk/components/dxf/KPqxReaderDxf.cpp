@@ -4,6 +4,7 @@
 
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxMesh.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxFileHandle.h"
 #include "system/KPqxNameHandler.h"
