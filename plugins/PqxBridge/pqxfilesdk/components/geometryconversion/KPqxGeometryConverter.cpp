@@ -126,18 +126,6 @@ bool KPqxGeometryConverter::PatchToNurbsSurfaceOnNode(KPqxNode *pNode)
     return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
 }
 
-// The shape conversions between NURBS, surfaces and patches are not built yet: they make
-// nothing (a surface becomes an empty NURBS of its name, which no tessellation accepts), so
-// every caller keeps its geometry.
-KPqxNurb *KPqxGeometryConverter::NurbsSurfaceToNurb(const KPqxNurbsSurface &pSurface)
-{
-    // For now the NURBS takes only the surface's name: its shape starts empty.
-    return mManager ? KPqxNurb::Create(mManager, pSurface.GetName()) : nullptr;
-}
-KPqxNurbsSurface *KPqxGeometryConverter::NurbToNurbsSurface(const KPqxNurb &) { return nullptr; }
-KPqxNurb *KPqxGeometryConverter::PatchToNurb(const KPqxPatch &) { return nullptr; }
-KPqxNurbsSurface *KPqxGeometryConverter::PatchToNurbsSurface(const KPqxPatch &) { return nullptr; }
-
 // Splitting by material, weighted maps, ear clipping and unsharing are not built yet: they
 // refuse and change nothing.
 bool KPqxGeometryConverter::SplitMeshByMaterial(KPqxMesh &) { return false; }

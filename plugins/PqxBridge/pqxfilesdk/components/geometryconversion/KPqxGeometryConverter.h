@@ -43,8 +43,8 @@ public:
     }
 
     // ----- node-level operations -----
-    /// The node's mesh, NURBS or patch (and, once surfaces convert, its surface) is replaced by
-    /// a new triangle mesh, its blend-shape animation moved along and the old
+    /// The node's mesh, NURBS, patch or surface (through a NURBS made for the call and destroyed)
+    /// is replaced by a new triangle mesh, its blend-shape animation moved along and the old
     /// geometry destroyed; false, with nothing changed, for a node of any other kind.
     bool TriangulateNodeGeometry(KPqxNode *pNode);
     /// Every node holding the node's default attribute (in the old attribute's destination
@@ -100,21 +100,42 @@ public:
     KPqxMesh *TessellatePatchToMesh(const KPqxPatch &pPatch);
 
     // ----- copies and kind changes between NURBS, surfaces and patches -----
-    /// A new NURBS on the manager copied from the given one, which the caller destroys. With
-    /// the U/V flip its U and V orders, counts, steps, forms, knot and multiplicity vectors are
-    /// exchanged and its control-point grid is transposed. The copy holds no deformer links, so
-    /// the link flip leaves it as it is. Null when the copy cannot be made.
+    /// A new NURBS on the manager copied from the given one (its grid, knots, flags, layers and
+    /// clones of its deformers), which the caller destroys. With the U/V flip its U and V
+    /// orders, counts, steps, forms, knot and multiplicity vectors are exchanged and its grid is
+    /// transposed; with the link flip every index c of its first skin's clusters becomes
+    /// (c div U) + V × (c mod U) for the source's U × V grid. With either flag its target shapes
+    /// are transposed to the copy's grid (point j × V' + i moves to i × U' + j). Cluster indices
+    /// outside the grid and target shapes of another point count stay as they are. The copy is
+    /// connected to nothing. Null when the copy cannot be made.
     KPqxNurb *CopyNurbFlipped(const KPqxNurb &pSource, bool pFlipUV, bool pFlipLinks);
-    /// The same for a NURBS surface (which has no multiplicities).
+    /// The same for a NURBS surface (which has no multiplicities), named like the source; with
+    /// either flag the curves on it of dimension 2 have x and y of their points exchanged. With
+    /// or without flags the copy is connected as a further attribute to the source's first node.
     KPqxNurbsSurface *CopyNurbsSurfaceFlipped(const KPqxNurbsSurface &pSource, bool pFlipUV, bool pFlipLinks);
-    /// A new NURBS for the surface. Its shape is not carried over yet: it holds the surface's
-    /// name and starts empty.
+    /// A new NURBS named like the surface, from the surface itself when its "FlipNormals" is
+    /// set and from its copy with U and V exchanged (and links remapped) otherwise; every weight
+    /// of the result is 1.
     KPqxNurb *NurbsSurfaceToNurb(const KPqxNurbsSurface &pSurface);
-    /// Null until the shape conversions between the kinds are built: the callers keep their
-    /// geometry.
+    /// A new surface named like the NURBS, from its copy with U and V exchanged and links
+    /// remapped; the weights stay.
     KPqxNurbsSurface *NurbToNurbsSurface(const KPqxNurb &pNurb);
+    /// A new NURBS (surface) from a patch whose two directions are Bezier, B-spline or linear:
+    /// orders 4, 4 and 2, forms open, or when closed open, periodic and closed; knots 0, 1, 2, …
+    /// (B-spline), 0, 0, 1, …, K - 3, K - 3 (linear) and 0, then each of 0 to s three times,
+    /// then s (Bezier of 3s + 1 points); the patch's points with weight 1, its steps, deformers,
+    /// blend shapes (weights of shape points and normals not above 0 set to 1), layers and
+    /// pivot. Null, with nothing made, for another type, a Bezier direction of another count or
+    /// a linear one of fewer than 4 knots.
     KPqxNurb *PatchToNurb(const KPqxPatch &pPatch);
     KPqxNurbsSurface *PatchToNurbsSurface(const KPqxPatch &pPatch);
+    /// Fill a freshly made target from the source: orders, then the grid with forms periodic
+    /// and closed kept and any other made open, the points, both knot vectors (as many knots as
+    /// both hold, a longer target repeating the last), steps, the link and U/V flags, then the
+    /// deformers' clones, blend-shape copies, layers and pivot. A new NURBS keeps multiplicities
+    /// of 1; a surface has none.
+    void CopyNurbsSurfaceToNurb(KPqxNurb &pTarget, const KPqxNurbsSurface &pSource);
+    void CopyNurbToNurbsSurface(KPqxNurbsSurface &pTarget, const KPqxNurb &pSource);
 
     // ----- not built yet: they refuse (false, 0 or nothing made) -----
     bool SplitMeshByMaterial(KPqxMesh &pMesh);
