@@ -159,8 +159,6 @@ void PqxTessellateCheck(const KPqxMesh *pMesh)
     std::abort();
 }
 
-} // namespace
-
 /// Tessellates the NURBS (checked) and destroys it; nothing for null.
 void PqxTessellateNurbAndDrop(KPqxGeometryConverter &pConverter, KPqxNurb *pNurb)
 {
