@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace pqxsdk_2012_0 {
 
@@ -71,11 +72,12 @@ struct KPqxBitArray::Table
     KPqxBitArraySegment **Slots() { return reinterpret_cast<KPqxBitArraySegment **>(this + 1); }
     static size_t ByteSize(int pSlots) { return sizeof(Table) + sizeof(KPqxBitArraySegment *) * size_t(pSlots); }
 
+    /// Throws std::bad_alloc without memory.
     static Table *Create(int pSlots)
     {
         auto *lTable = static_cast<Table *>(KPqxMemAlloc(ByteSize(pSlots)));
         if (!lTable)
-            return nullptr;
+            throw std::bad_alloc();
         *lTable = Table{0, pSlots, 1, 0};
         std::fill_n(lTable->Slots(), pSlots, nullptr);
         return lTable;
@@ -160,7 +162,7 @@ bool KPqxBitArray::StoreWord(int pSlot, int pWord, uint32_t pValue)
     if (lSegment->mReferenceCount > 1) {
         KPqxBitArraySegment *lCopy = KPqxBitArraySegment::Duplicate(*lSegment);
         if (!lCopy)
-            return false;
+            throw std::bad_alloc();
         --lSegment->mReferenceCount;
         mTable->Slots()[pSlot] = lSegment = lCopy;
     }
@@ -179,7 +181,7 @@ bool KPqxBitArray::ResizeSlot(int pSlot, const KPqxBitRange &pRange)
     KPqxBitArraySegment *lResized = KPqxBitArraySegment::Resize(lSlot, pRange.mFirst, pRange.mCount, 0);
     if (!lResized) {
         --lSlot->mReferenceCount;
-        return false;
+        throw std::bad_alloc();
     }
     KPqxBitArraySegment::Release(lSlot);
     lSlot = lResized;
@@ -190,21 +192,23 @@ bool KPqxBitArray::ResizeSlot(int pSlot, const KPqxBitRange &pRange)
 
 int KPqxBitArray::InsertSegment(const KPqxBitRange &pRange)
 {
-    if (mTable ? !UnshareTable() : !(mTable = Table::Create(0)))
-        return -1;
+    if (mTable)
+        UnshareTable();
+    else
+        mTable = Table::Create(0);
     const int lCount = mTable->mSlotCount;
     int p = 0;
     while (p < lCount && !(mTable->Slots()[p] && mTable->Slots()[p]->mFirstWord >= pRange.mFirst))
         ++p;
     KPqxBitArraySegment *lSegment = KPqxBitArraySegment::Create(pRange.mFirst, pRange.mCount, 0);
     if (!lSegment)
-        return -1;
+        throw std::bad_alloc();
     if (p == lCount || mTable->Slots()[lCount - 1]) {
         const int lGrown = lCount == 0 ? 1 : 2 * lCount;
         auto *lTable = lCount < INT32_MAX / 2 ? static_cast<Table *>(KPqxMemRealloc(mTable, Table::ByteSize(lGrown))) : nullptr;
         if (!lTable) {
             KPqxBitArraySegment::Release(lSegment);
-            return -1;
+            throw std::bad_alloc();
         }
         mTable = lTable;
         mTable->mSlotCount = lGrown;

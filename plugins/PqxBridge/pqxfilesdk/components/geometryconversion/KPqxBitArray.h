@@ -6,6 +6,7 @@
 /// (a run of words); occupied slots ascend by first word, no two segments share a word, and
 /// uncovered words are zero. Copies of a handle share its table and segments, and whatever is
 /// held more than once is copied before it is written, so a copy never sees another's change.
+/// Without memory an operation throws std::bad_alloc and the set holds the bits it held before.
 /// Not thread-safe: a bit array and whatever it shares belong to one thread at a time.
 
 #include "core/string/KString.h"
@@ -49,7 +50,7 @@ public:
     KPqxBitArray &operator=(const KPqxBitArray &pOther);
     ~KPqxBitArray() { Release(); }
 
-    /// Nothing for a negative index or without memory.
+    /// Nothing for a negative index.
     void SetBit(int pIndex);
     /// False when no segment covers the bit's word.
     bool GetBit(int pIndex) const;
@@ -99,7 +100,7 @@ public:
 
     /// The slot of a segment covering the words, made or widened as needed: a segment within 9
     /// words of the range (or of what it has grown to) is merged into it rather than a new one
-    /// being added. -1 for an empty or negative range or without memory.
+    /// being added. -1 for an empty or negative range, or one past the word of the largest index.
     int ReserveRange(const KPqxBitRange &pRange);
 
     // ----- the storage, for inspection -----
@@ -113,7 +114,7 @@ private:
     struct Table;
 
     KPqxBitArraySegment *Slot(int pSlot) const;
-    /// Makes the table this handle's own (a copy when it is shared); false without memory.
+    /// Makes the table this handle's own (a copy when it is shared); false without a table.
     bool UnshareTable();
     /// Stores the word of the slot's segment (word index relative to the segment), copying a
     /// shared table or segment first; nothing when the word already has the value.
@@ -121,7 +122,7 @@ private:
     /// A new zeroed segment of the range at its place; its slot or -1.
     int InsertSegment(const KPqxBitRange &pRange);
     void RemoveSlot(int pSlot);
-    /// The slot's segment resized to the range (zero fill, words kept); false without memory.
+    /// The slot's segment resized to the range (zero fill, words kept).
     bool ResizeSlot(int pSlot, const KPqxBitRange &pRange);
     /// Walks the segments of both arrays in word order, handing each range that lies only in
     /// this one, only in the other or in both to the handler (slot of this, slot of the other,

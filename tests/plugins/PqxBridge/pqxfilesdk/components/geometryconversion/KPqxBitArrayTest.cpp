@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
@@ -191,6 +192,28 @@ TEST_F(PqxBitArray, SetAlgebraEdgeCases)
     lCopy.Xor(lArray);
     EXPECT_EQ(lCopy.GetBitCount(), 0);
     EXPECT_EQ(lArray.GetBitCount(), 2);
+}
+
+TEST_F(PqxBitArray, WithoutMemoryAWriteThrowsAndKeepsTheBits)
+{
+    KPqxBitArray lArray = BitsOf({3, 5000});
+    KPqxBitArray lCopy = lArray;
+    Counts().mFail = true;
+    // A new segment, a grown table and the copy of a shared table all need memory.
+    EXPECT_THROW(lArray.SetBit(90000), std::bad_alloc);
+    EXPECT_THROW(lCopy.SetBit(4), std::bad_alloc);
+    KPqxBitArray lEmpty;
+    EXPECT_THROW(lEmpty.SetBit(1), std::bad_alloc);
+    Counts().mFail = false;
+    for (const KPqxBitArray *lBits : {&lArray, &lCopy}) {
+        EXPECT_EQ(lBits->GetBitCount(), 2);
+        EXPECT_TRUE(lBits->GetBit(3));
+        EXPECT_TRUE(lBits->GetBit(5000));
+        EXPECT_FALSE(lBits->GetBit(4));
+        EXPECT_FALSE(lBits->GetBit(90000));
+    }
+    EXPECT_TRUE(lCopy.SharesTableWith(lArray));
+    EXPECT_EQ(lEmpty.GetBitCount(), 0);
 }
 
 /// The words of every segment of an array, by slot.
