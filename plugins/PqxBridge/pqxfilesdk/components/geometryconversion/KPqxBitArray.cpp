@@ -176,6 +176,15 @@ bool KPqxBitArray::ResizeSlot(int pSlot, const KPqxBitRange &pRange)
     if (!UnshareTable())
         return false;
     KPqxBitArraySegment *&lSlot = mTable->Slots()[pSlot];
+    // A segment of this table alone that grows at its end keeps its block, which the allocator
+    // can often extend where it lies: words set in ascending order then cost no copies.
+    if (lSlot->mReferenceCount == 1 && pRange.mFirst == lSlot->mFirstWord && pRange.mCount >= lSlot->mWordCount) {
+        KPqxBitArraySegment *lLonger = KPqxBitArraySegment::Lengthen(lSlot, pRange.mCount);
+        if (!lLonger)
+            throw std::bad_alloc();
+        lSlot = lLonger;
+        return true;
+    }
     // The old segment stays held (by this table too) when the new block cannot be had.
     ++lSlot->mReferenceCount;
     KPqxBitArraySegment *lResized = KPqxBitArraySegment::Resize(lSlot, pRange.mFirst, pRange.mCount, 0);
@@ -284,6 +293,24 @@ void KPqxBitArray::SetBit(int pIndex)
 {
     if (pIndex < 0)
         return;
+    // A word of a segment held by this array alone is written at once. Segments lie more than
+    // 9 words apart, so the reservation below would find this segment and merge nothing.
+    const int lWordIndex = pIndex >> 5;
+    if (mTable && mTable->mReferenceCount == 1)
+        for (int s = 0; s < mTable->mSlotCount; ++s) {
+            KPqxBitArraySegment *lSegment = mTable->Slots()[s];
+            if (!lSegment)
+                continue;
+            if (lWordIndex < lSegment->mFirstWord)
+                break;
+            if (lWordIndex - lSegment->mFirstWord < lSegment->mWordCount) {
+                if (lSegment->mReferenceCount > 1)
+                    break;
+                lSegment->Words()[lWordIndex - lSegment->mFirstWord] |= 1u << (pIndex & 31);
+                mBitCount = -1;
+                return;
+            }
+        }
     const int lSlot = ReserveRange({pIndex >> 5, 1});
     if (lSlot < 0)
         return;

@@ -141,7 +141,6 @@ bool KPqxGeometryConverter::TransferDeformersThroughMap(KPqxGeometry &, KPqxGeom
     return false;
 }
 bool KPqxGeometryConverter::AddTessellatedAlternate(KPqxNode &) { return false; }
-double KPqxGeometryConverter::SumDestinationWeights(const KPqxGeometryWeightedMap &) { return 0.0; }
 int KPqxGeometryConverter::EarClipPolygon(const KPqxMesh &, int, int *, int) { return 0; }
 bool KPqxGeometryConverter::UnsharePolygonVertices(KPqxMesh &) { return false; }
 

@@ -25,6 +25,7 @@ namespace pqxsdk_2012_0 {
 
 class KPqxGeometry;
 class KPqxGeometryWeightedMap;
+class KPqxIndexWeightTable;
 class KPqxMesh;
 class KPqxNode;
 class KPqxNodeAttribute;
@@ -137,6 +138,10 @@ public:
     void CopyNurbsSurfaceToNurb(KPqxNurb &pTarget, const KPqxNurbsSurface &pSource);
     void CopyNurbToNurbsSurface(KPqxNurbsSurface &pTarget, const KPqxNurb &pSource);
 
+    /// The sum of the absolute weights of the table's last destination element (each element's
+    /// is computed in order); the table is not changed. 0 for a table without destinations.
+    static double SumDestinationWeights(const KPqxIndexWeightTable &pTable);
+
     // ----- not built yet: they refuse (false, 0 or nothing made) -----
     bool SplitMeshByMaterial(KPqxMesh &pMesh);
     bool SplitSceneMeshesByMaterial(KPqxScene &pScene);
@@ -145,7 +150,6 @@ public:
     bool TransferDeformersThroughMap(KPqxGeometry &pSource, KPqxGeometry &pDestination,
                                      const KPqxGeometryWeightedMap &pMap);
     bool AddTessellatedAlternate(KPqxNode &pNode);
-    static double SumDestinationWeights(const KPqxGeometryWeightedMap &pMap);
     int EarClipPolygon(const KPqxMesh &pMesh, int pPolygon, int *outTriangles, int pCapacity);
     bool UnsharePolygonVertices(KPqxMesh &pMesh);
 

@@ -3,15 +3,21 @@
 #include "core/memory/KPqxMemory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
+
+size_t KPqxBitArraySegment::BlockSize(int pWordCount)
+{
+    return std::bit_ceil(size_t(ByteSize(pWordCount)));
+}
 
 KPqxBitArraySegment *KPqxBitArraySegment::Create(int pFirstWord, int pWordCount, uint8_t pFill)
 {
     if (pFirstWord < 0 || pWordCount < 0 || pWordCount > (INT32_MAX - 12) / 4)
         return nullptr;
-    auto *lSegment = static_cast<KPqxBitArraySegment *>(KPqxMemAlloc(size_t(ByteSize(pWordCount))));
+    auto *lSegment = static_cast<KPqxBitArraySegment *>(KPqxMemAlloc(BlockSize(pWordCount)));
     if (!lSegment)
         return nullptr;
     lSegment->mFirstWord = pFirstWord;
@@ -34,6 +40,20 @@ KPqxBitArraySegment *KPqxBitArraySegment::Resize(KPqxBitArraySegment *pOld, int 
                     size_t(lTo - lFrom) * 4);
     Release(pOld);
     return lNew;
+}
+
+KPqxBitArraySegment *KPqxBitArraySegment::Lengthen(KPqxBitArraySegment *pSegment, int pWordCount)
+{
+    if (!pSegment || pWordCount < pSegment->mWordCount || pWordCount > (INT32_MAX - 12) / 4)
+        return nullptr;
+    KPqxBitArraySegment *lSegment = pSegment;
+    if (BlockSize(pWordCount) > BlockSize(pSegment->mWordCount))
+        lSegment = static_cast<KPqxBitArraySegment *>(KPqxMemRealloc(pSegment, BlockSize(pWordCount)));
+    if (!lSegment)
+        return nullptr;
+    std::fill(lSegment->Words() + lSegment->mWordCount, lSegment->Words() + pWordCount, 0u);
+    lSegment->mWordCount = pWordCount;
+    return lSegment;
 }
 
 KPqxBitArraySegment *KPqxBitArraySegment::Duplicate(const KPqxBitArraySegment &pSource)

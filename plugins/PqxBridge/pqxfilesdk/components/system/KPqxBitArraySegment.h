@@ -5,6 +5,7 @@
 /// several bit sets may hold the same segment; the reference count says how many do, and a
 /// segment held more than once is never written in place.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -19,6 +20,10 @@ struct KPqxBitArraySegment
     const uint32_t *Words() const { return reinterpret_cast<const uint32_t *>(this + 1); }
     /// 4 × word count + 12.
     static int ByteSize(int pWordCount) { return 4 * pWordCount + 12; }
+    /// The block a segment of the word count lives in: its byte size rounded up to a power of
+    /// two, so that a segment lengthened word by word moves to a new block only when its size
+    /// doubles.
+    static size_t BlockSize(int pWordCount);
 
     /// A segment of the words first .. first + count - 1, every byte of its words set to the fill
     /// byte, held once; null for a negative first word or count or without memory.
@@ -28,6 +33,10 @@ struct KPqxBitArraySegment
     /// dropped. Null, with the old segment kept and held as before, when the new block cannot
     /// be had.
     static KPqxBitArraySegment *Resize(KPqxBitArraySegment *pOld, int pFirstWord, int pWordCount, uint8_t pFill);
+    /// A segment held once, lengthened to the word count (new words zero, first word kept) in
+    /// its own block while that is large enough; null, with the segment as it was, without
+    /// memory.
+    static KPqxBitArraySegment *Lengthen(KPqxBitArraySegment *pSegment, int pWordCount);
     /// A whole copy, held once; null without memory.
     static KPqxBitArraySegment *Duplicate(const KPqxBitArraySegment &pSource);
     /// Drops one reference and frees the block at 0; null is ignored.
