@@ -126,21 +126,10 @@ bool KPqxGeometryConverter::PatchToNurbsSurfaceOnNode(KPqxNode *pNode)
     return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
 }
 
-// Splitting by material, weighted maps, ear clipping and unsharing are not built yet: they
-// refuse and change nothing.
+// Splitting by material, ear clipping and unsharing are not built yet: they refuse and change
+// nothing.
 bool KPqxGeometryConverter::SplitMeshByMaterial(KPqxMesh &) { return false; }
 bool KPqxGeometryConverter::SplitSceneMeshesByMaterial(KPqxScene &) { return false; }
-bool KPqxGeometryConverter::ComputeWeightTable(KPqxGeometry &, KPqxGeometry &, KPqxGeometryWeightedMap *&outMap)
-{
-    outMap = nullptr;
-    return false;
-}
-bool KPqxGeometryConverter::AttachAlternateGeometry(KPqxNode &, KPqxGeometry &, KPqxGeometry &) { return false; }
-bool KPqxGeometryConverter::TransferDeformersThroughMap(KPqxGeometry &, KPqxGeometry &, const KPqxGeometryWeightedMap &)
-{
-    return false;
-}
-bool KPqxGeometryConverter::AddTessellatedAlternate(KPqxNode &) { return false; }
 int KPqxGeometryConverter::EarClipPolygon(const KPqxMesh &, int, int *, int) { return 0; }
 bool KPqxGeometryConverter::UnsharePolygonVertices(KPqxMesh &) { return false; }
 

@@ -142,14 +142,42 @@ public:
     /// is computed in order); the table is not changed. 0 for a table without destinations.
     static double SumDestinationWeights(const KPqxIndexWeightTable &pTable);
 
+    // ----- weight tables between two geometries of one object -----
+    /// Fills the table (side 0 the source's control points, side 1 the destination mesh's) and
+    /// then rebuilds the source's skin and blend shapes on the destination through it. A mesh
+    /// source: each destination vertex is projected along its normal (layer 0, by control point
+    /// or indexed one per vertex) onto the first source triangle it meets and takes its corner
+    /// weights (above 1e-6; from 0.999999 on 1); a vertex that meets none takes its polygon
+    /// neighbours' relations weighted by normalised inverse distances (a neighbour at distance 0
+    /// takes all). A NURBS surface source, or a NURBS or patch through a surface made for the call
+    /// and destroyed after it: each UV of the destination's diffuse set (once per UV and per
+    /// point, unit UVs mapped onto the knot domain when asked, clamped into it) takes the
+    /// surface's non-zero basis products, indices past an open direction's count skipped and
+    /// wrapped in a closed one. False for a null argument, a destination that is no mesh, a mesh
+    /// source with other polygons than triangles, no points, no normals or UVs to read, a surface
+    /// whose orders, counts or knots do not make a surface, or when the table's destination count
+    /// is not the destination's point count.
+    bool ComputeWeightTable(KPqxGeometry *pSource, KPqxGeometry *pDestination, KPqxIndexWeightTable *pTable,
+                            bool pUnitUV);
+    /// Adds the second geometry to the node beside the first (false, nothing added, when the
+    /// first is not the node's or the second already is). With a table, a weighted map holding a
+    /// copy of it links the first (its source) to the second (of which it is a source), and with
+    /// the transfer flag the deformers go through it (`TransferDeformersThroughMap`).
+    bool AttachAlternateGeometry(KPqxNode *pNode, KPqxGeometry *pFirst, KPqxGeometry *pSecond,
+                                 const KPqxIndexWeightTable *pTable, bool pTransfer);
+    /// The first's skin and blend shapes rebuilt on the second through the second's weighted map,
+    /// and the blend-shape animation moved along; false when a geometry is not the node's, the
+    /// second has no map, the map's source is not the first or the map holds no table.
+    bool TransferDeformersThroughMap(KPqxNode *pNode, KPqxGeometry *pFirst, KPqxGeometry *pSecond);
+    /// A mesh tessellated from the node's NURBS or patch at its steps times the factor, added
+    /// beside it with the tessellation's table in a weighted map and the deformers transferred;
+    /// false for a null node, a factor below 1, another kind of geometry or a surface the
+    /// tessellator cannot take (steps times the factor at most 1024).
+    bool AddTessellatedAlternate(KPqxNode *pNode, int pFactor);
+
     // ----- not built yet: they refuse (false, 0 or nothing made) -----
     bool SplitMeshByMaterial(KPqxMesh &pMesh);
     bool SplitSceneMeshesByMaterial(KPqxScene &pScene);
-    bool ComputeWeightTable(KPqxGeometry &pSource, KPqxGeometry &pDestination, KPqxGeometryWeightedMap *&outMap);
-    bool AttachAlternateGeometry(KPqxNode &pNode, KPqxGeometry &pSource, KPqxGeometry &pAlternate);
-    bool TransferDeformersThroughMap(KPqxGeometry &pSource, KPqxGeometry &pDestination,
-                                     const KPqxGeometryWeightedMap &pMap);
-    bool AddTessellatedAlternate(KPqxNode &pNode);
     int EarClipPolygon(const KPqxMesh &pMesh, int pPolygon, int *outTriangles, int pCapacity);
     bool UnsharePolygonVertices(KPqxMesh &pMesh);
 
