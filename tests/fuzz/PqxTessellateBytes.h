@@ -3,7 +3,8 @@
 // so that every input names some surface. Past the end every byte reads 0.
 //
 //   kind          bit 0: patch, else bit 1: NURBS surface, else NURBS; bit 2: the surface's
-//                 "FlipNormals"; bits 3 and 4: the flip-UV and flip-links requests of a copy
+//                 "FlipNormals"; bits 3 and 4: the flip-UV and flip-links requests of a copy;
+//                 bit 5: UVs in the unit square for the weight table
 //   per direction (U, then V): order or type (signed byte), count (signed byte % 20), form or
 //                 closed flag (byte), step (byte % 19 - 2, so -2 .. 16)
 //   knots         NURBS only, per direction: a count n, then n knots of one byte each: below
@@ -16,6 +17,10 @@
 //                 many (x, y, z) signed bytes
 //   curve         NURBS surfaces only: a curve on it of dimension 2 or 3 (byte % 2 + 2) and a
 //                 point count (byte % 8), then that many (x, y) signed bytes
+//   weight table  UV index edits (byte % 8), each a polygon byte, a position byte and a signed
+//                 byte times 37 as the index; a signed byte % 3 added to the source count and a
+//                 byte % 2 to the destination count
+//   alternate     the refinement factor, 1 + byte % 3
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

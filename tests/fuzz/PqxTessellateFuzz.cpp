@@ -1,6 +1,8 @@
 // Arbitrary bytes as one NURBS, NURBS surface or patch (see PqxTessellateBytes.h) with a skin
 // and a blend shape; its copies with U and V exchanged and its changes into the other kinds,
-// then everything tessellated into meshes, directly and through a node after a kind change. A
+// then everything tessellated into meshes, directly and through a node after a kind change,
+// weight tables between the surface and its meshes (UV indices damaged by the bytes) and a
+// tessellated alternate with its weighted map on the node. A
 // copy or conversion must hold the grid it announces and a mesh the counts it announces;
 // nothing may crash, read outside an array or leak.
 #include "core/documents/KPqxScene.h"
@@ -16,6 +18,7 @@
 #include "scene/KPqxNurbsCurve.h"
 #include "scene/KPqxNurbsSurface.h"
 #include "scene/KPqxPatch.h"
+#include "system/KPqxIndexWeightTable.h"
 
 #include "PqxTessellateBytes.h"
 
@@ -198,6 +201,46 @@ void PqxTessellateConversions(KPqxGeometryConverter &pConverter, KPqxGeometry &p
     }
 }
 
+/// A mesh tessellated from the surface with UV indices damaged by the bytes, mapped by its UVs
+/// onto the surface and projected onto a second tessellation, into tables of slightly wrong
+/// sizes now and then.
+void PqxTessellateWeightTables(KPqxGeometryConverter &pConverter, KPqxGeometry &pSurface, int pKind,
+                               fuzz::PqxTessellateReader &pIn)
+{
+    KPqxMesh *lMesh = nullptr;
+    if (auto *lNurb = KPqxCast<KPqxNurb>(&pSurface))
+        lMesh = pConverter.TessellateNurbToMesh(*lNurb);
+    else if (auto *lPatch = KPqxCast<KPqxPatch>(&pSurface))
+        lMesh = pConverter.TessellatePatchToMesh(*lPatch);
+    else if (auto *lSurface = KPqxCast<KPqxNurbsSurface>(&pSurface))
+        if (KPqxNurb *lFromSurface = pConverter.NurbsSurfaceToNurb(*lSurface)) {
+            lMesh = pConverter.TessellateNurbToMesh(*lFromSurface);
+            lFromSurface->Destroy();
+        }
+    if (!lMesh || lMesh->GetPolygonCount() == 0)
+        return;
+    for (int e = 0, n = pIn.Byte() % 8; e < n; ++e) {
+        const int lPolygon = pIn.Byte() % lMesh->GetPolygonCount();
+        const int lPosition = pIn.Byte() % 3;
+        lMesh->SetTextureUVIndex(lPolygon, lPosition, pIn.Signed() * 37);
+    }
+    const int lSources = pSurface.GetControlPointsCount() + pIn.Signed() % 3;
+    const int lDestinations = lMesh->GetControlPointsCount() + pIn.Byte() % 2;
+    KPqxIndexWeightTable lTable(lSources, lDestinations);
+    pConverter.ComputeWeightTable(&pSurface, lMesh, &lTable, (pKind & 32) != 0);
+    KPqxMesh *lOther = nullptr;
+    if (auto *lNurb = KPqxCast<KPqxNurb>(&pSurface))
+        lOther = pConverter.TessellateNurbToMesh(*lNurb);
+    else if (auto *lPatch = KPqxCast<KPqxPatch>(&pSurface))
+        lOther = pConverter.TessellatePatchToMesh(*lPatch);
+    if (lOther) {
+        KPqxIndexWeightTable lProjection(lMesh->GetControlPointsCount(), lOther->GetControlPointsCount());
+        pConverter.ComputeWeightTable(lMesh, lOther, &lProjection, false);
+        lOther->Destroy();
+    }
+    lMesh->Destroy();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
@@ -208,6 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
     KPqxGeometry *lSurface = PqxTessellateReadSurface(lManager, lKind, lIn);
     KPqxGeometryConverter lConverter(lManager);
     PqxTessellateConversions(lConverter, *lSurface, lKind);
+    PqxTessellateWeightTables(lConverter, *lSurface, lKind, lIn);
     KPqxScene *lScene = KPqxScene::Create(lManager, "scene");
     KPqxNode *lNode = KPqxNode::Create(lScene, "node");
     lScene->GetRootNode()->AddChild(lNode);
@@ -220,6 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
         lConverter.PatchToNurbsSurfaceOnNode(lNode);
     else if (lSurface->GetAttributeType() == KPqxNodeAttribute::ePatch)
         lConverter.PatchToNurbOnNode(lNode);
+    lConverter.AddTessellatedAlternate(lNode, 1 + lIn.Byte() % 3);
     if (lConverter.TriangulateNodeGeometry(lNode))
         PqxTessellateCheck(lNode->GetMesh());
     lManager->Destroy();

@@ -156,7 +156,7 @@ public:
     /// wrapped in a closed one. False for a null argument, a destination that is no mesh, a mesh
     /// source with other polygons than triangles, no points, no normals or UVs to read, a surface
     /// whose orders, counts or knots do not make a surface, or when the table's destination count
-    /// is not the destination's point count.
+    /// is not the destination's point count; false too when source and destination are one.
     bool ComputeWeightTable(KPqxGeometry *pSource, KPqxGeometry *pDestination, KPqxIndexWeightTable *pTable,
                             bool pUnitUV);
     /// Adds the second geometry to the node beside the first (false, nothing added, when the

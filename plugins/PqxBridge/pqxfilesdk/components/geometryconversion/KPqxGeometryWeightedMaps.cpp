@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -42,7 +43,8 @@ bool KPqxVertexNormal(const KPqxLayerElementNormal &pNormals, int pPoints, int p
 }
 
 /// Each destination point projected along its normal onto the source's triangles; points
-/// without a hit take their polygon neighbours' relations by normalised inverse distances.
+/// without a hit take their polygon neighbours' relations by normalised inverse distances, one
+/// relation a source point.
 bool KPqxProjectOntoTriangles(const KPqxMesh &pSource, const KPqxMesh &pDestination, KPqxIndexWeightTable &pTable)
 {
     const int lSourcePoints = pSource.GetControlPointsCount(), lPoints = pDestination.GetControlPointsCount();
@@ -107,14 +109,19 @@ bool KPqxProjectOntoTriangles(const KPqxMesh &pSource, const KPqxMesh &pDestinat
                 lNeighbour.second = lCoincident ? (lNeighbour.second == 0.0 ? 1.0 : 0.0) : 1.0 / lNeighbour.second;
                 lSum += lNeighbour.second;
             }
+            // One relation a source point: filled points pass their relations on to the next
+            // ones, and repeating a source for every path to it would multiply them.
+            std::map<int, double> lWeights;
             for (const auto &[n, lShare] : lNeighbours) {
                 if (lShare == 0.0 || !std::isfinite(lShare / lSum))
                     continue;
                 for (int r = 0, lCount = pTable.GetPairCount(KPqxIndexWeightTable::eDestination, n); r < lCount; ++r) {
-                    const KPqxIndexWeightTable::Pair lPair = *pTable.GetPair(KPqxIndexWeightTable::eDestination, n, r);
-                    pTable.Add(lPair.mIndex, f, lPair.mWeight * lShare / lSum);
+                    const KPqxIndexWeightTable::Pair *lPair = pTable.GetPair(KPqxIndexWeightTable::eDestination, n, r);
+                    lWeights[lPair->mIndex] += lPair->mWeight * lShare / lSum;
                 }
             }
+            for (const auto &[lSourcePoint, lWeight] : lWeights)
+                pTable.Add(lSourcePoint, f, lWeight);
         }
     }
     return pTable.GetElementCount(KPqxIndexWeightTable::eDestination) == lPoints;
@@ -204,8 +211,9 @@ bool KPqxMapByUV(const KPqxNurbsSurface &pSurface, const KPqxMesh &pDestination,
 bool KPqxGeometryConverter::ComputeWeightTable(KPqxGeometry *pSource, KPqxGeometry *pDestination,
                                                KPqxIndexWeightTable *pTable, bool pUnitUV)
 {
+    // A geometry is never mapped onto itself: its deformers would be rebuilt from themselves.
     auto *lDestination = KPqxCast<KPqxMesh>(pDestination);
-    if (!pSource || !lDestination || !pTable || !mManager)
+    if (!pSource || !lDestination || !pTable || !mManager || pSource == pDestination)
         return false;
     // The geometry whose control points the table's sources are: the source, or the surface
     // a NURBS becomes (with U and V exchanged).

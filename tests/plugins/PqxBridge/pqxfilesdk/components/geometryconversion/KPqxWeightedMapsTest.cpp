@@ -110,6 +110,7 @@ TEST_F(PqxWeightedMapsOnMeshes, ProjectionRefusesWhatItCannotRead)
     KPqxIndexWeightTable lOne(4, 1);
     EXPECT_FALSE(lConverter.ComputeWeightTable(WeightedMapSquare(), lNoNormals, &lOne, false));
     EXPECT_FALSE(lConverter.ComputeWeightTable(nullptr, lDestination, &lTable, false));
+    EXPECT_FALSE(lConverter.ComputeWeightTable(lDestination, lDestination, &lTable, false)) << "onto itself";
     EXPECT_FALSE(lConverter.ComputeWeightTable(WeightedMapSquare(), WeightedMapSquare(), nullptr, false));
     EXPECT_FALSE(lConverter.ComputeWeightTable(lDestination, SurfaceCopyGrid<KPqxNurb>(mManager, "n", 2, 2, 2, 2), &lTable,
                                                false))
