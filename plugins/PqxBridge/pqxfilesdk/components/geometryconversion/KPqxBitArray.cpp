@@ -497,24 +497,28 @@ bool KPqxBitArray::ReserveRangesOf(const KPqxBitArray &pOther)
     return true;
 }
 
-namespace {
-
-/// Applies the word operation over the range of both arrays' segments, writing through the
-/// copy-on-write store only where a word changes.
-template <typename Store, typename Operation>
-bool CombineBitWords(const KPqxBitArraySegment &pThis, const KPqxBitArraySegment &pOther, const KPqxBitRange &pRange,
-                     Store pStore, Operation pOperation)
+template <typename Operation>
+void KPqxBitArray::CombineWords(const KPqxBitArray &pOther, bool pZeroOnlyThis, Operation pOperation)
 {
-    for (int w = pRange.mFirst; w <= pRange.Last(); ++w) {
-        const uint32_t lOld = pThis.Words()[w - pThis.mFirstWord];
-        const uint32_t lNew = pOperation(lOld, pOther.Words()[w - pOther.mFirstWord]);
-        if (lNew != lOld && !pStore(w - pThis.mFirstWord, lNew))
-            return false;
-    }
-    return true;
+    mBitCount = -1;
+    // Words change through the copy-on-write store, and only where their value changes.
+    WalkSegments(
+        pOther,
+        [this, pZeroOnlyThis](int pSlot, const KPqxBitRange &pRange) {
+            for (int w = pRange.mFirst; pZeroOnlyThis && w <= pRange.Last(); ++w)
+                StoreWord(pSlot, w - Slot(pSlot)->mFirstWord, 0);
+            return true;
+        },
+        [](int, const KPqxBitRange &) { return true; },
+        [this, &pOther, pOperation](int pSlot, int pOtherSlot, const KPqxBitRange &pRange) {
+            for (int w = pRange.mFirst; w <= pRange.Last(); ++w) {
+                const KPqxBitArraySegment &lThis = *Slot(pSlot), &lOther = *pOther.Slot(pOtherSlot);
+                const uint32_t lNew = pOperation(lThis.Words()[w - lThis.mFirstWord], lOther.Words()[w - lOther.mFirstWord]);
+                StoreWord(pSlot, w - lThis.mFirstWord, lNew);
+            }
+            return true;
+        });
 }
-
-} // namespace
 
 void KPqxBitArray::And(const KPqxBitArray &pOther)
 {
@@ -524,23 +528,8 @@ void KPqxBitArray::And(const KPqxBitArray &pOther)
         Clear();
         return;
     }
-    if (GetBitCount() == 0)
-        return;
-    mBitCount = -1;
-    WalkSegments(
-        pOther,
-        [this](int pSlot, const KPqxBitRange &pRange) {
-            for (int w = pRange.mFirst; w <= pRange.Last(); ++w)
-                StoreWord(pSlot, w - Slot(pSlot)->mFirstWord, 0);
-            return true;
-        },
-        [](int, const KPqxBitRange &) { return true; },
-        [this, &pOther](int pSlot, int pOtherSlot, const KPqxBitRange &pRange) {
-            return CombineBitWords(
-                *Slot(pSlot), *pOther.Slot(pOtherSlot), pRange,
-                [this, pSlot](int pWord, uint32_t pValue) { return StoreWord(pSlot, pWord, pValue); },
-                [](uint32_t x, uint32_t y) { return x & y; });
-        });
+    if (GetBitCount() > 0)
+        CombineWords(pOther, true, [](uint32_t x, uint32_t y) { return x & y; });
 }
 
 void KPqxBitArray::Difference(const KPqxBitArray &pOther)
@@ -549,17 +538,8 @@ void KPqxBitArray::Difference(const KPqxBitArray &pOther)
         Clear();
         return;
     }
-    if (pOther.GetBitCount() == 0 || GetBitCount() == 0)
-        return;
-    mBitCount = -1;
-    WalkSegments(
-        pOther, [](int, const KPqxBitRange &) { return true; }, [](int, const KPqxBitRange &) { return true; },
-        [this, &pOther](int pSlot, int pOtherSlot, const KPqxBitRange &pRange) {
-            return CombineBitWords(
-                *Slot(pSlot), *pOther.Slot(pOtherSlot), pRange,
-                [this, pSlot](int pWord, uint32_t pValue) { return StoreWord(pSlot, pWord, pValue); },
-                [](uint32_t x, uint32_t y) { return x & ~y; });
-        });
+    if (pOther.GetBitCount() > 0 && GetBitCount() > 0)
+        CombineWords(pOther, false, [](uint32_t x, uint32_t y) { return x & ~y; });
 }
 
 void KPqxBitArray::Or(const KPqxBitArray &pOther)
@@ -567,16 +547,8 @@ void KPqxBitArray::Or(const KPqxBitArray &pOther)
     if (&pOther == this || SharesTableWith(pOther) || pOther.GetBitCount() == 0)
         return;
     mBitCount = -1;
-    if (!ReserveRangesOf(pOther))
-        return;
-    WalkSegments(
-        pOther, [](int, const KPqxBitRange &) { return true; }, [](int, const KPqxBitRange &) { return true; },
-        [this, &pOther](int pSlot, int pOtherSlot, const KPqxBitRange &pRange) {
-            return CombineBitWords(
-                *Slot(pSlot), *pOther.Slot(pOtherSlot), pRange,
-                [this, pSlot](int pWord, uint32_t pValue) { return StoreWord(pSlot, pWord, pValue); },
-                [](uint32_t x, uint32_t y) { return x | y; });
-        });
+    if (ReserveRangesOf(pOther))
+        CombineWords(pOther, false, [](uint32_t x, uint32_t y) { return x | y; });
 }
 
 void KPqxBitArray::Xor(const KPqxBitArray &pOther)
@@ -588,16 +560,8 @@ void KPqxBitArray::Xor(const KPqxBitArray &pOther)
     if (pOther.GetBitCount() == 0)
         return;
     mBitCount = -1;
-    if (!ReserveRangesOf(pOther))
-        return;
-    WalkSegments(
-        pOther, [](int, const KPqxBitRange &) { return true; }, [](int, const KPqxBitRange &) { return true; },
-        [this, &pOther](int pSlot, int pOtherSlot, const KPqxBitRange &pRange) {
-            return CombineBitWords(
-                *Slot(pSlot), *pOther.Slot(pOtherSlot), pRange,
-                [this, pSlot](int pWord, uint32_t pValue) { return StoreWord(pSlot, pWord, pValue); },
-                [](uint32_t x, uint32_t y) { return x ^ y; });
-        });
+    if (ReserveRangesOf(pOther))
+        CombineWords(pOther, false, [](uint32_t x, uint32_t y) { return x ^ y; });
 }
 
 void KPqxBitArray::Combine(int pOperation, const KPqxBitArray &pOther)

@@ -129,6 +129,10 @@ private:
     /// range); false as soon as one answers false.
     template <typename OnlyThis, typename OnlyOther, typename Both>
     bool WalkSegments(const KPqxBitArray &pOther, OnlyThis pOnlyThis, OnlyOther pOnlyOther, Both pBoth);
+    /// Walks both arrays' segments: words in both become operation(this word, other word);
+    /// words only in this one become 0 when asked.
+    template <typename Operation>
+    void CombineWords(const KPqxBitArray &pOther, bool pZeroOnlyThis, Operation pOperation);
     /// Reserves the range of every segment of the other in this one.
     bool ReserveRangesOf(const KPqxBitArray &pOther);
 

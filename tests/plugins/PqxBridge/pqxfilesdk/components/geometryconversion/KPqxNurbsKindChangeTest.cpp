@@ -247,9 +247,7 @@ protected:
     void SetUp() override
     {
         mScene = KPqxScene::Create(mManager, "scene");
-        KPqxAnimStack *lStack = KPqxAnimStack::Create(mScene, "Take1");
-        mLayer = KPqxAnimLayer::Create(mScene, "Base");
-        lStack->AddMember(mLayer);
+        mLayer = pqx_surface_copy_test::SurfaceCopyTakeLayer(*mScene);
     }
     KPqxNode *KindChangeNode(KPqxGeometry *pGeometry)
     {

@@ -217,9 +217,7 @@ protected:
     void SetUp() override
     {
         mScene = KPqxScene::Create(mManager, "scene");
-        KPqxAnimStack *lStack = KPqxAnimStack::Create(mScene, "Take1");
-        mLayer = KPqxAnimLayer::Create(mScene, "Base");
-        lStack->AddMember(mLayer);
+        mLayer = pqx_surface_copy_test::SurfaceCopyTakeLayer(*mScene);
         // An open bilinear NURBS of 2 × 2 points with a skin, a blend shape and shape keys.
         mNurb = SurfaceCopyGrid<KPqxNurb>(mManager, "nurb", 2, 2, 2, 2);
         for (double *lKnots : {mNurb->GetUKnotVector(), mNurb->GetVKnotVector()})

@@ -2,6 +2,9 @@
 // Small NURBS, surfaces and patches for the copy and kind-change tests: every point and knot is
 // distinct, so an exchanged or shifted entry shows, and a skin and a blend shape can be hung on
 // any of them.
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "geometry/KPqxBlendShape.h"
 #include "geometry/KPqxDeformers.h"
@@ -117,6 +120,15 @@ inline std::vector<int> SurfaceCopyClusterIndices(const KPqxGeometry &pGeometry)
 inline std::vector<double> SurfaceCopyKnots(const double *pKnots, int pCount)
 {
     return pKnots ? std::vector<double>(pKnots, pKnots + pCount) : std::vector<double>();
+}
+
+/// The layer "Base" of a new stack "Take1" of the scene, for shape keys.
+inline KPqxAnimLayer *SurfaceCopyTakeLayer(KPqxScene &pScene)
+{
+    KPqxAnimStack *lStack = KPqxAnimStack::Create(&pScene, "Take1");
+    KPqxAnimLayer *lLayer = KPqxAnimLayer::Create(&pScene, "Base");
+    lStack->AddMember(lLayer);
+    return lLayer;
 }
 
 /// Exact equality of all four components.
