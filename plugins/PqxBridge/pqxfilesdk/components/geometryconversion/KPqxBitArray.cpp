@@ -393,31 +393,14 @@ bool KPqxBitArray::ForEachBit(Callback pCallback, void *pContext, const int *pSt
 
 bool KPqxBitArray::FindBit(int &outIndex, const int *pStart, const int *pEnd, const char *pFilter) const
 {
+    // The walk visits only bits that pass the filter (gaps among them when clear bits count):
+    // the first one visited is the answer.
     outIndex = -1;
-    int64_t a = pStart ? std::max(0, *pStart) : 0;
-    const int64_t lLimit = WalkLimit(pEnd);
-    const bool lGaps = !pFilter || *pFilter == 0;
-    for (int s = 0; s < GetSlotCount(); ++s) {
-        const KPqxBitArraySegment *lSegment = Slot(s);
-        if (!lSegment || LastBitOf(*lSegment) < a)
-            continue;
-        if (lGaps && a < FirstBitOf(*lSegment)) {
-            if (a > lLimit)
-                return true;
-            outIndex = int(a);
-            return false;
-        }
-        const int64_t lLast = std::min(LastBitOf(*lSegment), lLimit);
-        for (int64_t b = std::max(a, FirstBitOf(*lSegment)); b <= lLast; ++b)
-            if (PassesFilter(BitOf(*lSegment, b), pFilter)) {
-                outIndex = int(b);
-                return false;
-            }
-        a = LastBitOf(*lSegment) + 1;
-        if (pEnd && a >= *pEnd)
-            break;
-    }
-    return true;
+    auto lStopAtFirst = [](int pIndex, bool, void *pContext) {
+        *static_cast<int *>(pContext) = pIndex;
+        return false;
+    };
+    return ForEachBit(lStopAtFirst, &outIndex, pStart, pEnd, pFilter);
 }
 
 bool KPqxBitArray::FindFirstClearBit(int &outIndex, const int *pStart, const int *pEnd, const char *pFilter) const
