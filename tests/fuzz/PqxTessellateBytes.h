@@ -1,8 +1,10 @@
 #pragma once
-// The bytes of the tessellation fuzz target: one NURBS or patch, read leniently so that every
-// input names some surface. Past the end every byte reads 0.
+// The bytes of the tessellation fuzz target: one NURBS, NURBS surface or patch, read leniently
+// so that every input names some surface. Past the end every byte reads 0.
 //
-//   kind          even: NURBS, odd: patch
+//   kind          bit 0: patch, else bit 1: NURBS surface, else NURBS; bit 2: the surface's
+//                 "FlipNormals"; bits 3 and 4: the flip-UV and flip-links requests of a copy;
+//                 bit 5: UVs in the unit square for the weight table
 //   per direction (U, then V): order or type (signed byte), count (signed byte % 20), form or
 //                 closed flag (byte), step (byte % 19 - 2, so -2 .. 16)
 //   knots         NURBS only, per direction: a count n, then n knots of one byte each: below
@@ -13,6 +15,12 @@
 //                 count, then (index - 16, weight / 16) byte pairs
 //   blend shape   target count (byte % 3), per target a point count (signed byte) and that
 //                 many (x, y, z) signed bytes
+//   curve         NURBS surfaces only: a curve on it of dimension 2 or 3 (byte % 2 + 2) and a
+//                 point count (byte % 8), then that many (x, y) signed bytes
+//   weight table  UV index edits (byte % 8), each a polygon byte, a position byte and a signed
+//                 byte times 37 as the index; a signed byte % 3 added to the source count and a
+//                 byte % 2 to the destination count
+//   alternate     the refinement factor, 1 + byte % 3
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,6 +71,10 @@ private:
 struct PqxTessellateSeed
 {
     bool mPatch = false;
+    bool mSurface = false; // a NURBS surface rather than a NURBS
+    int mFlags = 0;        // bits 2 to 4 of the kind byte
+    int mCurveDimension = 2;
+    std::vector<std::pair<int, int>> mCurve; // x, y bytes of a curve on a surface
     int mOrders[2] = {4, 4}; // or types
     int mCounts[2] = {4, 4};
     int mForms[2] = {2, 2}; // or closed flags
@@ -74,7 +86,7 @@ struct PqxTessellateSeed
 
     std::vector<uint8_t> Bytes() const
     {
-        std::vector<uint8_t> b{uint8_t(mPatch ? 1 : 0)};
+        std::vector<uint8_t> b{uint8_t((mPatch ? 1 : mSurface ? 2 : 0) | mFlags)};
         for (int d = 0; d < 2; ++d)
             for (int v : {mOrders[d], mCounts[d], mForms[d], mSteps[d] + 2})
                 b.push_back(uint8_t(v));
@@ -102,6 +114,14 @@ struct PqxTessellateSeed
             for (const std::vector<int> &p : lTarget)
                 for (int v : p)
                     b.push_back(uint8_t(v));
+        }
+        if (mSurface && !mPatch) {
+            b.push_back(uint8_t(mCurveDimension - 2));
+            b.push_back(uint8_t(mCurve.size()));
+            for (const auto &[x, y] : mCurve) {
+                b.push_back(uint8_t(x));
+                b.push_back(uint8_t(y));
+            }
         }
         return b;
     }

@@ -1,6 +1,7 @@
 // Writes the seeds of the tessellation fuzz target into the folder given: the surfaces of the
 // tessellation tests (linear quad, Bezier patch, closed B-spline band, bilinear NURBS, a knot
-// vector with a repeated knot, a closed cubic NURBS) with a skin and a blend shape.
+// vector with a repeated knot, a closed cubic NURBS) with a skin and a blend shape, and NURBS
+// surfaces with and without flipped normals, with curves on them and copy requests.
 #include "PqxTessellateBytes.h"
 
 #include <filesystem>
@@ -78,5 +79,23 @@ int main(int pArgc, char **pArgv)
     lClosed.mClusters = {{{0, 16}, {7, 16}, {30, 4}}};
     WriteTessellateSeed(lFolder, "closed_cubic_skin.nurb", lClosed);
     WriteTessellateSeed(lFolder, "closed_form.nurb", SeedNurb(3, 5, 3, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 0, 0, 1, 1, 1}));
+    // Bit 3 asks for the exchange and bit 4 for the remapped links; bit 2 flips the normals.
+    PqxTessellateSeed lFlipped = lClosed;
+    lFlipped.mFlags = 8 | 16;
+    lFlipped.mTargets = {SeedGrid(6, 4), SeedGrid(3, 2)};
+    WriteTessellateSeed(lFolder, "flipped_copy.nurb", lFlipped);
+    PqxTessellateSeed lSurface = SeedNurb(3, 4, 3, 2, {0, 0, 0, 1, 2, 2, 2}, {0, 0, 0, 1, 1, 1});
+    lSurface.mSurface = true;
+    lSurface.mFlags = 8;
+    lSurface.mClusters = {{{0, 16}, {11, 8}}};
+    lSurface.mTargets = {SeedGrid(4, 3)};
+    lSurface.mCurve = {{4, 8}, {20, 2}, {10, 30}};
+    WriteTessellateSeed(lFolder, "curve_on.surface", lSurface);
+    lSurface.mFlags = 4 | 16;
+    lSurface.mCurveDimension = 3;
+    WriteTessellateSeed(lFolder, "flipped_normals.surface", lSurface);
+    PqxTessellateSeed lBezierSurface = lBezier;
+    lBezierSurface.mFlags = 8;
+    WriteTessellateSeed(lFolder, "bezier_to_surface.surface", lBezierSurface);
     return 0;
 }

@@ -334,6 +334,14 @@ public:
     /// Disconnects the index-th deformer (of all) and hands it back alive; null and error 0
     /// out of range.
     KPqxDeformer *RemoveDeformer(int pIndex);
+    /// The own deformers destroyed (one another geometry also holds is only let go) and clones
+    /// of the other's connected in their order: skins with copies of their clusters, blend
+    /// shapes with copies of their channels and targets.
+    void CopyDeformers(const KPqxGeometry &pOther);
+    /// The own blend shapes destroyed in the same way and rebuilt as copies of the other's: the
+    /// names, the channels with their percentages, new target shapes and their full weights.
+    /// Other deformers stay; the copies follow them.
+    void CopyBlendShapes(const KPqxGeometry &pOther);
 
     // ----- geometry weighted maps -----
     /// The first map among the sources, or null.
@@ -446,9 +454,11 @@ private:
     KPqxAnimLayer *LegacyStackLayer(const char *pStackName) const;
     /// The index-th deformer of the type (of all for type 0), or null; sets no error.
     KPqxDeformer *FindDeformer(int pIndex, KPqxDeformer::EDeformerType pType) const;
-    /// Destroys the own deformers, with the channels and targets of the blend shapes, but
-    /// only lets go of what another owner also holds.
-    void DestroyOwnDeformers();
+    /// Destroys the own deformers of the type (all for type 0), with the channels and targets
+    /// of the blend shapes, but only lets go of what another owner also holds.
+    void DestroyOwnDeformers(KPqxDeformer::EDeformerType pType);
+    /// Connects a clone of each of the other's deformers of the type (all for type 0).
+    void ConnectDeformerCopies(const KPqxGeometry &pOther, KPqxDeformer::EDeformerType pType);
 
     KPqxArray<KString *> mSavedShapeNames;
     KPqxArray<KString *> mLegacyShapeNames;

@@ -70,10 +70,12 @@ void KPqxGeometry::SetDocument(KPqxDocument *pDocument)
     KPqxGeometryBase::SetDocument(pDocument);
 }
 
-void KPqxGeometry::DestroyOwnDeformers()
+void KPqxGeometry::DestroyOwnDeformers(KPqxDeformer::EDeformerType pType)
 {
-    for (int n = GetDeformerCount(); n > 0; --n) {
-        KPqxDeformer *lDeformer = RootProperty.GetSrcObject<KPqxDeformer>(0);
+    for (int i = GetDeformerCount() - 1; i >= 0; --i) {
+        KPqxDeformer *lDeformer = RootProperty.GetSrcObject<KPqxDeformer>(i);
+        if (pType != KPqxDeformer::eUnknown && lDeformer->GetDeformerType() != pType)
+            continue;
         const bool lShared = HeldElsewhere(*lDeformer, KPqxGeometry::ClassId);
         if (!RootProperty.DisconnectSrcObject(lDeformer) || lShared)
             continue;
@@ -96,6 +98,33 @@ void KPqxGeometry::DestroyOwnDeformers()
     }
 }
 
+void KPqxGeometry::ConnectDeformerCopies(const KPqxGeometry &pOther, KPqxDeformer::EDeformerType pType)
+{
+    // A blend shape's clone copies its channels with new targets and their weights; a skin's
+    // clone copies its clusters.
+    for (int i = 0, n = pOther.GetDeformerCount(pType); i < n; ++i)
+        if (KPqxObject *lClone = pOther.FindDeformer(i, pType)->Clone(0)) {
+            if (!KPqxCast<KPqxDeformer>(lClone) || AddDeformer(static_cast<KPqxDeformer *>(lClone)) < 0)
+                lClone->Destroy();
+        }
+}
+
+void KPqxGeometry::CopyDeformers(const KPqxGeometry &pOther)
+{
+    if (&pOther == this)
+        return;
+    DestroyOwnDeformers(KPqxDeformer::eUnknown);
+    ConnectDeformerCopies(pOther, KPqxDeformer::eUnknown);
+}
+
+void KPqxGeometry::CopyBlendShapes(const KPqxGeometry &pOther)
+{
+    if (&pOther == this)
+        return;
+    DestroyOwnDeformers(KPqxDeformer::eBlendShape);
+    ConnectDeformerCopies(pOther, KPqxDeformer::eBlendShape);
+}
+
 KPqxObject &KPqxGeometry::Copy(const KPqxObject &pOther)
 {
     if (!IsCopyableFrom(pOther))
@@ -103,13 +132,7 @@ KPqxObject &KPqxGeometry::Copy(const KPqxObject &pOther)
     const auto &lOther = static_cast<const KPqxGeometry &>(pOther);
     // The object's copy, the layers and the control points.
     KPqxGeometryBase::Copy(pOther);
-    DestroyOwnDeformers();
-    // A blend shape's clone copies its channels with new targets and their weights.
-    for (int i = 0; i < lOther.GetDeformerCount(); ++i)
-        if (KPqxObject *lClone = lOther.FindDeformer(i, KPqxDeformer::eUnknown)->Clone(0)) {
-            if (!KPqxCast<KPqxDeformer>(lClone) || AddDeformer(static_cast<KPqxDeformer *>(lClone)) < 0)
-                lClone->Destroy();
-        }
+    CopyDeformers(lOther);
     CopyPivot(lOther);
     return *this;
 }

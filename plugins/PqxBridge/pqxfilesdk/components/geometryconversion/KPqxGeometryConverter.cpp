@@ -126,34 +126,10 @@ bool KPqxGeometryConverter::PatchToNurbsSurfaceOnNode(KPqxNode *pNode)
     return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
 }
 
-// The shape conversions between NURBS, surfaces and patches are not built yet: they make
-// nothing (a surface becomes an empty NURBS of its name, which no tessellation accepts), so
-// every caller keeps its geometry.
-KPqxNurb *KPqxGeometryConverter::NurbsSurfaceToNurb(const KPqxNurbsSurface &pSurface)
-{
-    // For now the NURBS takes only the surface's name: its shape starts empty.
-    return mManager ? KPqxNurb::Create(mManager, pSurface.GetName()) : nullptr;
-}
-KPqxNurbsSurface *KPqxGeometryConverter::NurbToNurbsSurface(const KPqxNurb &) { return nullptr; }
-KPqxNurb *KPqxGeometryConverter::PatchToNurb(const KPqxPatch &) { return nullptr; }
-KPqxNurbsSurface *KPqxGeometryConverter::PatchToNurbsSurface(const KPqxPatch &) { return nullptr; }
-
-// Splitting by material, weighted maps, ear clipping and unsharing are not built yet: they
-// refuse and change nothing.
+// Splitting by material, ear clipping and unsharing are not built yet: they refuse and change
+// nothing.
 bool KPqxGeometryConverter::SplitMeshByMaterial(KPqxMesh &) { return false; }
 bool KPqxGeometryConverter::SplitSceneMeshesByMaterial(KPqxScene &) { return false; }
-bool KPqxGeometryConverter::ComputeWeightTable(KPqxGeometry &, KPqxGeometry &, KPqxGeometryWeightedMap *&outMap)
-{
-    outMap = nullptr;
-    return false;
-}
-bool KPqxGeometryConverter::AttachAlternateGeometry(KPqxNode &, KPqxGeometry &, KPqxGeometry &) { return false; }
-bool KPqxGeometryConverter::TransferDeformersThroughMap(KPqxGeometry &, KPqxGeometry &, const KPqxGeometryWeightedMap &)
-{
-    return false;
-}
-bool KPqxGeometryConverter::AddTessellatedAlternate(KPqxNode &) { return false; }
-double KPqxGeometryConverter::SumDestinationWeights(const KPqxGeometryWeightedMap &) { return 0.0; }
 int KPqxGeometryConverter::EarClipPolygon(const KPqxMesh &, int, int *, int) { return 0; }
 bool KPqxGeometryConverter::UnsharePolygonVertices(KPqxMesh &) { return false; }
 

@@ -25,6 +25,7 @@ namespace pqxsdk_2012_0 {
 
 class KPqxGeometry;
 class KPqxGeometryWeightedMap;
+class KPqxIndexWeightTable;
 class KPqxMesh;
 class KPqxNode;
 class KPqxNodeAttribute;
@@ -43,8 +44,8 @@ public:
     }
 
     // ----- node-level operations -----
-    /// The node's mesh, NURBS or patch (and, once surfaces convert, its surface) is replaced by
-    /// a new triangle mesh, its blend-shape animation moved along and the old
+    /// The node's mesh, NURBS, patch or surface (through a NURBS made for the call and destroyed)
+    /// is replaced by a new triangle mesh, its blend-shape animation moved along and the old
     /// geometry destroyed; false, with nothing changed, for a node of any other kind.
     bool TriangulateNodeGeometry(KPqxNode *pNode);
     /// Every node holding the node's default attribute (in the old attribute's destination
@@ -100,31 +101,83 @@ public:
     KPqxMesh *TessellatePatchToMesh(const KPqxPatch &pPatch);
 
     // ----- copies and kind changes between NURBS, surfaces and patches -----
-    /// A new NURBS on the manager copied from the given one, which the caller destroys. With
-    /// the U/V flip its U and V orders, counts, steps, forms, knot and multiplicity vectors are
-    /// exchanged and its control-point grid is transposed. The copy holds no deformer links, so
-    /// the link flip leaves it as it is. Null when the copy cannot be made.
+    /// A new NURBS on the manager copied from the given one (its grid, knots, flags, layers and
+    /// clones of its deformers), which the caller destroys. With the U/V flip its U and V
+    /// orders, counts, steps, forms, knot and multiplicity vectors are exchanged and its grid is
+    /// transposed; with the link flip every index c of its first skin's clusters becomes
+    /// (c div U) + V × (c mod U) for the source's U × V grid. With either flag its target shapes
+    /// are transposed to the copy's grid (point j × V' + i moves to i × U' + j). Cluster indices
+    /// outside the grid and target shapes of another point count stay as they are. The copy is
+    /// connected to nothing. Null when the copy cannot be made.
     KPqxNurb *CopyNurbFlipped(const KPqxNurb &pSource, bool pFlipUV, bool pFlipLinks);
-    /// The same for a NURBS surface (which has no multiplicities).
+    /// The same for a NURBS surface (which has no multiplicities), named like the source; with
+    /// either flag the curves on it of dimension 2 have x and y of their points exchanged. With
+    /// or without flags the copy is connected as a further attribute to the source's first node.
     KPqxNurbsSurface *CopyNurbsSurfaceFlipped(const KPqxNurbsSurface &pSource, bool pFlipUV, bool pFlipLinks);
-    /// A new NURBS for the surface. Its shape is not carried over yet: it holds the surface's
-    /// name and starts empty.
+    /// A new NURBS named like the surface, from the surface itself when its "FlipNormals" is
+    /// set and from its copy with U and V exchanged (and links remapped) otherwise; every weight
+    /// of the result is 1.
     KPqxNurb *NurbsSurfaceToNurb(const KPqxNurbsSurface &pSurface);
-    /// Null until the shape conversions between the kinds are built: the callers keep their
-    /// geometry.
+    /// A new surface named like the NURBS, from its copy with U and V exchanged and links
+    /// remapped; the weights stay.
     KPqxNurbsSurface *NurbToNurbsSurface(const KPqxNurb &pNurb);
+    /// A new NURBS (surface) from a patch whose two directions are Bezier, B-spline or linear:
+    /// orders 4, 4 and 2, forms open, or when closed open, periodic and closed; knots 0, 1, 2, …
+    /// (B-spline), 0, 0, 1, …, K - 3, K - 3 (linear) and 0, then each of 0 to s three times,
+    /// then s (Bezier of 3s + 1 points); the patch's points with weight 1, its steps, deformers,
+    /// blend shapes (weights of shape points and normals not above 0 set to 1), layers and
+    /// pivot. Null, with nothing made, for another type, a Bezier direction of another count or
+    /// a linear one of fewer than 4 knots.
     KPqxNurb *PatchToNurb(const KPqxPatch &pPatch);
     KPqxNurbsSurface *PatchToNurbsSurface(const KPqxPatch &pPatch);
+    /// Fill a freshly made target from the source: orders, then the grid with forms periodic
+    /// and closed kept and any other made open, the points, both knot vectors (as many knots as
+    /// both hold, a longer target repeating the last), steps, the link and U/V flags, then the
+    /// deformers' clones, blend-shape copies, layers and pivot. A new NURBS keeps multiplicities
+    /// of 1; a surface has none.
+    void CopyNurbsSurfaceToNurb(KPqxNurb &pTarget, const KPqxNurbsSurface &pSource);
+    void CopyNurbToNurbsSurface(KPqxNurbsSurface &pTarget, const KPqxNurb &pSource);
+
+    /// The sum of the absolute weights of the table's last destination element (each element's
+    /// is computed in order); the table is not changed. 0 for a table without destinations.
+    static double SumDestinationWeights(const KPqxIndexWeightTable &pTable);
+
+    // ----- weight tables between two geometries of one object -----
+    /// Fills the table (side 0 the source's control points, side 1 the destination mesh's) and
+    /// then rebuilds the source's skin and blend shapes on the destination through it. A mesh
+    /// source: each destination vertex is projected along its normal (layer 0, by control point
+    /// or indexed one per vertex) onto the first source triangle it meets and takes its corner
+    /// weights (above 1e-6; from 0.999999 on 1); a vertex that meets none takes its polygon
+    /// neighbours' relations weighted by normalised inverse distances (a neighbour at distance 0
+    /// takes all). A NURBS surface source, or a NURBS or patch through a surface made for the call
+    /// and destroyed after it: each UV of the destination's diffuse set (once per UV and per
+    /// point, unit UVs mapped onto the knot domain when asked, clamped into it) takes the
+    /// surface's non-zero basis products, indices past an open direction's count skipped and
+    /// wrapped in a closed one. False for a null argument, a destination that is no mesh, a mesh
+    /// source with other polygons than triangles, no points, no normals or UVs to read, a surface
+    /// whose orders, counts or knots do not make a surface, or when the table's destination count
+    /// is not the destination's point count; false too when source and destination are one.
+    bool ComputeWeightTable(KPqxGeometry *pSource, KPqxGeometry *pDestination, KPqxIndexWeightTable *pTable,
+                            bool pUnitUV);
+    /// Adds the second geometry to the node beside the first (false, nothing added, when the
+    /// first is not the node's or the second already is). With a table, a weighted map holding a
+    /// copy of it links the first (its source) to the second (of which it is a source), and with
+    /// the transfer flag the deformers go through it (`TransferDeformersThroughMap`).
+    bool AttachAlternateGeometry(KPqxNode *pNode, KPqxGeometry *pFirst, KPqxGeometry *pSecond,
+                                 const KPqxIndexWeightTable *pTable, bool pTransfer);
+    /// The first's skin and blend shapes rebuilt on the second through the second's weighted map,
+    /// and the blend-shape animation moved along; false when a geometry is not the node's, the
+    /// second has no map, the map's source is not the first or the map holds no table.
+    bool TransferDeformersThroughMap(KPqxNode *pNode, KPqxGeometry *pFirst, KPqxGeometry *pSecond);
+    /// A mesh tessellated from the node's NURBS or patch at its steps times the factor, added
+    /// beside it with the tessellation's table in a weighted map and the deformers transferred;
+    /// false for a null node, a factor below 1, another kind of geometry or a surface the
+    /// tessellator cannot take (steps times the factor at most 1024).
+    bool AddTessellatedAlternate(KPqxNode *pNode, int pFactor);
 
     // ----- not built yet: they refuse (false, 0 or nothing made) -----
     bool SplitMeshByMaterial(KPqxMesh &pMesh);
     bool SplitSceneMeshesByMaterial(KPqxScene &pScene);
-    bool ComputeWeightTable(KPqxGeometry &pSource, KPqxGeometry &pDestination, KPqxGeometryWeightedMap *&outMap);
-    bool AttachAlternateGeometry(KPqxNode &pNode, KPqxGeometry &pSource, KPqxGeometry &pAlternate);
-    bool TransferDeformersThroughMap(KPqxGeometry &pSource, KPqxGeometry &pDestination,
-                                     const KPqxGeometryWeightedMap &pMap);
-    bool AddTessellatedAlternate(KPqxNode &pNode);
-    static double SumDestinationWeights(const KPqxGeometryWeightedMap &pMap);
     int EarClipPolygon(const KPqxMesh &pMesh, int pPolygon, int *outTriangles, int pCapacity);
     bool UnsharePolygonVertices(KPqxMesh &pMesh);
 

@@ -1,11 +1,14 @@
-// Copies of NURBS and NURBS surfaces with U and V exchanged.
+// Copies of NURBS and NURBS surfaces with U and V exchanged and their skin links remapped.
 #include "geometryconversion/KPqxGeometryConverter.h"
 
+#include "geometryconversion/KPqxSurfaceCopySteps.h"
+#include "scene/KPqxNode.h"
 #include "scene/KPqxNurb.h"
+#include "scene/KPqxNurbsCurve.h"
 #include "scene/KPqxNurbsSurface.h"
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace pqxsdk_2012_0 {
 
@@ -25,31 +28,38 @@ void KPqxFlipSurfaceGrid(Surface &pCopy, const Surface &pSource)
         for (int v = 0; v < lVCount; ++v)
             for (int u = 0; u < lUCount; ++u)
                 pCopy.SetControlPointAt(lFrom[u + lUCount * v], v + lVCount * u);
-    auto lCopyKnots = [](double *pTo, int pToCount, const double *pFrom, int pFromCount) {
-        if (pTo && pFrom)
-            std::copy_n(pFrom, std::min(pToCount, pFromCount), pTo);
-    };
-    lCopyKnots(pCopy.GetUKnotVector(), pCopy.GetUKnotCount(), pSource.GetVKnotVector(), pSource.GetVKnotCount());
-    lCopyKnots(pCopy.GetVKnotVector(), pCopy.GetVKnotCount(), pSource.GetUKnotVector(), pSource.GetUKnotCount());
+    KPqxCopyKnotVector(pCopy.GetUKnotVector(), pCopy.GetUKnotCount(), pSource.GetVKnotVector(), pSource.GetVKnotCount());
+    KPqxCopyKnotVector(pCopy.GetVKnotVector(), pCopy.GetVKnotCount(), pSource.GetUKnotVector(), pSource.GetUKnotCount());
 }
 
+/// A copy of the source through the object's own copy (grid, knots, flags, layers and clones
+/// of the deformers), then the requested exchange and remap. Target shapes are put in the
+/// order of the copy's grid whenever either request is made.
 template <typename Surface>
-Surface *KPqxCopySurface(KPqxSdkManager *pManager, const Surface &pSource)
+Surface *KPqxFlippedCopy(KPqxSdkManager *pManager, const Surface &pSource, bool pFlipUV, bool pFlipLinks)
 {
-    Surface *lCopy = pManager ? Surface::Create(pManager, pSource.GetName()) : nullptr;
-    if (lCopy)
-        lCopy->Copy(pSource);
+    Surface *lCopy = pManager ? Surface::Create(pManager, "") : nullptr;
+    if (!lCopy)
+        return nullptr;
+    lCopy->Copy(pSource);
+    if (!pFlipUV && !pFlipLinks)
+        return lCopy;
+    const int lUCount = lCopy->GetUCount(), lVCount = lCopy->GetVCount();
+    if (pFlipUV)
+        KPqxFlipSurfaceGrid(*lCopy, pSource);
+    if (pFlipLinks)
+        KPqxRemapSkinLinks(*lCopy, lUCount, lVCount);
+    KPqxTransposeTargetShapes(*lCopy, lCopy->GetUCount(), lCopy->GetVCount());
     return lCopy;
 }
 
 } // namespace
 
-KPqxNurb *KPqxGeometryConverter::CopyNurbFlipped(const KPqxNurb &pSource, bool pFlipUV, bool)
+KPqxNurb *KPqxGeometryConverter::CopyNurbFlipped(const KPqxNurb &pSource, bool pFlipUV, bool pFlipLinks)
 {
-    KPqxNurb *lCopy = KPqxCopySurface(mManager, pSource);
+    KPqxNurb *lCopy = KPqxFlippedCopy(mManager, pSource, pFlipUV, pFlipLinks);
     if (!lCopy || !pFlipUV)
         return lCopy;
-    KPqxFlipSurfaceGrid(*lCopy, pSource);
     const int lUCount = pSource.GetUCount(), lVCount = pSource.GetVCount();
     if (lCopy->GetUMultiplicityVector() && pSource.GetVMultiplicityVector())
         std::copy_n(pSource.GetVMultiplicityVector(), std::min(lCopy->GetUCount(), lVCount), lCopy->GetUMultiplicityVector());
@@ -58,11 +68,24 @@ KPqxNurb *KPqxGeometryConverter::CopyNurbFlipped(const KPqxNurb &pSource, bool p
     return lCopy;
 }
 
-KPqxNurbsSurface *KPqxGeometryConverter::CopyNurbsSurfaceFlipped(const KPqxNurbsSurface &pSource, bool pFlipUV, bool)
+KPqxNurbsSurface *KPqxGeometryConverter::CopyNurbsSurfaceFlipped(const KPqxNurbsSurface &pSource, bool pFlipUV,
+                                                                  bool pFlipLinks)
 {
-    KPqxNurbsSurface *lCopy = KPqxCopySurface(mManager, pSource);
-    if (lCopy && pFlipUV)
-        KPqxFlipSurfaceGrid(*lCopy, pSource);
+    KPqxNurbsSurface *lCopy = KPqxFlippedCopy(mManager, pSource, pFlipUV, pFlipLinks);
+    if (!lCopy)
+        return nullptr;
+    lCopy->SetName(pSource.GetName());
+    // Curves drawn on the surface in its own parameters (dimension 2) follow the exchange.
+    for (int n = 0; (pFlipUV || pFlipLinks) && n < lCopy->GetCurveNodeCount(); ++n) {
+        const KPqxNode *lNode = lCopy->GetCurveNode(n);
+        KPqxNurbsCurve *lCurve = lNode ? lNode->GetNurbsCurve() : nullptr;
+        KPqxVector4 *lPoint = lCurve && lCurve->GetDimension() == 2 ? lCurve->GetControlPoints() : nullptr;
+        for (int i = 0; lPoint && i < lCurve->GetControlPointsCount(); ++i)
+            std::swap(lPoint[i][0], lPoint[i][1]);
+    }
+    // The copy sits beside the source on its first node, where the writers look for it.
+    if (KPqxNode *lFirst = pSource.GetNode(0))
+        lCopy->RootProperty.ConnectDstObject(lFirst);
     return lCopy;
 }
 

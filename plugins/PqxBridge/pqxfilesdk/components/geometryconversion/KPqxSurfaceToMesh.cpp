@@ -9,13 +9,16 @@
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
+#include "geometryconversion/KPqxDeformerTransfer.h"
 #include "geometryconversion/tessellation/KPqxNurbsTessellator.h"
 #include "geometryconversion/tessellation/KPqxSurfaceTessellationInput.h"
+#include "scene/KPqxNode.h"
 #include "scene/KPqxNurb.h"
 #include "scene/KPqxPatch.h"
 #include "system/KPqxIndexWeightTable.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -132,81 +135,6 @@ bool KPqxTessellateBlendShapes(KPqxSdkManager *pManager, const KPqxGeometry &pSu
     return true;
 }
 
-/// The surface's first skin rebuilt on the mesh: clusters whose weights go through the
-/// tessellation table from the surface's control points to the mesh's vertices.
-bool KPqxSkinThroughTable(KPqxSdkManager *pManager, const KPqxGeometry &pSurface, KPqxMesh &pMesh,
-                          KPqxWeightTable &pTable)
-{
-    while (KPqxDeformer *lOld = pMesh.GetDeformer(0, KPqxDeformer::eSkin))
-        lOld->Destroy();
-    const auto *lSkin = static_cast<const KPqxSkin *>(pSurface.GetDeformer(0, KPqxDeformer::eSkin));
-    if (!lSkin)
-        return true;
-    const int lClusterCount = lSkin->GetClusterCount();
-    std::vector<KPqxCluster *> lNewClusters;
-    if (lClusterCount > 0) {
-        pTable.Normalize(KPqxWeightTable::eDestination, true);
-        const int lPoints = pTable.GetElementCount(KPqxWeightTable::eSource);
-        KPqxWeightTable lClusters(lClusterCount, lPoints);
-        for (int c = 0; c < lClusterCount; ++c) {
-            const KPqxCluster *lCluster = lSkin->GetCluster(c);
-            const int *lIndices = lCluster->GetControlPointIndices();
-            const double *lWeights = lCluster->GetControlPointWeights();
-            for (int n = 0; n < lCluster->GetControlPointIndicesCount(); ++n)
-                // Indices outside the surface's points move nothing.
-                if (lIndices[n] >= 0 && lIndices[n] < lPoints && !lClusters.Add(c, lIndices[n], lWeights[n]))
-                    return false;
-        }
-        const KPqxCluster::ELinkMode lFirstMode = lSkin->GetCluster(0)->GetLinkMode();
-        if (lFirstMode == KPqxCluster::eNormal)
-            lClusters.Normalize(KPqxWeightTable::eDestination, true);
-        const int lVertices = pTable.GetElementCount(KPqxWeightTable::eDestination);
-        std::vector<double> lSums(size_t(lVertices > 0 ? lVertices : 0));
-        for (int c = 0; c < lClusterCount; ++c) {
-            const KPqxCluster *lOld = lSkin->GetCluster(c);
-            KPqxCluster *lNew = KPqxCluster::Create(pManager, "");
-            if (!lNew) {
-                for (KPqxCluster *lMade : lNewClusters)
-                    lMade->Destroy();
-                return false;
-            }
-            lNewClusters.push_back(lNew);
-            lNew->SetLink(lOld->GetLink());
-            lNew->SetAssociateModel(lOld->GetAssociateModel());
-            lNew->SetUserData(lOld->GetUserDataID(), lOld->GetUserData());
-            KPqxAffineMatrix lMatrix;
-            lNew->SetTransformMatrix(lOld->GetTransformMatrix(lMatrix));
-            lNew->SetTransformLinkMatrix(lOld->GetTransformLinkMatrix(lMatrix));
-            lNew->SetTransformAssociateModelMatrix(lOld->GetTransformAssociateModelMatrix(lMatrix));
-            lNew->SetLinkMode(lFirstMode == KPqxCluster::eNormal ? KPqxCluster::eTotal1 : lOld->GetLinkMode());
-            std::fill(lSums.begin(), lSums.end(), 0.0);
-            for (int n = 0; n < lClusters.GetPairCount(KPqxWeightTable::eSource, c); ++n) {
-                const KPqxWeightTable::Pair *lPoint = lClusters.GetPair(KPqxWeightTable::eSource, c, n);
-                for (int m = 0; m < pTable.GetPairCount(KPqxWeightTable::eSource, lPoint->mIndex); ++m) {
-                    const KPqxWeightTable::Pair *lVertex = pTable.GetPair(KPqxWeightTable::eSource, lPoint->mIndex, m);
-                    lSums[size_t(lVertex->mIndex)] += std::fabs(lPoint->mWeight * lVertex->mWeight);
-                }
-            }
-            for (int m = 0; m < lVertices; ++m)
-                if (lSums[size_t(m)] != 0.0)
-                    lNew->AddControlPointIndex(m, lSums[size_t(m)]);
-        }
-    }
-    auto *lClone = static_cast<KPqxSkin *>(lSkin->Clone());
-    if (!lClone) {
-        for (KPqxCluster *lMade : lNewClusters)
-            lMade->Destroy();
-        return false;
-    }
-    while (KPqxCluster *lCopied = lClone->GetCluster(0)) {
-        lClone->RemoveCluster(lCopied);
-        lCopied->Destroy();
-    }
-    for (KPqxCluster *lNew : lNewClusters)
-        lClone->AddCluster(lNew);
-    return pMesh.AddDeformer(lClone) >= 0;
-}
-
 /// The UV element the triangles write to: the diffuse element of the first layer holding a
 /// legacy UV element, else a new one on layer 0; by polygon vertex, index to direct, with a
 /// fresh index array (the mesh has no polygon vertex yet).
@@ -283,24 +211,28 @@ bool KPqxBuildGridTriangles(KPqxMesh &pMesh, int a, int b, bool pUClosed, bool p
 
 /// The mesh of a configured tessellator: layers and pivot of the surface, the vertex grid with
 /// normals and weights, blend shapes, skin and triangles. Null, with nothing left behind, when
-/// a step fails.
+/// a step fails. With an out table the blend shapes and skin stay behind and the table of the
+/// tessellation is handed out instead.
 KPqxMesh *KPqxSurfaceMesh(KPqxSdkManager *pManager, const KPqxGeometry &pSurface, KPqxPatchTessellator &pTessellator,
-                          int pNU, int pNV)
+                          int pNU, int pNV, KPqxWeightTable *outTable)
 {
+    const int a = pTessellator.GetUVertexCount(), b = pTessellator.GetVVertexCount();
+    if (int64_t(a) * b > (int64_t(1) << 25))
+        return nullptr;
     KPqxMesh *lMesh = pManager ? KPqxMesh::Create(pManager, "") : nullptr;
     if (!lMesh)
         return nullptr;
     lMesh->CopyLayers(pSurface);
     lMesh->CopyPivot(pSurface);
-    const int a = pTessellator.GetUVertexCount(), b = pTessellator.GetVVertexCount();
     KPqxWeightTable lTable(pNU * pNV, a * b);
     const bool lMade = lTable.GetElementCount(KPqxWeightTable::eSource) == pNU * pNV &&
                        lTable.GetElementCount(KPqxWeightTable::eDestination) == a * b &&
                        KPqxTessellateInto(pTessellator, *lMesh, &lTable) &&
-                       KPqxTessellateBlendShapes(pManager, pSurface, *lMesh, pTessellator, pNU, pNV) &&
-                       KPqxSkinThroughTable(pManager, pSurface, *lMesh, lTable) &&
+                       (outTable || KPqxTessellateBlendShapes(pManager, pSurface, *lMesh, pTessellator, pNU, pNV)) &&
+                       (outTable || KPqxSkinThroughTable(pManager, pSurface, *lMesh, lTable)) &&
                        KPqxBuildGridTriangles(*lMesh, a, b, pTessellator.GetUClosed(), pTessellator.GetVClosed(),
-                                              false);
+                                              false) &&
+                       (!outTable || outTable->CopyFrom(lTable));
     if (!lMade) {
         lMesh->Destroy(true);
         return nullptr;
@@ -308,33 +240,44 @@ KPqxMesh *KPqxSurfaceMesh(KPqxSdkManager *pManager, const KPqxGeometry &pSurface
     return lMesh;
 }
 
-} // namespace
+/// The steps times the factor, 0 past the tessellator's 1024.
+int KPqxScaledStep(int pStep, int pFactor)
+{
+    const int64_t lStep = int64_t(pStep) * pFactor;
+    return lStep <= 1024 ? int(lStep) : 0;
+}
 
-KPqxMesh *KPqxGeometryConverter::TessellateNurbToMesh(const KPqxNurb &pNurb)
+KPqxMesh *KPqxNurbMesh(KPqxSdkManager *pManager, const KPqxNurb &pNurb, int pFactor, KPqxWeightTable *outTable)
 {
     KPqxNurbsTessellationInput lInput;
-    if (!mManager || !KPqxPrepareNurbsTessellation(pNurb, lInput))
+    if (!pManager || !KPqxPrepareNurbsTessellation(pNurb, lInput))
+        return nullptr;
+    const int lUStep = KPqxScaledStep(pNurb.GetUStep(), pFactor), lVStep = KPqxScaledStep(pNurb.GetVStep(), pFactor);
+    if (lUStep == 0 || lVStep == 0)
         return nullptr;
     KPqxNurbsTessellator *lTessellator = KPqxNurbsTessellator::CreateForOrders(pNurb.GetUOrder(), pNurb.GetVOrder());
     if (!lTessellator)
         return nullptr;
     lTessellator->SetUClosed(lInput.mUClosed ? 1 : 0);
     lTessellator->SetVClosed(lInput.mVClosed ? 1 : 0);
-    lTessellator->SetUStep(pNurb.GetUStep());
-    lTessellator->SetVStep(pNurb.GetVStep());
+    lTessellator->SetUStep(lUStep);
+    lTessellator->SetVStep(lVStep);
     lTessellator->SetControlPoints(pNurb.GetControlPoints(), pNurb.GetUCount(), pNurb.GetVCount());
     lTessellator->SetArray(1, lInput.mUKnots.data());
     lTessellator->SetArray(2, lInput.mVKnots.data());
     lTessellator->SetArray(0, lInput.mWeights.data());
     lTessellator->SetArray(5, lInput.mWork.data());
-    KPqxMesh *lMesh = KPqxSurfaceMesh(mManager, pNurb, *lTessellator, pNurb.GetUCount(), pNurb.GetVCount());
+    KPqxMesh *lMesh = KPqxSurfaceMesh(pManager, pNurb, *lTessellator, pNurb.GetUCount(), pNurb.GetVCount(), outTable);
     KPqxPatchTessellator::Destroy(lTessellator);
     return lMesh;
 }
 
-KPqxMesh *KPqxGeometryConverter::TessellatePatchToMesh(const KPqxPatch &pPatch)
+KPqxMesh *KPqxPatchMesh(KPqxSdkManager *pManager, const KPqxPatch &pPatch, int pFactor, KPqxWeightTable *outTable)
 {
-    if (!mManager || !KPqxCanTessellatePatch(pPatch))
+    if (!pManager || !KPqxCanTessellatePatch(pPatch))
+        return nullptr;
+    const int lUStep = KPqxScaledStep(pPatch.GetUStep(), pFactor), lVStep = KPqxScaledStep(pPatch.GetVStep(), pFactor);
+    if (lUStep == 0 || lVStep == 0)
         return nullptr;
     KPqxPatchTessellator *lTessellator = KPqxPatchTessellator::CreateForTypes(pPatch.GetPatchUType(),
                                                                               pPatch.GetPatchVType());
@@ -342,12 +285,39 @@ KPqxMesh *KPqxGeometryConverter::TessellatePatchToMesh(const KPqxPatch &pPatch)
         return nullptr;
     lTessellator->SetUClosed(pPatch.GetUClosed() ? 1 : 0);
     lTessellator->SetVClosed(pPatch.GetVClosed() ? 1 : 0);
-    lTessellator->SetUStep(pPatch.GetUStep());
-    lTessellator->SetVStep(pPatch.GetVStep());
+    lTessellator->SetUStep(lUStep);
+    lTessellator->SetVStep(lVStep);
     lTessellator->SetControlPoints(pPatch.GetControlPoints(), pPatch.GetUCount(), pPatch.GetVCount());
-    KPqxMesh *lMesh = KPqxSurfaceMesh(mManager, pPatch, *lTessellator, pPatch.GetUCount(), pPatch.GetVCount());
+    KPqxMesh *lMesh = KPqxSurfaceMesh(pManager, pPatch, *lTessellator, pPatch.GetUCount(), pPatch.GetVCount(), outTable);
     KPqxPatchTessellator::Destroy(lTessellator);
     return lMesh;
+}
+
+} // namespace
+
+KPqxMesh *KPqxGeometryConverter::TessellateNurbToMesh(const KPqxNurb &pNurb)
+{
+    return KPqxNurbMesh(mManager, pNurb, 1, nullptr);
+}
+
+KPqxMesh *KPqxGeometryConverter::TessellatePatchToMesh(const KPqxPatch &pPatch)
+{
+    return KPqxPatchMesh(mManager, pPatch, 1, nullptr);
+}
+
+bool KPqxGeometryConverter::AddTessellatedAlternate(KPqxNode *pNode, int pFactor)
+{
+    KPqxGeometry *lSource = pNode && pFactor >= 1 ? pNode->GetGeometry() : nullptr;
+    if (!lSource)
+        return false;
+    // The table is the tessellation's; the weighted map keeps a copy of its own.
+    KPqxWeightTable lTable(0, 0);
+    KPqxMesh *lMesh = nullptr;
+    if (const auto *lNurb = KPqxCast<KPqxNurb>(lSource))
+        lMesh = KPqxNurbMesh(mManager, *lNurb, pFactor, &lTable);
+    else if (const auto *lPatch = KPqxCast<KPqxPatch>(lSource))
+        lMesh = KPqxPatchMesh(mManager, *lPatch, pFactor, &lTable);
+    return lMesh && AttachAlternateGeometry(pNode, lSource, lMesh, &lTable, true);
 }
 
 } // namespace pqxsdk_2012_0

@@ -17,9 +17,9 @@ struct KPqxSmoothingLists
     std::vector<int> mItems;
     std::vector<int> mOffsets;
 
-    int Begin(int pEntry) const { return mOffsets[size_t(pEntry)]; }
-    int End(int pEntry) const { return mOffsets[size_t(pEntry) + 1]; }
-    int Item(int pAt) const { return mItems[size_t(pAt)]; }
+    int Begin(int pEntry) const { return mOffsets[std::size_t(pEntry)]; }
+    int End(int pEntry) const { return mOffsets[std::size_t(pEntry) + 1]; }
+    int Item(int pAt) const { return mItems[std::size_t(pAt)]; }
 };
 
 struct KPqxSmoothingAdjacency

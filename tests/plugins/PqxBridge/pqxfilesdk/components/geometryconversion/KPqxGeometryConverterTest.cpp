@@ -56,7 +56,8 @@ TEST_F(PqxGeometryConverter, NodesOfOtherKindsAreRefusedAndKeptAsTheyWere)
         {"camera", [this] { return KPqxCamera::Create(mScene, "camera"); }},
         {"light", [this] { return KPqxLight::Create(mScene, "light"); }},
         {"skeleton", [this] { return KPqxSkeleton::Create(mScene, "skeleton"); }},
-        // Empty NURBS, patches and surfaces have nothing to tessellate or convert: they stay too.
+        // Empty NURBS, patches and surfaces have nothing to tessellate, and an empty patch has no
+        // knots to give a NURBS: they stay too.
         {"nurb", [this] { return KPqxNurb::Create(mScene, "nurb"); }},
         {"patch", [this] { return KPqxPatch::Create(mScene, "patch"); }},
         {"surface", [this] { return KPqxNurbsSurface::Create(mScene, "surface"); }},
@@ -68,10 +69,13 @@ TEST_F(PqxGeometryConverter, NodesOfOtherKindsAreRefusedAndKeptAsTheyWere)
         KPqxNode *lNode = NodeWith(lCase.mName, lAttribute);
         const int lObjects = mManager->GetObjectCount();
         EXPECT_FALSE(lConverter.TriangulateNodeGeometry(lNode));
+        // An empty NURBS or surface still changes into the other kind, empty too.
         if (lCase.mName != std::string("surface")) {
             EXPECT_FALSE(lConverter.NurbsSurfaceToNurbOnNode(lNode));
         }
-        EXPECT_FALSE(lConverter.NurbToNurbsSurfaceOnNode(lNode));
+        if (lCase.mName != std::string("nurb")) {
+            EXPECT_FALSE(lConverter.NurbToNurbsSurfaceOnNode(lNode));
+        }
         EXPECT_FALSE(lConverter.PatchToNurbOnNode(lNode));
         EXPECT_FALSE(lConverter.PatchToNurbsSurfaceOnNode(lNode));
         EXPECT_EQ(lNode->GetNodeAttribute(), lAttribute);
