@@ -67,6 +67,14 @@ KPqxProperty PropertyOfChannel(const pqxsdk_2012_0::KPqxSurfacePhong &cPhong, co
     return KPqxProperty();
 }
 
+/// A texture that already feeds the property is not connected a second time: the bump texture
+/// reaches "Bump" both as the bump channel's own and as its primary texture.
+void ConnectOnce(KPqxProperty &cProperty, pqxsdk_2012_0::KPqxObject *pTexture)
+{
+    if (pTexture && !cProperty.IsConnectedSrcObject(pTexture))
+        cProperty.ConnectSrcObject(pTexture, 0);
+}
+
 /// An enumeration on the texture set to the channel's integer attribute of the same name,
 /// or to the default; a property already there is reused with its values.
 void SetChannelEnumeration(pqxsdk_2012_0::KPqxTexture &cTexture, const Node &cChannel, const char *pName,
@@ -122,8 +130,8 @@ void MaterialExporterBase::ConnectChannels(pqxsdk_2012_0::KPqxSurfacePhong *pPho
             KPqxProperty cDisplacement = pPhong->FindProperty("DisplacementColor");
             if (!cBump.IsValid() || !cDisplacement.IsValid())
                 continue;
-            cBump.ConnectSrcObject(pExporter->Texture(QStringLiteral("Bump Map")));
-            cDisplacement.ConnectSrcObject(pExporter->Texture(QStringLiteral("Displacement Map")));
+            ConnectOnce(cBump, pExporter->Texture(QStringLiteral("Bump Map")));
+            ConnectOnce(cDisplacement, pExporter->Texture(QStringLiteral("Displacement Map")));
         }
         auto *pPrimaryTexture = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxTexture>(pPrimary);
         if (sName == QLatin1String("Vector Displacement Map") && pPrimaryTexture)
@@ -132,8 +140,7 @@ void MaterialExporterBase::ConnectChannels(pqxsdk_2012_0::KPqxSurfacePhong *pPho
             SetChannelEnumeration(*pPrimaryTexture, *pChannelNode, "VectorEncoding",
                                   {"Floating-point Absolute", "Signed Encoding"}, 0);
         }
-        if (pPrimary)
-            cProperty.ConnectSrcObject(pPrimary, 0);
+        ConnectOnce(cProperty, pPrimary);
     }
 }
 
