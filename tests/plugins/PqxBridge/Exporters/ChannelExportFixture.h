@@ -54,13 +54,10 @@ struct FlattenCall
     AxisAlignedBoundingBox m_cArea;
 };
 
-/// One pool handed to `ExportPoolTexture`, as it was then.
+/// One pool handed to `ExportPoolTexture`.
 struct ExportedPool
 {
     QString m_sName;
-    QString m_sClass;
-    unsigned m_iTiles = 0;
-    TexturePool *m_pPool = nullptr;
 };
 
 /// Textures per output name at one placement; the primary texture is the first name's. File
@@ -88,7 +85,7 @@ public:
     pqxsdk_2012_0::KPqxFileTexture *ExportPoolTexture(TexturePool *, TexturePool *pPool, PqxExportOptions &cContext) override
     {
         const QString sName = pPool->Name();
-        m_aPools.push_back({sName, pPool->RuntimeClass()->Name(), pPool->TileCount(), pPool});
+        m_aPools.push_back({sName});
         if (m_aRefused.contains(sName) || !cContext.m_pScene)
             return nullptr;
         return pqxsdk_2012_0::KPqxFileTexture::Create(cContext.m_pScene, sName.toUtf8().constData());
