@@ -21,16 +21,14 @@ namespace kalvex {
 
 ClassDesc KVStandardMaterial::s_cMyClass(Material::StaticClass(), Material::StaticClass(),
                                          QStringLiteral("KVStandardMaterial"), QStringLiteral("Standard Material"),
-                                         &KVStandardMaterial::CreateInstances, 0, 0);
-
-namespace {
-
-} // namespace
+                                         &KVStandardMaterial::CreateInstances, 0, 1);
 
 KVStandardMaterial::KVStandardMaterial() : m_fTransparency(this, QStringLiteral("Transparency"), 0.0f, 1.0f, 1.0f, 2)
 {
     m_fTransparency.SetName(QStringLiteral("Transparency"));
     m_fTransparency.SetValue(1.0f, Attribute::tfSilent);
+    m_fReflectivity.SetName(QStringLiteral("Reflectivity"));
+    m_sEnvironmentMap.SetName(QStringLiteral("Environment Map"));
     LoadTemplate(QString(), false);
 }
 
@@ -236,6 +234,15 @@ void KVStandardMaterial::Serialize(Stream &cStream)
     }
     Material::Serialize(cStream);
     m_fTransparency.Serialize(cStream);
+    // Version 0 records end with the transparency: their shading values keep the defaults.
+    const int iVersion = cStream.IsStoring() ? s_cMyClass.FileVersion() : cStream.ClassVersion(StaticClass());
+    if (iVersion < 1)
+        return;
+    for (Attribute *pAttribute : {static_cast<Attribute *>(&m_cDiffuse), static_cast<Attribute *>(&m_cSpecular),
+                                  static_cast<Attribute *>(&m_cGloss), static_cast<Attribute *>(&m_cNormalMap),
+                                  static_cast<Attribute *>(&m_cBumpMap), static_cast<Attribute *>(&m_cIncandescence),
+                                  static_cast<Attribute *>(&m_fReflectivity), static_cast<Attribute *>(&m_sEnvironmentMap)})
+        pAttribute->Serialize(cStream);
 }
 
 } // namespace kalvex

@@ -4,11 +4,12 @@
 // or a false result with the open scene kept; a crash, a sanitizer report or any other
 // exception is a finding. A plain load that succeeds must be the whole file: the scene it made
 // is saved again, and that file must load to the same node tree. Everything a run made is
-// deleted afterwards. The paint layer, posing and extraction plug-ins are linked, so that scenes
-// holding their nodes load as the program loads them.
+// deleted afterwards. The paint layer, posing and extraction plug-ins and the default material
+// are linked, so that scenes holding their nodes load as the program loads them.
 #include "Bakeworks/Mapper.h"
 #include "Error.h"
 #include "Rovez/Skeleton.h"
+#include "StandardMaterial/KVStandardMaterial.h"
 #include "Stratasheet/TextureChannel.h"
 #include "FuzzHarness.h"
 #include "Kernel.h"
@@ -90,7 +91,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // The plug-ins whose nodes the seeds hold register their classes as they load: each is
     // named once here, so that none is dropped from the program.
-    if (!kalvex::TextureChannel::StaticClass() || !kalvex::Skeleton::StaticClass() || !kalvex::Mapper::StaticClass())
+    if (!kalvex::TextureChannel::StaticClass() || !kalvex::Skeleton::StaticClass() || !kalvex::Mapper::StaticClass() ||
+        !kalvex::KVStandardMaterial::StaticClass())
         std::abort();
     fuzz::SetUp(QStringLiteral("%1/kalvex-scene-load-fuzz-%2.kvx"));
     fuzz::RemoveInputFileAtExit();

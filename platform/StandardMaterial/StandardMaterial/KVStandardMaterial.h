@@ -2,7 +2,9 @@
 // The default material of the scene: fixed-function lighting in the object's colour.
 
 #include "AttributeFloatRange.h"
+#include "AttributeInstance.h"
 #include "Material.h"
+#include "Shadercoat/AttributeSurfaceColor.h"
 
 #include <set>
 #include <utility>
@@ -20,6 +22,12 @@ namespace kalvex {
 /// the scene's lights, unlit while the view's flat lighting is on, and blended over what lies
 /// behind while its transparency is below 1. `Deactivate` gives back
 /// every OpenGL state `Activate` changed.
+///
+/// It also carries the shading values that exporters read, which its drawing does not use:
+/// the surface colours "Diffuse" (0.8 grey), "Specular" (0.2 grey), "Gloss" (0.3 grey),
+/// "Normal Map" (0.5, 0.5, 1: the flat normal), "Bump Map" (black) and "Incandescence"
+/// (black), all opaque; "reflectivity" (0) and "envmap" (an image file name, empty). Scene
+/// records written before these values existed load with these defaults.
 /// Thread-safety: GUI thread only, with the OpenGL context current while drawing.
 class KVStandardMaterial : public Material
 {
@@ -54,8 +62,8 @@ public:
     AxisAlignedBoundingBox TextureTileArea(unsigned iIndex) override;
     /// While active, binds the tile texture of the first channel that covers the area.
     void ActivateUVArea(const AxisAlignedBoundingBox &cUVArea) override;
-    /// The tree node's part, then the transparency. Loading replaces the channel this
-    /// material made itself: the file's children are its channels.
+    /// The tree node's part, the transparency, then the shading values. Loading replaces the
+    /// channel this material made itself: the file's children are its channels.
     void Serialize(Stream &cStream) override;
 
     /// The neutral grey the drawing colour is multiplied by.
@@ -72,6 +80,14 @@ private:
     bool BindTile(const AxisAlignedBoundingBox &cUVArea);
 
     AttributeFloatRange m_fTransparency;
+    AttributeSurfaceColor m_cDiffuse{this, QStringLiteral("Diffuse"), Color(0.8f, 0.8f, 0.8f, 1.0f)};
+    AttributeSurfaceColor m_cSpecular{this, QStringLiteral("Specular"), Color(0.2f, 0.2f, 0.2f, 1.0f)};
+    AttributeSurfaceColor m_cGloss{this, QStringLiteral("Gloss"), Color(0.3f, 0.3f, 0.3f, 1.0f)};
+    AttributeSurfaceColor m_cNormalMap{this, QStringLiteral("Normal Map"), Color(0.5f, 0.5f, 1.0f, 1.0f)};
+    AttributeSurfaceColor m_cBumpMap{this, QStringLiteral("Bump Map"), Color(0.0f, 0.0f, 0.0f, 1.0f)};
+    AttributeSurfaceColor m_cIncandescence{this, QStringLiteral("Incandescence"), Color(0.0f, 0.0f, 0.0f, 1.0f)};
+    AttributeInstance<float> m_fReflectivity{this, QStringLiteral("reflectivity"), 0.0f};
+    AttributeInstance<QString> m_sEnvironmentMap{this, QStringLiteral("envmap")};
     /// The node identifier of the "Diffuse" channel made at initialisation; 0 for none.
     int m_iOwnChannelID = 0;
     /// The UV cells unloaded by `SetTextureTileLive`.

@@ -1,6 +1,7 @@
 #include "MaterialExporter.h"
 
 #include "PqxExportOptions.h"
+#include "PqxExportPreferences.h"
 #include "TileSuffix.h"
 
 #include "Material.h"
@@ -53,6 +54,9 @@ pqxsdk_2012_0::KPqxObject *MaterialExporter::ExportMaterial(Node *pMaterial, Pqx
             sName += TileSuffix(cFace.low.x, cFace.high.y);
         cRecord.m_pMaterial->SetName(sName.toUtf8().constData());
     }
+    if (PqxExportPreferences::SendPaintLayers())
+        ConnectChannels(pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(cRecord.m_pMaterial),
+                        pApplicationMaterial, *pContext);
     const uint32_t iIndex = m_aMaterials.Add(cRecord);
     if (iIndex == ~uint32_t(0))
         return nullptr;

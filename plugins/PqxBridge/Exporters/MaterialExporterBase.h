@@ -7,7 +7,8 @@
 
 namespace pqxsdk_2012_0 {
 class KPqxSurfaceMaterial;
-}
+class KPqxSurfacePhong;
+} // namespace pqxsdk_2012_0
 
 namespace kalvex {
 
@@ -36,10 +37,22 @@ public:
     virtual pqxsdk_2012_0::KPqxObject *ExportMaterial(Node *pMaterial, PqxExportOptions *pContext,
                                                       const MaterialPlacement &cPlacement, unsigned *pTileIndex) = 0;
 
-    /// A new Phong with an empty name in the export's scene holding the default material's
-    /// grey values (diffuse 0.4 grey, no reflection), or null.
-    static pqxsdk_2012_0::KPqxSurfaceMaterial *CreateSurfaceMaterial(const Material &cMaterial,
-                                                                    PqxExportOptions &cContext);
+    /// A new Phong with an empty name in the export's scene, filled from the attributes of a
+    /// "KVStandardMaterial" or an "IBLMaterial" (which sets the kind to 1 for good, and the
+    /// normal-map flag from its "normalmap"). A material of another class, or one that lacks
+    /// an attribute its class needs or holds it in another type, is logged, sets the problem
+    /// flag and gives the export's default grey material; a half-filled Phong is destroyed.
+    /// Null only when the export has no scene.
+    pqxsdk_2012_0::KPqxSurfaceMaterial *CreateSurfaceMaterial(const Material &cMaterial, PqxExportOptions &cContext);
+    /// Connects the primary texture of each channel the material shows (render mode 1) to
+    /// the Phong property its name stands for; a channel of a name without property is logged
+    /// and skipped. Normal maps are always flattened, other channels as the preference "Flatten
+    /// Paint Layers On Export" says. Nothing happens for a null Phong or material.
+    void ConnectChannels(pqxsdk_2012_0::KPqxSurfacePhong *pPhong, const Material *pMaterial,
+                         PqxExportOptions &cContext);
+
+    int Kind() const { return m_iKind; }
+    bool NormalMapFlag() const { return m_bNormalMap; }
 
 protected:
     /// 2 for the standard material, 1 or less for the image-based-lighting one.

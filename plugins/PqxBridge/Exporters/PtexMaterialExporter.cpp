@@ -1,6 +1,7 @@
 #include "PtexMaterialExporter.h"
 
 #include "PqxExportOptions.h"
+#include "PqxExportPreferences.h"
 
 #include "Geometry.h"
 #include "Material.h"
@@ -34,6 +35,9 @@ pqxsdk_2012_0::KPqxObject *PtexMaterialExporter::ExportMaterial(Node *pMaterial,
         pSdkMaterial->SetName(sName.toUtf8().constData());
         m_aMaterials.emplace(m_pCurrentMesh, pSdkMaterial);
     }
+    if (PqxExportPreferences::SendPaintLayers())
+        ConnectChannels(pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(pSdkMaterial), pApplicationMaterial,
+                        *pContext);
     return pSdkMaterial;
 }
 

@@ -24,7 +24,10 @@ TEST(PqxBridgeLoad, TheLoadedPluginRegistersItsRecordClassesAndSettings)
     // The program makes its preferences before it loads plug-ins.
     auto pPreferences = std::make_unique<Preferences>();
     QTemporaryDir lFolder;
-    ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/PqxBridge.kvp"), lFolder.filePath("PqxBridge.kvp")));
+    // With the plug-in it is linked against, as they lie side by side in the program's folder.
+    for (const char *pLibrary : {"Shadercoat.kvp", "PqxBridge.kvp"})
+        ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/%1").arg(QLatin1String(pLibrary)),
+                                lFolder.filePath(QLatin1String(pLibrary))));
     detail::LoadPluginsFrom({lFolder.path() + QLatin1Char('/')});
     const Plugin *pRecord = nullptr;
     for (const Plugin &cPlugin : Plugin::s_aPlugins)

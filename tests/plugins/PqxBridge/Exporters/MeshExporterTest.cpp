@@ -10,6 +10,7 @@
 #include "PqxBridge/Exporters/PtexMaterialExporter.h"
 
 #include "Material.h"
+#include "StandardMaterial/KVStandardMaterial.h"
 #include "TC.h"
 #include "app/MainWindowParts.h"
 #include "app/ProgressState.h"
@@ -36,8 +37,8 @@ namespace kalvex::test::pqxmeshes {
 
 namespace {
 
-/// A material with a chosen number of texture tiles.
-class TiledPqxMaterial : public Material
+/// A standard material with a chosen number of texture tiles.
+class TiledPqxMaterial : public KVStandardMaterial
 {
 public:
     explicit TiledPqxMaterial(unsigned iTiles) : m_iTiles(iTiles) { SetName(QStringLiteral("paint")); }

@@ -1,0 +1,56 @@
+// The layered texture's blend mode for each blend mode of the paint layer mixer.
+#include "TextureChannelExporterBase.h"
+
+#include "PqxExportOptions.h"
+
+#include "ClassDesc.h"
+#include "Error.h"
+#include "Kernel.h"
+#include "TextureMixer.h"
+#include "TexturePool.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <array>
+#include <memory>
+
+namespace kalvex {
+namespace {
+
+constexpr int s_iUnmapped = -1;
+constexpr int s_iOver = 4;
+
+/// By the mixer's mode, 0 "Normal" to 26 "Luminosity"; "Overlay" (12) has no counterpart.
+constexpr std::array<int, 27> s_aPqxModes = {4,  6,  7,  2,  8,  9,  10, 11, 12, 13, 14, 15, s_iUnmapped, 16,
+                                             17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+
+} // namespace
+
+int TextureChannelExporterBase::ToPqxBlendMode(int iMode, PqxExportOptions &cContext)
+{
+    // The pool is only asked for its mixer's names; it goes on every way out.
+    std::unique_ptr<Node> pPoolNode;
+    try
+    {
+        pPoolNode.reset(Kernel()->CreateClassInstance(TexturePool::StaticClass()));
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+    }
+    const auto *pPool = dynamic_cast<const TexturePool *>(pPoolNode.get());
+    TextureMixer *pMixer = pPool ? pPool->Mixer() : nullptr;
+    if (!pMixer)
+        return s_iOver;
+    const int iPqxMode = iMode >= 0 && size_t(iMode) < s_aPqxModes.size() ? s_aPqxModes[size_t(iMode)] : s_iUnmapped;
+    if (iPqxMode != s_iUnmapped)
+        return iPqxMode;
+    Kernel()->Log(QCoreApplication::translate("NodeExporter", "Paint Layer Blend Mode: %1 is not supported in PQX, it "
+                                                              "will be converted to the Normal blend mode.")
+                      .arg(pMixer->BlendModeName(iMode)) +
+                  QLatin1Char('\n'));
+    cContext.m_bProblems = true;
+    return s_iOver;
+}
+
+} // namespace kalvex
