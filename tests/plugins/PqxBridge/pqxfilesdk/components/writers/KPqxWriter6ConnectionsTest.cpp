@@ -78,8 +78,11 @@ protected:
             return lRecords;
         for (const PqxFileNode *lRecord : lSection->Children("Connect")) {
             std::string lText;
-            for (const PqxFileValue &lValue : lRecord->mValues)
-                lText += (lText.empty() ? "" : " ") + lValue.AsText();
+            for (const PqxFileValue &lValue : lRecord->mValues) {
+                if (!lText.empty())
+                    lText.append(" ");
+                lText.append(lValue.AsText());
+            }
             lRecords.push_back(lText);
         }
         return lRecords;
