@@ -93,7 +93,9 @@ QString PqxExportPreferences::DefaultPluginSearchPath()
     const Preferences *pPreferences = Kernel()->Preferences();
     const QString sData = pPreferences ? pPreferences->datapath.Value() : QString();
     const QFileInfo cPlugins(QDir(sData).filePath(QStringLiteral("Plugins")));
-    return cPlugins.isDir() ? cPlugins.absoluteFilePath() : sData;
+    if (cPlugins.isDir())
+        return cPlugins.absoluteFilePath();
+    return sData.isEmpty() ? sData : QDir(sData).absolutePath();
 }
 
 bool PqxExportPreferences::ExportAscii() { return ReadPqxSetting(s_cExportAscii, false); }

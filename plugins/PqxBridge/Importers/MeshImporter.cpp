@@ -356,7 +356,7 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
     if (!UVsWithinTiles(pMesh.get()))
     {
         const pqxsdk_2012_0::KPqxNode *pHolder = cPqx.GetNode(0);
-        const QString sName = pHolder ? QString::fromUtf8(pHolder->GetName()) : pMesh->Name();
+        const QString sName = pHolder ? QString::fromUtf8(pHolder->GetName()) : pMesh->Name(Mesh::StaticClass());
         cData.Report(PqxImportText("Mesh %1 has a UV set that crosses UV tile boundaries. The UV set is incompatible "
                                    "with Kalvex and may cause instability or poor performance. For best results "
                                    "remove or fix the UV set and import the mesh again.")
