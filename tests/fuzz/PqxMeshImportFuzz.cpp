@@ -1,8 +1,8 @@
 // libFuzzer target of the interchange plug-in's readers of outside data. An even first byte
 // makes the rest one SDK mesh (points, raw polygon-vertex values, normal and UV elements of any
 // mapping and reference mode with indices of any value) that the mesh importer converts; an
-// odd one reads the rest as one stored Sendlink data node at the class version of the next
-// byte's lowest bit. A crash, a sanitizer report, an exception other than an Error, or a mesh
+// odd one reads the rest as the stored data of one Sendlink data node (after its tree node part)
+// at the class version of the next byte's lowest bit. A crash, a sanitizer report, an exception other than an Error, or a mesh
 // naming a vertex or texture coordinate it does not have is a finding.
 #include "FuzzHarness.h"
 #include "PqxMeshConvertBytes.h"
@@ -59,8 +59,10 @@ void ReadFuzzSendlinkData(const uint8_t *pData, size_t iSize)
 {
     if (iSize == 0)
         return;
-    fuzz::PqxSendlinkByteStream cStream(pData[0] & 1, false,
-                                        QByteArray(reinterpret_cast<const char *>(pData + 1), qsizetype(iSize - 1)));
+    const int iVersion = pData[0] & 1;
+    fuzz::PqxSendlinkByteStream cStream(iVersion, false,
+                                        fuzz::PqxSendlinkTreeNodePart(iVersion) +
+                                            QByteArray(reinterpret_cast<const char *>(pData + 1), qsizetype(iSize - 1)));
     kalvex::PqxSendlinkData cNode;
     try
     {

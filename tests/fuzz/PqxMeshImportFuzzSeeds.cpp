@@ -6,8 +6,6 @@
 #include "PqxSeedFiles.h"
 #include "PqxSendlinkByteStream.h"
 
-#include "PqxBridge/Sendlink/PqxSendlinkData.h"
-
 #include "geometry/KPqxLayerElement.h"
 
 #include <vector>
@@ -48,8 +46,10 @@ int main(int argc, char **argv)
         cNode.m_bZUp = true;
         fuzz::PqxSendlinkByteStream cStream(iVersion, true);
         cNode.Serialize(cStream);
+        // The node's own data, after the tree node part that the target puts first.
+        const QByteArray aOwn = cStream.Bytes().mid(fuzz::PqxSendlinkTreeNodePart(iVersion).size());
         std::vector<unsigned char> aBytes{static_cast<unsigned char>(iVersion)};
-        aBytes.insert(aBytes.end(), cStream.Bytes().begin(), cStream.Bytes().end());
+        aBytes.insert(aBytes.end(), aOwn.begin(), aOwn.end());
         fuzz::AddPrefixedSeed(aSeeds, 1, aBytes);
     }
     return fuzz::WritePqxSeedFiles(argc, argv, aSeeds);

@@ -2,6 +2,11 @@
 // A stream over bytes in memory for the Sendlink data node's fuzz target and its seeds: every
 // class reads and writes at one class version, node references are 32-bit zeros that read as
 // null, and a read past the end delivers what is left and reports corruption as an Error.
+// The stream cannot bound the texts of the tree node part (only file streams check a length
+// against the bytes left), so the target puts a well-formed tree node part before its bytes:
+// what it reads from outside is the node's own data.
+#include "PqxBridge/Sendlink/PqxSendlinkData.h"
+
 #include "Error.h"
 #include "Stream.h"
 
@@ -65,5 +70,14 @@ private:
     QByteArray m_aBytes;
     uint64_t m_iAt = 0;
 };
+
+/// The tree node part of a new data node as the stream stores it at the class version.
+inline QByteArray PqxSendlinkTreeNodePart(int iClassVersion)
+{
+    kalvex::PqxSendlinkData cNode;
+    PqxSendlinkByteStream cStream(iClassVersion, true);
+    cNode.TreeNode::Serialize(cStream);
+    return cStream.Bytes();
+}
 
 } // namespace fuzz
