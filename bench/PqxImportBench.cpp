@@ -196,6 +196,12 @@ void RunImportAgainstFloor(benchmark::State &cState, ImportSource &cSource)
         cState.counters["import_ms"] = fImport * 1e3;
         cState.counters["floor_ms"] = fFloor * 1e3;
         cState.counters["ratio"] = fImport / fFloor;
+        // Of the import: the SDK's test whether the file's normals follow the winding.
+        const double fCheck = MedianImportSeconds([&] {
+            benchmark::DoNotOptimize(cSource.m_pMesh->CheckNormalsCounterClockwise());
+            return nullptr;
+        });
+        cState.counters["winding_check_ms"] = fCheck * 1e3;
     }
 }
 

@@ -215,40 +215,40 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
     const int *pCorners = cPqx.GetPolygonVertices();
     const int iCornerCount = cPqx.GetPolygonVertexCount();
 
-    // Every polygon is checked before anything is made, also those after the kind is known.
+    // Every polygon is checked before anything is made, also those after the kind is known; a
+    // polygon of fewer than three corners is reported before a corner outside the points.
+    bool bOutside = false;
+    int32_t iKind = faceUnknown;
     for (int p = 0; p < iPolygons; ++p)
-        if (cPqx.GetPolygonSize(p) < 3)
+    {
+        const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
+        if (iSize < 3)
         {
             cData.Report(PqxImportText("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be "
                                        "imported into Kalvex.\n"));
             return nullptr;
         }
-    for (int p = 0; p < iPolygons; ++p)
-    {
-        const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
-        bool bInside = iStart >= 0 && iSize <= iCornerCount - iStart;
+        bool bInside = !bOutside && iStart >= 0 && iSize <= iCornerCount - iStart;
         for (int c = 0; bInside && c < iSize; ++c)
             bInside = pCorners[iStart + c] >= 0 && pCorners[iStart + c] < iPoints;
-        if (!bInside)
-        {
-            cData.Report(PqxImportText("Mesh %1 has polygon vertices outside its control points. It cannot be "
-                                       "imported into Kalvex.\n")
-                             .arg(sPqxName));
-            return nullptr;
-        }
-    }
-
-    m_iFaceKind = faceUnknown;
-    for (int p = 0; p < iPolygons && m_iFaceKind != faceMixed; ++p)
-    {
-        const int iSize = cPqx.GetPolygonSize(p);
+        bOutside = bOutside || !bInside;
+        if (iKind == faceMixed)
+            continue;
         if (iSize == 3)
-            m_iFaceKind = m_iFaceKind == faceQuads ? faceMixed : faceTriangles;
+            iKind = iKind == faceQuads ? faceMixed : faceTriangles;
         else if (iSize == 4)
-            m_iFaceKind = m_iFaceKind == faceTriangles ? faceMixed : faceQuads;
+            iKind = iKind == faceTriangles ? faceMixed : faceQuads;
         else
-            m_iFaceKind = faceMixed;
+            iKind = faceMixed;
     }
+    if (bOutside)
+    {
+        cData.Report(PqxImportText("Mesh %1 has polygon vertices outside its control points. It cannot be imported "
+                                   "into Kalvex.\n")
+                         .arg(sPqxName));
+        return nullptr;
+    }
+    m_iFaceKind = iKind;
     if (m_iFaceKind == faceUnknown)
         return nullptr;
     // A fan of n - 2 triangles per polygon; the sum stays below the polygon-vertex count.
