@@ -3,7 +3,9 @@
 // control point that agree with the winding, each the median of five runs on one thread. The
 // floor, measured in the same run: a plain loop that copies the same positions, normals and face
 // indices (and, for the fans, the fake-triangle marks) from plain arrays into a mesh made by
-// `Kernel::CreateMesh` with the same setters. The ratio is import time over floor time.
+// `Kernel::CreateMesh` with the same setters. The ratio is import time over floor time; the
+// winding check, the SDK's test whether the file's normals agree with the polygons' winding that
+// decides whether they are rebuilt, is timed alone beside them.
 #include "BenchSupport.h"
 
 #include "PqxBridge/Importers/MeshImporter.h"
@@ -17,6 +19,8 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "geometry/KPqxLayerElement.h"
 #include "geometry/KPqxMesh.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +36,14 @@ constexpr int s_iImportRuns = 5;
 
 struct ImportEnvironment
 {
+    ImportEnvironment()
+    {
+        // Freed meshes stay with the process, so that every run after the first writes into
+        // memory already mapped: the figures then compare the work, not the kernel's zeroing of
+        // fresh pages, which varies from run to run on a loaded machine.
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
     QuietLog m_cQuiet;
     kalvex::test::ServiceFixture m_cServices;
     pqxsdk_2012_0::KPqxSdkManager *m_pManager = pqxsdk_2012_0::KPqxSdkManager::Create();
@@ -166,10 +178,12 @@ kalvex::Mesh *FloorCopy(const ImportSource &cSource)
     return pMesh;
 }
 
-/// The median seconds of the runs of the call, whose mesh is deleted outside the timing.
+/// The median seconds of the runs of the call (after one unmeasured run), whose mesh is deleted
+/// outside the timing.
 template <class MakeMesh>
 double MedianImportSeconds(MakeMesh fMake)
 {
+    std::unique_ptr<kalvex::Node>(fMake()).reset();
     std::vector<double> aSeconds;
     for (int r = 0; r < s_iImportRuns; ++r)
     {
