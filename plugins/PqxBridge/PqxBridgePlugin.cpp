@@ -1,6 +1,8 @@
-// What the interchange plug-in registers when it loads: the export and import settings, the
-// classes of the exporter, its export context, the importer and the Sendlink data node, and its
-// plug-in record, whose initialisation hides the setting that only other code sets.
+// What the interchange plug-in registers when it loads, all from this one file so that the order
+// is fixed (static objects are constructed in definition order only within one file): the
+// plug-in record, whose initialisation hides the setting that only other code sets; the export
+// settings; the classes of the export context, the exporter and the importer; the import
+// settings; and the Sendlink data node. The settings list in the preferences window in this order.
 #include "Exporters/PqxExportOptions.h"
 #include "Exporters/PqxExportPreferences.h"
 #include "Exporters/PqxExporter.h"
@@ -14,25 +16,6 @@ namespace kalvex {
 
 namespace {
 
-const bool s_bPqxExportPreferences = (PqxExportPreferences::Register(), true);
-const bool s_bPqxImportPreferences = (PqxImportPreferences::Register(), true);
-
-} // namespace
-
-ClassDesc PqxExporter::s_cMyClass(Exporter::StaticClass(), Exporter::StaticClass(), QStringLiteral("PqxExporter"),
-                                  QStringLiteral("Pqx Exporter"), &PqxExporter::CreateInstances, 0, 0);
-ClassDesc PqxExportOptions::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("PqxExportOptions"),
-                                       QStringLiteral("Pqx Exporter Options"), &PqxExportOptions::CreateInstances, 0, 0);
-// Below the default importer's priority: the scene's own mesh import asks for the preferred
-// importer and must keep getting the plain one, not the interchange importer.
-ClassDesc PqxImporter::s_cMyClass(Importer::StaticClass(), Importer::StaticClass(), QStringLiteral("PqxImporter"),
-                                  QStringLiteral("Pqx Importer"), &PqxImporter::CreateInstances, -1, 0);
-
-ClassDesc PqxSendlinkData::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("PqxSendlinkData"),
-                                      QStringLiteral("PqxSendlinkData"), &PqxSendlinkData::CreateInstances, 0, 1);
-
-namespace {
-
 void InitializePqxBridge()
 {
     PqxExportPreferences::HideSendlinkData();
@@ -42,6 +25,29 @@ const Plugin s_cPqxBridgePlugin(QStringLiteral("PQX Importer"), QStringLiteral("
                                 QStringLiteral("Orvantis"), QStringLiteral("https://www.orvantis.com"),
                                 QStringLiteral(__DATE__ " " __TIME__), &InitializePqxBridge);
 
+// "Process Sendlink Data", "PqxPluginSearchPath", then the export settings.
+const bool s_bPqxExportPreferences = (PqxExportPreferences::Register(), true);
+
 } // namespace
+
+ClassDesc PqxExportOptions::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("PqxExportOptions"),
+                                       QStringLiteral("Pqx Exporter Options"), &PqxExportOptions::CreateInstances, 0, 0);
+ClassDesc PqxExporter::s_cMyClass(Exporter::StaticClass(), Exporter::StaticClass(), QStringLiteral("PqxExporter"),
+                                  QStringLiteral("Pqx Exporter"), &PqxExporter::CreateInstances, 0, 0);
+// Below the default importer's priority: the scene's own mesh import asks for the preferred
+// importer and must keep getting the plain one, not the interchange importer.
+ClassDesc PqxImporter::s_cMyClass(Importer::StaticClass(), Importer::StaticClass(), QStringLiteral("PqxImporter"),
+                                  QStringLiteral("Pqx Importer"), &PqxImporter::CreateInstances, -1, 0);
+
+namespace {
+
+const bool s_bPqxImportPreferences = (PqxImportPreferences::Register(), true);
+
+} // namespace
+
+// The self-test's class registers here, between the import settings and the Sendlink data.
+
+ClassDesc PqxSendlinkData::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("PqxSendlinkData"),
+                                      QStringLiteral("PqxSendlinkData"), &PqxSendlinkData::CreateInstances, 0, 1);
 
 } // namespace kalvex

@@ -62,9 +62,16 @@ void PqxExportPreferences::Register()
     const Preferences *pPreferences = Kernel()->Preferences();
     if (!pPreferences)
         return;
-    const Attribute *pKnown = pPreferences->AttributeByID(QStringLiteral("Export ASCII PQX"));
-    if (pKnown && s_cExportAscii && pKnown == s_cExportAscii->m_pAttribute)
+    const Attribute *pKnown = pPreferences->AttributeByID(QStringLiteral("Process Sendlink Data"));
+    if (pKnown && s_cProcessSendlinkData && pKnown == s_cProcessSendlinkData->m_pAttribute)
         return;
+    // The order in which the preferences window lists them. Its label is the key itself; only
+    // the category label is translated.
+    RegisterPqxSetting(s_cProcessSendlinkData, QStringLiteral("Process Sendlink Data"),
+                       QStringLiteral("Process Sendlink Data"), "PqxImporter", false);
+    RegisterPqxSetting(s_cPluginSearchPath, QStringLiteral("PqxPluginSearchPath"),
+                       QCoreApplication::translate("QObject", "Plugin search path"), "QObject",
+                       DefaultPluginSearchPath());
     RegisterPqxBool(s_cExportAscii, "Export ASCII PQX", false);
     RegisterPqxBool(s_cLayersAsBlendshapes, "Export Layers as Blendshapes", false);
     RegisterPqxBool(s_cExportCameras, "Export Cameras", true);
@@ -72,12 +79,6 @@ void PqxExportPreferences::Register()
     RegisterPqxBool(s_cFlattenPaintLayers, "Flatten Paint Layers On Export", true);
     RegisterPqxBool(s_cSendPaintLayers, "Send Paint Layers On Export", true);
     RegisterPqxBool(s_cEmbedTextures, "Embed Textures On Export", false);
-    // Its label is the key itself; only the category label is translated.
-    RegisterPqxSetting(s_cProcessSendlinkData, QStringLiteral("Process Sendlink Data"),
-                       QStringLiteral("Process Sendlink Data"), "PqxImporter", false);
-    RegisterPqxSetting(s_cPluginSearchPath, QStringLiteral("PqxPluginSearchPath"),
-                       QCoreApplication::translate("PqxExporter", "Plugin search path"), "PqxExporter",
-                       DefaultPluginSearchPath());
 }
 
 void PqxExportPreferences::HideSendlinkData()
@@ -92,7 +93,9 @@ QString PqxExportPreferences::DefaultPluginSearchPath()
     const Preferences *pPreferences = Kernel()->Preferences();
     const QString sData = pPreferences ? pPreferences->datapath.Value() : QString();
     const QFileInfo cPlugins(QDir(sData).filePath(QStringLiteral("Plugins")));
-    return cPlugins.isDir() ? cPlugins.absoluteFilePath() : sData;
+    if (cPlugins.isDir())
+        return cPlugins.absoluteFilePath();
+    return sData.isEmpty() ? sData : QDir(sData).absolutePath();
 }
 
 bool PqxExportPreferences::ExportAscii() { return ReadPqxSetting(s_cExportAscii, false); }

@@ -18,10 +18,10 @@ constexpr enum Image::Format s_eNoImageFormat = static_cast<enum Image::Format>(
 
 } // namespace
 
-void PqxFileExtensions(QList<FileExtension> &outList)
+void PqxFileExtensions(QList<FileExtension> &outList, PqxFileSide eSide)
 {
     outList.append(FileExtension(QStringLiteral("pqx"),
-                                 QCoreApplication::translate("PqxExporter", "Orvantis PQX ") + QStringLiteral("(*.pqx)"),
+                                 QCoreApplication::translate("QObject", "Orvantis PQX ") + QStringLiteral("(*.pqx)"),
                                  s_eNoImageFormat));
     if (!Kernel()->IsTestModeOn())
         return;
@@ -29,13 +29,17 @@ void PqxFileExtensions(QList<FileExtension> &outList)
     const pqxsdk_2012_0::KPqxIOPluginRegistry *pRegistry = pManager ? pManager->GetIOPluginRegistry() : nullptr;
     if (!pRegistry)
         return;
-    for (int i = 0; i < pRegistry->WriterCount(); ++i)
+    const bool bWriters = eSide == PqxFileSide::writers;
+    const int iCount = bWriters ? pRegistry->WriterCount() : pRegistry->ReaderCount();
+    for (int i = 0; i < iCount; ++i)
     {
-        const QString sExtension = QString::fromUtf8(pRegistry->WriterExtension(i));
+        const char *pExtension = bWriters ? pRegistry->WriterExtension(i) : pRegistry->ReaderExtension(i);
+        const char *pDescription = bWriters ? pRegistry->WriterDescription(i) : pRegistry->ReaderDescription(i);
+        const QString sExtension = QString::fromUtf8(pExtension);
         const QString sLower = sExtension.toLower();
         if (sLower == QLatin1String("pqx") || sLower == QLatin1String("obj"))
             continue;
-        outList.append(FileExtension(sExtension, QString::fromUtf8(pRegistry->WriterDescription(i)), s_eNoImageFormat));
+        outList.append(FileExtension(sExtension, QString::fromUtf8(pDescription), s_eNoImageFormat));
     }
 }
 

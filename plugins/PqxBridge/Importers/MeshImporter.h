@@ -9,11 +9,13 @@
 
 namespace pqxsdk_2012_0 {
 class KPqxLayerElement;
+class KPqxLayerElementUV;
 }
 
 namespace kalvex {
 
 class Mesh;
+class Node;
 
 /// Turns an SDK mesh into an application mesh: all triangles, all quads, or mixed polygons
 /// split into triangles.
@@ -30,6 +32,21 @@ public:
     };
 
     int32_t FaceKind() const { return m_iFaceKind; }
+
+    /// The mesh `BuildMesh` makes of an SDK mesh; null for any other object.
+    Node *Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData) override;
+    /// A new application mesh of one face type, named after the SDK mesh: its control points
+    /// as vertices with per-point normals (rebuilt from the polygons when the file's are per
+    /// polygon corner or disagree with the winding), its polygons as quads when all are quads,
+    /// as triangles when all are triangles, else split into triangle fans whose later triangles
+    /// are marked fake, and the texture coordinates of `FindUVSet`. Null, with a report, when a
+    /// polygon has fewer than three corners or names a point the mesh does not have; null
+    /// without polygons or without usable normals. UVs that some corner cannot reach are left
+    /// out with a report; UVs crossing tile borders are kept with a report. Sets `FaceKind`.
+    Node *BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData);
+    /// The first UV element with values, by layer and then by texture type (diffuse first);
+    /// null when the mesh has none.
+    static pqxsdk_2012_0::KPqxLayerElementUV *FindUVSet(const pqxsdk_2012_0::KPqxMesh *pMesh);
 
     /// The item of the UV element's direct array that the polygon's corner uses, or -1 when
     /// there is none: for a mapping other than by control point or by polygon vertex, for a

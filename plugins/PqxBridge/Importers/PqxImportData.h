@@ -25,14 +25,23 @@ class KPqxScene;
 
 namespace kalvex {
 
+class Bone;
+class Mesh;
+class Transformation;
+
 /// One import run: the application scene it fills, the SDK scene read from the file, the
-/// problems flag and the load data of the scene load (null when the import runs outside one),
-/// and the object importers, one per SDK object and kind, made on first use and kept for the
-/// run. Thread-safety: GUI thread only.
+/// problems flag, the load data of the scene load (null when the import runs outside one), the
+/// source's axis, whether joints are imported, and the object importers: one per SDK object,
+/// made on first use, owned here and kept for the run, so that every object is converted at
+/// most once whoever asks for it first. Thread-safety: GUI thread only.
 class PqxImportData
 {
 public:
-    PqxImportData() = default;
+    /// Reads "Import Joints" once; the skeleton import may clear the copy for the rest of the run.
+    PqxImportData();
+    /// Deletes every importer once, in ascending order of its object's address; the application
+    /// nodes they made stay.
+    virtual ~PqxImportData();
     PqxImportData(const PqxImportData &) = delete;
     PqxImportData &operator=(const PqxImportData &) = delete;
 
@@ -40,62 +49,46 @@ public:
     /// to the log; either way sets the problems flag.
     void Report(const QString &sMessage);
 
-    /// The object's importer of the kind, made on the first call; null for a null object.
-    MeshImporter *MeshImporterFor(pqxsdk_2012_0::KPqxObject *pSource) { return m_cMeshes.For(pSource); }
-    ShapeImporter *ShapeImporterFor(pqxsdk_2012_0::KPqxObject *pSource) { return m_cShapes.For(pSource); }
-    SkinImporter *SkinImporterFor(pqxsdk_2012_0::KPqxObject *pSource) { return m_cSkins.For(pSource); }
-    SkeletonNodeImporter *SkeletonNodeImporterFor(pqxsdk_2012_0::KPqxObject *pSource)
-    {
-        return m_cSkeletonNodes.For(pSource);
-    }
-    MaterialImporter *MaterialImporterFor(pqxsdk_2012_0::KPqxObject *pSource) { return m_cMaterials.For(pSource); }
-    MeshNodeImporter *MeshNodeImporterFor(pqxsdk_2012_0::KPqxObject *pSource) { return m_cMeshNodes.For(pSource); }
-    CameraNodeImporter *CameraNodeImporterFor(pqxsdk_2012_0::KPqxObject *pSource)
-    {
-        return m_cCameraNodes.For(pSource);
-    }
-    SelectionSetImporter *SelectionSetImporterFor(pqxsdk_2012_0::KPqxObject *pSource)
-    {
-        return m_cSelectionSets.For(pSource);
-    }
-    CameraImporter *CameraImporterFor(pqxsdk_2012_0::KPqxObject *pSource) { return m_cCameras.For(pSource); }
-    JointImporter *JointImporterFor(pqxsdk_2012_0::KPqxObject *pSource) { return m_cJoints.For(pSource); }
+    /// The object's importer, made as a new `Kind` on the first call for the object; null for a
+    /// null object. An object that already has an importer of another class raises "Importer
+    /// Type mismatch" (an `Error` pointer, code 4): each object converts through one kind only.
+    template <class Kind>
+    Kind *Importer(const pqxsdk_2012_0::KPqxObject *pSource);
+
+    /// The conversion of the object by its skeleton node, joint or mesh importer, or null when
+    /// it gives no node of that class.
+    Transformation *SkeletonTransformation(pqxsdk_2012_0::KPqxObject *pSource);
+    Bone *JointBone(pqxsdk_2012_0::KPqxObject *pSource);
+    Mesh *ImportedMesh(pqxsdk_2012_0::KPqxObject *pSource);
 
     Scene *m_pScene = nullptr;
     pqxsdk_2012_0::KPqxScene *m_pPqxScene = nullptr;
     bool m_bProblems = false;
     Scene::LoadData *m_pLoadData = nullptr;
+    /// The file's original up axis was Z.
+    bool m_bSourceZUp = false;
+    bool m_bImportJoints;
+    std::map<const pqxsdk_2012_0::KPqxObject *, std::unique_ptr<ObjectImporter>> m_cImporters;
 
 private:
-    /// The importers of one kind, keyed by their SDK object.
-    template <class Kind>
-    class ImporterMap
-    {
-    public:
-        Kind *For(pqxsdk_2012_0::KPqxObject *pSource)
-        {
-            if (!pSource)
-                return nullptr;
-            std::unique_ptr<Kind> &pImporter = m_aImporters[pSource];
-            if (!pImporter)
-                pImporter = std::make_unique<Kind>();
-            return pImporter.get();
-        }
-
-    private:
-        std::map<const pqxsdk_2012_0::KPqxObject *, std::unique_ptr<Kind>> m_aImporters;
-    };
-
-    ImporterMap<MeshImporter> m_cMeshes;
-    ImporterMap<ShapeImporter> m_cShapes;
-    ImporterMap<SkinImporter> m_cSkins;
-    ImporterMap<SkeletonNodeImporter> m_cSkeletonNodes;
-    ImporterMap<MaterialImporter> m_cMaterials;
-    ImporterMap<MeshNodeImporter> m_cMeshNodes;
-    ImporterMap<CameraNodeImporter> m_cCameraNodes;
-    ImporterMap<SelectionSetImporter> m_cSelectionSets;
-    ImporterMap<CameraImporter> m_cCameras;
-    ImporterMap<JointImporter> m_cJoints;
+    /// Raises the mismatch error, at the place the import's callers know it by.
+    [[noreturn]] static void RefuseImporterKind();
 };
+
+template <class Kind>
+Kind *PqxImportData::Importer(const pqxsdk_2012_0::KPqxObject *pSource)
+{
+    if (!pSource)
+        return nullptr;
+    std::unique_ptr<ObjectImporter> &pImporter = m_cImporters[pSource];
+    if (!pImporter)
+    {
+        pImporter = std::make_unique<Kind>();
+        return static_cast<Kind *>(pImporter.get());
+    }
+    if (auto *pKind = dynamic_cast<Kind *>(pImporter.get()))
+        return pKind;
+    RefuseImporterKind();
+}
 
 } // namespace kalvex

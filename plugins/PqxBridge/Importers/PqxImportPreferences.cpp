@@ -5,6 +5,8 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
+
 namespace kalvex {
 
 std::optional<Preferences::Bool> PqxImportPreferences::s_cImportMaterials;
@@ -44,6 +46,39 @@ void PqxImportPreferences::Register()
     RegisterPqxImportSetting(s_cImportMaterials, "Import Materials And Textures", true);
     RegisterPqxImportSetting(s_cImportJoints, "Import Joints", true);
     RegisterPqxImportSetting(s_cSmoothWeights, "Smooth Joint Weights", 10u);
+}
+
+namespace {
+
+/// The handle registered on the current preferences node, or null: a program that made a new
+/// node gets the settings registered on it first.
+template <class Handle>
+const Handle *CurrentPqxImportSetting(const std::optional<Handle> &cHandle)
+{
+    PqxImportPreferences::Register();
+    return cHandle && Kernel()->Preferences() ? &*cHandle : nullptr;
+}
+
+} // namespace
+
+bool PqxImportPreferences::ImportMaterials()
+{
+    const Preferences::Bool *pSetting = CurrentPqxImportSetting(s_cImportMaterials);
+    return pSetting ? bool(*pSetting) : true;
+}
+
+bool PqxImportPreferences::ImportJoints()
+{
+    const Preferences::Bool *pSetting = CurrentPqxImportSetting(s_cImportJoints);
+    return pSetting ? bool(*pSetting) : true;
+}
+
+int PqxImportPreferences::SmoothJointWeights()
+{
+    const Preferences::Integer *pSetting = CurrentPqxImportSetting(s_cSmoothWeights);
+    // The attribute holds a signed value; the handle's unsigned conversion would turn a negative
+    // one into a huge amount.
+    return pSetting ? std::clamp(pSetting->m_pAttribute->Value(), 0, 100) : 10;
 }
 
 } // namespace kalvex

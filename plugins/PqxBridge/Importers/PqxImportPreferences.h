@@ -16,6 +16,13 @@ struct PqxImportPreferences
 
     /// Registers the three settings on the current preferences node, once per node.
     static void Register();
+
+    /// The current values; their defaults while no preferences exist.
+    static bool ImportMaterials();
+    static bool ImportJoints();
+    /// The smoothing amount clamped to 0 to 100: the stored value is the user's or the
+    /// settings file's, and the smoothing takes nothing outside that range.
+    static int SmoothJointWeights();
 };
 
 } // namespace kalvex

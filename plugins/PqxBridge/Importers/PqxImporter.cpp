@@ -2,6 +2,8 @@
 
 #include "PqxImportData.h"
 
+#include "Exporters/PqxFileExtensions.h"
+
 #include "ClassDesc.h"
 #include "Kernel.h"
 
@@ -41,7 +43,9 @@ QString PqxImporter::Description() const
 
 QVector<FileExtension> PqxImporter::SupportedExtensions() const
 {
-    return {};
+    QVector<FileExtension> aList;
+    PqxFileExtensions(aList, PqxFileSide::readers);
+    return aList;
 }
 
 void PqxImporter::PrepareScene(PqxImportData &cData)

@@ -8,8 +8,7 @@ namespace kalvex {
 class PqxImportData;
 
 /// The importer of interchange files as the framework sees it, and the preparation of a read
-/// SDK scene for the object importers. It offers no file types yet, so the import command never
-/// hands it a file. Thread-safety: GUI thread only.
+/// SDK scene for the object importers. Thread-safety: GUI thread only.
 class PqxImporter : public Importer
 {
     KALVEX_DECLARE_CLASS(PqxImporter)
@@ -24,7 +23,8 @@ public:
     QString Extension() const override;
     /// "Orvantis Pqx".
     QString Description() const override;
-    /// None yet.
+    /// "pqx" ("Orvantis PQX (*.pqx)"); in test mode also the SDK's other reader formats but
+    /// "obj" (see `PqxFileExtensions`).
     QVector<FileExtension> SupportedExtensions() const override;
 
     /// Brings the import's SDK scene to the application's conventions before any object is

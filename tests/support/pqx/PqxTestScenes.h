@@ -1,9 +1,12 @@
 #pragma once
-// Small SDK scenes for the writers', readers' and converters' tests: named node trees, a node
-// with a one-triangle mesh, meshes from point and polygon lists and the unit cube. Everything
-// is made in the manager given and belongs to the scene where one is given.
+// Small SDK scenes for the writers', readers', converters' and import tests: a manager with a
+// scene, named node trees, a node with a one-triangle mesh, meshes from point and polygon lists,
+// the unit cube, and normal, UV and material elements of any mapping and reference mode.
+// Everything is made in the manager given and belongs to the scene where one is given.
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
 #include "scene/KPqxNode.h"
 
@@ -12,6 +15,19 @@
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
+
+/// A manager of the test's own with one scene; the manager, and everything in it, goes with
+/// the object.
+struct PqxTestManager
+{
+    PqxTestManager() : mManager(KPqxSdkManager::Create()), mScene(KPqxScene::Create(mManager, "scene")) {}
+    ~PqxTestManager() { mManager->Destroy(); }
+    PqxTestManager(const PqxTestManager &) = delete;
+    PqxTestManager &operator=(const PqxTestManager &) = delete;
+
+    KPqxSdkManager *mManager;
+    KPqxScene *mScene;
+};
 
 /// A new node of the name below the parent (the scene's root node when null).
 inline KPqxNode *PqxSceneAddNode(KPqxScene &pScene, KPqxNode *pParent, const char *pName)
@@ -102,6 +118,70 @@ KPqxMesh *PqxCubeMesh(Owner *pOwner, const char *pName = "cube")
                                 KPqxVector4(0, 0, 1), KPqxVector4(1, 0, 1), KPqxVector4(1, 1, 1), KPqxVector4(0, 1, 1)},
                                {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}},
                                pName);
+}
+
+/// Layer pLayer of the mesh, made with the layers before it when missing.
+inline KPqxLayer *PqxMeshLayer(KPqxMesh *pMesh, int pLayer = 0)
+{
+    while (pMesh->GetLayerCount() <= pLayer)
+        pMesh->CreateLayer();
+    return pMesh->GetLayer(pLayer);
+}
+
+/// Fills an element: mapping and reference mode, its direct values and its index values, each
+/// taken as given (so tests can give out-of-range or negative indices).
+template <typename Element, typename Value>
+Element *PqxFillElement(Element *pElement, int pMapping, int pReference, const std::vector<Value> &pValues,
+                        const std::vector<int> &pIndices)
+{
+    pElement->SetMappingMode(pMapping);
+    pElement->SetReferenceMode(pReference);
+    for (const Value &lValue : pValues)
+        pElement->GetDirectArray().Add(lValue);
+    for (const int lIndex : pIndices)
+        pElement->GetIndexArray().Add(lIndex);
+    return pElement;
+}
+
+/// A normal element on the layer of the mesh.
+inline KPqxLayerElementNormal *PqxAddNormals(KPqxMesh *pMesh, int pLayer, int pMapping, int pReference,
+                                             const std::vector<KPqxVector4> &pValues,
+                                             const std::vector<int> &pIndices = {})
+{
+    KPqxLayerElementNormal *lElement = KPqxLayerElementNormal::Create(pMesh, "normals");
+    PqxMeshLayer(pMesh, pLayer)->SetNormals(lElement);
+    return PqxFillElement(lElement, pMapping, pReference, pValues, pIndices);
+}
+
+/// A UV element of the texture type (14 is the main set) on the layer of the mesh.
+inline KPqxLayerElementUV *PqxAddUVs(KPqxMesh *pMesh, int pLayer, int pTextureType, int pMapping, int pReference,
+                                     const std::vector<KPqxVector2> &pValues, const std::vector<int> &pIndices = {},
+                                     const char *pName = "uvSet")
+{
+    KPqxLayerElementUV *lElement = KPqxLayerElementUV::Create(pMesh, pName);
+    PqxMeshLayer(pMesh, pLayer)->SetUVs(lElement, pTextureType);
+    return PqxFillElement(lElement, pMapping, pReference, pValues, pIndices);
+}
+
+/// A material element on the layer of the mesh, referring to the node's materials by index.
+inline KPqxLayerElementMaterial *PqxAddMaterialIndices(KPqxMesh *pMesh, int pLayer, int pMapping,
+                                                       const std::vector<int> &pIndices)
+{
+    KPqxLayerElementMaterial *lElement = KPqxLayerElementMaterial::Create(pMesh, "materials");
+    PqxMeshLayer(pMesh, pLayer)->SetMaterials(lElement);
+    lElement->SetMappingMode(pMapping);
+    lElement->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    for (const int lIndex : pIndices)
+        lElement->GetIndexArray().Add(lIndex);
+    return lElement;
+}
+
+/// A node of the name holding the mesh, below the parent (the scene's root node when null).
+inline KPqxNode *PqxSceneAddMeshNode(KPqxScene &pScene, KPqxNode *pParent, const char *pName, KPqxMesh *pMesh)
+{
+    KPqxNode *lNode = PqxSceneAddNode(pScene, pParent, pName);
+    lNode->SetNodeAttribute(pMesh);
+    return lNode;
 }
 
 } // namespace pqxsdk_2012_0::test

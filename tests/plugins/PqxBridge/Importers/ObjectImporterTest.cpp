@@ -1,5 +1,4 @@
-// The cached conversion of one SDK object, the import state's reports and the SDK class each
-// object importer accepts.
+// The cached conversion of one SDK object and the SDK class each object importer accepts.
 #include "PqxImportFixture.h"
 
 #include "PqxBridge/Importers/PqxImportData.h"
@@ -103,36 +102,6 @@ TEST_F(ObjectImporter, ASuccessfulConversionRunsOnceAndAFailedOneIsReportedEachT
     }
 }
 
-TEST_F(ObjectImporter, AReportGoesToTheLoadDataWhenThereIsOneAndElseToTheLog)
-{
-    m_cData.Report(QStringLiteral("to the log\n"));
-    EXPECT_EQ(m_cLog.Text(), QStringLiteral("to the log\n"));
-    EXPECT_TRUE(m_cData.m_bProblems);
-
-    m_cLog.Clear();
-    m_cData.m_bProblems = false;
-    Scene::LoadData cLoad;
-    cLoad.AddDiagnosticMessage(QStringLiteral("earlier"));
-    m_cData.m_pLoadData = &cLoad;
-    m_cData.Report(QStringLiteral("to the load\n"));
-    EXPECT_EQ(cLoad.DiagnosticMessages(), (QStringList{QStringLiteral("earlier"), QStringLiteral("to the load\n")}));
-    EXPECT_TRUE(m_cLog.Text().isEmpty());
-    EXPECT_TRUE(m_cData.m_bProblems);
-}
-
-TEST_F(ObjectImporter, TheImportStateKeepsOneImporterPerObjectAndKind)
-{
-    pqxsdk_2012_0::KPqxNode *pFirst = AddPqxNode("first");
-    pqxsdk_2012_0::KPqxNode *pSecond = AddPqxNode("second");
-    MeshNodeImporter *pImporter = m_cData.MeshNodeImporterFor(pFirst);
-    ASSERT_NE(pImporter, nullptr);
-    EXPECT_EQ(m_cData.MeshNodeImporterFor(pFirst), pImporter);
-    EXPECT_NE(m_cData.MeshNodeImporterFor(pSecond), pImporter);
-    EXPECT_NE(static_cast<kalvex::ObjectImporter *>(m_cData.CameraNodeImporterFor(pFirst)),
-              static_cast<kalvex::ObjectImporter *>(pImporter));
-    EXPECT_EQ(m_cData.MeshNodeImporterFor(nullptr), nullptr);
-}
-
 TEST_F(ObjectImporter, EachImporterAcceptsOnlyItsSdkClassAndStartsEmpty)
 {
     using namespace pqxsdk_2012_0;
@@ -150,52 +119,54 @@ TEST_F(ObjectImporter, EachImporterAcceptsOnlyItsSdkClassAndStartsEmpty)
     {
         const char *m_pClass;
         std::function<kalvex::ObjectImporter *(PqxImportData &, KPqxObject *)> m_fFor;
+        // Each row has an import state of its own: one object converts through one kind only.
         bool (*m_pAccepts)(const KPqxObject *);
         std::vector<KPqxObject *> m_aAccepted;
         KPqxObject *m_pOther;
     };
     const ClassRow aRows[] = {
-        {"MeshImporter", [](PqxImportData &d, KPqxObject *s) { return d.MeshImporterFor(s); }, &MeshImporter::Accepts,
+        {"MeshImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<MeshImporter>(s); }, &MeshImporter::Accepts,
          {pMesh}, pNode},
-        {"ShapeImporter", [](PqxImportData &d, KPqxObject *s) { return d.ShapeImporterFor(s); },
+        {"ShapeImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<ShapeImporter>(s); },
          &ShapeImporter::Accepts, {pChannel}, pMesh},
-        {"SkinImporter", [](PqxImportData &d, KPqxObject *s) { return d.SkinImporterFor(s); }, &SkinImporter::Accepts,
+        {"SkinImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<SkinImporter>(s); }, &SkinImporter::Accepts,
          {pSkin}, pChannel},
-        {"SkeletonNodeImporter", [](PqxImportData &d, KPqxObject *s) { return d.SkeletonNodeImporterFor(s); },
+        {"SkeletonNodeImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<SkeletonNodeImporter>(s); },
          &SkeletonNodeImporter::Accepts, {pNode}, pSkeleton},
-        {"MaterialImporter", [](PqxImportData &d, KPqxObject *s) { return d.MaterialImporterFor(s); },
+        {"MaterialImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<MaterialImporter>(s); },
          &MaterialImporter::Accepts, {pLambert, pPhong}, pSet},
-        {"MeshNodeImporter", [](PqxImportData &d, KPqxObject *s) { return d.MeshNodeImporterFor(s); },
+        {"MeshNodeImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<MeshNodeImporter>(s); },
          &MeshNodeImporter::Accepts, {pNode}, pMesh},
-        {"CameraNodeImporter", [](PqxImportData &d, KPqxObject *s) { return d.CameraNodeImporterFor(s); },
+        {"CameraNodeImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<CameraNodeImporter>(s); },
          &CameraNodeImporter::Accepts, {pNode}, pCamera},
-        {"SelectionSetImporter", [](PqxImportData &d, KPqxObject *s) { return d.SelectionSetImporterFor(s); },
+        {"SelectionSetImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<SelectionSetImporter>(s); },
          &SelectionSetImporter::Accepts, {pSet}, pLambert},
-        {"CameraImporter", [](PqxImportData &d, KPqxObject *s) { return d.CameraImporterFor(s); },
+        {"CameraImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<CameraImporter>(s); },
          &CameraImporter::Accepts, {pCamera}, pNode},
-        {"JointImporter", [](PqxImportData &d, KPqxObject *s) { return d.JointImporterFor(s); },
+        {"JointImporter", [](PqxImportData &d, KPqxObject *s) { return d.Importer<JointImporter>(s); },
          &JointImporter::Accepts, {pSkeleton}, pCamera},
     };
     for (const ClassRow &cRow : aRows)
     {
         SCOPED_TRACE(cRow.m_pClass);
+        PqxImportData cRowData;
         for (KPqxObject *pAccepted : cRow.m_aAccepted)
             EXPECT_TRUE(cRow.m_pAccepts(pAccepted)) << pAccepted->GetName();
         EXPECT_FALSE(cRow.m_pAccepts(cRow.m_pOther)) << cRow.m_pOther->GetName();
         EXPECT_FALSE(cRow.m_pAccepts(nullptr));
-        kalvex::ObjectImporter *pImporter = cRow.m_fFor(m_cData, cRow.m_pOther);
+        kalvex::ObjectImporter *pImporter = cRow.m_fFor(cRowData, cRow.m_pOther);
         ASSERT_NE(pImporter, nullptr);
         EXPECT_EQ(pImporter->Result(), nullptr);
-        EXPECT_EQ(pImporter->Create(cRow.m_pOther, m_cData), nullptr);
-        EXPECT_EQ(pImporter->Create(nullptr, m_cData), nullptr);
-        EXPECT_EQ(pImporter->Get(cRow.m_pOther, m_cData), nullptr);
+        EXPECT_EQ(pImporter->Create(cRow.m_pOther, cRowData), nullptr);
+        EXPECT_EQ(pImporter->Create(nullptr, cRowData), nullptr);
+        EXPECT_EQ(pImporter->Get(cRow.m_pOther, cRowData), nullptr);
         EXPECT_TRUE(m_cLog.Text().endsWith(QStringLiteral("Fatal error importing: %1 - %2\n")
                                                .arg(QString::fromUtf8(static_cast<const char *>(cRow.m_pOther->GetRuntimeClassId().GetName())),
                                                     QString::fromUtf8(cRow.m_pOther->GetName()))));
     }
-    EXPECT_EQ(m_cData.MeshImporterFor(pMesh)->FaceKind(), 3);
-    EXPECT_EQ(m_cData.ShapeImporterFor(pChannel)->Geometry(), nullptr);
-    SkinImporter *pSkinImporter = m_cData.SkinImporterFor(pSkin);
+    EXPECT_EQ(m_cData.Importer<MeshImporter>(pMesh)->FaceKind(), 3);
+    EXPECT_EQ(m_cData.Importer<ShapeImporter>(pChannel)->Geometry(), nullptr);
+    SkinImporter *pSkinImporter = m_cData.Importer<SkinImporter>(pSkin);
     EXPECT_EQ(pSkinImporter->Geometry(), nullptr);
     pSkinImporter->SetGeometry(pMesh);
     EXPECT_EQ(pSkinImporter->Geometry(), pMesh);

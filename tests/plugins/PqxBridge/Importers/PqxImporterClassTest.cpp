@@ -51,13 +51,14 @@ TEST_F(PqxImporterClass, TheFactoryMakesOneImporterOrAnArrayAndEachLogsTheSdkVer
     }
 }
 
-TEST_F(PqxImporterClass, ItNamesItsFileTypeButOffersNoneToTheImportCommand)
+TEST_F(PqxImporterClass, ItNamesItsFileTypeAndOffersItToTheImportCommand)
 {
     PqxImporter cImporter;
     EXPECT_EQ(cImporter.Extension(), QStringLiteral("pqx"));
     EXPECT_EQ(cImporter.Description(), QStringLiteral("Orvantis Pqx"));
-    EXPECT_TRUE(cImporter.SupportedExtensions().isEmpty());
-    EXPECT_FALSE(cImporter.IsSupported(QStringLiteral("pqx")));
+    ASSERT_EQ(cImporter.SupportedExtensions().size(), 1);
+    EXPECT_EQ(cImporter.SupportedExtensions()[0].Description(), QStringLiteral("Orvantis PQX (*.pqx)"));
+    EXPECT_TRUE(cImporter.IsSupported(QStringLiteral("pqx")));
     EXPECT_EQ(PqxImporter::StaticClass()->Name(), QStringLiteral("PqxImporter"));
     EXPECT_EQ(PqxImporter::StaticClass()->DisplayName(), QStringLiteral("Pqx Importer"));
 }

@@ -1,0 +1,338 @@
+// The conversion of SDK meshes into application meshes: face kinds and fans, vertices, normals,
+// texture coordinates, the UV set chosen, and the meshes refused.
+#include "PqxImportFixture.h"
+
+#include "PqxBridge/Importers/MeshImporter.h"
+#include "PqxBridge/Importers/PqxImportData.h"
+
+#include "Mesh.h"
+#include "Scene.h"
+#include "TC.h"
+#include "mesh/XMesh.h"
+
+#include "geometry/KPqxLayerElement.h"
+#include "geometry/KPqxMesh.h"
+#include "scene/KPqxNode.h"
+#include "support/pqx/PqxTestScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kalvex::test::pqxmeshimport {
+
+namespace {
+
+using pqxsdk_2012_0::KPqxLayerElement;
+using pqxsdk_2012_0::KPqxMesh;
+using pqxsdk_2012_0::KPqxScene;
+using pqxsdk_2012_0::KPqxVector2;
+using pqxsdk_2012_0::KPqxVector4;
+
+constexpr int s_eByPoint = KPqxLayerElement::eBY_VERTICE, s_eByCorner = KPqxLayerElement::eBY_POLYGON_VERTEX;
+constexpr int s_eDirect = KPqxLayerElement::eDIRECT, s_eIndexed = KPqxLayerElement::eINDEX_TO_DIRECT;
+constexpr int s_eDiffuse = KPqxLayerElement::eDIFFUSE_TEXTURES;
+
+/// Six points of a flat hexagon in the z = 0 plane, counter-clockwise seen from +z; the first
+/// ones carry values that single precision cannot hold exactly.
+std::vector<KPqxVector4> ImportTestPoints(int iCount)
+{
+    const std::vector<KPqxVector4> aAll = {KPqxVector4(0.1, 0.0, 0.0),  KPqxVector4(1.0, 0.3, 0.0),
+                                           KPqxVector4(1.0, 1.0, 0.0),  KPqxVector4(0.0, 1.7, 0.0),
+                                           KPqxVector4(-1.0, 1.0, 0.0), KPqxVector4(-1.0, 0.0, 0.0)};
+    return std::vector<KPqxVector4>(aAll.begin(), aAll.begin() + iCount);
+}
+
+KPqxMesh *ImportTestMesh(KPqxScene *pScene, int iPoints, const std::vector<std::vector<int>> &aPolygons)
+{
+    return pqxsdk_2012_0::test::PqxMeshFromPolygons(pScene, ImportTestPoints(iPoints), aPolygons, "TestMesh");
+}
+
+/// The vertex indices of every face, in face order.
+std::vector<std::vector<unsigned>> ImportedFaces(const Mesh &cMesh)
+{
+    std::vector<std::vector<unsigned>> aFaces;
+    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+    {
+        std::vector<unsigned> aCorners;
+        for (unsigned k = 0; k < cMesh.SideCount(); ++k)
+            aCorners.push_back(cMesh.Type() == Topology::typeQuad ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k));
+        aFaces.push_back(aCorners);
+    }
+    return aFaces;
+}
+
+std::vector<int> ImportedFakeFlags(const Mesh &cMesh)
+{
+    std::vector<int> aFlags;
+    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+        aFlags.push_back(cMesh.IsFakeTriangle(f) ? 1 : 0);
+    return aFlags;
+}
+
+const QString s_sIncompleteUVs =
+    QStringLiteral("Mesh TestMesh has an incomplete UV set, UVs will not be imported for this mesh.");
+const QString s_sFatal = QStringLiteral("Fatal error importing: KPqxMesh - TestMesh\n");
+
+QString TileMessage(const QString &sName)
+{
+    return QStringLiteral("Mesh %1 has a UV set that crosses UV tile boundaries. The UV set is incompatible with "
+                          "Kalvex and may cause instability or poor performance. For best results remove or fix the "
+                          "UV set and import the mesh again.")
+        .arg(sName);
+}
+
+/// A square quad's UVs by polygon vertex, direct, from lo to hi.
+void AddSquareUVs(KPqxMesh *pMesh, double fLow, double fHigh)
+{
+    pqxsdk_2012_0::test::PqxAddUVs(pMesh, 0, s_eDiffuse, s_eByCorner, s_eDirect,
+                                   {KPqxVector2(fLow, fLow), KPqxVector2(fHigh, fLow), KPqxVector2(fHigh, fHigh),
+                                    KPqxVector2(fLow, fHigh)});
+}
+
+} // namespace
+
+using PqxMeshImport = PqxImportFixture;
+
+TEST_F(PqxMeshImport, MeshesBecomeOneFaceKindWithFansVerticesAndTextureCoordinates)
+{
+    struct MeshRow
+    {
+        const char *m_pCase;
+        std::function<KPqxMesh *(KPqxScene *)> m_fBuild;
+        bool m_bMade;
+        int m_iKind;
+        std::vector<std::vector<unsigned>> m_aFaces;
+        std::vector<int> m_aFake;
+        unsigned m_iFakeCount;
+        unsigned m_iTCs;
+        QStringList m_aMessages;
+    };
+    const QStringList aNone;
+    const MeshRow aRows[] = {
+        {"triangle with three direct UVs",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 3, {{0, 1, 2}});
+             pqxsdk_2012_0::test::PqxAddUVs(m, 0, s_eDiffuse, s_eByCorner, s_eDirect,
+                                            {KPqxVector2(0.1, 0.2), KPqxVector2(0.9, 0.2), KPqxVector2(0.5, 0.7)});
+             return m;
+         },
+         true, 0, {{0, 1, 2}}, {0}, 0, 3, aNone},
+        {"quad whose UV indices hold -1",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 4, {{0, 1, 2, 3}});
+             pqxsdk_2012_0::test::PqxAddUVs(m, 0, s_eDiffuse, s_eByCorner, s_eIndexed,
+                                            {KPqxVector2(0, 0), KPqxVector2(1, 0), KPqxVector2(1, 1)}, {0, -1, 2, 2});
+             return m;
+         },
+         true, 1, {{0, 1, 2, 3}}, {0}, 0, 0, {s_sIncompleteUVs}},
+        {"quad whose UV index passes the values",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 4, {{0, 1, 2, 3}});
+             pqxsdk_2012_0::test::PqxAddUVs(m, 0, s_eDiffuse, s_eByCorner, s_eIndexed,
+                                            {KPqxVector2(0, 0), KPqxVector2(1, 0), KPqxVector2(1, 1)}, {0, 1, 2, 3});
+             return m;
+         },
+         true, 1, {{0, 1, 2, 3}}, {0}, 0, 0, {s_sIncompleteUVs}},
+        {"UVs by control point with fewer values than points",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 4, {{0, 1, 2, 3}});
+             pqxsdk_2012_0::test::PqxAddUVs(m, 0, s_eDiffuse, s_eByPoint, s_eDirect,
+                                            {KPqxVector2(0, 0), KPqxVector2(1, 0), KPqxVector2(1, 1)});
+             return m;
+         },
+         true, 1, {{0, 1, 2, 3}}, {0}, 0, 0, {s_sIncompleteUVs}},
+        {"UVs by control point through indices",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 4, {{0, 1, 2, 3}});
+             pqxsdk_2012_0::test::PqxAddUVs(m, 0, s_eDiffuse, s_eByPoint, s_eIndexed,
+                                            {KPqxVector2(0, 0), KPqxVector2(1, 1)}, {0, 1, 1, 0});
+             return m;
+         },
+         true, 1, {{0, 1, 2, 3}}, {0}, 0, 2, aNone},
+        {"UVs in reference mode 1",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 3, {{0, 1, 2}});
+             pqxsdk_2012_0::test::PqxAddUVs(m, 0, s_eDiffuse, s_eByCorner, KPqxLayerElement::eINDEX,
+                                            {KPqxVector2(0, 0), KPqxVector2(1, 0), KPqxVector2(1, 1)}, {0, 1, 2});
+             return m;
+         },
+         true, 0, {{0, 1, 2}}, {0}, 0, 0, aNone},
+        {"UVs by polygon",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 3, {{0, 1, 2}});
+             pqxsdk_2012_0::test::PqxAddUVs(m, 0, s_eDiffuse, KPqxLayerElement::eBY_POLYGON, s_eDirect,
+                                            {KPqxVector2(0, 0)});
+             return m;
+         },
+         true, 0, {{0, 1, 2}}, {0}, 0, 0, aNone},
+        {"hexagon", [](KPqxScene *s) { return ImportTestMesh(s, 6, {{0, 1, 2, 3, 4, 5}}); }, true, 2,
+         {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}, {0, 1, 1, 1}, 3, 0, aNone},
+        {"triangle then quad", [](KPqxScene *s) { return ImportTestMesh(s, 6, {{0, 1, 2}, {2, 3, 4, 5}}); }, true, 2,
+         {{0, 1, 2}, {2, 3, 4}, {2, 4, 5}}, {0, 0, 1}, 1, 0, aNone},
+        {"quad then triangle", [](KPqxScene *s) { return ImportTestMesh(s, 6, {{0, 1, 2, 3}, {3, 4, 5}}); }, true, 2,
+         {{0, 1, 2}, {0, 2, 3}, {3, 4, 5}}, {0, 1, 0}, 1, 0, aNone},
+        {"triangle, hexagon and a two-vertex polygon",
+         [](KPqxScene *s) { return ImportTestMesh(s, 6, {{0, 1, 2}, {0, 1, 2, 3, 4, 5}, {0, 1}}); }, false, 3, {}, {},
+         0, 0,
+         {QStringLiteral("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be imported into "
+                         "Kalvex.\n"),
+          s_sFatal}},
+        {"polygon vertex outside the control points",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 3, {{0, 1, 2}});
+             const int aCorners[] = {0, 2, 7};
+             m->AppendPolygonVertices(aCorners, 3);
+             return m;
+         },
+         false, 3, {}, {}, 0, 0,
+         {QStringLiteral("Mesh TestMesh has polygon vertices outside its control points. It cannot be imported into "
+                         "Kalvex.\n"),
+          s_sFatal}},
+        {"no polygons", [](KPqxScene *s) { return ImportTestMesh(s, 3, {}); }, false, 3, {}, {}, 0, 0, {s_sFatal}},
+        {"normals by control point that are too few",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 3, {{0, 1, 2}});
+             pqxsdk_2012_0::test::PqxAddNormals(m, 0, s_eByPoint, s_eDirect, {KPqxVector4(0, 0, 1)});
+             return m;
+         },
+         false, 0, {}, {}, 0, 0, {s_sFatal}},
+    };
+    for (const MeshRow &cRow : aRows)
+    {
+        SCOPED_TRACE(cRow.m_pCase);
+        PqxImportData cData;
+        Scene::LoadData cLoad;
+        cData.m_pLoadData = &cLoad;
+        KPqxMesh *pPqxMesh = cRow.m_fBuild(m_pPqxScene);
+        MeshImporter *pImporter = cData.Importer<MeshImporter>(pPqxMesh);
+        std::unique_ptr<Mesh> pMesh(dynamic_cast<Mesh *>(pImporter->Get(pPqxMesh, cData)));
+        EXPECT_EQ(cLoad.DiagnosticMessages(), cRow.m_aMessages);
+        EXPECT_EQ(pImporter->FaceKind(), cRow.m_iKind);
+        ASSERT_EQ(pMesh != nullptr, cRow.m_bMade);
+        if (!pMesh)
+            continue;
+        // The plain name, without the level's count of faces.
+        EXPECT_EQ(pMesh->Name(Mesh::StaticClass()), QStringLiteral("TestMesh"));
+        EXPECT_EQ(pMesh->Type(), cRow.m_iKind == 1 ? Topology::typeQuad : Topology::typeTriangle);
+        EXPECT_EQ(ImportedFaces(*pMesh), cRow.m_aFaces);
+        EXPECT_EQ(ImportedFakeFlags(*pMesh), cRow.m_aFake);
+        auto *pConcrete = dynamic_cast<XMesh *>(pMesh.get());
+        ASSERT_NE(pConcrete, nullptr);
+        if (cRow.m_iKind == 2)
+        {
+            EXPECT_EQ(pMesh->FaceCount() - pConcrete->m_iGenericFaceCount, cRow.m_iFakeCount);
+        }
+        EXPECT_EQ(pMesh->TCCount(), cRow.m_iTCs);
+        EXPECT_EQ(pMesh->HasTC(), cRow.m_iTCs > 0);
+        const std::vector<KPqxVector4> aPoints = ImportTestPoints(pPqxMesh->GetControlPointsCount());
+        ASSERT_EQ(pMesh->VertexCount(), aPoints.size());
+        for (unsigned k = 0; k < pMesh->VertexCount(); ++k)
+            EXPECT_EQ(pMesh->VertexPosition(k), Vector(float(aPoints[k][0]), float(aPoints[k][1]), float(aPoints[k][2])))
+                << k;
+    }
+}
+
+TEST_F(PqxMeshImport, TextureCoordinatesFollowTheCornersAndTheirValues)
+{
+    KPqxMesh *pPqxMesh = ImportTestMesh(m_pPqxScene, 4, {{0, 1, 2, 3}});
+    pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, s_eByCorner, s_eIndexed,
+                                   {KPqxVector2(0.1, 0.2), KPqxVector2(0.9, 0.3)}, {1, 0, 0, 1});
+    std::unique_ptr<Mesh> pMesh(m_cData.ImportedMesh(pPqxMesh));
+    ASSERT_NE(pMesh, nullptr);
+    ASSERT_EQ(pMesh->TCCount(), 2u);
+    EXPECT_EQ(pMesh->VertexTC(0).u, float(0.1));
+    EXPECT_EQ(pMesh->VertexTC(1).v, float(0.3));
+    const unsigned aExpected[] = {1, 0, 0, 1};
+    for (unsigned k = 0; k < 4; ++k)
+        EXPECT_EQ(pMesh->QuadTCI(0, k), aExpected[k]) << k;
+}
+
+TEST_F(PqxMeshImport, NormalsByCornerOrAgainstTheWindingAreRebuiltPerControlPoint)
+{
+    struct NormalRow
+    {
+        const char *m_pCase;
+        int m_iMapping;
+        std::vector<KPqxVector4> m_aNormals;
+        Vector m_cSecond; ///< the normal vertex 1 gets
+    };
+    const Vector cUp(0, 0, 1);
+    for (const NormalRow &cRow : {
+             NormalRow{"none", 0, {}, cUp},
+             NormalRow{"by corner", s_eByCorner, {KPqxVector4(1, 0, 0), KPqxVector4(1, 0, 0), KPqxVector4(1, 0, 0)}, cUp},
+             NormalRow{"against the winding", s_eByPoint,
+                       {KPqxVector4(0, 0, -1), KPqxVector4(0, 0, -1), KPqxVector4(0, 0, -1)}, cUp},
+             // One normal agrees with the winding: the file's normals are kept as they are.
+             NormalRow{"kept", s_eByPoint, {KPqxVector4(0, 0, 1), KPqxVector4(1, 0, 0), KPqxVector4(0, 0, 1)},
+                       Vector(1, 0, 0)},
+         })
+    {
+        SCOPED_TRACE(cRow.m_pCase);
+        PqxImportData cData;
+        KPqxMesh *pPqxMesh = ImportTestMesh(m_pPqxScene, 3, {{0, 1, 2}});
+        if (!cRow.m_aNormals.empty())
+            pqxsdk_2012_0::test::PqxAddNormals(pPqxMesh, 0, cRow.m_iMapping, s_eDirect, cRow.m_aNormals);
+        std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
+        ASSERT_NE(pMesh, nullptr);
+        for (unsigned k = 0; k < 3; ++k)
+        {
+            const Vector cNormal = pMesh->VertexNormal(k);
+            const Vector cExpected = k == 1 ? cRow.m_cSecond : cUp;
+            EXPECT_NEAR(cNormal.x, cExpected.x, 1e-3) << k;
+            EXPECT_NEAR(cNormal.y, cExpected.y, 1e-3) << k;
+            EXPECT_NEAR(cNormal.z, cExpected.z, 1e-3) << k;
+        }
+    }
+}
+
+TEST_F(PqxMeshImport, TheUVSetIsTheFirstWithValuesByLayerThenByTextureType)
+{
+    KPqxMesh *pMesh = ImportTestMesh(m_pPqxScene, 3, {{0, 1, 2}});
+    EXPECT_EQ(MeshImporter::FindUVSet(pMesh), nullptr);
+    EXPECT_EQ(MeshImporter::FindUVSet(nullptr), nullptr);
+    pqxsdk_2012_0::test::PqxMeshLayer(pMesh, 0);
+    pqxsdk_2012_0::test::PqxAddUVs(pMesh, 1, s_eDiffuse, s_eByCorner, s_eDirect, {KPqxVector2(0, 0)}, {}, "later layer");
+    pqxsdk_2012_0::test::PqxAddUVs(pMesh, 2, 20, s_eByCorner, s_eDirect, {KPqxVector2(0, 0)}, {}, "last layer");
+    EXPECT_STREQ(MeshImporter::FindUVSet(pMesh)->GetName(), "later layer");
+    pqxsdk_2012_0::test::PqxAddUVs(pMesh, 0, s_eDiffuse, s_eByCorner, s_eDirect, {}, {}, "empty");
+    pqxsdk_2012_0::test::PqxAddUVs(pMesh, 0, 30, s_eByCorner, s_eDirect, {KPqxVector2(0, 0)}, {}, "type 30");
+    EXPECT_STREQ(MeshImporter::FindUVSet(pMesh)->GetName(), "type 30");
+    pqxsdk_2012_0::test::PqxAddUVs(pMesh, 0, 17, s_eByCorner, s_eDirect, {KPqxVector2(0, 0)}, {}, "type 17");
+    EXPECT_STREQ(MeshImporter::FindUVSet(pMesh)->GetName(), "type 17");
+}
+
+TEST_F(PqxMeshImport, UVsCrossingATileAreKeptAndReportedUnderTheFirstNodeOrTheMeshName)
+{
+    struct TileRow
+    {
+        const char *m_pCase;
+        double m_fLow, m_fHigh;
+        const char *m_pNode; ///< the node holding the mesh, or null
+        QStringList m_aMessages;
+    };
+    for (const TileRow &cRow : {TileRow{"inside, borders included", 0.2, 1.0, "Holder", {}},
+                                TileRow{"crossing, held by a node", 0.5, 1.5, "Holder", {TileMessage("Holder")}},
+                                TileRow{"crossing, held by none", 0.5, 1.5, nullptr, {TileMessage("TestMesh")}}})
+    {
+        SCOPED_TRACE(cRow.m_pCase);
+        PqxImportData cData;
+        Scene::LoadData cLoad;
+        cData.m_pLoadData = &cLoad;
+        KPqxMesh *pPqxMesh = ImportTestMesh(m_pPqxScene, 4, {{0, 1, 2, 3}});
+        AddSquareUVs(pPqxMesh, cRow.m_fLow, cRow.m_fHigh);
+        if (cRow.m_pNode)
+        {
+            pqxsdk_2012_0::test::PqxSceneAddMeshNode(*m_pPqxScene, nullptr, cRow.m_pNode, pPqxMesh);
+            pqxsdk_2012_0::test::PqxSceneAddMeshNode(*m_pPqxScene, nullptr, "Second", pPqxMesh);
+        }
+        std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
+        ASSERT_NE(pMesh, nullptr);
+        EXPECT_EQ(pMesh->TCCount(), 4u);
+        EXPECT_EQ(cLoad.DiagnosticMessages(), cRow.m_aMessages);
+    }
+}
+
+} // namespace kalvex::test::pqxmeshimport
