@@ -10,12 +10,9 @@ bool KPqxWriterPqx6::WriteConnections(KPqxDocument *)
     return true;
 }
 
-bool KPqxWriterPqx6::WriteTakes(KPqxDocument *)
-{
-    return true;
-}
+void KPqxWriterPqx6::WriteThumbnail(const KPqxThumbnail *) {}
 
-void KPqxWriterPqx6::WriteSummary(KPqxScene &, int) {}
+void KPqxWriterPqx6::WriteSceneInfo(const KPqxDocumentInfo *) {}
 
 void KPqxWriterPqx6::WriteObjectList(EObjectList pList, KPqxDocument *pDocument)
 {
