@@ -16,6 +16,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxNode.h"
+#include "writers/KPqxNativeSummaryFields.h"
 
 #include <cstdint>
 #include <limits>
@@ -36,16 +37,6 @@ void Pqx6TakesBanner(KPqxFile &pFile, const char *pTitle)
 bool Pqx6IsZeroSpan(const KTimeSpan &pSpan)
 {
     return pSpan.mStart.Get() == 0 && pSpan.mStop.Get() == 0;
-}
-
-/// The take's file name: the stack name with blanks and tabs made '_', then ".tak".
-KString Pqx6TakeFileName(const KString &pName)
-{
-    std::string lName = pName.BufferConst();
-    for (char &c : lName)
-        if (c == ' ' || c == '\t')
-            c = '_';
-    return KString((lName + ".tak").c_str());
 }
 
 /// The node the scene's camera switcher is attached to, or null.
@@ -130,7 +121,7 @@ bool KPqxWriterPqx6::WriteTakes(KPqxDocument *pDocument)
         lFile.FieldWriteBegin("Take");
         lFile.FieldWriteString(lName);
         lFile.FieldWriteBlockBegin();
-        lFile.FieldWriteStringField("FileName", Pqx6TakeFileName(lName));
+        lFile.FieldWriteStringField("FileName", KPqxTakeFileName(lName));
         KPqxNode *lSwitcherNode = Pqx6SwitcherNode(*lScene);
         if (Pqx6IsZeroSpan(lInfo->localTimeSpan) || Pqx6IsZeroSpan(lInfo->referenceTimeSpan)) {
             KTimeSpan lSwitcherSpan;
