@@ -4,8 +4,10 @@
 #include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxArray.h"
 #include "fileio/KPqxFile.h"
+#include "fileio/KPqxIOSettings.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxNode.h"
+#include "writers/KPqxWriterPqx7Options.h"
 
 #include <string>
 
@@ -32,6 +34,18 @@ bool KPqxIsTemplateScene(const KPqxScene &pScene)
             return true;
     }
     return false;
+}
+
+void KPqxWriteSummaryHead(KPqxFile &pFile, KPqxIOSettings *pSettings, const KPqxScene &pScene, bool pPasswordRecorded)
+{
+    const bool lTemplate = KPqxIsTemplateScene(pScene);
+    // The exporter's settings keep the answer after the write.
+    if (pSettings)
+        pSettings->SetBoolProp(KPqxPqx7Option("Template").BufferConst(), lTemplate);
+    pFile.FieldWriteIntField("Version", 101);
+    pFile.FieldWriteIntField("Template", lTemplate ? 1 : 0);
+    // Only a protection the container recorded in this file is claimed.
+    pFile.FieldWriteBoolField("PasswordProtection", pPasswordRecorded);
 }
 
 void KPqxWriteSummaryContentCount(KPqxFile &pFile, const KPqxScene &pScene, int pConstraintCount, int pMediaCount)

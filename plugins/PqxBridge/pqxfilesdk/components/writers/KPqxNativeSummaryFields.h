@@ -11,6 +11,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxFile;
+class KPqxIOSettings;
 class KPqxScene;
 class KPqxThumbnail;
 
@@ -20,6 +21,11 @@ KString KPqxTakeFileName(const KString &pStackName);
 /// Whether a node of the scene has "~pqxexport~" as the part of its prefixed name after the
 /// last ':'.
 bool KPqxIsTemplateScene(const KPqxScene &pScene);
+
+/// The first fields of the summary: "Version" 101, "Template" (also kept as the "Template"
+/// option of the settings, when there are any) and "PasswordProtection" as the main section
+/// recorded it.
+void KPqxWriteSummaryHead(KPqxFile &pFile, KPqxIOSettings *pSettings, const KPqxScene &pScene, bool pPasswordRecorded);
 
 /// The summary's "ContentCount": its version (a string), the nodes below the root, the
 /// characters, the constraints as counted by the writer and the media.

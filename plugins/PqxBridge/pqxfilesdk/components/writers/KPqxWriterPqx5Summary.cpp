@@ -7,9 +7,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/documents/KPqxThumbnails.h"
 #include "fileio/KPqxFile.h"
-#include "fileio/KPqxIOSettings.h"
 #include "writers/KPqxNativeSummaryFields.h"
-#include "writers/KPqxWriterPqx7Options.h"
 
 #include <cstdint>
 
@@ -20,20 +18,9 @@ bool KPqxWriterPqx5::WriteSummary(KPqxScene &pScene, int pMediaCount)
     KPqxFile &lFile = *mFile;
     if (!lFile.ProjectCreateExtendedSection(false))
         return false;
-    const KString lTemplateOption = KPqxPqx7Option("Template");
-    if (mIOSettings) {
-        mIOSettings->SetBoolProp(lTemplateOption.BufferConst(), false);
-        if (KPqxIsTemplateScene(pScene))
-            mIOSettings->SetBoolProp(lTemplateOption.BufferConst(), true);
-    }
-    const bool lTemplate =
-        mIOSettings ? mIOSettings->GetBoolProp(lTemplateOption.BufferConst(), false) : KPqxIsTemplateScene(pScene);
     lFile.FieldWriteBegin("Summary");
     lFile.FieldWriteBlockBegin();
-    lFile.FieldWriteIntField("Version", 101);
-    lFile.FieldWriteIntField("Template", lTemplate ? 1 : 0);
-    // Only a protection the container recorded in this file is claimed.
-    lFile.FieldWriteBoolField("PasswordProtection", mPasswordRecorded);
+    KPqxWriteSummaryHead(lFile, mIOSettings, pScene, mPasswordRecorded);
     KPqxWriteSummaryContentCount(lFile, pScene, pScene.GetCharacterCount(), pMediaCount);
     WriteSceneInfo(pScene.GetDocumentInfo());
     KPqxWriteSummaryTakes(lFile, pScene, [this](const KPqxThumbnail *pThumbnail) { WriteThumbnail(pThumbnail); });
