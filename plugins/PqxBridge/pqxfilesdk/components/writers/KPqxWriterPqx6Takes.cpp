@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -37,6 +38,15 @@ void Pqx6TakesBanner(KPqxFile &pFile, const char *pTitle)
 bool Pqx6IsZeroSpan(const KTimeSpan &pSpan)
 {
     return pSpan.mStart.Get() == 0 && pSpan.mStop.Get() == 0;
+}
+
+/// A span that any interval extends: it starts at the latest time and stops at the earliest.
+KTimeSpan Pqx6EmptySpan()
+{
+    KTimeSpan lSpan;
+    lSpan.mStart = KTime(std::numeric_limits<int64_t>::max());
+    lSpan.mStop = KTime(std::numeric_limits<int64_t>::min() + 1);
+    return lSpan;
 }
 
 /// The node the scene's camera switcher is attached to, or null.
@@ -77,11 +87,13 @@ bool KPqxWriterPqx6::WriteTakes(KPqxDocument *pDocument)
         const char *mTitle;
         const char *mFieldName;
         std::vector<KPqxObject *> mObjects;
+        /// One more empty comment line after the banner.
+        bool mSpaced = false;
     };
     const Group lGroups[] = {
         {"Generic nodes animation", "GenericNode", Pqx6SourcesOf(*lScene, KPqxGenericNode::ClassId)},
         {"Textures animation", "Texture", Pqx6SourcesOf(*lScene, KPqxTexture::ClassId)},
-        {"Materials animation", "Material", Pqx6SourcesOf(*lScene, KPqxSurfaceMaterial::ClassId)},
+        {"Materials animation", "Material", Pqx6SourcesOf(*lScene, KPqxSurfaceMaterial::ClassId), true},
         {"Constraints animation", "Constraint", Pqx6SourcesOf(*lScene, KPqxConstraint::ClassId)}};
     KPqxArray<KString *> lStacks;
     lScene->FillAnimStackNameArray(lStacks);
@@ -93,9 +105,7 @@ bool KPqxWriterPqx6::WriteTakes(KPqxDocument *pDocument)
     lFile.FieldWriteStringField("Current", lScene->ActiveAnimStackName.Get());
     // One span for the whole section: a take that needs a default span also covers the
     // intervals found for the takes before it.
-    KTimeSpan lDefault;
-    lDefault.mStart = KTime(std::numeric_limits<int64_t>::max());
-    lDefault.mStop = KTime(std::numeric_limits<int64_t>::min() + 1);
+    KTimeSpan lDefault = Pqx6EmptySpan();
     bool lOk = true;
     for (int s = 0; s < lStacks.GetCount() && lOk; ++s) {
         const KString lName = *lStacks[s];
@@ -124,9 +134,7 @@ bool KPqxWriterPqx6::WriteTakes(KPqxDocument *pDocument)
         lFile.FieldWriteStringField("FileName", KPqxTakeFileName(lName));
         KPqxNode *lSwitcherNode = Pqx6SwitcherNode(*lScene);
         if (Pqx6IsZeroSpan(lInfo->localTimeSpan) || Pqx6IsZeroSpan(lInfo->referenceTimeSpan)) {
-            KTimeSpan lSwitcherSpan;
-            lSwitcherSpan.mStart = KTime(std::numeric_limits<int64_t>::max());
-            lSwitcherSpan.mStop = KTime(std::numeric_limits<int64_t>::min() + 1);
+            KTimeSpan lSwitcherSpan = Pqx6EmptySpan();
             if (lSwitcherNode)
                 lSwitcherNode->GetAnimationInterval(lSwitcherSpan, lStack, 0);
             if (KPqxNode *lRoot = lScene->GetRootNode())
@@ -157,7 +165,7 @@ bool KPqxWriterPqx6::WriteTakes(KPqxDocument *pDocument)
         for (const Group &lGroup : lGroups) {
             lFile.WriteComment("");
             Pqx6TakesBanner(lFile, lGroup.mTitle);
-            if (std::string(lGroup.mFieldName) == "Material")
+            if (lGroup.mSpaced)
                 lFile.WriteComment("");
             for (KPqxObject *lObject : lGroup.mObjects) {
                 if (!HasAnimationInLayer(lObject, lLayer))
