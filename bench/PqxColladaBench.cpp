@@ -14,8 +14,8 @@
 // end by the COLLADA writer, beside libxml2's xmlSaveFormatFileEnc of the finished tree alone
 // ("build/save": the writer's time less the save, over the save) and beside Debian's assimp
 // exporting the same mesh to COLLADA ("write/assimp"); megabytes written a second; and the same
-// write of 100,000 triangles ("1M/100k write" is the ratio of the times for ten times the
-// triangles).
+// write of 10,000,000 triangles ("10M/1M write" is the ratio of the times for ten times the
+// triangles; about 4 GB at the peak).
 // Each figure is the fastest iteration's (the machine is shared).
 #include "PqxSdkBench.h"
 
@@ -468,12 +468,13 @@ BenchWriteFigures MeasureColladaWrite(int pTriangles, int pRuns, bool pOthers)
 
 void BM_DaeWriteMillionTriangles(benchmark::State &cState)
 {
-    BenchWriteFigures lLarge, lSmall;
+    BenchWriteFigures lLarge, lTenTimes;
     for (auto _ : cState) {
         lLarge = MeasureColladaWrite(1'000'000, 3, true);
-        lSmall = MeasureColladaWrite(100'000, 3, false);
+        // Ten times the triangles, the faster of two runs: about 4 GB at the peak.
+        lTenTimes = MeasureColladaWrite(10'000'000, 2, false);
     }
-    if (lLarge.mWrite < 0.0 || lLarge.mSave < 0.0 || lSmall.mWrite < 0.0) {
+    if (lLarge.mWrite < 0.0 || lLarge.mSave < 0.0 || lTenTimes.mWrite < 0.0) {
         cState.SkipWithError("the document does not write");
         return;
     }
@@ -481,8 +482,8 @@ void BM_DaeWriteMillionTriangles(benchmark::State &cState)
     cState.counters["save ms"] = lLarge.mSave * 1e3;
     cState.counters["build/save"] = (lLarge.mWrite - lLarge.mSave) / lLarge.mSave;
     cState.counters["MB/s"] = lLarge.mMegabytes / lLarge.mWrite;
-    cState.counters["100k write ms"] = lSmall.mWrite * 1e3;
-    cState.counters["1M/100k write"] = lLarge.mWrite / lSmall.mWrite;
+    cState.counters["10M write ms"] = lTenTimes.mWrite * 1e3;
+    cState.counters["10M/1M write"] = lTenTimes.mWrite / lLarge.mWrite;
     if (lLarge.mAssimp > 0.0) {
         cState.counters["assimp ms"] = lLarge.mAssimp * 1e3;
         cState.counters["write/assimp"] = lLarge.mWrite / lLarge.mAssimp;

@@ -43,6 +43,11 @@ bool ReadWithOracle(const std::string &pPath, OracleScene &outScene, std::string
         const aiMesh &lMesh = *lScene->mMeshes[i];
         outScene.mFaces += int(lMesh.mNumFaces);
         outScene.mVertices += int(lMesh.mNumVertices);
+        OracleMesh lRead{lMesh.mName.C_Str(), int(lMesh.mNumFaces), int(lMesh.mNumVertices), 0,
+                         lMesh.HasNormals(), lMesh.HasTextureCoords(0), lMesh.HasVertexColors(0)};
+        for (unsigned f = 0; f < lMesh.mNumFaces; ++f)
+            lRead.mCorners += int(lMesh.mFaces[f].mNumIndices);
+        outScene.mMeshList.push_back(lRead);
         for (unsigned b = 0; b < lMesh.mNumBones; ++b)
             outScene.mBones[lMesh.mName.C_Str()].push_back({lMesh.mBones[b]->mName.C_Str(), int(lMesh.mBones[b]->mNumWeights)});
     }
@@ -79,6 +84,9 @@ bool ReadWithOracle(const std::string &pPath, OracleScene &outScene, std::string
         aiColor3D lDiffuse(0.0f, 0.0f, 0.0f);
         lMaterial.Get(AI_MATKEY_COLOR_DIFFUSE, lDiffuse);
         lEntry.mDiffuse = {lDiffuse.r, lDiffuse.g, lDiffuse.b};
+        float lOpacity = 1.0f;
+        if (lMaterial.Get(AI_MATKEY_OPACITY, lOpacity) == AI_SUCCESS)
+            lEntry.mOpacity = lOpacity;
         aiString lTexture;
         if (lMaterial.GetTexture(aiTextureType_DIFFUSE, 0, &lTexture) == AI_SUCCESS)
             lEntry.mDiffuseTexture = lTexture.C_Str();

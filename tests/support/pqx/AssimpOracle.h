@@ -22,12 +22,14 @@ struct OracleNode
     std::vector<OracleNode> mChildren;
 };
 
-/// A material's name, diffuse colour and the file of its first diffuse texture (empty: none).
+/// A material's name, diffuse colour, opacity (1 when the file gives none) and the file of its
+/// first diffuse texture (empty: none).
 struct OracleMaterial
 {
     std::string mName;
     std::array<double, 3> mDiffuse{};
     std::string mDiffuseTexture;
+    double mOpacity = 1.0;
 };
 
 /// A light's name, type (the oracle's: 1 directional, 2 point, 3 spot, 4 ambient) and colour.
@@ -43,6 +45,19 @@ struct OracleBone
 {
     std::string mName;
     int mWeights = 0;
+};
+
+/// One mesh as the oracle read it: its faces, its vertices, the corners of all faces, and
+/// whether it holds normals, texture coordinates of the first set and colours of the first set.
+struct OracleMesh
+{
+    std::string mName;
+    int mFaces = 0;
+    int mVertices = 0;
+    int mCorners = 0;
+    bool mNormals = false;
+    bool mUVs = false;
+    bool mColors = false;
 };
 
 /// What the oracle read from a file. The node count leaves out the root.
@@ -61,6 +76,7 @@ struct OracleScene
     std::vector<std::string> mLightNames;
     std::vector<OracleMaterial> mMaterialList;
     std::vector<OracleLight> mLightList;
+    std::vector<OracleMesh> mMeshList;
     /// The key times, in seconds, of each node the animations move: every position, rotation
     /// and scaling key of every channel of every animation.
     std::map<std::string, std::set<double>> mKeyTimes;

@@ -74,6 +74,19 @@ def geometry_document(path, primitive, image_path=None):
     finish(document, [scene.Node("cube-node", children=[instance])], path)
 
 
+# Names that need escaping in XML: quotes, an ampersand and angle brackets.
+SPECIAL_NODE_NAME = 'Tom & "Jerry" <cat>'
+SPECIAL_GEOMETRY_NAME = "box 'A' & <B>"
+
+
+def special_names_document(path):
+    document = collada.Collada()
+    mat = with_material(document)
+    geom = cube_geometry(document, SPECIAL_GEOMETRY_NAME, "triangles")
+    instance = scene.GeometryNode(geom, [scene.MaterialNode("mat", mat, inputs=[])])
+    finish(document, [scene.Node(SPECIAL_NODE_NAME, children=[instance])], path)
+
+
 def node_tree_document(path):
     document = collada.Collada()
     mat = with_material(document)
@@ -320,6 +333,7 @@ def main():
     geometry_document(name("polygons.dae"), "polygons")
     geometry_document(name("textured.dae"), "triangles", "./texture.png")
     node_tree_document(name("node_tree.dae"))
+    special_names_document(name("special_names.dae"))
     camera_light_document(name("camera_light.dae"))
     text_document(name("animation.dae"), ANIMATION_DOCUMENT)
     text_document(name("skin.dae"), SKIN_DOCUMENT)

@@ -1,95 +1,13 @@
 #include "collada/DaeArrayText.h"
 
 #include "collada/DaeBuild.h"
-#include "core/memory/KPqxMemory.h"
+#include "collada/DaeTextBuffer.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
-
-// The longest "%f" text of a double: a sign, 309 digits, the point and six decimals.
-constexpr size_t cLongestNumber = 320;
-
-// A NUL-terminated text in one block of the SDK's allocator, doubled past the need whenever
-// the next piece would not fit. After a failed growth the block is gone and every append
-// does nothing.
-class DaeArrayTextBuffer
-{
-public:
-    explicit DaeArrayTextBuffer(size_t pFirstSize)
-        : mSize(pFirstSize < 2 ? 2 : pFirstSize)
-        , mText(static_cast<char *>(KPqxMemAlloc(mSize)))
-    {
-        if (mText)
-            mText[0] = '\0';
-    }
-    ~DaeArrayTextBuffer() { KPqxMemFree(mText); }
-    DaeArrayTextBuffer(const DaeArrayTextBuffer &) = delete;
-    DaeArrayTextBuffer &operator=(const DaeArrayTextBuffer &) = delete;
-
-    bool IsValid() const { return mText != nullptr; }
-    const char *GetText() const { return mText; }
-
-    void AppendChar(char pChar)
-    {
-        if (!Reserve(1))
-            return;
-        mText[mLength++] = pChar;
-        mText[mLength] = '\0';
-    }
-    void Append(const char *pText, size_t pLength)
-    {
-        if (!Reserve(pLength))
-            return;
-        std::memcpy(mText + mLength, pText, pLength);
-        mLength += pLength;
-        mText[mLength] = '\0';
-    }
-    /// The "%f" text of the value, by its real length; 0.000000 (counted) when not finite.
-    void AppendNumber(double pValue)
-    {
-        if (!std::isfinite(pValue)) {
-            DaeCountNotFinite();
-            pValue = 0.0;
-        }
-        if (!Reserve(cLongestNumber))
-            return;
-        const int lLength = std::snprintf(mText + mLength, mSize - mLength, "%f", pValue);
-        if (lLength > 0)
-            mLength += size_t(lLength);
-        mText[mLength] = '\0';
-    }
-
-private:
-    bool Reserve(size_t pMore)
-    {
-        if (!mText)
-            return false;
-        const size_t lNeed = mLength + pMore + 1;
-        if (lNeed <= mSize)
-            return true;
-        size_t lSize = mSize;
-        while (lSize < lNeed)
-            lSize *= 2;
-        char *lGrown = static_cast<char *>(KPqxMemRealloc(mText, lSize));
-        if (!lGrown) {
-            KPqxMemFree(mText);
-            mText = nullptr;
-            return false;
-        }
-        mText = lGrown;
-        mSize = lSize;
-        return true;
-    }
-
-    size_t mSize;
-    size_t mLength = 0;
-    char *mText;
-};
 
 // The first size: every value at the length of 0.000000 plus four, and two more.
 size_t FirstSize(int pValueCount)
@@ -97,10 +15,10 @@ size_t FirstSize(int pValueCount)
     return size_t(pValueCount < 0 ? 0 : pValueCount) * (std::strlen("0.000000") + 4) + 2;
 }
 
-void AddFloatArrayText(xmlNode *pParent, const char *pId, const DaeArrayTextBuffer &pText, int pCount)
+void AddFloatArrayText(xmlNode *pParent, const char *pId, DaeTextBuffer &pText, int pCount)
 {
     if (pText.IsValid())
-        DaeAddArray(pParent, "float", pText.GetText(), pId, pCount);
+        pText.MoveIntoElement(DaeAddArray(pParent, "float", nullptr, pId, pCount));
 }
 
 // One element a line: the first components of each item separated by blanks.
@@ -110,7 +28,7 @@ void AddVectorArray(xmlNode *pParent, const char *pId, const KPqxArray<Item> &pV
     if (!pParent)
         return;
     const int lCount = pValues.GetCount();
-    DaeArrayTextBuffer lText(FirstSize(lCount * pComponents));
+    DaeTextBuffer lText(FirstSize(lCount * pComponents));
     lText.AppendChar('\n');
     for (int i = 0; i < lCount && lText.IsValid(); ++i) {
         const Item &lItem = pValues[i];
@@ -146,7 +64,7 @@ void DaeAddDoubleArray(xmlNode *pParent, const char *pId, const KPqxArray<double
     if (!pParent)
         return;
     const int lCount = pValues.GetCount();
-    DaeArrayTextBuffer lText(FirstSize(lCount));
+    DaeTextBuffer lText(FirstSize(lCount));
     lText.AppendChar('\n');
     for (int i = 0; i < lCount && lText.IsValid(); ++i) {
         lText.AppendChar(i % 16 == 0 ? '\n' : ' ');
@@ -163,7 +81,7 @@ void DaeAddNameArray(xmlNode *pParent, const char *pId, const KStringList &pName
     size_t lTotal = 2;
     for (int i = 0; i < lCount; ++i)
         lTotal += std::strlen(pNames.GetStringAt(i)) + 1;
-    DaeArrayTextBuffer lText(lTotal);
+    DaeTextBuffer lText(lTotal);
     lText.AppendChar('\n');
     size_t lRunning = 0;
     for (int i = 0; i < lCount && lText.IsValid(); ++i) {
@@ -179,7 +97,7 @@ void DaeAddNameArray(xmlNode *pParent, const char *pId, const KStringList &pName
         lText.Append(lName, lLength);
     }
     if (lText.IsValid())
-        DaeAddArray(pParent, DaeTypeName().BufferConst(), lText.GetText(), pId, lCount);
+        lText.MoveIntoElement(DaeAddArray(pParent, DaeTypeName().BufferConst(), nullptr, pId, lCount));
 }
 
 } // namespace pqxsdk_2012_0

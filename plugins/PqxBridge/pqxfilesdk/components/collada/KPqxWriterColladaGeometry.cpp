@@ -8,10 +8,12 @@
 #include "collada/DaeIds.h"
 #include "collada/DaeNavigation.h"
 #include "collada/DaeSourceBuild.h"
+#include "collada/DaeTextBuffer.h"
 #include "core/memory/KPqxArray.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElementCornerItem.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
@@ -21,6 +23,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,26 +64,13 @@ KPqxArray<Out> LayerSourceValues(const KPqxLayerElementTemplate<T> &pElement, in
 
 /// The index a polygon corner takes into the element's source: the running corner number or
 /// the polygon number (through the index array unless direct), the one item of an element
-/// all same; -1 for a mapping the format cannot carry.
+/// all same; -1 for a mapping the format cannot carry here (by control point goes through the
+/// vertices) or an index array too short.
 int LayerElementIndex(const KPqxLayerElement &pElement, int pPolygon, int pCorner)
 {
-    int lItem = 0;
-    switch (pElement.GetMappingMode()) {
-    case KPqxLayerElement::eBY_POLYGON_VERTEX:
-        lItem = pCorner;
-        break;
-    case KPqxLayerElement::eBY_POLYGON:
-        lItem = pPolygon;
-        break;
-    case KPqxLayerElement::eALL_SAME:
-        lItem = 0;
-        break;
-    default:
+    if (pElement.GetMappingMode() == KPqxLayerElement::eBY_VERTICE)
         return -1;
-    }
-    if (pElement.GetReferenceMode() == KPqxLayerElement::eDIRECT)
-        return lItem;
-    return pElement.GetIndexArray().GetAt(lItem);
+    return KPqxLayerElementCornerItem(pElement, pPolygon, pCorner, -1);
 }
 
 /// The elements of one layer that polygon corners index, with the warning of each kind.
@@ -95,10 +85,27 @@ bool MapsByControlPoint(const KPqxLayerElement *pElement)
     return pElement->GetMappingMode() == KPqxLayerElement::eBY_VERTICE;
 }
 
-void AppendIndex(std::string &ioText, int pIndex)
+// " " and the index (the `p` list).
+void AppendIndex(DaeTextBuffer &ioText, int pIndex)
 {
-    ioText += ' ';
-    ioText += std::to_string(pIndex);
+    ioText.AppendChar(' ');
+    ioText.AppendInteger(pIndex);
+}
+
+// The size and " " (the `vcount` list).
+void AppendSize(DaeTextBuffer &ioText, int pSize)
+{
+    ioText.AppendInteger(pSize);
+    ioText.AppendChar(' ');
+}
+
+// Room for a list of the given number of values below the bound, each with its separator.
+size_t IndexTextRoom(size_t pValueCount, long long pBound)
+{
+    size_t lDigits = 1;
+    for (long long lLimit = 10; lLimit <= pBound; lLimit *= 10)
+        ++lDigits;
+    return pValueCount * (lDigits + 1) + 1;
 }
 
 } // namespace
@@ -345,14 +352,18 @@ xmlNode *KPqxWriterCollada::WritePolygons(xmlNode *pMeshElement, KPqxMesh *pMesh
     for (int p = 0; p < lPolygonTotal; ++p)
         lFirstCorner[size_t(p) + 1] = lFirstCorner[size_t(p)] + pMesh->GetPolygonSize(p);
 
-    std::string lCounts;
-    std::string lIndices;
+    // Both texts are sized once: the mesh's corner and point counts bound every index they hold.
+    size_t lCorners = 0;
+    for (int i = 0; i < lCount; ++i)
+        lCorners += size_t(std::max(0, pMesh->GetPolygonSize(pPolygons ? pPolygons[i] : i)));
+    DaeTextBuffer lCounts(IndexTextRoom(size_t(lCount), 10));
+    DaeTextBuffer lIndices(IndexTextRoom(lCorners * (lCornerElements.size() + 1),
+                                         std::max<long long>(pMesh->GetControlPointsCount(), lFirstCorner.back())));
     std::vector<bool> lWarned(lCornerElements.size(), false);
-    for (int i = 0; i < lCount; ++i) {
+    for (int i = 0; i < lCount && lIndices.IsValid(); ++i) {
         const int p = pPolygons ? pPolygons[i] : i;
         const int lSize = pMesh->GetPolygonSize(p);
-        lCounts += std::to_string(lSize);
-        lCounts += ' ';
+        AppendSize(lCounts, lSize);
         for (int v = 0; v < lSize; ++v) {
             const int k = lFirstCorner[size_t(p)] + v;
             AppendIndex(lIndices, pMesh->GetPolygonVertex(p, v));
@@ -369,9 +380,9 @@ xmlNode *KPqxWriterCollada::WritePolygons(xmlNode *pMeshElement, KPqxMesh *pMesh
             }
         }
     }
-    if (!mTriangulate)
-        DaeAddElement(lSet, "vcount", lCounts.c_str());
-    DaeAddElement(lSet, "p", lIndices.c_str());
+    const bool lCountsWritten = mTriangulate || lCounts.MoveIntoElement(DaeAddElement(lSet, "vcount"));
+    if (!lIndices.MoveIntoElement(DaeAddElement(lSet, "p")) || !lCountsWritten)
+        AddError(KString("Could not write the polygons of ") + pBase);
     return lSet;
 }
 

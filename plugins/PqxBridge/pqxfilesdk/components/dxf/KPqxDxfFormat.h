@@ -1,18 +1,12 @@
 #pragma once
 /// \file KPqxDxfFormat.h
-/// The DXF reader and writer. Neither can work on files yet: opening answers "File not
-/// opened" and creating "File not created", each with a text naming the format.
+/// The DXF reader and writer. The writer cannot work on files yet: creating answers "File not
+/// created" with a text naming the format.
 
-#include "readers/KPqxUnsupportedReader.h"
+#include "dxf/KPqxReaderDxf.h"
 #include "writers/KPqxUnsupportedWriter.h"
 
 namespace pqxsdk_2012_0 {
-
-class KPqxReaderDxf : public KPqxUnsupportedReader
-{
-public:
-    KPqxReaderDxf(KPqxSdkManager &pManager, int pId) : KPqxUnsupportedReader(pManager, pId, "DXF") {}
-};
 
 class KPqxWriterDxf : public KPqxUnsupportedWriter
 {

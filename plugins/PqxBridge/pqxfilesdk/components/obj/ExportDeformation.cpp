@@ -56,26 +56,27 @@ void ApplyBlendShapes(const KPqxMesh &pMesh, KPqxVector4 *ioPoints)
     }
 }
 
-void ApplySkin(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal, const KPqxGlobalTransformOf &pGlobalOf,
-               KPqxVector4 *ioPoints)
+KPqxSkinBlend::KPqxSkinBlend(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal,
+                             const KPqxGlobalTransformOf &pGlobalOf)
 {
     const int lCount = pMesh.GetControlPointsCount();
     const auto *lSkin = pMesh.GetDeformerCount(KPqxDeformer::eSkin) > 0
                             ? static_cast<const KPqxSkin *>(pMesh.GetDeformer(0, KPqxDeformer::eSkin))
                             : nullptr;
-    if (!ioPoints || lCount <= 0 || !lSkin || lSkin->GetClusterCount() == 0 || !lSkin->GetCluster(0))
+    if (lCount <= 0 || !lSkin || lSkin->GetClusterCount() == 0 || !lSkin->GetCluster(0))
         return;
-    const KPqxCluster::ELinkMode lMode = lSkin->GetCluster(0)->GetLinkMode();
-    const bool lAdditive = lMode == KPqxCluster::eAdditive;
+    mMode = lSkin->GetCluster(0)->GetLinkMode();
+    const bool lAdditive = mMode == KPqxCluster::eAdditive;
     // Additive blends chain onto the identity; the other modes sum from zero.
-    KPqxAffineMatrix *lMatrices = KPqxNewAffineMatrixArray(lCount);
-    if (!lMatrices)
+    mMatrices = KPqxNewAffineMatrixArray(lCount);
+    if (!mMatrices)
         return;
+    mCount = lCount;
     for (int i = 0; !lAdditive && i < lCount; ++i)
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
-                lMatrices[i][r][c] = 0.0;
-    std::vector<double> lWeights(size_t(lCount), 0.0);
+                mMatrices[i][r][c] = 0.0;
+    mWeights.assign(size_t(lCount), 0.0);
 
     for (int k = 0; k < lSkin->GetClusterCount(); ++k) {
         const KPqxCluster *lCluster = lSkin->GetCluster(k);
@@ -109,32 +110,48 @@ void ApplySkin(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal, const
             if (lAdditive) {
                 for (int d = 0; d < 4; ++d)
                     lW[d][d] += 1.0 - w;
-                lMatrices[i] = lW * lMatrices[i];
-                lWeights[size_t(i)] = 1.0;
+                mMatrices[i] = lW * mMatrices[i];
+                mWeights[size_t(i)] = 1.0;
             } else {
                 for (int r = 0; r < 4; ++r)
                     for (int c = 0; c < 4; ++c)
-                        lMatrices[i][r][c] += lW[r][c];
-                lWeights[size_t(i)] += w;
+                        mMatrices[i][r][c] += lW[r][c];
+                mWeights[size_t(i)] += w;
             }
         }
     }
+}
 
-    for (int i = 0; i < lCount; ++i) {
-        const double s = lWeights[size_t(i)];
-        if (s == 0.0)
-            continue;
-        const KPqxVector4 lInitial = ioPoints[i];
-        KPqxVector4 lPoint = lMatrices[i].MultT(lInitial);
-        for (int k = 0; k < 4; ++k) {
-            if (lMode == KPqxCluster::eNormal)
-                lPoint[k] /= s;
-            else if (lMode == KPqxCluster::eTotal1)
-                lPoint[k] += lInitial[k] * (1.0 - s);
-        }
-        ioPoints[i] = lPoint;
+KPqxSkinBlend::~KPqxSkinBlend()
+{
+    KPqxDeleteAffineMatrixArray(mMatrices);
+}
+
+KPqxVector4 KPqxSkinBlend::Apply(int pControlPoint, const KPqxVector4 &pPoint) const
+{
+    if (pControlPoint < 0 || pControlPoint >= mCount)
+        return pPoint;
+    const double s = mWeights[size_t(pControlPoint)];
+    if (s == 0.0)
+        return pPoint;
+    KPqxVector4 lPoint = mMatrices[pControlPoint].MultT(pPoint);
+    for (int k = 0; k < 4; ++k) {
+        if (mMode == KPqxCluster::eNormal)
+            lPoint[k] /= s;
+        else if (mMode == KPqxCluster::eTotal1)
+            lPoint[k] += pPoint[k] * (1.0 - s);
     }
-    KPqxDeleteAffineMatrixArray(lMatrices);
+    return lPoint;
+}
+
+void ApplySkin(const KPqxMesh &pMesh, const KPqxAffineMatrix &pMeshGlobal, const KPqxGlobalTransformOf &pGlobalOf,
+               KPqxVector4 *ioPoints)
+{
+    if (!ioPoints)
+        return;
+    const KPqxSkinBlend lBlend(pMesh, pMeshGlobal, pGlobalOf);
+    for (int i = 0; i < pMesh.GetControlPointsCount(); ++i)
+        ioPoints[i] = lBlend.Apply(i, ioPoints[i]);
 }
 
 } // namespace pqxsdk_2012_0

@@ -7,6 +7,7 @@
 #include "geometryconversion/KPqxTextureLayerConverter.h"
 #include "obj/ObjLines.h"
 #include "system/KPqxFileHandle.h"
+#include "system/KPqxNameHandler.h"
 
 #include <algorithm>
 

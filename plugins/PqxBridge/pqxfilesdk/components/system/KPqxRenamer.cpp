@@ -52,4 +52,24 @@ KPqxRenamer *KPqxXmlIdRenamer::Clone() const
     return KPqxNew<KPqxXmlIdRenamer>(*this);
 }
 
+bool KPqxPlainNameRenamer::RenameObject(KPqxNameHandler &pName)
+{
+    const std::string lOld = pName.GetCurrentName();
+    std::string lName = lOld;
+    for (char &lChar : lName)
+        if (static_cast<unsigned char>(lChar) < 32 || lChar == 127)
+            lChar = '_';
+    if (!mEntries.emplace(lName, 0).second)
+        lName = NextFreeName(lName, "");
+    if (lName == lOld)
+        return false;
+    pName.SetCurrentName(lName.c_str());
+    return true;
+}
+
+KPqxRenamer *KPqxPlainNameRenamer::Clone() const
+{
+    return KPqxNew<KPqxPlainNameRenamer>(*this);
+}
+
 } // namespace pqxsdk_2012_0

@@ -58,4 +58,14 @@ public:
     KPqxRenamer *Clone() const override;
 };
 
+/// Names fit for the lines of plain text formats: every control character (codes below 32, and
+/// 127) becomes "_", so that a name stays on its line; then the name is made unique as
+/// `KPqxUniqueNameRenamer` does ("a", "a1", "a2"). Blanks and every other character stay.
+class KPqxPlainNameRenamer : public KPqxRenamer
+{
+public:
+    bool RenameObject(KPqxNameHandler &pName) override;
+    KPqxRenamer *Clone() const override;
+};
+
 } // namespace pqxsdk_2012_0

@@ -21,9 +21,12 @@ KPqxSceneRenamer::~KPqxSceneRenamer()
 
 bool KPqxSceneRenamer::RenameFor(int pMode)
 {
-    if (!mScene || pMode != eXmlIdMode)
+    if (!mScene || (pMode != eXmlIdMode && pMode != ePlainTextMode))
         return false;
-    mStrategy = KPqxNew<KPqxXmlIdRenamer>();
+    if (pMode == eXmlIdMode)
+        mStrategy = KPqxNew<KPqxXmlIdRenamer>();
+    else
+        mStrategy = KPqxNew<KPqxPlainNameRenamer>();
     for (const std::vector<KPqxObject *> &lObjects : KPqxRenamableObjects(*mScene)) {
         mStrategy->Clear();
         for (KPqxObject *lObject : lObjects) {
@@ -34,19 +37,22 @@ bool KPqxSceneRenamer::RenameFor(int pMode)
             lObject->SetInitialName(lName.GetCurrentName());
         }
     }
-    RemoveClashMarkers();
+    if (pMode == eXmlIdMode)
+        RemoveClashMarkers();
+    else
+        NumberRepeatedNodeNames();
     KPqxDelete(mStrategy);
     mStrategy = nullptr;
     return true;
 }
 
-void KPqxSceneRenamer::RemoveClashMarkers()
+std::vector<KPqxNode *> KPqxSceneRenamer::WalkNodes() const
 {
-    KPqxNode *lRoot = mScene->GetRootNode();
-    if (!lRoot)
-        return;
     std::vector<KPqxNode *> lNodes;
-    std::vector<KPqxNode *> lPending{lRoot};
+    KPqxNode *lRoot = mScene->GetRootNode();
+    std::vector<KPqxNode *> lPending;
+    if (lRoot)
+        lPending.push_back(lRoot);
     while (!lPending.empty()) {
         KPqxNode *lNode = lPending.back();
         lPending.pop_back();
@@ -55,6 +61,24 @@ void KPqxSceneRenamer::RemoveClashMarkers()
             if (KPqxNode *lChild = lNode->GetChild(i))
                 lPending.push_back(lChild);
     }
+    return lNodes;
+}
+
+void KPqxSceneRenamer::NumberRepeatedNodeNames()
+{
+    KPqxUniqueNameRenamer lTaken;
+    for (KPqxNode *lNode : WalkNodes()) {
+        KPqxNameHandler lName(lNode->GetName());
+        if (!lTaken.RenameObject(lName))
+            continue;
+        lNode->SetName(lName.GetCurrentName());
+        lNode->SetInitialName(lName.GetCurrentName());
+    }
+}
+
+void KPqxSceneRenamer::RemoveClashMarkers()
+{
+    const std::vector<KPqxNode *> lNodes = WalkNodes();
     // The repeat counts of the class pass go on from the names the nodes hold now.
     KPqxXmlIdRenamer lTaken;
     for (KPqxNode *lNode : lNodes) {

@@ -3,8 +3,11 @@
 /// Renames the objects of a scene for a file format that needs names of its own kind. The new
 /// names stay in the caller's scene (current and initial name alike).
 
+#include <vector>
+
 namespace pqxsdk_2012_0 {
 
+class KPqxNode;
 class KPqxRenamer;
 class KPqxScene;
 
@@ -15,6 +18,9 @@ public:
     /// tree that removes every `cClashMarker` from node names.
     static constexpr int eXmlIdMode = 17;
     static constexpr const char *cClashMarker = "_NSclash";
+    /// The names of plain text lines (`KPqxPlainNameRenamer`), followed by a pass over the node
+    /// tree from the root that numbers a node whose name a node earlier in the walk has.
+    static constexpr int ePlainTextMode = 3;
 
     explicit KPqxSceneRenamer(KPqxScene *pScene) : mScene(pScene) {}
     virtual ~KPqxSceneRenamer();
@@ -29,7 +35,10 @@ public:
     bool RenameFor(int pMode);
 
 private:
+    /// The nodes of the tree, depth first from the root, each before its children.
+    std::vector<KPqxNode *> WalkNodes() const;
     void RemoveClashMarkers();
+    void NumberRepeatedNodeNames();
 
     KPqxScene *mScene;
     KPqxRenamer *mStrategy = nullptr;

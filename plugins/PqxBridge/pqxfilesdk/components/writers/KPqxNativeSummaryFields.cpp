@@ -64,7 +64,7 @@ void KPqxWriteSummaryContentCount(KPqxFile &pFile, const KPqxScene &pScene, int 
 }
 
 void KPqxWriteSummaryTakes(KPqxFile &pFile, const KPqxScene &pScene,
-                           const std::function<void(const KPqxThumbnail *)> &pWriteThumbnail)
+                           const std::function<void(KPqxThumbnail *)> &pWriteThumbnail)
 {
     pFile.FieldWriteBegin("Takes");
     pFile.FieldWriteBlockBegin();
@@ -84,7 +84,7 @@ void KPqxWriteSummaryTakes(KPqxFile &pFile, const KPqxScene &pScene,
             pFile.FieldWriteStringField("Comments", lInfo->description);
         pFile.FieldWriteTimeSpanField("LocalTime", lInfo->localTimeSpan);
         pFile.FieldWriteTimeSpanField("ReferenceTime", lInfo->referenceTimeSpan);
-        if (const KPqxThumbnail *lThumbnail = lInfo->GetTakeThumbnail())
+        if (KPqxThumbnail *lThumbnail = lInfo->GetTakeThumbnail())
             pWriteThumbnail(lThumbnail);
         pFile.FieldWriteBlockEnd();
         pFile.FieldWriteEnd();

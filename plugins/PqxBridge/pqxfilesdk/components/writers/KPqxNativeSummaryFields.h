@@ -35,6 +35,6 @@ void KPqxWriteSummaryContentCount(KPqxFile &pFile, const KPqxScene &pScene, int 
 /// whose take information is selected, a "Take" with its comments, stored spans and thumbnail
 /// (written by the writer's own thumbnail block).
 void KPqxWriteSummaryTakes(KPqxFile &pFile, const KPqxScene &pScene,
-                           const std::function<void(const KPqxThumbnail *)> &pWriteThumbnail);
+                           const std::function<void(KPqxThumbnail *)> &pWriteThumbnail);
 
 } // namespace pqxsdk_2012_0

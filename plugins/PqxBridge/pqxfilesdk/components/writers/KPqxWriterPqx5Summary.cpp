@@ -7,6 +7,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/documents/KPqxThumbnails.h"
 #include "fileio/KPqxFile.h"
+#include "writers/KPqxDocumentMetaData.h"
 #include "writers/KPqxNativeSummaryFields.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ bool KPqxWriterPqx5::WriteSummary(KPqxScene &pScene, int pMediaCount)
     KPqxWriteSummaryHead(lFile, mIOSettings, pScene, mPasswordRecorded);
     KPqxWriteSummaryContentCount(lFile, pScene, pScene.GetCharacterCount(), pMediaCount);
     WriteSceneInfo(pScene.GetDocumentInfo());
-    KPqxWriteSummaryTakes(lFile, pScene, [this](const KPqxThumbnail *pThumbnail) { WriteThumbnail(pThumbnail); });
+    KPqxWriteSummaryTakes(lFile, pScene, [this](KPqxThumbnail *pThumbnail) { WriteThumbnail(pThumbnail); });
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
     lFile.ProjectCloseSection();
@@ -41,17 +42,7 @@ void KPqxWriterPqx5::WriteSceneInfo(const KPqxDocumentInfo *pInfo)
     lFile.FieldWriteStringField("Type", "UserData");
     lFile.FieldWriteIntField("Version", 100);
     WriteThumbnail(pInfo->GetSceneThumbnail());
-    lFile.FieldWriteBegin("MetaData");
-    lFile.FieldWriteBlockBegin();
-    lFile.FieldWriteIntField("Version", 100);
-    lFile.FieldWriteStringField("Title", pInfo->mTitle);
-    lFile.FieldWriteStringField("Subject", pInfo->mSubject);
-    lFile.FieldWriteStringField("Author", pInfo->mAuthor);
-    lFile.FieldWriteStringField("Keywords", pInfo->mKeywords);
-    lFile.FieldWriteStringField("Revision", pInfo->mRevision);
-    lFile.FieldWriteStringField("Comment", pInfo->mComment);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    KPqxWriteMetaDataBlock(lFile, *pInfo);
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
 }

@@ -7,7 +7,6 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "readers/KPqxNativeReadGuard.h"
-#include "scene/KPqxNode.h"
 #include "writers/KPqxWriterPasswordOption.h"
 
 #include <cstring>
@@ -56,13 +55,6 @@ bool KPqxWriterPqx6::Write(KPqxDocument *pDocument)
 {
     if (!pDocument) {
         mError.SetLastErrorID(eInvalidDocumentHandle);
-        return false;
-    }
-    // Until the connections between objects are written, a scene with nodes is refused rather
-    // than written as a file that looks complete but loses its hierarchy.
-    const KPqxScene *lContent = KPqxCast<KPqxScene>(pDocument);
-    if (lContent && lContent->GetRootNode() && lContent->GetRootNode()->GetChildCount() > 0) {
-        mError.SetLastErrorWithText(eUnidentifiedError, "Writing scene content is not supported yet");
         return false;
     }
     // The lock and the numeric locale of native reads and writes: the writing thread formats

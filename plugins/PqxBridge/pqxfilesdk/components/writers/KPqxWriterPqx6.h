@@ -39,6 +39,7 @@ class KPqxFileTexture;
 class KPqxFile;
 class KPqxGeometry;
 class KPqxGeometryWeightedMap;
+class KPqxGlobalSettings;
 class KPqxLayerElement;
 class KPqxLayeredTexture;
 class KPqxLight;
@@ -144,9 +145,7 @@ public:
     void GetWriteOptions() override {}
     /// Writes the document into the created file: under the "C" numeric locale, between the
     /// export events, with scenes prepared and the plug-ins' hooks called around the body.
-    /// False for a null document; otherwise the body's answer. The links between objects (the
-    /// node hierarchy, attributes to nodes) cannot be written yet: a scene with nodes is refused
-    /// with error 6 before anything is written.
+    /// False for a null document; otherwise the body's answer.
     bool Write(KPqxDocument *pDocument) override;
     /// Prepares the scene for the layout: blend-shape percents moved onto their geometries;
     /// the kinds written inside other blocks or not at all, and the animation objects, hidden;
@@ -241,11 +240,57 @@ public:
     /// "RendererSetting": the default camera and viewing mode.
     virtual void WriteRendererSettings(KPqxScene &pScene);
 
-    // The sections and object writers still to come. Each writes nothing yet; the answers are
-    // those of a section written without a failure.
+    /// "Connections": the links of the document's objects and properties ("Connect" records
+    /// naming both ends), the control set plugs' under the "Character" option, the
+    /// constraints' under the "Character" and "Constraint" options, then one "OD" per object
+    /// moved in from a nested document. A scene's root node is named "Scene" while the records
+    /// are written and gets its name back on every way out. The section ends early, leaving
+    /// the error to the body, once the file reports a failed write.
     virtual bool WriteConnections(KPqxDocument *pDocument);
-    void WriteThumbnail(const KPqxThumbnail *pThumbnail);
-    void WriteSceneInfo(const KPqxDocumentInfo *pInfo);
+    /// The records of one object: its source objects of the same document ("OO"), the sources
+    /// of each of its properties ("PP", "OP" or "EP") and the properties feeding it ("PO").
+    /// Nothing for an object with object flag 1; sources with that flag are passed over.
+    virtual void WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject);
+    /// "OO". False for a missing end or an object connected to itself. An attribute written
+    /// inside its node's block gets no record to that node (true); a destination written
+    /// inside its node's block stands for that node.
+    bool ConnectObjectToObject(KPqxDocument *pDocument, KPqxObject *pSource, KPqxObject *pDestination);
+    /// "OP", or "EP" when the source is the document itself; false without source or property.
+    bool ConnectObjectToProperty(KPqxDocument *pDocument, KPqxObject *pSource, const KPqxProperty &pDestination);
+    /// "PO" to the destination, an attribute standing for its first node; false for an invalid
+    /// property, no destination or an attribute without node.
+    bool ConnectPropertyToObject(KPqxDocument *pDocument, const KPqxProperty &pSource, KPqxObject *pDestination);
+    /// "PP"; false when either property is invalid.
+    bool ConnectPropertyToProperty(KPqxDocument *pDocument, const KPqxProperty &pSource,
+                                   const KPqxProperty &pDestination);
+    /// "OD" naming the object and its home document; nothing (true) for an object at home in
+    /// the written document, false for a missing argument.
+    bool ConnectObjectToDocument(KPqxDocument *pDocument, KPqxObject *pObject, KPqxDocument *pObjectDocument);
+    /// Attached to a node, not separate, and not below a node whose default attribute is a
+    /// subdivision surface: written inside the node's block, where the node stands for it.
+    static bool IsWrittenInsideNode(const KPqxNodeAttribute *pAttribute);
+
+    // Blocks that describe the document. Each is true.
+    /// "Thumbnail" with its version, format, size code, encoding, one "ImageData" integer per
+    /// image byte and its properties; nothing at all for a thumbnail without image.
+    bool WriteThumbnail(KPqxThumbnail *pThumbnail);
+    /// "SceneInfo" with its fixed header, the scene thumbnail, "MetaData" with the six texts
+    /// (empty ones too) and the properties; nothing without information.
+    bool WriteSceneInfo(KPqxDocumentInfo *pInfo);
+    /// "GlobalSettings" with version 1000 and the properties.
+    bool WriteGlobalSettings(KPqxGlobalSettings *pSettings);
+    /// A "GenericNode" per generic node of the scene.
+    bool WriteGenericNodes(KPqxScene *pScene);
+    /// A "SelectionNode" per selection node, its version under the block's own name, then its
+    /// properties and members.
+    bool WriteSelectionNodes(KPqxDocument *pDocument);
+    /// A "Collection" with members per selection set.
+    bool WriteSelectionSets(KPqxDocument *pDocument);
+    /// A "Collection" per object of exactly the plain collection class: selection sets,
+    /// display layers and animation stacks have writers of their own or none.
+    bool WriteCollections(KPqxDocument *pDocument);
+    /// A "Document" per nested document.
+    bool WriteDocuments(KPqxDocument *pDocument);
 
     // The takes and animation section and the summary.
     /// "Takes" with the current take and one "Take" per selected stack but "Default": its take

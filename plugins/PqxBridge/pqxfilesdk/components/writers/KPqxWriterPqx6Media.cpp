@@ -49,6 +49,20 @@ void Pqx6WritePairField(KPqxFile &pFile, const char *pName, const KPqxVector2 &p
     pFile.FieldWriteEnd();
 }
 
+/// "Format", "Size", "ImageEncoding" 0 and "ImageData" with one integer per image byte: this
+/// version of the file has no arrays.
+void Pqx6WriteThumbnailImage(KPqxFile &pFile, const KPqxThumbnail &pThumbnail)
+{
+    pFile.FieldWriteIntField("Format", pThumbnail.GetDataFormat());
+    pFile.FieldWriteIntField("Size", pThumbnail.GetSize());
+    pFile.FieldWriteIntField("ImageEncoding", 0);
+    pFile.FieldWriteBegin("ImageData");
+    if (const uint8_t *lImage = pThumbnail.GetThumbnailImage())
+        for (int i = 0; i < pThumbnail.GetSizeInBytes(); ++i)
+            pFile.FieldWriteInt(lImage[i]);
+    pFile.FieldWriteEnd();
+}
+
 /// The same format, size code and image bytes.
 bool Pqx6SameImage(const KPqxThumbnail &pThumbnail, const KPqxThumbnail &pOther)
 {
@@ -167,16 +181,23 @@ bool KPqxWriterPqx6::WriteThumbnailObject(KPqxThumbnail *pThumbnail)
     lFile.FieldWriteBlockBegin();
     lFile.FieldWriteIntField("Version", 100);
     const auto *lReference = KPqxCast<KPqxThumbnail>(pThumbnail->GetReferencedObject());
-    if (!lReference || !Pqx6SameImage(*pThumbnail, *lReference)) {
-        lFile.FieldWriteIntField("Format", pThumbnail->GetDataFormat());
-        lFile.FieldWriteIntField("Size", pThumbnail->GetSize());
-        lFile.FieldWriteIntField("ImageEncoding", 0);
-        lFile.FieldWriteBegin("ImageData");
-        if (const uint8_t *lImage = pThumbnail->GetThumbnailImage())
-            for (int i = 0; i < pThumbnail->GetSizeInBytes(); ++i)
-                lFile.FieldWriteInt(lImage[i]);
-        lFile.FieldWriteEnd();
-    }
+    if (!lReference || !Pqx6SameImage(*pThumbnail, *lReference))
+        Pqx6WriteThumbnailImage(lFile, *pThumbnail);
+    WriteObjectProperties(pThumbnail);
+    lFile.FieldWriteBlockEnd();
+    lFile.FieldWriteEnd();
+    return true;
+}
+
+bool KPqxWriterPqx6::WriteThumbnail(KPqxThumbnail *pThumbnail)
+{
+    if (!pThumbnail || pThumbnail->GetSize() == KPqxThumbnail::eNotSet)
+        return true;
+    KPqxFile &lFile = *mFile;
+    lFile.FieldWriteBegin("Thumbnail");
+    lFile.FieldWriteBlockBegin();
+    lFile.FieldWriteIntField("Version", 100);
+    Pqx6WriteThumbnailImage(lFile, *pThumbnail);
     WriteObjectProperties(pThumbnail);
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();

@@ -1,22 +1,24 @@
-// The version-6 writer's object writers by list, and the sections that write nothing yet.
+// The version-6 writer's object writers by list.
 #include "writers/KPqxWriterPqx6.h"
 
 #include "core/documents/KPqxScene.h"
 
 namespace pqxsdk_2012_0 {
 
-bool KPqxWriterPqx6::WriteConnections(KPqxDocument *)
-{
-    return true;
-}
-
-void KPqxWriterPqx6::WriteThumbnail(const KPqxThumbnail *) {}
-
-void KPqxWriterPqx6::WriteSceneInfo(const KPqxDocumentInfo *) {}
-
 void KPqxWriterPqx6::WriteObjectList(EObjectList pList, KPqxDocument *pDocument)
 {
     switch (pList) {
+    case eDocuments: WriteDocuments(pDocument); break;
+    case eGeometryWeightedMaps: WriteGeometryWeightedMaps(pDocument); break;
+    case eGenericNodes: WriteGenericNodes(KPqxCast<KPqxScene>(pDocument)); break;
+    case eSceneInfo: WriteSceneInfo(pDocument ? pDocument->GetDocumentInfo() : nullptr); break;
+    case eSelectionNodes: WriteSelectionNodes(pDocument); break;
+    case eSelectionSets: WriteSelectionSets(pDocument); break;
+    case eCollections: WriteCollections(pDocument); break;
+    case eGlobalSettings:
+        if (auto *lScene = KPqxCast<KPqxScene>(pDocument))
+            WriteGlobalSettings(lScene->GetGlobalSettings());
+        break;
     case eSceneModels: WriteSceneModels(KPqxCast<KPqxScene>(pDocument), false); break;
     case eModels: WriteModels(pDocument); break;
     case eNodeAttributeObjects: WriteNodeAttributeObjects(pDocument); break;
@@ -35,8 +37,7 @@ void KPqxWriterPqx6::WriteObjectList(EObjectList pList, KPqxDocument *pDocument)
     case eCharacterPoses: WriteCharacterPoses(KPqxCast<KPqxScene>(pDocument)); break;
     case eControlSetPlugs: WriteControlSetPlugs(KPqxCast<KPqxScene>(pDocument)); break;
     case eConstraints: WriteConstraints(KPqxCast<KPqxScene>(pDocument)); break;
-    // The other lists write nothing yet.
-    default: break;
+    case eObjectListCount: break;
     }
 }
 

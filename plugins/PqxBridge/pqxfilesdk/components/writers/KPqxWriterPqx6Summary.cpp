@@ -19,7 +19,7 @@ bool KPqxWriterPqx6::WriteSummary(KPqxScene &pScene, int pMediaCount)
     KPqxWriteSummaryHead(lFile, mIOSettings, pScene, mPasswordRecorded);
     KPqxWriteSummaryContentCount(lFile, pScene, pScene.RootProperty.GetSrcObjectCount<KPqxConstraint>(), pMediaCount);
     WriteSceneInfo(pScene.GetDocumentInfo());
-    KPqxWriteSummaryTakes(lFile, pScene, [this](const KPqxThumbnail *pThumbnail) { WriteThumbnail(pThumbnail); });
+    KPqxWriteSummaryTakes(lFile, pScene, [this](KPqxThumbnail *pThumbnail) { WriteThumbnail(pThumbnail); });
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
     lFile.ProjectCloseSection();

@@ -154,7 +154,7 @@ bool KPqxWriterPqx6::WriteTakes(KPqxDocument *pDocument)
         if (!lInfo->description.IsEmpty())
             lFile.FieldWriteStringField("Comments", lInfo->description);
         WriteTimeWarps(lScene, lStack);
-        if (const KPqxThumbnail *lThumbnail = lInfo->GetTakeThumbnail())
+        if (KPqxThumbnail *lThumbnail = lInfo->GetTakeThumbnail())
             WriteThumbnail(lThumbnail);
 
         lFile.WriteComment("");

@@ -6,6 +6,7 @@
 #include "core/documents/KPqxThumbnails.h"
 #include "fileio/KPqxFile.h"
 #include "scene/KPqxGlobalSettings.h"
+#include "writers/KPqxDocumentMetaData.h"
 #include "writers/KPqxWriterPqx7State.h"
 
 
@@ -30,17 +31,7 @@ void KPqxWriterPqx7::WriteSceneInfo(KPqxDocumentInfo &pInfo)
     lFile.FieldWriteIntField("Version", cPqx7SceneInfoVersion);
     if (KPqxThumbnail *lThumbnail = pInfo.GetSceneThumbnail())
         WriteThumbnailBlock(*lThumbnail);
-    lFile.FieldWriteBegin("MetaData");
-    lFile.FieldWriteBlockBegin();
-    lFile.FieldWriteIntField("Version", cPqx7SceneInfoVersion);
-    lFile.FieldWriteStringField("Title", pInfo.mTitle);
-    lFile.FieldWriteStringField("Subject", pInfo.mSubject);
-    lFile.FieldWriteStringField("Author", pInfo.mAuthor);
-    lFile.FieldWriteStringField("Keywords", pInfo.mKeywords);
-    lFile.FieldWriteStringField("Revision", pInfo.mRevision);
-    lFile.FieldWriteStringField("Comment", pInfo.mComment);
-    lFile.FieldWriteBlockEnd();
-    lFile.FieldWriteEnd();
+    KPqxWriteMetaDataBlock(lFile, pInfo);
     WriteObjectProperties(&pInfo);
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();

@@ -89,8 +89,12 @@ void KPqxThumbnail::SetSize(int pSizeCode)
     const int lBytes = GetSizeInBytes();
     if (lBytes > 0) {
         mRecord->mImage = static_cast<uint8_t *>(KPqxMemAlloc(static_cast<size_t>(lBytes)));
-        if (mRecord->mImage)
+        // A new image is black until it is filled: unfilled bytes would carry whatever the
+        // memory held into the files the thumbnail is written to.
+        if (mRecord->mImage) {
+            std::memset(mRecord->mImage, 0, static_cast<size_t>(lBytes));
             mRecord->mAllocated = static_cast<size_t>(lBytes);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 /// What the smoothing conversions read of a mesh: its smoothing element in the n-th layer that
 /// holds one, and for each edge the polygons using it and for each polygon its edges.
 
+#include <cstddef>
 #include <vector>
 
 namespace pqxsdk_2012_0 {

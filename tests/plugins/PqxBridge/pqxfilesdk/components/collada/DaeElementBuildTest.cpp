@@ -2,6 +2,7 @@
 // parameters, compared as the text libxml2 saves.
 #include "collada/DaeArrayText.h"
 #include "collada/DaeBuild.h"
+#include "collada/DaeFixedNumber.h"
 #include "collada/DaeSourceBuild.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxMatrix.h"
@@ -10,8 +11,12 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -133,6 +138,50 @@ TEST_F(DaeElementBuild, ArrayTextsBreakLinesAndCountValues)
     DaeAddNameArray(mParent, "n", lNames);
     EXPECT_EQ(TakeSaved(), "<Name_array id=\"n\" count=\"4\">\n " + lName[0] + " " + lName[1] + "\n" + lName[2] +
                                " " + lName[3] + "</Name_array>");
+}
+
+// The array texts format numbers themselves; every value must read exactly as "%f" writes it
+// in the C locale: ties at the sixth decimal, values just beside them, signed zeros, small and
+// huge magnitudes and random bit patterns.
+TEST(DaeFixedNumber, WritesWhatPrintfWritesInTheCLocale)
+{
+    ASSERT_NE(std::setlocale(LC_NUMERIC, nullptr), nullptr);
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::vector<double> lValues = {0.0, -0.0, 1.0, -1.0, 0.5, 1.5, 2.5, 0.0000005, 0.0000015, 0.0000025,
+                                   0.0078125, 0.0234375, -0.0078125, 1.0 / 3.0, 2.0 / 3.0, 123456.7890125,
+                                   -1e-9, 1e-300, 4.9e-324, 999999999.9999995, 1e9, 1e9 - 0.5, -1e9,
+                                   1e15 + 0.5, 1e300, -1.7976931348623157e308, 0.1, 0.7, 9.9999995};
+    for (int k = 0; k < 2000; ++k) {
+        // Exact ties: odd multiples of 2^-7 millionths are representable and sit halfway.
+        const double lTie = (2 * k + 1) / 128.0;
+        lValues.push_back(lTie);
+        lValues.push_back(std::nextafter(lTie, 0.0));
+        lValues.push_back(std::nextafter(lTie, 1e9));
+        lValues.push_back(-lTie * 1e3);
+        // Decimal-looking values, which sit near a rounding boundary.
+        lValues.push_back(k * 0.0000005 + 0.123);
+    }
+    std::mt19937_64 lBits(20270102);
+    std::uniform_real_distribution<double> lSpread(-2e9, 2e9);
+    for (int k = 0; k < 100000; ++k) {
+        std::uint64_t lPattern = lBits();
+        double lAny;
+        std::memcpy(&lAny, &lPattern, sizeof lAny);
+        if (std::isfinite(lAny))
+            lValues.push_back(lAny);
+        lValues.push_back(lSpread(lBits));
+        lValues.push_back(lSpread(lBits) * 1e-9);
+    }
+    int lWrong = 0;
+    for (const double lValue : lValues) {
+        char lOurs[cDaeFixedNumberRoom];
+        const std::size_t lLength = DaeWriteFixedNumber(lValue, lOurs);
+        char lPrinted[cDaeFixedNumberRoom + 8];
+        std::snprintf(lPrinted, sizeof lPrinted, "%f", lValue);
+        if (std::string(lOurs, lLength) != lPrinted && ++lWrong <= 5)
+            ADD_FAILURE() << std::string(lOurs, lLength) << " instead of " << lPrinted;
+    }
+    EXPECT_EQ(lWrong, 0);
 }
 
 TEST_F(DaeElementBuild, ValueTextsAndEffectParameters)

@@ -45,7 +45,8 @@ protected:
     }
 
     /// A document of the libraries and a visual scene "s" holding the nodes, read into a new
-    /// scene (the fixture's scene for the first read); the messages of earlier reads go.
+    /// scene (the fixture's scene for the first read, unless it holds nodes: a written scene read
+    /// back must not meet its own nodes); the messages of earlier reads go.
     bool ReadNodes(const std::string &pNodes, const std::string &pLibraries = "")
     {
         return ReadText("<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">" +
@@ -57,7 +58,7 @@ protected:
     {
         const std::filesystem::path lPath = mFolder / ("doc" + std::to_string(mReads) + ".dae");
         std::ofstream(lPath, std::ios::binary) << pText;
-        if (mReads++ > 0) {
+        if (mReads++ > 0 || mScene->GetRootNode()->GetChildCount() > 0) {
             mScene = KPqxScene::Create(mManager, "scene");
             mReader.reset(KPqxNew<NodeReadingColladaReader>(*mManager, 4));
         }

@@ -71,6 +71,7 @@ const RoundTripException cRoundTripExceptions[] = {
     {"node_tree.dae", "schema", "a library node instanced twice is written twice under its one id"},
     {"node_tree_bom.dae", "schema", "a library node instanced twice is written twice under its one id"},
     {"node_tree_utf16.dae", "schema", "a library node instanced twice is written twice under its one id"},
+    {"special_names.dae", "schema", "names with blanks, quotes, ampersands and angle brackets are no valid XML ids"},
     {"skin_two_joints.dae", "counts", "skin controllers are not written yet: the instanced controller is missing"},
     {"morph.dae", "counts", "morph controllers are not written yet: the instanced controller is missing"},
 };
@@ -127,6 +128,22 @@ TEST_F(PqxColladaRoundTrip, TheIndependentCorpusComesBackWithItsCounts)
     for (std::string lName; std::getline(lList, lName);)
         RoundTripFile(lCorpus / lName);
     EXPECT_GT(mFilesRead, 5);
+
+    // Names holding quotes, an ampersand and angle brackets are escaped on writing and come
+    // back whole: the node's, its mesh's and the geometry's the writer names after the node.
+    const char *const cSpecialNode = "Tom & \"Jerry\" <cat>";
+    std::ifstream lSpecial(lCorpus / "special_names.dae", std::ios::binary);
+    ASSERT_TRUE(ReadText(std::string(std::istreambuf_iterator<char>(lSpecial), {})));
+    ASSERT_NE(Find(cSpecialNode), nullptr);
+    ASSERT_NE(Find(cSpecialNode)->GetMesh(), nullptr);
+    const std::string lMeshName = Find(cSpecialNode)->GetMesh()->GetName();
+    EXPECT_NE(lMeshName.find("box 'A' & <B>"), std::string::npos) << lMeshName;
+    const std::string lWritten = WriteScene();
+    EXPECT_NE(lWritten.find("Tom &amp; &quot;Jerry&quot; &lt;cat&gt;"), std::string::npos) << lWritten;
+    ASSERT_TRUE(ReadText(lWritten));
+    ASSERT_NE(Find(cSpecialNode), nullptr);
+    ASSERT_NE(Find(cSpecialNode)->GetMesh(), nullptr);
+    EXPECT_EQ(Find(cSpecialNode)->GetMesh()->GetName(), std::string(cSpecialNode) + "Mesh");
     ExpectPyColladaLoadsAll();
 }
 

@@ -1,6 +1,7 @@
 // The COLLADA writer's meshes: sources, vertices and polygon sets compared as text, read back
 // by our reader, checked against the schema and loaded by pycollada.
 #include "ColladaWriterFixture.h"
+#include "../../CountingMemory.h"
 
 #include "collada/KPqxWriterCollada.h"
 #include "fileio/KPqxIOSettings.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,6 +136,74 @@ TEST_F(PqxColladaWriterGeometry, TheBoxGoesOutWithItsSourcesAndComesBack)
         }
     }
     ExpectPyColladaLoadsAll();
+}
+
+// Colours of every corner, through an index array and directly, read back as they were; the
+// reader takes three components of a colour and makes alpha 1, though the writer writes four.
+TEST_F(PqxColladaWriterGeometry, ColoursOfEveryCornerComeBack)
+{
+    for (const auto lReference : {KPqxLayerElement::eINDEX_TO_DIRECT, KPqxLayerElement::eDIRECT}) {
+        SCOPED_TRACE(lReference);
+        KPqxMesh *lMesh = AddBox();
+        auto *lColors = KPqxLayerElementVertexColor::Create(lMesh, "");
+        lColors->SetMappingMode(KPqxLayerElement::eBY_POLYGON_VERTEX);
+        lColors->SetReferenceMode(lReference);
+        const int lItems = lReference == KPqxLayerElement::eDIRECT ? 24 : 5;
+        for (int i = 0; i < lItems; ++i)
+            lColors->GetDirectArray().Add(KPqxColor(i / 24.0, 1.0 - i / 48.0, 0.25, 0.5 + i / 100.0));
+        if (lReference != KPqxLayerElement::eDIRECT)
+            for (int k = 0; k < 24; ++k)
+                lColors->GetIndexArray().Add((k * 3) % lItems);
+        lMesh->GetLayer(0)->SetVertexColors(lColors);
+
+        const std::string lText = WriteScene();
+        EXPECT_NE(lText.find("<param name=\"A\" type=\"double\"/>"), std::string::npos) << lText;
+        ASSERT_TRUE(ReadText(lText));
+        ASSERT_NE(Find("Box"), nullptr);
+        const KPqxMesh *lRead = Find("Box")->GetMesh();
+        ASSERT_NE(lRead, nullptr);
+        ASSERT_EQ(lRead->GetPolygonCount(), 6);
+        ASSERT_NE(lRead->GetLayer(0), nullptr);
+        const KPqxLayerElementVertexColor *lReadColors = lRead->GetLayer(0)->GetVertexColors();
+        ASSERT_NE(lReadColors, nullptr);
+        for (int p = 0, k = 0; p < 6; ++p)
+            for (int v = 0; v < 4; ++v, ++k) {
+                const KPqxColor lBack = GeometryCornerItem(*lRead, *lReadColors, p, v, k);
+                const KPqxColor lSent = GeometryCornerItem(*lMesh, *lColors, p, v, k);
+                EXPECT_NEAR(lBack.mRed, lSent.mRed, 1e-6) << p << " " << v;
+                EXPECT_NEAR(lBack.mGreen, lSent.mGreen, 1e-6);
+                EXPECT_NEAR(lBack.mBlue, lSent.mBlue, 1e-6);
+                EXPECT_DOUBLE_EQ(lBack.mAlpha, 1.0);
+            }
+        // The next case writes its own box alone.
+        KPqxNode *lReadBox = Find("Box");
+        mScene->GetRootNode()->RemoveChild(lReadBox);
+        lReadBox->Destroy();
+        mBox = nullptr;
+    }
+}
+
+// The counting handlers for the time of one write, inside a test of another fixture.
+struct GeometryWriteMemory : CountingMemory
+{
+    void TestBody() override {}
+};
+
+// A polygon list whose text cannot be had is an error, not an empty list.
+TEST_F(PqxColladaWriterGeometry, APolygonListWithoutMemoryIsAnError)
+{
+    AddBox();
+    std::string lText;
+    {
+        const GeometryWriteMemory lMemory;
+        // The box's list: 72 indices below 100, each with its blank, and the terminator.
+        Counts().mFailSize = 72 * 3 + 1;
+        lText = WriteScene();
+    }
+    const std::vector<std::string> lMessages = WriteMessages();
+    EXPECT_NE(std::find(lMessages.begin(), lMessages.end(), "ERROR: Could not write the polygons of Box"),
+              lMessages.end())
+        << ::testing::PrintToString(lMessages);
 }
 
 TEST_F(PqxColladaWriterGeometry, LayerMappingsGiveTheirInputsAndIndices)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace pqx_collada_writer_interop_test {
@@ -93,6 +94,18 @@ TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesEachPolygonSetWithOneVer
     EXPECT_EQ(lRead.mMeshes, 2);
     EXPECT_EQ(lRead.mFaces, 12);
     EXPECT_EQ(lRead.mVertices, 36);
+    // Per set: four faces of the first material, two of the second, as triangles; normals and
+    // texture coordinates where the mesh has them, no colours.
+    ASSERT_EQ(lRead.mMeshList.size(), 2u);
+    EXPECT_EQ(lRead.mMeshList[0].mFaces + lRead.mMeshList[1].mFaces, 12);
+    EXPECT_EQ(std::min(lRead.mMeshList[0].mFaces, lRead.mMeshList[1].mFaces), 4);
+    for (const OracleMesh &lSet : lRead.mMeshList) {
+        EXPECT_EQ(lSet.mVertices, 3 * lSet.mFaces);
+        EXPECT_EQ(lSet.mCorners, lSet.mVertices);
+        EXPECT_TRUE(lSet.mNormals);
+        EXPECT_TRUE(lSet.mUVs);
+        EXPECT_FALSE(lSet.mColors);
+    }
     ASSERT_EQ(lRead.mRoot.mChildren.size(), 1u);
     EXPECT_EQ(lRead.mRoot.mChildren[0].mMeshCount, 2);
     ExpectOracleLocal(lRead.mRoot.mChildren[0], lLocal);

@@ -9,6 +9,7 @@
 #include "collada/KPqxWriterCollada.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
+#include "dxf/KPqxReaderDxf.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIO.h"
 #include "fileio/KPqxIOSettings.h"
@@ -22,6 +23,7 @@
 #include "motion/KPqxMcdAoaFormat.h"
 #include "motion/amc/KPqxAmcFormat.h"
 #include "obj/KPqxReaderObj.h"
+#include "obj/KPqxWriterObj.h"
 #include "readers/KPqxReaderNative5.h"
 #include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
@@ -212,7 +214,7 @@ TEST_F(PqxBuiltInFormats, NativeWriterCreatesGiveTheGenerationAndFileMode)
 TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
 {
     const char *const cReaderFormats[] = {"DXF", "OBJ", "3DS"};
-    for (int lId : {1, 3}) {
+    for (int lId : {3}) {
         const Owned<KPqxReader> lReader = NewReader(lId);
         auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
         ASSERT_NE(lFormat, nullptr) << lId;
@@ -225,7 +227,12 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
         EXPECT_FALSE(lReader->Read(nullptr));
         EXPECT_EQ(lReader->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
     }
-    // The OBJ and COLLADA readers read files: a missing one is not opened.
+    // The DXF, OBJ and COLLADA readers read files: a missing one is not opened.
+    const Owned<KPqxReader> lDxf = NewReader(1);
+    ASSERT_NE(dynamic_cast<KPqxReaderDxf *>(lDxf.get()), nullptr);
+    EXPECT_EQ(lDxf->GetIOSettings(), mSettings);
+    EXPECT_FALSE(lDxf->FileOpen("/nonexistent/file"));
+    EXPECT_EQ(lDxf->GetLastErrorID(), KPqxReader::eFileNotOpened);
     const Owned<KPqxReader> lObj = NewReader(2);
     ASSERT_NE(dynamic_cast<KPqxReaderObj *>(lObj.get()), nullptr);
     EXPECT_EQ(lObj->GetIOSettings(), mSettings);
@@ -240,16 +247,19 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
     EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eFileNotOpened);
     EXPECT_FALSE(lCollada->Read(nullptr));
     EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
-    const char *const cWriterFormats[] = {"DXF", "OBJ"};
-    for (int lId = 6; lId <= 7; ++lId) {
-        const Owned<KPqxWriter> lWriter = NewWriter(lId);
-        auto *lFormat = dynamic_cast<KPqxUnsupportedWriter *>(lWriter.get());
-        ASSERT_NE(lFormat, nullptr) << lId;
-        EXPECT_STREQ(lFormat->GetFormatName(), cWriterFormats[lId - 6]);
-        EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
-        EXPECT_FALSE(lWriter->FileCreate("/tmp/never-written.dxf"));
-        EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eFileNotCreated);
-    }
+    const Owned<KPqxWriter> lDxfWriter = NewWriter(6);
+    auto *lFormat = dynamic_cast<KPqxUnsupportedWriter *>(lDxfWriter.get());
+    ASSERT_NE(lFormat, nullptr);
+    EXPECT_STREQ(lFormat->GetFormatName(), "DXF");
+    EXPECT_EQ(lDxfWriter->GetIOSettings(), mSettings);
+    EXPECT_FALSE(lDxfWriter->FileCreate("/tmp/never-written.dxf"));
+    EXPECT_EQ(lDxfWriter->GetLastErrorID(), KPqxWriter::eFileNotCreated);
+    // The OBJ writer creates files: one below a device is not opened.
+    const Owned<KPqxWriter> lObjWriter = NewWriter(7);
+    ASSERT_NE(dynamic_cast<KPqxWriterObj *>(lObjWriter.get()), nullptr);
+    EXPECT_EQ(lObjWriter->GetIOSettings(), mSettings);
+    EXPECT_FALSE(lObjWriter->FileCreate("/dev/null/never-written.obj"));
+    EXPECT_EQ(lObjWriter->GetLastErrorID(), KPqxWriter::eFileNotOpened);
     // The COLLADA writer creates files: one below a device is not opened.
     const Owned<KPqxWriter> lColladaWriter = NewWriter(8);
     ASSERT_NE(dynamic_cast<KPqxWriterCollada *>(lColladaWriter.get()), nullptr);
@@ -606,17 +616,33 @@ TEST_F(PqxNativeReaderChoice, NativeWritersWriteAnEmptyFileTheirReaderOpens)
     }
 }
 
-TEST_F(PqxNativeReaderChoice, SceneContentIsRefusedNotDropped)
+TEST_F(PqxNativeReaderChoice, SceneContentOfTheVersion6WriterReadsBackWithItsHierarchy)
 {
     const std::string lPath = mFolder.File("content.pqx");
-    const Owned<KPqxWriter> lWriter = NewWriter(3);
-    ASSERT_TRUE(lWriter->FileCreate(lPath.c_str()));
-    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-    lScene->GetRootNode()->AddChild(KPqxNode::Create(mManager, "cube"));
-    EXPECT_FALSE(lWriter->Write(lScene));
-    EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eUnidentifiedError);
-    EXPECT_STREQ(lWriter->GetLastErrorString(), "Writing scene content is not supported yet");
-    lScene->Destroy();
+    {
+        const Owned<KPqxWriter> lWriter = NewWriter(3);
+        lWriter->SetFileExportVersion("PQX201000");
+        ASSERT_TRUE(lWriter->FileCreate(lPath.c_str()));
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        KPqxNode *lCube = KPqxNode::Create(mManager, "cube");
+        lScene->GetRootNode()->AddChild(lCube);
+        lCube->AddChild(KPqxNode::Create(mManager, "corner"));
+        EXPECT_TRUE(lWriter->Write(lScene)) << lWriter->GetLastErrorString();
+        EXPECT_EQ(lWriter->GetLastErrorID(), -1) << lWriter->GetLastErrorString();
+        lScene->Destroy();
+        EXPECT_TRUE(lWriter->FileClose());
+    }
+    const Owned<KPqxReader> lReader = Choose(lPath, true);
+    ASSERT_NE(lReader, nullptr);
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str()));
+    KPqxScene *lRead = KPqxScene::Create(mManager, "read");
+    EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    const KPqxNode *lCube = lRead->FindNodeByName("cube");
+    ASSERT_NE(lCube, nullptr);
+    EXPECT_EQ(lCube->GetParent(), lRead->GetRootNode());
+    ASSERT_EQ(lCube->GetChildCount(), 1);
+    EXPECT_STREQ(lCube->GetChild(0)->GetName(), "corner");
+    lRead->Destroy();
 }
 
 } // namespace pqx_built_in_formats_test

@@ -59,8 +59,29 @@ TEST_F(PqxSceneRenamer, XmlIdModeRenamesEachClassOnItsOwn)
         EXPECT_STREQ(lNodes[i]->GetInitialName(), lCases[i].mRenamed);
     }
     EXPECT_STREQ(lMaterial->GetName(), "box");
-    EXPECT_FALSE(lRenamer.RenameFor(3));
+    EXPECT_FALSE(lRenamer.RenameFor(4));
     EXPECT_FALSE(KPqxSceneRenamer(nullptr).RenameFor(KPqxSceneRenamer::eXmlIdMode));
+}
+
+TEST_F(PqxSceneRenamer, PlainTextModeReplacesControlCharactersAndNumbersRepeats)
+{
+    const char *const lCases[][2] = {
+        {"a\tb", "a_b"}, {"line\nbreak\r", "line_break_"}, {"del\x7f", "del_"}, {"my box", "my box"},
+        {"box", "box"},  {"box", "box1"},                   {"a_b", "a_b1"},   {"caf\xc3\xa9", "caf\xc3\xa9"},
+    };
+    std::vector<KPqxNode *> lNodes;
+    for (const auto &lCase : lCases)
+        lNodes.push_back(AddNode(lCase[0], lNodes.empty() ? nullptr : lNodes.front()));
+    KPqxSurfaceMaterial *lMaterial = KPqxSurfaceMaterial::Create(mScene, "box");
+
+    EXPECT_TRUE(KPqxSceneRenamer(mScene).RenameFor(KPqxSceneRenamer::ePlainTextMode));
+    for (size_t i = 0; i < lNodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(lNodes[i]->GetName(), lCases[i][1]);
+        EXPECT_STREQ(lNodes[i]->GetInitialName(), lCases[i][1]);
+    }
+    // Each class is made unique on its own.
+    EXPECT_STREQ(lMaterial->GetName(), "box");
 }
 
 TEST_F(PqxSceneRenamer, UniqueNamesCountPerNameCaseSensitively)

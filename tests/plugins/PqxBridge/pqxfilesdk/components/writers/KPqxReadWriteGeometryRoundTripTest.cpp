@@ -1,10 +1,13 @@
 // Geometry written by the version-7 writer, read back by the native version-7 reader and the
 // test tree: a large mesh with its layer elements, a NURBS surface, a curve and a line keep
-// every array, in each variant and both versions.
+// every array, in each variant and both versions; the version-6 writer's whole files keep them
+// through the version-6 reader.
 #include "GeometryWriterFixture.h"
+#include "Writer6Fixture.h"
 
 #include "fileio/KPqxImporter.h"
 #include "geometry/KPqxMaterials.h"
+#include "readers/KPqxReaderNative6.h"
 #include "readers/KPqxReaderNative7.h"
 #include "scene/KPqxNurbsCurve.h"
 #include "scene/KPqxNurbsSurface.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0::test::read_write_geometry {
@@ -283,6 +287,41 @@ TEST_F(PqxReadWriteGeometryRoundTrip, EveryArrayOfEveryGeometryReadsBackInEachVa
             }
             lRead->Destroy();
         }
+    }
+}
+
+TEST_F(PqxReadWriteGeometryRoundTrip, EveryArrayReadsBackFromAWholeVersion6FileInEachMode)
+{
+    BuildGeometry();
+    const auto *lGrid = static_cast<const KPqxMesh *>(RoundTripFind(*mScene, KPqxMesh::ClassId, "grid"));
+    ASSERT_EQ(lGrid->GetPolygonCount(), cRoundTripSide * cRoundTripSide);
+    for (int lMode = 0; lMode < 3; ++lMode) {
+        SCOPED_TRACE("mode " + std::to_string(lMode));
+        const std::string lPath = Path("geometry6_" + std::to_string(lMode) + ".pqx");
+        ASSERT_TRUE(Pqx6WriteFile(*mManager, *mExporter, mScene, lPath, lMode));
+        const Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lRead = NewScene("read");
+        EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+        // This layout has no lines: the writer leaves them out.
+        for (const auto &[lClass, lName] : {std::pair{&KPqxMesh::ClassId, "grid"},
+                                            std::pair{&KPqxNurbsSurface::ClassId, "sheet"},
+                                            std::pair{&KPqxNurbsCurve::ClassId, "path"}}) {
+            SCOPED_TRACE(lName);
+            const KPqxGeometryBase *lBack = RoundTripFind(*lRead, *lClass, lName);
+            ASSERT_NE(lBack, nullptr);
+            RoundTripExpectEqual(RoundTripArraysOf(*lBack), RoundTripArraysOf(*RoundTripFind(*mScene, *lClass, lName)));
+            // Each geometry is the attribute of its node again.
+            const KPqxNode *lNode = static_cast<const KPqxNodeAttribute *>(lBack)->GetNode();
+            ASSERT_NE(lNode, nullptr);
+            EXPECT_EQ(lNode->GetParent(), lRead->GetRootNode());
+        }
+        const KPqxNode *lGridNode = lRead->FindNodeByName("gridNode");
+        ASSERT_NE(lGridNode, nullptr);
+        ASSERT_EQ(lGridNode->GetMaterialCount(), 2);
+        EXPECT_STREQ(lGridNode->GetMaterial(0)->GetName(), "red");
+        EXPECT_STREQ(lGridNode->GetMaterial(1)->GetName(), "blue");
+        lRead->Destroy();
     }
 }
 

@@ -1,6 +1,6 @@
 // Files the native writers wrote, read back by the native readers: the same objects, the read
 // options' counts and takes, the password that protects a binary file, version-6 settings and
-// version-6 mesh fields.
+// mesh fields, and whole version-6 scenes with their hierarchy, links and memberships.
 #include "Writer6Fixture.h"
 
 #include "animation/KFCurveKeyAttribute.h"
@@ -119,12 +119,7 @@ protected:
     /// opened the file, or null with the failure recorded.
     Owned<KPqxReaderNative6> WriteVersion6(KPqxScene *pWritten, const std::string &pPath, int pMode)
     {
-        const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
-        lWriter->SetFileMode(pMode);
-        lWriter->SetFileExportVersion("PQX201000");
-        EXPECT_TRUE(lWriter->FileCreate(pPath.c_str())) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->Write(pWritten));
-        EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+        EXPECT_TRUE(Pqx6WriteFile(*mManager, *mExporter, pWritten, pPath, pMode));
         pWritten->Destroy();
         Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
         if (lReader->FileOpen(pPath.c_str()))
@@ -359,6 +354,30 @@ T *RoundTripMember(const KPqxScene &pScene, const char *pName)
     return nullptr;
 }
 
+/// The names of the members of the scene's selection set of the name, sorted; none without
+/// such a set.
+std::vector<std::string> RoundTripSetMembers(const KPqxScene &pScene, const char *pSetName)
+{
+    std::vector<std::string> lNames;
+    if (const KPqxSelectionSet *lSet = RoundTripMember<KPqxSelectionSet>(pScene, pSetName))
+        for (int i = 0; i < lSet->GetMemberCount(); ++i)
+            lNames.push_back(lSet->GetMember(i)->GetName());
+    std::sort(lNames.begin(), lNames.end());
+    return lNames;
+}
+
+/// A character "hero" of the scene whose hips link is the node; the hips' link id.
+int RoundTripCharacterWithHips(KPqxScene &pScene, KPqxNode *pHips)
+{
+    KPqxCharacter *lHero = pScene.GetCharacter(pScene.CreateCharacter("hero"));
+    KPqxCharacterLink lLink;
+    lLink.mNode = pHips;
+    int lHipsId = -1;
+    EXPECT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
+    EXPECT_TRUE(lHero->SetCharacterLink(lHipsId, lLink));
+    return lHipsId;
+}
+
 KPqxAffineMatrix RoundTripMatrix(double pX, double pY, double pZ, double pAngle)
 {
     KPqxAffineMatrix lMatrix;
@@ -463,13 +482,7 @@ TEST_F(PqxReadWriteRoundTrip, ASelectionSetReadsBackWithItsMembers)
     lSet->AddMember(lLeg);
     KPqxScene *lRead = WriteAndReadBack(lWritten, "selection.pqx");
     ASSERT_NE(lRead, nullptr);
-    const KPqxSelectionSet *lReadSet = RoundTripMember<KPqxSelectionSet>(*lRead, "limbs");
-    ASSERT_NE(lReadSet, nullptr);
-    std::vector<std::string> lNames;
-    for (int i = 0; i < lReadSet->GetMemberCount(); ++i)
-        lNames.push_back(lReadSet->GetMember(i)->GetName());
-    std::sort(lNames.begin(), lNames.end());
-    EXPECT_EQ(lNames, (std::vector<std::string>{"Arm", "Leg"}));
+    EXPECT_EQ(RoundTripSetMembers(*lRead, "limbs"), (std::vector<std::string>{"Arm", "Leg"}));
     lRead->Destroy();
 }
 
@@ -996,12 +1009,7 @@ TEST_F(PqxReadWriteRoundTrip, AVersionFiveSceneWithACharacterATakeFogAndGobosRea
     lShine->AddKey(lOne, KPqxAnimCurveKey(lOne, 20.0f));
     // The reader keeps no material of this layout's geometry blocks; the written scene's
     // shininess curve is checked to stay as it was.
-    KPqxCharacter *lHero = lWritten->GetCharacter(lWritten->CreateCharacter("hero"));
-    KPqxCharacterLink lHipsLink;
-    lHipsLink.mNode = lHips;
-    int lHipsId = -1;
-    ASSERT_TRUE(KPqxCharacter::GetNodeIdFromNodeName("Hips", lHipsId));
-    ASSERT_TRUE(lHero->SetCharacterLink(lHipsId, lHipsLink));
+    const int lHipsId = RoundTripCharacterWithHips(*lWritten, lHips);
     KPqxGlobalLightSettings &lLighting = *lWritten->GetGlobalLightSettings();
     lLighting.SetFogEnable(true);
     lLighting.SetFogDensity(0.25);
@@ -1086,18 +1094,12 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
     lBind->Add(lKnee, lKneeMatrix, false, false);
     lWritten->AddPose(lBind);
 
-    // Written through the body: the node hierarchy needs the connections section, which the
-    // whole-file write waits for.
-    const std::string lPath = Path("six_models.pqx");
-    Pqx6TestWriter lWriter(*mManager, *mExporter, 0);
-    lWriter.SetFileExportVersion("PQX201000");
-    ASSERT_TRUE(lWriter.FileCreate(lPath.c_str())) << lWriter.GetLastErrorString();
-    EXPECT_TRUE(lWriter.WriteDocumentBody(lWritten, nullptr));
-    EXPECT_TRUE(lWriter.FileClose()) << lWriter.GetLastErrorString();
-    lWritten->Destroy();
+    KPqxSelectionSet *lSet = KPqxSelectionSet::Create(lWritten, "legs");
+    lSet->AddMember(lKnee->GetParent());
+    lSet->AddMember(lKnee);
 
-    Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
-    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, Path("six_models.pqx"), 1);
+    ASSERT_NE(lReader, nullptr);
     KPqxScene *lRead = NewScene("read");
     EXPECT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
     std::map<std::string, int> lTypes;
@@ -1111,11 +1113,15 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
     EXPECT_EQ(lTypes["Lamp"], A::eLight);
     EXPECT_EQ(lTypes["Hip"], A::eSkeleton);
     EXPECT_EQ(lTypes["Knee"], A::eSkeleton);
-    // The curve is an object of its own; joining it to its node is the connections' work.
+    EXPECT_EQ(lTypes["Path"], A::eNurbsCurve) << "the curve, an object of its own, joins its node";
+    const KPqxNode *lReadKnee = lRead->FindNodeByName("Knee");
+    ASSERT_TRUE(lReadKnee && lReadKnee->GetParent());
+    EXPECT_STREQ(lReadKnee->GetParent()->GetName(), "Hip");
     ASSERT_EQ(lRead->RootProperty.GetSrcObjectCountOfClass(KPqxNurbsCurve::ClassId), 1);
     const auto *lReadCurve =
         static_cast<KPqxNurbsCurve *>(lRead->RootProperty.GetSrcObjectOfClass(KPqxNurbsCurve::ClassId, 0));
     EXPECT_STREQ(lReadCurve->GetName(), "path");
+    EXPECT_EQ(RoundTripSetMembers(*lRead, "legs"), (std::vector<std::string>{"Hip", "Knee"}));
     EXPECT_EQ(lReadCurve->GetControlPointsCount(), 4);
     EXPECT_EQ(lReadCurve->GetOrder(), 4);
     ASSERT_EQ(lRead->GetCharacterPoseCount(), 1);
@@ -1139,7 +1145,7 @@ TEST_F(PqxReadWriteRoundTrip, Version6ModelsAttributesAndCharacterPosesReadBackI
 
 namespace pqxsdk_2012_0::test::read_write_round_trip {
 
-TEST_F(PqxReadWriteRoundTrip, Version6MaterialsLayeredTexturesAndEmbeddedVideosReadBackInTheVersion6Reader)
+TEST_F(PqxReadWriteRoundTrip, Version6SkinsCharactersMaterialsLayeredTexturesAndEmbeddedVideosReadBack)
 {
     const std::string lMedia = Path("six_media.png");
     std::ofstream(lMedia, std::ios::binary) << "PIXELS";
@@ -1152,6 +1158,21 @@ TEST_F(PqxReadWriteRoundTrip, Version6MaterialsLayeredTexturesAndEmbeddedVideosR
     lLayered->SetTextureBlendMode(0, 5);
     lLayered->SetTextureBlendMode(1, 2);
     ASSERT_TRUE(KPqxVideo::Create(lWritten, "clip")->SetFileName(lMedia.c_str()));
+    // A mesh skinned to a bone by one cluster, the bone linked by a character.
+    KPqxMesh *lMesh = static_cast<KPqxMesh *>(PqxSceneAddTriangle(*lWritten, "Body")->GetNodeAttribute());
+    KPqxSkin *lSkin = KPqxSkin::Create(lWritten, "skin");
+    ASSERT_GE(lMesh->AddDeformer(lSkin), 0);
+    KPqxNode *lBone = PqxSceneAddNode(*lWritten, nullptr, "Bone");
+    KPqxCluster *lCluster = KPqxCluster::Create(lWritten, "upper");
+    lCluster->SetLink(lBone);
+    lCluster->AddControlPointIndex(0, 1.0);
+    lCluster->AddControlPointIndex(2, 0.25);
+    const KPqxAffineMatrix lTransform = RoundTripMatrix(1, 2, 3, 0);
+    const KPqxAffineMatrix lLinkMatrix = RoundTripMatrix(0, 4, 0, 30);
+    lCluster->SetTransformMatrix(lTransform);
+    lCluster->SetTransformLinkMatrix(lLinkMatrix);
+    ASSERT_TRUE(lSkin->AddCluster(lCluster));
+    const int lHipsId = RoundTripCharacterWithHips(*lWritten, lBone);
     mSettings->SetBoolProp("Export|AdvOptGrp|Pqx|EMBEDDED", true);
     const std::string lPath = Path("six_media.pqx");
     const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, lPath, 1);
@@ -1181,6 +1202,27 @@ TEST_F(PqxReadWriteRoundTrip, Version6MaterialsLayeredTexturesAndEmbeddedVideosR
     std::ifstream lIn(lExtracted, std::ios::binary);
     const std::string lBytes((std::istreambuf_iterator<char>(lIn)), std::istreambuf_iterator<char>());
     EXPECT_EQ(lBytes, "PIXELS") << "the media bytes come out of the file: " << lExtracted;
+
+    const KPqxNode *lReadBody = lRead->FindNodeByName("Body");
+    ASSERT_TRUE(lReadBody && lReadBody->GetMesh());
+    const auto *lReadSkin = static_cast<KPqxSkin *>(lReadBody->GetMesh()->GetDeformer(0, KPqxDeformer::eSkin));
+    ASSERT_NE(lReadSkin, nullptr) << "the skin deforms its mesh again";
+    ASSERT_EQ(lReadSkin->GetClusterCount(), 1);
+    const KPqxCluster *lReadCluster = lReadSkin->GetCluster(0);
+    ASSERT_EQ(lReadCluster->GetControlPointIndicesCount(), 2);
+    EXPECT_EQ(lReadCluster->GetControlPointIndices()[1], 2);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[0], 1.0);
+    EXPECT_EQ(lReadCluster->GetControlPointWeights()[1], 0.25);
+    KPqxAffineMatrix lReadTransform, lReadLinkMatrix;
+    EXPECT_EQ(lReadCluster->GetTransformMatrix(lReadTransform).Compare(lTransform, 1e-9), 0);
+    EXPECT_EQ(lReadCluster->GetTransformLinkMatrix(lReadLinkMatrix).Compare(lLinkMatrix, 1e-9), 0);
+    const KPqxNode *lReadBone = lRead->FindNodeByName("Bone");
+    ASSERT_NE(lReadBone, nullptr);
+    EXPECT_EQ(lReadCluster->GetLink(), lReadBone);
+    ASSERT_EQ(lRead->GetCharacterCount(), 1);
+    KPqxCharacterLink lReadLink;
+    ASSERT_TRUE(lRead->GetCharacter(0)->GetCharacterLink(lHipsId, &lReadLink));
+    EXPECT_EQ(lReadLink.mNode, lReadBone);
     lRead->Destroy();
 }
 
@@ -1220,18 +1262,12 @@ TEST_F(PqxReadWriteRoundTrip, Version6TakesReadBackWithTheirCurvesTimeWarpAndSum
         lWritten->RootProperty.FindSrcObject<KPqxAnimStack>("Walk")->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
     lMover->LclTranslation.GetCurveNode(lWalkLayer)->RootProperty.ConnectSrcObject(lWarp);
 
-    // Written through the preparation and the body: the whole-file write waits for the
-    // connections section before it takes scenes with nodes.
     const std::string lPath = Path("six_takes.pqx");
-    Pqx6TestWriter lWriter(*mManager, *mExporter, 0);
-    lWriter.SetFileExportVersion("PQX201000");
-    ASSERT_TRUE(lWriter.FileCreate(lPath.c_str())) << lWriter.GetLastErrorString();
-    lWriter.mScene = lWritten;
-    lWriter.PreprocessScene(*lWritten);
-    EXPECT_TRUE(lWriter.WriteDocumentBody(lWritten, nullptr));
-    lWriter.PostprocessScene(*lWritten);
-    EXPECT_EQ(lWriter.GetLastErrorID(), -1) << lWriter.GetLastErrorString();
-    EXPECT_TRUE(lWriter.FileClose()) << lWriter.GetLastErrorString();
+    const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
+    lWriter->SetFileExportVersion("PQX201000");
+    ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+    EXPECT_TRUE(lWriter->Write(lWritten)) << lWriter->GetLastErrorString();
+    EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
 
     Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
     ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
@@ -1281,6 +1317,120 @@ TEST_F(PqxReadWriteRoundTrip, Version6TakesReadBackWithTheirCurvesTimeWarpAndSum
     }
     lRead->Destroy();
     lWritten->Destroy();
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+TEST_F(PqxReadWriteRoundTrip, Version6ScenesReadBackWithTheirParentsLinksAndDocumentMemberships)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxNode *lHand = PqxSceneAddChain(*lWritten, {"Arm", "Hand"});
+    // A mesh node whose one material has a texture on its diffuse channel.
+    KPqxNode *lBody = PqxSceneAddTriangle(*lWritten, "Body");
+    KPqxSurfacePhong *lSkin = KPqxSurfacePhong::Create(lWritten, "Skin");
+    lBody->AddMaterial(lSkin);
+    ASSERT_TRUE(lSkin->DiffuseColor.ConnectSrcObject(KPqxFileTexture::Create(lWritten, "freckles")));
+    KPqxMesh *lMesh = lBody->GetMesh();
+    lMesh->CreateLayer();
+    auto *lMaterials = static_cast<KPqxLayerElementMaterial *>(
+        lMesh->GetLayer(0)->CreateLayerElementOfType(KPqxLayerElement::eMATERIAL));
+    lMaterials->SetMappingMode(KPqxLayerElement::eALL_SAME);
+    lMaterials->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    lMaterials->GetIndexArray().Add(0);
+    KPqxNode *lHips = PqxSceneAddNode(*lWritten, nullptr, "Hips");
+    const int lHipsId = RoundTripCharacterWithHips(*lWritten, lHips);
+    // A material of a nested document and one of the same name in the scene.
+    KPqxDocument *lLibrary = KPqxDocument::Create(lWritten, "Lib");
+    KPqxSurfacePhong *lLibraryWood = KPqxSurfacePhong::Create(lLibrary, "Wood");
+    lHand->AddMaterial(KPqxSurfacePhong::Create(lWritten, "Wood"));
+
+    for (int lMode = 0; lMode < 3; ++lMode) {
+        SCOPED_TRACE("mode " + std::to_string(lMode));
+        const std::string lPath = Path("linked6_" + std::to_string(lMode) + ".pqx");
+        ASSERT_TRUE(Pqx6WriteFile(*mManager, *mExporter, lWritten, lPath, lMode));
+        // The written scene is as before: the nested material is at home under its own name.
+        EXPECT_STREQ(lLibraryWood->GetName(), "Wood");
+        EXPECT_EQ(lLibraryWood->GetDocument(), lLibrary);
+        PqxFileTree lTree;
+        ASSERT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
+        std::set<std::string> lMaterialNames;
+        const PqxFileNode *lBodyBlock = nullptr;
+        for (const PqxFileNode *lObject : lTree.Find("Objects")->Children("Material"))
+            lMaterialNames.insert(lObject->mValues.at(0).AsText());
+        for (const PqxFileNode *lObject : lTree.Find("Objects")->Children("Model"))
+            if (lObject->mValues.at(0).AsText() == "Model::Body")
+                lBodyBlock = lObject;
+        EXPECT_EQ(lMaterialNames,
+                  (std::set<std::string>{"Material::Skin", "Material::Wood", "Material::Lib::Wood"}));
+        ASSERT_NE(lBodyBlock, nullptr);
+        EXPECT_NE(lBodyBlock->Find("LayerElementTexture"), nullptr) << "the diffuse texture as a layer element";
+
+        Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+        ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lRead = NewScene("read");
+        ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+        const KPqxNode *lReadHand = lRead->FindNodeByName("Hand");
+        ASSERT_NE(lReadHand, nullptr);
+        ASSERT_NE(lReadHand->GetParent(), nullptr);
+        EXPECT_STREQ(lReadHand->GetParent()->GetName(), "Arm");
+        EXPECT_EQ(lReadHand->GetParent()->GetParent(), lRead->GetRootNode());
+        ASSERT_EQ(lReadHand->GetMaterialCount(), 1);
+        EXPECT_EQ(lReadHand->GetMaterial(0)->GetDocument(), lRead) << "the scene's own Wood";
+        const KPqxNode *lReadBody = lRead->FindNodeByName("Body");
+        ASSERT_TRUE(lReadBody && lReadBody->GetMesh());
+        EXPECT_EQ(lReadBody->GetMesh()->GetPolygonCount(), 1);
+        ASSERT_EQ(lReadBody->GetMaterialCount(), 1);
+        const auto *lReadSkin = KPqxCast<KPqxSurfacePhong>(lReadBody->GetMaterial(0));
+        ASSERT_NE(lReadSkin, nullptr);
+        EXPECT_STREQ(lReadSkin->GetName(), "Skin");
+        const KPqxObject *lReadTexture = lReadSkin->DiffuseColor.GetSrcObject(0);
+        ASSERT_NE(lReadTexture, nullptr);
+        EXPECT_STREQ(lReadTexture->GetName(), "freckles");
+        ASSERT_EQ(lRead->GetCharacterCount(), 1);
+        KPqxCharacterLink lReadLink;
+        ASSERT_TRUE(lRead->GetCharacter(0)->GetCharacterLink(lHipsId, &lReadLink));
+        EXPECT_EQ(lReadLink.mNode, lRead->FindNodeByName("Hips"));
+        // The nested document holds its material again.
+        const auto *lReadLibrary = RoundTripMember<KPqxDocument>(*lRead, "Lib");
+        ASSERT_NE(lReadLibrary, nullptr);
+        std::vector<std::string> lLibraryMembers;
+        for (int i = 0; i < lReadLibrary->GetMemberCount(); ++i)
+            lLibraryMembers.push_back(lReadLibrary->GetMember(i)->GetName());
+        EXPECT_EQ(lLibraryMembers, std::vector<std::string>{"Wood"});
+        lRead->Destroy();
+    }
+    lWritten->Destroy();
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
+TEST_F(PqxReadWriteRoundTrip, AVersion6MaterialInstancedFromALibraryReadsBackInstancingIt)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxLibrary *lLibrary = KPqxLibrary::Create(mManager, "Lib");
+    KPqxSurfacePhong *lTemplate = KPqxSurfacePhong::Create(lLibrary, "Oak");
+    const pqxDouble3 cOak = {{0.25, 0.5, 0.75}};
+    lTemplate->DiffuseColor.Set(cOak);
+    auto *lInstance = static_cast<KPqxSurfacePhong *>(lTemplate->Clone(1, lWritten));
+    PqxSceneAddNode(*lWritten, nullptr, "Table")->AddMaterial(lInstance);
+    // The library is still loaded when the file is read, as the references name it.
+    const Owned<KPqxReaderNative6> lReader = WriteVersion6(lWritten, Path("instanced6.pqx"), 1);
+    ASSERT_NE(lReader, nullptr);
+    KPqxScene *lRead = NewScene("read");
+    ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+    const KPqxNode *lTable = lRead->FindNodeByName("Table");
+    ASSERT_TRUE(lTable && lTable->GetMaterialCount() == 1);
+    const KPqxSurfaceMaterial *lReadInstance = lTable->GetMaterial(0);
+    const KPqxObject *lInstanced = lReadInstance->GetReferencedObject();
+    EXPECT_EQ(lInstanced, lTemplate) << "the material instances the library object again";
+    EXPECT_EQ(lReadInstance->FindProperty("DiffuseColor").Get<pqxDouble3>(ePqxDouble3), cOak)
+        << "the value it does not set itself";
+    lRead->Destroy();
+    lLibrary->Destroy(true);
 }
 
 } // namespace pqxsdk_2012_0::test::read_write_round_trip

@@ -85,16 +85,7 @@ protected:
     /// The scene written as a text file through `Write`, read back; the text in `mWrittenText`.
     PqxFileTree WriteSettings6(KPqxScene *pScene)
     {
-        const std::string lPath = Path("settings" + std::to_string(mWrittenFiles++) + ".pqx");
-        const Owned<Pqx6TestWriter> lWriter = NewWriter6(0);
-        EXPECT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->Write(pScene));
-        EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
-        const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
-        mWrittenText.assign(lBytes.begin(), lBytes.end());
-        PqxFileTree lTree;
-        EXPECT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
-        return lTree;
+        return WriteWhole6(pScene, 0);
     }
 };
 

@@ -23,14 +23,13 @@ protected:
     PqxWriter6Summary() : mScene(NewScene()) {}
     ~PqxWriter6Summary() override { mScene->Destroy(); }
 
-    /// Writes the scene's body into a file of its own of the mode; its path.
+    /// Writes the scene into a file of its own of the mode; its path.
     std::string WriteSummaryFile(int pMode = 1)
     {
         const std::string lPath = Path("summary" + std::to_string(mFiles++) + ".pqx");
         const Owned<Pqx6TestWriter> lWriter = NewWriter6(pMode);
         EXPECT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
-        EXPECT_TRUE(lWriter->WriteDocumentBody(mScene, nullptr));
-        EXPECT_EQ(lWriter->GetLastErrorID(), -1) << lWriter->GetLastErrorString();
+        EXPECT_TRUE(lWriter->Write(mScene)) << lWriter->GetLastErrorString();
         EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
         return lPath;
     }

@@ -35,6 +35,24 @@ inline std::vector<std::string> Pqx6FieldTexts(const PqxFileNode *pField)
     return lTexts;
 }
 
+/// Writes the document through `Write` into a version-6 file of the mode at the path and closes
+/// it; a failure names the step and the writer's error.
+inline ::testing::AssertionResult Pqx6WriteFile(KPqxSdkManager &pManager, KPqxExporter &pExporter,
+                                                KPqxDocument *pDocument, const std::string &pPath, int pMode,
+                                                const char *pVersion = "PQX201000")
+{
+    KPqxWriterPqx6 lWriter(pManager, pExporter, 0);
+    lWriter.SetFileMode(pMode);
+    lWriter.SetFileExportVersion(pVersion);
+    if (!lWriter.FileCreate(pPath.c_str()))
+        return ::testing::AssertionFailure() << "create: " << lWriter.GetLastErrorString();
+    if (!lWriter.Write(pDocument) || lWriter.GetLastErrorID() != -1)
+        return ::testing::AssertionFailure() << "write: " << lWriter.GetLastErrorString();
+    if (!lWriter.FileClose())
+        return ::testing::AssertionFailure() << "close: " << lWriter.GetLastErrorString();
+    return ::testing::AssertionSuccess();
+}
+
 /// A version-6 writer whose body runs the test's step, if any, into the writer's file.
 class Pqx6TestWriter : public KPqxWriterPqx6
 {
@@ -73,6 +91,19 @@ protected:
         KTime lTime;
         lTime.SetSeconds(pSeconds);
         return lTime;
+    }
+
+    /// The document written through `Write` into a new file of the mode and read back; the
+    /// file's bytes are kept in `mWrittenText`.
+    PqxFileTree WriteWhole6(KPqxDocument *pDocument, int pMode)
+    {
+        const std::string lPath = Path("whole6_" + std::to_string(mWrittenFiles++) + ".pqx");
+        EXPECT_TRUE(Pqx6WriteFile(*mManager, *mExporter, pDocument, lPath, pMode));
+        const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+        mWrittenText.assign(lBytes.begin(), lBytes.end());
+        PqxFileTree lTree;
+        EXPECT_TRUE(lTree.ReadFile(lPath)) << lTree.GetError();
+        return lTree;
     }
 
     /// What the writer writes into a version-6 memory file of the encoding (given the place of

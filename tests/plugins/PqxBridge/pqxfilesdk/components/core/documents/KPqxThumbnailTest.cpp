@@ -99,6 +99,19 @@ TEST_F(KPqxThumbnail, NeverWritesPastTheBufferOfTheLastSize)
     EXPECT_EQ(lThumbnail->GetThumbnailImage()[12287], 0xAB);
 }
 
+TEST_F(KPqxThumbnail, ANewImageIsBlackAlsoWhereAnEarlierImageWas)
+{
+    // Sizing again gives up the filled image and takes a new one, most likely in the same
+    // memory: none of the old pixels may show through.
+    Thumbnail *lThumbnail = Make(0, 64);
+    const std::vector<unsigned char> lPixels(12288, 0xAB);
+    ASSERT_TRUE(lThumbnail->SetThumbnailImage(lPixels.data()));
+    lThumbnail->SetSize(Thumbnail::e64x64);
+    ASSERT_NE(lThumbnail->GetThumbnailImage(), nullptr);
+    const std::vector<unsigned char> lNew(lThumbnail->GetThumbnailImage(), lThumbnail->GetThumbnailImage() + 12288);
+    EXPECT_EQ(lNew, std::vector<unsigned char>(12288, 0));
+}
+
 TEST_F(KPqxThumbnail, CopiesAndClonesTakeTheirOwnPixels)
 {
     Thumbnail *lSource = Make(1, 128);
