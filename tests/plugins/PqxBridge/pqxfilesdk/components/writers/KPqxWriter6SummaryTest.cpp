@@ -3,6 +3,8 @@
 #include "Writer6Fixture.h"
 
 #include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxDocumentInfo.h"
+#include "core/documents/KPqxThumbnails.h"
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxConstraints.h"
 #include "support/pqx/PqxFileTree.h"
@@ -121,12 +123,21 @@ TEST_F(PqxWriter6Summary, TheTakesListedAreTheSelectedOnesWithTheSpansTheTakesSe
     lRun.description = "fast";
     lRun.localTimeSpan = KTimeSpan{Seconds6(2), Seconds6(4)};
     lRun.referenceTimeSpan = KTimeSpan{Seconds6(1), Seconds6(5)};
+    KPqxThumbnail *lThumbnail = KPqxThumbnail::Create(mScene, "still");
+    lThumbnail->SetDataFormat(0);
+    lThumbnail->SetSize(KPqxThumbnail::e64x64);
+    const std::vector<unsigned char> lPixels(size_t(lThumbnail->GetSizeInBytes()), 7);
+    lThumbnail->SetThumbnailImage(lPixels.data());
+    lRun.SetTakeThumbnail(lThumbnail);
     ASSERT_TRUE(mScene->SetTakeInfo(lRun));
     KPqxTakeInfo lHidden;
     lHidden.name = "Hidden";
     lHidden.select = false;
     ASSERT_TRUE(mScene->SetTakeInfo(lHidden));
     mScene->ActiveAnimStackName.Set("Walk");
+    KPqxDocumentInfo *lInfo = KPqxDocumentInfo::Create(mScene, "info");
+    lInfo->mTitle = "Walks";
+    mScene->SetDocumentInfo(lInfo);
     struct Row
     {
         const char *mCase;
@@ -154,6 +165,9 @@ TEST_F(PqxWriter6Summary, TheTakesListedAreTheSelectedOnesWithTheSpansTheTakesSe
                   (std::vector<double>{double(Seconds6(2).Get()), double(Seconds6(4).Get())}));
         EXPECT_EQ(Pqx6FieldValues(lRunTake.Find("ReferenceTime")),
                   (std::vector<double>{double(Seconds6(1).Get()), double(Seconds6(5).Get())}));
+        EXPECT_EQ(Pqx6FieldValues(lRunTake.Find("Thumbnail/Size")), std::vector<double>{64}) << "the take's thumbnail";
+        EXPECT_EQ(lRunTake.Find("Thumbnail/ImageData")->mValues.size(), 64u * 64u * 3u);
+        EXPECT_EQ(Pqx6FieldTexts(lTree.Find("Summary/SceneInfo/MetaData/Title")), std::vector<std::string>{"Walks"});
         if (lRow.mAnimation) {
             EXPECT_EQ(lListed.front()->Find("Comments"), nullptr);
             EXPECT_EQ(Pqx6FieldValues(lListed.front()->Find("LocalTime")),
