@@ -174,6 +174,11 @@ void *KPqxRefMap::GetFromIndex(int pIndex) const
     return pIndex >= 0 && pIndex < mCount ? mPairs[pIndex].mValue : nullptr;
 }
 
+const void *KPqxRefMap::GetKeyFromIndex(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < mCount ? mPairs[pIndex].mKey : nullptr;
+}
+
 void KPqxRefMap::Clear()
 {
     KPqxMemFree(mPairs);

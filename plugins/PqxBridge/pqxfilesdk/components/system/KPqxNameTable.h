@@ -63,6 +63,8 @@ public:
     void *Find(const void *pKey, int *pIndex = nullptr) const;
     /// The value of pair i, in key order; null out of range.
     void *GetFromIndex(int pIndex) const;
+    /// The key of pair i, in key order; null out of range.
+    const void *GetKeyFromIndex(int pIndex) const;
     void Clear();
     int GetCount() const { return mCount; }
 

@@ -17,6 +17,7 @@
 #include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxCameraSwitcher.h"
 #include "scene/KPqxNode.h"
+#include "writers/KPqxNativeSummaryFields.h"
 #include "writers/KPqxNodeWalk.h"
 
 #include <string>
@@ -47,16 +48,6 @@ KPqxAnimStack *Pqx5FindStack(const KPqxScene &pScene, const KString &pName)
             return lStack;
     }
     return nullptr;
-}
-
-/// The take's file name: the stack name with blanks and tabs made '_', then ".tak".
-KString Pqx5TakeFileName(const KString &pName)
-{
-    std::string lName = pName.BufferConst();
-    for (char &c : lName)
-        if (c == ' ' || c == '\t')
-            c = '_';
-    return KString((lName + ".tak").c_str());
 }
 
 } // namespace
@@ -121,7 +112,7 @@ void KPqxWriterPqx5::WriteTakes(KPqxScene &pScene)
         lFile.FieldWriteBegin("Take");
         lFile.FieldWriteString(lName);
         lFile.FieldWriteBlockBegin();
-        lFile.FieldWriteStringField("FileName", Pqx5TakeFileName(lName));
+        lFile.FieldWriteStringField("FileName", KPqxTakeFileName(lName));
         lFile.FieldWriteTimeSpanField("LocalTime", lInfo->localTimeSpan);
         lFile.FieldWriteTimeSpanField("ReferenceTime", lInfo->referenceTimeSpan);
         if (!lInfo->description.IsEmpty())

@@ -7,7 +7,7 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
 #include "readers/KPqxNativeReadGuard.h"
-#include "writers/KPqxWriterPqx7Options.h"
+#include "writers/KPqxWriterPasswordOption.h"
 
 #include <cstring>
 
@@ -37,6 +37,8 @@ KPqxWriterPqx6::~KPqxWriterPqx6()
 {
     if (mFile)
         FileClose();
+    // A write given up inside a take leaves no current time-warp set behind.
+    ReleaseTimeWarps();
     KPqxDelete(mMovedObjects);
     KPqxDelete(mReferenceTable);
 }
@@ -59,6 +61,7 @@ bool KPqxWriterPqx6::Write(KPqxDocument *pDocument)
     // numbers under the "C" locale while the other threads keep theirs.
     const KPqxNativeReadGuard lGuard;
     mScene = KPqxCast<KPqxScene>(pDocument);
+    mPasswordRecorded = false;
     mPropertyTemplateMode = mExportVersion == "PQX200900v7";
     mProperties70Mode = mPropertyTemplateMode;
     return ExportAround(*pDocument, [&] { return WriteDocumentBody(pDocument, nullptr); });
@@ -66,18 +69,8 @@ bool KPqxWriterPqx6::Write(KPqxDocument *pDocument)
 
 void KPqxWriterPqx6::WritePassword()
 {
-    if (!mFile || !mIOSettings || !mIOSettings->GetBoolProp(KPqxPqx7Option("Password_Enable").BufferConst(), true))
-        return;
-    const KString lPassword = mIOSettings->GetStringProp(KPqxPqx7Option("Password").BufferConst(), KString());
-    if (lPassword.IsEmpty())
-        return;
-    if (!mFile->IsBinary()) {
-        // A text file cannot carry the protection; the user is told rather than left believing
-        // the file is protected.
-        mWarnings += "Password ignored: text files cannot be password protected\n";
-        return;
-    }
-    mFile->WritePasswordField(lPassword.BufferConst());
+    KPqxWritePasswordOption(mFile, mIOSettings, mWarnings);
+    mPasswordRecorded = mFile && mFile->IsPasswordStored();
 }
 
 } // namespace pqxsdk_2012_0

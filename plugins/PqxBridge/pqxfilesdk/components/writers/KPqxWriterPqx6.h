@@ -9,6 +9,7 @@
 /// when it closes cleanly with no writer error, so a failed write keeps an existing file.
 
 #include "core/string/KString.h"
+#include "readers/KPqxTakeAnimation.h"
 #include "system/KPqxNameTable.h"
 #include "writers/KPqxWriter.h"
 
@@ -17,7 +18,10 @@
 
 namespace pqxsdk_2012_0 {
 
+class KFCurveNode;
+class KPqxAnimCurveNode;
 class KPqxAnimLayer;
+class KPqxAnimStack;
 class KPqxBlendShapeChannel;
 class KPqxBindingOperator;
 class KPqxBindingTable;
@@ -288,10 +292,36 @@ public:
     /// A "Document" per nested document.
     bool WriteDocuments(KPqxDocument *pDocument);
 
-    // The sections and object writers still to come. Each writes nothing yet; the answers are
-    // those of a section written without a failure.
+    // The takes and animation section and the summary.
+    /// "Takes" with the current take and one "Take" per selected stack but "Default": its take
+    /// file, its spans (zero ones filled with a default span, also in the take information,
+    /// which is made when missing), comments, time warps, thumbnail and the channels of its
+    /// animated models, generic nodes, textures, materials and constraints in the stack's
+    /// first layer. A stack without object or layer is skipped. False, writing nothing, for a
+    /// document that is not a scene, and false when the file fails (the later takes are left
+    /// out); the current time-warp set is none afterwards either way.
     virtual bool WriteTakes(KPqxDocument *pDocument);
-    virtual void WriteSummary(KPqxScene &pScene, int pMediaCount);
+    /// "Summary" in a section of its own: template mark (also set as the "Template" option),
+    /// password protection as recorded in the main section, content counts, scene information
+    /// and the takes the takes section wrote with their stored spans. False, writing nothing,
+    /// when the file cannot open a further section (a text file).
+    virtual bool WriteSummary(KPqxScene &pScene, int pMediaCount);
+    /// "TimeWarps" with a "TW" per time-warp curve of the stack's take, each stored as a curve
+    /// node entered in the writer's time-warp set, which then becomes the current one (none
+    /// before). True, writing nothing, for a take without time warps; false for a document that
+    /// is not a scene or a null stack.
+    bool WriteTimeWarps(KPqxScene *pScene, KPqxAnimStack *pStack);
+    /// Gives the stored form the time warp of the take's set that drives the curve node, if
+    /// any.
+    void LinkTimeWarp(KPqxAnimCurveNode *pCurveNode, KFCurveNode *pStored);
+    /// "Channel" "Transform" with the object's local translation, rotation and scaling curve
+    /// nodes in the layer, then each other animated property's curve node directly. True.
+    bool WriteObjectChannels(KPqxObject *pObject, KPqxAnimLayer *pLayer);
+    /// A "Model" block ("Version" 1.1) per node animated in the layer itself or through its
+    /// default attribute, with both's channels.
+    bool WriteModelAnimation(KPqxScene *pScene, KPqxAnimLayer *pLayer);
+    /// Whether a property of the object has a curve node in the layer with a keyed curve.
+    static bool HasAnimationInLayer(KPqxObject *pObject, KPqxAnimLayer *pLayer);
     /// Every object writer of the objects section, called with the document being written.
     enum EObjectList
     {
@@ -543,6 +573,9 @@ protected:
     bool CheckFileError();
     /// The comments around a section's title (text files only).
     void WriteSectionBanner(const char *pTitle);
+    /// Lets go of the time-warp nodes, giving their curves back first, and uninstalls the set
+    /// when it is the current one.
+    void ReleaseTimeWarps();
 
     KPqxScene *mScene = nullptr;
     /// Owned; the body puts a handed-in file in its place for one call.
@@ -553,7 +586,11 @@ protected:
     bool mPropertyTemplateMode = false;
     bool mProperties70Mode = false;
     int mFileMode = eBinary;
-    KPqxRefMap mTimeWarps{20};
+    /// The time-warp nodes of the take being written, by number; each node borrows its
+    /// scene curve's keys.
+    KPqxTakeTimeWarpNodes mTimeWarps;
+    /// Whether the main section recorded the password protection.
+    bool mPasswordRecorded = false;
     KPqxNode *mCurrentNode = nullptr;
     std::vector<HiddenProperty> mHiddenProperties;
     /// Of this writer alone, so that writes in other writers and objects made or destroyed

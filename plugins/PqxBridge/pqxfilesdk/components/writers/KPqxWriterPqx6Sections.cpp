@@ -1,16 +1,9 @@
-// The version-6 writer's object writers by list, and the sections that write nothing yet.
+// The version-6 writer's object writers by list.
 #include "writers/KPqxWriterPqx6.h"
 
 #include "core/documents/KPqxScene.h"
 
 namespace pqxsdk_2012_0 {
-
-bool KPqxWriterPqx6::WriteTakes(KPqxDocument *)
-{
-    return true;
-}
-
-void KPqxWriterPqx6::WriteSummary(KPqxScene &, int) {}
 
 void KPqxWriterPqx6::WriteObjectList(EObjectList pList, KPqxDocument *pDocument)
 {

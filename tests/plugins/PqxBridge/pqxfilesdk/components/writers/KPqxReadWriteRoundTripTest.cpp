@@ -1230,6 +1230,99 @@ TEST_F(PqxReadWriteRoundTrip, Version6SkinsCharactersMaterialsLayeredTexturesAnd
 
 namespace pqxsdk_2012_0::test::read_write_round_trip {
 
+TEST_F(PqxReadWriteRoundTrip, Version6TakesReadBackWithTheirCurvesTimeWarpAndSummary)
+{
+    KPqxScene *lWritten = NewScene();
+    KPqxNode *lMover = PqxSceneAddNode(*lWritten, nullptr, "mover");
+    KPqxSurfacePhong *lPaint = KPqxSurfacePhong::Create(lWritten, "paint");
+    lPaint->DiffuseFactor.ModifyFlag(KPqxProperty::eAnimatable, true);
+    const int64_t cSecond = KTime::kTicksPerSecond;
+    auto lKey = [&](KPqxAnimCurve *pCurve, std::initializer_list<std::pair<int, float>> pKeys) {
+        for (const auto &[lSeconds, lValue] : pKeys)
+            pCurve->AddKey(KTime(lSeconds * cSecond), KPqxAnimCurveKey(KTime(lSeconds * cSecond), lValue));
+    };
+    std::map<std::string, KPqxAnimCurve *> lWrittenCurves;
+    for (const char *lTake : {"Walk", "Run"}) {
+        ASSERT_TRUE(lWritten->CreateAnimStack(lTake));
+        KPqxAnimLayer *lLayer =
+            lWritten->RootProperty.FindSrcObject<KPqxAnimStack>(lTake)->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
+        KPqxAnimCurve *lMove = lMover->LclTranslation.GetCurve(lLayer, "Lcl Translation", "X", true);
+        // Evenly spaced keys: the key format of the layout keeps no chord flag, which only
+        // tells apart the tangents of unevenly spaced keys.
+        lKey(lMove, {{0, 0.0f}, {1, std::string(lTake) == "Walk" ? 5.0f : -3.0f}, {2, 1.0f}});
+        lWrittenCurves[std::string(lTake) + " move"] = lMove;
+        KPqxAnimCurve *lShade = lPaint->DiffuseFactor.GetCurve<KPqxAnimCurve>(lLayer, true);
+        lKey(lShade, {{0, 0.25f}, {2, 0.75f}});
+        lWrittenCurves[std::string(lTake) + " shade"] = lShade;
+    }
+    KPqxAnimCurve *lWarp = KPqxScene::CreateAnimCurve(lWritten, "slow");
+    lKey(lWarp, {{0, 0.0f}, {4, 2.0f}});
+    lWritten->AddTimeWarpSet("Walk")->mMap.Add(reinterpret_cast<const void *>(intptr_t(7)), lWarp);
+    KPqxAnimLayer *lWalkLayer =
+        lWritten->RootProperty.FindSrcObject<KPqxAnimStack>("Walk")->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
+    lMover->LclTranslation.GetCurveNode(lWalkLayer)->RootProperty.ConnectSrcObject(lWarp);
+
+    const std::string lPath = Path("six_takes.pqx");
+    const Owned<KPqxWriterPqx6> lWriter(KPqxNew<KPqxWriterPqx6>(*mManager, *mExporter, 0));
+    lWriter->SetFileExportVersion("PQX201000");
+    ASSERT_TRUE(lWriter->FileCreate(lPath.c_str())) << lWriter->GetLastErrorString();
+    EXPECT_TRUE(lWriter->Write(lWritten)) << lWriter->GetLastErrorString();
+    EXPECT_TRUE(lWriter->FileClose()) << lWriter->GetLastErrorString();
+
+    Owned<KPqxReaderNative6> lReader(KPqxNew<KPqxReaderNative6>(*mManager, *mImporter, 0));
+    ASSERT_TRUE(lReader->FileOpen(lPath.c_str())) << lReader->GetLastErrorString();
+    EXPECT_TRUE(lReader->GetReadOptions(true)) << lReader->GetLastErrorString();
+    const KPqxArray<KPqxTakeInfo *> *lTakes = lReader->GetTakeInfo();
+    ASSERT_NE(lTakes, nullptr);
+    std::vector<std::string> lListed;
+    for (int i = 0; i < lTakes->GetCount(); ++i)
+        lListed.push_back((*lTakes)[i]->name.BufferConst());
+    EXPECT_EQ(lListed, (std::vector<std::string>{"Walk", "Run"})) << "the summary lists the takes";
+    KPqxScene *lRead = NewScene("read");
+    ASSERT_TRUE(lReader->Read(lRead)) << lReader->GetLastErrorString();
+
+    KPqxNode *lReadMover = RoundTripMember<KPqxNode>(*lRead, "mover");
+    KPqxSurfacePhong *lReadPaint = RoundTripMember<KPqxSurfacePhong>(*lRead, "paint");
+    ASSERT_NE(lReadMover, nullptr);
+    ASSERT_NE(lReadPaint, nullptr);
+    for (const char *lTake : {"Walk", "Run"}) {
+        SCOPED_TRACE(lTake);
+        KPqxAnimStack *lStack = lRead->RootProperty.FindSrcObject<KPqxAnimStack>(lTake);
+        ASSERT_NE(lStack, nullptr);
+        KPqxAnimLayer *lLayer = lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
+        KPqxAnimCurveNode *lMoveNode = lReadMover->LclTranslation.GetCurveNode(lLayer);
+        ASSERT_NE(lMoveNode, nullptr);
+        KPqxAnimCurve *lMove = lMoveNode->GetCurve(0);
+        KPqxAnimCurve *lShade = lReadPaint->DiffuseFactor.GetCurve<KPqxAnimCurve>(lLayer);
+        ASSERT_NE(lMove, nullptr);
+        ASSERT_NE(lShade, nullptr);
+        for (const double lSeconds : {0.0, 0.5, 1.0, 1.75, 2.0}) {
+            const KTime lTime(int64_t(lSeconds * double(cSecond)));
+            EXPECT_FLOAT_EQ(lMove->Evaluate(lTime), lWrittenCurves[std::string(lTake) + " move"]->Evaluate(lTime));
+            EXPECT_FLOAT_EQ(lShade->Evaluate(lTime), lWrittenCurves[std::string(lTake) + " shade"]->Evaluate(lTime));
+        }
+        KPqxTimeWarpSet *lReadWarps = lRead->GetTimeWarpSet(lTake);
+        KPqxAnimCurve *lReadWarp = lMoveNode->RootProperty.GetSrcObject<KPqxAnimCurve>(0);
+        if (std::string(lTake) == "Run") {
+            EXPECT_TRUE(!lReadWarps || lReadWarps->mMap.GetCount() == 0);
+            EXPECT_EQ(lReadWarp, nullptr);
+            continue;
+        }
+        ASSERT_NE(lReadWarps, nullptr);
+        ASSERT_EQ(lReadWarps->mMap.GetCount(), 1);
+        EXPECT_EQ(lReadWarps->mMap.Find(reinterpret_cast<const void *>(intptr_t(7))), lReadWarp)
+            << "the warp drives the translation again";
+        ASSERT_NE(lReadWarp, nullptr);
+        EXPECT_FLOAT_EQ(lReadWarp->Evaluate(KTime(2 * cSecond)), lWarp->Evaluate(KTime(2 * cSecond)));
+    }
+    lRead->Destroy();
+    lWritten->Destroy();
+}
+
+} // namespace pqxsdk_2012_0::test::read_write_round_trip
+
+namespace pqxsdk_2012_0::test::read_write_round_trip {
+
 TEST_F(PqxReadWriteRoundTrip, Version6ScenesReadBackWithTheirParentsLinksAndDocumentMemberships)
 {
     KPqxScene *lWritten = NewScene();

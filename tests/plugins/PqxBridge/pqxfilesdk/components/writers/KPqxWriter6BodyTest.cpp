@@ -62,7 +62,11 @@ public:
     void WriteAmbientFogShadows(KPqxScene &) override { mCalls.push_back("AmbientFogShadows"); }
     void WriteTimeSettings(KPqxScene &) override { mCalls.push_back("TimeSettings"); }
     void WriteRendererSettings(KPqxScene &) override { mCalls.push_back("RendererSettings"); }
-    void WriteSummary(KPqxScene &, int) override { mCalls.push_back("Summary"); }
+    bool WriteSummary(KPqxScene &, int) override
+    {
+        mCalls.push_back("Summary");
+        return true;
+    }
     void WriteObjectList(EObjectList pList, KPqxDocument *) override
     {
         mCalls.push_back(cBody6ListNames[pList]);

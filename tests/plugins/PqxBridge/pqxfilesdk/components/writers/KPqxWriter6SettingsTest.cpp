@@ -120,7 +120,10 @@ TEST_F(PqxWriter6Settings, AmbientLightFogAndShadowPlanesAreWrittenInTheirBlocks
             << "the fog is written opaque";
 
         EXPECT_EQ(mWrittenText.find(";Shadow Planes Section \n") != std::string::npos, lPlanes == 1);
-        EXPECT_EQ(mWrittenText.find(";" + std::string(52, '-') + "\n") != std::string::npos, lPlanes == 1);
+        // The takes section before uses a line of the same dashes.
+        EXPECT_EQ(mWrittenText.find(";" + std::string(52, '-') + "\n", mWrittenText.find("Version5:")) !=
+                      std::string::npos,
+                  lPlanes == 1);
         if (lPlanes == 0)
             continue;
         const PqxFileNode &lShadows = *lVersion5->Find("ShadowPlanes");
