@@ -175,6 +175,34 @@ TEST_F(PqxWeightedMapsOnMeshes, MappingByUVTakesTheSurfaceBasisProducts)
     ASSERT_TRUE(KPqxGeometryConverter(mManager).ComputeWeightTable(lSurface, lUnitMesh, &lUnitTable, true));
     EXPECT_EQ(WeightedMapRelations(lUnitTable, 0),
               (std::map<int, double>{{0, 0.125}, {1, 0.375}, {2, 0.375}, {3, 0.125}}));
+
+    // Four columns on uniform knots k / 4, one open linear row. At 7/8 of the U domain an open
+    // direction keeps to its last columns; a closed or periodic one runs past column 3 and wraps
+    // to the first columns.
+    struct WeightedMapWrapCase
+    {
+        int mForm, mOrder;
+        double mUnitU;
+        std::map<int, double> mRelations;
+    };
+    const WeightedMapWrapCase lWrapCases[] = {
+        {KPqxNurbsSurface::eOpen, 3, 1.0, {{2, 0.5}, {3, 0.5}}},
+        {KPqxNurbsSurface::eClosed, 2, 0.875, {{3, 0.5}, {0, 0.5}}},
+        {KPqxNurbsSurface::ePeriodic, 3, 0.875, {{3, 0.125}, {0, 0.75}, {1, 0.125}}},
+    };
+    for (const WeightedMapWrapCase &lCase : lWrapCases) {
+        KPqxNurbsSurface *lRing =
+            SurfaceCopyGrid<KPqxNurbsSurface>(mManager, "ring", 4, 2, lCase.mOrder, 2, lCase.mForm, KPqxNurbsSurface::eOpen);
+        KPqxIndexWeightTable lRingTable(8, 1);
+        ASSERT_TRUE(KPqxGeometryConverter(mManager).ComputeWeightTable(
+            lRing, WeightedMapUVMesh(mManager, {KPqxVector2(lCase.mUnitU, 0.0)}), &lRingTable, true));
+        const std::map<int, double> lRelations = WeightedMapRelations(lRingTable, 0);
+        ASSERT_EQ(lRelations.size(), lCase.mRelations.size()) << "form " << lCase.mForm;
+        for (const auto &[lSourcePoint, lWeight] : lCase.mRelations) {
+            ASSERT_EQ(lRelations.count(lSourcePoint), 1u) << "form " << lCase.mForm << ", point " << lSourcePoint;
+            EXPECT_NEAR(lRelations.at(lSourcePoint), lWeight, 1e-12) << "form " << lCase.mForm;
+        }
+    }
 }
 
 TEST_F(PqxWeightedMapsOnMeshes, NurbsAndPatchesMapThroughASurfaceThatDoesNotStay)
@@ -275,10 +303,16 @@ TEST_F(PqxWeightedMapsOnNodes, AttachingAndTransferringThroughTheMap)
     ASSERT_NE(lCurve, nullptr);
     EXPECT_EQ(lCurve->GetKeyCount(), 1);
 
-    // The map's source must be the first geometry, and the second must hold a map.
+    // The map's source must be the first geometry, the second must hold a map, both must be the
+    // node's, and the map must hold a table.
     EXPECT_FALSE(lConverter.TransferDeformersThroughMap(mNode, lPlain, lAlternate));
     EXPECT_FALSE(lConverter.TransferDeformersThroughMap(mNode, mNurb, lPlain));
     EXPECT_FALSE(lConverter.TransferDeformersThroughMap(nullptr, mNurb, lAlternate));
+    EXPECT_FALSE(lConverter.TransferDeformersThroughMap(mNode, lStranger, lAlternate)) << "first not the node's";
+    KPqxIndexWeightTable *lTaken = lAlternate->GetSourceGeometryWeightedMap()->SetValues(nullptr);
+    ASSERT_NE(lTaken, nullptr);
+    EXPECT_FALSE(lConverter.TransferDeformersThroughMap(mNode, mNurb, lAlternate)) << "a map without a table";
+    EXPECT_EQ(lAlternate->GetSourceGeometryWeightedMap()->SetValues(lTaken), nullptr);
     EXPECT_TRUE(lConverter.TransferDeformersThroughMap(mNode, mNurb, lAlternate));
 }
 
