@@ -26,6 +26,9 @@ public:
     /// "pqx" ("Orvantis PQX (*.pqx)"); in test mode also the SDK's other reader formats but
     /// "obj" (see `PqxFileExtensions`).
     QVector<FileExtension> SupportedExtensions() const override;
+    /// Interchange files are not read into scenes yet: raises an `Error` that names the file,
+    /// and the scene stays as it was.
+    void Import(const QString &sFileName, Scene::LoadData &cData) override;
 
     /// Brings the import's SDK scene to the application's conventions before any object is
     /// converted: Y up, Z front, right-handed axes; centimetres; every node's pivots taken
