@@ -153,14 +153,8 @@ bool KPqxReaderCollada::GetReadOptions(bool)
 
 bool KPqxReaderCollada::Read(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    if (!AcceptsSceneDocument(pDocument))
         return false;
-    }
-    if (!pDocument->Is(KPqxScene::ClassId)) {
-        mError.SetLastErrorID(eDocumentNotSupported);
-        return false;
-    }
     bool lRead;
     {
         const DaeNumericLocale lNumbers;

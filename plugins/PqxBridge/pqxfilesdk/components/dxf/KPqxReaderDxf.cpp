@@ -99,14 +99,8 @@ bool KPqxReaderDxf::NextPair()
 
 bool KPqxReaderDxf::Read(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    if (!AcceptsSceneDocument(pDocument))
         return false;
-    }
-    if (!pDocument->Is(KPqxScene::ClassId)) {
-        mError.SetLastErrorID(eDocumentNotSupported);
-        return false;
-    }
     if (!mFile->IsOpen()) {
         mError.SetLastErrorID(eFileNotOpened);
         return false;

@@ -79,14 +79,8 @@ void KPqxReaderObj::FailLine(const ObjLineCursor &pLines)
 
 bool KPqxReaderObj::Read(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    if (!AcceptsSceneDocument(pDocument))
         return false;
-    }
-    if (!pDocument->Is(KPqxScene::ClassId)) {
-        mError.SetLastErrorID(eDocumentNotSupported);
-        return false;
-    }
     mScene = static_cast<KPqxScene *>(pDocument);
     mReferenceNode = !mIOSettings || mIOSettings->GetBoolProp(cObjReferenceNodeOption, true);
 

@@ -1,5 +1,6 @@
 #include "readers/KPqxReader.h"
 
+#include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxStream.h"
@@ -252,6 +253,19 @@ void KPqxReader::CallPostImportPlugins(KPqxScene *pScene)
     mManager->GetPlugins(lPlugins);
     for (int i = 0; i < lPlugins.GetCount(); ++i)
         lPlugins[i]->PostImport(pScene);
+}
+
+bool KPqxReader::AcceptsSceneDocument(KPqxDocument *pDocument)
+{
+    if (!pDocument) {
+        mError.SetLastErrorID(eInvalidDocumentHandle);
+        return false;
+    }
+    if (!pDocument->Is(KPqxScene::ClassId)) {
+        mError.SetLastErrorID(eDocumentNotSupported);
+        return false;
+    }
+    return true;
 }
 
 } // namespace pqxsdk_2012_0

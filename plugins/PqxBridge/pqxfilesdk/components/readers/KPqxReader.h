@@ -137,6 +137,9 @@ protected:
     void ResetRenderResolution() { mRenderResolution->Reset(); }
     /// Removes the temporary copy of a stream, when there is one.
     void RemoveStreamCopy();
+    /// Whether a reader of scenes can read into the document: false with `eInvalidDocumentHandle`
+    /// for none, with `eDocumentNotSupported` for a document that is no scene.
+    bool AcceptsSceneDocument(KPqxDocument *pDocument);
 
     KPqxSdkManager *mManager;
     KPqxReaderRenderResolution *mRenderResolution;

@@ -161,14 +161,8 @@ bool KPqxReader3ds::ToolkitSucceeded()
 
 bool KPqxReader3ds::Read(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    if (!AcceptsSceneDocument(pDocument))
         return false;
-    }
-    if (!pDocument->Is(KPqxScene::ClassId)) {
-        mError.SetLastErrorID(eDocumentNotSupported);
-        return false;
-    }
     std::lock_guard<std::mutex> lLock(KPqx3dsToolkitMutex());
     mScene = static_cast<KPqxScene *>(pDocument);
     ReadOptions();
