@@ -17,7 +17,7 @@
 // write of 10,000,000 triangles ("10M/1M write" is the ratio of the times for ten times the
 // triangles; about 4 GB at the peak).
 // Each figure is the fastest iteration's (the machine is shared).
-#include "PqxSdkBench.h"
+#include "PqxAssimpReadBench.h"
 
 #include "collada/DaeArrayText.h"
 #include "collada/DaeParse.h"
@@ -236,28 +236,17 @@ void BM_DaeReadMillionTriangles(benchmark::State &cState)
             xmlFreeDoc(lDocument);
             return lDocument != nullptr;
         }));
-#ifdef KALVEX_HAVE_ASSIMP
-        pqxbench::KeepBest(lAssimp, MeasureInChild([&] {
-            Assimp::Importer lImporter;
-            return lImporter.ReadFile(lPath, 0) != nullptr;
-        }));
-#endif
+        pqxbench::KeepBest(lAssimp, pqxbench::MeasureAssimpRead(lPath));
     }
     std::filesystem::remove(lPath);
     if (lOurs.mSeconds < 0.0 || lXml.mSeconds < 0.0) {
         cState.SkipWithError("the document does not read");
         return;
     }
-    cState.counters["read ms"] = lOurs.mSeconds * 1e3;
-    cState.counters["read MiB"] = lOurs.mPeakMiB;
+    pqxbench::SetReadCounters(cState, lOurs, lAssimp);
     cState.counters["xml ms"] = lXml.mSeconds * 1e3;
     cState.counters["xml MiB"] = lXml.mPeakMiB;
     cState.counters["read/xml"] = lOurs.mSeconds / lXml.mSeconds;
-    if (lAssimp.mSeconds > 0.0) {
-        cState.counters["assimp ms"] = lAssimp.mSeconds * 1e3;
-        cState.counters["assimp MiB"] = lAssimp.mPeakMiB;
-        cState.counters["read/assimp"] = lOurs.mSeconds / lAssimp.mSeconds;
-    }
 }
 BENCHMARK(BM_DaeReadMillionTriangles)->Iterations(3)->Unit(benchmark::kMillisecond);
 

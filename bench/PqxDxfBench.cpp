@@ -4,7 +4,7 @@
 // on (their corners on a shared grid, so that most of them weld). Times, peak resident memory
 // and "read/assimp" (each reading runs in a child process of its own, whose peak memory is its
 // own). Each time is the fastest iteration's (the machine is shared).
-#include "PqxSdkBench.h"
+#include "PqxAssimpReadBench.h"
 
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
@@ -13,11 +13,6 @@
 #include "scene/KPqxNode.h"
 
 #include <benchmark/benchmark.h>
-
-#ifdef KALVEX_HAVE_ASSIMP
-#include <assimp/Importer.hpp>
-#include <assimp/scene.h>
-#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -100,25 +95,14 @@ void RunDxfBench(benchmark::State &cState, const char *pName, const std::functio
     ChildFigures lOurs, lAssimp;
     for (auto _ : cState) {
         pqxbench::KeepBest(lOurs, MeasureInChild([&] { return ReadWithDxfReader(lPath, pPolygons); }));
-#ifdef KALVEX_HAVE_ASSIMP
-        pqxbench::KeepBest(lAssimp, MeasureInChild([&] {
-            Assimp::Importer lImporter;
-            return lImporter.ReadFile(lPath, 0) != nullptr;
-        }));
-#endif
+        pqxbench::KeepBest(lAssimp, pqxbench::MeasureAssimpRead(lPath));
     }
     std::filesystem::remove(lPath);
     if (lOurs.mSeconds < 0.0) {
         cState.SkipWithError("the file does not read");
         return;
     }
-    cState.counters["read ms"] = lOurs.mSeconds * 1e3;
-    cState.counters["read MiB"] = lOurs.mPeakMiB;
-    if (lAssimp.mSeconds > 0.0) {
-        cState.counters["assimp ms"] = lAssimp.mSeconds * 1e3;
-        cState.counters["assimp MiB"] = lAssimp.mPeakMiB;
-        cState.counters["read/assimp"] = lOurs.mSeconds / lAssimp.mSeconds;
-    }
+    pqxbench::SetReadCounters(cState, lOurs, lAssimp);
 }
 
 void BM_DxfReadPolyface(benchmark::State &cState)

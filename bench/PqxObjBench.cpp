@@ -3,7 +3,7 @@
 // beside Debian's assimp reading the same file without post-processing: times, peak resident
 // memory and "read/assimp" and "MiB/assimp" (each reading runs in a child process of its own,
 // whose peak memory is its own). Each time is the fastest iteration's (the machine is shared).
-#include "PqxSdkBench.h"
+#include "PqxAssimpReadBench.h"
 
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
@@ -12,11 +12,6 @@
 #include "scene/KPqxNode.h"
 
 #include <benchmark/benchmark.h>
-
-#ifdef KALVEX_HAVE_ASSIMP
-#include <assimp/Importer.hpp>
-#include <assimp/scene.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -81,26 +76,16 @@ void BM_ObjReadMillionQuads(benchmark::State &cState)
     ChildFigures lOurs, lAssimp;
     for (auto _ : cState) {
         pqxbench::KeepBest(lOurs, MeasureInChild([&] { return ReadWithObjReader(lPath); }));
-#ifdef KALVEX_HAVE_ASSIMP
-        pqxbench::KeepBest(lAssimp, MeasureInChild([&] {
-            Assimp::Importer lImporter;
-            return lImporter.ReadFile(lPath, 0) != nullptr;
-        }));
-#endif
+        pqxbench::KeepBest(lAssimp, pqxbench::MeasureAssimpRead(lPath));
     }
     std::filesystem::remove(lPath);
     if (lOurs.mSeconds < 0.0) {
         cState.SkipWithError("the file does not read");
         return;
     }
-    cState.counters["read ms"] = lOurs.mSeconds * 1e3;
-    cState.counters["read MiB"] = lOurs.mPeakMiB;
-    if (lAssimp.mSeconds > 0.0) {
-        cState.counters["assimp ms"] = lAssimp.mSeconds * 1e3;
-        cState.counters["assimp MiB"] = lAssimp.mPeakMiB;
-        cState.counters["read/assimp"] = lOurs.mSeconds / lAssimp.mSeconds;
+    pqxbench::SetReadCounters(cState, lOurs, lAssimp);
+    if (lAssimp.mSeconds > 0.0)
         cState.counters["MiB/assimp"] = lOurs.mPeakMiB / lAssimp.mPeakMiB;
-    }
 }
 BENCHMARK(BM_ObjReadMillionQuads)->Iterations(2)->Unit(benchmark::kMillisecond);
 
