@@ -12,25 +12,11 @@
 
 namespace pqxsdk_2012_0 {
 
-namespace {
-
-// Blocks from this size on hold at least one whole 2 MiB page: the text of a large mesh runs to
-// hundreds of megabytes, and faulting it in small pages costs about as much as formatting it.
-constexpr std::size_t cLargeTextBytes = std::size_t(4) << 20;
-
-void AdviseLargeText(char *pText, std::size_t pSize)
-{
-    if (pText && pSize >= cLargeTextBytes && KPqxMemUsesLibraryHeap())
-        KPqxAdviseLargePages(pText, pSize);
-}
-
-} // namespace
-
 DaeTextBuffer::DaeTextBuffer(std::size_t pFirstSize)
     : mSize(pFirstSize < 2 ? 2 : pFirstSize)
     , mText(static_cast<char *>(xmlMalloc(mSize)))
 {
-    AdviseLargeText(mText, mSize);
+    KPqxAdviseLargeBlock(mText, mSize);
     if (mText)
         mText[0] = '\0';
 }
@@ -84,7 +70,7 @@ bool DaeTextBuffer::Grow(std::size_t pNeed)
     }
     mText = lGrown;
     mSize = lSize;
-    AdviseLargeText(mText, mSize);
+    KPqxAdviseLargeBlock(mText, mSize);
     return true;
 }
 

@@ -2,8 +2,9 @@
 /// \file DaeTextBuffer.h
 /// The long texts of arrays and index lists, built in one growing block of libxml2's own
 /// allocator and handed to the document as the content of a text node, so the largest texts
-/// of a mesh are neither copied nor held twice. After a failed growth the block is gone and
-/// every append does nothing.
+/// of a mesh are neither copied nor held twice; large blocks ask for large pages, since faulting
+/// hundreds of megabytes in small pages costs about as much as formatting them. After a failed
+/// growth the block is gone and every append does nothing.
 
 #include <libxml/tree.h>
 

@@ -15,16 +15,12 @@ int64_t GroupsFor(int64_t pItems)
     return pItems <= KPqxArrayBase::GroupSize ? 1 : (pItems + KPqxArrayBase::GroupSize - 1) / KPqxArrayBase::GroupSize;
 }
 
-// Blocks from this size on are asked for large pages: they hold at least one whole 2 MiB page.
-constexpr size_t kLargeBlockBytes = size_t(4) << 20;
-
 } // namespace
 
 void *KPqxArrayBase::ReallocBlock(void *pBlock, size_t pBytes)
 {
     void *lBlock = KPqxMemRealloc(pBlock, pBytes);
-    if (lBlock && pBytes >= kLargeBlockBytes && KPqxMemUsesLibraryHeap())
-        KPqxAdviseLargePages(lBlock, pBytes);
+    KPqxAdviseLargeBlock(lBlock, pBytes);
     return lBlock;
 }
 

@@ -70,6 +70,13 @@ void KPqxAdviseLargePages(void *pData, size_t pSize)
         madvise(reinterpret_cast<void *>(lBegin), lEnd - lBegin, MADV_HUGEPAGE);
 }
 
+void KPqxAdviseLargeBlock(void *pBlock, size_t pSize)
+{
+    constexpr size_t kLargeBlockBytes = size_t(4) << 20;
+    if (pBlock && pSize >= kLargeBlockBytes && KPqxMemUsesLibraryHeap())
+        KPqxAdviseLargePages(pBlock, pSize);
+}
+
 namespace {
 
 /// The blocks a thread gives back while it gathers them, in the C library's memory.

@@ -68,6 +68,9 @@ bool KPqxMemUsesLibraryHeap();
 /// Asks for 2 MiB pages over the whole 2 MiB pages of a large buffer not yet touched; errors are
 /// ignored (the buffer then keeps small pages).
 void KPqxAdviseLargePages(void *pData, size_t pSize);
+/// The same for a block of the SDK's allocate entries, from 4 MiB on (it then holds a whole
+/// 2 MiB page) and only while those entries are the C library's; nothing for null.
+void KPqxAdviseLargeBlock(void *pBlock, size_t pSize);
 
 /// The debug forms call their debug handler with every argument when one is installed, and
 /// otherwise the plain handler of the same role with the plain arguments only.
