@@ -402,6 +402,34 @@ bool KPqxLayerElementArray::SetAt(int pIndex, const void *pValue, EPqxType pValu
     return true;
 }
 
+bool KPqxLayerElementArray::CopyItemRun(const KPqxLayerElementArray &pSource, int pFirst, const int *pOffsets,
+                                        int pCount, int pAt, EPqxType pValueType)
+{
+    if (&pSource == this || !mStorage || !pSource.mStorage || !pSource.mStorage->HasBlock() || IsInUse() ||
+        pSource.IsInUse() || mStorage->HasHooks() || pSource.mStorage->HasHooks() ||
+        mStorage->GetItemSize() != pSource.mStorage->GetItemSize() ||
+        (pValueType != ePqxUndefined && pValueType != mValueType))
+        return false;
+    // Neither array can refuse a lock here, so each pair is a plain copy of item bytes.
+    const size_t lSize = mStorage->GetItemSize();
+    const int lSourceCount = pSource.mStorage->GetCount(), lCount = mStorage->GetCount();
+    for (int k = 0; k < pCount; ++k) {
+        const int lFrom = pFirst + (pOffsets ? pOffsets[k] : k), lTo = pAt + k;
+        const bool lInside = lFrom >= 0 && lFrom < lSourceCount;
+        pSource.mStatus = lInside ? eSUCCESS : eBAD_ACCESS;
+        if (lTo < 0 || lTo >= lCount) {
+            mStatus = eBAD_ACCESS;
+            continue;
+        }
+        if (lInside)
+            std::memcpy(mStorage->GetItem(lTo), pSource.mStorage->GetItem(lFrom), lSize);
+        else
+            std::memset(mStorage->GetItem(lTo), 0, lSize);
+        mStatus = eSUCCESS;
+    }
+    return true;
+}
+
 bool KPqxLayerElementArray::SetLast(const void *pValue, EPqxType pValueType)
 {
     return SetAt(CountOfBlock() - 1, pValue, pValueType);

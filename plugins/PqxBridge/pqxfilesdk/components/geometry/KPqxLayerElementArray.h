@@ -181,6 +181,14 @@ public:
     bool GetLast(void *pOut, EPqxType pValueType = ePqxUndefined) const;
     /// True when the item was written.
     bool SetAt(int pIndex, const void *pValue, EPqxType pValueType);
+    /// Copies source item first + offsets[k] (first + k without offsets) to item at + k for
+    /// each k below the count, as GetAt and SetAt one after the other would: a source index
+    /// outside its items gives the zero item, a destination outside the items is skipped, and
+    /// both statuses are those of the last pair. Runs under one check for the whole copy; false,
+    /// with nothing touched, where that check fails (other item sizes, a source without a block,
+    /// either array in use or hooked, a value type the destination refuses, the same array).
+    bool CopyItemRun(const KPqxLayerElementArray &pSource, int pFirst, const int *pOffsets, int pCount, int pAt,
+                     EPqxType pValueType);
     bool SetLast(const void *pValue, EPqxType pValueType);
     /// 0 <= index <= count; the index, or -1.
     int InsertAt(int pIndex, const void *pValue, EPqxType pValueType);

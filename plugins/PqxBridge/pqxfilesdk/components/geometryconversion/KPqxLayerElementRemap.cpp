@@ -12,6 +12,8 @@ namespace {
 
 /// Wide enough for an item of any value type an element array holds.
 constexpr size_t cRemapItemBytes = 256;
+/// Corners of the triangles of one polygon whose source items are gathered for one run.
+constexpr int cRemapRunCorners = 48;
 
 /// The array one remap reads and writes, its value type, and the item a read starts from.
 struct KPqxRemapRole
@@ -67,6 +69,19 @@ void KPqxRemapCopy(const KPqxRemapRole &pRole, int pFrom, int pTo)
     pRole.mTo->SetAt(pTo, lItem, pRole.mType);
 }
 
+/// Copies source items first + offsets[k] (first + k without offsets) to destination items
+/// at + k, with the outcome of KPqxRemapCopy on each: in one run where the arrays allow it,
+/// item by item otherwise.
+void KPqxRemapRun(const KPqxRemapRole &pRole, int pFirst, const int *pOffsets, int pCount, int pAt)
+{
+    const KPqxLayerElementArrayStorage *lTo = pRole.mTo->GetStorage();
+    if (lTo && lTo->GetItemSize() <= cRemapItemBytes &&
+        pRole.mTo->CopyItemRun(*pRole.mFrom, pFirst, pOffsets, pCount, pAt, pRole.mType))
+        return;
+    for (int k = 0; k < pCount; ++k)
+        KPqxRemapCopy(pRole, pFirst + (pOffsets ? pOffsets[k] : k), pAt + k);
+}
+
 /// Writes the zero item (index 0 in the index modes) to destination item o.
 void KPqxRemapZero(const KPqxRemapRole &pRole, int pTo)
 {
@@ -80,7 +95,7 @@ void KPqxRemapZero(const KPqxRemapRole &pRole, int pTo)
 void KPqxRemapByPolygon(const KPqxRemapRole &pRole, int pPolygon, int pOutPolygon, int pTriangles)
 {
     for (int t = 0; t < pTriangles; ++t)
-        KPqxRemapCopy(pRole, pPolygon, pOutPolygon + t);
+        KPqxRemapRun(pRole, pPolygon, nullptr, 1, pOutPolygon + t);
 }
 
 } // namespace
@@ -120,14 +135,12 @@ void KPqxLayerElement::RemapItemsByCornerPositions(const KPqxLayerElement &pSour
         return;
     }
     if (pSize == 3) {
-        for (int k = 0; k < 3; ++k)
-            KPqxRemapCopy(lRole, pFirst + k, pOutVertex + k);
+        KPqxRemapRun(lRole, pFirst, nullptr, 3, pOutVertex);
         return;
     }
     if (!pCorners)
         return;
-    for (int c = 0; c < 3 * (pSize - 2); ++c)
-        KPqxRemapCopy(lRole, pFirst + pCorners[c], pOutVertex + c);
+    KPqxRemapRun(lRole, pFirst, pCorners, 3 * (pSize - 2), pOutVertex);
 }
 
 void KPqxLayerElement::RemapItemsByControlPoints(const KPqxLayerElement &pSource, EPqxType pDirectType,
@@ -145,8 +158,7 @@ void KPqxLayerElement::RemapItemsByControlPoints(const KPqxLayerElement &pSource
         return;
     }
     if (pTriangleCount == 1) {
-        for (int k = 0; k < 3; ++k)
-            KPqxRemapCopy(lRole, pFirst + k, pOutVertex + k);
+        KPqxRemapRun(lRole, pFirst, nullptr, 3, pOutVertex);
         return;
     }
     if (!pCornerPoints || !pSourcePolygonVertices)
@@ -155,15 +167,26 @@ void KPqxLayerElement::RemapItemsByControlPoints(const KPqxLayerElement &pSource
     // stays inside the polygon and inside the source items.
     const KPqxLayerElementArrayStorage *lFrom = lRole.mFrom->GetStorage();
     const int lEnd = std::min(pFirst + pSize, lFrom ? lFrom->GetCount() : 0);
-    for (int c = 0; c < 3 * pTriangleCount; ++c) {
-        int lFound = -1;
+    const int lCorners = 3 * pTriangleCount;
+    auto lFind = [&](int c) {
         for (int k = pFirst; k < lEnd; ++k)
-            if (pSourcePolygonVertices[k] == pCornerPoints[c]) {
-                lFound = k;
-                break;
-            }
-        if (lFound >= 0)
-            KPqxRemapCopy(lRole, lFound, pOutVertex + c);
+            if (pSourcePolygonVertices[k] == pCornerPoints[c])
+                return k;
+        return -1;
+    };
+    // Small polygons whose corners all find their vertex are copied in one run.
+    int lFound[cRemapRunCorners];
+    bool lAllFound = lCorners <= cRemapRunCorners;
+    for (int c = 0; lAllFound && c < lCorners; ++c)
+        lAllFound = (lFound[c] = lFind(c)) >= 0;
+    if (lAllFound) {
+        KPqxRemapRun(lRole, 0, lFound, lCorners, pOutVertex);
+        return;
+    }
+    for (int c = 0; c < lCorners; ++c) {
+        const int k = lFind(c);
+        if (k >= 0)
+            KPqxRemapCopy(lRole, k, pOutVertex + c);
         else
             KPqxRemapZero(lRole, pOutVertex + c);
     }

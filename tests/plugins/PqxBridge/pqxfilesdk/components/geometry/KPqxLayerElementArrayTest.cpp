@@ -155,6 +155,58 @@ TEST_F(PqxLayerElementArray, LocksAndLockedBuffers)
     EXPECT_FALSE(lArray.IsInUse());
 }
 
+TEST_F(PqxLayerElementArray, ItemRunsMatchPairwiseReadsAndWrites)
+{
+    IntArray lSource;
+    for (int i = 0; i < 4; ++i)
+        lSource.Add(10 + i);
+    // Offsets past either end of the source give zero items; destinations past the end skip.
+    struct Case
+    {
+        std::vector<int> mOffsets;
+        int mAt;
+    };
+    const Case lCases[] = {{{0, 1, 2}, 0}, {{3, -2, 7}, 1}, {{2, 2, 0}, 3}, {{1, 9}, 4}, {{0, 1}, -1}};
+    for (const Case &lCase : lCases) {
+        IntArray lRun, lPairs;
+        lRun.Resize(5);
+        lPairs.Resize(5);
+        const int lCount = int(lCase.mOffsets.size());
+        ASSERT_TRUE(lRun.CopyItemRun(lSource, 1, lCase.mOffsets.data(), lCount, lCase.mAt, ePqxInt));
+        const int lRunSourceStatus = lSource.GetStatus();
+        for (int k = 0; k < lCount; ++k) {
+            int lItem = 0;
+            lSource.GetAt(1 + lCase.mOffsets[size_t(k)], &lItem);
+            lPairs.SetAt(lCase.mAt + k, &lItem, ePqxInt);
+        }
+        EXPECT_EQ(Items(lRun), Items(lPairs)) << "at " << lCase.mAt;
+        EXPECT_EQ(lRun.GetStatus(), lPairs.GetStatus()) << "at " << lCase.mAt;
+        EXPECT_EQ(lRunSourceStatus, lSource.GetStatus()) << "at " << lCase.mAt;
+    }
+
+    // Without offsets the source items follow one another.
+    IntArray lPlain;
+    lPlain.Resize(3);
+    ASSERT_TRUE(lPlain.CopyItemRun(lSource, 1, nullptr, 3, 0, ePqxUndefined));
+    EXPECT_EQ(Items(lPlain), (std::vector<int>{11, 12, 13}));
+
+    // A lock on either side, another value type, the array itself or a source without a block:
+    // refused, nothing touched.
+    IntArray lTarget;
+    lTarget.Resize(2);
+    void *lRead = lSource.GetLocked(Array::eLOCK_READ);
+    EXPECT_FALSE(lTarget.CopyItemRun(lSource, 0, nullptr, 2, 0, ePqxInt));
+    lSource.Release(&lRead);
+    void *lWrite = lTarget.GetLocked(Array::eLOCK_READ_WRITE);
+    EXPECT_FALSE(lTarget.CopyItemRun(lSource, 0, nullptr, 2, 0, ePqxInt));
+    lTarget.Release(&lWrite);
+    EXPECT_FALSE(lTarget.CopyItemRun(lSource, 0, nullptr, 2, 0, ePqxDouble));
+    EXPECT_FALSE(lTarget.CopyItemRun(lTarget, 0, nullptr, 2, 0, ePqxInt));
+    IntArray lBlockless;
+    EXPECT_FALSE(lTarget.CopyItemRun(lBlockless, 0, nullptr, 2, 0, ePqxInt));
+    EXPECT_EQ(Items(lTarget), (std::vector<int>{0, 0}));
+}
+
 TEST_F(PqxLayerElementArray, ItemPointersCheckTheIndex)
 {
     IntArray lArray;
