@@ -6,6 +6,7 @@
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -136,13 +137,19 @@ void MeshTangentFrame(const KPqxVector4 &pNormal, const KPqxVector4 &pTangent, c
 
 namespace {
 
-/// One normal per control point into n zeroed items (the sums normalised; (0, 0, 0, 1) where
-/// no corner adds).
-void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals)
+/// The points whose normals the winding check computes first.
+constexpr int cFirstCheckedNormals = 64;
+
+/// One normal per control point of the window first .. first + count - 1 into count zeroed
+/// items (the sums normalised; (0, 0, 0, 1) where no corner adds). Each point's sum gathers its
+/// corners in the same order whatever the window, so a window gives the whole run's values.
+void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
+                                       int pCount)
 {
     const int n = pMesh.GetControlPointsCount();
     // x, y, z hold the sums and w the number of corners.
     KPqxVector4 *lSums = outNormals;
+    const auto lInWindow = [pFirst, pCount](int c) { return unsigned(c - pFirst) < unsigned(pCount); };
     const KPqxVector4 *lPoints = pMesh.GetControlPoints();
     const int *lVertices = pMesh.GetPolygonVertices();
     const int lPolygons = pMesh.GetPolygonCount();
@@ -152,12 +159,16 @@ void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, K
         if (lSize <= 0)
             continue;
         const int *lRun = lVertices + lFirst;
-        bool lValid = true;
-        for (int k = 0; k < lSize && lValid; ++k)
-            lValid = lRun[k] >= 0 && lRun[k] < n;
-        if (!lValid)
+        bool lValid = true, lTouchesWindow = false;
+        for (int k = 0; k < lSize; ++k) {
+            lValid &= lRun[k] >= 0 && lRun[k] < n;
+            lTouchesWindow |= lInWindow(lRun[k]);
+        }
+        if (!lValid || !lTouchesWindow)
             continue;
         for (int k = 0; k < lSize; ++k) {
+            if (!lInWindow(lRun[k]))
+                continue;
             const double *P = lPoints[lRun[k]].Buffer();
             const double *lPrev = lPoints[lRun[k == 0 ? lSize - 1 : k - 1]].Buffer();
             const double *lNext = lPoints[lRun[k + 1 == lSize ? 0 : k + 1]].Buffer();
@@ -168,14 +179,14 @@ void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, K
                 MeshNormalsCross(A, B, C);
             else
                 MeshNormalsCross(B, A, C);
-            double *lSum = lSums[lRun[k]].Buffer();
+            double *lSum = lSums[lRun[k] - pFirst].Buffer();
             lSum[0] += C[0];
             lSum[1] += C[1];
             lSum[2] += C[2];
             lSum[3] += 1.0;
         }
     }
-    for (int c = 0; c < n; ++c) {
+    for (int c = 0; c < pCount; ++c) {
         KPqxVector4 &lSum = lSums[c];
         if (lSum[3] < 1.0) {
             lSum = KPqxVector4(0, 0, 0, 1);
@@ -200,7 +211,7 @@ void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
     KPqxVector4 *lBlock = lArray.GetLocked(KPqxLayerElementArray::eLOCK_WRITE);
     if (!lBlock)
         return;
-    MeshAccumulateControlPointNormals(*this, pClockwise, lBlock);
+    MeshAccumulateControlPointNormals(*this, pClockwise, lBlock, 0, GetControlPointsCount());
     lArray.Release(reinterpret_cast<void **>(&lBlock));
 }
 
@@ -213,10 +224,16 @@ bool KPqxMesh::CheckNormalsCounterClockwise() const
     const bool lDirect = lElement->GetReferenceMode() == KPqxLayerElement::eDIRECT;
     if (!lDirect && lElement->GetIndexArray().GetCount() != GetControlPointsCount())
         return false;
-    KPqxArray<KPqxVector4> lComputed;
-    if (GetControlPointsCount() == 0 || !lComputed.SetCount(GetControlPointsCount()))
+    const int n = GetControlPointsCount();
+    if (n == 0)
         return false;
-    MeshAccumulateControlPointNormals(*this, false, lComputed.GetArray());
+    // Usually one of the first points agrees: their normals come from one pass that skips every
+    // other point; only when none of them does are the rest computed.
+    KPqxVector4 lFirstNormals[cFirstCheckedNormals];
+    const int lFirstCount = std::min(n, cFirstCheckedNormals);
+    std::fill_n(lFirstNormals, lFirstCount, KPqxVector4(0, 0, 0, 0));
+    MeshAccumulateControlPointNormals(*this, false, lFirstNormals, 0, lFirstCount);
+    KPqxArray<KPqxVector4> lRest;
     auto &lNormals = lElement->GetDirectArray();
     auto &lIndices = lElement->GetIndexArray();
     const int lNormalCount = lNormals.GetCount();
@@ -225,10 +242,16 @@ bool KPqxMesh::CheckNormalsCounterClockwise() const
     int *lIndexBlock = lDirect ? nullptr : lIndices.GetLocked(KPqxLayerElementArray::eLOCK_READ);
     bool lAgrees = false;
     if (lStored && (lDirect || lIndexBlock)) {
-        for (int k = 0; k < lComputed.GetCount() && !lAgrees; ++k) {
+        for (int k = 0; k < n && !lAgrees; ++k) {
+            if (k == lFirstCount) {
+                if (!lRest.SetCount(n - lFirstCount))
+                    break;
+                MeshAccumulateControlPointNormals(*this, false, lRest.GetArray(), lFirstCount, n - lFirstCount);
+            }
+            const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[k - lFirstCount];
             KPqxVector4 lNormal;
             if (MeshNormalsReadItem(lStored, lNormalCount, lIndexBlock, lIndexCount, lDirect, k, lNormal))
-                lAgrees = (lNormal - lComputed[k]).Length() < 0.01;
+                lAgrees = (lNormal - lComputed).Length() < 0.01;
         }
     }
     if (lStored)

@@ -93,6 +93,32 @@ TEST_F(PqxMeshNormals, ATriangleFacesTheWayItsWindingSays)
     EXPECT_TRUE(lBare->CheckNormalsCounterClockwise());
 }
 
+TEST_F(PqxMeshNormals, TheWindingCheckLooksPastTheFirstPointsWhenNoneOfThemAgrees)
+{
+    // A strip of 200 triangles over 202 points; stored normals turned round on the first k
+    // points: any later point still agrees, none when all are turned.
+    std::vector<KPqxVector4> lPoints;
+    std::vector<std::vector<int>> lTriangles;
+    for (int i = 0; i < 101; ++i) {
+        lPoints.emplace_back(double(i), 0.0, 0.02 * i * i);
+        lPoints.emplace_back(double(i), 1.0, 0.0);
+    }
+    for (int i = 0; i < 100; ++i) {
+        lTriangles.push_back({2 * i, 2 * i + 2, 2 * i + 1});
+        lTriangles.push_back({2 * i + 1, 2 * i + 2, 2 * i + 3});
+    }
+    for (const int lTurned : {0, 63, 64, 65, 150, 201, 202}) {
+        KPqxMesh *lMesh = Make(lPoints, lTriangles);
+        lMesh->ComputeControlPointNormals(false);
+        auto &lArray = Normals(*lMesh)->GetDirectArray();
+        for (int i = 0; i < lTurned; ++i) {
+            const KPqxVector4 n = lArray.GetAt(i);
+            lArray.SetAt(i, KPqxVector4(-n[0], -n[1], -n[2], 1));
+        }
+        EXPECT_EQ(lMesh->CheckNormalsCounterClockwise(), lTurned < 202) << lTurned << " turned";
+    }
+}
+
 TEST_F(PqxMeshNormals, NormalsAreTheNormalisedSumsOfTheCornerCrossProducts)
 {
     std::mt19937 lRandom(103);
