@@ -83,7 +83,7 @@ struct Interop3dsObjects
 
 /// The meshes the nodes hold, their polygons and corners, and the names of the nodes holding
 /// lights and cameras, sorted.
-Interop3dsObjects OursOf3ds(const KPqxNode &pNode, Interop3dsObjects &ioObjects)
+void OursOf3ds(const KPqxNode &pNode, Interop3dsObjects &ioObjects)
 {
     if (const KPqxMesh *lMesh = pNode.GetMesh()) {
         ++ioObjects.mMeshes;
@@ -96,7 +96,6 @@ Interop3dsObjects OursOf3ds(const KPqxNode &pNode, Interop3dsObjects &ioObjects)
         ioObjects.mCameras.emplace_back(pNode.GetName());
     for (int i = 0; i < pNode.GetChildCount(); ++i)
         OursOf3ds(*pNode.GetChild(i), ioObjects);
-    return ioObjects;
 }
 
 Interop3dsObjects OracleObjectsOf3ds(const OracleScene &pScene)
