@@ -22,8 +22,6 @@
 #include <unistd.h>
 
 using namespace pqxsdk_2012_0;
-using pqxbench::ChildFigures;
-using pqxbench::MeasureInChild;
 
 namespace {
 
@@ -106,17 +104,7 @@ void BM_3dsReadSphere(benchmark::State &cState)
         cState.SkipWithError("the file cannot be written");
         return;
     }
-    ChildFigures lOurs, lAssimp;
-    for (auto _ : cState) {
-        pqxbench::KeepBest(lOurs, MeasureInChild([&] { return ReadWith3dsReader(lPath); }));
-        pqxbench::KeepBest(lAssimp, pqxbench::MeasureAssimpRead(lPath));
-    }
-    std::filesystem::remove(lPath);
-    if (lOurs.mSeconds < 0.0) {
-        cState.SkipWithError("the file does not read");
-        return;
-    }
-    pqxbench::SetReadCounters(cState, lOurs, lAssimp);
+    pqxbench::MeasureReadsBesideAssimp(cState, lPath, [&] { return ReadWith3dsReader(lPath); });
 }
 BENCHMARK(BM_3dsReadSphere)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -40,6 +40,18 @@ inline Tk3dsMesh *New3dsTriangle(const char *pName)
     return lMesh;
 }
 
+/// The triangle of `New3dsTriangle` with its face in one material group of the material name.
+inline Tk3dsMesh *New3dsGroupedTriangle(const char *pName, const char *pMaterial)
+{
+    Tk3dsMesh *lMesh = New3dsTriangle(pName);
+    lMesh->mMatGroupCount = 1;
+    Tk3dsAllocMeshArrays(lMesh, kTk3dsMeshMatGroups);
+    Tk3dsCopyFixedName(lMesh->mMatGroups[0].mMaterialName, kTk3dsMatGroupNameSize, pMaterial);
+    Tk3dsAllocMatGroupFaces(lMesh, 0, 1);
+    lMesh->mMatGroups[0].mFaceCount = 1;
+    return lMesh;
+}
+
 /// Puts two triangle meshes "BOX" and "BALL", an omni light "LAMP", a spotlight "SPOT" and a
 /// camera "CAM"; with motions, also an object motion of "BOX" (of the instance name, when given)
 /// and an omni motion of "LAMP".

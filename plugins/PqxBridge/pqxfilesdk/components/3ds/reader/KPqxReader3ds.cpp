@@ -13,13 +13,9 @@
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxMaterials.h"
-#include "geometry/KPqxSceneCameras.h"
 #include "geometry/KPqxTexture.h"
 #include "geometryconversion/KPqxTextureLayerConverter.h"
-#include "scene/KPqxCamera.h"
-#include "scene/KPqxGlobalSettings.h"
 #include "scene/KPqxNode.h"
-#include "system/KPqxColor.h"
 #include "system/KPqxNameTable.h"
 
 #include <cmath>

@@ -167,8 +167,10 @@ private:
     /// empty, names no node, or names the node itself or one below it; whether the named
     /// parent took it.
     bool PlaceNode(KPqxNode *pNode, const char *pParentName);
-    /// Places a spotlight's or camera's target node and makes it the node's look-at target.
-    void PlaceTargetNode(KPqxNode *pNode, bool pNodeUnderNamedParent, KPqxNode *pTarget, const char *pTargetParentName);
+    /// Places a spotlight's or camera's node by its record's parent field, then its target node
+    /// by the target's parent field, and makes the target the node's look-at target.
+    void PlaceTargetedNode(KPqxNode *pNode, KPqxNode *pTarget, const char *pParentField,
+                           const char *pTargetParentField);
     /// Takes the material lists the nodes did not take off the meshes.
     void FreeMeshMaterialLists();
     /// The take "Take 001" over the keys of the scene, 0 to 150 frames when it has none.

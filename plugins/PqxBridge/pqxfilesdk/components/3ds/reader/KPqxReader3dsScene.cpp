@@ -278,16 +278,19 @@ bool KPqxReader3ds::PlaceNode(KPqxNode *pNode, const char *pParentName)
     return false;
 }
 
-void KPqxReader3ds::PlaceTargetNode(KPqxNode *pNode, bool pNodeUnderNamedParent, KPqxNode *pTarget,
-                                    const char *pTargetParentName)
+void KPqxReader3ds::PlaceTargetedNode(KPqxNode *pNode, KPqxNode *pTarget, const char *pParentField,
+                                      const char *pTargetParentField)
 {
+    const bool lUnderNamedParent =
+        PlaceNode(pNode, FieldText(pParentField, kTk3dsMotionParentNameSize).BufferConst());
     if (!pTarget)
         return;
     // A target without a parent of its own goes with its light or camera, when that one went
     // under the parent its record names.
-    KPqxNode *lBeside = pNodeUnderNamedParent && pNode ? pNode->GetParent() : nullptr;
-    if (pTargetParentName[0])
-        PlaceNode(pTarget, pTargetParentName);
+    const KString lTargetParent = FieldText(pTargetParentField, kTk3dsMotionTargetParentNameSize);
+    KPqxNode *lBeside = lUnderNamedParent && pNode ? pNode->GetParent() : nullptr;
+    if (!lTargetParent.IsEmpty())
+        PlaceNode(pTarget, lTargetParent.BufferConst());
     else if (!lBeside || !lBeside->AddChild(pTarget))
         DefaultParent()->AddChild(pTarget);
     if (pNode)
@@ -312,11 +315,8 @@ bool KPqxReader3ds::LinkOmniLightNodes()
 bool KPqxReader3ds::LinkSpotLightNodes()
 {
     for (size_t i = 0; i < mSpotNodeRecords.size(); ++i) {
-        const Tk3dsSpotlightMotion &lRecord = *mSpotNodeRecords[i];
-        const bool lNamed =
-            PlaceNode(mSpotNodes[i], FieldText(lRecord.mParentName, kTk3dsMotionParentNameSize).BufferConst());
-        PlaceTargetNode(mSpotNodes[i], lNamed, mSpotTargetNodes[i],
-                        FieldText(lRecord.mTargetParentName, kTk3dsMotionTargetParentNameSize).BufferConst());
+        PlaceTargetedNode(mSpotNodes[i], mSpotTargetNodes[i], mSpotNodeRecords[i]->mParentName,
+                          mSpotNodeRecords[i]->mTargetParentName);
         if (mSpotNodes[i])
             mSpotNodes[i]->SetPostTargetRotation(KPqxVector4(0.0, 0.0, 90.0));
     }
@@ -325,13 +325,9 @@ bool KPqxReader3ds::LinkSpotLightNodes()
 
 bool KPqxReader3ds::LinkCameraNodes()
 {
-    for (size_t i = 0; i < mCameraNodeRecords.size(); ++i) {
-        const Tk3dsCameraMotion &lRecord = *mCameraNodeRecords[i];
-        const bool lNamed =
-            PlaceNode(mCameraNodes[i], FieldText(lRecord.mParentName, kTk3dsMotionParentNameSize).BufferConst());
-        PlaceTargetNode(mCameraNodes[i], lNamed, mCameraTargetNodes[i],
-                        FieldText(lRecord.mTargetParentName, kTk3dsMotionTargetParentNameSize).BufferConst());
-    }
+    for (size_t i = 0; i < mCameraNodeRecords.size(); ++i)
+        PlaceTargetedNode(mCameraNodes[i], mCameraTargetNodes[i], mCameraNodeRecords[i]->mParentName,
+                          mCameraNodeRecords[i]->mTargetParentName);
     return true;
 }
 

@@ -62,6 +62,20 @@ public:
 class Pqx3dsInterop : public Pqx3dsReaderFixture
 {
 protected:
+    /// Reads the file with the independent reader, and with ours into the cleared scene;
+    /// false, with a failure recorded, when either cannot.
+    bool ReadWithBoth(const std::string &pPath, OracleScene &outOracle, KPqxReader3ds &pReader)
+    {
+        std::string lError;
+        if (!ReadWithOracle(pPath, outOracle, lError)) {
+            ADD_FAILURE() << lError;
+            return false;
+        }
+        mScene->Clear();
+        const bool lRead = Read3ds(pReader, pPath);
+        EXPECT_TRUE(lRead);
+        return lRead;
+    }
     /// The toolkit-built files of the reader's tests, to read beside the outside files.
     std::vector<std::string> WriteToolkitObjectFiles()
     {
@@ -125,12 +139,7 @@ TEST_F(Pqx3dsInterop, MaterialsAgreeWithTheIndependentReader)
         lRed->mDiffuse = {1.0f, 0.0f, 0.0f};
         Tk3dsPutMaterial(pDatabase, lRed);
         Tk3dsReleaseMaterial(&lRed);
-        Tk3dsMesh *lMesh = New3dsTriangle("TRI");
-        lMesh->mMatGroupCount = 1;
-        Tk3dsAllocMeshArrays(lMesh, kTk3dsMeshMatGroups);
-        Tk3dsCopyFixedName(lMesh->mMatGroups[0].mMaterialName, kTk3dsMatGroupNameSize, "WOOD");
-        Tk3dsAllocMatGroupFaces(lMesh, 0, 1);
-        lMesh->mMatGroups[0].mFaceCount = 1;
+        Tk3dsMesh *lMesh = New3dsGroupedTriangle("TRI", "WOOD");
         Tk3dsPutMesh(pDatabase, lMesh);
         Tk3dsReleaseMesh(&lMesh);
     }));
@@ -141,12 +150,9 @@ TEST_F(Pqx3dsInterop, MaterialsAgreeWithTheIndependentReader)
         const std::string lFile = fs::path(lPath).filename().string();
         SCOPED_TRACE(lFile);
         OracleScene lOracle;
-        std::string lError;
-        ASSERT_TRUE(ReadWithOracle(lPath, lOracle, lError)) << lError;
-
-        mScene->Clear();
         Interop3dsProbe lReader(*mManager, 3);
-        ASSERT_TRUE(Read3ds(lReader, lPath));
+        if (!ReadWithBoth(lPath, lOracle, lReader))
+            continue;
         for (const OracleMaterial &lMaterial : lOracle.mMaterialList) {
             SCOPED_TRACE(lMaterial.mName);
             const auto lFound = lReader.mMaterials.find(lMaterial.mName);
@@ -211,10 +217,9 @@ TEST_F(Pqx3dsInterop, MeshesLightsAndCamerasAgreeWithTheIndependentReader)
         const std::string lFile = fs::path(lPath).filename().string();
         SCOPED_TRACE(lFile);
         OracleScene lOracle;
-        std::string lError;
-        ASSERT_TRUE(ReadWithOracle(lPath, lOracle, lError)) << lError;
-        mScene->Clear();
-        ASSERT_TRUE(Read3ds(lPath));
+        KPqxReader3ds lReader(*mManager, 3);
+        if (!ReadWithBoth(lPath, lOracle, lReader))
+            continue;
         Interop3dsObjects lOurs;
         OursOf3ds(*mScene->GetRootNode(), lOurs);
         Interop3dsObjects lTheirs = OracleObjectsOf3ds(lOracle);

@@ -112,12 +112,7 @@ TEST_F(Pqx3dsReaderScene, InstancesOfOneMeshEachShowItWhereTheFilePlacesIt)
     const std::string lPath = Write3ds("instances.3ds", [](Tk3dsDatabase *pDatabase) {
         Tk3dsMaterial *lMaterial = New3dsMaterial("RED");
         Put3dsMaterial(pDatabase, lMaterial);
-        Tk3dsMesh *lMesh = New3dsTriangle("BOX");
-        lMesh->mMatGroupCount = 1;
-        Tk3dsAllocMeshArrays(lMesh, kTk3dsMeshMatGroups);
-        Tk3dsCopyFixedName(lMesh->mMatGroups[0].mMaterialName, kTk3dsMatGroupNameSize, "RED");
-        Tk3dsAllocMatGroupFaces(lMesh, 0, 1);
-        lMesh->mMatGroups[0].mFaceCount = 1;
+        Tk3dsMesh *lMesh = New3dsGroupedTriangle("BOX", "RED");
         Tk3dsPutMesh(pDatabase, lMesh);
         Tk3dsReleaseMesh(&lMesh);
         Put3dsObjectNode(pDatabase, "BOX", "", "A", {1.0f, 0.0f, 0.0f});
