@@ -226,24 +226,21 @@ bool KPqxReader3ds::CreateNodes()
         mOmniNodes[i] = NewNode3ds(mScene, FieldText(lName, kTk3dsMotionNameSize),
                                    lMatch >= 0 ? mOmniLights[size_t(lMatch)] : nullptr);
     }
-    for (size_t i = 0; i < mSpotNodeRecords.size(); ++i) {
-        const char *lName = mSpotNodeRecords[i]->mName;
-        const int lMatch = FindRecordByName3ds(mSpotLightRecords, lName);
-        const KString lNodeName = FieldText(lName, kTk3dsMotionNameSize);
-        mSpotNodes[i] = NewNode3ds(mScene, lNodeName, lMatch >= 0 ? mSpotLights[size_t(lMatch)] : nullptr);
-        mSpotTargetNodes[i] = NewNode3ds(mScene, lNodeName + cTargetSuffix,
-                                         lMatch >= 0 && mSpotLights[size_t(lMatch)] ? mSpotTargets[size_t(lMatch)]
-                                                                                     : nullptr);
-    }
-    for (size_t i = 0; i < mCameraNodeRecords.size(); ++i) {
-        const char *lName = mCameraNodeRecords[i]->mName;
-        const int lMatch = FindRecordByName3ds(mCameraRecords, lName);
-        const KString lNodeName = FieldText(lName, kTk3dsMotionNameSize);
-        mCameraNodes[i] = NewNode3ds(mScene, lNodeName, lMatch >= 0 ? mCameras[size_t(lMatch)] : nullptr);
-        mCameraTargetNodes[i] = NewNode3ds(mScene, lNodeName + cTargetSuffix,
-                                           lMatch >= 0 && mCameras[size_t(lMatch)] ? mCameraTargets[size_t(lMatch)]
-                                                                                   : nullptr);
-    }
+    // Spotlights and cameras: the node holds the object, its ".Target" node the object's marker.
+    const auto lTargetedNodes = [this](const auto &pMotions, const auto &pRecords, const auto &pObjects,
+                                       const std::vector<KPqxMarker *> &pTargets, std::vector<KPqxNode *> &outNodes,
+                                       std::vector<KPqxNode *> &outTargetNodes) {
+        for (size_t i = 0; i < pMotions.size(); ++i) {
+            const int lMatch = FindRecordByName3ds(pRecords, pMotions[i]->mName);
+            const bool lHeld = lMatch >= 0 && pObjects[size_t(lMatch)];
+            const KString lNodeName = FieldText(pMotions[i]->mName, kTk3dsMotionNameSize);
+            outNodes[i] = NewNode3ds(mScene, lNodeName, lHeld ? pObjects[size_t(lMatch)] : nullptr);
+            outTargetNodes[i] =
+                NewNode3ds(mScene, lNodeName + cTargetSuffix, lHeld ? pTargets[size_t(lMatch)] : nullptr);
+        }
+    };
+    lTargetedNodes(mSpotNodeRecords, mSpotLightRecords, mSpotLights, mSpotTargets, mSpotNodes, mSpotTargetNodes);
+    lTargetedNodes(mCameraNodeRecords, mCameraRecords, mCameras, mCameraTargets, mCameraNodes, mCameraTargetNodes);
     return true;
 }
 
