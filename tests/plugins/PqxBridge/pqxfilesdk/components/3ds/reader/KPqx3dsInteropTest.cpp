@@ -1,7 +1,8 @@
 // 3DS files written by an independent implementation, and small ones built with the toolkit,
 // read by the 3DS reader and by an independent reader: the material names, diffuse colours and
-// diffuse texture files, and the meshes, polygons, polygon corners, lights and cameras equal
-// what the independent reader finds, but for the differences listed with their reasons.
+// diffuse texture files, and (also on the real models of Debian's assimp-testmodels) the
+// meshes, polygons, polygon corners, lights and cameras equal what the independent reader
+// finds, but for the differences listed with their reasons.
 #include "Reader3dsFixture.h"
 
 #include "core/documents/KPqxScene.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -183,6 +185,15 @@ TEST_F(Pqx3dsInterop, MeshesLightsAndCamerasAgreeWithTheIndependentReader)
     ASSERT_FALSE(lPaths.empty());
     for (const std::string &lPath : WriteToolkitObjectFiles())
         lPaths.push_back(lPath);
+    // And the real models of Debian's assimp-testmodels.
+    const fs::path lModels = "/usr/share/assimp/models/3DS";
+    ASSERT_TRUE(fs::is_directory(lModels)) << "scripts/setup installs assimp-testmodels";
+    for (const fs::directory_entry &lEntry : fs::directory_iterator(lModels)) {
+        std::string lExtension = lEntry.path().extension().string();
+        std::transform(lExtension.begin(), lExtension.end(), lExtension.begin(), ::tolower);
+        if (lExtension == ".3ds")
+            lPaths.push_back(lEntry.path().string());
+    }
 
     // Where the independent reader's figures differ from ours, and why.
     struct ExpectedDifference3ds
