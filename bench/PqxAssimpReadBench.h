@@ -11,6 +11,7 @@
 #include <assimp/scene.h>
 #endif
 
+#include <cstdio>
 #include <string>
 
 namespace pqxbench {
@@ -39,6 +40,26 @@ inline void SetReadCounters(benchmark::State &cState, const ChildFigures &pOurs,
         cState.counters["assimp MiB"] = pAssimp.mPeakMiB;
         cState.counters["read/assimp"] = pOurs.mSeconds / pAssimp.mSeconds;
     }
+}
+
+/// Each iteration reads the file with ours and with the oracle, each in a child, keeping the
+/// fastest of each; then the file is removed and the counters set, or the run skipped when
+/// ours never read it. Whether ours read it.
+template <typename Read>
+bool MeasureReadsBesideAssimp(benchmark::State &cState, const std::string &pPath, const Read &pRead)
+{
+    ChildFigures lOurs, lAssimp;
+    for (auto _ : cState) {
+        KeepBest(lOurs, MeasureInChild(pRead));
+        KeepBest(lAssimp, MeasureAssimpRead(pPath));
+    }
+    std::remove(pPath.c_str());
+    if (lOurs.mSeconds < 0.0) {
+        cState.SkipWithError("the file does not read");
+        return false;
+    }
+    SetReadCounters(cState, lOurs, lAssimp);
+    return true;
 }
 
 } // namespace pqxbench

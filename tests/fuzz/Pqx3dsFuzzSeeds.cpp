@@ -1,8 +1,9 @@
 // Writes the seed corpus of the 3DS reader's target into the folder given as the argument:
 // files built with the toolkit (materials with both maps and clashing names, meshes with
-// material groups and texture vertices, lights, a camera, a background, keyframer motions, and
-// a file without a keyframer section) and, when the independent library is linked, its 3DS
-// exports of the outside scenes.
+// material groups and texture vertices, lights, a camera, a background, keyframer motions, a
+// file without a keyframer section, a mesh whose faces name vertices it lacks, and keyframer
+// parents in a loop) and, when the independent library is linked, its 3DS exports of the
+// outside scenes.
 #include "support/pqx/Pqx3dsFixtureFile.h"
 #ifdef PQX_3DS_SEEDS_OUTSIDE
 #include "support/pqx/OutsideScenes.h"
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
     }, 10.0f);
     lWritten &= Write3dsFixtureFile((lFolder / "no_keyframer.3ds").string(),
                                     [](Tk3dsDatabase *pDatabase) { PutSeedObjects(pDatabase, false); });
+    lWritten &= Write3dsFixtureFile((lFolder / "bad_indices.3ds").string(), Put3dsBadIndexMesh);
+    lWritten &= Write3dsFixtureFile((lFolder / "cyclic_parents.3ds").string(), Put3dsCyclicParents);
 #ifdef PQX_3DS_SEEDS_OUTSIDE
     std::vector<std::string> lErrors;
     lWritten &= !WriteOutsideScenes(lFolder.string(), "3ds", "3ds", lErrors).empty();

@@ -40,6 +40,18 @@ inline Tk3dsMesh *New3dsTriangle(const char *pName)
     return lMesh;
 }
 
+/// The triangle of `New3dsTriangle` with its face in one material group of the material name.
+inline Tk3dsMesh *New3dsGroupedTriangle(const char *pName, const char *pMaterial)
+{
+    Tk3dsMesh *lMesh = New3dsTriangle(pName);
+    lMesh->mMatGroupCount = 1;
+    Tk3dsAllocMeshArrays(lMesh, kTk3dsMeshMatGroups);
+    Tk3dsCopyFixedName(lMesh->mMatGroups[0].mMaterialName, kTk3dsMatGroupNameSize, pMaterial);
+    Tk3dsAllocMatGroupFaces(lMesh, 0, 1);
+    lMesh->mMatGroups[0].mFaceCount = 1;
+    return lMesh;
+}
+
 /// Puts two triangle meshes "BOX" and "BALL", an omni light "LAMP", a spotlight "SPOT" and a
 /// camera "CAM"; with motions, also an object motion of "BOX" (of the instance name, when given)
 /// and an omni motion of "LAMP".
@@ -77,6 +89,60 @@ inline void Put3dsSampleObjects(Tk3dsDatabase *pDatabase, bool pMotions, const c
     Tk3dsCopyFixedName(lOmni->mName, kTk3dsMotionNameSize, "LAMP");
     Tk3dsPutOmniMotion(pDatabase, lOmni);
     Tk3dsReleaseOmniMotion(&lOmni);
+}
+
+/// Puts an object motion of the mesh name with the parent and instance names.
+inline void Put3dsObjectNode(Tk3dsDatabase *pDatabase, const char *pName, const char *pParent,
+                             const char *pInstanceName = "", Tk3dsPoint pPivot = {0.0f, 0.0f, 0.0f})
+{
+    Tk3dsObjectMotion *lMotion = nullptr;
+    Tk3dsInitObjectMotion(&lMotion, 1, 1, 1, 0, 0);
+    Tk3dsCopyFixedName(lMotion->mName, kTk3dsMotionNameSize, pName);
+    Tk3dsCopyFixedName(lMotion->mParentName, kTk3dsMotionParentNameSize, pParent);
+    Tk3dsCopyFixedName(lMotion->mInstanceName, kTk3dsMotionInstanceNameSize, pInstanceName);
+    lMotion->mPivot = pPivot;
+    Tk3dsPutObjectMotion(pDatabase, lMotion);
+    Tk3dsReleaseObjectMotion(&lMotion);
+}
+
+/// A mesh "BAD" of three vertices, one texture vertex and two faces, the second naming vertex
+/// 7, and a material group "RED" listing face 0 and face 5.
+inline void Put3dsBadIndexMesh(Tk3dsDatabase *pDatabase)
+{
+    Tk3dsMaterial *lMaterial = New3dsMaterial("RED");
+    Tk3dsPutMaterial(pDatabase, lMaterial);
+    Tk3dsReleaseMaterial(&lMaterial);
+    Tk3dsMesh *lMesh = nullptr;
+    Tk3dsInitMesh(&lMesh, 3, 2, kTk3dsMeshVertices | kTk3dsMeshFaces);
+    Tk3dsCopyFixedName(lMesh->mName, kTk3dsObjectNameSize, "BAD");
+    lMesh->mVertices[1] = {1.0f, 0.0f, 0.0f};
+    lMesh->mVertices[2] = {0.0f, 1.0f, 0.0f};
+    lMesh->mFaces[0] = {0, 1, 2, 0};
+    lMesh->mFaces[1] = {0, 7, 2, 0};
+    lMesh->mTexVertCount = 1;
+    lMesh->mMatGroupCount = 1;
+    Tk3dsAllocMeshArrays(lMesh, kTk3dsMeshTexVerts | kTk3dsMeshMatGroups);
+    lMesh->mTexVerts[0] = {0.5f, 0.25f};
+    Tk3dsCopyFixedName(lMesh->mMatGroups[0].mMaterialName, kTk3dsMatGroupNameSize, "RED");
+    Tk3dsAllocMatGroupFaces(lMesh, 0, 2);
+    lMesh->mMatGroups[0].mFaceCount = 2;
+    lMesh->mMatGroups[0].mFaces[1] = 5;
+    Tk3dsPutMesh(pDatabase, lMesh);
+    Tk3dsReleaseMesh(&lMesh);
+}
+
+/// Triangle meshes "A", "B" and "SELF" whose keyframer nodes name parents in a loop: A under
+/// B, B under A, SELF under itself.
+inline void Put3dsCyclicParents(Tk3dsDatabase *pDatabase)
+{
+    for (const char *lName : {"A", "B", "SELF"}) {
+        Tk3dsMesh *lMesh = New3dsTriangle(lName);
+        Tk3dsPutMesh(pDatabase, lMesh);
+        Tk3dsReleaseMesh(&lMesh);
+    }
+    Put3dsObjectNode(pDatabase, "A", "B");
+    Put3dsObjectNode(pDatabase, "B", "A");
+    Put3dsObjectNode(pDatabase, "SELF", "SELF");
 }
 
 /// Writes a mesh file with mesh settings of the master scale and the ambient light

@@ -13,13 +13,9 @@
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxMaterials.h"
-#include "geometry/KPqxSceneCameras.h"
 #include "geometry/KPqxTexture.h"
 #include "geometryconversion/KPqxTextureLayerConverter.h"
-#include "scene/KPqxCamera.h"
-#include "scene/KPqxGlobalSettings.h"
 #include "scene/KPqxNode.h"
-#include "system/KPqxColor.h"
 #include "system/KPqxNameTable.h"
 
 #include <cmath>
@@ -261,37 +257,6 @@ bool KPqxReader3ds::GatherMotions()
     return true;
 }
 
-bool KPqxReader3ds::AssembleScene(KPqxScene *pScene)
-{
-    mScene = pScene;
-    if (!mScene)
-        return false;
-    const Tk3dsColor lAmbient = mOptions.mAmbientLight ? mAmbientColor : Tk3dsColor{0.0f, 0.0f, 0.0f};
-    mScene->GetGlobalSettings()->SetAmbientColor(KPqxColor(lAmbient.mRed, lAmbient.mGreen, lAmbient.mBlue));
-
-    Tk3dsBackground *lBackground = nullptr;
-    Tk3dsInitBackground(&lBackground);
-    Tk3dsGetBackground(mDatabase, &lBackground);
-    if (lBackground)
-        mBackgroundColor = lBackground->mSolidColor;
-    Tk3dsReleaseBackground(&lBackground);
-    if (KPqxGlobalCameraSettings *lCameras = mScene->GetGlobalCameraSettings()) {
-        const pqxDouble3 lColor{{mBackgroundColor.mRed, mBackgroundColor.mGreen, mBackgroundColor.mBlue}};
-        for (int i = 0; i < KPqxSceneCameras::eProducerCameraCount; ++i)
-            if (KPqxCamera *lCamera = lCameras->GetProducerCamera(i))
-                lCamera->BackgroundColor.Set(&lColor, ePqxDouble3);
-    }
-
-    if (mOptions.mMaterial && !ReadMaterials())
-        return false;
-    return CreateObjects();
-}
-
-bool KPqxReader3ds::CreateObjects()
-{
-    return true;
-}
-
 bool KPqxReader3ds::ReleaseToolkitData()
 {
     Release3dsRecords(mMeshRecords, Tk3dsReleaseMesh);
@@ -312,6 +277,11 @@ bool KPqxReader3ds::ReleaseToolkitData()
     KPqx3dsCloseShared(mFile);
     mFile = nullptr;
     return !Tk3dsErrorPending();
+}
+
+KString KPqxReader3ds::FieldText(const char *pField, size_t pSize)
+{
+    return KString(pField, strnlen(pField, pSize));
 }
 
 KPqxTexture *KPqxReader3ds::FindTextureByName(const char *pName) const

@@ -8,6 +8,7 @@
 /// Files are untrusted: a toolkit failure ends the read with code 0 and the toolkit's text.
 
 #include "3ds/Tk3dsSettings.h"
+#include "core/memory/KPqxArray.h"
 #include "core/string/KString.h"
 #include "readers/KPqxReader.h"
 
@@ -89,10 +90,13 @@ public:
     bool Read(KPqxDocument *pDocument) override;
 
     /// Builds the scene from the gathered records: the ambient colour, the background colour
-    /// of the producer cameras, the materials, then the objects. False when a material or an
-    /// object cannot be made.
+    /// of the producer cameras, the materials, the objects, the nodes under the default parent
+    /// or their named parents, and with the Animation option the take "Take 001" with its
+    /// layer and take information. False when a material cannot be made.
     virtual bool AssembleScene(KPqxScene *pScene);
-    /// Makes the SDK objects of the records; true.
+    /// Makes a mesh for every mesh record (built when it has faces), a light for every light
+    /// record with a target marker for spotlights, and a camera with a target marker for every
+    /// camera record; true.
     virtual bool CreateObjects();
 
     const Options &GetOptions() const { return mOptions; }
@@ -106,6 +110,37 @@ public:
     KPqxNode *FindNodeByName(const char *pName) const;
 
 protected:
+    /// Fills the mesh from the record: control points split along smoothing-group borders in
+    /// the object's own space and the reader's axes, the faces with their materials and
+    /// textures, UVs and normals summed over the faces. The materials the faces use go with
+    /// the mesh as its user data for `CreateNodes`. Faces naming vertices the record lacks are
+    /// skipped with a message; true, also for a null record.
+    bool BuildMesh(const Tk3dsMesh *pRecord, KPqxMesh *pMesh);
+    /// Near and far planes, focal length, aperture mode and background colour of the camera.
+    bool SetCameraSettings(const Tk3dsCamera *pRecord, KPqxCamera *pCamera);
+    /// One node per keyframer record, holding the object of its name when there is one, and a
+    /// ".Target" node per spotlight and camera record; true.
+    bool CreateNodes();
+    /// Each node of a kind goes under the node its record names as parent, or the default
+    /// parent; the targets of spotlights and cameras are placed and bound after them.
+    bool LinkObjectNodes();
+    bool LinkOmniLightNodes();
+    bool LinkSpotLightNodes();
+    bool LinkCameraNodes();
+    /// The keyframe animation of each kind of node; nothing yet, the nodes keep their default
+    /// transforms.
+    bool AnimateObjects() { return true; }
+    bool AnimateOmniLights() { return true; }
+    bool AnimateSpotLights() { return true; }
+    bool AnimateCameras() { return true; }
+    /// The materials of the mesh's faces, in the order of their indices, kept with the mesh
+    /// until its node takes them; null when it has none.
+    static KPqxArray<KPqxSurfaceMaterial *> *MeshMaterialList(const KPqxMesh &pMesh);
+    /// Frees the mesh's material list and detaches it.
+    static void FreeMeshMaterialList(KPqxMesh &pMesh);
+    /// The text of a fixed name field of a record, which need not hold a terminator.
+    static KString FieldText(const char *pField, size_t pSize);
+
     /// A Phong material for every material record, and with the Texture option the file
     /// textures of its first and second map, in the texture table under the material's name.
     /// False when a material cannot be made.
@@ -126,6 +161,20 @@ private:
     static void PlaceMapTexture(KPqxTexture &pTexture, const Tk3dsMap &pMap);
     /// The path a texture file of the map name is looked for at: beside the read file.
     KString TextureFilePath(const char *pMapName) const;
+    /// The parent a node goes under when its record names none or one that cannot hold it.
+    KPqxNode *DefaultParent() const;
+    /// Puts the node under the node of the parent name, or the default parent when the name is
+    /// empty, names no node, or names the node itself or one below it; whether the named
+    /// parent took it.
+    bool PlaceNode(KPqxNode *pNode, const char *pParentName);
+    /// Places a spotlight's or camera's node by its record's parent field, then its target node
+    /// by the target's parent field, and makes the target the node's look-at target.
+    void PlaceTargetedNode(KPqxNode *pNode, KPqxNode *pTarget, const char *pParentField,
+                           const char *pTargetParentField);
+    /// Takes the material lists the nodes did not take off the meshes.
+    void FreeMeshMaterialLists();
+    /// The take "Take 001" over the keys of the scene, 0 to 150 frames when it has none.
+    void SetTakeInformation();
     /// Records the toolkit's first error as code 0 with its text; false when one is pending.
     bool ToolkitSucceeded();
     /// Releases every toolkit record, the mesh settings, the database and the texture table and

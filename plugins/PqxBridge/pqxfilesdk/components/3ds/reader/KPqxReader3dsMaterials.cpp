@@ -22,12 +22,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The text of a fixed name field, which need not hold a terminator.
-KString FixedField3dsText(const char *pField, size_t pSize)
-{
-    return KString(pField, strnlen(pField, pSize));
-}
-
 pqxDouble3 Color3dsValue(const Tk3dsColor &pColor)
 {
     return pqxDouble3{{pColor.mRed, pColor.mGreen, pColor.mBlue}};
@@ -53,7 +47,7 @@ KString KPqxReader3ds::TextureFilePath(const char *pMapName) const
 
 KPqxFileTexture *KPqxReader3ds::MakeMapTexture(const Tk3dsMap &pMap, const KString &pClashName)
 {
-    const KString lMapName = FixedField3dsText(pMap.mName, kTk3dsMapNameSize);
+    const KString lMapName = FieldText(pMap.mName, kTk3dsMapNameSize);
     const KString lName = FindTextureByName(lMapName.BufferConst()) ? pClashName : lMapName;
     KPqxFileTexture *lTexture = KPqxFileTexture::Create(mScene, lName.BufferConst());
     if (!lTexture) {
@@ -96,7 +90,7 @@ bool KPqxReader3ds::ReadMaterials()
     mTexturePairs.assign(mMaterialRecords.size(), TexturePair());
     for (size_t j = 0; j < mMaterialRecords.size(); ++j) {
         const Tk3dsMaterial &lRecord = *mMaterialRecords[j];
-        const KString lName = FixedField3dsText(lRecord.mName, kTk3dsMaterialNameSize);
+        const KString lName = FieldText(lRecord.mName, kTk3dsMaterialNameSize);
         KPqxSurfacePhong *lMaterial = KPqxSurfacePhong::Create(mScene, lName.BufferConst());
         if (!lMaterial)
             return false;
@@ -106,10 +100,10 @@ bool KPqxReader3ds::ReadMaterials()
         const Tk3dsMap &lSecondMap = lRecord.mMaps[kTk3dsTexture2Map];
         if (mOptions.mTexture && lFirstMap.mName[0]) {
             const KString lSuffix = KString("-") + std::to_string(j).c_str();
-            lPair.mFirst = MakeMapTexture(lFirstMap, FixedField3dsText(lFirstMap.mName, kTk3dsMapNameSize) + lSuffix);
+            lPair.mFirst = MakeMapTexture(lFirstMap, FieldText(lFirstMap.mName, kTk3dsMapNameSize) + lSuffix);
             if (lSecondMap.mName[0])
                 lPair.mSecond = MakeMapTexture(
-                    lSecondMap, FixedField3dsText(lSecondMap.mName, kTk3dsMapNameSize) + lSuffix + ".2");
+                    lSecondMap, FieldText(lSecondMap.mName, kTk3dsMapNameSize) + lSuffix + ".2");
         }
         mTextureTable->Add(lName.BufferConst(), &lPair);
 

@@ -1,18 +1,25 @@
 // 3DS files written by an independent implementation, and small ones built with the toolkit,
 // read by the 3DS reader and by an independent reader: the material names, diffuse colours and
-// diffuse texture files equal what the independent reader finds. The two readers differ in
-// none of these figures on these files, so there is no table of expected differences.
+// diffuse texture files, and (also on the real models of Debian's assimp-testmodels) the
+// meshes, polygons, polygon corners, lights and cameras equal what the independent reader
+// finds, but for the differences listed with their reasons.
 #include "Reader3dsFixture.h"
 
 #include "core/documents/KPqxScene.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
+#include "geometry/KPqxMesh.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxLight.h"
+#include "scene/KPqxNode.h"
 #include "support/pqx/AssimpOracle.h"
 #include "support/pqx/OutsideScenes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -56,7 +63,67 @@ public:
 
 class Pqx3dsInterop : public Pqx3dsReaderFixture
 {
+protected:
+    /// Reads the file with the independent reader, and with ours into the cleared scene;
+    /// false, with a failure recorded, when either cannot.
+    bool ReadWithBoth(const std::string &pPath, OracleScene &outOracle, KPqxReader3ds &pReader)
+    {
+        std::string lError;
+        if (!ReadWithOracle(pPath, outOracle, lError)) {
+            ADD_FAILURE() << lError;
+            return false;
+        }
+        mScene->Clear();
+        const bool lRead = Read3ds(pReader, pPath);
+        EXPECT_TRUE(lRead);
+        return lRead;
+    }
+    /// The toolkit-built files of the reader's tests, to read beside the outside files.
+    std::vector<std::string> WriteToolkitObjectFiles()
+    {
+        return {
+            Write3ds("sample.3ds", [](Tk3dsDatabase *pDatabase) { Put3dsSampleObjects(pDatabase, false); }),
+            Write3ds("sample_motions.3ds", [](Tk3dsDatabase *pDatabase) { Put3dsSampleObjects(pDatabase, true, "I"); }),
+            Write3ds("bad_indices.3ds", Put3dsBadIndexMesh),
+            Write3ds("loops.3ds", Put3dsCyclicParents),
+        };
+    }
 };
+
+/// The figures both readers give of a file's objects.
+struct Interop3dsObjects
+{
+    int mMeshes = 0, mPolygons = 0, mCorners = 0;
+    std::vector<std::string> mLights, mCameras;
+};
+
+/// The meshes the nodes hold, their polygons and corners, and the names of the nodes holding
+/// lights and cameras, sorted.
+void OursOf3ds(const KPqxNode &pNode, Interop3dsObjects &ioObjects)
+{
+    if (const KPqxMesh *lMesh = pNode.GetMesh()) {
+        ++ioObjects.mMeshes;
+        ioObjects.mPolygons += lMesh->GetPolygonCount();
+        ioObjects.mCorners += lMesh->GetPolygonVertexCount();
+    }
+    if (pNode.GetLight())
+        ioObjects.mLights.emplace_back(pNode.GetName());
+    if (pNode.GetCamera())
+        ioObjects.mCameras.emplace_back(pNode.GetName());
+    for (int i = 0; i < pNode.GetChildCount(); ++i)
+        OursOf3ds(*pNode.GetChild(i), ioObjects);
+}
+
+Interop3dsObjects OracleObjectsOf3ds(const OracleScene &pScene)
+{
+    Interop3dsObjects lObjects;
+    lObjects.mMeshes = pScene.mMeshes;
+    lObjects.mPolygons = pScene.mFaces;
+    lObjects.mCorners = pScene.mVertices;
+    lObjects.mLights = pScene.mLightNames;
+    lObjects.mCameras = pScene.mCameraNames;
+    return lObjects;
+}
 
 TEST_F(Pqx3dsInterop, MaterialsAgreeWithTheIndependentReader)
 {
@@ -74,12 +141,7 @@ TEST_F(Pqx3dsInterop, MaterialsAgreeWithTheIndependentReader)
         lRed->mDiffuse = {1.0f, 0.0f, 0.0f};
         Tk3dsPutMaterial(pDatabase, lRed);
         Tk3dsReleaseMaterial(&lRed);
-        Tk3dsMesh *lMesh = New3dsTriangle("TRI");
-        lMesh->mMatGroupCount = 1;
-        Tk3dsAllocMeshArrays(lMesh, kTk3dsMeshMatGroups);
-        Tk3dsCopyFixedName(lMesh->mMatGroups[0].mMaterialName, kTk3dsMatGroupNameSize, "WOOD");
-        Tk3dsAllocMatGroupFaces(lMesh, 0, 1);
-        lMesh->mMatGroups[0].mFaceCount = 1;
+        Tk3dsMesh *lMesh = New3dsGroupedTriangle("TRI", "WOOD");
         Tk3dsPutMesh(pDatabase, lMesh);
         Tk3dsReleaseMesh(&lMesh);
     }));
@@ -90,12 +152,9 @@ TEST_F(Pqx3dsInterop, MaterialsAgreeWithTheIndependentReader)
         const std::string lFile = fs::path(lPath).filename().string();
         SCOPED_TRACE(lFile);
         OracleScene lOracle;
-        std::string lError;
-        ASSERT_TRUE(ReadWithOracle(lPath, lOracle, lError)) << lError;
-
-        mScene->Clear();
         Interop3dsProbe lReader(*mManager, 3);
-        ASSERT_TRUE(Read3ds(lReader, lPath));
+        if (!ReadWithBoth(lPath, lOracle, lReader))
+            continue;
         for (const OracleMaterial &lMaterial : lOracle.mMaterialList) {
             SCOPED_TRACE(lMaterial.mName);
             const auto lFound = lReader.mMaterials.find(lMaterial.mName);
@@ -117,6 +176,79 @@ TEST_F(Pqx3dsInterop, MaterialsAgreeWithTheIndependentReader)
     }
     EXPECT_GE(lColoursCompared, 3);
     EXPECT_GE(lTexturesCompared, 2);
+}
+
+TEST_F(Pqx3dsInterop, MeshesLightsAndCamerasAgreeWithTheIndependentReader)
+{
+    std::vector<std::string> lErrors;
+    std::vector<std::string> lPaths = WriteOutsideScenes(mFolder.string(), "3ds", "3ds", lErrors);
+    ASSERT_FALSE(lPaths.empty());
+    for (const std::string &lPath : WriteToolkitObjectFiles())
+        lPaths.push_back(lPath);
+    // And the real models of Debian's assimp-testmodels.
+    const fs::path lModels = "/usr/share/assimp/models/3DS";
+    ASSERT_TRUE(fs::is_directory(lModels)) << "scripts/setup installs assimp-testmodels";
+    for (const fs::directory_entry &lEntry : fs::directory_iterator(lModels)) {
+        std::string lExtension = lEntry.path().extension().string();
+        std::transform(lExtension.begin(), lExtension.end(), lExtension.begin(), ::tolower);
+        if (lExtension == ".3ds")
+            lPaths.push_back(lEntry.path().string());
+    }
+
+    // Where the independent reader's figures differ from ours, and why.
+    struct ExpectedDifference3ds
+    {
+        const char *mFile;
+        const char *mFigure;
+        int mOurs, mTheirs;
+        const char *mReason;
+    };
+    const ExpectedDifference3ds cDifferences[] = {
+        {"bad_indices.3ds", "corners", 3, 6, "it keeps the face naming a vertex the mesh lacks"},
+        {"bad_indices.3ds", "polygons", 1, 2, "it keeps the face naming a vertex the mesh lacks"},
+        {"bad_indices.3ds", "meshes", 1, 2, "it splits the mesh by material, and the kept face has none"},
+        {"sample_motions.3ds", "meshes", 1, 2,
+         "the keyframer gives BALL no node, so we hold it in no node; it shows every mesh"},
+        {"sample_motions.3ds", "polygons", 1, 2, "BALL, which no node holds"},
+        {"sample_motions.3ds", "corners", 3, 6, "BALL, which no node holds"},
+    };
+    const auto lCompare = [&](const std::string &pFile, const char *pFigure, int pOurs, int pTheirs) {
+        for (const ExpectedDifference3ds &lDifference : cDifferences)
+            if (pFile == lDifference.mFile && std::string(pFigure) == lDifference.mFigure) {
+                EXPECT_EQ(pOurs, lDifference.mOurs) << pFigure << ": " << lDifference.mReason;
+                EXPECT_EQ(pTheirs, lDifference.mTheirs) << pFigure << ": " << lDifference.mReason;
+                return;
+            }
+        EXPECT_EQ(pOurs, pTheirs) << pFigure;
+    };
+
+    mSettings->SetBoolProp("Import|AdvOptGrp|FileFormat|Quadrel_3ds|ReferenceNode", false);
+    int lPolygonsCompared = 0, lLightsCompared = 0, lCamerasCompared = 0;
+    for (const std::string &lPath : lPaths) {
+        const std::string lFile = fs::path(lPath).filename().string();
+        SCOPED_TRACE(lFile);
+        OracleScene lOracle;
+        KPqxReader3ds lReader(*mManager, 3);
+        if (!ReadWithBoth(lPath, lOracle, lReader))
+            continue;
+        Interop3dsObjects lOurs;
+        OursOf3ds(*mScene->GetRootNode(), lOurs);
+        Interop3dsObjects lTheirs = OracleObjectsOf3ds(lOracle);
+        lCompare(lFile, "meshes", lOurs.mMeshes, lTheirs.mMeshes);
+        lCompare(lFile, "polygons", lOurs.mPolygons, lTheirs.mPolygons);
+        lCompare(lFile, "corners", lOurs.mCorners, lTheirs.mCorners);
+        for (auto *lNames : {&lOurs.mLights, &lOurs.mCameras, &lTheirs.mLights, &lTheirs.mCameras})
+            std::sort(lNames->begin(), lNames->end());
+        EXPECT_EQ(lOurs.mLights, lTheirs.mLights);
+        EXPECT_EQ(lOurs.mCameras, lTheirs.mCameras);
+        lPolygonsCompared += lTheirs.mPolygons;
+        lLightsCompared += int(lTheirs.mLights.size());
+        lCamerasCompared += int(lTheirs.mCameras.size());
+    }
+    // The comparisons must not pass for want of anything to compare.
+    EXPECT_GT(lPolygonsCompared, 0);
+    EXPECT_GT(lLightsCompared, 0);
+    EXPECT_GT(lCamerasCompared, 0);
 }
 
 } // namespace pqx_3ds_interop_test
