@@ -21,6 +21,8 @@ class KPqxAnimLayer;
 class KPqxAnimStack;
 class KPqxDocumentInfo;
 class KPqxFileHandle;
+class KPqxFileTexture;
+class KPqxImplementation;
 class KPqxMesh;
 class KPqxNode;
 class KPqxProperty;
@@ -146,8 +148,21 @@ protected:
     /// Queues a morph target's mesh for a geometry of the id after the node tree; the mesh
     /// must live until the write ends.
     void QueueTargetGeometry(const KString &pId, KPqxMesh *pMesh);
-    /// The material and its effect into their libraries; null when it cannot be written.
+    /// The material element of the material's name with its effect, both written into their
+    /// libraries on the first call for the name and answered after it; a CGFX material sets a
+    /// parameter per entry of its root binding table. Null when it cannot be written.
     virtual xmlNode *WriteMaterial(KPqxSurfaceMaterial *pMaterial);
+    /// The effect element of the id (the one written before when there is one): the shading
+    /// element of the material's class, shading model or CGFX implementation, and for a CGFX
+    /// material the import of its shader file.
+    xmlNode *WriteEffect(KPqxSurfaceMaterial *pMaterial, const KString &pEffectId);
+    /// The value element of the property under the parent: a surface of its first file
+    /// texture, or the value of an integer, vector, float, matrix or text; nothing otherwise.
+    void WriteParamValue(const KPqxProperty &pProperty, xmlNode *pParent);
+    /// The image id of the texture, its image written unless the library holds that id.
+    KString WriteImage(KPqxFileTexture *pTexture);
+    /// The material's default implementation, else its first, when it is a CGFX shader.
+    static KPqxImplementation *GetShaderImplementation(const KPqxSurfaceMaterial &pMaterial);
     /// The textures of the mesh's layers; false when they cannot be written.
     virtual bool WriteLayerTextures(KPqxMesh *pMesh);
     virtual bool WriteSkinController(KPqxMesh *pMesh);
