@@ -1,0 +1,380 @@
+// The COLLADA writer's materials and effects: one material and effect per material name, the
+// shading element and channels by class, shading model or CGFX implementation, and the CGFX
+// import with the shader parameters set from the material's properties.
+#include "ColladaWriterFixture.h"
+
+#include "collada/DaeAttributes.h"
+#include "collada/DaeNavigation.h"
+#include "core/math/KPqxMatrix.h"
+#include "geometry/KPqxBindings.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxImplementation.h"
+#include "geometry/KPqxMaterials.h"
+#include "support/pqx/PqxDaeText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pqx_collada_writer_materials_test {
+
+using namespace pqxsdk_2012_0;
+using namespace pqxsdk_2012_0::test;
+
+/// The element children's names.
+std::vector<std::string> MatTestChildNames(const xmlNode *pElement)
+{
+    std::vector<std::string> lNames;
+    for (const xmlNode *lChild = pElement ? pElement->children : nullptr; lChild; lChild = lChild->next)
+        if (lChild->type == XML_ELEMENT_NODE)
+            lNames.emplace_back(reinterpret_cast<const char *>(lChild->name));
+    return lNames;
+}
+
+/// The element's text content without the indentation around it.
+std::string MatTestText(const xmlNode *pElement)
+{
+    std::string lText;
+    if (xmlChar *lContent = pElement ? xmlNodeGetContent(pElement) : nullptr) {
+        lText = reinterpret_cast<const char *>(lContent);
+        xmlFree(lContent);
+    }
+    const size_t lFirst = lText.find_first_not_of(" \n");
+    return lFirst == std::string::npos ? "" : lText.substr(lFirst, lText.find_last_not_of(" \n") - lFirst + 1);
+}
+
+std::string MatTestAttribute(const xmlNode *pElement, const char *pName)
+{
+    return DaeGetAttribute(pElement, pName).BufferConst();
+}
+
+/// The node of a box whose polygons all take the material.
+KPqxNode *MatTestBoxWith(KPqxScene *pScene, const char *pNode, KPqxSurfaceMaterial *pMaterial)
+{
+    KPqxMesh *lMesh = ColladaBoxMesh(pScene);
+    SetColladaPolygonMaterials(*lMesh, {0, 0, 0, 0, 0, 0});
+    KPqxNode *lNode = KPqxNode::Create(pScene, pNode);
+    pScene->GetRootNode()->AddChild(lNode);
+    lNode->SetNodeAttribute(lMesh);
+    lNode->AddMaterial(pMaterial);
+    return lNode;
+}
+
+/// A plain material with the CGFX implementation, its root table holding the urls.
+KPqxSurfaceMaterial *MatTestShaderMaterial(KPqxScene *pScene, const char *pName, const char *pAbsolute,
+                                           const char *pRelative)
+{
+    KPqxSurfaceMaterial *lMaterial = KPqxSurfaceMaterial::Create(pScene, pName);
+    KPqxImplementation *lShader = KPqxImplementation::Create(pScene, "");
+    lMaterial->AddImplementation(lShader);
+    lMaterial->SetDefaultImplementation(lShader);
+    lShader->ShaderLanguage.Set(KString("CGFX"));
+    lShader->ShaderLanguageVersion.Set(KString("1.5"));
+    lShader->RenderAPI.Set(KString("OpenGL"));
+    lShader->RenderAPIVersion.Set(KString("1.5"));
+    lShader->RootBindingName.Set(KString("root"));
+    KPqxBindingTable *lTable = lShader->AddNewTable("root", "shader");
+    lTable->DescAbsoluteURL.Set(KString(pAbsolute));
+    lTable->DescRelativeURL.Set(KString(pRelative));
+    return lMaterial;
+}
+
+/// A property of the material bound to the shader parameter of the name.
+template <typename T>
+void MatTestBindParameter(KPqxSurfaceMaterial *pMaterial, const char *pProperty, const char *pParameter,
+                          const KPqxDataType &pType, const T &pValue, EPqxType pValueType)
+{
+    KPqxProperty::CreateOnObject(pMaterial, pType, pProperty).Set(&pValue, pValueType);
+    KPqxImplementation *lShader = KPqxCast<KPqxImplementation>(pMaterial->GetDefaultImplementation());
+    KPqxBindingTableEntry &lEntry = lShader->GetRootTable()->AddNewEntry();
+    KPqxPropertyEntryView(&lEntry, true, true).SetProperty(pProperty);
+    lEntry.SetDestination(pParameter);
+}
+
+class PqxColladaWriterMaterials : public PqxColladaWriterDriver
+{
+protected:
+    /// Writes the scene and keeps its tree.
+    void WriteAndParse()
+    {
+        mText = WriteScene();
+        ASSERT_FALSE(mText.empty());
+        mDocument = ParseDaeText(mText);
+        ASSERT_NE(DaeRootOf(mDocument), nullptr);
+    }
+    xmlNode *Library(const char *pName) const { return DaeFindChild(DaeRootOf(mDocument), pName); }
+    xmlNode *Effect(const char *pMaterial) const
+    {
+        return DaeFindChildByAttribute(Library("library_effects"), "id", (std::string(pMaterial) + "-fx").c_str());
+    }
+    /// The first element of the effect's technique: its shading element.
+    xmlNode *Shading(const char *pMaterial) const
+    {
+        const xmlNode *lTechnique = DaeFindChild(DaeFindChild(Effect(pMaterial), "profile_COMMON"), "technique");
+        for (xmlNode *lChild = lTechnique ? lTechnique->children : nullptr; lChild; lChild = lChild->next)
+            if (lChild->type == XML_ELEMENT_NODE)
+                return lChild;
+        return nullptr;
+    }
+    /// The text of the channel's colour, checked to carry the channel's sid.
+    static std::string ChannelColor(const xmlNode *pShading, const char *pChannel)
+    {
+        const xmlNode *lColor = DaeFindChild(DaeFindChild(pShading, pChannel), "color");
+        EXPECT_EQ(MatTestAttribute(lColor, "sid"), pChannel);
+        return MatTestText(lColor);
+    }
+    KPqxSurfaceMaterial *MaterialNamed(const char *pName) const
+    {
+        for (int i = 0; i < mScene->GetMemberCount(); ++i)
+            if (auto *lMaterial = KPqxCast<KPqxSurfaceMaterial>(mScene->GetMember(i)))
+                if (lMaterial->GetNameString() == pName)
+                    return lMaterial;
+        ADD_FAILURE() << "no material " << pName;
+        return nullptr;
+    }
+    xmlNode *Import(const char *pMaterial) const
+    {
+        const xmlNode *lExtra = DaeFindChild(Effect(pMaterial), "extra");
+        EXPECT_EQ(MatTestAttribute(lExtra, "type"), "import");
+        return DaeFindChild(DaeFindTechnique(lExtra, "NVIDIA_FXCOMPOSER"), "import");
+    }
+
+    std::string mText;
+    DaeDocument mDocument;
+};
+
+TEST_F(PqxColladaWriterMaterials, OneMaterialAndEffectAName)
+{
+    KPqxSurfacePhong *lShared = KPqxSurfacePhong::Create(mScene, "MAT");
+    MatTestBoxWith(mScene, "one", lShared);
+    MatTestBoxWith(mScene, "two", lShared);
+    ASSERT_NO_FATAL_FAILURE(WriteAndParse());
+    ExpectValidColladaSchema(mText);
+
+    const xmlNode *lMaterials = Library("library_materials");
+    ASSERT_EQ(MatTestChildNames(lMaterials), std::vector<std::string>{"material"});
+    const xmlNode *lMaterial = DaeFindChild(lMaterials, "material");
+    EXPECT_EQ(MatTestAttribute(lMaterial, "id"), "MAT");
+    EXPECT_EQ(MatTestAttribute(lMaterial, "name"), "MAT");
+    EXPECT_EQ(MatTestAttribute(DaeFindChild(lMaterial, "instance_effect"), "url"), "#MAT-fx");
+    EXPECT_EQ(MatTestChildNames(DaeFindChild(lMaterial, "instance_effect")), std::vector<std::string>{});
+
+    ASSERT_EQ(MatTestChildNames(Library("library_effects")), std::vector<std::string>{"effect"});
+    const xmlNode *lEffect = Effect("MAT");
+    ASSERT_NE(lEffect, nullptr);
+    EXPECT_EQ(MatTestAttribute(lEffect, "name"), "MAT");
+    EXPECT_EQ(MatTestChildNames(lEffect), std::vector<std::string>{"profile_COMMON"});
+    EXPECT_EQ(MatTestAttribute(DaeFindChild(DaeFindChild(lEffect, "profile_COMMON"), "technique"), "sid"), "standard");
+}
+
+TEST_F(PqxColladaWriterMaterials, TheShadingElementFollowsClassShadingModelOrShader)
+{
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(mScene, "phongMat");
+    lPhong->DiffuseColor.Set(pqxDouble3{{1.0, 0.5, 0.0}});
+    lPhong->DiffuseFactor.Set(0.5);
+    lPhong->TransparentColor.Set(pqxDouble3{{0.25, 0.5, 1.0}});
+    lPhong->TransparencyFactor.Set(0.5);
+    KPqxSurfaceLambert *lLambert = KPqxSurfaceLambert::Create(mScene, "lambertMat");
+    lLambert->AmbientColor.Set(pqxDouble3{{1.0, 1.0, 1.0}});
+    lLambert->AmbientFactor.Set(0.25);
+
+    // Plain materials known by their shading model, with the properties named as on Phong.
+    const auto lPlain = [this](const char *pName, const char *pModel) {
+        KPqxSurfaceMaterial *lMaterial = KPqxSurfaceMaterial::Create(mScene, pName);
+        lMaterial->ShadingModel.Set(KString(pModel));
+        return lMaterial;
+    };
+    const auto lAdd = [](KPqxSurfaceMaterial *pMaterial, const char *pName, const KPqxDataType &pType, auto pValue,
+                         EPqxType pValueType) {
+        KPqxProperty::CreateOnObject(pMaterial, pType, pName).Set(&pValue, pValueType);
+    };
+    KPqxSurfaceMaterial *lConstant = lPlain("constantMat", "constant");
+    lAdd(lConstant, "EmissiveColor", DTColor, pqxDouble3{{0.5, 0.5, 0.5}}, ePqxDouble3);
+    lAdd(lConstant, "TransparencyFactor", DTNumber, 0.75, ePqxDouble);
+    lAdd(lConstant, "ShininessExponent", DTNumber, 9.0, ePqxDouble);
+    KPqxSurfaceMaterial *lBlinnAmbient = lPlain("blinnAmbient", "blinn");
+    lAdd(lBlinnAmbient, "AmbientFactor", DTNumber, 0.2, ePqxDouble);
+    KPqxSurfaceMaterial *lBlinnFull = lPlain("blinnFull", "blinn");
+    lAdd(lBlinnFull, "DiffuseColor", DTColor, pqxDouble3{{0.5, 1.0, 0.0}}, ePqxDouble3);
+    lAdd(lBlinnFull, "DiffuseFactor", DTNumber, 0.5, ePqxDouble);
+    lAdd(lBlinnFull, "SpecularColor", DTColor, pqxDouble3{{1.0, 1.0, 1.0}}, ePqxDouble3);
+    lAdd(lBlinnFull, "ShininessExponent", DTNumber, 12.0, ePqxDouble);
+    lAdd(lBlinnFull, "ReflectionColor", DTColor, pqxDouble3{{0.0, 0.0, 1.0}}, ePqxDouble3);
+    lAdd(lBlinnFull, "ReflectionFactor", DTNumber, 0.25, ePqxDouble);
+    lAdd(lBlinnFull, "TransparentColor", DTColor, pqxDouble3{{0.5, 0.5, 0.5}}, ePqxDouble3);
+    lAdd(lBlinnFull, "TransparencyFactor", DTNumber, 0.5, ePqxDouble);
+    // A colour looked up as a number (or a number under a colour's name) is not found.
+    lAdd(lBlinnFull, "EmissiveColor", DTNumber, 3.0, ePqxDouble);
+    lPlain("capitalBlinn", "Blinn");
+    lPlain("unknownModel", "Unknown");
+    MatTestShaderMaterial(mScene, "shaderMat", "/opt/fx/s.cgfx", "");
+
+    const char *const cBlack = "0.000000 0.000000 0.000000 1.000000";
+    const std::vector<std::string> cPhongChildren = {"emission",   "ambient",      "diffuse",     "specular",
+                                                     "shininess",  "reflective",   "reflectivity", "transparent",
+                                                     "transparency"};
+    const std::vector<std::string> cLambertChildren = {"emission", "ambient", "diffuse", "transparent", "transparency"};
+    const std::vector<std::string> cPairs = {"emission", "ambient", "diffuse", "specular"};
+    struct ShadingCase
+    {
+        const char *mMaterial;
+        const char *mElement;
+        std::vector<std::string> mChildren;
+        std::vector<std::pair<const char *, std::string>> mColors;
+    };
+    const ShadingCase lCases[] = {
+        {"phongMat", "phong", cPhongChildren,
+         {{"diffuse", "0.500000 0.250000 0.000000 1.000000"}, {"transparent", "0.250000 0.500000 1.000000 1.000000"}}},
+        {"lambertMat", "lambert", cLambertChildren, {{"ambient", "0.250000 0.250000 0.250000 1.000000"}}},
+        {"constantMat", "constant", {"emission", "transparency"}, {{"emission", "0.500000 0.500000 0.500000 1.000000"}}},
+        {"blinnAmbient", "blinn", cPairs,
+         {{"ambient", "0.200000 0.200000 0.200000 1.000000"}, {"diffuse", cBlack}, {"emission", cBlack}}},
+        {"blinnFull", "blinn", cPhongChildren,
+         {{"diffuse", "0.250000 0.500000 0.000000 1.000000"},
+          {"specular", "1.000000 1.000000 1.000000 1.000000"},
+          {"emission", cBlack},
+          {"reflective", "0.000000 0.000000 1.000000 1.000000"},
+          {"transparent", "0.500000 0.500000 0.500000 1.000000"}}},
+        {"capitalBlinn", "phong", cPairs, {}},
+        {"unknownModel", "phong", cPairs, {}},
+        {"shaderMat", "constant", {}, {}},
+    };
+    int lNode = 0;
+    for (const ShadingCase &lCase : lCases)
+        MatTestBoxWith(mScene, ("node" + std::to_string(lNode++)).c_str(), MaterialNamed(lCase.mMaterial));
+    ASSERT_NO_FATAL_FAILURE(WriteAndParse());
+    ExpectValidColladaSchema(mText);
+
+    for (const ShadingCase &lCase : lCases) {
+        SCOPED_TRACE(lCase.mMaterial);
+        const xmlNode *lShading = Shading(lCase.mMaterial);
+        ASSERT_NE(lShading, nullptr);
+        EXPECT_STREQ(reinterpret_cast<const char *>(lShading->name), lCase.mElement);
+        EXPECT_EQ(MatTestChildNames(lShading), lCase.mChildren);
+        for (const auto &[lChannel, lColor] : lCase.mColors)
+            EXPECT_EQ(ChannelColor(lShading, lChannel), lColor) << lChannel;
+        // Only the fixed members of Lambert and Phong have an opaque mode.
+        const std::string lOpaque = MatTestAttribute(DaeFindChild(lShading, "transparent"), "opaque");
+        EXPECT_EQ(lOpaque, KPqxCast<KPqxSurfaceLambert>(MaterialNamed(lCase.mMaterial)) ? "RGB_ZERO" : "");
+        EXPECT_EQ(DaeFindChild(Effect(lCase.mMaterial), "extra") != nullptr, std::string(lCase.mMaterial) == "shaderMat");
+    }
+    EXPECT_EQ(MatTestText(DaeFindChild(DaeFindChild(Shading("phongMat"), "transparency"), "float")), "0.500000");
+    EXPECT_EQ(MatTestText(DaeFindChild(DaeFindChild(Shading("constantMat"), "transparency"), "float")), "0.750000");
+    EXPECT_EQ(MatTestText(DaeFindChild(DaeFindChild(Shading("blinnFull"), "reflectivity"), "float")), "0.250000");
+}
+
+TEST_F(PqxColladaWriterMaterials, AShaderMaterialSetsItsParametersAndImportsItsFile)
+{
+    KPqxSurfaceMaterial *lShader = MatTestShaderMaterial(mScene, "shaderMat", "", "/opt/fx/s.cgfx");
+    KPqxMatrix lWorld;
+    lWorld[3][0] = 1.0;
+    lWorld[3][1] = 2.0;
+    lWorld[3][2] = 3.0;
+    MatTestBindParameter(lShader, "Count", "countParam", DTInteger, 7, ePqxInt);
+    MatTestBindParameter(lShader, "Tint", "tint", DTVector, pqxDouble3{{0.5, 0.25, 1.0}}, ePqxDouble3);
+    MatTestBindParameter(lShader, "Gloss", "gloss", DTFloat, 0.5f, ePqxFloat);
+    MatTestBindParameter(lShader, "World", "world", DTMatrixTransformation, lWorld.ToValue(), ePqxDouble44);
+    MatTestBindParameter(lShader, "Label", "label", DTKString, KString("abc"), ePqxString);
+    MatTestBindParameter(lShader, "Shade", "shade", DTColor, pqxDouble3{{1.0, 0.0, 0.0}}, ePqxDouble3);
+    MatTestBindParameter(lShader, "Weight", "weight", DTNumber, 2.0, ePqxDouble);
+    MatTestBindParameter(lShader, "Map", "map", DTVector, pqxDouble3{}, ePqxDouble3);
+    KPqxFileTexture *lTexture = KPqxFileTexture::Create(mScene, "grain");
+    lTexture->SetFileName("/opt/maps/grain.png");
+    lShader->FindProperty("Map").ConnectSrcObject(lTexture);
+    // An entry whose source names no property.
+    KPqxImplementation *lImplementation = KPqxCast<KPqxImplementation>(lShader->GetDefaultImplementation());
+    KPqxBindingTableEntry &lGhost = lImplementation->GetRootTable()->AddNewEntry();
+    KPqxPropertyEntryView(&lGhost, true, true).SetProperty("Ghost");
+    lGhost.SetDestination("ghost");
+    MatTestBoxWith(mScene, "box", lShader);
+    ASSERT_NO_FATAL_FAILURE(WriteAndParse());
+
+    const xmlNode *lInstance = DaeFindChild(DaeFindChild(Library("library_materials"), "material"), "instance_effect");
+    struct SetparamCase
+    {
+        const char *mRef;
+        const char *mElement;
+        const char *mText;
+    };
+    const SetparamCase lCases[] = {
+        {"countParam", "int", "7"},
+        {"tint", "float3", "0.500000 0.250000 1.000000"},
+        {"gloss", "float", "0.500000"},
+        {"world", "float4x4",
+         "1.000000 0.000000 0.000000 1.000000 0.000000 1.000000 0.000000 2.000000 0.000000 0.000000 1.000000 "
+         "3.000000 0.000000 0.000000 0.000000 1.000000"},
+        {"label", "string", "abc"},
+        {"shade", nullptr, ""},
+        {"weight", nullptr, ""},
+        {"map", "surface", "grain-image"},
+        {"ghost", nullptr, ""},
+    };
+    std::vector<std::string> lRefs;
+    for (const xmlNode *lSet = DaeFindChild(lInstance, "setparam"); lSet; lSet = DaeFindChild(lInstance, "setparam", lSet))
+        lRefs.push_back(MatTestAttribute(lSet, "ref"));
+    ASSERT_EQ(lRefs.size(), std::size(lCases));
+    for (const SetparamCase &lCase : lCases) {
+        SCOPED_TRACE(lCase.mRef);
+        const xmlNode *lSet = DaeFindChildByAttribute(lInstance, "ref", lCase.mRef);
+        ASSERT_NE(lSet, nullptr);
+        EXPECT_EQ(MatTestChildNames(lSet), lCase.mElement ? std::vector<std::string>{lCase.mElement}
+                                                          : std::vector<std::string>{});
+        EXPECT_EQ(MatTestText(lSet), lCase.mText);
+    }
+    const xmlNode *lSurface = DaeFindChild(DaeFindChildByAttribute(lInstance, "ref", "map"), "surface");
+    EXPECT_EQ(MatTestAttribute(lSurface, "type"), "2D");
+    EXPECT_EQ(MatTestChildNames(lSurface), std::vector<std::string>{"init_from"});
+    const xmlNode *lImage = DaeFindChildByAttribute(Library("library_images"), "id", "grain-image");
+    EXPECT_EQ(MatTestAttribute(lImage, "name"), "grain");
+    EXPECT_EQ(MatTestText(DaeFindChild(lImage, "init_from")), "file:///opt/maps/grain.png");
+
+    EXPECT_EQ(MatTestChildNames(Shading("shaderMat")), std::vector<std::string>{});
+    EXPECT_EQ(MatTestChildNames(Effect("shaderMat")), (std::vector<std::string>{"profile_COMMON", "extra"}));
+    const xmlNode *lImport = Import("shaderMat");
+    ASSERT_NE(lImport, nullptr);
+    std::vector<std::string> lAttributes;
+    for (const xmlAttr *lAttribute = lImport->properties; lAttribute; lAttribute = lAttribute->next)
+        lAttributes.emplace_back(reinterpret_cast<const char *>(lAttribute->name));
+    EXPECT_EQ(lAttributes, (std::vector<std::string>{"url", "compiler_options", "profile"}));
+    EXPECT_EQ(MatTestAttribute(lImport, "url"), "/opt/fx/s.cgfx");
+    EXPECT_EQ(MatTestAttribute(lImport, "compiler_options"), "");
+    EXPECT_EQ(MatTestAttribute(lImport, "profile"), "cgfx");
+}
+
+TEST_F(PqxColladaWriterMaterials, TheImportProfileIsTheExtensionOfTheFileName)
+{
+    struct ImportCase
+    {
+        const char *mAbsolute;
+        const char *mRelative;
+        const char *mUrl;
+        const char *mProfile;
+    };
+    const ImportCase lCases[] = {
+        {"C:/fx/s.cgfx", "/rel/other.fx", "C:/fx/s.cgfx", "cgfx"},
+        {"", "/rel/s.fx", "/rel/s.fx", "fx"},
+        {"", "", "", ""},
+        {"/opt/fx.d/shader", "", "/opt/fx.d/shader", ""},
+        {"C:\\fx.d\\shader", "", "C:\\fx.d\\shader", ""},
+        {"/opt/fx/s.", "", "/opt/fx/s.", ""},
+    };
+    int lIndex = 0;
+    for (const ImportCase &lCase : lCases) {
+        const std::string lName = "shader" + std::to_string(lIndex++);
+        MatTestBoxWith(mScene, ("node" + lName).c_str(),
+                       MatTestShaderMaterial(mScene, lName.c_str(), lCase.mAbsolute, lCase.mRelative));
+    }
+    ASSERT_NO_FATAL_FAILURE(WriteAndParse());
+    lIndex = 0;
+    for (const ImportCase &lCase : lCases) {
+        SCOPED_TRACE(lCase.mUrl);
+        const xmlNode *lImport = Import(("shader" + std::to_string(lIndex++)).c_str());
+        ASSERT_NE(lImport, nullptr);
+        EXPECT_EQ(MatTestAttribute(lImport, "url"), lCase.mUrl);
+        EXPECT_EQ(MatTestAttribute(lImport, "profile"), lCase.mProfile);
+    }
+}
+
+} // namespace pqx_collada_writer_materials_test
