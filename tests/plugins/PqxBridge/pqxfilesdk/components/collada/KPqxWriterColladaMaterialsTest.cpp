@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,49 +49,6 @@ std::string MatTestText(const xmlNode *pElement)
 std::string MatTestAttribute(const xmlNode *pElement, const char *pName)
 {
     return DaeGetAttribute(pElement, pName).BufferConst();
-}
-
-/// The node of a box whose polygons all take the material.
-KPqxNode *MatTestBoxWith(KPqxScene *pScene, const char *pNode, KPqxSurfaceMaterial *pMaterial)
-{
-    KPqxMesh *lMesh = ColladaBoxMesh(pScene);
-    SetColladaPolygonMaterials(*lMesh, {0, 0, 0, 0, 0, 0});
-    KPqxNode *lNode = KPqxNode::Create(pScene, pNode);
-    pScene->GetRootNode()->AddChild(lNode);
-    lNode->SetNodeAttribute(lMesh);
-    lNode->AddMaterial(pMaterial);
-    return lNode;
-}
-
-/// A plain material with the CGFX implementation, its root table holding the urls.
-KPqxSurfaceMaterial *MatTestShaderMaterial(KPqxScene *pScene, const char *pName, const char *pAbsolute,
-                                           const char *pRelative)
-{
-    KPqxSurfaceMaterial *lMaterial = KPqxSurfaceMaterial::Create(pScene, pName);
-    KPqxImplementation *lShader = KPqxImplementation::Create(pScene, "");
-    lMaterial->AddImplementation(lShader);
-    lMaterial->SetDefaultImplementation(lShader);
-    lShader->ShaderLanguage.Set(KString("CGFX"));
-    lShader->ShaderLanguageVersion.Set(KString("1.5"));
-    lShader->RenderAPI.Set(KString("OpenGL"));
-    lShader->RenderAPIVersion.Set(KString("1.5"));
-    lShader->RootBindingName.Set(KString("root"));
-    KPqxBindingTable *lTable = lShader->AddNewTable("root", "shader");
-    lTable->DescAbsoluteURL.Set(KString(pAbsolute));
-    lTable->DescRelativeURL.Set(KString(pRelative));
-    return lMaterial;
-}
-
-/// A property of the material bound to the shader parameter of the name.
-template <typename T>
-void MatTestBindParameter(KPqxSurfaceMaterial *pMaterial, const char *pProperty, const char *pParameter,
-                          const KPqxDataType &pType, const T &pValue, EPqxType pValueType)
-{
-    KPqxProperty::CreateOnObject(pMaterial, pType, pProperty).Set(&pValue, pValueType);
-    KPqxImplementation *lShader = KPqxCast<KPqxImplementation>(pMaterial->GetDefaultImplementation());
-    KPqxBindingTableEntry &lEntry = lShader->GetRootTable()->AddNewEntry();
-    KPqxPropertyEntryView(&lEntry, true, true).SetProperty(pProperty);
-    lEntry.SetDestination(pParameter);
 }
 
 class PqxColladaWriterMaterials : public PqxColladaWriterDriver
@@ -148,8 +106,8 @@ protected:
 TEST_F(PqxColladaWriterMaterials, OneMaterialAndEffectAName)
 {
     KPqxSurfacePhong *lShared = KPqxSurfacePhong::Create(mScene, "MAT");
-    MatTestBoxWith(mScene, "one", lShared);
-    MatTestBoxWith(mScene, "two", lShared);
+    ColladaBoxNodeWith(mScene, "one", lShared);
+    ColladaBoxNodeWith(mScene, "two", lShared);
     ASSERT_NO_FATAL_FAILURE(WriteAndParse());
     ExpectValidColladaSchema(mText);
 
@@ -209,7 +167,7 @@ TEST_F(PqxColladaWriterMaterials, TheShadingElementFollowsClassShadingModelOrSha
     lAdd(lBlinnFull, "EmissiveColor", DTNumber, 3.0, ePqxDouble);
     lPlain("capitalBlinn", "Blinn");
     lPlain("unknownModel", "Unknown");
-    MatTestShaderMaterial(mScene, "shaderMat", "/opt/fx/s.cgfx", "");
+    ColladaShaderMaterial(mScene, "shaderMat", "/opt/fx/s.cgfx", "");
 
     const char *const cBlack = "0.000000 0.000000 0.000000 1.000000";
     const std::vector<std::string> cPhongChildren = {"emission",   "ambient",      "diffuse",     "specular",
@@ -243,7 +201,7 @@ TEST_F(PqxColladaWriterMaterials, TheShadingElementFollowsClassShadingModelOrSha
     };
     int lNode = 0;
     for (const ShadingCase &lCase : lCases)
-        MatTestBoxWith(mScene, ("node" + std::to_string(lNode++)).c_str(), MaterialNamed(lCase.mMaterial));
+        ColladaBoxNodeWith(mScene, ("node" + std::to_string(lNode++)).c_str(), MaterialNamed(lCase.mMaterial));
     ASSERT_NO_FATAL_FAILURE(WriteAndParse());
     ExpectValidColladaSchema(mText);
 
@@ -267,19 +225,19 @@ TEST_F(PqxColladaWriterMaterials, TheShadingElementFollowsClassShadingModelOrSha
 
 TEST_F(PqxColladaWriterMaterials, AShaderMaterialSetsItsParametersAndImportsItsFile)
 {
-    KPqxSurfaceMaterial *lShader = MatTestShaderMaterial(mScene, "shaderMat", "", "/opt/fx/s.cgfx");
+    KPqxSurfaceMaterial *lShader = ColladaShaderMaterial(mScene, "shaderMat", "", "/opt/fx/s.cgfx");
     KPqxMatrix lWorld;
     lWorld[3][0] = 1.0;
     lWorld[3][1] = 2.0;
     lWorld[3][2] = 3.0;
-    MatTestBindParameter(lShader, "Count", "countParam", DTInteger, 7, ePqxInt);
-    MatTestBindParameter(lShader, "Tint", "tint", DTVector, pqxDouble3{{0.5, 0.25, 1.0}}, ePqxDouble3);
-    MatTestBindParameter(lShader, "Gloss", "gloss", DTFloat, 0.5f, ePqxFloat);
-    MatTestBindParameter(lShader, "World", "world", DTMatrixTransformation, lWorld.ToValue(), ePqxDouble44);
-    MatTestBindParameter(lShader, "Label", "label", DTKString, KString("abc"), ePqxString);
-    MatTestBindParameter(lShader, "Shade", "shade", DTColor, pqxDouble3{{1.0, 0.0, 0.0}}, ePqxDouble3);
-    MatTestBindParameter(lShader, "Weight", "weight", DTNumber, 2.0, ePqxDouble);
-    MatTestBindParameter(lShader, "Map", "map", DTVector, pqxDouble3{}, ePqxDouble3);
+    BindColladaShaderParameter(lShader, "Count", "countParam", DTInteger, 7, ePqxInt);
+    BindColladaShaderParameter(lShader, "Tint", "tint", DTVector, pqxDouble3{{0.5, 0.25, 1.0}}, ePqxDouble3);
+    BindColladaShaderParameter(lShader, "Gloss", "gloss", DTFloat, 0.5f, ePqxFloat);
+    BindColladaShaderParameter(lShader, "World", "world", DTMatrixTransformation, lWorld.ToValue(), ePqxDouble44);
+    BindColladaShaderParameter(lShader, "Label", "label", DTKString, KString("abc"), ePqxString);
+    BindColladaShaderParameter(lShader, "Shade", "shade", DTColor, pqxDouble3{{1.0, 0.0, 0.0}}, ePqxDouble3);
+    BindColladaShaderParameter(lShader, "Weight", "weight", DTNumber, 2.0, ePqxDouble);
+    BindColladaShaderParameter(lShader, "Map", "map", DTVector, pqxDouble3{}, ePqxDouble3);
     KPqxFileTexture *lTexture = KPqxFileTexture::Create(mScene, "grain");
     lTexture->SetFileName("/opt/maps/grain.png");
     lShader->FindProperty("Map").ConnectSrcObject(lTexture);
@@ -288,7 +246,7 @@ TEST_F(PqxColladaWriterMaterials, AShaderMaterialSetsItsParametersAndImportsItsF
     KPqxBindingTableEntry &lGhost = lImplementation->GetRootTable()->AddNewEntry();
     KPqxPropertyEntryView(&lGhost, true, true).SetProperty("Ghost");
     lGhost.SetDestination("ghost");
-    MatTestBoxWith(mScene, "box", lShader);
+    ColladaBoxNodeWith(mScene, "box", lShader);
     ASSERT_NO_FATAL_FAILURE(WriteAndParse());
 
     const xmlNode *lInstance = DaeFindChild(DaeFindChild(Library("library_materials"), "material"), "instance_effect");
@@ -363,8 +321,8 @@ TEST_F(PqxColladaWriterMaterials, TheImportProfileIsTheExtensionOfTheFileName)
     int lIndex = 0;
     for (const ImportCase &lCase : lCases) {
         const std::string lName = "shader" + std::to_string(lIndex++);
-        MatTestBoxWith(mScene, ("node" + lName).c_str(),
-                       MatTestShaderMaterial(mScene, lName.c_str(), lCase.mAbsolute, lCase.mRelative));
+        ColladaBoxNodeWith(mScene, ("node" + lName).c_str(),
+                       ColladaShaderMaterial(mScene, lName.c_str(), lCase.mAbsolute, lCase.mRelative));
     }
     ASSERT_NO_FATAL_FAILURE(WriteAndParse());
     lIndex = 0;
