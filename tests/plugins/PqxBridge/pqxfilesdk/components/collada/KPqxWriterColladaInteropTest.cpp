@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace pqx_collada_writer_interop_test {
@@ -109,6 +110,41 @@ TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesEachPolygonSetWithOneVer
     ASSERT_EQ(lRead.mRoot.mChildren.size(), 1u);
     EXPECT_EQ(lRead.mRoot.mChildren[0].mMeshCount, 2);
     ExpectOracleLocal(lRead.mRoot.mChildren[0], lLocal);
+}
+
+TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheMaterialsAndTheirDiffuseColours)
+{
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(mScene, "shiny");
+    lPhong->DiffuseColor.Set(pqxDouble3{{1.0, 0.5, 0.0}});
+    lPhong->DiffuseFactor.Set(0.5);
+    KPqxSurfaceLambert *lLambert = KPqxSurfaceLambert::Create(mScene, "matte");
+    lLambert->DiffuseColor.Set(pqxDouble3{{0.0, 0.25, 1.0}});
+    lLambert->DiffuseFactor.Set(1.0);
+    KPqxSurfaceMaterial *lBlinn = KPqxSurfaceMaterial::Create(mScene, "glossy");
+    lBlinn->ShadingModel.Set(KString("blinn"));
+    const pqxDouble3 lBlinnDiffuse{{0.75, 0.75, 0.25}};
+    KPqxProperty::CreateOnObject(lBlinn, DTColor, "DiffuseColor").Set(&lBlinnDiffuse, ePqxDouble3);
+    ColladaBoxNodeWith(mScene, "shinyBox", lPhong);
+    ColladaBoxNodeWith(mScene, "matteBox", lLambert);
+    ColladaBoxNodeWith(mScene, "glossyBox", lBlinn);
+
+    OracleScene lRead;
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadWithOracle("materials.dae", lRead));
+    struct OracleMaterialCase
+    {
+        const char *mName;
+        std::array<double, 3> mDiffuse;
+    };
+    const OracleMaterialCase lCases[] = {
+        {"shiny", {0.5, 0.25, 0.0}}, {"matte", {0.0, 0.25, 1.0}}, {"glossy", {0.75, 0.75, 0.25}}};
+    for (const OracleMaterialCase &lCase : lCases) {
+        SCOPED_TRACE(lCase.mName);
+        const auto lFound = std::find_if(lRead.mMaterialList.begin(), lRead.mMaterialList.end(),
+                                         [&](const OracleMaterial &m) { return m.mName == lCase.mName; });
+        ASSERT_NE(lFound, lRead.mMaterialList.end());
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(lFound->mDiffuse[size_t(c)], lCase.mDiffuse[size_t(c)], 1e-6) << c;
+    }
 }
 
 } // namespace pqx_collada_writer_interop_test

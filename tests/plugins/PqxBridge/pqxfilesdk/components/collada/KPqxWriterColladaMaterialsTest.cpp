@@ -247,6 +247,8 @@ TEST_F(PqxColladaWriterMaterials, AShaderMaterialSetsItsParametersAndImportsItsF
     KPqxPropertyEntryView(&lGhost, true, true).SetProperty("Ghost");
     lGhost.SetDestination("ghost");
     ColladaBoxNodeWith(mScene, "box", lShader);
+    // Not checked against the schema: a "string" parameter is outside its common parameter
+    // types, and it wants a value in every setparam.
     ASSERT_NO_FATAL_FAILURE(WriteAndParse());
 
     const xmlNode *lInstance = DaeFindChild(DaeFindChild(Library("library_materials"), "material"), "instance_effect");
