@@ -14,6 +14,7 @@
 #include <libxml/tree.h>
 
 #include <ctime>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -23,11 +24,13 @@ class KPqxDocumentInfo;
 class KPqxFileHandle;
 class KPqxFileTexture;
 class KPqxImplementation;
+class KPqxLayerElementTexture;
 class KPqxMesh;
 class KPqxNode;
 class KPqxProperty;
 class KPqxScene;
 class KPqxSurfaceMaterial;
+class KPqxTexture;
 
 class KPqxWriterCollada : public KPqxWriter
 {
@@ -161,9 +164,18 @@ protected:
     void WriteParamValue(const KPqxProperty &pProperty, xmlNode *pParent);
     /// The image id of the texture, its image written unless the library holds that id.
     KString WriteImage(KPqxFileTexture *pTexture);
+    /// The texture element of the channel of the effect the material element instances; true
+    /// also when the effect has no shading element to hold it (warned). False, reported, for
+    /// a material without effect.
+    bool AddTextureToMaterial(xmlNode *pMaterial, KPqxTexture *pTexture, const KString &pImageId, int pLayer,
+                              int pChannel);
+    /// A texture element of the image for the layer's texture coordinates with its wrap and
+    /// blend modes, in no parent yet.
+    xmlNode *MakeTextureElement(KPqxTexture *pTexture, const KString &pImageId, int pLayer);
     /// The material's default implementation, else its first, when it is a CGFX shader.
     static KPqxImplementation *GetShaderImplementation(const KPqxSurfaceMaterial &pMaterial);
-    /// The textures of the mesh's layers; false when they cannot be written.
+    /// The textures of the mesh's layers into the effects of the materials they apply to;
+    /// false when a texture finds no material or a material or texture cannot be written.
     virtual bool WriteLayerTextures(KPqxMesh *pMesh);
     virtual bool WriteSkinController(KPqxMesh *pMesh);
     virtual bool WriteMorphController(KPqxMesh *pMesh);
@@ -177,6 +189,13 @@ protected:
     KPqxScene *GetScene() const { return mScene; }
 
 private:
+    /// The materials item i of the layer's texture element applies to, each once; false,
+    /// reported, when it can go to none.
+    bool CollectTextureMaterials(KPqxMesh *pMesh, int pLayer, int pChannel, const KPqxLayerElementTexture &pTextures,
+                                 int pItem, KPqxFileTexture *pTexture, std::vector<KPqxSurfaceMaterial *> &outMaterials);
+    /// The material of a texture that does not use the node's: the node's of its name, or a
+    /// new one in the scene connected to the node.
+    KPqxSurfaceMaterial *GetTextureOwnMaterial(KPqxNode *pNode, KPqxFileTexture *pTexture, int pChannel);
     bool IsPropertyAnimated(const KPqxProperty &pProperty, int pChannel) const;
     void WriteMeshInstance(xmlNode *pElement, KPqxNode *pNode, xmlNode *pGeometry);
     /// The polygon sets of the node's mesh, by diffuse texture and material of layer 0.

@@ -436,11 +436,6 @@ xmlNode *KPqxWriterCollada::WriteTargetGeometry(KPqxMesh *pMesh, const KString &
     return lGeometry;
 }
 
-bool KPqxWriterCollada::WriteLayerTextures(KPqxMesh *)
-{
-    return true;
-}
-
 bool KPqxWriterCollada::WriteSkinController(KPqxMesh *)
 {
     return true;
