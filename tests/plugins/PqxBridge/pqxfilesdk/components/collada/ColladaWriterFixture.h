@@ -27,6 +27,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -66,11 +67,23 @@ class DriverColladaWriter : public KPqxWriterCollada
 {
 public:
     using KPqxWriterCollada::KPqxWriterCollada;
+    using KPqxWriterCollada::AddTextureToMaterial;
     using KPqxWriterCollada::WriteMesh;
     bool mMakeLibraries = false;
     std::string mRefusedNode;
     /// Morph target meshes queued under their ids before the targets are written.
     std::vector<std::pair<std::string, KPqxMesh *>> mQueuedTargets;
+    /// Run on the scene after the writer's own preprocessing, which makes the texture layer
+    /// elements anew from the materials: tests set layer elements of their own there.
+    std::function<void(KPqxScene &)> mAfterPreprocess;
+
+    bool PreprocessScene(KPqxScene &pScene) override
+    {
+        const bool lDone = KPqxWriterCollada::PreprocessScene(pScene);
+        if (mAfterPreprocess)
+            mAfterPreprocess(pScene);
+        return lDone;
+    }
 
 protected:
     void ExportNodeTree(xmlNode *pParent, KPqxNode *pNode) override

@@ -1,16 +1,14 @@
 // The COLLADA writer's materials and effects: one material and effect per material name, the
 // shading element and channels by class, shading model or CGFX implementation, and the CGFX
 // import with the shader parameters set from the material's properties.
-#include "ColladaWriterFixture.h"
+#include "ColladaWrittenTreeFixture.h"
 
-#include "collada/DaeAttributes.h"
 #include "collada/DaeNavigation.h"
 #include "core/math/KPqxMatrix.h"
 #include "geometry/KPqxBindings.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxImplementation.h"
 #include "geometry/KPqxMaterials.h"
-#include "support/pqx/PqxDaeText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,65 +22,9 @@ namespace pqx_collada_writer_materials_test {
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
-/// The element children's names.
-std::vector<std::string> MatTestChildNames(const xmlNode *pElement)
-{
-    std::vector<std::string> lNames;
-    for (const xmlNode *lChild = pElement ? pElement->children : nullptr; lChild; lChild = lChild->next)
-        if (lChild->type == XML_ELEMENT_NODE)
-            lNames.emplace_back(reinterpret_cast<const char *>(lChild->name));
-    return lNames;
-}
-
-/// The element's text content without the indentation around it.
-std::string MatTestText(const xmlNode *pElement)
-{
-    std::string lText;
-    if (xmlChar *lContent = pElement ? xmlNodeGetContent(pElement) : nullptr) {
-        lText = reinterpret_cast<const char *>(lContent);
-        xmlFree(lContent);
-    }
-    const size_t lFirst = lText.find_first_not_of(" \n");
-    return lFirst == std::string::npos ? "" : lText.substr(lFirst, lText.find_last_not_of(" \n") - lFirst + 1);
-}
-
-std::string MatTestAttribute(const xmlNode *pElement, const char *pName)
-{
-    return DaeGetAttribute(pElement, pName).BufferConst();
-}
-
-class PqxColladaWriterMaterials : public PqxColladaWriterDriver
+class PqxColladaWriterMaterials : public ColladaWrittenTreeFixture
 {
 protected:
-    /// Writes the scene and keeps its tree.
-    void WriteAndParse()
-    {
-        mText = WriteScene();
-        ASSERT_FALSE(mText.empty());
-        mDocument = ParseDaeText(mText);
-        ASSERT_NE(DaeRootOf(mDocument), nullptr);
-    }
-    xmlNode *Library(const char *pName) const { return DaeFindChild(DaeRootOf(mDocument), pName); }
-    xmlNode *Effect(const char *pMaterial) const
-    {
-        return DaeFindChildByAttribute(Library("library_effects"), "id", (std::string(pMaterial) + "-fx").c_str());
-    }
-    /// The first element of the effect's technique: its shading element.
-    xmlNode *Shading(const char *pMaterial) const
-    {
-        const xmlNode *lTechnique = DaeFindChild(DaeFindChild(Effect(pMaterial), "profile_COMMON"), "technique");
-        for (xmlNode *lChild = lTechnique ? lTechnique->children : nullptr; lChild; lChild = lChild->next)
-            if (lChild->type == XML_ELEMENT_NODE)
-                return lChild;
-        return nullptr;
-    }
-    /// The text of the channel's colour, checked to carry the channel's sid.
-    static std::string ChannelColor(const xmlNode *pShading, const char *pChannel)
-    {
-        const xmlNode *lColor = DaeFindChild(DaeFindChild(pShading, pChannel), "color");
-        EXPECT_EQ(MatTestAttribute(lColor, "sid"), pChannel);
-        return MatTestText(lColor);
-    }
     KPqxSurfaceMaterial *MaterialNamed(const char *pName) const
     {
         for (int i = 0; i < mScene->GetMemberCount(); ++i)
@@ -95,12 +37,9 @@ protected:
     xmlNode *Import(const char *pMaterial) const
     {
         const xmlNode *lExtra = DaeFindChild(Effect(pMaterial), "extra");
-        EXPECT_EQ(MatTestAttribute(lExtra, "type"), "import");
+        EXPECT_EQ(DaeWrittenAttribute(lExtra, "type"), "import");
         return DaeFindChild(DaeFindTechnique(lExtra, "NVIDIA_FXCOMPOSER"), "import");
     }
-
-    std::string mText;
-    DaeDocument mDocument;
 };
 
 TEST_F(PqxColladaWriterMaterials, OneMaterialAndEffectAName)
@@ -112,19 +51,19 @@ TEST_F(PqxColladaWriterMaterials, OneMaterialAndEffectAName)
     ExpectValidColladaSchema(mText);
 
     const xmlNode *lMaterials = Library("library_materials");
-    ASSERT_EQ(MatTestChildNames(lMaterials), std::vector<std::string>{"material"});
+    ASSERT_EQ(DaeWrittenChildNames(lMaterials), std::vector<std::string>{"material"});
     const xmlNode *lMaterial = DaeFindChild(lMaterials, "material");
-    EXPECT_EQ(MatTestAttribute(lMaterial, "id"), "MAT");
-    EXPECT_EQ(MatTestAttribute(lMaterial, "name"), "MAT");
-    EXPECT_EQ(MatTestAttribute(DaeFindChild(lMaterial, "instance_effect"), "url"), "#MAT-fx");
-    EXPECT_EQ(MatTestChildNames(DaeFindChild(lMaterial, "instance_effect")), std::vector<std::string>{});
+    EXPECT_EQ(DaeWrittenAttribute(lMaterial, "id"), "MAT");
+    EXPECT_EQ(DaeWrittenAttribute(lMaterial, "name"), "MAT");
+    EXPECT_EQ(DaeWrittenAttribute(DaeFindChild(lMaterial, "instance_effect"), "url"), "#MAT-fx");
+    EXPECT_EQ(DaeWrittenChildNames(DaeFindChild(lMaterial, "instance_effect")), std::vector<std::string>{});
 
-    ASSERT_EQ(MatTestChildNames(Library("library_effects")), std::vector<std::string>{"effect"});
+    ASSERT_EQ(DaeWrittenChildNames(Library("library_effects")), std::vector<std::string>{"effect"});
     const xmlNode *lEffect = Effect("MAT");
     ASSERT_NE(lEffect, nullptr);
-    EXPECT_EQ(MatTestAttribute(lEffect, "name"), "MAT");
-    EXPECT_EQ(MatTestChildNames(lEffect), std::vector<std::string>{"profile_COMMON"});
-    EXPECT_EQ(MatTestAttribute(DaeFindChild(DaeFindChild(lEffect, "profile_COMMON"), "technique"), "sid"), "standard");
+    EXPECT_EQ(DaeWrittenAttribute(lEffect, "name"), "MAT");
+    EXPECT_EQ(DaeWrittenChildNames(lEffect), std::vector<std::string>{"profile_COMMON"});
+    EXPECT_EQ(DaeWrittenAttribute(DaeFindChild(DaeFindChild(lEffect, "profile_COMMON"), "technique"), "sid"), "standard");
 }
 
 TEST_F(PqxColladaWriterMaterials, TheShadingElementFollowsClassShadingModelOrShader)
@@ -210,17 +149,17 @@ TEST_F(PqxColladaWriterMaterials, TheShadingElementFollowsClassShadingModelOrSha
         const xmlNode *lShading = Shading(lCase.mMaterial);
         ASSERT_NE(lShading, nullptr);
         EXPECT_STREQ(reinterpret_cast<const char *>(lShading->name), lCase.mElement);
-        EXPECT_EQ(MatTestChildNames(lShading), lCase.mChildren);
+        EXPECT_EQ(DaeWrittenChildNames(lShading), lCase.mChildren);
         for (const auto &[lChannel, lColor] : lCase.mColors)
             EXPECT_EQ(ChannelColor(lShading, lChannel), lColor) << lChannel;
         // Only the fixed members of Lambert and Phong have an opaque mode.
-        const std::string lOpaque = MatTestAttribute(DaeFindChild(lShading, "transparent"), "opaque");
+        const std::string lOpaque = DaeWrittenAttribute(DaeFindChild(lShading, "transparent"), "opaque");
         EXPECT_EQ(lOpaque, KPqxCast<KPqxSurfaceLambert>(MaterialNamed(lCase.mMaterial)) ? "RGB_ZERO" : "");
         EXPECT_EQ(DaeFindChild(Effect(lCase.mMaterial), "extra") != nullptr, std::string(lCase.mMaterial) == "shaderMat");
     }
-    EXPECT_EQ(MatTestText(DaeFindChild(DaeFindChild(Shading("phongMat"), "transparency"), "float")), "0.500000");
-    EXPECT_EQ(MatTestText(DaeFindChild(DaeFindChild(Shading("constantMat"), "transparency"), "float")), "0.750000");
-    EXPECT_EQ(MatTestText(DaeFindChild(DaeFindChild(Shading("blinnFull"), "reflectivity"), "float")), "0.250000");
+    EXPECT_EQ(DaeWrittenText(DaeFindChild(DaeFindChild(Shading("phongMat"), "transparency"), "float")), "0.500000");
+    EXPECT_EQ(DaeWrittenText(DaeFindChild(DaeFindChild(Shading("constantMat"), "transparency"), "float")), "0.750000");
+    EXPECT_EQ(DaeWrittenText(DaeFindChild(DaeFindChild(Shading("blinnFull"), "reflectivity"), "float")), "0.250000");
 }
 
 TEST_F(PqxColladaWriterMaterials, AShaderMaterialSetsItsParametersAndImportsItsFile)
@@ -273,34 +212,34 @@ TEST_F(PqxColladaWriterMaterials, AShaderMaterialSetsItsParametersAndImportsItsF
     };
     std::vector<std::string> lRefs;
     for (const xmlNode *lSet = DaeFindChild(lInstance, "setparam"); lSet; lSet = DaeFindChild(lInstance, "setparam", lSet))
-        lRefs.push_back(MatTestAttribute(lSet, "ref"));
+        lRefs.push_back(DaeWrittenAttribute(lSet, "ref"));
     ASSERT_EQ(lRefs.size(), std::size(lCases));
     for (const SetparamCase &lCase : lCases) {
         SCOPED_TRACE(lCase.mRef);
         const xmlNode *lSet = DaeFindChildByAttribute(lInstance, "ref", lCase.mRef);
         ASSERT_NE(lSet, nullptr);
-        EXPECT_EQ(MatTestChildNames(lSet), lCase.mElement ? std::vector<std::string>{lCase.mElement}
+        EXPECT_EQ(DaeWrittenChildNames(lSet), lCase.mElement ? std::vector<std::string>{lCase.mElement}
                                                           : std::vector<std::string>{});
-        EXPECT_EQ(MatTestText(lSet), lCase.mText);
+        EXPECT_EQ(DaeWrittenText(lSet), lCase.mText);
     }
     const xmlNode *lSurface = DaeFindChild(DaeFindChildByAttribute(lInstance, "ref", "map"), "surface");
-    EXPECT_EQ(MatTestAttribute(lSurface, "type"), "2D");
-    EXPECT_EQ(MatTestChildNames(lSurface), std::vector<std::string>{"init_from"});
+    EXPECT_EQ(DaeWrittenAttribute(lSurface, "type"), "2D");
+    EXPECT_EQ(DaeWrittenChildNames(lSurface), std::vector<std::string>{"init_from"});
     const xmlNode *lImage = DaeFindChildByAttribute(Library("library_images"), "id", "grain-image");
-    EXPECT_EQ(MatTestAttribute(lImage, "name"), "grain");
-    EXPECT_EQ(MatTestText(DaeFindChild(lImage, "init_from")), "file:///opt/maps/grain.png");
+    EXPECT_EQ(DaeWrittenAttribute(lImage, "name"), "grain");
+    EXPECT_EQ(DaeWrittenText(DaeFindChild(lImage, "init_from")), "file:///opt/maps/grain.png");
 
-    EXPECT_EQ(MatTestChildNames(Shading("shaderMat")), std::vector<std::string>{});
-    EXPECT_EQ(MatTestChildNames(Effect("shaderMat")), (std::vector<std::string>{"profile_COMMON", "extra"}));
+    EXPECT_EQ(DaeWrittenChildNames(Shading("shaderMat")), std::vector<std::string>{});
+    EXPECT_EQ(DaeWrittenChildNames(Effect("shaderMat")), (std::vector<std::string>{"profile_COMMON", "extra"}));
     const xmlNode *lImport = Import("shaderMat");
     ASSERT_NE(lImport, nullptr);
     std::vector<std::string> lAttributes;
     for (const xmlAttr *lAttribute = lImport->properties; lAttribute; lAttribute = lAttribute->next)
         lAttributes.emplace_back(reinterpret_cast<const char *>(lAttribute->name));
     EXPECT_EQ(lAttributes, (std::vector<std::string>{"url", "compiler_options", "profile"}));
-    EXPECT_EQ(MatTestAttribute(lImport, "url"), "/opt/fx/s.cgfx");
-    EXPECT_EQ(MatTestAttribute(lImport, "compiler_options"), "");
-    EXPECT_EQ(MatTestAttribute(lImport, "profile"), "cgfx");
+    EXPECT_EQ(DaeWrittenAttribute(lImport, "url"), "/opt/fx/s.cgfx");
+    EXPECT_EQ(DaeWrittenAttribute(lImport, "compiler_options"), "");
+    EXPECT_EQ(DaeWrittenAttribute(lImport, "profile"), "cgfx");
 }
 
 TEST_F(PqxColladaWriterMaterials, TheImportProfileIsTheExtensionOfTheFileName)
@@ -332,8 +271,8 @@ TEST_F(PqxColladaWriterMaterials, TheImportProfileIsTheExtensionOfTheFileName)
         SCOPED_TRACE(lCase.mUrl);
         const xmlNode *lImport = Import(("shader" + std::to_string(lIndex++)).c_str());
         ASSERT_NE(lImport, nullptr);
-        EXPECT_EQ(MatTestAttribute(lImport, "url"), lCase.mUrl);
-        EXPECT_EQ(MatTestAttribute(lImport, "profile"), lCase.mProfile);
+        EXPECT_EQ(DaeWrittenAttribute(lImport, "url"), lCase.mUrl);
+        EXPECT_EQ(DaeWrittenAttribute(lImport, "profile"), lCase.mProfile);
     }
 }
 
