@@ -313,4 +313,46 @@ TEST_F(PqxColladaRoundTrip, AShaderMaterialComesBack)
     EXPECT_STREQ(lMap->GetFileName(), "/opt/maps/grain.png");
 }
 
+TEST_F(PqxColladaRoundTrip, MaterialTexturesComeBack)
+{
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(mScene, "wood");
+    KPqxFileTexture *lGrain = KPqxFileTexture::Create(mScene, "grain");
+    lGrain->SetFileName((mFolder / "maps" / "grain map.png").string().c_str());
+    lGrain->SetWrapMode(1, 0);
+    lGrain->SetBlendMode(0);
+    lGrain->SetMaterialUse(0);
+    lPhong->DiffuseColor.ConnectSrcObject(lGrain);
+    KPqxFileTexture *lShine = KPqxFileTexture::Create(mScene, "shine");
+    lShine->SetFileName("/opt/maps/shine.png");
+    lShine->SetWrapMode(0, 1);
+    lShine->SetBlendMode(1);
+    lShine->SetMaterialUse(0);
+    lPhong->SpecularColor.ConnectSrcObject(lShine);
+    ColladaBoxNodeWith(mScene, "woodBox", lPhong);
+    const std::string lText = WriteScene();
+    ASSERT_FALSE(lText.empty());
+    ExpectValidColladaSchema(lText);
+    EXPECT_EQ(WriteMessages(), std::vector<std::string>{});
+    ASSERT_TRUE(ReadText(lText));
+
+    KPqxSurfacePhong *lRead = KPqxCast<KPqxSurfacePhong>(RoundTripMaterialOf(Find("woodBox")));
+    ASSERT_NE(lRead, nullptr);
+    struct TextureBack
+    {
+        KPqxProperty mChannel;
+        const KPqxFileTexture *mWritten;
+    };
+    for (const TextureBack &lCase : {TextureBack{lRead->DiffuseColor, lGrain}, TextureBack{lRead->SpecularColor, lShine}}) {
+        SCOPED_TRACE(lCase.mWritten->GetName());
+        const KPqxFileTexture *lBack = lCase.mChannel.GetSrcObject<KPqxFileTexture>(0);
+        ASSERT_NE(lBack, nullptr);
+        EXPECT_STREQ(lBack->GetName(), lCase.mWritten->GetName());
+        EXPECT_STREQ(lBack->GetFileName(), lCase.mWritten->GetFileName());
+        EXPECT_EQ(lBack->GetWrapModeU(), lCase.mWritten->GetWrapModeU());
+        EXPECT_EQ(lBack->GetWrapModeV(), lCase.mWritten->GetWrapModeV());
+        EXPECT_EQ(lBack->GetBlendMode(), lCase.mWritten->GetBlendMode());
+        EXPECT_EQ(lBack->GetMaterialUse(), 0);
+    }
+}
+
 } // namespace pqx_collada_round_trip_test

@@ -5,6 +5,7 @@
 #include "collada/KPqxWriterCollada.h"
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/math/KPqxAffineMatrix.h"
+#include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
@@ -112,7 +113,7 @@ TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesEachPolygonSetWithOneVer
     ExpectOracleLocal(lRead.mRoot.mChildren[0], lLocal);
 }
 
-TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheMaterialsAndTheirDiffuseColours)
+TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheMaterialsTheirDiffuseColoursAndTextures)
 {
     KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(mScene, "shiny");
     lPhong->DiffuseColor.Set(pqxDouble3{{1.0, 0.5, 0.0}});
@@ -120,6 +121,10 @@ TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheMaterialsAndTheirDiff
     KPqxSurfaceLambert *lLambert = KPqxSurfaceLambert::Create(mScene, "matte");
     lLambert->DiffuseColor.Set(pqxDouble3{{0.0, 0.25, 1.0}});
     lLambert->DiffuseFactor.Set(1.0);
+    KPqxFileTexture *lGrain = KPqxFileTexture::Create(mScene, "grain");
+    lGrain->SetFileName((mFolder / "grain.png").string().c_str());
+    lGrain->SetMaterialUse(0);
+    lLambert->DiffuseColor.ConnectSrcObject(lGrain);
     KPqxSurfaceMaterial *lBlinn = KPqxSurfaceMaterial::Create(mScene, "glossy");
     lBlinn->ShadingModel.Set(KString("blinn"));
     const pqxDouble3 lBlinnDiffuse{{0.75, 0.75, 0.25}};
@@ -142,6 +147,10 @@ TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheMaterialsAndTheirDiff
         const auto lFound = std::find_if(lRead.mMaterialList.begin(), lRead.mMaterialList.end(),
                                          [&](const OracleMaterial &m) { return m.mName == lCase.mName; });
         ASSERT_NE(lFound, lRead.mMaterialList.end());
+        if (std::string(lCase.mName) == "matte") {
+            EXPECT_NE(lFound->mDiffuseTexture.find("grain.png"), std::string::npos) << lFound->mDiffuseTexture;
+            continue;
+        }
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(lFound->mDiffuse[size_t(c)], lCase.mDiffuse[size_t(c)], 1e-6) << c;
     }
