@@ -127,8 +127,18 @@ protected:
     static bool DiffersFromUniform(const KPqxVector4 &pVector, double pValue);
     /// The geometry element of a mesh node, in its library.
     virtual xmlNode *WriteGeometryOfNode(KPqxNode *pNode);
+    /// The camera (light) element of the node's attribute in its library: written on the first
+    /// node that holds the attribute, found again for the others. Null, reported, when the
+    /// node has none or the light's type is unknown.
     virtual xmlNode *WriteCameraToLibrary(KPqxNode *pNode);
     virtual xmlNode *WriteLightToLibrary(KPqxNode *pNode);
+    /// The camera element of the node's camera, in no library yet: projection, field of view
+    /// by aperture mode, planes and film back. Null, reported, without a camera.
+    xmlNode *WriteCamera(KPqxNode *pNode);
+    /// The light element of the node's light, in no library yet: its type with colour and cone,
+    /// and its intensity; without a node the scene's ambient light. Null, reported, without
+    /// a light or for an unknown light type.
+    xmlNode *WriteLight(KPqxNode *pNode);
     /// The geometries of the morph targets met while writing the nodes.
     virtual bool WriteMorphTargetGeometries();
     /// The `mesh` element of the node's mesh with its sources, vertices and polygon sets; null,
@@ -179,7 +189,8 @@ protected:
     virtual bool WriteLayerTextures(KPqxMesh *pMesh);
     virtual bool WriteSkinController(KPqxMesh *pMesh);
     virtual bool WriteMorphController(KPqxMesh *pMesh);
-    /// A node for the scene's ambient light, when it has one.
+    /// The light "SceneAmbient" of a scene ambient colour other than black, and a node of the
+    /// visual scene instancing it before the scene's extras.
     virtual void WriteSceneAmbientLight(xmlNode *pVisualScene);
     /// Turns lights and cameras to the axes the format points them along.
     virtual void OrientLightsAndCameras(KPqxNode *pRoot);

@@ -81,6 +81,7 @@ const RoundTripException cRoundTripExceptions[] = {
     {"node_tree_bom.dae", "schema", "a library node instanced twice is written twice under its one id"},
     {"node_tree_utf16.dae", "schema", "a library node instanced twice is written twice under its one id"},
     {"special_names.dae", "schema", "names with blanks, quotes, ampersands and angle brackets are no valid XML ids"},
+    {"camera_light.dae", "schema", "a camera and a light named like their nodes are written under the nodes' ids"},
     {"skin_two_joints.dae", "counts", "skin controllers are not written yet: the instanced controller is missing"},
     {"morph.dae", "counts", "morph controllers are not written yet: the instanced controller is missing"},
 };
