@@ -18,8 +18,10 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimCurve;
 class KPqxAnimLayer;
 class KPqxAnimStack;
+class KPqxCamera;
 class KPqxDocumentInfo;
 class KPqxFileHandle;
 class KPqxFileTexture;
@@ -139,6 +141,10 @@ protected:
     /// and its intensity; without a node the scene's ambient light. Null, reported, without
     /// a light or for an unknown light type.
     xmlNode *WriteLight(KPqxNode *pNode);
+    /// The field-of-view curve of the camera's focal-length curve: its default value and a key
+    /// at each key's time with the field of view of its focal length; cubic keys with tangents
+    /// of their own carry their slopes over, but where a segment has no length.
+    void ConvertFocalLengthCurve(KPqxAnimCurve &pFieldOfView, KPqxAnimCurve &pFocalLength, const KPqxCamera &pCamera);
     /// The geometries of the morph targets met while writing the nodes.
     virtual bool WriteMorphTargetGeometries();
     /// The `mesh` element of the node's mesh with its sources, vertices and polygon sets; null,

@@ -3,6 +3,8 @@
 // instanced by every node that holds it, and the scene's ambient colour as a light of its own.
 #include "collada/KPqxWriterCollada.h"
 
+#include "animation/KFCurve.h"
+#include "animation/KPqxAnimCurves.h"
 #include "collada/DaeAttributes.h"
 #include "collada/DaeBuild.h"
 #include "collada/DaeNavigation.h"
@@ -15,6 +17,7 @@
 #include "system/KPqxColor.h"
 
 #include <cmath>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -181,6 +184,53 @@ void KPqxWriterCollada::WriteSceneAmbientLight(xmlNode *pVisualScene)
         xmlAddPrevSibling(lExtra, lNode);
     else
         xmlAddChild(pVisualScene, lNode);
+}
+
+void KPqxWriterCollada::ConvertFocalLengthCurve(KPqxAnimCurve &pFieldOfView, KPqxAnimCurve &pFocalLength,
+                                                const KPqxCamera &pCamera)
+{
+    const auto lFov = [&pCamera](double pFocal) { return float(pCamera.ComputeFieldOfView(pFocal)); };
+    if (KFCurve *lTarget = pFieldOfView.GetKFCurve())
+        if (const KFCurve *lSource = pFocalLength.GetKFCurve())
+            lTarget->SetDefaultValue(lFov(lSource->GetDefaultValue()));
+    // Every key first: a key added after another resets that one's right slope.
+    std::vector<int> lKeys;
+    for (int i = 0; i < pFocalLength.GetKeyCount(); ++i) {
+        const int k = pFieldOfView.AddKeyAtTime(pFocalLength.GetKeyTime(i));
+        lKeys.push_back(k);
+        if (k >= 0)
+            pFieldOfView.SetKeyValue(k, lFov(pFocalLength.GetKeyValue(i)));
+    }
+    // Cubic keys with tangents of their own keep their slopes through the conversion; the key
+    // takes the source key's tangents so that the slopes hold. A segment without length has
+    // no slope to carry over.
+    constexpr uint32_t cCubic = 8;
+    constexpr uint32_t cOwnTangents = 0x400;
+    const int lCount = int(lKeys.size());
+    for (int i = 0; i < lCount; ++i) {
+        const int k = lKeys[size_t(i)];
+        if (k < 0 || pFocalLength.GetKeyInterpolation(i) != cCubic ||
+            !(pFocalLength.GetKeyTangentMode(i) & cOwnTangents))
+            continue;
+        pFieldOfView.SetKeyInterpolation(k, cCubic);
+        pFieldOfView.SetKeyTangentMode(k, pFocalLength.GetKeyTangentMode(i));
+        // The two sides convert over segments of their own length: they stay apart.
+        pFieldOfView.SetKeyBreak(k, true);
+        const double d = pFocalLength.GetKeyValue(i);
+        const KTime lTime = pFocalLength.GetKeyTime(i);
+        if (i + 1 < lCount) {
+            const double h = (pFocalLength.GetKeyTime(i + 1) - lTime).ToSeconds() * pFocalLength.GetKeyRightWeight(i);
+            if (h != 0.0)
+                pFieldOfView.SetKeyRightDerivative(
+                    k, float((lFov(d + h * pFocalLength.GetKeyRightDerivative(i)) - lFov(d)) / h));
+        }
+        if (i > 0) {
+            const double h = (lTime - pFocalLength.GetKeyTime(i - 1)).ToSeconds() * pFocalLength.GetKeyLeftWeight(i);
+            if (h != 0.0)
+                pFieldOfView.SetKeyLeftDerivative(
+                    k, float((lFov(d) - lFov(d - h * pFocalLength.GetKeyLeftDerivative(i))) / h));
+        }
+    }
 }
 
 } // namespace pqxsdk_2012_0

@@ -68,6 +68,7 @@ class DriverColladaWriter : public KPqxWriterCollada
 public:
     using KPqxWriterCollada::KPqxWriterCollada;
     using KPqxWriterCollada::AddTextureToMaterial;
+    using KPqxWriterCollada::ConvertFocalLengthCurve;
     using KPqxWriterCollada::WriteMesh;
     bool mMakeLibraries = false;
     std::string mRefusedNode;
