@@ -4,6 +4,7 @@
 // against the schema and load in pycollada.
 #include "ColladaWriterFixture.h"
 
+#include "collada/DaeUnits.h"
 #include "collada/KPqxSemanticEntryView.h"
 #include "collada/KPqxWriterCollada.h"
 #include "core/math/KPqxMatrix.h"
@@ -15,8 +16,12 @@
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxGlobalSettings.h"
+#include "scene/KPqxLight.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/OutsideScenes.h"
+#include "system/KPqxColor.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +359,101 @@ TEST_F(PqxColladaRoundTrip, MaterialTexturesComeBack)
         EXPECT_EQ(lBack->GetBlendMode(), lCase.mWritten->GetBlendMode());
         EXPECT_EQ(lBack->GetMaterialUse(), 0);
     }
+}
+
+TEST_F(PqxColladaRoundTrip, CamerasLightsAndTheAmbientColourComeBack)
+{
+    struct CameraBack
+    {
+        const char *mName;
+        int mProjection;
+        int mAperture;
+        int mApertureBack;
+    };
+    const CameraBack lCameras[] = {
+        {"wide", 0, 1, 1}, {"tall", 0, 2, 2}, {"both", 0, 0, 0}, {"lens", 0, 3, 1}, {"flat", 1, 1, 1}};
+    for (const CameraBack &lCase : lCameras) {
+        KPqxCamera *lCamera = KPqxCamera::Create(mScene, lCase.mName);
+        int lProjection = lCase.mProjection;
+        lCamera->CameraProjectionType.Set(&lProjection, ePqxEnum);
+        lCamera->SetApertureMode(KPqxCamera::EApertureMode(lCase.mAperture));
+        const double lFov = 50.0, lFocal = 35.0, lZoom = 12.0;
+        lCamera->FieldOfView.Set(&lFov, ePqxDouble);
+        lCamera->FocalLength.Set(&lFocal, ePqxDouble);
+        lCamera->OrthoZoom.Set(&lZoom, ePqxDouble);
+        lCamera->SetNearPlane(2.0);
+        lCamera->SetFarPlane(500.0);
+        lCamera->SetApertureWidth(1.0);
+        lCamera->SetApertureHeight(0.5);
+        KPqxNode *lNode = KPqxNode::Create(mScene, (std::string(lCase.mName) + "Node").c_str());
+        mScene->GetRootNode()->AddChild(lNode);
+        lNode->SetNodeAttribute(lCamera);
+    }
+    struct LightBack
+    {
+        const char *mName;
+        int mType;
+    };
+    const LightBack lLights[] = {{"pointLight", 0}, {"sunLight", 1}, {"spotLight", 2}};
+    for (const LightBack &lCase : lLights) {
+        KPqxLight *lLight = KPqxLight::Create(mScene, lCase.mName);
+        lLight->LightType.Set(lCase.mType);
+        lLight->Color.Set(pqxDouble3{{1.0, 0.5, 0.25}});
+        lLight->ConeAngle.Set(40.0);
+        lLight->Intensity.Set(80.0);
+        KPqxNode *lNode = KPqxNode::Create(mScene, (std::string(lCase.mName) + "Node").c_str());
+        mScene->GetRootNode()->AddChild(lNode);
+        lNode->SetNodeAttribute(lLight);
+    }
+    mScene->GetGlobalSettings()->SetAmbientColor(KPqxColor(0.25, 0.5, 0.75));
+    // Saved with the computed angle of the focal length, which depends on the camera's film.
+    KPqxCamera *lLens = Find("lensNode")->GetCamera();
+    const double lLensFov = lLens->ComputeFieldOfView(35.0);
+    const std::string lText = WriteScene();
+    ASSERT_FALSE(lText.empty());
+    ASSERT_TRUE(ReadText(lText));
+
+    for (const CameraBack &lCase : lCameras) {
+        SCOPED_TRACE(lCase.mName);
+        KPqxNode *lNode = Find((std::string(lCase.mName) + "Node").c_str());
+        ASSERT_NE(lNode, nullptr);
+        const KPqxCamera *lCamera = lNode->GetCamera();
+        ASSERT_NE(lCamera, nullptr);
+        EXPECT_EQ(lCamera->CameraProjectionType.Get<int>(ePqxEnum), lCase.mProjection);
+        EXPECT_NEAR(lCamera->GetNearPlane(), 2.0, 1e-6);
+        EXPECT_NEAR(lCamera->GetFarPlane(), 500.0, 1e-6);
+        // The film comes back in the units it was written in: centimetres read as inches.
+        EXPECT_NEAR(lCamera->GetApertureHeight(), DaeInchesToCentimeters(0.5), 1e-6);
+        EXPECT_NEAR(lCamera->GetApertureWidth(), DaeInchesToCentimeters(1.0), 1e-6);
+        if (lCase.mProjection == 1) {
+            EXPECT_NEAR(lCamera->OrthoZoom.Get<double>(ePqxDouble), 12.0, 1e-6);
+            continue;
+        }
+        EXPECT_EQ(int(lCamera->GetApertureMode()), lCase.mApertureBack);
+        if (lCase.mAperture == 1 || lCase.mAperture == 2) {
+            EXPECT_NEAR(lCamera->FieldOfView.Get<double>(ePqxDouble), 50.0, 1e-6);
+        }
+        if (lCase.mAperture == 3) {
+            EXPECT_NEAR(lCamera->FieldOfView.Get<double>(ePqxDouble), lLensFov, 1e-5);
+        }
+    }
+    for (const LightBack &lCase : lLights) {
+        SCOPED_TRACE(lCase.mName);
+        KPqxNode *lNode = Find((std::string(lCase.mName) + "Node").c_str());
+        ASSERT_NE(lNode, nullptr);
+        KPqxLight *lLight = lNode->GetLight();
+        ASSERT_NE(lLight, nullptr);
+        EXPECT_EQ(lLight->LightType.Get(), lCase.mType);
+        ExpectRoundTripColor(lLight->Color, {{1.0, 0.5, 0.25}}, "colour");
+        EXPECT_NEAR(lLight->Intensity.Get(), 80.0, 1e-6);
+        if (lCase.mType == 2) {
+            EXPECT_NEAR(lLight->ConeAngle.Get(), 40.0, 1e-6);
+        }
+    }
+    const KPqxColor lAmbient = mScene->GetGlobalSettings()->GetAmbientColor();
+    EXPECT_NEAR(lAmbient.mRed, 0.25, 1e-6);
+    EXPECT_NEAR(lAmbient.mGreen, 0.5, 1e-6);
+    EXPECT_NEAR(lAmbient.mBlue, 0.75, 1e-6);
 }
 
 } // namespace pqx_collada_round_trip_test
