@@ -104,6 +104,8 @@ TEST_F(PqxColladaWriterCameraLight, CamerasWriteTheirOpticsByProjectionAndApertu
         lCameras.push_back(lCamera);
     }
     ASSERT_NO_FATAL_FAILURE(WriteAndParse());
+    // Not checked against the schema: aperture mode 0 writes both angles and the aspect ratio,
+    // of which the schema takes two.
     EXPECT_EQ(WriteMessages(), std::vector<std::string>{"Warning: unknown camera aperture mode for camera: odd"});
 
     for (size_t c = 0; c < std::size(lCases); ++c) {
@@ -185,6 +187,7 @@ TEST_F(PqxColladaWriterCameraLight, LightsWriteTheirTypeColourConeAndIntensity)
         CamTestNode(mScene, (std::string(lCase.mName) + "Node").c_str(), lLight);
     }
     ASSERT_NO_FATAL_FAILURE(WriteAndParse());
+    ExpectValidColladaSchema(mText);
     EXPECT_EQ(WriteMessages(), std::vector<std::string>{"ERROR: Unknown light type: 7"});
 
     for (const LightCase &lCase : lCases) {

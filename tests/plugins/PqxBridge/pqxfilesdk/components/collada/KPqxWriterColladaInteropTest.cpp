@@ -9,6 +9,8 @@
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxLight.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/AssimpOracle.h"
 
@@ -17,6 +19,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pqx_collada_writer_interop_test {
 
@@ -154,6 +158,32 @@ TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheMaterialsTheirDiffuse
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(lFound->mDiffuse[size_t(c)], lCase.mDiffuse[size_t(c)], 1e-6) << c;
     }
+}
+
+TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheCamerasAndLights)
+{
+    KPqxCamera *lCamera = KPqxCamera::Create(mScene, "eyeCamera");
+    lCamera->SetApertureMode(KPqxCamera::eHorizontal);
+    KPqxNode *lEye = KPqxNode::Create(mScene, "eye");
+    mScene->GetRootNode()->AddChild(lEye);
+    lEye->SetNodeAttribute(lCamera);
+    for (const auto &[lName, lType] : std::vector<std::pair<const char *, int>>{{"bulb", 0}, {"sun", 1}, {"cone", 2}}) {
+        KPqxLight *lLight = KPqxLight::Create(mScene, (std::string(lName) + "Light").c_str());
+        lLight->LightType.Set(lType);
+        KPqxNode *lNode = KPqxNode::Create(mScene, lName);
+        mScene->GetRootNode()->AddChild(lNode);
+        lNode->SetNodeAttribute(lLight);
+    }
+    OracleScene lRead;
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadWithOracle("camera_light.dae", lRead));
+    EXPECT_EQ(lRead.mCameras, 1);
+    EXPECT_EQ(lRead.mLights, 3);
+    std::vector<int> lTypes;
+    for (const OracleLight &lLight : lRead.mLightList)
+        lTypes.push_back(lLight.mType);
+    std::sort(lTypes.begin(), lTypes.end());
+    // The oracle's types: 1 directional, 2 point, 3 spot.
+    EXPECT_EQ(lTypes, (std::vector<int>{1, 2, 3}));
 }
 
 } // namespace pqx_collada_writer_interop_test
