@@ -58,10 +58,11 @@ xmlNode *AddSidElement(xmlNode *pParent, const char *pName, const char *pText = 
     return lElement;
 }
 
+// An effect channel: the schema gives the sid to the value inside it, not to the channel.
 xmlNode *AddColorElement(xmlNode *pParent, const char *pName, const KString &pText)
 {
-    xmlNode *lElement = AddSidElement(pParent, pName);
-    DaeAddElement(lElement, "color", pText.BufferConst());
+    xmlNode *lElement = DaeAddElement(pParent, pName);
+    DaeSetAttribute(DaeAddElement(lElement, "color", pText.BufferConst()), "sid", pName);
     return lElement;
 }
 
@@ -251,8 +252,8 @@ xmlNode *DaeAddColor4(xmlNode *pParent, const char *pName, const pqxDouble4 &pCo
 
 xmlNode *DaeAddFloat(xmlNode *pParent, const char *pName, double pValue)
 {
-    xmlNode *lElement = AddSidElement(pParent, pName);
-    DaeAddElement(lElement, "float", DaeNumberText(pValue).BufferConst());
+    xmlNode *lElement = DaeAddElement(pParent, pName);
+    DaeSetAttribute(DaeAddElement(lElement, "float", DaeNumberText(pValue).BufferConst()), "sid", pName);
     return lElement;
 }
 

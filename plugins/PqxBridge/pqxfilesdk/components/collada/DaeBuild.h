@@ -74,11 +74,11 @@ KString DaeVector4ToText(const pqxDouble4 &pVector);
 /// The SDK columns 0 to 3, each as `DaeVector4ToText`, separated by single blanks.
 KString DaeMatrixColumnsToText(const KPqxMatrix &pMatrix);
 
-/// The element of the name ("sid" = name) holding "color" "r g b 1.000000".
+/// The element of the name holding "color" "r g b 1.000000" with "sid" = name.
 xmlNode *DaeAddColor3(xmlNode *pParent, const char *pName, const KPqxColor &pColor);
-/// The element of the name ("sid" = name) holding "color" with the four components.
+/// The element of the name holding "color" with the four components and "sid" = name.
 xmlNode *DaeAddColor4(xmlNode *pParent, const char *pName, const pqxDouble4 &pColor);
-/// The element of the name ("sid" = name) holding "float".
+/// The element of the name holding "float" with "sid" = name.
 xmlNode *DaeAddFloat(xmlNode *pParent, const char *pName, double pValue);
 /// The element of the name ("sid" = name) holding "float3" with the three components.
 xmlNode *DaeAddFloat3(xmlNode *pParent, const char *pName, const pqxDouble3 &pValue);

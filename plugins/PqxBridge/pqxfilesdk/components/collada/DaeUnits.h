@@ -15,5 +15,8 @@ void DaeReadUnit(KPqxSystemUnit &outUnit, const xmlNode *pUnit);
 /// A unit of meter x 100 in SDK memory, for the caller to end with `KPqxDelete`; null without
 /// memory.
 KPqxSystemUnit *DaeMakeUnit(double pMeter);
+/// A film size in inches as centimetres, cut (not rounded) to five decimals; the factor is
+/// 2.54 as a single-precision number, as the film sizes of other writers are.
+double DaeInchesToCentimeters(double pInches);
 
 } // namespace pqxsdk_2012_0

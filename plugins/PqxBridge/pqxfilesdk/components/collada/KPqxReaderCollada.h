@@ -33,6 +33,7 @@ class KPqxProperty;
 class KPqxScene;
 class KPqxSystemFile;
 class KPqxSurfaceLambert;
+class KPqxSurfaceMaterial;
 class KPqxSystemUnit;
 class KPqxTakeInfo;
 class KPqxTexture;
@@ -234,8 +235,13 @@ protected:
     /// The material of the effect the material instances, named after the material (materials
     /// sharing an effect share its material); null without an effect.
     KPqxObject *ReadMaterial(xmlNode *pMaterial);
-    /// The shader material of an effect's import technique.
+    /// The shader material of an effect's import technique: a surface material with a CGFX
+    /// implementation whose root table names the shader file, and a property and a binding
+    /// entry per value of the setparams in scope. Null without "import".
     KPqxObject *ReadShaderImport(xmlNode *pTechnique);
+    /// The material's property of the name (name and label) holding the value element's value,
+    /// or connected to the image a "surface" names; nothing for another kind of value.
+    void AddShaderParameter(KPqxSurfaceMaterial *pMaterial, const KString &pName, const xmlNode *pValue);
     /// The transparent colour and factor of the shading element's opaque mode; always true.
     bool ReadTransparency(xmlNode *pShading, KPqxSurfaceLambert *pMaterial);
     /// The number or colour of the channel, from a parameter or its own value, or the texture

@@ -14,18 +14,25 @@
 #include <libxml/tree.h>
 
 #include <ctime>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimCurve;
 class KPqxAnimLayer;
 class KPqxAnimStack;
+class KPqxCamera;
 class KPqxDocumentInfo;
 class KPqxFileHandle;
+class KPqxFileTexture;
+class KPqxImplementation;
+class KPqxLayerElementTexture;
 class KPqxMesh;
 class KPqxNode;
 class KPqxProperty;
 class KPqxScene;
 class KPqxSurfaceMaterial;
+class KPqxTexture;
 
 class KPqxWriterCollada : public KPqxWriter
 {
@@ -122,8 +129,22 @@ protected:
     static bool DiffersFromUniform(const KPqxVector4 &pVector, double pValue);
     /// The geometry element of a mesh node, in its library.
     virtual xmlNode *WriteGeometryOfNode(KPqxNode *pNode);
+    /// The camera (light) element of the node's attribute in its library: written on the first
+    /// node that holds the attribute, found again for the others. Null, reported, when the
+    /// node has none or the light's type is unknown.
     virtual xmlNode *WriteCameraToLibrary(KPqxNode *pNode);
     virtual xmlNode *WriteLightToLibrary(KPqxNode *pNode);
+    /// The camera element of the node's camera, in no library yet: projection, field of view
+    /// by aperture mode, planes and film back. Null, reported, without a camera.
+    xmlNode *WriteCamera(KPqxNode *pNode);
+    /// The light element of the node's light, in no library yet: its type with colour and cone,
+    /// and its intensity; without a node the scene's ambient light. Null, reported, without
+    /// a light or for an unknown light type.
+    xmlNode *WriteLight(KPqxNode *pNode);
+    /// The field-of-view curve of the camera's focal-length curve: its default value and a key
+    /// at each key's time with the field of view of its focal length; cubic keys with tangents
+    /// of their own carry their slopes over, but where a segment has no length.
+    void ConvertFocalLengthCurve(KPqxAnimCurve &pFieldOfView, KPqxAnimCurve &pFocalLength, const KPqxCamera &pCamera);
     /// The geometries of the morph targets met while writing the nodes.
     virtual bool WriteMorphTargetGeometries();
     /// The `mesh` element of the node's mesh with its sources, vertices and polygon sets; null,
@@ -146,13 +167,36 @@ protected:
     /// Queues a morph target's mesh for a geometry of the id after the node tree; the mesh
     /// must live until the write ends.
     void QueueTargetGeometry(const KString &pId, KPqxMesh *pMesh);
-    /// The material and its effect into their libraries; null when it cannot be written.
+    /// The material element of the material's name with its effect, both written into their
+    /// libraries on the first call for the name and answered after it; a CGFX material sets a
+    /// parameter per entry of its root binding table. Null when it cannot be written.
     virtual xmlNode *WriteMaterial(KPqxSurfaceMaterial *pMaterial);
-    /// The textures of the mesh's layers; false when they cannot be written.
+    /// The effect element of the id (the one written before when there is one): the shading
+    /// element of the material's class, shading model or CGFX implementation, and for a CGFX
+    /// material the import of its shader file.
+    xmlNode *WriteEffect(KPqxSurfaceMaterial *pMaterial, const KString &pEffectId);
+    /// The value element of the property under the parent: a surface of its first file
+    /// texture, or the value of an integer, vector, float, matrix or text; nothing otherwise.
+    void WriteParamValue(const KPqxProperty &pProperty, xmlNode *pParent);
+    /// The image id of the texture, its image written unless the library holds that id.
+    KString WriteImage(KPqxFileTexture *pTexture);
+    /// The texture element of the channel of the effect the material element instances; true
+    /// also when the effect has no shading element to hold it (warned). False, reported, for
+    /// a material without effect.
+    bool AddTextureToMaterial(xmlNode *pMaterial, KPqxTexture *pTexture, const KString &pImageId, int pLayer,
+                              int pChannel);
+    /// A texture element of the image for the layer's texture coordinates with its wrap and
+    /// blend modes, in no parent yet.
+    xmlNode *MakeTextureElement(KPqxTexture *pTexture, const KString &pImageId, int pLayer);
+    /// The material's default implementation, else its first, when it is a CGFX shader.
+    static KPqxImplementation *GetShaderImplementation(const KPqxSurfaceMaterial &pMaterial);
+    /// The textures of the mesh's layers into the effects of the materials they apply to;
+    /// false when a texture finds no material or a material or texture cannot be written.
     virtual bool WriteLayerTextures(KPqxMesh *pMesh);
     virtual bool WriteSkinController(KPqxMesh *pMesh);
     virtual bool WriteMorphController(KPqxMesh *pMesh);
-    /// A node for the scene's ambient light, when it has one.
+    /// The light "SceneAmbient" of a scene ambient colour other than black, and a node of the
+    /// visual scene instancing it before the scene's extras.
     virtual void WriteSceneAmbientLight(xmlNode *pVisualScene);
     /// Turns lights and cameras to the axes the format points them along.
     virtual void OrientLightsAndCameras(KPqxNode *pRoot);
@@ -162,6 +206,13 @@ protected:
     KPqxScene *GetScene() const { return mScene; }
 
 private:
+    /// The materials item i of the layer's texture element applies to, each once; false,
+    /// reported, when it can go to none.
+    bool CollectTextureMaterials(KPqxMesh *pMesh, int pLayer, int pChannel, const KPqxLayerElementTexture &pTextures,
+                                 int pItem, KPqxFileTexture *pTexture, std::vector<KPqxSurfaceMaterial *> &outMaterials);
+    /// The material of a texture that does not use the node's: the node's of its name, or a
+    /// new one in the scene connected to the node.
+    KPqxSurfaceMaterial *GetTextureOwnMaterial(KPqxNode *pNode, KPqxFileTexture *pTexture, int pChannel);
     bool IsPropertyAnimated(const KPqxProperty &pProperty, int pChannel) const;
     void WriteMeshInstance(xmlNode *pElement, KPqxNode *pNode, xmlNode *pGeometry);
     /// The polygon sets of the node's mesh, by diffuse texture and material of layer 0.

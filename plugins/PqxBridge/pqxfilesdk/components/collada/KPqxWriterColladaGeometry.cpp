@@ -436,16 +436,6 @@ xmlNode *KPqxWriterCollada::WriteTargetGeometry(KPqxMesh *pMesh, const KString &
     return lGeometry;
 }
 
-xmlNode *KPqxWriterCollada::WriteMaterial(KPqxSurfaceMaterial *)
-{
-    return nullptr;
-}
-
-bool KPqxWriterCollada::WriteLayerTextures(KPqxMesh *)
-{
-    return true;
-}
-
 bool KPqxWriterCollada::WriteSkinController(KPqxMesh *)
 {
     return true;

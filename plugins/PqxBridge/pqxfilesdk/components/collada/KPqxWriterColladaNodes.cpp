@@ -337,15 +337,4 @@ bool KPqxWriterCollada::IsSkinned(KPqxNode *pNode)
     return lClusters > 0;
 }
 
-
-xmlNode *KPqxWriterCollada::WriteCameraToLibrary(KPqxNode *)
-{
-    return nullptr;
-}
-
-xmlNode *KPqxWriterCollada::WriteLightToLibrary(KPqxNode *)
-{
-    return nullptr;
-}
-
 } // namespace pqxsdk_2012_0

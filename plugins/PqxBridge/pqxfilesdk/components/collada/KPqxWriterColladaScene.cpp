@@ -136,8 +136,6 @@ bool KPqxWriterCollada::LinkLibraries(xmlNode *pAsset)
     return true;
 }
 
-void KPqxWriterCollada::WriteSceneAmbientLight(xmlNode *) {}
-
 void KPqxWriterCollada::OrientLightsAndCameras(KPqxNode *) {}
 
 bool KPqxWriterCollada::WriteAnimations(KPqxNode *)

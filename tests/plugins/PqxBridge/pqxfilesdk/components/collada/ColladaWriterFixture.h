@@ -8,9 +8,12 @@
 #include "collada/KPqxWriterCollada.h"
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxBindings.h"
 #include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxImplementation.h"
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/PqxTestScenes.h"
@@ -24,6 +27,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -63,11 +67,24 @@ class DriverColladaWriter : public KPqxWriterCollada
 {
 public:
     using KPqxWriterCollada::KPqxWriterCollada;
+    using KPqxWriterCollada::AddTextureToMaterial;
+    using KPqxWriterCollada::ConvertFocalLengthCurve;
     using KPqxWriterCollada::WriteMesh;
     bool mMakeLibraries = false;
     std::string mRefusedNode;
     /// Morph target meshes queued under their ids before the targets are written.
     std::vector<std::pair<std::string, KPqxMesh *>> mQueuedTargets;
+    /// Run on the scene after the writer's own preprocessing, which makes the texture layer
+    /// elements anew from the materials: tests set layer elements of their own there.
+    std::function<void(KPqxScene &)> mAfterPreprocess;
+
+    bool PreprocessScene(KPqxScene &pScene) override
+    {
+        const bool lDone = KPqxWriterCollada::PreprocessScene(pScene);
+        if (mAfterPreprocess)
+            mAfterPreprocess(pScene);
+        return lDone;
+    }
 
 protected:
     void ExportNodeTree(xmlNode *pParent, KPqxNode *pNode) override
@@ -198,6 +215,49 @@ inline void SetColladaPolygonMaterials(KPqxMesh &pMesh, std::initializer_list<in
     for (const int m : pIndices)
         lMaterials->GetIndexArray().Add(m);
     pMesh.GetLayer(0)->SetMaterials(lMaterials);
+}
+
+/// The node of a box whose polygons all take the material.
+inline KPqxNode *ColladaBoxNodeWith(KPqxScene *pScene, const char *pNode, KPqxSurfaceMaterial *pMaterial)
+{
+    KPqxMesh *lMesh = ColladaBoxMesh(pScene);
+    SetColladaPolygonMaterials(*lMesh, {0, 0, 0, 0, 0, 0});
+    KPqxNode *lNode = KPqxNode::Create(pScene, pNode);
+    pScene->GetRootNode()->AddChild(lNode);
+    lNode->SetNodeAttribute(lMesh);
+    lNode->AddMaterial(pMaterial);
+    return lNode;
+}
+
+/// A plain material with the CGFX implementation, its root table holding the urls.
+inline KPqxSurfaceMaterial *ColladaShaderMaterial(KPqxScene *pScene, const char *pName, const char *pAbsolute,
+                                                  const char *pRelative)
+{
+    KPqxSurfaceMaterial *lMaterial = KPqxSurfaceMaterial::Create(pScene, pName);
+    KPqxImplementation *lShader = KPqxImplementation::Create(pScene, "");
+    lMaterial->AddImplementation(lShader);
+    lMaterial->SetDefaultImplementation(lShader);
+    lShader->ShaderLanguage.Set(KString("CGFX"));
+    lShader->ShaderLanguageVersion.Set(KString("1.5"));
+    lShader->RenderAPI.Set(KString("OpenGL"));
+    lShader->RenderAPIVersion.Set(KString("1.5"));
+    lShader->RootBindingName.Set(KString("root"));
+    KPqxBindingTable *lTable = lShader->AddNewTable("root", "shader");
+    lTable->DescAbsoluteURL.Set(KString(pAbsolute));
+    lTable->DescRelativeURL.Set(KString(pRelative));
+    return lMaterial;
+}
+
+/// A property of the material bound to the shader parameter of the name.
+template <typename T>
+void BindColladaShaderParameter(KPqxSurfaceMaterial *pMaterial, const char *pProperty, const char *pParameter,
+                                const KPqxDataType &pType, const T &pValue, EPqxType pValueType)
+{
+    KPqxProperty::CreateOnObject(pMaterial, pType, pProperty).Set(&pValue, pValueType);
+    KPqxImplementation *lShader = KPqxCast<KPqxImplementation>(pMaterial->GetDefaultImplementation());
+    KPqxBindingTableEntry &lEntry = lShader->GetRootTable()->AddNewEntry();
+    KPqxPropertyEntryView(&lEntry, true, true).SetProperty(pProperty);
+    lEntry.SetDestination(pParameter);
 }
 
 } // namespace pqxsdk_2012_0::test

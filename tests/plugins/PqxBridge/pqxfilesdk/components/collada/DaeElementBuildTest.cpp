@@ -201,9 +201,9 @@ TEST_F(DaeElementBuild, ValueTextsAndEffectParameters)
     DaeAddFloat3(mParent, "f3", pqxDouble3{1.0, 2.0, 3.0});
     DaeAddBool(mParent, "wrap", true);
     DaeAddValue(mParent, "v", "c", "t");
-    EXPECT_EQ(TakeSaved(), "<diffuse sid=\"diffuse\"><color>0.500000 0.250000 1.000000 1.000000</color></diffuse>"
-                           "<emission sid=\"emission\"><color>0.000000 0.500000 1.000000 0.500000</color></emission>"
-                           "<shininess sid=\"shininess\"><float>2.500000</float></shininess>"
+    EXPECT_EQ(TakeSaved(), "<diffuse><color sid=\"diffuse\">0.500000 0.250000 1.000000 1.000000</color></diffuse>"
+                           "<emission><color sid=\"emission\">0.000000 0.500000 1.000000 0.500000</color></emission>"
+                           "<shininess><float sid=\"shininess\">2.500000</float></shininess>"
                            "<f3 sid=\"f3\"><float3>1.000000 2.000000 3.000000</float3></f3>"
                            "<wrap sid=\"wrap\">TRUE<type>bool</type></wrap><v sid=\"v\">t<c>t</c></v>");
 

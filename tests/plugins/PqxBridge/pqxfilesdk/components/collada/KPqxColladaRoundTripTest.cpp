@@ -4,10 +4,24 @@
 // against the schema and load in pycollada.
 #include "ColladaWriterFixture.h"
 
+#include "collada/DaeUnits.h"
+#include "collada/KPqxSemanticEntryView.h"
 #include "collada/KPqxWriterCollada.h"
+#include "core/math/KPqxMatrix.h"
+#include "geometry/KPqxBindings.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxImplementation.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElementArray.h"
+#include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxGlobalSettings.h"
+#include "scene/KPqxLight.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/OutsideScenes.h"
+#include "system/KPqxColor.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +86,7 @@ const RoundTripException cRoundTripExceptions[] = {
     {"node_tree_bom.dae", "schema", "a library node instanced twice is written twice under its one id"},
     {"node_tree_utf16.dae", "schema", "a library node instanced twice is written twice under its one id"},
     {"special_names.dae", "schema", "names with blanks, quotes, ampersands and angle brackets are no valid XML ids"},
+    {"camera_light.dae", "schema", "a camera and a light named like their nodes are written under the nodes' ids"},
     {"skin_two_joints.dae", "counts", "skin controllers are not written yet: the instanced controller is missing"},
     {"morph.dae", "counts", "morph controllers are not written yet: the instanced controller is missing"},
 };
@@ -156,6 +171,289 @@ TEST_F(PqxColladaRoundTrip, ScenesTheIndependentLibraryWritesComeBackWithTheirCo
         RoundTripFile(lFile);
     EXPECT_EQ(mFilesRead, int(lFiles.size()));
     ExpectPyColladaLoadsAll();
+}
+
+// The material of the node of the name read back, or null.
+KPqxSurfaceMaterial *RoundTripMaterialOf(KPqxNode *pNode, int pIndex = 0)
+{
+    return pNode && pIndex < pNode->GetMaterialCount() ? pNode->GetMaterial(pIndex) : nullptr;
+}
+
+void ExpectRoundTripColor(const KPqxProperty &pProperty, const pqxDouble3 &pExpected, const char *pWhat)
+{
+    const pqxDouble3 lRead = pProperty.Get<pqxDouble3>(ePqxDouble3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(lRead[c], pExpected[c], 1e-6) << pWhat << " " << c;
+}
+
+TEST_F(PqxColladaRoundTrip, LambertAndPhongShadingComesBack)
+{
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(mScene, "shiny");
+    lPhong->EmissiveColor.Set(pqxDouble3{{0.5, 0.25, 1.0}});
+    lPhong->EmissiveFactor.Set(0.5);
+    lPhong->AmbientColor.Set(pqxDouble3{{1.0, 1.0, 1.0}});
+    lPhong->AmbientFactor.Set(0.25);
+    lPhong->DiffuseColor.Set(pqxDouble3{{1.0, 0.5, 0.0}});
+    lPhong->DiffuseFactor.Set(0.5);
+    lPhong->SpecularColor.Set(pqxDouble3{{0.5, 0.5, 0.5}});
+    lPhong->SpecularFactor.Set(2.0);
+    lPhong->ShininessExponent.Set(12.5);
+    lPhong->ReflectionColor.Set(pqxDouble3{{0.0, 1.0, 0.0}});
+    lPhong->ReflectionFactor.Set(0.75);
+    lPhong->TransparentColor.Set(pqxDouble3{{0.5, 1.0, 0.25}});
+    lPhong->TransparencyFactor.Set(0.5);
+    KPqxSurfaceLambert *lLambert = KPqxSurfaceLambert::Create(mScene, "matte");
+    lLambert->DiffuseColor.Set(pqxDouble3{{0.25, 0.5, 1.0}});
+    lLambert->DiffuseFactor.Set(0.5);
+    lLambert->TransparentColor.Set(pqxDouble3{{1.0, 1.0, 1.0}});
+    lLambert->TransparencyFactor.Set(0.25);
+    ColladaBoxNodeWith(mScene, "shinyBox", lPhong);
+    ColladaBoxNodeWith(mScene, "matteBox", lLambert);
+    const std::string lText = WriteScene();
+    ASSERT_FALSE(lText.empty());
+    ExpectValidColladaSchema(lText);
+    ASSERT_TRUE(ReadText(lText));
+
+    // Colours come back as colour times factor with the factor 1.
+    KPqxSurfacePhong *lShiny = KPqxCast<KPqxSurfacePhong>(RoundTripMaterialOf(Find("shinyBox")));
+    ASSERT_NE(lShiny, nullptr);
+    EXPECT_STREQ(lShiny->GetName(), "shiny");
+    ExpectRoundTripColor(lShiny->EmissiveColor, {{0.25, 0.125, 0.5}}, "emissive");
+    ExpectRoundTripColor(lShiny->AmbientColor, {{0.25, 0.25, 0.25}}, "ambient");
+    ExpectRoundTripColor(lShiny->DiffuseColor, {{0.5, 0.25, 0.0}}, "diffuse");
+    ExpectRoundTripColor(lShiny->SpecularColor, {{1.0, 1.0, 1.0}}, "specular");
+    ExpectRoundTripColor(lShiny->ReflectionColor, {{0.0, 1.0, 0.0}}, "reflection");
+    ExpectRoundTripColor(lShiny->TransparentColor, {{0.25, 0.5, 0.125}}, "transparent");
+    EXPECT_EQ(lShiny->DiffuseFactor.Get(), 1.0);
+    EXPECT_EQ(lShiny->TransparencyFactor.Get(), 1.0);
+    EXPECT_NEAR(lShiny->ShininessExponent.Get(), 12.5, 1e-6);
+    EXPECT_NEAR(lShiny->ReflectionFactor.Get(), 0.75, 1e-6);
+
+    KPqxSurfaceLambert *lMatte = KPqxCast<KPqxSurfaceLambert>(RoundTripMaterialOf(Find("matteBox")));
+    ASSERT_NE(lMatte, nullptr);
+    EXPECT_EQ(KPqxCast<KPqxSurfacePhong>(lMatte), nullptr);
+    EXPECT_STREQ(lMatte->GetName(), "matte");
+    ExpectRoundTripColor(lMatte->DiffuseColor, {{0.125, 0.25, 0.5}}, "diffuse");
+    ExpectRoundTripColor(lMatte->TransparentColor, {{0.25, 0.25, 0.25}}, "transparent");
+}
+
+TEST_F(PqxColladaRoundTrip, PolygonMaterialsComeBack)
+{
+    KPqxMesh *lMesh = ColladaBoxMesh(mScene);
+    SetColladaPolygonMaterials(*lMesh, {0, 0, 0, 0, 1, 1});
+    KPqxNode *lBox = KPqxNode::Create(mScene, "Box");
+    mScene->GetRootNode()->AddChild(lBox);
+    lBox->SetNodeAttribute(lMesh);
+    lBox->AddMaterial(KPqxSurfacePhong::Create(mScene, "red"));
+    lBox->AddMaterial(KPqxSurfaceLambert::Create(mScene, "blue"));
+    const std::string lText = WriteScene();
+    ASSERT_FALSE(lText.empty());
+    ASSERT_TRUE(ReadText(lText));
+
+    KPqxNode *lRead = Find("Box");
+    ASSERT_NE(lRead, nullptr);
+    ASSERT_EQ(lRead->GetMaterialCount(), 2);
+    ASSERT_NE(RoundTripMaterialOf(lRead, 0), nullptr);
+    ASSERT_NE(RoundTripMaterialOf(lRead, 1), nullptr);
+    const KPqxMesh *lReadMesh = lRead->GetMesh();
+    ASSERT_NE(lReadMesh, nullptr);
+    const KPqxLayerElementMaterial *lMaterials = lReadMesh->GetLayer(0)->GetMaterials();
+    ASSERT_NE(lMaterials, nullptr);
+    std::vector<std::string> lPolygonMaterials;
+    for (int p = 0; p < lReadMesh->GetPolygonCount(); ++p)
+        lPolygonMaterials.push_back(RoundTripMaterialOf(lRead, lMaterials->GetIndexArray().GetAt(p))->GetName());
+    EXPECT_EQ(lPolygonMaterials, (std::vector<std::string>{"red", "red", "red", "red", "blue", "blue"}));
+    EXPECT_NE(KPqxCast<KPqxSurfaceLambert>(RoundTripMaterialOf(lRead, 1)), nullptr);
+}
+
+TEST_F(PqxColladaRoundTrip, AShaderMaterialComesBack)
+{
+    KPqxSurfaceMaterial *lShader = ColladaShaderMaterial(mScene, "toon", "/opt/fx/toon.cgfx", "");
+    KPqxMatrix lWorld;
+    lWorld[3][0] = 1.0;
+    lWorld[2][1] = 0.5;
+    BindColladaShaderParameter(lShader, "Count", "Count", DTInteger, 7, ePqxInt);
+    BindColladaShaderParameter(lShader, "Tint", "Tint", DTVector, pqxDouble3{{0.5, 0.25, 1.0}}, ePqxDouble3);
+    BindColladaShaderParameter(lShader, "Gloss", "Gloss", DTFloat, 0.5f, ePqxFloat);
+    BindColladaShaderParameter(lShader, "World", "World", DTMatrixTransformation, lWorld.ToValue(), ePqxDouble44);
+    BindColladaShaderParameter(lShader, "Label", "Label", DTKString, KString("abc"), ePqxString);
+    BindColladaShaderParameter(lShader, "Map", "Map", DTVector, pqxDouble3{}, ePqxDouble3);
+    KPqxFileTexture *lTexture = KPqxFileTexture::Create(mScene, "grain");
+    lTexture->SetFileName("/opt/maps/grain.png");
+    lShader->FindProperty("Map").ConnectSrcObject(lTexture);
+    ColladaBoxNodeWith(mScene, "toonBox", lShader);
+    const KPqxImplementation *lWritten = KPqxCast<KPqxImplementation>(lShader->GetDefaultImplementation());
+    const std::string lText = WriteScene();
+    ASSERT_FALSE(lText.empty());
+    ASSERT_TRUE(ReadText(lText));
+
+    KPqxSurfaceMaterial *lRead = RoundTripMaterialOf(Find("toonBox"));
+    ASSERT_NE(lRead, nullptr);
+    EXPECT_STREQ(lRead->GetName(), "toon");
+    const KPqxImplementation *lBack = KPqxCast<KPqxImplementation>(lRead->GetDefaultImplementation());
+    ASSERT_NE(lBack, nullptr);
+    for (const auto lText : {&KPqxImplementation::ShaderLanguage, &KPqxImplementation::ShaderLanguageVersion,
+                             &KPqxImplementation::RenderAPI, &KPqxImplementation::RenderAPIVersion,
+                             &KPqxImplementation::RootBindingName})
+        EXPECT_EQ((lBack->*lText).Get(), (lWritten->*lText).Get());
+    const KPqxBindingTable *lWrittenTable = lWritten->GetRootTable();
+    const KPqxBindingTable *lBackTable = lBack->GetRootTable();
+    ASSERT_NE(lBackTable, nullptr);
+    EXPECT_EQ(lBackTable->DescAbsoluteURL.Get(), lWrittenTable->DescAbsoluteURL.Get());
+    EXPECT_EQ(lBackTable->DescRelativeURL.Get(), lWrittenTable->DescRelativeURL.Get());
+    ASSERT_EQ(lBackTable->GetEntryCount(), lWrittenTable->GetEntryCount());
+    for (size_t e = 0; e < lWrittenTable->GetEntryCount(); ++e) {
+        EXPECT_STREQ(lBackTable->GetEntry(e).GetSource(), lWrittenTable->GetEntry(e).GetSource());
+        EXPECT_STREQ(lBackTable->GetEntry(e).GetDestination(), lWrittenTable->GetEntry(e).GetDestination());
+    }
+    for (const char *lName : {"Count", "Tint", "Gloss", "World", "Label"}) {
+        SCOPED_TRACE(lName);
+        const KPqxProperty lWrittenProperty = lShader->FindProperty(lName);
+        const KPqxProperty lBackProperty = lRead->FindProperty(lName);
+        ASSERT_TRUE(lBackProperty.IsValid());
+        EXPECT_EQ(lBackProperty.GetPropertyDataType(), lWrittenProperty.GetPropertyDataType());
+        EXPECT_TRUE(lBackProperty.CompareValue(lWrittenProperty));
+    }
+    const KPqxFileTexture *lMap = lRead->FindProperty("Map").GetSrcObject<KPqxFileTexture>(0);
+    ASSERT_NE(lMap, nullptr);
+    EXPECT_STREQ(lMap->GetFileName(), "/opt/maps/grain.png");
+}
+
+TEST_F(PqxColladaRoundTrip, MaterialTexturesComeBack)
+{
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(mScene, "wood");
+    KPqxFileTexture *lGrain = KPqxFileTexture::Create(mScene, "grain");
+    lGrain->SetFileName((mFolder / "maps" / "grain map.png").string().c_str());
+    lGrain->SetWrapMode(1, 0);
+    lGrain->SetBlendMode(0);
+    lGrain->SetMaterialUse(0);
+    lPhong->DiffuseColor.ConnectSrcObject(lGrain);
+    KPqxFileTexture *lShine = KPqxFileTexture::Create(mScene, "shine");
+    lShine->SetFileName("/opt/maps/shine.png");
+    lShine->SetWrapMode(0, 1);
+    lShine->SetBlendMode(1);
+    lShine->SetMaterialUse(0);
+    lPhong->SpecularColor.ConnectSrcObject(lShine);
+    ColladaBoxNodeWith(mScene, "woodBox", lPhong);
+    const std::string lText = WriteScene();
+    ASSERT_FALSE(lText.empty());
+    ExpectValidColladaSchema(lText);
+    EXPECT_EQ(WriteMessages(), std::vector<std::string>{});
+    ASSERT_TRUE(ReadText(lText));
+
+    KPqxSurfacePhong *lRead = KPqxCast<KPqxSurfacePhong>(RoundTripMaterialOf(Find("woodBox")));
+    ASSERT_NE(lRead, nullptr);
+    struct TextureBack
+    {
+        KPqxProperty mChannel;
+        const KPqxFileTexture *mWritten;
+    };
+    for (const TextureBack &lCase : {TextureBack{lRead->DiffuseColor, lGrain}, TextureBack{lRead->SpecularColor, lShine}}) {
+        SCOPED_TRACE(lCase.mWritten->GetName());
+        const KPqxFileTexture *lBack = lCase.mChannel.GetSrcObject<KPqxFileTexture>(0);
+        ASSERT_NE(lBack, nullptr);
+        EXPECT_STREQ(lBack->GetName(), lCase.mWritten->GetName());
+        EXPECT_STREQ(lBack->GetFileName(), lCase.mWritten->GetFileName());
+        EXPECT_EQ(lBack->GetWrapModeU(), lCase.mWritten->GetWrapModeU());
+        EXPECT_EQ(lBack->GetWrapModeV(), lCase.mWritten->GetWrapModeV());
+        EXPECT_EQ(lBack->GetBlendMode(), lCase.mWritten->GetBlendMode());
+        EXPECT_EQ(lBack->GetMaterialUse(), 0);
+    }
+}
+
+TEST_F(PqxColladaRoundTrip, CamerasLightsAndTheAmbientColourComeBack)
+{
+    struct CameraBack
+    {
+        const char *mName;
+        int mProjection;
+        int mAperture;
+        int mApertureBack;
+    };
+    const CameraBack lCameras[] = {
+        {"wide", 0, 1, 1}, {"tall", 0, 2, 2}, {"both", 0, 0, 0}, {"lens", 0, 3, 1}, {"flat", 1, 1, 1}};
+    for (const CameraBack &lCase : lCameras) {
+        KPqxCamera *lCamera = KPqxCamera::Create(mScene, lCase.mName);
+        int lProjection = lCase.mProjection;
+        lCamera->CameraProjectionType.Set(&lProjection, ePqxEnum);
+        lCamera->SetApertureMode(KPqxCamera::EApertureMode(lCase.mAperture));
+        const double lFov = 50.0, lFocal = 35.0, lZoom = 12.0;
+        lCamera->FieldOfView.Set(&lFov, ePqxDouble);
+        lCamera->FocalLength.Set(&lFocal, ePqxDouble);
+        lCamera->OrthoZoom.Set(&lZoom, ePqxDouble);
+        lCamera->SetNearPlane(2.0);
+        lCamera->SetFarPlane(500.0);
+        lCamera->SetApertureWidth(1.0);
+        lCamera->SetApertureHeight(0.5);
+        KPqxNode *lNode = KPqxNode::Create(mScene, (std::string(lCase.mName) + "Node").c_str());
+        mScene->GetRootNode()->AddChild(lNode);
+        lNode->SetNodeAttribute(lCamera);
+    }
+    struct LightBack
+    {
+        const char *mName;
+        int mType;
+    };
+    const LightBack lLights[] = {{"pointLight", 0}, {"sunLight", 1}, {"spotLight", 2}};
+    for (const LightBack &lCase : lLights) {
+        KPqxLight *lLight = KPqxLight::Create(mScene, lCase.mName);
+        lLight->LightType.Set(lCase.mType);
+        lLight->Color.Set(pqxDouble3{{1.0, 0.5, 0.25}});
+        lLight->ConeAngle.Set(40.0);
+        lLight->Intensity.Set(80.0);
+        KPqxNode *lNode = KPqxNode::Create(mScene, (std::string(lCase.mName) + "Node").c_str());
+        mScene->GetRootNode()->AddChild(lNode);
+        lNode->SetNodeAttribute(lLight);
+    }
+    mScene->GetGlobalSettings()->SetAmbientColor(KPqxColor(0.25, 0.5, 0.75));
+    // Saved with the computed angle of the focal length, which depends on the camera's film.
+    KPqxCamera *lLens = Find("lensNode")->GetCamera();
+    const double lLensFov = lLens->ComputeFieldOfView(35.0);
+    const std::string lText = WriteScene();
+    ASSERT_FALSE(lText.empty());
+    ASSERT_TRUE(ReadText(lText));
+
+    for (const CameraBack &lCase : lCameras) {
+        SCOPED_TRACE(lCase.mName);
+        KPqxNode *lNode = Find((std::string(lCase.mName) + "Node").c_str());
+        ASSERT_NE(lNode, nullptr);
+        const KPqxCamera *lCamera = lNode->GetCamera();
+        ASSERT_NE(lCamera, nullptr);
+        EXPECT_EQ(lCamera->CameraProjectionType.Get<int>(ePqxEnum), lCase.mProjection);
+        EXPECT_NEAR(lCamera->GetNearPlane(), 2.0, 1e-6);
+        EXPECT_NEAR(lCamera->GetFarPlane(), 500.0, 1e-6);
+        // The film comes back in the units it was written in: centimetres read as inches.
+        EXPECT_NEAR(lCamera->GetApertureHeight(), DaeInchesToCentimeters(0.5), 1e-6);
+        EXPECT_NEAR(lCamera->GetApertureWidth(), DaeInchesToCentimeters(1.0), 1e-6);
+        if (lCase.mProjection == 1) {
+            EXPECT_NEAR(lCamera->OrthoZoom.Get<double>(ePqxDouble), 12.0, 1e-6);
+            continue;
+        }
+        EXPECT_EQ(int(lCamera->GetApertureMode()), lCase.mApertureBack);
+        if (lCase.mAperture == 1 || lCase.mAperture == 2) {
+            EXPECT_NEAR(lCamera->FieldOfView.Get<double>(ePqxDouble), 50.0, 1e-6);
+        }
+        if (lCase.mAperture == 3) {
+            EXPECT_NEAR(lCamera->FieldOfView.Get<double>(ePqxDouble), lLensFov, 1e-5);
+        }
+    }
+    for (const LightBack &lCase : lLights) {
+        SCOPED_TRACE(lCase.mName);
+        KPqxNode *lNode = Find((std::string(lCase.mName) + "Node").c_str());
+        ASSERT_NE(lNode, nullptr);
+        KPqxLight *lLight = lNode->GetLight();
+        ASSERT_NE(lLight, nullptr);
+        EXPECT_EQ(lLight->LightType.Get(), lCase.mType);
+        ExpectRoundTripColor(lLight->Color, {{1.0, 0.5, 0.25}}, "colour");
+        EXPECT_NEAR(lLight->Intensity.Get(), 80.0, 1e-6);
+        if (lCase.mType == 2) {
+            EXPECT_NEAR(lLight->ConeAngle.Get(), 40.0, 1e-6);
+        }
+    }
+    const KPqxColor lAmbient = mScene->GetGlobalSettings()->GetAmbientColor();
+    EXPECT_NEAR(lAmbient.mRed, 0.25, 1e-6);
+    EXPECT_NEAR(lAmbient.mGreen, 0.5, 1e-6);
+    EXPECT_NEAR(lAmbient.mBlue, 0.75, 1e-6);
 }
 
 } // namespace pqx_collada_round_trip_test

@@ -5,16 +5,22 @@
 #include "collada/KPqxWriterCollada.h"
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/math/KPqxAffineMatrix.h"
+#include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxLight.h"
 #include "scene/KPqxNode.h"
 #include "support/pqx/AssimpOracle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pqx_collada_writer_interop_test {
 
@@ -109,6 +115,75 @@ TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesEachPolygonSetWithOneVer
     ASSERT_EQ(lRead.mRoot.mChildren.size(), 1u);
     EXPECT_EQ(lRead.mRoot.mChildren[0].mMeshCount, 2);
     ExpectOracleLocal(lRead.mRoot.mChildren[0], lLocal);
+}
+
+TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheMaterialsTheirDiffuseColoursAndTextures)
+{
+    KPqxSurfacePhong *lPhong = KPqxSurfacePhong::Create(mScene, "shiny");
+    lPhong->DiffuseColor.Set(pqxDouble3{{1.0, 0.5, 0.0}});
+    lPhong->DiffuseFactor.Set(0.5);
+    KPqxSurfaceLambert *lLambert = KPqxSurfaceLambert::Create(mScene, "matte");
+    lLambert->DiffuseColor.Set(pqxDouble3{{0.0, 0.25, 1.0}});
+    lLambert->DiffuseFactor.Set(1.0);
+    KPqxFileTexture *lGrain = KPqxFileTexture::Create(mScene, "grain");
+    lGrain->SetFileName((mFolder / "grain.png").string().c_str());
+    lGrain->SetMaterialUse(0);
+    lLambert->DiffuseColor.ConnectSrcObject(lGrain);
+    KPqxSurfaceMaterial *lBlinn = KPqxSurfaceMaterial::Create(mScene, "glossy");
+    lBlinn->ShadingModel.Set(KString("blinn"));
+    const pqxDouble3 lBlinnDiffuse{{0.75, 0.75, 0.25}};
+    KPqxProperty::CreateOnObject(lBlinn, DTColor, "DiffuseColor").Set(&lBlinnDiffuse, ePqxDouble3);
+    ColladaBoxNodeWith(mScene, "shinyBox", lPhong);
+    ColladaBoxNodeWith(mScene, "matteBox", lLambert);
+    ColladaBoxNodeWith(mScene, "glossyBox", lBlinn);
+
+    OracleScene lRead;
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadWithOracle("materials.dae", lRead));
+    struct OracleMaterialCase
+    {
+        const char *mName;
+        std::array<double, 3> mDiffuse;
+    };
+    const OracleMaterialCase lCases[] = {
+        {"shiny", {0.5, 0.25, 0.0}}, {"matte", {0.0, 0.25, 1.0}}, {"glossy", {0.75, 0.75, 0.25}}};
+    for (const OracleMaterialCase &lCase : lCases) {
+        SCOPED_TRACE(lCase.mName);
+        const auto lFound = std::find_if(lRead.mMaterialList.begin(), lRead.mMaterialList.end(),
+                                         [&](const OracleMaterial &m) { return m.mName == lCase.mName; });
+        ASSERT_NE(lFound, lRead.mMaterialList.end());
+        if (std::string(lCase.mName) == "matte") {
+            EXPECT_NE(lFound->mDiffuseTexture.find("grain.png"), std::string::npos) << lFound->mDiffuseTexture;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(lFound->mDiffuse[size_t(c)], lCase.mDiffuse[size_t(c)], 1e-6) << c;
+    }
+}
+
+TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheCamerasAndLights)
+{
+    KPqxCamera *lCamera = KPqxCamera::Create(mScene, "eyeCamera");
+    lCamera->SetApertureMode(KPqxCamera::eHorizontal);
+    KPqxNode *lEye = KPqxNode::Create(mScene, "eye");
+    mScene->GetRootNode()->AddChild(lEye);
+    lEye->SetNodeAttribute(lCamera);
+    for (const auto &[lName, lType] : std::vector<std::pair<const char *, int>>{{"bulb", 0}, {"sun", 1}, {"cone", 2}}) {
+        KPqxLight *lLight = KPqxLight::Create(mScene, (std::string(lName) + "Light").c_str());
+        lLight->LightType.Set(lType);
+        KPqxNode *lNode = KPqxNode::Create(mScene, lName);
+        mScene->GetRootNode()->AddChild(lNode);
+        lNode->SetNodeAttribute(lLight);
+    }
+    OracleScene lRead;
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadWithOracle("camera_light.dae", lRead));
+    EXPECT_EQ(lRead.mCameras, 1);
+    EXPECT_EQ(lRead.mLights, 3);
+    std::vector<int> lTypes;
+    for (const OracleLight &lLight : lRead.mLightList)
+        lTypes.push_back(lLight.mType);
+    std::sort(lTypes.begin(), lTypes.end());
+    // The oracle's types: 1 directional, 2 point, 3 spot.
+    EXPECT_EQ(lTypes, (std::vector<int>{1, 2, 3}));
 }
 
 } // namespace pqx_collada_writer_interop_test
