@@ -3,7 +3,6 @@
 // independent library reads the same face and vertex totals.
 #include "DxfWriterFixture.h"
 
-#include "scene/KPqxPatch.h"
 #include "support/pqx/AssimpOracle.h"
 
 #include <gtest/gtest.h>
@@ -94,17 +93,7 @@ TEST_F(PqxDxfWriterInterop, TheIndependentReadersCountWhatWeWrote)
              SetOption(KPqxWriterDxf::cTriangulateOption, true);
          }},
         {"deformed", [&] { BuildDeformedCube(50.0); }},
-        {"patch",
-         [&] {
-             KPqxPatch *lPatch = KPqxPatch::Create(mScene, "patch");
-             lPatch->InitControlPoints(2, KPqxPatch::eLinear, 2, KPqxPatch::eLinear);
-             for (int i = 0; i < 4; ++i)
-                 lPatch->SetControlPointAt(KPqxVector4(i % 2, i / 2, 0.0, 1.0), i);
-             lPatch->SetStep(2, 2);
-             KPqxNode *lNode = KPqxNode::Create(mScene, "patch");
-             lNode->SetNodeAttribute(lPatch);
-             mScene->GetRootNode()->AddChild(lNode);
-         }},
+        {"patch", [&] { AddPatch("patch", 2); }},
     };
     std::map<std::string, DxfCounts> lOurs;
     std::vector<std::string> lPaths;

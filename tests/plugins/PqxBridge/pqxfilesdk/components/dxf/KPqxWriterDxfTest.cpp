@@ -9,7 +9,6 @@
 #include "dxf/DxfColorNumbers.h"
 #include "dxf/DxfColors.h"
 #include "scene/KPqxNurbsSurface.h"
-#include "scene/KPqxPatch.h"
 #include "system/KPqxUserNotification.h"
 
 #include <gtest/gtest.h>
@@ -229,14 +228,7 @@ TEST_F(PqxDxfWriter, NurbsSurfacesAreListedAndLeftOutWhilePatchesAreWrittenAsTri
         lNode->SetNodeAttribute(lSurface);
         mScene->GetRootNode()->AddChild(lNode);
     }
-    KPqxPatch *lPatch = KPqxPatch::Create(mScene, "patch");
-    lPatch->InitControlPoints(2, KPqxPatch::eLinear, 2, KPqxPatch::eLinear);
-    for (int i = 0; i < 4; ++i)
-        lPatch->SetControlPointAt(KPqxVector4(i % 2, i / 2, 0.0, 1.0), i);
-    lPatch->SetStep(1, 1);
-    KPqxNode *lPatchNode = KPqxNode::Create(mScene, "patch");
-    lPatchNode->SetNodeAttribute(lPatch);
-    mScene->GetRootNode()->AddChild(lPatchNode);
+    AddPatch("patch");
     ASSERT_TRUE(WriteDxf());
     ASSERT_TRUE(WriteDxf("again.dxf"));
 

@@ -15,6 +15,7 @@
 #include "obj/KPqxReaderObj.h"
 #include "obj/KPqxWriterObj.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxPatch.h"
 #include "support/pqx/PqxFormatFixture.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,20 @@ protected:
         KPqxNode *lNode = KPqxNode::Create(mScene, pName);
         lNode->SetNodeAttribute(lMesh);
         lNode->LclTranslation.Set(pqxDouble3{{pOffsetX, 0.0, 0.0}});
+        mScene->GetRootNode()->AddChild(lNode);
+        return lNode;
+    }
+    /// A node under the root holding a flat linear patch of 2 x 2 control points over the unit
+    /// square, tessellated at the step in both directions.
+    KPqxNode *AddPatch(const char *pName, int pStep = 1)
+    {
+        KPqxPatch *lPatch = KPqxPatch::Create(mScene, "surface");
+        lPatch->InitControlPoints(2, KPqxPatch::eLinear, 2, KPqxPatch::eLinear);
+        for (int i = 0; i < 4; ++i)
+            lPatch->SetControlPointAt(KPqxVector4(i % 2, i / 2, 0.0, 1.0), i);
+        lPatch->SetStep(pStep, pStep);
+        KPqxNode *lNode = KPqxNode::Create(mScene, pName);
+        lNode->SetNodeAttribute(lPatch);
         mScene->GetRootNode()->AddChild(lNode);
         return lNode;
     }
