@@ -250,6 +250,32 @@ TEST_F(PqxDxfWriter, NurbsSurfacesAreListedAndLeftOutWhilePatchesAreWrittenAsTri
     EXPECT_NE(DxfText().find("  2\nLAYER\n 70\n   3\n  0\nLAYER\n  2\npatch\n"), std::string::npos);
 }
 
+TEST_F(PqxDxfWriter, TheGlobalMatrixIsTheProductOfTheLocalTransformsDownTheTree)
+{
+    KPqxNode *lTop = AddCube("top", 1.0);
+    lTop->LclRotation.Set(pqxDouble3{{10.0, 20.0, 30.0}});
+    // A uniform scale above, so that the scene's own inheritance of scaling agrees.
+    lTop->LclScaling.Set(pqxDouble3{{2.0, 2.0, 2.0}});
+    KPqxNode *lLow = KPqxNode::Create(mScene, "low");
+    lLow->LclTranslation.Set(pqxDouble3{{0.0, 3.0, -1.0}});
+    lLow->LclRotation.Set(pqxDouble3{{-45.0, 0.0, 90.0}});
+    lLow->LclScaling.Set(pqxDouble3{{1.0, 3.0, 1.0}});
+    lTop->AddChild(lLow);
+    for (KPqxNode *lNode : {lTop, lLow}) {
+        SCOPED_TRACE(lNode->GetName());
+        const KPqxAffineMatrix lOurs = KPqxWriterDxf::GlobalMatrix(*lNode);
+        const KPqxAffineMatrix &lScene = lNode->EvaluateGlobalTransform();
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(lOurs[r][c], lScene[r][c], 1e-9) << r << " " << c;
+    }
+    const KPqxAffineMatrix lLocal = KPqxWriterDxf::LocalMatrix(*lLow);
+    EXPECT_NEAR(lLocal.MultT(KPqxVector4(1.0, 0.0, 0.0, 1.0))[1], 4.0, 1e-9);
+    // Below a scale that is not uniform the matrices still multiply plainly.
+    lTop->LclScaling.Set(pqxDouble3{{2.0, 1.0, 0.5}});
+    EXPECT_EQ(KPqxWriterDxf::GlobalMatrix(*lLow), KPqxWriterDxf::LocalMatrix(*lTop) * lLocal);
+}
+
 TEST_F(PqxDxfWriter, TheDriverAnswersItsErrors)
 {
     KPqxWriterDxf lWriter(*mManager, 9);
