@@ -8,6 +8,7 @@
 #include "core/documents/KPqxDocument.h"
 #include "dxf/DxfColorNumbers.h"
 #include "dxf/DxfColors.h"
+#include "scene/KPqxNurb.h"
 #include "scene/KPqxNurbsSurface.h"
 #include "system/KPqxUserNotification.h"
 
@@ -218,7 +219,7 @@ TEST_F(PqxDxfWriter, ColourNumbersFollowHueShadeAndPaleness)
     }
 }
 
-TEST_F(PqxDxfWriter, NurbsSurfacesAreListedAndLeftOutWhilePatchesAreWrittenAsTriangles)
+TEST_F(PqxDxfWriter, NurbsSurfacesAreListedAndLeftOutWhileNurbsAndPatchesAreWrittenAsTriangles)
 {
     for (const char *lName : {"sheet", "cloth"}) {
         KPqxNurbsSurface *lSurface = KPqxNurbsSurface::Create(mScene, lName);
@@ -229,6 +230,19 @@ TEST_F(PqxDxfWriter, NurbsSurfacesAreListedAndLeftOutWhilePatchesAreWrittenAsTri
         mScene->GetRootNode()->AddChild(lNode);
     }
     AddPatch("patch");
+    KPqxNurb *lNurb = KPqxNurb::Create(mScene, "nurb");
+    lNurb->SetOrder(2, 2);
+    lNurb->InitControlPoints(2, KPqxNurb::eOpen, 2, KPqxNurb::eOpen);
+    for (int i = 0; i < 4; ++i)
+        lNurb->SetControlPointAt(KPqxVector4(i % 2, i / 2, 1.0, 1.0), i);
+    lNurb->SetStep(1, 1);
+    for (int i = 0; i < lNurb->GetUKnotCount(); ++i)
+        lNurb->GetUKnotVector()[i] = i < 2 ? 0.0 : 1.0;
+    for (int i = 0; i < lNurb->GetVKnotCount(); ++i)
+        lNurb->GetVKnotVector()[i] = i < 2 ? 0.0 : 1.0;
+    KPqxNode *lNurbNode = KPqxNode::Create(mScene, "nurb");
+    lNurbNode->SetNodeAttribute(lNurb);
+    mScene->GetRootNode()->AddChild(lNurbNode);
     ASSERT_TRUE(WriteDxf());
     ASSERT_TRUE(WriteDxf("again.dxf"));
 
@@ -240,14 +254,15 @@ TEST_F(PqxDxfWriter, NurbsSurfacesAreListedAndLeftOutWhilePatchesAreWrittenAsTri
     EXPECT_EQ(DetailsOf(KPqxWriterDxf::cNurbsEntry), (std::vector<std::string>{"sheet", "cloth"}));
 
     const std::vector<DxfWrittenRecord> lPolylines = RecordsNamed("POLYLINE");
-    ASSERT_EQ(lPolylines.size(), 1u);
+    ASSERT_EQ(lPolylines.size(), 2u);
     EXPECT_EQ(lPolylines[0].ValueOf(8), "patch");
+    EXPECT_EQ(lPolylines[1].ValueOf(8), "nurb");
     const std::vector<DxfWrittenRecord> lFaces = VertexRecords("   128");
     ASSERT_FALSE(lFaces.empty());
     for (const DxfWrittenRecord &lFace : lFaces)
         EXPECT_EQ(lFace.Corners().size(), 3u);
     // Every node counts in the layer table; only meshes have an entry.
-    EXPECT_NE(DxfText().find("  2\nLAYER\n 70\n   3\n  0\nLAYER\n  2\npatch\n"), std::string::npos);
+    EXPECT_NE(DxfText().find("  2\nLAYER\n 70\n   4\n  0\nLAYER\n  2\npatch\n"), std::string::npos);
 }
 
 TEST_F(PqxDxfWriter, TheGlobalMatrixIsTheProductOfTheLocalTransformsDownTheTree)
