@@ -1,17 +1,6 @@
 #pragma once
 /// \file KPqxDxfFormat.h
-/// The DXF reader and writer. The writer cannot work on files yet: creating answers "File not
-/// created" with a text naming the format.
+/// The DXF reader and writer.
 
 #include "dxf/KPqxReaderDxf.h"
-#include "writers/KPqxUnsupportedWriter.h"
-
-namespace pqxsdk_2012_0 {
-
-class KPqxWriterDxf : public KPqxUnsupportedWriter
-{
-public:
-    KPqxWriterDxf(KPqxSdkManager &pManager, int pId) : KPqxUnsupportedWriter(pManager, pId, "DXF") {}
-};
-
-} // namespace pqxsdk_2012_0
+#include "dxf/KPqxWriterDxf.h"

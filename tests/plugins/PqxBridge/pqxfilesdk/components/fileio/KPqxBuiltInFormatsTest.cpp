@@ -11,6 +11,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "dxf/KPqxReaderDxf.h"
+#include "dxf/KPqxWriterDxf.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIO.h"
 #include "fileio/KPqxIOSettings.h"
@@ -240,13 +241,12 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
     EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eFileNotOpened);
     EXPECT_FALSE(lCollada->Read(nullptr));
     EXPECT_EQ(lCollada->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
+    // The DXF writer creates files: one below a device is not opened.
     const Owned<KPqxWriter> lDxfWriter = NewWriter(6);
-    auto *lFormat = dynamic_cast<KPqxUnsupportedWriter *>(lDxfWriter.get());
-    ASSERT_NE(lFormat, nullptr);
-    EXPECT_STREQ(lFormat->GetFormatName(), "DXF");
+    ASSERT_NE(dynamic_cast<KPqxWriterDxf *>(lDxfWriter.get()), nullptr);
     EXPECT_EQ(lDxfWriter->GetIOSettings(), mSettings);
-    EXPECT_FALSE(lDxfWriter->FileCreate("/tmp/never-written.dxf"));
-    EXPECT_EQ(lDxfWriter->GetLastErrorID(), KPqxWriter::eFileNotCreated);
+    EXPECT_FALSE(lDxfWriter->FileCreate("/dev/null/never-written.dxf"));
+    EXPECT_EQ(lDxfWriter->GetLastErrorID(), KPqxWriter::eFileNotOpened);
     // The OBJ writer creates files: one below a device is not opened.
     const Owned<KPqxWriter> lObjWriter = NewWriter(7);
     ASSERT_NE(dynamic_cast<KPqxWriterObj *>(lObjWriter.get()), nullptr);

@@ -4,8 +4,6 @@
 // writing the same files.
 #include "ObjWriterFixture.h"
 
-#include "geometry/KPqxBlendShape.h"
-#include "geometry/KPqxDeformers.h"
 #include "system/KPqxFileName.h"
 
 #include <gtest/gtest.h>
@@ -30,26 +28,6 @@ KPqxNode *RoundTripMeshNode(KPqxNode *pNode)
     return nullptr;
 }
 
-/// The mesh's corners as positions (world space through its node) in polygon order.
-std::vector<KPqxVector4> RoundTripCornerPositions(KPqxNode &pNode)
-{
-    const KPqxMesh &lMesh = *pNode.GetMesh();
-    const KPqxAffineMatrix lGlobal = pNode.EvaluateGlobalTransform();
-    std::vector<KPqxVector4> lCorners;
-    for (int p = 0; p < lMesh.GetPolygonCount(); ++p)
-        for (int k = 0; k < lMesh.GetPolygonSize(p); ++k)
-            lCorners.push_back(lGlobal.MultT(lMesh.GetControlPoints()[lMesh.GetPolygonVertex(p, k)]));
-    return lCorners;
-}
-
-void ExpectNearPoints(const std::vector<KPqxVector4> &pActual, const std::vector<KPqxVector4> &pExpected, int pCount)
-{
-    ASSERT_EQ(pActual.size(), pExpected.size());
-    for (size_t i = 0; i < pActual.size(); ++i)
-        for (int k = 0; k < pCount; ++k)
-            EXPECT_NEAR(pActual[i][k], pExpected[i][k], 1e-6) << "item " << i << " component " << k;
-}
-
 class PqxObjRoundTrip : public ObjWriterFixture
 {
 protected:
@@ -61,7 +39,7 @@ protected:
 TEST_F(PqxObjRoundTrip, TheReaderGetsBackPositionsFacesCornersAndMaterials)
 {
     KPqxNode *lNode = BuildDressedCube();
-    const std::vector<KPqxVector4> lPositions = RoundTripCornerPositions(*lNode);
+    const std::vector<KPqxVector4> lPositions = WorldCorners(*lNode);
     KPqxArray<KPqxVector4> lNormalsWritten;
     ASSERT_TRUE(lNode->GetMesh()->GetPolygonVertexNormals(lNormalsWritten));
     ASSERT_TRUE(WriteScene());
@@ -75,7 +53,7 @@ TEST_F(PqxObjRoundTrip, TheReaderGetsBackPositionsFacesCornersAndMaterials)
     ASSERT_EQ(lMesh.GetPolygonCount(), 6);
     for (int p = 0; p < 6; ++p)
         EXPECT_EQ(lMesh.GetPolygonSize(p), 4);
-    ExpectNearPoints(RoundTripCornerPositions(*lBack), lPositions, 3);
+    ExpectNearPoints(WorldCorners(*lBack), lPositions, 3);
 
     // Normals come back in world space: the written ones turned by the node.
     const KPqxAffineMatrix lTurn = lNode->EvaluateGlobalTransform();
@@ -140,45 +118,6 @@ TEST_F(PqxObjRoundTrip, TwoExportsOfOneSceneWriteTheSameFiles)
 
 class PqxObjDeformedRoundTrip : public PqxObjRoundTrip
 {
-protected:
-    /// A cube with corner normals, a blend shape whose target moves every point by +1 along x
-    /// at the weight, and a skin that moves every point with a bone placed 2 up.
-    KPqxNode *BuildDeformedCube(double pWeight)
-    {
-        KPqxNode *lNode = AddCube("Box");
-        KPqxMesh &lMesh = *lNode->GetMesh();
-        AddCornerNormals(lMesh);
-        KPqxBlendShape *lBlend = KPqxBlendShape::Create(mScene, "blend");
-        KPqxBlendShapeChannel *lChannel = KPqxBlendShapeChannel::Create(mScene, "channel");
-        KPqxShape *lShape = KPqxShape::Create(mScene, "target");
-        lShape->InitControlPoints(8);
-        for (int i = 0; i < 8; ++i) {
-            KPqxVector4 lPoint = lMesh.GetControlPoints()[i];
-            lPoint[0] += 1.0;
-            lShape->SetControlPointAt(lPoint, i);
-        }
-        EXPECT_TRUE(lChannel->AddTargetShape(lShape, 100.0));
-        EXPECT_TRUE(lBlend->AddBlendShapeChannel(lChannel));
-        lChannel->DeformPercent.Set(pWeight);
-        lMesh.AddDeformer(lBlend);
-
-        KPqxNode *lBone = KPqxNode::Create(mScene, "bone");
-        lBone->LclTranslation.Set(pqxDouble3{{0.0, 2.0, 0.0}});
-        mScene->GetRootNode()->AddChild(lBone);
-        KPqxSkin *lSkin = KPqxSkin::Create(mScene, "skin");
-        KPqxCluster *lCluster = KPqxCluster::Create(mScene, "cluster");
-        lCluster->SetLink(lBone);
-        lCluster->SetLinkMode(KPqxCluster::eNormal);
-        KPqxAffineMatrix lIdentity;
-        lIdentity.SetIdentity();
-        lCluster->SetTransformMatrix(lIdentity);
-        lCluster->SetTransformLinkMatrix(lIdentity);
-        for (int i = 0; i < 8; ++i)
-            lCluster->AddControlPointIndex(i, 1.0);
-        EXPECT_TRUE(lSkin->AddCluster(lCluster));
-        lMesh.AddDeformer(lSkin);
-        return lNode;
-    }
 };
 
 TEST_F(PqxObjDeformedRoundTrip, MeshesAreWrittenDeformedWhileTheScenesMeshesStay)
@@ -197,13 +136,13 @@ TEST_F(PqxObjDeformedRoundTrip, MeshesAreWrittenDeformedWhileTheScenesMeshesStay
         mRead->Clear();
         KPqxNode *lNode = BuildDeformedCube(lCase.mWeight);
         SetOption(KPqxWriterObj::cDeformationOption, lCase.mDeformation);
-        const std::vector<KPqxVector4> lBefore = RoundTripCornerPositions(*lNode);
+        const std::vector<KPqxVector4> lBefore = WorldCorners(*lNode);
         KPqxArray<KPqxVector4> lNormalsBefore;
         ASSERT_TRUE(lNode->GetMesh()->GetPolygonVertexNormals(lNormalsBefore));
         ASSERT_TRUE(WriteScene());
 
         // The scene's mesh is as it was.
-        ExpectNearPoints(RoundTripCornerPositions(*lNode), lBefore, 4);
+        ExpectNearPoints(WorldCorners(*lNode), lBefore, 4);
         KPqxArray<KPqxVector4> lNormalsAfter;
         ASSERT_TRUE(lNode->GetMesh()->GetPolygonVertexNormals(lNormalsAfter));
         for (int c = 0; c < 24; ++c)
@@ -218,7 +157,7 @@ TEST_F(PqxObjDeformedRoundTrip, MeshesAreWrittenDeformedWhileTheScenesMeshesStay
             lPoint[0] += lCase.mMoveX;
             lPoint[1] += lCase.mMoveY;
         }
-        ExpectNearPoints(RoundTripCornerPositions(*lBack), lExpected, 3);
+        ExpectNearPoints(WorldCorners(*lBack), lExpected, 3);
         // Moving every point alike keeps the normals, also with the target at full weight.
         KPqxArray<KPqxVector4> lNormals;
         ASSERT_TRUE(lBack->GetMesh()->GetPolygonVertexNormals(lNormals));

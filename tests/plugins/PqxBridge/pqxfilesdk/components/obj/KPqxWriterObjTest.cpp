@@ -6,7 +6,6 @@
 #include "../../DecimalCommaLocale.h"
 #include "core/documents/KPqxDocument.h"
 #include "core/properties/KPqxProperty.h"
-#include "scene/KPqxPatch.h"
 
 #include <gtest/gtest.h>
 
@@ -99,14 +98,7 @@ TEST_F(PqxObjWriter, ACubeWithoutMaterialsWritesTheHeaderItsVerticesInWorldSpace
 
 TEST_F(PqxObjWriter, APatchIsWrittenAsTrianglesWhateverTheTriangulateOption)
 {
-    KPqxPatch *lPatch = KPqxPatch::Create(mScene, "surface");
-    lPatch->InitControlPoints(2, KPqxPatch::eLinear, 2, KPqxPatch::eLinear);
-    for (int i = 0; i < 4; ++i)
-        lPatch->SetControlPointAt(KPqxVector4(i % 2, i / 2, 0.0, 1.0), i);
-    lPatch->SetStep(1, 1);
-    KPqxNode *lNode = KPqxNode::Create(mScene, "patch");
-    lNode->SetNodeAttribute(lPatch);
-    mScene->GetRootNode()->AddChild(lNode);
+    KPqxNode *lNode = AddPatch("patch");
     ASSERT_TRUE(WriteScene());
     const std::vector<std::string> lLines = ObjLines();
     EXPECT_EQ(LinesOf(lLines, "g"), std::vector<std::string>{"g patch"});

@@ -1,10 +1,12 @@
 #pragma once
 // The fixture of the OBJ writer's tests: scenes built through the SDK (cubes with optional
-// normals, UVs, materials and textures), written into a scratch folder, the files read back as
-// lines or through the OBJ reader.
+// normals, UVs, materials and textures, or deformed by a blend shape and a skin), written into
+// a scratch folder, the files read back as lines or through the OBJ reader.
 #include "core/documents/KPqxScene.h"
 #include "fileio/KPqxFormatOptions.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
@@ -13,6 +15,7 @@
 #include "obj/KPqxReaderObj.h"
 #include "obj/KPqxWriterObj.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxPatch.h"
 #include "support/pqx/PqxFormatFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +75,20 @@ protected:
         KPqxNode *lNode = KPqxNode::Create(mScene, pName);
         lNode->SetNodeAttribute(lMesh);
         lNode->LclTranslation.Set(pqxDouble3{{pOffsetX, 0.0, 0.0}});
+        mScene->GetRootNode()->AddChild(lNode);
+        return lNode;
+    }
+    /// A node under the root holding a flat linear patch of 2 x 2 control points over the unit
+    /// square, tessellated at the step in both directions.
+    KPqxNode *AddPatch(const char *pName, int pStep = 1)
+    {
+        KPqxPatch *lPatch = KPqxPatch::Create(mScene, "surface");
+        lPatch->InitControlPoints(2, KPqxPatch::eLinear, 2, KPqxPatch::eLinear);
+        for (int i = 0; i < 4; ++i)
+            lPatch->SetControlPointAt(KPqxVector4(i % 2, i / 2, 0.0, 1.0), i);
+        lPatch->SetStep(pStep, pStep);
+        KPqxNode *lNode = KPqxNode::Create(mScene, pName);
+        lNode->SetNodeAttribute(lPatch);
         mScene->GetRootNode()->AddChild(lNode);
         return lNode;
     }
@@ -205,6 +222,65 @@ protected:
         const bool lRead = lReader.Read(pScene);
         lReader.FileClose();
         return lRead;
+    }
+
+    /// A cube with corner normals, a blend shape whose target moves every point by +1 along x
+    /// at the weight, and a skin that moves every point with a bone placed 2 up.
+    KPqxNode *BuildDeformedCube(double pWeight)
+    {
+        KPqxNode *lNode = AddCube("Box");
+        KPqxMesh &lMesh = *lNode->GetMesh();
+        AddCornerNormals(lMesh);
+        KPqxBlendShape *lBlend = KPqxBlendShape::Create(mScene, "blend");
+        KPqxBlendShapeChannel *lChannel = KPqxBlendShapeChannel::Create(mScene, "channel");
+        KPqxShape *lShape = KPqxShape::Create(mScene, "target");
+        lShape->InitControlPoints(8);
+        for (int i = 0; i < 8; ++i) {
+            KPqxVector4 lPoint = lMesh.GetControlPoints()[i];
+            lPoint[0] += 1.0;
+            lShape->SetControlPointAt(lPoint, i);
+        }
+        EXPECT_TRUE(lChannel->AddTargetShape(lShape, 100.0));
+        EXPECT_TRUE(lBlend->AddBlendShapeChannel(lChannel));
+        lChannel->DeformPercent.Set(pWeight);
+        lMesh.AddDeformer(lBlend);
+
+        KPqxNode *lBone = KPqxNode::Create(mScene, "bone");
+        lBone->LclTranslation.Set(pqxDouble3{{0.0, 2.0, 0.0}});
+        mScene->GetRootNode()->AddChild(lBone);
+        KPqxSkin *lSkin = KPqxSkin::Create(mScene, "skin");
+        KPqxCluster *lCluster = KPqxCluster::Create(mScene, "cluster");
+        lCluster->SetLink(lBone);
+        lCluster->SetLinkMode(KPqxCluster::eNormal);
+        KPqxAffineMatrix lIdentity;
+        lIdentity.SetIdentity();
+        lCluster->SetTransformMatrix(lIdentity);
+        lCluster->SetTransformLinkMatrix(lIdentity);
+        for (int i = 0; i < 8; ++i)
+            lCluster->AddControlPointIndex(i, 1.0);
+        EXPECT_TRUE(lSkin->AddCluster(lCluster));
+        lMesh.AddDeformer(lSkin);
+        return lNode;
+    }
+    /// The mesh's corners as positions (world space through its node) in polygon order.
+    static std::vector<KPqxVector4> WorldCorners(KPqxNode &pNode)
+    {
+        const KPqxMesh &lMesh = *pNode.GetMesh();
+        const KPqxAffineMatrix lGlobal = pNode.EvaluateGlobalTransform();
+        std::vector<KPqxVector4> lCorners;
+        for (int p = 0; p < lMesh.GetPolygonCount(); ++p)
+            for (int k = 0; k < lMesh.GetPolygonSize(p); ++k)
+                lCorners.push_back(lGlobal.MultT(lMesh.GetControlPoints()[lMesh.GetPolygonVertex(p, k)]));
+        return lCorners;
+    }
+    /// The first count components of the points are within 1e-6 of the expected ones.
+    static void ExpectNearPoints(const std::vector<KPqxVector4> &pActual, const std::vector<KPqxVector4> &pExpected,
+                                 int pCount)
+    {
+        ASSERT_EQ(pActual.size(), pExpected.size());
+        for (size_t i = 0; i < pActual.size(); ++i)
+            for (int k = 0; k < pCount; ++k)
+                EXPECT_NEAR(pActual[i][k], pExpected[i][k], 1e-6) << "item " << i << " component " << k;
     }
 
     // The cube's faces, outward with counter-clockwise corners, and their normals.
