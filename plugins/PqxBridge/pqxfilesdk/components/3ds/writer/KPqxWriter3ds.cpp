@@ -2,6 +2,7 @@
 // records, the node walk, the file-wide settings and the save.
 #include "3ds/writer/KPqxWriter3ds.h"
 
+#include "3ds/access/KPqx3dsErrorText.h"
 #include "3ds/access/KPqx3dsSharedFiles.h"
 #include "3ds/access/KPqx3dsToolkitLock.h"
 #include "3ds/Tk3dsDatabase.h"
@@ -123,10 +124,7 @@ bool KPqxWriter3ds::ToolkitSucceeded()
 {
     if (!Tk3dsErrorPending())
         return true;
-    const Tk3dsError *lFirst = Tk3dsGetErrorList();
-    const char *lText = lFirst && lFirst->mCode != 0 ? (lFirst->mText ? lFirst->mText : Tk3dsErrorText(lFirst->mCode))
-                                                     : Tk3dsErrorText(ERR_WRITING_FILE);
-    mError.SetLastErrorWithText(eUnidentifiedError, lText);
+    mError.SetLastErrorWithText(eUnidentifiedError, KPqx3dsFirstErrorText(ERR_WRITING_FILE));
     return false;
 }
 
