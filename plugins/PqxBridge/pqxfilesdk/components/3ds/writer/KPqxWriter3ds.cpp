@@ -76,6 +76,7 @@ bool KPqxWriter3ds::FileCreate(const char *pFileName)
     mFile = nullptr;
     // A failure left over from an earlier use would refuse the open at once.
     Tk3dsClearErrors();
+    mFileName = pFileName ? pFileName : "";
     if (pFileName)
         mFile = Tk3dsOpenFile(pFileName, "wb");
     Tk3dsClearErrors();
@@ -176,6 +177,11 @@ bool KPqxWriter3ds::SetUp()
     ReadOptions();
     mMasterScale = mOptions.mRescaling ? cRescaledMasterScale : 1.0;
     mMeshCounter = 0;
+    mShortTextureNames.clear();
+    mTextureSources.clear();
+    mShortNameCount = 0;
+    mMaterialNames.clear();
+    mMaterialNameCount = 0;
     Tk3dsInitDatabase(&mDatabase);
     if (Tk3dsErrorPending())
         return false;
@@ -259,13 +265,6 @@ bool KPqxWriter3ds::WriteNode(KPqxNode &pNode)
         if (KPqxNode *lChild = pNode.GetChild(i); lChild && !WriteNode(*lChild))
             return false;
     return true;
-}
-
-std::string KPqxWriter3ds::WriteMaterial(KPqxNode &pNode, int pMaterial, int, int)
-{
-    const KPqxSurfaceMaterial *lMaterial = pNode.GetMaterial(pMaterial);
-    const std::string lName = lMaterial ? lMaterial->GetName() : "";
-    return lName.substr(0, KPqxRenamer3ds::cMaterialNameLimit);
 }
 
 bool KPqxWriter3ds::PutMeshSettings()

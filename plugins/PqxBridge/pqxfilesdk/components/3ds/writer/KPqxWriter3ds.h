@@ -17,6 +17,8 @@
 #include "system/KTime.h"
 #include "writers/KPqxWriter.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ class KPqxNode;
 class KPqxRenamer3ds;
 struct Tk3dsDatabase;
 struct Tk3dsFile;
+struct Tk3dsMaterial;
 struct Tk3dsMesh;
 struct Tk3dsMeshSettings;
 
@@ -94,6 +97,17 @@ public:
     /// polygons keep their materials and diffuse textures by polygon. Null when the copy
     /// cannot be made.
     KPqxMesh *SplitUVsByPolygonVertex(const KPqxMesh &pMesh);
+    /// The material record of a group of the node's mesh: the material at the index (the
+    /// node's first when none is there) and the textures of layer 0's diffuse list at the two
+    /// indices (an index naming none: no texture). Textures not mapped by UV for the standard
+    /// use, or without file name, are left out; the files of the others are copied beside the
+    /// output file. Null when the toolkit fails.
+    Tk3dsMaterial *WriteMaterial(KPqxNode &pNode, const KPqxMesh &pMesh, int pMaterial, int pFirstTexture,
+                                 int pSecondTexture);
+    /// Copies a texture file beside the output file under its short name, unless something of
+    /// that name is there already; only regular files are copied. True when the file is there
+    /// afterwards; problems go to the warnings.
+    bool CopyTextureFile(const char *pPath);
 
 private:
     /// The material and the textures of one face; -1 for no texture.
@@ -130,9 +144,10 @@ private:
     /// One material group for every (material, texture, second texture) the faces use.
     void FillMaterialGroups(Tk3dsMesh &ioRecord, KPqxNode &pNode, const KPqxMesh &pMesh,
                             const std::vector<FaceUse> &pUses);
-    /// The name a material group of the mesh gives its material; a texture index of the
-    /// mesh's texture count means none.
-    std::string WriteMaterial(KPqxNode &pNode, int pMaterial, int pFirstTexture, int pSecondTexture);
+    /// The short name of the texture file in this export: the 3DS rule on its last path
+    /// component, or, when that gives a name too long for a map or given to another file, six
+    /// characters, "~", a running number and the extension cut to four characters.
+    std::string ShortTextureName(const std::string &pPath);
     bool PutMeshSettings();
     bool PutKfSettings();
     /// Saves the database into the file; false when the toolkit fails.
@@ -156,6 +171,14 @@ private:
     KTime mAnimStart;
     KTime mAnimStop;
     bool mAnimation = true;
+    /// The output file's path, as `FileCreate` got it.
+    KString mFileName;
+    // The short texture names of this export, both ways, and the material names given.
+    std::map<std::string, std::string> mShortTextureNames;
+    std::map<std::string, std::string> mTextureSources;
+    int mShortNameCount = 0;
+    std::set<std::string> mMaterialNames;
+    int mMaterialNameCount = 0;
 };
 
 } // namespace pqxsdk_2012_0

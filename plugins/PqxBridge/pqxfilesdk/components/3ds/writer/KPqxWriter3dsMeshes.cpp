@@ -4,6 +4,7 @@
 #include "3ds/writer/KPqxWriter3ds.h"
 
 #include "3ds/Tk3dsError.h"
+#include "3ds/Tk3dsMaterials.h"
 #include "3ds/Tk3dsObjects.h"
 #include "core/math/KPqxMatrix.h"
 #include "core/math/KPqxQuaternion.h"
@@ -397,8 +398,14 @@ void KPqxWriter3ds::FillMaterialGroups(Tk3dsMesh &ioRecord, KPqxNode &pNode, con
         const int lFirst = int(lKey / lSide % lSide);
         const int lSecond = int(lKey % lSide);
         Tk3dsMatGroup &lOut = ioRecord.mMatGroups[lGroup];
-        Tk3dsCopyFixedName(lOut.mMaterialName, kTk3dsMatGroupNameSize,
-                           WriteMaterial(pNode, lMaterial, lFirst, lSecond).c_str());
+        Tk3dsMaterial *lRecord = WriteMaterial(pNode, pMesh, lMaterial, lFirst, lSecond);
+        if (lRecord && !Tk3dsErrorPending()) {
+            Tk3dsCopyFixedName(lOut.mMaterialName, kTk3dsMatGroupNameSize, lRecord->mName);
+            Tk3dsPutMaterial(mDatabase, lRecord);
+        }
+        Tk3dsReleaseMaterial(&lRecord);
+        if (Tk3dsErrorPending())
+            return;
         Tk3dsAllocMatGroupFaces(&ioRecord, uint16_t(lGroup), uint16_t(lCounts[size_t(lGroup)]));
         if (Tk3dsErrorPending())
             return;

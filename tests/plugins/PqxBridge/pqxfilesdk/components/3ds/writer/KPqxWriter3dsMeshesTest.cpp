@@ -240,8 +240,8 @@ TEST_F(Pqx3dsWriterMeshes, MaterialGroupsListTheirFacesInOrder)
         ASSERT_NE(lMesh, nullptr) << lCase.mName;
         EXPECT_EQ(GroupsOf(*lMesh), lCase.mGroups) << lCase.mName;
     }
-    // No material records come before their own writing.
-    EXPECT_EQ(mFile.mMaterials, 0u);
+    // One record per material a group uses.
+    EXPECT_EQ(mFile.mMaterials, 5u);
 
     SetOption("Material", false);
     ASSERT_TRUE(WriteScene()) << mErrorText;

@@ -9,6 +9,8 @@
 #include "core/documents/KPqxDocument.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxLight.h"
 #include "scene/KPqxNurb.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +285,28 @@ TEST_F(Pqx3dsWriterDriver, SurfacesAreTriangulatedAndWrittenWithoutTextureData)
     Loaded3dsFile lNone;
     Load(lNone);
     EXPECT_TRUE(lNone.mMeshes.empty());
+}
+
+TEST_F(Pqx3dsWriterDriver, LightsCamerasAndTargetsGetNoRecordsOfTheirOwn)
+{
+    KPqxLight *lSun = KPqxLight::Create(mScene, "sun");
+    lSun->LightType.Set(1);
+    KPqxNode *lSunNode = KPqxNode::Create(mScene, "sun");
+    lSunNode->SetNodeAttribute(lSun);
+    KPqxNode *lCameraNode = KPqxNode::Create(mScene, "eye");
+    lCameraNode->SetNodeAttribute(KPqxCamera::Create(mScene, "eye"));
+    KPqxNode *lTarget = KPqxNode::Create(mScene, "eyetarget");
+    lCameraNode->SetTarget(lTarget);
+    for (KPqxNode *lNode : {lSunNode, lCameraNode, lTarget})
+        mScene->GetRootNode()->AddChild(lNode);
+    // A mesh below the camera is still written.
+    AddQuad("held", lCameraNode);
+    ASSERT_TRUE(WriteScene()) << mErrorText;
+    Loaded3dsFile lFile;
+    Load(lFile);
+    EXPECT_EQ(lFile.mOmniLights + lFile.mSpotlights + lFile.mCameras, 0u);
+    ASSERT_EQ(lFile.mMeshes.size(), 1u);
+    EXPECT_STREQ(lFile.mMeshes[0]->mName, "held");
 }
 
 TEST_F(Pqx3dsWriterDriver, MeshTooLargeForTheFileIsLeftOutWithAWarning)

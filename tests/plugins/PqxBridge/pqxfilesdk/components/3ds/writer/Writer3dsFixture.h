@@ -34,6 +34,7 @@ struct Loaded3dsFile
 {
     bool mLoaded = false;
     std::vector<Tk3dsMesh *> mMeshes;
+    std::vector<Tk3dsMaterial *> mMaterialRecords;
     uint32_t mMaterials = 0, mOmniLights = 0, mSpotlights = 0, mCameras = 0;
     Tk3dsMeshSettings *mMeshSettings = nullptr;
     Tk3dsKfSettings *mKfSettings = nullptr;
@@ -46,6 +47,8 @@ struct Loaded3dsFile
         std::lock_guard<std::mutex> lLock(KPqx3dsToolkitMutex());
         for (Tk3dsMesh *&lMesh : mMeshes)
             Tk3dsReleaseMesh(&lMesh);
+        for (Tk3dsMaterial *&lMaterial : mMaterialRecords)
+            Tk3dsReleaseMaterial(&lMaterial);
         Tk3dsReleaseMeshSettings(&mMeshSettings);
         Tk3dsReleaseKfSettings(&mKfSettings);
     }
@@ -55,6 +58,13 @@ struct Loaded3dsFile
         for (const Tk3dsMesh *lMesh : mMeshes)
             if (pName == lMesh->mName)
                 return lMesh;
+        return nullptr;
+    }
+    const Tk3dsMaterial *Material(const std::string &pName) const
+    {
+        for (const Tk3dsMaterial *lMaterial : mMaterialRecords)
+            if (pName == lMaterial->mName)
+                return lMaterial;
         return nullptr;
     }
 };
@@ -171,6 +181,12 @@ protected:
                 outFile.mMeshes.push_back(lMesh);
         }
         outFile.mMaterials = Tk3dsCountMaterials(lDatabase);
+        for (uint32_t i = 0; i < outFile.mMaterials; ++i) {
+            Tk3dsMaterial *lMaterial = nullptr;
+            Tk3dsGetMaterialByIndex(lDatabase, i, &lMaterial);
+            if (lMaterial)
+                outFile.mMaterialRecords.push_back(lMaterial);
+        }
         outFile.mOmniLights = Tk3dsCountOmniLights(lDatabase);
         outFile.mSpotlights = Tk3dsCountSpotlights(lDatabase);
         outFile.mCameras = Tk3dsCountCameras(lDatabase);
