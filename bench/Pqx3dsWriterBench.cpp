@@ -60,6 +60,7 @@ KPqxScene *Bench3dsScene(KPqxSdkManager &pManager)
     KPqxScene *lScene = KPqxScene::Create(&pManager, "bench");
     KPqxMesh *lMesh = KPqxMesh::Create(lScene, "");
     lMesh->InitControlPoints(cBench3dsPoints);
+    lMesh->CreateLayer();
     KPqxLayerElementUV *lUVs = KPqxLayerElementUV::Create(lMesh, "");
     lUVs->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
     for (int i = 0; i < cBench3dsPoints; ++i) {

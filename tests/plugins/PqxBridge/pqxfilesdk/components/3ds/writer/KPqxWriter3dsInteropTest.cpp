@@ -1,5 +1,6 @@
 // Files of the 3DS writer read by an independent reader: every mesh arrives with the faces and
-// corners the toolkit's own fetch finds, and the material groups name the materials it lists.
+// corners the toolkit's own fetch finds, and the materials with their names, diffuse colours
+// and texture files.
 #include "Writer3dsFixture.h"
 
 #include "geometry/KPqxFileTexture.h"
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -36,9 +40,22 @@ TEST_F(Pqx3dsWriterInterop, TheIndependentReaderFindsTheSameMeshes)
     lIndices->SetAt(0, 0);
     lIndices->SetAt(1, 1);
     lIndices->SetAt(2, 0);
+    KPqxSurfacePhong *lRed = KPqxCast<KPqxSurfacePhong>(lBox->GetMaterial(0));
+    lRed->DiffuseColor.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    lRed->DiffuseFactor.Set(1.0);
     KPqxNode *lTextured = AddQuad("textured");
     SetUVs(*lTextured->GetMesh(), KPqxLayerElement::eBY_VERTICE, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    lTextured->GetMesh()->AddTexture(KPqxFileTexture::Create(mScene, "wood"), 0, KPqxLayerElement::eDIFFUSE_TEXTURES);
+    std::filesystem::create_directories(mFolder / "src");
+    std::ofstream(mFolder / "src" / "woodplanks.png", std::ios::binary) << "wood";
+    KPqxFileTexture *lWood = KPqxFileTexture::Create(mScene, "wood");
+    lWood->SetFileName((mFolder / "src" / "woodplanks.png").string().c_str());
+    lTextured->GetMesh()->AddTexture(lWood, 0, KPqxLayerElement::eDIFFUSE_TEXTURES);
+    KPqxLayerElementTexture *lTextures =
+        lTextured->GetMesh()->GetLayer(0)->GetTextures(KPqxLayerElement::eDIFFUSE_TEXTURES);
+    lTextures->SetMappingMode(KPqxLayerElement::eALL_SAME);
+    lTextures->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    lTextures->GetIndexArray().Clear();
+    lTextures->GetIndexArray().Add(0);
 
     ASSERT_TRUE(WriteScene()) << mErrorText;
     Loaded3dsFile lFile;
@@ -62,7 +79,16 @@ TEST_F(Pqx3dsWriterInterop, TheIndependentReaderFindsTheSameMeshes)
     }
     EXPECT_EQ(lCorners, 3 * lFaces);
     EXPECT_EQ(lVertices, 3 * lFaces);
-    EXPECT_EQ(lGroupNames, (std::set<std::string>{"red", "blue", "Default"}));
+    EXPECT_EQ(lGroupNames, (std::set<std::string>{"red", "blue", "3.Mat0Tex0"}));
+    std::map<std::string, OracleMaterial> lMaterials;
+    for (const OracleMaterial &lMaterial : lOracle.mMaterialList)
+        lMaterials[lMaterial.mName] = lMaterial;
+    for (const char *lName : {"red", "blue", "3.Mat0Tex0"})
+        EXPECT_EQ(lMaterials.count(lName), 1u) << lName;
+    EXPECT_NEAR(lMaterials["red"].mDiffuse[0], 1.0, 1e-6);
+    EXPECT_NEAR(lMaterials["red"].mDiffuse[1], 0.0, 1e-6);
+    EXPECT_EQ(lMaterials["3.Mat0Tex0"].mDiffuseTexture, "woodplan.png");
+    EXPECT_NEAR(lMaterials["3.Mat0Tex0"].mDiffuse[0], 0.588, 1.0 / 255.0);
 }
 
 } // namespace pqx_3ds_writer_interop_test
