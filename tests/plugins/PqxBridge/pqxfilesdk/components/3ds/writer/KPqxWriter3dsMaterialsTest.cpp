@@ -221,6 +221,26 @@ TEST_F(Pqx3dsWriterMaterials, TexturedGroupsAreNamedAfterMeshMaterialAndTextures
     EXPECT_TRUE(mWarnings.empty()) << mWarnings;
 }
 
+TEST_F(Pqx3dsWriterMaterials, BuiltNamesTooLongForTheFieldGetShortOnes)
+{
+    // Textures 999 and 1000 of the first mesh: "0.Mat0T999T1000" has 15 characters.
+    const std::string lWood = Source("wood.png");
+    std::vector<KPqxTexture *> lTextures;
+    for (int t = 0; t <= 1000; ++t)
+        lTextures.push_back(FileTexture(("t" + std::to_string(t)).c_str(), lWood));
+    KPqxNode *lNode = AddTexturedQuad("many", lTextures);
+    KPqxWriter3ds lWriter(*mManager, 9);
+    ASSERT_TRUE(lWriter.FileCreate((mFolder / "x.3ds").string().c_str()));
+    std::vector<std::string> lNames;
+    for (const auto &[lFirst, lSecond] : {std::pair{999, 1000}, std::pair{999, 1000}, std::pair{5, 6}}) {
+        Tk3dsMaterial *lRecord = lWriter.WriteMaterial(*lNode, *lNode->GetMesh(), 0, lFirst, lSecond);
+        ASSERT_NE(lRecord, nullptr);
+        lNames.emplace_back(lRecord->mName);
+        Tk3dsReleaseMaterial(&lRecord);
+    }
+    EXPECT_EQ(lNames, (std::vector<std::string>{"M1", "M2", "0.Mat0T5T6"}));
+}
+
 TEST_F(Pqx3dsWriterMaterials, MapsTakeStrengthTilingScalesAndPlacement)
 {
     const std::string lWood = Source("wood.png"), lRock = Source("rock.png");
