@@ -227,7 +227,7 @@ TEST_F(Pqx3dsWriterMaterials, BuiltNamesTooLongForTheFieldGetShortOnes)
     const std::string lWood = Source("wood.png");
     std::vector<KPqxTexture *> lTextures;
     for (int t = 0; t <= 1000; ++t)
-        lTextures.push_back(FileTexture(("t" + std::to_string(t)).c_str(), lWood));
+        lTextures.push_back(FileTexture("many", lWood));
     KPqxNode *lNode = AddTexturedQuad("many", lTextures);
     KPqxWriter3ds lWriter(*mManager, 9);
     ASSERT_TRUE(lWriter.FileCreate((mFolder / "x.3ds").string().c_str()));
