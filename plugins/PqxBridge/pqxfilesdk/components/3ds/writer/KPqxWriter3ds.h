@@ -1,10 +1,12 @@
 #pragma once
 /// \file KPqxWriter3ds.h
 /// The writer of 3DS files. It fills the records of the 3DS chunk toolkit rather than writing
-/// chunks itself: one database for the file, the mesh settings, the keyframer settings and one
+/// chunks itself: one database for the file, the mesh settings, the keyframer settings, one
 /// mesh object per mesh node (NURBS and patches are triangulated into meshes in the caller's
-/// scene first), each record put into the database once complete and released. `Write` then
-/// saves the database into the file `FileCreate` opened.
+/// scene first) and one material record per material group of a mesh, each record put into the
+/// database once complete and released; texture files are copied beside the file under short
+/// names. Lights, cameras and keyframer nodes are not written. `Write` then saves the database
+/// into the file `FileCreate` opened.
 ///
 /// The SDK scene is Y-up and a 3DS file Z-up: positions go from (x, y, z) to (x, -z, y). Names
 /// are shortened to the toolkit's fields (10 characters for objects, 15 for materials) in the
