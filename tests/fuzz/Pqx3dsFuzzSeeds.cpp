@@ -2,9 +2,21 @@
 // files built with the toolkit (materials with both maps and clashing names, meshes with
 // material groups and texture vertices, lights, a camera, a background, keyframer motions, a
 // file without a keyframer section, a mesh whose faces name vertices it lacks, and keyframer
-// parents in a loop) and, when the independent library is linked, its 3DS exports of the
-// outside scenes.
+// parents in a loop), a scene written by the SDK's 3DS writer (meshes with smoothing groups,
+// texture vertices and material groups) and, when the independent library is linked, its 3DS
+// exports of the outside scenes.
 #include "support/pqx/Pqx3dsFixtureFile.h"
+
+#include "3ds/writer/KPqxWriter3ds.h"
+#include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "core/memory/KPqxMemory.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMaterials.h"
+#include "geometry/KPqxMesh.h"
+#include "scene/KPqxNode.h"
 #ifdef PQX_3DS_SEEDS_OUTSIDE
 #include "support/pqx/OutsideScenes.h"
 #endif
@@ -65,6 +77,57 @@ void PutSeedObjects(Tk3dsDatabase *pDatabase, bool pMotions)
     Tk3dsReleaseCameraMotion(&lCameraMotion);
 }
 
+/// A pyramid with two materials by polygon and UVs by control point, moved and turned, and a
+/// textured quad without material, written by the SDK's 3DS writer.
+bool WriteSeedScene(const std::string &pPath)
+{
+    KPqxSdkManager *lManager = KPqxSdkManager::Create();
+    if (!lManager)
+        return false;
+    KPqxScene *lScene = KPqxScene::Create(lManager, "seed");
+    const KPqxVector4 lPoints[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}};
+    const int lPolygons[5][4] = {{0, 1, 2, 3}, {0, 1, 4, -1}, {1, 2, 4, -1}, {2, 3, 4, -1}, {3, 0, 4, -1}};
+    for (const char *lName : {"pyramid", "flatquad"}) {
+        KPqxMesh *lMesh = KPqxMesh::Create(lScene, "");
+        const bool lPyramid = lName[0] == 'p';
+        const int lPointCount = lPyramid ? 5 : 4;
+        lMesh->InitControlPoints(lPointCount);
+        for (int i = 0; i < lPointCount; ++i)
+            lMesh->SetControlPointAt(lPoints[i], i);
+        for (int p = 0; p < (lPyramid ? 5 : 1); ++p) {
+            lMesh->BeginPolygon();
+            for (int k = 0; k < 4 && lPolygons[p][k] >= 0; ++k)
+                lMesh->AddPolygon(lPolygons[p][k]);
+            lMesh->EndPolygon();
+        }
+        KPqxLayerElementUV *lUVs = KPqxLayerElementUV::Create(lMesh, "");
+        lUVs->SetMappingMode(KPqxLayerElement::eBY_VERTICE);
+        for (int i = 0; i < lPointCount; ++i)
+            lUVs->GetDirectArray().Add(KPqxVector2(lPoints[i][0], lPoints[i][1]));
+        lMesh->GetLayer(0)->SetUVs(lUVs, KPqxLayerElement::eDIFFUSE_TEXTURES);
+        lMesh->AddTexture(KPqxFileTexture::Create(lScene, "wood"), 0, KPqxLayerElement::eDIFFUSE_TEXTURES);
+        KPqxNode *lNode = KPqxNode::Create(lScene, lName);
+        lNode->SetNodeAttribute(lMesh);
+        lNode->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+        lNode->LclRotation.Set(pqxDouble3{{30.0, 0.0, 45.0}});
+        lScene->GetRootNode()->AddChild(lNode);
+        if (!lPyramid)
+            continue;
+        lNode->AddMaterial(KPqxSurfacePhong::Create(lScene, "red"));
+        lNode->AddMaterial(KPqxSurfacePhong::Create(lScene, "blue"));
+        lMesh->InitMaterialIndices(KPqxLayerElement::eBY_POLYGON);
+        KPqxLayerElementArrayTemplate<int> *lIndices = nullptr;
+        lMesh->GetMaterialIndices(&lIndices);
+        for (int p = 0; p < 5; ++p)
+            lIndices->SetAt(p, p % 2);
+    }
+    KPqxWriter3ds *lWriter = KPqxNew<KPqxWriter3ds>(*lManager, 9);
+    const bool lWritten = lWriter && lWriter->FileCreate(pPath.c_str()) && lWriter->Write(lScene);
+    KPqxDelete(lWriter);
+    lManager->Destroy();
+    return lWritten;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,6 +146,7 @@ int main(int argc, char **argv)
                                     [](Tk3dsDatabase *pDatabase) { PutSeedObjects(pDatabase, false); });
     lWritten &= Write3dsFixtureFile((lFolder / "bad_indices.3ds").string(), Put3dsBadIndexMesh);
     lWritten &= Write3dsFixtureFile((lFolder / "cyclic_parents.3ds").string(), Put3dsCyclicParents);
+    lWritten &= WriteSeedScene((lFolder / "written.3ds").string());
 #ifdef PQX_3DS_SEEDS_OUTSIDE
     std::vector<std::string> lErrors;
     lWritten &= !WriteOutsideScenes(lFolder.string(), "3ds", "3ds", lErrors).empty();

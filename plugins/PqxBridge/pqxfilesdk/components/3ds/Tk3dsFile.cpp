@@ -226,8 +226,12 @@ uint32_t Tk3dsGetFilePosition()
 
 void Tk3dsSetFilePosition(uint32_t pPosition)
 {
-    if (KPqxFileStream *lStream = Tk3dsCurrentFileStream())
-        lStream->Seek(0, pPosition);
+    // Moving writes out the buffered bytes: a file that cannot take them fails here.
+    KPqxFileStream *lStream = Tk3dsCurrentFileStream();
+    if (lStream && !lStream->Seek(0, pPosition)) {
+        const Tk3dsFile *lFile = Tk3dsCurrentFile();
+        Tk3dsPushError(lFile && (lFile->mMode & kTk3dsFileWrite) ? ERR_WRITING_FILE : ERR_READING_FILE);
+    }
 }
 
 void Tk3dsMoveFileAside(Tk3dsFile *pFile)

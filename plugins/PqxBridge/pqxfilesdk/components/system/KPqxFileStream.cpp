@@ -39,14 +39,13 @@ size_t KPqxFileStream::Write(const void *pBuffer, size_t pCount)
     return mFile->IsOpen() ? mFile->Write(pBuffer, pCount) : 0;
 }
 
-void KPqxFileStream::Seek(int pOrigin, int64_t pOffset)
+bool KPqxFileStream::Seek(int pOrigin, int64_t pOffset)
 {
     if (!mFile->IsOpen())
-        return;
+        return true;
     if (pOrigin == 1 || pOrigin == 2)
-        mFile->Seek(pOrigin, pOffset);
-    else
-        mFile->Seek(0, static_cast<int64_t>(static_cast<uint32_t>(pOffset)));
+        return mFile->Seek(pOrigin, pOffset) == 0;
+    return mFile->Seek(0, static_cast<int64_t>(static_cast<uint32_t>(pOffset))) == 0;
 }
 
 int64_t KPqxFileStream::Tell() const

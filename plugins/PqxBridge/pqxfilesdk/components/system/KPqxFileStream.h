@@ -29,8 +29,9 @@ public:
     /// The bytes written at the current position.
     size_t Write(const void *pBuffer, size_t pCount);
     /// Origin 0 from the start (the offset taken as unsigned 32-bit), 1 from the current
-    /// position, 2 from the end.
-    void Seek(int pOrigin, int64_t pOffset);
+    /// position, 2 from the end. False when the move fails, also when writing out the bytes
+    /// still buffered fails; a closed stream answers true.
+    bool Seek(int pOrigin, int64_t pOffset);
     /// The current byte position.
     int64_t Tell() const;
 

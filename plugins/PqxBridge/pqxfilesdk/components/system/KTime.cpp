@@ -178,6 +178,11 @@ double KTime::GetFrameRate(int pTimeMode)
     return lEntry ? lEntry->mFramesPerSecond : 30.0;
 }
 
+int64_t KTime::GetFrame(int pTimeMode) const
+{
+    return mTime / TicksPerFrame(CallFrameRate(ResolveTimeMode(pTimeMode), 0.0));
+}
+
 int KTime::ConvertFrameRateToTimeMode(double pFrameRate, double pTolerance)
 {
     for (int lMode = 1; lMode <= kCustomTimeMode; ++lMode) {

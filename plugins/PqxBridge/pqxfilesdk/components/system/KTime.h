@@ -88,6 +88,9 @@ public:
     /// Frames a second of the mode (0: the global mode, 14: the custom rate); 30 for a code
     /// that is no mode.
     static double GetFrameRate(int pTimeMode);
+    /// The frame number of the time in the mode (0: the global mode): its ticks divided by the
+    /// mode's ticks a frame, truncated toward zero.
+    int64_t GetFrame(int pTimeMode = 0) const;
     /// The first mode from 1 to 14 whose rate lies within the tolerance of the rate; 0 for none.
     static int ConvertFrameRateToTimeMode(double pFrameRate, double pTolerance = 0.00001);
     /// The rate of the custom mode 14 (12.5 until set); 0 forgets the rate set, other rates

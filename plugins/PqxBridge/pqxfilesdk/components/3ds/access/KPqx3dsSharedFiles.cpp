@@ -44,6 +44,13 @@ void KPqx3dsCloseShared(Tk3dsFile *pFile)
     if (--lHold->second > 0)
         return;
     lHolds.erase(lHold);
+    KPqx3dsCloseUnshared(pFile);
+}
+
+void KPqx3dsCloseUnshared(Tk3dsFile *pFile)
+{
+    if (!pFile)
+        return;
     Tk3dsCloseFile(pFile);
     if (!AnyToolkitFileOpen())
         Tk3dsCloseAllFiles();

@@ -14,5 +14,8 @@ struct Tk3dsFile;
 Tk3dsFile *KPqx3dsOpenShared(const char *pPath);
 /// Lets one hold of the context go; null does nothing.
 void KPqx3dsCloseShared(Tk3dsFile *pFile);
+/// Closes a context no reader shares (a file opened for writing); the toolkit's table of files
+/// is released once no file is open. Null does nothing.
+void KPqx3dsCloseUnshared(Tk3dsFile *pFile);
 
 } // namespace pqxsdk_2012_0

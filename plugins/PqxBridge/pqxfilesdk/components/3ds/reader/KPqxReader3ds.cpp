@@ -3,6 +3,7 @@
 // assembly, the release of the toolkit data and the name lookups in the scene being read.
 #include "3ds/reader/KPqxReader3ds.h"
 
+#include "3ds/access/KPqx3dsErrorText.h"
 #include "3ds/access/KPqx3dsSharedFiles.h"
 #include "3ds/access/KPqx3dsToolkitLock.h"
 #include "3ds/Tk3dsDatabase.h"
@@ -148,10 +149,7 @@ bool KPqxReader3ds::ToolkitSucceeded()
 {
     if (!Tk3dsErrorPending())
         return true;
-    const Tk3dsError *lFirst = Tk3dsGetErrorList();
-    const char *lText = lFirst && lFirst->mCode != 0 ? (lFirst->mText ? lFirst->mText : Tk3dsErrorText(lFirst->mCode))
-                                                     : Tk3dsErrorText(ERR_INVALID_DATA);
-    mError.SetLastErrorWithText(eFileCorrupted, lText);
+    mError.SetLastErrorWithText(eFileCorrupted, KPqx3dsFirstErrorText(ERR_INVALID_DATA));
     return false;
 }
 

@@ -315,14 +315,13 @@ TEST_F(PqxBuiltInFormats, UnregisteredSetsAnswerTwoRequestsAndBuildTheirClasses)
         ASSERT_NE(lWriter, nullptr);
         EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
         EXPECT_FALSE(lWriter->FileCreate("/nonexistent/x"));
-        // The motion writers report the file they could not create as not opened; the 3DS
-        // one cannot create files.
-        EXPECT_EQ(lWriter->GetLastErrorID(), i == 0 ? 2 : 1);
+        // Every unregistered writer reports the file it could not create as not opened.
+        EXPECT_EQ(lWriter->GetLastErrorID(), 1);
         if (i > 0) {
             EXPECT_EQ(mRegistry.WriterIdForExtension(cReaderExtensions[i - 1]), -1);
         }
     }
-    EXPECT_EQ(mRegistry.WriterIdForExtension("3ds"), -1) << "3DS is read, not written";
+    EXPECT_EQ(mRegistry.WriterIdForExtension("3ds"), -1) << "the 3DS writer is not registered";
     // The AOA and MCD variants.
     const Owned<KPqxReader> lAoa(cPqxUnregisteredReaders[6].mCreate(*mManager, *mImporter, 0, 0));
     const Owned<KPqxReader> lMcd(cPqxUnregisteredReaders[7].mCreate(*mManager, *mImporter, 0, 0));
