@@ -7,9 +7,14 @@
 
 #include "Rovez/Bone.h"
 
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/objects/KPqxAnimCurveKey.h"
 #include "geometry/KPqxSkeleton.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxNode.h"
+#include "system/KTime.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +98,23 @@ TEST_F(JointImporter, TheJointPivotIsTheNodesOriginInTheScene)
         EXPECT_NEAR(cPivot.y, cRow.m_cPivot.y, 1e-5f);
         EXPECT_NEAR(cPivot.z, cRow.m_cPivot.z, 1e-5f);
     }
+
+    // An animated node is placed where it rests: the time taken is the one at which no
+    // animation is evaluated.
+    ASSERT_TRUE(m_pPqxScene->CreateAnimStack("take"));
+    auto *pLayer = m_pPqxScene->RootProperty.GetSrcObject<KPqxAnimStack>(0)->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
+    ASSERT_NE(pLayer, nullptr);
+    KPqxNode *pMoving = AddPqxNode("moving");
+    pMoving->LclTranslation.Set(pqxDouble3{{5.0, 0.0, 0.0}});
+    KPqxAnimCurve *pCurve = pMoving->LclTranslation.GetCurve(pLayer, "Lcl Translation", "X", true);
+    ASSERT_NE(pCurve, nullptr);
+    pCurve->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 1.0f));
+    pCurve->AddKey(KTime(KTime::kTicksPerSecond), KPqxAnimCurveKey(KTime(KTime::kTicksPerSecond), 4.0f));
+    ASSERT_NEAR(m_pPqxScene->GetEvaluator()->GetNodeGlobalTransform(pMoving, KTime(0)).GetT()[0], 1.0, 1e-9)
+        << "the curve moves the node";
+    Bone cResting(nullptr, -1);
+    SkeletonNodeImporter::SetJointPivot(pMoving, &cResting, m_cData);
+    EXPECT_NEAR(cResting.Pivot().x, 5.0f, 1e-5f);
 
     // Without a node the joint keeps its pivot; without a joint nothing happens.
     Bone cKept(nullptr, -1);
