@@ -7,6 +7,8 @@
 
 namespace kalvex {
 
+class Mesh;
+
 /// Turns a skin into the skeleton of the posing plug-in that deforms the skin's geometry.
 class SkinImporter : public SdkClassImporter<pqxsdk_2012_0::KPqxSkin>
 {
@@ -15,6 +17,11 @@ public:
     virtual void SetGeometry(pqxsdk_2012_0::KPqxGeometry *pGeometry);
 
     pqxsdk_2012_0::KPqxGeometry *Geometry() const { return m_pGeometry; }
+
+    /// Smooths the joint weights the mesh already has ("Smooth Joint Weights" passes, 0 to 100)
+    /// over its edge neighbours. Nothing for a null mesh, a mesh without joint weights (none
+    /// are made) or weights that do not hold one record per vertex.
+    static void SmoothImportedWeights(Mesh *pMesh);
 
 protected:
     pqxsdk_2012_0::KPqxGeometry *m_pGeometry = nullptr;
