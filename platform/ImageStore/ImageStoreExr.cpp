@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "PixelConversion.h"
 
+#include <Imath/half.h>
 #include <OpenEXR/ImfChannelList.h>
 #include <OpenEXR/ImfFrameBuffer.h>
 #include <OpenEXR/ImfHeader.h>
@@ -60,7 +61,14 @@ void ImageStore::SaveExr(const QString &sFileName)
     if (iChannels == 4)
         aChannels.push_back({"A", 3});
 
-    const Imf::PixelType eFileType = cOwn.type == PixelDescriptor::eHalf ? Imf::HALF : Imf::FLOAT;
+    // The library converts no pixel types on the way out: half files are written from halves.
+    const bool bHalf = cOwn.type == PixelDescriptor::eHalf;
+    const Imf::PixelType eFileType = bHalf ? Imf::HALF : Imf::FLOAT;
+    std::vector<half> aHalves(bHalf ? aPixels.size() : 0);
+    for (size_t i = 0; i < aHalves.size(); ++i)
+        aHalves[i] = half(aPixels[i]);
+    char *pBase = bHalf ? reinterpret_cast<char *>(aHalves.data()) : reinterpret_cast<char *>(aPixels.data());
+    const size_t iValue = bHalf ? sizeof(half) : sizeof(float);
     try
     {
         Imf::Header cHeader(iWidth, iHeight);
@@ -68,8 +76,8 @@ void ImageStore::SaveExr(const QString &sFileName)
         for (const Channel &c : aChannels)
         {
             cHeader.channels().insert(c.pName, Imf::Channel(eFileType));
-            cFrame.insert(c.pName, Imf::Slice(Imf::FLOAT, reinterpret_cast<char *>(aPixels.data() + c.iOffset),
-                                              sizeof(float) * size_t(iChannels), sizeof(float) * iRowFloats));
+            cFrame.insert(c.pName, Imf::Slice(eFileType, pBase + iValue * size_t(c.iOffset), iValue * size_t(iChannels),
+                                              iValue * iRowFloats));
         }
         Imf::OutputFile cFile(aPartial.constData(), cHeader);
         cFile.setFrameBuffer(cFrame);

@@ -25,6 +25,41 @@ AxisAlignedBoundingBox UVArea(float fLowU, float fLowV, float fHighU, float fHig
     return AxisAlignedBoundingBox(Vector(fLowU, fLowV, 0.0f), Vector(fHighU, fHighV, 1.0f));
 }
 
+/// A tile that only tells its size and format.
+class SizedTestTile : public kalvex::Texture
+{
+public:
+    SizedTestTile(unsigned iSize, enum Image::Format eFormat) : m_iSize(iSize), m_eFormat(eFormat) {}
+    unsigned Width() const override { return m_iSize; }
+    unsigned Height() const override { return m_iSize; }
+    enum Image::Format Format() override { return m_eFormat; }
+    void SetLocation(unsigned) override {}
+
+private:
+    unsigned m_iSize;
+    enum Image::Format m_eFormat;
+};
+
+/// A paint layer of one such tile and a file name.
+class SizedTestLayer : public Layer, public TexturePool
+{
+public:
+    SizedTestLayer(unsigned iSize, int iFormat, const QString &sFile)
+        : m_cTile(iSize, static_cast<enum Image::Format>(iFormat)), m_sFile(sFile)
+    {
+    }
+    const ClassDesc *RuntimeClass() const override { return TexturePool::StaticClass(); }
+    QString Name() override { return Node::Name(); }
+    void SetName(const QString &sName) override { Node::SetName(sName); }
+    using TexturePool::Tile;
+    kalvex::Texture *Tile(const AxisAlignedBoundingBox &, bool) override { return &m_cTile; }
+    const QString &FileName() const override { return m_sFile; }
+
+private:
+    SizedTestTile m_cTile;
+    QString m_sFile;
+};
+
 /// The standard material with the number of texture tiles the test gives.
 class TiledTestMaterial : public KVStandardMaterial
 {
@@ -88,6 +123,36 @@ TEST(TextureChannelExporter, FileNamePartsStayInsideTheirFolder)
     EXPECT_EQ(FileNamePart(QStringLiteral("..")), QStringLiteral("_"));
     EXPECT_EQ(FileNamePart(QStringLiteral(".")), QStringLiteral("_"));
     EXPECT_EQ(FileNamePart(QStringLiteral("Skin..2")), QStringLiteral("Skin..2"));
+}
+
+TEST(PaintLayerFlattening, TheCompositeTakesTheLargestTileAndTheDeepestFormat)
+{
+    SizedTestLayer aLayers[] = {{64, 0, QStringLiteral("<64,black,transparent,8,png>")},
+                                {4096, 0, QStringLiteral("<4096,black,transparent,8,png>")},
+                                {512, 4, QStringLiteral("<512,black,transparent,32,exr>")},
+                                {2048, 1, QStringLiteral("<2048,black,transparent,16,tif>")},
+                                {8192, 9, QStringLiteral("<8192,black,transparent,8,png>")}};
+    const std::vector<Layer *> aList = {&aLayers[0], nullptr, &aLayers[1], &aLayers[2], &aLayers[3]};
+    const AxisAlignedBoundingBox cTile = UVArea(0, 0, 1, 1);
+    kalvex::TextureChannelExporterBase::FlattenFormat cInfo = kalvex::TextureChannelExporterBase::LayerTileInfo(aList, cTile);
+    EXPECT_EQ(cInfo.m_iWidth, 4096u);
+    EXPECT_EQ(cInfo.m_iHeight, 4096u);
+    EXPECT_EQ(cInfo.m_iFormat, 4);
+    EXPECT_EQ(cInfo.m_sExtension, QStringLiteral("exr"));
+
+    // Of one format the later layer names the extension; formats of 8 and above count only by size.
+    SizedTestLayer cFile(16, 0, QStringLiteral("maps/wall.tif"));
+    cInfo = kalvex::TextureChannelExporterBase::LayerTileInfo({&aLayers[0], &cFile, &aLayers[4]}, cTile);
+    EXPECT_EQ(cInfo.m_sExtension, QStringLiteral("tif"));
+    EXPECT_EQ(cInfo.m_iFormat, 0);
+    EXPECT_EQ(cInfo.m_iWidth, 8192u);
+
+    for (SizedTestLayer &cLayer : aLayers)
+        cLayer.SetVisible(false);
+    cInfo = kalvex::TextureChannelExporterBase::LayerTileInfo(aList, cTile);
+    EXPECT_EQ(cInfo.m_iWidth, 0u);
+    EXPECT_EQ(cInfo.m_iHeight, 0u);
+    EXPECT_EQ(cInfo.m_sExtension, QStringLiteral("png"));
 }
 
 using TextureChannelExporterTiles = ChannelExportFixture;
