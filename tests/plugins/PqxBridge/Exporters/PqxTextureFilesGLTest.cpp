@@ -85,6 +85,13 @@ protected:
         return cPicture;
     }
 
+    /// After the view is made: it installs preferences of its own, which lack the export's settings.
+    void UseGLView()
+    {
+        MakePreferences();
+        m_cShaders.emplace();
+    }
+
     std::optional<DataFolderScope> m_cShaders;
     QString m_sExport;
 };
@@ -92,7 +99,7 @@ protected:
 TEST_F(PqxTextureFiles, EachPoolAndTileGetsItsFileAndFileTexture)
 {
     KALVEX_REQUIRE_GL_VIEW();
-    m_cShaders.emplace();
+    UseGLView();
     struct FileCase
     {
         const char *pTrace;
@@ -141,6 +148,7 @@ TEST_F(PqxTextureFiles, EachPoolAndTileGetsItsFileAndFileTexture)
 TEST_F(PqxTextureFiles, AFlattenedFloatTileIsWrittenAsOpenExr)
 {
     KALVEX_REQUIRE_GL_VIEW();
+    UseGLView();
     TextureChannel *pChannel = TiledChannel(1);
     std::unique_ptr<Node> pMade(ClassDesc::ByName(QStringLiteral("KalvexTexturePool"))->CreateInstances(1));
     auto *pPool = dynamic_cast<TexturePool *>(pMade.get());
@@ -163,6 +171,7 @@ TEST_F(PqxTextureFiles, AFlattenedFloatTileIsWrittenAsOpenExr)
 TEST_F(PqxTextureFiles, TheFolderFollowsEmbeddingReferencingAndTheSavedScene)
 {
     KALVEX_REQUIRE_GL_VIEW();
+    UseGLView();
     const QString sScene = m_cTemp.path() + QStringLiteral("/scenes/s.kvx");
     const QString sSceneFiles = m_cTemp.path() + QStringLiteral("/scenes/s-files/");
     const QString sExportFiles = m_sExport + QStringLiteral("-files/");
@@ -233,6 +242,7 @@ TEST_F(PqxTextureFiles, TheFolderFollowsEmbeddingReferencingAndTheSavedScene)
 TEST_F(PqxTextureFiles, AFailedSaveIsLoggedAndGivesNoTexture)
 {
     KALVEX_REQUIRE_GL_VIEW();
+    UseGLView();
     // A file where the folder should be: nothing can be written below it.
     QFile cBlocker(m_sExport + QStringLiteral("-files"));
     ASSERT_TRUE(cBlocker.open(QIODevice::WriteOnly));
@@ -251,3 +261,183 @@ TEST_F(PqxTextureFiles, AFailedSaveIsLoggedAndGivesNoTexture)
 }
 
 } // namespace kalvex::test::pqxtexturefiles
+
+namespace kalvex::test::pqxflattening {
+
+namespace {
+
+constexpr int s_iFlatTexels = 128;
+
+/// One layer of a flattened stack: mode, transparency, and whether a visible and a hidden
+/// child layer mask it.
+struct FlatLayerSpec
+{
+    int iBlendMode = 0;
+    float fTransparency = 1.0f;
+    bool bVisibleMask = false;
+    bool bHiddenMask = false;
+};
+
+/// The picture as the image the flattening gave holds it, rows from the bottom.
+Picture PictureOfImage(Image &cImage)
+{
+    Picture cPicture{int(cImage.Width()), int(cImage.Height()),
+                     std::vector<uint8_t>(size_t(cImage.Width()) * cImage.Height() * 4)};
+    for (int y = 0; y < cPicture.height; ++y)
+        for (int x = 0; x < cPicture.width; ++x)
+        {
+            const Color c = cImage.ColorAt(unsigned(x), unsigned(y));
+            const float aValues[4] = {c.r, c.g, c.b, c.a};
+            for (int k = 0; k < 4; ++k)
+                cPicture.at(x, y)[k] = uint8_t(std::lround(std::clamp(aValues[k], 0.0f, 1.0f) * 255.0f));
+        }
+    return cPicture;
+}
+
+int FlatLargestDifference(const Picture &cA, const Picture &cB)
+{
+    int iMax = cA.texels.size() == cB.texels.size() ? 0 : 255;
+    for (size_t i = 0; i < cA.texels.size() && i < cB.texels.size(); ++i)
+        iMax = std::max(iMax, std::abs(int(cA.texels[i]) - int(cB.texels[i])));
+    return iMax;
+}
+
+} // namespace
+
+class PaintLayerFlatteningGL : public ChannelExportFixture
+{
+protected:
+    /// A channel "Diffuse" with one layer per spec above its base layer, seeded pictures on the
+    /// tile (0, 0); the base layer stays out of the list.
+    std::vector<Layer *> Stack(const std::vector<FlatLayerSpec> &aSpecs)
+    {
+        m_pChannel = AddPaintChannel(QStringLiteral("Diffuse"), unsigned(aSpecs.size()));
+        std::vector<Layer *> aLayers;
+        for (size_t i = 0; i < aSpecs.size(); ++i)
+        {
+            TextureSet *pLayer = PaintLayer(*m_pChannel, unsigned(i + 1));
+            Paint(pLayer, uint32_t(i * 10 + 1), 30);
+            pLayer->SetBlendMode(aSpecs[i].iBlendMode);
+            pLayer->SetTransparency(aSpecs[i].fTransparency);
+            for (const bool bVisible : {true, false})
+                if (bVisible ? aSpecs[i].bVisibleMask : aSpecs[i].bHiddenMask)
+                {
+                    auto *pMask = new TextureSet(m_pChannel);
+                    pMask->Initialize();
+                    pLayer->AddChild(pMask);
+                    pMask->SetUsage(static_cast<enum TexturePool::Usage>(1));
+                    Paint(pMask, uint32_t(i * 10 + (bVisible ? 5 : 7)), 255);
+                    pMask->SetVisible(bVisible);
+                    m_aMasks[pLayer].push_back({pMask, bVisible});
+                }
+            aLayers.push_back(pLayer);
+        }
+        return aLayers;
+    }
+    void Paint(TextureSet *pPool, uint32_t iSeed, int iAlphaLow)
+    {
+        pPool->OwnPool()->SetFileName(QStringLiteral("<%1,gray,opaque,8>").arg(s_iFlatTexels));
+        const Picture cPicture = NoisePicture(s_iFlatTexels, iSeed, iAlphaLow, 255);
+        m_aPictures[pPool] = cPicture;
+        WritePicture(pPool->Tile(ChannelExportCell(0, 0), true)->OpenGLName(), cPicture);
+    }
+
+    /// The layers mixed over transparent black on the processor, one pass each.
+    Picture Reference(const std::vector<Layer *> &aLayers, const std::vector<FlatLayerSpec> &aSpecs)
+    {
+        Picture cResult{s_iFlatTexels, s_iFlatTexels, std::vector<uint8_t>(size_t(s_iFlatTexels) * s_iFlatTexels * 4)};
+        for (size_t i = 0; i < aLayers.size(); ++i)
+        {
+            if (!aLayers[i]->Visible())
+                continue;
+            auto *pLayer = dynamic_cast<TextureSet *>(aLayers[i]);
+            const Picture *pMask = nullptr;
+            for (const auto &[pMaskLayer, bVisible] : m_aMasks[pLayer])
+                if (bVisible)
+                    pMask = &m_aPictures[pMaskLayer];
+            PassPictures cPass;
+            cPass.source[0] = &cResult;
+            cPass.source[1] = &m_aPictures[pLayer];
+            cPass.weight[1] = aSpecs[i].fTransparency;
+            cPass.mask[1] = pMask;
+            Picture cNext = cResult;
+            for (int y = 0; y < s_iFlatTexels; ++y)
+                for (int x = 0; x < s_iFlatTexels; ++x)
+                {
+                    const paint::Colour c = paint::MixTexel(ReferenceTexel(cPass, aSpecs[i].iBlendMode, x, y));
+                    for (int k = 0; k < 4; ++k)
+                        cNext.at(x, y)[k] = uint8_t(std::lround(std::clamp(c[size_t(k)], 0.0f, 1.0f) * 255.0f));
+                }
+            cResult = cNext;
+        }
+        return cResult;
+    }
+
+    /// After the view is made: it installs preferences and a data folder of its own.
+    void UseGLView()
+    {
+        MakePreferences();
+        m_cShaders.emplace();
+    }
+
+    std::optional<DataFolderScope> m_cShaders;
+    TextureChannel *m_pChannel = nullptr;
+    std::map<const TexturePool *, Picture> m_aPictures;
+    std::map<const TextureSet *, std::vector<std::pair<TextureSet *, bool>>> m_aMasks;
+};
+
+TEST_F(PaintLayerFlatteningGL, LayersMixOverTransparentBlackAsTheReferenceMixes)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    UseGLView();
+    const std::vector<std::vector<FlatLayerSpec>> aStacks = {
+        {{0, 1.0f}},
+        {{0, 1.0f}, {3, 0.5f}, {8, 0.75f}},
+        {{0, 1.0f}, {0, 0.8f, true, true}},
+        {{0, 1.0f}, {0, 0.6f, false, true}},
+    };
+    for (const std::vector<FlatLayerSpec> &aSpecs : aStacks)
+    {
+        SCOPED_TRACE(aSpecs.size());
+        m_cMaterial.m_aChannels.clear();
+        const std::vector<Layer *> aLayers = Stack(aSpecs);
+        kalvex::TextureChannelExporter cExporter;
+        cExporter.SetArea(ChannelExportCell(0, 0));
+        const std::unique_ptr<Image> pImage = cExporter.FlattenLayers(aLayers, *m_pContext, ChannelExportCell(0, 0));
+        ASSERT_NE(pImage, nullptr);
+        ASSERT_EQ(pImage->Width(), unsigned(s_iFlatTexels));
+        EXPECT_LE(FlatLargestDifference(PictureOfImage(*pImage), Reference(aLayers, aSpecs)), 2);
+        EXPECT_LE(FlatLargestDifference(PictureOfImage(*pImage), Reference(aLayers, aSpecs)), 2);
+        for (Layer *pLayer : aLayers)
+            EXPECT_EQ(dynamic_cast<TexturePool *>(pLayer)->Tile(ChannelExportCell(0, 0), false)->Location(), 2u);
+    }
+}
+
+TEST_F(PaintLayerFlatteningGL, InvalidTilesAndHiddenOrDistantLayersAreLeftOut)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    UseGLView();
+    std::vector<Layer *> aLayers = Stack({{0, 1.0f}, {3, 0.5f}});
+    kalvex::TextureChannelExporter cExporter;
+    cExporter.SetArea(ChannelExportCell(0, 0));
+    EXPECT_EQ(cExporter.FlattenLayers({}, *m_pContext, ChannelExportCell(0, 0))->Width(), 0u);
+    EXPECT_EQ(cExporter.FlattenLayers(aLayers, *m_pContext, ChannelExportCell(1, 0))->Width(), 0u)
+        << "a tile away from the current one";
+    for (Layer *pLayer : aLayers)
+        pLayer->SetVisible(false);
+    EXPECT_EQ(cExporter.FlattenLayers(aLayers, *m_pContext, ChannelExportCell(0, 0))->Width(), 0u);
+    aLayers[0]->SetVisible(true);
+
+    // A tile of a format the mixer cannot take: logged once, the other layer still mixed.
+    SizedTestLayer cBroken(4, 9, QString());
+    cBroken.SetName(QStringLiteral("Broken"));
+    aLayers[1] = &cBroken;
+    m_cLog.Clear();
+    const std::unique_ptr<Image> pImage = cExporter.FlattenLayers(aLayers, *m_pContext, ChannelExportCell(0, 0));
+    EXPECT_EQ(m_cLog.Text(), QStringLiteral("Texture tile at uv area 0,0 - 1,1 for layer Broken is invalid, it will "
+                                            "not be exported.\n"));
+    ASSERT_EQ(pImage->Width(), unsigned(s_iFlatTexels));
+    EXPECT_LE(FlatLargestDifference(PictureOfImage(*pImage), Reference({aLayers[0]}, {{0, 1.0f}})), 2);
+}
+
+} // namespace kalvex::test::pqxflattening
