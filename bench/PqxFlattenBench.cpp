@@ -2,8 +2,9 @@
 // eight layers (five Normal, Multiply, Screen, Overlay; two with masks) on four 2048² RGBA8
 // tiles, flattened tile by tile by the UV-tile channel exporter without writing files, beside
 // the channel's own full re-mix of the same stack. Prints seconds per tile, their ratio and the
-// largest graphics memory in use while flattening beyond what was in use before, against the
-// accumulation, layer and mask textures plus one layer tile.
+// largest graphics memory in use while flattening beyond what was in use before (sampled where
+// each composite, a mask's among them, starts and ends), beside the accumulation, layer and mask
+// textures plus one layer tile.
 #include "BenchSupport.h"
 #include "NoiseTexels.h"
 #include "PqxBridge/Exporters/PqxExportOptions.h"

@@ -120,7 +120,7 @@ std::unique_ptr<Image> TextureChannelExporterBase::FlattenLayers(const std::vect
     for (Layer *pLayer : aLayers)
     {
         TexturePool *pPool = ShownPool(pLayer);
-        kalvex::Texture *pTile = pPool ? pPool->Tile(cTileArea, true) : nullptr;
+        kalvex::Texture *pTile = pPool ? pPool->Tile(cTileArea, false) : nullptr;
         if (!pTile)
             continue;
         const int iTileFormat = int(pTile->Format());
@@ -136,7 +136,9 @@ std::unique_ptr<Image> TextureChannelExporterBase::FlattenLayers(const std::vect
                           QLatin1Char('\n'));
             continue;
         }
-        std::unique_ptr<kalvex::Texture> pLayerTexture = GraphicsCopy(*pTile);
+        // The mask is composited before the layer's tile comes onto the card, and the tile goes
+        // back to main memory once copied: besides the accumulation, layer and mask textures
+        // only one layer tile is ever resident, also while a mask's layers are composited.
         const std::unique_ptr<Image> pMaskImage = FlattenLayers(ShownChildLayers(*pLayer), cContext, cTileArea);
         std::unique_ptr<kalvex::Texture> pMask = NewFlattenTexture();
         const bool bMasked = pMask && pMaskImage && pMaskImage->Width() != 0;
@@ -147,6 +149,10 @@ std::unique_ptr<Image> TextureChannelExporterBase::FlattenLayers(const std::vect
             pMask->CopyFrom(pMaskImage.get());
             pMask->SetLocation(1);
         }
+        pTile = pPool->Tile(cTileArea, true);
+        std::unique_ptr<kalvex::Texture> pLayerTexture = pTile ? GraphicsCopy(*pTile) : nullptr;
+        if (pTile)
+            pTile->SetLocation(2);
         if (TextureMixer *pMixer = pLayerTexture ? MixerOf(*pLayer, *pPool) : nullptr)
         {
             pMixer->SetLayerCount(2);
@@ -157,8 +163,6 @@ std::unique_ptr<Image> TextureChannelExporterBase::FlattenLayers(const std::vect
             pMixer->SetBlendMode(pPool->BlendMode());
             pMixer->Mix(pResult.get(), cInfo.m_iWidth, cInfo.m_iHeight, eFormat);
         }
-        // Only one layer tile stays in graphics memory at a time.
-        pTile->SetLocation(2);
     }
 
     std::unique_ptr<Image> pImage = NewFlattenImage();

@@ -3,7 +3,7 @@
 #include "../PqxFaceTCs.h"
 #include "ChannelExportFixture.h"
 
-#include "plugins/Stratasheet/MixerGLFixture.h"
+#include "FlattenedPictures.h"
 
 #include "StandardMaterial/KVStandardMaterial.h"
 #include "TC.h"
@@ -45,30 +45,12 @@ public:
     std::vector<TexturePool *> m_aChannels;
 };
 
-/// The RGBA8 pixels of an image file, rows from the bottom, as the image store loads them.
+/// The pixels of an image file as the image store loads them.
 Picture LoadedPicture(const QString &sPath)
 {
     std::unique_ptr<Image> pImage(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
     pImage->Load(sPath, 0);
-    Picture cPicture{int(pImage->Width()), int(pImage->Height()),
-                     std::vector<uint8_t>(size_t(pImage->Width()) * pImage->Height() * 4)};
-    for (int y = 0; y < cPicture.height; ++y)
-        for (int x = 0; x < cPicture.width; ++x)
-        {
-            const Color c = pImage->ColorAt(unsigned(x), unsigned(y));
-            const float aValues[4] = {c.r, c.g, c.b, c.a};
-            for (int k = 0; k < 4; ++k)
-                cPicture.at(x, y)[k] = uint8_t(std::lround(std::clamp(aValues[k], 0.0f, 1.0f) * 255.0f));
-        }
-    return cPicture;
-}
-
-int ReadBackDifference(const Picture &cA, const Picture &cB)
-{
-    int iMax = cA.texels.size() == cB.texels.size() ? 0 : 255;
-    for (size_t i = 0; i < cA.texels.size() && i < cB.texels.size(); ++i)
-        iMax = std::max(iMax, std::abs(int(cA.texels[i]) - int(cB.texels[i])));
-    return iMax;
+    return PictureOfImage(*pImage);
 }
 
 } // namespace
@@ -131,29 +113,16 @@ protected:
         return pLevel;
     }
 
-    /// The channel's layers mixed over transparent black on the processor at the tile.
+    /// The channel's layers mixed on the processor at the tile.
     Picture ReferenceMix(int u)
     {
-        Picture cResult{s_iReadBackTexels, s_iReadBackTexels,
-                        std::vector<uint8_t>(size_t(s_iReadBackTexels) * s_iReadBackTexels * 4)};
+        std::vector<FlattenPass> aPasses;
         for (unsigned i = 0; i < m_pChannel->LayerCount(); ++i)
         {
             auto *pLayer = dynamic_cast<TextureSet *>(m_pChannel->Layer(i));
-            PassPictures cPass;
-            cPass.source[0] = &cResult;
-            cPass.source[1] = &m_aPictures[{pLayer, u}];
-            cPass.weight[1] = pLayer->Transparency();
-            Picture cNext = cResult;
-            for (int y = 0; y < s_iReadBackTexels; ++y)
-                for (int x = 0; x < s_iReadBackTexels; ++x)
-                {
-                    const paint::Colour c = paint::MixTexel(ReferenceTexel(cPass, pLayer->BlendMode(), x, y));
-                    for (int k = 0; k < 4; ++k)
-                        cNext.at(x, y)[k] = uint8_t(std::lround(std::clamp(c[size_t(k)], 0.0f, 1.0f) * 255.0f));
-                }
-            cResult = cNext;
+            aPasses.push_back({&m_aPictures[{pLayer, u}], pLayer->BlendMode(), pLayer->Transparency(), nullptr});
         }
-        return cResult;
+        return ReferenceFlatten(s_iReadBackTexels, aPasses);
     }
 
     PaintedStandardMaterial m_cMaterial;
@@ -200,7 +169,7 @@ TEST_F(PaintedExportReadBack, EachTileMaterialNamesFilesOfItsTilesPixels)
             {
                 auto *pFile = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxFileTexture>(pSource);
                 ASSERT_NE(pFile, nullptr);
-                EXPECT_LE(ReadBackDifference(LoadedPicture(QString::fromUtf8(pFile->GetFileName())), ReferenceMix(u)), 2);
+                EXPECT_LE(PictureDifference(LoadedPicture(QString::fromUtf8(pFile->GetFileName())), ReferenceMix(u)), 2);
                 continue;
             }
             auto *pLayered = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxLayeredTexture>(pSource);
@@ -211,7 +180,7 @@ TEST_F(PaintedExportReadBack, EachTileMaterialNamesFilesOfItsTilesPixels)
                 auto *pFile = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxFileTexture>(pLayered->GetSrcObject(i));
                 ASSERT_NE(pFile, nullptr);
                 const Picture &cPainted = m_aPictures[{dynamic_cast<TextureSet *>(m_pChannel->Layer(unsigned(i))), u}];
-                EXPECT_EQ(ReadBackDifference(LoadedPicture(QString::fromUtf8(pFile->GetFileName())), cPainted), 0) << i;
+                EXPECT_EQ(PictureDifference(LoadedPicture(QString::fromUtf8(pFile->GetFileName())), cPainted), 0) << i;
             }
         }
         pImporter->Destroy();

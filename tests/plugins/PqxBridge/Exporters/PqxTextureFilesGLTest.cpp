@@ -2,7 +2,7 @@
 // and pixels, files kept when referenced, and a save that fails.
 #include "ChannelExportFixture.h"
 
-#include "plugins/Stratasheet/MixerGLFixture.h"
+#include "FlattenedPictures.h"
 
 #include "PqxBridge/Exporters/TextureChannelExporter.h"
 
@@ -278,30 +278,6 @@ struct FlatLayerSpec
     bool bHiddenMask = false;
 };
 
-/// The picture as the image the flattening gave holds it, rows from the bottom.
-Picture PictureOfImage(Image &cImage)
-{
-    Picture cPicture{int(cImage.Width()), int(cImage.Height()),
-                     std::vector<uint8_t>(size_t(cImage.Width()) * cImage.Height() * 4)};
-    for (int y = 0; y < cPicture.height; ++y)
-        for (int x = 0; x < cPicture.width; ++x)
-        {
-            const Color c = cImage.ColorAt(unsigned(x), unsigned(y));
-            const float aValues[4] = {c.r, c.g, c.b, c.a};
-            for (int k = 0; k < 4; ++k)
-                cPicture.at(x, y)[k] = uint8_t(std::lround(std::clamp(aValues[k], 0.0f, 1.0f) * 255.0f));
-        }
-    return cPicture;
-}
-
-int FlatLargestDifference(const Picture &cA, const Picture &cB)
-{
-    int iMax = cA.texels.size() == cB.texels.size() ? 0 : 255;
-    for (size_t i = 0; i < cA.texels.size() && i < cB.texels.size(); ++i)
-        iMax = std::max(iMax, std::abs(int(cA.texels[i]) - int(cB.texels[i])));
-    return iMax;
-}
-
 } // namespace
 
 class PaintLayerFlatteningGL : public ChannelExportFixture
@@ -342,10 +318,10 @@ protected:
         WritePicture(pPool->Tile(ChannelExportCell(0, 0), true)->OpenGLName(), cPicture);
     }
 
-    /// The layers mixed over transparent black on the processor, one pass each.
+    /// The shown layers mixed on the processor, each with its visible mask.
     Picture Reference(const std::vector<Layer *> &aLayers, const std::vector<FlatLayerSpec> &aSpecs)
     {
-        Picture cResult{s_iFlatTexels, s_iFlatTexels, std::vector<uint8_t>(size_t(s_iFlatTexels) * s_iFlatTexels * 4)};
+        std::vector<FlattenPass> aPasses;
         for (size_t i = 0; i < aLayers.size(); ++i)
         {
             if (!aLayers[i]->Visible())
@@ -355,22 +331,9 @@ protected:
             for (const auto &[pMaskLayer, bVisible] : m_aMasks[pLayer])
                 if (bVisible)
                     pMask = &m_aPictures[pMaskLayer];
-            PassPictures cPass;
-            cPass.source[0] = &cResult;
-            cPass.source[1] = &m_aPictures[pLayer];
-            cPass.weight[1] = aSpecs[i].fTransparency;
-            cPass.mask[1] = pMask;
-            Picture cNext = cResult;
-            for (int y = 0; y < s_iFlatTexels; ++y)
-                for (int x = 0; x < s_iFlatTexels; ++x)
-                {
-                    const paint::Colour c = paint::MixTexel(ReferenceTexel(cPass, aSpecs[i].iBlendMode, x, y));
-                    for (int k = 0; k < 4; ++k)
-                        cNext.at(x, y)[k] = uint8_t(std::lround(std::clamp(c[size_t(k)], 0.0f, 1.0f) * 255.0f));
-                }
-            cResult = cNext;
+            aPasses.push_back({&m_aPictures[pLayer], aSpecs[i].iBlendMode, aSpecs[i].fTransparency, pMask});
         }
-        return cResult;
+        return ReferenceFlatten(s_iFlatTexels, aPasses);
     }
 
     /// After the view is made: it installs preferences and a data folder of its own.
@@ -406,8 +369,8 @@ TEST_F(PaintLayerFlatteningGL, LayersMixOverTransparentBlackAsTheReferenceMixes)
         const std::unique_ptr<Image> pImage = cExporter.FlattenLayers(aLayers, *m_pContext, ChannelExportCell(0, 0));
         ASSERT_NE(pImage, nullptr);
         ASSERT_EQ(pImage->Width(), unsigned(s_iFlatTexels));
-        EXPECT_LE(FlatLargestDifference(PictureOfImage(*pImage), Reference(aLayers, aSpecs)), 2);
-        EXPECT_LE(FlatLargestDifference(PictureOfImage(*pImage), Reference(aLayers, aSpecs)), 2);
+        EXPECT_LE(PictureDifference(PictureOfImage(*pImage), Reference(aLayers, aSpecs)), 2);
+        EXPECT_LE(PictureDifference(PictureOfImage(*pImage), Reference(aLayers, aSpecs)), 2);
         for (Layer *pLayer : aLayers)
             EXPECT_EQ(dynamic_cast<TexturePool *>(pLayer)->Tile(ChannelExportCell(0, 0), false)->Location(), 2u);
     }
@@ -437,7 +400,7 @@ TEST_F(PaintLayerFlatteningGL, InvalidTilesAndHiddenOrDistantLayersAreLeftOut)
     EXPECT_EQ(m_cLog.Text(), QStringLiteral("Texture tile at uv area 0,0 - 1,1 for layer Broken is invalid, it will "
                                             "not be exported.\n"));
     ASSERT_EQ(pImage->Width(), unsigned(s_iFlatTexels));
-    EXPECT_LE(FlatLargestDifference(PictureOfImage(*pImage), Reference({aLayers[0]}, {{0, 1.0f}})), 2);
+    EXPECT_LE(PictureDifference(PictureOfImage(*pImage), Reference({aLayers[0]}, {{0, 1.0f}})), 2);
 }
 
 } // namespace kalvex::test::pqxflattening
