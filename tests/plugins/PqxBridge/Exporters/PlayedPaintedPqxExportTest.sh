@@ -30,7 +30,6 @@ x0=0.35 x1=0.65 y=0.5
     echo 'menucommand "Select all"'
     echo 'exportfile "head.pqx"'
 } >"$work/run.kalvexscript"
-cd "$out"
 play_script "$program" "$work/run.kalvexscript" "$out" -test
 fail() { script_fail "$1" "$out"; }
 [ "$status" -eq 0 ] || fail "exit status $status"
