@@ -139,8 +139,10 @@ pqxsdk_2012_0::KPqxFileTexture *TextureChannelExporter::ExportPoolTexture(Textur
     pFile->UVSet.Set(pqxsdk_2012_0::KString("uvSet1"));
     pFile->Translation.Set(pqxsdk_2012_0::pqxDouble3{{double(m_cArea.low.x), double(m_cArea.low.y), 0.0}});
 
-    const QString sPath = PoolFilePath(TextureFolder(cContext), *pPool, sMaterial, pTile ? int(pTile->Format()) : 0,
-                                       bMultiTile);
+    // Made absolute before anything is tested or written, so that the file written is the one
+    // the texture names also for a relative file name of the pool.
+    const QString sPath = AbsoluteTexturePath(
+        PoolFilePath(TextureFolder(cContext), *pPool, sMaterial, pTile ? int(pTile->Format()) : 0, bMultiTile));
     const bool bReference = PqxExportPreferences::ReferenceTextures();
     if (!(bReference && QFileInfo::exists(sPath)))
     {
@@ -172,7 +174,7 @@ pqxsdk_2012_0::KPqxFileTexture *TextureChannelExporter::ExportPoolTexture(Textur
             return nullptr;
         }
     }
-    pFile->SetFileName(AbsoluteTexturePath(sPath).toUtf8().constData());
+    pFile->SetFileName(sPath.toUtf8().constData());
     return pFile;
 }
 

@@ -239,6 +239,25 @@ TEST_F(PqxTextureFiles, TheFolderFollowsEmbeddingReferencingAndTheSavedScene)
     EXPECT_EQ(cKept.readAll(), QByteArray("kept"));
 }
 
+TEST_F(PqxTextureFiles, AReferencedRelativeFileIsWrittenWhereItsTextureNamesIt)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    UseGLView();
+    *PqxExportPreferences::s_cReferenceTextures->m_pAttribute = true;
+    detail::SetProjectFilesDirectory(m_cTemp.path() + QStringLiteral("/scenes/s.kvx"));
+    TextureChannel *pChannel = TiledChannel(1);
+    PaintTile(*PaintLayer(*pChannel, 1), QStringLiteral("referenced-maps/wall.png"), QStringLiteral("Wall"), 0, 8);
+    const QString sFolder = Kernel()->ApplicationDirectory() + QStringLiteral("/referenced-maps");
+    QDir().mkpath(sFolder);
+    kalvex::TextureChannelExporter cExporter;
+    cExporter.SetArea(ChannelExportCell(0, 0));
+    pqxsdk_2012_0::KPqxFileTexture *pFile = cExporter.ExportPoolTexture(pChannel, PaintLayer(*pChannel, 1), *m_pContext);
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_EQ(QString::fromUtf8(pFile->GetFileName()), sFolder + QStringLiteral("/wall.png"));
+    EXPECT_TRUE(QFileInfo::exists(sFolder + QStringLiteral("/wall.png")));
+    QDir(sFolder).removeRecursively();
+}
+
 TEST_F(PqxTextureFiles, AFailedSaveIsLoggedAndGivesNoTexture)
 {
     KALVEX_REQUIRE_GL_VIEW();
