@@ -61,6 +61,12 @@ public:
     Bone *JointBone(pqxsdk_2012_0::KPqxObject *pSource);
     Mesh *ImportedMesh(pqxsdk_2012_0::KPqxObject *pSource);
 
+    /// The existing absolute file a texture's file name stands for: the name itself (made
+    /// absolute against the current folder) when it exists, else the name resolved beside the
+    /// SDK scene's document and in the project's folder (see `ProjectFolder`); empty when none
+    /// exists.
+    QString ResolveTexturePath(const QString &sName) const;
+
     Scene *m_pScene = nullptr;
     pqxsdk_2012_0::KPqxScene *m_pPqxScene = nullptr;
     bool m_bProblems = false;
