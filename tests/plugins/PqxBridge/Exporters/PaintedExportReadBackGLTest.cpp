@@ -14,12 +14,18 @@
 #include "support/TestLevels.h"
 #include "support/TestMeshes.h"
 
+#include "PqxBridge/Importers/MaterialImporter.h"
+#include "PqxBridge/Importers/PqxImportData.h"
+
 #include "fileio/KPqxImporter.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxTextures.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <optional>
 
@@ -186,6 +192,74 @@ TEST_F(PaintedExportReadBack, EachTileMaterialNamesFilesOfItsTilesPixels)
         pImporter->Destroy();
         pRead->Destroy(true, false);
     }
+}
+
+TEST_F(PaintedExportReadBack, ALayeredChannelImportsBackAsItsLayersAfterTheFilesMoved)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    KeepChannelExportClasses();
+    MakePreferences();
+    m_cShaders.emplace();
+    XSubdivisionLevel *pLevel = PaintedMesh();
+    *PqxExportPreferences::s_cFlattenPaintLayers->m_pAttribute = false;
+    QDir(m_cTemp.path()).mkpath(QStringLiteral("before"));
+    const QString sBefore = m_cTemp.filePath(QStringLiteral("before/layered.pqx"));
+    PqxExporter cExporter;
+    cExporter.SetMeshCount(1);
+    cExporter.SetMesh(0, pLevel);
+    cExporter.Export(sBefore, QString());
+    ASSERT_TRUE(QFile::exists(sBefore));
+    // The file and its folder of textures move together.
+    ASSERT_TRUE(QDir().rename(m_cTemp.filePath(QStringLiteral("before")), m_cTemp.filePath(QStringLiteral("after"))));
+    const QString sAfter = m_cTemp.filePath(QStringLiteral("after/layered.pqx"));
+
+    pqxsdk_2012_0::KPqxSdkManager *pManager = Manager();
+    pqxsdk_2012_0::KPqxImporter *pImporter = pqxsdk_2012_0::KPqxImporter::Create(pManager, "");
+    pqxsdk_2012_0::KPqxScene *pRead = pqxsdk_2012_0::KPqxScene::Create(pManager, "");
+    ASSERT_TRUE(pImporter->Initialize(sAfter.toUtf8().constData(), -1, pManager->GetIOSettings()));
+    ASSERT_TRUE(pImporter->Import(pRead));
+    auto *pPhong = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(pRead->FindMaterial("Skin_u1_v1"));
+    ASSERT_NE(pPhong, nullptr);
+    auto *pLayered =
+        pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxLayeredTexture>(pPhong->GetDiffuseColor().GetSrcObject(0));
+    ASSERT_NE(pLayered, nullptr);
+
+    PaintedStandardMaterial cImported;
+    cImported.SetName(QStringLiteral("Skin"));
+    auto *pChannel = dynamic_cast<TextureChannel *>(ClassDesc::ByName(QStringLiteral("TextureChannel"))->CreateInstances(1));
+    pChannel->SetName(QStringLiteral("Diffuse"));
+    pChannel->SetMaterial(&cImported);
+    cImported.m_aChannels.push_back(pChannel);
+    PqxImportData cData;
+    cData.m_pPqxScene = pRead;
+    m_cLog.Clear();
+    MaterialImporter::ImportLayeredTexture(pLayered, 0, &cImported, cData);
+    // The bottom layer is written "Translucent", which no paint layer mode stands for.
+    EXPECT_EQ(m_cLog.Text(), QStringLiteral("Unknown layered texture blend mode: 0 will be converted to the normal "
+                                            "blend mode\n"));
+
+    ASSERT_EQ(pChannel->LayerCount(), 4u);
+    const QStringList aNames = {QStringLiteral("Diffuse Background_u1_v1"), QStringLiteral("Normal_u1_v1"),
+                                QStringLiteral("Dark_u1_v1")};
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        auto *pLayer = dynamic_cast<TextureSet *>(pChannel->Layer(i + 1));
+        auto *pExported = dynamic_cast<TextureSet *>(m_pChannel->Layer(i));
+        EXPECT_EQ(pLayer->Name(), aNames[int(i)]);
+        EXPECT_EQ(pLayer->BlendMode(), pExported->BlendMode());
+        EXPECT_FLOAT_EQ(pLayer->Transparency(), pExported->Transparency());
+        // The layer keeps its files by their name without the tile; the tile's own is read.
+        EXPECT_TRUE(pLayer->FileName().startsWith(m_cTemp.filePath(QStringLiteral("after/"))))
+            << pLayer->FileName().toStdString();
+        kalvex::Texture *pTile = pLayer->Tile(ChannelExportCell(0, 0), false);
+        ASSERT_NE(pTile, nullptr);
+        std::unique_ptr<Image> pPixels(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+        pTile->CopyTo(pPixels.get(), true, nullptr, PixelDescriptor::eRGBA);
+        EXPECT_EQ(PictureDifference(PictureOfImage(*pPixels), m_aPictures[{pExported, 0}]), 0);
+    }
+    pImporter->Destroy();
+    pRead->Destroy(true, false);
 }
 
 } // namespace kalvex::test::pqxpaintedexport
