@@ -25,12 +25,12 @@ public:
     /// A new paint layer on the material's channel of that index holding the texture's file,
     /// named after the texture without the material's name in front; the channel is shown
     /// (render mode 1) and marked dirty, and takes the texture's "VectorSpace" and
-    /// "VectorEncoding" as integer attributes. A file found under neither of its names is
+    /// "VectorEncoding" as integer attributes (told, not reported as a problem). A file found under neither of its names is
     /// reported and adds nothing; a channel that holds no layers adds nothing, silently.
     static void ImportFileTexture(pqxsdk_2012_0::KPqxFileTexture *pTexture, unsigned iChannel, Material *pMaterial,
                                   PqxImportData &cData);
     /// One paint layer per layer of the texture, bottom first, with its stored blend mode and
-    /// alpha. A first layer of 2 × 2 pixels whose texture is named after the channel and
+    /// alpha; the bottom layer's "Translucent" is the normal mode. A first layer of 2 × 2 pixels whose texture is named after the channel and
     /// "Background" is the channel's plain colour: it sets the material's attribute of the
     /// channel's name instead of making a layer.
     static void ImportLayeredTexture(pqxsdk_2012_0::KPqxLayeredTexture *pTexture, unsigned iChannel,

@@ -114,7 +114,8 @@ void MaterialImporter::ImportFileTexture(pqxsdk_2012_0::KPqxFileTexture *pTextur
             continue;
         int iValue = -1;
         cProperty.Get(&iValue, pqxsdk_2012_0::ePqxEnum);
-        cData.Report(QStringLiteral("PQX: Read in %1 value %2\n").arg(sName).arg(iValue));
+        // Only tells what was read: no problem of the import.
+        cData.Note(QStringLiteral("PQX: Read in %1 value %2\n").arg(sName).arg(iValue));
         if (Attribute *pAttribute = pChannel->AddAttribute(Attribute::atInteger, sName))
             pAttribute->SetFromString(QString::number(iValue));
     }
@@ -144,8 +145,9 @@ void MaterialImporter::ImportLayeredTexture(pqxsdk_2012_0::KPqxLayeredTexture *p
         TexturePool *pLayer = AddTextureLayer(*pChannel, *pLayers, sPath, *pFile, *pMaterial);
         if (!pLayer)
             continue;
+        // The bottom layer is written "Translucent" (0), which stands for the normal mode there.
         if (int iMode = 0; pTexture->GetTextureBlendMode(i, iMode))
-            pLayer->SetBlendMode(BlendModeFromPqx(iMode, cData));
+            pLayer->SetBlendMode(i == 0 && iMode == 0 ? 0 : BlendModeFromPqx(iMode, cData));
         if (double fAlpha = 1.0; pTexture->GetTextureAlpha(i, fAlpha))
             if (auto *pPaintLayer = dynamic_cast<Layer *>(pLayer))
                 pPaintLayer->SetTransparency(float(fAlpha));

@@ -48,6 +48,8 @@ public:
     /// Adds the message to the load data's diagnostic messages, or without load data writes it
     /// to the log; either way sets the problems flag.
     void Report(const QString &sMessage);
+    /// The same way out for a line that tells and reports no problem: the flag stays.
+    void Note(const QString &sMessage);
 
     /// The object's importer, made as a new `Kind` on the first call for the object; null for a
     /// null object. An object that already has an importer of another class raises "Importer

@@ -234,9 +234,8 @@ TEST_F(PaintedExportReadBack, ALayeredChannelImportsBackAsItsLayersAfterTheFiles
     cData.m_pPqxScene = pRead;
     m_cLog.Clear();
     MaterialImporter::ImportLayeredTexture(pLayered, 0, &cImported, cData);
-    // The bottom layer is written "Translucent", which no paint layer mode stands for.
-    EXPECT_EQ(m_cLog.Text(), QStringLiteral("Unknown layered texture blend mode: 0 will be converted to the normal "
-                                            "blend mode\n"));
+    EXPECT_TRUE(m_cLog.Text().isEmpty()) << m_cLog.Text().toStdString();
+    EXPECT_FALSE(cData.m_bProblems);
 
     ASSERT_EQ(pChannel->LayerCount(), 4u);
     const QStringList aNames = {QStringLiteral("Diffuse Background_u1_v1"), QStringLiteral("Normal_u1_v1"),

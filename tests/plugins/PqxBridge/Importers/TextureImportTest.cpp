@@ -1,9 +1,10 @@
-// The textures of an imported material as paint layers: a file texture's layer, name and
-// vector attributes, a layered texture's layers with their modes and alphas, the background
-// colour of a channel, and textures that cannot be found or read.
+// The textures of an imported material: where their files are found, a file texture's layer,
+// name and vector attributes, a layered texture's layers with their modes and alphas, the
+// background colour of a channel, and textures that cannot be found or read.
 #include "PqxImportFixture.h"
 
 #include "PqxBridge/Importers/MaterialImporter.h"
+#include "PqxBridge/Importers/ProjectFolder.h"
 
 #include "AttributeInstance.h"
 #include "ClassDesc.h"
@@ -13,13 +14,16 @@
 #include "Stratasheet/TextureChannel.h"
 #include "support/paint/PaintTestMaterial.h"
 #include "texture/KalvexTexturePool.h"
+#include "app/KernelFolders.h"
 
+#include "core/documents/KPqxDocumentInfo.h"
 #include "core/values/KPqxDataType.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxTextures.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,6 +36,15 @@ namespace {
 
 using pqxsdk_2012_0::KPqxFileTexture;
 using pqxsdk_2012_0::KPqxLayeredTexture;
+
+/// An empty file at the path, its folders made; its absolute path.
+QString TouchTextureImportFile(const QString &sPath)
+{
+    QDir().mkpath(QFileInfo(sPath).path());
+    QFile cFile(sPath);
+    cFile.open(QIODevice::WriteOnly);
+    return QFileInfo(sPath).absoluteFilePath();
+}
 
 /// A material "lambert1" with a channel "Diffuse" and a text attribute of that name.
 class ImportTestMaterial : public PaintTestMaterial
@@ -61,9 +74,11 @@ public:
 
 } // namespace
 
-class MaterialTextureImport : public PqxImportFixture
+class TextureImport : public PqxImportFixture
 {
 protected:
+    ~TextureImport() override { detail::SetProjectFilesDirectory(QString()); }
+
     /// An RGBA8 image file of the size, every pixel of the colour.
     QString ImageFile(const QString &sName, unsigned iSize, const Color &cColour = Color(1.0f, 0.0f, 0.2f, 1.0f))
     {
@@ -87,7 +102,7 @@ protected:
     QTemporaryDir m_cFolder;
 };
 
-TEST_F(MaterialTextureImport, AFileTextureBecomesOneNamedLayerOfItsChannel)
+TEST_F(TextureImport, AFileTextureBecomesOneNamedLayerOfItsChannel)
 {
     const QString sWood = ImageFile(QStringLiteral("wood.png"), 4);
     struct NameCase
@@ -118,13 +133,14 @@ TEST_F(MaterialTextureImport, AFileTextureBecomesOneNamedLayerOfItsChannel)
     cSpace.Set(&iSpace, pqxsdk_2012_0::ePqxEnum);
     MaterialImporter::ImportFileTexture(pVector, 0, &cMaterial, m_cData);
     EXPECT_EQ(m_cLog.Text(), QStringLiteral("PQX: Read in VectorSpace value 1\n"));
+    EXPECT_FALSE(m_cData.m_bProblems) << "a line that only tells";
     const auto *pAttribute = dynamic_cast<const AttributeInstance<int> *>(cMaterial.m_pChannel->AttributeByID(
         QStringLiteral("VectorSpace")));
     ASSERT_NE(pAttribute, nullptr);
     EXPECT_EQ(pAttribute->Value(), 1);
 }
 
-TEST_F(MaterialTextureImport, AMissingTextureIsReportedAndAChannelWithoutLayersTakesNothing)
+TEST_F(TextureImport, AMissingTextureIsReportedAndAChannelWithoutLayersTakesNothing)
 {
     ImportTestMaterial cMaterial;
     const QString sGone = m_cFolder.filePath(QStringLiteral("gone.png"));
@@ -140,7 +156,7 @@ TEST_F(MaterialTextureImport, AMissingTextureIsReportedAndAChannelWithoutLayersT
     EXPECT_TRUE(cMaterial.AddedLayers().empty());
 }
 
-TEST_F(MaterialTextureImport, ALayeredTextureGivesLayersWithTheirModesAndAlphas)
+TEST_F(TextureImport, ALayeredTextureGivesLayersWithTheirModesAndAlphas)
 {
     struct LayeredCase
     {
@@ -207,6 +223,59 @@ TEST_F(MaterialTextureImport, ALayeredTextureGivesLayersWithTheirModesAndAlphas)
             EXPECT_FLOAT_EQ(dynamic_cast<Layer *>(aLayers[0])->Transparency(), 1.0f);
         }
     }
+
+    // "Translucent" is the normal mode of the bottom layer only.
+    m_cLog.Clear();
+    ImportTestMaterial cMaterial;
+    KPqxLayeredTexture *pLayered = KPqxLayeredTexture::Create(m_pPqxScene, "lambert1_Diffuse");
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(pLayered->GetRootProperty().ConnectSrcObject(FileTexture(i ? "lambert1_Light" : "lambert1_Dark", i ? sLight : sDark)));
+        ASSERT_TRUE(pLayered->SetTextureBlendMode(i, 0));
+    }
+    MaterialImporter::ImportLayeredTexture(pLayered, 0, &cMaterial, m_cData);
+    ASSERT_EQ(cMaterial.AddedLayers().size(), 2u);
+    EXPECT_EQ(m_cLog.Text(), QStringLiteral("Unknown layered texture blend mode: 0 will be converted to the normal blend "
+                                            "mode\n"));
+}
+
+TEST_F(TextureImport, ANameIsFoundAsWrittenBesideTheFileOrInTheProject)
+{
+    QTemporaryDir cRoot;
+    const QString sDocument = cRoot.filePath(QStringLiteral("D"));
+    const QString sProject = cRoot.filePath(QStringLiteral("P"));
+    const QString sOwn = TouchTextureImportFile(cRoot.filePath(QStringLiteral("own/wood.png")));
+    TouchTextureImportFile(sDocument + QStringLiteral("/own/wood.png")); // a decoy the written name never reaches
+    const QString sBeside = TouchTextureImportFile(sDocument + QStringLiteral("/wood.png"));
+    const QString sInProject = TouchTextureImportFile(sProject + QStringLiteral("/tex/stone.png"));
+    if (!m_pPqxScene->GetDocumentInfo())
+        m_pPqxScene->SetDocumentInfo(pqxsdk_2012_0::KPqxDocumentInfo::Create(m_pManager, ""));
+    m_pPqxScene->GetDocumentInfo()->SrcDocumentUrl.Set(
+        pqxsdk_2012_0::KString((sDocument + QStringLiteral("/scene.pqx")).toUtf8().constData()));
+    detail::SetProjectFilesDirectory(sProject + QStringLiteral("/s.kvx"));
+    EXPECT_EQ(ProjectFolder(), sProject) << "the folder above \"s-files\"";
+
+    struct PathCase
+    {
+        QString sName;
+        QString sFound;
+    };
+    const std::vector<PathCase> aCases = {
+        {sOwn, sOwn},
+        {QStringLiteral("maps/wood.png"), sBeside},
+        {QStringLiteral("tex/stone.png"), sInProject},
+        {cRoot.filePath(QStringLiteral("gone/wood.png")), QString()}, // absolute: only tested
+        {QStringLiteral("maps/missing.png"), QString()},
+        {QStringLiteral("tex"), QString()}, // a folder is no texture
+        {QString(), QString()},
+    };
+    for (const PathCase &c : aCases)
+        EXPECT_EQ(m_cData.ResolveTexturePath(c.sName), c.sFound) << c.sName.toStdString();
+
+    detail::SetProjectFilesDirectory(QString());
+    EXPECT_EQ(ProjectFolder(), QString());
+    EXPECT_EQ(m_cData.ResolveTexturePath(QStringLiteral("tex/stone.png")), QString());
+    EXPECT_FALSE(m_cData.m_bProblems);
 }
 
 } // namespace kalvex::test::pqxtextureimport
