@@ -3,6 +3,8 @@
 // image plane, and sizes that cannot be divided by.
 #include "PqxImportFixture.h"
 
+#include "PqxBridge/Exporters/CameraExporter.h"
+#include "PqxBridge/Exporters/PqxExportOptions.h"
 #include "PqxBridge/Importers/CameraImporter.h"
 
 #include "AttributeInstance.h"
@@ -12,6 +14,7 @@
 #include "ViewPort.h"
 #include "app/KernelFolders.h"
 #include "render/SceneViewLink.h"
+#include "render/XCamera.h"
 
 #include "core/values/KPqxDataType.h"
 #include "geometry/KPqxFileTexture.h"
@@ -126,6 +129,26 @@ TEST_F(CameraImporter, TheCameraTakesNameViewRollAspectAndOffset)
     // Nothing for a source of another class or a camera no node holds.
     EXPECT_EQ(Import(reinterpret_cast<KPqxCamera *>(pqxsdk_2012_0::KPqxFileTexture::Create(m_pPqxScene, "t"))), nullptr);
     EXPECT_EQ(Import(KPqxCamera::Create(m_pPqxScene, "loose")), nullptr);
+}
+
+TEST_F(CameraImporter, AnExportedFieldOfViewComesBack)
+{
+    std::unique_ptr<PqxExportOptions> pContext(static_cast<PqxExportOptions *>(PqxExportOptions::CreateInstances(1)));
+    pContext->m_pScene = m_pPqxScene;
+    for (const float fAspect : {1.0f, 1.5f})
+    {
+        SCOPED_TRACE(fAspect);
+        XCamera cExported;
+        cExported.SetFOV(0.7853982f);
+        cExported.SetAspectRatio(fAspect);
+        KPqxCamera *pSdk = kalvex::CameraExporter::CreateCamera(cExported, *pContext);
+        ASSERT_NE(pSdk, nullptr);
+        AddPqxNode("shot")->SetNodeAttribute(pSdk);
+        std::unique_ptr<Camera> pCamera = Import(pSdk);
+        ASSERT_NE(pCamera, nullptr);
+        // Degrees come back with the cameras' own factor, 3e-5 below pi / 180 relatively.
+        EXPECT_NEAR(pCamera->FOV(), 0.7853982f * 0.017452778f / 0.017453292f, 1e-6);
+    }
 }
 
 TEST_F(CameraImporter, TheBackgroundImageGoesOnTheImagePlane)
