@@ -162,6 +162,8 @@ void ImageStore::Save(const QString &sFileName, bool, Material *, float, float, 
         return SaveTiff(sFileName);
     if (Suffix(sFileName) == QLatin1String("psd"))
         return SaveLayeredPSD(sFileName);
+    if (Suffix(sFileName) == QLatin1String("exr"))
+        return SaveExr(sFileName);
     const PixelDescriptor &cOwn = m_cDescriptor.pixel;
     const bool bConvertible = cOwn.type >= PixelDescriptor::eUChar && cOwn.type <= PixelDescriptor::eFloat &&
                               (cOwn.channels == 1 || cOwn.channels == 3 || cOwn.channels == 4);

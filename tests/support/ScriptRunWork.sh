@@ -41,6 +41,20 @@ write_grid() {
     }' >"$1"
 }
 
+# red_stroke_lines <x0> <x1> <y>: the script lines that make a paint layer "Red" in the "Diffuse"
+# channel and drag the Paint Brush in red across the view from x0 to x1 at height y (view
+# fractions), in 60 moves.
+red_stroke_lines() {
+    local x0="$1" x1="$2" y="$3"
+    echo 'brush "Paint Brush"'
+    echo 'newpaintlayer "Red" 8 256 "Diffuse" "png"'
+    echo 'setbrushcolor 1 0 0'
+    echo 'setbrushsize 0.15'
+    echo "inputbutton 1 0 0 1 $x0 $y 0 1"
+    awk -v a="$x0" -v b="$x1" -v y="$y" 'BEGIN { for (i = 1; i <= 60; ++i) printf "inputmove 1 0 0 1 %.5f %s 0\n", a + (b - a) * i / 60, y }'
+    echo "inputbutton 0 0 0 1 $x1 $y 0 0"
+}
+
 # play_script <program> <script> <benchmark folder> [switch...]: plays the script as a benchmark
 # run (the switches before it), under Xvfb when no display is set; its output goes to
 # $work/stdout.txt and $work/stderr.txt, its exit status to $status.

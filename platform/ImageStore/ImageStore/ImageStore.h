@@ -58,7 +58,8 @@ public:
     /// Raises "Unable to save image file %1" when the layout or the file cannot be written;
     /// the file is replaced only by a complete one. TIFF files keep every integer and float
     /// format but the depth formats, Deflate-compressed, an extra channel as unassociated alpha.
-    /// ".psd" writes a one-layer document with the layer as its merged image.
+    /// ".psd" writes a one-layer document with the layer as its merged image; ".exr" an OpenEXR
+    /// file of half floats for 16-bit float images, else of full floats.
     void Save(const QString &sFileName, bool, Material *pMaterial, float, float, bool) override;
     /// A 1-channel `e8integer` mask of this size, 255 on every block (of the first integer's
     /// size) in which any byte differs; the flag tells whether any block does. Null when the
@@ -150,6 +151,8 @@ private:
     static bool IsTiffFile(const QString &sFileName);
     void LoadTiff(const QString &sFileName);
     void SaveTiff(const QString &sFileName);
+    /// Writes the image as an OpenEXR file; raises "Unable to save image file %1" when it cannot.
+    void SaveExr(const QString &sFileName);
     void LoadMergedPSD(const QString &sFileName);
     void SaveLayeredPSD(const QString &sFileName);
     /// The image's pixels as red, green, blue and alpha 8-bit planes, the document's first row

@@ -2,30 +2,21 @@
 
 #include "PqxExportOptions.h"
 #include "PqxExportPreferences.h"
+#include "TextureChannelExporter.h"
 #include "TileSuffix.h"
 
 #include "Material.h"
 
 #include "geometry/KPqxMaterials.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace kalvex {
 
-TextureChannelExporterBase *MaterialExporter::ChannelExporter(Node *, PqxExportOptions *)
+TextureChannelExporterBase *MaterialExporter::ChannelExporter(Node *pChannel, PqxExportOptions *pContext)
 {
-    return nullptr;
-}
-
-AxisAlignedBoundingBox MaterialExporter::TileArea(const AxisAlignedBoundingBox &cFaceArea)
-{
-    const float fLowU = std::floor(cFaceArea.low.x), fLowV = std::floor(cFaceArea.low.y);
-    // A face whose corners lie on one tile border (v = 0 along the bottom row) would get an
-    // area of no height, which no later face of that tile lies in.
-    const float fHighU = std::max(std::ceil(cFaceArea.high.x), fLowU + 1.0f);
-    const float fHighV = std::max(std::ceil(cFaceArea.high.y), fLowV + 1.0f);
-    return AxisAlignedBoundingBox(Vector(fLowU, fLowV, 0.0f), Vector(fHighU, fHighV, 1.0f));
+    TextureChannelExporter *pExporter = pContext ? pContext->TextureChannelExporterFor(pChannel) : nullptr;
+    if (pExporter)
+        pExporter->SetArea(m_cCurrentArea);
+    return pExporter;
 }
 
 pqxsdk_2012_0::KPqxObject *MaterialExporter::ExportMaterial(Node *pMaterial, PqxExportOptions *pContext,
@@ -40,7 +31,7 @@ pqxsdk_2012_0::KPqxObject *MaterialExporter::ExportMaterial(Node *pMaterial, Pqx
             return m_aMaterials[i].m_pMaterial;
         }
     MapInfo cRecord;
-    cRecord.m_cArea = TileArea(cFace);
+    cRecord.m_cArea = WholeTileArea(cFace);
     m_cCurrentArea = cFace;
     auto *pApplicationMaterial = dynamic_cast<Material *>(pMaterial);
     if (!pApplicationMaterial || !pContext)

@@ -21,7 +21,8 @@ public:
         AxisAlignedBoundingBox m_cArea;
     };
 
-    /// No texture channel exporter serves a channel yet.
+    /// The channel's texture channel exporter of the export, set to the current UV area; null
+    /// when the export keeps an exporter of another kind for the channel.
     TextureChannelExporterBase *ChannelExporter(Node *pChannel, PqxExportOptions *pContext) override;
     /// The SDK material of the tile that holds the face's UV area (made with a new record when
     /// no record holds it) and, through pTileIndex, the record's index. Null, without a new
@@ -33,10 +34,6 @@ public:
     const Store<MapInfo> &Records() const { return m_aMaterials; }
     /// The area of the latest face that made a new record.
     const AxisAlignedBoundingBox &CurrentArea() const { return m_cCurrentArea; }
-
-    /// The whole tiles a face's UV area spans: its minimum rounded down, its maximum rounded
-    /// up, at least one tile wide and high.
-    static AxisAlignedBoundingBox TileArea(const AxisAlignedBoundingBox &cFaceArea);
 
 private:
     Store<MapInfo> m_aMaterials{"unknown"};

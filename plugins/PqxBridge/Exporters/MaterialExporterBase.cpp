@@ -1,6 +1,7 @@
 #include "MaterialExporterBase.h"
 
 #include "PqxExportOptions.h"
+#include "TextureFileNames.h"
 
 #include "AttributeInstance.h"
 #include "ClassDesc.h"
@@ -13,7 +14,6 @@
 #include "geometry/KPqxMaterials.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 
 namespace kalvex {
 namespace {
@@ -114,9 +114,7 @@ private:
         m_pReflectionMap = KPqxFileTexture::Create(&m_cScene, "ReflectionMap");
         if (!m_pReflectionMap)
             return;
-        const QString sPath =
-            QDir::isAbsolutePath(sFile) ? sFile : QStringLiteral("%1/%2").arg(Kernel()->ApplicationDirectory(), sFile);
-        m_pReflectionMap->SetFileName(sPath.toUtf8().constData());
+        m_pReflectionMap->SetFileName(AbsoluteTexturePath(sFile).toUtf8().constData());
         m_cPhong.GetReflectionColor().ConnectSrcObject(m_pReflectionMap);
     }
 

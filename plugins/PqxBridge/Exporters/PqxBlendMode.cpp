@@ -1,6 +1,7 @@
 // The layered texture's blend mode for each blend mode of the paint layer mixer.
 #include "TextureChannelExporterBase.h"
 
+#include "PqxBlendModes.h"
 #include "PqxExportOptions.h"
 
 #include "ClassDesc.h"
@@ -11,18 +12,12 @@
 
 #include <QtCore/QCoreApplication>
 
-#include <array>
 #include <memory>
 
 namespace kalvex {
 namespace {
 
-constexpr int s_iUnmapped = -1;
 constexpr int s_iOver = 4;
-
-/// By the mixer's mode, 0 "Normal" to 26 "Luminosity"; "Overlay" (12) has no counterpart.
-constexpr std::array<int, 27> s_aPqxModes = {4,  6,  7,  2,  8,  9,  10, 11, 12, 13, 14, 15, s_iUnmapped, 16,
-                                             17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
 
 } // namespace
 
@@ -42,8 +37,9 @@ int TextureChannelExporterBase::ToPqxBlendMode(int iMode, PqxExportOptions &cCon
     TextureMixer *pMixer = pPool ? pPool->Mixer() : nullptr;
     if (!pMixer)
         return s_iOver;
-    const int iPqxMode = iMode >= 0 && size_t(iMode) < s_aPqxModes.size() ? s_aPqxModes[size_t(iMode)] : s_iUnmapped;
-    if (iPqxMode != s_iUnmapped)
+    const int iPqxMode =
+        iMode >= 0 && size_t(iMode) < s_aPqxBlendModes.size() ? s_aPqxBlendModes[size_t(iMode)] : s_iNoPqxBlendMode;
+    if (iPqxMode != s_iNoPqxBlendMode)
         return iPqxMode;
     Kernel()->Log(QCoreApplication::translate("NodeExporter", "Paint Layer Blend Mode: %1 is not supported in PQX, it "
                                                               "will be converted to the Normal blend mode.")

@@ -5,6 +5,7 @@
 #include "MaterialExporter.h"
 #include "MeshExporter.h"
 #include "PtexMaterialExporter.h"
+#include "TextureChannelExporter.h"
 #include "TransformExporter.h"
 
 #include "Kernel.h"
@@ -61,6 +62,11 @@ MaterialExporter *PqxExportOptions::MaterialExporterFor(const Node *pNode)
 PtexMaterialExporter *PqxExportOptions::PtexMaterialExporterFor(const Node *pNode)
 {
     return ExporterFor<PtexMaterialExporter>(pNode);
+}
+
+TextureChannelExporter *PqxExportOptions::TextureChannelExporterFor(const Node *pNode)
+{
+    return ExporterFor<TextureChannelExporter>(pNode);
 }
 
 pqxsdk_2012_0::KPqxSurfacePhong *PqxExportOptions::CreateGreyPhong(pqxsdk_2012_0::KPqxScene *pScene, const char *pName)

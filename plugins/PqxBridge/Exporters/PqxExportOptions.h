@@ -30,6 +30,7 @@ class LayerMeshDataExporter;
 class MaterialExporter;
 class MeshExporter;
 class PtexMaterialExporter;
+class TextureChannelExporter;
 class TransformExporter;
 
 class PqxExportOptions : public Node
@@ -50,6 +51,7 @@ public:
     LayerMeshDataExporter *LayerMeshDataExporterFor(const Node *pNode);
     MaterialExporter *MaterialExporterFor(const Node *pNode);
     PtexMaterialExporter *PtexMaterialExporterFor(const Node *pNode);
+    TextureChannelExporter *TextureChannelExporterFor(const Node *pNode);
 
     /// The Phong material "DefaultGreyMaterial" of this export (diffuse 0.4 grey, no
     /// reflection), made in the scene on the first call.

@@ -31,12 +31,6 @@ QString TextureChannelExporterBase::TextureName(TexturePool *pChannel, const QSt
     return QStringLiteral("%1_%2").arg(pMaterial ? pMaterial->Name() : QString(), sOutputName);
 }
 
-std::unique_ptr<Image> TextureChannelExporterBase::FlattenLayers(const std::vector<Layer *> &, PqxExportOptions &,
-                                                                const AxisAlignedBoundingBox &)
-{
-    return nullptr;
-}
-
 QString TextureChannelExporterBase::LayerChannelName(Layer *pLayer)
 {
     if (!pLayer)

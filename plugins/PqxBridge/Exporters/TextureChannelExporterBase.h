@@ -49,10 +49,26 @@ public:
                                                               PqxExportOptions &cContext) = 0;
     /// The name of the layered texture of an output name: "<material>_<output name>".
     virtual QString TextureName(TexturePool *pChannel, const QString &sOutputName);
-    /// The layers composited at one UV tile, bottom first; null or an image of width 0 when
-    /// there is nothing to show. This base composites nothing.
+    /// The visible layers composited at one UV tile on the graphics card, bottom first over
+    /// transparent black, each with its blend mode, transparency and its visible child layers
+    /// (composited the same way) as its mask. An image of width 0 when there is nothing to
+    /// show; tiles of no size or of a format the mixer cannot take are logged and left out.
+    /// Every layer tile used is left in main memory; every texture and image made on the way
+    /// is deleted. Needs the application's OpenGL context (the view's is made current).
     virtual std::unique_ptr<Image> FlattenLayers(const std::vector<Layer *> &aLayers, PqxExportOptions &cContext,
                                                  const AxisAlignedBoundingBox &cTileArea);
+
+    /// The size, pixel format and file extension of the composite of the layers at a tile.
+    struct FlattenFormat
+    {
+        unsigned m_iWidth = 0;
+        unsigned m_iHeight = 0;
+        int m_iFormat = 0;
+        QString m_sExtension = QStringLiteral("png");
+    };
+    /// The largest width and height of the visible layers' tiles at the area, the deepest
+    /// format below 8 among them and the extension of the last layer of that format.
+    static FlattenFormat LayerTileInfo(const std::vector<Layer *> &aLayers, const AxisAlignedBoundingBox &cTileArea);
 
     /// Registers one texture per output name of the channel, in ascending order of the names,
     /// and gives the last one; null for a node that is not a paint channel, a channel without

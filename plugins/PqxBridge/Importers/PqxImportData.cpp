@@ -39,11 +39,16 @@ PqxImportData::~PqxImportData()
 
 void PqxImportData::Report(const QString &sMessage)
 {
+    Note(sMessage);
+    m_bProblems = true;
+}
+
+void PqxImportData::Note(const QString &sMessage)
+{
     if (m_pLoadData)
         m_pLoadData->AddDiagnosticMessage(sMessage);
     else
         Kernel()->Log(sMessage);
-    m_bProblems = true;
 }
 
 void PqxImportData::RefuseImporterKind()

@@ -48,6 +48,8 @@ public:
     /// Adds the message to the load data's diagnostic messages, or without load data writes it
     /// to the log; either way sets the problems flag.
     void Report(const QString &sMessage);
+    /// The same way out for a line that tells and reports no problem: the flag stays.
+    void Note(const QString &sMessage);
 
     /// The object's importer, made as a new `Kind` on the first call for the object; null for a
     /// null object. An object that already has an importer of another class raises "Importer
@@ -60,6 +62,12 @@ public:
     Transformation *SkeletonTransformation(pqxsdk_2012_0::KPqxObject *pSource);
     Bone *JointBone(pqxsdk_2012_0::KPqxObject *pSource);
     Mesh *ImportedMesh(pqxsdk_2012_0::KPqxObject *pSource);
+
+    /// The existing absolute file a texture's file name stands for: the name itself (made
+    /// absolute against the current folder) when it exists, else the name resolved beside the
+    /// SDK scene's document and in the project's folder (see `ProjectFolder`); empty when none
+    /// exists.
+    QString ResolveTexturePath(const QString &sName) const;
 
     Scene *m_pScene = nullptr;
     pqxsdk_2012_0::KPqxScene *m_pPqxScene = nullptr;

@@ -17,13 +17,7 @@ write_grid "$plane"
 x0=0.35 x1=0.65 y=0.5
 {
     echo "importobj \"$plane\" 0 0"
-    echo 'brush "Paint Brush"'
-    echo 'newpaintlayer "Red" 8 256 "Diffuse" "png"'
-    echo 'setbrushcolor 1 0 0'
-    echo 'setbrushsize 0.15'
-    echo "inputbutton 1 0 0 1 $x0 $y 0 1"
-    awk -v a="$x0" -v b="$x1" -v y="$y" 'BEGIN { for (i = 1; i <= 60; ++i) printf "inputmove 1 0 0 1 %.5f %s 0\n", a + (b - a) * i / 60, y }'
-    echo "inputbutton 0 0 0 1 $x1 $y 0 0"
+    red_stroke_lines "$x0" "$x1" "$y"
     echo 'exportPaintLayer "painted.png" "Diffuse" "png"'
     echo 'savescreenshot "painted-view.png"'
     echo 'savekvx "scene.kvx"'

@@ -17,6 +17,7 @@
 #include "Kernel.h"
 #include "Layer.h"
 #include "Material.h"
+#include "Texture.h"
 #include "TexturePool.h"
 #include "support/paint/PaintTestMaterial.h"
 
@@ -46,6 +47,41 @@ inline AxisAlignedBoundingBox ChannelExportCell(int u, int v)
 {
     return AxisAlignedBoundingBox(Vector(float(u), float(v), 0.0f), Vector(float(u) + 1.0f, float(v) + 1.0f, 1.0f));
 }
+
+/// A tile that only tells its size and format.
+class SizedTestTile : public kalvex::Texture
+{
+public:
+    SizedTestTile(unsigned iSize, enum Image::Format eFormat) : m_iSize(iSize), m_eFormat(eFormat) {}
+    unsigned Width() const override { return m_iSize; }
+    unsigned Height() const override { return m_iSize; }
+    enum Image::Format Format() override { return m_eFormat; }
+    void SetLocation(unsigned) override {}
+
+private:
+    unsigned m_iSize;
+    enum Image::Format m_eFormat;
+};
+
+/// A paint layer of one such tile and a file name.
+class SizedTestLayer : public Layer, public TexturePool
+{
+public:
+    SizedTestLayer(unsigned iSize, int iFormat, const QString &sFile)
+        : m_cTile(iSize, static_cast<enum Image::Format>(iFormat)), m_sFile(sFile)
+    {
+    }
+    const ClassDesc *RuntimeClass() const override { return TexturePool::StaticClass(); }
+    QString Name() override { return Node::Name(); }
+    void SetName(const QString &sName) override { Node::SetName(sName); }
+    using TexturePool::Tile;
+    kalvex::Texture *Tile(const AxisAlignedBoundingBox &, bool) override { return &m_cTile; }
+    const QString &FileName() const override { return m_sFile; }
+
+private:
+    SizedTestTile m_cTile;
+    QString m_sFile;
+};
 
 /// One call of `FlattenLayers`: the names of the layers and the tile's area.
 struct FlattenCall

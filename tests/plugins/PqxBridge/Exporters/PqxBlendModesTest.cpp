@@ -1,7 +1,10 @@
 // The layered texture's blend mode of each paint layer blend mode, the line for a mode without
-// counterpart, and the temporary pool that lends its mixer.
+// counterpart, and the temporary pool that lends its mixer; and the way back on import.
 #include "../PqxBlendModeTable.h"
 #include "ChannelExportFixture.h"
+
+#include "PqxBridge/Importers/MaterialImporter.h"
+#include "PqxBridge/Importers/PqxImportData.h"
 
 #include "TextureMixer.h"
 #include "support/ClassRegistryScope.h"
@@ -94,6 +97,31 @@ TEST_F(PqxBlendModes, TheTemporaryPoolGoesOnEveryWayOutAndWithoutMixerEveryModeI
     }
     EXPECT_EQ(m_cLog.Text(), QString());
     EXPECT_FALSE(m_pContext->m_bProblems);
+}
+
+TEST_F(PqxBlendModes, ImportedModesComeBackAsTheMixerModesTheyStandForAndOthersBecomeNormal)
+{
+    PqxImportData cData;
+    for (const PqxBlendModeRow &cRow : s_aPqxBlendModeTable)
+    {
+        if (cRow.m_iPqxMode >= 0)
+        {
+            EXPECT_EQ(MaterialImporter::BlendModeFromPqx(cRow.m_iPqxMode, cData), cRow.m_iApplicationMode)
+                << cRow.m_pPqxName;
+        }
+    }
+    EXPECT_TRUE(m_cLog.Text().isEmpty());
+    EXPECT_FALSE(cData.m_bProblems);
+
+    for (const int iUnknown : {0, 1, 3, 5, 30, -1, 31})
+    {
+        m_cLog.Clear();
+        EXPECT_EQ(MaterialImporter::BlendModeFromPqx(iUnknown, cData), 0) << iUnknown;
+        EXPECT_EQ(m_cLog.Text(), QStringLiteral("Unknown layered texture blend mode: %1 will be converted to the "
+                                                "normal blend mode\n")
+                                     .arg(iUnknown));
+    }
+    EXPECT_TRUE(cData.m_bProblems);
 }
 
 } // namespace kalvex::test::pqxblendmodes

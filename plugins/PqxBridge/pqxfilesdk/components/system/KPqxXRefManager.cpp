@@ -79,6 +79,45 @@ void KPqxXRefManager::ClearNamedFolders()
     mFolders.Clear();
 }
 
+bool KPqxXRefManager::AddDocumentFolder(const KPqxDocument *pDocument)
+{
+    if (!pDocument)
+        return false;
+    KString lUrl;
+    if (const KPqxDocumentInfo *lInfo = pDocument->GetDocumentInfo()) {
+        lUrl = lInfo->SrcDocumentUrl.Get();
+        if (lUrl.IsEmpty())
+            lUrl = lInfo->DocumentUrl.Get();
+    }
+    if (lUrl.IsEmpty())
+        lUrl = pDocument->GetUrl();
+    const KString lFolder = KPqxGetFullPath(KPqxGetFolderName(lUrl.BufferConst()).BufferConst());
+    if (lFolder.IsEmpty())
+        return false;
+    const char *lName = pDocument->GetName();
+    return AddNamedFolder(lName && *lName ? lName : "Document", lFolder.BufferConst());
+}
+
+bool KPqxXRefManager::ResolvePath(const char *pPath, KString &pResult) const
+{
+    if (!pPath || !*pPath)
+        return false;
+    std::error_code lError;
+    if (IsAbsolute(pPath)) {
+        pResult = pPath;
+        return std::filesystem::exists(pPath, lError);
+    }
+    const KString lNames[] = {KString(pPath), KPqxGetFileName(pPath)};
+    const int lNameCount = lNames[1] != lNames[0] ? 2 : 1;
+    for (int n = 0; n < lNameCount; ++n)
+        for (int i = 0; i < mFolders.GetCount(); ++i) {
+            pResult = KPqxJoinPath(mFolders.GetStringAt(i), lNames[n].BufferConst());
+            if (std::filesystem::exists(pResult.BufferConst(), lError))
+                return true;
+        }
+    return false;
+}
+
 bool KPqxXRefManager::FindIn(const KString &pFolder, const KString &pFile, KString &pPath)
 {
     if (pFolder.IsEmpty())

@@ -30,6 +30,14 @@ public:
     /// folder has that name.
     const char *GetNamedFolder(const char *pName) const;
     void ClearNamedFolders();
+    /// Names, under the document's name ("Document" for a document without one), the folder of
+    /// the file it was read from, else of the file its information names, else of its own
+    /// "Url". False for a null document or one without any of them.
+    bool AddDocumentFolder(const KPqxDocument *pDocument);
+    /// Finds a file or folder by its path. A relative path is joined to each named folder in
+    /// turn; when no join exists, its last component alone is tried the same way. An absolute
+    /// path is only tested. pResult receives the path found, else the last path tried.
+    bool ResolvePath(const char *pPath, KString &pResult) const;
 
     /// The full path of the existing file "<name>.<extension>" (the name alone without an
     /// extension), searched in the folders of the document's file and of its root document's,

@@ -2,6 +2,7 @@
 // folders, and names that would leave those folders.
 #include "system/KPqxXRefManager.h"
 
+#include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/properties/KPqxProperty.h"
@@ -127,6 +128,51 @@ TEST_F(KPqxXRefManager, ResolvesThePropertysReferencesInTheFoldersAndTheMediaFol
             EXPECT_EQ(std::string(lPath.BufferConst()), lCase.mFound);
         }
     }
+}
+
+TEST_F(KPqxXRefManager, ResolvesRelativePathsInTheFoldersInTurnAndTestsAbsoluteOnes)
+{
+    QTemporaryDir lRoot;
+    const QString lFirst = lRoot.filePath("first");
+    const QString lSecond = lRoot.filePath("second");
+    WriteTestFile(lFirst, "maps/wood.png", "");
+    const std::string lStone = WriteTestFile(lSecond, "stone.png", "");
+    const std::string lSecondWood = WriteTestFile(lSecond, "maps/wood.png", "");
+    const std::string lFirstWood = lFirst.toStdString() + "/maps/wood.png";
+    pqxsdk_2012_0::KPqxXRefManager lXRef;
+    ASSERT_TRUE(lXRef.AddNamedFolder("first", lFirst.toUtf8().constData()));
+    ASSERT_TRUE(lXRef.AddNamedFolder("second", lSecond.toUtf8().constData()));
+
+    struct Case
+    {
+        std::string mPath;
+        bool mFound;
+        std::string mResult;
+    };
+    const Case lCases[] = {
+        {"maps/wood.png", true, lFirstWood},
+        {"maps", true, lFirst.toStdString() + "/maps"},
+        {"old/textures/stone.png", true, lStone}, // the last component alone
+        {lSecondWood, true, lSecondWood},
+        {"/nowhere/wood.png", false, "/nowhere/wood.png"}, // absolute: no folder is consulted
+        {"gone.png", false, lSecond.toStdString() + "/gone.png"},
+    };
+    for (const Case &lCase : lCases) {
+        SCOPED_TRACE(lCase.mPath);
+        KString lResult;
+        EXPECT_EQ(lXRef.ResolvePath(lCase.mPath.c_str(), lResult), lCase.mFound);
+        EXPECT_STREQ(lResult.BufferConst(), lCase.mResult.c_str());
+    }
+
+    // A document's folder: the file it was read from, under its name.
+    EXPECT_FALSE(lXRef.AddDocumentFolder(nullptr));
+    KPqxScene *lScene = KPqxScene::Create(mManager, "");
+    EXPECT_FALSE(lXRef.AddDocumentFolder(lScene)) << "no location";
+    if (!lScene->GetDocumentInfo())
+        lScene->SetDocumentInfo(KPqxDocumentInfo::Create(mManager, ""));
+    lScene->GetDocumentInfo()->SrcDocumentUrl.Set(KString((lSecond + "/scene.pqx").toUtf8().constData()));
+    ASSERT_TRUE(lXRef.AddDocumentFolder(lScene));
+    EXPECT_STREQ(lXRef.GetNamedFolder("Document"), lSecond.toUtf8().constData());
 }
 
 } // namespace pqx_xref_manager_test

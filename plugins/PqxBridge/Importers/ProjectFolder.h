@@ -1,0 +1,13 @@
+#pragma once
+// The folder of the scene the user works on, as the import looks files up in it.
+
+#include <QtCore/QString>
+
+namespace kalvex {
+
+/// The project's files folder, one level up when the folder's own name contains "-files" (the
+/// folder "<scene>-files" of a saved scene stands for the scene's folder); empty when the scene
+/// was never saved or loaded.
+QString ProjectFolder();
+
+} // namespace kalvex
