@@ -1,0 +1,240 @@
+#include "geometryconversion/KPqxNameClashCollector.h"
+
+#include "core/documents/KPqxScene.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxTexture.h"
+#include "scene/KPqxContainers.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxVideo.h"
+#include "geometry/KPqxMaterials.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+const char *NameClashNameOf(const KPqxObject *pObject)
+{
+    const char *lName = pObject->GetName();
+    return lName ? lName : "";
+}
+
+/// Whether one of the scene's objects of the kind has the name.
+template <typename T>
+bool NameClashInScene(const KPqxScene *pScene, const char *pName)
+{
+    if (!pScene)
+        return false;
+    int lCount = 0;
+    if constexpr (std::is_same_v<T, KPqxSurfaceMaterial>)
+        lCount = pScene->GetMaterialCount();
+    else if constexpr (std::is_same_v<T, KPqxTexture>)
+        lCount = pScene->GetTextureCount();
+    else
+        lCount = pScene->GetVideoCount();
+    for (int i = 0; i < lCount; ++i) {
+        const KPqxObject *lObject = nullptr;
+        if constexpr (std::is_same_v<T, KPqxSurfaceMaterial>)
+            lObject = pScene->GetMaterial(i);
+        else if constexpr (std::is_same_v<T, KPqxTexture>)
+            lObject = pScene->GetTexture(i);
+        else
+            lObject = pScene->GetVideo(i);
+        if (lObject && std::strcmp(NameClashNameOf(lObject), pName) == 0)
+            return true;
+    }
+    return false;
+}
+
+/// One material, texture or clip met by the walk: noted as seen, compared with the scene and,
+/// while nothing clashed yet in the same check, with those seen before.
+template <typename T>
+void NameClashCheckObject(KPqxNameClashCollector::Lists<T> &pLists, T *pObject, bool pOn, const KPqxScene *pScene,
+                          bool &ioClashed)
+{
+    const char *lName = NameClashNameOf(pObject);
+    if (!pOn) {
+        pLists.mSeen.Add(pObject);
+        pLists.mSeenNames.insert(lName);
+        return;
+    }
+    if (NameClashInScene<T>(pScene, lName)) {
+        pLists.mClashing.Add(pObject);
+        ioClashed = true;
+    }
+    if (!ioClashed && pLists.mSeen.GetCount() > 0 && pLists.HasSeenName(lName)) {
+        pLists.mClashing.Add(pObject);
+        ioClashed = true;
+    }
+    pLists.AddSeen(pObject, lName);
+}
+
+/// Calls the visitor with every texture element of the attribute that can clash (present and
+/// not in reference mode "Index"); ORs the answers.
+template <typename Visitor>
+bool NameClashForTextureElements(KPqxLayerContainer &pAttribute, Visitor &&pVisit)
+{
+    bool lClashed = false;
+    for (int l = 0; l < pAttribute.GetLayerCount(); ++l) {
+        const KPqxLayer *lLayer = pAttribute.GetLayer(l);
+        for (int t = KPqxLayerElement::eTEXTURE_FIRST; lLayer && t <= KPqxLayerElement::eTEXTURE_LAST; ++t) {
+            KPqxLayerElementTexture *lElement = lLayer->GetTextures(t);
+            if (lElement && lElement->GetReferenceMode() != KPqxLayerElement::eINDEX)
+                lClashed = pVisit(*lElement) || lClashed;
+        }
+    }
+    return lClashed;
+}
+
+} // namespace
+
+template <typename T>
+void KPqxNameClashCollector::Lists<T>::Clear()
+{
+    mSeen.Clear();
+    mClashing.Clear();
+    mSeenNames.clear();
+    mSeenObjects.clear();
+}
+
+template <typename T>
+void KPqxNameClashCollector::Lists<T>::AddSeen(T *pObject, const char *pName)
+{
+    if (mSeenObjects.insert(pObject).second) {
+        mSeen.Add(pObject);
+        mSeenNames.insert(pName);
+    }
+}
+
+template <typename T>
+bool KPqxNameClashCollector::Lists<T>::HasSeenName(const char *pName) const
+{
+    return mSeenNames.count(pName) != 0;
+}
+
+KPqxNameClashCollector::KPqxNameClashCollector(KPqxScene *pScene)
+    : mScene(pScene)
+{
+}
+
+KPqxNameClashCollector::~KPqxNameClashCollector() = default;
+
+void KPqxNameClashCollector::Clear()
+{
+    KPqxNodeCollector::Clear();
+    mNodes.Clear();
+    mMaterials.Clear();
+    mTextures.Clear();
+    mVideos.Clear();
+    mGenericNodesSeen.Clear();
+    mGenericNodesClashing.Clear();
+}
+
+void KPqxNameClashCollector::SetSwitch(int pIndex, bool pOn)
+{
+    if (pIndex >= 0 && pIndex < eSwitchCount)
+        mSwitches[pIndex] = pOn;
+}
+
+bool KPqxNameClashCollector::GetSwitch(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < eSwitchCount && mSwitches[pIndex];
+}
+
+bool KPqxNameClashCollector::Test(KPqxNode *pNode)
+{
+    bool lClashed = CheckNode(pNode);
+    KPqxNodeAttribute *lAttribute = pNode->GetNodeAttribute();
+    if (lAttribute && pNode->GetGeometry()) {
+        auto &lLayers = static_cast<KPqxLayerContainer &>(*lAttribute);
+        lClashed = CheckMaterials(lLayers, pNode) || lClashed;
+        lClashed = CheckTextures(lLayers) || lClashed;
+        lClashed = CheckVideos(lLayers) || lClashed;
+    }
+    return lClashed;
+}
+
+bool KPqxNameClashCollector::CheckNode(KPqxNode *pNode)
+{
+    const char *lName = NameClashNameOf(pNode);
+    if (!mSwitches[eNodes]) {
+        mNodes.mSeen.Add(pNode);
+        mNodes.mSeenNames.insert(lName);
+        return false;
+    }
+    const KPqxNode *lRoot = mScene ? mScene->GetRootNode() : nullptr;
+    const bool lClashed = (lRoot && lRoot->FindChild(lName, true, false)) || mNodes.HasSeenName(lName);
+    if (lClashed)
+        mNodes.mClashing.Add(pNode);
+    mNodes.AddSeen(pNode, lName);
+    return lClashed;
+}
+
+bool KPqxNameClashCollector::CheckMaterials(KPqxLayerContainer &pAttribute, KPqxNode *pNode)
+{
+    // One note for the whole check: after a clash, later materials compare with the scene only.
+    bool lClashed = false;
+    for (int l = 0; l < pAttribute.GetLayerCount(); ++l) {
+        const KPqxLayer *lLayer = pAttribute.GetLayer(l);
+        const KPqxLayerElementMaterial *lElement = lLayer ? lLayer->GetMaterials() : nullptr;
+        if (!lElement || lElement->GetReferenceMode() == KPqxLayerElement::eINDEX)
+            continue;
+        for (int m = 0; m < pNode->GetMaterialCount(); ++m)
+            if (KPqxSurfaceMaterial *lMaterial = pNode->GetMaterial(m))
+                NameClashCheckObject(mMaterials, lMaterial, mSwitches[eMaterials], mScene, lClashed);
+    }
+    return lClashed;
+}
+
+bool KPqxNameClashCollector::CheckTextures(KPqxLayerContainer &pAttribute)
+{
+    return NameClashForTextureElements(pAttribute, [this](KPqxLayerElementTexture &pElement) {
+        bool lClashed = false;
+        KPqxLayerElementArrayTemplate<KPqxTexture *> &lTextures = pElement.GetDirectArray();
+        for (int i = 0; i < lTextures.GetCount(); ++i)
+            if (KPqxTexture *lTexture = lTextures.GetAt(i))
+                NameClashCheckObject(mTextures, lTexture, mSwitches[eTextures], mScene, lClashed);
+        return lClashed;
+    });
+}
+
+bool KPqxNameClashCollector::CheckVideos(KPqxLayerContainer &pAttribute)
+{
+    return NameClashForTextureElements(pAttribute, [this](KPqxLayerElementTexture &pElement) {
+        bool lClashed = false;
+        KPqxLayerElementArrayTemplate<KPqxTexture *> &lTextures = pElement.GetDirectArray();
+        for (int i = 0; i < lTextures.GetCount(); ++i) {
+            const KPqxTexture *lTexture = lTextures.GetAt(i);
+            if (KPqxVideo *lClip = lTexture ? lTexture->RootProperty.GetSrcObject<KPqxVideo>(0) : nullptr)
+                NameClashCheckObject(mVideos, lClip, mSwitches[eVideos], mScene, lClashed);
+        }
+        return lClashed;
+    });
+}
+
+bool KPqxNameClashCollector::CheckName(const char *pName)
+{
+    if (!pName || !mSwitches[eGenericNodes])
+        return false;
+    for (int i = 0; mScene && i < mScene->GetGenericNodeCount(); ++i) {
+        KPqxGenericNode *lGeneric = mScene->GetGenericNode(i);
+        if (lGeneric && std::strcmp(NameClashNameOf(lGeneric), pName) == 0) {
+            mGenericNodesClashing.Add(lGeneric);
+            return true;
+        }
+    }
+    for (int i = 0; i < mGenericNodesSeen.GetCount(); ++i) {
+        KPqxGenericNode *lGeneric = mGenericNodesSeen[i];
+        if (lGeneric && std::strcmp(NameClashNameOf(lGeneric), pName) == 0) {
+            mGenericNodesClashing.Add(lGeneric);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace pqxsdk_2012_0
