@@ -194,7 +194,8 @@ public:
     /// is written as three corner positions (0 to n - 1) into the triples, when given (room for
     /// n - 2), and added to the mesh as a polygon of the material on the corners' control
     /// points. The number of triangles: n - 2, or fewer when a whole turn finds no ear (an
-    /// outline that crosses itself, a normal against the winding); 0 for n below 3.
+    /// outline that crosses itself, a normal against the winding); 0 for n below 3. The indices
+    /// must name points of the array.
     int EarClipPolygon(const KPqxVector4 *pControlPoints, const int *pIndices, int pStart, int pCount,
                        const KPqxVector4 &pNormal, int pMaterial, KPqxMesh &pMesh, int *outTriangles);
     /// Every polygon vertex i gets control point i, a copy of the point it used: the normals
