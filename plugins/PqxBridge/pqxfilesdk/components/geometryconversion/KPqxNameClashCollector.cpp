@@ -10,6 +10,7 @@
 #include "scene/KPqxVideo.h"
 #include "geometry/KPqxMaterials.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -58,19 +59,19 @@ void NameClashCheckObject(KPqxNameClashCollector::Lists<T> &pLists, T *pObject, 
 {
     const char *lName = NameClashNameOf(pObject);
     if (!pOn) {
-        pLists.mSeen.Add(pObject);
-        pLists.mSeenNames.insert(lName);
+        pLists.NoteSeen(pObject, lName, true);
         return;
     }
     if (NameClashInScene<T>(pScene, lName)) {
         pLists.mClashing.Add(pObject);
         ioClashed = true;
     }
-    if (!ioClashed && pLists.mSeen.GetCount() > 0 && pLists.HasSeenName(lName)) {
+    // Compared with those seen before only while nothing clashed in this check.
+    const bool lCompared = !ioClashed;
+    if (pLists.NoteSeen(pObject, lName) && lCompared) {
         pLists.mClashing.Add(pObject);
         ioClashed = true;
     }
-    pLists.AddSeen(pObject, lName);
 }
 
 /// Calls the visitor with every texture element of the attribute that can clash (present and
@@ -97,23 +98,32 @@ void KPqxNameClashCollector::Lists<T>::Clear()
 {
     mSeen.Clear();
     mClashing.Clear();
-    mSeenNames.clear();
-    mSeenObjects.clear();
+    mByName.clear();
 }
 
 template <typename T>
-void KPqxNameClashCollector::Lists<T>::AddSeen(T *pObject, const char *pName)
+bool KPqxNameClashCollector::Lists<T>::NoteSeen(T *pObject, const char *pName, bool pRepeat)
 {
-    if (mSeenObjects.insert(pObject).second) {
+    const auto lAt = mByName.find(std::string_view(pName));
+    if (lAt == mByName.end()) {
+        mByName.emplace(pName, Seen{pObject, {}});
         mSeen.Add(pObject);
-        mSeenNames.insert(pName);
+        return false;
     }
+    Seen &lSeen = lAt->second;
+    const bool lThere = lSeen.mFirst == pObject ||
+                        std::find(lSeen.mMore.begin(), lSeen.mMore.end(), pObject) != lSeen.mMore.end();
+    if (!lThere)
+        lSeen.mMore.push_back(pObject);
+    if (!lThere || pRepeat)
+        mSeen.Add(pObject);
+    return true;
 }
 
 template <typename T>
 bool KPqxNameClashCollector::Lists<T>::HasSeenName(const char *pName) const
 {
-    return mSeenNames.count(pName) != 0;
+    return mByName.find(std::string_view(pName)) != mByName.end();
 }
 
 KPqxNameClashCollector::KPqxNameClashCollector(KPqxScene *pScene)
@@ -148,9 +158,9 @@ bool KPqxNameClashCollector::GetSwitch(int pIndex) const
 bool KPqxNameClashCollector::Test(KPqxNode *pNode)
 {
     bool lClashed = CheckNode(pNode);
-    KPqxNodeAttribute *lAttribute = pNode->GetNodeAttribute();
-    if (lAttribute && pNode->GetGeometry()) {
-        auto &lLayers = static_cast<KPqxLayerContainer &>(*lAttribute);
+    // The default attribute, when it is a geometry.
+    if (KPqxGeometry *lGeometry = pNode->GetGeometry()) {
+        KPqxLayerContainer &lLayers = *lGeometry;
         lClashed = CheckMaterials(lLayers, pNode) || lClashed;
         lClashed = CheckTextures(lLayers) || lClashed;
         lClashed = CheckVideos(lLayers) || lClashed;
@@ -162,15 +172,14 @@ bool KPqxNameClashCollector::CheckNode(KPqxNode *pNode)
 {
     const char *lName = NameClashNameOf(pNode);
     if (!mSwitches[eNodes]) {
-        mNodes.mSeen.Add(pNode);
-        mNodes.mSeenNames.insert(lName);
+        mNodes.NoteSeen(pNode, lName, true);
         return false;
     }
     const KPqxNode *lRoot = mScene ? mScene->GetRootNode() : nullptr;
-    const bool lClashed = (lRoot && lRoot->FindChild(lName, true, false)) || mNodes.HasSeenName(lName);
+    const bool lInScene = lRoot && lRoot->FindChild(lName, true, false);
+    const bool lClashed = mNodes.NoteSeen(pNode, lName) || lInScene;
     if (lClashed)
         mNodes.mClashing.Add(pNode);
-    mNodes.AddSeen(pNode, lName);
     return lClashed;
 }
 

@@ -9,7 +9,9 @@
 #include "scene/KPqxNodeCollector.h"
 
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -65,17 +67,30 @@ public:
     KPqxArray<KPqxGenericNode *> &GetGenericNodesSeen() { return mGenericNodesSeen; }
     const KPqxArray<KPqxGenericNode *> &GetGenericNodesClashing() const { return mGenericNodesClashing; }
 
-    /// A seen list with the names and objects in it indexed beside it, and its clashing list.
+    /// A seen list with its objects indexed by name beside it, and its clashing list.
     template <typename T>
     struct Lists
     {
+        /// The objects seen under one name: nearly always one.
+        struct Seen
+        {
+            const T *mFirst;
+            std::vector<const T *> mMore;
+        };
+        struct NameHash
+        {
+            using is_transparent = void;
+            size_t operator()(std::string_view pName) const { return std::hash<std::string_view>()(pName); }
+        };
+
         KPqxArray<T *> mSeen;
         KPqxArray<T *> mClashing;
-        std::unordered_set<std::string> mSeenNames;
-        std::unordered_set<const T *> mSeenObjects;
+        std::unordered_map<std::string, Seen, NameHash, std::equal_to<>> mByName;
 
         void Clear();
-        void AddSeen(T *pObject, const char *pName);
+        /// Whether an object of the name was seen; then the object is listed as seen unless
+        /// it is there already, or always with the repeat flag.
+        bool NoteSeen(T *pObject, const char *pName, bool pRepeat = false);
         bool HasSeenName(const char *pName) const;
     };
 

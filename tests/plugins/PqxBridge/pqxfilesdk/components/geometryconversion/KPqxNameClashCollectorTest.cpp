@@ -107,6 +107,17 @@ TEST_F(PqxNameClashCollector, NodesClashWithNodesWalkedBeforeAndWithTheScene)
     lRoot->Destroy(true);
 }
 
+TEST_F(PqxNameClashCollector, AChainDeeperThanTheCallStackIsWalkedWhole)
+{
+    KPqxNode *lLast = PqxSceneAddDeepChain(*mWorld.mScene, 100000);
+    KPqxNameClashCollector lCollector(nullptr);
+    // Every "link" after the first clashes; the scene's root is walked too.
+    EXPECT_EQ(lCollector.Run(mWorld.mScene->GetRootNode()).GetCount(), 99999);
+    EXPECT_EQ(lCollector.GetNodes().GetLast(), lLast);
+    EXPECT_EQ(lCollector.GetNodesSeen().GetCount(), 100001);
+    PqxSceneDestroyDeepChain(lLast);
+}
+
 TEST_F(PqxNameClashCollector, SwitchesStartAsDocumentedAndIgnoreOtherIndices)
 {
     KPqxNameClashCollector lCollector(nullptr);
