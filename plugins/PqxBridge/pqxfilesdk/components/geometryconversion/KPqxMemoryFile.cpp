@@ -11,22 +11,6 @@
 
 namespace pqxsdk_2012_0 {
 
-namespace {
-
-/// The typed value from its bytes as stored, reversed first when asked.
-template <class T>
-T MemoryFileTyped(const unsigned char *pBytes, bool pSwap, T &outValue)
-{
-    unsigned char lBytes[sizeof(T)];
-    std::memcpy(lBytes, pBytes, sizeof(T));
-    if (pSwap)
-        std::reverse(lBytes, lBytes + sizeof(T));
-    std::memcpy(&outValue, lBytes, sizeof(T));
-    return outValue;
-}
-
-} // namespace
-
 KPqxMemoryFile::KPqxMemoryFile()
 {
     mFileName = "";
@@ -121,55 +105,49 @@ char *KPqxMemoryFile::ReadString(char *pBuffer, int pSize, bool pWord)
         [this](int) { --mPosition; });
 }
 
-const unsigned char *KPqxMemoryFile::Take(size_t pCount)
+template <class T>
+T KPqxMemoryFile::ReadTyped(T &outValue, bool pSwap)
 {
-    if (!mBlock || mPosition >= mDataSize || mDataSize - mPosition < pCount)
-        return nullptr;
-    const unsigned char *lBytes = mBlock + mPosition;
-    mPosition += pCount;
-    return lBytes;
+    outValue = 0;
+    if (!mBlock || mPosition >= mDataSize || mDataSize - mPosition < sizeof(T))
+        return 0;
+    unsigned char lBytes[sizeof(T)];
+    std::memcpy(lBytes, mBlock + mPosition, sizeof(T));
+    mPosition += sizeof(T);
+    if (pSwap)
+        std::reverse(lBytes, lBytes + sizeof(T));
+    std::memcpy(&outValue, lBytes, sizeof(T));
+    return outValue;
 }
 
 int32_t KPqxMemoryFile::ReadInt32(int32_t &outValue, bool pSwap)
 {
-    outValue = 0;
-    const unsigned char *lBytes = Take(sizeof outValue);
-    return lBytes ? MemoryFileTyped(lBytes, pSwap, outValue) : 0;
+    return ReadTyped(outValue, pSwap);
 }
 
 uint32_t KPqxMemoryFile::ReadUInt32(uint32_t &outValue, bool pSwap)
 {
-    outValue = 0;
-    const unsigned char *lBytes = Take(sizeof outValue);
-    return lBytes ? MemoryFileTyped(lBytes, pSwap, outValue) : 0;
+    return ReadTyped(outValue, pSwap);
 }
 
 int16_t KPqxMemoryFile::ReadInt16(int16_t &outValue, bool pSwap)
 {
-    outValue = 0;
-    const unsigned char *lBytes = Take(sizeof outValue);
-    return lBytes ? MemoryFileTyped(lBytes, pSwap, outValue) : 0;
+    return ReadTyped(outValue, pSwap);
 }
 
 uint16_t KPqxMemoryFile::ReadUInt16(uint16_t &outValue, bool pSwap)
 {
-    outValue = 0;
-    const unsigned char *lBytes = Take(sizeof outValue);
-    return lBytes ? MemoryFileTyped(lBytes, pSwap, outValue) : 0;
+    return ReadTyped(outValue, pSwap);
 }
 
 char KPqxMemoryFile::ReadChar(char &outValue)
 {
-    outValue = 0;
-    const unsigned char *lBytes = Take(1);
-    return lBytes ? MemoryFileTyped(lBytes, false, outValue) : 0;
+    return ReadTyped(outValue, false);
 }
 
 unsigned char KPqxMemoryFile::ReadUChar(unsigned char &outValue)
 {
-    outValue = 0;
-    const unsigned char *lBytes = Take(1);
-    return lBytes ? MemoryFileTyped(lBytes, false, outValue) : 0;
+    return ReadTyped(outValue, false);
 }
 
 bool KPqxMemoryFile::Grow(size_t pEnd)

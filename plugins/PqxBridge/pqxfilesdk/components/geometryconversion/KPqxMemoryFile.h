@@ -82,8 +82,9 @@ private:
     /// Grows a growable block towards the end wanted (capped at the limit); false only when
     /// the reallocation fails, the block then being unchanged.
     bool Grow(size_t pEnd);
-    /// The next bytes of a typed read, or null (nothing moved) when fewer are left.
-    const unsigned char *Take(size_t pCount);
+    /// The next value of the width, bytes reversed when asked; 0, unmoved, when fewer are left.
+    template <class T>
+    T ReadTyped(T &outValue, bool pSwap);
 
     unsigned char *mBlock = nullptr;
     size_t mDataSize = 0;

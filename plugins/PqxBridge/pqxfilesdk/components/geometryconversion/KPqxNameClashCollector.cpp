@@ -162,8 +162,8 @@ bool KPqxNameClashCollector::Test(KPqxNode *pNode)
     if (KPqxGeometry *lGeometry = pNode->GetGeometry()) {
         KPqxLayerContainer &lLayers = *lGeometry;
         lClashed = CheckMaterials(lLayers, pNode) || lClashed;
-        lClashed = CheckTextures(lLayers) || lClashed;
-        lClashed = CheckVideos(lLayers) || lClashed;
+        lClashed = CheckTextures(lLayers, false) || lClashed;
+        lClashed = CheckTextures(lLayers, true) || lClashed;
     }
     return lClashed;
 }
@@ -199,26 +199,18 @@ bool KPqxNameClashCollector::CheckMaterials(KPqxLayerContainer &pAttribute, KPqx
     return lClashed;
 }
 
-bool KPqxNameClashCollector::CheckTextures(KPqxLayerContainer &pAttribute)
+bool KPqxNameClashCollector::CheckTextures(KPqxLayerContainer &pAttribute, bool pClips)
 {
-    return NameClashForTextureElements(pAttribute, [this](KPqxLayerElementTexture &pElement) {
-        bool lClashed = false;
-        KPqxLayerElementArrayTemplate<KPqxTexture *> &lTextures = pElement.GetDirectArray();
-        for (int i = 0; i < lTextures.GetCount(); ++i)
-            if (KPqxTexture *lTexture = lTextures.GetAt(i))
-                NameClashCheckObject(mTextures, lTexture, mSwitches[eTextures], mScene, lClashed);
-        return lClashed;
-    });
-}
-
-bool KPqxNameClashCollector::CheckVideos(KPqxLayerContainer &pAttribute)
-{
-    return NameClashForTextureElements(pAttribute, [this](KPqxLayerElementTexture &pElement) {
+    return NameClashForTextureElements(pAttribute, [this, pClips](KPqxLayerElementTexture &pElement) {
         bool lClashed = false;
         KPqxLayerElementArrayTemplate<KPqxTexture *> &lTextures = pElement.GetDirectArray();
         for (int i = 0; i < lTextures.GetCount(); ++i) {
-            const KPqxTexture *lTexture = lTextures.GetAt(i);
-            if (KPqxVideo *lClip = lTexture ? lTexture->RootProperty.GetSrcObject<KPqxVideo>(0) : nullptr)
+            KPqxTexture *lTexture = lTextures.GetAt(i);
+            if (!lTexture)
+                continue;
+            if (!pClips)
+                NameClashCheckObject(mTextures, lTexture, mSwitches[eTextures], mScene, lClashed);
+            else if (KPqxVideo *lClip = lTexture->RootProperty.GetSrcObject<KPqxVideo>(0))
                 NameClashCheckObject(mVideos, lClip, mSwitches[eVideos], mScene, lClashed);
         }
         return lClashed;

@@ -97,8 +97,8 @@ public:
 private:
     bool CheckNode(KPqxNode *pNode);
     bool CheckMaterials(KPqxLayerContainer &pAttribute, KPqxNode *pNode);
-    bool CheckTextures(KPqxLayerContainer &pAttribute);
-    bool CheckVideos(KPqxLayerContainer &pAttribute);
+    /// The textures of the texture elements, or with the clip flag their first video clips.
+    bool CheckTextures(KPqxLayerContainer &pAttribute, bool pClips);
 
     KPqxScene *mScene;
     bool mSwitches[eSwitchCount] = {true, false, false, false, true};

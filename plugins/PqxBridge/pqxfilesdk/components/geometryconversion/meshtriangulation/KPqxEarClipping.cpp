@@ -110,19 +110,19 @@ int KPqxGeometryConverter::EarClipPolygon(const KPqxVector4 *pControlPoints, con
             const double u = EarUnit(lPolygon.At(pp) - lPolygon.At(c)).DotProduct(EarUnit(lPolygon.At(x) - lPolygon.At(c)));
             lCut1 = std::fabs(t - u) < cEarEpsilon ? lLastCut != eCutTip : t < u;
         }
-        if (lEar1 && lCut1) {
-            lEmit(p, c, x);
-            lPolygon.mActive[size_t(c)] = 0;
-            c = x;
-            x = NextActivePosition(lActive, pCount, x);
-            lLastCut = eCutTip;
-            lTurnStart = -1;
-        } else if (lEar2) {
-            lEmit(pp, p, c);
-            lPolygon.mActive[size_t(p)] = 0;
-            p = pp;
-            pp = PreviousActivePosition(lActive, pCount, pp);
-            lLastCut = eCutBefore;
+        if (lEar1 || lEar2) {
+            // Cutting the ear at c closes the window over x; cutting the one at p reaches back.
+            const bool lAtTip = lEar1 && lCut1;
+            lAtTip ? lEmit(p, c, x) : lEmit(pp, p, c);
+            lPolygon.mActive[size_t(lAtTip ? c : p)] = 0;
+            if (lAtTip) {
+                c = x;
+                x = NextActivePosition(lActive, pCount, x);
+            } else {
+                p = pp;
+                pp = PreviousActivePosition(lActive, pCount, pp);
+            }
+            lLastCut = lAtTip ? eCutTip : eCutBefore;
             lTurnStart = -1;
         } else {
             if (lTurnStart < 0)

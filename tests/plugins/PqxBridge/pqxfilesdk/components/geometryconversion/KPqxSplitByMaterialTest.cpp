@@ -5,6 +5,7 @@
 #include "core/values/KPqxDataType.h"
 #include "geometry/KPqxMaterials.h"
 
+#include "CubeRampLayers.h"
 #include "support/pqx/PqxTestScenes.h"
 
 #include <gtest/gtest.h>
@@ -112,16 +113,7 @@ TEST_F(PqxSplitByMaterial, EachMaterialGetsAMeshOfItsPolygonsAndTheirPoints)
 TEST_F(PqxSplitByMaterial, LayerValuesTravelWithTheirPolygons)
 {
     KPqxMesh *lCube = SplitCube({0, 1, 0, 1, 1, 1});
-    std::vector<KPqxVector4> lNormals;
-    for (int i = 0; i < 24; ++i)
-        lNormals.emplace_back(i, 0, 0, 0);
-    PqxAddNormals(lCube, 0, KPqxLayerElement::eBY_POLYGON_VERTEX, KPqxLayerElement::eDIRECT, lNormals);
-    auto *lColors = KPqxLayerElementVertexColor::Create(lCube, "colours");
-    PqxMeshLayer(lCube, 0)->SetVertexColors(lColors);
-    std::vector<KPqxColor> lColorValues;
-    for (int i = 0; i < 8; ++i)
-        lColorValues.emplace_back(i / 10.0, 0, 0, 1);
-    PqxFillElement(lColors, KPqxLayerElement::eBY_VERTICE, KPqxLayerElement::eDIRECT, lColorValues, {});
+    AddCubeRampLayers(lCube);
     std::vector<KPqxVector2> lUVs;
     for (int i = 0; i < 6; ++i)
         lUVs.emplace_back(i, 0);

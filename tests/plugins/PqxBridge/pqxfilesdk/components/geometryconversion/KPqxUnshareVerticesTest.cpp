@@ -6,6 +6,7 @@
 #include "geometry/KPqxBlendShape.h"
 #include "geometry/KPqxDeformers.h"
 
+#include "CubeRampLayers.h"
 #include "support/pqx/PqxTestScenes.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,7 @@ protected:
     KPqxMesh *UnshareCube()
     {
         KPqxMesh *lCube = PqxCubeMesh(mWorld.mScene, "cube");
-        std::vector<KPqxVector4> lNormals;
-        for (int i = 0; i < 24; ++i)
-            lNormals.emplace_back(i, 0, 0, 0);
-        PqxAddNormals(lCube, 0, KPqxLayerElement::eBY_POLYGON_VERTEX, KPqxLayerElement::eDIRECT, lNormals);
-        auto *lColors = KPqxLayerElementVertexColor::Create(lCube, "colours");
-        PqxMeshLayer(lCube, 0)->SetVertexColors(lColors);
-        std::vector<KPqxColor> lColorValues;
-        for (int i = 0; i < 8; ++i)
-            lColorValues.emplace_back(i / 10.0, 0, 0, 1);
-        PqxFillElement(lColors, KPqxLayerElement::eBY_VERTICE, KPqxLayerElement::eDIRECT, lColorValues, {});
+        AddCubeRampLayers(lCube);
         KPqxSkin *lSkin = KPqxSkin::Create(mWorld.mScene, "skin");
         KPqxCluster *lCluster = KPqxCluster::Create(mWorld.mScene, "cluster");
         lCluster->SetLinkMode(KPqxCluster::eNormal);
