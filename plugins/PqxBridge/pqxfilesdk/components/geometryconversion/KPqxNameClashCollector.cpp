@@ -4,11 +4,11 @@
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxTexture.h"
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxVideo.h"
-#include "geometry/KPqxMaterials.h"
 
 #include <algorithm>
 #include <cstring>
