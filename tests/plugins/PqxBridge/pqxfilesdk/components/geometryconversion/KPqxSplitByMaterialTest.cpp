@@ -185,6 +185,66 @@ TEST_F(PqxSplitByMaterial, LayerValuesTravelWithTheirPolygons)
     EXPECT_EQ(lRedData->GetIndexArray().GetCount(), 0) << "a direct element gets no indices";
 }
 
+TEST_F(PqxSplitByMaterial, NormalsColoursAndUVsOfEveryMappingTravelDirectOrIndexed)
+{
+    // The red mesh's items read: corners 0, 3, 2, 1, 5, 4; polygon vertices 0 to 3 and 8 to
+    // 11; polygons 0 and 2.
+    struct Mapping
+    {
+        int mMode, mCount;
+        std::vector<int> mItems;
+    };
+    const Mapping lMappings[] = {{KPqxLayerElement::eBY_VERTICE, 8, {0, 3, 2, 1, 5, 4}},
+                                 {KPqxLayerElement::eBY_POLYGON_VERTEX, 24, {0, 1, 2, 3, 8, 9, 10, 11}},
+                                 {KPqxLayerElement::eBY_POLYGON, 6, {0, 2}}};
+    for (const Mapping &lMapping : lMappings) {
+        for (const int lReference : {KPqxLayerElement::eDIRECT, KPqxLayerElement::eINDEX_TO_DIRECT}) {
+            SCOPED_TRACE(std::to_string(lMapping.mMode) + " " + std::to_string(lReference));
+            KPqxMesh *lCube = SplitCube({0, 1, 0, 1, 1, 1});
+            // Item i holds i; indexed, the index of item i names the value count - 1 - i.
+            const bool lIndexed = lReference == KPqxLayerElement::eINDEX_TO_DIRECT;
+            std::vector<KPqxVector4> lVectors;
+            std::vector<KPqxVector2> lUVs;
+            std::vector<KPqxColor> lColors;
+            std::vector<int> lIndices;
+            for (int i = 0; i < lMapping.mCount; ++i) {
+                lVectors.emplace_back(i, 0, 0, 0);
+                lUVs.emplace_back(i, 0);
+                lColors.emplace_back(i / 100.0, 0, 0, 1);
+                if (lIndexed)
+                    lIndices.push_back(lMapping.mCount - 1 - i);
+            }
+            PqxAddNormals(lCube, 0, lMapping.mMode, lReference, lVectors, lIndices);
+            PqxAddUVs(lCube, 0, KPqxLayerElement::eDIFFUSE_TEXTURES, lMapping.mMode, lReference, lUVs, lIndices);
+            auto *lColorElement = KPqxLayerElementVertexColor::Create(lCube, "colours");
+            PqxMeshLayer(lCube, 0)->SetVertexColors(lColorElement);
+            PqxFillElement(lColorElement, lMapping.mMode, lReference, lColors, lIndices);
+            KPqxGeometryConverter lConverter(mWorld.mManager);
+            ASSERT_TRUE(lConverter.SplitMeshByMaterial(lCube));
+            const KPqxLayer *lRed = static_cast<KPqxMesh *>(mBox->GetNodeAttributeByIndex(1))->GetLayer(0);
+            const KPqxLayerElement *lElements[] = {lRed->GetNormals(), lRed->GetUVs(), lRed->GetVertexColors()};
+            for (const KPqxLayerElement *lElement : lElements) {
+                ASSERT_NE(lElement, nullptr);
+                EXPECT_EQ(lElement->GetMappingMode(), lMapping.mMode);
+                EXPECT_EQ(lElement->GetReferenceMode(), lReference);
+                EXPECT_EQ(lElement->GetIndexArray().GetCount(), lIndexed ? int(lMapping.mItems.size()) : 0);
+            }
+            ASSERT_EQ(lRed->GetNormals()->GetDirectArray().GetCount(), int(lMapping.mItems.size()));
+            for (size_t k = 0; k < lMapping.mItems.size(); ++k) {
+                const int lValue = lIndexed ? lMapping.mCount - 1 - lMapping.mItems[k] : lMapping.mItems[k];
+                EXPECT_EQ(lRed->GetNormals()->GetDirectArray().GetAt(int(k))[0], lValue);
+                EXPECT_EQ(lRed->GetUVs()->GetDirectArray().GetAt(int(k))[0], lValue);
+                EXPECT_DOUBLE_EQ(lRed->GetVertexColors()->GetDirectArray().GetAt(int(k)).mRed, lValue / 100.0);
+                if (lIndexed) {
+                    EXPECT_EQ(lRed->GetNormals()->GetIndexArray().GetAt(int(k)), int(k));
+                }
+            }
+            mBox->Destroy();
+            mCopy->Destroy();
+        }
+    }
+}
+
 TEST_F(PqxSplitByMaterial, MeshesWithNothingToSplitOrTwoMaterialLayersAreLeftAlone)
 {
     struct Case
