@@ -18,9 +18,6 @@ class KPqxNode;
 class KPqxNodeCollector
 {
 public:
-    KPqxNodeCollector() = default;
-    KPqxNodeCollector(const KPqxNodeCollector &) = delete;
-    KPqxNodeCollector &operator=(const KPqxNodeCollector &) = delete;
     virtual ~KPqxNodeCollector() = default;
 
     enum EMode : int
