@@ -11,6 +11,7 @@
 //                 colour, UV, polygon group, binormal) and per element present its mapping
 //                 (0 .. 5), reference (0 .. 2), direct count and index count, the index items
 //                 following as bytes (value - 8)
+//   node          the number of materials (0 .. 3) of the node that holds the mesh
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
@@ -132,6 +133,7 @@ struct PqxMeshConvertSeed
     std::vector<std::vector<int>> mPolygons;
     int mEdges = 1;
     std::vector<std::vector<PqxMeshConvertSeedElement>> mLayers;
+    int mNodeMaterials = 0;
 
     std::vector<uint8_t> Bytes() const
     {
@@ -166,6 +168,7 @@ struct PqxMeshConvertSeed
                             lPut(i + 8);
                     }
         }
+        lPut(mNodeMaterials);
         return lBytes;
     }
 };

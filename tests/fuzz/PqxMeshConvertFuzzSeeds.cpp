@@ -56,5 +56,20 @@ int main(int pArgc, char **pArgv)
     WriteMeshSeed(lFolder, "dropped.mesh",
                   {lL, {{0, 1, 2, 3}, {0, 1}, {0, 1, 40}, {}, {0, 3, 4, 5}}, 1,
                    {{Element{ePqxFuzzNormal, 2, 0, 13, {}}, Element{ePqxFuzzGroup, 3, 1, 5, {4, 3, 2, 1, 0}}}}});
+    // Materials by polygon, one without material and one past the node's, with normals per
+    // polygon vertex to unshare; the second has its materials on layer 1.
+    WriteMeshSeed(lFolder, "cube_materials.mesh",
+                  {lCube,
+                   {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}},
+                   1,
+                   {{Element{ePqxFuzzNormal, 2, 0, 24, {}}, Element{ePqxFuzzMaterial, 3, 2, 0, {0, 1, -1, 1, 7, 0}},
+                     Element{ePqxFuzzUV, 3, 2, 3, {0, 1, 2, 0, 1, 2}}, Element{ePqxFuzzColour, 1, 0, 8, {}}}},
+                   2});
+    WriteMeshSeed(lFolder, "materials_layer1.mesh",
+                  {lL,
+                   {{0, 1, 2, 3}, {0, 3, 4, 5}},
+                   1,
+                   {{Element{ePqxFuzzNormal, 2, 0, 8, {}}}, {Element{ePqxFuzzMaterial, 3, 2, 0, {1, 0}}}},
+                   3});
     return 0;
 }

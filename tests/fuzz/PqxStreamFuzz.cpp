@@ -2,14 +2,16 @@
 // reads applied to a cipher stream over a memory file and to a byte model (the bytes must agree
 // after reopening for reading), then as base64 text decoded into a small buffer, then as a
 // file whose CRC is checked, and as content written through a CRC stream whose result must
-// pass its check and fail it once one byte is changed. Nothing may read or write outside a
-// buffer.
+// pass its check and fail it once one byte is changed; last, the input as a fixed memory file
+// read by lines, typed values, all-or-nothing reads and seeks that the input itself chooses.
+// Nothing may read or write outside a buffer.
 #include "PqxStreamScript.h"
 
 #include "fileio/KPqxBase64.h"
 #include "fileio/KPqxCipherStream.h"
 #include "fileio/KPqxCrcStream.h"
 #include "fileio/KPqxStream.h"
+#include "geometryconversion/KPqxMemoryFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +123,60 @@ void RunChecksummedCopy(const uint8_t *pData, size_t pSize)
     }
 }
 
+/// Reads the input as a fixed memory file, the input's bytes choosing the reads and seeks in
+/// turn: the position stays inside the data and each read moves it by what it gave.
+void RunMemoryFileReads(const uint8_t *pData, size_t pSize)
+{
+    std::vector<unsigned char> lBytes(pData, pData + pSize);
+    KPqxMemoryFile lFile;
+    if (!lFile.SetBuffer(lBytes.empty() ? nullptr : lBytes.data(), lBytes.size(), lBytes.empty()))
+        return;
+    const int64_t lEnd = static_cast<int64_t>(lBytes.size());
+    for (size_t lAt = 0; lAt + 1 < std::min(pSize, kPqxFuzzScriptLimit); lAt += 2) {
+        const int lKind = pData[lAt] % 8;
+        const int lArgument = pData[lAt + 1];
+        const int64_t lBefore = lFile.Tell();
+        int64_t lMoved = -1;
+        if (lKind == 0) {
+            char lLine[64];
+            const int lCount = lArgument % 66 - 1;
+            const char *lGot = lFile.ReadLine(lLine, std::min(lCount, 64));
+            const int64_t lTaken = lFile.Tell() - lBefore;
+            PQX_FUZZ_REQUIRE(lGot ? lCount >= 1 && lTaken <= lCount - 1 : lTaken == 0);
+            // A zero byte in the data ends the text early; the bytes after it were taken too.
+            PQX_FUZZ_REQUIRE(!lGot || static_cast<int64_t>(std::strlen(lGot)) <= lTaken);
+        } else if (lKind == 1) {
+            int32_t lValue = 0;
+            lFile.ReadInt32(lValue, lArgument & 1);
+            lMoved = lEnd - lBefore >= 4 ? 4 : 0;
+        } else if (lKind == 2) {
+            uint16_t lValue = 0;
+            lFile.ReadUInt16(lValue, lArgument & 1);
+            lMoved = lEnd - lBefore >= 2 ? 2 : 0;
+        } else if (lKind == 3) {
+            unsigned char lValue = 0;
+            lFile.ReadUChar(lValue);
+            lMoved = lBefore < lEnd ? 1 : 0;
+        } else if (lKind == 4) {
+            unsigned char lBuffer[256];
+            const size_t lGot = lFile.Read(lBuffer, static_cast<size_t>(lArgument), lArgument & 1);
+            lMoved = static_cast<int64_t>(lGot);
+            PQX_FUZZ_REQUIRE(!(lArgument & 1) || lGot == 0 || lGot == static_cast<size_t>(lArgument));
+        } else if (lKind == 5) {
+            lFile.Seek(lArgument % 4, static_cast<int64_t>(int8_t(lArgument)) * 97);
+        } else if (lKind == 6) {
+            const int lResult = lFile.SetPosition(lArgument * 3);
+            PQX_FUZZ_REQUIRE((lResult == 0) == (lArgument * 3 <= lEnd));
+        } else {
+            lFile.Close();
+            PQX_FUZZ_REQUIRE(lFile.Tell() == 0);
+        }
+        PQX_FUZZ_REQUIRE(lFile.Tell() >= 0 && lFile.Tell() <= lEnd);
+        if (lMoved >= 0)
+            PQX_FUZZ_REQUIRE(lFile.Tell() == lBefore + lMoved);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
@@ -139,5 +195,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
         lCrc.Verify();
     }
     RunChecksummedCopy(pData, std::min<size_t>(pSize, 1 << 20));
+    RunMemoryFileReads(pData, pSize);
     return 0;
 }

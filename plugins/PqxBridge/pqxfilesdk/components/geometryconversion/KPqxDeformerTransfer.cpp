@@ -12,6 +12,63 @@
 
 namespace pqxsdk_2012_0 {
 
+bool KPqxClustersThroughTable(KPqxSdkManager *pManager, const KPqxSkin &pSkin, KPqxIndexWeightTable &pTable,
+                              std::vector<KPqxCluster *> &outClusters)
+{
+    outClusters.clear();
+    const int lClusterCount = pSkin.GetClusterCount();
+    if (lClusterCount <= 0)
+        return true;
+    pTable.Normalize(KPqxIndexWeightTable::eDestination, true);
+    const int lPoints = pTable.GetElementCount(KPqxIndexWeightTable::eSource);
+    KPqxIndexWeightTable lClusters(lClusterCount, lPoints);
+    for (int c = 0; c < lClusterCount; ++c) {
+        const KPqxCluster *lCluster = pSkin.GetCluster(c);
+        const int *lIndices = lCluster->GetControlPointIndices();
+        const double *lWeights = lCluster->GetControlPointWeights();
+        for (int n = 0; n < lCluster->GetControlPointIndicesCount(); ++n)
+            // Indices outside the source's points move nothing.
+            if (lIndices[n] >= 0 && lIndices[n] < lPoints && !lClusters.Add(c, lIndices[n], lWeights[n]))
+                return false;
+    }
+    const KPqxCluster::ELinkMode lFirstMode = pSkin.GetCluster(0)->GetLinkMode();
+    if (lFirstMode == KPqxCluster::eNormal)
+        lClusters.Normalize(KPqxIndexWeightTable::eDestination, true);
+    const int lVertices = pTable.GetElementCount(KPqxIndexWeightTable::eDestination);
+    std::vector<double> lSums(size_t(lVertices > 0 ? lVertices : 0));
+    for (int c = 0; c < lClusterCount; ++c) {
+        const KPqxCluster *lOld = pSkin.GetCluster(c);
+        KPqxCluster *lNew = KPqxCluster::Create(pManager, "");
+        if (!lNew) {
+            for (KPqxCluster *lMade : outClusters)
+                lMade->Destroy();
+            outClusters.clear();
+            return false;
+        }
+        outClusters.push_back(lNew);
+        lNew->SetLink(lOld->GetLink());
+        lNew->SetAssociateModel(lOld->GetAssociateModel());
+        lNew->SetUserData(lOld->GetUserDataID(), lOld->GetUserData());
+        KPqxAffineMatrix lMatrix;
+        lNew->SetTransformMatrix(lOld->GetTransformMatrix(lMatrix));
+        lNew->SetTransformLinkMatrix(lOld->GetTransformLinkMatrix(lMatrix));
+        lNew->SetTransformAssociateModelMatrix(lOld->GetTransformAssociateModelMatrix(lMatrix));
+        lNew->SetLinkMode(lFirstMode == KPqxCluster::eNormal ? KPqxCluster::eTotal1 : lOld->GetLinkMode());
+        std::fill(lSums.begin(), lSums.end(), 0.0);
+        for (int n = 0; n < lClusters.GetPairCount(KPqxIndexWeightTable::eSource, c); ++n) {
+            const KPqxIndexWeightTable::Pair *lPoint = lClusters.GetPair(KPqxIndexWeightTable::eSource, c, n);
+            for (int m = 0; m < pTable.GetPairCount(KPqxIndexWeightTable::eSource, lPoint->mIndex); ++m) {
+                const KPqxIndexWeightTable::Pair *lVertex = pTable.GetPair(KPqxIndexWeightTable::eSource, lPoint->mIndex, m);
+                lSums[size_t(lVertex->mIndex)] += std::fabs(lPoint->mWeight * lVertex->mWeight);
+            }
+        }
+        for (int m = 0; m < lVertices; ++m)
+            if (lSums[size_t(m)] != 0.0)
+                lNew->AddControlPointIndex(m, lSums[size_t(m)]);
+    }
+    return true;
+}
+
 bool KPqxSkinThroughTable(KPqxSdkManager *pManager, const KPqxGeometry &pSurface, KPqxGeometry &pMesh,
                           KPqxIndexWeightTable &pTable)
 {
@@ -20,56 +77,9 @@ bool KPqxSkinThroughTable(KPqxSdkManager *pManager, const KPqxGeometry &pSurface
     const auto *lSkin = static_cast<const KPqxSkin *>(pSurface.GetDeformer(0, KPqxDeformer::eSkin));
     if (!lSkin)
         return true;
-    const int lClusterCount = lSkin->GetClusterCount();
     std::vector<KPqxCluster *> lNewClusters;
-    if (lClusterCount > 0) {
-        pTable.Normalize(KPqxIndexWeightTable::eDestination, true);
-        const int lPoints = pTable.GetElementCount(KPqxIndexWeightTable::eSource);
-        KPqxIndexWeightTable lClusters(lClusterCount, lPoints);
-        for (int c = 0; c < lClusterCount; ++c) {
-            const KPqxCluster *lCluster = lSkin->GetCluster(c);
-            const int *lIndices = lCluster->GetControlPointIndices();
-            const double *lWeights = lCluster->GetControlPointWeights();
-            for (int n = 0; n < lCluster->GetControlPointIndicesCount(); ++n)
-                // Indices outside the surface's points move nothing.
-                if (lIndices[n] >= 0 && lIndices[n] < lPoints && !lClusters.Add(c, lIndices[n], lWeights[n]))
-                    return false;
-        }
-        const KPqxCluster::ELinkMode lFirstMode = lSkin->GetCluster(0)->GetLinkMode();
-        if (lFirstMode == KPqxCluster::eNormal)
-            lClusters.Normalize(KPqxIndexWeightTable::eDestination, true);
-        const int lVertices = pTable.GetElementCount(KPqxIndexWeightTable::eDestination);
-        std::vector<double> lSums(size_t(lVertices > 0 ? lVertices : 0));
-        for (int c = 0; c < lClusterCount; ++c) {
-            const KPqxCluster *lOld = lSkin->GetCluster(c);
-            KPqxCluster *lNew = KPqxCluster::Create(pManager, "");
-            if (!lNew) {
-                for (KPqxCluster *lMade : lNewClusters)
-                    lMade->Destroy();
-                return false;
-            }
-            lNewClusters.push_back(lNew);
-            lNew->SetLink(lOld->GetLink());
-            lNew->SetAssociateModel(lOld->GetAssociateModel());
-            lNew->SetUserData(lOld->GetUserDataID(), lOld->GetUserData());
-            KPqxAffineMatrix lMatrix;
-            lNew->SetTransformMatrix(lOld->GetTransformMatrix(lMatrix));
-            lNew->SetTransformLinkMatrix(lOld->GetTransformLinkMatrix(lMatrix));
-            lNew->SetTransformAssociateModelMatrix(lOld->GetTransformAssociateModelMatrix(lMatrix));
-            lNew->SetLinkMode(lFirstMode == KPqxCluster::eNormal ? KPqxCluster::eTotal1 : lOld->GetLinkMode());
-            std::fill(lSums.begin(), lSums.end(), 0.0);
-            for (int n = 0; n < lClusters.GetPairCount(KPqxIndexWeightTable::eSource, c); ++n) {
-                const KPqxIndexWeightTable::Pair *lPoint = lClusters.GetPair(KPqxIndexWeightTable::eSource, c, n);
-                for (int m = 0; m < pTable.GetPairCount(KPqxIndexWeightTable::eSource, lPoint->mIndex); ++m) {
-                    const KPqxIndexWeightTable::Pair *lVertex = pTable.GetPair(KPqxIndexWeightTable::eSource, lPoint->mIndex, m);
-                    lSums[size_t(lVertex->mIndex)] += std::fabs(lPoint->mWeight * lVertex->mWeight);
-                }
-            }
-            for (int m = 0; m < lVertices; ++m)
-                if (lSums[size_t(m)] != 0.0)
-                    lNew->AddControlPointIndex(m, lSums[size_t(m)]);
-        }
-    }
+    if (!KPqxClustersThroughTable(pManager, *lSkin, pTable, lNewClusters))
+        return false;
     auto *lClone = static_cast<KPqxSkin *>(lSkin->Clone());
     if (!lClone) {
         for (KPqxCluster *lMade : lNewClusters)
@@ -84,7 +94,6 @@ bool KPqxSkinThroughTable(KPqxSdkManager *pManager, const KPqxGeometry &pSurface
         lClone->AddCluster(lNew);
     return pMesh.AddDeformer(lClone) >= 0;
 }
-
 
 bool KPqxBlendShapesThroughTable(KPqxSdkManager *pManager, const KPqxGeometry &pSource, KPqxGeometry &pDestination,
                                  const KPqxIndexWeightTable &pTable)

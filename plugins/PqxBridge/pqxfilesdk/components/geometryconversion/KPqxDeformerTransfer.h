@@ -3,12 +3,23 @@
 /// A geometry's skin and blend shapes rebuilt on another geometry through a weight table from
 /// the first one's control points (side 0) to the second one's (side 1).
 
+#include <vector>
+
 namespace pqxsdk_2012_0 {
 
+class KPqxCluster;
 class KPqxGeometry;
+class KPqxSkin;
 class KPqxIndexWeightTable;
 class KPqxSdkManager;
 
+/// New clusters, one per cluster of the skin and in its order, holding per destination
+/// element the cluster weights carried through the table (normalised per destination element
+/// first; with a first cluster of the normal link mode the weights are normalised per source
+/// point and the links become total-one). Indices outside the table move nothing. False, with
+/// nothing made, when memory runs out.
+bool KPqxClustersThroughTable(KPqxSdkManager *pManager, const KPqxSkin &pSkin, KPqxIndexWeightTable &pTable,
+                              std::vector<KPqxCluster *> &outClusters);
 /// The destination's skins give way to a clone of the source's first skin whose clusters hold,
 /// per destination point, the cluster weights carried through the table (normalised per
 /// destination point first; links of the normal mode become total-one). Indices outside the

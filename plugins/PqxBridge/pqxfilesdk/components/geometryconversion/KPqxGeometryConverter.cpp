@@ -126,11 +126,4 @@ bool KPqxGeometryConverter::PatchToNurbsSurfaceOnNode(KPqxNode *pNode)
     return lNew && ReplaceNodeGeometryKeepingAnimation(pNode, lNew);
 }
 
-// Splitting by material, ear clipping and unsharing are not built yet: they refuse and change
-// nothing.
-bool KPqxGeometryConverter::SplitMeshByMaterial(KPqxMesh &) { return false; }
-bool KPqxGeometryConverter::SplitSceneMeshesByMaterial(KPqxScene &) { return false; }
-int KPqxGeometryConverter::EarClipPolygon(const KPqxMesh &, int, int *, int) { return 0; }
-bool KPqxGeometryConverter::UnsharePolygonVertices(KPqxMesh &) { return false; }
-
 } // namespace pqxsdk_2012_0

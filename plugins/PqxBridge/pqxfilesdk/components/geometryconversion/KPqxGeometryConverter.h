@@ -34,6 +34,7 @@ class KPqxNurbsSurface;
 class KPqxPatch;
 class KPqxScene;
 class KPqxSdkManager;
+class KPqxVector4;
 
 class KPqxGeometryConverter
 {
@@ -175,10 +176,34 @@ public:
     /// tessellator cannot take (steps times the factor at most 1024).
     bool AddTessellatedAlternate(KPqxNode *pNode, int pFactor);
 
-    // ----- not built yet: they refuse (false, 0 or nothing made) -----
-    bool SplitMeshByMaterial(KPqxMesh &pMesh);
+    // ----- meshes split, polygons clipped, polygon vertices unshared -----
+    /// One new mesh per material slot of the mesh's first node, named node name + "_" + slot,
+    /// and one more for polygons without material (-1) when there are such: each holds the
+    /// polygons of its material, in order, the control points they use (each once) and their
+    /// normals, vertex colours, UVs and user data of layer 0; its material element is all same
+    /// on its slot. The new meshes are added to every node holding the mesh, which stays the
+    /// default attribute. A polygon of a material the node does not have is left out. True
+    /// also when there is nothing to split (no material element by polygon, one slot at
+    /// most); false for a null mesh, one no node holds, or one with two material layers.
+    bool SplitMeshByMaterial(KPqxMesh *pMesh);
+    /// The split on every mesh of the scene, in order, each run whatever the others gave;
+    /// true when all gave true.
     bool SplitSceneMeshesByMaterial(KPqxScene &pScene);
-    int EarClipPolygon(const KPqxMesh &pMesh, int pPolygon, int *outTriangles, int pCapacity);
+    /// Cuts the polygon of n corners (control points indices[start .. start + n - 1]) into
+    /// triangles by cutting off ears, judging in the plane seen along the normal. Each triangle
+    /// is written as three corner positions (0 to n - 1) into the triples, when given (room for
+    /// n - 2), and added to the mesh as a polygon of the material on the corners' control
+    /// points. The number of triangles: n - 2, or fewer when a whole turn finds no ear (an
+    /// outline that crosses itself, a normal against the winding); 0 for n below 3. The indices
+    /// must name points of the array.
+    int EarClipPolygon(const KPqxVector4 *pControlPoints, const int *pIndices, int pStart, int pCount,
+                       const KPqxVector4 &pNormal, int pMaterial, KPqxMesh &pMesh, int *outTriangles);
+    /// Every polygon vertex i gets control point i, a copy of the point it used: the normals
+    /// of the first normal layer (one per polygon vertex) become normals by control point, the
+    /// elements by control point follow the points, the target shapes are rebuilt alike and the
+    /// first skin's clusters are remade on the new points. False, with nothing changed, without
+    /// such normals, with a polygon vertex naming no control point, or with a target shape of
+    /// another point count or without one normal per polygon vertex.
     bool UnsharePolygonVertices(KPqxMesh &pMesh);
 
 private:
@@ -189,5 +214,10 @@ private:
 /// into the table: (0, 1, 2), then alternately (front, front + 1, back) and (back, front,
 /// back - 1 taken cyclically). The number written; 0 for n below 3 or a null table.
 int FillZigZagTriangleTable(int *outTable, int pCount);
+
+/// In active flags read cyclically, the next active position after the position and the last
+/// one before it (the position itself when it is the only one); -1 when none is active.
+int NextActivePosition(const unsigned char *pActive, int pCount, int pPosition);
+int PreviousActivePosition(const unsigned char *pActive, int pCount, int pPosition);
 
 } // namespace pqxsdk_2012_0

@@ -1,15 +1,19 @@
 #include "geometryconversion/KPqxMemoryFile.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxFormattedText.h"
 #include "system/KPqxTextRead.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
 
 KPqxMemoryFile::KPqxMemoryFile()
 {
+    mFileName = "";
     mOpenMode = 2;
 }
 
@@ -61,9 +65,17 @@ bool KPqxMemoryFile::Close()
 
 size_t KPqxMemoryFile::Read(void *pData, size_t pSize)
 {
+    return Read(pData, pSize, false);
+}
+
+size_t KPqxMemoryFile::Read(void *pData, size_t pSize, bool pAllOrNothing)
+{
     if (!pData || !mBlock || mPosition >= mDataSize)
         return 0;
-    const size_t lGiven = std::min(pSize, mDataSize - mPosition);
+    const size_t lLeft = mDataSize - mPosition;
+    if (pAllOrNothing && pSize > lLeft)
+        return 0;
+    const size_t lGiven = std::min(pSize, lLeft);
     std::memcpy(pData, mBlock + mPosition, lGiven);
     mPosition += lGiven;
     return lGiven;
@@ -93,12 +105,55 @@ char *KPqxMemoryFile::ReadString(char *pBuffer, int pSize, bool pWord)
         [this](int) { --mPosition; });
 }
 
-bool KPqxMemoryFile::Reserve(size_t pEnd)
+template <class T>
+T KPqxMemoryFile::ReadTyped(T &outValue, bool pSwap)
 {
-    if (pEnd <= mCapacity)
+    outValue = 0;
+    if (!mBlock || mPosition >= mDataSize || mDataSize - mPosition < sizeof(T))
+        return 0;
+    unsigned char lBytes[sizeof(T)];
+    std::memcpy(lBytes, mBlock + mPosition, sizeof(T));
+    mPosition += sizeof(T);
+    if (pSwap)
+        std::reverse(lBytes, lBytes + sizeof(T));
+    std::memcpy(&outValue, lBytes, sizeof(T));
+    return outValue;
+}
+
+int32_t KPqxMemoryFile::ReadInt32(int32_t &outValue, bool pSwap)
+{
+    return ReadTyped(outValue, pSwap);
+}
+
+uint32_t KPqxMemoryFile::ReadUInt32(uint32_t &outValue, bool pSwap)
+{
+    return ReadTyped(outValue, pSwap);
+}
+
+int16_t KPqxMemoryFile::ReadInt16(int16_t &outValue, bool pSwap)
+{
+    return ReadTyped(outValue, pSwap);
+}
+
+uint16_t KPqxMemoryFile::ReadUInt16(uint16_t &outValue, bool pSwap)
+{
+    return ReadTyped(outValue, pSwap);
+}
+
+char KPqxMemoryFile::ReadChar(char &outValue)
+{
+    return ReadTyped(outValue, false);
+}
+
+unsigned char KPqxMemoryFile::ReadUChar(unsigned char &outValue)
+{
+    return ReadTyped(outValue, false);
+}
+
+bool KPqxMemoryFile::Grow(size_t pEnd)
+{
+    if (pEnd <= mCapacity || !mGrowable || mCapacity >= kMaxSize)
         return true;
-    if (!mGrowable || mCapacity >= kMaxSize)
-        return false;
     const size_t lMissing = pEnd - mCapacity;
     const size_t lGrowth = std::max(mCapacity, lMissing + 1);
     const size_t lCapacity = std::min(mCapacity + lGrowth, kMaxSize);
@@ -107,21 +162,23 @@ bool KPqxMemoryFile::Reserve(size_t pEnd)
         return false;
     mBlock = static_cast<unsigned char *>(lBlock);
     mCapacity = lCapacity;
-    return pEnd <= mCapacity;
+    return true;
 }
 
 size_t KPqxMemoryFile::Write(const void *pData, size_t pSize)
 {
-    if (!pData || pSize == 0)
+    if (!pData || pSize == 0 || !IsOpen())
         return 0;
     const size_t lWanted = std::min(pSize, kMaxSize - mPosition);
-    if (!Reserve(mPosition + lWanted) && mCapacity <= mPosition) {
+    if (!Grow(mPosition + lWanted)) {
         mError = true;
         return 0;
     }
     const size_t lTaken = std::min(lWanted, mCapacity - mPosition);
     if (lTaken < pSize)
         mError = true;
+    if (lTaken == 0)
+        return 0;
     std::memcpy(mBlock + mPosition, pData, lTaken);
     mPosition += lTaken;
     mDataSize = std::max(mDataSize, mPosition);
@@ -130,32 +187,36 @@ size_t KPqxMemoryFile::Write(const void *pData, size_t pSize)
 
 int KPqxMemoryFile::Seek(int pOrigin, int64_t pOffset)
 {
-    int64_t lFrom = 0;
-    if (pOrigin == 1)
-        lFrom = static_cast<int64_t>(mPosition);
-    else if (pOrigin == 2)
-        lFrom = static_cast<int64_t>(mDataSize);
-    // Offsets of any size: the sum is clamped, never wrapped.
+    if (!IsOpen())
+        return -1;
     int64_t lTarget = 0;
-    if (__builtin_add_overflow(lFrom, pOffset, &lTarget))
-        lTarget = pOffset < 0 ? 0 : static_cast<int64_t>(mDataSize);
+    if (pOrigin >= 0 && pOrigin <= 2) {
+        const int64_t lFrom = pOrigin == 1 ? static_cast<int64_t>(mPosition)
+                                           : (pOrigin == 2 ? static_cast<int64_t>(mDataSize) : 0);
+        // Offsets of any size: the sum is clamped, never wrapped.
+        if (__builtin_add_overflow(lFrom, pOffset, &lTarget))
+            lTarget = pOffset < 0 ? 0 : static_cast<int64_t>(mDataSize);
+    }
     mPosition = static_cast<size_t>(std::clamp<int64_t>(lTarget, 0, static_cast<int64_t>(mDataSize)));
     return 0;
 }
 
 int64_t KPqxMemoryFile::Tell() const
 {
-    return static_cast<int64_t>(mPosition);
+    return mBlock ? static_cast<int64_t>(mPosition) : 0;
 }
 
 int KPqxMemoryFile::SetPosition(int64_t pPosition)
 {
-    return Seek(0, pPosition);
+    if (!IsOpen() || pPosition < 0 || static_cast<uint64_t>(pPosition) > mDataSize)
+        return -1;
+    mPosition = static_cast<size_t>(pPosition);
+    return 0;
 }
 
 bool KPqxMemoryFile::IsOpen() const
 {
-    return mBlock != nullptr || (mGrowable && mDataSize == 0);
+    return mBlock != nullptr || (mGrowable && mCapacity == 0);
 }
 
 int KPqxMemoryFile::GetError() const
@@ -170,7 +231,30 @@ void KPqxMemoryFile::ClearError()
 
 bool KPqxMemoryFile::IsEndOfFile() const
 {
-    return mPosition >= mDataSize;
+    return !mBlock || mPosition >= mDataSize;
+}
+
+int KPqxMemoryFile::Printf(const char *pFormat, ...)
+{
+    if (!IsOpen() || !pFormat)
+        return 0;
+    char lScratch[cPrintScratchSize];
+    va_list lArgs;
+    va_start(lArgs, pFormat);
+    va_list lAgain;
+    va_copy(lAgain, lArgs);
+    const int lLength = std::vsnprintf(lScratch, sizeof lScratch, pFormat, lArgs);
+    va_end(lArgs);
+    size_t lWritten = 0;
+    if (lLength >= 0 && static_cast<size_t>(lLength) < sizeof lScratch) {
+        lWritten = Write(lScratch, static_cast<size_t>(lLength));
+    } else if (lLength >= 0) {
+        // Longer than the scratch buffer: formatted again into a buffer of its own size.
+        const KPqxFormattedText lText(pFormat, lAgain);
+        lWritten = Write(lText.Data(), lText.Size());
+    }
+    va_end(lAgain);
+    return static_cast<int>(lWritten);
 }
 
 int KPqxMemoryFile::Truncate(int64_t)
@@ -182,6 +266,16 @@ void *KPqxMemoryFile::GetMemory(size_t &outSize)
 {
     outSize = mDataSize;
     return mBlock;
+}
+
+bool KPqxMemoryFile::Rename(const char *, const char *)
+{
+    return false;
+}
+
+bool KPqxMemoryFile::Remove(const char *)
+{
+    return false;
 }
 
 } // namespace pqxsdk_2012_0

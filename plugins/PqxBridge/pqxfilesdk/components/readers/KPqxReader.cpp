@@ -5,7 +5,7 @@
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
-#include "geometryconversion/KPqxSceneCheck.h"
+#include "geometryconversion/KPqxNameClashCollector.h"
 #include "scene/KPqxNode.h"
 #include "core/memory/KPqxMemory.h"
 #include "system/KPqxFilePaths.h"
@@ -183,13 +183,18 @@ void KPqxReader::SetEmbeddingExtractionFolder(const char *) {}
 
 bool KPqxReader::CheckDuplicateNodeNames(KPqxNode *pNode, KString &pMessage)
 {
-    KPqxSceneCheck lCheck(pNode);
-    lCheck.SetCheck(KPqxSceneCheck::eDuplicateNames, true);
-    if (lCheck.Run())
+    // Node names only: no comparison scene, materials and textures just noted.
+    KPqxNameClashCollector lCollector(nullptr);
+    lCollector.SetSwitch(KPqxNameClashCollector::eNodes, true);
+    lCollector.SetSwitch(KPqxNameClashCollector::eMaterials, false);
+    lCollector.SetSwitch(KPqxNameClashCollector::eTextures, false);
+    lCollector.Run(pNode);
+    const KPqxArray<KPqxNode *> &lClashing = lCollector.GetNodesClashing();
+    if (lClashing.GetCount() == 0)
         return true;
     std::set<std::string> lListed;
-    for (KPqxNode *lNode : lCheck.GetDuplicateNameNodes()) {
-        const char *lName = static_cast<KPqxObject *>(lNode)->GetName();
+    for (int i = 0; i < lClashing.GetCount(); ++i) {
+        const char *lName = static_cast<KPqxObject *>(lClashing[i])->GetName();
         if (!lListed.insert(lName ? lName : "").second)
             continue;
         pMessage += "\n    ";

@@ -6,6 +6,8 @@
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNode.h"
 
+#include <vector>
+
 namespace pqxsdk_2012_0 {
 
 void KPqxNodeCollector::Collect(KPqxNode *pRoot, int pMode, const KPqxArray<int> &pExcludedAttributeTypes)
@@ -31,6 +33,35 @@ void KPqxNodeCollector::Clear()
     mTranslationCurveNodes.Clear();
     mRotationCurveNodes.Clear();
     mScalingCurveNodes.Clear();
+}
+
+void KPqxNodeCollector::Walk(KPqxNode *pNode)
+{
+    // An explicit stack: a node chain read from a file may be deeper than the call stack.
+    std::vector<KPqxNode *> lPending;
+    if (pNode)
+        lPending.push_back(pNode);
+    while (!lPending.empty()) {
+        KPqxNode *lNode = lPending.back();
+        lPending.pop_back();
+        if (Test(lNode))
+            mNodes.Add(lNode);
+        for (int i = lNode->GetChildCount() - 1; i >= 0; --i)
+            if (KPqxNode *lChild = lNode->GetChild(i))
+                lPending.push_back(lChild);
+    }
+}
+
+bool KPqxNodeCollector::Test(KPqxNode *)
+{
+    return true;
+}
+
+const KPqxArray<KPqxNode *> &KPqxNodeCollector::Run(KPqxNode *pRoot)
+{
+    mRoot = pRoot;
+    Walk(pRoot);
+    return mNodes;
 }
 
 void KPqxNodeCollector::Visit(KPqxNode *pNode, int pMode, const KPqxArray<int> &pExcluded)

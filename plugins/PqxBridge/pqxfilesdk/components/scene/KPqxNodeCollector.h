@@ -3,6 +3,10 @@
 /// Gathers the nodes below a root node, depth first, together with the curve nodes of their
 /// "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in the first layer of every animation
 /// stack of their scene (looked up, never made).
+///
+/// It is also a walker that derived collectors specialise: `Run` walks a tree, each node
+/// before its children, and collects into the node list the nodes that `Test` accepts (here
+/// every node).
 
 #include "core/memory/KPqxArray.h"
 
@@ -14,6 +18,8 @@ class KPqxNode;
 class KPqxNodeCollector
 {
 public:
+    virtual ~KPqxNodeCollector() = default;
+
     enum EMode : int
     {
         /// The root's children.
@@ -29,7 +35,14 @@ public:
     /// default attribute's type is excluded is skipped with its subtree.
     void Collect(KPqxNode *pRoot, int pMode, const KPqxArray<int> &pExcludedAttributeTypes = KPqxArray<int>());
     /// Empties the four lists and forgets the root.
-    void Clear();
+    virtual void Clear();
+    /// Appends every node of the subtree that `Test` accepts, in walking order; the children of
+    /// a refused node are walked all the same.
+    virtual void Walk(KPqxNode *pNode);
+    /// Whether the walk collects the node.
+    virtual bool Test(KPqxNode *pNode);
+    /// Remembers the root, walks it and answers the collected nodes (appended to those there).
+    const KPqxArray<KPqxNode *> &Run(KPqxNode *pRoot);
 
     KPqxNode *GetRoot() const { return mRoot; }
     const KPqxArray<KPqxNode *> &GetNodes() const { return mNodes; }

@@ -84,7 +84,7 @@ TEST(PqxMemoryFile, ReadsSeeksAndLinesStayInsideTheData)
     EXPECT_TRUE(lFile.IsEndOfFile());
     lFile.Seek(2, -3);
     EXPECT_EQ(lFile.ReadInt32(lInt, false), 0);
-    EXPECT_EQ(lFile.Tell(), 8);
+    EXPECT_EQ(lFile.Tell(), 5) << "a short typed read stays where it is";
     uint16_t lShort = 0;
     lFile.Seek(2, -2);
     EXPECT_EQ(lFile.ReadUInt16(lShort, true), ('y' << 8) | 'z');
