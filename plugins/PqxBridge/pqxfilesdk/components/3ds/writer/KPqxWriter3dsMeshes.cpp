@@ -6,6 +6,7 @@
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsMaterials.h"
 #include "3ds/Tk3dsObjects.h"
+#include "core/documents/KPqxScene.h"
 #include "core/math/KPqxMatrix.h"
 #include "core/math/KPqxQuaternion.h"
 #include "geometry/KPqxLayer.h"
