@@ -108,15 +108,9 @@ void KPqxWriterCollada::ReadOptions()
 
 bool KPqxWriterCollada::Write(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    KPqxScene *lScene = SceneToWrite(pDocument);
+    if (!lScene)
         return false;
-    }
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (!lScene) {
-        mError.SetLastErrorID(eUnsupportedDocumentType);
-        return false;
-    }
     ReadOptions();
     mStatus = PreprocessScene(*lScene);
     if (!mStatus)

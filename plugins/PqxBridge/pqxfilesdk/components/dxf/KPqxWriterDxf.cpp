@@ -89,15 +89,9 @@ void KPqxWriterDxf::ReadOptions()
 
 bool KPqxWriterDxf::Write(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    KPqxScene *lScene = SceneToWrite(pDocument);
+    if (!lScene)
         return false;
-    }
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (!lScene) {
-        mError.SetLastErrorID(eUnsupportedDocumentType);
-        return false;
-    }
     if (!IsFileOpen()) {
         mError.SetLastErrorID(eFileNotOpened);
         return false;

@@ -103,15 +103,9 @@ void KPqxWriterObj::Put(KPqxFileHandle &pFile, const std::string &pText)
 
 bool KPqxWriterObj::Write(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    KPqxScene *lScene = SceneToWrite(pDocument);
+    if (!lScene)
         return false;
-    }
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (!lScene) {
-        mError.SetLastErrorID(eUnsupportedDocumentType);
-        return false;
-    }
     if (!IsFileOpen()) {
         mError.SetLastErrorID(eFileNotOpened);
         return false;

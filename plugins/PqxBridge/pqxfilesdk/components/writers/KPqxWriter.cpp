@@ -116,6 +116,18 @@ void KPqxWriter::PluginsWriteEnd(KPqxScene *pScene)
     PqxCallPluginsWriteHook(*mManager, pScene, &KPqxPlugin::WriteEnd);
 }
 
+KPqxScene *KPqxWriter::SceneToWrite(KPqxDocument *pDocument)
+{
+    if (!pDocument) {
+        mError.SetLastErrorID(eInvalidDocumentHandle);
+        return nullptr;
+    }
+    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
+    if (!lScene)
+        mError.SetLastErrorID(eUnsupportedDocumentType);
+    return lScene;
+}
+
 bool KPqxWriter::ExportAround(KPqxDocument &pDocument, const std::function<bool()> &pBody)
 {
     KPqxScene *lScene = KPqxCast<KPqxScene>(&pDocument);

@@ -106,6 +106,9 @@ public:
     void WritePluginsParameters(KPqxFile &pFile, bool pWriteObjectId);
 
 protected:
+    /// The scene a `Write` of the document writes; null with error eInvalidDocumentHandle for
+    /// no document, eUnsupportedDocumentType for a document that is not a scene.
+    KPqxScene *SceneToWrite(KPqxDocument *pDocument);
     /// Closes and deletes the container, then, when it was written under the temporary name of
     /// the final name, moves it into place if no write of it failed and no writer error is set,
     /// or removes it, keeping the file that was there. The final name is cleared. False with

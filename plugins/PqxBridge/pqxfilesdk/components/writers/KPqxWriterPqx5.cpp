@@ -78,15 +78,9 @@ bool KPqxWriterPqx5::FileClose()
 
 bool KPqxWriterPqx5::Write(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    KPqxScene *lScene = SceneToWrite(pDocument);
+    if (!lScene)
         return false;
-    }
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (!lScene) {
-        mError.SetLastErrorID(eUnsupportedDocumentType);
-        return false;
-    }
     // One native read or write at a time, numbers written with a point on this thread while
     // the other threads keep their locale.
     const KPqxNativeReadGuard lGuard;

@@ -131,15 +131,9 @@ bool KPqxWriter3ds::ToolkitSucceeded()
 
 bool KPqxWriter3ds::Write(KPqxDocument *pDocument)
 {
-    if (!pDocument) {
-        mError.SetLastErrorID(eInvalidDocumentHandle);
+    KPqxScene *lScene = SceneToWrite(pDocument);
+    if (!lScene)
         return false;
-    }
-    KPqxScene *lScene = KPqxCast<KPqxScene>(pDocument);
-    if (!lScene) {
-        mError.SetLastErrorID(eUnsupportedDocumentType);
-        return false;
-    }
     std::lock_guard<std::mutex> lLock(KPqx3dsToolkitMutex());
     if (!mFile) {
         mError.SetLastErrorID(eFileNotOpened);
