@@ -141,9 +141,9 @@ public:
     Tk3dsOmniMotion *WriteOmniNode(KPqxNode &pNode);
     Tk3dsSpotlightMotion *WriteSpotNode(KPqxNode &pNode);
     Tk3dsCameraMotion *WriteCameraNode(KPqxNode &pNode);
-    /// How a keyframer node names its parent: nothing at the root (with ReferenceNode off) or
-    /// for a scale root ("$$$DUMMY.RootNod" with ReferenceNode on), the name cut to 20 of a
-    /// mesh, surface, light or camera, else the dummy "$$$DUMMY." and the name.
+    /// How a keyframer node names its parent: nothing at the root or below a scale root with
+    /// ReferenceNode off (with it, the root's dummy), the name cut to 20 of a mesh, surface,
+    /// light or camera, else the dummy "$$$DUMMY." and the name.
     std::string ParentReference(const KPqxNode &pNode) const;
 
 private:

@@ -36,7 +36,6 @@ constexpr double cKeyframerZero3ds = 1e-5;
 /// Where a spotlight without target node looks: ahead along its own −Y, in the SDK's axes.
 constexpr double cTargetDistance3ds = -10.0;
 constexpr const char *cDummyParentPrefix3ds = "$$$DUMMY.";
-constexpr const char *cReferenceDummyName3ds = "RootNod";
 constexpr size_t cParentNameLimit3ds = 20;
 constexpr size_t cNodeNameLimit3ds = 10;
 
@@ -218,8 +217,13 @@ std::string KPqxWriter3ds::ParentReference(const KPqxNode &pNode) const
     if (!lParent || (lParent == mRootNode && !mOptions.mReferenceNode))
         return "";
     const std::string lName = lParent->GetName();
+    // The scale root is not written: its children hang from the root's dummy, which the file
+    // has with ReferenceNode only. The reference is the dummy's name as written, so that the
+    // toolkit finds it when it numbers the nodes.
     if (NameBegins3ds(lName.c_str(), cScaleRootPrefix))
-        return mOptions.mReferenceNode ? std::string(cDummyParentPrefix3ds) + cReferenceDummyName3ds : "";
+        return mOptions.mReferenceNode && mRootNode
+                   ? cDummyParentPrefix3ds + std::string(mRootNode->GetName()).substr(0, cNodeNameLimit3ds)
+                   : "";
     const KPqxNodeAttribute *lAttribute = lParent->GetNodeAttribute();
     const int lType = lAttribute ? lAttribute->GetAttributeType() : KPqxNodeAttribute::eUnknown;
     if (lType == KPqxNodeAttribute::eMesh || lType == KPqxNodeAttribute::eNurb || lType == KPqxNodeAttribute::ePatch ||
@@ -297,7 +301,7 @@ Tk3dsObjectMotion *KPqxWriter3ds::WriteObjectNode(KPqxNode &pNode)
     Tk3dsCopyFixedName(lRecord->mName, kTk3dsMotionNameSize,
                        std::string(pNode.GetName()).substr(0, cNodeNameLimit3ds).c_str());
     Tk3dsCopyFixedName(lRecord->mParentName, kTk3dsMotionParentNameSize, ParentReference(pNode).c_str());
-    KPqxAnimLayer *lLayer = mAnimation ? mAnimLayer : nullptr;
+    KPqxAnimLayer *lLayer = mAnimLayer;
     Channel3ds lChannels[3];
     VectorChannels3ds(pNode.LclTranslation, lLayer, lChannels);
     SamplePositionKeys3ds(lChannels, lRecord->mPosition);
@@ -319,7 +323,7 @@ Tk3dsOmniMotion *KPqxWriter3ds::WriteOmniNode(KPqxNode &pNode)
     Tk3dsCopyFixedName(lRecord->mName, kTk3dsMotionNameSize,
                        std::string(pNode.GetName()).substr(0, cNodeNameLimit3ds).c_str());
     Tk3dsCopyFixedName(lRecord->mParentName, kTk3dsMotionParentNameSize, ParentReference(pNode).c_str());
-    KPqxAnimLayer *lLayer = mAnimation ? mAnimLayer : nullptr;
+    KPqxAnimLayer *lLayer = mAnimLayer;
     Channel3ds lChannels[3];
     VectorChannels3ds(pNode.LclTranslation, lLayer, lChannels);
     SamplePositionKeys3ds(lChannels, lRecord->mPosition);
@@ -330,7 +334,7 @@ Tk3dsOmniMotion *KPqxWriter3ds::WriteOmniNode(KPqxNode &pNode)
 
 void KPqxWriter3ds::SampleTargetKeys(KPqxNode &pNode, Tk3dsTrack &pTrack) const
 {
-    KPqxAnimLayer *lLayer = mAnimation ? mAnimLayer : nullptr;
+    KPqxAnimLayer *lLayer = mAnimLayer;
     Channel3ds lTranslation[3];
     if (KPqxNode *lTarget = pNode.GetTarget()) {
         VectorChannels3ds(lTarget->LclTranslation, lLayer, lTranslation);
@@ -354,7 +358,7 @@ Tk3dsSpotlightMotion *KPqxWriter3ds::WriteSpotNode(KPqxNode &pNode)
     Tk3dsCopyFixedName(lRecord->mName, kTk3dsMotionNameSize,
                        std::string(pNode.GetName()).substr(0, cNodeNameLimit3ds).c_str());
     Tk3dsCopyFixedName(lRecord->mParentName, kTk3dsMotionParentNameSize, ParentReference(pNode).c_str());
-    KPqxAnimLayer *lLayer = mAnimation ? mAnimLayer : nullptr;
+    KPqxAnimLayer *lLayer = mAnimLayer;
     Channel3ds lChannels[3];
     VectorChannels3ds(pNode.LclTranslation, lLayer, lChannels);
     SamplePositionKeys3ds(lChannels, lRecord->mPosition);
@@ -372,7 +376,7 @@ Tk3dsCameraMotion *KPqxWriter3ds::WriteCameraNode(KPqxNode &pNode)
 {
     KPqxCamera *lCamera = pNode.GetCamera();
     const uint32_t lKeys = NodeKeyCount(pNode);
-    KPqxAnimLayer *lLayer = mAnimation ? mAnimLayer : nullptr;
+    KPqxAnimLayer *lLayer = mAnimLayer;
     // An animated field of view is converted on a copy of its curve, the scene's keeps its values.
     Channel3ds lFieldOfView = lCamera ? NumberChannel3ds(lCamera->FieldOfView, lLayer) : Channel3ds{};
     KFCurve *lConverted = nullptr;
