@@ -4,6 +4,7 @@
 #include "Writer3dsFixture.h"
 
 #include "3ds/reader/KPqxReader3ds.h"
+#include "core/math/KPqxAffineMatrix.h"
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
@@ -291,6 +292,98 @@ TEST_F(Pqx3dsWriterKeyframer, ParentReferencesAndDummies)
     Load(lFile);
     ASSERT_EQ(lFile.mObjectNodes.size(), 1u);
     EXPECT_STREQ(lFile.mObjectNodes[0]->mName, "$$$DUMMY");
+}
+
+class Pqx3dsRoundTrip : public Pqx3dsWriterKeyframer
+{
+protected:
+    /// Reads the written file into a new scene of the manager, at the file's own scale.
+    KPqxScene *ReadBackKeyframes()
+    {
+        for (const char *lOption : {"Rescaling", "ReferenceNode", "Filter"})
+            mSettings->SetBoolProp((std::string("Import|AdvOptGrp|FileFormat|Quadrel_3ds|") + lOption).c_str(), false);
+        KPqxScene *lScene = KPqxScene::Create(mManager, "back");
+        KPqxReader3ds lReader(*mManager, 3);
+        lReader.SetIOSettings(mSettings);
+        EXPECT_TRUE(lReader.FileOpen(mPath.c_str()));
+        EXPECT_TRUE(lReader.Read(lScene));
+        lReader.FileClose();
+        return lScene;
+    }
+    static void ExpectSameMatrix3ds(const KPqxAffineMatrix &pRead, const KPqxAffineMatrix &pWritten)
+    {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(pRead.Get(r, c), pWritten.Get(r, c), 1e-4) << "row " << r << " column " << c;
+    }
+};
+
+TEST_F(Pqx3dsRoundTrip, HierarchyTransformsLightsAndCamerasComeBack)
+{
+    SetOption("ReferenceNode", false);
+    SetOption("Rescaling", false);
+    KPqxNode *lGroup = AddEmptyNode("group");
+    lGroup->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    lGroup->LclRotation.Set(pqxDouble3{{0.0, 90.0, 0.0}});
+    KPqxNode *lBox = AddQuad("box", lGroup);
+    lBox->LclTranslation.Set(pqxDouble3{{0.0, 0.0, 2.0}});
+    KeyChannel(lBox->LclTranslation, "X", {{0, 0.0f}, {10, 5.0f}});
+    KeyChannel(lBox->LclRotation, "Z", {{0, 0.0f}, {10, 60.0f}});
+    KeyChannel(lBox->LclScaling, "Y", {{0, 1.0f}, {10, 2.0f}});
+    KPqxNode *lLamp = AddLightNode("lamp", 0);
+    lLamp->LclTranslation.Set(pqxDouble3{{0.0, 3.0, 0.0}});
+    lLamp->GetLight()->Color.Set(pqxDouble3{{1.0, 0.5, 0.25}});
+    lLamp->GetLight()->Intensity.Set(80.0);
+    KPqxNode *lSpot = AddLightNode("spot", 2);
+    lSpot->GetLight()->ConeAngle.Set(35.0);
+    KPqxNode *lCamera = AddCameraNode("cam");
+    lCamera->LclTranslation.Set(pqxDouble3{{0.0, 1.0, 8.0}});
+    KPqxNode *lTarget = AddEmptyNode("camtarget");
+    lTarget->LclTranslation.Set(pqxDouble3{{0.0, 1.0, -1.0}});
+    lCamera->SetTarget(lTarget);
+    lCamera->GetCamera()->SetApertureMode(KPqxCamera::eHorizontal);
+    const double lFieldOfView = 50.0;
+    lCamera->GetCamera()->FieldOfView.Set(&lFieldOfView, ePqxDouble);
+    ASSERT_TRUE(WriteScene()) << mErrorText;
+
+    KPqxScene *lBack = ReadBackKeyframes();
+    KPqxNode *lReadGroup = lBack->GetRootNode()->FindChild("$$$DUMMY.group");
+    KPqxNode *lReadBox = lBack->GetRootNode()->FindChild("box");
+    ASSERT_TRUE(lReadGroup && lReadBox);
+    EXPECT_EQ(lReadBox->GetParent(), lReadGroup);
+    for (int lFrame : {0, 5, 10}) {
+        SCOPED_TRACE("frame " + std::to_string(lFrame));
+        KTime lTime;
+        lTime.SetTime(0, 0, 0, lFrame, 0, 6);
+        ExpectSameMatrix3ds(lReadGroup->EvaluateGlobalTransform(lTime), lGroup->EvaluateGlobalTransform(lTime));
+        ExpectSameMatrix3ds(lReadBox->EvaluateGlobalTransform(lTime), lBox->EvaluateGlobalTransform(lTime));
+    }
+    // The keys of every frame come back.
+    KPqxAnimCurve *lX = lReadBox->LclTranslation.GetCurve(lBack->RootProperty.FindSrcObject<KPqxAnimStack>("Take 001")
+                                                              ->RootProperty.GetSrcObject<KPqxAnimLayer>(0),
+                                                          "Lcl Translation", "X");
+    ASSERT_TRUE(lX);
+    EXPECT_EQ(lX->GetKeyCount(), 11);
+
+    KPqxNode *lReadLamp = lBack->GetRootNode()->FindChild("lamp");
+    ASSERT_TRUE(lReadLamp && lReadLamp->GetLight());
+    EXPECT_NEAR(lReadLamp->GetLight()->Color.Get()[1], 0.5, 1e-6);
+    EXPECT_NEAR(lReadLamp->GetLight()->Intensity.Get(), 80.0, 1e-4);
+    EXPECT_NEAR(lReadLamp->LclTranslation.Get()[1], 3.0, 1e-6);
+    KPqxNode *lReadSpot = lBack->GetRootNode()->FindChild("spot");
+    ASSERT_TRUE(lReadSpot && lReadSpot->GetLight());
+    EXPECT_NEAR(lReadSpot->GetLight()->ConeAngle.Get(), 35.0, 1e-5);
+    KPqxNode *lReadCamera = lBack->GetRootNode()->FindChild("cam");
+    ASSERT_TRUE(lReadCamera && lReadCamera->GetCamera());
+    EXPECT_NEAR(lReadCamera->LclTranslation.Get()[2], 8.0, 1e-5);
+    double lReadFieldOfView = 0.0;
+    lReadCamera->GetCamera()->FieldOfView.Get(&lReadFieldOfView, ePqxDouble);
+    EXPECT_NEAR(lReadFieldOfView, 50.0, 1e-4);
+    KPqxNode *lReadTarget = lBack->GetRootNode()->FindChild("cam.Target");
+    ASSERT_TRUE(lReadTarget);
+    EXPECT_EQ(lReadCamera->GetTarget(), lReadTarget);
+    EXPECT_NEAR(lReadTarget->LclTranslation.Get()[2], -1.0, 1e-5);
+    lBack->Destroy();
 }
 
 } // namespace pqx_3ds_writer_keyframer_test
