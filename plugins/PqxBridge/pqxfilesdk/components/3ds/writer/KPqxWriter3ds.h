@@ -173,6 +173,8 @@ private:
     /// The keys each track of the node gets.
     uint32_t NodeKeyCount(KPqxNode &pNode) const;
     void FillLightRecord(Tk3dsLight &ioRecord, KPqxLight &pLight, const KPqxVector4 &pTranslation, const char *pName);
+    /// The name and parent reference of a keyframer node record and its position track.
+    void FillMotionHeader(KPqxNode &pNode, char *outName, char *outParentName, Tk3dsTrack &pPosition) const;
     /// The target track of a spotlight or camera node.
     void SampleTargetKeys(KPqxNode &pNode, Tk3dsTrack &pTrack) const;
     /// The dummy object node of a node that holds nothing the file can show.

@@ -291,6 +291,15 @@ Tk3dsCamera *KPqxWriter3ds::WriteCamera(KPqxCamera &pCamera, const KPqxVector4 &
     return lRecord;
 }
 
+void KPqxWriter3ds::FillMotionHeader(KPqxNode &pNode, char *outName, char *outParentName, Tk3dsTrack &pPosition) const
+{
+    Tk3dsCopyFixedName(outName, kTk3dsMotionNameSize, std::string(pNode.GetName()).substr(0, cNodeNameLimit3ds).c_str());
+    Tk3dsCopyFixedName(outParentName, kTk3dsMotionParentNameSize, ParentReference(pNode).c_str());
+    Channel3ds lChannels[3];
+    VectorChannels3ds(pNode.LclTranslation, mAnimLayer, lChannels);
+    SamplePositionKeys3ds(lChannels, pPosition);
+}
+
 Tk3dsObjectMotion *KPqxWriter3ds::WriteObjectNode(KPqxNode &pNode)
 {
     const uint32_t lKeys = NodeKeyCount(pNode);
@@ -298,13 +307,9 @@ Tk3dsObjectMotion *KPqxWriter3ds::WriteObjectNode(KPqxNode &pNode)
     Tk3dsInitObjectMotion(&lRecord, lKeys, lKeys, lKeys, 0, 0);
     if (!lRecord)
         return nullptr;
-    Tk3dsCopyFixedName(lRecord->mName, kTk3dsMotionNameSize,
-                       std::string(pNode.GetName()).substr(0, cNodeNameLimit3ds).c_str());
-    Tk3dsCopyFixedName(lRecord->mParentName, kTk3dsMotionParentNameSize, ParentReference(pNode).c_str());
     KPqxAnimLayer *lLayer = mAnimLayer;
     Channel3ds lChannels[3];
-    VectorChannels3ds(pNode.LclTranslation, lLayer, lChannels);
-    SamplePositionKeys3ds(lChannels, lRecord->mPosition);
+    FillMotionHeader(pNode, lRecord->mName, lRecord->mParentName, lRecord->mPosition);
     VectorChannels3ds(pNode.LclRotation, lLayer, lChannels);
     SampleRotationKeys3ds(lChannels, lRecord->mRotation);
     VectorChannels3ds(pNode.LclScaling, lLayer, lChannels);
@@ -320,13 +325,9 @@ Tk3dsOmniMotion *KPqxWriter3ds::WriteOmniNode(KPqxNode &pNode)
     Tk3dsInitOmniMotion(&lRecord, lKeys, lKeys);
     if (!lRecord || !lLight)
         return lRecord;
-    Tk3dsCopyFixedName(lRecord->mName, kTk3dsMotionNameSize,
-                       std::string(pNode.GetName()).substr(0, cNodeNameLimit3ds).c_str());
-    Tk3dsCopyFixedName(lRecord->mParentName, kTk3dsMotionParentNameSize, ParentReference(pNode).c_str());
     KPqxAnimLayer *lLayer = mAnimLayer;
     Channel3ds lChannels[3];
-    VectorChannels3ds(pNode.LclTranslation, lLayer, lChannels);
-    SamplePositionKeys3ds(lChannels, lRecord->mPosition);
+    FillMotionHeader(pNode, lRecord->mName, lRecord->mParentName, lRecord->mPosition);
     VectorChannels3ds(lLight->Color, lLayer, lChannels);
     SampleColorKeys3ds(lChannels, lRecord->mColor);
     return lRecord;
@@ -355,13 +356,9 @@ Tk3dsSpotlightMotion *KPqxWriter3ds::WriteSpotNode(KPqxNode &pNode)
     Tk3dsInitSpotlightMotion(&lRecord, lKeys, lKeys, lKeys, lKeys, 1, lKeys);
     if (!lRecord || !lLight)
         return lRecord;
-    Tk3dsCopyFixedName(lRecord->mName, kTk3dsMotionNameSize,
-                       std::string(pNode.GetName()).substr(0, cNodeNameLimit3ds).c_str());
-    Tk3dsCopyFixedName(lRecord->mParentName, kTk3dsMotionParentNameSize, ParentReference(pNode).c_str());
     KPqxAnimLayer *lLayer = mAnimLayer;
     Channel3ds lChannels[3];
-    VectorChannels3ds(pNode.LclTranslation, lLayer, lChannels);
-    SamplePositionKeys3ds(lChannels, lRecord->mPosition);
+    FillMotionHeader(pNode, lRecord->mName, lRecord->mParentName, lRecord->mPosition);
     VectorChannels3ds(lLight->Color, lLayer, lChannels);
     SampleColorKeys3ds(lChannels, lRecord->mColor);
     const Channel3ds lCone = NumberChannel3ds(lLight->ConeAngle, lLayer);
@@ -413,12 +410,7 @@ Tk3dsCameraMotion *KPqxWriter3ds::WriteCameraNode(KPqxNode &pNode)
     Tk3dsCameraMotion *lRecord = nullptr;
     Tk3dsInitCameraMotion(&lRecord, lKeys, lFieldOfViewKeys, lKeys, lKeys);
     if (lRecord && lCamera) {
-        Tk3dsCopyFixedName(lRecord->mName, kTk3dsMotionNameSize,
-                           std::string(pNode.GetName()).substr(0, cNodeNameLimit3ds).c_str());
-        Tk3dsCopyFixedName(lRecord->mParentName, kTk3dsMotionParentNameSize, ParentReference(pNode).c_str());
-        Channel3ds lChannels[3];
-        VectorChannels3ds(pNode.LclTranslation, lLayer, lChannels);
-        SamplePositionKeys3ds(lChannels, lRecord->mPosition);
+        FillMotionHeader(pNode, lRecord->mName, lRecord->mParentName, lRecord->mPosition);
         SampleValueKeys3ds(lFieldOfView, lRecord->mFov);
         SampleValueKeys3ds(NumberChannel3ds(lCamera->Roll, lLayer), lRecord->mRoll);
         SampleTargetKeys(pNode, lRecord->mTargetPosition);
