@@ -251,12 +251,14 @@ void BM_3dsWriteKeyframes(benchmark::State &cState)
             cState.SkipWithError("the 3DS writer failed");
         lWrite = std::min(lWrite, pqxbench::Since(t0));
         const auto t1 = pqxbench::Clock::now();
-        for (int c = 0; c < cKeyframerNodes * 9; ++c)
+        for (int c = 0; c < cKeyframerNodes * 9; ++c) {
+            int lHint = 0;
             for (uint32_t f = 0; f <= cKeyframerKeys; ++f) {
                 KTime lTime;
                 lTime.SetTime(0, 0, 0, int(f), 0, 6);
-                lSum += lBareCurve->Evaluate(lTime);
+                lSum += lBareCurve->Evaluate(lTime, &lHint);
             }
+        }
         lBare = std::min(lBare, pqxbench::Since(t1));
     }
     benchmark::DoNotOptimize(lSum);

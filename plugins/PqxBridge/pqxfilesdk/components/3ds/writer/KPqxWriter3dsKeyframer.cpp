@@ -45,8 +45,10 @@ struct Channel3ds
 {
     KFCurve *mCurve = nullptr;
     double mStatic = 0.0;
+    /// The key the last evaluation found, where the next frame's search starts.
+    mutable int mHint = 0;
 
-    double At(KTime pTime) const { return mCurve ? double(mCurve->Evaluate(pTime)) : mStatic; }
+    double At(KTime pTime) const { return mCurve ? double(mCurve->Evaluate(pTime, &mHint)) : mStatic; }
 };
 
 KTime FrameTime3ds(uint32_t pFrame)
