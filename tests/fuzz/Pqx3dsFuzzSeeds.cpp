@@ -3,11 +3,15 @@
 // material groups and texture vertices, lights, a camera, a background, keyframer motions, a
 // file without a keyframer section, a mesh whose faces name vertices it lacks, and keyframer
 // parents in a loop), a scene written by the SDK's 3DS writer (meshes with smoothing groups,
-// texture vertices and material groups) and, when the independent library is linked, its 3DS
+// texture vertices and material groups, a turning object, a spotlight and a camera with its
+// target) and, when the independent library is linked, its 3DS
 // exports of the outside scenes.
 #include "support/pqx/Pqx3dsFixtureFile.h"
 
 #include "3ds/writer/KPqxWriter3ds.h"
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxMemory.h"
@@ -16,7 +20,10 @@
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxLight.h"
 #include "scene/KPqxNode.h"
+#include "system/KTime.h"
 #ifdef PQX_3DS_SEEDS_OUTSIDE
 #include "support/pqx/OutsideScenes.h"
 #endif
@@ -121,6 +128,28 @@ bool WriteSeedScene(const std::string &pPath)
         for (int p = 0; p < 5; ++p)
             lIndices->SetAt(p, p % 2);
     }
+    // A moving pyramid, a spotlight and a camera with its target, for the keyframer tracks.
+    KPqxAnimStack *lStack = KPqxAnimStack::Create(lScene, "Take 001");
+    KPqxAnimLayer *lLayer = KPqxAnimLayer::Create(lScene, "Base Layer");
+    lStack->AddMember(lLayer);
+    KPqxNode *lPyramid = lScene->GetRootNode()->FindChild("pyramid");
+    lPyramid->LclRotation.GetCurveNode(lLayer, true);
+    if (KPqxAnimCurve *lCurve = lPyramid->LclRotation.GetCurve(lLayer, "Lcl Rotation", "Y", true))
+        for (int lFrame : {0, 5}) {
+            KTime lTime;
+            lTime.SetTime(0, 0, 0, lFrame, 0, 6);
+            lCurve->SetKeyValue(lCurve->AddKeyAtTime(lTime), float(lFrame * 18));
+        }
+    KPqxLight *lSpot = KPqxLight::Create(lScene, "spot");
+    lSpot->LightType.Set(2);
+    KPqxNode *lSpotNode = KPqxNode::Create(lScene, "spot");
+    lSpotNode->SetNodeAttribute(lSpot);
+    KPqxNode *lCameraNode = KPqxNode::Create(lScene, "camera");
+    lCameraNode->SetNodeAttribute(KPqxCamera::Create(lScene, "camera"));
+    KPqxNode *lTargetNode = KPqxNode::Create(lScene, "aim");
+    lCameraNode->SetTarget(lTargetNode);
+    for (KPqxNode *lNode : {lSpotNode, lCameraNode, lTargetNode})
+        lScene->GetRootNode()->AddChild(lNode);
     KPqxWriter3ds *lWriter = KPqxNew<KPqxWriter3ds>(*lManager, 9);
     const bool lWritten = lWriter && lWriter->FileCreate(pPath.c_str()) && lWriter->Write(lScene);
     KPqxDelete(lWriter);

@@ -40,6 +40,7 @@ struct Tk3dsMesh;
 struct Tk3dsObjectMotion;
 struct Tk3dsOmniMotion;
 struct Tk3dsSpotlightMotion;
+struct Tk3dsTrack;
 
 class KPqxReader3ds : public KPqxReader
 {
@@ -127,12 +128,28 @@ protected:
     bool LinkOmniLightNodes();
     bool LinkSpotLightNodes();
     bool LinkCameraNodes();
-    /// The keyframe animation of each kind of node; nothing yet, the nodes keep their default
-    /// transforms.
-    bool AnimateObjects() { return true; }
-    bool AnimateOmniLights() { return true; }
-    bool AnimateSpotLights() { return true; }
-    bool AnimateCameras() { return true; }
+    /// The keyframe animation of each kind of node, record by record: the static transforms
+    /// and attribute values from the first keys of the tracks, and with the Animation option
+    /// the tracks as curves in the layer. Lights also get "Intensity" from the multiplier of
+    /// their light record; spotlight and camera targets get their position tracks. True.
+    bool AnimateObjects();
+    bool AnimateOmniLights();
+    bool AnimateSpotLights();
+    bool AnimateCameras();
+    /// Each sets its property from the first value of the track (the default when the track has
+    /// no values) and, with the Animation option and keys, writes the keys taken as TCB keys at
+    /// 30 frames a second on the property's curves. A key is taken when its frame comes after
+    /// the last one taken and its value is a number. Positions become (x, z, −y) times the
+    /// scale (unless ReferenceNode), scales (x, z, y); rotations are relative to the previous
+    /// key and accumulate. True, except `ReadColorTrack` for a node holding neither a light nor
+    /// a marker; the cone angle, field of view and roll leave a node without the attribute alone.
+    bool ReadPositionTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack);
+    bool ReadRotationTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack);
+    bool ReadScaleTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack);
+    bool ReadColorTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack);
+    bool ReadConeAngleTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack);
+    bool ReadFieldOfViewTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack);
+    bool ReadRollTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack);
     /// The materials of the mesh's faces, in the order of their indices, kept with the mesh
     /// until its node takes them; null when it has none.
     static KPqxArray<KPqxSurfaceMaterial *> *MeshMaterialList(const KPqxMesh &pMesh);
@@ -175,6 +192,9 @@ private:
     void FreeMeshMaterialLists();
     /// The take "Take 001" over the keys of the scene, 0 to 150 frames when it has none.
     void SetTakeInformation();
+    /// "Intensity" of the node's light: 100 times the multiplier of the light's record.
+    void SetLightIntensity(KPqxNode *pNode, const std::vector<KPqxLight *> &pLights,
+                           const std::vector<Tk3dsLight *> &pRecords);
     /// Records the toolkit's first error as code 0 with its text; false when one is pending.
     bool ToolkitSucceeded();
     /// Releases every toolkit record, the mesh settings, the database and the texture table and

@@ -8,6 +8,7 @@
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsFile.h"
+#include "3ds/Tk3dsMotions.h"
 #include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsSettings.h"
 #include "3ds/writer/KPqxRenamer3ds.h"
@@ -246,14 +247,25 @@ bool KPqxWriter3ds::WriteNode(KPqxNode &pNode)
             if (lRecord && !Tk3dsErrorPending())
                 Tk3dsPutMesh(mDatabase, lRecord);
             Tk3dsReleaseMesh(&lRecord);
+            Tk3dsObjectMotion *lMotion = Tk3dsErrorPending() ? nullptr : WriteObjectNode(pNode);
+            if (lMotion && !Tk3dsErrorPending())
+                Tk3dsPutObjectMotion(mDatabase, lMotion);
+            Tk3dsReleaseObjectMotion(&lMotion);
             mOptions.mTexture = lTexture;
             if (Tk3dsErrorPending())
                 return false;
         }
-    } else if (lType == KPqxNodeAttribute::eLight || lType == KPqxNodeAttribute::eCamera) {
-        // Lights and cameras are not written.
-    } else if (std::strncmp(pNode.GetName(), cScaleRootPrefix, std::strlen(cScaleRootPrefix)) == 0) {
-        mMasterScale = pNode.LclScaling.Get()[0] * cRescaledMasterScale;
+    } else if (lType == KPqxNodeAttribute::eLight) {
+        if (mOptions.mLight && pNode.GetLight() && !WriteLightNode(pNode, *pNode.GetLight()))
+            return false;
+    } else if (lType == KPqxNodeAttribute::eCamera) {
+        if (mOptions.mCamera && pNode.GetCamera() && !WriteCameraNodes(pNode, *pNode.GetCamera()))
+            return false;
+    } else {
+        if (std::strncmp(pNode.GetName(), cScaleRootPrefix, std::strlen(cScaleRootPrefix)) == 0)
+            mMasterScale = pNode.LclScaling.Get()[0] * cRescaledMasterScale;
+        if (!WriteDummyNode(pNode))
+            return false;
     }
     for (int i = 0; i < pNode.GetChildCount(); ++i)
         if (KPqxNode *lChild = pNode.GetChild(i); lChild && !WriteNode(*lChild))

@@ -5,8 +5,10 @@
 /// mesh object per mesh node (NURBS and patches are triangulated into meshes in the caller's
 /// scene first) and one material record per material group of a mesh, each record put into the
 /// database once complete and released; texture files are copied beside the file under short
-/// names. Lights, cameras and keyframer nodes are not written. `Write` then saves the database
-/// into the file `FileCreate` opened.
+/// names; point and spot lights and cameras get their records, and every written node (meshes,
+/// lights, cameras and dummies for the nodes between them) a keyframer node whose tracks hold a
+/// key for every frame of the node's animation. `Write` then saves the database into the file
+/// `FileCreate` opened.
 ///
 /// The SDK scene is Y-up and a 3DS file Z-up: positions go from (x, y, z) to (x, -z, y). Names
 /// are shortened to the toolkit's fields (10 characters for objects, 15 for materials) in the
@@ -19,6 +21,7 @@
 #include "system/KTime.h"
 #include "writers/KPqxWriter.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -28,12 +31,21 @@ namespace pqxsdk_2012_0 {
 
 class KPqxAnimLayer;
 class KPqxAnimStack;
+class KPqxCamera;
+class KPqxLight;
 class KPqxLayerElementUV;
 class KPqxMesh;
 class KPqxNode;
 class KPqxRenamer3ds;
+struct Tk3dsCamera;
+struct Tk3dsCameraMotion;
 struct Tk3dsDatabase;
 struct Tk3dsFile;
+struct Tk3dsLight;
+struct Tk3dsObjectMotion;
+struct Tk3dsOmniMotion;
+struct Tk3dsSpotlightMotion;
+struct Tk3dsTrack;
 struct Tk3dsMaterial;
 struct Tk3dsMesh;
 struct Tk3dsMeshSettings;
@@ -111,6 +123,29 @@ public:
     /// afterwards; problems go to the warnings.
     bool CopyTextureFile(const char *pPath);
 
+    /// The light records: name cut to 10, position the translation in file axes, "Color" at
+    /// time 0 and "Intensity" / 100 as multiplier; the spotlight's hotspot is its "Cone angle".
+    /// Null when the toolkit fails.
+    Tk3dsLight *WriteOmniLight(KPqxLight &pLight, const KPqxVector4 &pTranslation, const char *pName);
+    Tk3dsLight *WriteSpotLight(KPqxLight &pLight, const KPqxVector4 &pTranslation, const char *pName);
+    /// The camera record, aimed at the target node's translation when there is one; the
+    /// camera's "BackgroundColor" goes into the database as the solid background.
+    Tk3dsCamera *WriteCamera(KPqxCamera &pCamera, const KPqxVector4 &pTranslation, const char *pName,
+                             const KPqxNode *pTarget);
+    /// The keyframer node records of a node: one key a frame from frame 0 to the stop of the
+    /// node's animation (one key at frame 0 with the Animation option off), each with flags 7,
+    /// sampled from the layer's curves or the static values. Name cut to 10, parent reference
+    /// by `ParentReference`. Spotlights and cameras aim at their target node, or ten units along
+    /// their own −Y. Null when the toolkit fails.
+    Tk3dsObjectMotion *WriteObjectNode(KPqxNode &pNode);
+    Tk3dsOmniMotion *WriteOmniNode(KPqxNode &pNode);
+    Tk3dsSpotlightMotion *WriteSpotNode(KPqxNode &pNode);
+    Tk3dsCameraMotion *WriteCameraNode(KPqxNode &pNode);
+    /// How a keyframer node names its parent: nothing at the root or below a scale root with
+    /// ReferenceNode off (with it, the root's dummy), the name cut to 20 of a mesh, surface,
+    /// light or camera, else the dummy "$$$DUMMY." and the name.
+    std::string ParentReference(const KPqxNode &pNode) const;
+
 private:
     /// The material and the textures of one face; -1 for no texture.
     struct FaceUse
@@ -135,6 +170,18 @@ private:
     /// channels of the layer give their curve's value there.
     void NodeTransform(KPqxNode &pNode, KPqxVector4 &outTranslation, KPqxVector4 &outRotation,
                        KPqxVector4 &outScaling) const;
+    /// The keys each track of the node gets.
+    uint32_t NodeKeyCount(KPqxNode &pNode) const;
+    void FillLightRecord(Tk3dsLight &ioRecord, KPqxLight &pLight, const KPqxVector4 &pTranslation, const char *pName);
+    /// The name and parent reference of a keyframer node record and its position track.
+    void FillMotionHeader(KPqxNode &pNode, char *outName, char *outParentName, Tk3dsTrack &pPosition) const;
+    /// The target track of a spotlight or camera node.
+    void SampleTargetKeys(KPqxNode &pNode, Tk3dsTrack &pTrack) const;
+    /// The dummy object node of a node that holds nothing the file can show.
+    bool WriteDummyNode(KPqxNode &pNode);
+    /// The light or camera record and keyframer node of the node; false when the toolkit fails.
+    bool WriteLightNode(KPqxNode &pNode, KPqxLight &pLight);
+    bool WriteCameraNodes(KPqxNode &pNode, KPqxCamera &pCamera);
     /// `WriteMesh` on the mesh to write, which may be a split copy of the node's.
     Tk3dsMesh *FillMeshObject(KPqxNode &pNode, KPqxMesh &pMesh, bool pTextured, const KPqxVector4 &pTranslation,
                               const KPqxVector4 &pRotation, const KPqxVector4 &pScaling);

@@ -1,6 +1,8 @@
 // COLLADA sources: number lists copied column by column into typed slots within a capacity,
 // the source reader with its accessor counts and value array, input lookup by semantic, and
 // the fills of mesh layer elements, which parse straight into the locked direct array.
+#include "collada/DaeAttributes.h"
+#include "collada/DaeNavigation.h"
 #include "collada/DaeSource.h"
 
 #include "geometry/KPqxLayer.h"

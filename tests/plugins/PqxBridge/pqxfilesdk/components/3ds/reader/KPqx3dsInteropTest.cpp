@@ -5,7 +5,11 @@
 // finds, but for the differences listed with their reasons.
 #include "Reader3dsFixture.h"
 
+#include "3ds/Tk3dsMotions.h"
+#include "3ds/Tk3dsStrings.h"
 #include "core/documents/KPqxScene.h"
+#include "core/math/KPqxAffineMatrix.h"
+#include "system/KTime.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
@@ -22,6 +26,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -249,6 +254,106 @@ TEST_F(Pqx3dsInterop, MeshesLightsAndCamerasAgreeWithTheIndependentReader)
     EXPECT_GT(lPolygonsCompared, 0);
     EXPECT_GT(lLightsCompared, 0);
     EXPECT_GT(lCamerasCompared, 0);
+}
+
+using Matrix3ds = std::array<std::array<double, 4>, 4>;
+
+Matrix3ds Product3ds(const Matrix3ds &a, const Matrix3ds &b)
+{
+    Matrix3ds lResult{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k)
+                lResult[r][c] += a[r][k] * b[k][c];
+    return lResult;
+}
+
+/// The world matrices of the oracle's nodes by name, in our row-vector layout. Its root turns
+/// the file's Z-up axes into our Y-up ones, but its nodes keep the file's axes inside, where our
+/// nodes have them turned as well: each world matrix gets the root's inverse in front.
+void OracleWorlds3ds(const OracleNode &pNode, const Matrix3ds &pParent, const Matrix3ds &pInverseRoot,
+                     std::map<std::string, Matrix3ds> &outWorlds)
+{
+    // Its local matrices are for column vectors: transposed, they act on rows as ours do.
+    Matrix3ds lLocal{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            lLocal[c][r] = pNode.mLocal[size_t(r * 4 + c)];
+    const Matrix3ds lWorld = Product3ds(lLocal, pParent);
+    outWorlds[pNode.mName] = Product3ds(pInverseRoot, lWorld);
+    for (const OracleNode &lChild : pNode.mChildren)
+        OracleWorlds3ds(lChild, lWorld, pInverseRoot, outWorlds);
+}
+
+TEST_F(Pqx3dsInterop, NodeTransformsAtTheFirstFrameAgreeWithTheIndependentReader)
+{
+    const std::string lPath = Write3ds("motions.3ds", [](Tk3dsDatabase *pDatabase) {
+        Put3dsSampleObjects(pDatabase, false);
+        Tk3dsObjectMotion *lObject = nullptr;
+        Tk3dsInitObjectMotion(&lObject, 1, 1, 1, 0, 0);
+        Tk3dsCopyFixedName(lObject->mName, kTk3dsMotionNameSize, "BOX");
+        static_cast<Tk3dsPoint *>(lObject->mPosition.mValues)[0] = {1.0f, 2.0f, 3.0f};
+        static_cast<Tk3dsRotation *>(lObject->mRotation.mValues)[0] = {0.5f, 0.0f, 0.0f, 1.0f};
+        Tk3dsPutObjectMotion(pDatabase, lObject);
+        Tk3dsReleaseObjectMotion(&lObject);
+        Tk3dsCameraMotion *lCamera = nullptr;
+        Tk3dsInitCameraMotion(&lCamera, 1, 1, 1, 1);
+        Tk3dsCopyFixedName(lCamera->mName, kTk3dsMotionNameSize, "CAM");
+        static_cast<Tk3dsPoint *>(lCamera->mPosition.mValues)[0] = {0.0f, -10.0f, 2.0f};
+        static_cast<float *>(lCamera->mRoll.mValues)[0] = 30.0f;
+        Tk3dsPutCameraMotion(pDatabase, lCamera);
+        Tk3dsReleaseCameraMotion(&lCamera);
+        Tk3dsSpotlightMotion *lSpot = nullptr;
+        Tk3dsInitSpotlightMotion(&lSpot, 1, 1, 1, 1, 1, 1);
+        Tk3dsCopyFixedName(lSpot->mName, kTk3dsMotionNameSize, "SPOT");
+        static_cast<Tk3dsPoint *>(lSpot->mPosition.mValues)[0] = {3.0f, 0.0f, 4.0f};
+        static_cast<Tk3dsPoint *>(lSpot->mTargetPosition.mValues)[0] = {0.0f, 0.0f, 0.0f};
+        Tk3dsPutSpotlightMotion(pDatabase, lSpot);
+        Tk3dsReleaseSpotlightMotion(&lSpot);
+    });
+    mSettings->SetBoolProp("Import|AdvOptGrp|FileFormat|Quadrel_3ds|ReferenceNode", false);
+    mSettings->SetBoolProp("Import|AdvOptGrp|FileFormat|Quadrel_3ds|Rescaling", false);
+    OracleScene lOracle;
+    KPqxReader3ds lReader(*mManager, 3);
+    ASSERT_TRUE(ReadWithBoth(lPath, lOracle, lReader));
+    // The root's matrix is a turn: its inverse is its transpose, which in column layout is the
+    // row layout as stored.
+    Matrix3ds lInverseRoot{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            lInverseRoot[r][c] = lOracle.mRoot.mLocal[size_t(r * 4 + c)];
+    std::map<std::string, Matrix3ds> lTheirs;
+    OracleWorlds3ds(lOracle.mRoot, Matrix3ds{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}, lInverseRoot,
+                    lTheirs);
+    // Nodes whose matrices differ from the independent reader's, and why; their translations
+    // still agree.
+    struct ExpectedTransformDifference3ds
+    {
+        const char *mNode;
+        const char *mReason;
+    };
+    const ExpectedTransformDifference3ds cDifferences[] = {
+        {"CAM", "it turns a camera's node by the roll track; we keep the roll in the camera's \"Roll\""},
+    };
+    std::set<std::string> lCompared;
+    for (const auto &[lName, lWorld] : lTheirs) {
+        KPqxNode *lNode = mScene->GetRootNode()->FindChild(lName.c_str());
+        if (!lNode)
+            continue;
+        SCOPED_TRACE(lName);
+        bool lRotationDiffers = false;
+        for (const ExpectedTransformDifference3ds &lDifference : cDifferences)
+            lRotationDiffers = lRotationDiffers || lName == lDifference.mNode;
+        const KPqxAffineMatrix &lOurs = lNode->EvaluateGlobalTransform(KTime(0));
+        for (int r = lRotationDiffers ? 3 : 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(lOurs.Get(r, c), lWorld[size_t(r)][size_t(c)], 1e-4) << "row " << r << " column " << c;
+        lCompared.insert(lName);
+    }
+    // The turned object, the camera and the spotlight. The independent reader makes no nodes of
+    // targets (it aims the camera and the light at them), so ours are compared with nothing.
+    for (const char *lName : {"BOX", "CAM", "SPOT"})
+        EXPECT_EQ(lCompared.count(lName), 1u) << lName;
 }
 
 } // namespace pqx_3ds_interop_test

@@ -3,9 +3,15 @@
 // and texture files.
 #include "Writer3dsFixture.h"
 
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
+#include "scene/KPqxCamera.h"
+#include "scene/KPqxLight.h"
 #include "support/pqx/AssimpOracle.h"
+#include "system/KTime.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +95,61 @@ TEST_F(Pqx3dsWriterInterop, TheIndependentReaderFindsTheSameMeshes)
     EXPECT_NEAR(lMaterials["red"].mDiffuse[1], 0.0, 1e-6);
     EXPECT_EQ(lMaterials["3.Mat0Tex0"].mDiffuseTexture, "woodplan.png");
     EXPECT_NEAR(lMaterials["3.Mat0Tex0"].mDiffuse[0], 0.588, 1.0 / 255.0);
+}
+
+/// The names of the node and everything below it.
+void CollectOracleNames3ds(const OracleNode &pNode, std::set<std::string> &outNames)
+{
+    outNames.insert(pNode.mName);
+    for (const OracleNode &lChild : pNode.mChildren)
+        CollectOracleNames3ds(lChild, outNames);
+}
+
+TEST_F(Pqx3dsWriterInterop, TheIndependentReaderFindsTheKeyframerNodesAndTheirKeys)
+{
+    SetOption("ReferenceNode", false);
+    KPqxNode *lGroup = KPqxNode::Create(mScene, "group");
+    mScene->GetRootNode()->AddChild(lGroup);
+    KPqxNode *lBox = AddQuad("box", lGroup);
+    KPqxAnimStack *lStack = KPqxAnimStack::Create(mScene, "Take 001");
+    KPqxAnimLayer *lLayer = KPqxAnimLayer::Create(mScene, "Base Layer");
+    lStack->AddMember(lLayer);
+    lBox->LclTranslation.GetCurveNode(lLayer, true);
+    KPqxAnimCurve *lCurve = lBox->LclTranslation.GetCurve(lLayer, "Lcl Translation", "X", true);
+    ASSERT_TRUE(lCurve);
+    for (int lFrame : {0, 10}) {
+        KTime lTime;
+        lTime.SetTime(0, 0, 0, lFrame, 0, 6);
+        lCurve->SetKeyValue(lCurve->AddKeyAtTime(lTime), float(lFrame));
+    }
+    for (int lType : {0, 2}) {
+        KPqxLight *lLight = KPqxLight::Create(mScene, "");
+        lLight->LightType.Set(lType);
+        KPqxNode *lNode = KPqxNode::Create(mScene, lType == 0 ? "lamp" : "spot");
+        lNode->SetNodeAttribute(lLight);
+        mScene->GetRootNode()->AddChild(lNode);
+    }
+    KPqxNode *lCamera = KPqxNode::Create(mScene, "cam");
+    lCamera->SetNodeAttribute(KPqxCamera::Create(mScene, ""));
+    mScene->GetRootNode()->AddChild(lCamera);
+    ASSERT_TRUE(WriteScene()) << mErrorText;
+
+    OracleScene lOracle;
+    std::string lError;
+    ASSERT_TRUE(ReadWithOracle(mPath, lOracle, lError)) << lError;
+    std::set<std::string> lNames;
+    CollectOracleNames3ds(lOracle.mRoot, lNames);
+    // Dummies go by their instance names.
+    for (const char *lName : {"group", "box", "lamp", "spot", "cam"})
+        EXPECT_EQ(lNames.count(lName), 1u) << lName;
+    EXPECT_EQ(lOracle.mLights, 2);
+    EXPECT_EQ(lOracle.mCameras, 1);
+    // One key a frame, frames 0 to 10; the oracle keeps a 3DS key's time as its frame number.
+    ASSERT_EQ(lOracle.mKeyTimes.count("box"), 1u);
+    const std::set<double> &lTimes = lOracle.mKeyTimes["box"];
+    ASSERT_EQ(lTimes.size(), 11u);
+    EXPECT_NEAR(*lTimes.begin(), 0.0, 1e-6);
+    EXPECT_NEAR(*lTimes.rbegin(), 10.0, 1e-6);
 }
 
 } // namespace pqx_3ds_writer_interop_test

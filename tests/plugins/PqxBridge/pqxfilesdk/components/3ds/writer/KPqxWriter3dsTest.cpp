@@ -304,9 +304,16 @@ TEST_F(Pqx3dsWriterDriver, LightsCamerasAndTargetsGetNoRecordsOfTheirOwn)
     ASSERT_TRUE(WriteScene()) << mErrorText;
     Loaded3dsFile lFile;
     Load(lFile);
-    EXPECT_EQ(lFile.mOmniLights + lFile.mSpotlights + lFile.mCameras, 0u);
+    // The camera gets its record; the directional light and the target get none of their own.
+    EXPECT_EQ(lFile.mOmniLights + lFile.mSpotlights, 0u);
+    EXPECT_EQ(lFile.mCameras, 1u);
     ASSERT_EQ(lFile.mMeshes.size(), 1u);
     EXPECT_STREQ(lFile.mMeshes[0]->mName, "held");
+    // Keyframer nodes: the mesh's, and no dummy for the target.
+    for (const Tk3dsObjectMotion *lNode : lFile.mObjectNodes)
+        EXPECT_STRNE(lNode->mInstanceName, "eyetarget");
+    ASSERT_EQ(lFile.mCameraNodes.size(), 1u);
+    EXPECT_STREQ(lFile.mCameraNodes[0]->mName, "eye");
 }
 
 TEST_F(Pqx3dsWriterDriver, MeshTooLargeForTheFileIsLeftOutWithAWarning)

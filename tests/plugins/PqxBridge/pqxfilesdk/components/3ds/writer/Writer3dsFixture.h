@@ -5,6 +5,7 @@
 #include "3ds/Tk3dsError.h"
 #include "3ds/Tk3dsFile.h"
 #include "3ds/Tk3dsMaterials.h"
+#include "3ds/Tk3dsMotions.h"
 #include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsSettings.h"
 #include "3ds/access/KPqx3dsSharedFiles.h"
@@ -38,6 +39,14 @@ struct Loaded3dsFile
     uint32_t mMaterials = 0, mOmniLights = 0, mSpotlights = 0, mCameras = 0;
     Tk3dsMeshSettings *mMeshSettings = nullptr;
     Tk3dsKfSettings *mKfSettings = nullptr;
+    // The light, camera and background records and the keyframer nodes, in file order.
+    std::vector<Tk3dsLight *> mOmniLightRecords, mSpotlightRecords;
+    std::vector<Tk3dsCamera *> mCameraRecords;
+    Tk3dsBackground *mBackground = nullptr;
+    std::vector<Tk3dsObjectMotion *> mObjectNodes;
+    std::vector<Tk3dsOmniMotion *> mOmniNodes;
+    std::vector<Tk3dsSpotlightMotion *> mSpotNodes;
+    std::vector<Tk3dsCameraMotion *> mCameraNodes;
 
     Loaded3dsFile() = default;
     Loaded3dsFile(const Loaded3dsFile &) = delete;
@@ -51,6 +60,21 @@ struct Loaded3dsFile
             Tk3dsReleaseMaterial(&lMaterial);
         Tk3dsReleaseMeshSettings(&mMeshSettings);
         Tk3dsReleaseKfSettings(&mKfSettings);
+        for (Tk3dsLight *&lLight : mOmniLightRecords)
+            Tk3dsReleaseLight(&lLight);
+        for (Tk3dsLight *&lLight : mSpotlightRecords)
+            Tk3dsReleaseLight(&lLight);
+        for (Tk3dsCamera *&lCamera : mCameraRecords)
+            Tk3dsReleaseCamera(&lCamera);
+        Tk3dsReleaseBackground(&mBackground);
+        for (Tk3dsObjectMotion *&lMotion : mObjectNodes)
+            Tk3dsReleaseObjectMotion(&lMotion);
+        for (Tk3dsOmniMotion *&lMotion : mOmniNodes)
+            Tk3dsReleaseOmniMotion(&lMotion);
+        for (Tk3dsSpotlightMotion *&lMotion : mSpotNodes)
+            Tk3dsReleaseSpotlightMotion(&lMotion);
+        for (Tk3dsCameraMotion *&lMotion : mCameraNodes)
+            Tk3dsReleaseCameraMotion(&lMotion);
     }
     /// The mesh object of the name; null when there is none.
     const Tk3dsMesh *Mesh(const std::string &pName) const
@@ -165,6 +189,20 @@ protected:
         return lWritten;
     }
 
+    /// The count of records got by index, each made by the init first.
+    template <typename Record, typename Init, typename Get>
+    static void LoadRecords3ds(Tk3dsDatabase *pDatabase, uint32_t pCount, Init pInit, Get pGet,
+                               std::vector<Record *> &outRecords)
+    {
+        for (uint32_t i = 0; i < pCount; ++i) {
+            Record *lRecord = nullptr;
+            pInit(&lRecord);
+            pGet(pDatabase, i, &lRecord);
+            if (lRecord)
+                outRecords.push_back(lRecord);
+        }
+    }
+
     /// Loads the last written file with the toolkit.
     void Load(Loaded3dsFile &outFile) const
     {
@@ -190,6 +228,29 @@ protected:
         outFile.mOmniLights = Tk3dsCountOmniLights(lDatabase);
         outFile.mSpotlights = Tk3dsCountSpotlights(lDatabase);
         outFile.mCameras = Tk3dsCountCameras(lDatabase);
+        LoadRecords3ds(lDatabase, outFile.mOmniLights, Tk3dsInitLight, Tk3dsGetOmniLightByIndex,
+                       outFile.mOmniLightRecords);
+        LoadRecords3ds(lDatabase, outFile.mSpotlights, Tk3dsInitSpotlight, Tk3dsGetSpotlightByIndex,
+                       outFile.mSpotlightRecords);
+        LoadRecords3ds(lDatabase, outFile.mCameras, Tk3dsInitCamera, Tk3dsGetCameraByIndex, outFile.mCameraRecords);
+        Tk3dsInitBackground(&outFile.mBackground);
+        Tk3dsGetBackground(lDatabase, &outFile.mBackground);
+        LoadRecords3ds(
+            lDatabase, Tk3dsCountObjectMotions(lDatabase),
+            [](Tk3dsObjectMotion **ioMotion) { Tk3dsInitObjectMotion(ioMotion, 0, 0, 0, 0, 0); },
+            Tk3dsGetObjectMotionByIndex, outFile.mObjectNodes);
+        LoadRecords3ds(
+            lDatabase, Tk3dsCountOmniMotions(lDatabase),
+            [](Tk3dsOmniMotion **ioMotion) { Tk3dsInitOmniMotion(ioMotion, 0, 0); }, Tk3dsGetOmniMotionByIndex,
+            outFile.mOmniNodes);
+        LoadRecords3ds(
+            lDatabase, Tk3dsCountSpotlightMotions(lDatabase),
+            [](Tk3dsSpotlightMotion **ioMotion) { Tk3dsInitSpotlightMotion(ioMotion, 0, 0, 0, 0, 0, 0); },
+            Tk3dsGetSpotlightMotionByIndex, outFile.mSpotNodes);
+        LoadRecords3ds(
+            lDatabase, Tk3dsCountCameraMotions(lDatabase),
+            [](Tk3dsCameraMotion **ioMotion) { Tk3dsInitCameraMotion(ioMotion, 0, 0, 0, 0); },
+            Tk3dsGetCameraMotionByIndex, outFile.mCameraNodes);
         Tk3dsInitMeshSettings(&outFile.mMeshSettings);
         Tk3dsGetMeshSettings(lDatabase, &outFile.mMeshSettings);
         Tk3dsInitKfSettings(&outFile.mKfSettings);
