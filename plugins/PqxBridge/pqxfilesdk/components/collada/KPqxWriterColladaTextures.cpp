@@ -3,6 +3,7 @@
 // texture applies to. A texture that does not use the material gets a material of its own.
 #include "collada/KPqxWriterCollada.h"
 
+#include "collada/DaeAttributes.h"
 #include "collada/DaeBuild.h"
 #include "collada/DaeIds.h"
 #include "collada/DaeNavigation.h"

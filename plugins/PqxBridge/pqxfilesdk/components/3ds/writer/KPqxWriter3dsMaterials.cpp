@@ -187,7 +187,7 @@ Tk3dsMaterial *KPqxWriter3ds::WriteMaterial(KPqxNode &pNode, const KPqxMesh &pMe
     // A built name the field cannot hold gives way to a short one of this export.
     if (lTextures[0] && lName.size() >= size_t(KPqxRenamer3ds::cMaterialNameLimit)) {
         do
-            lName = "M" + std::to_string(++mMaterialNameCount);
+            lName = std::string("M").append(std::to_string(++mMaterialNameCount));
         while (mMaterialNames.count(lName) != 0);
     }
     mMaterialNames.insert(lName);
