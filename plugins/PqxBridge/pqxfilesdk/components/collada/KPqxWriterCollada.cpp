@@ -7,6 +7,7 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxMemory.h"
+#include "geometry/KPqxMesh.h"
 #include "fileio/KPqxIOSettings.h"
 #include "system/KPqxFileHandle.h"
 #include "system/KPqxFilePaths.h"
@@ -56,6 +57,8 @@ KPqxWriterCollada::~KPqxWriterCollada()
         KPqxWriterCollada::FileClose();
     mFileName = KString();
     KPqxDelete(mFileHandle);
+    for (KPqxMesh *lMesh : mTargetMeshes)
+        lMesh->Destroy();
 }
 
 bool KPqxWriterCollada::FileCreate(const char *pFileName)
@@ -176,6 +179,9 @@ void KPqxWriterCollada::ResetDocument(xmlNode *&ioRoot)
         ioRoot = nullptr;
     }
     mPendingTargets.Clear();
+    for (KPqxMesh *lMesh : mTargetMeshes)
+        lMesh->Destroy();
+    mTargetMeshes.clear();
 }
 
 int KPqxWriterCollada::SaveDocument(xmlNode *&ioRoot)

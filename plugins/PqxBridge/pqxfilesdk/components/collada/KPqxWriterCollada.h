@@ -193,8 +193,14 @@ protected:
     /// The textures of the mesh's layers into the effects of the materials they apply to;
     /// false when a texture finds no material or a material or texture cannot be written.
     virtual bool WriteLayerTextures(KPqxMesh *pMesh);
+    /// The skin controller of the mesh's node: joints of the linked clusters, their inverse
+    /// bind matrices and each control point's weights. True.
     virtual bool WriteSkinController(KPqxMesh *pMesh);
+    /// The morph controller of the mesh's blend shape channels, each target queued as a mesh
+    /// of its own for its geometry. True.
     virtual bool WriteMorphController(KPqxMesh *pMesh);
+    /// The source's control points, normals (by control point), polygons and layer elements.
+    void CopyMeshGeometry(KPqxMesh &pDestination, const KPqxMesh &pSource);
     /// The light "SceneAmbient" of a scene ambient colour other than black, and a node of the
     /// visual scene instancing it before the scene's extras.
     virtual void WriteSceneAmbientLight(xmlNode *pVisualScene);
@@ -240,6 +246,8 @@ private:
     KPqxAnimLayer *mAnimLayer = nullptr;
     xmlNode *mLibraries[eLibraryCount] = {};
     KStringList mPendingTargets;
+    /// The target meshes the morph writer made, destroyed when the document is reset.
+    std::vector<KPqxMesh *> mTargetMeshes;
     bool mTriangulate = false;
     bool mSingleMatrix = false;
     KTime mFrameStep;
