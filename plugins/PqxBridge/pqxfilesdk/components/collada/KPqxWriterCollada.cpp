@@ -121,6 +121,13 @@ bool KPqxWriterCollada::Write(KPqxDocument *pDocument)
         return false;
     }
     ReadOptions();
+    // The scene leaves the write as it came, however the write ends.
+    struct TurnBack
+    {
+        KPqxWriterCollada &mWriter;
+        ~TurnBack() { mWriter.RestoreLightsAndCameras(); }
+    } lTurnBack{*this};
+    mTurnedNodes.clear();
     mStatus = PreprocessScene(*lScene);
     if (!mStatus)
         return false;
@@ -146,6 +153,7 @@ bool KPqxWriterCollada::Write(KPqxDocument *pDocument)
             xmlAddChild(lRoot, lSceneElement);
             // A failed animation leaves that animation out, like any other element.
             WriteAnimations(lScene->GetRootNode());
+            RemoveEmptyAnimations();
             LinkLibraries(lAsset);
             if (DaeTakeNotFiniteCount() > 0)
                 AddWarning("Values that are not numbers were written as 0.");
