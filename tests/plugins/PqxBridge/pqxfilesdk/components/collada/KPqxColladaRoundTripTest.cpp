@@ -496,6 +496,17 @@ protected:
         const KPqxAnimStack *lStack = mScene->RootProperty.GetSrcObject<KPqxAnimStack>(0);
         return lStack ? lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0) : nullptr;
     }
+    /// Writes the scene, checks it against the schema and reads it back: the mesh of the node
+    /// of the name, null when the document or the mesh is missing.
+    const KPqxMesh *WriteAndReadMesh(const char *pNode)
+    {
+        const std::string lText = WriteScene();
+        if (lText.empty())
+            return nullptr;
+        ExpectValidColladaSchema(lText);
+        const KPqxNode *lNode = ReadText(lText) ? Find(pNode) : nullptr;
+        return lNode ? lNode->GetMesh() : nullptr;
+    }
     static KPqxAnimCurve *ChannelCurve(const KPqxProperty &pProperty, KPqxAnimLayer *pLayer, const char *pChannel)
     {
         return pProperty.GetCurve(pLayer, pProperty.GetName().BufferConst(), pChannel);
@@ -586,11 +597,7 @@ TEST_F(PqxColladaRoundTripAnimated, SkinsComeBackWithTheirJointsWeightsAndBindMa
         lCluster->SetTransformLinkMatrix(lBind);
         lSkin->AddCluster(lCluster);
     }
-    const std::string lText = WriteScene();
-    ASSERT_FALSE(lText.empty());
-    ExpectValidColladaSchema(lText);
-    ASSERT_TRUE(ReadText(lText));
-    const KPqxMesh *lRead = Find("N") ? Find("N")->GetMesh() : nullptr;
+    const KPqxMesh *lRead = WriteAndReadMesh("N");
     ASSERT_NE(lRead, nullptr);
     ASSERT_EQ(lRead->GetDeformerCount(KPqxDeformer::eSkin), 1);
     const auto *lReadSkin = static_cast<const KPqxSkin *>(lRead->GetDeformer(0, KPqxDeformer::eSkin));
@@ -633,11 +640,7 @@ TEST_F(PqxColladaRoundTripAnimated, MorphsComeBackWithTheirChannelsWeightsAndSha
     std::vector<double> lHeights;
     for (int k = 0; k < 8; ++k)
         lHeights.push_back(lMesh->GetControlPointAt(k)[1]);
-    const std::string lText = WriteScene();
-    ASSERT_FALSE(lText.empty());
-    ExpectValidColladaSchema(lText);
-    ASSERT_TRUE(ReadText(lText));
-    const KPqxMesh *lRead = Find("N") ? Find("N")->GetMesh() : nullptr;
+    const KPqxMesh *lRead = WriteAndReadMesh("N");
     ASSERT_NE(lRead, nullptr);
     ASSERT_EQ(lRead->GetDeformerCount(KPqxDeformer::eBlendShape), 1);
     const auto *lReadBlend = static_cast<const KPqxBlendShape *>(lRead->GetDeformer(0, KPqxDeformer::eBlendShape));

@@ -345,6 +345,10 @@ TEST_F(PqxColladaWriterAnimation, LightsAndCamerasAreTurnedForTheWriteOnly)
     EXPECT_EQ(pqxDouble4(lLit->GetPostRotation(ePqxSourcePivot)), pqxDouble4(KPqxVector4(0, 0, 0)));
     EXPECT_EQ(pqxDouble4(lViewer->GetPostRotation(ePqxSourcePivot)), pqxDouble4(KPqxVector4(5, 0, 0)));
     EXPECT_EQ(lFirst, lSecond);
+    SetSingleMatrix(true);
+    const std::string lThird = WriteScene();
+    const std::string lFourth = WriteScene();
+    EXPECT_EQ(lThird, lFourth) << "single matrix";
 }
 
 TEST_F(PqxColladaWriterAnimation, AnObjectIsAnimatedWhenSomeCurveOfItHasKeys)
