@@ -294,7 +294,13 @@ TEST_F(PqxColladaWriterAnimation, ASingleMatrixIsSampledAtTheFrameRate)
     lParent->LclTranslation.Set(pqxDouble3{{0, 10, 0}});
     KPqxNode *lNode = AnimTestNode("N", nullptr, lParent);
     AnimTestFill(Curve(lNode->LclTranslation, "X"), {{0.0, 0.0f}, {1.0, 3.0f}});
+    // A single key spans no interval: the samples are empty.
+    AnimTestFill(Curve(AnimTestNode("E")->LclTranslation, "Y"), {{0.5, 1.0f}});
     ASSERT_NO_FATAL_FAILURE(WriteAndParse());
+    const xmlNode *lEmpty = AnimationOf("E/matrix");
+    ASSERT_NE(lEmpty, nullptr) << mText;
+    EXPECT_EQ(Values(lEmpty, "E-Matrix-animation-input"), "");
+    EXPECT_EQ(Values(lEmpty, "E-Matrix-animation-output-transform"), "");
     const xmlNode *lAnimation = AnimationOf("N/matrix");
     ASSERT_NE(lAnimation, nullptr) << mText;
     EXPECT_EQ(DaeWrittenAttribute(lAnimation->parent, "id"), "N-anim");
