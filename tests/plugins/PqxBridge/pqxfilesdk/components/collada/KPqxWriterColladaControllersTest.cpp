@@ -229,11 +229,10 @@ TEST_F(PqxColladaWriterControllers, AMorphWritesItsTargetsWeightsAndOneGeometryA
     MorphTestShapes(lMesh, {{{"smile", "grin"}, 50.0}, {{"frown"}, 25.0}});
     SkinTestBind(lMesh, {{"J", {{0, 1.0}}}});
     // The written mesh is the triangulated one: the cube's points are taken before.
-    std::string lLifted;
+    std::vector<double> lLifted;
     for (int k = 0; k < lMesh->GetControlPointsCount(); ++k) {
         const KPqxVector4 lPoint = lMesh->GetControlPointAt(k);
-        lLifted += (k > 0 ? " " : "") + std::string(DaeNumberText(lPoint[0]).BufferConst()) + " " +
-                   DaeNumberText(lPoint[1] + 1.0).BufferConst() + " " + DaeNumberText(lPoint[2]).BufferConst();
+        lLifted.insert(lLifted.end(), {lPoint[0], lPoint[1] + 1.0, lPoint[2]});
     }
     ASSERT_NO_FATAL_FAILURE(WriteAndParse());
     EXPECT_EQ(DaeWrittenAttribute(DaeFindChild(Controller("NController"), "skin"), "source"), "#N-lib-morph");
@@ -260,7 +259,7 @@ TEST_F(PqxColladaWriterControllers, AMorphWritesItsTargetsWeightsAndOneGeometryA
     EXPECT_EQ(lSmiles, 1);
     const xmlNode *lSmileMesh = DaeFindChild(DaeFindChildByAttribute(lGeometries, "id", "smile-lib"), "mesh");
     const xmlNode *lBaseMesh = DaeFindChild(DaeFindChildByAttribute(lGeometries, "id", "N-lib"), "mesh");
-    EXPECT_EQ(SkinTestNumbers(SourceValues(lSmileMesh, "smile-POSITION")), SkinTestNumbers(lLifted));
+    EXPECT_EQ(SkinTestNumbers(SourceValues(lSmileMesh, "smile-POSITION")), lLifted);
     const auto lPolygonText = [](const xmlNode *pMesh) {
         for (const char *lSet : {"triangles", "polylist"})
             if (const xmlNode *lElement = DaeFindChild(pMesh, lSet))
