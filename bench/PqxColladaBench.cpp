@@ -16,6 +16,9 @@
 // exporting the same mesh to COLLADA ("write/assimp"); megabytes written a second; and the same
 // write of 10,000,000 triangles ("10M/1M write" is the ratio of the times for ten times the
 // triangles; about 4 GB at the peak).
+// (f) grids of about 200,000 and 400,000 points written end to end, then again with every point
+// bound to four of 50 joints: "skin/plain" the time the skin adds over the unskinned write's,
+// "400k/200k skinned" the ratio of the skinned writes for twice the points.
 // Each figure is the fastest iteration's (the machine is shared).
 #include "PqxAssimpReadBench.h"
 
@@ -24,6 +27,7 @@
 #include "collada/KPqxReaderCollada.h"
 #include "collada/KPqxWriterCollada.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxLayer.h"
 #include "collada/DaeSource.h"
 #include "core/documents/KPqxScene.h"
@@ -55,6 +59,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace pqxsdk_2012_0;
 using pqxbench::Clock;
@@ -479,5 +485,79 @@ void BM_DaeWriteMillionTriangles(benchmark::State &cState)
     }
 }
 BENCHMARK(BM_DaeWriteMillionTriangles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Binds every point of the mesh to four of the joints (a quarter each), the joints nodes of
+/// the scene, one cluster a joint.
+void BenchSkinMesh(KPqxScene *pScene, KPqxMesh *pMesh, int pJoints)
+{
+    KPqxSkin *lSkin = KPqxSkin::Create(pScene, "skin");
+    pMesh->AddDeformer(lSkin);
+    std::vector<KPqxCluster *> lClusters;
+    for (int j = 0; j < pJoints; ++j) {
+        KPqxCluster *lCluster = KPqxCluster::Create(pScene, "");
+        KPqxNode *lJoint = KPqxNode::Create(pScene, ("joint" + std::to_string(j)).c_str());
+        pScene->GetRootNode()->AddChild(lJoint);
+        lCluster->SetLink(lJoint);
+        lSkin->AddCluster(lCluster);
+        lClusters.push_back(lCluster);
+    }
+    for (int v = 0; v < pMesh->GetControlPointsCount(); ++v)
+        for (int i = 0; i < 4; ++i)
+            lClusters[size_t((v + i) % pJoints)]->AddControlPointIndex(v, 0.25);
+}
+
+/// The fastest of the runs' writes of the grid of about the points, without and with a skin.
+std::pair<double, double> MeasureSkinnedWrite(int pPoints, int pRuns)
+{
+    const std::string lPath = (std::filesystem::temp_directory_path() /
+                               ("pqx_collada_skin_bench_" + std::to_string(::getpid()) + ".dae")).string();
+    KPqxSdkManager *lManager = KPqxSdkManager::Create();
+    KPqxScene *lScene = KPqxScene::Create(lManager, "scene");
+    KPqxMesh *lMesh = BenchTriangleGrid(lScene, 2 * 1000 * (pPoints / 1001 - 1));
+    KPqxNode *lNode = KPqxNode::Create(lScene, "grid");
+    lScene->GetRootNode()->AddChild(lNode);
+    lNode->SetNodeAttribute(lMesh);
+    KPqxIOSettings *lSettings = KPqxIOSettings::Create(lManager, "IOSRoot");
+    lSettings->SetBoolProp(KPqxWriterCollada::cTriangulateOption, false);
+    const auto lFastest = [&]() {
+        double lBest = -1.0;
+        for (int i = 0; i < pRuns; ++i) {
+            KPqxWriterCollada lWriter(*lManager, 0);
+            lWriter.SetIOSettings(lSettings);
+            const Clock::time_point t0 = Clock::now();
+            const bool lWritten = lWriter.FileCreate(lPath.c_str()) && lWriter.Write(lScene) && lWriter.FileClose();
+            KeepFastest(lBest, lWritten ? Since(t0) : -1.0);
+        }
+        return lBest;
+    };
+    const double lPlain = lFastest();
+    BenchSkinMesh(lScene, lMesh, 50);
+    const double lSkinned = lFastest();
+    std::error_code lError;
+    std::filesystem::remove(lPath, lError);
+    lSettings->Destroy();
+    lManager->Destroy();
+    return {lPlain, lSkinned};
+}
+
+void BM_DaeWriteSkinnedMesh(benchmark::State &cState)
+{
+    std::pair<double, double> lSmall, lLarge;
+    for (auto _ : cState) {
+        lSmall = MeasureSkinnedWrite(200'200, 3);
+        lLarge = MeasureSkinnedWrite(400'400, 3);
+    }
+    if (lSmall.first < 0.0 || lSmall.second < 0.0 || lLarge.second < 0.0) {
+        cState.SkipWithError("the document does not write");
+        return;
+    }
+    cState.counters["200k plain ms"] = lSmall.first * 1e3;
+    cState.counters["200k skinned ms"] = lSmall.second * 1e3;
+    cState.counters["skin/plain"] = (lSmall.second - lSmall.first) / lSmall.first;
+    cState.counters["400k plain ms"] = lLarge.first * 1e3;
+    cState.counters["400k skinned ms"] = lLarge.second * 1e3;
+    cState.counters["400k/200k skinned"] = lLarge.second / lSmall.second;
+}
+BENCHMARK(BM_DaeWriteSkinnedMesh)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimCurve;
@@ -26,6 +28,10 @@ struct DaeAnimationValues
     int mValuesPerKey = 0;
     int mCount = 0;
 };
+
+/// "STEP", "LINEAR" and "BEZIER" for the SDK's constant, linear and cubic interpolations; ""
+/// for any other.
+const char *DaeInterpolationName(uint32_t pInterpolation);
 
 class DaeAnimationElement : public DaeElement
 {
@@ -50,6 +56,15 @@ public:
     /// and scaling curves X, Y and Z of the node in the layer, linear keys. False, nothing
     /// filled, unless the output holds 16 values per key.
     bool FillTransformCurves(KPqxNode *pNode, KPqxAnimLayer *pLayer, double pFactor) const;
+
+    /// Takes the curve's keys: times in seconds, values over the factor, one value a key, the
+    /// interpolation names ("STEP", "LINEAR", "BEZIER", else empty) and, when some key is
+    /// cubic, the (time, value) of each key's left and right control points. An earlier
+    /// content is dropped; a null curve leaves none.
+    void SetFromCurve(const KPqxAnimCurve *pCurve, double pFactor);
+    /// An "animation" under the parent with the sources of the keys, their sampler and the
+    /// channel to the element id + "/" + target; ids start with node + "-" + target.
+    void Write(xmlNode *pParent, const KString &pNode, const KString &pTarget, const KString &pElementId) const;
 
     int mKeyCount = 0;
     double *mKeyTimes = nullptr;

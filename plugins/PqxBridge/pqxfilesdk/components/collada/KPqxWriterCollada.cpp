@@ -7,6 +7,7 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxMemory.h"
+#include "geometry/KPqxMesh.h"
 #include "fileio/KPqxIOSettings.h"
 #include "system/KPqxFileHandle.h"
 #include "system/KPqxFilePaths.h"
@@ -56,6 +57,8 @@ KPqxWriterCollada::~KPqxWriterCollada()
         KPqxWriterCollada::FileClose();
     mFileName = KString();
     KPqxDelete(mFileHandle);
+    for (KPqxMesh *lMesh : mTargetMeshes)
+        lMesh->Destroy();
 }
 
 bool KPqxWriterCollada::FileCreate(const char *pFileName)
@@ -112,6 +115,13 @@ bool KPqxWriterCollada::Write(KPqxDocument *pDocument)
     if (!lScene)
         return false;
     ReadOptions();
+    // The scene leaves the write as it came, however the write ends.
+    struct TurnBack
+    {
+        KPqxWriterCollada &mWriter;
+        ~TurnBack() { mWriter.RestoreLightsAndCameras(); }
+    } lTurnBack{*this};
+    mTurnedNodes.clear();
     mStatus = PreprocessScene(*lScene);
     if (!mStatus)
         return false;
@@ -137,6 +147,7 @@ bool KPqxWriterCollada::Write(KPqxDocument *pDocument)
             xmlAddChild(lRoot, lSceneElement);
             // A failed animation leaves that animation out, like any other element.
             WriteAnimations(lScene->GetRootNode());
+            RemoveEmptyAnimations();
             LinkLibraries(lAsset);
             if (DaeTakeNotFiniteCount() > 0)
                 AddWarning("Values that are not numbers were written as 0.");
@@ -170,6 +181,9 @@ void KPqxWriterCollada::ResetDocument(xmlNode *&ioRoot)
         ioRoot = nullptr;
     }
     mPendingTargets.Clear();
+    for (KPqxMesh *lMesh : mTargetMeshes)
+        lMesh->Destroy();
+    mTargetMeshes.clear();
 }
 
 int KPqxWriterCollada::SaveDocument(xmlNode *&ioRoot)

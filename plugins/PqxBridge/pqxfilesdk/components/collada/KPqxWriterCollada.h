@@ -193,15 +193,34 @@ protected:
     /// The textures of the mesh's layers into the effects of the materials they apply to;
     /// false when a texture finds no material or a material or texture cannot be written.
     virtual bool WriteLayerTextures(KPqxMesh *pMesh);
+    /// The skin controller of the mesh's node: joints of the linked clusters, their inverse
+    /// bind matrices and each control point's weights. True.
     virtual bool WriteSkinController(KPqxMesh *pMesh);
+    /// The morph controller of the mesh's blend shape channels, each target queued as a mesh
+    /// of its own for its geometry. True.
     virtual bool WriteMorphController(KPqxMesh *pMesh);
+    /// The source's control points, normals (by control point), polygons and layer elements.
+    void CopyMeshGeometry(KPqxMesh &pDestination, const KPqxMesh &pSource);
     /// The light "SceneAmbient" of a scene ambient colour other than black, and a node of the
     /// visual scene instancing it before the scene's extras.
     virtual void WriteSceneAmbientLight(xmlNode *pVisualScene);
-    /// Turns lights and cameras to the axes the format points them along.
+    /// Turns spot and directional lights (90 degrees about X) and cameras (about Y) to the
+    /// axes the format points them along, through their post-rotations; the turn is taken
+    /// back when the write ends.
     virtual void OrientLightsAndCameras(KPqxNode *pRoot);
-    /// The animations of the node tree.
+    /// The animations of the node and its descendants, one "-anim" element per animated node;
+    /// false when a descendant's is.
     virtual bool WriteAnimations(KPqxNode *pRoot);
+    /// The transform curves (or, with SingleMatrix, the sampled matrix), visibility, and the
+    /// curves of the node's light, camera or blend shape weights. True.
+    bool WriteNodeAnimation(KPqxNode *pNode, xmlNode *pAnimation);
+    /// The curve's keys with their tangents in a new animation under the node's: values (and
+    /// tangents) over 100 for a morph weight or percent; ids from the node's name, "-lib" added
+    /// for a morph weight or an attribute; the target the morph weight of the component, else
+    /// target id + "/" + name (+ "." + component). Nothing for fewer than two keys. True.
+    bool WriteCurveAnimation(xmlNode *pAnimation, KPqxAnimCurve *pCurve, const KString &pName,
+                             const KString &pComponent, bool pMorph, bool pPercent, bool pAttribute,
+                             const KString &pTargetId);
 
     KPqxScene *GetScene() const { return mScene; }
 
@@ -220,6 +239,14 @@ private:
     /// The position source, the layer sources and the vertices; false when the positions or
     /// the vertices cannot be written.
     bool WriteMeshSources(xmlNode *pMeshElement, KPqxMesh *pMesh, const KString &pBase);
+    /// The node's local matrix at each frame of its animation interval.
+    void WriteMatrixAnimation(KPqxNode *pNode, xmlNode *pAnimation, const KString &pName, const KString &pNodeId);
+    /// The field-of-view curves of the camera by its aperture mode (a perspective camera only).
+    void WriteCameraAnimation(KPqxCamera *pCamera, xmlNode *pAnimation);
+    /// Takes back the turns of `OrientLightsAndCameras`.
+    void RestoreLightsAndCameras();
+    /// Drops animations without content, and the library when none is left.
+    void RemoveEmptyAnimations();
     /// True when the node's mesh has skin clusters.
     static bool IsSkinned(KPqxNode *pNode);
 
@@ -240,6 +267,15 @@ private:
     KPqxAnimLayer *mAnimLayer = nullptr;
     xmlNode *mLibraries[eLibraryCount] = {};
     KStringList mPendingTargets;
+    struct TurnedNode
+    {
+        KPqxNode *mNode;
+        KPqxVector4 mBefore;
+        KPqxVector4 mTurned;
+    };
+    std::vector<TurnedNode> mTurnedNodes;
+    /// The target meshes the morph writer made, destroyed when the document is reset.
+    std::vector<KPqxMesh *> mTargetMeshes;
     bool mTriangulate = false;
     bool mSingleMatrix = false;
     KTime mFrameStep;

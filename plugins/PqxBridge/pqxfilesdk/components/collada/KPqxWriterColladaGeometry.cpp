@@ -436,14 +436,4 @@ xmlNode *KPqxWriterCollada::WriteTargetGeometry(KPqxMesh *pMesh, const KString &
     return lGeometry;
 }
 
-bool KPqxWriterCollada::WriteSkinController(KPqxMesh *)
-{
-    return true;
-}
-
-bool KPqxWriterCollada::WriteMorphController(KPqxMesh *)
-{
-    return true;
-}
-
 } // namespace pqxsdk_2012_0

@@ -136,11 +136,4 @@ bool KPqxWriterCollada::LinkLibraries(xmlNode *pAsset)
     return true;
 }
 
-void KPqxWriterCollada::OrientLightsAndCameras(KPqxNode *) {}
-
-bool KPqxWriterCollada::WriteAnimations(KPqxNode *)
-{
-    return true;
-}
-
 } // namespace pqxsdk_2012_0

@@ -4,7 +4,12 @@
 // against the schema and load in pycollada.
 #include "ColladaWriterFixture.h"
 
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
 #include "collada/DaeUnits.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxGeometries.h"
 #include "collada/KPqxSemanticEntryView.h"
 #include "collada/KPqxWriterCollada.h"
 #include "core/math/KPqxMatrix.h"
@@ -25,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -454,6 +460,201 @@ TEST_F(PqxColladaRoundTrip, CamerasLightsAndTheAmbientColourComeBack)
     EXPECT_NEAR(lAmbient.mRed, 0.25, 1e-6);
     EXPECT_NEAR(lAmbient.mGreen, 0.5, 1e-6);
     EXPECT_NEAR(lAmbient.mBlue, 0.75, 1e-6);
+}
+
+/// (seconds, value, interpolation) of each key of the curve.
+std::vector<std::tuple<double, float, uint32_t>> RoundTripKeys(const KPqxAnimCurve *pCurve)
+{
+    std::vector<std::tuple<double, float, uint32_t>> lKeys;
+    for (int k = 0; pCurve && k < pCurve->GetKeyCount(); ++k)
+        lKeys.emplace_back(std::round(pCurve->GetKeyTime(k).ToSeconds() * 1e6) / 1e6, pCurve->GetKeyValue(k),
+                           pCurve->GetKeyInterpolation(k));
+    return lKeys;
+}
+
+class PqxColladaRoundTripAnimated : public PqxColladaRoundTrip
+{
+protected:
+    PqxColladaRoundTripAnimated()
+    {
+        mLayer = KPqxAnimLayer::Create(mScene, "base");
+        KPqxAnimStack::Create(mScene, "take")->AddMember(mLayer);
+        EXPECT_TRUE(mSettings->SetBoolProp(KPqxWriterCollada::cSingleMatrixOption, false));
+    }
+    static void Fill(KPqxAnimCurve *pCurve, const std::vector<std::tuple<double, float, uint32_t>> &pKeys)
+    {
+        for (const auto &[lSeconds, lValue, lInterpolation] : pKeys) {
+            KTime lTime;
+            lTime.SetSeconds(lSeconds);
+            pCurve->SetKeyFull(pCurve->AddKeyAtTime(lTime), lTime, lValue, lInterpolation, 0x100u, 0.0f, 0.0f, 0u,
+                               float(1.0 / 3.0), float(1.0 / 3.0), 0.0f, 0.0f);
+        }
+    }
+    /// The first layer of the read scene's first stack.
+    KPqxAnimLayer *ReadLayer() const
+    {
+        const KPqxAnimStack *lStack = mScene->RootProperty.GetSrcObject<KPqxAnimStack>(0);
+        return lStack ? lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0) : nullptr;
+    }
+    /// Writes the scene, checks it against the schema and reads it back: the mesh of the node
+    /// of the name, null when the document or the mesh is missing.
+    const KPqxMesh *WriteAndReadMesh(const char *pNode)
+    {
+        const std::string lText = WriteScene();
+        if (lText.empty())
+            return nullptr;
+        ExpectValidColladaSchema(lText);
+        const KPqxNode *lNode = ReadText(lText) ? Find(pNode) : nullptr;
+        return lNode ? lNode->GetMesh() : nullptr;
+    }
+    static KPqxAnimCurve *ChannelCurve(const KPqxProperty &pProperty, KPqxAnimLayer *pLayer, const char *pChannel)
+    {
+        return pProperty.GetCurve(pLayer, pProperty.GetName().BufferConst(), pChannel);
+    }
+
+    KPqxAnimLayer *mLayer;
+};
+
+TEST_F(PqxColladaRoundTripAnimated, CurvesOfNodesLightsAndCamerasComeBackKeyByKey)
+{
+    using Keys = std::vector<std::tuple<double, float, uint32_t>>;
+    const Keys lLinear{{0.0, 1.0f, 4u}, {0.5, 2.0f, 4u}, {1.0, 4.0f, 4u}};
+    const Keys lSteps{{0.0, 10.0f, 2u}, {2.0, 30.0f, 2u}};
+    const Keys lVisible{{0.0, 1.0f, 2u}, {1.0, 0.0f, 2u}};
+    KPqxNode *lNode = PqxSceneAddNode(*mScene, nullptr, "N");
+    Fill(lNode->LclTranslation.GetCurve(mLayer, "Lcl Translation", "X", true), lLinear);
+    Fill(lNode->LclRotation.GetCurve(mLayer, "Lcl Rotation", "Y", true), lSteps);
+    Fill(lNode->LclScaling.GetCurve(mLayer, "Lcl Scaling", "Z", true), lLinear);
+    Fill(lNode->Visibility.GetCurve<KPqxAnimCurve>(mLayer, true), lVisible);
+    KPqxLight *lLight = KPqxLight::Create(mScene, "lamp");
+    lLight->LightType.Set(2);
+    PqxSceneAddNode(*mScene, nullptr, "L")->SetNodeAttribute(lLight);
+    Fill(lLight->Color.GetCurve(mLayer, "Color", "Y", true), {{0.0, 0.25f, 4u}, {1.0, 0.75f, 4u}});
+    Fill(lLight->ConeAngle.GetCurve<KPqxAnimCurve>(mLayer, true), {{0.0, 30.0f, 4u}, {1.0, 60.0f, 4u}});
+    KPqxCamera *lCamera = KPqxCamera::Create(mScene, "cam");
+    lCamera->SetApertureMode(KPqxCamera::eHorizontal);
+    PqxSceneAddNode(*mScene, nullptr, "C")->SetNodeAttribute(lCamera);
+    Fill(lCamera->FieldOfView.GetCurve<KPqxAnimCurve>(mLayer, true), {{0.0, 40.0f, 4u}, {1.0, 50.0f, 4u}});
+
+    const std::string lText = WriteScene();
+    ASSERT_FALSE(lText.empty());
+    ExpectValidColladaSchema(lText);
+    ASSERT_TRUE(ReadText(lText));
+    KPqxAnimLayer *lLayer = ReadLayer();
+    ASSERT_NE(lLayer, nullptr);
+    KPqxNode *lRead = Find("N");
+    ASSERT_NE(lRead, nullptr);
+    EXPECT_EQ(RoundTripKeys(ChannelCurve(lRead->LclTranslation, lLayer, "X")), lLinear);
+    EXPECT_EQ(RoundTripKeys(ChannelCurve(lRead->LclRotation, lLayer, "Y")), lSteps);
+    EXPECT_EQ(RoundTripKeys(ChannelCurve(lRead->LclScaling, lLayer, "Z")), lLinear);
+    EXPECT_EQ(RoundTripKeys(lRead->Visibility.GetCurve<KPqxAnimCurve>(lLayer)), lVisible);
+    KPqxLight *lReadLight = Find("L")->GetLight();
+    ASSERT_NE(lReadLight, nullptr);
+    EXPECT_EQ(RoundTripKeys(ChannelCurve(lReadLight->Color, lLayer, "Y")), (Keys{{0.0, 0.25f, 4u}, {1.0, 0.75f, 4u}}));
+    EXPECT_EQ(RoundTripKeys(lReadLight->ConeAngle.GetCurve<KPqxAnimCurve>(lLayer)),
+              (Keys{{0.0, 30.0f, 4u}, {1.0, 60.0f, 4u}}));
+    KPqxCamera *lReadCamera = Find("C")->GetCamera();
+    ASSERT_NE(lReadCamera, nullptr);
+    EXPECT_EQ(RoundTripKeys(lReadCamera->FieldOfView.GetCurve<KPqxAnimCurve>(lLayer)),
+              (Keys{{0.0, 40.0f, 4u}, {1.0, 50.0f, 4u}}));
+}
+
+TEST_F(PqxColladaRoundTripAnimated, MatrixSamplesComeBackAtTheirTimes)
+{
+    EXPECT_TRUE(mSettings->SetBoolProp(KPqxWriterCollada::cSingleMatrixOption, true));
+    KPqxNode *lNode = PqxSceneAddNode(*mScene, nullptr, "N");
+    Fill(lNode->LclTranslation.GetCurve(mLayer, "Lcl Translation", "X", true), {{0.0, 0.0f, 4u}, {1.0, 3.0f, 4u}});
+    const std::string lText = WriteScene();
+    ASSERT_FALSE(lText.empty());
+    ExpectValidColladaSchema(lText);
+    ASSERT_TRUE(ReadText(lText));
+    const KPqxAnimCurve *lCurve = ChannelCurve(Find("N")->LclTranslation, ReadLayer(), "X");
+    ASSERT_NE(lCurve, nullptr);
+    ASSERT_EQ(lCurve->GetKeyCount(), 31);
+    for (int k = 0; k < 31; ++k) {
+        EXPECT_NEAR(lCurve->GetKeyTime(k).ToSeconds(), k / 30.0, 1e-6);
+        EXPECT_NEAR(lCurve->GetKeyValue(k), 3.0 * k / 30.0, 1e-4);
+    }
+}
+
+TEST_F(PqxColladaRoundTripAnimated, SkinsComeBackWithTheirJointsWeightsAndBindMatrices)
+{
+    KPqxMesh *lMesh = PqxCubeMesh(mScene, "NShape");
+    PqxSceneAddMeshNode(*mScene, nullptr, "N", lMesh);
+    KPqxSkin *lSkin = KPqxSkin::Create(mScene, "skin");
+    lMesh->AddDeformer(lSkin);
+    const std::vector<std::pair<const char *, std::vector<std::pair<int, double>>>> lJoints{
+        {"hip", {{0, 0.5}, {1, 1.0}, {2, 0.25}}}, {"knee", {{0, 0.5}, {2, 0.75}, {3, 1.0}}}};
+    double lLift = 1.0;
+    for (const auto &[lName, lWeights] : lJoints) {
+        KPqxCluster *lCluster = KPqxCluster::Create(mScene, "");
+        lCluster->SetLink(PqxSceneAddNode(*mScene, nullptr, lName));
+        for (const auto &[lPoint, lWeight] : lWeights)
+            lCluster->AddControlPointIndex(lPoint, lWeight);
+        KPqxAffineMatrix lBind;
+        lBind.SetT(KPqxVector4(0, lLift, 0));
+        lLift += 1.0;
+        lCluster->SetTransformLinkMatrix(lBind);
+        lSkin->AddCluster(lCluster);
+    }
+    const KPqxMesh *lRead = WriteAndReadMesh("N");
+    ASSERT_NE(lRead, nullptr);
+    ASSERT_EQ(lRead->GetDeformerCount(KPqxDeformer::eSkin), 1);
+    const auto *lReadSkin = static_cast<const KPqxSkin *>(lRead->GetDeformer(0, KPqxDeformer::eSkin));
+    ASSERT_EQ(lReadSkin->GetClusterCount(), 2);
+    lLift = 1.0;
+    for (int c = 0; c < 2; ++c) {
+        const KPqxCluster *lCluster = lReadSkin->GetCluster(c);
+        ASSERT_NE(lCluster->GetLink(), nullptr);
+        EXPECT_STREQ(lCluster->GetLink()->GetName(), lJoints[size_t(c)].first);
+        std::vector<std::pair<int, double>> lWeights;
+        for (int i = 0; i < lCluster->GetControlPointIndicesCount(); ++i)
+            lWeights.emplace_back(lCluster->GetControlPointIndices()[i], lCluster->GetControlPointWeights()[i]);
+        EXPECT_EQ(lWeights, lJoints[size_t(c)].second);
+        KPqxAffineMatrix lBind;
+        lCluster->GetTransformLinkMatrix(lBind);
+        EXPECT_NEAR(lBind.GetT()[1], lLift, 1e-6);
+        lLift += 1.0;
+    }
+}
+
+TEST_F(PqxColladaRoundTripAnimated, MorphsComeBackWithTheirChannelsWeightsAndShapes)
+{
+    KPqxMesh *lMesh = PqxCubeMesh(mScene, "NShape");
+    PqxSceneAddMeshNode(*mScene, nullptr, "N", lMesh);
+    KPqxBlendShape *lBlendShape = KPqxBlendShape::Create(mScene, "blend");
+    lMesh->AddDeformer(lBlendShape);
+    const std::vector<std::pair<const char *, double>> lChannels{{"smile", 50.0}, {"frown", 25.0}};
+    double lLift = 1.0;
+    for (const auto &[lName, lPercent] : lChannels) {
+        KPqxBlendShapeChannel *lChannel = KPqxBlendShapeChannel::Create(mScene, "");
+        lBlendShape->AddBlendShapeChannel(lChannel);
+        lChannel->DeformPercent.Set(lPercent);
+        KPqxShape *lShape = KPqxShape::Create(mScene, lName);
+        lShape->InitControlPoints(8);
+        for (int k = 0; k < 8; ++k)
+            lShape->SetControlPointAt(lMesh->GetControlPointAt(k) + KPqxVector4(0, lLift, 0), k);
+        lChannel->AddTargetShape(lShape);
+        lLift += 1.0;
+    }
+    std::vector<double> lHeights;
+    for (int k = 0; k < 8; ++k)
+        lHeights.push_back(lMesh->GetControlPointAt(k)[1]);
+    const KPqxMesh *lRead = WriteAndReadMesh("N");
+    ASSERT_NE(lRead, nullptr);
+    ASSERT_EQ(lRead->GetDeformerCount(KPqxDeformer::eBlendShape), 1);
+    const auto *lReadBlend = static_cast<const KPqxBlendShape *>(lRead->GetDeformer(0, KPqxDeformer::eBlendShape));
+    ASSERT_EQ(lReadBlend->GetBlendShapeChannelCount(), 2);
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(lChannels[size_t(c)].first);
+        const KPqxBlendShapeChannel *lReadChannel = lReadBlend->GetBlendShapeChannel(c);
+        EXPECT_NEAR(lReadChannel->DeformPercent.Get(), lChannels[size_t(c)].second, 1e-6);
+        ASSERT_EQ(lReadChannel->GetTargetShapeCount(), 1);
+        const KPqxShape *lReadShape = lReadChannel->GetTargetShape(0);
+        ASSERT_EQ(lReadShape->GetControlPointsCount(), 8);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_NEAR(lReadShape->GetControlPointAt(k)[1], lHeights[size_t(k)] + c + 1.0, 1e-6);
+    }
 }
 
 } // namespace pqx_collada_round_trip_test

@@ -2,7 +2,12 @@
 #include "ColladaWriterFixture.h"
 #include "DaeNodeReadingFixture.h"
 
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
 #include "collada/KPqxWriterCollada.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxDeformers.h"
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "geometry/KPqxFileTexture.h"
@@ -18,6 +23,9 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +39,11 @@ class PqxColladaWriterInterop : public DaeNodeReadingFixture
 {
 protected:
     /// Writes the scene into the file of the scratch folder and has the oracle read it.
-    void WriteAndReadWithOracle(const char *pFile, OracleScene &outRead)
+    void WriteAndReadWithOracle(const char *pFile, OracleScene &outRead, KPqxIOSettings *pSettings = nullptr)
     {
         Owned<KPqxWriterCollada> lWriter(KPqxNew<KPqxWriterCollada>(*mManager, 1));
+        if (pSettings)
+            lWriter->SetIOSettings(pSettings);
         const std::string lPath = (mFolder / pFile).string();
         ASSERT_TRUE(lWriter->FileCreate(lPath.c_str()));
         ASSERT_TRUE(lWriter->Write(mScene));
@@ -184,6 +194,70 @@ TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheCamerasAndLights)
     std::sort(lTypes.begin(), lTypes.end());
     // The oracle's types: 1 directional, 2 point, 3 spot.
     EXPECT_EQ(lTypes, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesEachAnimatedNodeWithTheTimesWritten)
+{
+    KPqxAnimLayer *lLayer = KPqxAnimLayer::Create(mScene, "base");
+    KPqxAnimStack::Create(mScene, "take")->AddMember(lLayer);
+    const auto lFill = [](KPqxAnimCurve *pCurve, std::initializer_list<double> pTimes) {
+        float lValue = 1.0f;
+        for (const double lSeconds : pTimes) {
+            KTime lTime;
+            lTime.SetSeconds(lSeconds);
+            pCurve->SetKeyFull(pCurve->AddKeyAtTime(lTime), lTime, lValue, 4u, 0x100u, 0.0f, 0.0f, 0u,
+                               float(1.0 / 3.0), float(1.0 / 3.0), 0.0f, 0.0f);
+            lValue += 1.0f;
+        }
+    };
+    KPqxNode *lArm = PqxSceneAddNode(*mScene, nullptr, "arm");
+    lFill(lArm->LclTranslation.GetCurve(lLayer, "Lcl Translation", "X", true), {0.0, 0.5, 1.0});
+    lFill(lArm->LclRotation.GetCurve(lLayer, "Lcl Rotation", "Y", true), {0.0, 2.0});
+    KPqxNode *lLeg = PqxSceneAddNode(*mScene, nullptr, "leg");
+    lFill(lLeg->LclScaling.GetCurve(lLayer, "Lcl Scaling", "Z", true), {0.25, 1.0});
+    PqxSceneAddNode(*mScene, nullptr, "still");
+    KPqxIOSettings *lSettings = KPqxIOSettings::Create(mManager, "IOSRoot");
+    ASSERT_TRUE(lSettings->SetBoolProp(KPqxWriterCollada::cSingleMatrixOption, false));
+    OracleScene lRead;
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadWithOracle("animated.dae", lRead, lSettings));
+    lSettings->Destroy();
+    EXPECT_EQ(lRead.mKeyTimes, (std::map<std::string, std::set<double>>{{"arm", {0.0, 0.5, 1.0, 2.0}},
+                                                                        {"leg", {0.25, 1.0}}}));
+}
+
+TEST_F(PqxColladaWriterInterop, TheIndependentReaderSeesTheSkinsBonesAndTheirWeights)
+{
+    KPqxMesh *lMesh = PqxCubeMesh(mScene, "NShape");
+    PqxSceneAddMeshNode(*mScene, nullptr, "N", lMesh);
+    KPqxSkin *lSkin = KPqxSkin::Create(mScene, "skin");
+    lMesh->AddDeformer(lSkin);
+    const std::vector<std::pair<const char *, std::vector<int>>> lBones{{"hip", {0, 1, 2, 3}}, {"knee", {4, 5}}};
+    for (const auto &[lName, lPoints] : lBones) {
+        KPqxCluster *lCluster = KPqxCluster::Create(mScene, "");
+        lCluster->SetLink(PqxSceneAddNode(*mScene, nullptr, lName));
+        for (const int lPoint : lPoints)
+            lCluster->AddControlPointIndex(lPoint, 1.0);
+        lSkin->AddCluster(lCluster);
+    }
+    // The oracle makes a vertex of each corner: a point's weight stands once a corner of it.
+    std::vector<std::pair<std::string, int>> lExpected;
+    for (const auto &[lName, lPoints] : lBones) {
+        int lCorners = 0;
+        for (int p = 0; p < lMesh->GetPolygonCount(); ++p)
+            for (int v = 0; v < lMesh->GetPolygonSize(p); ++v)
+                lCorners += std::count(lPoints.begin(), lPoints.end(), lMesh->GetPolygonVertex(p, v)) > 0;
+        lExpected.emplace_back(lName, lCorners);
+    }
+    KPqxIOSettings *lSettings = KPqxIOSettings::Create(mManager, "IOSRoot");
+    ASSERT_TRUE(lSettings->SetBoolProp(KPqxWriterCollada::cTriangulateOption, false));
+    OracleScene lRead;
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadWithOracle("skinned.dae", lRead, lSettings));
+    lSettings->Destroy();
+    ASSERT_EQ(lRead.mBones.size(), 1u);
+    std::vector<std::pair<std::string, int>> lSeen;
+    for (const OracleBone &lBone : lRead.mBones.begin()->second)
+        lSeen.emplace_back(lBone.mName, lBone.mWeights);
+    EXPECT_EQ(lSeen, lExpected);
 }
 
 } // namespace pqx_collada_writer_interop_test
