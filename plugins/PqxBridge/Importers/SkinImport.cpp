@@ -107,7 +107,10 @@ void SkinImporter::ImportWeights(KPqxSkin &cSkin, Skeleton &cSkeleton, Mesh &cMe
     bool bWarned = false, bOutside = false;
     for (int c = 0; c < cSkin.GetClusterCount(); ++c)
     {
-        const KPqxCluster &cCluster = *cSkin.GetCluster(c);
+        const KPqxCluster *pCluster = cSkin.GetCluster(c);
+        if (!pCluster)
+            continue;
+        const KPqxCluster &cCluster = *pCluster;
         const Bone *pJoint = ClusterJoint(cCluster, cData);
         // A joint outside every skeleton's table (its node hangs below a node left out of the
         // skeleton) has no index a weight could name.
@@ -115,7 +118,8 @@ void SkinImporter::ImportWeights(KPqxSkin &cSkin, Skeleton &cSkeleton, Mesh &cMe
         {
             cData.Report(SkinText("Skin Deformer %1 is bound to joint %2, which is not part of an imported "
                                   "skeleton; its weights were not imported.")
-                             .arg(sSkin, QString::fromUtf8(cCluster.GetLink()->GetName())) +
+                             .arg(sSkin, cCluster.GetLink() ? QString::fromUtf8(cCluster.GetLink()->GetName())
+                                                            : QString()) +
                          QLatin1Char('\n'));
             continue;
         }
@@ -175,10 +179,11 @@ void SkinImporter::SetBindMatrices(KPqxSkin &cSkin, Mesh &cMesh, PqxImportData &
     const KPqxAffineMatrix cMeshInverse = PqxGlobalTransform(m_pGeometry ? m_pGeometry->GetNode(0) : nullptr, cData).Inverse();
     for (int c = 0; c < cSkin.GetClusterCount(); ++c)
     {
-        const KPqxCluster &cCluster = *cSkin.GetCluster(c);
-        Bone *pJoint = ClusterJoint(cCluster, cData);
+        const KPqxCluster *pCluster = cSkin.GetCluster(c);
+        Bone *pJoint = pCluster ? ClusterJoint(*pCluster, cData) : nullptr;
         if (!pJoint)
             continue;
+        const KPqxCluster &cCluster = *pCluster;
         KPqxAffineMatrix cBind, cBindLink;
         cCluster.GetTransformMatrix(cBind);
         cCluster.GetTransformLinkMatrix(cBindLink);
@@ -192,7 +197,7 @@ void SkinImporter::SetBindMatrices(KPqxSkin &cSkin, Mesh &cMesh, PqxImportData &
     if (Skeleton *pSkeleton = Skeleton::ByMesh(&cMesh, false))
         pSkeleton->FinalizeMesh(&cMesh);
     for (int c = 0; c < cSkin.GetClusterCount(); ++c)
-        if (Bone *pJoint = ClusterJoint(*cSkin.GetCluster(c), cData))
+        if (Bone *pJoint = cSkin.GetCluster(c) ? ClusterJoint(*cSkin.GetCluster(c), cData) : nullptr)
         {
             pJoint->m_mLive.SetIdentity();
             pJoint->m_iTransformationMode = Bone::tmNone;
