@@ -14,13 +14,18 @@
 namespace kalvex {
 namespace {
 
+/// A target point that is not finite moves nothing: its offset would carry the vertex away.
 bool PqxPointMoved(const pqxsdk_2012_0::KPqxVector4 &cShape, const pqxsdk_2012_0::KPqxVector4 &cBase)
 {
-    // NaN never counts as moved: its comparison fails.
+    bool bMoved = false;
     for (int k = 0; k < 3; ++k)
-        if (std::fabs(cShape[k] - cBase[k]) > ShapeImporter::s_fMoveTolerance)
-            return true;
-    return false;
+    {
+        const double fDistance = std::fabs(cShape[k] - cBase[k]);
+        if (!std::isfinite(fDistance))
+            return false;
+        bMoved = bMoved || fDistance > ShapeImporter::s_fMoveTolerance;
+    }
+    return bMoved;
 }
 
 } // namespace
@@ -39,7 +44,10 @@ Node *ShapeImporter::Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &c
     if (!pLayer)
         return nullptr;
     const KPqxProperty cPercent = pChannel->FindProperty("DeformPercent");
-    pLayer->SetTransparency(cPercent.IsValid() ? float(cPercent.Get<double>(ePqxDouble)) / 100.0f : 0.0f);
+    const float fStrength = cPercent.IsValid() ? float(cPercent.Get<double>(ePqxDouble)) / 100.0f : 0.0f;
+    // A shown layer moves its vertices by the strength: a strength that is not a number would
+    // leave them nowhere.
+    pLayer->SetTransparency(std::isfinite(fStrength) ? fStrength : 0.0f);
     pLayer->SetName(QString::fromUtf8(pTarget->GetName()));
 
     const int iCount = pTarget->GetControlPointsCount();

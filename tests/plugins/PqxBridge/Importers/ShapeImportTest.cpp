@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -110,6 +112,12 @@ TEST_F(PqxShapeImport, OnlyDistancesBeyondTheToleranceCountAsMoves)
         {"the target equals the base", {}, 100.0, 0u, 1.0f},
         {"1e-6 in x is no move", {{1, KPqxVector4(1e-6, 0.0, 0.0)}}, 0.0, 0u, 0.0f},
         {"2e-6 in z is a move", {{1, KPqxVector4(0.0, 0.0, 2e-6)}}, 25.0, 1u, 0.25f},
+        {"a strength that is not a number is none", {{1, KPqxVector4(0.5, 0.0, 0.0)}},
+         std::numeric_limits<double>::quiet_NaN(), 1u, 0.0f},
+        {"points that are not finite move nothing",
+         {{1, KPqxVector4(std::numeric_limits<double>::infinity(), 0.0, 0.0)},
+          {2, KPqxVector4(0.5, std::numeric_limits<double>::quiet_NaN(), 0.0)}},
+         100.0, 0u, 1.0f},
     };
     for (const ToleranceRow &cRow : aRows)
     {
@@ -124,6 +132,8 @@ TEST_F(PqxShapeImport, OnlyDistancesBeyondTheToleranceCountAsMoves)
         ASSERT_NE(pLayer, nullptr);
         EXPECT_EQ(pLayer->VertexCount(), cRow.m_iMoved);
         EXPECT_EQ(pLayer->Transparency(), cRow.m_fTransparency);
+        for (unsigned v = 0; v < 8; ++v)
+            EXPECT_TRUE(std::isfinite(pGeometry->GetLevel(0)->VertexPosition(v).x)) << v;
     }
 }
 
