@@ -38,10 +38,13 @@
 
 namespace {
 
+/// The manager of one input: made for it and destroyed with everything in it afterwards, so
+/// that no connection or cache of one input outlives it.
+pqxsdk_2012_0::KPqxSdkManager *s_pMeshImportFuzzManager = nullptr;
+
 pqxsdk_2012_0::KPqxSdkManager *MeshImportFuzzManager()
 {
-    static pqxsdk_2012_0::KPqxSdkManager *s_pManager = pqxsdk_2012_0::KPqxSdkManager::Create();
-    return s_pManager;
+    return s_pMeshImportFuzzManager;
 }
 
 /// Every texture-coordinate index of a face names a coordinate the mesh has.
@@ -118,7 +121,7 @@ void ImportFuzzDeformers(pqxsdk_2012_0::KPqxMesh &cPqxMesh, std::unique_ptr<kalv
                          kalvex::PqxImportData &cData, pqxsdk_2012_0::fuzz::PqxMeshConvertReader &cIn)
 {
     using namespace pqxsdk_2012_0;
-    auto *pLevel = dynamic_cast<kalvex::XSubdivisionLevel *>(pOwnedMesh.get());
+    auto *pLevel = dynamic_cast<::XSubdivisionLevel *>(pOwnedMesh.get());
     if (!pLevel)
         return;
     kalvex::Mesh *pMesh = pOwnedMesh.release();
@@ -152,12 +155,11 @@ void ImportFuzzDeformers(pqxsdk_2012_0::KPqxMesh &cPqxMesh, std::unique_ptr<kalv
     pSkins->SetBindMatrices(*pSkin, *pMesh, cData);
     pGeometry.reset();
     pSkeleton.reset();
-    for (KPqxNode *pLink : aLinks)
-        pLink->Destroy();
 }
 
 void ImportFuzzMesh(const uint8_t *pData, size_t iSize)
 {
+    s_pMeshImportFuzzManager = pqxsdk_2012_0::KPqxSdkManager::Create();
     pqxsdk_2012_0::fuzz::PqxMeshConvertReader cIn(pData, iSize);
     pqxsdk_2012_0::KPqxMesh *pPqxMesh = pqxsdk_2012_0::fuzz::PqxMeshConvertRead(MeshImportFuzzManager(), cIn);
     {
@@ -170,7 +172,8 @@ void ImportFuzzMesh(const uint8_t *pData, size_t iSize)
         if (pMesh)
             ImportFuzzDeformers(*pPqxMesh, std::move(pMesh), cData, cIn);
     }
-    pPqxMesh->Destroy();
+    s_pMeshImportFuzzManager->Destroy();
+    s_pMeshImportFuzzManager = nullptr;
 }
 
 void ReadFuzzSendlinkData(const uint8_t *pData, size_t iSize)
