@@ -30,6 +30,8 @@ KVStandardMaterial::KVStandardMaterial() : m_fTransparency(this, QStringLiteral(
     m_fReflectivity.SetName(QStringLiteral("Reflectivity"));
     m_sEnvironmentMap.SetName(QStringLiteral("Environment Map"));
     LoadTemplate(QString(), false);
+    // Whoever makes a material for a purpose names it; the scene's own is "Default Material".
+    SetName(QStringLiteral("Default"));
 }
 
 KVStandardMaterial::~KVStandardMaterial() = default;

@@ -34,6 +34,7 @@ class KVStandardMaterial : public Material
     KALVEX_DECLARE_CLASS(KVStandardMaterial)
 
 public:
+    /// Named "Default".
     KVStandardMaterial();
     ~KVStandardMaterial() override;
 

@@ -16,7 +16,6 @@
 #include "geometry/KPqxFileTexture.h"
 #include "scene/KPqxNode.h"
 
-#include <QtCore/QFileInfo>
 
 #include <cmath>
 
@@ -63,12 +62,8 @@ bool ShowBackground(Node &cCamera, const KPqxCamera &cSource)
     if (!pFile || !pPlane->AttributeByID(QStringLiteral("State")) || !pVisibility || !pQuiet || !pImport || !pScale ||
         !pTexture)
         return true;
-    QString sPath = QString::fromUtf8(pTexture->GetFileName());
-    if (!QFileInfo(sPath).isFile())
-    {
-        sPath = ProjectFolder() + QLatin1Char('/') + QString::fromUtf8(pTexture->GetRelativeFileName());
-        sPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    }
+    const QString sPath = FileOrInProjectFolder(QString::fromUtf8(pTexture->GetFileName()),
+                                                QString::fromUtf8(pTexture->GetRelativeFileName()));
     pFile->SetValue(sPath, 0);
     pVisibility->SetValue(0.5f, 0);
     pQuiet->SetValue(true, 0);

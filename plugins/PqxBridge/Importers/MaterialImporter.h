@@ -5,6 +5,8 @@
 
 #include "geometry/KPqxMaterials.h"
 
+#include <QtCore/QString>
+
 namespace pqxsdk_2012_0 {
 class KPqxFileTexture;
 class KPqxLayeredTexture;
@@ -19,6 +21,23 @@ class PqxImportData;
 class MaterialImporter : public SdkClassImporter<pqxsdk_2012_0::KPqxSurfaceLambert, pqxsdk_2012_0::KPqxSurfacePhong>
 {
 public:
+    /// A new "KVStandardMaterial" named after the SDK material: "Diffuse", "Incandescence" and
+    /// "Bump Map" are each colour times its factor, opaque; a Phong material also sets
+    /// "Specular" the same way, "Gloss" a grey of (shininess - 2) / 98, at least 0.01,
+    /// "reflectivity" its reflection factor and "envmap" the file of its reflection texture
+    /// (see `ReflectionFileName`). Then the textures of `ImportTextureChannels`. Null for
+    /// another object and without a registered "KVStandardMaterial" material class.
+    Node *Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData &cData) override;
+    /// The textures connected to the material's colour properties, as layers of the channels
+    /// they map to ("DiffuseColor" to "Diffuse", "Bump" to "Bump Map" and so on); a property
+    /// whose channel the material lacks is passed over. The first mapped channel, in property
+    /// order, that then holds more than one layer gets its layer 1 active; the others keep
+    /// theirs.
+    void ImportTextureChannels(pqxsdk_2012_0::KPqxObject *pSource, Material *pMaterial, PqxImportData &cData);
+    /// The first file texture of the reflection: its absolute file when that exists, else its
+    /// relative name in the project's folder with "/" for every "\"; empty without one.
+    static QString ReflectionFileName(const pqxsdk_2012_0::KPqxSurfacePhong &cMaterial);
+
     /// The paint layer blend mode a layered texture's mode stands for; a mode without one
     /// (0, 1, 3, 5, 30 and every value outside 0 to 30) is reported and gives 0, the normal mode.
     static int BlendModeFromPqx(int iPqxMode, PqxImportData &cData);
@@ -35,6 +54,14 @@ public:
     /// channel's name instead of making a layer.
     static void ImportLayeredTexture(pqxsdk_2012_0::KPqxLayeredTexture *pTexture, unsigned iChannel,
                                      Material *pMaterial, PqxImportData &cData);
+
+protected:
+    /// The texture imports the channels go through: `ImportFileTexture` and
+    /// `ImportLayeredTexture`.
+    virtual void ImportFileTextureInto(pqxsdk_2012_0::KPqxFileTexture *pTexture, unsigned iChannel,
+                                       Material *pMaterial, PqxImportData &cData);
+    virtual void ImportLayeredTextureInto(pqxsdk_2012_0::KPqxLayeredTexture *pTexture, unsigned iChannel,
+                                          Material *pMaterial, PqxImportData &cData);
 };
 
 } // namespace kalvex

@@ -3,6 +3,7 @@
 #include "Kernel.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 namespace kalvex {
 
@@ -15,6 +16,15 @@ QString ProjectFolder()
     if (cFolder.dirName().contains(QLatin1String("-files")))
         cFolder.cdUp();
     return cFolder.path();
+}
+
+QString FileOrInProjectFolder(const QString &sFile, const QString &sRelative)
+{
+    if (QFileInfo(sFile).isFile())
+        return sFile;
+    QString sPath = ProjectFolder() + QLatin1Char('/') + sRelative;
+    sPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return sPath;
 }
 
 } // namespace kalvex

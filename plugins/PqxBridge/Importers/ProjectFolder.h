@@ -10,4 +10,8 @@ namespace kalvex {
 /// was never saved or loaded.
 QString ProjectFolder();
 
+/// The file when it exists, else the relative name in the project's folder, every "\\" of
+/// the result turned into "/".
+QString FileOrInProjectFolder(const QString &sFile, const QString &sRelative);
+
 } // namespace kalvex

@@ -28,6 +28,8 @@ TEST(KVStandardMaterial, IsTheMaterialTheSceneAsksForByName)
     Material *pDefault = f.m_pScene->Material(0);
     EXPECT_EQ(pDefault->Name(), QStringLiteral("Default Material"));
     EXPECT_EQ(pDefault->RuntimeClass(), pClass);
+    std::unique_ptr<Node> pFresh(pClass->CreateInstances(1));
+    EXPECT_EQ(pFresh->Name(), QStringLiteral("Default"));
 
     EXPECT_FLOAT_EQ(pDefault->Transparency(), 1.0f);
     EXPECT_TRUE(pDefault->TexturesVisible());
