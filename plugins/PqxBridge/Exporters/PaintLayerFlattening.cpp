@@ -94,7 +94,7 @@ TextureChannelExporterBase::FlattenFormat TextureChannelExporterBase::LayerTileI
             cInfo.m_iFormat = iFormat;
             const QString &sFile = pPool->FileName();
             cInfo.m_sExtension = sFile.contains(QLatin1Char('.')) ? sFile.section(QLatin1Char('.'), -1)
-                                                                   : SpecificationExtension(sFile);
+                                                                   : DescriptionExtension(sFile);
         }
     }
     return cInfo;

@@ -111,7 +111,7 @@ QString TextureChannelExporter::PoolFilePath(const QString &sFolder, TexturePool
             return sFolder + FileNamePart(sFile.section(QLatin1Char('/'), -1));
         return sFile.contains(QLatin1Char('/')) ? sFile : sFolder + FileNamePart(sFile);
     }
-    const QString sExtension = sFile.isEmpty() ? FormatExtension(iTileFormat) : SpecificationExtension(sFile);
+    const QString sExtension = sFile.isEmpty() ? FormatExtension(iTileFormat) : DescriptionExtension(sFile);
     QString sName = QStringLiteral("%1_%2.%3").arg(FileNamePart(sMaterial), FileNamePart(cPool.Name()), sExtension);
     if (bMultiTile)
         sName = InsertTileSuffix(sName, m_cArea);

@@ -9,9 +9,9 @@
 
 namespace kalvex {
 
-QString SpecificationExtension(const QString &sSpecification)
+QString DescriptionExtension(const QString &sDescription)
 {
-    QString sFields = sSpecification;
+    QString sFields = sDescription;
     sFields.remove(QLatin1Char('>'));
     const QStringList aFields = sFields.split(QLatin1Char(','));
     const QString sExtension = aFields.size() >= 5 ? aFields[4] : QString();

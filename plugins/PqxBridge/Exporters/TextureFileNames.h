@@ -5,10 +5,10 @@
 
 namespace kalvex {
 
-/// The extension a texture specification such as "<1024,black,transparent,8,png>" names: its
+/// The extension a texture description such as "<1024,black,transparent,8,png>" names: its
 /// fifth comma-separated field without the closing ">"; "png" when there is no fifth field or
 /// it is empty or holds anything but letters and digits.
-QString SpecificationExtension(const QString &sSpecification);
+QString DescriptionExtension(const QString &sDescription);
 /// The extension an image format code is written with: 0 "png", 1 and 2 "tif", 3 and 4
 /// "exr", any other "png".
 QString FormatExtension(int iFormat);

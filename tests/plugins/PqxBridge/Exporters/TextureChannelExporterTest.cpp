@@ -68,7 +68,7 @@ TEST(TextureChannelExporter, FileNamePartsStayInsideTheirFolder)
 {
     struct ExtensionCase
     {
-        const char *pSpecification;
+        const char *pDescription;
         const char *pExtension;
     };
     for (const ExtensionCase &c : std::vector<ExtensionCase>{{"<1024,black,transparent,8,png>", "png"},
@@ -78,8 +78,8 @@ TEST(TextureChannelExporter, FileNamePartsStayInsideTheirFolder)
                                                              {"<512,white,opaque,8,>", "png"},
                                                              {"<512,white,opaque,8,../x>", "png"},
                                                              {"", "png"}})
-        EXPECT_EQ(SpecificationExtension(QLatin1String(c.pSpecification)), QLatin1String(c.pExtension))
-            << c.pSpecification;
+        EXPECT_EQ(DescriptionExtension(QLatin1String(c.pDescription)), QLatin1String(c.pExtension))
+            << c.pDescription;
     EXPECT_EQ(FormatExtension(0), QStringLiteral("png"));
     EXPECT_EQ(FormatExtension(2), QStringLiteral("tif"));
     EXPECT_EQ(FormatExtension(3), QStringLiteral("exr"));
