@@ -21,15 +21,24 @@ namespace {
 using pqxsdk_2012_0::KPqxNode;
 using pqxsdk_2012_0::KPqxObject;
 
-/// The converted mesh of a member that is a node holding a mesh; null for any other member and
-/// for a mesh that did not convert.
-Mesh *MemberMesh(KPqxObject *pMember, PqxImportData &cData, pqxsdk_2012_0::KPqxMesh **ppPqxMesh = nullptr)
+/// The mesh importer of a member that is a node holding a mesh, when that mesh was converted
+/// (by the import of a node holding it); null otherwise. A set converts no mesh of its own: a
+/// mesh that failed stays failed without a second report, and no mesh outside a geometry is
+/// made for a set.
+const MeshImporter *MemberMeshImporter(KPqxObject *pMember, PqxImportData &cData)
 {
     auto *pNode = pqxsdk_2012_0::KPqxCast<KPqxNode>(pMember);
     pqxsdk_2012_0::KPqxMesh *pPqxMesh = pNode ? pNode->GetMesh() : nullptr;
-    if (ppPqxMesh)
-        *ppPqxMesh = pPqxMesh;
-    return pPqxMesh ? cData.ImportedMesh(pPqxMesh) : nullptr;
+    const auto iEntry = pPqxMesh ? cData.m_cImporters.find(pPqxMesh) : cData.m_cImporters.end();
+    if (iEntry == cData.m_cImporters.end())
+        return nullptr;
+    const auto *pImporter = dynamic_cast<const MeshImporter *>(iEntry->second.get());
+    return pImporter && dynamic_cast<Mesh *>(pImporter->Result()) ? pImporter : nullptr;
+}
+
+Mesh *ConvertedMesh(const MeshImporter &cImporter)
+{
+    return dynamic_cast<Mesh *>(cImporter.Result());
 }
 
 /// The faces the selected polygons became: the triangles of each polygon's fan when the mesh
@@ -81,18 +90,18 @@ Node *SelectionSetImporter::Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImport
     pSet->SetName(sSetName);
 
     for (int i = 0; i < aDirectObjects.GetCount(); ++i)
-        if (Mesh *pMesh = MemberMesh(aDirectObjects.GetAt(i), cData))
-            AddWholeMesh(*pMesh, *pSet);
+        if (const MeshImporter *pMeshImporter = MemberMeshImporter(aDirectObjects.GetAt(i), cData))
+            AddWholeMesh(*ConvertedMesh(*pMeshImporter), *pSet);
 
     bool bReported = false;
     for (int i = 0; i < aSelectionNodes.GetCount(); ++i)
     {
         pqxsdk_2012_0::KPqxSelectionNode *pSelection = aSelectionNodes.GetAt(i);
         KPqxObject *pObject = pSelection ? pSelection->GetSelectionObject() : nullptr;
-        pqxsdk_2012_0::KPqxMesh *pPqxMesh = nullptr;
-        Mesh *pMesh = MemberMesh(pObject, cData, &pPqxMesh);
-        if (!pMesh)
+        const MeshImporter *pMeshImporter = MemberMeshImporter(pObject, cData);
+        if (!pMeshImporter)
             continue;
+        Mesh *pMesh = ConvertedMesh(*pMeshImporter);
         if (pSelection->mIsTheNodeInSet)
         {
             AddWholeMesh(*pMesh, *pSet);
@@ -103,9 +112,9 @@ Node *SelectionSetImporter::Create(pqxsdk_2012_0::KPqxObject *pSource, PqxImport
         SelectionSet::MeshInfo *pInfo = pSet->AddMesh(pMesh);
         if (!pInfo)
             continue;
-        const auto *pMeshImporter = cData.Importer<MeshImporter>(pPqxMesh);
-        const bool bSplit = pMeshImporter && pMeshImporter->FaceKind() == MeshImporter::faceMixed;
-        if (FillSelectedFaces(aPolygons, *pPqxMesh, bSplit, pInfo->m_aFaces) && !bReported)
+        const bool bSplit = pMeshImporter->FaceKind() == MeshImporter::faceMixed;
+        const auto &cPqxMesh = *pqxsdk_2012_0::KPqxCast<KPqxNode>(pObject)->GetMesh();
+        if (FillSelectedFaces(aPolygons, cPqxMesh, bSplit, pInfo->m_aFaces) && !bReported)
         {
             bReported = true;
             cData.Report(QCoreApplication::translate(
