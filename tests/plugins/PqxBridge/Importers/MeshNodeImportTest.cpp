@@ -226,6 +226,8 @@ TEST_F(PqxMeshNodeImport, ASharedMaterialIsOneMaterialInTheSceneOnce)
         pNode->AddMaterial(pLambert);
         aGeometries.push_back(GeometryOf(ImportNode(pNode)));
         ASSERT_NE(aGeometries.back(), nullptr);
+        if (aGeometries.size() == 1)
+            m_pScene->AddChild(new XGeometry(), false);
     }
     auto *pMaterial = dynamic_cast<Material *>(m_cData.Importer<MaterialImporter>(pLambert)->Result());
     ASSERT_NE(pMaterial, nullptr);
@@ -233,10 +235,13 @@ TEST_F(PqxMeshNodeImport, ASharedMaterialIsOneMaterialInTheSceneOnce)
         EXPECT_EQ(pGeometry->Material(), pMaterial);
     EXPECT_EQ(pMaterial->Parent(), static_cast<TreeNode *>(m_pScene.get()));
     EXPECT_EQ(pMaterial->Name(), QStringLiteral("clay"));
+    // Added once, with the first node: the child added to the scene after it stays after it.
     unsigned iMaterials = 0;
     for (TreeNode *pChild = m_pScene->FirstChild(); pChild; pChild = pChild->NextSibling())
         iMaterials += dynamic_cast<Material *>(pChild) ? 1u : 0u;
     EXPECT_EQ(iMaterials, 1u);
+    ASSERT_NE(pMaterial->NextSibling(), nullptr);
+    EXPECT_NE(dynamic_cast<XGeometry *>(pMaterial->NextSibling()), nullptr);
 
     // Off, the geometry keeps the material a new geometry has.
     SetPreference("Import Materials And Textures", false);
