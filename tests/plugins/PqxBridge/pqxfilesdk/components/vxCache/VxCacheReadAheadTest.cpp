@@ -362,8 +362,9 @@ void RaWriteTypedCache(const VxScratchFolder &pFolder)
 {
     AccessorPtr lAccessor = WritingAccessor(pFolder, "typed", 2);
     for (int lType = vxCacheDoubleArray; lType <= vxCacheFloatVectorArray; ++lType) {
+        const char lName[] = {'c', char('0' + lType), 0};
         int lIndex = 0;
-        ASSERT_TRUE(lAccessor->addChannel(Text("c" + std::to_string(lType)), Text("Points"), lType, lIndex));
+        ASSERT_TRUE(lAccessor->addChannel(Text(lName), Text("Points"), lType, lIndex));
     }
     for (int lFrame = 0; lFrame < kRaTypedFrames; ++lFrame) {
         ASSERT_TRUE(lAccessor->beginFrame(lFrame * 250));
