@@ -197,6 +197,8 @@ TEST(VxCacheChannel, BlocksReplaceCopyAndEvict)
     EXPECT_TRUE(lValues->hasSampleAt(250));
 }
 
+namespace {
+
 /// A float array of the count, every number pValue, in the data file's (big-endian) byte order,
 /// allocated as the channel adopts arrays.
 char *VxChannelStoredFloats(float pValue, uint32_t pCount)
@@ -209,6 +211,8 @@ char *VxChannelStoredFloats(float pValue, uint32_t pCount)
         std::memcpy(lArray + size_t(i) * 4, &lBits, 4);
     return lArray;
 }
+
+} // namespace
 
 TEST(VxCacheChannel, StoredOrderBlocksComeOutInTheMachinesOrder)
 {
