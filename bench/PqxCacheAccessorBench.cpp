@@ -188,7 +188,9 @@ void CacheAccessorReadAhead(benchmark::State &cState)
     cState.counters["fread MB/s"] = lMegabytes / lFreadTime;
     cState.counters["accessor/fread rate"] = lFreadTime / lAccessorTime;
 }
-BENCHMARK(CacheAccessorReadAhead)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Twenty passes: one pass lasts tens of milliseconds, and on a loaded machine a single pass in
+// which the read-ahead thread waits for a processor would otherwise decide the figure.
+BENCHMARK(CacheAccessorReadAhead)->Arg(0)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// Point cache -> per-frame cache -> point cache, beside fread of the point cache and fwrite of
 /// the same bytes.

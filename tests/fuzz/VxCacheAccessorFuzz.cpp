@@ -1,8 +1,8 @@
 // Arbitrary bytes split into a multi-channel cache's description and one data file in a scratch
 // folder, opened as a one-file and as a per-frame cache: for every channel its times, element
-// counts, reads with the stored count, evaluation at a few times in every mode, and copies
-// into a cache kept in memory; then every channel of a short range converted into a point-cache
-// file through the cache handle. A crash, a sanitizer report, a leak or a hang is a finding.
+// counts, reads with the stored count, evaluation at a few times in every mode, copies into a
+// cache kept in memory and reads through the window of buffered frames; then every channel of a
+// short range converted into a point-cache file through the cache handle. A crash, a sanitizer report, a leak or a hang is a finding.
 #include "vxCache/KPqxCacheConversions.h"
 #include "vxCache/KPqxCacheFileHandle.h"
 #include "vxCache/vxCacheDataType.h"
@@ -29,6 +29,21 @@ void VxAccessorFuzzWrite(const std::string &pPath, const uint8_t *pData, size_t 
     }
 }
 
+/// Reads the channel at the time with its stored count when that fits the limit: the bytes of the
+/// buffer read into, or none.
+std::vector<uint8_t> VxAccessorFuzzRead(vxCacheFileAccessor &pAccessor, int pIndex, int pAt, size_t pElement,
+                                        size_t pLimit, uint32_t &pStored)
+{
+    pStored = 0;
+    if (!pAccessor.elementCount(pIndex, pAt, pStored) || pElement == 0 || uint64_t(pStored) * pElement > pLimit)
+        return {};
+    std::vector<uint8_t> lBytes(size_t(pStored) * pElement + 1);
+    void *lBuffer = lBytes.data();
+    uint32_t lCount = 0;
+    pAccessor.readChannelData(pIndex, pAt, pStored, lBuffer, lCount);
+    return lBytes;
+}
+
 void VxAccessorFuzzChannel(vxCacheFileAccessor &pAccessor, vxCacheFileAccessor &pMemory, int pIndex, size_t pLimit)
 {
     int lStart = 0;
@@ -46,15 +61,13 @@ void VxAccessorFuzzChannel(vxCacheFileAccessor &pAccessor, vxCacheFileAccessor &
     for (int lAt : {lStart, lMiddle, lEnd, lStart - 1, lMiddle + 1}) {
         uint32_t lStored = 0;
         pAccessor.hasChannelData(pIndex, lAt);
-        if (!pAccessor.elementCount(pIndex, lAt, lStored) || lElement == 0 || uint64_t(lStored) * lElement > pLimit)
+        std::vector<uint8_t> lBytes = VxAccessorFuzzRead(pAccessor, pIndex, lAt, lElement, pLimit, lStored);
+        if (lBytes.empty())
             continue;
-        std::vector<uint8_t> lBytes(size_t(lStored) * lElement + 1);
-        void *lBuffer = lBytes.data();
         uint32_t lCount = 0;
-        pAccessor.readChannelData(pIndex, lAt, lStored, lBuffer, lCount);
         for (int lMode = 0; lMode <= 4; ++lMode) {
             pAccessor.setChannelInterpolation(pIndex, lMode);
-            lBuffer = lBytes.data();
+            void *lBuffer = lBytes.data();
             pAccessor.evaluateChannel(pIndex, lAt, lStored, lBuffer, lCount);
         }
         int lTarget = 0;
@@ -62,6 +75,21 @@ void VxAccessorFuzzChannel(vxCacheFileAccessor &pAccessor, vxCacheFileAccessor &
         if (pAccessor.channelName(pIndex, lName) && pMemory.findChannel(lName, lTarget))
             vxCacheFileAccessor::copyChannelData(pAccessor, pIndex, pMemory, lTarget, lAt, lAt == lMiddle);
     }
+}
+
+/// Reads the channel at its first, middle and last time through the window of buffered frames,
+/// which reads whole frames of every channel and hands them out by copy.
+void VxAccessorFuzzBuffered(vxCacheFileAccessor &pAccessor, int pIndex, size_t pLimit)
+{
+    int lStart = 0;
+    int lEnd = 0;
+    int lType = 0;
+    pAccessor.channelStartTime(pIndex, lStart);
+    pAccessor.channelEndTime(pIndex, lEnd);
+    pAccessor.channelDataType(pIndex, lType);
+    uint32_t lStored = 0;
+    for (int lAt : {lStart, int((int64_t(lStart) + lEnd) / 2), lEnd})
+        VxAccessorFuzzRead(pAccessor, pIndex, lAt, vxCacheElementSize(lType), pLimit, lStored);
 }
 
 void VxAccessorFuzzOpen(const std::filesystem::path &pFolder, int pType, size_t pLimit)
@@ -84,6 +112,10 @@ void VxAccessorFuzzOpen(const std::filesystem::path &pFolder, int pType, size_t 
             for (int lIndex = 0; lIndex < lAccessor->channelCount() && lIndex < 16; ++lIndex)
                 VxAccessorFuzzChannel(*lAccessor, *lMemory, lIndex, pLimit);
             lMemory->release();
+            if (lAccessor->setBufferedRead(true)) {
+                for (int lIndex = 0; lIndex < lAccessor->channelCount() && lIndex < 16; ++lIndex)
+                    VxAccessorFuzzBuffered(*lAccessor, lIndex, pLimit);
+            }
         }
     }
     lAccessor->release();

@@ -1,5 +1,6 @@
 #include "vxCache/vxCacheChannel.h"
 
+#include "vxCache/vxCacheByteOrder.h"
 #include "vxCache/vxCacheDataType.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ vxCacheChannel::vxCacheChannel(const vxUtil::WString &pName, const vxUtil::WStri
 vxCacheChannel::~vxCacheChannel()
 {
     clearBlocks();
+    // No copy can still hold a block once the channel goes.
+    for (const auto &[lBlock, lOwnsArray] : mRetired)
+        freeBlock(lBlock, lOwnsArray);
 }
 
 void vxCacheChannel::setSamplingType(int pType)
@@ -229,9 +233,53 @@ void vxCacheChannel::removeBlock(size_t pIndex)
 {
     vxCacheDataBlock *lBlock = mBlocks[pIndex];
     mBlocks.erase(mBlocks.begin() + std::ptrdiff_t(pIndex));
-    if (mOwnsData && vxCacheIsArrayType(mDataType))
-        delete[] static_cast<char *>(lBlock->data());
-    delete lBlock;
+    const bool lOwnsArray = mOwnsData && vxCacheIsArrayType(mDataType);
+    if (lBlock->readers() > 0)
+        mRetired.emplace_back(lBlock, lOwnsArray);
+    else
+        freeBlock(lBlock, lOwnsArray);
+}
+
+void vxCacheChannel::freeBlock(vxCacheDataBlock *pBlock, bool pOwnsArray)
+{
+    if (pOwnsArray)
+        delete[] static_cast<char *>(pBlock->data());
+    delete pBlock;
+}
+
+bool vxCacheChannel::turnToMachineOrder(size_t pIndex)
+{
+    // A copy may be reading the array at the same time: it is replaced, never turned in place.
+    const vxCacheDataBlock *lStored = mBlocks[pIndex];
+    const size_t lNumberSize = vxCacheNumberSize(mDataType);
+    const size_t lBytes = size_t(lStored->count()) * vxCacheElementSize(mDataType);
+    char *lArray = new (std::nothrow) char[std::max<size_t>(lBytes, 1)];
+    if (!lArray)
+        return false;
+    auto *lBlock = new (std::nothrow) vxCacheArrayBlock(lStored->time(), lArray, lStored->count());
+    if (!lBlock) {
+        delete[] lArray;
+        return false;
+    }
+    if (lNumberSize > 0)
+        vxCacheSwapNumbers(static_cast<const uint8_t *>(lStored->data()), reinterpret_cast<uint8_t *>(lArray),
+                           lBytes / lNumberSize, lNumberSize);
+    insertBlock(lBlock);
+    return true;
+}
+
+void vxCacheChannel::releaseReader(vxCacheDataBlock *pBlock)
+{
+    pBlock->removeReader();
+    if (pBlock->readers() > 0)
+        return;
+    for (size_t i = 0; i < mRetired.size(); ++i) {
+        if (mRetired[i].first == pBlock) {
+            freeBlock(pBlock, mRetired[i].second);
+            mRetired.erase(mRetired.begin() + std::ptrdiff_t(i));
+            return;
+        }
+    }
 }
 
 void vxCacheChannel::insertBlock(vxCacheDataBlock *pBlock)
@@ -278,10 +326,10 @@ bool vxCacheChannel::addData(void *pData, uint32_t pCount, bool pCopy, int pTime
     return true;
 }
 
-bool vxCacheChannel::adoptData(char *pData, uint32_t pCount, int pTime)
+bool vxCacheChannel::adoptData(char *pData, uint32_t pCount, int pTime, bool pStoredOrder)
 {
     VxChannelLock lLock(mMutex);
-    auto *lBlock = new (std::nothrow) vxCacheArrayBlock(pTime, pData, pCount);
+    auto *lBlock = new (std::nothrow) vxCacheArrayBlock(pTime, pData, pCount, pStoredOrder);
     if (!lBlock) {
         delete[] pData;
         return false;
@@ -315,6 +363,8 @@ bool vxCacheChannel::blockData(void *&pData, uint32_t &pCount, int pTime)
     const int lIndex = findBlockUnlocked(pTime);
     if (lIndex < 0)
         return false;
+    if (mBlocks[size_t(lIndex)]->storedOrder() && !turnToMachineOrder(size_t(lIndex)))
+        return false;
     pData = mBlocks[size_t(lIndex)]->data();
     pCount = mBlocks[size_t(lIndex)]->count();
     return true;
@@ -322,15 +372,31 @@ bool vxCacheChannel::blockData(void *&pData, uint32_t &pCount, int pTime)
 
 bool vxCacheChannel::copyBlockData(void *pDestination, uint32_t pCount, int pTime)
 {
+    vxCacheDataBlock *lBlock = nullptr;
+    {
+        VxChannelLock lLock(mMutex);
+        const int lIndex = findBlockUnlocked(pTime);
+        if (lIndex < 0 || !vxCacheIsArrayType(mDataType) || !pDestination)
+            return false;
+        lBlock = mBlocks[size_t(lIndex)];
+        if (lBlock->count() != pCount || (pCount > 0 && !lBlock->data()))
+            return false;
+        if (pCount == 0)
+            return true;
+        lBlock->addReader();
+    }
+    // A frame of points takes a while to copy: the mutex stays free for the thread that fills
+    // and evicts the other blocks meanwhile, and the block held stays allocated.
+    const size_t lBytes = size_t(pCount) * vxCacheElementSize(mDataType);
+    const auto *lSource = static_cast<const uint8_t *>(lBlock->data());
+    if (lBlock->storedOrder()) {
+        const size_t lNumberSize = vxCacheNumberSize(mDataType);
+        vxCacheSwapNumbers(lSource, static_cast<uint8_t *>(pDestination), lBytes / lNumberSize, lNumberSize);
+    } else {
+        std::memcpy(pDestination, lSource, lBytes);
+    }
     VxChannelLock lLock(mMutex);
-    const int lIndex = findBlockUnlocked(pTime);
-    if (lIndex < 0 || !vxCacheIsArrayType(mDataType) || !pDestination)
-        return false;
-    const vxCacheDataBlock *lBlock = mBlocks[size_t(lIndex)];
-    if (lBlock->count() != pCount || (pCount > 0 && !lBlock->data()))
-        return false;
-    if (pCount > 0)
-        std::memcpy(pDestination, lBlock->data(), size_t(pCount) * vxCacheElementSize(mDataType));
+    releaseReader(lBlock);
     return true;
 }
 
@@ -356,7 +422,7 @@ void vxCacheChannel::evictOutside(const std::vector<int> &pKeep)
     for (size_t i = 0; i < mBlocks.size(); ++i) {
         if (std::find(pKeep.begin(), pKeep.end(), mBlocks[i]->time()) == pKeep.end()) {
             vxCacheDataBlock *lBlock = mBlocks[i];
-            if (mOwnsData && vxCacheIsArrayType(mDataType) && lBlock->data()) {
+            if (mOwnsData && vxCacheIsArrayType(mDataType) && lBlock->data() && lBlock->readers() == 0) {
                 delete[] mSpare;
                 mSpare = static_cast<char *>(lBlock->data());
                 mSpareBytes = std::max<size_t>(1, size_t(lBlock->count()) * vxCacheElementSize(mDataType));

@@ -3,7 +3,8 @@
 /// `vxCacheChannel`: one channel of a multi-channel cache: what the description says about it
 /// (name, data type, interpretation, sampling), its sample times, and the data blocks held in
 /// memory for it. Time queries are not guarded (they are set up before a buffering thread
-/// starts); every block operation holds the channel's mutex for its whole run.
+/// starts); every block operation holds the channel's mutex for its whole run, except the copy of
+/// a block's array, which holds the block instead (a block removed meanwhile is freed after it).
 ///
 /// A regular channel's samples are start, start + rate, ... up to end (none when end < start);
 /// an irregular channel's samples are its sorted list of times.
@@ -13,6 +14,7 @@
 #include "vxCache/vxCacheDataBlock.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -63,13 +65,17 @@ public:
     bool addData(void *pData, uint32_t pCount, bool pCopy, int pTime, bool pAddTime);
     /// A block of the array at the time that the channel takes over as its own copy (allocated
     /// with new[]), as addData with pCopy does after copying; the array is freed when no block
-    /// can be made.
-    bool adoptData(char *pData, uint32_t pCount, int pTime);
+    /// can be made. With pStoredOrder its numbers are still big-endian, as a data file holds
+    /// them: a copy turns them on the way out, so the thread that reads frames ahead does not.
+    bool adoptData(char *pData, uint32_t pCount, int pTime, bool pStoredOrder = false);
     void addValue(double pValue, int pTime);
     bool findBlock(int pTime, int &pIndex, bool pLock);
-    /// The array and count of the block at the time; the array stays the channel's.
+    /// The array and count of the block at the time; the array stays the channel's. A block
+    /// still in the file's byte order is first replaced by one in the machine's (false when that
+    /// cannot be allocated).
     bool blockData(void *&pData, uint32_t &pCount, int pTime);
-    /// Copies the block's array when it holds exactly pCount elements of an array type.
+    /// Copies the block's array, in the machine's byte order, when it holds exactly pCount
+    /// elements of an array type.
     bool copyBlockData(void *pDestination, uint32_t pCount, int pTime);
     bool blockValue(int pTime, double &pValue);
     int blockCount();
@@ -85,6 +91,14 @@ public:
 private:
     void insertBlock(vxCacheDataBlock *pBlock);
     void removeBlock(size_t pIndex);
+    /// Frees the block and, when the channel owned it, its array.
+    static void freeBlock(vxCacheDataBlock *pBlock, bool pOwnsArray);
+    /// Ends a copy's hold on the block; frees it when it was removed meanwhile and the last
+    /// copy ends.
+    void releaseReader(vxCacheDataBlock *pBlock);
+    /// Replaces the block at the index, which is in the file's byte order, by a copy in the
+    /// machine's; false when the copy cannot be allocated.
+    bool turnToMachineOrder(size_t pIndex);
     int findBlockUnlocked(int pTime) const;
     void insertListedTime(int pTime);
     void becomeIrregular(int pTime);
@@ -100,6 +114,8 @@ private:
     int mEndTime = -1;
     vxUtil::Mutex mMutex;
     std::vector<vxCacheDataBlock *> mBlocks;
+    /// Blocks removed while a copy held them, with whether their array was the channel's.
+    std::vector<std::pair<vxCacheDataBlock *, bool>> mRetired;
     std::vector<int> mSampleTimes;
     char *mSpare = nullptr;
     size_t mSpareBytes = 0;

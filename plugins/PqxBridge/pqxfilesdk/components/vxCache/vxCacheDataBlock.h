@@ -18,25 +18,36 @@ public:
     virtual void *data() const = 0;
     virtual double value() const = 0;
     virtual uint32_t count() const { return 0; }
+    /// Whether the array's numbers are still in the data file's byte order.
+    virtual bool storedOrder() const { return false; }
 
     int time() const { return mTime; }
+    unsigned readers() const { return mReaders; }
+    void addReader() { ++mReaders; }
+    void removeReader() { --mReaders; }
 
 private:
     int mTime;
+    unsigned mReaders = 0;
 };
 
 class vxCacheArrayBlock : public vxCacheDataBlock
 {
 public:
-    vxCacheArrayBlock(int pTime, void *pData, uint32_t pCount) : vxCacheDataBlock(pTime), mData(pData), mCount(pCount) {}
+    vxCacheArrayBlock(int pTime, void *pData, uint32_t pCount, bool pStoredOrder = false)
+        : vxCacheDataBlock(pTime), mData(pData), mCount(pCount), mStoredOrder(pStoredOrder)
+    {
+    }
 
     void *data() const override { return mData; }
     double value() const override { return 0.0; }
     uint32_t count() const override { return mCount; }
+    bool storedOrder() const override { return mStoredOrder; }
 
 private:
     void *mData;
     uint32_t mCount;
+    bool mStoredOrder;
 };
 
 class vxCacheValueBlock : public vxCacheDataBlock

@@ -49,4 +49,21 @@ constexpr size_t vxCacheElementSize(int pType)
     }
 }
 
+/// Bytes of one number of an array type's elements (8 for doubles, 4 for floats and 32-bit
+/// integers); 0 for the others.
+constexpr size_t vxCacheNumberSize(int pType)
+{
+    switch (pType) {
+    case vxCacheDoubleArray:
+    case vxCacheDoubleVectorArray:
+        return 8;
+    case vxCacheInt32Array:
+    case vxCacheFloatArray:
+    case vxCacheFloatVectorArray:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 } // namespace pqxsdk_2012_0

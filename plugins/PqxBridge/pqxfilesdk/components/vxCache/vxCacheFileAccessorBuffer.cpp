@@ -297,10 +297,12 @@ bool vxCacheFileAccessor::bufferFrame(int pTime, const std::vector<int> &pWindow
             lCloseFrameFile();
             return false;
         }
-        const bool lRead = readArray(lIndex, lArray, lCount, pIO);
+        // The numbers stay as the file stores them: the reader's copy out of the block turns
+        // them, so the read-ahead thread makes one pass over the frame instead of two.
+        const bool lRead = pIO->readStoredArray(lChannel.dataType(), lArray, lCount);
         if (!lRead)
             delete[] lArray;
-        if (!lRead || !lChannel.adoptData(lArray, lCount, pTime)) {
+        if (!lRead || !lChannel.adoptData(lArray, lCount, pTime, true)) {
             pIO->leaveTimeBlock();
             lCloseFrameFile();
             return false;

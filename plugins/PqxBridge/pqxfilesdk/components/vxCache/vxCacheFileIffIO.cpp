@@ -1,5 +1,8 @@
 #include "vxCache/vxCacheFileIffIO.h"
 
+#include "vxCache/vxCacheByteOrder.h"
+#include "vxCache/vxCacheDataType.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +10,6 @@
 #include <memory>
 #include <new>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 /// A programming error: names the place and the expression on the standard error stream and
 /// aborts.
@@ -37,41 +36,6 @@ constexpr vxIffTag kVxFor4 = vxIffTagOf("FOR4"), kVxCach = vxIffTagOf("CACH"), k
 constexpr uint64_t kVxLargestChunkData = 0x7FFFFFFF - 8;
 /// Pieces in which a text chunk is read.
 constexpr int32_t kVxTextPiece = 4096;
-
-/// Reverses the byte order of each number (4 or 8 bytes) of the array, in place. The compiler
-/// keeps a byte swap scalar, so whole vectors are turned by hand: the 16-bit words of each number
-/// reversed, then the two bytes of each word.
-void VxSwapNumbers(uint8_t *pBytes, size_t pCount, size_t pNumberSize)
-{
-    const bool lWide = pNumberSize == 8;
-    size_t lDone = 0;
-#if defined(__SSE2__)
-    const size_t lVectors = pCount * pNumberSize / 16;
-    for (size_t i = 0; i < lVectors; ++i) {
-        auto *lAt = reinterpret_cast<__m128i *>(pBytes + i * 16);
-        __m128i lValue = _mm_loadu_si128(lAt);
-        lValue = lWide ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(lValue, 0x1B), 0x1B)
-                       : _mm_shufflehi_epi16(_mm_shufflelo_epi16(lValue, 0xB1), 0xB1);
-        lValue = _mm_or_si128(_mm_slli_epi16(lValue, 8), _mm_srli_epi16(lValue, 8));
-        _mm_storeu_si128(lAt, lValue);
-    }
-    lDone = lVectors * 16 / pNumberSize;
-#endif
-    for (size_t i = lDone; i < pCount; ++i) {
-        uint8_t *lNumber = pBytes + i * pNumberSize;
-        if (lWide) {
-            uint64_t lValue;
-            std::memcpy(&lValue, lNumber, 8);
-            lValue = __builtin_bswap64(lValue);
-            std::memcpy(lNumber, &lValue, 8);
-        } else {
-            uint32_t lValue;
-            std::memcpy(&lValue, lNumber, 4);
-            lValue = __builtin_bswap32(lValue);
-            std::memcpy(lNumber, &lValue, 4);
-        }
-    }
-}
 
 } // namespace
 
@@ -301,13 +265,13 @@ bool vxCacheFileIffIO::writeArray(vxIffTag pTag, const void *pElements, uint32_t
     if (!lData)
         return false;
     if (lBytes > 0)
-        std::memcpy(lData.get(), pElements, size_t(lBytes));
-    VxSwapNumbers(lData.get(), size_t(lBytes / pNumberSize), pNumberSize);
+        vxCacheSwapNumbers(static_cast<const uint8_t *>(pElements), lData.get(), size_t(lBytes / pNumberSize),
+                           pNumberSize);
     return mIff.writeChunk(pTag, int64_t(lBytes), lData.get()) == 0;
 }
 
 bool vxCacheFileIffIO::readArray(vxIffTag pTag, void *pElements, uint32_t pCount, size_t pElementSize,
-                                 size_t pNumberSize)
+                                 size_t pNumberSize, bool pSwap)
 {
     VlibFile *lFile = mIff.file();
     const uint64_t lBytes = uint64_t(pCount) * pElementSize;
@@ -324,8 +288,28 @@ bool vxCacheFileIffIO::readArray(vxIffTag pTag, void *pElements, uint32_t pCount
     }
     if (!vlibReadChunkInto(lFile, pTag, pElements, lBytes))
         return false;
-    VxSwapNumbers(static_cast<uint8_t *>(pElements), size_t(lBytes / pNumberSize), pNumberSize);
+    if (pSwap)
+        vxCacheSwapNumbers(static_cast<uint8_t *>(pElements), static_cast<uint8_t *>(pElements),
+                           size_t(lBytes / pNumberSize), pNumberSize);
     return true;
+}
+
+bool vxCacheFileIffIO::readStoredArray(int pDataType, void *pElements, uint32_t pCount)
+{
+    switch (pDataType) {
+    case vxCacheDoubleArray:
+        return readArray(kVxDbla, pElements, pCount, 8, 8, false);
+    case vxCacheDoubleVectorArray:
+        return readArray(kVxDvca, pElements, pCount, 24, 8, false);
+    case vxCacheInt32Array:
+        return readArray(kVxInta, pElements, pCount, 4, 4, false);
+    case vxCacheFloatArray:
+        return readArray(kVxFbca, pElements, pCount, 4, 4, false);
+    case vxCacheFloatVectorArray:
+        return readArray(kVxFvca, pElements, pCount, 12, 4, false);
+    default:
+        return false;
+    }
 }
 
 bool vxCacheFileIffIO::writeDoubleArray(const double *pElements, uint32_t pCount)

@@ -51,6 +51,11 @@ public:
     bool readChannelName(vxUtil::WString &pName) override;
     bool reopen() override;
 
+    /// The array chunk of a channel of the data type (an array type) with its numbers left as
+    /// stored, big-endian, for a reader that turns them as it copies them out; false for another
+    /// type or chunk.
+    bool readStoredArray(int pDataType, void *pElements, uint32_t pCount);
+
     const vxUtil::WString &fileName() const { return mFileName; }
     vxIffFile &iff() { return mIff; }
 
@@ -58,7 +63,8 @@ private:
     bool readText(vxIffTag pTag, vxUtil::WString &pText);
     bool writeText(vxIffTag pTag, const vxUtil::WString &pText);
     bool writeArray(vxIffTag pTag, const void *pElements, uint32_t pCount, size_t pElementSize, size_t pNumberSize);
-    bool readArray(vxIffTag pTag, void *pElements, uint32_t pCount, size_t pElementSize, size_t pNumberSize);
+    bool readArray(vxIffTag pTag, void *pElements, uint32_t pCount, size_t pElementSize, size_t pNumberSize,
+                   bool pSwap = true);
     bool writeNumberChunk(vxIffTag pTag, uint32_t pValue);
     bool readNumberChunk(vxIffTag pTag, uint32_t &pValue);
 

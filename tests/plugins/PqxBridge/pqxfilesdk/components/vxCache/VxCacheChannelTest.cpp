@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -193,6 +195,79 @@ TEST(VxCacheChannel, BlocksReplaceCopyAndEvict)
     EXPECT_EQ(lData, nullptr);
     EXPECT_FALSE(lValues->ownsData());
     EXPECT_TRUE(lValues->hasSampleAt(250));
+}
+
+namespace {
+
+/// A float array of the count, every number pValue, in the data file's (big-endian) byte order,
+/// allocated as the channel adopts arrays.
+char *VxChannelStoredFloats(float pValue, uint32_t pCount)
+{
+    uint32_t lBits = 0;
+    std::memcpy(&lBits, &pValue, 4);
+    lBits = __builtin_bswap32(lBits);
+    char *lArray = new char[size_t(pCount) * 4];
+    for (uint32_t i = 0; i < pCount; ++i)
+        std::memcpy(lArray + size_t(i) * 4, &lBits, 4);
+    return lArray;
+}
+
+} // namespace
+
+TEST(VxCacheChannel, StoredOrderBlocksComeOutInTheMachinesOrder)
+{
+    std::unique_ptr<vxCacheChannel> lChannel(VxMakeChannel(vxCacheFloatArray));
+    char *lStored = VxChannelStoredFloats(2.5f, 3);
+    ASSERT_TRUE(lChannel->adoptData(lStored, 3, 10, true));
+    std::vector<float> lCopy(3, 0.0f);
+    ASSERT_TRUE(lChannel->copyBlockData(lCopy.data(), 3, 10));
+    EXPECT_EQ(lCopy, std::vector<float>(3, 2.5f));
+    // Handed out whole, the block is replaced by one in the machine's order, once.
+    void *lData = nullptr;
+    uint32_t lCount = 0;
+    ASSERT_TRUE(lChannel->blockData(lData, lCount, 10));
+    EXPECT_NE(lData, static_cast<void *>(lStored));
+    ASSERT_EQ(lCount, 3u);
+    EXPECT_EQ(static_cast<const float *>(lData)[2], 2.5f);
+    void *lAgain = nullptr;
+    ASSERT_TRUE(lChannel->blockData(lAgain, lCount, 10));
+    EXPECT_EQ(lAgain, lData);
+    EXPECT_EQ(lChannel->blockCount(), 1);
+    ASSERT_TRUE(lChannel->copyBlockData(lCopy.data(), 3, 10));
+    EXPECT_EQ(lCopy, std::vector<float>(3, 2.5f));
+}
+
+TEST(VxCacheChannel, ACopyKeepsItsBlockWhileAnotherThreadReplacesAndEvictsIt)
+{
+    // Copies run outside the channel's mutex: blocks large enough to take a while to copy are
+    // replaced, evicted and cleared meanwhile, and every copy must still be whole.
+    constexpr uint32_t kCount = 1 << 16;
+    std::unique_ptr<vxCacheChannel> lChannel(VxMakeChannel(vxCacheFloatArray));
+    std::atomic<bool> lDone{false};
+    std::thread lWriter([&] {
+        for (int i = 0; i < 300; ++i) {
+            char *lArray = lChannel->takeSpare(size_t(kCount) * 4);
+            delete[] lArray;
+            lChannel->adoptData(VxChannelStoredFloats(float(i), kCount), kCount, i % 3, i % 2 == 0);
+            if (i % 4 == 0)
+                lChannel->evictOutside({1});
+            if (i % 50 == 49)
+                lChannel->clearBlocks();
+        }
+        lDone.store(true);
+    });
+    std::vector<float> lRead(kCount);
+    int lCopies = 0;
+    while (!lDone.load()) {
+        for (int lTime = 0; lTime < 3; ++lTime) {
+            if (!lChannel->copyBlockData(lRead.data(), kCount, lTime))
+                continue;
+            ++lCopies;
+            ASSERT_EQ(lRead.front(), lRead.back()) << "a block is copied whole";
+        }
+    }
+    lWriter.join();
+    EXPECT_GT(lCopies, 0);
 }
 
 TEST(VxCacheChannel, TwoThreadsAddAndCopyBlocksAtOnce)

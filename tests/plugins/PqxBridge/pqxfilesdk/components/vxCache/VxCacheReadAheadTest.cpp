@@ -1,16 +1,20 @@
 // The read-ahead window of the cache accessor: buffer size, window order, the buffered path on
-// the caller's thread and on the read-ahead thread, failed starts and frames that never come.
+// the caller's thread and on the read-ahead thread, failed starts, frames that never come, and
+// every array type read alike on every path.
 #include "VxCacheAccessorFixture.h"
 
 #include "iff/VLIB/vxSemaphore.h"
 #include "iff/VLIB/vxThread.h"
+#include "vxCache/vxCacheDataType.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -22,6 +26,12 @@
 namespace {
 
 using namespace vxaccessortest;
+using pqxsdk_2012_0::vxCacheDoubleArray;
+using pqxsdk_2012_0::vxCacheDoubleVectorArray;
+using pqxsdk_2012_0::vxCacheElementSize;
+using pqxsdk_2012_0::vxCacheFloatVectorArray;
+using pqxsdk_2012_0::vxCacheInt32Array;
+using pqxsdk_2012_0::vxCacheNumberSize;
 
 constexpr int kRaFrames = 200;
 constexpr uint32_t kRaPoints = 4;
@@ -322,6 +332,94 @@ TEST_F(VxCacheReadAhead, FrameThatCannotBeBufferedFailsAndTheThreadRests)
     EXPECT_LT(lPasses, 60u);
     ExpectFrame(*lAccessor, 3);
     StopAndWait(*lAccessor);
+}
+
+/// Frames of five elements, one channel of each array type, whose bytes differ within every
+/// number, so that a number turned wrongly, or not at all, shows.
+constexpr int kRaTypedFrames = 6;
+constexpr uint32_t kRaTypedElements = 5;
+
+std::vector<uint8_t> RaTypedFrame(int pType, int pFrame)
+{
+    std::vector<uint8_t> lBytes(kRaTypedElements * vxCacheElementSize(pType));
+    const size_t lNumbers = lBytes.size() / vxCacheNumberSize(pType);
+    for (size_t i = 0; i < lNumbers; ++i) {
+        const double lValue = pFrame * 1000.0 + double(i) * 0.125 - 7.3;
+        if (pType == vxCacheDoubleArray || pType == vxCacheDoubleVectorArray) {
+            std::memcpy(&lBytes[i * 8], &lValue, 8);
+        } else if (pType == vxCacheInt32Array) {
+            const int32_t lNumber = pFrame * 7919 + int32_t(i) * 65537 - 3;
+            std::memcpy(&lBytes[i * 4], &lNumber, 4);
+        } else {
+            const float lNumber = float(lValue);
+            std::memcpy(&lBytes[i * 4], &lNumber, 4);
+        }
+    }
+    return lBytes;
+}
+
+void RaWriteTypedCache(const VxScratchFolder &pFolder)
+{
+    AccessorPtr lAccessor = WritingAccessor(pFolder, "typed", 2);
+    for (int lType = vxCacheDoubleArray; lType <= vxCacheFloatVectorArray; ++lType) {
+        const char lName[] = {'c', char('0' + lType), 0};
+        int lIndex = 0;
+        ASSERT_TRUE(lAccessor->addChannel(Text(lName), Text("Points"), lType, lIndex));
+    }
+    for (int lFrame = 0; lFrame < kRaTypedFrames; ++lFrame) {
+        ASSERT_TRUE(lAccessor->beginFrame(lFrame * 250));
+        for (int lType = vxCacheDoubleArray; lType <= vxCacheFloatVectorArray; ++lType) {
+            std::vector<uint8_t> lBytes = RaTypedFrame(lType, lFrame);
+            ASSERT_TRUE(lAccessor->addChannelData(lType - vxCacheDoubleArray, lFrame * 250, lBytes.data(),
+                                                  kRaTypedElements));
+        }
+        ASSERT_TRUE(lAccessor->endFrame());
+    }
+    ASSERT_TRUE(lAccessor->writeDescription());
+}
+
+TEST_F(VxCacheReadAhead, EveryArrayTypeReadsAlikeOnEveryPath)
+{
+    VxScratchFolder lFolder;
+    RaWriteTypedCache(lFolder);
+    // Frames held in the window keep the file's byte order until they are copied out or handed
+    // out whole: each path must give the numbers the cache was written with.
+    enum RaPath { Direct, Buffered, Threaded, KeptAfterBuffering };
+    for (RaPath lPath : {Direct, Buffered, Threaded, KeptAfterBuffering}) {
+        SCOPED_TRACE(int(lPath));
+        AccessorPtr lAccessor = ReadingAccessor(lFolder, "typed");
+        ASSERT_TRUE(lAccessor);
+        if (lPath == Buffered || lPath == KeptAfterBuffering) {
+            ASSERT_TRUE(lAccessor->setBufferedRead(true));
+        }
+        if (lPath == Threaded) {
+            ASSERT_TRUE(lAccessor->startMultiThreadRead(false));
+        }
+        for (int lFrame = 0; lFrame < kRaTypedFrames; ++lFrame) {
+            for (int lType = vxCacheDoubleArray; lType <= vxCacheFloatVectorArray; ++lType) {
+                const std::vector<uint8_t> lExpected = RaTypedFrame(lType, lFrame);
+                std::vector<uint8_t> lOut(lExpected.size(), 0xEE);
+                void *lBuffer = lOut.data();
+                uint32_t lCount = 0;
+                const int lChannel = lType - vxCacheDoubleArray;
+                ASSERT_TRUE(lAccessor->readChannelData(lChannel, lFrame * 250, kRaTypedElements, lBuffer, lCount));
+                EXPECT_EQ(lOut, lExpected) << "type " << lType << " frame " << lFrame;
+                if (lPath != KeptAfterBuffering)
+                    continue;
+                // The block just buffered, handed out as the channel's own array, twice.
+                lAccessor->setKeepInMemory(true);
+                for (int lTwice = 0; lTwice < 2; ++lTwice) {
+                    void *lHeld = nullptr;
+                    ASSERT_TRUE(lAccessor->readChannelData(lChannel, lFrame * 250, kRaTypedElements, lHeld, lCount));
+                    ASSERT_EQ(lCount, kRaTypedElements);
+                    EXPECT_EQ(std::memcmp(lHeld, lExpected.data(), lExpected.size()), 0) << "type " << lType;
+                }
+                lAccessor->setKeepInMemory(false);
+            }
+        }
+        lAccessor->stopMultiThreadRead();
+        lAccessor->waitForMultiThreadRead();
+    }
 }
 
 } // namespace
