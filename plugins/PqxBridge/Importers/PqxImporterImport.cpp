@@ -45,6 +45,23 @@ PqxPasswordPrompt &CurrentPasswordPrompt()
     return s_fPrompt;
 }
 
+/// A fresh "IOSRoot" settings object made the manager's current one, where it stays after the
+/// import. The one the previous import made is ended when it is still current: nobody else
+/// made it, and the process-wide manager would otherwise keep one per import.
+KPqxIOSettings *MakeImportSettingsCurrent(KPqxSdkManager &cManager)
+{
+    static KPqxIOSettings *s_pLastMade = nullptr;
+    KPqxIOSettings *pSettings = KPqxIOSettings::Create(&cManager, "IOSRoot");
+    if (!pSettings)
+        return nullptr;
+    KPqxIOSettings *pPrevious = cManager.GetIOSettings();
+    cManager.SetIOSettings(pSettings);
+    if (pPrevious && pPrevious == s_pLastMade)
+        pPrevious->Destroy();
+    s_pLastMade = pSettings;
+    return pSettings;
+}
+
 void ShowImportProblems()
 {
     Kernel()->HUDMessageShow(QCoreApplication::translate("PqxImporter",
@@ -156,9 +173,7 @@ void PqxImporter::Import(const QString &sFileName, Scene::LoadData &cData)
     KPqxSdkManager *pManager = PqxSdkManager();
     KPqxIOPluginRegistry *pRegistry = pManager ? pManager->GetIOPluginRegistry() : nullptr;
     PqxSceneHolder pScene(pManager ? KPqxScene::Create(pManager, "") : nullptr);
-    KPqxIOSettings *pSettings = pManager ? KPqxIOSettings::Create(pManager, "IOSRoot") : nullptr;
-    if (pSettings)
-        pManager->SetIOSettings(pSettings);
+    KPqxIOSettings *pSettings = pManager ? MakeImportSettingsCurrent(*pManager) : nullptr;
     int iMajor = 0, iMinor = 0, iRevision = 0;
     PqxObjectHolder<KPqxImporter> pImporter(pManager ? KPqxImporter::Create(pManager, "") : nullptr);
     const QString sName = PqxWorkingFileName(sFileName);
