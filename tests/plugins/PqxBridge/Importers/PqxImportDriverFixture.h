@@ -20,12 +20,19 @@
 
 namespace kalvex::test {
 
-class PqxImportDriverFixture : public PqxExportFixture
+/// Over any of the export fixtures, for tests that first build what they import.
+template <class ExportFixture>
+class PqxImportDriverFixtureOn : public ExportFixture
 {
 protected:
+    using ExportFixture::Manager;
+    using ExportFixture::m_cLog;
+    using ExportFixture::m_cServices;
+    using ExportFixture::m_cTemp;
+
     void SetUp() override
     {
-        PqxExportFixture::SetUp();
+        ExportFixture::SetUp();
         PqxImportPreferences::Register();
         static int s_iNative = -1;
         if (s_iNative < 0)
@@ -47,6 +54,7 @@ protected:
     {
         PqxImporter::SetPasswordPrompt(m_fPreviousPrompt);
         pqxsdk_2012_0::test::ScriptedFormats::sReader = nullptr;
+        ExportFixture::TearDown();
     }
 
     /// Writes the scene the exporter is given (no meshes: an empty scene) to the name in the
@@ -97,6 +105,8 @@ protected:
     Scene::LoadData m_cLoad;
     PqxPasswordPrompt m_fPreviousPrompt;
 };
+
+using PqxImportDriverFixture = PqxImportDriverFixtureOn<PqxExportFixture>;
 
 inline const QString s_sPqxImportProblems = QStringLiteral("Problems were encountered during PQX import. <p>For more "
                                                            "information, select <b>Log</b> under the <b>Windows</b> menu.");
