@@ -11,6 +11,9 @@
 #include "Scene.h"
 
 #include "core/manager/KPqxSdkManager.h"
+#include "system/KPqxCriteria.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -34,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
             kalvex::PqxImporter cImporter;
             kalvex::Scene::LoadData cData;
             cImporter.Import(fuzz::InputFile(), cData);
+            // The plug-in's manager lives as long as the process, and with it the SDK's shared
+            // cache of class filters, which only the end of the last manager empties. Emptied at
+            // exit, before the cache itself ends, its filters are not taken for leaks.
+            std::atexit(pqxsdk_2012_0::KPqxCriteriaCacheClear);
             return true;
         }();
         (void)s_bSettled;
