@@ -5,6 +5,7 @@
 // (`PqxImporter::ConvertScene`) over the SDK scene the file reads into, read again before each
 // run, in seconds per million quads (target at most 0.3).
 #include "BenchSupport.h"
+#include "PqxGridLevel.h"
 
 #include "PqxBridge/Exporters/PqxExportPreferences.h"
 #include "PqxBridge/Exporters/PqxExporter.h"
@@ -14,12 +15,9 @@
 #include "PqxBridge/Importers/PqxImporter.h"
 
 #include "Preferences.h"
-#include "foundation/XTransformation.h"
-#include "mesh/XGeometry.h"
 #include "scene/ObjImporter.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/ServiceFixture.h"
-#include "support/TestMeshes.h"
 
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
@@ -56,7 +54,8 @@ struct WholeImportFiles
         kalvex::PqxImportPreferences::Register();
         m_sPqx = QDir(sFolder).filePath(QStringLiteral("kalvex-wholeimport-%1.pqx").arg(getpid()));
         m_sObj = QDir(sFolder).filePath(QStringLiteral("kalvex-wholeimport-%1.obj").arg(getpid()));
-        XSubdivisionLevel *pLevel = AddGrid();
+        XSubdivisionLevel *pLevel =
+            kalvex::bench::AddPqxGridLevel(m_cRoot, QStringLiteral("grid"), s_iWholeImportSide, s_iWholeImportSide);
         kalvex::PqxExporter cExporter;
         cExporter.SetMeshCount(1);
         cExporter.SetMesh(0, pLevel);
@@ -67,38 +66,6 @@ struct WholeImportFiles
     {
         QFile::remove(m_sPqx);
         QFile::remove(m_sObj);
-    }
-
-    /// "grid" below its own transformation: one level, one coordinate per vertex on the
-    /// first tile, every face selected.
-    XSubdivisionLevel *AddGrid()
-    {
-        const unsigned n = s_iWholeImportSide, iRow = n + 1;
-        auto *pPlacement = new kalvex::XTransformation();
-        m_cRoot.AddChild(pPlacement);
-        auto *pGeometry = new kalvex::XGeometry();
-        pPlacement->AddChild(pGeometry);
-        pGeometry->SetName(QStringLiteral("grid"));
-        pGeometry->SetMaterial(nullptr);
-        auto *pLevel = new XSubdivisionLevel(n * n, iRow * iRow, 0, 0, true);
-        for (unsigned y = 0; y <= n; ++y)
-            for (unsigned x = 0; x <= n; ++x)
-                pLevel->SetVertexPosition(y * iRow + x, kalvex::Vector(float(x), float(y), 0.0f));
-        for (unsigned y = 0; y < n; ++y)
-            for (unsigned x = 0; x < n; ++x)
-            {
-                const unsigned f = y * n + x, v = y * iRow + x;
-                const unsigned aCorners[4] = {v, v + 1, v + 1 + iRow, v + iRow};
-                for (unsigned k = 0; k < 4; ++k)
-                    pLevel->SetQuadIndex(f, k, aCorners[k]);
-            }
-        pLevel->BuildAdjacency(true);
-        kalvex::test::MapTCsFromPositions(*pLevel, 1.0f / float(n));
-        pGeometry->AddLevel(pLevel, false);
-        pGeometry->SetActiveLevel(pLevel);
-        for (unsigned f = 0; f < pLevel->FaceCount(); ++f)
-            pLevel->FaceState(f) |= kalvex::Topology::stateSelected;
-        return pLevel;
     }
 
     /// The level's positions, coordinates and faces (each corner with its coordinate).
