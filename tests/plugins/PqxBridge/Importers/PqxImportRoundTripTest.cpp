@@ -15,8 +15,10 @@
 #include "Mesh.h"
 #include "Transformation.h"
 #include "scene/SelectionSet.h"
+#include "PqxBridge/Sendlink/PqxSendlinkData.h"
 #include "support/pqx/PqxImportSampleFiles.h"
 
+#include "geometry/KPqxAxisSystem.h"
 #include "scene/KPqxGlobalSettings.h"
 
 #include "Shadercoat/AttributeSurfaceColor.h"
@@ -184,6 +186,38 @@ TEST_F(PqxImportRoundTrip, EveryKindOfNodeTakesItsOwnWayAndTheDefaultCameraByNam
         EXPECT_TRUE(RoundTripSelections(*pScene).empty());
         EXPECT_EQ(aLines.last(), s_sPqxImportComplete);
     }
+}
+
+TEST_F(PqxImportRoundTrip, AFileWhoseOriginalUpAxisIsZMarksTheExchangeDataOfItsMeshes)
+{
+    *PqxExportPreferences::s_cProcessSendlinkData->m_pAttribute = true;
+    struct UpAxisRow
+    {
+        pqxsdk_2012_0::KPqxAxisSystem::EPreDefinedAxisSystem m_eSystem;
+        bool m_bZUp;
+    };
+    for (const UpAxisRow &cRow : {UpAxisRow{pqxsdk_2012_0::KPqxAxisSystem::eZUp, true},
+                                  UpAxisRow{pqxsdk_2012_0::KPqxAxisSystem::eYUp, false}})
+    {
+        SCOPED_TRACE(cRow.m_bZUp);
+        const QString sFile = m_cTemp.filePath(QStringLiteral("up.pqx"));
+        {
+            auto *pScene = pqxsdk_2012_0::KPqxScene::Create(Manager(), "");
+            pqxsdk_2012_0::test::PqxSceneAddMeshNode(*pScene, nullptr, "Box", pqxsdk_2012_0::test::PqxCubeMesh(pScene, "Box"));
+            pScene->GetGlobalSettings()->SetOriginalUpAxis(pqxsdk_2012_0::KPqxAxisSystem(cRow.m_eSystem));
+            ASSERT_TRUE(pqxsdk_2012_0::test::PqxWriteSdkFile(*Manager(), *pScene, sFile.toStdString(), false));
+            pScene->Destroy(true, false);
+        }
+        PqxImporter cImporter;
+        ImportFile(cImporter, sFile);
+        Geometry *pBox = ImportedGeometry(*cImporter.SceneCreatedByImporter(), QStringLiteral("Box"));
+        ASSERT_NE(pBox, nullptr) << m_cLoad.DiagnosticMessages().join(QLatin1Char('|')).toStdString();
+        auto *pSendlink = dynamic_cast<PqxSendlinkData *>(pBox->ChildByClass(PqxSendlinkData::StaticClass(), false));
+        ASSERT_NE(pSendlink, nullptr);
+        EXPECT_EQ(pSendlink->m_bZUp, cRow.m_bZUp);
+        EXPECT_TRUE(pSendlink->m_bRootParent);
+    }
+    *PqxExportPreferences::s_cProcessSendlinkData->m_pAttribute = false;
 }
 
 TEST_F(PqxImportRoundTrip, AnExportedSceneComesBackWithItsMeshesPlacementsLayersMaterialAndCamera)
