@@ -8,6 +8,7 @@
 // polygon-vertex indices as 32-bit integers, about 96 MB) and zlib's compress2 at level 1 over
 // them. Last, a scene of 1000 meshes of 1000 faces, stages 1 and 3, without target.
 #include "BenchSupport.h"
+#include "PqxGridLevel.h"
 
 #include "PqxBridge/Exporters/PqxExportOptions.h"
 #include "PqxBridge/Exporters/PqxExportPreferences.h"
@@ -98,31 +99,8 @@ struct ExportGrids
 {
     XSubdivisionLevel *AddGrid(unsigned iWidth, unsigned iHeight)
     {
-        auto *pPlacement = new kalvex::XTransformation();
-        m_cRoot.AddChild(pPlacement);
-        auto *pGeometry = new kalvex::XGeometry();
-        pPlacement->AddChild(pGeometry);
-        pGeometry->SetName(QStringLiteral("grid%1").arg(m_aLevels.size()));
-        pGeometry->SetMaterial(nullptr);
-        auto *pLevel = new XSubdivisionLevel(iWidth * iHeight, (iWidth + 1) * (iHeight + 1), 0, 0, true);
-        const unsigned iRow = iWidth + 1;
-        for (unsigned y = 0; y <= iHeight; ++y)
-            for (unsigned x = 0; x <= iWidth; ++x)
-                pLevel->SetVertexPosition(y * iRow + x, kalvex::Vector(float(x), float(y), 0.0f));
-        for (unsigned y = 0; y < iHeight; ++y)
-            for (unsigned x = 0; x < iWidth; ++x)
-            {
-                const unsigned f = y * iWidth + x, v = y * iRow + x;
-                const unsigned aCorners[4] = {v, v + 1, v + 1 + iRow, v + iRow};
-                for (unsigned k = 0; k < 4; ++k)
-                    pLevel->SetQuadIndex(f, k, aCorners[k]);
-            }
-        pLevel->BuildAdjacency(true);
-        kalvex::test::MapTCsFromPositions(*pLevel, 1.0f / float(std::max(iWidth, iHeight)));
-        pGeometry->AddLevel(pLevel, false);
-        pGeometry->SetActiveLevel(pLevel);
-        for (unsigned f = 0; f < pLevel->FaceCount(); ++f)
-            pLevel->FaceState(f) |= kalvex::Topology::stateSelected;
+        XSubdivisionLevel *pLevel =
+            kalvex::bench::AddPqxGridLevel(m_cRoot, QStringLiteral("grid%1").arg(m_aLevels.size()), iWidth, iHeight);
         m_aLevels.push_back(pLevel);
         return pLevel;
     }

@@ -399,11 +399,12 @@ KPqxNodeEvalState *KPqxAnimEvaluator::FindOrEvaluateState(KPqxNode *pNode, int &
     const KPqxNodeEvalState::Steady *lSteady = lState->mSteady.get();
     const bool lSteadyAnswers = lSteady && lSteady->mSignal == lSignal && !pForceEval;
     if (!lSteadyAnswers)
-        for (const KPqxPropertyValue *lValue : pNode->mLocalValues) {
-            // A record may reach into the next line, where its value then lies.
-            __builtin_prefetch(lValue);
-            __builtin_prefetch(reinterpret_cast<const char *>(lValue) + kPqxVectorValueRecordBytes - 1);
-        }
+        for (const KPqxPropertyValue *lValue : pNode->mLocalValues)
+            if (lValue) {
+                // A record may reach into the next line, where its value then lies.
+                __builtin_prefetch(lValue);
+                __builtin_prefetch(reinterpret_cast<const char *>(lValue) + kPqxVectorValueRecordBytes - 1);
+            }
     for (size_t lOffset = 0; lOffset < sizeof *lState; lOffset += 64)
         __builtin_prefetch(reinterpret_cast<const char *>(lState) + lOffset, 1);
     // The parts a child composes with, kept apart from the state since the last pass: the

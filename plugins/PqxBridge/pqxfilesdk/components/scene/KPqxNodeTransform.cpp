@@ -45,6 +45,9 @@ void KPqxNode::PrefetchForEvaluation() const
     if (mLinkSignal != KPqxGetChangeSignal() && mLinkPoint)
         __builtin_prefetch(reinterpret_cast<const char *>(mLinkPoint) + sizeof(KPqxLinkPoint) - 1);
     for (const KPqxPropertyValue *lValue : mLocalValues) {
+        // A record not looked up yet has nothing to fetch.
+        if (!lValue)
+            continue;
         // A record may reach into the next line, where its value then lies.
         __builtin_prefetch(lValue);
         __builtin_prefetch(reinterpret_cast<const char *>(lValue) + kPqxVectorValueRecordBytes - 1);
