@@ -16,6 +16,7 @@
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <algorithm>
+#include <vector>
 
 namespace kalvex {
 
@@ -42,27 +43,29 @@ void KVStandardMaterial::Initialize()
     const ClassDesc *pClass = ClassDesc::ByName(QStringLiteral("TextureChannel"));
     if (!pClass)
         return;
-    try
-    {
-        Node *pNode = pClass->CreateInstances(1);
-        auto *pChannel = dynamic_cast<TexturePool *>(pNode);
-        auto *pTree = dynamic_cast<TreeNode *>(pNode);
-        if (!pChannel || !pTree)
+    for (const char *pName : s_aChannelNames)
+        try
         {
-            delete pNode;
+            Node *pNode = pClass->CreateInstances(1);
+            auto *pChannel = dynamic_cast<TexturePool *>(pNode);
+            auto *pTree = dynamic_cast<TreeNode *>(pNode);
+            if (!pChannel || !pTree)
+            {
+                delete pNode;
+                return;
+            }
+            pChannel->SetName(QLatin1String(pName));
+            pChannel->SetMaterial(this);
+            AddChild(pTree);
+            m_aOwnChannelIDs.push_back(pTree->ID());
+        }
+        catch (Error *pError)
+        {
+            // Without the layer's tile pool class there is nothing to paint into: no more channels.
+            Kernel()->Log(QStringLiteral("Default material: no paint channel: %1\n").arg(pError->Message()));
+            pError->Discard();
             return;
         }
-        pChannel->SetName(QStringLiteral("Diffuse"));
-        pChannel->SetMaterial(this);
-        AddChild(pTree);
-        m_iOwnChannelID = pTree->ID();
-    }
-    catch (Error *pError)
-    {
-        // Without the layer's tile pool class there is nothing to paint into: no channel.
-        Kernel()->Log(QStringLiteral("Default material: no paint channel: %1\n").arg(pError->Message()));
-        pError->Discard();
-    }
 }
 
 void KVStandardMaterial::SetTransparency(float fTransparency)
@@ -223,15 +226,15 @@ void KVStandardMaterial::Serialize(Stream &cStream)
 {
     if (!cStream.IsStoring())
     {
-        // The file holds the channels of the material as it was saved; the one made for a
-        // new material would be a second "Diffuse" that nothing refers to.
+        // The file holds the channels of the material as it was saved; those made for a new
+        // material would stand beside them with the same names, and nothing refers to them.
+        std::vector<TreeNode *> aOwn;
         for (TreeNode *pChild = FirstChild(); pChild; pChild = pChild->NextSibling())
-            if (m_iOwnChannelID != 0 && pChild->ID() == m_iOwnChannelID)
-            {
-                delete pChild;
-                break;
-            }
-        m_iOwnChannelID = 0;
+            if (std::find(m_aOwnChannelIDs.begin(), m_aOwnChannelIDs.end(), pChild->ID()) != m_aOwnChannelIDs.end())
+                aOwn.push_back(pChild);
+        for (TreeNode *pChild : aOwn)
+            delete pChild;
+        m_aOwnChannelIDs.clear();
         m_aNotLive.clear();
     }
     Material::Serialize(cStream);

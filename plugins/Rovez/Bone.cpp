@@ -13,8 +13,9 @@ namespace {
 
 const char *const s_pColorKey = "Joint Weight";
 const char *const s_pColorCategory = "Color";
-/// Slots 0 to 254: weights store the joint index in a byte, and 255 means "no joint".
-constexpr int s_iMaxBones = 255;
+/// Weights store the joint index in a byte: slots 0 to 255, the skeleton's own slot 0 and
+/// at most 255 joints below it.
+constexpr int s_iSlotCount = 256;
 
 } // namespace
 
@@ -68,9 +69,9 @@ void Bone::SetSkeleton(Skeleton *pSkeleton, int iIndex)
         const qsizetype iFree = aTable.indexOf(nullptr);
         iSlot = iFree >= 0 ? int(iFree) : int(aTable.size());
     }
-    if (iSlot >= s_iMaxBones)
+    if (iSlot >= s_iSlotCount)
         throw (new Error(QString(), Error::ecGeneral, "Bone::SetSkeleton", __FILE__, __LINE__))
-            ->Format(QStringLiteral("A skeleton can have at most %1 joints").arg(s_iMaxBones));
+            ->Format(QStringLiteral("A skeleton can have at most %1 joints").arg(s_iSlotCount - 1));
 
     m_pSkeleton = pSkeleton;
     if (iSlot == aTable.size())

@@ -54,8 +54,8 @@ public:
     /// Joins the skeleton's table: slot iIndex when it lies above 0, inside the table and is
     /// free; else the first free slot; else a new slot at the end. An unnamed joint is then
     /// named "Joint <index>". Raises "A skeleton can have at most 255 joints" and changes
-    /// nothing when the joint would need slot 255: weights store the index in one byte and
-    /// keep 255 for "no joint". Without a skeleton the joint only forgets its skeleton.
+    /// nothing when the joint would need slot 256: weights store the index in one byte, and
+    /// the skeleton itself holds slot 0. Without a skeleton the joint only forgets its skeleton.
     void SetSkeleton(Skeleton *pSkeleton, int iIndex);
 
     /// Appends to the geometry list (duplicates allowed).

@@ -131,8 +131,6 @@ public:
 
     /// Qt's Delete key.
     static constexpr int s_iDeleteKey = 0x1000007;
-    /// The placeholder joint of the influence check.
-    static constexpr uint8_t s_iPlaceholder = 255;
 
 private:
     void ResetStroke(Mesh *pMesh);

@@ -22,6 +22,17 @@ MeshBoneData *CreatorWeightData(Mesh *pMesh)
     return dynamic_cast<MeshBoneData *>(pMesh->ChildByClass(MeshBoneData::StaticClass(), true));
 }
 
+/// A joint index the record does not name, so that the influence check counts the new joint as
+/// a joint of its own. Every slot of the table may hold a joint, so no one index serves for all
+/// records; of five indices at least one is free of the record's four slots.
+uint8_t IndexNamedByNoSlot(const MeshBoneData::VertexData &cRecord)
+{
+    for (int i = 255; i > 250; --i)
+        if (std::find(cRecord.m_aBones, cRecord.m_aBones + 4, uint8_t(i)) == cRecord.m_aBones + 4)
+            return uint8_t(i);
+    return 250;
+}
+
 /// The deepest joint whose region holds the weights, descending from the root.
 Bone *NewJointParent(Skeleton *pSkeleton, const QVector<float> &aWeights, MeshBoneData *pData)
 {
@@ -120,7 +131,7 @@ bool BoneCreator::CheckInfluenceLimit(Mesh *pMesh, const QVector<float> &aWeight
             }
         }
         MeshBoneData::VertexData cTrial = cRecord;
-        if (!cTrial.SetWeight(iParent, fParent) || !cTrial.SetWeight(s_iPlaceholder, fNew))
+        if (!cTrial.SetWeight(iParent, fParent) || !cTrial.SetWeight(IndexNamedByNoSlot(cTrial), fNew))
         {
             Kernel()->MessageBox(Kernel::mtWarning, tr("Create Joint"),
                                  tr("Kalvex could not create the specified joint. No more than 4 joints can influence "

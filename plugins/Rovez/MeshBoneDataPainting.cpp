@@ -40,8 +40,10 @@ void MeshBoneData::FinalizePaintedWeightsAndInvert(PaintedWeights &cRecord, bool
     Bone *pSelected = m_pSkeleton ? m_pSkeleton->m_pSelectedBone : nullptr;
     if (!pSelected)
         return;
+    // Without a mirror partner the second buffer is empty; its joint is only a stand-in.
+    const bool bHasMirror = pSelected->m_iMirrorIndex >= 0;
     const uint8_t aJoints[2] = {uint8_t(pSelected->m_iIndex),
-                                pSelected->m_iMirrorIndex < 0 ? s_iNoBone : uint8_t(pSelected->m_iMirrorIndex)};
+                                bHasMirror ? uint8_t(pSelected->m_iMirrorIndex) : s_iNoBone};
     const unsigned n = VertexCount();
     if (!bUndo)
     {
@@ -99,9 +101,11 @@ void MeshBoneData::FinalizePaintedWeightsAndInvert(PaintedWeights &cRecord, bool
                 std::copy(c.m_aBones, c.m_aBones + 4, r.m_aBones);
             }
     }
-    for (const uint8_t iJoint : aJoints)
+    for (int k = 0; k < (bHasMirror ? 2 : 1); ++k)
     {
-        if (iJoint == 0 || iJoint == s_iNoBone)
+        // Slot 255 may hold a joint, so the stand-in is told by the missing partner.
+        const uint8_t iJoint = aJoints[k];
+        if (iJoint == 0)
             continue;
         const Bone *pJoint = m_pSkeleton->Bone(iJoint);
         if (const auto *pParent = pJoint ? dynamic_cast<const Bone *>(pJoint->Parent()) : nullptr)

@@ -8,6 +8,7 @@
 
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace kalvex {
 
@@ -15,8 +16,11 @@ namespace kalvex {
 /// colour material from the drawing colour times a neutral grey, and the tile texture of its
 /// first channel for the UV area when it has something to show and shows textures. Where the
 /// layered channel class "TextureChannel" is registered, a new material gets one such
-/// channel, "Diffuse", as a tree child, so that it can be painted and is saved with the scene;
-/// its channels are its tree children that are texture pools. Every UV tile is live until
+/// channel for each name of `s_aChannelNames` ("Diffuse" first), as tree children in that
+/// order, so that each can be painted and is saved with the scene; its channels are its tree
+/// children that are texture pools. A fresh channel holds only its empty base layer and is not
+/// rendered (render mode 0) until something is painted into it. A material read from a scene
+/// file has the channels the file holds, no more. Every UV tile is live until
 /// `SetTextureTileLive` unloads it. It keeps a "Transparency" attribute (0 to 1, starting at
 /// 1) that its scene record stores, and a textures-visible flag. It draws lit in the colour of
 /// the scene's lights, unlit while the view's flat lighting is on, and blended over what lies
@@ -38,7 +42,7 @@ public:
     KVStandardMaterial();
     ~KVStandardMaterial() override;
 
-    /// Makes the "Diffuse" channel when the class "TextureChannel" is registered.
+    /// Makes the channels of `s_aChannelNames` when the class "TextureChannel" is registered.
     void Initialize() override;
 
     /// False, changing nothing, for a null mesh.
@@ -49,7 +53,7 @@ public:
     bool TexturesVisible() const override { return m_bTexturesVisible; }
     void SetTexturesVisible(bool bVisible) override { m_bTexturesVisible = bVisible; }
     /// True only while textures are shown and a channel has something to show: a layer above
-    /// its base layer, a tile or a tile file. A fresh "Diffuse" channel asks for no UVs.
+    /// its base layer, a tile or a tile file. Fresh channels ask for no UVs.
     bool IsTCNeeded() const override;
     unsigned TextureCount() const override { return ChildTextureCount(); }
     TexturePool *Texture(unsigned iIndex) const override { return ChildTexture(iIndex); }
@@ -64,8 +68,12 @@ public:
     /// While active, binds the tile texture of the first channel that covers the area.
     void ActivateUVArea(const AxisAlignedBoundingBox &cUVArea) override;
     /// The tree node's part, the transparency, then the shading values. Loading replaces the
-    /// channel this material made itself: the file's children are its channels.
+    /// channels this material made itself: the file's children are its channels.
     void Serialize(Stream &cStream) override;
+
+    /// The paint channels of a new material, in order; the first one is drawn.
+    static constexpr const char *s_aChannelNames[] = {"Diffuse", "Bump Map", "Normal Map", "Incandescence", "Opacity",
+                                                      "Vector Displacement Map", "Specular", "Gloss", "Reflection Mask"};
 
     /// The neutral grey the drawing colour is multiplied by.
     static constexpr float s_fGrey = 0.8f;
@@ -89,8 +97,8 @@ private:
     AttributeSurfaceColor m_cIncandescence{this, QStringLiteral("Incandescence"), Color(0.0f, 0.0f, 0.0f, 1.0f)};
     AttributeInstance<float> m_fReflectivity{this, QStringLiteral("reflectivity"), 0.0f};
     AttributeInstance<QString> m_sEnvironmentMap{this, QStringLiteral("envmap")};
-    /// The node identifier of the "Diffuse" channel made at initialisation; 0 for none.
-    int m_iOwnChannelID = 0;
+    /// The node identifiers of the channels made at initialisation.
+    std::vector<int> m_aOwnChannelIDs;
     /// The UV cells unloaded by `SetTextureTileLive`.
     std::set<std::pair<int, int>> m_aNotLive;
     bool m_bTexturesVisible = true;

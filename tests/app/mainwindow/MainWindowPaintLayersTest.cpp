@@ -249,6 +249,51 @@ TEST_F(MainWindowPaintLayers, NewLayerFromTheDialogAndAMaskFromTheButton)
     EXPECT_EQ(m_pDiffuse->LayerCount(), 2u);
 }
 
+TEST_F(MainWindowPaintLayers, TheNewLayerDialogOffersEveryChannelAndPaintsIntoTheChosenOne)
+{
+    std::string sWhy;
+    if (!StartWithModel(sWhy))
+        GTEST_SKIP() << sWhy;
+    QStringList aOffered;
+    QString sProposed;
+    const GUI::ModalDialogRunner fBefore = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
+        auto &d = dynamic_cast<GUI::PLPDialog &>(cDialog);
+        d.show();
+        for (int i = 0; i < d.ChannelBox()->count(); ++i)
+            aOffered << d.ChannelBox()->itemText(i);
+        sProposed = d.ChannelBox()->currentText();
+        d.ChannelBox()->setFocus();
+        for (int i = 0; i < 10 && d.ChannelBox()->currentText() != QStringLiteral("Specular"); ++i)
+            QTest::keyClick(d.ChannelBox(), Qt::Key_Down);
+        Keep(d, QStringLiteral("paint-new-layer-specular.png"));
+        QTest::keyClick(&d, Qt::Key_Return);
+        return d.result();
+    });
+    QTest::mouseClick(PaintPage().form().newLayerButton, Qt::LeftButton);
+    GUI::SetModalDialogRunner(fBefore);
+    EXPECT_EQ(aOffered, (QStringList{"Diffuse", "Bump Map", "Normal Map", "Incandescence", "Opacity",
+                                     "Vector Displacement Map", "Specular", "Gloss", "Reflection Mask"}));
+    EXPECT_EQ(sProposed, QStringLiteral("Diffuse"));
+
+    Material *pMaterial = m_pGeometry->Material();
+    LayerContainer *pSpecular = nullptr;
+    for (unsigned i = 0; i < pMaterial->TextureCount(); ++i)
+        if (pMaterial->Texture(i)->Name() == QStringLiteral("Specular"))
+            pSpecular = dynamic_cast<LayerContainer *>(pMaterial->Texture(i));
+    ASSERT_NE(pSpecular, nullptr);
+    ASSERT_EQ(pSpecular->LayerCount(), 2u);
+    EXPECT_EQ(pSpecular->Layer(1)->Name(), QStringLiteral("Paint Layer 1"));
+    EXPECT_EQ(m_pDiffuse->LayerCount(), 1u);
+    EXPECT_EQ(dynamic_cast<TexturePool *>(pSpecular)->RenderMode(), 1u) << "painted channels are drawn and exported";
+    // The panel lists the painted channel only, with its layer.
+    m_pPanel->PaintView()->expandAll();
+    const LayerModel &m = *m_pPanel->PaintModel();
+    EXPECT_EQ(m.rowCount(QModelIndex()), 1);
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), QStringLiteral("Specular"));
+    EXPECT_EQ(LayerRows(), QStringList{QStringLiteral("Paint Layer 1")});
+    Keep(*m_pPanel, QStringLiteral("paint-new-layer-in-specular.png"));
+}
+
 TEST_F(MainWindowPaintLayers, DuplicateHideMergeAndDeleteFromThePanel)
 {
     std::string sWhy;

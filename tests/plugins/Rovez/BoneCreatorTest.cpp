@@ -507,21 +507,25 @@ TEST(BoneCreator, TheInfluenceLimitRefusesAFifthJointAndChangesNothing)
         pBone->AddGeometry(s.m_pGeometry);
         pSkeleton->AddChild(pBone);
     }
-    pData->m_aVertexData[0] = Record({{1, 0.1f}, {2, 0.1f}, {3, 0.1f}, {4, 0.1f}});
-    const QVector<MeshBoneData::VertexData> aBefore = pData->m_aVertexData;
     QVector<float> aWeights(int(s.m_pLevel->VertexCount()), 0.0f);
     aWeights[0] = 1.0f;
-
     // Without a user to answer, the warning box is a log line.
     const QString sWarning = QStringLiteral("Kalvex could not create the specified joint. No more than 4 joints can "
                                             "influence any one area of the model.");
-    LogCapture cWarnings;
-    EXPECT_FALSE(cTool.CheckInfluenceLimit(s.m_pLevel, aWeights));
-    EXPECT_EQ(cWarnings.Text().count(sWarning), 1) << cWarnings.Text().toStdString();
-    EXPECT_TRUE(cWarnings.Text().contains(QStringLiteral("Create Joint")));
-    EXPECT_TRUE(std::equal(aBefore.begin(), aBefore.end(), pData->m_aVertexData.begin(), [](const auto &a, const auto &b) {
-        return std::memcmp(&a, &b, sizeof(a)) == 0;
-    }));
+    // The last slot of a full table names a joint like any other: the new joint still needs a
+    // fifth slot on the vertex.
+    for (const uint8_t iLast : {uint8_t(4), uint8_t(255)})
+    {
+        SCOPED_TRACE(int(iLast));
+        pData->m_aVertexData[0] = Record({{1, 0.1f}, {2, 0.1f}, {3, 0.1f}, {iLast, 0.1f}});
+        const QVector<MeshBoneData::VertexData> aBefore = pData->m_aVertexData;
+        LogCapture cWarnings;
+        EXPECT_FALSE(cTool.CheckInfluenceLimit(s.m_pLevel, aWeights));
+        EXPECT_EQ(cWarnings.Text().count(sWarning), 1) << cWarnings.Text().toStdString();
+        EXPECT_TRUE(cWarnings.Text().contains(QStringLiteral("Create Joint")));
+        EXPECT_TRUE(std::equal(aBefore.begin(), aBefore.end(), pData->m_aVertexData.begin(),
+                               [](const auto &a, const auto &b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }));
+    }
 
     // Elsewhere it passes; a vector of the wrong length is refused with a log line.
     aWeights[0] = 0.0f;

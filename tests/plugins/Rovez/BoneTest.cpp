@@ -114,20 +114,21 @@ TEST(Bone, NamesAndTheSkeletonsOwnSlot)
     EXPECT_EQ(cNamed.m_iIndex, 1);
 }
 
-// Weights keep the joint index in one byte and 255 marks "no joint": slot 255 is refused.
-TEST(Bone, ATableHoldsAtMost255Joints)
+// Weights keep the joint index in one byte: the skeleton's slot 0 and 255 joints, no slot 256.
+TEST(Bone, ATableHoldsTheSkeletonAnd255Joints)
 {
     Skeleton cSkeleton;
     std::vector<std::unique_ptr<Bone>> aJoints;
-    for (int i = 1; i < 255; ++i)
+    for (int i = 1; i <= 255; ++i)
         aJoints.push_back(std::make_unique<Bone>(&cSkeleton, -1));
-    ASSERT_EQ(cSkeleton.BoneCount(), 255);
-    EXPECT_EQ(aJoints.back()->m_iIndex, 254);
+    ASSERT_EQ(cSkeleton.BoneCount(), 256);
+    EXPECT_EQ(aJoints.back()->m_iIndex, 255);
+    EXPECT_EQ(cSkeleton.Bone(255), aJoints.back().get());
 
     Bone cExtra;
     ExpectError([&] { cExtra.SetSkeleton(&cSkeleton, -1); }, QStringLiteral("A skeleton can have at most 255 joints"),
                 "Bone::SetSkeleton");
-    EXPECT_EQ(cSkeleton.BoneCount(), 255);
+    EXPECT_EQ(cSkeleton.BoneCount(), 256);
     EXPECT_EQ(cExtra.m_pSkeleton, nullptr);
     EXPECT_EQ(cExtra.m_iIndex, -1);
     EXPECT_TRUE(cExtra.Name().isEmpty());

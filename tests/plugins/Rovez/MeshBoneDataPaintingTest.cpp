@@ -143,3 +143,23 @@ TEST(MeshBoneDataPainting, CommittingThroughThePosingOperation)
     ExpectRecord(s.At(0), Record({{2, 1.0f}}));
     ASSERT_EQ(s.m_cScene.m_cServices.m_cInterface.m_aStores.size(), 1u);
 }
+
+TEST(MeshBoneDataPainting, AJointInTheLastSlotKeepsItsParentWeights)
+{
+    PaintedStrip s;
+    ASSERT_NE(s.m_pSkeleton, nullptr);
+    while (s.m_pSkeleton->BoneCount() < 255)
+        s.AddJoint(*s.m_pSkeleton);
+    Bone *pLast = s.AddJoint(*s.m_pFirst);
+    ASSERT_EQ(pLast->m_iIndex, 255);
+    s.m_pSkeleton->m_pSelectedBone = pLast;
+    s.m_pData->InitializePaintedWeight(false, false);
+    s.m_pData->m_aPaintedWeights[0][5] = 0.5f;
+    MeshBoneData::PaintedWeights cRecord;
+    s.m_pData->FinalizePaintedWeightsAndInvert(cRecord, false);
+    ExpectRecord(s.At(5), Record({{1, 0.5f}, {255, 0.5f}}));
+    const auto it = std::find_if(s.m_pData->m_aParentWeights.begin(), s.m_pData->m_aParentWeights.end(),
+                                 [](const MeshBoneData::ParentWeights &e) { return e.m_iBone == 255; });
+    ASSERT_NE(it, s.m_pData->m_aParentWeights.end()) << "a joint like any other, not the stand-in of no partner";
+    EXPECT_EQ(it->m_aWeights[5], 0.5f);
+}

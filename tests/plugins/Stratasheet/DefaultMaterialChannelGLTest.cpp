@@ -14,10 +14,12 @@
 #include "render/SceneView.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 using namespace kalvex;
@@ -90,7 +92,7 @@ TEST(DefaultMaterialChannel, APaintedLayerShowsOnTheQuadAndItsTileUnloads)
     KALVEX_REQUIRE_VIEW();
     PaintedQuad q;
     ASSERT_EQ(q.pMaterial->Name(), QStringLiteral("Default Material"));
-    ASSERT_EQ(q.pMaterial->TextureCount(), 1u);
+    ASSERT_EQ(q.pMaterial->TextureCount(), std::size(KVStandardMaterial::s_aChannelNames));
     ASSERT_NE(q.Channel(), nullptr);
     EXPECT_EQ(q.Channel()->Name(), QStringLiteral("Diffuse"));
     EXPECT_EQ(q.Channel()->LayerCount(), 1u);
@@ -170,7 +172,7 @@ TEST(DefaultMaterialChannel, SceneFileKeepsTheChannelItsLayersAndTilesOnce)
     EXPECT_EQ(DiffuseChannelNodes(), 2u) << "the loaded material has its own channel only";
     ASSERT_EQ(pScene->MaterialCount(), 1u);
     Material *pMaterial = pScene->Material(0);
-    ASSERT_EQ(pMaterial->TextureCount(), 1u);
+    ASSERT_EQ(pMaterial->TextureCount(), std::size(KVStandardMaterial::s_aChannelNames));
     auto *pChannel = dynamic_cast<TextureChannel *>(pMaterial->Texture(0));
     ASSERT_NE(pChannel, nullptr);
     EXPECT_EQ(pChannel->Name(), QStringLiteral("Diffuse"));
@@ -188,4 +190,62 @@ TEST(DefaultMaterialChannel, SceneFileKeepsTheChannelItsLayersAndTilesOnce)
     EXPECT_EQ(aTexels[1], 0);
     EXPECT_EQ(pMaterial->TextureTileCount(), 1u);
     q.f.m_pView->doneCurrent();
+}
+
+namespace {
+
+unsigned ChannelNodesInProcess()
+{
+    unsigned iCount = 0;
+    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+        iCount += dynamic_cast<TextureChannel *>(pNode) ? 1 : 0;
+    return iCount;
+}
+
+} // namespace
+
+TEST(DefaultMaterialChannel, ANewMaterialHasEveryPaintChannelEmptyAndASavedOneKeepsItsOwn)
+{
+    [[maybe_unused]] const ClassDesc *volatile pChannelClass = TextureChannel::StaticClass();
+    const unsigned iBefore = ChannelNodesInProcess();
+    const char *const aNames[] = {"Diffuse", "Bump Map", "Normal Map", "Incandescence", "Opacity",
+                                  "Vector Displacement Map", "Specular", "Gloss", "Reflection Mask"};
+    QTemporaryDir cDir;
+    const QString sFile = cDir.filePath(QStringLiteral("diffuse-only.kvx"));
+    {
+        std::unique_ptr<Node> pNode(KVStandardMaterial::StaticClass()->CreateInstances(1));
+        auto *pMaterial = dynamic_cast<KVStandardMaterial *>(pNode.get());
+        ASSERT_NE(pMaterial, nullptr);
+        ASSERT_EQ(pMaterial->TextureCount(), std::size(aNames));
+        for (unsigned i = 0; i < std::size(aNames); ++i)
+        {
+            SCOPED_TRACE(aNames[i]);
+            auto *pChannel = dynamic_cast<TextureChannel *>(pMaterial->Texture(i));
+            ASSERT_NE(pChannel, nullptr);
+            EXPECT_EQ(pChannel->Name(), QLatin1String(aNames[i]));
+            EXPECT_EQ(pChannel->LayerCount(), 1u);
+            EXPECT_EQ(pChannel->RenderMode(), 0u) << "nothing to draw or export yet";
+            EXPECT_EQ(pChannel->GetMaterial(), pMaterial);
+        }
+        EXPECT_FALSE(pMaterial->IsTCNeeded());
+        EXPECT_EQ(pMaterial->TextureTileCount(), 0u);
+
+        // A material saved when it had only its "Diffuse" channel.
+        while (pMaterial->TextureCount() > 1)
+            delete dynamic_cast<TreeNode *>(pMaterial->Texture(1));
+        XStream cStream;
+        cStream.Open(sFile, true);
+        cStream.WritePointer(pMaterial);
+        ASSERT_TRUE(cStream.Close());
+    }
+    ASSERT_EQ(ChannelNodesInProcess(), iBefore);
+    XStream cStream;
+    cStream.Open(sFile, false);
+    std::unique_ptr<Node> pRead(cStream.ReadPointer());
+    ASSERT_TRUE(cStream.IsValid());
+    auto *pMaterial = dynamic_cast<KVStandardMaterial *>(pRead.get());
+    ASSERT_NE(pMaterial, nullptr);
+    ASSERT_EQ(pMaterial->TextureCount(), 1u) << "the file's channels, none made for a new material";
+    EXPECT_EQ(pMaterial->Texture(0)->Name(), QStringLiteral("Diffuse"));
+    EXPECT_EQ(ChannelNodesInProcess(), iBefore + 1);
 }

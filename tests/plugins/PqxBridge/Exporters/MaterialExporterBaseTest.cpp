@@ -362,6 +362,33 @@ TEST_F(MaterialExporterBase, HiddenChannelsArePassedOverAndChannelsWithoutProper
     cExporter.ConnectChannels(KPqxSurfacePhong::Create(m_pScene, ""), nullptr, *m_pContext);
 }
 
+TEST_F(MaterialExporterBase, OnlyThePaintedChannelsOfANewStandardMaterialAreExported)
+{
+    SetFlattenPreference(false);
+    std::unique_ptr<Node> pNode(KVStandardMaterial::StaticClass()->CreateInstances(1));
+    auto &cMaterial = dynamic_cast<KVStandardMaterial &>(*pNode);
+    cMaterial.SetName(QStringLiteral("Skin"));
+    TextureChannel *pSpecular = nullptr;
+    for (unsigned i = 0; i < cMaterial.TextureCount(); ++i)
+        if (cMaterial.Texture(i)->Name() == QStringLiteral("Specular"))
+            pSpecular = dynamic_cast<TextureChannel *>(cMaterial.Texture(i));
+    ASSERT_NE(pSpecular, nullptr);
+    // Painting shows the channel; its eight siblings hold only their empty base layers.
+    pSpecular->CreateLayer();
+    pSpecular->SetRenderMode(1);
+    KPqxSurfacePhong *pPhong = KPqxSurfacePhong::Create(m_pScene, "");
+    ChannelTestMaterialExporter cExporter;
+    cExporter.SetKind(2, false);
+    cExporter.ConnectChannels(pPhong, &cMaterial, *m_pContext);
+    ASSERT_EQ(cExporter.m_aExporters.size(), 1u) << "no texture export for an unpainted channel";
+    RecordingChannelExporter *pRecorder = cExporter.Recorder(pSpecular);
+    ASSERT_NE(pRecorder, nullptr);
+    EXPECT_EQ(OnlySource(*pPhong, "SpecularColor"), pRecorder->Texture(QStringLiteral("Specular")));
+    EXPECT_EQ(pPhong->DiffuseColor.GetSrcObjectCount(), 0);
+    EXPECT_EQ(m_cLog.Text(), QString());
+    EXPECT_FALSE(m_pContext->m_bProblems);
+}
+
 TEST_F(MaterialExporterBase, NormalMapsAreAlwaysFlattenedOtherChannelsAsThePreferenceSays)
 {
     struct FlattenRow

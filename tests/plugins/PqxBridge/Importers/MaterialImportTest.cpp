@@ -15,6 +15,7 @@
 #include "StandardMaterial/KVStandardMaterial.h"
 #include "Stratasheet/TextureChannel.h"
 #include "app/KernelFolders.h"
+#include "support/ClassRegistryScope.h"
 #include "support/paint/PaintTestMaterial.h"
 #include "texture/KalvexTexturePool.h"
 
@@ -24,6 +25,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,21 @@ TEST_F(PqxMaterialImport, ColoursAreScaledByTheirFactorsAndPhongAddsItsShading)
     EXPECT_EQ(MaterialValue<float>(*pMaterial, "reflectivity"), MaterialValue<float>(cDefaults, "reflectivity"));
     EXPECT_EQ(MaterialValue<QString>(*pMaterial, "envmap"), QString());
     EXPECT_FALSE(m_cData.m_bProblems);
+}
+
+TEST_F(PqxMaterialImport, WithoutTheStandardMaterialClassTheImportFailsAndSaysSo)
+{
+    KPqxSurfaceLambert *pLambert = KPqxSurfaceLambert::Create(m_pPqxScene, "matte");
+    std::unique_ptr<Material> pMaterial;
+    {
+        // The walk starts behind the standard material's class: as if it was never registered.
+        ClassRegistryScope cScope;
+        ClassDesc::s_pFirst = KVStandardMaterial::StaticClass()->Next();
+        pMaterial = ImportMaterial(pLambert);
+    }
+    EXPECT_EQ(pMaterial, nullptr);
+    EXPECT_EQ(m_cLog.Text(), QStringLiteral("Fatal error importing: KPqxSurfaceLambert - matte\n"));
+    EXPECT_TRUE(m_cData.m_bProblems);
 }
 
 TEST_F(PqxMaterialImport, TheEnvironmentMapIsTheReflectionsFileOrItsNameInTheProjectFolder)
@@ -215,6 +233,47 @@ TEST_F(PqxMaterialImport, TexturesReachTheChannelsTheirPropertiesMapTo)
     EXPECT_TRUE(cBare.m_aCalls.empty());
     EXPECT_EQ(Layers(1)->ActiveLayer(), Layers(1)->Layer(1));
     EXPECT_EQ(Layers(3)->ActiveLayer(), pKept);
+}
+
+TEST_F(PqxMaterialImport, EveryMappedPropertyReachesItsChannelOfTheStandardMaterial)
+{
+    [[maybe_unused]] const ClassDesc *volatile pPool = KalvexTexturePool::StaticClass();
+    [[maybe_unused]] const ClassDesc *volatile pChannel = TextureChannel::StaticClass();
+    KPqxSurfacePhong *pPhong = KPqxSurfacePhong::Create(m_pPqxScene, "painted");
+    struct PropertyRow
+    {
+        pqxsdk_2012_0::KPqxProperty *m_pProperty;
+        const char *m_pChannel;
+    };
+    const PropertyRow aRows[] = {{&pPhong->DiffuseColor, "Diffuse"},
+                                 {&pPhong->Bump, "Bump Map"},
+                                 {&pPhong->NormalMap, "Normal Map"},
+                                 {&pPhong->EmissiveColor, "Incandescence"},
+                                 {&pPhong->TransparentColor, "Opacity"},
+                                 {&pPhong->VectorDisplacementColor, "Vector Displacement Map"},
+                                 {&pPhong->SpecularColor, "Specular"},
+                                 {&pPhong->ShininessExponent, "Gloss"},
+                                 {&pPhong->ReflectionFactor, "Reflection Mask"}};
+    for (const PropertyRow &cRow : aRows)
+        cRow.m_pProperty->ConnectSrcObject(KPqxFileTexture::Create(m_pPqxScene, cRow.m_pChannel));
+
+    RecordingMaterialImporter cImporter;
+    std::unique_ptr<Node> pNode(cImporter.Create(pPhong, m_cData));
+    auto *pMaterial = dynamic_cast<KVStandardMaterial *>(pNode.get());
+    ASSERT_NE(pMaterial, nullptr);
+    ASSERT_EQ(pMaterial->TextureCount(), std::size(aRows));
+    std::vector<std::string> aExpected;
+    for (unsigned i = 0; i < std::size(aRows); ++i)
+    {
+        SCOPED_TRACE(aRows[i].m_pChannel);
+        EXPECT_EQ(pMaterial->Texture(i)->Name(), QLatin1String(aRows[i].m_pChannel));
+        aExpected.push_back("file " + std::string(aRows[i].m_pChannel) + " " + std::to_string(i));
+    }
+    std::vector<std::string> aCalls = cImporter.m_aCalls;
+    std::sort(aCalls.begin(), aCalls.end());
+    std::sort(aExpected.begin(), aExpected.end());
+    EXPECT_EQ(aCalls, aExpected) << "each texture in the channel of its property's name";
+    EXPECT_FALSE(m_cData.m_bProblems);
 }
 
 } // namespace kalvex::test::pqxmaterials

@@ -117,7 +117,7 @@ TEST_F(PqxSkeletonImport, ASkeletonOfMoreThan255NodesIsRefusedAndSwitchesJointsO
         int m_iNodes;
         bool m_bImported;
     };
-    for (const LimitRow &cRow : {LimitRow{254, true}, LimitRow{256, false}})
+    for (const LimitRow &cRow : {LimitRow{255, true}, LimitRow{256, false}})
     {
         SCOPED_TRACE(cRow.m_iNodes);
         m_cLog.Clear();
@@ -136,6 +136,11 @@ TEST_F(PqxSkeletonImport, ASkeletonOfMoreThan255NodesIsRefusedAndSwitchesJointsO
             auto *pSkeleton = dynamic_cast<Skeleton *>(pPlacement->FirstChild());
             ASSERT_NE(pSkeleton, nullptr);
             EXPECT_EQ(pSkeleton->BoneCount(), cRow.m_iNodes + 1);
+            // One joint per node, each under the one before, the last in the table's last slot.
+            int iDepth = 0;
+            for (TreeNode *pJoint = pSkeleton->FirstChild(); pJoint; pJoint = pJoint->FirstChild())
+                ASSERT_EQ(dynamic_cast<Bone *>(pJoint), pSkeleton->Bone(uint8_t(++iDepth)));
+            EXPECT_EQ(iDepth, cRow.m_iNodes);
             EXPECT_TRUE(m_cLog.Text().isEmpty());
         }
         else
