@@ -197,7 +197,9 @@ void Ptexcanvas::EnsurePtexMaterials()
             continue;
         std::unique_ptr<Node> pNew(pSource->RuntimeClass()->CreateInstances(1));
         auto *pPerFace = dynamic_cast<Material *>(pNew.get());
-        if (!pPerFace || pPerFace->TextureCount() != pSource->TextureCount())
+        // A source saved before its class made more channels has fewer than a new instance:
+        // the copy's extra channels stay empty.
+        if (!pPerFace || pPerFace->TextureCount() < pSource->TextureCount())
             continue;
         pPerFace->SetName(sName + s_sPerFaceSuffix);
         for (unsigned a = 0; a < pSource->AttributeCount(); ++a)

@@ -266,8 +266,10 @@ kalvex::Material *PtexMaterialCopy(kalvex::Material *pMaterial)
         return nullptr;
     kalvex::Node *pNode = pMaterial->RuntimeClass()->CreateInstances(1);
     auto *pCopy = dynamic_cast<kalvex::Material *>(pNode);
-    // An instance that cannot stand in for the material is not kept.
-    if (!pCopy || pCopy->TextureCount() != pMaterial->TextureCount())
+    // An instance that cannot stand in for the material is not kept. It may have more paint
+    // channels than the material: one saved before its class made more keeps only its own, and
+    // the copy's extra channels stay empty.
+    if (!pCopy || pCopy->TextureCount() < pMaterial->TextureCount())
     {
         delete pNode;
         return nullptr;

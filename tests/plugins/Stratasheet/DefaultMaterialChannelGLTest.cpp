@@ -10,6 +10,7 @@
 #include "Material.h"
 #include "Texture.h"
 #include "foundation/DataDirectory.h"
+#include "interaction/MaterialAssignment.h"
 #include "objectmodel/XStream.h"
 #include "render/SceneView.h"
 
@@ -248,4 +249,9 @@ TEST(DefaultMaterialChannel, ANewMaterialHasEveryPaintChannelEmptyAndASavedOneKe
     ASSERT_EQ(pMaterial->TextureCount(), 1u) << "the file's channels, none made for a new material";
     EXPECT_EQ(pMaterial->Texture(0)->Name(), QStringLiteral("Diffuse"));
     EXPECT_EQ(ChannelNodesInProcess(), iBefore + 1);
+    // Such a material still gets its per-face copy, a new instance with every channel.
+    std::unique_ptr<Material> pCopy(GUI::PtexMaterialCopy(pMaterial));
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->TextureCount(), std::size(aNames));
+    EXPECT_EQ(pCopy->Texture(0)->Name(), QStringLiteral("Diffuse"));
 }
