@@ -87,19 +87,21 @@ Mesh *CreateExportTestMesh(const ExportMeshSource &cSource)
     return pMesh.Release();
 }
 
-/// One polygon corner of the SDK mesh and the control point it must name.
-struct ExportedCorner
+void AssertExportedCorners(const KPqxMesh &cMesh, std::initializer_list<PqxCornerCheck> aCorners)
 {
-    int m_iPolygon;
-    int m_iPosition;
-    int m_iPoint;
-    const char *m_pText;
-};
+    AssertCorners(aCorners, [&](int iPolygon, int iPosition) { return cMesh.GetPolygonVertex(iPolygon, iPosition); });
+}
 
-void AssertExportedCorners(const KPqxMesh &cMesh, std::initializer_list<ExportedCorner> aCorners)
+/// The mesh is the one triangle (0, 1, 2).
+void AssertOneTriangle(const KPqxMesh &cPqxM)
 {
-    for (const ExportedCorner &c : aCorners)
-        PQX_TEST_ASSERT(cMesh.GetPolygonVertex(c.m_iPolygon, c.m_iPosition) == c.m_iPoint, c.m_pText);
+    PQX_TEST_ASSERT(cPqxM.GetPolygonCount() == 1, "pPqxM->GetPolygonCount() == 1");
+    PQX_TEST_ASSERT(cPqxM.GetPolygonVertexCount() == 3, "pPqxM->GetPolygonVertexCount() == 3");
+    PQX_TEST_ASSERT(cPqxM.IsTriangleMesh(), "pPqxM->IsTriangleMesh()");
+    PQX_TEST_ASSERT(cPqxM.GetPolygonSize(0) == 3, "pPqxM->GetPolygonSize(0) == 3");
+    AssertExportedCorners(cPqxM, {{0, 0, 0, "pPqxM->GetPolygonVertex(0,0) == 0"},
+                                  {0, 1, 1, "pPqxM->GetPolygonVertex(0,1) == 1"},
+                                  {0, 2, 2, "pPqxM->GetPolygonVertex(0,2) == 2"}});
 }
 
 const pqxsdk_2012_0::KPqxLayerElementUV *ExportedUVs(const KPqxMesh &cMesh)
@@ -158,13 +160,7 @@ void ExportMeshCase()
          {TC(0, 0), TC(1, 0), TC(1, 1)},
          {{0, 1, 2}}},
         cOptions, *pS.Get(), pMaterial.Get(), [](const KPqxMesh &cPqxM) {
-            PQX_TEST_ASSERT(cPqxM.GetPolygonCount() == 1, "pPqxM->GetPolygonCount() == 1");
-            PQX_TEST_ASSERT(cPqxM.GetPolygonVertexCount() == 3, "pPqxM->GetPolygonVertexCount() == 3");
-            PQX_TEST_ASSERT(cPqxM.IsTriangleMesh(), "pPqxM->IsTriangleMesh()");
-            PQX_TEST_ASSERT(cPqxM.GetPolygonSize(0) == 3, "pPqxM->GetPolygonSize(0) == 3");
-            AssertExportedCorners(cPqxM, {{0, 0, 0, "pPqxM->GetPolygonVertex(0,0) == 0"},
-                                          {0, 1, 1, "pPqxM->GetPolygonVertex(0,1) == 1"},
-                                          {0, 2, 2, "pPqxM->GetPolygonVertex(0,2) == 2"}});
+            AssertOneTriangle(cPqxM);
             const pqxsdk_2012_0::KPqxLayerElementUV *pUVs = ExportedUVs(cPqxM);
             PQX_TEST_ASSERT(pUVs && pUVs->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX,
                             "pPqxM->GetLayer(0)->GetUVs()->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX");
@@ -194,13 +190,7 @@ void ExportMeshCase()
     fNextScene();
     RunExportSubCase({Topology::typeTriangle, {true, false}, s_aSquareCorners, {{0, 1, 2}, {0, 2, 3}}, {}, {}},
                      cOptions, *pS.Get(), pMaterial.Get(), [](const KPqxMesh &cPqxM) {
-                         PQX_TEST_ASSERT(cPqxM.GetPolygonCount() == 1, "pPqxM->GetPolygonCount() == 1");
-                         PQX_TEST_ASSERT(cPqxM.GetPolygonVertexCount() == 3, "pPqxM->GetPolygonVertexCount() == 3");
-                         PQX_TEST_ASSERT(cPqxM.IsTriangleMesh(), "pPqxM->IsTriangleMesh()");
-                         PQX_TEST_ASSERT(cPqxM.GetPolygonSize(0) == 3, "pPqxM->GetPolygonSize(0) == 3");
-                         AssertExportedCorners(cPqxM, {{0, 0, 0, "pPqxM->GetPolygonVertex(0,0) == 0"},
-                                                       {0, 1, 1, "pPqxM->GetPolygonVertex(0,1) == 1"},
-                                                       {0, 2, 2, "pPqxM->GetPolygonVertex(0,2) == 2"}});
+                         AssertOneTriangle(cPqxM);
                      });
 
     // Two quads in the UV tiles (0,0) and (1,1), through options of their own: one material

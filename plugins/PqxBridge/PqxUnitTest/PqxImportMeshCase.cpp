@@ -93,19 +93,9 @@ void AssertImportedPositions(const Mesh &cKVM, const KPqxMesh &cM, int iCount)
         PQX_TEST_ASSERT(cKVM.VertexData(unsigned(i)).Position() == V3(cM.GetControlPoints()[i]), s_aTexts[i]);
 }
 
-/// One corner of a framework face and the vertex it must name.
-struct ImportedCorner
+void AssertTriangleCorners(const Mesh &cKVM, std::initializer_list<PqxCornerCheck> aCorners)
 {
-    unsigned m_iFace;
-    unsigned m_iCorner;
-    unsigned m_iVertex;
-    const char *m_pText;
-};
-
-void AssertTriangleCorners(const Mesh &cKVM, std::initializer_list<ImportedCorner> aCorners)
-{
-    for (const ImportedCorner &c : aCorners)
-        PQX_TEST_ASSERT(cKVM.TriangleIndex(c.m_iFace, c.m_iCorner) == c.m_iVertex, c.m_pText);
+    AssertCorners(aCorners, [&](int iFace, int iCorner) { return int(cKVM.TriangleIndex(unsigned(iFace), unsigned(iCorner))); });
 }
 
 /// Imports the sub-case's mesh and hands the framework mesh to the checks; everything the

@@ -196,6 +196,15 @@ TEST_F(PqxTester, WithoutTheStandardMaterialExportMeshFailsAtItsFirstMaterialChe
     ASSERT_EQ(ClassDesc::ByName(QStringLiteral("KVStandardMaterial")), nullptr);
 
     const QString sAssert = QStringLiteral("UnitTest assert failed: %1").arg(QLatin1String(s_pMaterialCheck));
+    // A first run makes what the framework keeps once made (stores that grow on first use).
+    try
+    {
+        cTester.Go(false, QStringLiteral("PqxExportMesh"));
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+    }
     const long iLive = LiveSdkBlocks();
     const uint64_t iMemory = detail::RegisteredMemoryTotal();
     m_cLog.Clear();
