@@ -92,6 +92,16 @@ void AssertExportedCorners(const KPqxMesh &cMesh, std::initializer_list<PqxCorne
     AssertCorners(aCorners, [&](int iPolygon, int iPosition) { return cMesh.GetPolygonVertex(iPolygon, iPosition); });
 }
 
+/// Polygon 0 is the four-sided (0, 1, 2, 3).
+void AssertFirstPolygonIsTheSquare(const KPqxMesh &cPqxM)
+{
+    PQX_TEST_ASSERT(cPqxM.GetPolygonSize(0) == 4, "pPqxM->GetPolygonSize(0) == 4");
+    AssertExportedCorners(cPqxM, {{0, 0, 0, "pPqxM->GetPolygonVertex(0,0) == 0"},
+                                  {0, 1, 1, "pPqxM->GetPolygonVertex(0,1) == 1"},
+                                  {0, 2, 2, "pPqxM->GetPolygonVertex(0,2) == 2"},
+                                  {0, 3, 3, "pPqxM->GetPolygonVertex(0,3) == 3"}});
+}
+
 /// The mesh is the one triangle (0, 1, 2).
 void AssertOneTriangle(const KPqxMesh &cPqxM)
 {
@@ -179,11 +189,7 @@ void ExportMeshCase()
                          PQX_TEST_ASSERT(cPqxM.GetPolygonCount() == 1, "pPqxM->GetPolygonCount() == 1");
                          PQX_TEST_ASSERT(cPqxM.GetPolygonVertexCount() == 4, "pPqxM->GetPolygonVertexCount() == 4");
                          PQX_TEST_ASSERT(!cPqxM.IsTriangleMesh(), "!pPqxM->IsTriangleMesh()");
-                         PQX_TEST_ASSERT(cPqxM.GetPolygonSize(0) == 4, "pPqxM->GetPolygonSize(0) == 4");
-                         AssertExportedCorners(cPqxM, {{0, 0, 0, "pPqxM->GetPolygonVertex(0,0) == 0"},
-                                                       {0, 1, 1, "pPqxM->GetPolygonVertex(0,1) == 1"},
-                                                       {0, 2, 2, "pPqxM->GetPolygonVertex(0,2) == 2"},
-                                                       {0, 3, 3, "pPqxM->GetPolygonVertex(0,3) == 3"}});
+                         AssertFirstPolygonIsTheSquare(cPqxM);
                      });
 
     // Two triangles of which only the first is selected: the other is left out.
@@ -211,11 +217,7 @@ void ExportMeshCase()
             PQX_TEST_ASSERT(cPqxM.GetPolygonCount() == 2, "pPqxM->GetPolygonCount() == 2");
             PQX_TEST_ASSERT(cPqxM.GetPolygonVertexCount() == 8, "pPqxM->GetPolygonVertexCount() == 8");
             PQX_TEST_ASSERT(!cPqxM.IsTriangleMesh(), "!pPqxM->IsTriangleMesh()");
-            PQX_TEST_ASSERT(cPqxM.GetPolygonSize(0) == 4, "pPqxM->GetPolygonSize(0) == 4");
-            AssertExportedCorners(cPqxM, {{0, 0, 0, "pPqxM->GetPolygonVertex(0,0) == 0"},
-                                          {0, 1, 1, "pPqxM->GetPolygonVertex(0,1) == 1"},
-                                          {0, 2, 2, "pPqxM->GetPolygonVertex(0,2) == 2"},
-                                          {0, 3, 3, "pPqxM->GetPolygonVertex(0,3) == 3"}});
+            AssertFirstPolygonIsTheSquare(cPqxM);
             PQX_TEST_ASSERT(cPqxM.GetPolygonSize(1) == 4, "pPqxM->GetPolygonSize(1) == 4");
             AssertExportedCorners(cPqxM, {{1, 0, 1, "pPqxM->GetPolygonVertex(1,0) == 1"},
                                           {1, 1, 5, "pPqxM->GetPolygonVertex(1,1) == 5"},
