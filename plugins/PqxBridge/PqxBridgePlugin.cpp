@@ -2,12 +2,14 @@
 // is fixed (static objects are constructed in definition order only within one file): the
 // plug-in record, whose initialisation hides the setting that only other code sets; the export
 // settings; the classes of the export context, the exporter and the importer; the import
-// settings; and the Sendlink data node. The settings list in the preferences window in this order.
+// settings; the self-test; and the Sendlink data node. The settings list in the preferences
+// window in this order.
 #include "Exporters/PqxExportOptions.h"
 #include "Exporters/PqxExportPreferences.h"
 #include "Exporters/PqxExporter.h"
 #include "Importers/PqxImportPreferences.h"
 #include "Importers/PqxImporter.h"
+#include "PqxUnitTest/PqxTester.h"
 #include "Sendlink/PqxSendlinkData.h"
 
 #include "Plugin.h"
@@ -45,7 +47,10 @@ const bool s_bPqxImportPreferences = (PqxImportPreferences::Register(), true);
 
 } // namespace
 
-// The self-test's class registers here, between the import settings and the Sendlink data.
+// The self-test's class: between the import settings and the Sendlink data. The framework makes
+// one in test mode only.
+ClassDesc PqxTester::s_cMyClass(UnitTest::StaticClass(), UnitTest::StaticClass(), QStringLiteral("PqxTester"),
+                                QStringLiteral("PqxTester"), &PqxTester::CreateInstances, 0, 0);
 
 ClassDesc PqxSendlinkData::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("PqxSendlinkData"),
                                       QStringLiteral("PqxSendlinkData"), &PqxSendlinkData::CreateInstances, 0, 1);

@@ -190,7 +190,7 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
             const ClassDesc *pFirst = ClassDesc::First();
             for (const ClassDesc *pClass = pFirst ? pFirst->Next() : nullptr; pClass; pClass = pClass->Next())
                 if (pClass != UnitTest::StaticClass() && pClass->IsDerivedFrom(UnitTest::StaticClass()))
-                    delete pClass->CreateInstances(1);
+                    m_aSelfTests.append(pClass->CreateInstances(1));
         }
 
         if (XScene *pScene = XScene::CreateScene(false))
@@ -327,6 +327,9 @@ Kalvex::~Kalvex()
 void Kalvex::ReleaseOwned()
 {
     using namespace kalvex;
+    for (Node *pTest : m_aSelfTests)
+        delete pTest;
+    m_aSelfTests.clear();
     if (Scene *pScene = Kernel()->Scene())
         pScene->SetActiveCamera(nullptr);
     if (m_pInterface)

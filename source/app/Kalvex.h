@@ -36,6 +36,7 @@ class QStackedWidget;
 
 namespace kalvex {
 class ClassDesc;
+class Node;
 namespace detail {
 class CommandPort;
 }
@@ -272,6 +273,8 @@ private:
     const kalvex::ClassDesc *m_pScreenSpacePickerClass = nullptr;
     QProcess m_cEncoderProcess;
     kalvex::Preferences *m_pPreferences = nullptr; ///< owned
+    /// The self-tests made in test mode, kept so that their menu entries and commands run them.
+    QList<kalvex::Node *> m_aSelfTests; ///< owned
     GUI::Interface *m_pInterface = nullptr;       ///< owned
     bool m_bShowMaximized = true;
     bool m_bQuitting = false;

@@ -1,8 +1,9 @@
 #include "app/PluginCallback.h"
 
-#include "ScriptWriter.h"
+#include "Error.h"
 #include "InsightModule.h"
 #include "Kernel.h"
+#include "ScriptWriter.h"
 
 #include <QtGui/QAction>
 
@@ -18,8 +19,18 @@ void RunPluginCallback(QObject *pSender)
         InsightModule::Instance().ReportAction(sWhatsThis);
     // The script player finds the entry again by this text.
     ScriptWriter::PluginCallbackMenu(sWhatsThis);
-    if (auto pCallback = reinterpret_cast<void (*)()>(pEntry->data().value<void *>()))
+    auto pCallback = reinterpret_cast<void (*)()>(pEntry->data().value<void *>());
+    if (!pCallback)
+        return;
+    // An error must not leave through the event loop: it is reported and the program goes on.
+    try
+    {
         pCallback();
+    }
+    catch (Error *pError)
+    {
+        pError->Report(QString());
+    }
 }
 
 } // namespace kalvex::detail

@@ -1,6 +1,7 @@
 // Menu entries that plug-ins request: the request list, menu titles from keys, placing the
 // requests into the menus, and choosing an entry.
 #include "ClassDesc.h"
+#include "Error.h"
 #include "InsightModule.h"
 #include "Kernel.h"
 #include "app/MenuTitleFromKey.h"
@@ -11,6 +12,7 @@
 #include "gui/widgets/QKvAction.h"
 #include "gui/widgets/QKvMenu.h"
 #include "objectmodel/KernelState.h"
+#include "support/LogCapture.h"
 #include "support/MemoryLimit.h"
 
 #include <QtCore/QBuffer>
@@ -94,6 +96,11 @@ int s_iCalls = 0;
 void CountCall()
 {
     ++s_iCalls;
+}
+
+void ThrowFromMenuCallback()
+{
+    throw new Error(QStringLiteral("the entry failed"), Error::ecGeneral, "ThrowFromMenuCallback", __FILE__, __LINE__);
 }
 
 } // namespace
@@ -293,4 +300,14 @@ TEST(PluginMenuItems, ChoosingAnEntryReportsRecordsAndCallsItsFunction)
     EXPECT_EQ(s_iCalls, 1);
     EXPECT_EQ(cInsight.m_aReported, QStringList({QStringLiteral("Transfer Details")}));
     EXPECT_EQ(cBuffer.data(), "OnPluginCallBackMenu  \"Transfer Details\"\nOnPluginCallBackMenu  \"\"\n");
+}
+
+TEST(PluginMenuItems, AnErrorOfAnEntrysFunctionIsReportedAndGoesNoFurther)
+{
+    test::GuiApplication();
+    test::LogCapture cLog;
+    QAction cEntry(QStringLiteral("Failing"));
+    cEntry.setData(QVariant::fromValue(reinterpret_cast<void *>(&ThrowFromMenuCallback)));
+    EXPECT_NO_THROW(detail::RunPluginCallback(&cEntry));
+    EXPECT_TRUE(cLog.Text().contains(QLatin1String("the entry failed"))) << cLog.Text().toStdString();
 }
