@@ -84,7 +84,7 @@ Mesh *CreateExportTestMesh(const ExportMeshSource &cSource)
                     pMesh->SetTriangleTCI(f, k, cSource.m_aFaceTCs[f][k]);
             }
     }
-    return pMesh.Release();
+    return pMesh.release();
 }
 
 void AssertExportedCorners(const KPqxMesh &cMesh, std::initializer_list<PqxCornerCheck> aCorners)
@@ -135,7 +135,7 @@ void RunExportSubCase(const ExportMeshSource &cSource, PqxExportOptions &cOption
     PqxHeldNode<Mesh> pMesh(CreateExportTestMesh(cSource));
     TestMeshExporter cExporter;
     cExporter.m_pMaterial = pMaterial;
-    const KPqxMesh *pPqxM = pMesh ? cExporter.ConvertMesh(*pMesh.Get(), cOptions, *cScene.GetRootNode()) : nullptr;
+    const KPqxMesh *pPqxM = pMesh ? cExporter.ConvertMesh(*pMesh.get(), cOptions, *cScene.GetRootNode()) : nullptr;
     PQX_TEST_ASSERT(pPqxM, "pPqxM");
     fChecks(*pPqxM);
 }
@@ -149,16 +149,16 @@ void ExportMeshCase()
     // Declared so that they end in the order second options, test material, first options,
     // scene, manager.
     PqxHeldSdkManager pManager(KPqxSdkManager::Create());
-    PqxHeldSdkObject<KPqxScene> pS(KPqxScene::Create(pManager.Get(), ""));
+    PqxHeldSdkObject<KPqxScene> pS(KPqxScene::Create(pManager.get(), ""));
     PqxExportOptions cOptions;
-    cOptions.m_pScene = pS.Get();
+    cOptions.m_pScene = pS.get();
     PqxHeldNode<Material> pMaterial(CreateStandardMaterial());
     std::optional<PqxExportOptions> cTileOptions;
 
     // Each sub-case after the first exports into a new scene of the same manager.
     const auto fNextScene = [&] {
-        pS.Reset(KPqxScene::Create(pManager.Get(), ""));
-        cOptions.m_pScene = pS.Get();
+        pS.reset(KPqxScene::Create(pManager.get(), ""));
+        cOptions.m_pScene = pS.get();
     };
 
     // One selected triangle with three texture coordinates.
@@ -169,7 +169,7 @@ void ExportMeshCase()
          {{0, 1, 2}},
          {TC(0, 0), TC(1, 0), TC(1, 1)},
          {{0, 1, 2}}},
-        cOptions, *pS.Get(), pMaterial.Get(), [](const KPqxMesh &cPqxM) {
+        cOptions, *pS.get(), pMaterial.get(), [](const KPqxMesh &cPqxM) {
             AssertOneTriangle(cPqxM);
             const pqxsdk_2012_0::KPqxLayerElementUV *pUVs = ExportedUVs(cPqxM);
             PQX_TEST_ASSERT(pUVs && pUVs->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX,
@@ -185,7 +185,7 @@ void ExportMeshCase()
     // A triangle followed by a fake triangle: one four-sided polygon.
     fNextScene();
     RunExportSubCase({Topology::typeTriangle, {true, true}, s_aSquareCorners, {{0, 1, 2}, {0, 2, 3}}, {}, {}, 1},
-                     cOptions, *pS.Get(), pMaterial.Get(), [](const KPqxMesh &cPqxM) {
+                     cOptions, *pS.get(), pMaterial.get(), [](const KPqxMesh &cPqxM) {
                          PQX_TEST_ASSERT(cPqxM.GetPolygonCount() == 1, "pPqxM->GetPolygonCount() == 1");
                          PQX_TEST_ASSERT(cPqxM.GetPolygonVertexCount() == 4, "pPqxM->GetPolygonVertexCount() == 4");
                          PQX_TEST_ASSERT(!cPqxM.IsTriangleMesh(), "!pPqxM->IsTriangleMesh()");
@@ -195,7 +195,7 @@ void ExportMeshCase()
     // Two triangles of which only the first is selected: the other is left out.
     fNextScene();
     RunExportSubCase({Topology::typeTriangle, {true, false}, s_aSquareCorners, {{0, 1, 2}, {0, 2, 3}}, {}, {}},
-                     cOptions, *pS.Get(), pMaterial.Get(), [](const KPqxMesh &cPqxM) {
+                     cOptions, *pS.get(), pMaterial.get(), [](const KPqxMesh &cPqxM) {
                          AssertOneTriangle(cPqxM);
                      });
 
@@ -203,8 +203,8 @@ void ExportMeshCase()
     // per tile on the parent node, and a material index per polygon.
     fNextScene();
     cTileOptions.emplace();
-    cTileOptions->m_pScene = pS.Get();
-    KPqxScene *pTileScene = pS.Get();
+    cTileOptions->m_pScene = pS.get();
+    KPqxScene *pTileScene = pS.get();
     RunExportSubCase(
         {Topology::typeQuad,
          {true, true},
@@ -213,7 +213,7 @@ void ExportMeshCase()
          {TC(0.2f, 0.2f), TC(0.8f, 0.2f), TC(0.8f, 0.8f), TC(0.2f, 0.8f), TC(1.2f, 1.2f), TC(1.8f, 1.2f),
           TC(1.8f, 1.8f), TC(1.2f, 1.8f)},
          {{0, 1, 2, 3}, {4, 5, 6, 7}}},
-        *cTileOptions, *pS.Get(), pMaterial.Get(), [pTileScene](const KPqxMesh &cPqxM) {
+        *cTileOptions, *pS.get(), pMaterial.get(), [pTileScene](const KPqxMesh &cPqxM) {
             PQX_TEST_ASSERT(cPqxM.GetPolygonCount() == 2, "pPqxM->GetPolygonCount() == 2");
             PQX_TEST_ASSERT(cPqxM.GetPolygonVertexCount() == 8, "pPqxM->GetPolygonVertexCount() == 8");
             PQX_TEST_ASSERT(!cPqxM.IsTriangleMesh(), "!pPqxM->IsTriangleMesh()");

@@ -23,9 +23,9 @@ void ExporterCase()
     // Declared so that they end in the order options, scene, manager, exporter.
     PqxExporter cExporter;
     PqxHeldSdkManager pManager(KPqxSdkManager::Create());
-    PqxHeldSdkObject<KPqxScene> pS(KPqxScene::Create(pManager.Get(), ""));
+    PqxHeldSdkObject<KPqxScene> pS(KPqxScene::Create(pManager.get(), ""));
     PqxExportOptions cOptions;
-    cOptions.m_pScene = pS.Get();
+    cOptions.m_pScene = pS.get();
 
     cExporter.SetMeshCount(0);
     cExporter.ExportScene(cOptions);
@@ -38,11 +38,11 @@ void ExporterOptsCase()
     PqxHeldNode<Mesh> pMesh1(Kernel()->CreateMesh(Topology::typeTriangle));
     PqxHeldNode<Mesh> pMesh2(Kernel()->CreateMesh(Topology::typeTriangle));
 
-    const MeshExporter *pM1 = cOptions.MeshExporterFor(pMesh1.Get());
-    const MeshExporter *pM2 = cOptions.MeshExporterFor(pMesh1.Get());
+    const MeshExporter *pM1 = cOptions.MeshExporterFor(pMesh1.get());
+    const MeshExporter *pM2 = cOptions.MeshExporterFor(pMesh1.get());
     PQX_TEST_ASSERT(pM1 == pM2, "&cM1 == &cM2");
     PQX_TEST_ASSERT(pM1 != nullptr, "&cM1 != 0");
-    const MeshExporter *pM3 = cOptions.MeshExporterFor(pMesh2.Get());
+    const MeshExporter *pM3 = cOptions.MeshExporterFor(pMesh2.get());
     PQX_TEST_ASSERT(pM1 != pM3, "&cM1 != &cM3");
 }
 

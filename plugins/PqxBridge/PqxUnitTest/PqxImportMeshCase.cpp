@@ -108,10 +108,10 @@ void RunImportSubCase(KPqxScene *pScene, const ImportMeshSource &cSource, Checks
     PqxImportData cData;
     cData.m_pPqxScene = pScene;
     MeshImporter cImporter;
-    PqxHeldNode<Node> pResult(cImporter.Get(pM.Get(), cData));
-    const Mesh *pKVM = dynamic_cast<Mesh *>(pResult.Get());
+    PqxHeldNode<Node> pResult(cImporter.Get(pM.get(), cData));
+    const Mesh *pKVM = dynamic_cast<Mesh *>(pResult.get());
     PQX_TEST_ASSERT(pKVM, "pKVM");
-    fChecks(*pKVM, *pM.Get());
+    fChecks(*pKVM, *pM.get());
 }
 
 } // namespace
@@ -119,10 +119,10 @@ void RunImportSubCase(KPqxScene *pScene, const ImportMeshSource &cSource, Checks
 void ImportMeshCase()
 {
     PqxHeldSdkManager pManager(KPqxSdkManager::Create());
-    PqxHeldSdkObject<KPqxScene> pS(KPqxScene::Create(pManager.Get(), ""));
+    PqxHeldSdkObject<KPqxScene> pS(KPqxScene::Create(pManager.get(), ""));
 
     // A triangle with three UVs.
-    RunImportSubCase(pS.Get(),
+    RunImportSubCase(pS.get(),
                      {{KPqxVector4(0, 0, 0), KPqxVector4(1, 0, 0), KPqxVector4(1, 1, 0)},
                       {KPqxVector4(1, 0, 0), KPqxVector4(0, 1, 0), KPqxVector4(0, 0, 1)},
                       {0, 1, 2}},
@@ -139,7 +139,7 @@ void ImportMeshCase()
                      });
 
     // A quad whose UV set has a negative index: no texture coordinates at all.
-    RunImportSubCase(pS.Get(),
+    RunImportSubCase(pS.get(),
                      {{KPqxVector4(0, 0, 0), KPqxVector4(1, 0, 0), KPqxVector4(1, 1, 0), KPqxVector4(0, 1, 0)},
                       {KPqxVector4(1, 0, 0), KPqxVector4(0, 1, 0), KPqxVector4(0, 0, 1), KPqxVector4(0, 1, 1)},
                       {0, -1, 2, 2}},
@@ -156,7 +156,7 @@ void ImportMeshCase()
                      });
 
     // A six-sided polygon: a fan of four triangles around its first vertex, the later ones fake.
-    RunImportSubCase(pS.Get(),
+    RunImportSubCase(pS.get(),
                      {{KPqxVector4(0, 0, 0), KPqxVector4(1, 0, 0), KPqxVector4(2, 0, 0), KPqxVector4(3, 1, 0),
                        KPqxVector4(2, 1, 0), KPqxVector4(1, 1, 0)},
                       {KPqxVector4(1, 0, 0), KPqxVector4(0, 1, 0), KPqxVector4(0, 0, 1), KPqxVector4(0, 1, 1),

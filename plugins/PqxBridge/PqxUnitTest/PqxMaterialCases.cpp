@@ -47,10 +47,10 @@ AxisAlignedBoundingBox UnitUVBox()
 /// options, scene, manager.
 struct MaterialCaseScene
 {
-    MaterialCaseScene() { m_cOptions.m_pScene = m_pScene.Get(); }
+    MaterialCaseScene() { m_cOptions.m_pScene = m_pScene.get(); }
 
     PqxHeldSdkManager m_pManager{KPqxSdkManager::Create()};
-    PqxHeldSdkObject<KPqxScene> m_pScene{KPqxScene::Create(m_pManager.Get(), "")};
+    PqxHeldSdkObject<KPqxScene> m_pScene{KPqxScene::Create(m_pManager.get(), "")};
     PqxExportOptions m_cOptions;
 };
 
@@ -103,7 +103,7 @@ void ForStandardMaterialInstance(Body fBody)
     ForEachMaterialClass([&](const ClassDesc &cClass) {
         PqxHeldNode<Material> pMaterial(CreateMaterialOf(cClass));
         if (pMaterial && IsStandardMaterialClass(cClass))
-            fBody(*pMaterial.Get());
+            fBody(*pMaterial.get());
     });
 }
 
@@ -117,15 +117,15 @@ void ExportMaterialCase()
         const bool bStandard = IsStandardMaterialClass(cClass);
         if (bStandard && pMaterial)
         {
-            SetAttributeText(*pMaterial.Get(), "Specular", "C 1.0 2.0 3.0");
-            SetAttributeText(*pMaterial.Get(), "Diffuse", "C 4.0 5.0 6.0");
-            SetAttributeText(*pMaterial.Get(), "reflectivity", "123");
+            SetAttributeText(*pMaterial.get(), "Specular", "C 1.0 2.0 3.0");
+            SetAttributeText(*pMaterial.get(), "Diffuse", "C 4.0 5.0 6.0");
+            SetAttributeText(*pMaterial.get(), "reflectivity", "123");
         }
         MaterialExporter cExporter;
         MaterialPlacement cPlacement;
         cPlacement.m_cArea = UnitUVBox();
         const auto *pF = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(
-            pMaterial ? cExporter.ExportMaterial(pMaterial.Get(), &cScene.m_cOptions, cPlacement, nullptr) : nullptr);
+            pMaterial ? cExporter.ExportMaterial(pMaterial.get(), &cScene.m_cOptions, cPlacement, nullptr) : nullptr);
         PQX_TEST_ASSERT(pF != nullptr, "pF != 0");
         if (!bStandard)
             return;
