@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <numbers>
 #include <string>
@@ -148,9 +149,12 @@ void PutBenchKeyframes3ds(Tk3dsDatabase *pDatabase)
 }
 
 /// The key writing the reader does for those tracks, on bare curves: nine curves a node, each
-/// sized once and filled with TCB keys in one bracket.
-void WriteBareKeyframes3ds()
+/// sized once and filled with TCB keys in one bracket. The curves need the curve library, which
+/// lives as long as a manager does; the keys written are counted so that a loop that wrote
+/// none is not taken for a fast one.
+int64_t WriteBareKeyframes3ds()
 {
+    int64_t lWritten = 0;
     for (int c = 0; c < cKeyframerNodes * 9; ++c) {
         KFCurve *lCurve = KFCurve::Create();
         lCurve->ReserveKeys(int(cKeyframerKeys));
@@ -162,8 +166,10 @@ void WriteBareKeyframes3ds()
             lCurve->SetKeyTcb(lIndex, lTime, float(k) * 0.01f, 0.0f, 0.0f, 0.0f);
         }
         lCurve->EndKeyModify();
+        lWritten += lCurve->GetKeyCount();
         KFCurve::Destroy(lCurve);
     }
+    return lWritten;
 }
 
 void BM_3dsReadKeyframes(benchmark::State &cState)
@@ -189,11 +195,13 @@ void BM_3dsReadKeyframes(benchmark::State &cState)
             lReader.FileClose();
         }
         lRead = std::min(lRead, pqxbench::Since(t0));
+        const auto t1 = pqxbench::Clock::now();
+        const int64_t lBareKeys = WriteBareKeyframes3ds();
+        lBare = std::min(lBare, pqxbench::Since(t1));
         lSettings->Destroy();
         lManager->Destroy();
-        const auto t1 = pqxbench::Clock::now();
-        WriteBareKeyframes3ds();
-        lBare = std::min(lBare, pqxbench::Since(t1));
+        if (lBareKeys != int64_t(cKeyframerNodes) * 9 * cKeyframerKeys)
+            cState.SkipWithError("the bare loop wrote no keys");
     }
     cState.counters["read ms"] = lRead * 1000.0;
     cState.counters["bare SetKeyTCB ms"] = lBare * 1000.0;
@@ -242,6 +250,8 @@ void BM_3dsWriteKeyframes(benchmark::State &cState)
         lTime.SetTime(0, 0, 0, lFrame, 0, 6);
         lBareCurve->AppendKeyFast(lTime, 1.0f + float(lFrame) * 0.001f);
     }
+    if (lBareCurve->GetKeyCount() != 2)
+        cState.SkipWithError("the bare curve has no keys");
     double lWrite = 1e300, lBare = 1e300;
     float lSum = 0.0f;
     for (auto _ : cState) {

@@ -9,6 +9,7 @@
 #include "3ds/Tk3dsRecordLayouts.h"
 #include "3ds/Tk3dsRecords.h"
 #include "3ds/Tk3dsTags.h"
+#include "3ds/Tk3dsTrackBlocks.h"
 #include "core/memory/KPqxMemory.h"
 #include "system/KPqxFileStream.h"
 
@@ -415,7 +416,12 @@ void Tk3dsReadTrack(const Tk3dsChunk &pChunk, Tk3dsTrackValue pValue, Tk3dsTrack
     pTrack.mKeys = static_cast<Tk3dsKeyHeader *>(Tk3dsNewArray(lCount, sizeof(Tk3dsKeyHeader)));
     if (!Tk3dsErrorPending())
         pTrack.mValues = Tk3dsNewArray(lCount, Tk3dsTrackValueSize(pValue));
-    for (uint32_t i = 0; i < lCount && !Tk3dsErrorPending(); ++i) {
+    // The keys come in one block as far as it holds them; any keys left (a chunk that ends
+    // within its keys) are read field by field, which reports where the file gives out.
+    uint32_t lDone = 0;
+    if (!Tk3dsErrorPending())
+        lDone = Tk3dsReadTrackKeysAsBlock(pValue, pTrack, lInChunk < lInFile ? lInChunk : lInFile);
+    for (uint32_t i = lDone; i < lCount && !Tk3dsErrorPending(); ++i) {
         Tk3dsReadKeyHeader(&pTrack.mKeys[i]);
         if (!Tk3dsErrorPending())
             Tk3dsReadTrackValue(pValue, pTrack.mValues, i);
@@ -430,6 +436,8 @@ void Tk3dsWriteTrack(Tk3dsTrackValue pValue, const Tk3dsTrack &pTrack)
         return;
     }
     Tk3dsWriteTrackHeader(&pTrack.mHeader);
+    if (Tk3dsErrorPending() || Tk3dsWriteTrackKeysAsBlock(pValue, pTrack))
+        return;
     for (uint32_t i = 0; i < lCount && !Tk3dsErrorPending(); ++i) {
         Tk3dsWriteKeyHeader(&pTrack.mKeys[i]);
         if (!Tk3dsErrorPending())

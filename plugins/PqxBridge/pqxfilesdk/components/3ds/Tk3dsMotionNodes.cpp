@@ -4,6 +4,7 @@
 #include "3ds/Tk3dsChunkData.h"
 #include "3ds/Tk3dsDatabase.h"
 #include "3ds/Tk3dsError.h"
+#include "3ds/Tk3dsFile.h"
 #include "3ds/Tk3dsHierarchy.h"
 #include "3ds/Tk3dsObjectChunks.h"
 #include "3ds/Tk3dsObjects.h"
@@ -71,7 +72,15 @@ void Tk3dsReadMotionTrack(Tk3dsChunk *pNode, int32_t pTag, Tk3dsTrack &ioTrack)
     const size_t lValueSize = Tk3dsMotionValueSize(pTag);
     const uint32_t lCount = lRecord->mKeys && (lValueSize == 0 || lRecord->mValues) ? lRecord->mHeader.mKeyCount : 0;
     ioTrack.mHeader.mFlags = lRecord->mHeader.mFlags;
-    if (lCount > 0) {
+    if (lCount > 0 && Tk3dsIsFileIndexOpen(lChunk->mFileSlot)) {
+        // The data of a chunk read from its file is dropped below: its arrays are taken over
+        // rather than copied.
+        auto *lRead = static_cast<Tk3dsTrack *>(lChunk->mData);
+        ioTrack.mKeys = lRead->mKeys;
+        ioTrack.mValues = lRead->mValues;
+        ioTrack.mHeader.mKeyCount = lCount;
+        *lRead = {};
+    } else if (lCount > 0) {
         ioTrack.mKeys = static_cast<Tk3dsKeyHeader *>(Tk3dsCopyElements(lRecord->mKeys, lCount, sizeof(Tk3dsKeyHeader)));
         ioTrack.mValues = Tk3dsCopyElements(lRecord->mValues, lCount, lValueSize);
         if (ioTrack.mKeys && (lValueSize == 0 || ioTrack.mValues))

@@ -106,18 +106,33 @@ bool KFCurveGetEulerUnrollOffsets(int pRotationOrder, double pOut[3], const doub
     return lFlipped;
 }
 
-double ComputePathQuality(const double pPrevious[3], const double pNew[3])
+namespace {
+
+KPqxMatrix UnrollEulerMatrixOf(const double pAngles[3])
 {
-    KPqxMatrix lPrevious, lNew;
-    KPqxMatrix::SetEulerXYZ(lPrevious, pPrevious[0], pPrevious[1], pPrevious[2]);
-    KPqxMatrix::SetEulerXYZ(lNew, pNew[0], pNew[1], pNew[2]);
+    KPqxMatrix lMatrix;
+    KPqxMatrix::SetEulerXYZ(lMatrix, pAngles[0], pAngles[1], pAngles[2]);
+    return lMatrix;
+}
+
+/// The path quality of two triples, given with their rotation matrices.
+double UnrollPathQualityOfMatrices(const KPqxMatrix &pPrevious, const KPqxMatrix &pNew, const double pPreviousAngles[3],
+                             const double pNewAngles[3])
+{
     KPqxMatrix lRelative;
-    KPqxMatrix::MultiplyByTransposed3x3(lRelative, lPrevious, lNew);
+    KPqxMatrix::MultiplyByTransposed3x3(lRelative, pPrevious, pNew);
     KPqxQuaternion q;
     q.SetFromMatrix(lRelative);
     const double lTheta = 2.0 * std::acos(std::clamp(q[3], -1.0, 1.0)) * kPathDegreesPerRadian;
-    const double e = SquaredEulerDistance(pNew, pPrevious);
+    const double e = SquaredEulerDistance(pNewAngles, pPreviousAngles);
     return e > kPathSmallestStep ? lTheta * lTheta / e : kPathNoStep;
+}
+
+} // namespace
+
+double ComputePathQuality(const double pPrevious[3], const double pNew[3])
+{
+    return UnrollPathQualityOfMatrices(UnrollEulerMatrixOf(pPrevious), UnrollEulerMatrixOf(pNew), pPrevious, pNew);
 }
 
 void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRotationOrder, bool pCheckPathQuality,
@@ -131,6 +146,9 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
     if (pFirst > 0 && pFirst <= pLast)
         for (int c = 0; c < 3; ++c)
             lPrevious[c] = pCurves[c]->GetKeyValue(pFirst);
+    // The previous triple's matrix is kept beside it, so that each key's path test builds
+    // only the new triple's.
+    KPqxMatrix lPreviousMatrix = pCheckPathQuality ? UnrollEulerMatrixOf(lPrevious) : KPqxMatrix();
     for (int n = std::max(pFirst, 0); n <= pLast; ++n) {
         double lCurrent[3], lNew[3];
         for (int c = 0; c < 3; ++c)
@@ -141,8 +159,15 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
                 pCurves[c]->SetKeyValue(n, float(lNew[c]));
         if (lFlipped && pFlippedKeys)
             pFlippedKeys->push_back(n);
-        if (!pCheckPathQuality || ComputePathQuality(lPrevious, lNew) >= pPrecision)
+        if (!pCheckPathQuality) {
             std::copy(lNew, lNew + 3, lPrevious);
+            continue;
+        }
+        const KPqxMatrix lNewMatrix = UnrollEulerMatrixOf(lNew);
+        if (UnrollPathQualityOfMatrices(lPreviousMatrix, lNewMatrix, lPrevious, lNew) >= pPrecision) {
+            std::copy(lNew, lNew + 3, lPrevious);
+            lPreviousMatrix = lNewMatrix;
+        }
     }
 }
 

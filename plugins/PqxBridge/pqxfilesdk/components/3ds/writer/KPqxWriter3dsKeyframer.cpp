@@ -145,13 +145,16 @@ void SampleRotationKeys3ds(const Channel3ds (&pChannels)[3], Tk3dsTrack &pTrack)
     lPrevious.SetIdentity();
     for (uint32_t i = 0; lValues && i < pTrack.mHeader.mKeyCount; ++i) {
         const KTime lTime = FrameTime3ds(i);
+        // The matrices are pure rotations: the quaternion comes straight from the relative
+        // matrix, without a round trip through Euler angles.
         KPqxAffineMatrix lRotation;
-        lRotation.SetR(KPqxVector4(pChannels[0].At(lTime), pChannels[1].At(lTime), pChannels[2].At(lTime)));
+        KPqxMatrix::SetEulerXYZ(lRotation, pChannels[0].At(lTime), pChannels[1].At(lTime), pChannels[2].At(lTime));
         KPqxAffineMatrix lInverse, lRelative;
         KPqxAffineMatrix::InverseOrthogonal(lInverse, lPrevious);
         KPqxAffineMatrix::Multiply(lRelative, lRotation, lInverse);
         lPrevious = lRotation;
-        const KPqxQuaternion q = lRelative.GetQ();
+        KPqxQuaternion q;
+        q.SetFromMatrix(lRelative);
         double lAxis[3] = {q[0], q[1], q[2]};
         const double lLength = std::sqrt(lAxis[0] * lAxis[0] + lAxis[1] * lAxis[1] + lAxis[2] * lAxis[2]);
         for (double &a : lAxis)

@@ -541,6 +541,20 @@ TEST_F(Pqx3dsChunkData, FailedReadsLeaveInitialisedFields)
              EXPECT_EQ(r.mKeys, nullptr);
          },
          ERR_READING_FILE},
+        // The keys before the cut come whole, the cut key has the fields before the cut.
+        {"second key cut in its value",
+         Tk3dsRecordJson(POS_TRACK_TAG,
+                         "[0, 0, 0, [[0, 0, [], [1.0, 2.0, 3.0]], [10, 31, [1.0, 2.0, 3.0, 4.0, 5.0], [4.0, 5.0, 6.0]]]]"),
+         6 + 14 + (6 + 12) + (6 + 20 + 4),
+         [](const void *p) {
+             const auto &r = Tk3dsRecordAs<Tk3dsTrack>(p);
+             ASSERT_EQ(r.mHeader.mKeyCount, 2u);
+             Tk3dsExpectPoint(static_cast<const Tk3dsPoint *>(r.mValues)[0], 1, 2, 3);
+             EXPECT_EQ(r.mKeys[1].mFrame, 10u);
+             EXPECT_EQ(r.mKeys[1].mEaseFrom, 5.0f);
+             Tk3dsExpectPoint(static_cast<const Tk3dsPoint *>(r.mValues)[1], 4, 0, 0);
+         },
+         ERR_READING_FILE},
         {"name without its NUL", Tk3dsRecordJson(NAMED_OBJECT, "[\"" + std::string(70, 'n') + "\"]"), 6 + 70,
          [](const void *p) { EXPECT_EQ(Tk3dsRecordAs<Tk3dsNameRecord>(p).mName, nullptr); }, ERR_READING_FILE},
         {"morph name of 13 characters", Tk3dsRecordJson(MORPH_TRACK_TAG, R"([0, 0, 0, [[0, 0, [], "ThirteenChars"]]])"),

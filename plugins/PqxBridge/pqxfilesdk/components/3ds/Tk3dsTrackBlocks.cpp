@@ -1,0 +1,145 @@
+#include "3ds/Tk3dsTrackBlocks.h"
+
+#include "3ds/Tk3dsError.h"
+#include "3ds/Tk3dsFile.h"
+#include "3ds/Tk3dsRecords.h"
+#include "core/memory/KPqxMemory.h"
+#include "system/KPqxFileStream.h"
+
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// A key in the file: its frame, its flags and one float per flag bit 0 to 4 set.
+constexpr size_t cKeyHeadBytes3ds = 6;
+constexpr int cKeyFloatFields3ds = 5;
+constexpr size_t cLargestKeyHeader3ds = cKeyHeadBytes3ds + 4 * cKeyFloatFields3ds;
+
+/// The floats of a value of the kind; -1 for a kind that is not made of floats.
+int TrackValueFloats3ds(Tk3dsTrackValue pValue)
+{
+    return pValue == Tk3dsTrackValue::kMorphName ? -1 : int(Tk3dsTrackValueSize(pValue) / sizeof(float));
+}
+
+/// The file's values are little-endian.
+template <class T>
+T TakeValue3ds(const unsigned char *&ioBytes)
+{
+    unsigned char lBytes[sizeof(T)];
+    std::memcpy(lBytes, ioBytes, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big)
+        for (size_t i = 0; i < sizeof(T) / 2; ++i)
+            std::swap(lBytes[i], lBytes[sizeof(T) - 1 - i]);
+    ioBytes += sizeof(T);
+    T lValue;
+    std::memcpy(&lValue, lBytes, sizeof(T));
+    return lValue;
+}
+
+template <class T>
+void PutValue3ds(unsigned char *&ioBytes, T pValue)
+{
+    std::memcpy(ioBytes, &pValue, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big)
+        for (size_t i = 0; i < sizeof(T) / 2; ++i)
+            std::swap(ioBytes[i], ioBytes[sizeof(T) - 1 - i]);
+    ioBytes += sizeof(T);
+}
+
+float *KeyFloatFields3ds(Tk3dsKeyHeader &pKey, int pField)
+{
+    float *const lFields[cKeyFloatFields3ds] = {&pKey.mTension, &pKey.mContinuity, &pKey.mBias, &pKey.mEaseTo,
+                                                &pKey.mEaseFrom};
+    return lFields[pField];
+}
+
+struct BlockFree3ds
+{
+    void operator()(unsigned char *pBlock) const { KPqxMemFree(pBlock); }
+};
+using Block3ds = std::unique_ptr<unsigned char, BlockFree3ds>;
+
+} // namespace
+
+uint32_t Tk3dsReadTrackKeysAsBlock(Tk3dsTrackValue pValue, Tk3dsTrack &ioTrack, uint64_t pAvailable)
+{
+    const int lFloats = TrackValueFloats3ds(pValue);
+    const uint32_t lCount = ioTrack.mHeader.mKeyCount;
+    KPqxFileStream *lStream = Tk3dsCurrentFileStream();
+    if (lFloats < 0 || lCount == 0 || !ioTrack.mKeys || (lFloats > 0 && !ioTrack.mValues) || !lStream)
+        return 0;
+    // No more than the largest keys can take: the block stays within what the key arrays hold.
+    const uint64_t lLargest = uint64_t(lCount) * (cLargestKeyHeader3ds + sizeof(float) * size_t(lFloats));
+    const size_t lBytes = size_t(pAvailable < lLargest ? pAvailable : lLargest);
+    Block3ds lBlock(lBytes > 0 ? static_cast<unsigned char *>(KPqxMemAlloc(lBytes)) : nullptr);
+    if (!lBlock)
+        return 0;
+    const uint32_t lStart = Tk3dsGetFilePosition();
+    if (lStream->Read(lBlock.get(), lBytes) != lBytes) {
+        Tk3dsSetFilePosition(lStart);
+        return 0;
+    }
+    const unsigned char *lAt = lBlock.get();
+    const unsigned char *const lEnd = lBlock.get() + lBytes;
+    auto *lValues = static_cast<float *>(ioTrack.mValues);
+    uint32_t i = 0;
+    for (; i < lCount && size_t(lEnd - lAt) >= cKeyHeadBytes3ds; ++i) {
+        const unsigned char *lKeyAt = lAt;
+        Tk3dsKeyHeader lKey{};
+        lKey.mFrame = TakeValue3ds<uint32_t>(lKeyAt);
+        lKey.mFlags = TakeValue3ds<uint16_t>(lKeyAt);
+        const size_t lFieldBytes = sizeof(float) * size_t(std::popcount(unsigned(lKey.mFlags & 0x1f)) + lFloats);
+        if (size_t(lEnd - lKeyAt) < lFieldBytes)
+            break;
+        for (int f = 0; f < cKeyFloatFields3ds; ++f)
+            if (lKey.mFlags & (1u << f))
+                *KeyFloatFields3ds(lKey, f) = TakeValue3ds<float>(lKeyAt);
+        for (int v = 0; v < lFloats; ++v)
+            lValues[size_t(i) * size_t(lFloats) + size_t(v)] = TakeValue3ds<float>(lKeyAt);
+        ioTrack.mKeys[i] = lKey;
+        lAt = lKeyAt;
+    }
+    if (lAt != lEnd)
+        Tk3dsSetFilePosition(lStart + uint32_t(lAt - lBlock.get()));
+    return i;
+}
+
+bool Tk3dsWriteTrackKeysAsBlock(Tk3dsTrackValue pValue, const Tk3dsTrack &pTrack)
+{
+    const int lFloats = TrackValueFloats3ds(pValue);
+    const uint32_t lCount = pTrack.mHeader.mKeyCount;
+    KPqxFileStream *lStream = Tk3dsCurrentFileStream();
+    if (lFloats < 0 || !lStream)
+        return false;
+    if (lCount == 0)
+        return true;
+    size_t lBytes = 0;
+    for (uint32_t i = 0; i < lCount; ++i)
+        lBytes += cKeyHeadBytes3ds +
+                  sizeof(float) * size_t(std::popcount(unsigned(pTrack.mKeys[i].mFlags & 0x1f)) + lFloats);
+    Block3ds lBlock(static_cast<unsigned char *>(KPqxMemAlloc(lBytes)));
+    if (!lBlock)
+        return false;
+    unsigned char *lAt = lBlock.get();
+    const auto *lValues = static_cast<const float *>(pTrack.mValues);
+    for (uint32_t i = 0; i < lCount; ++i) {
+        Tk3dsKeyHeader lKey = pTrack.mKeys[i];
+        PutValue3ds(lAt, lKey.mFrame);
+        PutValue3ds(lAt, lKey.mFlags);
+        for (int f = 0; f < cKeyFloatFields3ds; ++f)
+            if (lKey.mFlags & (1u << f))
+                PutValue3ds(lAt, *KeyFloatFields3ds(lKey, f));
+        for (int v = 0; v < lFloats; ++v)
+            PutValue3ds(lAt, lValues[size_t(i) * size_t(lFloats) + size_t(v)]);
+    }
+    if (lStream->Write(lBlock.get(), lBytes) != lBytes)
+        Tk3dsPushError(ERR_WRITING_FILE);
+    return true;
+}
+
+} // namespace pqxsdk_2012_0
