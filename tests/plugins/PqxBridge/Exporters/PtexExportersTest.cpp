@@ -16,17 +16,21 @@
 #include "PaintLayerExporter.h"
 #include "StandardMaterial/KVStandardMaterial.h"
 #include "foundation/XTransformation.h"
+#include "gui/CurrentScene.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/ClassRegistryScope.h"
 #include "support/TestLevels.h"
 #include "support/TestMeshes.h"
 
+#include "fileio/KPqxImporter.h"
+#include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxTextures.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -620,6 +624,36 @@ TEST_F(PtexMaterialExporter, AWriterThatFailsLeavesTheMeshWithItsMaterialInTheFi
     EXPECT_TRUE(m_cLog.Text().contains(QStringLiteral("Failed to save texture: ")));
     EXPECT_TRUE(m_pContext->m_bProblems);
     EXPECT_EQ(m_pHead->Geometry()->Material(), m_pSkin.get());
+}
+
+TEST_F(PtexMaterialExporter, AnExportedFileCarriesTheMeshsMaterialAndItsPtxFilesBesideIt)
+{
+    CurrentScene cCurrent;
+    const QString sFile = m_cTemp.filePath(QStringLiteral("out/h.pqx"));
+    QDir().mkpath(m_cTemp.filePath(QStringLiteral("out")));
+    PqxExporter cExporter;
+    cExporter.SetMeshCount(1);
+    cExporter.SetMesh(0, m_pHead);
+    cExporter.Export(sFile, QString());
+    EXPECT_EQ(m_cLog.Text(), QStringLiteral("Exporting PQX file %1\n").arg(sFile));
+    const QString sPtx = FilesFolder() + QStringLiteral("/Head_Skin_Freckles.ptx");
+    EXPECT_TRUE(QFileInfo(sPtx).isFile());
+
+    pqxsdk_2012_0::KPqxSdkManager *pManager = Manager();
+    pqxsdk_2012_0::KPqxImporter *pImporter = pqxsdk_2012_0::KPqxImporter::Create(pManager, "");
+    pqxsdk_2012_0::KPqxScene *pRead = pqxsdk_2012_0::KPqxScene::Create(pManager, "");
+    ASSERT_TRUE(pImporter->Initialize(sFile.toUtf8().constData(), -1, pManager->GetIOSettings()));
+    EXPECT_TRUE(pImporter->Import(pRead));
+    QStringList aMaterials, aFiles;
+    for (int i = 0; i < pRead->GetMaterialCount(); ++i)
+        aMaterials << QString::fromUtf8(pRead->GetMaterial(i)->GetName());
+    for (int i = 0; i < pRead->GetTextureCount(); ++i)
+        if (auto *pTexture = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxFileTexture>(pRead->GetTexture(i)))
+            aFiles << QString::fromUtf8(pTexture->GetFileName());
+    EXPECT_EQ(aMaterials, QStringList{QStringLiteral("Head_Skin")});
+    EXPECT_TRUE(aFiles.contains(sPtx)) << aFiles.join(QLatin1Char(' ')).toStdString();
+    pImporter->Destroy();
+    pRead->Destroy(true, false);
 }
 
 } // namespace kalvex::test::pqxptex
