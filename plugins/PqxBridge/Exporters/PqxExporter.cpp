@@ -8,6 +8,8 @@
 #include "PqxSdkManager.h"
 #include "PqxSendlinkAxisPass.h"
 
+#include "PqxSdkHolders.h"
+
 #include "Camera.h"
 #include "ClassDesc.h"
 #include "Error.h"
@@ -30,19 +32,6 @@
 namespace kalvex {
 
 namespace {
-
-/// Ends the SDK exporter on every way out of the export.
-struct PqxObjectEnd
-{
-    void operator()(pqxsdk_2012_0::KPqxObject *pObject) const { pObject->Destroy(false, false); }
-};
-
-/// Ends the export's scene with everything made in it: the manager lives for the whole
-/// process, so what a scene leaves behind would pile up export after export.
-struct PqxSceneEnd
-{
-    void operator()(pqxsdk_2012_0::KPqxScene *pScene) const { pScene->Destroy(true, false); }
-};
 
 [[noreturn]] void ThrowCantExport()
 {
@@ -156,7 +145,7 @@ void PqxExporter::Export(const QString &sFileName, const QString &)
     pqxsdk_2012_0::KPqxSdkManager *pManager = PqxSdkManager();
     if (!pManager)
         ThrowCantExport();
-    std::unique_ptr<pqxsdk_2012_0::KPqxScene, PqxSceneEnd> pScene(pqxsdk_2012_0::KPqxScene::Create(pManager, ""));
+    PqxSceneHolder pScene(pqxsdk_2012_0::KPqxScene::Create(pManager, ""));
     if (!pScene)
         ThrowCantExport();
     // A name beginning with "//" is an absolute path here, kept as it is.
@@ -170,7 +159,7 @@ void PqxExporter::Export(const QString &sFileName, const QString &)
     ExportScene(*pContext);
 
     {
-        std::unique_ptr<pqxsdk_2012_0::KPqxExporter, PqxObjectEnd> pWriter(pqxsdk_2012_0::KPqxExporter::Create(pManager, ""));
+        PqxObjectHolder<pqxsdk_2012_0::KPqxExporter> pWriter(pqxsdk_2012_0::KPqxExporter::Create(pManager, ""));
         try
         {
             pqxsdk_2012_0::KPqxIOPluginRegistry *pRegistry = pManager->GetIOPluginRegistry();

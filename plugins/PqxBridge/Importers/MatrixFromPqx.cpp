@@ -20,15 +20,20 @@ Vector PqxVectorToFloats(const pqxsdk_2012_0::KPqxVector4 &cValue, double fFacto
 
 } // namespace
 
+void PlaceFromPqx(Transformation &cTransformation, const pqxsdk_2012_0::KPqxAffineMatrix &cMatrix)
+{
+    cTransformation.SetPosition(PqxVectorToFloats(cMatrix.GetT(), 1.0));
+    cTransformation.SetScale(PqxVectorToFloats(cMatrix.GetS(), 1.0));
+    cTransformation.SetRotation(PqxVectorToFloats(cMatrix.GetR(), -1.0));
+}
+
 Matrix MatrixFromPqx(const pqxsdk_2012_0::KPqxAffineMatrix &cMatrix)
 {
     std::unique_ptr<Node> pNode(Kernel()->CreateClassInstance(Transformation::StaticClass()));
     auto *pTransformation = dynamic_cast<Transformation *>(pNode.get());
     if (!pTransformation)
         return Matrix().SetIdentity();
-    pTransformation->SetPosition(PqxVectorToFloats(cMatrix.GetT(), 1.0));
-    pTransformation->SetScale(PqxVectorToFloats(cMatrix.GetS(), 1.0));
-    pTransformation->SetRotation(PqxVectorToFloats(cMatrix.GetR(), -1.0));
+    PlaceFromPqx(*pTransformation, cMatrix);
     return pTransformation->LocalToWorldMatrix();
 }
 

@@ -9,10 +9,16 @@ class KPqxAffineMatrix;
 
 namespace kalvex {
 
-/// The local-to-world matrix of a transformation placed at the matrix's translation, scaled by
-/// its scaling and turned by its Euler angles negated (the SDK turns the other way). The
-/// transformation is a temporary one of the preferred transformation class. Infinite or NaN
-/// values come through as they are.
+class Transformation;
+
+/// Sets the transformation from the matrix in the order position (its translation), scale (its
+/// scaling), rotation (its Euler angles in degrees, negated: the SDK turns the other way), each
+/// in single precision.
+void PlaceFromPqx(Transformation &cTransformation, const pqxsdk_2012_0::KPqxAffineMatrix &cMatrix);
+
+/// The local-to-world matrix of a transformation placed by `PlaceFromPqx`. The transformation
+/// is a temporary one of the preferred transformation class. Infinite or NaN values come
+/// through as they are.
 Matrix MatrixFromPqx(const pqxsdk_2012_0::KPqxAffineMatrix &cMatrix);
 
 } // namespace kalvex

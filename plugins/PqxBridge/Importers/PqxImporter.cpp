@@ -5,7 +5,6 @@
 #include "Exporters/PqxFileExtensions.h"
 
 #include "ClassDesc.h"
-#include "Error.h"
 #include "Kernel.h"
 
 #include "core/documents/KPqxScene.h"
@@ -17,7 +16,6 @@
 #include "scene/KPqxPoses.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFileInfo>
 
 namespace kalvex {
 
@@ -48,13 +46,6 @@ QVector<FileExtension> PqxImporter::SupportedExtensions() const
     QVector<FileExtension> aList;
     PqxFileExtensions(aList, PqxFileSide::readers);
     return aList;
-}
-
-void PqxImporter::Import(const QString &sFileName, Scene::LoadData &)
-{
-    throw(new Error(QCoreApplication::translate("QObject", "Interchange files cannot be imported yet: %1")
-                        .arg(QFileInfo(sFileName).fileName()),
-                    Error::ecGeneral, "PqxImporter::Import", "plugins/PqxBridge/Importers", __LINE__));
 }
 
 void PqxImporter::PrepareScene(PqxImportData &cData)

@@ -2,6 +2,7 @@
 // flag, roll, aspect and film offset against a 1000 × 500 view, the background image on the
 // image plane, and sizes that cannot be divided by.
 #include "PqxImportFixture.h"
+#include "SizedTestSceneView.h"
 
 #include "PqxBridge/Exporters/CameraExporter.h"
 #include "PqxBridge/Exporters/PqxExportOptions.h"
@@ -34,32 +35,6 @@ namespace kalvex::test::pqxcameraimport {
 namespace {
 
 using pqxsdk_2012_0::KPqxCamera;
-
-/// A view of the size the test gives.
-class SizedTestViewPort : public kalvex::ViewPort
-{
-public:
-    int Width() override { return m_iWidth; }
-    int Height() override { return m_iHeight; }
-    int m_iWidth = 1000;
-    int m_iHeight = 500;
-};
-
-/// Registers the sized view as the scene view while it lives.
-class SizedTestSceneView : public detail::SceneViewLink
-{
-public:
-    SizedTestSceneView() : m_pPrevious(detail::SetSceneView(this)) {}
-    ~SizedTestSceneView() override { detail::SetSceneView(m_pPrevious); }
-    kalvex::ViewPort *ViewPort() override { return &m_cViewPort; }
-    int Width() const override { return m_cViewPort.m_iWidth; }
-    int Height() const override { return m_cViewPort.m_iHeight; }
-    void Redraw() override {}
-    void SetMessageOpen(bool) override {}
-
-    SizedTestViewPort m_cViewPort;
-    detail::SceneViewLink *m_pPrevious;
-};
 
 void SetPqxNumber(pqxsdk_2012_0::KPqxProperty &cProperty, double fValue)
 {

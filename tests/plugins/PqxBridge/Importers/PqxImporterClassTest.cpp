@@ -62,22 +62,6 @@ TEST_F(PqxImporterClass, ItNamesItsFileTypeAndOffersItToTheImportCommand)
     EXPECT_TRUE(cImporter.IsSupported(QStringLiteral("pqx")));
     EXPECT_EQ(PqxImporter::StaticClass()->Name(), QStringLiteral("PqxImporter"));
     EXPECT_EQ(PqxImporter::StaticClass()->DisplayName(), QStringLiteral("Pqx Importer"));
-
-    // Offered files are not read into scenes yet: the error names the file, not a missing
-    // override.
-    Scene::LoadData cData;
-    Error *pCaught = nullptr;
-    try
-    {
-        cImporter.Import(QStringLiteral("/tmp/some/model.pqx"), cData);
-    }
-    catch (Error *pError)
-    {
-        pCaught = pError;
-    }
-    ASSERT_NE(pCaught, nullptr);
-    EXPECT_EQ(pCaught->Message(), QStringLiteral("Interchange files cannot be imported yet: model.pqx"));
-    pCaught->Discard();
 }
 
 TEST_F(PqxImporterClass, TheImportSettingsRegisterWithTheirDefaultsInTheirCategory)
