@@ -159,8 +159,8 @@ void MeshNodeImporter::ImportMaterial(KPqxNode &cNode, Geometry &cGeometry, PqxI
     if (!pMaterial)
         return;
     cGeometry.SetMaterial(pMaterial);
-    // A material several nodes share converts once; it joins the scene once, too, so that a
-    // later user neither moves it nor renames it against itself.
+    // A material several nodes share converts once; it joins the scene once, too, with its
+    // first user, so that later users do not move it among the scene's children again.
     if (cData.m_pScene && pMaterial->Parent() != cData.m_pScene)
         cData.m_pScene->AddChild(pMaterial, false);
 }

@@ -216,6 +216,22 @@ TEST_F(PqxMeshNodeImport, BlendShapesAlwaysAndSkinsOnlyWhileJointsAreImportedCom
     }
 }
 
+TEST_F(PqxMeshNodeImport, AnErrorInWhatHangsOnTheNodeIsReportedAndTheNodeStaysImported)
+{
+    KPqxNode *pNode = AddCubeNode("Body");
+    auto *pBlend = pqxsdk_2012_0::KPqxBlendShape::Create(m_pPqxScene, "blend");
+    pNode->GetMesh()->AddDeformer(pBlend);
+    auto *pChannel = pqxsdk_2012_0::KPqxBlendShapeChannel::Create(m_pPqxScene, "channel");
+    pBlend->AddBlendShapeChannel(pChannel);
+    // The channel already has an importer of another kind: asking for its shape importer throws.
+    m_cData.Importer<MaterialImporter>(pChannel);
+    Geometry *pGeometry = GeometryOf(ImportNode(pNode));
+    ASSERT_NE(pGeometry, nullptr);
+    EXPECT_EQ(pGeometry->Level(0), m_cData.ImportedMesh(pNode->GetMesh()));
+    EXPECT_EQ(m_cLoad.DiagnosticMessages(), QStringList{QStringLiteral("Importer Type mismatch\n")});
+    EXPECT_TRUE(m_cData.m_bProblems);
+}
+
 TEST_F(PqxMeshNodeImport, ASharedMaterialIsOneMaterialInTheSceneOnce)
 {
     auto *pLambert = pqxsdk_2012_0::KPqxSurfaceLambert::Create(m_pPqxScene, "clay");
