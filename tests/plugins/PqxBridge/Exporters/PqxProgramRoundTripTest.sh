@@ -65,6 +65,13 @@ paint_layer() {
     echo 'exportfile "head-layered.pqx"'
     echo 'setattribute Preferences "" "Export ASCII PQX" true'
     echo 'exportfile "head-text.pqx"'
+    # Each file imported into a new scene as File > Import does, and that scene exported again.
+    echo 'setattribute Preferences "" "Export ASCII PQX" false'
+    for name in head head-layered head-text; do
+        echo "importobj \"$out/$name.pqx\" 0 0"
+        echo 'menucommand "Select all"'
+        echo "exportfile \"back-$name.pqx\""
+    done
 } >"$work/run.kalvexscript"
 play_script "$program" "$work/run.kalvexscript" "$out" -test
 fail() { script_fail "$1" "$out"; }
@@ -74,12 +81,12 @@ for name in head head-layered head-text; do
     [ -s "$out/$name.pqx" ] || fail "$name.pqx is missing"
 done
 exporting="$(grep -c "^Exporting PQX file " "$work/stdout.txt" || true)"
-[ "$exporting" -eq 3 ] || fail "\"Exporting PQX file\" was logged $exporting times"
+[ "$exporting" -eq 6 ] || fail "\"Exporting PQX file\" was logged $exporting times"
 # Every problem of an export is logged with one of these texts.
 problems='not supported in Pqx|will be ignored|Failed to save texture|Fatal error exporting|Cannot find ptex|could not be determined|no usable attribute|uv values cross'
 # Known gap, left to the UV-tile texture files: the channel's base layer holds no tile of its own
 # (the scene saves none either), and a kept-layers export logs it as a texture not saved.
-logged="$(grep -E "$problems" "$work/stdout.txt" | grep -v '^Failed to save texture: .*/head-\(layered\|text\)\.pqx-files/Default Material_Diffuse Background\.png$' || true)"
+logged="$(grep -E "$problems" "$work/stdout.txt" | grep -v '^Failed to save texture: .*\.pqx-files/Default Material[ 0-9]*_Diffuse Background\.png$' || true)"
 [ -z "$logged" ] || fail "the export logged problems: $(echo "$logged" | head -3)"
 [ -s "$out/head.pqx-files/Default Material_Flattened_Diffuse.png" ] || fail "the flattened image is missing"
 for layer in Red Green Blue; do
@@ -107,7 +114,9 @@ check_listing() {
     local channels
     channels="$(grep -c '^value /Objects/Deformer 2 S BlendShapeChannel$' "$work/$1.txt" || true)"
     [ "$channels" -eq 2 ] || fail "$1.pqx has $channels blend-shape channels"
-    grep -q '^value /Objects/Material 1 S Material::Default Material$' "$work/$1.txt" || fail "$1.pqx has no Default Material"
+    # An imported material beside the new scene's own "Default Material" is numbered.
+    grep -Eq '^value /Objects/Material 1 S Material::Default Material( [0-9]+)?$' "$work/$1.txt" ||
+        fail "$1.pqx has no Default Material"
 }
 check_listing head
 grep -q '^value /Objects/Texture 1 S Texture::Default Material_Flattened_Diffuse$' "$work/head.txt" ||
@@ -116,4 +125,46 @@ check_listing head-layered
 grep -q 'S LayeredTexture::Default Material_Diffuse$' "$work/head-layered.txt" ||
     fail "head-layered.pqx has no layered diffuse texture"
 grep -q 'Model::Head' "$out/head-text.pqx" || fail "head-text.pqx names no model Head"
-echo "program round trip, export side, passed"
+
+# same_arrays <listing> <other listing> <line start> <tolerance>: the first listed arrays of the
+# line hold as many values, each within the tolerance of the other's.
+same_arrays() {
+    "$python" - "$work/$1.txt" "$work/$2.txt" "$3" "$4" <<'PY' || fail "$2.pqx differs from $1.pqx in $3"
+import re, sys
+def values(path, start):
+    for line in open(path):
+        if re.match(start, line):
+            return [float(v) for v in line[line.index('[') + 1:line.rindex(']')].split(',') if v]
+    return None
+a, b = values(sys.argv[1], sys.argv[3]), values(sys.argv[2], sys.argv[3])
+sys.exit(0 if a and b and len(a) == len(b) and all(abs(x - y) <= float(sys.argv[4]) for x, y in zip(a, b)) else 1)
+PY
+}
+# What came back: the mesh's corners and coordinates exactly, its positions (the layers' offsets
+# applied as the import applies them) within 1e-5, both sculpt layers at their strengths and the
+# paint as it went out; the text file comes back as the layered binary one.
+for name in head head-layered head-text; do
+    [ -s "$out/back-$name.pqx" ] || fail "back-$name.pqx is missing"
+    check_listing "back-$name"
+    sent="$name"
+    [ "$name" != head-text ] || sent=head-layered
+    same_arrays "$sent" "back-$name" '^value /Objects/Geometry/PolygonVertexIndex 0 ' 0
+    same_arrays "$sent" "back-$name" '^value /Objects/Geometry/LayerElementUV/UVIndex 0 ' 0
+    same_arrays "$sent" "back-$name" '^value /Objects/Geometry/LayerElementUV/UV 0 ' 0
+    same_arrays "$sent" "back-$name" '^value /Objects/Geometry/Vertices 0 ' 1e-5
+    strengths="$(sed -n 's|^value /Objects/Deformer/DeformPercent 0 D ||p' "$work/back-$name.txt" | sort -n | paste -sd' ')"
+    [ "$strengths" = "40.0 70.0" ] || fail "back-$name.pqx has the layer strengths \"$strengths\""
+done
+grep -q '^value /Objects/Texture 1 S Texture::.*_Flattened_Diffuse$' "$work/back-head.txt" ||
+    fail "the flattened paint did not come back"
+for name in head-layered head-text; do
+    for layer in Red Green Blue; do
+        grep -q "^value /Objects/Texture 1 S Texture::.*_$layer\$" "$work/back-$name.txt" ||
+            fail "the paint layer $layer did not come back from $name.pqx"
+    done
+    modes="$(sed -n 's|^value /Objects/LayeredTexture/BlendModes [0-9] I ||p' "$work/back-$name.txt" | paste -sd' ')"
+    [ "$modes" = "0 2 12" ] || fail "the layers of $name.pqx came back in the modes \"$modes\""
+    alphas="$(sed -n 's|^value /Objects/LayeredTexture/Alphas [0-9] D ||p' "$work/back-$name.txt" | paste -sd' ')"
+    [ "$alphas" = "1.0 0.5 0.75" ] || fail "the layers of $name.pqx came back at \"$alphas\""
+done
+echo "program round trip passed"
