@@ -8,16 +8,20 @@
 # "Export ASCII PQX" on). Each file must be written with its paint files beside it and the
 # export must log no problem; the binary files must list one mesh "Head" of level 2's vertex
 # and face counts with two blend-shape channels, and the flattened or layered diffuse texture.
-#   PqxProgramRoundTripTest.sh <kalvex program> <python3> <listing script> [output folder]
+# Then each file is imported into a new scene and exported again: the mesh, its coordinates,
+# the sculpt layers' strengths and the paint layers must come back. A textured OBJ model goes
+# out and back the same way and keeps its corners, coordinates and positions.
+#   PqxProgramRoundTripTest.sh <kalvex program> <python3> <listing script> <textured OBJ> [output folder]
 set -euo pipefail
 program="$1"
 python="$2"
 listing="$3"
+model="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/../../../support/ScriptRunWork.sh"
 make_script_work
 out="$work/out"
-if [ -n "${4:-}" ]; then
-    out="$(empty_output_folder "$4")"
+if [ -n "${5:-}" ]; then
+    out="$(empty_output_folder "$5")"
 fi
 write_grid "$work/grid.obj" 6
 {
@@ -72,6 +76,12 @@ paint_layer() {
         echo 'menucommand "Select all"'
         echo "exportfile \"back-$name.pqx\""
     done
+    echo "importobj \"$model\" 0 0"
+    echo 'menucommand "Select all"'
+    echo 'exportfile "model.pqx"'
+    echo "importobj \"$out/model.pqx\" 0 0"
+    echo 'menucommand "Select all"'
+    echo 'exportfile "back-model.pqx"'
 } >"$work/run.kalvexscript"
 play_script "$program" "$work/run.kalvexscript" "$out" -test
 fail() { script_fail "$1" "$out"; }
@@ -81,12 +91,13 @@ for name in head head-layered head-text; do
     [ -s "$out/$name.pqx" ] || fail "$name.pqx is missing"
 done
 exporting="$(grep -c "^Exporting PQX file " "$work/stdout.txt" || true)"
-[ "$exporting" -eq 6 ] || fail "\"Exporting PQX file\" was logged $exporting times"
+[ "$exporting" -eq 8 ] || fail "\"Exporting PQX file\" was logged $exporting times"
 # Every problem of an export is logged with one of these texts.
 problems='not supported in Pqx|will be ignored|Failed to save texture|Fatal error exporting|Cannot find ptex|could not be determined|no usable attribute|uv values cross'
 # Known gap, left to the UV-tile texture files: the channel's base layer holds no tile of its own
 # (the scene saves none either), and a kept-layers export logs it as a texture not saved.
-logged="$(grep -E "$problems" "$work/stdout.txt" | grep -v '^Failed to save texture: .*\.pqx-files/Default Material[ 0-9]*_Diffuse Background\.png$' || true)"
+# The model's own coordinates cross tile borders, which its export warns of: only the session counts.
+logged="$(sed '/^Exporting PQX file .*\/model\.pqx$/,$d' "$work/stdout.txt" | grep -E "$problems" | grep -v '^Failed to save texture: .*\.pqx-files/Default Material[ 0-9]*_Diffuse Background\.png$' || true)"
 [ -z "$logged" ] || fail "the export logged problems: $(echo "$logged" | head -3)"
 [ -s "$out/head.pqx-files/Default Material_Flattened_Diffuse.png" ] || fail "the flattened image is missing"
 for layer in Red Green Blue; do
@@ -140,6 +151,14 @@ a, b = values(sys.argv[1], sys.argv[3]), values(sys.argv[2], sys.argv[3])
 sys.exit(0 if a and b and len(a) == len(b) and all(abs(x - y) <= float(sys.argv[4]) for x, y in zip(a, b)) else 1)
 PY
 }
+# same_geometry <listing> <other listing>: the first mesh's corners and coordinates exactly, its
+# positions within 1e-5.
+same_geometry() {
+    same_arrays "$1" "$2" '^value /Objects/Geometry/PolygonVertexIndex 0 ' 0
+    same_arrays "$1" "$2" '^value /Objects/Geometry/LayerElementUV/UVIndex 0 ' 0
+    same_arrays "$1" "$2" '^value /Objects/Geometry/LayerElementUV/UV 0 ' 0
+    same_arrays "$1" "$2" '^value /Objects/Geometry/Vertices 0 ' 1e-5
+}
 # What came back: the mesh's corners and coordinates exactly, its positions (the layers' offsets
 # applied as the import applies them) within 1e-5, both sculpt layers at their strengths and the
 # paint as it went out; the text file comes back as the layered binary one.
@@ -148,10 +167,7 @@ for name in head head-layered head-text; do
     check_listing "back-$name"
     sent="$name"
     [ "$name" != head-text ] || sent=head-layered
-    same_arrays "$sent" "back-$name" '^value /Objects/Geometry/PolygonVertexIndex 0 ' 0
-    same_arrays "$sent" "back-$name" '^value /Objects/Geometry/LayerElementUV/UVIndex 0 ' 0
-    same_arrays "$sent" "back-$name" '^value /Objects/Geometry/LayerElementUV/UV 0 ' 0
-    same_arrays "$sent" "back-$name" '^value /Objects/Geometry/Vertices 0 ' 1e-5
+    same_geometry "$sent" "back-$name"
     strengths="$(sed -n 's|^value /Objects/Deformer/DeformPercent 0 D ||p' "$work/back-$name.txt" | sort -n | paste -sd' ')"
     [ "$strengths" = "40.0 70.0" ] || fail "back-$name.pqx has the layer strengths \"$strengths\""
 done
@@ -167,4 +183,9 @@ for name in head-layered head-text; do
     alphas="$(sed -n 's|^value /Objects/LayeredTexture/Alphas [0-9] D ||p' "$work/back-$name.txt" | paste -sd' ')"
     [ "$alphas" = "1.0 0.5 0.75" ] || fail "the layers of $name.pqx came back at \"$alphas\""
 done
+for name in model back-model; do
+    "$python" "$listing" "$out/$name.pqx" --lines >"$work/$name.txt" || fail "the listing cannot read $name.pqx"
+    [ "$(grep -c '^value /Objects/Model 2 S Mesh$' "$work/$name.txt" || true)" -eq 1 ] || fail "$name.pqx holds no single mesh"
+done
+same_geometry model back-model
 echo "program round trip passed"
