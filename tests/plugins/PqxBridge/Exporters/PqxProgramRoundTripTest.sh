@@ -161,7 +161,7 @@ same_geometry() {
 }
 # What came back: the mesh's corners and coordinates exactly, its positions (the layers' offsets
 # applied as the import applies them) within 1e-5, both sculpt layers at their strengths and the
-# paint as it went out; the text file comes back as the layered binary one.
+# paint as it went out, pixel for pixel; the text file comes back as the layered binary one.
 for name in head head-layered head-text; do
     [ -s "$out/back-$name.pqx" ] || fail "back-$name.pqx is missing"
     check_listing "back-$name"
@@ -173,10 +173,18 @@ for name in head head-layered head-text; do
 done
 grep -q '^value /Objects/Texture 1 S Texture::.*_Flattened_Diffuse$' "$work/back-head.txt" ||
     fail "the flattened paint did not come back"
+# same_pixels <image> <image>: no pixel differs.
+same_pixels() {
+    local differing
+    differing="$(compare -metric AE "$1" "$2" null: 2>&1 || true)"
+    [ "$differing" = 0 ] || fail "$(basename "$2") came back with $differing other pixels"
+}
+same_pixels "$out/head.pqx-files/Default Material_Flattened_Diffuse.png" "$(ls "$out/back-head.pqx-files/"*_Flattened_Diffuse.* | head -1)"
 for name in head-layered head-text; do
     for layer in Red Green Blue; do
         grep -q "^value /Objects/Texture 1 S Texture::.*_$layer\$" "$work/back-$name.txt" ||
             fail "the paint layer $layer did not come back from $name.pqx"
+        same_pixels "$(ls "$out/$name.pqx-files/"*_$layer.* | head -1)" "$(ls "$out/back-$name.pqx-files/"*_$layer.* | head -1)"
     done
     modes="$(sed -n 's|^value /Objects/LayeredTexture/BlendModes [0-9] I ||p' "$work/back-$name.txt" | paste -sd' ')"
     [ "$modes" = "0 2 12" ] || fail "the layers of $name.pqx came back in the modes \"$modes\""
