@@ -29,6 +29,7 @@
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
 #include "geometry/KPqxTextures.h"
+#include "scene/KPqxNode.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -335,6 +336,34 @@ protected:
         return pPool;
     }
 
+    /// The placement's SDK material, expected to be named "<geometry>_Skin" with its diffuse
+    /// colour fed by "<geometry>_Skin_Diffuse"; null when it is no Phong.
+    pqxsdk_2012_0::KPqxSurfacePhong *ExpectPtexPhong(kalvex::PtexMaterialExporter &cExporter,
+                                                     const MaterialPlacement &cPlacement, const char *pGeometry)
+    {
+        auto *pPhong = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(
+            cExporter.ExportMaterial(m_pSkin.get(), m_pContext.get(), cPlacement, nullptr));
+        if (!pPhong)
+            return nullptr;
+        EXPECT_EQ(QString::fromUtf8(pPhong->GetName()), QStringLiteral("%1_Skin").arg(QLatin1String(pGeometry)));
+        EXPECT_EQ(pPhong->GetDiffuseColor().GetSrcObjectCount(), 1);
+        if (pPhong->GetDiffuseColor().GetSrcObjectCount() == 1)
+        {
+            EXPECT_EQ(QString::fromUtf8(pPhong->GetDiffuseColor().GetSrcObject(0)->GetName()),
+                      QStringLiteral("%1_Skin_Diffuse").arg(QLatin1String(pGeometry)));
+        }
+        return pPhong;
+    }
+
+    /// The SDK node of the Head mesh exported into "<temp>/out/h.pqx"; null when it has none.
+    pqxsdk_2012_0::KPqxNode *ExportedHeadNode()
+    {
+        m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
+        auto *pMesh = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxMesh>(
+            m_pContext->MeshExporterFor(m_pHead)->Export(m_pHead, m_pContext.get()));
+        return pMesh ? pMesh->GetNode() : nullptr;
+    }
+
     QString FilesFolder() const { return QFileInfo(m_cTemp.path() + QStringLiteral("/out/h.pqx-files")).absoluteFilePath(); }
 
     ClassRegistryScope m_cRegistry;
@@ -549,6 +578,18 @@ TEST_F(PtexTextureChannelExporter, EmbeddedFilesGoToTheTemporaryFolderAndAreRemo
     EXPECT_TRUE(ExportFolders().isEmpty());
 }
 
+TEST_F(PtexTextureChannelExporter, NamesOfFoldersInAPoolNameKeepTheFileInsideItsFolder)
+{
+    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
+    kalvex::PtexTextureChannelExporter *pExporter = DiffuseExporter(m_pHead);
+    ASSERT_NE(pExporter, nullptr);
+    PtexWidthLayer cLayer;
+    cLayer.SetName(QStringLiteral("../../away"));
+    ASSERT_NE(pExporter->ExportPoolTexture(m_pDiffuse, &cLayer, *m_pContext), nullptr);
+    ASSERT_EQ(PtexWriterLog::s_aCalls.size(), 1u);
+    EXPECT_EQ(PtexWriterLog::s_aCalls[0].m_sPath, FilesFolder() + QStringLiteral("/Head_Skin_.._.._away.ptx"));
+}
+
 using PtexMaterialExporter = PtexExportFixture;
 
 TEST_F(PtexMaterialExporter, EachMeshGetsItsMaterialOnceWithItsOwnTexturesInTheSharedChannelExporter)
@@ -560,12 +601,8 @@ TEST_F(PtexMaterialExporter, EachMeshGetsItsMaterialOnceWithItsOwnTexturesInTheS
     cHead.m_pMesh = m_pHead;
     cBody.m_pMesh = pBody;
 
-    auto *pHeadPhong = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(
-        pExporter->ExportMaterial(m_pSkin.get(), m_pContext.get(), cHead, nullptr));
+    pqxsdk_2012_0::KPqxSurfacePhong *pHeadPhong = ExpectPtexPhong(*pExporter, cHead, "Head");
     ASSERT_NE(pHeadPhong, nullptr);
-    EXPECT_STREQ(pHeadPhong->GetName(), "Head_Skin");
-    ASSERT_EQ(pHeadPhong->GetDiffuseColor().GetSrcObjectCount(), 1);
-    EXPECT_STREQ(pHeadPhong->GetDiffuseColor().GetSrcObject(0)->GetName(), "Head_Skin_Diffuse");
     const size_t iHeadCalls = PtexWriterLog::s_aCalls.size();
     EXPECT_GE(iHeadCalls, 1u);
 
@@ -574,12 +611,8 @@ TEST_F(PtexMaterialExporter, EachMeshGetsItsMaterialOnceWithItsOwnTexturesInTheS
     EXPECT_EQ(SdkObjectCount(), iObjects) << "no new textures";
     EXPECT_EQ(PtexWriterLog::s_aCalls.size(), iHeadCalls);
 
-    auto *pBodyPhong = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(
-        pExporter->ExportMaterial(m_pSkin.get(), m_pContext.get(), cBody, nullptr));
+    pqxsdk_2012_0::KPqxSurfacePhong *pBodyPhong = ExpectPtexPhong(*pExporter, cBody, "Body");
     ASSERT_NE(pBodyPhong, nullptr);
-    EXPECT_STREQ(pBodyPhong->GetName(), "Body_Skin");
-    ASSERT_EQ(pBodyPhong->GetDiffuseColor().GetSrcObjectCount(), 1);
-    EXPECT_STREQ(pBodyPhong->GetDiffuseColor().GetSrcObject(0)->GetName(), "Body_Skin_Diffuse");
     EXPECT_EQ(PtexWriterLog::s_aCalls.back().m_pMesh, pBody);
     EXPECT_TRUE(QFileInfo(FilesFolder() + QStringLiteral("/Body_Skin_Freckles.ptx")).isFile());
 
@@ -596,13 +629,10 @@ TEST_F(PtexMaterialExporter, EachMeshGetsItsMaterialOnceWithItsOwnTexturesInTheS
 TEST_F(PtexMaterialExporter, WithoutAPtxWriterTheMeshAndItsMaterialAreStillExported)
 {
     PtexWriterLog::s_aExtensions = {FileExtension(QStringLiteral("png"), QStringLiteral("p"), Image::e8integer)};
-    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
-    auto *pMesh = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxMesh>(
-        m_pContext->MeshExporterFor(m_pHead)->Export(m_pHead, m_pContext.get()));
-    ASSERT_NE(pMesh, nullptr);
-    ASSERT_NE(pMesh->GetNode(), nullptr);
-    ASSERT_EQ(pMesh->GetNode()->GetMaterialCount(), 1);
-    auto *pPhong = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(pMesh->GetNode()->GetMaterial(0));
+    pqxsdk_2012_0::KPqxNode *pNode = ExportedHeadNode();
+    ASSERT_NE(pNode, nullptr);
+    ASSERT_EQ(pNode->GetMaterialCount(), 1);
+    auto *pPhong = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(pNode->GetMaterial(0));
     ASSERT_NE(pPhong, nullptr);
     EXPECT_STREQ(pPhong->GetName(), "Head_Skin");
     EXPECT_EQ(pPhong->GetDiffuseColor().GetSrcObjectCount(), 0);
@@ -614,13 +644,10 @@ TEST_F(PtexMaterialExporter, WithoutAPtxWriterTheMeshAndItsMaterialAreStillExpor
 TEST_F(PtexMaterialExporter, AWriterThatFailsLeavesTheMeshWithItsMaterialInTheFile)
 {
     PtexWriterLog::s_bThrow = true;
-    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
-    auto *pMesh = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxMesh>(
-        m_pContext->MeshExporterFor(m_pHead)->Export(m_pHead, m_pContext.get()));
-    ASSERT_NE(pMesh, nullptr);
-    ASSERT_NE(pMesh->GetNode(), nullptr);
-    ASSERT_EQ(pMesh->GetNode()->GetMaterialCount(), 1);
-    EXPECT_STREQ(pMesh->GetNode()->GetMaterial(0)->GetName(), "Head_Skin");
+    pqxsdk_2012_0::KPqxNode *pNode = ExportedHeadNode();
+    ASSERT_NE(pNode, nullptr);
+    ASSERT_EQ(pNode->GetMaterialCount(), 1);
+    EXPECT_STREQ(pNode->GetMaterial(0)->GetName(), "Head_Skin");
     EXPECT_TRUE(m_cLog.Text().contains(QStringLiteral("Failed to save texture: ")));
     EXPECT_TRUE(m_pContext->m_bProblems);
     EXPECT_EQ(m_pHead->Geometry()->Material(), m_pSkin.get());
