@@ -183,23 +183,24 @@ pqxsdk_2012_0::KPqxFileTexture *PtexTextureChannelExporter::ExportPoolTexture(Te
                                                      .arg(FileNamePart(sGeometry), FileNamePart(sMaterial),
                                                           FileNamePart(pPool->Name()));
 
-    // A flattened pool is no paint layer of the mesh's own material: it is written as a new
-    // layer of a temporary material of the same class, which the geometry shows meanwhile.
     std::unique_ptr<Node> pTemporary;
-    TexturePool *pExported = pPool;
-    if (!dynamic_cast<Layer *>(pPool))
-    {
-        pTemporary.reset(pMaterial->RuntimeClass()->CreateInstances(1));
-        auto *pTemporaryMaterial = dynamic_cast<Material *>(pTemporary.get());
-        pExported = pTemporaryMaterial ? CopyIntoNewLayer(*pTemporaryMaterial, pChannel->Name(), *pPool) : nullptr;
-        if (!pExported)
-            return nullptr;
-    }
-    if (PqxExportPreferences::EmbedTextures())
-        cContext.m_aTemporaryFiles << sPath;
     bool bWritten = false;
     try
     {
+        // A flattened pool is no paint layer of the mesh's own material: it is written as a new
+        // layer of a temporary material of the same class, which the geometry shows meanwhile.
+        TexturePool *pExported = pPool;
+        if (!dynamic_cast<Layer *>(pPool))
+        {
+            pTemporary.reset(pMaterial->RuntimeClass()->CreateInstances(1));
+            auto *pTemporaryMaterial = dynamic_cast<Material *>(pTemporary.get());
+            pExported = pTemporaryMaterial ? CopyIntoNewLayer(*pTemporaryMaterial, pChannel->Name(), *pPool) : nullptr;
+            if (!pExported)
+                return nullptr;
+        }
+        // Listed before writing, so that a file left half-written goes as well.
+        if (PqxExportPreferences::EmbedTextures())
+            cContext.m_aTemporaryFiles << sPath;
         const MaterialSwap cSwap(pGeometry, pTemporary ? dynamic_cast<Material *>(pTemporary.get()) : nullptr);
         std::unique_ptr<Node> pInstance(m_pPtexClass->CreateInstances(1));
         if (auto *pExporter = dynamic_cast<PaintLayerExporter *>(pInstance.get()))
