@@ -251,7 +251,8 @@ AxisAlignedBoundingBox PtexCell(int u, int v)
 
 /// An export context over an SDK scene, the geometry "Head" of one quad painted per face with
 /// the material "Skin" (of the registered test class) whose "Diffuse" channel holds the layer
-/// "Freckles" above its base, and the test writer 1 registered; paint layers are not flattened.
+/// "Freckles" above its base, and the test writer 1 registered; paint layers are not flattened,
+/// and the export goes to "<temp>/out/h.pqx".
 class PtexExportFixture : public ChannelExportFixture
 {
 protected:
@@ -278,6 +279,7 @@ protected:
         m_pDiffuse->SetRenderMode(1);
         m_pDiffuse->CreateLayer()->SetName(QStringLiteral("Freckles"));
         m_pHead = AddPtexGeometry(QStringLiteral("Head"));
+        m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
         m_cLog.Clear();
     }
     void TearDown() override
@@ -355,10 +357,9 @@ protected:
         return pPhong;
     }
 
-    /// The SDK node of the Head mesh exported into "<temp>/out/h.pqx"; null when it has none.
+    /// The SDK node of the Head mesh as exported; null when it has none.
     pqxsdk_2012_0::KPqxNode *ExportedHeadNode()
     {
-        m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
         auto *pMesh = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxMesh>(
             m_pContext->MeshExporterFor(m_pHead)->Export(m_pHead, m_pContext.get()));
         return pMesh ? pMesh->GetNode() : nullptr;
@@ -414,7 +415,6 @@ TEST_F(PtexTextureChannelExporter, WithoutAPtxWriterMakingItRaisesTheNamedError)
 
 TEST_F(PtexTextureChannelExporter, ALayerIsWrittenAsPtxInsideTheLayeredTextureOfTheMesh)
 {
-    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
     MaterialPlacement cPlacement;
     cPlacement.m_pMesh = m_pHead;
     auto *pPhong = pqxsdk_2012_0::KPqxCast<pqxsdk_2012_0::KPqxSurfacePhong>(
@@ -468,7 +468,6 @@ TEST_F(PtexTextureChannelExporter, ALayerIsWrittenAsPtxInsideTheLayeredTextureOf
 
 TEST_F(PtexTextureChannelExporter, AFlattenedPoolIsCopiedTileByTileIntoATemporaryMaterialShownMeanwhile)
 {
-    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
     kalvex::PtexTextureChannelExporter *pExporter = DiffuseExporter(m_pHead);
     ASSERT_NE(pExporter, nullptr);
     const std::unique_ptr<PtexFlatPool> pFlat = FlattenedDiffuse();
@@ -514,7 +513,6 @@ TEST_F(PtexTextureChannelExporter, TheFormatIndexIsTheLastEntryOfTheFirstTilesFo
                                    {"16 bit", Image::e16integer, 1, false},
                                    {"32 bit floating point, not listed", Image::e32float, 0, true},
                                    {"no tile: format 0", std::nullopt, 2, false}};
-    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
     kalvex::PtexTextureChannelExporter *pExporter = DiffuseExporter(m_pHead);
     ASSERT_NE(pExporter, nullptr);
     for (const PtexFormatRow &cRow : aRows)
@@ -537,7 +535,6 @@ TEST_F(PtexTextureChannelExporter, TheFormatIndexIsTheLastEntryOfTheFirstTilesFo
 
 TEST_F(PtexTextureChannelExporter, AFailingWriterGivesNoTextureAndTheMeshItsMaterialBack)
 {
-    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
     kalvex::PtexTextureChannelExporter *pExporter = DiffuseExporter(m_pHead);
     ASSERT_NE(pExporter, nullptr);
     const std::unique_ptr<PtexFlatPool> pFlat = FlattenedDiffuse();
@@ -559,7 +556,6 @@ TEST_F(PtexTextureChannelExporter, AFailingWriterGivesNoTextureAndTheMeshItsMate
 
 TEST_F(PtexTextureChannelExporter, EmbeddedFilesGoToTheTemporaryFolderAndAreRemovedWithTheExport)
 {
-    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
     kalvex::PtexTextureChannelExporter *pExporter = DiffuseExporter(m_pHead);
     ASSERT_NE(pExporter, nullptr);
     *PqxExportPreferences::s_cEmbedTextures->m_pAttribute = true;
@@ -580,7 +576,6 @@ TEST_F(PtexTextureChannelExporter, EmbeddedFilesGoToTheTemporaryFolderAndAreRemo
 
 TEST_F(PtexTextureChannelExporter, NamesOfFoldersInAPoolNameKeepTheFileInsideItsFolder)
 {
-    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
     kalvex::PtexTextureChannelExporter *pExporter = DiffuseExporter(m_pHead);
     ASSERT_NE(pExporter, nullptr);
     PtexWidthLayer cLayer;
@@ -594,7 +589,6 @@ using PtexMaterialExporter = PtexExportFixture;
 
 TEST_F(PtexMaterialExporter, EachMeshGetsItsMaterialOnceWithItsOwnTexturesInTheSharedChannelExporter)
 {
-    m_pContext->m_sExportPath = m_cTemp.path() + QStringLiteral("/out/h.pqx");
     XSubdivisionLevel *pBody = AddPtexGeometry(QStringLiteral("Body"));
     kalvex::PtexMaterialExporter *pExporter = m_pContext->PtexMaterialExporterFor(m_pSkin.get());
     MaterialPlacement cHead, cBody;
