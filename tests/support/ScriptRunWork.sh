@@ -27,11 +27,10 @@ write_quad() {
     fi
 }
 
-# write_grid <file>: an 8 × 8 grid over [-1, 1]² facing the camera, textured with the whole of
-# [0, 1]².
+# write_grid <file> [n]: an n × n grid (8 × 8 when not given) over [-1, 1]² facing the camera,
+# textured with the whole of [0, 1]².
 write_grid() {
-    awk 'BEGIN {
-        n = 8
+    awk -v n="${2:-8}" 'BEGIN {
         for (y = 0; y <= n; ++y) for (x = 0; x <= n; ++x) printf "v %g %g 0\n", 2 * x / n - 1, 2 * y / n - 1
         for (y = 0; y <= n; ++y) for (x = 0; x <= n; ++x) printf "vt %g %g\n", x / n, y / n
         for (y = 0; y < n; ++y) for (x = 0; x < n; ++x) {

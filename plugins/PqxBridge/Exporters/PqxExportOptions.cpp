@@ -5,6 +5,7 @@
 #include "MaterialExporter.h"
 #include "MeshExporter.h"
 #include "PtexMaterialExporter.h"
+#include "PtexTextureChannelExporter.h"
 #include "TextureChannelExporter.h"
 #include "TransformExporter.h"
 
@@ -67,6 +68,11 @@ PtexMaterialExporter *PqxExportOptions::PtexMaterialExporterFor(const Node *pNod
 TextureChannelExporter *PqxExportOptions::TextureChannelExporterFor(const Node *pNode)
 {
     return ExporterFor<TextureChannelExporter>(pNode);
+}
+
+PtexTextureChannelExporter *PqxExportOptions::PtexTextureChannelExporterFor(const Node *pNode)
+{
+    return ExporterFor<PtexTextureChannelExporter>(pNode);
 }
 
 pqxsdk_2012_0::KPqxSurfacePhong *PqxExportOptions::CreateGreyPhong(pqxsdk_2012_0::KPqxScene *pScene, const char *pName)

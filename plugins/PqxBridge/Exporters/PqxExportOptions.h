@@ -30,6 +30,7 @@ class LayerMeshDataExporter;
 class MaterialExporter;
 class MeshExporter;
 class PtexMaterialExporter;
+class PtexTextureChannelExporter;
 class TextureChannelExporter;
 class TransformExporter;
 
@@ -52,6 +53,8 @@ public:
     MaterialExporter *MaterialExporterFor(const Node *pNode);
     PtexMaterialExporter *PtexMaterialExporterFor(const Node *pNode);
     TextureChannelExporter *TextureChannelExporterFor(const Node *pNode);
+    /// Raises the `Error` of `PtexTextureChannelExporter`'s construction.
+    PtexTextureChannelExporter *PtexTextureChannelExporterFor(const Node *pNode);
 
     /// The Phong material "DefaultGreyMaterial" of this export (diffuse 0.4 grey, no
     /// reflection), made in the scene on the first call.

@@ -2,8 +2,11 @@
 
 #include "PqxExportOptions.h"
 #include "PqxExportPreferences.h"
+#include "PtexTextureChannelExporter.h"
 
+#include "Error.h"
 #include "Geometry.h"
+#include "Kernel.h"
 #include "Material.h"
 #include "Mesh.h"
 
@@ -11,9 +14,27 @@
 
 namespace kalvex {
 
-TextureChannelExporterBase *PtexMaterialExporter::ChannelExporter(Node *, PqxExportOptions *)
+TextureChannelExporterBase *PtexMaterialExporter::ChannelExporter(Node *pChannel, PqxExportOptions *pContext)
 {
-    return nullptr;
+    if (!pContext)
+        return nullptr;
+    PtexTextureChannelExporter *pExporter = nullptr;
+    try
+    {
+        pExporter = pContext->PtexTextureChannelExporterFor(pChannel);
+    }
+    catch (Error *pError)
+    {
+        // Without a per-face writer the channel gives no texture; the mesh and its material
+        // are still exported.
+        Kernel()->Log(pError->Message() + QLatin1Char('\n'));
+        pError->Discard();
+        pContext->m_bProblems = true;
+        return nullptr;
+    }
+    if (pExporter)
+        pExporter->SetCurrentMesh(m_pCurrentMesh);
+    return pExporter;
 }
 
 pqxsdk_2012_0::KPqxObject *PtexMaterialExporter::ExportMaterial(Node *pMaterial, PqxExportOptions *pContext,

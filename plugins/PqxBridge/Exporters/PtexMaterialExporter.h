@@ -11,7 +11,8 @@ namespace kalvex {
 class PtexMaterialExporter : public MaterialExporterBase
 {
 public:
-    /// No texture channel exporter serves a channel yet.
+    /// The channel's per-face channel exporter, its current mesh set to this exporter's; null,
+    /// logged and with the problem flag set when no per-face writer is registered.
     TextureChannelExporterBase *ChannelExporter(Node *pChannel, PqxExportOptions *pContext) override;
     /// The SDK material of the placement's mesh, made on the first call for that mesh; null
     /// when the node is no material. The tile index is not touched.
