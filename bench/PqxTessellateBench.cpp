@@ -79,6 +79,13 @@ double TessellateBenchPeakRss()
     return double(lUsage.ru_maxrss) / 1024.0;
 }
 
+/// The bytes in use on the heap, blocks mapped on their own included.
+size_t TessellateBenchHeapBytes()
+{
+    const struct mallinfo2 lInfo = mallinfo2();
+    return lInfo.uordblks + lInfo.hblkhd;
+}
+
 /// The sample parameters of an open direction as the tessellator places them.
 std::vector<double> TessellateBenchParameters(const std::vector<double> &t, int pStep)
 {
@@ -202,17 +209,19 @@ void BM_TessellateBlendTargets(benchmark::State &cState)
         std::vector<KPqxVector4> lVertices(static_cast<size_t>(lCount)), lNormals(static_cast<size_t>(lCount));
         lTessellator->SetVertexOutput(lVertices.data());
         lTessellator->SetNormalOutput(lNormals.data());
-        const size_t lHeapBefore = mallinfo2().uordblks;
         Clock::time_point t0 = Clock::now();
+        size_t lRelations = 0, lHeapWithTable = 0;
         {
             KPqxIndexWeightTable lTable(100 * 100, lCount);
             lTessellator->Tessellate(&lTable);
             lFirst.push_back(Since(t0));
-            size_t lRelations = 0;
             for (int v = 0; v < lCount; ++v)
                 lRelations += size_t(lTable.GetPairCount(KPqxIndexWeightTable::eDestination, v));
-            lBytesPerRelation = double(mallinfo2().uordblks - lHeapBefore) / double(lRelations) / 2.0;
+            lHeapWithTable = TessellateBenchHeapBytes();
         }
+        // What the table held: the heap with it less the heap once it is gone, the tessellator's
+        // own tables left out.
+        lBytesPerRelation = double(lHeapWithTable - TessellateBenchHeapBytes()) / double(lRelations) / 2.0;
         for (const std::vector<KPqxVector4> &lShape : lShapes) {
             t0 = Clock::now();
             lTessellator->SetControlPoints(lShape.data(), 100, 100);

@@ -1,9 +1,19 @@
 #pragma once
 /// \file KPqxIndexWeightTable.h
 /// A correspondence between the elements of two sets: side 0 the source, side 1 the
-/// destination; each element lists (index into the other side, weight) pairs.
+/// destination; each element lists (index into the other side, weight) pairs in the order they
+/// were added.
+///
+/// Each side keeps its pairs in one pooled block, an element holding a run of it; the
+/// destination side also keeps, for each pair, the position of its counterpart in the source
+/// element, which ties the two sides together for `Normalize`. An element that fills up while
+/// its run ends the pool grows in place, its unused room given back once another run follows;
+/// elsewhere its run moves to the end with room to double, and the runs left behind are
+/// squeezed out once they make up half the pool. A filler
+/// that adds in destination order can open a bulk addition: the destination side then grows
+/// in place and the source side is laid out once, exactly, when it closes.
 
-#include "core/memory/KPqxArray.h"
+#include <cstddef>
 
 namespace pqxsdk_2012_0 {
 
@@ -16,30 +26,41 @@ public:
         eDestination = 1
     };
 
+#pragma pack(push, 4)
+    /// Packed to 12 bytes: the pools hold one of these per pair on each side.
     struct Pair
     {
         int mIndex;
-        /// Position of the counterpart pair in the other side's element.
-        int mMirror;
         double mWeight;
     };
+#pragma pack(pop)
 
-    /// That many empty elements per side; none for a negative count.
+    /// That many empty elements per side; none for a negative count (or without memory).
     KPqxIndexWeightTable(int pSourceCount, int pDestinationCount);
     KPqxIndexWeightTable(const KPqxIndexWeightTable &) = delete;
     KPqxIndexWeightTable &operator=(const KPqxIndexWeightTable &) = delete;
-    /// Frees every element of both sides, last first.
     ~KPqxIndexWeightTable();
 
     /// Appends (d, w) to source element s and (s, w) to destination element d; false for an
-    /// element outside its side or without memory (then neither side changes).
+    /// element outside its side or without memory (then neither side changes). During a bulk
+    /// addition the source side receives its pair when the addition ends.
     bool Add(int pSource, int pDestination, double pWeight);
+
+    /// Opens a bulk addition: until `EndBulkAdd`, `Add` fills the destination side and counts
+    /// what each source element receives, and the source side shows none of these pairs. True
+    /// when one is open already; false without memory (then `Add` fills both sides at once).
+    bool BeginBulkAdd();
+    /// Lays the source side out anew in one block with room for what its elements received
+    /// and fills it from the destination side, each element's pairs in the order they were
+    /// added. False without an open bulk addition, or without memory: then the pairs added
+    /// since it opened are taken back from the destination side too.
+    bool EndBulkAdd();
 
     /// 0 for a side that is neither.
     int GetElementCount(ESide pSide) const;
     /// -1 for an element outside the side.
     int GetPairCount(ESide pSide, int pElement) const;
-    /// Null outside the side or the element.
+    /// Null outside the side or the element. Valid until the next change of the table.
     const Pair *GetPair(ESide pSide, int pElement, int pPosition) const;
     /// The position of the element's pair that points to the index, -1 when none.
     int FindPair(ESide pSide, int pElement, int pIndex) const;
@@ -51,17 +72,56 @@ public:
     void Normalize(ESide pSide, bool pAbsolute = false);
 
     /// The other's sides, elements and pairs in place of the own ones, as a separate copy;
-    /// false without memory (then the table is left empty).
+    /// false without memory or while the other has a bulk addition open (then the table is
+    /// left empty). Normalizing or copying into a table ends its own bulk addition first.
     bool CopyFrom(const KPqxIndexWeightTable &pOther);
 
 private:
-    using Element = KPqxArray<Pair>;
-    const KPqxArray<Element *> *Side(ESide pSide) const;
-    Element *ElementAt(ESide pSide, int pElement) const;
-    void FreeAll();
-    static bool MakeElements(KPqxArray<Element *> &pSide, int pCount);
+    /// An element's run in its side's pool.
+    struct Run
+    {
+        size_t mOffset;
+        int mCount;
+        int mCapacity;
+    };
 
-    KPqxArray<Element *> mSides[2];
+    struct Side
+    {
+        Run *mRuns = nullptr;
+        int mElementCount = 0;
+        Pair *mPairs = nullptr;
+        bool mMirrored = false;
+        /// Destination side only: the position of each pair's counterpart in its source element.
+        int *mMirrors = nullptr;
+        /// Pool slots up to the end of the last run, slots allocated, slots in abandoned runs.
+        size_t mUsed = 0, mAllocated = 0, mAbandoned = 0;
+        /// The element whose run ends the pool after growing there, and its capacity before
+        /// it did; -1 when none.
+        int mTail = -1, mTailBase = 0;
+        /// During a bulk addition: on the source side the pairs each element received, on the
+        /// destination side each element's pair count when it opened.
+        int *mBulk = nullptr;
+    };
+
+    const Side *SideAt(ESide pSide) const;
+    const Run *RunAt(ESide pSide, int pElement) const;
+    static bool MakeElements(Side &pSide, int pCount, bool pMirrored);
+    static void FreeSide(Side &pSide);
+    void FreeAll();
+    /// Room for one more pair in the element's run, moving or growing the pool as needed.
+    static bool MakeRoom(Side &pSide, int pElement);
+    /// At least that many free slots at the pool's end, abandoned runs squeezed out first when
+    /// they are half of it.
+    static bool EnsurePoolRoom(Side &pSide, size_t pSlots);
+    /// A new pool for the side holding each element's run in element order, with its capacity
+    /// or, when asked, with room for exactly its pairs and those received in a bulk addition,
+    /// plus spare slots at the end; false without memory (the side unchanged).
+    static bool Relayout(Side &pSide, size_t pSpare, bool pForBulk);
+    static void FreeBulk(Side &pSide);
+    /// Gives back the room the tail run took while growing at the pool's end and did not fill.
+    static void TrimTail(Side &pSide);
+
+    Side mSides[2];
 };
 
 } // namespace pqxsdk_2012_0
