@@ -10,7 +10,15 @@
 
 namespace pqxsdk_2012_0 {
 
+static_assert(sizeof(KPqxIndexWeightTable::Pair) == 12, "a pair is an index and a weight, packed");
+
 namespace {
+
+/// Below the heap's own threshold for mapping blocks apart, so that chunks freed with one
+/// table serve the next one.
+constexpr size_t kWeightTableChunkBytes = size_t(64) << 10;
+/// A run longer than this many bytes lives in a block of its own.
+constexpr size_t kWeightTableOwnBlockBytes = kWeightTableChunkBytes / 16;
 
 /// A block of that many items, null for none or when the byte count would not fit.
 template <typename T>
@@ -37,26 +45,33 @@ KPqxIndexWeightTable::~KPqxIndexWeightTable()
 
 bool KPqxIndexWeightTable::MakeElements(Side &pSide, int pCount, bool pMirrored)
 {
-    pSide.mMirrored = pMirrored;
+    pSide.mStride = pMirrored ? sizeof(Pair) + sizeof(int) : sizeof(Pair);
+    pSide.mChunkSlots = int(kWeightTableChunkBytes / pSide.mStride);
     if (pCount <= 0)
         return true;
     pSide.mRuns = KPqxWeightTableBlock<Run>(size_t(pCount));
     if (!pSide.mRuns)
         return false;
-    std::fill(pSide.mRuns, pSide.mRuns + pCount, Run{0, 0, 0});
+    std::fill(pSide.mRuns, pSide.mRuns + pCount, Run{nullptr, 0, 0, 0});
     pSide.mElementCount = pCount;
     return true;
 }
 
 void KPqxIndexWeightTable::FreeSide(Side &pSide)
 {
+    for (int e = 0; e < pSide.mElementCount; ++e)
+        if (pSide.mRuns[e].mOwnBlock)
+            KPqxMemFree(pSide.mRuns[e].mData);
+    for (int c = 0; c < pSide.mChunkCount; ++c)
+        KPqxMemFree(pSide.mChunks[c]);
+    KPqxMemFree(pSide.mChunks);
     KPqxMemFree(pSide.mBulk);
-    KPqxMemFree(pSide.mMirrors);
-    KPqxMemFree(pSide.mPairs);
     KPqxMemFree(pSide.mRuns);
-    const bool lMirrored = pSide.mMirrored;
+    const size_t lStride = pSide.mStride;
+    const int lChunkSlots = pSide.mChunkSlots;
     pSide = Side();
-    pSide.mMirrored = lMirrored;
+    pSide.mStride = lStride;
+    pSide.mChunkSlots = lChunkSlots;
 }
 
 void KPqxIndexWeightTable::FreeAll()
@@ -76,48 +91,41 @@ const KPqxIndexWeightTable::Run *KPqxIndexWeightTable::RunAt(ESide pSide, int pE
     return lSide && pElement >= 0 && pElement < lSide->mElementCount ? &lSide->mRuns[pElement] : nullptr;
 }
 
-bool KPqxIndexWeightTable::Relayout(Side &pSide, size_t pSpare, bool pForBulk)
+KPqxIndexWeightTable::Pair &KPqxIndexWeightTable::PairAt(const Side &pSide, const Run &pRun, int pPosition)
 {
-    size_t lTotal = 0;
-    for (int e = 0; e < pSide.mElementCount; ++e) {
-        const Run &lRun = pSide.mRuns[e];
-        const size_t lCapacity = pForBulk ? size_t(lRun.mCount) + size_t(pSide.mBulk[e]) : size_t(lRun.mCapacity);
-        if (lCapacity > size_t(INT_MAX))
-            return false;
-        lTotal += lCapacity;
-    }
-    if (pSpare > SIZE_MAX - lTotal)
-        return false;
-    const size_t lAllocated = lTotal + pSpare;
-    Pair *lPairs = KPqxWeightTableBlock<Pair>(lAllocated);
-    int *lMirrors = pSide.mMirrored ? KPqxWeightTableBlock<int>(lAllocated) : nullptr;
-    if (lAllocated > 0 && (!lPairs || (pSide.mMirrored && !lMirrors))) {
-        KPqxMemFree(lPairs);
-        KPqxMemFree(lMirrors);
-        return false;
-    }
-    size_t lOffset = 0;
-    for (int e = 0; e < pSide.mElementCount; ++e) {
-        Run &lRun = pSide.mRuns[e];
-        if (lRun.mCount > 0) {
-            std::memcpy(lPairs + lOffset, pSide.mPairs + lRun.mOffset, size_t(lRun.mCount) * sizeof(Pair));
-            if (lMirrors)
-                std::memcpy(lMirrors + lOffset, pSide.mMirrors + lRun.mOffset, size_t(lRun.mCount) * sizeof(int));
+    return *reinterpret_cast<Pair *>(pRun.mData + size_t(pPosition) * pSide.mStride);
+}
+
+int &KPqxIndexWeightTable::MirrorAt(const Side &pSide, const Run &pRun, int pPosition)
+{
+    return *reinterpret_cast<int *>(pRun.mData + size_t(pPosition) * pSide.mStride + sizeof(Pair));
+}
+
+unsigned char *KPqxIndexWeightTable::TakeChunkSlots(Side &pSide, size_t pSlots)
+{
+    const size_t lBytes = pSlots * pSide.mStride;
+    if (size_t(pSide.mChunkEnd - pSide.mCursor) < lBytes) {
+        if (pSide.mChunkCount == pSide.mChunkRoom) {
+            const int lRoom = std::max(8, 2 * pSide.mChunkRoom);
+            void *lList = KPqxMemRealloc(pSide.mChunks, size_t(lRoom) * sizeof(unsigned char *));
+            if (!lList)
+                return nullptr;
+            pSide.mChunks = static_cast<unsigned char **>(lList);
+            pSide.mChunkRoom = lRoom;
         }
-        lRun.mOffset = lOffset;
-        if (pForBulk)
-            lRun.mCapacity = lRun.mCount + pSide.mBulk[e];
-        lOffset += size_t(lRun.mCapacity);
+        unsigned char *lChunk = static_cast<unsigned char *>(KPqxMemAlloc(kWeightTableChunkBytes));
+        if (!lChunk)
+            return nullptr;
+        TrimTail(pSide);
+        pSide.mAbandoned += size_t(pSide.mChunkEnd - pSide.mCursor) / pSide.mStride;
+        pSide.mChunks[pSide.mChunkCount++] = lChunk;
+        pSide.mCursor = lChunk;
+        pSide.mChunkEnd = lChunk + size_t(pSide.mChunkSlots) * pSide.mStride;
     }
-    KPqxMemFree(pSide.mPairs);
-    KPqxMemFree(pSide.mMirrors);
-    pSide.mPairs = lPairs;
-    pSide.mMirrors = lMirrors;
-    pSide.mUsed = lTotal;
-    pSide.mAllocated = lAllocated;
-    pSide.mAbandoned = 0;
-    pSide.mTail = -1;
-    return true;
+    unsigned char *lSlots = pSide.mCursor;
+    pSide.mCursor += lBytes;
+    pSide.mHeld += pSlots;
+    return lSlots;
 }
 
 void KPqxIndexWeightTable::TrimTail(Side &pSide)
@@ -125,80 +133,168 @@ void KPqxIndexWeightTable::TrimTail(Side &pSide)
     if (pSide.mTail < 0)
         return;
     Run &lRun = pSide.mRuns[pSide.mTail];
-    const int lKept = std::max(lRun.mCount, pSide.mTailBase);
-    if (lRun.mOffset + size_t(lRun.mCapacity) == pSide.mUsed && lKept < lRun.mCapacity) {
-        pSide.mUsed -= size_t(lRun.mCapacity - lKept);
+    const unsigned lKept = std::max(unsigned(lRun.mCount), pSide.mTailBase);
+    if (!lRun.mOwnBlock && lRun.mData + size_t(lRun.mCapacity) * pSide.mStride == pSide.mCursor &&
+        lKept < lRun.mCapacity) {
+        pSide.mCursor -= size_t(lRun.mCapacity - lKept) * pSide.mStride;
+        pSide.mHeld -= lRun.mCapacity - lKept;
         lRun.mCapacity = lKept;
     }
     pSide.mTail = -1;
 }
 
-bool KPqxIndexWeightTable::EnsurePoolRoom(Side &pSide, size_t pSlots)
+bool KPqxIndexWeightTable::MoveRun(Side &pSide, Run &pRun, size_t pCapacity)
 {
-    if (pSlots <= pSide.mAllocated - pSide.mUsed)
+    const size_t lBytes = pCapacity * pSide.mStride;
+    const bool lOwn = lBytes > kWeightTableOwnBlockBytes;
+    unsigned char *lData = nullptr;
+    if (lOwn && pRun.mOwnBlock) {
+        // A long run grows where the heap can make it grow.
+        lData = static_cast<unsigned char *>(KPqxMemRealloc(pRun.mData, lBytes));
+        if (!lData)
+            return false;
+        pRun.mData = lData;
+        pRun.mCapacity = unsigned(pCapacity);
         return true;
-    const size_t lLive = pSide.mUsed - pSide.mAbandoned;
-    if (pSide.mAbandoned > 0 && pSide.mAbandoned >= lLive && Relayout(pSide, pSlots + lLive / 2, false))
-        return true;
-    if (pSlots > SIZE_MAX / sizeof(Pair) - pSide.mUsed)
-        return false;
-    // Half as much again: large blocks are remapped rather than copied, so the small step costs
-    // little and leaves less unused room behind.
-    const size_t lAllocated = std::max({pSide.mUsed + pSlots, pSide.mAllocated + pSide.mAllocated / 2, size_t(16)});
-    if (lAllocated > SIZE_MAX / sizeof(Pair))
-        return false;
-    void *lPairs = KPqxMemRealloc(pSide.mPairs, lAllocated * sizeof(Pair));
-    if (!lPairs)
-        return false;
-    pSide.mPairs = static_cast<Pair *>(lPairs);
-    if (pSide.mMirrored) {
-        void *lMirrors = KPqxMemRealloc(pSide.mMirrors, lAllocated * sizeof(int));
-        if (!lMirrors)
-            return false; // the larger pair block is kept; the pool's size stays the old one
-        pSide.mMirrors = static_cast<int *>(lMirrors);
     }
-    pSide.mAllocated = lAllocated;
+    lData = lOwn ? static_cast<unsigned char *>(KPqxMemAlloc(lBytes)) : TakeChunkSlots(pSide, pCapacity);
+    if (!lData)
+        return false;
+    if (pRun.mCount > 0)
+        std::memcpy(lData, pRun.mData, size_t(pRun.mCount) * pSide.mStride);
+    if (pRun.mOwnBlock) {
+        KPqxMemFree(pRun.mData);
+    } else {
+        pSide.mHeld -= pRun.mCapacity;
+        pSide.mAbandoned += pRun.mCapacity;
+    }
+    pRun.mData = lData;
+    pRun.mCapacity = unsigned(pCapacity);
+    pRun.mOwnBlock = lOwn ? 1 : 0;
+    return true;
+}
+
+bool KPqxIndexWeightTable::Relayout(Side &pSide, bool pForBulk)
+{
+    TrimTail(pSide);
+    auto lCapacityOf = [&](int e) {
+        const Run &lRun = pSide.mRuns[e];
+        return pForBulk ? size_t(lRun.mCount) + size_t(pSide.mBulk[e]) : size_t(lRun.mCapacity);
+    };
+    // Long runs first go to blocks of their own; each move leaves the side whole.
+    for (int e = 0; e < pSide.mElementCount; ++e) {
+        const size_t lCapacity = lCapacityOf(e);
+        if (lCapacity > size_t(INT_MAX))
+            return false;
+        Run &lRun = pSide.mRuns[e];
+        if (lCapacity * pSide.mStride > kWeightTableOwnBlockBytes && (!lRun.mOwnBlock || lCapacity != lRun.mCapacity) &&
+            !MoveRun(pSide, lRun, lCapacity))
+            return false;
+    }
+    // The others fill new chunks in element order: the chunks are counted and taken before
+    // any run moves.
+    const size_t lChunkSlots = size_t(pSide.mChunkSlots);
+    auto lInChunk = [&](int e) {
+        return !pSide.mRuns[e].mOwnBlock && lCapacityOf(e) > 0;
+    };
+    size_t lChunks = 0, lFill = lChunkSlots;
+    for (int e = 0; e < pSide.mElementCount; ++e)
+        if (lInChunk(e)) {
+            if (lFill + lCapacityOf(e) > lChunkSlots) {
+                ++lChunks;
+                lFill = 0;
+            }
+            lFill += lCapacityOf(e);
+        }
+    if (lChunks > size_t(INT_MAX / 2))
+        return false;
+    unsigned char **lList = lChunks > 0 ? KPqxWeightTableBlock<unsigned char *>(lChunks) : nullptr;
+    if (lChunks > 0 && !lList)
+        return false;
+    for (size_t c = 0; c < lChunks; ++c) {
+        lList[c] = static_cast<unsigned char *>(KPqxMemAlloc(kWeightTableChunkBytes));
+        if (!lList[c]) {
+            for (size_t k = 0; k < c; ++k)
+                KPqxMemFree(lList[k]);
+            KPqxMemFree(lList);
+            return false;
+        }
+    }
+    size_t lHeld = 0, lAbandoned = 0;
+    long lChunk = -1;
+    lFill = lChunkSlots;
+    for (int e = 0; e < pSide.mElementCount; ++e) {
+        Run &lRun = pSide.mRuns[e];
+        if (lRun.mOwnBlock)
+            continue;
+        const size_t lCapacity = lCapacityOf(e);
+        if (lCapacity == 0) {
+            lRun.mData = nullptr;
+            lRun.mCapacity = 0;
+            continue;
+        }
+        if (lFill + lCapacity > lChunkSlots) {
+            if (lChunk >= 0)
+                lAbandoned += lChunkSlots - lFill;
+            ++lChunk;
+            lFill = 0;
+        }
+        unsigned char *lData = lList[lChunk] + lFill * pSide.mStride;
+        if (lRun.mCount > 0)
+            std::memcpy(lData, lRun.mData, size_t(lRun.mCount) * pSide.mStride);
+        lRun.mData = lData;
+        lRun.mCapacity = unsigned(lCapacity);
+        lFill += lCapacity;
+        lHeld += lCapacity;
+    }
+    for (int c = 0; c < pSide.mChunkCount; ++c)
+        KPqxMemFree(pSide.mChunks[c]);
+    KPqxMemFree(pSide.mChunks);
+    pSide.mChunks = lList;
+    pSide.mChunkCount = pSide.mChunkRoom = int(lChunks);
+    pSide.mCursor = lChunk >= 0 ? lList[lChunk] + lFill * pSide.mStride : nullptr;
+    pSide.mChunkEnd = lChunk >= 0 ? lList[lChunk] + lChunkSlots * pSide.mStride : nullptr;
+    pSide.mHeld = lHeld;
+    pSide.mAbandoned = lAbandoned;
     return true;
 }
 
 bool KPqxIndexWeightTable::MakeRoom(Side &pSide, int pElement)
 {
-    const Run &lRun = pSide.mRuns[pElement];
-    if (lRun.mCount < lRun.mCapacity)
+    Run &lRun = pSide.mRuns[pElement];
+    if (lRun.mCount < int(lRun.mCapacity))
         return true;
     if (lRun.mCount == INT_MAX)
         return false;
-    // A run at the pool's end grows by half, one moved gets room to double: an element filled
-    // in turns with others moves a logarithmic number of times.
-    const int lGrown = std::max(4, std::min(lRun.mCount / 2, INT_MAX - lRun.mCapacity));
-    const int lMoved = lRun.mCount > INT_MAX / 2 ? INT_MAX : std::max(4, 2 * lRun.mCount);
-    if (!EnsurePoolRoom(pSide, size_t(lMoved)))
-        return false;
-    Run &lNow = pSide.mRuns[pElement]; // squeezing the pool moves runs
-    if (lNow.mCount < lNow.mCapacity)
-        return true;
-    if (lNow.mOffset + size_t(lNow.mCapacity) == pSide.mUsed) {
+    // Runs left behind are packed away once they hold as much as the live ones; without
+    // memory for that the side simply goes on as it is.
+    if (pSide.mAbandoned > pSide.mHeld && pSide.mAbandoned >= size_t(pSide.mChunkSlots))
+        Relayout(pSide, false);
+    if (!lRun.mOwnBlock && lRun.mData && lRun.mData + size_t(lRun.mCapacity) * pSide.mStride == pSide.mCursor &&
+        pSide.mCursor < pSide.mChunkEnd) {
+        // At the cursor: grow in place by half, as far as the chunk reaches.
+        const size_t lRoom = size_t(pSide.mChunkEnd - pSide.mCursor) / pSide.mStride;
+        const size_t lGrown = std::min({std::max(size_t(4), size_t(lRun.mCount) / 2), lRoom,
+                                        size_t(INT_MAX) - lRun.mCapacity});
         if (pSide.mTail != pElement) {
             pSide.mTail = pElement;
-            pSide.mTailBase = lNow.mCapacity;
+            pSide.mTailBase = lRun.mCapacity;
         }
-        lNow.mCapacity += lGrown;
-        pSide.mUsed += size_t(lGrown);
+        lRun.mCapacity += unsigned(lGrown);
+        pSide.mCursor += lGrown * pSide.mStride;
+        pSide.mHeld += lGrown;
         return true;
     }
+    // Elsewhere: move with room to double, so an element filled in turns with others moves a
+    // logarithmic number of times.
+    const size_t lMoved = lRun.mCount > INT_MAX / 2 ? size_t(INT_MAX) : std::max(size_t(4), 2 * size_t(lRun.mCount));
     TrimTail(pSide);
-    if (lNow.mCount > 0) {
-        std::memmove(pSide.mPairs + pSide.mUsed, pSide.mPairs + lNow.mOffset, size_t(lNow.mCount) * sizeof(Pair));
-        if (pSide.mMirrored)
-            std::memmove(pSide.mMirrors + pSide.mUsed, pSide.mMirrors + lNow.mOffset,
-                         size_t(lNow.mCount) * sizeof(int));
+    if (!MoveRun(pSide, lRun, lMoved))
+        return false;
+    if (!lRun.mOwnBlock) {
+        pSide.mTail = pElement;
+        pSide.mTailBase = lRun.mCapacity;
     }
-    pSide.mAbandoned += size_t(lNow.mCapacity);
-    lNow.mOffset = pSide.mUsed;
-    lNow.mCapacity = lMoved;
-    pSide.mUsed += size_t(lMoved);
-    pSide.mTail = pElement;
-    pSide.mTailBase = lMoved;
     return true;
 }
 
@@ -216,18 +312,17 @@ bool KPqxIndexWeightTable::Add(int pSource, int pDestination, double pWeight)
         return false;
     // Making room only moves runs, which no query sees; the pair is written once both sides
     // have it.
-    if ((!lSource.mBulk && lSourceRun.mCount == lSourceRun.mCapacity && !MakeRoom(lSource, pSource)) ||
-        (lDestinationRun.mCount == lDestinationRun.mCapacity && !MakeRoom(lDestination, pDestination)))
+    if ((!lSource.mBulk && lSourceRun.mCount == int(lSourceRun.mCapacity) && !MakeRoom(lSource, pSource)) ||
+        (lDestinationRun.mCount == int(lDestinationRun.mCapacity) && !MakeRoom(lDestination, pDestination)))
         return false;
-    const size_t lDestinationAt = lDestinationRun.mOffset + size_t(lDestinationRun.mCount);
-    lDestination.mPairs[lDestinationAt] = Pair{pSource, pWeight};
-    lDestination.mMirrors[lDestinationAt] = lSourceRun.mCount + lReceived;
+    PairAt(lDestination, lDestinationRun, lDestinationRun.mCount) = Pair{pSource, pWeight};
+    MirrorAt(lDestination, lDestinationRun, lDestinationRun.mCount) = lSourceRun.mCount + lReceived;
     ++lDestinationRun.mCount;
     if (lSource.mBulk) {
         ++lSource.mBulk[pSource];
         return true;
     }
-    lSource.mPairs[lSourceRun.mOffset + size_t(lSourceRun.mCount)] = Pair{pDestination, pWeight};
+    PairAt(lSource, lSourceRun, lSourceRun.mCount) = Pair{pDestination, pWeight};
     ++lSourceRun.mCount;
     return true;
 }
@@ -264,7 +359,7 @@ bool KPqxIndexWeightTable::EndBulkAdd()
     Side &lSource = mSides[eSource], &lDestination = mSides[eDestination];
     if (!lSource.mBulk)
         return false;
-    const bool lLaid = Relayout(lSource, 0, true);
+    const bool lLaid = Relayout(lSource, true);
     for (int d = 0; d < lDestination.mElementCount; ++d) {
         Run &lRun = lDestination.mRuns[d];
         if (!lLaid) {
@@ -272,27 +367,14 @@ bool KPqxIndexWeightTable::EndBulkAdd()
             continue;
         }
         for (int i = lDestination.mBulk[d]; i < lRun.mCount; ++i) {
-            const size_t lAt = lRun.mOffset + size_t(i);
-            const Pair &lPair = lDestination.mPairs[lAt];
-            const Run &lCounterRun = lSource.mRuns[lPair.mIndex];
-            lSource.mPairs[lCounterRun.mOffset + size_t(lDestination.mMirrors[lAt])] = Pair{d, lPair.mWeight};
+            const Pair &lPair = PairAt(lDestination, lRun, i);
+            PairAt(lSource, lSource.mRuns[lPair.mIndex], MirrorAt(lDestination, lRun, i)) = Pair{d, lPair.mWeight};
         }
     }
-    if (lLaid) {
-        TrimTail(lDestination);
+    if (lLaid)
         for (int s = 0; s < lSource.mElementCount; ++s)
             lSource.mRuns[s].mCount += lSource.mBulk[s];
-        // The destination side grew by whole pool steps; what it did not fill goes back.
-        if (lDestination.mUsed > 0 && lDestination.mUsed < lDestination.mAllocated) {
-            // A mirror block left larger than the pairs' does no harm.
-            if (void *lPairs = KPqxMemRealloc(lDestination.mPairs, lDestination.mUsed * sizeof(Pair))) {
-                lDestination.mPairs = static_cast<Pair *>(lPairs);
-                lDestination.mAllocated = lDestination.mUsed;
-                if (void *lMirrors = KPqxMemRealloc(lDestination.mMirrors, lDestination.mUsed * sizeof(int)))
-                    lDestination.mMirrors = static_cast<int *>(lMirrors);
-            }
-        }
-    }
+    TrimTail(lDestination);
     FreeBulk(lSource);
     FreeBulk(lDestination);
     return lLaid;
@@ -313,15 +395,14 @@ int KPqxIndexWeightTable::GetPairCount(ESide pSide, int pElement) const
 const KPqxIndexWeightTable::Pair *KPqxIndexWeightTable::GetPair(ESide pSide, int pElement, int pPosition) const
 {
     const Run *lRun = RunAt(pSide, pElement);
-    return lRun && pPosition >= 0 && pPosition < lRun->mCount ? &mSides[pSide].mPairs[lRun->mOffset + size_t(pPosition)]
-                                                              : nullptr;
+    return lRun && pPosition >= 0 && pPosition < lRun->mCount ? &PairAt(mSides[pSide], *lRun, pPosition) : nullptr;
 }
 
 int KPqxIndexWeightTable::FindPair(ESide pSide, int pElement, int pIndex) const
 {
     const Run *lRun = RunAt(pSide, pElement);
     for (int i = 0; lRun && i < lRun->mCount; ++i)
-        if (mSides[pSide].mPairs[lRun->mOffset + size_t(i)].mIndex == pIndex)
+        if (PairAt(mSides[pSide], *lRun, i).mIndex == pIndex)
             return i;
     return -1;
 }
@@ -331,7 +412,7 @@ double KPqxIndexWeightTable::GetWeightSum(ESide pSide, int pElement, bool pAbsol
     const Run *lRun = RunAt(pSide, pElement);
     double lSum = 0.0;
     for (int i = 0; lRun && i < lRun->mCount; ++i) {
-        const double w = mSides[pSide].mPairs[lRun->mOffset + size_t(i)].mWeight;
+        const double w = PairAt(mSides[pSide], *lRun, i).mWeight;
         lSum += pAbsolute ? std::fabs(w) : w;
     }
     return lSum;
@@ -347,7 +428,7 @@ void KPqxIndexWeightTable::Normalize(ESide pSide, bool pAbsolute)
         const double lSum = GetWeightSum(pSide, e, pAbsolute);
         const Run &lRun = lSide.mRuns[e];
         for (int i = 0; i < lRun.mCount; ++i) {
-            Pair &lPair = lSide.mPairs[lRun.mOffset + size_t(i)];
+            Pair &lPair = PairAt(lSide, lRun, i);
             lPair.mWeight = lSum == 0.0 ? 0.0 : lPair.mWeight / lSum;
         }
     }
@@ -357,13 +438,12 @@ void KPqxIndexWeightTable::Normalize(ESide pSide, bool pAbsolute)
     for (int d = 0; d < lDestination.mElementCount; ++d) {
         const Run &lRun = lDestination.mRuns[d];
         for (int i = 0; i < lRun.mCount; ++i) {
-            const size_t lAt = lRun.mOffset + size_t(i);
-            Pair &lPair = lDestination.mPairs[lAt];
+            Pair &lPair = PairAt(lDestination, lRun, i);
             const Run *lCounterRun = RunAt(eSource, lPair.mIndex);
-            const int lMirror = lDestination.mMirrors[lAt];
+            const int lMirror = MirrorAt(lDestination, lRun, i);
             if (!lCounterRun || lMirror < 0 || lMirror >= lCounterRun->mCount)
                 continue;
-            Pair &lCounter = lSource.mPairs[lCounterRun->mOffset + size_t(lMirror)];
+            Pair &lCounter = PairAt(lSource, *lCounterRun, lMirror);
             if (pSide == eSource)
                 lPair.mWeight = lCounter.mWeight;
             else
@@ -384,32 +464,22 @@ bool KPqxIndexWeightTable::CopyFrom(const KPqxIndexWeightTable &pOther)
     for (int s = 0; s < 2; ++s) {
         const Side &lFrom = pOther.mSides[s];
         Side &lTo = mSides[s];
-        if (!MakeElements(lTo, lFrom.mElementCount, lFrom.mMirrored)) {
+        if (!MakeElements(lTo, lFrom.mElementCount, s == eDestination)) {
             FreeAll();
             return false;
         }
-        size_t lTotal = 0;
-        for (int e = 0; e < lFrom.mElementCount; ++e)
-            lTotal += size_t(lFrom.mRuns[e].mCount);
-        lTo.mPairs = KPqxWeightTableBlock<Pair>(lTotal);
-        lTo.mMirrors = lTo.mMirrored ? KPqxWeightTableBlock<int>(lTotal) : nullptr;
-        if (lTotal > 0 && (!lTo.mPairs || (lTo.mMirrored && !lTo.mMirrors))) {
-            FreeAll();
-            return false;
-        }
-        size_t lOffset = 0;
         for (int e = 0; e < lFrom.mElementCount; ++e) {
-            const Run &lRun = lFrom.mRuns[e];
-            if (lRun.mCount > 0) {
-                std::memcpy(lTo.mPairs + lOffset, lFrom.mPairs + lRun.mOffset, size_t(lRun.mCount) * sizeof(Pair));
-                if (lTo.mMirrors)
-                    std::memcpy(lTo.mMirrors + lOffset, lFrom.mMirrors + lRun.mOffset,
-                                size_t(lRun.mCount) * sizeof(int));
+            const Run &lFromRun = lFrom.mRuns[e];
+            Run &lRun = lTo.mRuns[e];
+            if (lFromRun.mCount == 0)
+                continue;
+            if (!MoveRun(lTo, lRun, size_t(lFromRun.mCount))) {
+                FreeAll();
+                return false;
             }
-            lTo.mRuns[e] = Run{lOffset, lRun.mCount, lRun.mCount};
-            lOffset += size_t(lRun.mCount);
+            std::memcpy(lRun.mData, lFromRun.mData, size_t(lFromRun.mCount) * lTo.mStride);
+            lRun.mCount = lFromRun.mCount;
         }
-        lTo.mUsed = lTo.mAllocated = lTotal;
     }
     return true;
 }

@@ -4,14 +4,15 @@
 /// destination; each element lists (index into the other side, weight) pairs in the order they
 /// were added.
 ///
-/// Each side keeps its pairs in one pooled block, an element holding a run of it; the
-/// destination side also keeps, for each pair, the position of its counterpart in the source
-/// element, which ties the two sides together for `Normalize`. An element that fills up while
-/// its run ends the pool grows in place, its unused room given back once another run follows;
-/// elsewhere its run moves to the end with room to double, and the runs left behind are
-/// squeezed out once they make up half the pool. A filler
-/// that adds in destination order can open a bulk addition: the destination side then grows
-/// in place and the source side is laid out once, exactly, when it closes.
+/// Each side keeps its pairs in runs, one an element, packed into shared chunks of 64 KiB
+/// (small blocks the heap recycles) or, for a long run, in a block of its own; the destination
+/// side also keeps, for each pair, the position of its counterpart in the source element,
+/// which ties the two sides together for `Normalize`. A run that fills up at the newest
+/// chunk's free room grows in place, what it does not fill given back once another run
+/// follows; elsewhere it moves with room to double, and the chunks are packed anew once runs
+/// left behind hold as much as the live ones. A filler that adds in destination order can open
+/// a bulk addition: the destination side then grows in place and the source side is laid out
+/// once, exactly, when it closes.
 
 #include <cstddef>
 
@@ -77,27 +78,34 @@ public:
     bool CopyFrom(const KPqxIndexWeightTable &pOther);
 
 private:
-    /// An element's run in its side's pool.
+    /// An element's slots: in a shared chunk of its side, or in a block of its own once it
+    /// outgrows a sixteenth of a chunk.
     struct Run
     {
-        size_t mOffset;
+        unsigned char *mData;
         int mCount;
-        int mCapacity;
+        unsigned mCapacity : 31;
+        unsigned mOwnBlock : 1;
     };
 
     struct Side
     {
         Run *mRuns = nullptr;
         int mElementCount = 0;
-        Pair *mPairs = nullptr;
-        bool mMirrored = false;
-        /// Destination side only: the position of each pair's counterpart in its source element.
-        int *mMirrors = nullptr;
-        /// Pool slots up to the end of the last run, slots allocated, slots in abandoned runs.
-        size_t mUsed = 0, mAllocated = 0, mAbandoned = 0;
-        /// The element whose run ends the pool after growing there, and its capacity before
-        /// it did; -1 when none.
-        int mTail = -1, mTailBase = 0;
+        /// A slot is a pair; on the destination side it is followed by the position of its
+        /// counterpart in the source element.
+        size_t mStride = sizeof(Pair);
+        unsigned char **mChunks = nullptr;
+        /// Chunks, room in the chunk list, slots a chunk holds.
+        int mChunkCount = 0, mChunkRoom = 0, mChunkSlots = 0;
+        /// The free room of the newest chunk.
+        unsigned char *mCursor = nullptr, *mChunkEnd = nullptr;
+        /// Chunk slots held by runs, and those no run holds any more.
+        size_t mHeld = 0, mAbandoned = 0;
+        /// The element whose run grew in place at the cursor, and its capacity before it did;
+        /// -1 when none.
+        int mTail = -1;
+        unsigned mTailBase = 0;
         /// During a bulk addition: on the source side the pairs each element received, on the
         /// destination side each element's pair count when it opened.
         int *mBulk = nullptr;
@@ -108,18 +116,22 @@ private:
     static bool MakeElements(Side &pSide, int pCount, bool pMirrored);
     static void FreeSide(Side &pSide);
     void FreeAll();
-    /// Room for one more pair in the element's run, moving or growing the pool as needed.
+    static Pair &PairAt(const Side &pSide, const Run &pRun, int pPosition);
+    static int &MirrorAt(const Side &pSide, const Run &pRun, int pPosition);
+    /// Room for one more pair in the element's run, moving or growing it as needed.
     static bool MakeRoom(Side &pSide, int pElement);
-    /// At least that many free slots at the pool's end, abandoned runs squeezed out first when
-    /// they are half of it.
-    static bool EnsurePoolRoom(Side &pSide, size_t pSlots);
-    /// A new pool for the side holding each element's run in element order, with its capacity
-    /// or, when asked, with room for exactly its pairs and those received in a bulk addition,
-    /// plus spare slots at the end; false without memory (the side unchanged).
-    static bool Relayout(Side &pSide, size_t pSpare, bool pForBulk);
-    static void FreeBulk(Side &pSide);
-    /// Gives back the room the tail run took while growing at the pool's end and did not fill.
+    /// Gives the run new room for that many slots and moves its pairs there; false without
+    /// memory (the run unchanged).
+    static bool MoveRun(Side &pSide, Run &pRun, size_t pCapacity);
+    /// Takes that many slots from the newest chunk, or from a new one.
+    static unsigned char *TakeChunkSlots(Side &pSide, size_t pSlots);
+    /// Gives back the room the tail run took while growing at the cursor and did not fill.
     static void TrimTail(Side &pSide);
+    /// Packs the side's chunk runs into new chunks in element order, each with its capacity
+    /// or, when asked, with room for exactly its pairs and those received in a bulk addition;
+    /// false without memory (the side still whole).
+    static bool Relayout(Side &pSide, bool pForBulk);
+    static void FreeBulk(Side &pSide);
 
     Side mSides[2];
 };

@@ -104,6 +104,16 @@ std::vector<std::pair<int, int>> WeightTableDestinationOrder()
     return lAdds;
 }
 
+/// Enough pairs to fill several chunks on both sides.
+std::vector<std::pair<int, int>> WeightTableManyInOrder()
+{
+    std::vector<std::pair<int, int>> lAdds;
+    for (int d = 0; d < 5000; ++d)
+        for (int k = 0; k < 4 + d % 3; ++k)
+            lAdds.push_back({(d / 3 + k) % 40, d});
+    return lAdds;
+}
+
 std::vector<std::pair<int, int>> WeightTableRandomOrder()
 {
     std::mt19937 lRandom(7);
@@ -126,6 +136,8 @@ TEST_F(PqxIndexWeightTableStorage, EverySideHoldsItsPairsInTheOrderTheyCame)
     const WeightTableFill lFills[] = {
         {"destination order", 40, 300, false, WeightTableDestinationOrder},
         {"destination order, bulk", 40, 300, true, WeightTableDestinationOrder},
+        {"many in order", 40, 5000, false, WeightTableManyInOrder},
+        {"many in order, bulk", 40, 5000, true, WeightTableManyInOrder},
         {"random order", 40, 300, false, WeightTableRandomOrder},
         {"random order, bulk", 40, 300, true, WeightTableRandomOrder},
         {"two sources in turn", 2, 3, false, WeightTableTwoInTurn},
@@ -185,9 +197,10 @@ TEST_F(PqxIndexWeightTableStorage, RefusedAdditionsLeaveBothSidesAsTheyWere)
         Table lTable(lSources, lDestinations);
         WeightTableModel lModel(lSources, lDestinations);
         int lRefused = 0;
-        for (int i = 0; i < 400; ++i) {
-            // Memory runs out half-way: additions that still find room go on succeeding.
-            Counts().mFail = i >= 200;
+        for (int i = 0; i < 12000; ++i) {
+            // Memory runs out half-way, past the first chunks: additions that still find room
+            // go on succeeding.
+            Counts().mFail = i >= 6000;
             const int s = lManySources ? i % 64 : 0, d = lManySources ? 0 : i % 64;
             if (lTable.Add(s, d, 1.0 + i))
                 lModel.Add(s, d, 1.0 + i);
