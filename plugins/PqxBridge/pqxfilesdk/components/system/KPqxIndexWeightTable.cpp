@@ -91,16 +91,6 @@ const KPqxIndexWeightTable::Run *KPqxIndexWeightTable::RunAt(ESide pSide, int pE
     return lSide && pElement >= 0 && pElement < lSide->mElementCount ? &lSide->mRuns[pElement] : nullptr;
 }
 
-KPqxIndexWeightTable::Pair &KPqxIndexWeightTable::PairAt(const Side &pSide, const Run &pRun, int pPosition)
-{
-    return *reinterpret_cast<Pair *>(pRun.mData + size_t(pPosition) * pSide.mStride);
-}
-
-int &KPqxIndexWeightTable::MirrorAt(const Side &pSide, const Run &pRun, int pPosition)
-{
-    return *reinterpret_cast<int *>(pRun.mData + size_t(pPosition) * pSide.mStride + sizeof(Pair));
-}
-
 unsigned char *KPqxIndexWeightTable::TakeChunkSlots(Side &pSide, size_t pSlots)
 {
     const size_t lBytes = pSlots * pSide.mStride;

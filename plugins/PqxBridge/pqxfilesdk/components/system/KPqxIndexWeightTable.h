@@ -116,8 +116,14 @@ private:
     static bool MakeElements(Side &pSide, int pCount, bool pMirrored);
     static void FreeSide(Side &pSide);
     void FreeAll();
-    static Pair &PairAt(const Side &pSide, const Run &pRun, int pPosition);
-    static int &MirrorAt(const Side &pSide, const Run &pRun, int pPosition);
+    static Pair &PairAt(const Side &pSide, const Run &pRun, int pPosition)
+    {
+        return *reinterpret_cast<Pair *>(pRun.mData + size_t(pPosition) * pSide.mStride);
+    }
+    static int &MirrorAt(const Side &pSide, const Run &pRun, int pPosition)
+    {
+        return *reinterpret_cast<int *>(pRun.mData + size_t(pPosition) * pSide.mStride + sizeof(Pair));
+    }
     /// Room for one more pair in the element's run, moving or growing it as needed.
     static bool MakeRoom(Side &pSide, int pElement);
     /// Gives the run new room for that many slots and moves its pairs there; false without
