@@ -288,35 +288,6 @@ bool KPqxIndexWeightTable::MakeRoom(Side &pSide, int pElement)
     return true;
 }
 
-bool KPqxIndexWeightTable::Add(int pSource, int pDestination, double pWeight)
-{
-    Side &lSource = mSides[eSource], &lDestination = mSides[eDestination];
-    if (pSource < 0 || pSource >= lSource.mElementCount || pDestination < 0 ||
-        pDestination >= lDestination.mElementCount)
-        return false;
-    Run &lSourceRun = lSource.mRuns[pSource], &lDestinationRun = lDestination.mRuns[pDestination];
-    // During a bulk addition the source pair's position is its element's count plus what the
-    // element received so far; the pair itself is written when the addition ends.
-    const int lReceived = lSource.mBulk ? lSource.mBulk[pSource] : 0;
-    if (lSourceRun.mCount > INT_MAX - 1 - lReceived)
-        return false;
-    // Making room only moves runs, which no query sees; the pair is written once both sides
-    // have it.
-    if ((!lSource.mBulk && lSourceRun.mCount == int(lSourceRun.mCapacity) && !MakeRoom(lSource, pSource)) ||
-        (lDestinationRun.mCount == int(lDestinationRun.mCapacity) && !MakeRoom(lDestination, pDestination)))
-        return false;
-    PairAt(lDestination, lDestinationRun, lDestinationRun.mCount) = Pair{pSource, pWeight};
-    MirrorAt(lDestination, lDestinationRun, lDestinationRun.mCount) = lSourceRun.mCount + lReceived;
-    ++lDestinationRun.mCount;
-    if (lSource.mBulk) {
-        ++lSource.mBulk[pSource];
-        return true;
-    }
-    PairAt(lSource, lSourceRun, lSourceRun.mCount) = Pair{pDestination, pWeight};
-    ++lSourceRun.mCount;
-    return true;
-}
-
 void KPqxIndexWeightTable::FreeBulk(Side &pSide)
 {
     KPqxMemFree(pSide.mBulk);
