@@ -29,7 +29,7 @@ public:
     };
 
 #pragma pack(push, 4)
-    /// Packed to 12 bytes: the pools hold one of these per pair on each side.
+    /// Packed to 12 bytes: each side holds one of these per pair.
     struct Pair
     {
         int mIndex;
@@ -52,8 +52,8 @@ public:
     /// what each source element receives, and the source side shows none of these pairs. True
     /// when one is open already; false without memory (then `Add` fills both sides at once).
     bool BeginBulkAdd();
-    /// Lays the source side out anew in one block with room for what its elements received
-    /// and fills it from the destination side, each element's pairs in the order they were
+    /// Lays the source side out anew with exactly the room its elements need and fills it
+    /// from the destination side, each element's pairs in the order they were
     /// added. False without an open bulk addition, or without memory: then the pairs added
     /// since it opened are taken back from the destination side too.
     bool EndBulkAdd();
