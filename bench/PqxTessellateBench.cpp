@@ -79,6 +79,13 @@ double TessellateBenchPeakRss()
     return double(lUsage.ru_maxrss) / 1024.0;
 }
 
+/// The bytes in use on the heap, blocks mapped on their own included.
+size_t TessellateBenchHeapBytes()
+{
+    const struct mallinfo2 lInfo = mallinfo2();
+    return lInfo.uordblks + lInfo.hblkhd;
+}
+
 /// The sample parameters of an open direction as the tessellator places them.
 std::vector<double> TessellateBenchParameters(const std::vector<double> &t, int pStep)
 {
@@ -188,7 +195,7 @@ void BM_TessellateBlendTargets(benchmark::State &cState)
     for (size_t k = 0; k < lShapes.size(); ++k)
         for (KPqxVector4 &p : lShapes[k])
             p[2] += 0.01 * double(k + 1);
-    double lBytesPerRelation = 0.0;
+    double lBytesPerRelation = 0.0, lGrowthPerRelation = 0.0;
     for (auto _ : cState) {
         KPqxNurbsTessellator *lTessellator = KPqxNurbsTessellator::CreateForOrders(4, 4);
         lTessellator->SetUStep(8);
@@ -202,17 +209,22 @@ void BM_TessellateBlendTargets(benchmark::State &cState)
         std::vector<KPqxVector4> lVertices(static_cast<size_t>(lCount)), lNormals(static_cast<size_t>(lCount));
         lTessellator->SetVertexOutput(lVertices.data());
         lTessellator->SetNormalOutput(lNormals.data());
-        const size_t lHeapBefore = mallinfo2().uordblks;
+        const size_t lHeapBefore = TessellateBenchHeapBytes();
         Clock::time_point t0 = Clock::now();
+        size_t lRelations = 0, lHeapWithTable = 0;
         {
             KPqxIndexWeightTable lTable(100 * 100, lCount);
             lTessellator->Tessellate(&lTable);
             lFirst.push_back(Since(t0));
-            size_t lRelations = 0;
             for (int v = 0; v < lCount; ++v)
                 lRelations += size_t(lTable.GetPairCount(KPqxIndexWeightTable::eDestination, v));
-            lBytesPerRelation = double(mallinfo2().uordblks - lHeapBefore) / double(lRelations) / 2.0;
+            lHeapWithTable = TessellateBenchHeapBytes();
         }
+        // What the table held: the heap with it less the heap once it is gone, the tessellator's
+        // own tables left out.
+        lBytesPerRelation = double(lHeapWithTable - TessellateBenchHeapBytes()) / double(lRelations) / 2.0;
+        // The heap's growth over the first tessellation, the tessellator's tables included.
+        lGrowthPerRelation = double(lHeapWithTable - lHeapBefore) / double(lRelations) / 2.0;
         for (const std::vector<KPqxVector4> &lShape : lShapes) {
             t0 = Clock::now();
             lTessellator->SetControlPoints(lShape.data(), 100, 100);
@@ -225,6 +237,7 @@ void BM_TessellateBlendTargets(benchmark::State &cState)
     cState.counters["target_ms"] = 1000.0 * Median(lTargets);
     cState.counters["target/first"] = Median(lTargets) / Median(lFirst);
     cState.counters["bytes_per_relation_side"] = lBytesPerRelation;
+    cState.counters["first_growth_per_relation_side"] = lGrowthPerRelation;
     cState.counters["peak_rss_mb"] = TessellateBenchPeakRss();
 }
 BENCHMARK(BM_TessellateBlendTargets)->Unit(benchmark::kMillisecond)->Iterations(5);

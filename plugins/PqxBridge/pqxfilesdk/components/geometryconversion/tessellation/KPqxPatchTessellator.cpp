@@ -2,6 +2,7 @@
 #include "geometryconversion/tessellation/KPqxPatchTessellator.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "system/KPqxIndexWeightTable.h"
 
 #include <cstdint>
 #include <new>
@@ -356,8 +357,14 @@ void KPqxPatchTessellator::Tessellate(KPqxWeightTable *pTable)
         DetectPoles();
     Evaluate();
     mComplete = true;
-    if (pTable)
-        BuildWeightTable(pTable);
+    if (!pTable)
+        return;
+    // The vertices come in order: their pairs fill the table's destination side in place and
+    // the source side is laid out once at the end.
+    const bool lBulk = pTable->BeginBulkAdd();
+    BuildWeightTable(pTable);
+    if (lBulk && !pTable->EndBulkAdd())
+        mComplete = false;
 }
 
 void KPqxPatchTessellator::WriteVertex(int pVertex, const double pPosition[3], const double pTu[3], const double pTv[3])
