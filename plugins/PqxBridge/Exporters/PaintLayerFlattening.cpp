@@ -2,6 +2,7 @@
 // graphics card by the paint layers' own mixer, one pass per layer.
 #include "TextureChannelExporterBase.h"
 
+#include "ExportableTile.h"
 #include "TextureFileNames.h"
 
 #include "Color.h"
@@ -123,19 +124,8 @@ std::unique_ptr<Image> TextureChannelExporterBase::FlattenLayers(const std::vect
         kalvex::Texture *pTile = pPool ? pPool->Tile(cTileArea, false) : nullptr;
         if (!pTile)
             continue;
-        const int iTileFormat = int(pTile->Format());
-        if (pTile->Width() == 0 || pTile->Height() == 0 || iTileFormat == 8 || iTileFormat == 9)
-        {
-            Kernel()->Log(QStringLiteral("Texture tile at uv area %1,%2 - %3,%4 for layer %5 is invalid, it will not be "
-                                         "exported.")
-                              .arg(cTileArea.low.x)
-                              .arg(cTileArea.low.y)
-                              .arg(cTileArea.high.x)
-                              .arg(cTileArea.high.y)
-                              .arg(pPool->Name()) +
-                          QLatin1Char('\n'));
+        if (!ExportableTile(*pTile, cTileArea, pPool->Name()))
             continue;
-        }
         // The mask is composited before the layer's tile comes onto the card, and the tile goes
         // back to main memory once copied: besides the accumulation, layer and mask textures
         // only one layer tile is ever resident, also while a mask's layers are composited.

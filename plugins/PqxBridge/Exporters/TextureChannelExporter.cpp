@@ -1,5 +1,6 @@
 #include "TextureChannelExporter.h"
 
+#include "ExportableTile.h"
 #include "PqxExportOptions.h"
 #include "PqxExportPreferences.h"
 #include "TextureFileNames.h"
@@ -126,6 +127,10 @@ pqxsdk_2012_0::KPqxFileTexture *TextureChannelExporter::ExportPoolTexture(Textur
         return nullptr;
     const bool bMultiTile = pChannel->TileCount() >= 2;
     kalvex::Texture *pTile = pPool->Tile(m_cArea, true);
+    // A layer never painted or loaded in the area (an untouched base layer among them) has
+    // nothing to write: it is passed over as the flattening passes it over, not a failure.
+    if (pTile && !ExportableTile(*pTile, m_cArea, pPool->Name()))
+        return nullptr;
     const QString sMaterial = pMaterial->Name();
 
     QString sName = pPool->Name();

@@ -94,10 +94,8 @@ exporting="$(grep -c "^Exporting PQX file " "$work/stdout.txt" || true)"
 [ "$exporting" -eq 8 ] || fail "\"Exporting PQX file\" was logged $exporting times"
 # Every problem of an export is logged with one of these texts.
 problems='not supported in Pqx|will be ignored|Failed to save texture|Fatal error exporting|Cannot find ptex|could not be determined|no usable attribute|uv values cross'
-# Known gap, left to the UV-tile texture files: the channel's base layer holds no tile of its own
-# (the scene saves none either), and a kept-layers export logs it as a texture not saved.
 # The model's own coordinates cross tile borders, which its export warns of: only the session counts.
-logged="$(sed '/^Exporting PQX file .*\/model\.pqx$/,$d' "$work/stdout.txt" | grep -E "$problems" | grep -v '^Failed to save texture: .*\.pqx-files/Default Material[ 0-9]*_Diffuse Background\.png$' || true)"
+logged="$(sed '/^Exporting PQX file .*\/model\.pqx$/,$d' "$work/stdout.txt" | grep -E "$problems" || true)"
 [ -z "$logged" ] || fail "the export logged problems: $(echo "$logged" | head -3)"
 [ -s "$out/head.pqx-files/Default Material_Flattened_Diffuse.png" ] || fail "the flattened image is missing"
 for layer in Red Green Blue; do

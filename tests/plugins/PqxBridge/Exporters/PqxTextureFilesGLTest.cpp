@@ -279,6 +279,27 @@ TEST_F(PqxTextureFiles, AFailedSaveIsLoggedAndGivesNoTexture)
     EXPECT_EQ(SdkObjectCount(), iObjects) << "the file texture without file is gone";
 }
 
+TEST_F(PqxTextureFiles, ALayerWithoutPixelsInTheAreaIsPassedOverWithoutAProblem)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    UseGLView();
+    TextureChannel *pChannel = TiledChannel(1);
+    std::unique_ptr<Node> pMade(ClassDesc::ByName(QStringLiteral("KalvexTexturePool"))->CreateInstances(1));
+    auto *pPool = dynamic_cast<TexturePool *>(pMade.get());
+    ASSERT_NE(pPool, nullptr);
+    pPool->SetName(QStringLiteral("Untouched"));
+    const int iObjects = SdkObjectCount();
+    m_cLog.Clear();
+    kalvex::TextureChannelExporter cExporter;
+    cExporter.SetArea(ChannelExportCell(0, 0));
+    EXPECT_EQ(cExporter.ExportPoolTexture(pChannel, pPool, *m_pContext), nullptr);
+    EXPECT_EQ(m_cLog.Text(), QStringLiteral("Texture tile at uv area 0,0 - 1,1 for layer Untouched is invalid, it will not "
+                                            "be exported.\n"));
+    EXPECT_FALSE(m_pContext->m_bProblems);
+    EXPECT_EQ(SdkObjectCount(), iObjects);
+    EXPECT_FALSE(QFileInfo::exists(m_sExport + QStringLiteral("-files/Default_Untouched.png")));
+}
+
 } // namespace kalvex::test::pqxtexturefiles
 
 namespace kalvex::test::pqxflattening {
