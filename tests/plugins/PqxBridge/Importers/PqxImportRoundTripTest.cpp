@@ -232,6 +232,8 @@ TEST_F(PqxImportRoundTrip, AnExportedSceneComesBackWithItsMeshesPlacementsLayers
     const Vector cShotAt(0.0f, 200.0f, 500.0f), cAimedAt(10.0f, 20.0f, 30.0f);
     pShot->SetPosition(cShotAt);
     pShot->SetTarget(cAimedAt, Vector(0.0f, 1.0f, 0.0f));
+    pShot->SetFOV(0.6f);
+    const Vector cShotUp = pShot->Up();
 
     XSubdivisionLevel *pHead = AddHead(nullptr, true);
     // Half the coordinates move to the second tile.
@@ -368,6 +370,14 @@ TEST_F(PqxImportRoundTrip, AnExportedSceneComesBackWithItsMeshesPlacementsLayers
         cWanted.Normalize();
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR((&cLooking.x)[i], (&cWanted.x)[i], 1e-4f);
+        // The quarter turn the export gives the camera for the file's camera axis is turned
+        // back on import: the camera's up and field of view are those it had.
+        const Vector cBackUp = pShotBack->Up();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR((&cBackUp.x)[i], (&cShotUp.x)[i], 1e-4f);
+        // The import turns the file's degrees into radians by the factor 0.017452778, a little
+        // under pi / 180: the angle comes back smaller by that ratio.
+        EXPECT_NEAR(pShotBack->FOV(), 0.6 * 180.0 / 3.14159265358979 * 0.017452778, 1e-6);
     }
     m_pHead->SetMaterial(nullptr);
 }
