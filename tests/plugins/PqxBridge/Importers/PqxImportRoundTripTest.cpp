@@ -321,6 +321,27 @@ TEST_F(PqxImportRoundTrip, AnExportedSceneComesBackWithItsMeshesPlacementsLayers
             for (int i = 0; i < 3; ++i)
                 ASSERT_NEAR((&aMoved[v].x)[i], (&aDented[v].x)[i], 1e-5f) << "vertex " << v;
 
+        // The hidden layer comes back shown at strength 0, its offsets kept: mask times delta.
+        Layer3D *pScars = nullptr;
+        for (unsigned l = 0; l < pHeadBack->LayerCount(); ++l)
+            if (pHeadBack->Layer(l)->Name() == QLatin1String("ScarsShape"))
+                pScars = dynamic_cast<Layer3D *>(pHeadBack->Layer(l));
+        ASSERT_NE(pScars, nullptr) << sLines;
+        EXPECT_TRUE(pScars->Visible());
+        EXPECT_EQ(pScars->Transparency(), 0.0f);
+        const LayerLevel *pScarsLevel = pScars->FindLayerLevel(pHeadLevel);
+        ASSERT_NE(pScarsLevel, nullptr);
+        std::vector<Vector> aScarred = m_aBase;
+        for (uint32_t r = 0; r < pScarsLevel->m_aRecords.ItemCount(); ++r)
+        {
+            const LayerLevel::VertexData &cRecord = pScarsLevel->m_aRecords[r];
+            aScarred[cRecord.m_iVertex] += cRecord.m_vDelta * cRecord.m_fMask;
+        }
+        const std::vector<Vector> aScarsWanted = LayeredPositions(m_aScars, 1.0f);
+        for (size_t v = 0; v < aScarred.size(); ++v)
+            for (int i = 0; i < 3; ++i)
+                ASSERT_NEAR((&aScarred[v].x)[i], (&aScarsWanted[v].x)[i], 1e-5f) << "vertex " << v;
+
         // The material's diffuse colour.
         Material *pMaterialBack = pHeadBack->Material();
         ASSERT_NE(pMaterialBack, nullptr);
