@@ -1,6 +1,7 @@
 // The seeds of the interchange plug-in's whole import: the files of the import tests as the
 // SDK's native writers write them, binary and text: the selection-set scene, the scene of every
-// node kind the import walks, and the latter enciphered under a password.
+// node kind the import walks, the latter enciphered under a password, and a painted head as the
+// program exports it, flattened and with its layers.
 #include "PqxSeedFiles.h"
 
 #include "support/pqx/PqxImportSampleFiles.h"
@@ -41,6 +42,12 @@ int main(int argc, char **argv)
         lSeeds.push_back(PqxImportSeed(pqxsdk_2012_0::test::PqxFillNodeKindsScene, lText));
     }
     lSeeds.push_back(PqxImportSeed(pqxsdk_2012_0::test::PqxFillNodeKindsScene, false, "seed"));
+    // The painted head as the program exports it, flattened and with its layers, binary and text.
+    for (const bool lText : {false, true})
+        for (const bool lFlattened : {false, true})
+            lSeeds.push_back(PqxImportSeed([lFlattened](pqxsdk_2012_0::KPqxScene &pScene) {
+                pqxsdk_2012_0::test::PqxFillPaintedHeadScene(pScene, lFlattened);
+            }, lText));
     for (const Seed &lSeed : lSeeds)
         if (lSeed.empty())
             return 1;

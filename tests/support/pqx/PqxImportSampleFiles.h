@@ -8,6 +8,10 @@
 #include "fileio/KPqxExporter.h"
 #include "fileio/KPqxIOPluginRegistry.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxBlendShape.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxMaterials.h"
+#include "geometry/KPqxTextures.h"
 #include "geometry/KPqxSelectionSet.h"
 #include "geometry/KPqxSkeleton.h"
 #include "scene/KPqxCamera.h"
@@ -67,6 +71,61 @@ inline void PqxFillNodeKindsScene(KPqxScene &pScene)
     lKnee->SetNodeAttribute(lKneeJoint);
     KPqxNode *lSheet = PqxSceneAddNode(pScene, nullptr, "Sheet");
     lSheet->SetNodeAttribute(KPqxNurbsSurface::Create(&pScene, "Sheet"));
+}
+
+/// A painted and sculpted head as the program exports it: a 2 x 2 quad grid with coordinates in
+/// one tile, two blend-shape channels, and a Phong material whose diffuse colour takes a layered
+/// texture of three file textures (multiply and screen above a normal one), or with the flatten
+/// flag one file texture of the flattened layers.
+inline void PqxFillPaintedHeadScene(KPqxScene &pScene, bool pFlattened)
+{
+    std::vector<KPqxVector4> lPoints;
+    std::vector<KPqxVector2> lUVs;
+    for (int y = 0; y <= 2; ++y)
+        for (int x = 0; x <= 2; ++x) {
+            lPoints.emplace_back(double(x), double(y), 0.0);
+            lUVs.emplace_back(0.5 * x, 0.5 * y);
+        }
+    KPqxMesh *lMesh = PqxMeshFromPolygons(&pScene, lPoints, {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}}, "Head");
+    PqxAddUVs(lMesh, 0, KPqxLayerElement::eDIFFUSE_TEXTURES, KPqxLayerElement::eBY_VERTICE, KPqxLayerElement::eDIRECT, lUVs, {},
+              "uvSet1");
+    PqxAddMaterialIndices(lMesh, 0, KPqxLayerElement::eALL_SAME, {0});
+    KPqxNode *lNode = PqxSceneAddMeshNode(pScene, nullptr, "Head", lMesh);
+
+    KPqxBlendShape *lBlendShape = KPqxBlendShape::Create(&pScene, "HeadBlendShape");
+    lMesh->AddDeformer(lBlendShape);
+    for (const char *lName : {"Dents", "Scars"}) {
+        KPqxBlendShapeChannel *lChannel = KPqxBlendShapeChannel::Create(&pScene, (std::string(lName) + "Channel").c_str());
+        KPqxShape *lShape = KPqxShape::Create(&pScene, (std::string(lName) + "Shape").c_str());
+        lShape->InitControlPoints(int(lPoints.size()));
+        for (size_t i = 0; i < lPoints.size(); ++i)
+            lShape->SetControlPointAt(KPqxVector4(lPoints[i][0], lPoints[i][1], i == 4 ? 0.25 : 0.0), int(i));
+        lChannel->AddTargetShape(lShape, KPqxBlendShapeChannel::cFullWeight);
+        lChannel->DeformPercent.Set(*lName == 'D' ? 70.0 : 0.0);
+        lBlendShape->AddBlendShapeChannel(lChannel);
+    }
+
+    KPqxSurfacePhong *lMaterial = KPqxSurfacePhong::Create(&pScene, "Default Material");
+    lNode->AddMaterial(lMaterial);
+    if (pFlattened) {
+        KPqxFileTexture *lFile = KPqxFileTexture::Create(&pScene, "Default Material_Flattened_Diffuse");
+        lFile->SetFileName("head.pqx-files/Default Material_Flattened_Diffuse.png");
+        lMaterial->DiffuseColor.ConnectSrcObject(lFile);
+        return;
+    }
+    KPqxLayeredTexture *lLayered = KPqxLayeredTexture::Create(&pScene, "Default Material_Diffuse");
+    const char *const lLayers[] = {"Red", "Green", "Blue"};
+    const int lModes[] = {0, 3, 8};
+    const double lAlphas[] = {1.0, 0.5, 0.75};
+    for (int i = 0; i < 3; ++i) {
+        const std::string lName = std::string("Default Material_") + lLayers[i];
+        KPqxFileTexture *lFile = KPqxFileTexture::Create(&pScene, lName.c_str());
+        lFile->SetFileName(("head.pqx-files/" + lName + ".tif").c_str());
+        lLayered->GetRootProperty().ConnectSrcObject(lFile);
+        lLayered->SetTextureAlpha(i, lAlphas[i]);
+        lLayered->SetTextureBlendMode(i, lModes[i]);
+    }
+    lMaterial->DiffuseColor.ConnectSrcObject(lLayered);
 }
 
 /// The registry id of the native version-7 writer, binary or text ("ascii" in its
