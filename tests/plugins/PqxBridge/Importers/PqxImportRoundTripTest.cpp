@@ -220,6 +220,42 @@ TEST_F(PqxImportRoundTrip, AFileWhoseOriginalUpAxisIsZMarksTheExchangeDataOfItsM
     *PqxExportPreferences::s_cProcessSendlinkData->m_pAttribute = false;
 }
 
+TEST_F(PqxImportRoundTrip, AGeometryExportedWithEveryLevelSelectedComesBackAsItsFinestLevel)
+{
+    CurrentScene cCurrent;
+    XSubdivisionLevel *pFinest = AddHead();
+    for (int l = 0; l < 2; ++l)
+    {
+        XSubdivisionLevel *pLevel = m_pHead->GetLevel(l);
+        for (unsigned f = 0; f < pLevel->FaceCount(); ++f)
+            pLevel->FaceState(f) |= Topology::stateSelected;
+    }
+    const QString sFile = m_cTemp.filePath(QStringLiteral("levels.pqx"));
+    {
+        PqxExporter cExporter;
+        cExporter.SetMeshCount(3);
+        for (int l = 0; l < 3; ++l)
+            cExporter.SetMesh(unsigned(l), m_pHead->GetLevel(l));
+        cExporter.Export(sFile, QString());
+    }
+    PqxImporter cImporter;
+    ImportFile(cImporter, sFile);
+    const std::string sLines = m_cLoad.DiagnosticMessages().join(QLatin1Char('|')).toStdString();
+    Scene &cScene = *cImporter.SceneCreatedByImporter();
+    ASSERT_EQ(cScene.GeometryCount(), 1u) << sLines;
+    auto *pBack = dynamic_cast<XGeometry *>(ImportedGeometry(cScene, QStringLiteral("Head")));
+    ASSERT_NE(pBack, nullptr) << sLines;
+    ASSERT_EQ(pBack->LevelCount(), 1u);
+    XSubdivisionLevel *pLevel = pBack->GetLevel(0);
+    ASSERT_EQ(pLevel->FaceCount(), pFinest->FaceCount());
+    ASSERT_EQ(pLevel->VertexCount(), pFinest->VertexCount());
+    for (unsigned v = 0; v < pFinest->VertexCount(); ++v)
+    {
+        const Vector &cBack = pLevel->VertexPosition(v), &cSent = pFinest->VertexPosition(v);
+        ASSERT_TRUE(cBack.x == cSent.x && cBack.y == cSent.y && cBack.z == cSent.z) << "vertex " << v;
+    }
+}
+
 TEST_F(PqxImportRoundTrip, AnExportedSceneComesBackWithItsMeshesPlacementsLayersMaterialAndCamera)
 {
     CurrentScene cCurrent;
