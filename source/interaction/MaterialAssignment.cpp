@@ -278,8 +278,11 @@ kalvex::Material *PtexMaterialCopy(kalvex::Material *pMaterial)
     for (unsigned i = 0; i < pMaterial->AttributeCount(); ++i)
     {
         const kalvex::Attribute *pSource = pMaterial->AttributeByIndex(int(i));
+        // Links to other nodes are no values of the material: set from the source's text, its
+        // "Children" would replace the copy's own paint channels by the source's.
         if (!pSource || pSource->Name().isEmpty() || pSource->ID().isEmpty() ||
-            pSource->Type() == kalvex::Attribute::atNone || pSource->Type() == kalvex::Attribute::atWatch)
+            pSource->Type() == kalvex::Attribute::atNone || pSource->Type() == kalvex::Attribute::atWatch ||
+            pSource->Type() == kalvex::Attribute::atPointer)
             continue;
         if (kalvex::Attribute *pTarget = pCopy->AttributeByID(pSource->ID()))
             pTarget->SetFromString(pSource->AsString(), kalvex::Attribute::tfSilent);
