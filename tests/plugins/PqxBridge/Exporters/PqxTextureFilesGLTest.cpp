@@ -59,8 +59,19 @@ protected:
     }
     void TearDown() override
     {
+        m_pLoosePool.reset();
         detail::SetProjectFilesDirectory(QString());
         ChannelExportFixture::TearDown();
+    }
+
+    /// A texture pool of the paint plug-in's class named so, in no channel; the test owns it.
+    TexturePool *LoosePool(const QString &sName)
+    {
+        m_pLoosePool.reset(ClassDesc::ByName(QStringLiteral("KalvexTexturePool"))->CreateInstances(1));
+        auto *pPool = dynamic_cast<TexturePool *>(m_pLoosePool.get());
+        if (pPool)
+            pPool->SetName(sName);
+        return pPool;
     }
 
     /// A channel "Diffuse" over the number of tiles, its base layer and one layer above it.
@@ -94,6 +105,7 @@ protected:
 
     std::optional<DataFolderScope> m_cShaders;
     QString m_sExport;
+    std::unique_ptr<Node> m_pLoosePool;
 };
 
 TEST_F(PqxTextureFiles, EachPoolAndTileGetsItsFileAndFileTexture)
@@ -150,10 +162,8 @@ TEST_F(PqxTextureFiles, AFlattenedFloatTileIsWrittenAsOpenExr)
     KALVEX_REQUIRE_GL_VIEW();
     UseGLView();
     TextureChannel *pChannel = TiledChannel(1);
-    std::unique_ptr<Node> pMade(ClassDesc::ByName(QStringLiteral("KalvexTexturePool"))->CreateInstances(1));
-    auto *pPool = dynamic_cast<TexturePool *>(pMade.get());
+    TexturePool *pPool = LoosePool(QStringLiteral("Flattened_Diffuse"));
     ASSERT_NE(pPool, nullptr);
-    pPool->SetName(QStringLiteral("Flattened_Diffuse"));
     pPool->Tile(ChannelExportCell(0, 0), true)->Create(8, 8, 4, Image::e16float, Color(0.25f, 0.5f, 1.5f, 1.0f));
     kalvex::TextureChannelExporter cExporter;
     cExporter.SetArea(ChannelExportCell(0, 0));
@@ -284,10 +294,8 @@ TEST_F(PqxTextureFiles, ALayerWithoutPixelsInTheAreaIsPassedOverWithoutAProblem)
     KALVEX_REQUIRE_GL_VIEW();
     UseGLView();
     TextureChannel *pChannel = TiledChannel(1);
-    std::unique_ptr<Node> pMade(ClassDesc::ByName(QStringLiteral("KalvexTexturePool"))->CreateInstances(1));
-    auto *pPool = dynamic_cast<TexturePool *>(pMade.get());
+    TexturePool *pPool = LoosePool(QStringLiteral("Untouched"));
     ASSERT_NE(pPool, nullptr);
-    pPool->SetName(QStringLiteral("Untouched"));
     const int iObjects = SdkObjectCount();
     m_cLog.Clear();
     kalvex::TextureChannelExporter cExporter;

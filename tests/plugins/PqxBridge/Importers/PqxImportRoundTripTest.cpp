@@ -117,6 +117,17 @@ protected:
     }
 
     /// The imported geometry of the name.
+    /// The base positions moved by each of the layer level's offsets, mask times delta.
+    std::vector<Vector> MovedByLayer(const LayerLevel &cLevel) const
+    {
+        std::vector<Vector> aMoved = m_aBase;
+        for (uint32_t r = 0; r < cLevel.m_aRecords.ItemCount(); ++r)
+        {
+            const LayerLevel::VertexData &cRecord = cLevel.m_aRecords[r];
+            aMoved[cRecord.m_iVertex] += cRecord.m_vDelta * cRecord.m_fMask;
+        }
+        return aMoved;
+    }
     static Geometry *ImportedGeometry(Scene &cScene, const QString &sName)
     {
         for (unsigned i = 0; i < cScene.GeometryCount(); ++i)
@@ -347,12 +358,7 @@ TEST_F(PqxImportRoundTrip, AnExportedSceneComesBackWithItsMeshesPlacementsLayers
         EXPECT_NEAR(pDents->Transparency(), 0.7f, 1e-6f);
         const LayerLevel *pDentsLevel = pDents->FindLayerLevel(pHeadLevel);
         ASSERT_NE(pDentsLevel, nullptr);
-        std::vector<Vector> aMoved = m_aBase;
-        for (uint32_t r = 0; r < pDentsLevel->m_aRecords.ItemCount(); ++r)
-        {
-            const LayerLevel::VertexData &cRecord = pDentsLevel->m_aRecords[r];
-            aMoved[cRecord.m_iVertex] += cRecord.m_vDelta * cRecord.m_fMask;
-        }
+        const std::vector<Vector> aMoved = MovedByLayer(*pDentsLevel);
         for (size_t v = 0; v < aMoved.size(); ++v)
             for (int i = 0; i < 3; ++i)
                 ASSERT_NEAR((&aMoved[v].x)[i], (&aDented[v].x)[i], 1e-5f) << "vertex " << v;
@@ -367,12 +373,7 @@ TEST_F(PqxImportRoundTrip, AnExportedSceneComesBackWithItsMeshesPlacementsLayers
         EXPECT_EQ(pScars->Transparency(), 0.0f);
         const LayerLevel *pScarsLevel = pScars->FindLayerLevel(pHeadLevel);
         ASSERT_NE(pScarsLevel, nullptr);
-        std::vector<Vector> aScarred = m_aBase;
-        for (uint32_t r = 0; r < pScarsLevel->m_aRecords.ItemCount(); ++r)
-        {
-            const LayerLevel::VertexData &cRecord = pScarsLevel->m_aRecords[r];
-            aScarred[cRecord.m_iVertex] += cRecord.m_vDelta * cRecord.m_fMask;
-        }
+        const std::vector<Vector> aScarred = MovedByLayer(*pScarsLevel);
         const std::vector<Vector> aScarsWanted = LayeredPositions(m_aScars, 1.0f);
         for (size_t v = 0; v < aScarred.size(); ++v)
             for (int i = 0; i < 3; ++i)
