@@ -115,9 +115,11 @@ private:
 
 PtexTextureChannelExporter::PtexTextureChannelExporter()
 {
+    // The registry lists the newest class first: the writer registered last, a plug-in loaded
+    // after the built-in one among them, is the one used. Every class is still probed.
     const ClassDesc *pBase = PaintLayerExporter::StaticClass();
     for (const ClassDesc *pClass = ClassDesc::First(); pClass; pClass = pClass->Next())
-        if (pClass != pBase && pClass->IsDerivedFrom(pBase) && ListsPtex(*pClass))
+        if (pClass != pBase && pClass->IsDerivedFrom(pBase) && ListsPtex(*pClass) && !m_pPtexClass)
             m_pPtexClass = pClass;
     if (!m_pPtexClass)
         throw (new Error(QString(), Error::ecGeneral, "PtexTextureChannelExporter::PtexTextureChannelExporter",

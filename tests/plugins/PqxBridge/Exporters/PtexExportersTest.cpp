@@ -379,15 +379,15 @@ protected:
 
 using PtexTextureChannelExporter = PtexExportFixture;
 
-TEST_F(PtexTextureChannelExporter, TheLastWriterListingPtxInTheRegistryIsUsedAndEveryProbeIsDeleted)
+TEST_F(PtexTextureChannelExporter, TheLastRegisteredWriterListingPtxIsUsedAndEveryProbeIsDeleted)
 {
-    // Newer registrations come first in the walk: writer 1 was registered first, so it is met last.
+    // Writer 1 stands for the built-in one, registered first; writer 3 for a plug-in loaded later.
     RegisterWriter<2>(m_cWriterTwo);
     RegisterWriter<3>(m_cWriterThree);
     PtexWriterLog::s_iMade = 0;
     {
         kalvex::PtexTextureChannelExporter cExporter;
-        EXPECT_EQ(cExporter.PtexExporterClass(), &*m_cWriterOne);
+        EXPECT_EQ(cExporter.PtexExporterClass(), &*m_cWriterThree);
     }
     EXPECT_EQ(PtexWriterLog::s_iMade, 3) << "one probe per paint-layer writer class";
     EXPECT_EQ(PtexWriterLog::s_iLive, 0);
