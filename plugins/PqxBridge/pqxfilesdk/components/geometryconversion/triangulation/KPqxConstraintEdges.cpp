@@ -139,12 +139,9 @@ bool KPqxPolygonTriangulator::RetriangulateRegion(KPqxMeshFace *pFace, KPqxHalfE
 {
     // Depth first as a recursion would go: the region cut off beyond B-V before the one beyond
     // V-A; the first failure ends the whole.
-    struct Region
-    {
-        KPqxMeshFace *face;
-        KPqxHalfEdge *base;
-    };
-    std::vector<Region> lStack{{pFace, pBase}};
+    using Region = PendingRegion;
+    std::vector<Region> &lStack = pendingRegions;
+    lStack.assign(1, {pFace, pBase});
     // In a clockwise run the regions lie right of their bases, and the determinant's sign turns.
     const double lSign = counterClockwise ? 1.0 : -1.0;
     while (!lStack.empty()) {

@@ -126,36 +126,44 @@ void KPqxHalfEdgeMesh::ReleaseFace(KPqxMeshFace *F)
 
 KPqxMeshFace *KPqxHalfEdgeMesh::AddTriangle(KPqxMeshVertex *a, KPqxMeshVertex *b, KPqxMeshVertex *c)
 {
-    return AddPolygon({a, b, c});
+    KPqxMeshVertex *const lCorners[3] = {a, b, c};
+    KPqxHalfEdge *lEdges[3];
+    return AddPolygonOf(lCorners, lEdges, 3);
 }
 
 KPqxMeshFace *KPqxHalfEdgeMesh::AddQuad(KPqxMeshVertex *a, KPqxMeshVertex *b, KPqxMeshVertex *c, KPqxMeshVertex *d)
 {
-    return AddPolygon({a, b, c, d});
+    KPqxMeshVertex *const lCorners[4] = {a, b, c, d};
+    KPqxHalfEdge *lEdges[4];
+    return AddPolygonOf(lCorners, lEdges, 4);
 }
 
 KPqxMeshFace *KPqxHalfEdgeMesh::AddPolygon(const std::vector<KPqxMeshVertex *> &vertices)
 {
-    const size_t n = vertices.size();
-    if (n < 3)
+    if (vertices.size() < 3)
         return nullptr;
+    std::vector<KPqxHalfEdge *> lEdges(vertices.size());
+    return AddPolygonOf(vertices.data(), lEdges.data(), vertices.size());
+}
+
+KPqxMeshFace *KPqxHalfEdgeMesh::AddPolygonOf(KPqxMeshVertex *const *vertices, KPqxHalfEdge **pEdges, size_t n)
+{
     KPqxMeshFace *F = NewFace();
-    std::vector<KPqxHalfEdge *> lEdges(n);
     for (size_t i = 0; i < n; ++i) {
-        lEdges[i] = NewHalfEdge();
-        lEdges[i]->origin = vertices[i];
-        lEdges[i]->face = F;
+        pEdges[i] = NewHalfEdge();
+        pEdges[i]->origin = vertices[i];
+        pEdges[i]->face = F;
     }
     for (size_t i = 0; i < n; ++i) {
-        lEdges[i]->next = lEdges[(i + 1) % n];
-        lEdges[(i + 1) % n]->prev = lEdges[i];
+        pEdges[i]->next = pEdges[(i + 1) % n];
+        pEdges[(i + 1) % n]->prev = pEdges[i];
     }
-    F->edge = lEdges[0];
+    F->edge = pEdges[0];
     for (size_t i = 0; i < n; ++i)
         if (!vertices[i]->edge)
-            vertices[i]->edge = lEdges[i];
+            vertices[i]->edge = pEdges[i];
     for (size_t i = 0; i < n; ++i) {
-        KPqxHalfEdge *e = lEdges[i];
+        KPqxHalfEdge *e = pEdges[i];
         KPqxMeshVertex *lFrom = vertices[i];
         for (KPqxVertexFanWalk lWalk(vertices[(i + 1) % n]); lWalk.Current(); lWalk.Step()) {
             KPqxHalfEdge *lOther = lWalk.Current();

@@ -117,6 +117,8 @@ public:
     void ReleaseFace(KPqxMeshFace *F);
 
 private:
+    /// AddPolygon over n corners, with room for their n half-edges given by the caller.
+    KPqxMeshFace *AddPolygonOf(KPqxMeshVertex *const *vertices, KPqxHalfEdge **pEdges, size_t n);
     /// Links the diagonal from ea's origin to eb's origin in their face: the half-edge a to b
     /// stays in the face before eb, its twin gets a new face with the boundary from ea.
     KPqxHalfEdge *LinkDiagonal(KPqxHalfEdge *ea, KPqxHalfEdge *eb);

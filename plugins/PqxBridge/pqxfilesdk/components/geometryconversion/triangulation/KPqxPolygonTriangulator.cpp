@@ -47,15 +47,14 @@ struct PointOrder
 };
 
 // The corners of a closed loop without its closing entry and without consecutive repeats.
-std::vector<int> LoopCorners(const std::vector<int> &indices, size_t pBegin, size_t pSize)
+void LoopCorners(const std::vector<int> &indices, size_t pBegin, size_t pSize, std::vector<int> &outCorners)
 {
-    std::vector<int> lCorners;
+    outCorners.clear();
     for (size_t j = pBegin; j + 1 < pBegin + pSize; ++j)
-        if (lCorners.empty() || lCorners.back() != indices[j])
-            lCorners.push_back(indices[j]);
-    while (lCorners.size() > 1 && lCorners.back() == lCorners.front())
-        lCorners.pop_back();
-    return lCorners;
+        if (outCorners.empty() || outCorners.back() != indices[j])
+            outCorners.push_back(indices[j]);
+    while (outCorners.size() > 1 && outCorners.back() == outCorners.front())
+        outCorners.pop_back();
 }
 
 /// Whether distinct points in order lie on the line through the first two (true for fewer
@@ -302,14 +301,17 @@ bool KPqxPolygonTriangulator::RemoveOuterTriangles(const std::vector<int> &indic
     for (int lSize : contourSizes) {
         const size_t lCount = size_t(lSize);
         if (IsClosedLoop(indices, lBegin, lCount)) {
-            const std::vector<int> lCorners = LoopCorners(indices, lBegin, lCount);
+            LoopCorners(indices, lBegin, lCount, loopCorners);
+            const std::vector<int> &lCorners = loopCorners;
             const size_t m = lCorners.size();
+            // The half-edge along each side, corner j to corner j + 1: the side into a corner
+            // is the previous corner's side out of it. Nothing is deleted before all are found.
+            loopSides.resize(m);
+            for (size_t j = 0; m >= 2 && j < m; ++j)
+                loopSides[j] = mesh->FindEdge(vertexOfIndex[size_t(lCorners[j])], vertexOfIndex[size_t(lCorners[(j + 1) % m])]);
             for (size_t j = 0; m >= 2 && j < m; ++j) {
-                KPqxMeshVertex *lPrevious = vertexOfIndex[size_t(lCorners[(j + m - 1) % m])];
-                KPqxMeshVertex *lCorner = vertexOfIndex[size_t(lCorners[j])];
-                KPqxMeshVertex *lNext = vertexOfIndex[size_t(lCorners[(j + 1) % m])];
-                KPqxHalfEdge *lIn = mesh->FindEdge(lPrevious, lCorner);
-                KPqxHalfEdge *lOut = mesh->FindEdge(lCorner, lNext);
+                KPqxHalfEdge *lIn = loopSides[(j + m - 1) % m];
+                KPqxHalfEdge *lOut = loopSides[j];
                 if (!lIn || !lOut)
                     continue;
                 int lSteps = 0;

@@ -93,6 +93,17 @@ private:
     };
     std::vector<PendingFlip> pendingFlips;
     std::vector<KPqxMeshFace *> outerFaces;
+    /// The corners of the loop whose outside is being collected, and the half-edge along each
+    /// of its sides.
+    std::vector<int> loopCorners;
+    std::vector<KPqxHalfEdge *> loopSides;
+    /// The regions RetriangulateRegion still has to cut.
+    struct PendingRegion
+    {
+        KPqxMeshFace *face;
+        KPqxHalfEdge *base;
+    };
+    std::vector<PendingRegion> pendingRegions;
     /// Flips left to the point being inserted.
     long long flipBudget = 0;
 };
