@@ -4,42 +4,8 @@
 
 #include <new>
 
+
 namespace pqxsdk_2012_0 {
-
-namespace {
-
-void *TakeSlot(KPqxBlockPool &pPool)
-{
-    void *lSlot = pPool.Allocate();
-    if (!lSlot)
-        throw std::bad_alloc();
-    return lSlot;
-}
-
-template<class R> void AppendRecord(R *pRecord, R *&pFirst, R *&pLast)
-{
-    pRecord->listNext = nullptr;
-    pRecord->listPrev = pLast;
-    if (pLast)
-        pLast->listNext = pRecord;
-    else
-        pFirst = pRecord;
-    pLast = pRecord;
-}
-
-template<class R> void UnlinkRecord(R *pRecord, R *&pFirst, R *&pLast)
-{
-    if (pRecord->listPrev)
-        pRecord->listPrev->listNext = pRecord->listNext;
-    else
-        pFirst = pRecord->listNext;
-    if (pRecord->listNext)
-        pRecord->listNext->listPrev = pRecord->listPrev;
-    else
-        pLast = pRecord->listPrev;
-}
-
-} // namespace
 
 KPqxHalfEdgeMesh::KPqxHalfEdgeMesh()
     : mVertexPool(sizeof(KPqxMeshVertex)), mHalfEdgePool(sizeof(KPqxHalfEdge)), mFacePool(sizeof(KPqxMeshFace))
@@ -58,6 +24,11 @@ KPqxHalfEdgeMesh &KPqxHalfEdgeMesh::operator=(const KPqxHalfEdgeMesh &source)
     return *this;
 }
 
+void KPqxHalfEdgeMesh::ThrowOutOfMemory()
+{
+    throw std::bad_alloc();
+}
+
 void KPqxHalfEdgeMesh::Clear()
 {
     mVertexPool.Rewind();
@@ -74,54 +45,6 @@ void KPqxHalfEdgeMesh::Clear()
 int KPqxHalfEdgeMesh::PoolChunkCount() const
 {
     return mVertexPool.ChunkCount() + mHalfEdgePool.ChunkCount() + mFacePool.ChunkCount();
-}
-
-KPqxMeshVertex *KPqxHalfEdgeMesh::AddVertex(double x, double y, double z)
-{
-    auto *v = static_cast<KPqxMeshVertex *>(TakeSlot(mVertexPool));
-    *v = KPqxMeshVertex{x, y, z, nullptr, nullptr, nullptr, -1};
-    AppendRecord(v, mFirstVertex, mLastVertex);
-    ++mVertexCount;
-    return v;
-}
-
-KPqxHalfEdge *KPqxHalfEdgeMesh::NewHalfEdge()
-{
-    auto *h = static_cast<KPqxHalfEdge *>(TakeSlot(mHalfEdgePool));
-    *h = KPqxHalfEdge{};
-    AppendRecord(h, mFirstHalfEdge, mLastHalfEdge);
-    ++mHalfEdgeCount;
-    return h;
-}
-
-KPqxMeshFace *KPqxHalfEdgeMesh::NewFace()
-{
-    auto *F = static_cast<KPqxMeshFace *>(TakeSlot(mFacePool));
-    *F = KPqxMeshFace{};
-    AppendRecord(F, mFirstFace, mLastFace);
-    ++mFaceCount;
-    return F;
-}
-
-void KPqxHalfEdgeMesh::ReleaseVertex(KPqxMeshVertex *v)
-{
-    UnlinkRecord(v, mFirstVertex, mLastVertex);
-    --mVertexCount;
-    mVertexPool.Release(v);
-}
-
-void KPqxHalfEdgeMesh::ReleaseHalfEdge(KPqxHalfEdge *h)
-{
-    UnlinkRecord(h, mFirstHalfEdge, mLastHalfEdge);
-    --mHalfEdgeCount;
-    mHalfEdgePool.Release(h);
-}
-
-void KPqxHalfEdgeMesh::ReleaseFace(KPqxMeshFace *F)
-{
-    UnlinkRecord(F, mFirstFace, mLastFace);
-    --mFaceCount;
-    mFacePool.Release(F);
 }
 
 KPqxMeshFace *KPqxHalfEdgeMesh::AddTriangle(KPqxMeshVertex *a, KPqxMeshVertex *b, KPqxMeshVertex *c)
@@ -355,25 +278,6 @@ void KPqxHalfEdgeMesh::DeleteFace(KPqxMeshFace *F)
         e = lNext;
     } while (e != lStart);
     ReleaseFace(F);
-}
-
-KPqxHalfEdge *KPqxHalfEdgeMesh::FindEdge(const KPqxMeshVertex *a, const KPqxMeshVertex *b) const
-{
-    for (KPqxVertexFanWalk lWalk(a); lWalk.Current(); lWalk.Step())
-        if (lWalk.Current()->Destination() == b)
-            return lWalk.Current();
-    return nullptr;
-}
-
-KPqxHalfEdge *KPqxHalfEdgeMesh::FindFaceEdgeFrom(const KPqxMeshFace *F, const KPqxMeshVertex *v)
-{
-    KPqxHalfEdge *e = F->edge;
-    do {
-        if (e->origin == v)
-            return e;
-        e = e->next;
-    } while (e != F->edge);
-    return nullptr;
 }
 
 int KPqxHalfEdgeMesh::FaceEdgeCount(const KPqxMeshFace *F)

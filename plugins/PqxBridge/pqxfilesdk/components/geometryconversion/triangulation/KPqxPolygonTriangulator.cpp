@@ -57,12 +57,32 @@ void LoopCorners(const std::vector<int> &indices, size_t pBegin, size_t pSize, s
         outCorners.pop_back();
 }
 
+/// Whether q lies so far from the line through a and b that the line's distance test below
+/// must find it beyond the tolerance: the cross-product distance clears the tolerance by a
+/// margin of 1e-9 of q's offset, far above the rounding of either computation. False (no
+/// verdict) when a and b are close enough for the line to lose its direction or the values
+/// are too large to square safely.
+bool ClearlyOffTheLine(const Vec2d &a, const Vec2d &b, const Vec2d &q)
+{
+    const double wx = b.x - a.x, wy = b.y - a.y, vx = q.x - a.x, vy = q.y - a.y;
+    const double ww = wx * wx + wy * wy, vv = vx * vx + vy * vy;
+    if (!(ww > 1e-20 && ww < 1e100 && vv < 1e100))
+        return false;
+    const double lCross = wx * vy - wy * vx;
+    const double lBound = kGeometryTolerance.epsilon + 1e-9 * (std::fabs(vx) + std::fabs(vy));
+    return lCross * lCross > lBound * lBound * ww;
+}
+
 /// Whether distinct points in order lie on the line through the first two (true for fewer
 /// than three).
 bool PointsOnOneLine(const Vec2d *pDistinct, size_t pCount)
 {
     if (pCount < 3)
         return true;
+    // One point plainly off the line decides without building it.
+    for (size_t i = 2; i < pCount; ++i)
+        if (ClearlyOffTheLine(pDistinct[0], pDistinct[1], pDistinct[i]))
+            return false;
     const Line3d lLine{Vec3d(pDistinct[0]), Vec3d(pDistinct[1])};
     for (size_t i = 2; i < pCount; ++i)
         if (lLine.Distance(Vec3d(pDistinct[i])) > kGeometryTolerance.epsilon)
@@ -153,9 +173,14 @@ bool KPqxPolygonTriangulator::Triangulate(const std::vector<Vec2d> &points, int 
 
 void KPqxPolygonTriangulator::ComputeSuperTriangle(const std::vector<Vec2d> &points, Vec2d outCorners[3]) const
 {
+    // The box of the points, extended as Box2d::Extend does, without a call per point.
     Box2d lBox(points[0]);
-    for (size_t i = 1; i < points.size(); ++i)
-        lBox.Extend(points[i]);
+    for (size_t i = 1; i < points.size(); ++i) {
+        lBox.minimum.x = std::min(lBox.minimum.x, points[i].x);
+        lBox.minimum.y = std::min(lBox.minimum.y, points[i].y);
+        lBox.maximum.x = std::max(lBox.maximum.x, points[i].x);
+        lBox.maximum.y = std::max(lBox.maximum.y, points[i].y);
+    }
     const Vec2d C = lBox.Center();
     const double R = Distance(C, lBox.maximum);
     const double b = 2.0 * R;
