@@ -10,16 +10,26 @@ namespace pqxsdk_2012_0 {
 
 bool KPqxPolygonTriangulator::InsertConstraints(const std::vector<int> &indices, const std::vector<int> &contourSizes)
 {
+    // The half-edges found along a single contour's segments are kept while every segment
+    // already is an edge: the mesh then stays as it is, and the outer-face pass needs the same.
+    constraintSides.clear();
+    constraintSidesComplete = contourSizes.size() == 1;
     size_t lBegin = 0;
     for (int lSize : contourSizes) {
         const size_t lCount = size_t(lSize);
         for (size_t j = lBegin; j + 1 < lBegin + lCount; ++j) {
-            if (indices[j] == indices[j + 1])
+            if (indices[j] == indices[j + 1]) {
+                constraintSidesComplete = false;
                 continue;
+            }
             KPqxMeshVertex *P = vertexOfIndex[size_t(indices[j])];
             KPqxMeshVertex *Q = vertexOfIndex[size_t(indices[j + 1])];
-            if (mesh->FindEdge(P, Q))
+            if (KPqxHalfEdge *lSide = mesh->FindEdge(P, Q)) {
+                if (constraintSidesComplete)
+                    constraintSides.push_back(lSide);
                 continue;
+            }
+            constraintSidesComplete = false;
             if (!InsertConstraintEdge(P, Q) && lCount != 2)
                 return false;
         }

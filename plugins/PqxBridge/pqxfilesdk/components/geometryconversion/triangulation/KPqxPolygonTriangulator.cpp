@@ -167,7 +167,7 @@ bool KPqxPolygonTriangulator::Triangulate(const std::vector<Vec2d> &points, int 
         return false;
     if (!InsertConstraints(indices, contourSizes))
         return false;
-    RemoveOuterTriangles(indices, contourSizes);
+    RemoveOuterTrianglesAlong(indices, contourSizes, constraintSidesComplete ? &constraintSides : nullptr);
     return CollectTriangles(triangles);
 }
 
@@ -319,6 +319,12 @@ bool KPqxPolygonTriangulator::CollectTriangles(std::vector<int> &triangles) cons
 
 bool KPqxPolygonTriangulator::RemoveOuterTriangles(const std::vector<int> &indices, const std::vector<int> &contourSizes)
 {
+    return RemoveOuterTrianglesAlong(indices, contourSizes, nullptr);
+}
+
+bool KPqxPolygonTriangulator::RemoveOuterTrianglesAlong(const std::vector<int> &indices, const std::vector<int> &contourSizes,
+                                                        const std::vector<KPqxHalfEdge *> *pKnownSides)
+{
     std::vector<KPqxMeshFace *> &lGoing = outerFaces;
     lGoing.clear();
     const int lLimit = mesh->HalfEdgeCount();
@@ -331,9 +337,17 @@ bool KPqxPolygonTriangulator::RemoveOuterTriangles(const std::vector<int> &indic
             const size_t m = lCorners.size();
             // The half-edge along each side, corner j to corner j + 1: the side into a corner
             // is the previous corner's side out of it. Nothing is deleted before all are found.
-            loopSides.resize(m);
-            for (size_t j = 0; m >= 2 && j < m; ++j)
-                loopSides[j] = mesh->FindEdge(vertexOfIndex[size_t(lCorners[j])], vertexOfIndex[size_t(lCorners[(j + 1) % m])]);
+            // Sides found by the constraint pass serve when its segments are these corners'.
+            bool lKnown = pKnownSides && pKnownSides->size() == m && lCount == m + 1;
+            for (size_t j = 0; lKnown && j < m; ++j)
+                lKnown = lCorners[j] == indices[lBegin + j];
+            if (lKnown) {
+                loopSides.assign(pKnownSides->begin(), pKnownSides->end());
+            } else {
+                loopSides.resize(m);
+                for (size_t j = 0; m >= 2 && j < m; ++j)
+                    loopSides[j] = mesh->FindEdge(vertexOfIndex[size_t(lCorners[j])], vertexOfIndex[size_t(lCorners[(j + 1) % m])]);
+            }
             for (size_t j = 0; m >= 2 && j < m; ++j) {
                 KPqxHalfEdge *lIn = loopSides[(j + m - 1) % m];
                 KPqxHalfEdge *lOut = loopSides[j];

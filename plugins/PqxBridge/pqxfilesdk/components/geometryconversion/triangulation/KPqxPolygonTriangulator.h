@@ -76,6 +76,10 @@ public:
 
 private:
     KPqxMeshVertex *AddIndexedVertex(double x, double y, int pIndex);
+    /// RemoveOuterTriangles; pKnownSides, when given, holds the half-edges along a single
+    /// closed contour's segments in order, found by InsertConstraints on the unchanged mesh.
+    bool RemoveOuterTrianglesAlong(const std::vector<int> &indices, const std::vector<int> &contourSizes,
+                                   const std::vector<KPqxHalfEdge *> *pKnownSides);
     /// Whether the segment P-Q meets the edge of e at one of its end points.
     bool MeetsAtEnd(const KPqxHalfEdge *e, const KPqxMeshVertex *P, const KPqxMeshVertex *Q) const;
 
@@ -97,6 +101,10 @@ private:
     /// of its sides.
     std::vector<int> loopCorners;
     std::vector<KPqxHalfEdge *> loopSides;
+    /// The half-edges InsertConstraints found along its one contour's segments, complete when
+    /// every segment was an edge already (and the mesh so unchanged).
+    std::vector<KPqxHalfEdge *> constraintSides;
+    bool constraintSidesComplete = false;
     /// The regions RetriangulateRegion still has to cut.
     struct PendingRegion
     {
