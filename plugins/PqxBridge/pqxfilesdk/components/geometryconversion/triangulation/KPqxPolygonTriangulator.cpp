@@ -225,13 +225,13 @@ bool KPqxPolygonTriangulator::LegalizeEdge(KPqxHalfEdge *o, KPqxMeshVertex *V)
     // outcome is that of the last edge tested.
     std::vector<PendingFlip> &lStack = pendingFlips;
     lStack.clear();
-    lStack.push_back({o, false});
+    lStack.push_back({o, 0});
     bool lOutcome = true;
     while (!lStack.empty()) {
         const PendingFlip lTop = lStack.back();
         lStack.pop_back();
         KPqxHalfEdge *e = lTop.edge;
-        if (lTop.throughTwin) {
+        if (lTop.throughTwin != 0) {
             KPqxHalfEdge *lFromV = e->twin ? KPqxHalfEdgeMesh::FindFaceEdgeFrom(e->twin->face, V) : nullptr;
             if (!lFromV) {
                 lOutcome = false;
@@ -250,9 +250,9 @@ bool KPqxPolygonTriangulator::LegalizeEdge(KPqxHalfEdge *o, KPqxMeshVertex *V)
             continue;
         }
         KPqxHalfEdge *lFromV = KPqxHalfEdgeMesh::FindFaceEdgeFrom(e->face, V);
-        lStack.push_back({e, true});
+        lStack.push_back({e, 1});
         if (lFromV)
-            lStack.push_back({lFromV->next, false});
+            lStack.push_back({lFromV->next, 0});
     }
     return lOutcome;
 }

@@ -14,6 +14,7 @@
 #include "geometryconversion/kernel/Vec2d.h"
 #include "geometryconversion/triangulation/KPqxHalfEdgeMesh.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -88,12 +89,14 @@ private:
     std::unique_ptr<KPqxHalfEdgeMesh> mesh;
     std::vector<KPqxMeshVertex *> vertexOfIndex;
     std::vector<KPqxHalfEdge *> scratchEdges;
-    /// An edge LegalizeEdge still has to test; throughTwin: the one opposite the point in the
-    /// face across the edge's twin, found when its turn comes.
+    /// An edge LegalizeEdge still has to test; throughTwin (0 or 1): the one opposite the point
+    /// in the face across the edge's twin, found when its turn comes. The flag is as wide as the
+    /// pointer: an entry is read back whole right after it is written, and a narrower store
+    /// would stall that read.
     struct PendingFlip
     {
         KPqxHalfEdge *edge;
-        bool throughTwin;
+        uintptr_t throughTwin;
     };
     std::vector<PendingFlip> pendingFlips;
     std::vector<KPqxMeshFace *> outerFaces;
