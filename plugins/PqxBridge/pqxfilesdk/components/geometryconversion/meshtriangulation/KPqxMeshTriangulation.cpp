@@ -32,7 +32,7 @@ KPqxNormal3 KPqxNewellNormal(const KPqxVector4 *pPoints, const int *pVertices, i
     KPqxNormal3 n;
     for (int k = 0; k < pSize; ++k) {
         const KPqxVector4 &a = pPoints[pVertices[k]];
-        const KPqxVector4 &b = pPoints[pVertices[(k + 1) % pSize]];
+        const KPqxVector4 &b = pPoints[pVertices[k + 1 < pSize ? k + 1 : 0]];
         n.x += (a[1] - b[1]) * (a[2] + b[2]);
         n.y += (a[2] - b[2]) * (a[0] + b[0]);
         n.z += (a[0] - b[0]) * (a[1] + b[1]);

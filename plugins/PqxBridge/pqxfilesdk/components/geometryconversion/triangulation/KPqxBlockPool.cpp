@@ -16,13 +16,8 @@ KPqxBlockPool::~KPqxBlockPool()
         KPqxMemFree(lChunk);
 }
 
-void *KPqxBlockPool::Allocate()
+void *KPqxBlockPool::AllocateFromNextChunk()
 {
-    if (mFree) {
-        FreeSlot *lSlot = mFree;
-        mFree = lSlot->next;
-        return lSlot;
-    }
     if (mCurrentChunk < mChunks.size() && mUsedInChunk == mSlotsPerChunk) {
         ++mCurrentChunk;
         mUsedInChunk = 0;
@@ -35,15 +30,6 @@ void *KPqxBlockPool::Allocate()
         mUsedInChunk = 0;
     }
     return mChunks[mCurrentChunk] + mSlotBytes * mUsedInChunk++;
-}
-
-void KPqxBlockPool::Release(void *pSlot)
-{
-    if (!pSlot)
-        return;
-    auto *lSlot = static_cast<FreeSlot *>(pSlot);
-    lSlot->next = mFree;
-    mFree = lSlot;
 }
 
 void KPqxBlockPool::Rewind()

@@ -19,14 +19,35 @@ public:
     KPqxBlockPool(const KPqxBlockPool &) = delete;
     KPqxBlockPool &operator=(const KPqxBlockPool &) = delete;
 
-    /// An uninitialised slot; null only when SDK memory has no further chunk.
-    void *Allocate();
-    void Release(void *pSlot);
+    /// An uninitialised slot; null only when SDK memory has no further chunk. Kept inline: the
+    /// triangulator takes dozens of slots per polygon.
+    void *Allocate()
+    {
+        if (mFree) {
+            FreeSlot *lSlot = mFree;
+            mFree = lSlot->next;
+            return lSlot;
+        }
+        if (mCurrentChunk < mChunks.size() && mUsedInChunk < mSlotsPerChunk)
+            return mChunks[mCurrentChunk] + mSlotBytes * mUsedInChunk++;
+        return AllocateFromNextChunk();
+    }
+    void Release(void *pSlot)
+    {
+        if (!pSlot)
+            return;
+        auto *lSlot = static_cast<FreeSlot *>(pSlot);
+        lSlot->next = mFree;
+        mFree = lSlot;
+    }
     /// Every slot becomes free; the chunks stay.
     void Rewind();
     int ChunkCount() const { return int(mChunks.size()); }
 
 private:
+    /// The first slot of the next chunk, taking a new one from SDK memory when none is left.
+    void *AllocateFromNextChunk();
+
     struct FreeSlot
     {
         FreeSlot *next;

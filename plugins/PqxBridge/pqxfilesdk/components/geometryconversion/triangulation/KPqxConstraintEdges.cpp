@@ -10,16 +10,26 @@ namespace pqxsdk_2012_0 {
 
 bool KPqxPolygonTriangulator::InsertConstraints(const std::vector<int> &indices, const std::vector<int> &contourSizes)
 {
+    // The half-edges found along a single contour's segments are kept while every segment
+    // already is an edge: the mesh then stays as it is, and the outer-face pass needs the same.
+    constraintSides.clear();
+    constraintSidesComplete = contourSizes.size() == 1;
     size_t lBegin = 0;
     for (int lSize : contourSizes) {
         const size_t lCount = size_t(lSize);
         for (size_t j = lBegin; j + 1 < lBegin + lCount; ++j) {
-            if (indices[j] == indices[j + 1])
+            if (indices[j] == indices[j + 1]) {
+                constraintSidesComplete = false;
                 continue;
+            }
             KPqxMeshVertex *P = vertexOfIndex[size_t(indices[j])];
             KPqxMeshVertex *Q = vertexOfIndex[size_t(indices[j + 1])];
-            if (mesh->FindEdge(P, Q))
+            if (KPqxHalfEdge *lSide = mesh->FindEdge(P, Q)) {
+                if (constraintSidesComplete)
+                    constraintSides.push_back(lSide);
                 continue;
+            }
+            constraintSidesComplete = false;
             if (!InsertConstraintEdge(P, Q) && lCount != 2)
                 return false;
         }
@@ -139,12 +149,9 @@ bool KPqxPolygonTriangulator::RetriangulateRegion(KPqxMeshFace *pFace, KPqxHalfE
 {
     // Depth first as a recursion would go: the region cut off beyond B-V before the one beyond
     // V-A; the first failure ends the whole.
-    struct Region
-    {
-        KPqxMeshFace *face;
-        KPqxHalfEdge *base;
-    };
-    std::vector<Region> lStack{{pFace, pBase}};
+    using Region = PendingRegion;
+    std::vector<Region> &lStack = pendingRegions;
+    lStack.assign(1, {pFace, pBase});
     // In a clockwise run the regions lie right of their bases, and the determinant's sign turns.
     const double lSign = counterClockwise ? 1.0 : -1.0;
     while (!lStack.empty()) {

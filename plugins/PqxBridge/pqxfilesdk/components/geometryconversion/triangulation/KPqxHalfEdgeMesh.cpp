@@ -4,42 +4,8 @@
 
 #include <new>
 
+
 namespace pqxsdk_2012_0 {
-
-namespace {
-
-void *TakeSlot(KPqxBlockPool &pPool)
-{
-    void *lSlot = pPool.Allocate();
-    if (!lSlot)
-        throw std::bad_alloc();
-    return lSlot;
-}
-
-template<class R> void AppendRecord(R *pRecord, R *&pFirst, R *&pLast)
-{
-    pRecord->listNext = nullptr;
-    pRecord->listPrev = pLast;
-    if (pLast)
-        pLast->listNext = pRecord;
-    else
-        pFirst = pRecord;
-    pLast = pRecord;
-}
-
-template<class R> void UnlinkRecord(R *pRecord, R *&pFirst, R *&pLast)
-{
-    if (pRecord->listPrev)
-        pRecord->listPrev->listNext = pRecord->listNext;
-    else
-        pFirst = pRecord->listNext;
-    if (pRecord->listNext)
-        pRecord->listNext->listPrev = pRecord->listPrev;
-    else
-        pLast = pRecord->listPrev;
-}
-
-} // namespace
 
 KPqxHalfEdgeMesh::KPqxHalfEdgeMesh()
     : mVertexPool(sizeof(KPqxMeshVertex)), mHalfEdgePool(sizeof(KPqxHalfEdge)), mFacePool(sizeof(KPqxMeshFace))
@@ -56,6 +22,11 @@ KPqxHalfEdgeMesh &KPqxHalfEdgeMesh::operator=(const KPqxHalfEdgeMesh &source)
     if (this != &source)
         Copy(source);
     return *this;
+}
+
+void KPqxHalfEdgeMesh::ThrowOutOfMemory()
+{
+    throw std::bad_alloc();
 }
 
 void KPqxHalfEdgeMesh::Clear()
@@ -76,86 +47,46 @@ int KPqxHalfEdgeMesh::PoolChunkCount() const
     return mVertexPool.ChunkCount() + mHalfEdgePool.ChunkCount() + mFacePool.ChunkCount();
 }
 
-KPqxMeshVertex *KPqxHalfEdgeMesh::AddVertex(double x, double y, double z)
-{
-    auto *v = static_cast<KPqxMeshVertex *>(TakeSlot(mVertexPool));
-    *v = KPqxMeshVertex{x, y, z, nullptr, nullptr, nullptr, -1};
-    AppendRecord(v, mFirstVertex, mLastVertex);
-    ++mVertexCount;
-    return v;
-}
-
-KPqxHalfEdge *KPqxHalfEdgeMesh::NewHalfEdge()
-{
-    auto *h = static_cast<KPqxHalfEdge *>(TakeSlot(mHalfEdgePool));
-    *h = KPqxHalfEdge{};
-    AppendRecord(h, mFirstHalfEdge, mLastHalfEdge);
-    ++mHalfEdgeCount;
-    return h;
-}
-
-KPqxMeshFace *KPqxHalfEdgeMesh::NewFace()
-{
-    auto *F = static_cast<KPqxMeshFace *>(TakeSlot(mFacePool));
-    *F = KPqxMeshFace{};
-    AppendRecord(F, mFirstFace, mLastFace);
-    ++mFaceCount;
-    return F;
-}
-
-void KPqxHalfEdgeMesh::ReleaseVertex(KPqxMeshVertex *v)
-{
-    UnlinkRecord(v, mFirstVertex, mLastVertex);
-    --mVertexCount;
-    mVertexPool.Release(v);
-}
-
-void KPqxHalfEdgeMesh::ReleaseHalfEdge(KPqxHalfEdge *h)
-{
-    UnlinkRecord(h, mFirstHalfEdge, mLastHalfEdge);
-    --mHalfEdgeCount;
-    mHalfEdgePool.Release(h);
-}
-
-void KPqxHalfEdgeMesh::ReleaseFace(KPqxMeshFace *F)
-{
-    UnlinkRecord(F, mFirstFace, mLastFace);
-    --mFaceCount;
-    mFacePool.Release(F);
-}
-
 KPqxMeshFace *KPqxHalfEdgeMesh::AddTriangle(KPqxMeshVertex *a, KPqxMeshVertex *b, KPqxMeshVertex *c)
 {
-    return AddPolygon({a, b, c});
+    KPqxMeshVertex *const lCorners[3] = {a, b, c};
+    KPqxHalfEdge *lEdges[3];
+    return AddPolygonOf(lCorners, lEdges, 3);
 }
 
 KPqxMeshFace *KPqxHalfEdgeMesh::AddQuad(KPqxMeshVertex *a, KPqxMeshVertex *b, KPqxMeshVertex *c, KPqxMeshVertex *d)
 {
-    return AddPolygon({a, b, c, d});
+    KPqxMeshVertex *const lCorners[4] = {a, b, c, d};
+    KPqxHalfEdge *lEdges[4];
+    return AddPolygonOf(lCorners, lEdges, 4);
 }
 
 KPqxMeshFace *KPqxHalfEdgeMesh::AddPolygon(const std::vector<KPqxMeshVertex *> &vertices)
 {
-    const size_t n = vertices.size();
-    if (n < 3)
+    if (vertices.size() < 3)
         return nullptr;
+    std::vector<KPqxHalfEdge *> lEdges(vertices.size());
+    return AddPolygonOf(vertices.data(), lEdges.data(), vertices.size());
+}
+
+KPqxMeshFace *KPqxHalfEdgeMesh::AddPolygonOf(KPqxMeshVertex *const *vertices, KPqxHalfEdge **pEdges, size_t n)
+{
     KPqxMeshFace *F = NewFace();
-    std::vector<KPqxHalfEdge *> lEdges(n);
     for (size_t i = 0; i < n; ++i) {
-        lEdges[i] = NewHalfEdge();
-        lEdges[i]->origin = vertices[i];
-        lEdges[i]->face = F;
+        pEdges[i] = NewHalfEdge();
+        pEdges[i]->origin = vertices[i];
+        pEdges[i]->face = F;
     }
     for (size_t i = 0; i < n; ++i) {
-        lEdges[i]->next = lEdges[(i + 1) % n];
-        lEdges[(i + 1) % n]->prev = lEdges[i];
+        pEdges[i]->next = pEdges[(i + 1) % n];
+        pEdges[(i + 1) % n]->prev = pEdges[i];
     }
-    F->edge = lEdges[0];
+    F->edge = pEdges[0];
     for (size_t i = 0; i < n; ++i)
         if (!vertices[i]->edge)
-            vertices[i]->edge = lEdges[i];
+            vertices[i]->edge = pEdges[i];
     for (size_t i = 0; i < n; ++i) {
-        KPqxHalfEdge *e = lEdges[i];
+        KPqxHalfEdge *e = pEdges[i];
         KPqxMeshVertex *lFrom = vertices[i];
         for (KPqxVertexFanWalk lWalk(vertices[(i + 1) % n]); lWalk.Current(); lWalk.Step()) {
             KPqxHalfEdge *lOther = lWalk.Current();
@@ -347,25 +278,6 @@ void KPqxHalfEdgeMesh::DeleteFace(KPqxMeshFace *F)
         e = lNext;
     } while (e != lStart);
     ReleaseFace(F);
-}
-
-KPqxHalfEdge *KPqxHalfEdgeMesh::FindEdge(const KPqxMeshVertex *a, const KPqxMeshVertex *b) const
-{
-    for (KPqxVertexFanWalk lWalk(a); lWalk.Current(); lWalk.Step())
-        if (lWalk.Current()->Destination() == b)
-            return lWalk.Current();
-    return nullptr;
-}
-
-KPqxHalfEdge *KPqxHalfEdgeMesh::FindFaceEdgeFrom(const KPqxMeshFace *F, const KPqxMeshVertex *v)
-{
-    KPqxHalfEdge *e = F->edge;
-    do {
-        if (e->origin == v)
-            return e;
-        e = e->next;
-    } while (e != F->edge);
-    return nullptr;
 }
 
 int KPqxHalfEdgeMesh::FaceEdgeCount(const KPqxMeshFace *F)

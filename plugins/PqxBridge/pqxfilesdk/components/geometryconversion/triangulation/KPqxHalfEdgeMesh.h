@@ -12,6 +12,7 @@
 #include "geometryconversion/kernel/Vec3d.h"
 #include "geometryconversion/triangulation/KPqxBlockPool.h"
 #include "geometryconversion/triangulation/KPqxMeshRecords.h"
+#include "geometryconversion/triangulation/KPqxVertexFanWalk.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,7 +30,14 @@ public:
     /// Drops every record; the pools keep their chunks for what follows.
     void Clear();
 
-    KPqxMeshVertex *AddVertex(double x, double y, double z);
+    KPqxMeshVertex *AddVertex(double x, double y, double z)
+    {
+        auto *v = static_cast<KPqxMeshVertex *>(TakeSlot(mVertexPool));
+        *v = KPqxMeshVertex{x, y, z, nullptr, nullptr, nullptr, -1};
+        AppendRecord(v, mFirstVertex, mLastVertex);
+        ++mVertexCount;
+        return v;
+    }
     KPqxMeshFace *AddTriangle(KPqxMeshVertex *a, KPqxMeshVertex *b, KPqxMeshVertex *c);
     KPqxMeshFace *AddQuad(KPqxMeshVertex *a, KPqxMeshVertex *b, KPqxMeshVertex *c, KPqxMeshVertex *d);
     /// Edge i runs from vertex i to vertex i + 1, cyclic; each is paired with a half-edge found
@@ -51,8 +59,23 @@ public:
     /// Releases the face and its half-edges; the vertices stay, possibly without edges.
     void DeleteFace(KPqxMeshFace *F);
 
-    KPqxHalfEdge *FindEdge(const KPqxMeshVertex *a, const KPqxMeshVertex *b) const;
-    static KPqxHalfEdge *FindFaceEdgeFrom(const KPqxMeshFace *F, const KPqxMeshVertex *v);
+    KPqxHalfEdge *FindEdge(const KPqxMeshVertex *a, const KPqxMeshVertex *b) const
+    {
+        for (KPqxVertexFanWalk lWalk(a); lWalk.Current(); lWalk.Step())
+            if (lWalk.Current()->Destination() == b)
+                return lWalk.Current();
+        return nullptr;
+    }
+    static KPqxHalfEdge *FindFaceEdgeFrom(const KPqxMeshFace *F, const KPqxMeshVertex *v)
+    {
+        KPqxHalfEdge *e = F->edge;
+        do {
+            if (e->origin == v)
+                return e;
+            e = e->next;
+        } while (e != F->edge);
+        return nullptr;
+    }
     static int FaceEdgeCount(const KPqxMeshFace *F);
 
     // Further edits.
@@ -109,14 +132,76 @@ public:
     /// The chunks held by the three pools.
     int PoolChunkCount() const;
 
-    // Single records, for the edits above and for callers that build their own shapes.
-    KPqxHalfEdge *NewHalfEdge();
-    KPqxMeshFace *NewFace();
-    void ReleaseVertex(KPqxMeshVertex *v);
-    void ReleaseHalfEdge(KPqxHalfEdge *h);
-    void ReleaseFace(KPqxMeshFace *F);
+    // Single records, for the edits above and for callers that build their own shapes. Inline:
+    // a triangulation takes and gives back dozens per polygon.
+    KPqxHalfEdge *NewHalfEdge()
+    {
+        auto *h = static_cast<KPqxHalfEdge *>(TakeSlot(mHalfEdgePool));
+        *h = KPqxHalfEdge{};
+        AppendRecord(h, mFirstHalfEdge, mLastHalfEdge);
+        ++mHalfEdgeCount;
+        return h;
+    }
+    KPqxMeshFace *NewFace()
+    {
+        auto *F = static_cast<KPqxMeshFace *>(TakeSlot(mFacePool));
+        *F = KPqxMeshFace{};
+        AppendRecord(F, mFirstFace, mLastFace);
+        ++mFaceCount;
+        return F;
+    }
+    void ReleaseVertex(KPqxMeshVertex *v)
+    {
+        UnlinkRecord(v, mFirstVertex, mLastVertex);
+        --mVertexCount;
+        mVertexPool.Release(v);
+    }
+    void ReleaseHalfEdge(KPqxHalfEdge *h)
+    {
+        UnlinkRecord(h, mFirstHalfEdge, mLastHalfEdge);
+        --mHalfEdgeCount;
+        mHalfEdgePool.Release(h);
+    }
+    void ReleaseFace(KPqxMeshFace *F)
+    {
+        UnlinkRecord(F, mFirstFace, mLastFace);
+        --mFaceCount;
+        mFacePool.Release(F);
+    }
 
 private:
+    /// A slot of the pool; std::bad_alloc when SDK memory has no further chunk.
+    static void *TakeSlot(KPqxBlockPool &pPool)
+    {
+        void *lSlot = pPool.Allocate();
+        if (!lSlot)
+            ThrowOutOfMemory();
+        return lSlot;
+    }
+    [[noreturn]] static void ThrowOutOfMemory();
+    template <class R> static void AppendRecord(R *pRecord, R *&pFirst, R *&pLast)
+    {
+        pRecord->listNext = nullptr;
+        pRecord->listPrev = pLast;
+        if (pLast)
+            pLast->listNext = pRecord;
+        else
+            pFirst = pRecord;
+        pLast = pRecord;
+    }
+    template <class R> static void UnlinkRecord(R *pRecord, R *&pFirst, R *&pLast)
+    {
+        if (pRecord->listPrev)
+            pRecord->listPrev->listNext = pRecord->listNext;
+        else
+            pFirst = pRecord->listNext;
+        if (pRecord->listNext)
+            pRecord->listNext->listPrev = pRecord->listPrev;
+        else
+            pLast = pRecord->listPrev;
+    }
+    /// AddPolygon over n corners, with room for their n half-edges given by the caller.
+    KPqxMeshFace *AddPolygonOf(KPqxMeshVertex *const *vertices, KPqxHalfEdge **pEdges, size_t n);
     /// Links the diagonal from ea's origin to eb's origin in their face: the half-edge a to b
     /// stays in the face before eb, its twin gets a new face with the boundary from ea.
     KPqxHalfEdge *LinkDiagonal(KPqxHalfEdge *ea, KPqxHalfEdge *eb);

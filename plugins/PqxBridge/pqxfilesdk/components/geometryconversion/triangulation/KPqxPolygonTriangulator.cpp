@@ -47,15 +47,30 @@ struct PointOrder
 };
 
 // The corners of a closed loop without its closing entry and without consecutive repeats.
-std::vector<int> LoopCorners(const std::vector<int> &indices, size_t pBegin, size_t pSize)
+void LoopCorners(const std::vector<int> &indices, size_t pBegin, size_t pSize, std::vector<int> &outCorners)
 {
-    std::vector<int> lCorners;
+    outCorners.clear();
     for (size_t j = pBegin; j + 1 < pBegin + pSize; ++j)
-        if (lCorners.empty() || lCorners.back() != indices[j])
-            lCorners.push_back(indices[j]);
-    while (lCorners.size() > 1 && lCorners.back() == lCorners.front())
-        lCorners.pop_back();
-    return lCorners;
+        if (outCorners.empty() || outCorners.back() != indices[j])
+            outCorners.push_back(indices[j]);
+    while (outCorners.size() > 1 && outCorners.back() == outCorners.front())
+        outCorners.pop_back();
+}
+
+/// Whether q lies so far from the line through a and b that the line's distance test below
+/// must find it beyond the tolerance: the cross-product distance clears the tolerance by a
+/// margin of 1e-9 of q's offset, far above the rounding of either computation. False (no
+/// verdict) when a and b are close enough for the line to lose its direction or the values
+/// are too large to square safely.
+bool ClearlyOffTheLine(const Vec2d &a, const Vec2d &b, const Vec2d &q)
+{
+    const double wx = b.x - a.x, wy = b.y - a.y, vx = q.x - a.x, vy = q.y - a.y;
+    const double ww = wx * wx + wy * wy, vv = vx * vx + vy * vy;
+    if (!(ww > 1e-20 && ww < 1e100 && vv < 1e100))
+        return false;
+    const double lCross = wx * vy - wy * vx;
+    const double lBound = kGeometryTolerance.epsilon + 1e-9 * (std::fabs(vx) + std::fabs(vy));
+    return lCross * lCross > lBound * lBound * ww;
 }
 
 /// Whether distinct points in order lie on the line through the first two (true for fewer
@@ -64,6 +79,10 @@ bool PointsOnOneLine(const Vec2d *pDistinct, size_t pCount)
 {
     if (pCount < 3)
         return true;
+    // One point plainly off the line decides without building it.
+    for (size_t i = 2; i < pCount; ++i)
+        if (ClearlyOffTheLine(pDistinct[0], pDistinct[1], pDistinct[i]))
+            return false;
     const Line3d lLine{Vec3d(pDistinct[0]), Vec3d(pDistinct[1])};
     for (size_t i = 2; i < pCount; ++i)
         if (lLine.Distance(Vec3d(pDistinct[i])) > kGeometryTolerance.epsilon)
@@ -148,15 +167,20 @@ bool KPqxPolygonTriangulator::Triangulate(const std::vector<Vec2d> &points, int 
         return false;
     if (!InsertConstraints(indices, contourSizes))
         return false;
-    RemoveOuterTriangles(indices, contourSizes);
+    RemoveOuterTrianglesAlong(indices, contourSizes, constraintSidesComplete ? &constraintSides : nullptr);
     return CollectTriangles(triangles);
 }
 
 void KPqxPolygonTriangulator::ComputeSuperTriangle(const std::vector<Vec2d> &points, Vec2d outCorners[3]) const
 {
+    // The box of the points, extended as Box2d::Extend does, without a call per point.
     Box2d lBox(points[0]);
-    for (size_t i = 1; i < points.size(); ++i)
-        lBox.Extend(points[i]);
+    for (size_t i = 1; i < points.size(); ++i) {
+        lBox.minimum.x = std::min(lBox.minimum.x, points[i].x);
+        lBox.minimum.y = std::min(lBox.minimum.y, points[i].y);
+        lBox.maximum.x = std::max(lBox.maximum.x, points[i].x);
+        lBox.maximum.y = std::max(lBox.maximum.y, points[i].y);
+    }
     const Vec2d C = lBox.Center();
     const double R = Distance(C, lBox.maximum);
     const double b = 2.0 * R;
@@ -201,13 +225,13 @@ bool KPqxPolygonTriangulator::LegalizeEdge(KPqxHalfEdge *o, KPqxMeshVertex *V)
     // outcome is that of the last edge tested.
     std::vector<PendingFlip> &lStack = pendingFlips;
     lStack.clear();
-    lStack.push_back({o, false});
+    lStack.push_back({o, 0});
     bool lOutcome = true;
     while (!lStack.empty()) {
         const PendingFlip lTop = lStack.back();
         lStack.pop_back();
         KPqxHalfEdge *e = lTop.edge;
-        if (lTop.throughTwin) {
+        if (lTop.throughTwin != 0) {
             KPqxHalfEdge *lFromV = e->twin ? KPqxHalfEdgeMesh::FindFaceEdgeFrom(e->twin->face, V) : nullptr;
             if (!lFromV) {
                 lOutcome = false;
@@ -226,9 +250,9 @@ bool KPqxPolygonTriangulator::LegalizeEdge(KPqxHalfEdge *o, KPqxMeshVertex *V)
             continue;
         }
         KPqxHalfEdge *lFromV = KPqxHalfEdgeMesh::FindFaceEdgeFrom(e->face, V);
-        lStack.push_back({e, true});
+        lStack.push_back({e, 1});
         if (lFromV)
-            lStack.push_back({lFromV->next, false});
+            lStack.push_back({lFromV->next, 0});
     }
     return lOutcome;
 }
@@ -295,6 +319,12 @@ bool KPqxPolygonTriangulator::CollectTriangles(std::vector<int> &triangles) cons
 
 bool KPqxPolygonTriangulator::RemoveOuterTriangles(const std::vector<int> &indices, const std::vector<int> &contourSizes)
 {
+    return RemoveOuterTrianglesAlong(indices, contourSizes, nullptr);
+}
+
+bool KPqxPolygonTriangulator::RemoveOuterTrianglesAlong(const std::vector<int> &indices, const std::vector<int> &contourSizes,
+                                                        const std::vector<KPqxHalfEdge *> *pKnownSides)
+{
     std::vector<KPqxMeshFace *> &lGoing = outerFaces;
     lGoing.clear();
     const int lLimit = mesh->HalfEdgeCount();
@@ -302,14 +332,25 @@ bool KPqxPolygonTriangulator::RemoveOuterTriangles(const std::vector<int> &indic
     for (int lSize : contourSizes) {
         const size_t lCount = size_t(lSize);
         if (IsClosedLoop(indices, lBegin, lCount)) {
-            const std::vector<int> lCorners = LoopCorners(indices, lBegin, lCount);
+            LoopCorners(indices, lBegin, lCount, loopCorners);
+            const std::vector<int> &lCorners = loopCorners;
             const size_t m = lCorners.size();
+            // The half-edge along each side, corner j to corner j + 1: the side into a corner
+            // is the previous corner's side out of it. Nothing is deleted before all are found.
+            // Sides found by the constraint pass serve when its segments are these corners'.
+            bool lKnown = pKnownSides && pKnownSides->size() == m && lCount == m + 1;
+            for (size_t j = 0; lKnown && j < m; ++j)
+                lKnown = lCorners[j] == indices[lBegin + j];
+            if (lKnown) {
+                loopSides.assign(pKnownSides->begin(), pKnownSides->end());
+            } else {
+                loopSides.resize(m);
+                for (size_t j = 0; m >= 2 && j < m; ++j)
+                    loopSides[j] = mesh->FindEdge(vertexOfIndex[size_t(lCorners[j])], vertexOfIndex[size_t(lCorners[(j + 1) % m])]);
+            }
             for (size_t j = 0; m >= 2 && j < m; ++j) {
-                KPqxMeshVertex *lPrevious = vertexOfIndex[size_t(lCorners[(j + m - 1) % m])];
-                KPqxMeshVertex *lCorner = vertexOfIndex[size_t(lCorners[j])];
-                KPqxMeshVertex *lNext = vertexOfIndex[size_t(lCorners[(j + 1) % m])];
-                KPqxHalfEdge *lIn = mesh->FindEdge(lPrevious, lCorner);
-                KPqxHalfEdge *lOut = mesh->FindEdge(lCorner, lNext);
+                KPqxHalfEdge *lIn = loopSides[(j + m - 1) % m];
+                KPqxHalfEdge *lOut = loopSides[j];
                 if (!lIn || !lOut)
                     continue;
                 int lSteps = 0;

@@ -14,6 +14,7 @@
 #include "geometryconversion/kernel/Vec2d.h"
 #include "geometryconversion/triangulation/KPqxHalfEdgeMesh.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -76,6 +77,10 @@ public:
 
 private:
     KPqxMeshVertex *AddIndexedVertex(double x, double y, int pIndex);
+    /// RemoveOuterTriangles; pKnownSides, when given, holds the half-edges along a single
+    /// closed contour's segments in order, found by InsertConstraints on the unchanged mesh.
+    bool RemoveOuterTrianglesAlong(const std::vector<int> &indices, const std::vector<int> &contourSizes,
+                                   const std::vector<KPqxHalfEdge *> *pKnownSides);
     /// Whether the segment P-Q meets the edge of e at one of its end points.
     bool MeetsAtEnd(const KPqxHalfEdge *e, const KPqxMeshVertex *P, const KPqxMeshVertex *Q) const;
 
@@ -84,15 +89,32 @@ private:
     std::unique_ptr<KPqxHalfEdgeMesh> mesh;
     std::vector<KPqxMeshVertex *> vertexOfIndex;
     std::vector<KPqxHalfEdge *> scratchEdges;
-    /// An edge LegalizeEdge still has to test; throughTwin: the one opposite the point in the
-    /// face across the edge's twin, found when its turn comes.
+    /// An edge LegalizeEdge still has to test; throughTwin (0 or 1): the one opposite the point
+    /// in the face across the edge's twin, found when its turn comes. The flag is as wide as the
+    /// pointer: an entry is read back whole right after it is written, and a narrower store
+    /// would stall that read.
     struct PendingFlip
     {
         KPqxHalfEdge *edge;
-        bool throughTwin;
+        uintptr_t throughTwin;
     };
     std::vector<PendingFlip> pendingFlips;
     std::vector<KPqxMeshFace *> outerFaces;
+    /// The corners of the loop whose outside is being collected, and the half-edge along each
+    /// of its sides.
+    std::vector<int> loopCorners;
+    std::vector<KPqxHalfEdge *> loopSides;
+    /// The half-edges InsertConstraints found along its one contour's segments, complete when
+    /// every segment was an edge already (and the mesh so unchanged).
+    std::vector<KPqxHalfEdge *> constraintSides;
+    bool constraintSidesComplete = false;
+    /// The regions RetriangulateRegion still has to cut.
+    struct PendingRegion
+    {
+        KPqxMeshFace *face;
+        KPqxHalfEdge *base;
+    };
+    std::vector<PendingRegion> pendingRegions;
     /// Flips left to the point being inserted.
     long long flipBudget = 0;
 };

@@ -4,42 +4,6 @@
 
 namespace pqxsdk_2012_0 {
 
-namespace {
-
-bool IsGreater(const Vec2d &a, const Vec2d &b)
-{
-    return a.x > b.x || (a.x == b.x && a.y > b.y);
-}
-
-double Cross2d(const Vec2d &u, const Vec2d &v)
-{
-    return u.x * v.y - u.y * v.x;
-}
-
-} // namespace
-
-double SideDeterminant(const Vec2d &q, const Vec2d &a, const Vec2d &b)
-{
-    if (!IsGreater(a, b))
-        return (a.y - b.y) * (q.x - b.x) - (a.x - b.x) * (q.y - b.y);
-    return -((b.y - a.y) * (q.x - a.x) - (b.x - a.x) * (q.y - a.y));
-}
-
-int SideOfSegment(const Vec2d &q, const Vec2d &a, const Vec2d &b)
-{
-    const double d = SideDeterminant(q, a, b);
-    if (d > 0.0)
-        return 1;
-    if (d < 0.0)
-        return 2;
-    return 0;
-}
-
-int SideOfSegment(const Vec2d &q, const KPqxMeshVertex *a, const KPqxMeshVertex *b)
-{
-    return SideOfSegment(q, PointOf(a), PointOf(b));
-}
-
 int ClassifyPointInTriangle(const Vec2d &q, const Vec2d &P0, const Vec2d &P1, const Vec2d &P2, bool counterClockwise)
 {
     const int lOutward = counterClockwise ? 2 : 1;
@@ -55,18 +19,6 @@ int ClassifyPointInTriangle(const Vec2d &q, const Vec2d &P0, const Vec2d &P1, co
     if (s0 == 0 && s1 == 0 && s2 == 0)
         return -1;
     return 1;
-}
-
-bool NeedsFlipPoints(const Vec2d &A, const Vec2d &B, const Vec2d &C, const Vec2d &D)
-{
-    const double cosC = (A.x - C.x) * (B.x - C.x) + (A.y - C.y) * (B.y - C.y);
-    const double cosD = (A.x - D.x) * (B.x - D.x) + (A.y - D.y) * (B.y - D.y);
-    if (cosC >= 0.0 && cosD >= 0.0)
-        return false;
-    if (cosC < 0.0 && cosD < 0.0)
-        return true;
-    const double s = Cross2d(B - D, A - D) * cosC + Cross2d(A - C, B - C) * cosD;
-    return s < 0.0;
 }
 
 bool IsEdgeFlippable(const KPqxHalfEdge *e)

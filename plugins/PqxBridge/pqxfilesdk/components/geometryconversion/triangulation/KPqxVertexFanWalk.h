@@ -15,7 +15,28 @@ public:
 
     /// The half-edge of this step; null at the end.
     KPqxHalfEdge *Current() const { return mCurrent; }
-    void Step();
+    /// Inline: every edge lookup and flip check of the triangulator walks fans.
+    void Step()
+    {
+        if (!mCurrent)
+            return;
+        if (mForward) {
+            KPqxHalfEdge *lNext = mCurrent->prev->twin;
+            if (!lNext) {
+                mForward = false;
+                KPqxHalfEdge *lTwin = mVertex->edge->twin;
+                mCurrent = lTwin ? lTwin->next : nullptr;
+            } else if (lNext == mVertex->edge) {
+                mForward = false;
+                mCurrent = nullptr;
+            } else {
+                mCurrent = lNext;
+            }
+            return;
+        }
+        KPqxHalfEdge *lTwin = mCurrent->twin;
+        mCurrent = lTwin ? lTwin->next : nullptr;
+    }
 
 private:
     const KPqxMeshVertex *mVertex;
