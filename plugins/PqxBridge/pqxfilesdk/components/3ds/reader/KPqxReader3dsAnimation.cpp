@@ -10,7 +10,7 @@
 #include "animation/KPqxAnimCurveFilterUnroll.h"
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KFCurve.h"
-#include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxMatrix.h"
 #include "core/math/KPqxQuaternion.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
@@ -68,11 +68,14 @@ KPqxQuaternion KeyRotation3ds(const Tk3dsRotation &pKey)
     return KPqxQuaternion(lAxis[0] * lSin, lAxis[1] * lSin, lAxis[2] * lSin, std::cos(lHalf));
 }
 
+/// The Euler angles of the rotation. The matrix is built straight from the quaternion: an
+/// identity matrix's scaling is exactly 1, so going through the affine matrix's SetQ would
+/// only multiply by it.
 std::array<double, 3> EulerOf3ds(const KPqxQuaternion &pRotation)
 {
-    KPqxAffineMatrix lMatrix;
-    lMatrix.SetQ(pRotation);
-    const KPqxVector4 lAngles = lMatrix.GetR();
+    KPqxMatrix lMatrix;
+    lMatrix.SetQuaternion(pRotation);
+    const KPqxVector4 lAngles = lMatrix.GetEulerAnglesNormalized();
     return {lAngles[0], lAngles[1], lAngles[2]};
 }
 
