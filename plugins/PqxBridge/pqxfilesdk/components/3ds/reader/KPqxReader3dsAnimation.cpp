@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace pqxsdk_2012_0 {
@@ -240,11 +241,18 @@ bool KPqxReader3ds::ReadRotationTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack)
         !VectorCurves3ds(pNode->LclRotation, lTarget.mLayer, lCurves))
         return true;
     KPqxQuaternion lAccumulated(0.0, 0.0, 0.0, 1.0);
+    // Tracks of a steady turn repeat one key: its rotation is made once for the run.
+    const Tk3dsRotation *lLastKey = nullptr;
+    KPqxQuaternion lKeyRotation;
     WriteTrackKeys3ds(lCurves, pTrack, [&](uint32_t i, std::array<double, 3> &outValue) {
         if (!lFinite(lValues[i]))
             return false;
+        if (!lLastKey || std::memcmp(lLastKey, &lValues[i], sizeof(Tk3dsRotation)) != 0) {
+            lKeyRotation = KeyRotation3ds(lValues[i]);
+            lLastKey = &lValues[i];
+        }
         KPqxQuaternion lNext;
-        KPqxQuaternion::Product(lNext, KeyRotation3ds(lValues[i]), lAccumulated);
+        KPqxQuaternion::Product(lNext, lKeyRotation, lAccumulated);
         lNext = lNext.Normalized();
         outValue = EulerOf3ds(lNext);
         if (!AllFinite3ds(outValue))
