@@ -89,6 +89,16 @@ protected:
                 return lNode;
         return nullptr;
     }
+    /// Writes the scene, loads the file into pFile and answers its object node of the name.
+    const Tk3dsObjectMotion *WrittenObjectNode(Loaded3dsFile &pFile, const char *pName)
+    {
+        if (!WriteScene()) {
+            ADD_FAILURE() << mErrorText;
+            return nullptr;
+        }
+        Load(pFile);
+        return ObjectNode(pFile, pName);
+    }
     static void ExpectPoint3ds(const Tk3dsTrack &pTrack, uint32_t pKey, float x, float y, float z)
     {
         ASSERT_LT(pKey, pTrack.mHeader.mKeyCount);
@@ -165,10 +175,8 @@ TEST_F(Pqx3dsWriterKeyframer, RotationKeysTurnFromFrameToFrame)
 {
     KPqxNode *lNode = AddQuad("turning");
     KeyChannel(lNode->LclRotation, "Y", {{0, 0.0f}, {1, 90.0f}});
-    ASSERT_TRUE(WriteScene()) << mErrorText;
     Loaded3dsFile lFile;
-    Load(lFile);
-    const Tk3dsObjectMotion *lRecord = ObjectNode(lFile, "turning");
+    const Tk3dsObjectMotion *lRecord = WrittenObjectNode(lFile, "turning");
     ASSERT_TRUE(lRecord);
     ASSERT_EQ(lRecord->mRotation.mHeader.mKeyCount, 2u);
     // A turn of 90° about the SDK's y axis is an angle of −90° about the file's z axis (or 90° about −z).
@@ -193,10 +201,8 @@ TEST_F(Pqx3dsWriterKeyframer, RotationKeysAreTheAffineTurnBetweenFrames)
             lKeys.emplace_back(lFrame, lAngle(lRandom));
         KeyChannel(lNode->LclRotation, lAxis, lKeys);
     }
-    ASSERT_TRUE(WriteScene()) << mErrorText;
     Loaded3dsFile lFile;
-    Load(lFile);
-    const Tk3dsObjectMotion *lRecord = ObjectNode(lFile, "tumbling");
+    const Tk3dsObjectMotion *lRecord = WrittenObjectNode(lFile, "tumbling");
     ASSERT_TRUE(lRecord);
     ASSERT_GT(lRecord->mRotation.mHeader.mKeyCount, 80u);
     KFCurve *lCurves[3];
