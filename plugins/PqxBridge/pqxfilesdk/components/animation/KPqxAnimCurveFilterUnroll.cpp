@@ -3,6 +3,7 @@
 #include "animation/KFCurve.h"
 #include "animation/KFCurveEulerContinuity.h"
 #include "animation/KFCurveKeyAttribute.h"
+#include "animation/KFCurveFilterKeySync.h"
 #include "animation/KFCurveNode.h"
 #include "animation/KFCurveSettings.h"
 #include "animation/KPqxAnimCurveFilterKeySync.h"
@@ -166,6 +167,8 @@ bool KPqxAnimCurveFilterUnroll::ApplyToCurveArray(KPqxAnimCurve **pCurves, int p
         mError.SetLastErrorID(0);
         return false;
     }
+    if (UnrollInPlace(lInputs, pCount))
+        return true;
     const KTime lFrom = std::max(mStart, lFirstKey), lTo = std::min(mStop, lLastKey);
 
     AnimUnrollTemporaries lTemporaries;
@@ -207,6 +210,27 @@ bool KPqxAnimCurveFilterUnroll::ApplyToCurveArray(KPqxAnimCurve **pCurves, int p
         return true;
 
     KFCurveReplaceRotationKeys(lInputs, lWorking, mRotationKind, mRotationOrder, mStart, mStop);
+    return true;
+}
+
+bool KPqxAnimCurveFilterUnroll::UnrollInPlace(KFCurve *const *pCurves, int pCount)
+{
+    // Over an open interval, three Euler curves with keys at the same times need no key sync,
+    // and replacing them by their unrolled copies gives every key back at its time with its
+    // attribute and the copy's value, moving no key after the interval (there is none). So the
+    // keys are unrolled where they are, without the copies. Reset tangents and quaternions go
+    // the general way.
+    if (pCount != 3 || mRotationKind == KFCurveNode::eLayerQuaternion || mResetFlippedTangents ||
+        mStart.Get() != KTime::kMinusInfinite || mStop.Get() != KTime::kInfinite || pCurves[0]->GetKeyCount() < 2)
+        return false;
+    KPqxError lSyncError;
+    if (KFCurveKeySyncNeeded(pCurves, pCount, lSyncError))
+        return false;
+    for (int i = 0; i < pCount; ++i)
+        pCurves[i]->BeginKeyModify();
+    KFCurveUnrollKeys(pCurves, 0, pCurves[0]->GetKeyCount() - 1, mRotationOrder, mCheckPathQuality, mPrecision, nullptr);
+    for (int i = 0; i < pCount; ++i)
+        pCurves[i]->EndKeyModify();
     return true;
 }
 

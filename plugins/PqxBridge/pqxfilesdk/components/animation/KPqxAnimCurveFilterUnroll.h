@@ -5,10 +5,14 @@
 /// temporary copies "tmp0", "tmp1", … in the curves' scene, which then replace the curves over
 /// the interval, the keys after it moved by the same turns (Euler) or scaled to keep the
 /// quaternion norms (quaternions). The temporaries are destroyed before the filter answers.
+/// Euler curves keyed at the same times over the open interval are unrolled in place, which
+/// gives the same keys without the copies.
 
 #include "animation/KPqxAnimCurveFilter.h"
 
 namespace pqxsdk_2012_0 {
+
+class KFCurve;
 
 class KPqxAnimCurveFilterUnroll : public KPqxAnimCurveFilter
 {
@@ -48,6 +52,9 @@ public:
     int GetRotationKind() const { return mRotationKind; }
 
 private:
+    /// Unrolls the three curves without temporaries where that gives what replacing them by
+    /// unrolled copies gives; false, having changed nothing, where it may not.
+    bool UnrollInPlace(KFCurve *const *pCurves, int pCount);
     /// The node's first curve of each channel and its kind; false with the reason recorded.
     bool GatherRotation(KPqxAnimCurveNode &pNode, bool pTakeOrder, KPqxAnimCurve **pCurves, int &pCount);
 

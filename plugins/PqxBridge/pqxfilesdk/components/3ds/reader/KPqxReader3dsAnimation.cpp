@@ -10,7 +10,7 @@
 #include "animation/KPqxAnimCurveFilterUnroll.h"
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KFCurve.h"
-#include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxMatrix.h"
 #include "core/math/KPqxQuaternion.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace pqxsdk_2012_0 {
@@ -68,11 +69,14 @@ KPqxQuaternion KeyRotation3ds(const Tk3dsRotation &pKey)
     return KPqxQuaternion(lAxis[0] * lSin, lAxis[1] * lSin, lAxis[2] * lSin, std::cos(lHalf));
 }
 
+/// The Euler angles of the rotation. The matrix is built straight from the quaternion: an
+/// identity matrix's scaling is exactly 1, so going through the affine matrix's SetQ would
+/// only multiply by it.
 std::array<double, 3> EulerOf3ds(const KPqxQuaternion &pRotation)
 {
-    KPqxAffineMatrix lMatrix;
-    lMatrix.SetQ(pRotation);
-    const KPqxVector4 lAngles = lMatrix.GetR();
+    KPqxMatrix lMatrix;
+    lMatrix.SetQuaternion(pRotation);
+    const KPqxVector4 lAngles = lMatrix.GetEulerAnglesNormalized();
     return {lAngles[0], lAngles[1], lAngles[2]};
 }
 
@@ -237,11 +241,18 @@ bool KPqxReader3ds::ReadRotationTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack)
         !VectorCurves3ds(pNode->LclRotation, lTarget.mLayer, lCurves))
         return true;
     KPqxQuaternion lAccumulated(0.0, 0.0, 0.0, 1.0);
+    // Tracks of a steady turn repeat one key: its rotation is made once for the run.
+    const Tk3dsRotation *lLastKey = nullptr;
+    KPqxQuaternion lKeyRotation;
     WriteTrackKeys3ds(lCurves, pTrack, [&](uint32_t i, std::array<double, 3> &outValue) {
         if (!lFinite(lValues[i]))
             return false;
+        if (!lLastKey || std::memcmp(lLastKey, &lValues[i], sizeof(Tk3dsRotation)) != 0) {
+            lKeyRotation = KeyRotation3ds(lValues[i]);
+            lLastKey = &lValues[i];
+        }
         KPqxQuaternion lNext;
-        KPqxQuaternion::Product(lNext, KeyRotation3ds(lValues[i]), lAccumulated);
+        KPqxQuaternion::Product(lNext, lKeyRotation, lAccumulated);
         lNext = lNext.Normalized();
         outValue = EulerOf3ds(lNext);
         if (!AllFinite3ds(outValue))

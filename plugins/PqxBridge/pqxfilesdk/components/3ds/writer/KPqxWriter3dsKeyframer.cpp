@@ -135,23 +135,38 @@ void SampleValueKeys3ds(const Channel3ds &pChannel, Tk3dsTrack &pTrack)
         lValues[i] = float(pChannel.At(FrameTime3ds(i)));
 }
 
+/// The turn from the previous rotation to this one: this one times the inverse of the previous,
+/// whose rows are orthogonal. Only the 3×3 parts take part, each entry computed as the affine
+/// matrices' orthogonal inverse and product compute it, without their translation rows.
+void RelativeRotation3ds(KPqxMatrix &outRelative, const KPqxMatrix &pRotation, const KPqxMatrix &pPrevious)
+{
+    double lInverse[3][3];
+    for (int c = 0; c < 3; ++c) {
+        const double lSquare = pPrevious[c].SquareLength();
+        for (int r = 0; r < 3; ++r)
+            lInverse[r][c] = pPrevious.Get(c, r) / lSquare;
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            outRelative.At(r, c) = lInverse[r][0] * pRotation.Get(0, c) + lInverse[r][1] * pRotation.Get(1, c) +
+                                   lInverse[r][2] * pRotation.Get(2, c);
+}
+
 /// Each key turns from the previous frame's rotation to this frame's, as an angle about an axis
 /// in the file's axes; no turn is (0, −1, 0, 0).
 void SampleRotationKeys3ds(const Channel3ds (&pChannels)[3], Tk3dsTrack &pTrack)
 {
     NumberKeys3ds(pTrack);
     Tk3dsRotation *lValues = static_cast<Tk3dsRotation *>(pTrack.mValues);
-    KPqxAffineMatrix lPrevious;
-    lPrevious.SetIdentity();
+    KPqxMatrix lPrevious;
     for (uint32_t i = 0; lValues && i < pTrack.mHeader.mKeyCount; ++i) {
         const KTime lTime = FrameTime3ds(i);
         // The matrices are pure rotations: the quaternion comes straight from the relative
         // matrix, without a round trip through Euler angles.
-        KPqxAffineMatrix lRotation;
+        KPqxMatrix lRotation;
         KPqxMatrix::SetEulerXYZ(lRotation, pChannels[0].At(lTime), pChannels[1].At(lTime), pChannels[2].At(lTime));
-        KPqxAffineMatrix lInverse, lRelative;
-        KPqxAffineMatrix::InverseOrthogonal(lInverse, lPrevious);
-        KPqxAffineMatrix::Multiply(lRelative, lRotation, lInverse);
+        KPqxMatrix lRelative;
+        RelativeRotation3ds(lRelative, lRotation, lPrevious);
         lPrevious = lRotation;
         KPqxQuaternion q;
         q.SetFromMatrix(lRelative);

@@ -222,8 +222,13 @@ KPqxVector4 KPqxMatrix::GetEulerAnglesNormalized() const
     const KPqxVector4 lScaling = ComputeScaling();
     // A row scaled to nothing stays as it is, so that its zeros do not turn into NaN.
     // Adding 0 turns a quotient of −0 into 0, so that a mirrored axis reads 180°, not −180°.
+    // A row of length exactly 1 (most rows of a rotation) skips the division, which would give
+    // the same value.
     for (int r = 0; r < 3; ++r)
-        if (lScaling[r] != 0.0)
+        if (lScaling[r] == 1.0)
+            for (int c = 0; c < 3; ++c)
+                lRotation.mRows[r][c] = lRotation.mRows[r][c] + 0.0;
+        else if (lScaling[r] != 0.0)
             for (int c = 0; c < 3; ++c)
                 lRotation.mRows[r][c] = lRotation.mRows[r][c] / lScaling[r] + 0.0;
     return lRotation.GetEulerAngles();

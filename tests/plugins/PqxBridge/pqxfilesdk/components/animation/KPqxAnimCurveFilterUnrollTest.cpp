@@ -1,7 +1,9 @@
 // The unroll filter over the animation curves of a rotation curve node: continuity through
 // temporaries that do not outlive it, flipped tangents, and every refusal.
 #include "animation/KFCurve.h"
+#include "animation/KFCurveEulerContinuity.h"
 #include "animation/KFCurveKeyAttribute.h"
+#include "animation/KFCurveNode.h"
 #include "animation/KPqxAnimCurveFilterUnroll.h"
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
@@ -14,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -91,6 +96,92 @@ TEST_F(PqxAnimUnrollFilter, FlippedUserKeysGetFlatAutoTangentsWhenAsked)
             EXPECT_EQ(Channel(lRotation, c), (std::vector<float>{0, 10})) << c;
             KFCurve *lCurve = lRotation->GetCurve(c)->GetKFCurve();
             EXPECT_EQ(lCurve->GetKeyTangentMode(1, true), lReset ? 0x6100u : KFCurveKeyAttribute::eTangentUser);
+        }
+        mLayer->DisconnectAllSrcObject();
+    }
+}
+
+/// Random keys of every interpolation and tangent kind at times shared by the three curves of
+/// each node; values wander far and sometimes sit on the gimbal positions.
+void FillRandomUnrollKeys(std::mt19937 &pRandom, KFCurve *const (&pFirst)[3], KFCurve *const (&pSecond)[3])
+{
+    static const uint32_t cUnrollKinds[][2] = {
+        {KFCurveKeyAttribute::eInterpolationConstant, 0},
+        {KFCurveKeyAttribute::eInterpolationLinear, 0},
+        {KFCurveKeyAttribute::eInterpolationCubic, KFCurveKeyAttribute::eTangentAuto},
+        {KFCurveKeyAttribute::eInterpolationCubic, KFCurveKeyAttribute::eTangentTcb},
+        {KFCurveKeyAttribute::eInterpolationCubic, KFCurveKeyAttribute::eTangentUser},
+        {KFCurveKeyAttribute::eInterpolationCubic, KFCurveKeyAttribute::eTangentUser | KFCurveKeyAttribute::eTangentBreak}};
+    std::uniform_real_distribution<float> lAngle(-800.0f, 800.0f), lData(-3.0f, 3.0f);
+    const int lKeys = std::uniform_int_distribution<int>(2, 40)(pRandom);
+    int64_t lTime = std::uniform_int_distribution<int64_t>(-1000000, 1000000)(pRandom);
+    for (int k = 0; k < lKeys; ++k) {
+        lTime += std::uniform_int_distribution<int64_t>(1, 5000000)(pRandom);
+        for (int c = 0; c < 3; ++c) {
+            const auto &lKind = cUnrollKinds[std::uniform_int_distribution<size_t>(0, std::size(cUnrollKinds) - 1)(pRandom)];
+            const int lPick = std::uniform_int_distribution<int>(0, 9)(pRandom);
+            const float lValue = lPick == 0 ? 90.0f : lPick == 1 ? 270.0f : lAngle(pRandom);
+            KFCurveKeyRecord lKey;
+            lKey.Set(KTime(lTime), lValue, lKind[0], lKind[1], lData(pRandom), lData(pRandom), 0, 0.3333f, 0.3333f,
+                     0.0f, 0.0f);
+            pFirst[c]->AddKey(KTime(lTime), lKey);
+            pSecond[c]->AddKey(KTime(lTime), lKey);
+        }
+    }
+}
+
+/// Every key of the two curves alike: time, value bits and attribute.
+void ExpectSameUnrollKeys(KFCurve &pActual, KFCurve &pExpected)
+{
+    ASSERT_EQ(pActual.GetKeyCount(), pExpected.GetKeyCount());
+    for (int i = 0; i < pActual.GetKeyCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pActual.GetKeyTime(i).Get(), pExpected.GetKeyTime(i).Get());
+        const float lActual = pActual.GetKeyValue(i), lExpected = pExpected.GetKeyValue(i);
+        EXPECT_EQ(std::memcmp(&lActual, &lExpected, sizeof lActual), 0) << lActual << " " << lExpected;
+        EXPECT_TRUE(pActual.GetKeyAttribute(i)->IsEqual(*pExpected.GetKeyAttribute(i)));
+    }
+}
+
+TEST_F(PqxAnimUnrollFilter, KeysAtSharedTimesComeOutAsReplacingByUnrolledCopiesGives)
+{
+    // The expected keys come the long way: unrolled on copies that then replace the curves.
+    std::mt19937 lRandom(20270103);
+    KPqxNode *lTwin = KPqxNode::Create(mScene, "twin");
+    for (int lCase = 0; lCase < 300; ++lCase) {
+        SCOPED_TRACE(lCase);
+        const bool lByNode = lCase % 2 == 0;
+        const int lOrder = lByNode ? 0 : std::uniform_int_distribution<int>(0, 12)(lRandom);
+        const bool lPath = lCase % 3 != 0;
+        const double lPrecision = std::array<double, 3>{0.25, 1.0, 5.0}[size_t(lCase % 5 % 3)];
+        KPqxAnimCurveNode *lNodes[2] = {mLayer->CreateCurveNode(mNode->LclRotation),
+                                        mLayer->CreateCurveNode(lTwin->LclRotation)};
+        KPqxAnimCurve *lActual[3];
+        KFCurve *lActualKeys[3], *lExpected[3];
+        for (int c = 0; c < 3; ++c) {
+            lActual[c] = lNodes[0]->CreateCurve(c);
+            lActualKeys[c] = lActual[c]->GetKFCurve();
+            lExpected[c] = lNodes[1]->CreateCurve(c)->GetKFCurve();
+        }
+        FillRandomUnrollKeys(lRandom, lActualKeys, lExpected);
+
+        KPqxAnimCurveFilterUnroll lUnroll;
+        lUnroll.SetPrecision(lPrecision);
+        lUnroll.SetCheckPathQuality(lPath);
+        lUnroll.SetRotationOrder(lOrder);
+        ASSERT_TRUE(lByNode ? lUnroll.ApplyToCurveNode(*lNodes[0]) : lUnroll.ApplyToCurveArray(lActual, 3));
+
+        KFCurve *lCopies[3];
+        for (int c = 0; c < 3; ++c) {
+            lCopies[c] = KFCurve::Create();
+            lCopies[c]->CopyFrom(*lExpected[c], true);
+        }
+        KFCurveUnrollKeys(lCopies, 0, lCopies[0]->GetKeyCount() - 1, lOrder, lPath, lPrecision, nullptr);
+        KFCurveReplaceRotationKeys(lExpected, lCopies, lByNode ? int(KFCurveNode::eLayerRotation) : 0, lOrder,
+                                   KTime(KTime::kMinusInfinite), KTime(KTime::kInfinite));
+        for (int c = 0; c < 3; ++c) {
+            ExpectSameUnrollKeys(*lActualKeys[c], *lExpected[c]);
+            KFCurve::Destroy(lCopies[c]);
         }
         mLayer->DisconnectAllSrcObject();
     }

@@ -5,6 +5,8 @@
 
 #include "3ds/reader/KPqxReader3ds.h"
 #include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxQuaternion.h"
+#include "animation/KFCurve.h"
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
@@ -16,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +88,16 @@ protected:
             if (std::string(lNode->mName) == pName && std::string(lNode->mInstanceName) == pInstance)
                 return lNode;
         return nullptr;
+    }
+    /// Writes the scene, loads the file into pFile and answers its object node of the name.
+    const Tk3dsObjectMotion *WrittenObjectNode(Loaded3dsFile &pFile, const char *pName)
+    {
+        if (!WriteScene()) {
+            ADD_FAILURE() << mErrorText;
+            return nullptr;
+        }
+        Load(pFile);
+        return ObjectNode(pFile, pName);
     }
     static void ExpectPoint3ds(const Tk3dsTrack &pTrack, uint32_t pKey, float x, float y, float z)
     {
@@ -159,10 +175,8 @@ TEST_F(Pqx3dsWriterKeyframer, RotationKeysTurnFromFrameToFrame)
 {
     KPqxNode *lNode = AddQuad("turning");
     KeyChannel(lNode->LclRotation, "Y", {{0, 0.0f}, {1, 90.0f}});
-    ASSERT_TRUE(WriteScene()) << mErrorText;
     Loaded3dsFile lFile;
-    Load(lFile);
-    const Tk3dsObjectMotion *lRecord = ObjectNode(lFile, "turning");
+    const Tk3dsObjectMotion *lRecord = WrittenObjectNode(lFile, "turning");
     ASSERT_TRUE(lRecord);
     ASSERT_EQ(lRecord->mRotation.mHeader.mKeyCount, 2u);
     // A turn of 90° about the SDK's y axis is an angle of −90° about the file's z axis (or 90° about −z).
@@ -171,6 +185,55 @@ TEST_F(Pqx3dsWriterKeyframer, RotationKeysTurnFromFrameToFrame)
     EXPECT_NEAR(r.mX, 0.0, 1e-5);
     EXPECT_NEAR(r.mY, 0.0, 1e-5);
     EXPECT_NEAR(r.mAngle * r.mZ, -M_PI / 2.0, 1e-4);
+}
+
+TEST_F(Pqx3dsWriterKeyframer, RotationKeysAreTheAffineTurnBetweenFrames)
+{
+    // The expected keys come from the affine matrices' orthogonal inverse and product over the
+    // curves' values at each frame; the written floats must be the same to the bit.
+    KPqxNode *lNode = AddQuad("tumbling");
+    std::mt19937 lRandom(397);
+    std::uniform_real_distribution<float> lAngle(-400.0f, 400.0f);
+    static const char *const cAxes[3] = {"X", "Y", "Z"};
+    for (const char *lAxis : cAxes) {
+        std::vector<std::pair<int, float>> lKeys;
+        for (int lFrame = 0; lFrame <= 90; lFrame += std::uniform_int_distribution<int>(1, 9)(lRandom))
+            lKeys.emplace_back(lFrame, lAngle(lRandom));
+        KeyChannel(lNode->LclRotation, lAxis, lKeys);
+    }
+    Loaded3dsFile lFile;
+    const Tk3dsObjectMotion *lRecord = WrittenObjectNode(lFile, "tumbling");
+    ASSERT_TRUE(lRecord);
+    ASSERT_GT(lRecord->mRotation.mHeader.mKeyCount, 80u);
+    KFCurve *lCurves[3];
+    for (int c = 0; c < 3; ++c)
+        lCurves[c] = lNode->LclRotation.GetCurve(mLayer, lNode->LclRotation.GetName().BufferConst(), cAxes[c])->GetKFCurve();
+    KPqxAffineMatrix lPrevious;
+    for (uint32_t k = 0; k < lRecord->mRotation.mHeader.mKeyCount; ++k) {
+        SCOPED_TRACE(k);
+        KTime lTime;
+        lTime.SetTime(0, 0, 0, int(k), 0, 6);
+        KPqxAffineMatrix lRotation, lInverse, lRelative;
+        KPqxMatrix::SetEulerXYZ(lRotation, lCurves[0]->Evaluate(lTime), lCurves[1]->Evaluate(lTime),
+                                lCurves[2]->Evaluate(lTime));
+        KPqxAffineMatrix::InverseOrthogonal(lInverse, lPrevious);
+        KPqxAffineMatrix::Multiply(lRelative, lRotation, lInverse);
+        lPrevious = lRotation;
+        KPqxQuaternion q;
+        q.SetFromMatrix(lRelative);
+        const double lLength = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+        double lAxis[3] = {q[0], q[1], q[2]};
+        for (double &a : lAxis)
+            a = lLength > 0.0 ? a / lLength : 0.0;
+        float lExpected[4] = {float(-2.0 * std::acos(std::clamp(q[3], -1.0, 1.0))), float(lAxis[0]), float(-lAxis[2]),
+                              float(lAxis[1])};
+        if (std::all_of(lExpected, lExpected + 4, [](float v) { return std::fabs(double(v)) < 1e-5; }))
+            std::copy_n(std::array<float, 4>{0.0f, -1.0f, 0.0f, 0.0f}.data(), 4, lExpected);
+        const Tk3dsRotation &r = static_cast<const Tk3dsRotation *>(lRecord->mRotation.mValues)[k];
+        const float lWritten[4] = {r.mAngle, r.mX, r.mY, r.mZ};
+        EXPECT_EQ(std::memcmp(lWritten, lExpected, sizeof lWritten), 0)
+            << lWritten[0] << " " << lWritten[1] << " " << lWritten[2] << " " << lWritten[3];
+    }
 }
 
 TEST_F(Pqx3dsWriterKeyframer, LightAndCameraRecordsAndTheirNodes)
