@@ -1,6 +1,7 @@
 // The interchange mesh import: `MeshImporter::BuildMesh` of a 1000 × 1000 quad grid (1 M quads)
 // and of 250 000 separate hexagons (1 M triangles in fans), from SDK meshes with one normal per
-// control point that agree with the winding, each the median of five runs on one thread. The
+// control point that agree with the winding, each the median of five warm runs on one thread
+// (their median page faults printed beside them). The
 // floor, measured in the same run: a plain loop that copies the same positions, normals and face
 // indices (and, for the fans, the fake-triangle marks) from plain arrays into a mesh made by
 // `Kernel::CreateMesh` with the same setters. The ratio is import time over floor time; the
@@ -11,6 +12,7 @@
 #include "PqxBridge/Importers/MeshImporter.h"
 #include "PqxBridge/Importers/PqxImportData.h"
 
+#include "Block.h"
 #include "Kernel.h"
 #include "Mesh.h"
 #include "support/ServiceFixture.h"
@@ -21,6 +23,7 @@
 #include "geometry/KPqxMesh.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,8 +43,10 @@ struct ImportEnvironment
     {
         // Freed meshes stay with the process, so that every run after the first writes into
         // memory already mapped: the figures then compare the work, not the kernel's zeroing of
-        // fresh pages, which varies from run to run on a loaded machine.
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        // fresh pages, which varies from run to run on a loaded machine. Every block comes from
+        // the heap, which is never trimmed (the C library refuses a mapping threshold above
+        // 32 MB, and a refused one would leave 128 KB).
+        mallopt(M_MMAP_MAX, 0);
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
     }
     QuietLog m_cQuiet;
@@ -178,22 +183,46 @@ kalvex::Mesh *FloorCopy(const ImportSource &cSource)
     return pMesh;
 }
 
+/// The minor page faults of the process so far.
+long ImportPageFaults()
+{
+    rusage cUsage{};
+    getrusage(RUSAGE_SELF, &cUsage);
+    return cUsage.ru_minflt;
+}
+
+struct ImportTiming
+{
+    double m_fSeconds = 0;
+    /// The median page faults of a timed run: 0 when it ran on memory already mapped.
+    long m_iFaults = 0;
+};
+
 /// The median seconds of the runs of the call (after one unmeasured run), whose mesh is deleted
-/// outside the timing.
+/// outside the timing. The framework keeps a freed large block only for arrays that overwrite
+/// it and makes the others afresh, so the kept blocks go back to the C library after every run,
+/// which hands their memory, still mapped, to the next run.
 template <class MakeMesh>
-double MedianImportSeconds(MakeMesh fMake)
+ImportTiming MedianImportSeconds(MakeMesh fMake)
 {
     std::unique_ptr<kalvex::Node>(fMake()).reset();
+    kalvex::Block::ReleaseKeptBlocks();
     std::vector<double> aSeconds;
+    std::vector<long> aFaults;
     for (int r = 0; r < s_iImportRuns; ++r)
     {
+        const long iFaults = ImportPageFaults();
         const auto t0 = std::chrono::steady_clock::now();
         std::unique_ptr<kalvex::Node> pMesh(fMake());
         aSeconds.push_back(SecondsSince(t0));
+        aFaults.push_back(ImportPageFaults() - iFaults);
         benchmark::DoNotOptimize(pMesh.get());
+        pMesh.reset();
+        kalvex::Block::ReleaseKeptBlocks();
     }
     std::sort(aSeconds.begin(), aSeconds.end());
-    return aSeconds[aSeconds.size() / 2];
+    std::sort(aFaults.begin(), aFaults.end());
+    return {aSeconds[aSeconds.size() / 2], aFaults[aFaults.size() / 2]};
 }
 
 void RunImportAgainstFloor(benchmark::State &cState, ImportSource &cSource)
@@ -201,21 +230,24 @@ void RunImportAgainstFloor(benchmark::State &cState, ImportSource &cSource)
     Environment();
     for (auto _ : cState)
     {
-        const double fImport = MedianImportSeconds([&] {
+        const ImportTiming cImport = MedianImportSeconds([&] {
             kalvex::PqxImportData cData;
             kalvex::MeshImporter cImporter;
             return cImporter.BuildMesh(cSource.m_pMesh, cData);
         });
-        const double fFloor = MedianImportSeconds([&] { return FloorCopy(cSource); });
-        cState.counters["import_ms"] = fImport * 1e3;
-        cState.counters["floor_ms"] = fFloor * 1e3;
-        cState.counters["ratio"] = fImport / fFloor;
+        const ImportTiming cFloor = MedianImportSeconds([&] { return FloorCopy(cSource); });
+        cState.counters["import_ms"] = cImport.m_fSeconds * 1e3;
+        cState.counters["floor_ms"] = cFloor.m_fSeconds * 1e3;
+        cState.counters["ratio"] = cImport.m_fSeconds / cFloor.m_fSeconds;
         // Of the import: the SDK's test whether the file's normals follow the winding.
-        const double fCheck = MedianImportSeconds([&] {
+        const ImportTiming cCheck = MedianImportSeconds([&] {
             benchmark::DoNotOptimize(cSource.m_pMesh->CheckNormalsCounterClockwise());
             return nullptr;
         });
-        cState.counters["winding_check_ms"] = fCheck * 1e3;
+        cState.counters["winding_check_ms"] = cCheck.m_fSeconds * 1e3;
+        // Page faults of a run, each a fresh page of 4 KB or 2 MB the system cleared.
+        cState.counters["import_faults"] = double(cImport.m_iFaults);
+        cState.counters["floor_faults"] = double(cFloor.m_iFaults);
     }
 }
 

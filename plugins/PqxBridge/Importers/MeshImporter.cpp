@@ -16,7 +16,7 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
+#include <optional>
 
 namespace kalvex {
 
@@ -90,11 +90,14 @@ public:
             iItem = m_cMesh.GetPolygonVertex(iPolygon, iCorner);
         else if (m_eMapping == KPqxLayerElement::eBY_POLYGON_VERTEX)
             iItem = m_cMesh.GetPolygonVertexStart(iPolygon) + iCorner;
-        if (iItem < 0)
-            return -1;
-        if (m_bIndexed)
-            iItem = iItem < m_cIndices.Count() ? m_cIndices.Items()[iItem] : -1;
-        return iItem >= 0 && iItem < m_iValueCount ? iItem : -1;
+        return ItemValue(iItem);
+    }
+    /// `Index` for a mapped element and a polygon already known to lie inside the mesh: its
+    /// corners start at iStart of the polygon-vertex array and each names a control point, so
+    /// only the element's own arrays need checking.
+    int CheckedCornerIndex(const int *pCorners, int iStart, int iCorner) const
+    {
+        return ItemValue(m_eMapping == KPqxLayerElement::eBY_VERTICE ? pCorners[iStart + iCorner] : iStart + iCorner);
     }
     /// The index array holds a negative index (read to its first one).
     bool IndexArrayHasNegative() const
@@ -113,6 +116,16 @@ public:
     }
 
 private:
+    /// The value an item of the mapping uses, or -1 when there is none.
+    int ItemValue(int iItem) const
+    {
+        if (iItem < 0)
+            return -1;
+        if (m_bIndexed)
+            iItem = iItem < m_cIndices.Count() ? m_cIndices.Items()[iItem] : -1;
+        return iItem >= 0 && iItem < m_iValueCount ? iItem : -1;
+    }
+
     const KPqxMesh &m_cMesh;
     int m_eMapping;
     bool m_bIndexed;
@@ -135,12 +148,13 @@ KPqxLayerElementNormal *FirstNormals(const KPqxMesh &cMesh)
 KPqxLayerElementNormal *ControlPointNormals(KPqxMesh &cMesh)
 {
     KPqxLayerElementNormal *pNormals = FirstNormals(cMesh);
-    if (!pNormals || pNormals->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX ||
-        !cMesh.CheckNormalsCounterClockwise())
+    if (!pNormals || pNormals->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX)
     {
         cMesh.ComputeControlPointNormals(false);
         pNormals = FirstNormals(cMesh);
     }
+    else if (cMesh.RebuildNormalsAgainstWinding())
+        pNormals = FirstNormals(cMesh);
     if (!pNormals || pNormals->GetReferenceMode() != KPqxLayerElement::eDIRECT ||
         pNormals->GetMappingMode() != KPqxLayerElement::eBY_VERTICE ||
         pNormals->GetDirectArray().GetCount() < cMesh.GetControlPointsCount())
@@ -280,31 +294,27 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
         }
     }
 
-    // The texture coordinate of every polygon corner, in polygon-vertex order; empty without.
-    std::vector<unsigned> aCornerTCs;
+    // The UV element whose values the faces take, once every polygon corner was found to have
+    // one; the corners' values are looked up again as the faces are made, which costs less than
+    // keeping one per corner.
+    std::optional<PqxCornerUVs> oCornerUVs;
     if (KPqxLayerElementUV *pUVs = FindUVSet(&cPqx); pUVs && pUVs->GetReferenceMode() != KPqxLayerElement::eINDEX)
     {
-        const PqxCornerUVs cCornerUVs(cPqx, *pUVs);
-        if (cCornerUVs.Mapped())
+        oCornerUVs.emplace(cPqx, *pUVs);
+        if (oCornerUVs->Mapped())
         {
             bool bComplete = !(pUVs->GetReferenceMode() == KPqxLayerElement::eINDEX_TO_DIRECT &&
-                               cCornerUVs.IndexArrayHasNegative()) &&
-                             !cCornerUVs.ShortOfControlPoints();
-            if (bComplete)
-                aCornerTCs.resize(size_t(iCornerCount));
+                               oCornerUVs->IndexArrayHasNegative()) &&
+                             !oCornerUVs->ShortOfControlPoints();
             for (int p = 0; bComplete && p < iPolygons; ++p)
             {
                 const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
                 for (int c = 0; bComplete && c < iSize; ++c)
-                {
-                    const int iTC = cCornerUVs.Index(p, c);
-                    bComplete = iTC >= 0;
-                    aCornerTCs[size_t(iStart + c)] = unsigned(iTC);
-                }
+                    bComplete = oCornerUVs->CheckedCornerIndex(pCorners, iStart, c) >= 0;
             }
             if (!bComplete)
             {
-                aCornerTCs.clear();
+                oCornerUVs.reset();
                 cData.Report(PqxImportText("Mesh %1 has an incomplete UV set, UVs will not be imported for this mesh.")
                                  .arg(sPqxName));
             }
@@ -315,25 +325,26 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
                 for (int t = 0; t < cValues.Count(); ++t)
                     pMesh->VertexTC(unsigned(t)) = TC(float(cValues.Items()[t][0]), float(cValues.Items()[t][1]));
                 if (cValues.Count() == 0)
-                    aCornerTCs.clear();
+                    oCornerUVs.reset();
             }
         }
+        else
+            oCornerUVs.reset();
     }
-    const bool bTCs = !aCornerTCs.empty();
+    const PqxCornerUVs *pCornerUVs = oCornerUVs ? &*oCornerUVs : nullptr;
 
     unsigned f = 0;
     for (int p = 0; p < iPolygons; ++p)
     {
         const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
         const int *pPolygon = pCorners + iStart;
-        const unsigned *pTCs = bTCs ? aCornerTCs.data() + iStart : nullptr;
         if (m_iFaceKind == faceQuads)
         {
             for (unsigned k = 0; k < 4; ++k)
             {
                 pMesh->SetQuadIndex(f, k, unsigned(pPolygon[k]));
-                if (pTCs)
-                    pMesh->SetQuadTCI(f, k, pTCs[k]);
+                if (pCornerUVs)
+                    pMesh->SetQuadTCI(f, k, unsigned(pCornerUVs->CheckedCornerIndex(pCorners, iStart, int(k))));
             }
             ++f;
             continue;
@@ -345,8 +356,8 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
             for (unsigned k = 0; k < 3; ++k)
             {
                 pMesh->SetTriangleIndex(f, k, unsigned(pPolygon[aFan[k]]));
-                if (pTCs)
-                    pMesh->SetTriangleTCI(f, k, pTCs[aFan[k]]);
+                if (pCornerUVs)
+                    pMesh->SetTriangleTCI(f, k, unsigned(pCornerUVs->CheckedCornerIndex(pCorners, iStart, aFan[k])));
             }
             if (j > 2)
                 pMesh->SetFakeTriangle(f, true);

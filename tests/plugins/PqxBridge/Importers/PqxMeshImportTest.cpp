@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace kalvex::test::pqxmeshimport {
@@ -248,6 +249,72 @@ TEST_F(PqxMeshImport, TextureCoordinatesFollowTheCornersAndTheirValues)
     const unsigned aExpected[] = {1, 0, 0, 1};
     for (unsigned k = 0; k < 4; ++k)
         EXPECT_EQ(pMesh->QuadTCI(0, k), aExpected[k]) << k;
+}
+
+TEST_F(PqxMeshImport, EveryFaceCornerTakesTheUVItsElementNamesForThatPolygonCorner)
+{
+    // Random quad meshes and mixed meshes (fans) under every mapping and reference mode with
+    // valid indices: each face corner's coordinate is the one the element gives its polygon
+    // corner on its own.
+    std::mt19937 cRandom(365);
+    for (const int iMapping : {s_eByPoint, s_eByCorner})
+        for (const int iReference : {s_eDirect, s_eIndexed})
+            for (const bool bQuads : {true, false})
+            {
+                SCOPED_TRACE(testing::Message() << iMapping << " " << iReference << (bQuads ? " quads" : " mixed"));
+                constexpr int iPoints = 30;
+                std::vector<KPqxVector4> aPoints;
+                for (int i = 0; i < iPoints; ++i)
+                    aPoints.emplace_back(double(i % 6), double(i / 6), 0.0);
+                std::vector<std::vector<int>> aPolygons;
+                int iCorners = 0;
+                for (int p = 0; p < 40; ++p)
+                {
+                    const int iSize = bQuads ? 4 : 3 + int(cRandom() % 4);
+                    std::vector<int> aPolygon;
+                    for (int c = 0; c < iSize; ++c)
+                        aPolygon.push_back(int(cRandom() % iPoints));
+                    aPolygons.push_back(aPolygon);
+                    iCorners += iSize;
+                }
+                KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
+                const int iItems = iMapping == s_eByPoint ? iPoints : iCorners;
+                const int iValues = iReference == s_eIndexed ? 7 : iItems;
+                std::vector<KPqxVector2> aValues;
+                for (int v = 0; v < iValues; ++v)
+                    aValues.emplace_back(0.01 * v, 0.5);
+                std::vector<int> aIndices;
+                for (int i = 0; iReference == s_eIndexed && i < iItems; ++i)
+                    aIndices.push_back(int(cRandom() % unsigned(iValues)));
+                const auto *pUVs =
+                    pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, iMapping, iReference, aValues, aIndices);
+                PqxImportData cData;
+                std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
+                ASSERT_NE(pMesh, nullptr);
+                ASSERT_EQ(pMesh->TCCount(), unsigned(iValues));
+                unsigned f = 0;
+                for (int p = 0; p < int(aPolygons.size()); ++p)
+                {
+                    const auto fExpect = [&](unsigned iFace, unsigned k, int iCorner) {
+                        const unsigned iTC = bQuads ? pMesh->QuadTCI(iFace, k) : pMesh->TriangleTCI(iFace, k);
+                        EXPECT_EQ(int(iTC), MeshImporter::UVIndex(pPqxMesh, pUVs, p, iCorner)) << p << " " << iCorner;
+                    };
+                    if (bQuads)
+                    {
+                        for (unsigned k = 0; k < 4; ++k)
+                            fExpect(f, k, int(k));
+                        ++f;
+                        continue;
+                    }
+                    for (int j = 2; j < int(aPolygons[size_t(p)].size()); ++j, ++f)
+                    {
+                        fExpect(f, 0, 0);
+                        fExpect(f, 1, j - 1);
+                        fExpect(f, 2, j);
+                    }
+                }
+                EXPECT_EQ(f, pMesh->FaceCount());
+            }
 }
 
 TEST_F(PqxMeshImport, NormalsByCornerOrAgainstTheWindingAreRebuiltPerControlPoint)

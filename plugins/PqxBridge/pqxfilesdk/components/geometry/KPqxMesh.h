@@ -282,6 +282,10 @@ public:
     void ComputeControlPointNormals(bool pClockwise = false);
     /// Whether some control point's stored normal lies within 0.01 of its counter-clockwise one.
     bool CheckNormalsCounterClockwise() const;
+    /// Keeps layer 0's normals when `CheckNormalsCounterClockwise` finds them following the
+    /// winding, else rebuilds them as `ComputeControlPointNormals(false)` does, taking the
+    /// normals the check computed instead of computing them again; whether they were rebuilt.
+    bool RebuildNormalsAgainstWinding();
     /// Appends the triangle's tangent and binormal three times each; false unless count is 3.
     static bool ComputeTriangleTangentBasis(const KPqxVector4 *pPositions, const KPqxVector2 *pUVs, int pCount,
                                             KPqxArray<KPqxVector4> &outTangents,

@@ -215,25 +215,34 @@ void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
     lArray.Release(reinterpret_cast<void **>(&lBlock));
 }
 
-bool KPqxMesh::CheckNormalsCounterClockwise() const
+namespace {
+
+/// Whether some control point's stored normal in layer 0 lies within 0.01 of its
+/// counter-clockwise one. When every point's normal was computed and none agrees, outComputed
+/// (given) holds them all, one per control point; otherwise it is left empty.
+bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *outComputed)
 {
-    const KPqxLayer *lLayer = GetLayer(0);
+    const KPqxLayer *lLayer = pMesh.GetLayer(0);
     auto *lElement = lLayer ? dynamic_cast<KPqxLayerElementNormal *>(lLayer->GetNormals()) : nullptr;
     if (!lElement || lElement->GetDirectArray().GetCount() <= 0)
         return false;
     const bool lDirect = lElement->GetReferenceMode() == KPqxLayerElement::eDIRECT;
-    if (!lDirect && lElement->GetIndexArray().GetCount() != GetControlPointsCount())
+    if (!lDirect && lElement->GetIndexArray().GetCount() != pMesh.GetControlPointsCount())
         return false;
-    const int n = GetControlPointsCount();
+    const int n = pMesh.GetControlPointsCount();
     if (n == 0)
         return false;
     // Usually one of the first points agrees: their normals come from one pass that skips every
-    // other point; only when none of them does are the rest computed.
+    // other point; only when none of them does are the rest computed. The rest go behind the
+    // first ones when the caller takes them all.
     KPqxVector4 lFirstNormals[cFirstCheckedNormals];
     const int lFirstCount = std::min(n, cFirstCheckedNormals);
     std::fill_n(lFirstNormals, lFirstCount, KPqxVector4(0, 0, 0, 0));
-    MeshAccumulateControlPointNormals(*this, false, lFirstNormals, 0, lFirstCount);
-    KPqxArray<KPqxVector4> lRest;
+    MeshAccumulateControlPointNormals(pMesh, false, lFirstNormals, 0, lFirstCount);
+    KPqxArray<KPqxVector4> lOwnRest;
+    KPqxArray<KPqxVector4> &lRest = outComputed ? *outComputed : lOwnRest;
+    const int lRestOffset = outComputed ? lFirstCount : 0;
+    lRest.Clear();
     auto &lNormals = lElement->GetDirectArray();
     auto &lIndices = lElement->GetIndexArray();
     const int lNormalCount = lNormals.GetCount();
@@ -241,24 +250,70 @@ bool KPqxMesh::CheckNormalsCounterClockwise() const
     KPqxVector4 *lStored = lNormals.GetLocked(KPqxLayerElementArray::eLOCK_READ);
     int *lIndexBlock = lDirect ? nullptr : lIndices.GetLocked(KPqxLayerElementArray::eLOCK_READ);
     bool lAgrees = false;
+    bool lAllComputed = lFirstCount == n;
     if (lStored && (lDirect || lIndexBlock)) {
-        for (int k = 0; k < n && !lAgrees; ++k) {
+        int k = 0;
+        for (; k < n && !lAgrees; ++k) {
             if (k == lFirstCount) {
-                if (!lRest.SetCount(n - lFirstCount))
+                if (!lRest.SetCount(lRestOffset + n - lFirstCount))
                     break;
-                MeshAccumulateControlPointNormals(*this, false, lRest.GetArray(), lFirstCount, n - lFirstCount);
+                MeshAccumulateControlPointNormals(pMesh, false, lRest.GetArray() + lRestOffset, lFirstCount,
+                                                  n - lFirstCount);
+                lAllComputed = true;
             }
-            const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[k - lFirstCount];
+            const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[lRestOffset + k - lFirstCount];
             KPqxVector4 lNormal;
             if (MeshNormalsReadItem(lStored, lNormalCount, lIndexBlock, lIndexCount, lDirect, k, lNormal))
                 lAgrees = (lNormal - lComputed).Length() < 0.01;
         }
+        lAllComputed = lAllComputed && k == n && !lAgrees;
+    } else {
+        lAllComputed = false;
     }
     if (lStored)
         lNormals.Release(reinterpret_cast<void **>(&lStored));
     if (lIndexBlock)
         lIndices.Release(reinterpret_cast<void **>(&lIndexBlock));
+    if (outComputed) {
+        if (lAllComputed && (outComputed->GetCount() == n || outComputed->SetCount(n)))
+            std::copy_n(lFirstNormals, lFirstCount, outComputed->GetArray());
+        else
+            outComputed->Clear();
+    }
     return lAgrees;
+}
+
+} // namespace
+
+bool KPqxMesh::CheckNormalsCounterClockwise() const
+{
+    return MeshNormalsFollowWinding(*this, nullptr);
+}
+
+bool KPqxMesh::RebuildNormalsAgainstWinding()
+{
+    KPqxArray<KPqxVector4> lComputed;
+    if (MeshNormalsFollowWinding(*this, &lComputed))
+        return false;
+    const int n = GetControlPointsCount();
+    if (n == 0 || lComputed.GetCount() != n) {
+        ComputeControlPointNormals(false);
+        return true;
+    }
+    // The check computed every point's normal, exactly as the rebuild would: they are copied.
+    InitNormals();
+    KPqxLayerElementNormal *lElement = GetLayer(0) ? GetLayer(0)->GetNormals() : nullptr;
+    if (!lElement)
+        return true;
+    auto &lArray = lElement->GetDirectArray();
+    KPqxVector4 *lBlock = lArray.GetCount() == n ? lArray.GetLocked(KPqxLayerElementArray::eLOCK_WRITE) : nullptr;
+    if (!lBlock) {
+        ComputeControlPointNormals(false);
+        return true;
+    }
+    std::copy_n(lComputed.GetArray(), n, lBlock);
+    lArray.Release(reinterpret_cast<void **>(&lBlock));
+    return true;
 }
 
 // ----- tangents -----

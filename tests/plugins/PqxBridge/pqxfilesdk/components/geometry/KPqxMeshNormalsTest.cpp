@@ -119,6 +119,88 @@ TEST_F(PqxMeshNormals, TheWindingCheckLooksPastTheFirstPointsWhenNoneOfThemAgree
     }
 }
 
+/// Layer 0's normal element of the mesh as plain values: modes, indices and items.
+struct StoredNormalsRecord
+{
+    int mMapping = -1, mReference = -1;
+    std::vector<int> mIndices;
+    std::vector<std::array<double, 4>> mItems;
+    bool operator==(const StoredNormalsRecord &) const = default;
+};
+
+StoredNormalsRecord RecordStoredNormals(const KPqxMesh &pMesh)
+{
+    StoredNormalsRecord lRecord;
+    const auto *lNormals = pMesh.GetLayer(0) ? pMesh.GetLayer(0)->GetNormals() : nullptr;
+    if (!lNormals)
+        return lRecord;
+    lRecord.mMapping = lNormals->GetMappingMode();
+    lRecord.mReference = lNormals->GetReferenceMode();
+    for (int i = 0; i < lNormals->GetIndexArray().GetCount(); ++i)
+        lRecord.mIndices.push_back(lNormals->GetIndexArray().GetAt(i));
+    for (int i = 0; i < lNormals->GetDirectArray().GetCount(); ++i) {
+        const KPqxVector4 v = lNormals->GetDirectArray().GetAt(i);
+        lRecord.mItems.push_back({v[0], v[1], v[2], v[3]});
+    }
+    return lRecord;
+}
+
+TEST_F(PqxMeshNormals, RebuildingAgainstTheWindingMatchesTheCheckThenTheRebuild)
+{
+    // Random polygon meshes of few and of many points; stored normals the winding's own, turned
+    // round on the first k points, zero, missing, or through an index array. Rebuilding in one
+    // call must give exactly what the check followed by the full rebuild gives.
+    std::mt19937 lRandom(271);
+    std::uniform_real_distribution<double> lCoordinate(-2.0, 2.0);
+    for (const int n : {3, 40, 64, 65, 300}) {
+        std::vector<KPqxVector4> lPoints;
+        for (int i = 0; i < n; ++i)
+            lPoints.emplace_back(lCoordinate(lRandom), lCoordinate(lRandom), lCoordinate(lRandom));
+        std::vector<std::vector<int>> lPolygons;
+        for (int p = 0; p < 2 * n; ++p) {
+            std::vector<int> lPolygon;
+            const int lSize = 3 + int(lRandom() % 4);
+            while (int(lPolygon.size()) < lSize)
+                lPolygon.push_back(int(lRandom() % unsigned(n)));
+            lPolygons.push_back(lPolygon);
+        }
+        enum Stored { eOwn, eTurned, eZero, eNone, eIndexed };
+        for (const Stored lStored : {eOwn, eTurned, eZero, eNone, eIndexed})
+            for (const int lTurned : {0, 1, 63, 64, 65, n - 1, n}) {
+                const auto lPrepare = [&] {
+                    KPqxMesh *lMesh = Make(lPoints, lPolygons);
+                    if (lStored == eNone)
+                        return lMesh;
+                    lMesh->ComputeControlPointNormals(false);
+                    auto &lArray = Normals(*lMesh)->GetDirectArray();
+                    for (int i = 0; i < n; ++i) {
+                        const KPqxVector4 v = lArray.GetAt(i);
+                        if (lStored == eZero)
+                            lArray.SetAt(i, KPqxVector4(0, 0, 0, 0));
+                        else if (lStored != eOwn && i < lTurned)
+                            lArray.SetAt(i, KPqxVector4(-v[0], -v[1], -v[2], 1));
+                    }
+                    if (lStored == eIndexed) {
+                        Normals(*lMesh)->SetReferenceMode(Element::eINDEX_TO_DIRECT);
+                        for (int i = 0; i < n; ++i)
+                            Normals(*lMesh)->GetIndexArray().Add(i);
+                    }
+                    return lMesh;
+                };
+                KPqxMesh *lExpected = lPrepare();
+                const bool lKept = lExpected->CheckNormalsCounterClockwise();
+                if (!lKept)
+                    lExpected->ComputeControlPointNormals(false);
+                KPqxMesh *lActual = lPrepare();
+                EXPECT_EQ(lActual->RebuildNormalsAgainstWinding(), !lKept) << n << " points, " << lTurned;
+                EXPECT_TRUE(RecordStoredNormals(*lActual) == RecordStoredNormals(*lExpected))
+                    << n << " points, stored " << int(lStored) << ", " << lTurned << " turned";
+                lExpected->Destroy();
+                lActual->Destroy();
+            }
+    }
+}
+
 TEST_F(PqxMeshNormals, NormalsAreTheNormalisedSumsOfTheCornerCrossProducts)
 {
     std::mt19937 lRandom(103);
