@@ -24,6 +24,7 @@ class KPqxAnimEvalStateCache;
 class KPqxLinkPoint;
 class KPqxPropertyPage;
 struct KPqxPropertyValue;
+struct KPqxNodeMirrorCache;
 class KPqxAnimLayer;
 class KPqxAnimStack;
 class KPqxCachedEffect;
@@ -375,6 +376,9 @@ public:
     /// "Active", "MinX", "MinY", "MinZ", "Min", "MaxX", "MaxY", "MaxZ" and "Max".
     /// With changed-only a property that holds its value already is left alone, unnotified.
     void UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly = false);
+    /// The same with changed-only, the values the node does not hold itself read from the
+    /// records the cache keeps for its class page (filled here when it keeps another page's).
+    void UpdatePropertiesFromPivotsAndLimits(KPqxNodeMirrorCache &pCache);
     /// The reverse, after a reader filled the properties: set 0 (only when any pivot property
     /// holds other than its default), set 1 cleared, the limits, and the interpolation of the
     /// "Lcl Rotation" curve node in every stack of the scene.
@@ -519,6 +523,8 @@ private:
     KPqxNodePivot *PivotToWrite(EPqxPivotSet pPivotSet, bool pIsDefault);
     /// The set's record or the shared default record; the default one for a set other than 0 or 1.
     const KPqxNodePivot &PivotOf(int pPivotSet) const;
+    /// Asks ahead for the memory of the properties that mirror set 0 and the limits.
+    void PrefetchMirrors() const;
     /// Copies the other node's pivot values into the set; set 0 refreshes the cache.
     void CopyPivotSet(EPqxPivotSet pPivotSet, const KPqxNode &pOther);
 

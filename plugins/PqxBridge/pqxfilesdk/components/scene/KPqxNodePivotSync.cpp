@@ -6,6 +6,7 @@
 #include "core/properties/KPqxPropertyPage.h"
 #include "core/values/KPqxConvertValue.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxNodeMirrorCache.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -56,19 +57,26 @@ KPqxVector4 VectorOf(const KPqxNode::VectorProperty &pProperty)
     return KPqxVector4(v[0], v[1], v[2], 1.0);
 }
 
+/// Whether the record holds the value, compared in place when it holds the type itself.
+template <typename T, EPqxType Type>
+bool RecordHolds(const KPqxPropertyValue *pRecord, const T &pValue)
+{
+    if (!pRecord || !pRecord->mData)
+        return false;
+    if (pRecord->mType == Type)
+        return *static_cast<const T *>(pRecord->mData) == pValue;
+    T lHeld{};
+    return KPqxConvertValue(&lHeld, Type, pRecord->mData, pRecord->mType) && lHeld == pValue;
+}
+
 /// Whether the property holds the value: read straight from its value record (a node never
-/// refuses a read), compared in place when the record holds the type itself.
+/// refuses a read).
 template <typename T, EPqxType Type>
 bool Holds(const KPqxTypedProperty<T, Type> &pProperty, const T &pValue)
 {
     const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
-    const KPqxPropertyValue *lRecord = lHandle.GetPage() ? lHandle.GetPage()->FindValueRecord(lHandle.GetId()) : nullptr;
-    if (!lRecord || !lRecord->mData)
-        return false;
-    if (lRecord->mType == Type)
-        return *static_cast<const T *>(lRecord->mData) == pValue;
-    T lHeld{};
-    return KPqxConvertValue(&lHeld, Type, lRecord->mData, lRecord->mType) && lHeld == pValue;
+    return RecordHolds<T, Type>(lHandle.GetPage() ? lHandle.GetPage()->FindValueRecord(lHandle.GetId()) : nullptr,
+                                pValue);
 }
 
 /// Stores the value, or with changed-only only a value the property does not hold already.
@@ -80,15 +88,119 @@ void WriteProperty(KPqxTypedProperty<T, Type> &pProperty, const T &pValue, bool 
     pProperty.Set(pValue);
 }
 
+/// Where one node's mirroring properties find their records with a cache: a page answers an
+/// id it holds no entry of from its template, so once the few ids of the cached range the
+/// node's page holds itself are listed, every other lookup is the cached record. The
+/// shortcut ends once a value is set: a write may add entries.
+struct MirrorLookup
+{
+    static constexpr int cMaxOwn = 8;
+    const KPqxNodeMirrorCache *mCache = nullptr;
+    const KPqxPropertyPage *mPage = nullptr;
+    int mOwn[cMaxOwn] = {};
+    int mOwnCount = 0;
+
+    /// Lists the page's own ids in the cache's range; false (no shortcut) when there are too
+    /// many to list.
+    bool Start(const KPqxNodeMirrorCache &pCache, const KPqxPropertyPage &pPage)
+    {
+        mOwnCount = 0;
+        for (int lId = pPage.NextOwnId(pCache.mMinId - 1); lId >= 0 && lId <= pCache.mMaxId;
+             lId = pPage.NextOwnId(lId)) {
+            if (mOwnCount == cMaxOwn)
+                return false;
+            mOwn[mOwnCount++] = lId;
+        }
+        mCache = &pCache;
+        mPage = &pPage;
+        return true;
+    }
+
+    /// The record of the index's property, found as its page would find it.
+    const KPqxPropertyValue *Find(int pIndex, const KPqxPropertyHandle &pHandle) const
+    {
+        const KPqxPropertyPage *lPage = pHandle.GetPage();
+        const int lId = pHandle.GetId();
+        if (!lPage)
+            return nullptr;
+        if (!mCache || lPage != mPage || mCache->mIds[pIndex] != lId)
+            return lPage->FindValueRecord(lId);
+        for (int i = 0; i < mOwnCount; ++i)
+            if (mOwn[i] == lId)
+                return lPage->FindValueRecord(lId);
+        return mCache->mRecords[pIndex];
+    }
+};
+
 bool Equals(const KPqxNode::VectorProperty &pProperty, double pValue)
 {
     const pqxDouble3 v = pProperty.Get();
     return v[0] == pValue && v[1] == pValue && v[2] == pValue;
 }
 
+/// Calls the step with each property that mirrors the pivot set (the node's set 0) or the
+/// node's limits and the value it mirrors, in the order they are written.
+template <typename Step>
+void ForEachMirror(KPqxNode &pNode, const KPqxNodePivot &pPivot, Step &&pStep)
+{
+    KPqxNode &n = pNode;
+    const KPqxNodePivot &p = pPivot;
+    pStep(n.RotationOffset, Xyz(p.GetVector(KPqxNodePivot::eRotationOffset)));
+    pStep(n.RotationPivot, Xyz(p.GetVector(KPqxNodePivot::eRotationPivot)));
+    pStep(n.PreRotation, Xyz(p.GetVector(KPqxNodePivot::ePreRotation)));
+    pStep(n.PostRotation, Xyz(p.GetVector(KPqxNodePivot::ePostRotation)));
+    pStep(n.ScalingOffset, Xyz(p.GetVector(KPqxNodePivot::eScalingOffset)));
+    pStep(n.ScalingPivot, Xyz(p.GetVector(KPqxNodePivot::eScalingPivot)));
+    pStep(n.GeometricTranslation, Xyz(p.GetVector(KPqxNodePivot::eGeometricTranslation)));
+    pStep(n.GeometricRotation, Xyz(p.GetVector(KPqxNodePivot::eGeometricRotation)));
+    pStep(n.GeometricScaling, Xyz(p.GetVector(KPqxNodePivot::eGeometricScaling)));
+    pStep(n.RotationOrder, int(p.mRotationOrder));
+    pStep(n.RotationSpaceForLimitOnly, p.mRotationSpaceForLimitOnly);
+    pStep(n.QuaternionInterpolate, int(p.mQuaternionInterpolation));
+    ForEachLimitChannel(n, [&pStep](KPqxNodeLimits &pLimits, LimitChannel &pChannel) {
+        pStep(pChannel.mActive, (pLimits.*pChannel.mGetActive)());
+        bool lAxes[3];
+        pChannel.mLimits.GetMinActive(lAxes[0], lAxes[1], lAxes[2]);
+        for (int i = 0; i < 3; ++i)
+            pStep(*pChannel.mMinAxes[i], lAxes[i]);
+        pStep(pChannel.mMin, Xyz(pChannel.mLimits.GetMin()));
+        pChannel.mLimits.GetMaxActive(lAxes[0], lAxes[1], lAxes[2]);
+        for (int i = 0; i < 3; ++i)
+            pStep(*pChannel.mMaxAxes[i], lAxes[i]);
+        pStep(pChannel.mMax, Xyz(pChannel.mLimits.GetMax()));
+    });
+}
+
+/// Stores the value unless the property holds it already, found through the lookup.
+template <typename T, EPqxType Type>
+void WriteMirror(KPqxTypedProperty<T, Type> &pProperty, const T &pValue, int pIndex, MirrorLookup &pLookup)
+{
+    if (RecordHolds<T, Type>(pLookup.Find(pIndex, pProperty.GetHandle()), pValue))
+        return;
+    pLookup.mCache = nullptr;
+    pProperty.Set(pValue);
+}
+
+/// The cache filled for the template: each property's id, its record there and the range.
+void FillMirrorCache(KPqxNode &pNode, const KPqxNodePivot &pPivot, const KPqxPropertyPage &pTemplate,
+                     KPqxNodeMirrorCache &pCache)
+{
+    int i = 0;
+    pCache.mMinId = pCache.mMaxId = -1;
+    ForEachMirror(pNode, pPivot, [&](const auto &pProperty, const auto &) {
+        const int lId = pProperty.GetHandle().GetId();
+        pCache.mIds[i] = lId;
+        pCache.mRecords[i] = pTemplate.FindValueRecord(lId);
+        pCache.mMinId = pCache.mMinId < 0 || lId < pCache.mMinId ? lId : pCache.mMinId;
+        pCache.mMaxId = lId > pCache.mMaxId ? lId : pCache.mMaxId;
+        ++i;
+    });
+    pCache.mTemplate = &pTemplate;
+}
+
 } // namespace
 
-void KPqxNode::UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly)
+void KPqxNode::PrefetchMirrors() const
 {
     // The mirroring properties are declared in one run: their handles are asked for together
     // up front, so that a walk over many nodes waits for each node's memory once, not once per
@@ -97,31 +209,30 @@ void KPqxNode::UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly)
     const char *const lEnd = reinterpret_cast<const char *>(&GeometricScaling + 1);
     for (const char *lLine = lFirst; lLine < lEnd; lLine += 64)
         __builtin_prefetch(lLine);
+}
+
+void KPqxNode::UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly)
+{
+    PrefetchMirrors();
+    ForEachMirror(*this, PivotOf(ePqxSourcePivot), [pChangedOnly](auto &pProperty, const auto &pValue) {
+        WriteProperty(pProperty, pValue, pChangedOnly);
+    });
+}
+
+void KPqxNode::UpdatePropertiesFromPivotsAndLimits(KPqxNodeMirrorCache &pCache)
+{
+    PrefetchMirrors();
     const KPqxNodePivot &lPivot = PivotOf(ePqxSourcePivot);
-    const bool c = pChangedOnly;
-    WriteProperty(RotationOffset, Xyz(lPivot.GetVector(KPqxNodePivot::eRotationOffset)), c);
-    WriteProperty(RotationPivot, Xyz(lPivot.GetVector(KPqxNodePivot::eRotationPivot)), c);
-    WriteProperty(PreRotation, Xyz(lPivot.GetVector(KPqxNodePivot::ePreRotation)), c);
-    WriteProperty(PostRotation, Xyz(lPivot.GetVector(KPqxNodePivot::ePostRotation)), c);
-    WriteProperty(ScalingOffset, Xyz(lPivot.GetVector(KPqxNodePivot::eScalingOffset)), c);
-    WriteProperty(ScalingPivot, Xyz(lPivot.GetVector(KPqxNodePivot::eScalingPivot)), c);
-    WriteProperty(GeometricTranslation, Xyz(lPivot.GetVector(KPqxNodePivot::eGeometricTranslation)), c);
-    WriteProperty(GeometricRotation, Xyz(lPivot.GetVector(KPqxNodePivot::eGeometricRotation)), c);
-    WriteProperty(GeometricScaling, Xyz(lPivot.GetVector(KPqxNodePivot::eGeometricScaling)), c);
-    WriteProperty(RotationOrder, int(lPivot.mRotationOrder), c);
-    WriteProperty(RotationSpaceForLimitOnly, lPivot.mRotationSpaceForLimitOnly, c);
-    WriteProperty(QuaternionInterpolate, int(lPivot.mQuaternionInterpolation), c);
-    ForEachLimitChannel(*this, [c](KPqxNodeLimits &pLimits, LimitChannel &pChannel) {
-        WriteProperty(pChannel.mActive, (pLimits.*pChannel.mGetActive)(), c);
-        bool lAxes[3];
-        pChannel.mLimits.GetMinActive(lAxes[0], lAxes[1], lAxes[2]);
-        for (int i = 0; i < 3; ++i)
-            WriteProperty(*pChannel.mMinAxes[i], lAxes[i], c);
-        WriteProperty(pChannel.mMin, Xyz(pChannel.mLimits.GetMin()), c);
-        pChannel.mLimits.GetMaxActive(lAxes[0], lAxes[1], lAxes[2]);
-        for (int i = 0; i < 3; ++i)
-            WriteProperty(*pChannel.mMaxAxes[i], lAxes[i], c);
-        WriteProperty(pChannel.mMax, Xyz(pChannel.mLimits.GetMax()), c);
+    MirrorLookup lLookup;
+    const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage();
+    if (const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr) {
+        if (pCache.mTemplate != lTemplate)
+            FillMirrorCache(*this, lPivot, *lTemplate, pCache);
+        lLookup.Start(pCache, *lPage);
+    }
+    int i = 0;
+    ForEachMirror(*this, lPivot, [&](auto &pProperty, const auto &pValue) {
+        WriteMirror(pProperty, pValue, i++, lLookup);
     });
 }
 

@@ -25,9 +25,11 @@ void KPqxPrefetchObject(const KPqxObject *pObject)
 
 void KPqxPrefetchObjectPage(const KPqxObject *pObject)
 {
-    if (pObject)
-        if (const KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage())
-            __builtin_prefetch(lPage);
+    if (!pObject)
+        return;
+    pObject->PrefetchData();
+    if (const KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage())
+        __builtin_prefetch(lPage);
 }
 
 void KPqxPrefetchAhead(const KPqxArray<KPqxObject *> &pObjects, int pIndex)

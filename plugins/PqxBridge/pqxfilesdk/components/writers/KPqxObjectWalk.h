@@ -19,7 +19,7 @@ void KPqxSourceObjectsOfClass(const KPqxObject &pObject, const KPqxClassId &pCla
 /// Asks ahead for the memory of the object (null: nothing) that a walk over a long list of
 /// objects, each read a little, reaches soon.
 void KPqxPrefetchObject(const KPqxObject *pObject);
-/// The next step for an object asked for a while ago: its property page.
+/// The next step for an object asked for a while ago: its own record and its property page.
 void KPqxPrefetchObjectPage(const KPqxObject *pObject);
 /// Both steps, for the objects at their distances after the index.
 void KPqxPrefetchAhead(const KPqxArray<KPqxObject *> &pObjects, int pIndex);

@@ -98,7 +98,7 @@ bool KPqxWriterPqx7::WriteModelBlock(KPqxObject *pObject, const char *pBlockName
     lFile.FieldWriteIntField("Version", 232);
     // Properties that hold their pivot or limit value already are left alone: setting them
     // again would only notify the node of a change that is none.
-    lNode->UpdatePropertiesFromPivotsAndLimits(true);
+    lNode->UpdatePropertiesFromPivotsAndLimits(mState->mNodeMirrors);
     WriteObjectProperties(lNode);
     lFile.FieldWriteBoolField("MultiLayer", lNode->GetMultiLayer());
     lFile.FieldWriteIntField("MultiTake", lNode->GetMultiTake());

@@ -227,6 +227,7 @@ void KPqxWriterPqx7::WriteObjects()
     KPqxWriterPqx7State &s = *mState;
     KPqxFile &lFile = *s.mFile;
     KPqxDocument *lDocument = s.mDocument;
+    s.mNodeMirrors = KPqxNodeMirrorCache();
     WriteSectionBanner(lFile, " Object properties");
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();

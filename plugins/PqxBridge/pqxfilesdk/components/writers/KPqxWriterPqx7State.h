@@ -5,6 +5,7 @@
 /// the records the sections build for each other.
 
 #include "core/string/KString.h"
+#include "scene/KPqxNodeMirrorCache.h"
 #include "writers/KPqxDocumentClasses.h"
 #include "writers/KPqxObjectTypeTable.h"
 
@@ -77,6 +78,9 @@ struct KPqxWriterPqx7State
     KPqxProgress *mProgress = nullptr;
     /// While set, writing an object's properties does not advance the progress.
     bool mWritingDefinitions = true;
+    /// The class page's records of the nodes' pivot and limit properties, kept while the
+    /// objects section writes its blocks (no class page changes meanwhile).
+    KPqxNodeMirrorCache mNodeMirrors;
     /// Set from the progress reporter; every object loop stops once it is set.
     bool mCancelled = false;
     /// Objects moved into the externals document, with the document each came from.

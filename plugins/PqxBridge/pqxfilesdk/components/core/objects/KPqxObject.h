@@ -95,6 +95,9 @@ public:
 
     /// A value of true when the object's own record could be made.
     bool HasData() const { return mData != nullptr; }
+    /// Asks ahead for the memory of the object's own record (its flags and names), for walks
+    /// over many objects that read each only a little.
+    void PrefetchData() const { __builtin_prefetch(mData); }
     /// Something outside the object (a pose, a character, a connection, a page instanced from
     /// its page or its template's end) reaches it or did: for good.
     void MarkReached();

@@ -7,6 +7,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/objects/KPqxObjectPropertyChanged.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxNodeMirrorCache.h"
 
 #include "../../ManagedObjects.h"
 #include "../core/math/KPqxMathOracle.h"
@@ -349,6 +350,89 @@ TEST_F(PqxNodePivots, PropertiesRoundTripSetZeroAndTheLimits)
     EXPECT_TRUE(ValuesOf(*lNode, ePqxDestinationPivot) == ValuesOf(*lFresh, ePqxDestinationPivot)) << "set 1 reset";
     EXPECT_EQ(lNode->GetTransformCache().mRotationOrderCode, 2 * int(lSet0.mOrder));
     EXPECT_EQ(lNode->GetTransformCache().mScalingPivot[0], lSet0.mVectors[5 * 4]);
+}
+
+/// Every property that mirrors set 0 or the limits, read as numbers, in a fixed order.
+std::vector<double> MirroredValues(const KPqxNode &n)
+{
+    std::vector<double> lValues;
+    for (const KPqxNode::VectorProperty *p :
+         {&n.RotationOffset, &n.RotationPivot, &n.PreRotation, &n.PostRotation, &n.ScalingOffset, &n.ScalingPivot,
+          &n.GeometricTranslation, &n.GeometricRotation, &n.GeometricScaling, &n.TranslationMin, &n.TranslationMax,
+          &n.RotationMin, &n.RotationMax, &n.ScalingMin, &n.ScalingMax}) {
+        const pqxDouble3 v = p->Get();
+        lValues.insert(lValues.end(), {v[0], v[1], v[2]});
+    }
+    for (const KPqxNode::BoolProperty *p :
+         {&n.RotationSpaceForLimitOnly, &n.TranslationActive, &n.TranslationMinX, &n.TranslationMinY,
+          &n.TranslationMinZ, &n.TranslationMaxX, &n.TranslationMaxY, &n.TranslationMaxZ, &n.RotationActive,
+          &n.RotationMinX, &n.RotationMinY, &n.RotationMinZ, &n.RotationMaxX, &n.RotationMaxY, &n.RotationMaxZ,
+          &n.ScalingActive, &n.ScalingMinX, &n.ScalingMinY, &n.ScalingMinZ, &n.ScalingMaxX, &n.ScalingMaxY,
+          &n.ScalingMaxZ})
+        lValues.push_back(p->Get() ? 1.0 : 0.0);
+    lValues.push_back(n.RotationOrder.Get());
+    lValues.push_back(n.QuaternionInterpolate.Get());
+    return lValues;
+}
+
+/// A node state drawn from the generator: set 0 and the limits or not, and some mirroring
+/// properties given values of their own (sometimes more than a handful), which the update
+/// then keeps or replaces.
+void FillMirrorCase(KPqxNode &pNode, std::mt19937 pRandom)
+{
+    std::uniform_real_distribution<double> lValue(-3, 3);
+    if (pRandom() % 2)
+        FillSet(pNode, ePqxSourcePivot, pRandom);
+    if (pRandom() % 2)
+        FillLimits(pNode.GetLimits(), pRandom);
+    const int lOwn = int(pRandom() % 4 == 0 ? 12 : pRandom() % 4);
+    KPqxNode::VectorProperty *lVectors[] = {&pNode.RotationOffset, &pNode.ScalingMax, &pNode.PreRotation,
+                                            &pNode.TranslationMin, &pNode.GeometricScaling, &pNode.RotationMax};
+    KPqxNode::BoolProperty *lFlags[] = {&pNode.TranslationActive, &pNode.ScalingMaxZ, &pNode.RotationMinX};
+    for (int i = 0; i < lOwn; ++i) {
+        if (pRandom() % 3 == 0)
+            lFlags[pRandom() % 3]->Set(pRandom() % 2 == 0);
+        else
+            lVectors[pRandom() % 6]->Set(pqxDouble3{{lValue(pRandom), 0.0, pRandom() % 2 ? 1.0 : 0.0}});
+    }
+    if (pRandom() % 5 == 0)
+        pNode.RotationOrder.Set(int(pRandom() % 6));
+}
+
+TEST_F(PqxNodePivots, TheCachedChangedOnlyUpdateWritesWhatThePlainOneWrites)
+{
+    // Pairs of nodes in the same state: one brought up to date on its own, the other through a
+    // cache shared by the whole run. Both must notify the same properties and end equal.
+    std::mt19937 lRandom(4711);
+    KPqxNodeMirrorCache lCache;
+    for (int lCase = 0; lCase < 60; ++lCase) {
+        SCOPED_TRACE("case " + std::to_string(lCase));
+        const unsigned lSeed = unsigned(lRandom());
+        KPqxNode *lPlain = Node("plain");
+        KPqxNode *lCached = Node("cached");
+        FillMirrorCase(*lPlain, std::mt19937(lSeed));
+        FillMirrorCase(*lCached, std::mt19937(lSeed));
+        ASSERT_EQ(MirroredValues(*lPlain), MirroredValues(*lCached));
+        std::vector<std::string> lWritten[2];
+        for (int k = 0; k < 2; ++k) {
+            auto lRecord = [&lWritten, k](const KPqxObjectPropertyChanged &e) {
+                lWritten[k].push_back(e.mProperty.GetName().BufferConst());
+            };
+            using Listener = KPqxFunctionListener<KPqxObjectPropertyChanged, decltype(lRecord)>;
+            ASSERT_TRUE((k ? lCached : lPlain)->Emitter.Attach(KPqxNew<Listener>(lRecord)));
+        }
+        lPlain->UpdatePropertiesFromPivotsAndLimits(true);
+        lCached->UpdatePropertiesFromPivotsAndLimits(lCache);
+        EXPECT_EQ(lWritten[1], lWritten[0]);
+        EXPECT_EQ(MirroredValues(*lCached), MirroredValues(*lPlain));
+        // A second pass finds nothing left to write on either.
+        lWritten[0].clear();
+        lWritten[1].clear();
+        lPlain->UpdatePropertiesFromPivotsAndLimits(true);
+        lCached->UpdatePropertiesFromPivotsAndLimits(lCache);
+        EXPECT_TRUE(lWritten[0].empty());
+        EXPECT_TRUE(lWritten[1].empty());
+    }
 }
 
 TEST_F(PqxNodePivots, ReadingAnAllDefaultNodeTouchesNoSetButKeepsItsLimits)

@@ -1,0 +1,27 @@
+#pragma once
+/// \file KPqxNodeMirrorCache.h
+/// The class page's value records of the properties that mirror a node's pivot set 0 and
+/// limits, looked up once for a run of nodes of one class. A caller that brings each node's
+/// properties up to date in turn (a file write) keeps one for the run, while no class page
+/// takes or loses an entry; a node that holds one of these values itself is read from its own
+/// page still.
+
+namespace pqxsdk_2012_0 {
+
+class KPqxPropertyPage;
+struct KPqxPropertyValue;
+
+struct KPqxNodeMirrorCache
+{
+    /// Twelve pivot properties, then nine per limited channel.
+    static constexpr int cCount = 12 + 3 * 9;
+    /// The page the records were looked up in; null while nothing is kept.
+    const KPqxPropertyPage *mTemplate = nullptr;
+    int mIds[cCount] = {};
+    const KPqxPropertyValue *mRecords[cCount] = {};
+    /// The smallest and largest of the ids.
+    int mMinId = -1;
+    int mMaxId = -1;
+};
+
+} // namespace pqxsdk_2012_0
