@@ -311,7 +311,7 @@ TEST(VxString, TheNarrowCopyIsRebuiltOncePerChangeAndEncoding)
         {"append", [](WString &pText) { pText.append(u'd'); }, "abcd"},
         {"erase", [](WString &pText) { pText.erase(0, 1); }, "bcd"},
         {"upper", [](WString &pText) { pText.toUpper(); }, "BCD"},
-        {"assign", [](WString &pText) { pText = u"xy"; }, "xy"},
+        {"assign", [](WString &pText) { pText = VxWideOutOfLine(u"xy"); }, "xy"},
         {"narrow", [](WString &pText) { pText.assignNarrow("n", vxUtil::EncodingUtf8); }, "n"},
         {"format", [](WString &pText) { pText.format(u"%d", 12); }, "12"},
         {"trim", [](WString &pText) { pText.trimLeft(u'1'); }, "2"},
