@@ -262,6 +262,7 @@ const KPqxArray<KPqxNode *> *KPqxNode::ListedChildren(bool pRefresh) const
             mChildren[lCount++] = static_cast<KPqxNode *>(lSource.GetPqxObject());
     }
     mChildren.SetCount(lCount);
+    mChildrenAreAllSources = lCount == lSources;
     mChildSignal = lSignal;
     return &mChildren;
 }
@@ -340,7 +341,11 @@ int KPqxNode::GetNodeAttributeCount() const
 
 KPqxNodeAttribute *KPqxNode::GetNodeAttribute() const
 {
-    // Most nodes of a large hierarchy hold no attribute: their default index is not read.
+    // Most nodes of a large hierarchy hold no attribute: their default index is not read. A
+    // current list of children that holds every source leaves no room for an attribute, which
+    // spares finding the connections' view of attributes.
+    if (ListedChildren(false) && mChildrenAreAllSources)
+        return nullptr;
     if (GetNodeAttributeCount() == 0)
         return nullptr;
     return GetNodeAttributeByIndex(GetDefaultNodeAttributeIndex());

@@ -192,6 +192,11 @@ public:
     int GetChildCount(bool pRecursive = false) const;
     /// Null out of range.
     KPqxNode *GetChild(int pIndex) const;
+    /// The children as the connections list them, kept until the change signal moves: listed
+    /// again when refresh is asked, else null once the signal moved; null too when memory is
+    /// short (the connections are asked then). A walk over a hierarchy lists each node's
+    /// children once through it; `GetChild` and the attribute accessors then read the list.
+    const KPqxArray<KPqxNode *> *ListedChildren(bool pRefresh) const;
     /// Moves the node from its parent to the end of this node's children; false for null, for
     /// this node or one of its ancestors (which would close a loop), or a refused connection.
     bool AddChild(KPqxNode *pNode);
@@ -494,10 +499,6 @@ private:
     /// The destination of a scanning accessor: the default attribute or the first of the code.
     KPqxNodeAttribute *FindAttributeOfType(int pType) const;
     bool IsSelfOrAncestor(const KPqxNode *pNode) const;
-    /// The children as the connections list them, kept until the change signal moves: listed
-    /// again when refresh is asked, else null once the signal moved; null too when memory is
-    /// short (the connections are asked then).
-    const KPqxArray<KPqxNode *> *ListedChildren(bool pRefresh) const;
     /// The scene's evaluator, null for a node in no scene.
     KPqxAnimEvaluator *GetEvaluator() const;
     /// Asks for the memory an evaluation of the node reads: the node's own lines, its transform
@@ -545,6 +546,8 @@ private:
     };
     static_assert(sizeof(EvalNote) <= 32, "the note shares its line with the state's translation row");
     mutable uint64_t mChildSignal = 0;
+    /// Whether every source of the root was a node when the children were listed.
+    mutable bool mChildrenAreAllSources = false;
     /// The value records of "Lcl Translation", "Lcl Rotation", "Lcl Scaling" and "InheritType"
     /// as the page look-ups found them at page layout mLocalValueLayout (0: not looked up).
     friend class KPqxAnimEvaluator;
