@@ -44,6 +44,9 @@ void KPqxNodeCollector::Walk(KPqxNode *pNode)
     while (!lPending.empty()) {
         KPqxNode *lNode = lPending.back();
         lPending.pop_back();
+        // The next node is this one's first child, or for a leaf (most nodes) the one on top.
+        if (!lPending.empty())
+            lPending.back()->PrefetchForWalk();
         // Each node's children are listed once, before the test, whose attribute questions
         // then read the list; listed again after it when the test changed anything.
         lNode->ListedChildren(true);
