@@ -528,6 +528,8 @@ private:
     const Links &ListedLinks() const;
     /// The destination stamp of the root's connection point (0 without one).
     uint64_t RootStamp() const;
+    /// The root's connection point (null without one), noted for later questions.
+    const KPqxLinkPoint *RootPoint() const;
     /// Stores by the write rule: false, with nothing stored, while the set is untouched and
     /// the value is its default; otherwise the record (null when it cannot be made).
     KPqxNodePivot *PivotToWrite(EPqxPivotSet pPivotSet, bool pIsDefault);
