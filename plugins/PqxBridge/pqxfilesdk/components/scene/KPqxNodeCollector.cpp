@@ -44,7 +44,7 @@ void KPqxNodeCollector::Walk(KPqxNode *pNode)
     while (!lPending.empty()) {
         KPqxNode *lNode = lPending.back();
         lPending.pop_back();
-        // The next node is this one's first child, or for a leaf (most nodes) the one on top.
+        // The node on top is the next one visited when this one is a leaf, as most nodes are.
         if (!lPending.empty())
             lPending.back()->PrefetchForWalk();
         // Each node's children are listed once, before the test, whose attribute questions
