@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
@@ -42,8 +43,11 @@ TEST(PqxNameIndex, NumbersNamesAsAHashMapWould)
         EXPECT_EQ(lIndex.Find(""), -1);
     }
     // Past many doublings of its table: every name distinct.
-    for (int i = 0; i < 100000; ++i)
-        ASSERT_EQ(lIndex.FindOrAdd("n" + std::to_string(i)).first, i);
+    for (int i = 0; i < 100000; ++i) {
+        char lName[16];
+        const int lLength = std::snprintf(lName, sizeof lName, "n%d", i);
+        ASSERT_EQ(lIndex.FindOrAdd(std::string_view(lName, size_t(lLength))).first, i);
+    }
     EXPECT_EQ(lIndex.Find("n99999"), 99999);
     EXPECT_EQ(lIndex.Find("n100000"), -1);
 }
