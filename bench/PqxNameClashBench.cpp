@@ -2,7 +2,7 @@
 // before, with the readers' switches (nodes only), beside one pass of a hash set of strings
 // over the same names in the same run. One thread; nanoseconds per node and the ratio, and
 // for scale the time of a bare walk over the tree reading each node's name and default
-// attribute through the node's accessors.
+// attribute through the node's accessors, and the first run alone beside the first pass.
 #include "PqxSdkBench.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -46,7 +46,7 @@ struct ClashBenchTree
 static void BM_NameClashCollector(benchmark::State &cState)
 {
     ClashBenchTree lTree;
-    double lSdk = 0.0, lPlain = 0.0, lWalk = 0.0;
+    double lSdk = 0.0, lPlain = 0.0, lWalk = 0.0, lFirst = 0.0, lFirstPlain = 0.0;
     int lClashes = 0, lRepeats = 0;
     for (auto _ : cState) {
         Clock::time_point t0 = Clock::now();
@@ -55,7 +55,10 @@ static void BM_NameClashCollector(benchmark::State &cState)
         lCollector.SetSwitch(KPqxNameClashCollector::eMaterials, false);
         lCollector.SetSwitch(KPqxNameClashCollector::eTextures, false);
         lClashes = lCollector.Run(lTree.mNodes[0]).GetCount();
-        lSdk += Since(t0);
+        const double lRun = Since(t0);
+        lSdk += lRun;
+        if (lFirst == 0.0)
+            lFirst = lRun;
         t0 = Clock::now();
         std::vector<KPqxNode *> lPending{lTree.mNodes[0]};
         size_t lRead = 0;
@@ -73,12 +76,18 @@ static void BM_NameClashCollector(benchmark::State &cState)
         lRepeats = 0;
         for (const std::string &lName : lTree.mNames)
             lRepeats += !lSeen.insert(lName).second;
-        lPlain += Since(t0);
+        const double lSet = Since(t0);
+        lPlain += lSet;
+        if (lFirstPlain == 0.0)
+            lFirstPlain = lSet;
         benchmark::DoNotOptimize(lRepeats);
     }
     pqxbench::Report(cState, "collector_ns", lSdk, "unordered_set_ns", lPlain, kClashBenchNodes);
     cState.counters["walk_ns"] = lWalk * 1e9 / (double(cState.iterations()) * kClashBenchNodes);
     cState.counters["walk/plain"] = lWalk / lPlain;
+    // The first run lists every node's children; the later ones read the lists it left.
+    cState.counters["first_run_ns"] = lFirst * 1e9 / kClashBenchNodes;
+    cState.counters["first_run/plain"] = lFirst / lFirstPlain;
     cState.counters["clashes"] = lClashes;
     cState.counters["repeats"] = lRepeats;
 }

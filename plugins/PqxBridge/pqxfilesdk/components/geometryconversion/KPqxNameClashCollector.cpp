@@ -98,23 +98,33 @@ void KPqxNameClashCollector::Lists<T>::Clear()
 {
     mSeen.Clear();
     mClashing.Clear();
+    mNames.Clear();
     mByName.clear();
+    mMore.clear();
 }
 
 template <typename T>
 bool KPqxNameClashCollector::Lists<T>::NoteSeen(T *pObject, const char *pName, bool pRepeat)
 {
-    const auto lAt = mByName.find(std::string_view(pName));
-    if (lAt == mByName.end()) {
-        mByName.emplace(pName, Seen{pObject, {}});
+    const auto [lNumber, lNew] = mNames.FindOrAdd(pName);
+    if (lNew) {
+        mByName.push_back(Seen{pObject, 0});
         mSeen.Add(pObject);
         return false;
     }
-    Seen &lSeen = lAt->second;
-    const bool lThere = lSeen.mFirst == pObject ||
-                        std::find(lSeen.mMore.begin(), lSeen.mMore.end(), pObject) != lSeen.mMore.end();
-    if (!lThere)
-        lSeen.mMore.push_back(pObject);
+    Seen &lSeen = mByName[size_t(lNumber)];
+    bool lThere = lSeen.mFirst == pObject;
+    if (!lThere && lSeen.mMore > 0) {
+        const std::vector<const T *> &lMore = mMore[lSeen.mMore - 1];
+        lThere = std::find(lMore.begin(), lMore.end(), pObject) != lMore.end();
+    }
+    if (!lThere) {
+        if (lSeen.mMore == 0) {
+            mMore.emplace_back();
+            lSeen.mMore = mMore.size();
+        }
+        mMore[lSeen.mMore - 1].push_back(pObject);
+    }
     if (!lThere || pRepeat)
         mSeen.Add(pObject);
     return true;
@@ -123,7 +133,7 @@ bool KPqxNameClashCollector::Lists<T>::NoteSeen(T *pObject, const char *pName, b
 template <typename T>
 bool KPqxNameClashCollector::Lists<T>::HasSeenName(const char *pName) const
 {
-    return mByName.find(std::string_view(pName)) != mByName.end();
+    return mNames.Find(pName) >= 0;
 }
 
 KPqxNameClashCollector::KPqxNameClashCollector(KPqxScene *pScene)

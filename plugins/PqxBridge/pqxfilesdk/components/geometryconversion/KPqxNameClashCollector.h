@@ -6,11 +6,9 @@
 /// they are when the object is met. Each kind has a switch; with its switch off a kind is only
 /// noted as seen. The lists grow across walks until `Clear`; nothing in them is owned.
 
+#include "geometryconversion/KPqxNameIndex.h"
 #include "scene/KPqxNodeCollector.h"
 
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -71,21 +69,20 @@ public:
     template <typename T>
     struct Lists
     {
-        /// The objects seen under one name: nearly always one.
+        /// The objects seen under one name: nearly always one, the others in a list of mMore
+        /// (its index + 1; 0 for none).
         struct Seen
         {
             const T *mFirst;
-            std::vector<const T *> mMore;
-        };
-        struct NameHash
-        {
-            using is_transparent = void;
-            size_t operator()(std::string_view pName) const { return std::hash<std::string_view>()(pName); }
+            size_t mMore;
         };
 
         KPqxArray<T *> mSeen;
         KPqxArray<T *> mClashing;
-        std::unordered_map<std::string, Seen, NameHash, std::equal_to<>> mByName;
+        /// The names seen, numbered; the objects seen under each, by number.
+        KPqxNameIndex mNames;
+        std::vector<Seen> mByName;
+        std::vector<std::vector<const T *>> mMore;
 
         void Clear();
         /// Whether an object of the name was seen; then the object is listed as seen unless

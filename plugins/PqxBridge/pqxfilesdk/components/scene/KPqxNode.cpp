@@ -6,6 +6,7 @@
 #include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxObjectData.h"
 #include "core/properties/KPqxPropertyPage.h"
+#include "core/properties/KPqxPropertyRecords.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
@@ -214,7 +215,7 @@ const KPqxNode::Links &KPqxNode::ListedLinks() const
     return mLinks;
 }
 
-uint64_t KPqxNode::RootStamp() const
+const KPqxLinkPoint *KPqxNode::RootPoint() const
 {
     // The root entry and its point, once made, last as long as the page: the point noted in
     // the page the handle still names is the one a look-up would find. Without a point the
@@ -225,7 +226,13 @@ uint64_t KPqxNode::RootStamp() const
         mLinkPage = lPage;
         mLinkPoint = lPage ? lPage->GetStampPoint(lRoot.GetId()) : nullptr;
     }
-    return mLinkPoint ? mLinkPoint->GetDstStamp() : 0;
+    return mLinkPoint;
+}
+
+uint64_t KPqxNode::RootStamp() const
+{
+    const KPqxLinkPoint *lPoint = RootPoint();
+    return lPoint ? lPoint->GetDstStamp() : 0;
 }
 
 bool KPqxNode::ConnectNotify(const KPqxConnectEvent &pEvent)
@@ -249,19 +256,23 @@ const KPqxArray<KPqxNode *> *KPqxNode::ListedChildren(bool pRefresh) const
     if (!pRefresh)
         return nullptr;
     mChildSignal = 0;
-    // The sources in their order, kept when they are nodes: what the class-filtered queries
-    // answer, without making a filtered view of the connections for every parent.
-    const int lSources = RootProperty.GetSrcCount();
+    // The sources in their order, kept when they are roots of nodes: what the class-filtered
+    // queries answer, without making a filtered view of the connections for every parent. They
+    // are read from the root's point itself, found once for all of them.
+    const KPqxLinkPoint *lPoint = RootPoint();
+    const int lSources = lPoint ? lPoint->GetSrcCount() : 0;
     mChildren.SetCount(lSources);
     if (mChildren.GetCount() != lSources)
         return nullptr;
     int lCount = 0;
     for (int i = 0; i < lSources; ++i) {
-        const KPqxProperty lSource = RootProperty.GetSrc(i);
-        if (KPqxIsRootOfClass(lSource.GetHandle(), KPqxNode::ClassId))
-            mChildren[lCount++] = static_cast<KPqxNode *>(lSource.GetPqxObject());
+        const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(lPoint->GetSrc(i));
+        KPqxObject *lOwner = lRecord && lRecord->mPage && lRecord->mId == 0 ? lRecord->mPage->GetOwner() : nullptr;
+        if (lOwner && lOwner->IsRuntime(KPqxNode::ClassId))
+            mChildren[lCount++] = static_cast<KPqxNode *>(lOwner);
     }
     mChildren.SetCount(lCount);
+    mChildrenAreAllSources = lCount == lSources;
     mChildSignal = lSignal;
     return &mChildren;
 }
@@ -340,7 +351,11 @@ int KPqxNode::GetNodeAttributeCount() const
 
 KPqxNodeAttribute *KPqxNode::GetNodeAttribute() const
 {
-    // Most nodes of a large hierarchy hold no attribute: their default index is not read.
+    // Most nodes of a large hierarchy hold no attribute: their default index is not read. A
+    // current list of children that holds every source leaves no room for an attribute, which
+    // spares finding the connections' view of attributes.
+    if (ListedChildren(false) && mChildrenAreAllSources)
+        return nullptr;
     if (GetNodeAttributeCount() == 0)
         return nullptr;
     return GetNodeAttributeByIndex(GetDefaultNodeAttributeIndex());

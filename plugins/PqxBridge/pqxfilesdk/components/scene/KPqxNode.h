@@ -85,6 +85,10 @@ private:
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;
+    // The listed children beside the object's record, whose name a walk reads as well.
+    mutable uint64_t mChildSignal = 0;
+    /// Whether every source of the root was a node when the children were listed.
+    mutable bool mChildrenAreAllSources = false;
     /// The children listed at change signal mChildSignal (0: none listed).
     mutable KPqxArray<KPqxNode *> mChildren;
     /// The object's own record (see `KPqxObject`), made before these members are.
@@ -193,6 +197,20 @@ public:
     int GetChildCount(bool pRecursive = false) const;
     /// Null out of range.
     KPqxNode *GetChild(int pIndex) const;
+    /// The children as the connections list them, kept until the change signal moves: listed
+    /// again when refresh is asked, else null once the signal moved; null too when memory is
+    /// short (the connections are asked then). A walk over a hierarchy lists each node's
+    /// children once through it; `GetChild` and the attribute accessors then read the list.
+    const KPqxArray<KPqxNode *> *ListedChildren(bool pRefresh) const;
+    /// Asks ahead for what a walk reads of the node: the start of the object, its own record
+    /// with the name, and the listed children. A walk calls it for the node it visits next.
+    void PrefetchForWalk() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&mChildSignal);
+        for (size_t lOffset = 0; lOffset < sizeof mObjectDataBlock; lOffset += 64)
+            __builtin_prefetch(mObjectDataBlock + lOffset);
+    }
     /// Moves the node from its parent to the end of this node's children; false for null, for
     /// this node or one of its ancestors (which would close a loop), or a refused connection.
     bool AddChild(KPqxNode *pNode);
@@ -498,10 +516,6 @@ private:
     /// The destination of a scanning accessor: the default attribute or the first of the code.
     KPqxNodeAttribute *FindAttributeOfType(int pType) const;
     bool IsSelfOrAncestor(const KPqxNode *pNode) const;
-    /// The children as the connections list them, kept until the change signal moves: listed
-    /// again when refresh is asked, else null once the signal moved; null too when memory is
-    /// short (the connections are asked then).
-    const KPqxArray<KPqxNode *> *ListedChildren(bool pRefresh) const;
     /// The scene's evaluator, null for a node in no scene.
     KPqxAnimEvaluator *GetEvaluator() const;
     /// Asks for the memory an evaluation of the node reads: the node's own lines, its transform
@@ -518,6 +532,8 @@ private:
     const Links &ListedLinks() const;
     /// The destination stamp of the root's connection point (0 without one).
     uint64_t RootStamp() const;
+    /// The root's connection point (null without one), noted for later questions.
+    const KPqxLinkPoint *RootPoint() const;
     /// Stores by the write rule: false, with nothing stored, while the set is untouched and
     /// the value is its default; otherwise the record (null when it cannot be made).
     KPqxNodePivot *PivotToWrite(EPqxPivotSet pPivotSet, bool pIsDefault);
@@ -550,7 +566,6 @@ private:
         uint64_t mKeptSignal = 0;
     };
     static_assert(sizeof(EvalNote) <= 32, "the note shares its line with the state's translation row");
-    mutable uint64_t mChildSignal = 0;
     /// The value records of "Lcl Translation", "Lcl Rotation", "Lcl Scaling" and "InheritType"
     /// as the page look-ups found them at page layout mLocalValueLayout (0: not looked up).
     friend class KPqxAnimEvaluator;

@@ -44,10 +44,18 @@ void KPqxNodeCollector::Walk(KPqxNode *pNode)
     while (!lPending.empty()) {
         KPqxNode *lNode = lPending.back();
         lPending.pop_back();
+        // The node on top is the next one visited when this one is a leaf, as most nodes are.
+        if (!lPending.empty())
+            lPending.back()->PrefetchForWalk();
+        // Each node's children are listed once, before the test, whose attribute questions
+        // then read the list; listed again after it when the test changed anything.
+        lNode->ListedChildren(true);
         if (Test(lNode))
             mNodes.Add(lNode);
-        for (int i = lNode->GetChildCount() - 1; i >= 0; --i)
-            if (KPqxNode *lChild = lNode->GetChild(i))
+        const KPqxArray<KPqxNode *> *lChildren = lNode->ListedChildren(true);
+        const int lCount = lChildren ? lChildren->GetCount() : lNode->GetChildCount();
+        for (int i = lCount - 1; i >= 0; --i)
+            if (KPqxNode *lChild = lChildren ? (*lChildren)[i] : lNode->GetChild(i))
                 lPending.push_back(lChild);
     }
 }

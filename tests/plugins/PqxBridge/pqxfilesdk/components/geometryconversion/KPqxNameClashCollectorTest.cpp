@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,61 @@ TEST_F(PqxNameClashCollector, GenericNamesClashWithTheSceneAndTheSeenList)
     EXPECT_EQ(lCollector.GetGenericNodesClashing()[1], lLoose);
     lCollector.SetSwitch(KPqxNameClashCollector::eGenericNodes, false);
     EXPECT_FALSE(lCollector.CheckName("gizmo"));
+}
+
+/// What the collector answers for walks over a tree, worked out from the connections and a set
+/// of the names seen.
+struct ClashReference
+{
+    std::vector<KPqxNode *> mSeen;
+    std::vector<KPqxNode *> mClashing;
+    std::set<std::string> mNames;
+    std::set<KPqxNode *> mNodes;
+
+    void Walk(KPqxNode *pRoot)
+    {
+        std::vector<KPqxNode *> lPending{pRoot};
+        while (!lPending.empty()) {
+            KPqxNode *lNode = lPending.back();
+            lPending.pop_back();
+            if (!mNames.insert(static_cast<KPqxObject *>(lNode)->GetName()).second)
+                mClashing.push_back(lNode);
+            if (mNodes.insert(lNode).second)
+                mSeen.push_back(lNode);
+            // Straight from the connections, past any list of children the node keeps.
+            for (int i = lNode->RootProperty.GetSrcObjectCount<KPqxNode>() - 1; i >= 0; --i)
+                lPending.push_back(lNode->RootProperty.GetSrcObject<KPqxNode>(i));
+        }
+    }
+};
+
+std::vector<KPqxNode *> ClashListed(const KPqxArray<KPqxNode *> &pNodes)
+{
+    return std::vector<KPqxNode *>(pNodes.GetArray(), pNodes.GetArray() + pNodes.GetCount());
+}
+
+TEST_F(PqxNameClashCollector, RandomTreesGiveWhatAPlainWalkWithASetGives)
+{
+    // Names from a small pool (the empty one among them) repeat often; between walks subtrees
+    // move, so that lists of children kept from a walk are stale at the next.
+    std::mt19937 lRandom(133);
+    const char *const lPool[] = {"", "a", "b", "ab", "node", "node1", "node10", "x y", "A"};
+    std::vector<KPqxNode *> lNodes{ClashNode("root")};
+    for (int i = 1; i < 3000; ++i)
+        lNodes.push_back(ClashNode(lPool[lRandom() % std::size(lPool)], lNodes[lRandom() % lNodes.size()]));
+    KPqxNameClashCollector lCollector(nullptr);
+    ClashReference lReference;
+    for (int lWalk = 0; lWalk < 3; ++lWalk) {
+        lCollector.Run(lNodes[0]);
+        lReference.Walk(lNodes[0]);
+        EXPECT_EQ(ClashListed(lCollector.GetNodesSeen()), lReference.mSeen) << "walk " << lWalk;
+        EXPECT_EQ(ClashListed(lCollector.GetNodesClashing()), lReference.mClashing) << "walk " << lWalk;
+        EXPECT_EQ(ClashListed(lCollector.GetNodes()), lReference.mClashing) << "walk " << lWalk;
+        for (int i = 0; i < 20; ++i)
+            lNodes[lRandom() % lNodes.size()]->AddChild(lNodes[1 + lRandom() % (lNodes.size() - 1)]);
+        lNodes.push_back(ClashNode("fresh", lNodes[lRandom() % lNodes.size()]));
+    }
+    lNodes[0]->Destroy(true);
 }
 
 } // namespace pqx_name_clash_collector_test

@@ -294,6 +294,46 @@ TEST_F(PqxNode, AttributesKeepTheirDefaultIndex)
     EXPECT_TRUE(IsListed(lLight)) << "a removed attribute is the caller's";
 }
 
+TEST_F(PqxNode, TheDefaultAttributeFollowsChangesAfterTheChildrenWereListed)
+{
+    // After each change the children are listed, as a walk does, and the default attribute is
+    // compared with the one the connections give.
+    KPqxNode *lNode = Node("node");
+    KPqxCamera *lCamera = KPqxCamera::Create(mManager, "camera");
+    KPqxLight *lLight = KPqxLight::Create(mManager, "light");
+    KPqxNode *lChild = nullptr;
+    struct Step
+    {
+        const char *mWhat;
+        std::function<void()> mChange;
+        const KPqxNodeAttribute *mExpected;
+    };
+    const Step lSteps[] = {
+        {"no sources", [] {}, nullptr},
+        {"a child only", [&] { lChild = lNode->AddNewChild("child"); }, nullptr},
+        {"a camera beside the child", [&] { lNode->AddNodeAttribute(lCamera); }, lCamera},
+        {"a light, the default moved to it", [&] { lNode->AddNodeAttribute(lLight); lNode->SetDefaultNodeAttributeIndex(1); },
+         lLight},
+        {"the attributes removed", [&] { lNode->RemoveNodeAttribute(lLight); lNode->RemoveNodeAttribute(lCamera); },
+         nullptr},
+        {"a material, which is no attribute", [&] { lNode->AddMaterial(KPqxSurfacePhong::Create(mManager, "m")); },
+         nullptr},
+        {"the child gone and a camera back", [&] { lChild->Destroy(); lNode->AddNodeAttribute(lCamera); }, lCamera},
+    };
+    for (const Step &lStep : lSteps) {
+        lStep.mChange();
+        lNode->ListedChildren(true);
+        const int lCount = lNode->RootProperty.GetSrcObjectCount<KPqxNodeAttribute>();
+        const int lDefault = lNode->GetDefaultNodeAttributeIndex();
+        const KPqxNodeAttribute *lThroughConnections =
+            lDefault >= 0 && lDefault < lCount ? lNode->RootProperty.GetSrcObject<KPqxNodeAttribute>(lDefault) : nullptr;
+        EXPECT_EQ(lThroughConnections, lStep.mExpected) << lStep.mWhat;
+        EXPECT_EQ(lNode->GetNodeAttribute(), lStep.mExpected) << lStep.mWhat;
+        // Read again with the list still current.
+        EXPECT_EQ(lNode->GetNodeAttribute(), lStep.mExpected) << lStep.mWhat;
+    }
+}
+
 TEST_F(PqxNode, SettingAnAttributeReturnsThePreviousDefaultAndDestroysTheRest)
 {
     KPqxNode *lNode = Node("node");
