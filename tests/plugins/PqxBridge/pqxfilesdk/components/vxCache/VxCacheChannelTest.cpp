@@ -244,8 +244,11 @@ TEST(VxCacheChannel, ACopyKeepsItsBlockWhileAnotherThreadReplacesAndEvictsIt)
     constexpr uint32_t kCount = 1 << 16;
     std::unique_ptr<vxCacheChannel> lChannel(VxMakeChannel(vxCacheFloatArray));
     std::atomic<bool> lDone{false};
+    std::atomic<int> lCopies{0};
+    // The writer goes on until the reader has copied a good many blocks: an optimised build may
+    // otherwise finish its 300 rounds before the reader's first copy.
     std::thread lWriter([&] {
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 300 || (lCopies.load() < 200 && i < 3'000'000); ++i) {
             char *lArray = lChannel->takeSpare(size_t(kCount) * 4);
             delete[] lArray;
             lChannel->adoptData(VxChannelStoredFloats(float(i), kCount), kCount, i % 3, i % 2 == 0);
@@ -257,7 +260,6 @@ TEST(VxCacheChannel, ACopyKeepsItsBlockWhileAnotherThreadReplacesAndEvictsIt)
         lDone.store(true);
     });
     std::vector<float> lRead(kCount);
-    int lCopies = 0;
     while (!lDone.load()) {
         for (int lTime = 0; lTime < 3; ++lTime) {
             if (!lChannel->copyBlockData(lRead.data(), kCount, lTime))
