@@ -1,9 +1,9 @@
 // The interchange mesh import: `MeshImporter::BuildMesh` of a 1000 × 1000 quad grid (1 M quads)
 // and of 250 000 separate hexagons (1 M triangles in fans), from SDK meshes with one normal per
-// control point that agree with the winding, each the median of five warm runs on one thread
-// (their median page faults printed beside them). The
-// floor, measured in the same run: a plain loop that copies the same positions, normals and face
-// indices (and, for the fans, the fake-triangle marks) from plain arrays into a mesh made by
+// control point that agree with the winding, each the median of five runs after an unmeasured
+// one, on one thread (their median page faults printed beside them). The floor, measured in
+// the same run: a plain loop that copies the same positions, normals and face indices (and,
+// for the fans, the fake-triangle marks) from plain arrays into a mesh made by
 // `Kernel::CreateMesh` with the same setters. The ratio is import time over floor time; the
 // winding check, the SDK's test whether the file's normals agree with the polygons' winding that
 // decides whether they are rebuilt, is timed alone beside them.
@@ -22,7 +22,6 @@
 #include "geometry/KPqxLayerElement.h"
 #include "geometry/KPqxMesh.h"
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -37,18 +36,10 @@ namespace {
 
 constexpr int s_iImportRuns = 5;
 
+// The C library's allocation settings are left as the program leaves them: the figures include
+// the fresh pages an import pays, as a user's import does.
 struct ImportEnvironment
 {
-    ImportEnvironment()
-    {
-        // Freed meshes stay with the process, so that every run after the first writes into
-        // memory already mapped: the figures then compare the work, not the kernel's zeroing of
-        // fresh pages, which varies from run to run on a loaded machine. Every block comes from
-        // the heap, which is never trimmed (the C library refuses a mapping threshold above
-        // 32 MB, and a refused one would leave 128 KB).
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    }
     QuietLog m_cQuiet;
     kalvex::test::ServiceFixture m_cServices;
     pqxsdk_2012_0::KPqxSdkManager *m_pManager = pqxsdk_2012_0::KPqxSdkManager::Create();
