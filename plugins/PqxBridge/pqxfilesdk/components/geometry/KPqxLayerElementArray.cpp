@@ -73,6 +73,22 @@ void KPqxLayerElementArrayStorage::FreeBlock()
     mBlock = nullptr;
 }
 
+bool KPqxLayerElementArrayStorage::ResizeZeroed(int pCount)
+{
+    if (!mBlock)
+        return Resize(pCount);
+    const int64_t lGroups = LayerArrayGroupsFor(pCount < 0 ? 0 : pCount);
+    // No item is kept, so a moving reallocation has nothing worth copying.
+    mBlock->mCount = 0;
+    if (lGroups != GetCapacity() && !Reallocate(lGroups)) {
+        FreeBlock();
+        return false;
+    }
+    Zero(0, GetCapacity() * kLayerArrayGroup);
+    mBlock->mCount = pCount < 0 ? 0 : pCount;
+    return true;
+}
+
 bool KPqxLayerElementArrayStorage::Reallocate(int64_t pGroups)
 {
     constexpr int64_t lMostGroups = std::numeric_limits<int32_t>::max() / kLayerArrayGroup;
@@ -410,8 +426,23 @@ bool KPqxLayerElementArray::CopyItemRun(const KPqxLayerElementArray &pSource, in
         mStorage->GetItemSize() != pSource.mStorage->GetItemSize() ||
         (pValueType != ePqxUndefined && pValueType != mValueType))
         return false;
-    // Neither array can refuse a lock here, so each pair is a plain copy of item bytes.
-    const size_t lSize = mStorage->GetItemSize();
+    // Neither array can refuse a lock here, so each pair is a plain copy of item bytes; the
+    // common item sizes get a copy of fixed size.
+    switch (mStorage->GetItemSize()) {
+    case 4: CopyItemBytes<4>(pSource, pFirst, pOffsets, pCount, pAt); break;
+    case 8: CopyItemBytes<8>(pSource, pFirst, pOffsets, pCount, pAt); break;
+    case 16: CopyItemBytes<16>(pSource, pFirst, pOffsets, pCount, pAt); break;
+    case 32: CopyItemBytes<32>(pSource, pFirst, pOffsets, pCount, pAt); break;
+    default: CopyItemBytes<0>(pSource, pFirst, pOffsets, pCount, pAt); break;
+    }
+    return true;
+}
+
+template <size_t Size>
+void KPqxLayerElementArray::CopyItemBytes(const KPqxLayerElementArray &pSource, int pFirst, const int *pOffsets,
+                                          int pCount, int pAt)
+{
+    const size_t lSize = Size ? Size : mStorage->GetItemSize();
     const int lSourceCount = pSource.mStorage->GetCount(), lCount = mStorage->GetCount();
     for (int k = 0; k < pCount; ++k) {
         const int lFrom = pFirst + (pOffsets ? pOffsets[k] : k), lTo = pAt + k;
@@ -427,7 +458,6 @@ bool KPqxLayerElementArray::CopyItemRun(const KPqxLayerElementArray &pSource, in
             std::memset(mStorage->GetItem(lTo), 0, lSize);
         mStatus = eSUCCESS;
     }
-    return true;
 }
 
 bool KPqxLayerElementArray::SetLast(const void *pValue, EPqxType pValueType)
@@ -575,6 +605,16 @@ void KPqxLayerElementArray::Clear()
 void KPqxLayerElementArray::Resize(int pCount)
 {
     WithWriteLock([&] { mStorage->Resize(pCount < 0 ? 0 : pCount); });
+}
+
+void KPqxLayerElementArray::ClearAndResize(int pCount)
+{
+    if (!mStorage || mStorage->HasHooks()) {
+        Clear();
+        Resize(pCount);
+        return;
+    }
+    WithWriteLock([&] { mStorage->ResizeZeroed(pCount < 0 ? 0 : pCount); });
 }
 
 void KPqxLayerElementArray::SetCount(int pCount)

@@ -70,6 +70,10 @@ public:
     void Remove(int pIndex);
     /// Frees the block: no block, count 0.
     void FreeBlock();
+    /// As `FreeBlock` then `Resize`: count n, every item zero, in a block of exactly
+    /// max(1, ceil(n / 4)) groups, but reusing the block's memory. Without memory no block is
+    /// left and the answer is false.
+    bool ResizeZeroed(int pCount);
 
 private:
     struct Header
@@ -213,6 +217,8 @@ public:
     void Resize(int pCount);
     /// Count n (below 0: 0): appends zero items, or only lowers the count.
     void SetCount(int pCount);
+    /// As `Clear` then `Resize`(count), reusing the memory of a plain storage.
+    void ClearAndResize(int pCount);
     /// The address of item i under a short write lock; null outside the items.
     void *GetWritablePointer(int pIndex, EPqxType pValueType);
     /// The address of item i while the write lock is held; null otherwise or outside the items.
@@ -234,6 +240,9 @@ protected:
     /// write lock is refused, else status 0, the change, and the write lock released.
     template <typename Change>
     void WithWriteLock(Change &&pChange);
+    /// The pair copies of `CopyItemRun`, for items of Size bytes (0: the storage's item size).
+    template <size_t Size>
+    void CopyItemBytes(const KPqxLayerElementArray &pSource, int pFirst, const int *pOffsets, int pCount, int pAt);
 
     EPqxType mValueType;
     mutable int mStatus = eSUCCESS;

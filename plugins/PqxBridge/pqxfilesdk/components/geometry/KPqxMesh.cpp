@@ -202,6 +202,30 @@ void KPqxMesh::ClearPolygons()
     mPolygonVertices.Clear();
 }
 
+namespace {
+
+/// Empties the array and sizes its block for the count (at least one item), every slot zero.
+template <typename T>
+bool MeshResetArray(KPqxArray<T> &pArray, int pCount)
+{
+    pArray.Truncate(0);
+    // A grown block comes zeroed from the count on; a kept or shrunk one holds old items.
+    const int lOldCapacity = pArray.SetCapacity(0);
+    const int lCapacity = pArray.SetCapacity(pCount > 0 ? pCount : 1);
+    if (lCapacity <= lOldCapacity && pArray.GetArray())
+        std::memset(static_cast<void *>(pArray.GetArray()), 0, size_t(lCapacity) * sizeof(T));
+    return pCount <= 0 || lCapacity >= pCount;
+}
+
+} // namespace
+
+bool KPqxMesh::ResetPolygons(int pPolygons, int pPolygonVertices)
+{
+    DiscardEdgeTables();
+    const bool lPolygons = MeshResetArray(mPolygons, pPolygons);
+    return MeshResetArray(mPolygonVertices, pPolygonVertices) && lPolygons;
+}
+
 void KPqxMesh::AppendPolygonVertices(const int *pControlPoints, int pCount)
 {
     if (!pControlPoints || pCount < 0)
@@ -215,6 +239,24 @@ void KPqxMesh::AppendPolygonVertices(const int *pControlPoints, int pCount)
         }
     if (mPolygons.Add(KPqxMeshPolygon{lBefore, pCount, -1}) < 0)
         mPolygonVertices.SetCount(lBefore);
+}
+
+void KPqxMesh::AppendTriangles(const int *pControlPoints, int pTriangles)
+{
+    if (!pControlPoints || pTriangles <= 0 || pTriangles > (INT32_MAX - mPolygonVertices.GetCount()) / 3)
+        return;
+    DiscardEdgeTables();
+    const int lVerticesBefore = mPolygonVertices.GetCount(), lPolygonsBefore = mPolygons.GetCount();
+    for (int t = 0; t < pTriangles; ++t) {
+        const int *lCorners = pControlPoints + 3 * t;
+        const int lFirst = lVerticesBefore + 3 * t;
+        if (mPolygonVertices.Add(lCorners[0]) < 0 || mPolygonVertices.Add(lCorners[1]) < 0 ||
+            mPolygonVertices.Add(lCorners[2]) < 0 || mPolygons.Add(KPqxMeshPolygon{lFirst, 3, -1}) < 0) {
+            mPolygonVertices.Truncate(lVerticesBefore);
+            mPolygons.Truncate(lPolygonsBefore);
+            return;
+        }
+    }
 }
 
 void KPqxMesh::AddPolygons(const void *pIndices, int pCount)

@@ -81,9 +81,15 @@ public:
 
     /// Polygons and polygon vertices go; edges, control points and layers stay.
     void ClearPolygons();
+    /// As `ClearPolygons` then `ReservePolygons`, but the arrays' memory serves the room, so that
+    /// a mesh rebuilt in place does not fault in fresh pages for what it already held.
+    bool ResetPolygons(int pPolygons, int pPolygonVertices);
     /// Appends a polygon (group -1) of the given control points, touching no layer element: for
     /// builders that write the elements' items themselves.
     void AppendPolygonVertices(const int *pControlPoints, int pCount);
+    /// Appends count triangles (group -1) of three control points each, as `AppendPolygonVertices`
+    /// of each in turn would; without memory for all of them, none is appended.
+    void AppendTriangles(const int *pControlPoints, int pTriangles);
 
     // ----- reading polygons -----
     int GetPolygonCount() const { return mPolygons.GetCount(); }

@@ -117,8 +117,9 @@ void KPqxLayerElement::PrepareTriangulationItems(int pPolygonVertexCount, int pP
     if (!lArray)
         return;
     if (pClear)
-        lArray->Clear();
-    lArray->Resize(lCount);
+        lArray->ClearAndResize(lCount);
+    else
+        lArray->Resize(lCount);
 }
 
 void KPqxLayerElement::RemapItemsByCornerPositions(const KPqxLayerElement &pSource, EPqxType pDirectType,

@@ -123,8 +123,10 @@ KPqxMesh *KPqxGeometryConverter::BuildTriangulatedMesh(const KPqxMesh &pSource, 
     std::vector<int> lTrianglePoints, lTriangleCounts(size_t(lPolygons), 0);
     lTrianglePoints.reserve(size_t(3 * lRun.KeptTriangleCount()));
 
-    // One triangulator for the whole mesh, so that its pools serve every polygon.
+    // One triangulator for the whole mesh, so that its pools serve every polygon; only its
+    // triangles are read, so the faces around them may stay.
     KPqxPolygonTriangulator lTriangulator;
+    lTriangulator.SetDeletesOuterFaces(false);
     std::vector<Vec2d> lProjected;
     std::vector<int> lLoop, lContour(1), lTriangles, lTable;
     for (int p = 0; p < lPolygons; ++p) {
@@ -160,12 +162,11 @@ KPqxMesh *KPqxGeometryConverter::BuildTriangulatedMesh(const KPqxMesh &pSource, 
     lRun.Prepare(3 * lTotal, lTotal);
     int lOutVertex = 0, lOutPolygon = 0;
     const int *lCorners = lTrianglePoints.data();
+    lResult->AppendTriangles(lCorners, lTotal);
     for (int p = 0; p < lPolygons; ++p) {
         const int lCount = lTriangleCounts[size_t(p)];
         if (lCount == 0)
             continue;
-        for (int t = 0; t < lCount; ++t)
-            lResult->AppendPolygonVertices(lCorners + 3 * t, 3);
         const int lSize = pSource.GetPolygonSize(p), lFirst = pSource.GetPolygonVertexStart(p);
         for (const KPqxTriangulationPair &lPair : lRun.Pairs())
             lPair.mByPoints(*lPair.mTo, *lPair.mFrom, lSize, lFirst, p, lCorners, lVertices, lOutVertex, lOutPolygon,
@@ -215,7 +216,7 @@ KPqxMesh *KPqxGeometryConverter::BuildTriangulatedMeshByTable(const KPqxMesh &pS
     std::vector<int> lEdgeMap(lHasEdges ? size_t(pSource.GetPolygonVertexCount()) : 0, -1);
     std::vector<int> lDiagonals;
     int lStackTable[cStackTableEntries];
-    std::vector<int> lHeapTable;
+    std::vector<int> lHeapTable, lCornerPoints;
     int lOutVertex = 0, lOutPolygon = 0;
     for (int p = 0; p < lPolygons; ++p) {
         if (!lRun.IsKept(p))
@@ -228,12 +229,10 @@ KPqxMesh *KPqxGeometryConverter::BuildTriangulatedMeshByTable(const KPqxMesh &pS
             lTable = lHeapTable.data();
         }
         FillZigZagTriangleTable(lTable, n);
-        int lTriangle[3];
-        for (int t = 0; t < n - 2; ++t) {
-            for (int c = 0; c < 3; ++c)
-                lTriangle[c] = lVertices[l + lTable[3 * t + c]];
-            lResult->AppendPolygonVertices(lTriangle, 3);
-        }
+        lCornerPoints.resize(size_t(lEntries));
+        for (int i = 0; i < lEntries; ++i)
+            lCornerPoints[size_t(i)] = lVertices[l + lTable[i]];
+        lResult->AppendTriangles(lCornerPoints.data(), n - 2);
         if (lHasEdges) {
             // Each triangle side either runs along the outline (outer edge a starts there) or
             // is a diagonal, recorded where it is first met.

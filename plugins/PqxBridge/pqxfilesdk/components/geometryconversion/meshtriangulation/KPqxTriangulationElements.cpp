@@ -171,8 +171,7 @@ void KPqxTriangulationRun::PairElements()
 
 void KPqxTriangulationRun::Prepare(int pPolygonVertices, int pPolygons)
 {
-    mResult->ClearPolygons();
-    mResult->ReservePolygons(pPolygons, pPolygonVertices);
+    mResult->ResetPolygons(pPolygons, pPolygonVertices);
     // Every layer of the result, also one beyond the source's layers.
     for (int l = 0; l < mResult->GetLayerCount(); ++l) {
         const KPqxLayer *lLayer = mResult->GetLayer(l);

@@ -133,6 +133,7 @@ void KPqxPolygonTriangulator::Reset()
     else
         mesh = std::make_unique<KPqxHalfEdgeMesh>();
     vertexOfIndex.clear();
+    outerFaces.clear();
 }
 
 KPqxMeshVertex *KPqxPolygonTriangulator::AddIndexedVertex(double x, double y, int pIndex)
@@ -301,8 +302,11 @@ bool KPqxPolygonTriangulator::CollectTriangles(std::vector<int> &triangles) cons
 {
     triangles.reserve(3 * size_t(mesh->FaceCount()));
     const size_t lBefore = triangles.size();
+    const bool lSkipsOuter = !deletesOuterFaces && !outerFaces.empty();
     for (const KPqxMeshFace *F = mesh->FirstFace(); F; F = F->listNext) {
         if (KPqxHalfEdgeMesh::FaceEdgeCount(F) != 3)
+            continue;
+        if (lSkipsOuter && std::binary_search(outerFaces.begin(), outerFaces.end(), F, std::less<const KPqxMeshFace *>()))
             continue;
         const KPqxHalfEdge *e = F->edge;
         const int a = e->origin->index;
@@ -363,6 +367,8 @@ bool KPqxPolygonTriangulator::RemoveOuterTrianglesAlong(const std::vector<int> &
     // Each face once, in address order.
     std::sort(lGoing.begin(), lGoing.end(), std::less<KPqxMeshFace *>());
     lGoing.erase(std::unique(lGoing.begin(), lGoing.end()), lGoing.end());
+    if (!deletesOuterFaces)
+        return true;
     for (KPqxMeshFace *F : lGoing)
         mesh->DeleteFace(F);
     return true;

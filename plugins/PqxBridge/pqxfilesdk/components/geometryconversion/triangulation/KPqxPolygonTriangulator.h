@@ -34,6 +34,10 @@ public:
     bool Triangulate(const std::vector<Vec2d> &points, int orderStart, const std::vector<int> &indices,
                      const std::vector<int> &contourSizes, bool counterClockwise, std::vector<int> &triangles);
 
+    /// Whether a run deletes the faces outside the contours from `Mesh()` (the default), or only
+    /// leaves them out of the triangles: the same triangles, cheaper where the mesh is not read.
+    void SetDeletesOuterFaces(bool pDeletes) { deletesOuterFaces = pDeletes; }
+
     /// A new empty mesh; a mesh kept from an earlier run keeps its pool chunks.
     void Reset();
     /// The enclosing triangle of the points: its corners get the indices n, n+1, n+2.
@@ -99,7 +103,10 @@ private:
         uintptr_t throughTwin;
     };
     std::vector<PendingFlip> pendingFlips;
+    /// The faces outside the contours, in address order; while they stay in the mesh, the
+    /// triangles leave them out.
     std::vector<KPqxMeshFace *> outerFaces;
+    bool deletesOuterFaces = true;
     /// The corners of the loop whose outside is being collected, and the half-edge along each
     /// of its sides.
     std::vector<int> loopCorners;

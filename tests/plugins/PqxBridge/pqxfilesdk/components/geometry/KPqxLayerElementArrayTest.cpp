@@ -113,6 +113,44 @@ TEST_F(PqxLayerElementArray, CapacityFollowsTheGroupRules)
     EXPECT_EQ(Items(lFive), (std::vector<int>{1, 2, 0, 0, 0}));
 }
 
+TEST_F(PqxLayerElementArray, ClearAndResizeEndsAsClearThenResize)
+{
+    // Growing, shrinking, the same groups, to none, and from no block; the whole capacity is
+    // checked, since a reused block holds old items.
+    const struct
+    {
+        int mFrom, mTo;
+    } lCases[] = {{0, 5}, {10, 3}, {10, 11}, {10, 40}, {7, 0}, {-1, 6}};
+    for (const auto &lCase : lCases) {
+        IntArray lReused, lFresh;
+        for (int i = 0; i < lCase.mFrom; ++i) {
+            lReused.Add(i + 1);
+            lFresh.Add(i + 1);
+        }
+        if (lCase.mFrom >= 0) {
+            lReused.Resize(lCase.mFrom);
+            lFresh.Resize(lCase.mFrom);
+        }
+        lReused.ClearAndResize(lCase.mTo);
+        lFresh.Clear();
+        lFresh.Resize(lCase.mTo);
+        ASSERT_EQ(Capacity(lReused), Capacity(lFresh)) << lCase.mFrom << " to " << lCase.mTo;
+        EXPECT_EQ(lReused.GetCount(), lCase.mTo);
+        EXPECT_EQ(lReused.GetStatus(), lFresh.GetStatus());
+        for (int i = 0; i < Capacity(lReused); ++i)
+            EXPECT_EQ(*static_cast<int *>(lReused.GetStorage()->GetItem(i)), 0) << lCase.mFrom << " to " << lCase.mTo;
+    }
+
+    // A lock refuses both alike.
+    IntArray lLocked;
+    lLocked.Add(4);
+    void *lRead = lLocked.GetLocked(Array::eLOCK_READ);
+    lLocked.ClearAndResize(3);
+    EXPECT_EQ(lLocked.GetStatus(), Array::eWRITE_REFUSED);
+    lLocked.Release(&lRead);
+    EXPECT_EQ(Items(lLocked), (std::vector<int>{4}));
+}
+
 TEST_F(PqxLayerElementArray, LocksAndLockedBuffers)
 {
     IntArray lArray;

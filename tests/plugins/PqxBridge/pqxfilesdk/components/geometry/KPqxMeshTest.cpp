@@ -66,6 +66,34 @@ protected:
     KPqxMesh *mMesh;
 };
 
+TEST_F(PqxMesh, RebuildsPolygonsInPlaceAsTriangles)
+{
+    // Reset and appended triangles give the mesh that clearing and appending each triangle as
+    // a polygon gives; both the mesh growing and shrinking.
+    const int lCorners[] = {0, 1, 2, 2, 3, 0, 4, 2, 1};
+    for (const int lTriangles : {3, 1}) {
+        KPqxMesh *lPlain = KPqxMesh::Create(mManager, "plain");
+        for (KPqxMesh *lMesh : {mMesh, lPlain})
+            Build(*lMesh, {{0, 1, 2, 3}, {3, 2, 4}});
+        ASSERT_TRUE(mMesh->ResetPolygons(lTriangles, 3 * lTriangles));
+        EXPECT_EQ(mMesh->GetPolygonCount(), 0);
+        mMesh->AppendTriangles(lCorners, lTriangles);
+        lPlain->ClearPolygons();
+        for (int t = 0; t < lTriangles; ++t)
+            lPlain->AppendPolygonVertices(lCorners + 3 * t, 3);
+        EXPECT_EQ(Polygons(*mMesh), Polygons(*lPlain));
+        for (int p = 0; p < lTriangles; ++p) {
+            EXPECT_EQ(mMesh->GetPolygonVertexStart(p), 3 * p);
+            EXPECT_EQ(mMesh->GetPolygonGroup(p), -1);
+        }
+        mMesh->AppendTriangles(nullptr, 2);
+        mMesh->AppendTriangles(lCorners, -1);
+        EXPECT_EQ(mMesh->GetPolygonCount(), lTriangles);
+        mMesh->ClearPolygons();
+        lPlain->Destroy();
+    }
+}
+
 TEST_F(PqxMesh, BuildsAndReadsPolygons)
 {
     struct Case

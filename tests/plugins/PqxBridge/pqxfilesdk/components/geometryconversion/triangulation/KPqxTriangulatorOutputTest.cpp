@@ -117,24 +117,29 @@ TEST(PqxTriangulatorOutput, GivesTheRecordedTrianglesForEveryPolygonFamily)
              return OutputLoop(lPoints);
          }},
     };
-    KPqxPolygonTriangulator lTriangulator;
-    std::vector<int> lTriangles;
-    for (const OutputFamily &lFamily : lFamilies) {
-        std::mt19937_64 lRandom(9157);
-        OutputDigest lDigest;
-        for (int i = 0; i < 2000; ++i) {
-            const test::PolygonInput lInput = lFamily.make(lRandom, i);
-            const int n = int(lInput.points.size());
-            // The mesh conversion's call first, then other insertion starts and the clockwise run.
-            const int lStart = i % 5 == 4 ? int(lRandom() % unsigned(n + 1)) : n;
-            const bool lCounterClockwise = i % 7 != 6;
-            const bool lResult = lTriangulator.Triangulate(lInput.points, lStart, lInput.indices, lInput.contourSizes,
-                                                           lCounterClockwise, lTriangles);
-            lDigest.Add(lResult ? 1 : 0);
-            lDigest.Add((long long)lTriangles.size());
-            for (const int v : lTriangles)
-                lDigest.Add(v);
+    // Also with the faces outside the contours left in the mesh, which must not show in the
+    // triangles.
+    for (const bool lDeletesOuterFaces : {true, false}) {
+        KPqxPolygonTriangulator lTriangulator;
+        lTriangulator.SetDeletesOuterFaces(lDeletesOuterFaces);
+        std::vector<int> lTriangles;
+        for (const OutputFamily &lFamily : lFamilies) {
+            std::mt19937_64 lRandom(9157);
+            OutputDigest lDigest;
+            for (int i = 0; i < 2000; ++i) {
+                const test::PolygonInput lInput = lFamily.make(lRandom, i);
+                const int n = int(lInput.points.size());
+                // The mesh conversion's call first, then other insertion starts and the clockwise run.
+                const int lStart = i % 5 == 4 ? int(lRandom() % unsigned(n + 1)) : n;
+                const bool lCounterClockwise = i % 7 != 6;
+                const bool lResult = lTriangulator.Triangulate(lInput.points, lStart, lInput.indices, lInput.contourSizes,
+                                                               lCounterClockwise, lTriangles);
+                lDigest.Add(lResult ? 1 : 0);
+                lDigest.Add((long long)lTriangles.size());
+                for (const int v : lTriangles)
+                    lDigest.Add(v);
+            }
+            EXPECT_EQ(lDigest.value, lFamily.digest) << lFamily.name << (lDeletesOuterFaces ? "" : ", outer faces kept");
         }
-        EXPECT_EQ(lDigest.value, lFamily.digest) << lFamily.name;
     }
 }
