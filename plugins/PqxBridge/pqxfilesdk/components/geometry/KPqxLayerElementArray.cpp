@@ -8,7 +8,9 @@
 #include "geometry/KPqxMaterials.h"
 #include "scene/KPqxNode.h"
 
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace pqxsdk_2012_0 {
 
@@ -86,6 +88,14 @@ bool KPqxLayerElementArrayStorage::ResizeZeroed(int pCount)
     }
     Zero(0, GetCapacity() * kLayerArrayGroup);
     mBlock->mCount = pCount < 0 ? 0 : pCount;
+    return true;
+}
+
+bool KPqxLayerElementArrayStorage::SwapBlock(KPqxLayerElementArrayStorage &pOther)
+{
+    if (pOther.mItemSize != mItemSize)
+        return false;
+    std::swap(mBlock, pOther.mBlock);
     return true;
 }
 
@@ -416,6 +426,13 @@ bool KPqxLayerElementArray::SetAt(int pIndex, const void *pValue, EPqxType pValu
     mStatus = eSUCCESS;
     WriteUnlock();
     return true;
+}
+
+bool KPqxLayerElementArray::ExchangeBlock(KPqxLayerElementArrayStorage &pBlock)
+{
+    if (!mStorage || IsInUse() || mStorage->HasHooks() || pBlock.HasHooks())
+        return false;
+    return mStorage->SwapBlock(pBlock);
 }
 
 bool KPqxLayerElementArray::CopyItemRun(const KPqxLayerElementArray &pSource, int pFirst, const int *pOffsets,

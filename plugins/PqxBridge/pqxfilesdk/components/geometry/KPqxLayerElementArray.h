@@ -74,6 +74,9 @@ public:
     /// max(1, ceil(n / 4)) groups, but reusing the block's memory. Without memory no block is
     /// left and the answer is false.
     bool ResizeZeroed(int pCount);
+    /// Exchanges the item blocks of two storages of one item size; false, nothing done, for
+    /// another item size.
+    bool SwapBlock(KPqxLayerElementArrayStorage &pOther);
 
 private:
     struct Header
@@ -191,6 +194,10 @@ public:
     /// both statuses are those of the last pair. Runs under one check for the whole copy; false,
     /// with nothing touched, where that check fails (other item sizes, a source without a block,
     /// either array in use or hooked, a value type the destination refuses, the same array).
+    /// Exchanges the items with the block of a storage of the same item size, copying nothing:
+    /// for setting items aside while the array is read. False, nothing done, for an array in
+    /// use or whose storage has hooks.
+    bool ExchangeBlock(KPqxLayerElementArrayStorage &pBlock);
     bool CopyItemRun(const KPqxLayerElementArray &pSource, int pFirst, const int *pOffsets, int pCount, int pAt,
                      EPqxType pValueType);
     bool SetLast(const void *pValue, EPqxType pValueType);

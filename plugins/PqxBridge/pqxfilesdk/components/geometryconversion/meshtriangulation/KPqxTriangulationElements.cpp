@@ -81,7 +81,9 @@ KPqxTriangulationRun::KPqxTriangulationRun(KPqxGeometryConverter &pConverter, KP
     mResult = pManager ? KPqxMesh::Create(pManager, "") : nullptr;
     if (!mResult)
         return;
+    SetAsideReplacedSourceItems();
     mResult->Copy(pSource);
+    RestoreSourceItems();
     ConvertResultSmoothing(pConverter);
     PairElements();
 }
@@ -119,6 +121,50 @@ void KPqxTriangulationRun::SwitchSourceMaterials()
         mSwitchedMaterial = lMaterials;
         return;
     }
+}
+
+void KPqxTriangulationRun::SetAsideReplacedSourceItems()
+{
+    // The preparation empties and re-sizes the mapped array of each element it prepares; the
+    // smoothing stays, since its conversion reads the copy.
+    const auto lSetAside = [&](const KPqxLayerElement *pElement) {
+        if (!pElement)
+            return;
+        const int lMapping = pElement->GetMappingMode(), lReference = pElement->GetReferenceMode();
+        if (lMapping != KPqxLayerElement::eBY_POLYGON_VERTEX && lMapping != KPqxLayerElement::eBY_POLYGON)
+            return;
+        KPqxLayerElementArray *lArray = nullptr;
+        if (lReference == KPqxLayerElement::eDIRECT)
+            lArray = &pElement->GetDirectArray();
+        else if (lReference == KPqxLayerElement::eINDEX || lReference == KPqxLayerElement::eINDEX_TO_DIRECT)
+            lArray = &pElement->GetIndexArray();
+        if (!lArray || !lArray->GetStorage())
+            return;
+        auto lBlock = std::make_unique<KPqxLayerElementArrayStorage>(lArray->GetStorage()->GetItemSize());
+        if (lArray->ExchangeBlock(*lBlock))
+            mAside.emplace_back(lArray, std::move(lBlock));
+    };
+    for (int l = 0; l < mSource.GetLayerCount(); ++l) {
+        const KPqxLayer *lLayer = mSource.GetLayer(l);
+        lSetAside(lLayer->GetNormals());
+        lSetAside(lLayer->GetBinormals());
+        lSetAside(lLayer->GetTangents());
+        lSetAside(lLayer->GetMaterials());
+        lSetAside(lLayer->GetPolygonGroups());
+        lSetAside(lLayer->GetVertexColors());
+        for (int t = KPqxLayerElement::eTEXTURE_FIRST; t <= KPqxLayerElement::eTEXTURE_LAST; ++t) {
+            lSetAside(lLayer->GetTextures(t));
+            lSetAside(lLayer->GetUVs(t));
+        }
+    }
+}
+
+void KPqxTriangulationRun::RestoreSourceItems()
+{
+    // Last first, so that an array met twice gets its own items back.
+    for (auto lAside = mAside.rbegin(); lAside != mAside.rend(); ++lAside)
+        lAside->first->ExchangeBlock(*lAside->second);
+    mAside.clear();
 }
 
 void KPqxTriangulationRun::ConvertResultSmoothing(KPqxGeometryConverter &pConverter)

@@ -8,6 +8,7 @@
 #include "geometry/KPqxLayerElementArray.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -59,6 +60,10 @@ public:
 
 private:
     void SwitchSourceMaterials();
+    /// Moves the source's items that the result empties before it writes them out of the way
+    /// of the copy, and back.
+    void SetAsideReplacedSourceItems();
+    void RestoreSourceItems();
     void ConvertResultSmoothing(KPqxGeometryConverter &pConverter);
     void PairElements();
 
@@ -71,6 +76,8 @@ private:
     /// remap reads them, since the preparation empties the result's own.
     std::vector<KPqxLayerElement *> mConvertedSmoothing;
     std::vector<KPqxTriangulationPair> mPairs;
+    /// Source arrays whose items wait, during the copy, in the storage beside them.
+    std::vector<std::pair<KPqxLayerElementArray *, std::unique_ptr<KPqxLayerElementArrayStorage>>> mAside;
     bool mFinished = false;
 };
 

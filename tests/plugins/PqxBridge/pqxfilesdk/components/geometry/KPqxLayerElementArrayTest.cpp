@@ -151,6 +151,25 @@ TEST_F(PqxLayerElementArray, ClearAndResizeEndsAsClearThenResize)
     EXPECT_EQ(Items(lLocked), (std::vector<int>{4}));
 }
 
+TEST_F(PqxLayerElementArray, ExchangedBlocksComeBackWhole)
+{
+    IntArray lArray;
+    for (int i = 0; i < 6; ++i)
+        lArray.Add(i + 1);
+    KPqxLayerElementArrayStorage lAside(sizeof(int)), lWide(sizeof(double));
+    EXPECT_FALSE(lArray.ExchangeBlock(lWide)) << "another item size";
+    void *lRead = lArray.GetLocked(Array::eLOCK_READ);
+    EXPECT_FALSE(lArray.ExchangeBlock(lAside)) << "in use";
+    lArray.Release(&lRead);
+    ASSERT_TRUE(lArray.ExchangeBlock(lAside));
+    EXPECT_EQ(lArray.GetStorage()->GetCount(), 0);
+    EXPECT_FALSE(lArray.GetStorage()->HasBlock());
+    EXPECT_EQ(lAside.GetCount(), 6);
+    ASSERT_TRUE(lArray.ExchangeBlock(lAside));
+    EXPECT_EQ(Items(lArray), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(lAside.HasBlock());
+}
+
 TEST_F(PqxLayerElementArray, LocksAndLockedBuffers)
 {
     IntArray lArray;
