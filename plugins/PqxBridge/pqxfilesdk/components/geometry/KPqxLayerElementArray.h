@@ -188,16 +188,16 @@ public:
     bool GetLast(void *pOut, EPqxType pValueType = ePqxUndefined) const;
     /// True when the item was written.
     bool SetAt(int pIndex, const void *pValue, EPqxType pValueType);
+    /// Exchanges the items with the block of a storage of the same item size, copying nothing:
+    /// for setting items aside while the array is read. False, nothing done, for an array in
+    /// use or whose storage has hooks.
+    bool ExchangeBlock(KPqxLayerElementArrayStorage &pBlock);
     /// Copies source item first + offsets[k] (first + k without offsets) to item at + k for
     /// each k below the count, as GetAt and SetAt one after the other would: a source index
     /// outside its items gives the zero item, a destination outside the items is skipped, and
     /// both statuses are those of the last pair. Runs under one check for the whole copy; false,
     /// with nothing touched, where that check fails (other item sizes, a source without a block,
     /// either array in use or hooked, a value type the destination refuses, the same array).
-    /// Exchanges the items with the block of a storage of the same item size, copying nothing:
-    /// for setting items aside while the array is read. False, nothing done, for an array in
-    /// use or whose storage has hooks.
-    bool ExchangeBlock(KPqxLayerElementArrayStorage &pBlock);
     bool CopyItemRun(const KPqxLayerElementArray &pSource, int pFirst, const int *pOffsets, int pCount, int pAt,
                      EPqxType pValueType);
     bool SetLast(const void *pValue, EPqxType pValueType);
