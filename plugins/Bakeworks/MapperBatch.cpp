@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -48,24 +50,50 @@ constexpr int s_iProgressUnitsStride = 16384;
                     "plugins/Bakeworks/MapperBatch", __LINE__);
 }
 
-/// Writes the record past the caches where the processor can: the batch is read next by the
-/// other threads, and a plain write would first fetch each line of it (often from another
-/// core's cache, where the last batch left it) only to overwrite all of it.
-void StreamRecord(LocationRecord *pTo, const LocationRecord &cRecord)
+/// Eight bytes of a record from two 32-bit fields, the first in the low half.
+template <class A, class B>
+uint64_t RecordWord(A a, B b)
 {
-#if defined(__SSE2__)
-    static_assert(sizeof(LocationRecord) == 3 * sizeof(__m128i));
-    if ((reinterpret_cast<uintptr_t>(pTo) & 15) == 0)
+    static_assert(sizeof(A) == 4 && sizeof(B) == 4);
+    return uint64_t(std::bit_cast<uint32_t>(a)) | uint64_t(std::bit_cast<uint32_t>(b)) << 32;
+}
+
+/// Writes the location's record past the caches where the processor can: the batch is read
+/// next by the other threads, and a plain write would first fetch each line of it (often from
+/// another core's cache, where the last batch left it) only to overwrite all of it. The record
+/// goes out as six 8-byte words put together in registers: wide stores of a record first built
+/// in memory would wait for its narrow field writes on every location.
+void StreamLocation(LocationRecord *pTo, const kalvex::TargetLocation &cLocation)
+{
+    const Vector cFace = cLocation.FaceCoordinates();
+#if defined(__SSE2__) && defined(__x86_64__)
+    static_assert(offsetof(LocationRecord, m_iFace) == 8 && offsetof(LocationRecord, m_fU) == 12 &&
+                  offsetof(LocationRecord, m_fV) == 16 && offsetof(LocationRecord, m_fWeight) == 20 &&
+                  offsetof(LocationRecord, m_aLayoutWords) == 24 && offsetof(LocationRecord, m_iUVFace) == 36 &&
+                  offsetof(LocationRecord, m_aUVFaceCoordinates) == 40 && sizeof(LocationRecord) == 48);
+    if ((reinterpret_cast<uintptr_t>(pTo) & 7) == 0)
     {
-        const auto *pFrom = reinterpret_cast<const __m128i *>(&cRecord);
-        auto *p = reinterpret_cast<__m128i *>(pTo);
-        _mm_stream_si128(p, _mm_loadu_si128(pFrom));
-        _mm_stream_si128(p + 1, _mm_loadu_si128(pFrom + 1));
-        _mm_stream_si128(p + 2, _mm_loadu_si128(pFrom + 2));
+        auto *p = reinterpret_cast<long long *>(pTo);
+        _mm_stream_si64(p, static_cast<long long>(reinterpret_cast<uintptr_t>(cLocation.Mesh())));
+        _mm_stream_si64(p + 1, static_cast<long long>(RecordWord(cLocation.FaceIndex(), cFace.x)));
+        _mm_stream_si64(p + 2, static_cast<long long>(RecordWord(cFace.y, cLocation.m_fWeight)));
+        _mm_stream_si64(p + 3, static_cast<long long>(RecordWord(cLocation.m_aLayoutWords[0], cLocation.m_aLayoutWords[1])));
+        _mm_stream_si64(p + 4, static_cast<long long>(RecordWord(cLocation.m_aLayoutWords[2], cLocation.m_iUVFace)));
+        _mm_stream_si64(p + 5, static_cast<long long>(
+                                   RecordWord(cLocation.m_aUVFaceCoordinates[0], cLocation.m_aUVFaceCoordinates[1])));
         return;
     }
 #endif
-    *pTo = cRecord;
+    LocationRecord &r = *pTo;
+    r.m_pMesh = cLocation.Mesh();
+    r.m_iFace = cLocation.FaceIndex();
+    r.m_fU = cFace.x;
+    r.m_fV = cFace.y;
+    r.m_fWeight = cLocation.m_fWeight;
+    std::copy_n(cLocation.m_aLayoutWords, 3, r.m_aLayoutWords);
+    r.m_iUVFace = cLocation.m_iUVFace;
+    r.m_aUVFaceCoordinates[0] = cLocation.m_aUVFaceCoordinates[0];
+    r.m_aUVFaceCoordinates[1] = cLocation.m_aUVFaceCoordinates[1];
 }
 
 /// Makes the streamed records visible to every thread before a batch is processed.
@@ -152,18 +180,7 @@ void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
         ProcessBatch();
     if (m_iQueued >= m_iQueueCapacity)
         throw &Error::s_cBadAlloc;
-    const Vector cFace = cLocation.FaceCoordinates();
-    LocationRecord r;
-    r.m_pMesh = cLocation.Mesh();
-    r.m_iFace = cLocation.FaceIndex();
-    r.m_fU = cFace.x;
-    r.m_fV = cFace.y;
-    r.m_fWeight = cLocation.m_fWeight;
-    std::copy_n(cLocation.m_aLayoutWords, 3, r.m_aLayoutWords);
-    r.m_iUVFace = cLocation.m_iUVFace;
-    r.m_aUVFaceCoordinates[0] = cLocation.m_aUVFaceCoordinates[0];
-    r.m_aUVFaceCoordinates[1] = cLocation.m_aUVFaceCoordinates[1];
-    StreamRecord(m_pQueue + m_iQueued, r);
+    StreamLocation(m_pQueue + m_iQueued, cLocation);
     ++m_iQueued;
     ++m_iLocationsAdded;
     // Counted here, added and shown every few thousand locations: the bar moves by far less.
