@@ -42,6 +42,9 @@ constexpr int s_iProgressStride = 4096;
 /// lets events through and sees a cancel request every few hundredths of a second whatever
 /// a record costs.
 constexpr int s_iProgressUnitsStride = 16384;
+/// Records per chunk of a batch's loops at most: a thread takes thousands at a time, so that
+/// taking them costs nothing beside their work.
+constexpr int s_iRecordChunk = 4096;
 
 /// What a cancelled run raises to unwind; the run recognises it by its cancel request.
 [[noreturn]] void ThrowCancelled()
@@ -109,22 +112,37 @@ void EndRecordStream()
 template <class F>
 void Mapper::ForEachRecord(int iCount, int iWeight, int iThreads, LoopFailure &cFailure, F &&fRecord)
 {
-    // The records are divided statically: thread t of n takes the t-th contiguous share.
+    // The records go out in chunks that the threads take one after the other, so that a thread
+    // the system holds up on a busy machine leaves the rest of the batch to the others instead
+    // of keeping a fixed share waiting. The chunks are the same on any thread count: each is
+    // worth at most one progress report, and costly records come in small ones.
     const int iStride = std::max(1, s_iProgressUnitsStride / std::max(iWeight, 1));
+    const int iChunk = std::min(iStride, s_iRecordChunk);
+    std::atomic<int> iNextChunk{0};
+    const auto Stopped = [&] {
+        return cFailure.Failed() || m_bCancelRequested.load(std::memory_order_relaxed) ||
+               m_bStopAhead.load(std::memory_order_relaxed);
+    };
 #pragma omp parallel num_threads(iThreads > 0 ? iThreads : omp_get_max_threads())
     {
-        const int iTeam = omp_get_num_threads(), t = omp_get_thread_num();
-        const int iBegin = int(int64_t(iCount) * t / iTeam), iEnd = int(int64_t(iCount) * (t + 1) / iTeam);
         int iPending = 0;
-        for (int i = iBegin; i < iEnd && !cFailure.Failed() && !m_bCancelRequested.load(std::memory_order_relaxed) &&
-                             !m_bStopAhead.load(std::memory_order_relaxed);
-             ++i)
+        for (bool bStopped = false; !bStopped;)
         {
-            cFailure.Run([&] { fRecord(i); });
-            if (++iPending == iStride)
+            // At most one chunk per thread is taken past the end, so the sum stays far within int.
+            const int iBegin = iNextChunk.fetch_add(iChunk, std::memory_order_relaxed);
+            if (iBegin >= iCount)
+                break;
+            const int iEnd = std::min(iCount, iBegin + iChunk);
+            for (int i = iBegin; i < iEnd; ++i)
             {
-                AddProgress(iWeight * iPending);
-                iPending = 0;
+                if ((bStopped = Stopped()))
+                    break;
+                cFailure.Run([&] { fRecord(i); });
+                if (++iPending == iStride)
+                {
+                    AddProgress(iWeight * iPending);
+                    iPending = 0;
+                }
             }
         }
         AddProgress(iWeight * iPending);
