@@ -6,7 +6,8 @@
 // on the same kind of work, and the targets.
 //   Bake/normal      a 2048² tangent-space normal map, no anti-aliasing: each phase, the locate
 //                    phase's share, the located texels, locations/s and the peak resident growth;
-//                    target: at most 4 s on 8 threads
+//                    targets: at most 4 s on 8 threads, the whole run at least 4 times as fast
+//                    as on 1 thread
 //   Bake/limit_aa2   the same with anti-aliasing item 2 on the source's limit surface, and its
 //                    time beside the first
 //   Bake/occlusion   an occlusion map at 64 rays per texel: rays/s of its compute phase beside
@@ -14,7 +15,8 @@
 //                    the source, as the baker casts them, and against the run on 1 thread, on 1,
 //                    8 and all threads (the rays' scene is built before the first location, outside
 //                    the compute phase);
-//                    targets: at least 0.5 of Embree's rate, all threads at least 5 times one
+//                    targets: at least 0.5 of Embree's rate, all threads at least 5 times one;
+//                    the whole run on more threads at least 4 times as fast as on 1
 //   Bake/occlusion_512  the same map at 512² on 8 threads, and the time of a 2048² map
 //                    extrapolated from it (16 times the texels, every phase 16 times as long);
 //                    target: at most 60 s
@@ -165,14 +167,26 @@ struct BakePair
     std::vector<std::pair<Vector, Vector>> m_aOcclusionRays;
     std::unique_ptr<test::EmbreeScene> m_pEmbree;
     /// By thread count: the normal map's total seconds and locations per second, and the
-    /// occlusion map's rays per second.
-    std::map<int, double> m_aNormalSeconds, m_aLocatesPerSecond, m_aRaysPerSecond;
+    /// occlusion map's total seconds and rays per second.
+    std::map<int, double> m_aNormalSeconds, m_aLocatesPerSecond, m_aOcclusionSeconds, m_aRaysPerSecond;
 };
 
 BakePair &Pair()
 {
     static BakePair s_cPair;
     return s_cPair;
+}
+
+/// The whole run of a map on more threads against its run on one, beside the target, from the
+/// map's total seconds by thread count; nothing on one thread or before the one-thread run.
+void SetRunRatio(benchmark::State &cState, const std::map<int, double> &aSeconds, const std::string &sName)
+{
+    const int iThreads = Threads(cState);
+    const auto itOne = aSeconds.find(1), itHere = aSeconds.find(iThreads);
+    if (iThreads <= 1 || itOne == aSeconds.end() || itHere == aSeconds.end() || itHere->second <= 0.0)
+        return;
+    cState.counters[sName] = itOne->second / itHere->second;
+    cState.counters["target " + sName + " on 8"] = 4.0;
 }
 
 /// One run of the settings, its figures as counters.
@@ -254,8 +268,7 @@ void BakeNormal(benchmark::State &cState)
     const int iThreads = Threads(cState);
     Pair().m_aNormalSeconds[iThreads] = c.m_fTotal;
     Pair().m_aLocatesPerSecond[iThreads] = c.m_aSeconds[s_iLocate] > 0.0 ? double(c.m_iQueried) / c.m_aSeconds[s_iLocate] : 0.0;
-    if (iThreads > 1 && Pair().m_aNormalSeconds.count(1))
-        cState.counters["x 1 thread"] = Pair().m_aNormalSeconds[1] / c.m_fTotal;
+    SetRunRatio(cState, Pair().m_aNormalSeconds, "x 1 thread");
     cState.counters["target s on 8 threads"] = 4.0;
 }
 BENCHMARK(BakeNormal)->Name("Bake/normal")->Arg(1)->Arg(8)->Arg(0)->ArgName("threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -284,6 +297,8 @@ void BakeOcclusion(benchmark::State &cState)
     const double fCompute = c.m_aSeconds[s_iCompute];
     const double fRate = fCompute > 0.0 ? double(c.m_iLocated) * double(s_iOcclusionRays) / fCompute : 0.0;
     Pair().m_aRaysPerSecond[iThreads] = fRate;
+    Pair().m_aOcclusionSeconds[iThreads] = c.m_fTotal;
+    SetRunRatio(cState, Pair().m_aOcclusionSeconds, "run x 1 thread");
     const double fEmbree = EmbreeOcclusionRate(iThreads);
     cState.counters["rays/s"] = fRate;
     cState.counters["Embree occluded rays/s"] = fEmbree;
@@ -291,8 +306,8 @@ void BakeOcclusion(benchmark::State &cState)
     cState.counters["target x Embree"] = 0.5;
     if (iThreads > 1 && Pair().m_aRaysPerSecond.count(1) && Pair().m_aRaysPerSecond[1] > 0.0)
     {
-        cState.counters["x 1 thread"] = fRate / Pair().m_aRaysPerSecond[1];
-        cState.counters["target x 1 thread on 8"] = 5.0;
+        cState.counters["rays x 1 thread"] = fRate / Pair().m_aRaysPerSecond[1];
+        cState.counters["target rays x 1 thread on 8"] = 5.0;
     }
 }
 BENCHMARK(BakeOcclusion)->Name("Bake/occlusion")->Arg(1)->Arg(8)->Arg(0)->ArgName("threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -268,8 +268,9 @@ private:
     void OpenProgressWindow();
     void CloseProgressWindow();
     QElapsedTimer m_cEventClock;
-    /// Runs fRecord for records 0 … count − 1 on all threads, statically divided, keeping the
-    /// first error; each thread adds weight × its records to the progress as it goes.
+    /// Runs fRecord for records 0 … count − 1 on all threads, which take them in chunks of a
+    /// size that depends on the weight only, keeping the first error; each thread adds weight ×
+    /// its records to the progress as it goes.
     template <class F>
     void ForEachRecord(int iCount, int iWeight, int iThreads, LoopFailure &cFailure, F &&fRecord);
     /// Set while a run ends with a batch ahead: its loops stop.

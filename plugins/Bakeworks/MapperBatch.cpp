@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -40,6 +42,9 @@ constexpr int s_iProgressStride = 4096;
 /// lets events through and sees a cancel request every few hundredths of a second whatever
 /// a record costs.
 constexpr int s_iProgressUnitsStride = 16384;
+/// Records per chunk of a batch's loops at most: a thread takes thousands at a time, so that
+/// taking them costs nothing beside their work.
+constexpr int s_iRecordChunk = 4096;
 
 /// What a cancelled run raises to unwind; the run recognises it by its cancel request.
 [[noreturn]] void ThrowCancelled()
@@ -48,24 +53,50 @@ constexpr int s_iProgressUnitsStride = 16384;
                     "plugins/Bakeworks/MapperBatch", __LINE__);
 }
 
-/// Writes the record past the caches where the processor can: the batch is read next by the
-/// other threads, and a plain write would first fetch each line of it (often from another
-/// core's cache, where the last batch left it) only to overwrite all of it.
-void StreamRecord(LocationRecord *pTo, const LocationRecord &cRecord)
+/// Eight bytes of a record from two 32-bit fields, the first in the low half.
+template <class A, class B>
+uint64_t RecordWord(A a, B b)
 {
-#if defined(__SSE2__)
-    static_assert(sizeof(LocationRecord) == 3 * sizeof(__m128i));
-    if ((reinterpret_cast<uintptr_t>(pTo) & 15) == 0)
+    static_assert(sizeof(A) == 4 && sizeof(B) == 4);
+    return uint64_t(std::bit_cast<uint32_t>(a)) | uint64_t(std::bit_cast<uint32_t>(b)) << 32;
+}
+
+/// Writes the location's record past the caches where the processor can: the batch is read
+/// next by the other threads, and a plain write would first fetch each line of it (often from
+/// another core's cache, where the last batch left it) only to overwrite all of it. The record
+/// goes out as six 8-byte words put together in registers: wide stores of a record first built
+/// in memory would wait for its narrow field writes on every location.
+void StreamLocation(LocationRecord *pTo, const kalvex::TargetLocation &cLocation)
+{
+    const Vector cFace = cLocation.FaceCoordinates();
+#if defined(__SSE2__) && defined(__x86_64__)
+    static_assert(offsetof(LocationRecord, m_iFace) == 8 && offsetof(LocationRecord, m_fU) == 12 &&
+                  offsetof(LocationRecord, m_fV) == 16 && offsetof(LocationRecord, m_fWeight) == 20 &&
+                  offsetof(LocationRecord, m_aLayoutWords) == 24 && offsetof(LocationRecord, m_iUVFace) == 36 &&
+                  offsetof(LocationRecord, m_aUVFaceCoordinates) == 40 && sizeof(LocationRecord) == 48);
+    if ((reinterpret_cast<uintptr_t>(pTo) & 7) == 0)
     {
-        const auto *pFrom = reinterpret_cast<const __m128i *>(&cRecord);
-        auto *p = reinterpret_cast<__m128i *>(pTo);
-        _mm_stream_si128(p, _mm_loadu_si128(pFrom));
-        _mm_stream_si128(p + 1, _mm_loadu_si128(pFrom + 1));
-        _mm_stream_si128(p + 2, _mm_loadu_si128(pFrom + 2));
+        auto *p = reinterpret_cast<long long *>(pTo);
+        _mm_stream_si64(p, static_cast<long long>(reinterpret_cast<uintptr_t>(cLocation.Mesh())));
+        _mm_stream_si64(p + 1, static_cast<long long>(RecordWord(cLocation.FaceIndex(), cFace.x)));
+        _mm_stream_si64(p + 2, static_cast<long long>(RecordWord(cFace.y, cLocation.m_fWeight)));
+        _mm_stream_si64(p + 3, static_cast<long long>(RecordWord(cLocation.m_aLayoutWords[0], cLocation.m_aLayoutWords[1])));
+        _mm_stream_si64(p + 4, static_cast<long long>(RecordWord(cLocation.m_aLayoutWords[2], cLocation.m_iUVFace)));
+        _mm_stream_si64(p + 5, static_cast<long long>(
+                                   RecordWord(cLocation.m_aUVFaceCoordinates[0], cLocation.m_aUVFaceCoordinates[1])));
         return;
     }
 #endif
-    *pTo = cRecord;
+    LocationRecord &r = *pTo;
+    r.m_pMesh = cLocation.Mesh();
+    r.m_iFace = cLocation.FaceIndex();
+    r.m_fU = cFace.x;
+    r.m_fV = cFace.y;
+    r.m_fWeight = cLocation.m_fWeight;
+    std::copy_n(cLocation.m_aLayoutWords, 3, r.m_aLayoutWords);
+    r.m_iUVFace = cLocation.m_iUVFace;
+    r.m_aUVFaceCoordinates[0] = cLocation.m_aUVFaceCoordinates[0];
+    r.m_aUVFaceCoordinates[1] = cLocation.m_aUVFaceCoordinates[1];
 }
 
 /// Makes the streamed records visible to every thread before a batch is processed.
@@ -81,22 +112,37 @@ void EndRecordStream()
 template <class F>
 void Mapper::ForEachRecord(int iCount, int iWeight, int iThreads, LoopFailure &cFailure, F &&fRecord)
 {
-    // The records are divided statically: thread t of n takes the t-th contiguous share.
+    // The records go out in chunks that the threads take one after the other, so that a thread
+    // the system holds up on a busy machine leaves the rest of the batch to the others instead
+    // of keeping a fixed share waiting. The chunks are the same on any thread count: each is
+    // worth at most one progress report, and costly records come in small ones.
     const int iStride = std::max(1, s_iProgressUnitsStride / std::max(iWeight, 1));
+    const int iChunk = std::min(iStride, s_iRecordChunk);
+    std::atomic<int> iNextChunk{0};
+    const auto Stopped = [&] {
+        return cFailure.Failed() || m_bCancelRequested.load(std::memory_order_relaxed) ||
+               m_bStopAhead.load(std::memory_order_relaxed);
+    };
 #pragma omp parallel num_threads(iThreads > 0 ? iThreads : omp_get_max_threads())
     {
-        const int iTeam = omp_get_num_threads(), t = omp_get_thread_num();
-        const int iBegin = int(int64_t(iCount) * t / iTeam), iEnd = int(int64_t(iCount) * (t + 1) / iTeam);
         int iPending = 0;
-        for (int i = iBegin; i < iEnd && !cFailure.Failed() && !m_bCancelRequested.load(std::memory_order_relaxed) &&
-                             !m_bStopAhead.load(std::memory_order_relaxed);
-             ++i)
+        for (bool bStopped = false; !bStopped;)
         {
-            cFailure.Run([&] { fRecord(i); });
-            if (++iPending == iStride)
+            // At most one chunk per thread is taken past the end, so the sum stays far within int.
+            const int iBegin = iNextChunk.fetch_add(iChunk, std::memory_order_relaxed);
+            if (iBegin >= iCount)
+                break;
+            const int iEnd = std::min(iCount, iBegin + iChunk);
+            for (int i = iBegin; i < iEnd; ++i)
             {
-                AddProgress(iWeight * iPending);
-                iPending = 0;
+                if ((bStopped = Stopped()))
+                    break;
+                cFailure.Run([&] { fRecord(i); });
+                if (++iPending == iStride)
+                {
+                    AddProgress(iWeight * iPending);
+                    iPending = 0;
+                }
             }
         }
         AddProgress(iWeight * iPending);
@@ -152,18 +198,7 @@ void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
         ProcessBatch();
     if (m_iQueued >= m_iQueueCapacity)
         throw &Error::s_cBadAlloc;
-    const Vector cFace = cLocation.FaceCoordinates();
-    LocationRecord r;
-    r.m_pMesh = cLocation.Mesh();
-    r.m_iFace = cLocation.FaceIndex();
-    r.m_fU = cFace.x;
-    r.m_fV = cFace.y;
-    r.m_fWeight = cLocation.m_fWeight;
-    std::copy_n(cLocation.m_aLayoutWords, 3, r.m_aLayoutWords);
-    r.m_iUVFace = cLocation.m_iUVFace;
-    r.m_aUVFaceCoordinates[0] = cLocation.m_aUVFaceCoordinates[0];
-    r.m_aUVFaceCoordinates[1] = cLocation.m_aUVFaceCoordinates[1];
-    StreamRecord(m_pQueue + m_iQueued, r);
+    StreamLocation(m_pQueue + m_iQueued, cLocation);
     ++m_iQueued;
     ++m_iLocationsAdded;
     // Counted here, added and shown every few thousand locations: the bar moves by far less.

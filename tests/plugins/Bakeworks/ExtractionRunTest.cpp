@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -574,6 +575,106 @@ TEST(ExtractionRun, ABatchAheadEndsWithTheRunThatFailsOrIsCancelled)
         EXPECT_EQ(NodeCount(), iNodes);
         EXPECT_LT(cRun.m_pUtilizer->m_iStored, int64_t(AheadRun::s_iLocations));
     }
+}
+
+namespace {
+
+/// Location i's fields as the pattern layout hands them over: every carried field differs
+/// from its neighbours, with sign bits, negative UV faces and all 32 bits of the words used.
+struct FieldPattern
+{
+    static float Weight(uint32_t i) { return i % 3 == 0 ? -0.0f : float(i) * 0.5f; }
+    static uint32_t Word(uint32_t i, int k) { return k == 0 ? i : k == 1 ? ~i : i * 2654435761u; }
+    static int32_t UVFace(uint32_t i) { return int32_t(i % 11) - 5; }
+    static float UVCoordinate(uint32_t i, int k) { return k == 0 ? float(i) * 0.25f : -float(i); }
+    static float U(uint32_t i) { return float(i & 1023) / 1024.0f; }
+    static float V(uint32_t i) { return float((i >> 10) & 1023) / 1024.0f; }
+};
+
+/// Hands over n locations with the pattern's fields on the first target, in one section;
+/// the layout words past the third, which the run does not carry, are set too.
+class FieldPatternLayout : public kalvex::Layout
+{
+public:
+    FieldPatternLayout(uint32_t iCount, bool bAhead) : m_iCount(iCount), m_bAhead(bAhead) {}
+    unsigned Prepare() override { return m_iCount; }
+    void ProcessSurfaces(const QVector<SubdivisionLevel *> &aTargets) override
+    {
+        SubdivisionLevel *pTarget = aTargets.value(0);
+        m_pTarget = pTarget;
+        BeginSection();
+        SetBatchesAhead(m_bAhead);
+        for (uint32_t i = 0; i < m_iCount; ++i)
+        {
+            TargetLocation c;
+            c.Fill(pTarget, i % pTarget->FaceCount(), FieldPattern::U(i), FieldPattern::V(i), FieldPattern::Weight(i));
+            for (int k = 0; k < 16; ++k)
+                c.m_aLayoutWords[k] = k < 3 ? FieldPattern::Word(i, k) : 0xdeadbeefu;
+            c.m_iUVFace = FieldPattern::UVFace(i);
+            c.m_aUVFaceCoordinates[0] = FieldPattern::UVCoordinate(i, 0);
+            c.m_aUVFaceCoordinates[1] = FieldPattern::UVCoordinate(i, 1);
+            ProcessSurfacePoint(c);
+        }
+        SetBatchesAhead(false);
+        EndSection();
+    }
+    uint32_t m_iCount;
+    bool m_bAhead;
+    const Mesh *m_pTarget = nullptr; ///< the run's copy of the target it handed over on
+};
+
+/// Counts the locations whose fields differ, bit for bit, from the pattern's.
+class FieldCheckComponent : public RecordingComponent
+{
+public:
+    explicit FieldCheckComponent(const FieldPatternLayout *pLayout) : RecordingComponent("a", true), m_pLayout(pLayout) {}
+    Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource) override
+    {
+        const uint32_t i = LocationNumber(cTarget);
+        const auto Same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+        const Vector cFace = cTarget.FaceCoordinates();
+        const Mesh *pTarget = m_pLayout->m_pTarget;
+        bool bSame = cTarget.Mesh() == pTarget && cTarget.FaceIndex() == i % pTarget->FaceCount() &&
+                     Same(cFace.x, FieldPattern::U(i)) && Same(cFace.y, FieldPattern::V(i)) &&
+                     Same(cTarget.m_fWeight, FieldPattern::Weight(i)) && cTarget.m_iUVFace == FieldPattern::UVFace(i) &&
+                     Same(cTarget.m_aUVFaceCoordinates[0], FieldPattern::UVCoordinate(i, 0)) &&
+                     Same(cTarget.m_aUVFaceCoordinates[1], FieldPattern::UVCoordinate(i, 1));
+        for (int k = 0; k < 16; ++k)
+            bSame = bSame && cTarget.m_aLayoutWords[k] == (k < 3 ? FieldPattern::Word(i, k) : 0u);
+        m_iDiffering += bSame ? 0 : 1;
+        return RecordingComponent::ProcessSurfacePoint(cTarget, cSource);
+    }
+    const FieldPatternLayout *m_pLayout;
+    std::atomic<int64_t> m_iDiffering{0};
+};
+
+} // namespace
+
+TEST(ExtractionRun, EveryHandedOverFieldReachesTheComponentsBitForBit)
+{
+    // More than a full store, so that the queue wraps in both halves while batches may go ahead.
+    constexpr uint32_t iLocations = 1100000;
+    const struct
+    {
+        int m_iThreads;
+        bool m_bAhead;
+    } aCases[] = {{1, false}, {8, false}, {8, true}};
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_iThreads) + (c.m_bAhead ? " threads, ahead" : " threads"));
+        omp_set_num_threads(c.m_iThreads);
+        RunFixture cFixture;
+        auto *pUtilizer = new RecordingUtilizer("u", iLocations);
+        auto *pLayout = new FieldPatternLayout(iLocations, c.m_bAhead);
+        auto *pComponent = new FieldCheckComponent(pLayout);
+        cFixture.m_pMapper->UseComponents({{pComponent, pUtilizer}});
+        cFixture.m_pMapper->UseLayout(pLayout);
+        cFixture.m_pMapper->UseLocator(new RecordingLocator());
+        ASSERT_TRUE(cFixture.m_pMapper->Execute(false));
+        EXPECT_EQ(pUtilizer->m_iStored, int64_t(iLocations));
+        EXPECT_EQ(pComponent->m_iDiffering, 0);
+    }
+    omp_set_num_threads(omp_get_num_procs());
 }
 
 TEST(ExtractionRun, AnInteractiveSuccessSaysSoAndNoTargetsStopTheRun)
