@@ -99,8 +99,8 @@ void KPqxNameClashCollector::Lists<T>::Clear()
     mSeen.Clear();
     mClashing.Clear();
     mNames.Clear();
-    mByName.clear();
-    mMore.clear();
+    mFirstByName.clear();
+    mMoreByName.clear();
 }
 
 template <typename T>
@@ -108,22 +108,16 @@ bool KPqxNameClashCollector::Lists<T>::NoteSeen(T *pObject, const char *pName, b
 {
     const auto [lNumber, lNew] = mNames.FindOrAdd(pName);
     if (lNew) {
-        mByName.push_back(Seen{pObject, 0});
+        mFirstByName.push_back(pObject);
         mSeen.Add(pObject);
         return false;
     }
-    Seen &lSeen = mByName[size_t(lNumber)];
-    bool lThere = lSeen.mFirst == pObject;
-    if (!lThere && lSeen.mMore > 0) {
-        const std::vector<const T *> &lMore = mMore[lSeen.mMore - 1];
-        lThere = std::find(lMore.begin(), lMore.end(), pObject) != lMore.end();
-    }
+    bool lThere = mFirstByName[size_t(lNumber)] == pObject;
     if (!lThere) {
-        if (lSeen.mMore == 0) {
-            mMore.emplace_back();
-            lSeen.mMore = mMore.size();
-        }
-        mMore[lSeen.mMore - 1].push_back(pObject);
+        std::vector<const T *> &lMore = mMoreByName[lNumber];
+        lThere = std::find(lMore.begin(), lMore.end(), pObject) != lMore.end();
+        if (!lThere)
+            lMore.push_back(pObject);
     }
     if (!lThere || pRepeat)
         mSeen.Add(pObject);
