@@ -161,6 +161,11 @@ bool KPqxNameClashCollector::GetSwitch(int pIndex) const
 
 bool KPqxNameClashCollector::Test(KPqxNode *pNode)
 {
+    // The walk lists a node's children before its test and visits them next: the slots their
+    // names look up in the index of nodes are asked for now, while this node is checked.
+    if (const KPqxArray<KPqxNode *> *lChildren = pNode->ListedChildren(false))
+        for (int i = 0; i < lChildren->GetCount(); ++i)
+            mNodes.mNames.Prefetch(NameClashNameOf((*lChildren)[i]));
     bool lClashed = CheckNode(pNode);
     // The default attribute, when it is a geometry.
     if (KPqxGeometry *lGeometry = pNode->GetGeometry()) {

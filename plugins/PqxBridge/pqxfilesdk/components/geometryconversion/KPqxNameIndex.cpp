@@ -59,6 +59,12 @@ std::pair<int, bool> KPqxNameIndex::FindOrAdd(std::string_view pName)
     return {int(mEnds.size() - 1), true};
 }
 
+void KPqxNameIndex::Prefetch(std::string_view pName) const
+{
+    if (!mSlots.empty())
+        __builtin_prefetch(&mSlots[NameIndexHash(pName) & (mSlots.size() - 1)]);
+}
+
 int KPqxNameIndex::Find(std::string_view pName) const
 {
     if (mSlots.empty())

@@ -22,6 +22,8 @@ public:
     /// The number of the name, or -1.
     int Find(std::string_view pName) const;
     int GetCount() const { return int(mEnds.size()); }
+    /// Asks ahead for the slot where a look-up of the name starts, for a name looked up soon.
+    void Prefetch(std::string_view pName) const;
     void Clear();
 
 private:
