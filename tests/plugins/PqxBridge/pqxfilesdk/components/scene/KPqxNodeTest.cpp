@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <random>
@@ -345,7 +346,9 @@ TEST_F(PqxNode, ChildrenListedTogetherAreThoseTheConnectionsGive)
     std::mt19937 lRandom(2781);
     std::vector<KPqxNode *> lNodes{Node("n0")};
     for (int i = 1; i < 400; ++i) {
-        lNodes.push_back(Node(("n" + std::to_string(i)).c_str()));
+        char lName[16];
+        std::snprintf(lName, sizeof lName, "n%d", i);
+        lNodes.push_back(Node(lName));
         lNodes[i < 150 ? 0 : lRandom() % size_t(i)]->AddChild(lNodes.back());
         if (i % 23 == 0)
             lNodes[lRandom() % size_t(i)]->AddNodeAttribute(KPqxCamera::Create(mManager, "camera"));
