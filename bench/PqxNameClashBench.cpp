@@ -2,7 +2,9 @@
 // before, with the readers' switches (nodes only), beside one pass of a hash set of strings
 // over the same names in the same run. One thread; nanoseconds per node and the ratio, and
 // for scale the time of a bare walk over the tree reading each node's name and default
-// attribute through the node's accessors, and the first run alone beside the first pass.
+// attribute through the node's accessors, and the first run alone beside the first pass. The
+// first run lists every node's children, which the later runs read; a reader that checks the
+// names once after loading pays what it costs. Target: both ratios at most 3.
 #include "PqxSdkBench.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -85,9 +87,11 @@ static void BM_NameClashCollector(benchmark::State &cState)
     pqxbench::Report(cState, "collector_ns", lSdk, "unordered_set_ns", lPlain, kClashBenchNodes);
     cState.counters["walk_ns"] = lWalk * 1e9 / (double(cState.iterations()) * kClashBenchNodes);
     cState.counters["walk/plain"] = lWalk / lPlain;
-    // The first run lists every node's children; the later ones read the lists it left.
     cState.counters["first_run_ns"] = lFirst * 1e9 / kClashBenchNodes;
     cState.counters["first_run/plain"] = lFirst / lFirstPlain;
+    // The targets, printed beside the ratios.
+    cState.counters["first_run/plain_max"] = 3.0;
+    cState.counters["sdk/plain_max"] = 3.0;
     cState.counters["clashes"] = lClashes;
     cState.counters["repeats"] = lRepeats;
 }

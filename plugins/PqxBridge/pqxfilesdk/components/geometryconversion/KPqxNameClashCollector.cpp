@@ -99,8 +99,8 @@ void KPqxNameClashCollector::Lists<T>::Clear()
     mSeen.Clear();
     mClashing.Clear();
     mNames.Clear();
-    mByName.clear();
-    mMore.clear();
+    mFirstByName.clear();
+    mMoreByName.clear();
 }
 
 template <typename T>
@@ -108,22 +108,16 @@ bool KPqxNameClashCollector::Lists<T>::NoteSeen(T *pObject, const char *pName, b
 {
     const auto [lNumber, lNew] = mNames.FindOrAdd(pName);
     if (lNew) {
-        mByName.push_back(Seen{pObject, 0});
+        mFirstByName.push_back(pObject);
         mSeen.Add(pObject);
         return false;
     }
-    Seen &lSeen = mByName[size_t(lNumber)];
-    bool lThere = lSeen.mFirst == pObject;
-    if (!lThere && lSeen.mMore > 0) {
-        const std::vector<const T *> &lMore = mMore[lSeen.mMore - 1];
-        lThere = std::find(lMore.begin(), lMore.end(), pObject) != lMore.end();
-    }
+    bool lThere = mFirstByName[size_t(lNumber)] == pObject;
     if (!lThere) {
-        if (lSeen.mMore == 0) {
-            mMore.emplace_back();
-            lSeen.mMore = mMore.size();
-        }
-        mMore[lSeen.mMore - 1].push_back(pObject);
+        std::vector<const T *> &lMore = mMoreByName[lNumber];
+        lThere = std::find(lMore.begin(), lMore.end(), pObject) != lMore.end();
+        if (!lThere)
+            lMore.push_back(pObject);
     }
     if (!lThere || pRepeat)
         mSeen.Add(pObject);
@@ -167,6 +161,11 @@ bool KPqxNameClashCollector::GetSwitch(int pIndex) const
 
 bool KPqxNameClashCollector::Test(KPqxNode *pNode)
 {
+    // The walk lists a node's children before its test and visits them next: the slots their
+    // names look up in the index of nodes are asked for now, while this node is checked.
+    if (const KPqxArray<KPqxNode *> *lChildren = pNode->ListedChildren(false))
+        for (int i = 0; i < lChildren->GetCount(); ++i)
+            mNodes.mNames.Prefetch(NameClashNameOf((*lChildren)[i]));
     bool lClashed = CheckNode(pNode);
     // The default attribute, when it is a geometry.
     if (KPqxGeometry *lGeometry = pNode->GetGeometry()) {

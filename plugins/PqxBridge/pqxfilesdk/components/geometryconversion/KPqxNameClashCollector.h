@@ -9,6 +9,7 @@
 #include "geometryconversion/KPqxNameIndex.h"
 #include "scene/KPqxNodeCollector.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -69,20 +70,13 @@ public:
     template <typename T>
     struct Lists
     {
-        /// The objects seen under one name: nearly always one, the others in a list of mMore
-        /// (its index + 1; 0 for none).
-        struct Seen
-        {
-            const T *mFirst;
-            size_t mMore;
-        };
-
         KPqxArray<T *> mSeen;
         KPqxArray<T *> mClashing;
-        /// The names seen, numbered; the objects seen under each, by number.
+        /// The names seen, numbered; by number the first object seen under each, and for the
+        /// few names that more objects share, the others.
         KPqxNameIndex mNames;
-        std::vector<Seen> mByName;
-        std::vector<std::vector<const T *>> mMore;
+        std::vector<const T *> mFirstByName;
+        std::unordered_map<int, std::vector<const T *>> mMoreByName;
 
         void Clear();
         /// Whether an object of the name was seen; then the object is listed as seen unless

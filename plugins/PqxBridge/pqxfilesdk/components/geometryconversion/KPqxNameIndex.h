@@ -21,31 +21,29 @@ public:
     std::pair<int, bool> FindOrAdd(std::string_view pName);
     /// The number of the name, or -1.
     int Find(std::string_view pName) const;
-    int GetCount() const { return int(mEntries.size()); }
+    int GetCount() const { return int(mEnds.size()); }
+    /// Asks ahead for the slot where a look-up of the name starts, for a name looked up soon.
+    void Prefetch(std::string_view pName) const;
     void Clear();
 
 private:
-    struct Entry
-    {
-        size_t mHash;
-        size_t mOffset;
-        size_t mLength;
-    };
-    /// The slot holding the name, or the empty slot where it would go.
-    size_t SlotOf(std::string_view pName, size_t pHash) const;
-    void Grow();
-
-    /// A name's number + 1 (0 for an empty slot) beside the upper half of its hash, which most
-    /// names that differ fail on without their entry being read.
+    /// A name's number + 1 (0 for an empty slot) beside the lower half of its hash: the slot's
+    /// place in a table of any size up to 2^32 follows from it, so that growing needs nothing
+    /// but the slots, and most names that differ fail on it without their text being read.
     struct Slot
     {
         uint32_t mNumber;
-        uint32_t mTag;
+        uint32_t mHash;
     };
-    static uint32_t TagOf(size_t pHash) { return uint32_t(uint64_t(pHash) >> 32); }
+
+    /// The slot holding the name, or the empty slot where it would go.
+    size_t SlotOf(std::string_view pName, uint32_t pHash) const;
+    std::string_view NameOf(uint32_t pNumber) const;
+    void Grow();
 
     std::string mText;
-    std::vector<Entry> mEntries;
+    /// Where each name ends in the text; it starts where the one before ends.
+    std::vector<size_t> mEnds;
     /// A power of two long, at most half full.
     std::vector<Slot> mSlots;
 };

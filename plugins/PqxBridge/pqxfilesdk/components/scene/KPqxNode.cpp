@@ -246,37 +246,6 @@ bool KPqxNode::ConnectNotify(const KPqxConnectEvent &pEvent)
     return lAccepted;
 }
 
-const KPqxArray<KPqxNode *> *KPqxNode::ListedChildren(bool pRefresh) const
-{
-    // Any connection made or removed anywhere, or any change count raised, moves the signal, so
-    // a list kept at the current signal is the connections' own.
-    const uint64_t lSignal = KPqxGetChangeSignal();
-    if (mChildSignal == lSignal)
-        return &mChildren;
-    if (!pRefresh)
-        return nullptr;
-    mChildSignal = 0;
-    // The sources in their order, kept when they are roots of nodes: what the class-filtered
-    // queries answer, without making a filtered view of the connections for every parent. They
-    // are read from the root's point itself, found once for all of them.
-    const KPqxLinkPoint *lPoint = RootPoint();
-    const int lSources = lPoint ? lPoint->GetSrcCount() : 0;
-    mChildren.SetCount(lSources);
-    if (mChildren.GetCount() != lSources)
-        return nullptr;
-    int lCount = 0;
-    for (int i = 0; i < lSources; ++i) {
-        const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(lPoint->GetSrc(i));
-        KPqxObject *lOwner = lRecord && lRecord->mPage && lRecord->mId == 0 ? lRecord->mPage->GetOwner() : nullptr;
-        if (lOwner && lOwner->IsRuntime(KPqxNode::ClassId))
-            mChildren[lCount++] = static_cast<KPqxNode *>(lOwner);
-    }
-    mChildren.SetCount(lCount);
-    mChildrenAreAllSources = lCount == lSources;
-    mChildSignal = lSignal;
-    return &mChildren;
-}
-
 int KPqxNode::GetChildCount(bool pRecursive) const
 {
     // A recursive count lists each node's children once for the walk (a later walk over an

@@ -202,12 +202,19 @@ public:
     /// short (the connections are asked then). A walk over a hierarchy lists each node's
     /// children once through it; `GetChild` and the attribute accessors then read the list.
     const KPqxArray<KPqxNode *> *ListedChildren(bool pRefresh) const;
-    /// Asks ahead for what a walk reads of the node: the start of the object, its own record
-    /// with the name, and the listed children. A walk calls it for the node it visits next.
+    /// Lists the children of each node whose list is not current, as `ListedChildren(true)`
+    /// would one by one, with the waits for their memory overlapping: a walk lists the
+    /// children's children once it has the children. Null entries are skipped.
+    static void ListChildrenOf(const KPqxNode *const *pNodes, int pCount);
+    /// Asks ahead for what a walk reads of the node: the object's first 64 bytes (two lines
+    /// when they straddle), its own record with the name, the listed children and the noted
+    /// root point. A walk calls it for the nodes it visits next.
     void PrefetchForWalk() const
     {
         __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char *>(this) + 63);
         __builtin_prefetch(&mChildSignal);
+        __builtin_prefetch(&mLinkPage);
         for (size_t lOffset = 0; lOffset < sizeof mObjectDataBlock; lOffset += 64)
             __builtin_prefetch(mObjectDataBlock + lOffset);
     }
@@ -534,6 +541,12 @@ private:
     uint64_t RootStamp() const;
     /// The root's connection point (null without one), noted for later questions.
     const KPqxLinkPoint *RootPoint() const;
+    struct ChildListing;
+    struct ChildListSource;
+    /// `ListChildrenOf` for at most 16 nodes, listed at the signal.
+    static void ListChildrenOfGroup(const KPqxNode *const *pNodes, int pCount, uint64_t pSignal);
+    /// Adds each source that is a node's root to its listing, in order.
+    static void ListChildSources(ChildListSource *pSources, int pCount);
     /// Stores by the write rule: false, with nothing stored, while the set is untouched and
     /// the value is its default; otherwise the record (null when it cannot be made).
     KPqxNodePivot *PivotToWrite(EPqxPivotSet pPivotSet, bool pIsDefault);

@@ -44,11 +44,10 @@ void KPqxNodeCollector::Walk(KPqxNode *pNode)
     while (!lPending.empty()) {
         KPqxNode *lNode = lPending.back();
         lPending.pop_back();
-        // The node on top is the next one visited when this one is a leaf, as most nodes are.
-        if (!lPending.empty())
-            lPending.back()->PrefetchForWalk();
-        // Each node's children are listed once, before the test, whose attribute questions
-        // then read the list; listed again after it when the test changed anything.
+        // Each node's children are listed before the test, whose attribute questions then read
+        // the list, and again after it when the test changed anything. Mostly the list is
+        // current already: the children of all of a node's children are listed together once
+        // the node's own are known, which overlaps the waits for the memory they lie in.
         lNode->ListedChildren(true);
         if (Test(lNode))
             mNodes.Add(lNode);
@@ -57,6 +56,11 @@ void KPqxNodeCollector::Walk(KPqxNode *pNode)
         for (int i = lCount - 1; i >= 0; --i)
             if (KPqxNode *lChild = lChildren ? (*lChildren)[i] : lNode->GetChild(i))
                 lPending.push_back(lChild);
+        if (lChildren)
+            KPqxNode::ListChildrenOf(lChildren->GetArray(), lChildren->GetCount());
+        // The nodes on top are the next ones visited.
+        for (size_t lAhead = 1; lAhead <= 2 && lAhead <= lPending.size(); ++lAhead)
+            lPending[lPending.size() - lAhead]->PrefetchForWalk();
     }
 }
 

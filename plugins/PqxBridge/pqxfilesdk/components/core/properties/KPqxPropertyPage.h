@@ -181,6 +181,8 @@ public:
     }
     KPqxPropertyPage *GetInstance(int pIndex) const;
     KPqxObject *GetOwner() const { return mOwner; }
+    /// Asks ahead for the owner's field, for a walk that reads the owners of many pages.
+    void PrefetchOwner() const { __builtin_prefetch(&mOwner); }
     /// A change of owner marks both objects as reached (see `KPqxObject::MarkReached`).
     void SetOwner(KPqxObject *pOwner);
     /// The notices of value writes that the owner holds back for a run of writes of its own

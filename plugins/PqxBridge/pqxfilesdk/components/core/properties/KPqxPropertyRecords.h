@@ -202,6 +202,21 @@ KPqxPropertyValue *CopyPropertyValueBeside(const KPqxPropertyValue &pValue, KPqx
 KPqxConnectionRecord *NewConnectionRecord(KPqxPropertyPage *pPage, int pId);
 /// The connection record whose point is listed, null for null or a point of another owner.
 const KPqxConnectionRecord *KPqxConnectionRecordOf(const KPqxLinkPoint *pPoint);
+/// Asks ahead for the connection record that a point of a property lies in: its type before
+/// the point, the point and the page and id after it, all at once, so that a walk over many
+/// points then finds their records with one wait rather than one for the owner and one for the
+/// page. The address alone is used: a point of another owner or null only asks in vain.
+inline void KPqxPrefetchRecordAround(const KPqxLinkPoint *pPoint)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr size_t kPointAt = offsetof(KPqxConnectionRecord, mPoint);
+#pragma GCC diagnostic pop
+    const uintptr_t lPoint = reinterpret_cast<uintptr_t>(pPoint);
+    __builtin_prefetch(reinterpret_cast<const void *>(lPoint - kPointAt));
+    __builtin_prefetch(pPoint);
+    __builtin_prefetch(reinterpret_cast<const void *>(lPoint + sizeof(KPqxLinkPoint)));
+}
 /// Asks ahead for the first bytes of every point the point lists: a walk that reads each
 /// partner's owner then waits for one miss of the cache instead of one per partner.
 void KPqxPrefetchPartners(const KPqxLinkPoint &pPoint);

@@ -22,10 +22,14 @@
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
@@ -332,6 +336,56 @@ TEST_F(PqxNode, TheDefaultAttributeFollowsChangesAfterTheChildrenWereListed)
         // Read again with the list still current.
         EXPECT_EQ(lNode->GetNodeAttribute(), lStep.mExpected) << lStep.mWhat;
     }
+}
+
+TEST_F(PqxNode, ChildrenListedTogetherAreThoseTheConnectionsGive)
+{
+    // Seeded random hierarchies listed many nodes at a time: a parent with more sources than
+    // one step takes, attributes and materials among the children, one child connected twice,
+    // nodes named twice and null entries; then subtrees move and part of them is listed again.
+    std::mt19937 lRandom(2781);
+    std::vector<KPqxNode *> lNodes{Node("n0")};
+    for (int i = 1; i < 400; ++i) {
+        char lName[16];
+        std::snprintf(lName, sizeof lName, "n%d", i);
+        lNodes.push_back(Node(lName));
+        lNodes[i < 150 ? 0 : lRandom() % size_t(i)]->AddChild(lNodes.back());
+        if (i % 23 == 0)
+            lNodes[lRandom() % size_t(i)]->AddNodeAttribute(KPqxCamera::Create(mManager, "camera"));
+        if (i % 31 == 0)
+            lNodes[lRandom() % size_t(i)]->AddMaterial(KPqxSurfacePhong::Create(mManager, "material"));
+    }
+    lNodes[0]->RootProperty.ConnectSrcObject(lNodes[1]);
+    const auto lCompare = [&](const char *pWhen) {
+        for (const KPqxNode *lNode : lNodes) {
+            const KPqxArray<KPqxNode *> *lListed = lNode->ListedChildren(false);
+            ASSERT_NE(lListed, nullptr) << pWhen << " " << lNode->GetName();
+            const int lCount = lNode->RootProperty.GetSrcObjectCount<KPqxNode>();
+            ASSERT_EQ(lListed->GetCount(), lCount) << pWhen << " " << lNode->GetName();
+            for (int i = 0; i < lCount; ++i)
+                EXPECT_EQ((*lListed)[i], lNode->RootProperty.GetSrcObject<KPqxNode>(i)) << pWhen << " " << i;
+            const int lAttributes = lNode->RootProperty.GetSrcObjectCount<KPqxNodeAttribute>();
+            const int lDefault = lNode->GetDefaultNodeAttributeIndex();
+            EXPECT_EQ(lNode->GetNodeAttribute(), lDefault >= 0 && lDefault < lAttributes
+                                                     ? lNode->RootProperty.GetSrcObject<KPqxNodeAttribute>(lDefault)
+                                                     : nullptr)
+                << pWhen << " " << lNode->GetName();
+        }
+    };
+    std::vector<const KPqxNode *> lAll(lNodes.begin(), lNodes.end());
+    lAll.insert(lAll.begin() + 40, nullptr);
+    lAll.insert(lAll.begin() + 7, lNodes[5]);
+    std::shuffle(lAll.begin(), lAll.end(), lRandom);
+    KPqxNode::ListChildrenOf(lAll.data(), int(lAll.size()));
+    lCompare("first listing");
+    for (int i = 0; i < 40; ++i)
+        lNodes[lRandom() % lNodes.size()]->AddChild(lNodes[1 + lRandom() % (lNodes.size() - 1)]);
+    EXPECT_EQ(lNodes[0]->ListedChildren(false), nullptr);
+    const std::vector<const KPqxNode *> lHalf(lAll.begin(), lAll.begin() + long(lAll.size() / 2));
+    KPqxNode::ListChildrenOf(lHalf.data(), int(lHalf.size()));
+    for (const KPqxNode *lNode : lNodes)
+        lNode->ListedChildren(true);
+    lCompare("after the moves");
 }
 
 TEST_F(PqxNode, SettingAnAttributeReturnsThePreviousDefaultAndDestroysTheRest)
