@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -30,17 +31,45 @@ bool CatmullClarkRules::VertexPoint(bool bQuads, const Vector &P, const Vector &
     return true;
 }
 
-void CatmullClarkRules::QuadTriangleVertices(const Below &cBelow, const uint32_t *pConversion, const Target &cTarget,
-                                             const Vector *pOriginals, const uint16_t *pFaces)
+void CatmullClarkRules::QuadTriangleVertices(const Below &cBelow, const Target &cTarget, const VertexTables &cTables,
+                                             uint8_t *pWritten)
 {
     const bool bQuads = cBelow.m_iSides == 4;
     Vector *pCC = cTarget.m_pCC;
     for (uint32_t i = 0; i < cBelow.m_iVertexCount; ++i)
     {
-        const uint32_t n = pConversion[i];
-        if (n < cTarget.m_iCCCount)
-            VertexPoint(bQuads, cBelow.m_cPositions[i], pCC[n], pOriginals[i], pFaces[i], pCC[n]);
+        if (cTables.m_pFaces[i] == 0)
+            continue;
+        const uint32_t n = cTables.m_pConversion[i];
+        Vector Q;
+        if (n < cTarget.m_iCCCount &&
+            VertexPoint(bQuads, cBelow.m_cPositions[i], ToVector(LoadLanes(cTables.m_pSums + std::size_t(4) * i)),
+                        cTables.m_pOriginals[i], cTables.m_pFaces[i], Q))
+        {
+            pCC[n] = Q;
+            pWritten[n] = 1;
+        }
     }
+}
+
+void CatmullClarkRules::ClearUnwritten(Vector *pCC, const uint8_t *pWritten, std::size_t iBegin, std::size_t iEnd)
+{
+    // Eight notes at a time: on a whole level every position is written.
+    constexpr uint64_t iAllWritten = 0x0101010101010101ull;
+    std::size_t i = iBegin;
+    for (; i + 8 <= iEnd; i += 8)
+    {
+        uint64_t iNotes;
+        std::memcpy(&iNotes, pWritten + i, sizeof(iNotes));
+        if (iNotes == iAllWritten)
+            continue;
+        for (std::size_t j = i; j < i + 8; ++j)
+            if (!pWritten[j])
+                pCC[j] = Vector();
+    }
+    for (; i < iEnd; ++i)
+        if (!pWritten[i])
+            pCC[i] = Vector();
 }
 
 namespace {
@@ -49,7 +78,7 @@ namespace {
 struct BucketValues
 {
     std::vector<uint32_t> m_aConversion;
-    std::vector<Vector> m_aSums;
+    std::vector<float> m_aSums; ///< four floats (lanes) per vertex
     std::vector<Vector> m_aOriginals;
     std::vector<uint16_t> m_aFaces;
 };
@@ -91,7 +120,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         for (BucketValues &cValues : aValues)
         {
             cValues.m_aConversion.resize(n);
-            cValues.m_aSums.resize(n);
+            cValues.m_aSums.resize(4 * n);
             cValues.m_aOriginals.resize(n);
             cValues.m_aFaces.resize(n);
         }
@@ -127,12 +156,12 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         {
             const unsigned f = unsigned(iFace);
             const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
-            Vector P[4];
+            Lanes P[4];
             uint32_t aAdjacency[4];
             LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
             const uint32_t iFacePoint = pChild[2];
             if (iFacePoint < iCCCount)
-                pCC[iFacePoint] = bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f;
+                StoreLanes(pCC[iFacePoint], bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
             for (unsigned k = 0; k < b; ++k)
             {
                 const uint32_t e = EdgePoint(bQuads, pChild, k);
@@ -160,21 +189,21 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 }
                 if (bBorder)
                 {
-                    pCC[e] = SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f;
+                    StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
                     continue;
                 }
                 if (bSecond)
                     continue;
-                const Vector cSum = SideSum(bQuads, P, k);
+                const Lanes cSum = SideSum(bQuads, P, k);
                 if (!bPaired)
                 {
-                    pCC[e] = cSum;
+                    StoreLanes(pCC[e], cSum);
                     continue;
                 }
-                Vector Q[4];
+                Lanes Q[4];
                 uint32_t aOther[4];
                 LoadFace<B>(cBelow, g, fAdjacency, Q, aOther);
-                pCC[e] = (cSum + SideSum(bQuads, Q, s)) * 0.5f;
+                StoreLanes(pCC[e], (cSum + SideSum(bQuads, Q, s)) * 0.5f);
             }
         }
 
@@ -183,7 +212,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         {
             BucketValues &cValues = aValues[unsigned(omp_get_thread_num())];
             uint32_t *pConversion = cValues.m_aConversion.data();
-            Vector *pSums = cValues.m_aSums.data();
+            float *pSums = cValues.m_aSums.data();
             Vector *pOriginals = cValues.m_aOriginals.data();
             uint16_t *pFaces = cValues.m_aFaces.data();
 #pragma omp for schedule(dynamic, 1) reduction(+ : iStray)
@@ -192,8 +221,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 const unsigned r = unsigned(iBucket);
                 const uint32_t iFirst = cBuckets.FirstVertex(r), iCount = cBuckets.EndVertex(r) - iFirst;
                 std::fill(pConversion, pConversion + iCount, LevelChildren::s_iNone);
-                std::fill(pSums, pSums + iCount, Vector());
-                std::fill(pOriginals, pOriginals + iCount, Vector());
+                std::fill(pSums, pSums + std::size_t(4) * iCount, 0.0f);
                 std::fill(pFaces, pFaces + iCount, uint16_t(0));
                 // A corner whose vertex lies outside the bucket's range: the grouping is not
                 // that of these corners; the bucket writes nothing.
@@ -216,7 +244,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 }
                 // A face's corners in one bucket follow each other: its positions and sides
                 // are loaded once for them.
-                Vector P[4];
+                Lanes P[4];
                 uint32_t aAdjacency[4];
                 uint32_t iLoaded = LevelChildren::s_iNone;
                 for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
@@ -236,7 +264,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 {
                     const uint32_t n = pConversion[i];
                     Vector Q;
-                    if (n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], pSums[i], pOriginals[i], pFaces[i], Q))
+                    if (n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
+                                            pOriginals[i], pFaces[i], Q))
                         pCC[n] = Q;
                 }
             }

@@ -46,7 +46,7 @@ void FillStore(Store<T> &aStore, const T &cValue)
 /// The rules for a quad or triangle level below, in parallel when that pays and the level
 /// below's adjacency allows it (its flat copy and the grouped corners in the kept kernel
 /// scratch); otherwise, or when the parallel pass cannot give the serial values, the serial
-/// rules. Both give the same values, and both clear every CC position first. From a level's
+/// rules. Both give the same values, and both leave every CC position no rule writes at zero. From a level's
 /// second update on, the grouping of the level below's corners is kept for it from one update
 /// to the next (strokes change positions, not faces); the first (when the level is made) uses
 /// the shared grouping that the normals take over next. The rules check any grouping they
@@ -90,28 +90,29 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
                 bGrouped = false;
             }
     }
-    std::fill(cTarget.m_pCC, cTarget.m_pCC + cTarget.m_iCCCount, Vector());
-    // Border sums and face counts are kept per vertex below (the corner's number here is
-    // one-to-one with it), so they need not span this level's new vertices.
+    // The tables are kept per vertex below (the corner's number here is one-to-one with it),
+    // so they need not span this level's new vertices.
     const uint32_t iBelowVertices = cBelow.m_iVertexCount;
     Store<unsigned int> aConversion("vertexconv");
+    Store<float> aSums("vertexsums");
     Store<Vector> aOriginals("originals");
     Store<uint16_t> aFaces("facespervertex");
+    Store<uint8_t> aWritten("ccwritten");
     detail::KernelScratch *pKept = oScratch && (*oScratch)->ComputedBefore(&cLevel) ? &**oScratch : nullptr;
     Store<unsigned int> &aUsedConversion = pKept ? pKept->m_aConversion : aConversion;
+    Store<float> &aUsedSums = pKept ? pKept->m_aVertexSums : aSums;
     Store<Vector> &aUsedOriginals = pKept ? pKept->m_aOriginals : aOriginals;
     Store<uint16_t> &aUsedFaces = pKept ? pKept->m_aVertexFaces : aFaces;
-    if (!detail::EnsureItems(aUsedConversion, iBelowVertices) || !detail::EnsureItems(aUsedOriginals, iBelowVertices) ||
-        !detail::EnsureItems(aUsedFaces, iBelowVertices))
+    Store<uint8_t> &aUsedWritten = pKept ? pKept->m_aWritten : aWritten;
+    if (iBelowVertices > UINT32_MAX / 4 || !detail::EnsureItems(aUsedConversion, iBelowVertices) ||
+        !detail::EnsureItems(aUsedSums, 4 * iBelowVertices) ||
+        !detail::EnsureItems(aUsedOriginals, iBelowVertices) || !detail::EnsureItems(aUsedFaces, iBelowVertices) ||
+        !detail::EnsureItems(aUsedWritten, cTarget.m_iCCCount))
         Error::ThrowBadAlloc();
-    uint32_t *pConversion = aUsedConversion.Items();
-    Vector *pOriginals = aUsedOriginals.Items();
-    uint16_t *pFaces = aUsedFaces.Items();
-    std::fill(pOriginals, pOriginals + iBelowVertices, Vector());
-    std::fill(pFaces, pFaces + iBelowVertices, uint16_t(0));
-    cLevel.MapVertices(cBelow.m_iSides, pConversion, iBelowVertices);
+    const CatmullClarkRules::VertexTables cTables{aUsedConversion.Items(), aUsedSums.Items(), aUsedOriginals.Items(),
+                                                  aUsedFaces.Items()};
     const detail::LevelAdjacency fAdjacency(cBelowLevel, pStored);
-    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, pConversion, cTarget, pOriginals, pFaces);
+    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, cTarget, cTables, aUsedWritten.Items());
 }
 
 } // namespace
@@ -161,7 +162,8 @@ bool XSubdivisionLevel::UpdateCC(bool bApplyDown)
 
 bool XSubdivisionLevel::CalculateCCPositions()
 {
-    // Every CC position starts cleared; the large parallel rules clear in their own pass.
+    // Every CC position no rule writes ends cleared; the quad and triangle rules see to that
+    // themselves.
     XSubdivisionLevel *pBelow = LevelBelow();
     const auto Clear = [this] { FillStore(m_aCCPositions, Vector()); };
     if (!pBelow || FaceCount() == 0)
