@@ -86,15 +86,15 @@ struct BucketValues
 } // namespace
 
 unsigned CatmullClarkRules::QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                                 const Target &cTarget, bool &outSerial, bool &outRegroup)
+                                                 const Target &cTarget, uint8_t *pWritten, bool &outSerial, bool &outRegroup)
 {
-    return cBelow.m_iSides == 4 ? QuadTriangleParallelOf<4>(cBelow, pAdjacency, cBuckets, cTarget, outSerial, outRegroup)
-                                : QuadTriangleParallelOf<3>(cBelow, pAdjacency, cBuckets, cTarget, outSerial, outRegroup);
+    return cBelow.m_iSides == 4 ? QuadTriangleParallelOf<4>(cBelow, pAdjacency, cBuckets, cTarget, pWritten, outSerial, outRegroup)
+                                : QuadTriangleParallelOf<3>(cBelow, pAdjacency, cBuckets, cTarget, pWritten, outSerial, outRegroup);
 }
 
 template <unsigned B>
 unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                                   const Target &cTarget, bool &outSerial, bool &outRegroup)
+                                                   const Target &cTarget, uint8_t *pWritten, bool &outSerial, bool &outRegroup)
 {
     constexpr unsigned b = B;
     constexpr bool bQuads = B == 4;
@@ -131,8 +131,9 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         return 0;
     }
 
-    // One parallel region: the CC positions cleared, then face points and edge points, then
-    // vertex points, with a barrier between the three.
+    // One parallel region: the notes of written positions cleared, then face points and edge
+    // points, then vertex points, then the positions no rule wrote cleared, with a barrier
+    // between the four. Each position is written, and noted, by one thread.
     // Face points, and edge points from the first side of each edge: (first sum + second
     // sum) × 0.5 is what the serial pass computes in two visits. Every side that names a
     // side in range must be named back, else the pairs of visits are not those of the serial
@@ -144,12 +145,14 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     const unsigned *pSlot = bQuads ? s_aQuadSlot : s_aTriangleSlot;
     const int iBuckets = int(cBuckets.BucketCount());
     const int64_t iCCCountSigned = int64_t(iCCCount);
+    constexpr std::size_t s_iClearChunk = 65536;
+    const int64_t iClearChunks = int64_t((std::size_t(iCCCount) + s_iClearChunk - 1) / s_iClearChunk);
     int64_t iSkipped = 0, iMismatched = 0, iStray = 0;
 #pragma omp parallel num_threads(iThreads)
     {
-#pragma omp for schedule(dynamic, 16384)
+#pragma omp for schedule(dynamic, 65536)
         for (int64_t i = 0; i < iCCCountSigned; ++i)
-            pCC[i] = Vector();
+            pWritten[i] = 0;
 
 #pragma omp for schedule(dynamic, iChunk) reduction(+ : iSkipped, iMismatched)
         for (int iFace = 0; iFace < int(iFaceCount); ++iFace)
@@ -161,7 +164,10 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
             LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
             const uint32_t iFacePoint = pChild[2];
             if (iFacePoint < iCCCount)
+            {
                 StoreLanes(pCC[iFacePoint], bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
+                pWritten[iFacePoint] = 1;
+            }
             for (unsigned k = 0; k < b; ++k)
             {
                 const uint32_t e = EdgePoint(bQuads, pChild, k);
@@ -187,13 +193,14 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     ++iSkipped;
                     continue;
                 }
+                if (bSecond)
+                    continue;
+                pWritten[e] = 1;
                 if (bBorder)
                 {
                     StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
                     continue;
                 }
-                if (bSecond)
-                    continue;
                 const Lanes cSum = SideSum(bQuads, P, k);
                 if (!bPaired)
                 {
@@ -247,6 +254,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 Lanes P[4];
                 uint32_t aAdjacency[4];
                 uint32_t iLoaded = LevelChildren::s_iNone;
+                bool bInterior = false;
                 for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
                 {
                     const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
@@ -257,8 +265,19 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     {
                         LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
                         iLoaded = f;
+                        uint32_t iSides = 0;
+                        for (unsigned k = 0; k < b; ++k)
+                            iSides |= aAdjacency[k];
+                        bInterior = !LevelChildren::IsBorder(iSides);
                     }
-                    AddCorner(bQuads, P, aAdjacency, m, i, i, pSums, pOriginals, pFaces);
+                    // A face with no border side adds no border terms.
+                    if (bInterior)
+                    {
+                        AddTo(pSums + std::size_t(4) * i, CornerSum(bQuads, P, m));
+                        pFaces[i] = CountUp(pFaces[i]);
+                    }
+                    else
+                        AddCorner(bQuads, P, aAdjacency, m, i, i, pSums, pOriginals, pFaces);
                 }
                 for (uint32_t i = 0; i < iCount; ++i)
                 {
@@ -266,9 +285,16 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     Vector Q;
                     if (n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
                                             pOriginals[i], pFaces[i], Q))
+                    {
                         pCC[n] = Q;
+                        pWritten[n] = 1;
+                    }
                 }
             }
+#pragma omp for schedule(dynamic, 1)
+            for (int64_t iChunk = 0; iChunk < iClearChunks; ++iChunk)
+                ClearUnwritten(pCC, pWritten, std::size_t(iChunk) * s_iClearChunk,
+                               std::min(std::size_t(iCCCount), std::size_t(iChunk + 1) * s_iClearChunk));
         }
     }
     outSerial = iMismatched != 0;

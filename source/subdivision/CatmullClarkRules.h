@@ -126,7 +126,8 @@ public:
                                  const VertexTables &cTables, uint8_t *pWritten);
 
     /// As `QuadTriangle`, in parallel and with the same result: pAdjacency is the flat
-    /// adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped by vertex.
+    /// adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped by vertex,
+    /// pWritten the notes of written positions as for `QuadTriangle`.
     /// The vertex numbers on this level, the border sums and the face counts of a bucket's
     /// vertices live in small buffers of its thread. outSerial tells that the values are not
     /// those of `QuadTriangle` (a side not named back by the side it names, two faces naming
@@ -135,7 +136,7 @@ public:
     /// vertex lies outside its bucket, so the corners changed since it was built and some
     /// vertex points are wrong: the caller groups the corners anew and calls again.
     static unsigned QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                         const Target &cTarget, bool &outSerial, bool &outRegroup);
+                                         const Target &cTarget, uint8_t *pWritten, bool &outSerial, bool &outRegroup);
 
     /// Catmull-Clark positions for a polygon level below. iPlannedVertexCount: V of the
     /// level below (face point of polygon p at V + p). pFaces and pBorderSides: 16-bit, one
@@ -218,12 +219,17 @@ private:
     /// `QuadTriangleParallel` for B sides.
     template <unsigned B>
     static unsigned QuadTriangleParallelOf(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                           const Target &cTarget, bool &outSerial, bool &outRegroup);
+                                           const Target &cTarget, uint8_t *pWritten, bool &outSerial, bool &outRegroup);
     /// Face corner m's share of the vertex point c of its vertex v.
     /// pSums: four floats per entry; an entry of pOriginals is only read and written once
     /// the vertex has a border side (it is cleared then).
     static void AddCorner(bool bQuads, const Lanes *P, const uint32_t *pAdjacency, unsigned m, uint32_t v, uint32_t c,
                           float *pSums, Vector *pOriginals, uint16_t *pFaces);
+    /// Face corner m's term of the sum of its vertex point.
+    static Lanes CornerSum(bool bQuads, const Lanes *P, unsigned m)
+    {
+        return bQuads ? P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f : P[(m + 1) % 3] + P[(m + 2) % 3];
+    }
     /// The sum at p (four floats) plus a, lane by lane.
     static void AddTo(float *p, const Lanes &a) { StoreLanes(p, LoadLanes(p) + a); }
 };
@@ -232,15 +238,14 @@ inline void CatmullClarkRules::AddCorner(bool bQuads, const Lanes *P, const uint
                                          uint32_t c, float *pSums, Vector *pOriginals, uint16_t *pFaces)
 {
     unsigned iSide1, iSide2;
+    AddTo(pSums + std::size_t(4) * c, CornerSum(bQuads, P, m));
     if (bQuads)
     {
-        AddTo(pSums + std::size_t(4) * c, P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f);
         iSide1 = m;
         iSide2 = (m + 3) % 4;
     }
     else
     {
-        AddTo(pSums + std::size_t(4) * c, P[(m + 1) % 3] + P[(m + 2) % 3]);
         iSide1 = (m + 1) % 3;
         iSide2 = (m + 2) % 3;
     }
@@ -333,14 +338,28 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
         // The corners' vertices: their number here (the last face to name one wins), and
         // this face's share of their vertex points. A vertex whose number falls outside this
         // level takes no point in the vertex pass, whatever its sums hold.
+        // A face with no border side adds no border terms: its corners only add their sums
+        // and count the face.
+        uint32_t iSides = 0;
+        for (unsigned k = 0; k < b; ++k)
+            iSides |= aAdjacency[k];
+        const bool bInterior = !LevelChildren::IsBorder(iSides);
         for (unsigned m = 0; m < b; ++m)
         {
             const uint32_t v = pCorner[m];
             if (v >= iVertexCount)
                 continue;
             pConversion[v] = pChild[pSlot[m]];
-            if (cTables.m_pFaces[v] == 0)
-                StoreLanes(cTables.m_pSums + std::size_t(4) * v, Lanes{});
+            float *pSum = cTables.m_pSums + std::size_t(4) * v;
+            const uint16_t iFaces = cTables.m_pFaces[v];
+            if (bInterior)
+            {
+                StoreLanes(pSum, (iFaces == 0 ? Lanes{} : LoadLanes(pSum)) + CornerSum(bQuads, P, m));
+                cTables.m_pFaces[v] = CountUp(iFaces);
+                continue;
+            }
+            if (iFaces == 0)
+                StoreLanes(pSum, Lanes{});
             AddCorner(bQuads, P, aAdjacency, m, v, v, cTables.m_pSums, cTables.m_pOriginals, cTables.m_pFaces);
         }
     }

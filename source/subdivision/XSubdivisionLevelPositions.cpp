@@ -71,14 +71,17 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
         detail::CornerBuckets &cBuckets = pKept ? *pKept : cScratch->m_cBuckets;
         bool bGrouped = cBuckets.Covers(iCorners, 0, cBelow.m_iVertexCount);
         const bool bFound = bGrouped;
-        if (cAdjacency.Build(cBelowLevel, pStored, &cScratch->m_aAdjacency))
+        Store<uint8_t> aWritten("ccwritten");
+        Store<uint8_t> &aUsedWritten = pKept ? cScratch->m_aWritten : aWritten;
+        if (detail::EnsureItems(aUsedWritten, cTarget.m_iCCCount) && cAdjacency.Build(cBelowLevel, pStored, &cScratch->m_aAdjacency))
             for (unsigned iRun = 0; iRun < 2; ++iRun)
             {
                 if (!bGrouped && !cBuckets.Build(cBelow.m_pCorners, iCorners, 0, cBelow.m_iVertexCount))
                     break;
                 bool bSerial = false, bRegroup = false;
                 const unsigned iSkipped =
-                    CatmullClarkRules::QuadTriangleParallel(cBelow, cAdjacency.Items(), cBuckets, cTarget, bSerial, bRegroup);
+                    CatmullClarkRules::QuadTriangleParallel(cBelow, cAdjacency.Items(), cBuckets, cTarget, aUsedWritten.Items(),
+                                                            bSerial, bRegroup);
                 if (bSerial)
                     break;
                 if (!bRegroup)
