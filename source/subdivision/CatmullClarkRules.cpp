@@ -52,6 +52,18 @@ void CatmullClarkRules::QuadTriangleVertices(const Below &cBelow, const Target &
     }
 }
 
+void CatmullClarkRules::QuadTriangleVerticesInPlace(const Below &cBelow, const Target &cTarget, const VertexTables &cTables)
+{
+    const bool bQuads = cBelow.m_iSides == 4;
+    Vector *pCC = cTarget.m_pCC;
+    for (uint32_t i = 0; i < cBelow.m_iVertexCount; ++i)
+    {
+        const uint32_t n = cTables.m_pConversion[i];
+        if (cTables.m_pFaces[i] != 0 && n < cTarget.m_iCCCount)
+            VertexPoint(bQuads, cBelow.m_cPositions[i], pCC[n], cTables.m_pOriginals[i], cTables.m_pFaces[i], pCC[n]);
+    }
+}
+
 void CatmullClarkRules::ClearUnwritten(Vector *pCC, const uint8_t *pWritten, std::size_t iBegin, std::size_t iEnd)
 {
     // Eight notes at a time: on a whole level every position is written.
@@ -131,9 +143,10 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         return 0;
     }
 
-    // One parallel region: the notes of written positions cleared, then face points and edge
-    // points, then vertex points, then the positions no rule wrote cleared, with a barrier
-    // between the four. Each position is written, and noted, by one thread.
+    // One parallel region: the notes of written positions (without notes, the positions)
+    // cleared, then face points and edge points, then vertex points, then the positions no
+    // rule wrote cleared, with a barrier between the four. Each position is written, and
+    // noted, by one thread.
     // Face points, and edge points from the first side of each edge: (first sum + second
     // sum) × 0.5 is what the serial pass computes in two visits. Every side that names a
     // side in range must be named back, else the pairs of visits are not those of the serial
@@ -150,9 +163,18 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     int64_t iSkipped = 0, iMismatched = 0, iStray = 0;
 #pragma omp parallel num_threads(iThreads)
     {
+        if (pWritten)
+        {
 #pragma omp for schedule(dynamic, 65536)
-        for (int64_t i = 0; i < iCCCountSigned; ++i)
-            pWritten[i] = 0;
+            for (int64_t i = 0; i < iCCCountSigned; ++i)
+                pWritten[i] = 0;
+        }
+        else
+        {
+#pragma omp for schedule(dynamic, 16384)
+            for (int64_t i = 0; i < iCCCountSigned; ++i)
+                pCC[i] = Vector();
+        }
 
 #pragma omp for schedule(dynamic, iChunk) reduction(+ : iSkipped, iMismatched)
         for (int iFace = 0; iFace < int(iFaceCount); ++iFace)
@@ -166,7 +188,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
             if (iFacePoint < iCCCount)
             {
                 StoreLanes(pCC[iFacePoint], bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
-                pWritten[iFacePoint] = 1;
+                if (pWritten)
+                    pWritten[iFacePoint] = 1;
             }
             for (unsigned k = 0; k < b; ++k)
             {
@@ -195,7 +218,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 }
                 if (bSecond)
                     continue;
-                pWritten[e] = 1;
+                if (pWritten)
+                    pWritten[e] = 1;
                 if (bBorder)
                 {
                     StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
@@ -271,13 +295,11 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                         bInterior = !LevelChildren::IsBorder(iSides);
                     }
                     // A face with no border side adds no border terms.
+                    AddTo(pSums + std::size_t(4) * i, CornerSum(bQuads, P, m));
                     if (bInterior)
-                    {
-                        AddTo(pSums + std::size_t(4) * i, CornerSum(bQuads, P, m));
                         pFaces[i] = CountUp(pFaces[i]);
-                    }
                     else
-                        AddCorner(bQuads, P, aAdjacency, m, i, i, pSums, pOriginals, pFaces);
+                        AddBorderTerms(bQuads, P, aAdjacency, m, i, pOriginals, pFaces);
                 }
                 for (uint32_t i = 0; i < iCount; ++i)
                 {
@@ -287,12 +309,13 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                                             pOriginals[i], pFaces[i], Q))
                     {
                         pCC[n] = Q;
-                        pWritten[n] = 1;
+                        if (pWritten)
+                            pWritten[n] = 1;
                     }
                 }
             }
 #pragma omp for schedule(dynamic, 1)
-            for (int64_t iChunk = 0; iChunk < iClearChunks; ++iChunk)
+            for (int64_t iChunk = 0; iChunk < (pWritten ? iClearChunks : 0); ++iChunk)
                 ClearUnwritten(pCC, pWritten, std::size_t(iChunk) * s_iClearChunk,
                                std::min(std::size_t(iCCCount), std::size_t(iChunk + 1) * s_iClearChunk));
         }

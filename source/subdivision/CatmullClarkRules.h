@@ -106,28 +106,33 @@ public:
     /// The per-vertex tables of `QuadTriangle`, one entry each per vertex of the level below,
     /// any content on entry. On return m_pConversion holds the number on this level of each
     /// vertex that a face names (as `LevelChildren::MapVertices` gives it) and m_pFaces is
-    /// zero for the others; the rest are the rule's working sums.
+    /// zero for the others; the rest are the rule's working sums. Without m_pSums the caller
+    /// has numbered the vertices (m_pConversion as `LevelChildren::MapVertices` gives it) and
+    /// cleared the CC positions, which then hold the sums of the vertex points too: no memory
+    /// beyond the level's own for its first computation.
     struct VertexTables
     {
         uint32_t *m_pConversion;
-        float *m_pSums;       ///< what the faces add to the vertex point, in lanes (4 floats each)
+        float *m_pSums;       ///< what the faces add to the vertex point, in lanes (4 floats each), or null
         Vector *m_pOriginals; ///< the halves of the border sides
         uint16_t *m_pFaces;   ///< faces-per-vertex entries
     };
 
     /// Catmull-Clark positions for a quad or triangle level below, in one pass over the faces
-    /// (which also numbers the vertices below on this level) and one over the vertices below.
-    /// The CC positions may hold anything on entry: pWritten (one byte per CC position, any
-    /// content on entry) notes those a rule writes, and the others are cleared at the end, so
-    /// the positions are not cleared in a pass of their own. Returns the number of parent
-    /// sides whose edge point no child carries (skipped).
+    /// (which also numbers the vertices below on this level, unless the caller did) and one
+    /// over the vertices below. With m_pSums the CC positions may hold anything on entry:
+    /// pWritten (one byte per CC position, any content on entry) notes those a rule writes,
+    /// and the others are cleared at the end, so the positions are not cleared in a pass of
+    /// their own; without it pWritten is not used. Returns the number of parent sides whose
+    /// edge point no child carries (skipped).
     template <class Adjacency>
     static unsigned QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const Target &cTarget,
                                  const VertexTables &cTables, uint8_t *pWritten);
 
     /// As `QuadTriangle`, in parallel and with the same result: pAdjacency is the flat
     /// adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped by vertex,
-    /// pWritten the notes of written positions as for `QuadTriangle`.
+    /// pWritten the notes of written positions as for `QuadTriangle`, or null: the positions
+    /// are then cleared first.
     /// The vertex numbers on this level, the border sums and the face counts of a bucket's
     /// vertices live in small buffers of its thread. outSerial tells that the values are not
     /// those of `QuadTriangle` (a side not named back by the side it names, two faces naming
@@ -171,6 +176,8 @@ private:
     /// The vertex pass of the quad and triangle rule.
     static void QuadTriangleVertices(const Below &cBelow, const Target &cTarget, const VertexTables &cTables,
                                      uint8_t *pWritten);
+    /// The same without the table of sums: they are in the CC positions.
+    static void QuadTriangleVerticesInPlace(const Below &cBelow, const Target &cTarget, const VertexTables &cTables);
     /// Clears the CC positions from iBegin to iEnd that no rule wrote (pWritten 0).
     static void ClearUnwritten(Vector *pCC, const uint8_t *pWritten, std::size_t iBegin, std::size_t iEnd);
     /// The vertex point of a vertex at P below from the sum its faces added (cSum), its
@@ -213,32 +220,32 @@ private:
         }
     }
     /// `QuadTriangle` for B sides, known when compiling (no divisions by a variable).
-    template <unsigned B, class Adjacency>
+    template <unsigned B, bool bTables, class Adjacency>
     static unsigned QuadTriangleOf(const Below &cBelow, const Adjacency &fAdjacency, const Target &cTarget,
                                    const VertexTables &cTables, uint8_t *pWritten);
     /// `QuadTriangleParallel` for B sides.
     template <unsigned B>
     static unsigned QuadTriangleParallelOf(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
                                            const Target &cTarget, uint8_t *pWritten, bool &outSerial, bool &outRegroup);
-    /// Face corner m's share of the vertex point c of its vertex v.
-    /// pSums: four floats per entry; an entry of pOriginals is only read and written once
-    /// the vertex has a border side (it is cleared then).
-    static void AddCorner(bool bQuads, const Lanes *P, const uint32_t *pAdjacency, unsigned m, uint32_t v, uint32_t c,
-                          float *pSums, Vector *pOriginals, uint16_t *pFaces);
+    /// Face corner m's count and border terms at its vertex v (its sum is added apart). An
+    /// entry of pOriginals is only read and written once the vertex has a border side (it is
+    /// cleared then).
+    static void AddBorderTerms(bool bQuads, const Lanes *P, const uint32_t *pAdjacency, unsigned m, uint32_t v,
+                               Vector *pOriginals, uint16_t *pFaces);
     /// Face corner m's term of the sum of its vertex point.
     static Lanes CornerSum(bool bQuads, const Lanes *P, unsigned m)
     {
         return bQuads ? P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f : P[(m + 1) % 3] + P[(m + 2) % 3];
     }
-    /// The sum at p (four floats) plus a, lane by lane.
+    /// The sum at p (four floats), or the vector t, plus a, lane by lane.
     static void AddTo(float *p, const Lanes &a) { StoreLanes(p, LoadLanes(p) + a); }
+    static void AddTo(Vector &t, const Lanes &a) { StoreLanes(t, ToLanes(t) + a); }
 };
 
-inline void CatmullClarkRules::AddCorner(bool bQuads, const Lanes *P, const uint32_t *aAdjacency, unsigned m, uint32_t v,
-                                         uint32_t c, float *pSums, Vector *pOriginals, uint16_t *pFaces)
+inline void CatmullClarkRules::AddBorderTerms(bool bQuads, const Lanes *P, const uint32_t *aAdjacency, unsigned m, uint32_t v,
+                                              Vector *pOriginals, uint16_t *pFaces)
 {
     unsigned iSide1, iSide2;
-    AddTo(pSums + std::size_t(4) * c, CornerSum(bQuads, P, m));
     if (bQuads)
     {
         iSide1 = m;
@@ -271,11 +278,14 @@ template <class Adjacency>
 unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const Target &cTarget,
                                          const VertexTables &cTables, uint8_t *pWritten)
 {
-    return cBelow.m_iSides == 4 ? QuadTriangleOf<4>(cBelow, fAdjacency, cTarget, cTables, pWritten)
-                                : QuadTriangleOf<3>(cBelow, fAdjacency, cTarget, cTables, pWritten);
+    if (cTables.m_pSums)
+        return cBelow.m_iSides == 4 ? QuadTriangleOf<4, true>(cBelow, fAdjacency, cTarget, cTables, pWritten)
+                                    : QuadTriangleOf<3, true>(cBelow, fAdjacency, cTarget, cTables, pWritten);
+    return cBelow.m_iSides == 4 ? QuadTriangleOf<4, false>(cBelow, fAdjacency, cTarget, cTables, pWritten)
+                                : QuadTriangleOf<3, false>(cBelow, fAdjacency, cTarget, cTables, pWritten);
 }
 
-template <unsigned B, class Adjacency>
+template <unsigned B, bool bTables, class Adjacency>
 unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency &fAdjacency, const Target &cTarget,
                                            const VertexTables &cTables, uint8_t *pWritten)
 {
@@ -291,10 +301,19 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
     // vertex of no face is skipped in the vertex pass, so only the face counts are cleared
     // here.
     std::fill(cTables.m_pFaces, cTables.m_pFaces + iVertexCount, uint16_t(0));
-    std::fill(pWritten, pWritten + iCCCount, uint8_t(0));
+    if constexpr (bTables)
+        std::fill(pWritten, pWritten + iCCCount, uint8_t(0));
     const auto Write = [pCC, pWritten](uint32_t i, const Lanes &cValue) {
         StoreLanes(pCC[i], cValue);
-        pWritten[i] = 1;
+        if constexpr (bTables)
+            pWritten[i] = 1;
+    };
+    // A position as the rules left it so far (zero where none wrote yet).
+    const auto Written = [pCC, pWritten](uint32_t i) {
+        if constexpr (bTables)
+            return pWritten[i] ? ToLanes(pCC[i]) : Lanes{};
+        else
+            return ToLanes(pCC[i]);
     };
     unsigned iSkipped = 0;
 
@@ -330,7 +349,7 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
             // first named another point).
             const uint32_t g = n / b, s = n % b;
             if (g < f || (g == f && s < k))
-                Write(e, ((pWritten[e] ? ToLanes(pCC[e]) : Lanes{}) + cSum) * 0.5f);
+                Write(e, (Written(e) + cSum) * 0.5f);
             else
                 Write(e, cSum);
         }
@@ -349,22 +368,33 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
             const uint32_t v = pCorner[m];
             if (v >= iVertexCount)
                 continue;
-            pConversion[v] = pChild[pSlot[m]];
-            float *pSum = cTables.m_pSums + std::size_t(4) * v;
             const uint16_t iFaces = cTables.m_pFaces[v];
-            if (bInterior)
+            if constexpr (bTables)
             {
+                pConversion[v] = pChild[pSlot[m]];
+                float *pSum = cTables.m_pSums + std::size_t(4) * v;
                 StoreLanes(pSum, (iFaces == 0 ? Lanes{} : LoadLanes(pSum)) + CornerSum(bQuads, P, m));
-                cTables.m_pFaces[v] = CountUp(iFaces);
-                continue;
             }
-            if (iFaces == 0)
-                StoreLanes(pSum, Lanes{});
-            AddCorner(bQuads, P, aAdjacency, m, v, v, cTables.m_pSums, cTables.m_pOriginals, cTables.m_pFaces);
+            else
+            {
+                const uint32_t c = pConversion[v];
+                if (c >= iCCCount)
+                    continue;
+                StoreLanes(pCC[c], Written(c) + CornerSum(bQuads, P, m));
+            }
+            if (bInterior)
+                cTables.m_pFaces[v] = CountUp(iFaces);
+            else
+                AddBorderTerms(bQuads, P, aAdjacency, m, v, cTables.m_pOriginals, cTables.m_pFaces);
         }
     }
-    QuadTriangleVertices(cBelow, cTarget, cTables, pWritten);
-    ClearUnwritten(pCC, pWritten, 0, iCCCount);
+    if constexpr (bTables)
+    {
+        QuadTriangleVertices(cBelow, cTarget, cTables, pWritten);
+        ClearUnwritten(pCC, pWritten, 0, iCCCount);
+    }
+    else
+        QuadTriangleVerticesInPlace(cBelow, cTarget, cTables);
     return iSkipped;
 }
 

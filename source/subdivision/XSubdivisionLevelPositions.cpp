@@ -71,16 +71,19 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
         detail::CornerBuckets &cBuckets = pKept ? *pKept : cScratch->m_cBuckets;
         bool bGrouped = cBuckets.Covers(iCorners, 0, cBelow.m_iVertexCount);
         const bool bFound = bGrouped;
-        Store<uint8_t> aWritten("ccwritten");
-        Store<uint8_t> &aUsedWritten = pKept ? cScratch->m_aWritten : aWritten;
-        if (detail::EnsureItems(aUsedWritten, cTarget.m_iCCCount) && cAdjacency.Build(cBelowLevel, pStored, &cScratch->m_aAdjacency))
+        // The notes of written positions from a level's second update on; its first clears
+        // the positions instead (no memory beyond the level's own).
+        uint8_t *pWritten = nullptr;
+        if (pKept && detail::EnsureItems(cScratch->m_aWritten, cTarget.m_iCCCount))
+            pWritten = cScratch->m_aWritten.Items();
+        if (cAdjacency.Build(cBelowLevel, pStored, &cScratch->m_aAdjacency))
             for (unsigned iRun = 0; iRun < 2; ++iRun)
             {
                 if (!bGrouped && !cBuckets.Build(cBelow.m_pCorners, iCorners, 0, cBelow.m_iVertexCount))
                     break;
                 bool bSerial = false, bRegroup = false;
                 const unsigned iSkipped =
-                    CatmullClarkRules::QuadTriangleParallel(cBelow, cAdjacency.Items(), cBuckets, cTarget, aUsedWritten.Items(),
+                    CatmullClarkRules::QuadTriangleParallel(cBelow, cAdjacency.Items(), cBuckets, cTarget, pWritten,
                                                             bSerial, bRegroup);
                 if (bSerial)
                     break;
@@ -94,28 +97,33 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
             }
     }
     // The tables are kept per vertex below (the corner's number here is one-to-one with it),
-    // so they need not span this level's new vertices.
+    // so they need not span this level's new vertices. A level's first computation takes the
+    // least memory: the vertex points' sums in the cleared CC positions, the vertices numbered
+    // in a pass of their own.
     const uint32_t iBelowVertices = cBelow.m_iVertexCount;
-    Store<unsigned int> aConversion("vertexconv");
-    Store<float> aSums("vertexsums");
-    Store<Vector> aOriginals("originals");
-    Store<uint16_t> aFaces("facespervertex");
-    Store<uint8_t> aWritten("ccwritten");
-    detail::KernelScratch *pKept = oScratch && (*oScratch)->ComputedBefore(&cLevel) ? &**oScratch : nullptr;
-    Store<unsigned int> &aUsedConversion = pKept ? pKept->m_aConversion : aConversion;
-    Store<float> &aUsedSums = pKept ? pKept->m_aVertexSums : aSums;
-    Store<Vector> &aUsedOriginals = pKept ? pKept->m_aOriginals : aOriginals;
-    Store<uint16_t> &aUsedFaces = pKept ? pKept->m_aVertexFaces : aFaces;
-    Store<uint8_t> &aUsedWritten = pKept ? pKept->m_aWritten : aWritten;
-    if (iBelowVertices > UINT32_MAX / 4 || !detail::EnsureItems(aUsedConversion, iBelowVertices) ||
-        !detail::EnsureItems(aUsedSums, 4 * iBelowVertices) ||
-        !detail::EnsureItems(aUsedOriginals, iBelowVertices) || !detail::EnsureItems(aUsedFaces, iBelowVertices) ||
-        !detail::EnsureItems(aUsedWritten, cTarget.m_iCCCount))
-        Error::ThrowBadAlloc();
-    const CatmullClarkRules::VertexTables cTables{aUsedConversion.Items(), aUsedSums.Items(), aUsedOriginals.Items(),
-                                                  aUsedFaces.Items()};
     const detail::LevelAdjacency fAdjacency(cBelowLevel, pStored);
-    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, cTarget, cTables, aUsedWritten.Items());
+    detail::KernelScratch *pKept = oScratch && (*oScratch)->ComputedBefore(&cLevel) ? &**oScratch : nullptr;
+    if (!pKept)
+    {
+        Store<unsigned int> aConversion("vertexconv");
+        Store<Vector> aOriginals("originals");
+        Store<uint16_t> aFaces("facespervertex");
+        if (!detail::EnsureItems(aConversion, iBelowVertices) || !detail::EnsureItems(aOriginals, iBelowVertices) ||
+            !detail::EnsureItems(aFaces, iBelowVertices))
+            Error::ThrowBadAlloc();
+        std::fill(cTarget.m_pCC, cTarget.m_pCC + cTarget.m_iCCCount, Vector());
+        cLevel.MapVertices(cBelow.m_iSides, aConversion.Items(), iBelowVertices);
+        const CatmullClarkRules::VertexTables cTables{aConversion.Items(), nullptr, aOriginals.Items(), aFaces.Items()};
+        return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, cTarget, cTables, nullptr);
+    }
+    if (iBelowVertices > UINT32_MAX / 4 || !detail::EnsureItems(pKept->m_aConversion, iBelowVertices) ||
+        !detail::EnsureItems(pKept->m_aVertexSums, 4 * iBelowVertices) ||
+        !detail::EnsureItems(pKept->m_aOriginals, iBelowVertices) || !detail::EnsureItems(pKept->m_aVertexFaces, iBelowVertices) ||
+        !detail::EnsureItems(pKept->m_aWritten, cTarget.m_iCCCount))
+        Error::ThrowBadAlloc();
+    const CatmullClarkRules::VertexTables cTables{pKept->m_aConversion.Items(), pKept->m_aVertexSums.Items(),
+                                                  pKept->m_aOriginals.Items(), pKept->m_aVertexFaces.Items()};
+    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, cTarget, cTables, pKept->m_aWritten.Items());
 }
 
 } // namespace
