@@ -7,8 +7,8 @@
 // came from a file.
 //
 // Quads and triangles are one pass over the faces of the level below, writing face and edge
-// points and accumulating the vertex points' sums in tables per vertex below, then one pass
-// over its vertices; no neighbour lists are built:
+// points and accumulating the vertex points' sums (in tables per vertex below, or in the CC
+// positions themselves), then one pass over its vertices; no neighbour lists are built:
 // - face point: the mean of the corners;
 // - edge point: each face adds 0.375 × (its two ends) + 0.125 × (the far corners) (quads) or
 //   0.41666666 × (its two ends) + 0.16666667 × (the opposite corner) (triangles); the second
@@ -297,19 +297,19 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
     const uint32_t iVertexCount = cBelow.m_iVertexCount;
     uint32_t *pConversion = cTables.m_pConversion;
     // A vertex's entries are valid once a face named it (its face count is then above zero):
-    // its sums are cleared by its first face, its border sum by its first border side, and a
-    // vertex of no face is skipped in the vertex pass, so only the face counts are cleared
-    // here.
+    // its sums in the table are cleared by its first face, its border sum by its first border
+    // side, and a vertex of no face is skipped in the vertex pass, so only the face counts are
+    // cleared here.
     std::fill(cTables.m_pFaces, cTables.m_pFaces + iVertexCount, uint16_t(0));
     if constexpr (bTables)
         std::fill(pWritten, pWritten + iCCCount, uint8_t(0));
-    const auto Write = [pCC, pWritten](uint32_t i, const Lanes &cValue) {
+    const auto Write = [&](uint32_t i, const Lanes &cValue) {
         StoreLanes(pCC[i], cValue);
         if constexpr (bTables)
             pWritten[i] = 1;
     };
     // A position as the rules left it so far (zero where none wrote yet).
-    const auto Written = [pCC, pWritten](uint32_t i) {
+    const auto Written = [&](uint32_t i) {
         if constexpr (bTables)
             return pWritten[i] ? ToLanes(pCC[i]) : Lanes{};
         else

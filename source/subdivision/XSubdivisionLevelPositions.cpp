@@ -46,14 +46,15 @@ void FillStore(Store<T> &aStore, const T &cValue)
 /// The rules for a quad or triangle level below, in parallel when that pays and the level
 /// below's adjacency allows it (its flat copy and the grouped corners in the kept kernel
 /// scratch); otherwise, or when the parallel pass cannot give the serial values, the serial
-/// rules. Both give the same values, and both leave every CC position no rule writes at zero. From a level's
-/// second update on, the grouping of the level below's corners is kept for it from one update
-/// to the next (strokes change positions, not faces); the first (when the level is made) uses
-/// the shared grouping that the normals take over next. The rules check any grouping they
-/// find against the corners as they read them, and one that no longer fits is made anew and
-/// the rules run again. From a level's second update on, the serial rules' tables per vertex
-/// below are kept scratch too: a level's positions are updated after every stroke, and fresh
-/// pages for them (which the system clears) would cost more than the rules.
+/// rules. Both give the same values, and both leave every CC position no rule writes at
+/// zero. From a level's second update on, the grouping of the level below's corners is kept
+/// for it from one update to the next (strokes change positions, not faces); the first (when
+/// the level is made) uses the shared grouping that the normals take over next. The rules
+/// check any grouping they find against the corners as they read them, and one that no longer
+/// fits is made anew and the rules run again. From a level's second update on, the serial
+/// rules' tables per vertex below, and the notes of written positions, are kept scratch too:
+/// a level's positions are updated after every stroke, and fresh pages for them (which the
+/// system clears) would cost more than the rules.
 unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pStored, const CatmullClarkRules::Below &cBelow,
                            const CatmullClarkRules::Target &cTarget)
 {
