@@ -31,12 +31,15 @@ struct KernelScratch
     Store<uint32_t> m_aSelection{"selection scratch"};
     CornerBuckets m_cBuckets;
     /// The serial subdivision positions of a level computed more than once, one entry per
-    /// vertex of the level below: its number on the level above, the sum of its original
-    /// neighbours and its face count. As for the groupings, a level's first computation keeps
-    /// none.
+    /// vertex of the level below: its number on the level above, what its faces add to its
+    /// vertex point, the sum of its original neighbours and its face count. As for the
+    /// groupings, a level's first computation keeps none.
     Store<uint32_t> m_aConversion{"vertexconv"};
+    Store<float> m_aVertexSums{"vertexsums"}; ///< four floats per vertex
     Store<Vector> m_aOriginals{"originals"};
     Store<uint16_t> m_aVertexFaces{"facespervertex"};
+    /// One note per position of the level above: written by a rule.
+    Store<uint8_t> m_aWritten{"ccwritten"};
     std::vector<const void *> m_aComputedLevels;
     /// The grouped corners of the level below of each level whose subdivision positions were
     /// computed more than once, kept for the next update of the same level (they depend on

@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -30,17 +31,57 @@ bool CatmullClarkRules::VertexPoint(bool bQuads, const Vector &P, const Vector &
     return true;
 }
 
-void CatmullClarkRules::QuadTriangleVertices(const Below &cBelow, const uint32_t *pConversion, const Target &cTarget,
-                                             const Vector *pOriginals, const uint16_t *pFaces)
+void CatmullClarkRules::QuadTriangleVertices(const Below &cBelow, const Target &cTarget, const VertexTables &cTables,
+                                             uint8_t *pWritten)
 {
     const bool bQuads = cBelow.m_iSides == 4;
     Vector *pCC = cTarget.m_pCC;
     for (uint32_t i = 0; i < cBelow.m_iVertexCount; ++i)
     {
-        const uint32_t n = pConversion[i];
-        if (n < cTarget.m_iCCCount)
-            VertexPoint(bQuads, cBelow.m_cPositions[i], pCC[n], pOriginals[i], pFaces[i], pCC[n]);
+        if (cTables.m_pFaces[i] == 0)
+            continue;
+        const uint32_t n = cTables.m_pConversion[i];
+        Vector Q;
+        if (n < cTarget.m_iCCCount &&
+            VertexPoint(bQuads, cBelow.m_cPositions[i], ToVector(LoadLanes(cTables.m_pSums + std::size_t(4) * i)),
+                        cTables.m_pOriginals[i], cTables.m_pFaces[i], Q))
+        {
+            pCC[n] = Q;
+            pWritten[n] = 1;
+        }
     }
+}
+
+void CatmullClarkRules::QuadTriangleVerticesInPlace(const Below &cBelow, const Target &cTarget, const VertexTables &cTables)
+{
+    const bool bQuads = cBelow.m_iSides == 4;
+    Vector *pCC = cTarget.m_pCC;
+    for (uint32_t i = 0; i < cBelow.m_iVertexCount; ++i)
+    {
+        const uint32_t n = cTables.m_pConversion[i];
+        if (cTables.m_pFaces[i] != 0 && n < cTarget.m_iCCCount)
+            VertexPoint(bQuads, cBelow.m_cPositions[i], pCC[n], cTables.m_pOriginals[i], cTables.m_pFaces[i], pCC[n]);
+    }
+}
+
+void CatmullClarkRules::ClearUnwritten(Vector *pCC, const uint8_t *pWritten, std::size_t iBegin, std::size_t iEnd)
+{
+    // Eight notes at a time: on a whole level every position is written.
+    constexpr uint64_t iAllWritten = 0x0101010101010101ull;
+    std::size_t i = iBegin;
+    for (; i + 8 <= iEnd; i += 8)
+    {
+        uint64_t iNotes;
+        std::memcpy(&iNotes, pWritten + i, sizeof(iNotes));
+        if (iNotes == iAllWritten)
+            continue;
+        for (std::size_t j = i; j < i + 8; ++j)
+            if (!pWritten[j])
+                pCC[j] = Vector();
+    }
+    for (; i < iEnd; ++i)
+        if (!pWritten[i])
+            pCC[i] = Vector();
 }
 
 namespace {
@@ -49,7 +90,7 @@ namespace {
 struct BucketValues
 {
     std::vector<uint32_t> m_aConversion;
-    std::vector<Vector> m_aSums;
+    std::vector<float> m_aSums; ///< four floats (lanes) per vertex
     std::vector<Vector> m_aOriginals;
     std::vector<uint16_t> m_aFaces;
 };
@@ -57,15 +98,15 @@ struct BucketValues
 } // namespace
 
 unsigned CatmullClarkRules::QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                                 const Target &cTarget, bool &outSerial, bool &outRegroup)
+                                                 const Target &cTarget, uint8_t *pWritten, bool &outSerial, bool &outRegroup)
 {
-    return cBelow.m_iSides == 4 ? QuadTriangleParallelOf<4>(cBelow, pAdjacency, cBuckets, cTarget, outSerial, outRegroup)
-                                : QuadTriangleParallelOf<3>(cBelow, pAdjacency, cBuckets, cTarget, outSerial, outRegroup);
+    return cBelow.m_iSides == 4 ? QuadTriangleParallelOf<4>(cBelow, pAdjacency, cBuckets, cTarget, pWritten, outSerial, outRegroup)
+                                : QuadTriangleParallelOf<3>(cBelow, pAdjacency, cBuckets, cTarget, pWritten, outSerial, outRegroup);
 }
 
 template <unsigned B>
 unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                                   const Target &cTarget, bool &outSerial, bool &outRegroup)
+                                                   const Target &cTarget, uint8_t *pWritten, bool &outSerial, bool &outRegroup)
 {
     constexpr unsigned b = B;
     constexpr bool bQuads = B == 4;
@@ -91,7 +132,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         for (BucketValues &cValues : aValues)
         {
             cValues.m_aConversion.resize(n);
-            cValues.m_aSums.resize(n);
+            cValues.m_aSums.resize(4 * n);
             cValues.m_aOriginals.resize(n);
             cValues.m_aFaces.resize(n);
         }
@@ -102,8 +143,10 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         return 0;
     }
 
-    // One parallel region: the CC positions cleared, then face points and edge points, then
-    // vertex points, with a barrier between the three.
+    // One parallel region: the notes of written positions (without notes, the positions)
+    // cleared, then face points and edge points, then vertex points, then the positions no
+    // rule wrote cleared, with a barrier between the four. Each position is written, and
+    // noted, by one thread.
     // Face points, and edge points from the first side of each edge: (first sum + second
     // sum) × 0.5 is what the serial pass computes in two visits. Every side that names a
     // side in range must be named back, else the pairs of visits are not those of the serial
@@ -115,24 +158,39 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     const unsigned *pSlot = bQuads ? s_aQuadSlot : s_aTriangleSlot;
     const int iBuckets = int(cBuckets.BucketCount());
     const int64_t iCCCountSigned = int64_t(iCCCount);
+    constexpr std::size_t s_iClearChunk = 65536;
+    const int64_t iClearChunks = int64_t((std::size_t(iCCCount) + s_iClearChunk - 1) / s_iClearChunk);
     int64_t iSkipped = 0, iMismatched = 0, iStray = 0;
 #pragma omp parallel num_threads(iThreads)
     {
+        if (pWritten)
+        {
+#pragma omp for schedule(dynamic, 65536)
+            for (int64_t i = 0; i < iCCCountSigned; ++i)
+                pWritten[i] = 0;
+        }
+        else
+        {
 #pragma omp for schedule(dynamic, 16384)
-        for (int64_t i = 0; i < iCCCountSigned; ++i)
-            pCC[i] = Vector();
+            for (int64_t i = 0; i < iCCCountSigned; ++i)
+                pCC[i] = Vector();
+        }
 
 #pragma omp for schedule(dynamic, iChunk) reduction(+ : iSkipped, iMismatched)
         for (int iFace = 0; iFace < int(iFaceCount); ++iFace)
         {
             const unsigned f = unsigned(iFace);
             const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
-            Vector P[4];
+            Lanes P[4];
             uint32_t aAdjacency[4];
             LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
             const uint32_t iFacePoint = pChild[2];
             if (iFacePoint < iCCCount)
-                pCC[iFacePoint] = bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f;
+            {
+                StoreLanes(pCC[iFacePoint], bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
+                if (pWritten)
+                    pWritten[iFacePoint] = 1;
+            }
             for (unsigned k = 0; k < b; ++k)
             {
                 const uint32_t e = EdgePoint(bQuads, pChild, k);
@@ -158,23 +216,25 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     ++iSkipped;
                     continue;
                 }
-                if (bBorder)
-                {
-                    pCC[e] = SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f;
-                    continue;
-                }
                 if (bSecond)
                     continue;
-                const Vector cSum = SideSum(bQuads, P, k);
-                if (!bPaired)
+                if (pWritten)
+                    pWritten[e] = 1;
+                if (bBorder)
                 {
-                    pCC[e] = cSum;
+                    StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
                     continue;
                 }
-                Vector Q[4];
+                const Lanes cSum = SideSum(bQuads, P, k);
+                if (!bPaired)
+                {
+                    StoreLanes(pCC[e], cSum);
+                    continue;
+                }
+                Lanes Q[4];
                 uint32_t aOther[4];
                 LoadFace<B>(cBelow, g, fAdjacency, Q, aOther);
-                pCC[e] = (cSum + SideSum(bQuads, Q, s)) * 0.5f;
+                StoreLanes(pCC[e], (cSum + SideSum(bQuads, Q, s)) * 0.5f);
             }
         }
 
@@ -183,7 +243,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         {
             BucketValues &cValues = aValues[unsigned(omp_get_thread_num())];
             uint32_t *pConversion = cValues.m_aConversion.data();
-            Vector *pSums = cValues.m_aSums.data();
+            float *pSums = cValues.m_aSums.data();
             Vector *pOriginals = cValues.m_aOriginals.data();
             uint16_t *pFaces = cValues.m_aFaces.data();
 #pragma omp for schedule(dynamic, 1) reduction(+ : iStray)
@@ -192,8 +252,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 const unsigned r = unsigned(iBucket);
                 const uint32_t iFirst = cBuckets.FirstVertex(r), iCount = cBuckets.EndVertex(r) - iFirst;
                 std::fill(pConversion, pConversion + iCount, LevelChildren::s_iNone);
-                std::fill(pSums, pSums + iCount, Vector());
-                std::fill(pOriginals, pOriginals + iCount, Vector());
+                std::fill(pSums, pSums + std::size_t(4) * iCount, 0.0f);
                 std::fill(pFaces, pFaces + iCount, uint16_t(0));
                 // A corner whose vertex lies outside the bucket's range: the grouping is not
                 // that of these corners; the bucket writes nothing.
@@ -216,9 +275,10 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 }
                 // A face's corners in one bucket follow each other: its positions and sides
                 // are loaded once for them.
-                Vector P[4];
+                Lanes P[4];
                 uint32_t aAdjacency[4];
                 uint32_t iLoaded = LevelChildren::s_iNone;
+                bool bInterior = false;
                 for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
                 {
                     const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
@@ -229,17 +289,35 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     {
                         LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
                         iLoaded = f;
+                        uint32_t iSides = 0;
+                        for (unsigned k = 0; k < b; ++k)
+                            iSides |= aAdjacency[k];
+                        bInterior = !LevelChildren::IsBorder(iSides);
                     }
-                    AddCorner(bQuads, P, aAdjacency, m, i, i, pSums, pOriginals, pFaces);
+                    // A face with no border side adds no border terms.
+                    AddTo(pSums + std::size_t(4) * i, CornerSum(bQuads, P, m));
+                    if (bInterior)
+                        pFaces[i] = CountUp(pFaces[i]);
+                    else
+                        AddBorderTerms(bQuads, P, aAdjacency, m, i, pOriginals, pFaces);
                 }
                 for (uint32_t i = 0; i < iCount; ++i)
                 {
                     const uint32_t n = pConversion[i];
                     Vector Q;
-                    if (n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], pSums[i], pOriginals[i], pFaces[i], Q))
+                    if (n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
+                                            pOriginals[i], pFaces[i], Q))
+                    {
                         pCC[n] = Q;
+                        if (pWritten)
+                            pWritten[n] = 1;
+                    }
                 }
             }
+#pragma omp for schedule(dynamic, 1)
+            for (int64_t iChunk = 0; iChunk < (pWritten ? iClearChunks : 0); ++iChunk)
+                ClearUnwritten(pCC, pWritten, std::size_t(iChunk) * s_iClearChunk,
+                               std::min(std::size_t(iCCCount), std::size_t(iChunk + 1) * s_iClearChunk));
         }
     }
     outSerial = iMismatched != 0;

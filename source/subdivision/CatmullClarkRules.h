@@ -6,8 +6,9 @@
 // new vertex through the children's corners, so they also work on a level whose numbering
 // came from a file.
 //
-// Quads and triangles are one pass over the faces of the level below, accumulating into the
-// CC positions, then one pass over its vertices; no neighbour lists are built:
+// Quads and triangles are one pass over the faces of the level below, writing face and edge
+// points and accumulating the vertex points' sums (in tables per vertex below, or in the CC
+// positions themselves), then one pass over its vertices; no neighbour lists are built:
 // - face point: the mean of the corners;
 // - edge point: each face adds 0.375 × (its two ends) + 0.125 × (the far corners) (quads) or
 //   0.41666666 × (its two ends) + 0.16666667 × (the opposite corner) (triangles); the second
@@ -50,7 +51,9 @@
 #include "Vector.h"
 #include "mesh/CornerBuckets.h"
 #include "subdivision/LevelChildren.h"
+#include "subdivision/PositionLanes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -63,6 +66,8 @@ public:
     PositionArray(const Vector *pPositions) : m_pFirst(reinterpret_cast<const char *>(pPositions)), m_iStride(sizeof(Vector)) {}
     PositionArray(const Vector *pFirst, std::size_t iStride) : m_pFirst(reinterpret_cast<const char *>(pFirst)), m_iStride(iStride) {}
     const Vector &operator[](uint32_t i) const { return *reinterpret_cast<const Vector *>(m_pFirst + m_iStride * i); }
+    /// Position i in lanes; one load when the records are larger than a position.
+    Lanes LanesAt(uint32_t i) const { return m_iStride >= 16 ? ToLanesPadded(m_pFirst + m_iStride * i) : ToLanes((*this)[i]); }
 
 private:
     const char *m_pFirst;
@@ -98,16 +103,36 @@ public:
         uint32_t m_iCCCount;
     };
 
-    /// Catmull-Clark positions for a quad or triangle level below. pConversion: for each
-    /// vertex of the level below its number on this level (`LevelChildren::MapVertices`);
-    /// pOriginals (Vector) and pFaces (16-bit) one per vertex below, zero on entry. Returns
-    /// the number of parent sides whose edge point no child carries (skipped).
+    /// The per-vertex tables of `QuadTriangle`, one entry each per vertex of the level below,
+    /// any content on entry. On return m_pConversion holds the number on this level of each
+    /// vertex that a face names (as `LevelChildren::MapVertices` gives it) and m_pFaces is
+    /// zero for the others; the rest are the rule's working sums. Without m_pSums the caller
+    /// has numbered the vertices (m_pConversion as `LevelChildren::MapVertices` gives it) and
+    /// cleared the CC positions, which then hold the sums of the vertex points too: no memory
+    /// beyond the level's own for its first computation.
+    struct VertexTables
+    {
+        uint32_t *m_pConversion;
+        float *m_pSums;       ///< what the faces add to the vertex point, in lanes (4 floats each), or null
+        Vector *m_pOriginals; ///< the halves of the border sides
+        uint16_t *m_pFaces;   ///< faces-per-vertex entries
+    };
+
+    /// Catmull-Clark positions for a quad or triangle level below, in one pass over the faces
+    /// (which also numbers the vertices below on this level, unless the caller did) and one
+    /// over the vertices below. With m_pSums the CC positions may hold anything on entry:
+    /// pWritten (one byte per CC position, any content on entry) notes those a rule writes,
+    /// and the others are cleared at the end, so the positions are not cleared in a pass of
+    /// their own; without it pWritten is not used. Returns the number of parent sides whose
+    /// edge point no child carries (skipped).
     template <class Adjacency>
-    static unsigned QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
-                                 const Target &cTarget, Vector *pOriginals, uint16_t *pFaces);
+    static unsigned QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const Target &cTarget,
+                                 const VertexTables &cTables, uint8_t *pWritten);
 
     /// As `QuadTriangle`, in parallel and with the same result: pAdjacency is the flat
-    /// adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped by vertex.
+    /// adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped by vertex,
+    /// pWritten the notes of written positions as for `QuadTriangle`, or null: the positions
+    /// are then cleared first.
     /// The vertex numbers on this level, the border sums and the face counts of a bucket's
     /// vertices live in small buffers of its thread. outSerial tells that the values are not
     /// those of `QuadTriangle` (a side not named back by the side it names, two faces naming
@@ -116,7 +141,7 @@ public:
     /// vertex lies outside its bucket, so the corners changed since it was built and some
     /// vertex points are wrong: the caller groups the corners anew and calls again.
     static unsigned QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                         const Target &cTarget, bool &outSerial, bool &outRegroup);
+                                         const Target &cTarget, uint8_t *pWritten, bool &outSerial, bool &outRegroup);
 
     /// Catmull-Clark positions for a polygon level below. iPlannedVertexCount: V of the
     /// level below (face point of polygon p at V + p). pFaces and pBorderSides: 16-bit, one
@@ -149,8 +174,12 @@ private:
     }
     static unsigned BorderSides(uint16_t iEntry) { return unsigned(iEntry & s_iBorderSideMask) / s_iBorderSideUnit; }
     /// The vertex pass of the quad and triangle rule.
-    static void QuadTriangleVertices(const Below &cBelow, const uint32_t *pConversion, const Target &cTarget,
-                                     const Vector *pOriginals, const uint16_t *pFaces);
+    static void QuadTriangleVertices(const Below &cBelow, const Target &cTarget, const VertexTables &cTables,
+                                     uint8_t *pWritten);
+    /// The same without the table of sums: they are in the CC positions.
+    static void QuadTriangleVerticesInPlace(const Below &cBelow, const Target &cTarget, const VertexTables &cTables);
+    /// Clears the CC positions from iBegin to iEnd that no rule wrote (pWritten 0).
+    static void ClearUnwritten(Vector *pCC, const uint8_t *pWritten, std::size_t iBegin, std::size_t iEnd);
     /// The vertex point of a vertex at P below from the sum its faces added (cSum), its
     /// border sum and its faces-per-vertex entry; false when the point stays as it is (a
     /// vertex of no face).
@@ -170,52 +199,60 @@ private:
     }
     /// The two ends of side k: quad side k runs from corner k to k + 1; triangle side k lies
     /// opposite corner k.
-    static const Vector &SideStart(bool bQuads, const Vector *P, unsigned k) { return bQuads ? P[k] : P[(k + 1) % 3]; }
-    static const Vector &SideEnd(bool bQuads, const Vector *P, unsigned k) { return bQuads ? P[(k + 1) % 4] : P[(k + 2) % 3]; }
+    static const Lanes &SideStart(bool bQuads, const Lanes *P, unsigned k) { return bQuads ? P[k] : P[(k + 1) % 3]; }
+    static const Lanes &SideEnd(bool bQuads, const Lanes *P, unsigned k) { return bQuads ? P[(k + 1) % 4] : P[(k + 2) % 3]; }
     /// One face's share of the edge point of its inner side k.
-    static Vector SideSum(bool bQuads, const Vector *P, unsigned k)
+    static Lanes SideSum(bool bQuads, const Lanes *P, unsigned k)
     {
-        const Vector &A = SideStart(bQuads, P, k);
-        const Vector &B = SideEnd(bQuads, P, k);
+        const Lanes &A = SideStart(bQuads, P, k);
+        const Lanes &B = SideEnd(bQuads, P, k);
         return bQuads ? (A + B) * 0.375f + (P[(k + 2) % 4] + P[(k + 3) % 4]) * 0.125f : P[k] * 0.16666667f + (A + B) * 0.41666666f;
     }
     /// The face's corner positions and side adjacencies (B sides: 4 quads, 3 triangles).
     template <unsigned B, class Adjacency>
-    static void LoadFace(const Below &cBelow, unsigned f, const Adjacency &fAdjacency, Vector *P, uint32_t *pAdjacency)
+    static void LoadFace(const Below &cBelow, unsigned f, const Adjacency &fAdjacency, Lanes *P, uint32_t *pAdjacency)
     {
         const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(B) * f;
         for (unsigned k = 0; k < B; ++k)
         {
-            P[k] = cBelow.m_cPositions[pCorner[k]];
+            P[k] = cBelow.m_cPositions.LanesAt(pCorner[k]);
             pAdjacency[k] = fAdjacency(f, k);
         }
     }
     /// `QuadTriangle` for B sides, known when compiling (no divisions by a variable).
-    template <unsigned B, class Adjacency>
-    static unsigned QuadTriangleOf(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
-                                   const Target &cTarget, Vector *pOriginals, uint16_t *pFaces);
+    template <unsigned B, bool bTables, class Adjacency>
+    static unsigned QuadTriangleOf(const Below &cBelow, const Adjacency &fAdjacency, const Target &cTarget,
+                                   const VertexTables &cTables, uint8_t *pWritten);
     /// `QuadTriangleParallel` for B sides.
     template <unsigned B>
     static unsigned QuadTriangleParallelOf(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                           const Target &cTarget, bool &outSerial, bool &outRegroup);
-    /// Face corner m's share of the vertex point c of its vertex v.
-    static void AddCorner(bool bQuads, const Vector *P, const uint32_t *pAdjacency, unsigned m, uint32_t v, uint32_t c,
-                          Vector *pCC, Vector *pOriginals, uint16_t *pFaces);
+                                           const Target &cTarget, uint8_t *pWritten, bool &outSerial, bool &outRegroup);
+    /// Face corner m's count and border terms at its vertex v (its sum is added apart). An
+    /// entry of pOriginals is only read and written once the vertex has a border side (it is
+    /// cleared then).
+    static void AddBorderTerms(bool bQuads, const Lanes *P, const uint32_t *pAdjacency, unsigned m, uint32_t v,
+                               Vector *pOriginals, uint16_t *pFaces);
+    /// Face corner m's term of the sum of its vertex point.
+    static Lanes CornerSum(bool bQuads, const Lanes *P, unsigned m)
+    {
+        return bQuads ? P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f : P[(m + 1) % 3] + P[(m + 2) % 3];
+    }
+    /// The sum at p (four floats), or the vector t, plus a, lane by lane.
+    static void AddTo(float *p, const Lanes &a) { StoreLanes(p, LoadLanes(p) + a); }
+    static void AddTo(Vector &t, const Lanes &a) { StoreLanes(t, ToLanes(t) + a); }
 };
 
-inline void CatmullClarkRules::AddCorner(bool bQuads, const Vector *P, const uint32_t *aAdjacency, unsigned m, uint32_t v,
-                                         uint32_t c, Vector *pCC, Vector *pOriginals, uint16_t *pFaces)
+inline void CatmullClarkRules::AddBorderTerms(bool bQuads, const Lanes *P, const uint32_t *aAdjacency, unsigned m, uint32_t v,
+                                              Vector *pOriginals, uint16_t *pFaces)
 {
     unsigned iSide1, iSide2;
     if (bQuads)
     {
-        pCC[c] += P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f;
         iSide1 = m;
         iSide2 = (m + 3) % 4;
     }
     else
     {
-        pCC[c] += P[(m + 1) % 3] + P[(m + 2) % 3];
         iSide1 = (m + 1) % 3;
         iSide2 = (m + 2) % 3;
     }
@@ -231,40 +268,66 @@ inline void CatmullClarkRules::AddCorner(bool bQuads, const Vector *P, const uin
     {
         if (!LevelChildren::IsBorder(aAdjacency[iSide]))
             continue;
-        pOriginals[v] += SideStart(bQuads, P, iSide) * fWeight + SideEnd(bQuads, P, iSide) * fWeight;
+        const Lanes cOriginal = (pFaces[v] & s_iBorderFlag) ? ToLanes(pOriginals[v]) : Lanes{};
+        StoreLanes(pOriginals[v], cOriginal + (SideStart(bQuads, P, iSide) * fWeight + SideEnd(bQuads, P, iSide) * fWeight));
         pFaces[v] = CountBorderSide(pFaces[v]);
     }
 }
 
 template <class Adjacency>
-unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
-                                         const Target &cTarget, Vector *pOriginals, uint16_t *pFaces)
+unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const Target &cTarget,
+                                         const VertexTables &cTables, uint8_t *pWritten)
 {
-    return cBelow.m_iSides == 4 ? QuadTriangleOf<4>(cBelow, fAdjacency, pConversion, cTarget, pOriginals, pFaces)
-                                : QuadTriangleOf<3>(cBelow, fAdjacency, pConversion, cTarget, pOriginals, pFaces);
+    if (cTables.m_pSums)
+        return cBelow.m_iSides == 4 ? QuadTriangleOf<4, true>(cBelow, fAdjacency, cTarget, cTables, pWritten)
+                                    : QuadTriangleOf<3, true>(cBelow, fAdjacency, cTarget, cTables, pWritten);
+    return cBelow.m_iSides == 4 ? QuadTriangleOf<4, false>(cBelow, fAdjacency, cTarget, cTables, pWritten)
+                                : QuadTriangleOf<3, false>(cBelow, fAdjacency, cTarget, cTables, pWritten);
 }
 
-template <unsigned B, class Adjacency>
-unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
-                                           const Target &cTarget, Vector *pOriginals, uint16_t *pFaces)
+template <unsigned B, bool bTables, class Adjacency>
+unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency &fAdjacency, const Target &cTarget,
+                                           const VertexTables &cTables, uint8_t *pWritten)
 {
     constexpr unsigned b = B;
     constexpr bool bQuads = B == 4;
+    const unsigned *pSlot = bQuads ? LevelChildren::s_aQuadCornerSlot : LevelChildren::s_aTriangleCornerSlot;
     Vector *pCC = cTarget.m_pCC;
     const uint32_t iCCCount = cTarget.m_iCCCount;
+    const uint32_t iVertexCount = cBelow.m_iVertexCount;
+    uint32_t *pConversion = cTables.m_pConversion;
+    // A vertex's entries are valid once a face named it (its face count is then above zero):
+    // its sums in the table are cleared by its first face, its border sum by its first border
+    // side, and a vertex of no face is skipped in the vertex pass, so only the face counts are
+    // cleared here.
+    std::fill(cTables.m_pFaces, cTables.m_pFaces + iVertexCount, uint16_t(0));
+    if constexpr (bTables)
+        std::fill(pWritten, pWritten + iCCCount, uint8_t(0));
+    const auto Write = [&](uint32_t i, const Lanes &cValue) {
+        StoreLanes(pCC[i], cValue);
+        if constexpr (bTables)
+            pWritten[i] = 1;
+    };
+    // A position as the rules left it so far (zero where none wrote yet).
+    const auto Written = [&](uint32_t i) {
+        if constexpr (bTables)
+            return pWritten[i] ? ToLanes(pCC[i]) : Lanes{};
+        else
+            return ToLanes(pCC[i]);
+    };
     unsigned iSkipped = 0;
 
     for (unsigned f = 0; f < cBelow.m_iFaceCount; ++f)
     {
         const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(b) * f;
         const uint32_t *pChild = cTarget.m_pChildCorners + std::size_t(4 * b) * f;
-        Vector P[4];
+        Lanes P[4];
         uint32_t aAdjacency[4];
         LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
         // Face point: corner 2 of child 0.
         const uint32_t iFacePoint = pChild[2];
         if (iFacePoint < iCCCount)
-            pCC[iFacePoint] = bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f;
+            Write(iFacePoint, bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
 
         for (unsigned k = 0; k < b; ++k)
         {
@@ -277,28 +340,61 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
             const uint32_t n = aAdjacency[k];
             if (LevelChildren::IsBorder(n))
             {
-                pCC[e] = SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f;
+                Write(e, SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
                 continue;
             }
-            const Vector cSum = SideSum(bQuads, P, k);
+            const Lanes cSum = SideSum(bQuads, P, k);
             // The face across was handled before when it comes first (or is this face, at a
-            // lower side): this is the second visit.
+            // lower side): this is the second visit, which adds to the first (to zero when the
+            // first named another point).
             const uint32_t g = n / b, s = n % b;
             if (g < f || (g == f && s < k))
-                pCC[e] = (pCC[e] + cSum) * 0.5f;
+                Write(e, (Written(e) + cSum) * 0.5f);
             else
-                pCC[e] = cSum;
+                Write(e, cSum);
         }
 
+        // The corners' vertices: their number here (the last face to name one wins), and
+        // this face's share of their vertex points. A vertex whose number falls outside this
+        // level takes no point in the vertex pass, whatever its sums hold.
+        // A face with no border side adds no border terms: its corners only add their sums
+        // and count the face.
+        uint32_t iSides = 0;
+        for (unsigned k = 0; k < b; ++k)
+            iSides |= aAdjacency[k];
+        const bool bInterior = !LevelChildren::IsBorder(iSides);
         for (unsigned m = 0; m < b; ++m)
         {
             const uint32_t v = pCorner[m];
-            const uint32_t c = pConversion[v];
-            if (c < iCCCount)
-                AddCorner(bQuads, P, aAdjacency, m, v, c, pCC, pOriginals, pFaces);
+            if (v >= iVertexCount)
+                continue;
+            const uint16_t iFaces = cTables.m_pFaces[v];
+            if constexpr (bTables)
+            {
+                pConversion[v] = pChild[pSlot[m]];
+                float *pSum = cTables.m_pSums + std::size_t(4) * v;
+                StoreLanes(pSum, (iFaces == 0 ? Lanes{} : LoadLanes(pSum)) + CornerSum(bQuads, P, m));
+            }
+            else
+            {
+                const uint32_t c = pConversion[v];
+                if (c >= iCCCount)
+                    continue;
+                StoreLanes(pCC[c], Written(c) + CornerSum(bQuads, P, m));
+            }
+            if (bInterior)
+                cTables.m_pFaces[v] = CountUp(iFaces);
+            else
+                AddBorderTerms(bQuads, P, aAdjacency, m, v, cTables.m_pOriginals, cTables.m_pFaces);
         }
     }
-    QuadTriangleVertices(cBelow, pConversion, cTarget, pOriginals, pFaces);
+    if constexpr (bTables)
+    {
+        QuadTriangleVertices(cBelow, cTarget, cTables, pWritten);
+        ClearUnwritten(pCC, pWritten, 0, iCCCount);
+    }
+    else
+        QuadTriangleVerticesInPlace(cBelow, cTarget, cTables);
     return iSkipped;
 }
 

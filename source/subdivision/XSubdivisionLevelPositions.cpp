@@ -46,14 +46,15 @@ void FillStore(Store<T> &aStore, const T &cValue)
 /// The rules for a quad or triangle level below, in parallel when that pays and the level
 /// below's adjacency allows it (its flat copy and the grouped corners in the kept kernel
 /// scratch); otherwise, or when the parallel pass cannot give the serial values, the serial
-/// rules. Both give the same values, and both clear every CC position first. From a level's
-/// second update on, the grouping of the level below's corners is kept for it from one update
-/// to the next (strokes change positions, not faces); the first (when the level is made) uses
-/// the shared grouping that the normals take over next. The rules check any grouping they
-/// find against the corners as they read them, and one that no longer fits is made anew and
-/// the rules run again. From a level's second update on, the serial rules' tables per vertex
-/// below are kept scratch too: a level's positions are updated after every stroke, and fresh
-/// pages for them (which the system clears) would cost more than the rules.
+/// rules. Both give the same values, and both leave every CC position no rule writes at
+/// zero. From a level's second update on, the grouping of the level below's corners is kept
+/// for it from one update to the next (strokes change positions, not faces); the first (when
+/// the level is made) uses the shared grouping that the normals take over next. The rules
+/// check any grouping they find against the corners as they read them, and one that no longer
+/// fits is made anew and the rules run again. From a level's second update on, the serial
+/// rules' tables per vertex below, and the notes of written positions, are kept scratch too:
+/// a level's positions are updated after every stroke, and fresh pages for them (which the
+/// system clears) would cost more than the rules.
 unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pStored, const CatmullClarkRules::Below &cBelow,
                            const CatmullClarkRules::Target &cTarget)
 {
@@ -71,6 +72,11 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
         detail::CornerBuckets &cBuckets = pKept ? *pKept : cScratch->m_cBuckets;
         bool bGrouped = cBuckets.Covers(iCorners, 0, cBelow.m_iVertexCount);
         const bool bFound = bGrouped;
+        // The notes of written positions from a level's second update on; its first clears
+        // the positions instead (no memory beyond the level's own).
+        uint8_t *pWritten = nullptr;
+        if (pKept && detail::EnsureItems(cScratch->m_aWritten, cTarget.m_iCCCount))
+            pWritten = cScratch->m_aWritten.Items();
         if (cAdjacency.Build(cBelowLevel, pStored, &cScratch->m_aAdjacency))
             for (unsigned iRun = 0; iRun < 2; ++iRun)
             {
@@ -78,7 +84,8 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
                     break;
                 bool bSerial = false, bRegroup = false;
                 const unsigned iSkipped =
-                    CatmullClarkRules::QuadTriangleParallel(cBelow, cAdjacency.Items(), cBuckets, cTarget, bSerial, bRegroup);
+                    CatmullClarkRules::QuadTriangleParallel(cBelow, cAdjacency.Items(), cBuckets, cTarget, pWritten,
+                                                            bSerial, bRegroup);
                 if (bSerial)
                     break;
                 if (!bRegroup)
@@ -90,28 +97,34 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
                 bGrouped = false;
             }
     }
-    std::fill(cTarget.m_pCC, cTarget.m_pCC + cTarget.m_iCCCount, Vector());
-    // Border sums and face counts are kept per vertex below (the corner's number here is
-    // one-to-one with it), so they need not span this level's new vertices.
+    // The tables are kept per vertex below (the corner's number here is one-to-one with it),
+    // so they need not span this level's new vertices. A level's first computation takes the
+    // least memory: the vertex points' sums in the cleared CC positions, the vertices numbered
+    // in a pass of their own.
     const uint32_t iBelowVertices = cBelow.m_iVertexCount;
-    Store<unsigned int> aConversion("vertexconv");
-    Store<Vector> aOriginals("originals");
-    Store<uint16_t> aFaces("facespervertex");
-    detail::KernelScratch *pKept = oScratch && (*oScratch)->ComputedBefore(&cLevel) ? &**oScratch : nullptr;
-    Store<unsigned int> &aUsedConversion = pKept ? pKept->m_aConversion : aConversion;
-    Store<Vector> &aUsedOriginals = pKept ? pKept->m_aOriginals : aOriginals;
-    Store<uint16_t> &aUsedFaces = pKept ? pKept->m_aVertexFaces : aFaces;
-    if (!detail::EnsureItems(aUsedConversion, iBelowVertices) || !detail::EnsureItems(aUsedOriginals, iBelowVertices) ||
-        !detail::EnsureItems(aUsedFaces, iBelowVertices))
-        Error::ThrowBadAlloc();
-    uint32_t *pConversion = aUsedConversion.Items();
-    Vector *pOriginals = aUsedOriginals.Items();
-    uint16_t *pFaces = aUsedFaces.Items();
-    std::fill(pOriginals, pOriginals + iBelowVertices, Vector());
-    std::fill(pFaces, pFaces + iBelowVertices, uint16_t(0));
-    cLevel.MapVertices(cBelow.m_iSides, pConversion, iBelowVertices);
     const detail::LevelAdjacency fAdjacency(cBelowLevel, pStored);
-    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, pConversion, cTarget, pOriginals, pFaces);
+    detail::KernelScratch *pKept = oScratch && (*oScratch)->ComputedBefore(&cLevel) ? &**oScratch : nullptr;
+    if (!pKept)
+    {
+        Store<unsigned int> aConversion("vertexconv");
+        Store<Vector> aOriginals("originals");
+        Store<uint16_t> aFaces("facespervertex");
+        if (!detail::EnsureItems(aConversion, iBelowVertices) || !detail::EnsureItems(aOriginals, iBelowVertices) ||
+            !detail::EnsureItems(aFaces, iBelowVertices))
+            Error::ThrowBadAlloc();
+        std::fill(cTarget.m_pCC, cTarget.m_pCC + cTarget.m_iCCCount, Vector());
+        cLevel.MapVertices(cBelow.m_iSides, aConversion.Items(), iBelowVertices);
+        const CatmullClarkRules::VertexTables cTables{aConversion.Items(), nullptr, aOriginals.Items(), aFaces.Items()};
+        return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, cTarget, cTables, nullptr);
+    }
+    if (iBelowVertices > UINT32_MAX / 4 || !detail::EnsureItems(pKept->m_aConversion, iBelowVertices) ||
+        !detail::EnsureItems(pKept->m_aVertexSums, 4 * iBelowVertices) ||
+        !detail::EnsureItems(pKept->m_aOriginals, iBelowVertices) || !detail::EnsureItems(pKept->m_aVertexFaces, iBelowVertices) ||
+        !detail::EnsureItems(pKept->m_aWritten, cTarget.m_iCCCount))
+        Error::ThrowBadAlloc();
+    const CatmullClarkRules::VertexTables cTables{pKept->m_aConversion.Items(), pKept->m_aVertexSums.Items(),
+                                                  pKept->m_aOriginals.Items(), pKept->m_aVertexFaces.Items()};
+    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, cTarget, cTables, pKept->m_aWritten.Items());
 }
 
 } // namespace
@@ -161,7 +174,8 @@ bool XSubdivisionLevel::UpdateCC(bool bApplyDown)
 
 bool XSubdivisionLevel::CalculateCCPositions()
 {
-    // Every CC position starts cleared; the large parallel rules clear in their own pass.
+    // Every CC position no rule writes ends cleared; the quad and triangle rules see to that
+    // themselves.
     XSubdivisionLevel *pBelow = LevelBelow();
     const auto Clear = [this] { FillStore(m_aCCPositions, Vector()); };
     if (!pBelow || FaceCount() == 0)

@@ -84,11 +84,12 @@ inline PlainLevel RefinePlain(const PlainMesh &cMesh, bool bSmooth = true, bool 
         else
         {
             std::vector<uint32_t> aConversion(V);
-            LevelChildren::MapVertices(b, F, aCorners.data(), cLevel.m_aCorners.data(), aConversion.data(), V);
+            std::vector<float> aSums(4 * size_t(V));
             std::vector<Vector> aOriginals(V);
-            std::vector<uint16_t> aFaces(V, 0);
-            cLevel.m_iSkipped = CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, aConversion.data(), cTarget,
-                                                                aOriginals.data(), aFaces.data());
+            std::vector<uint16_t> aFaces(V);
+            std::vector<uint8_t> aWritten(cLevel.m_iVertexCount);
+            const CatmullClarkRules::VertexTables cTables{aConversion.data(), aSums.data(), aOriginals.data(), aFaces.data()};
+            cLevel.m_iSkipped = CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, cTarget, cTables, aWritten.data());
         }
         return cLevel;
     }

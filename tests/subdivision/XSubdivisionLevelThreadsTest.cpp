@@ -421,3 +421,63 @@ TEST(XSubdivisionLevelThreads, ANewLevelSeesAStrokeMarkOnAnyVertexBelowForAnyThr
         }
     omp_set_num_threads(iThreadsBefore);
 }
+
+namespace {
+
+/// FNV-1a over the CC positions of every level of a snapshot, the stroked one included.
+uint64_t CCPositionsDigest(const Snapshot &cSnapshot)
+{
+    uint64_t iHash = 14695981039346656037ull;
+    for (size_t i = 0; i < cSnapshot.m_aParts.size(); ++i)
+        if (cSnapshot.m_aNames[i].find("CC positions") != std::string::npos)
+            for (const char c : cSnapshot.m_aParts[i])
+                iHash = (iHash ^ uint64_t(static_cast<unsigned char>(c))) * 1099511628211ull;
+    return iHash;
+}
+
+uint64_t CCDigestOfLevels(const PlainMesh &cMesh, unsigned iLevels, int iThreads)
+{
+    return CCPositionsDigest(Run(cMesh, iLevels, iThreads));
+}
+
+} // namespace
+
+TEST(XSubdivisionLevelThreads, PositionsKeepTheBitsTheRulesHaveAlwaysGiven)
+{
+    // The bits of the CC positions the rules gave before their passes were merged and moved
+    // into register lanes, on one thread (the serial rules, small meshes below the parallel
+    // sizes too) and on eight: borders, holes, poles, triangles and a stroke carried up. The
+    // random meshes come out with other bits from clang's builds than from g++'s (the old
+    // rules' too), so each compiler has its digest.
+    PlainMesh cGrid = Grid(130, 130);
+    for (size_t v = 0; v < cGrid.m_aPositions.size(); ++v)
+        cGrid.m_aPositions[v].z = 0.05f * float((v * 7) % 11);
+    const struct
+    {
+        const char *m_pName;
+        PlainMesh m_cMesh;
+        unsigned m_iLevels;
+        uint64_t m_iDigest;
+        uint64_t m_iClangDigest;
+    } aCases[] = {
+        {"random mesh", RandomMesh(11, false, true, 150, 120), 2, 0x55a7014d512eec11ull, 0x72330a4678a268c4ull},
+        {"small random mesh", RandomMesh(5, false, true, 12, 9), 3, 0xc0540321669155b8ull, 0x4fa2240a34a1e893ull},
+        {"closed random mesh", RandomMesh(7, true, false, 60, 40), 2, 0x6df7049259db2053ull, 0x3a7836c3491c6bb4ull},
+        {"triangles", TriangulatedGrid(120, 120), 2, 0x296d5efec59be846ull, 0x296d5efec59be846ull},
+        {"small triangles", TriangulatedGrid(7, 5), 2, 0x112938ab24ba8188ull, 0x112938ab24ba8188ull},
+        {"grid", cGrid, 2, 0x300646a548c8e327ull, 0x300646a548c8e327ull},
+    };
+    const int iThreadsBefore = omp_get_max_threads();
+    for (const auto &cCase : aCases)
+    {
+#ifdef __clang__
+        const uint64_t iExpected = cCase.m_iClangDigest;
+#else
+        const uint64_t iExpected = cCase.m_iDigest;
+#endif
+        for (int iThreads : {1, 8})
+            EXPECT_EQ(CCDigestOfLevels(cCase.m_cMesh, cCase.m_iLevels, iThreads), iExpected)
+                << cCase.m_pName << " on " << iThreads << " threads";
+    }
+    omp_set_num_threads(iThreadsBefore);
+}
