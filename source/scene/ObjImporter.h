@@ -16,9 +16,12 @@
 // indices count back from the "v" lines read so far in the whole file. Indices that name no
 // vertex read before the face are replaced by the block's first vertex and logged.
 // Escape (the progress state's cancel request) ends either pass with no level left.
-// A large file of one mesh whose faces use only its own vertices is filled on all threads:
-// the scan notes its counts at a line start every s_iFillChunk bytes, and each chunk of lines
-// is read and filled from there on its own. A chunk that meets an index naming no vertex
+// A large file of one mesh is scanned on all threads: each chunk of s_iFillChunk bytes counts
+// its lines and marks the vertices its faces use on its own, and the counts are summed in file
+// order; a file that turns out to hold more than one mesh or a joined line is scanned in one
+// pass instead. A large file of one mesh whose faces use only its own vertices is filled on
+// all threads: the scan notes its counts at a line start every s_iFillChunk bytes, and each
+// chunk of lines is read and filled from there on its own. A chunk that meets an index naming no vertex
 // (which the serial fill logs in the file's order), or a file that changed since the scan,
 // makes the serial fill run instead.
 // Thread-safety: GUI thread only.
@@ -98,12 +101,30 @@ public:
     static constexpr int64_t s_iParallelFillBytes = 8 * s_iFillChunk;
 
 private:
+    /// Vertex indices of a face keep 30 bits, and four corners per face must fit 32 bits of corners.
+    static constexpr uint32_t s_iMaxObjVertexLines = 1u << 30;
+    static constexpr uint64_t s_iMaxObjBlockFaces = 1u << 30;
+
     bool IsReadableText();
     /// Sets the failure of an import that made no level from a scan that completed.
     void ExplainNoLevel();
     /// The 1-based line number of a file offset.
     int64_t LineAt(int64_t iOffset) const;
     bool Scan();
+    struct ScanChunk;
+    struct ScanThread;
+    /// The scan over chunks of lines on all threads, when the file is large: true when it
+    /// scanned the whole file; false with nothing changed when the file is one for the serial
+    /// scan. Sets outCancelled when Escape ended it.
+    bool ScanInParallel(kalvex::detail::ObjImportProgress &cProgress, bool &outCancelled);
+    /// Scans the lines that start in chunk iChunk of the file into cChunk.
+    static void ScanLines(int iHandle, int64_t iFileSize, int iChunk, ScanThread &cThread, ScanChunk &cChunk);
+    /// Sums the chunks' counts and marks into the scan's results; false when the file is one
+    /// for the serial scan.
+    bool MergeScanChunks(const std::vector<ScanChunk> &aChunks, const std::vector<ScanThread> &aThreads, int64_t iFileSize);
+    /// Copies the name of a group line (up to 63 bytes) into aName, unless it has none:
+    /// whether it had one.
+    static bool TakeGroupName(const char *pLine, size_t iLength, char (&aName)[64]);
     void OpenBlock();
     void CloseBlock();
     /// Sizes the vertex list to the "v" lines and numbers the marked ones; drops the marks.

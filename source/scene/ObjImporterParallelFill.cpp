@@ -5,51 +5,19 @@
 #include "scene/ObjImporterFillState.h"
 
 #include "Error.h"
+#include "scene/ObjFileChunks.h"
 #include "scene/ObjImportProgress.h"
 
 #include <QtCore/QFile>
 
 #include <omp.h>
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
 
 using namespace kalvex::detail;
-
-namespace {
-
-/// The end of the line that starts at p: its line feed or carriage return, or pEnd.
-const char *LineEnd(const char *p, const char *pEnd)
-{
-    while (p < pEnd && *p != '\n' && *p != '\r')
-        ++p;
-    return p;
-}
-
-/// Reads the bytes at the offset of the open file into the buffer without moving the file's
-/// position, so that any thread may read its own part; false when fewer could be read.
-bool ReadAt(int iHandle, int64_t iOffset, char *pBuffer, size_t iBytes)
-{
-    while (iBytes > 0)
-    {
-        const ssize_t iRead = ::pread(iHandle, pBuffer, iBytes, off_t(iOffset));
-        if (iRead < 0 && errno == EINTR)
-            continue;
-        if (iRead <= 0)
-            return false;
-        pBuffer += iRead;
-        iOffset += iRead;
-        iBytes -= size_t(iRead);
-    }
-    return true;
-}
-
-} // namespace
 
 bool ObjImporter::FillsInParallel() const
 {
@@ -103,7 +71,7 @@ bool ObjImporter::FillInParallel(ObjImportProgress &cProgress, bool &outCancelle
             try
             {
                 aChunk.resize(size_t(iEnd - cMark.m_iOffset));
-                if (!ReadAt(iHandle, cMark.m_iOffset, aChunk.data(), aChunk.size()))
+                if (ReadObjFileAt(iHandle, cMark.m_iOffset, aChunk.data(), aChunk.size()) != int64_t(aChunk.size()))
                 {
                     bShort = true;
                     bStop = true;
@@ -114,7 +82,7 @@ bool ObjImporter::FillInParallel(ObjImportProgress &cProgress, bool &outCancelle
                 {
                     // Each line is read from a copy that ends in a zero byte, as the line
                     // reader gives it.
-                    const char *pLineEnd = LineEnd(p, pEnd);
+                    const char *pLineEnd = ObjLineEnd(p, pEnd);
                     const size_t iLength = size_t(pLineEnd - p);
                     aLine.resize(iLength + 1);
                     std::memcpy(aLine.data(), p, iLength);
