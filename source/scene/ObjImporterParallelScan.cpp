@@ -21,6 +21,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +50,9 @@ struct ObjImporter::ScanChunk
     bool m_bSerial = false; ///< a joined line, or a read that fell short: the file is the serial scan's
 };
 
-/// One thread's marks of used vertices and its buffers.
-struct ObjImporter::ScanThread
+/// One thread's marks of used vertices and its buffers, on cache lines of its own: the corner
+/// list's count changes with every corner read.
+struct alignas(64) ObjImporter::ScanThread
 {
     /// Bit i: a face names "v" line i + 1 (from the front) or the (i + 1)th from the last.
     std::vector<uint64_t> m_aFromFront, m_aFromBack;
@@ -236,21 +238,24 @@ bool ObjImporter::ScanInParallel(ObjImportProgress &cProgress, bool &outCancelle
             const bool bCalling = omp_get_thread_num() == 0;
             if (bCalling)
                 cProgress.Report(int64_t(c) * s_iFillChunk);
+            // The counts grow in the thread's own memory and are stored once.
+            ScanChunk cChunk;
             try
             {
-                ScanLines(iHandle, iFileSize, c, cThread, aChunks[size_t(c)]);
+                ScanLines(iHandle, iFileSize, c, cThread, cChunk);
+                aChunks[size_t(c)] = std::move(cChunk);
             }
             catch (kalvex::Error *pError)
             {
                 // Memory ran out: the serial scan, which needs less, tries again.
                 pError->Discard();
-                aChunks[size_t(c)].m_bSerial = true;
+                cChunk.m_bSerial = true;
             }
             catch (const std::bad_alloc &)
             {
-                aChunks[size_t(c)].m_bSerial = true;
+                cChunk.m_bSerial = true;
             }
-            if (aChunks[size_t(c)].m_bSerial)
+            if (cChunk.m_bSerial)
                 bStop = true;
             if (bCalling && ObjImportProgress::TakeCancelRequest())
             {
