@@ -224,6 +224,7 @@ bool ObjImporter::ScanInParallel(ObjImportProgress &cProgress, bool &outCancelle
         return false;
     }
     std::atomic<bool> bStop{false};
+    cProgress.Report(0);
 #pragma omp parallel
     {
         ScanThread &cThread = aThreads[size_t(omp_get_thread_num())];
@@ -264,6 +265,9 @@ bool ObjImporter::ScanInParallel(ObjImportProgress &cProgress, bool &outCancelle
             }
         }
     }
+    // Escape during the last chunks is seen here.
+    if (!outCancelled && ObjImportProgress::TakeCancelRequest())
+        outCancelled = true;
     if (outCancelled || bStop.load())
         return false;
     if (!MergeScanChunks(aChunks, aThreads, iFileSize))
