@@ -20,10 +20,10 @@
 // its lines and marks the vertices its faces use on its own, and the counts are summed in file
 // order; a file that turns out to hold more than one mesh or a joined line is scanned in one
 // pass instead. A large file of one mesh whose faces use only its own vertices is filled on
-// all threads: the scan notes its counts at a line start every s_iFillChunk bytes, and each
-// chunk of lines is read and filled from there on its own. A chunk that meets an index naming no vertex
-// (which the serial fill logs in the file's order), or a file that changed since the scan,
-// makes the serial fill run instead.
+// all threads: the scan notes its counts at the first line of every chunk, and each chunk of
+// lines is read and filled from there on its own. A chunk that meets an index naming no
+// vertex (which the serial fill logs in the file's order), or a file that changed since the
+// scan, makes the serial fill run instead.
 // Thread-safety: GUI thread only.
 
 #include "Store.h"
@@ -95,9 +95,10 @@ public:
     uint64_t SkippedFaceCount() const { return m_iSkippedFaces; }
     const std::vector<int64_t> &SkippedFaceLines() const { return m_aSkippedLines; }
     static constexpr size_t s_iNamedSkippedFaces = 10;
-    /// Bytes of the file from one count the scan notes for the parallel fill to the next.
+    /// Bytes of the file from one count the scan notes for the parallel fill to the next (about
+    /// that many in the serial scan), and of a chunk of the parallel scan.
     static constexpr int64_t s_iFillChunk = int64_t(1) << 19;
-    /// Files from this size on may be filled in parallel.
+    /// Files from this size on may be scanned and filled in parallel.
     static constexpr int64_t s_iParallelFillBytes = 8 * s_iFillChunk;
 
 private:
@@ -119,6 +120,8 @@ private:
     bool ScanInParallel(kalvex::detail::ObjImportProgress &cProgress, bool &outCancelled);
     /// Scans the lines that start in chunk iChunk of the file into cChunk.
     static void ScanLines(int iHandle, int64_t iFileSize, int iChunk, ScanThread &cThread, ScanChunk &cChunk);
+    /// Counts and marks what one line at the file offset holds.
+    static void ScanLine(const char *pLine, size_t iLength, int64_t iOffset, ScanThread &cThread, ScanChunk &cChunk);
     /// Sums the chunks' counts and marks into the scan's results; false when the file is one
     /// for the serial scan.
     bool MergeScanChunks(const std::vector<ScanChunk> &aChunks, const std::vector<ScanThread> &aThreads, int64_t iFileSize);

@@ -23,8 +23,6 @@
 #include <new>
 #include <utility>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace kalvex::detail;
 
@@ -145,61 +143,66 @@ void ObjImporter::ScanLines(int iHandle, int64_t iFileSize, int iChunk, ScanThre
         const size_t iLength = iLineEnd - iLine;
         const int64_t iOffset = iFrom + int64_t(iLine);
         iLine = iLineEnd + 1;
-        const ObjLineKind eKind = ClassifyObjLine(pLine);
-        if (cChunk.m_iForeignOffset < 0 && IsForeignObjLine(pLine, eKind))
-            cChunk.m_iForeignOffset = iOffset;
-        if (!cChunk.m_bHasText)
-            cChunk.m_bHasText = *SkipObjBlanks(pLine) != 0;
-        switch (eKind)
+        ScanLine(pLine, iLength, iOffset, cThread, cChunk);
+    }
+}
+
+void ObjImporter::ScanLine(const char *pLine, size_t iLength, int64_t iOffset, ScanThread &cThread, ScanChunk &cChunk)
+{
+    const ObjLineKind eKind = ClassifyObjLine(pLine);
+    if (cChunk.m_iForeignOffset < 0 && IsForeignObjLine(pLine, eKind))
+        cChunk.m_iForeignOffset = iOffset;
+    if (!cChunk.m_bHasText)
+        cChunk.m_bHasText = *SkipObjBlanks(pLine) != 0;
+    switch (eKind)
+    {
+    case ObjLineKind::Vertex:
+        ++cChunk.m_iVertexLines;
+        cChunk.m_iLastVertex = iOffset;
+        break;
+    case ObjLineKind::TC:
+        ++cChunk.m_iTCLines;
+        break;
+    case ObjLineKind::Normal:
+        ++cChunk.m_iNormalLines;
+        break;
+    case ObjLineKind::Group:
+        if (cChunk.m_iFaceLines == 0 && TakeGroupName(pLine, iLength, cChunk.m_aName))
+            cChunk.m_bNamed = true;
+        ++cChunk.m_iGroupLines;
+        break;
+    case ObjLineKind::Face:
+    {
+        if (cChunk.m_iFirstFace < 0)
+            cChunk.m_iFirstFace = iOffset;
+        bool bJunk = false;
+        const uint32_t n = ReadCornersInto(pLine + 1, cThread.m_aCorners, bJunk);
+        if (bJunk)
         {
-        case ObjLineKind::Vertex:
-            ++cChunk.m_iVertexLines;
-            cChunk.m_iLastVertex = iOffset;
-            break;
-        case ObjLineKind::TC:
-            ++cChunk.m_iTCLines;
-            break;
-        case ObjLineKind::Normal:
-            ++cChunk.m_iNormalLines;
-            break;
-        case ObjLineKind::Group:
-            if (cChunk.m_iFaceLines == 0 && TakeGroupName(pLine, iLength, cChunk.m_aName))
-                cChunk.m_bNamed = true;
-            ++cChunk.m_iGroupLines;
-            break;
-        case ObjLineKind::Face:
-        {
-            if (cChunk.m_iFirstFace < 0)
-                cChunk.m_iFirstFace = iOffset;
-            bool bJunk = false;
-            const uint32_t n = ReadCornersInto(pLine + 1, cThread.m_aCorners, bJunk);
-            if (bJunk)
-            {
-                ++cChunk.m_iSkippedFaces;
-                if (cChunk.m_aSkippedOffsets.size() < s_iNamedSkippedFaces)
-                    cChunk.m_aSkippedOffsets.push_back(iOffset);
-                break;
-            }
-            if (n < 3)
-                break;
-            ++cChunk.m_iFaceLines;
-            cChunk.m_iFanTriangles += n - 2;
-            if (n != 4)
-                cChunk.m_bQuads = false;
-            const int32_t *pCorners = cThread.m_aCorners.Items();
-            for (uint32_t k = 0; k < n; ++k)
-            {
-                const int64_t v = pCorners[3 * k];
-                if (v > 0)
-                    cThread.Mark(cThread.m_aFromFront, uint64_t(v - 1));
-                else if (v < 0)
-                    cThread.Mark(cThread.m_aFromBack, uint64_t(-(v + 1)));
-            }
+            ++cChunk.m_iSkippedFaces;
+            if (cChunk.m_aSkippedOffsets.size() < s_iNamedSkippedFaces)
+                cChunk.m_aSkippedOffsets.push_back(iOffset);
             break;
         }
-        case ObjLineKind::Other:
+        if (n < 3)
             break;
+        ++cChunk.m_iFaceLines;
+        cChunk.m_iFanTriangles += n - 2;
+        if (n != 4)
+            cChunk.m_bQuads = false;
+        const int32_t *pCorners = cThread.m_aCorners.Items();
+        for (uint32_t k = 0; k < n; ++k)
+        {
+            const int64_t v = pCorners[3 * k];
+            if (v > 0)
+                cThread.Mark(cThread.m_aFromFront, uint64_t(v - 1));
+            else if (v < 0)
+                cThread.Mark(cThread.m_aFromBack, uint64_t(-(v + 1)));
         }
+        break;
+    }
+    case ObjLineKind::Other:
+        break;
     }
 }
 
