@@ -14,7 +14,6 @@
 #include <omp.h>
 
 #include <random>
-
 #include <string>
 #include <vector>
 
@@ -153,7 +152,7 @@ TEST(ObjImporterThreads, LargeFilesGiveTheSameLevelsLogsAndProgressOnAnyThreadCo
         {
             const ObjThreadsImport cMany = ImportOnThreads(sFile, iThreads);
             EXPECT_TRUE(cMany.m_aLevels == cOne.m_aLevels) << c.m_pCase << " on " << iThreads << " threads";
-            EXPECT_EQ(cMany.m_sLog.toStdString(), cOne.m_sLog.toStdString()) << c.m_pCase;
+            EXPECT_EQ(cMany.m_sLog, cOne.m_sLog) << c.m_pCase;
             EXPECT_EQ(cMany.m_aProgress, cOne.m_aProgress) << c.m_pCase;
         }
     }
@@ -164,10 +163,9 @@ namespace {
 /// A random OBJ text of about iBytes: blanks and line ends of every kind, comments, foreign
 /// lines, named and unnamed groups, coordinates and normals, then faces of 1 to 6 corners
 /// counted from the front or the back, some naming no vertex or holding a word that is no
-/// corner, and a comment and a face line each longer than a chunk; named groups near the starts
-/// of chunks. bSecondMesh puts a "v" line
-/// after half of the faces; bPlain leaves out groups and faces naming no vertex, so that the
-/// fill too takes chunks on all threads.
+/// corner, named groups near the starts of chunks, and a comment and a face line each longer
+/// than a chunk. bSecondMesh puts a "v" line among the last faces; bPlain leaves out groups and
+/// faces naming no vertex, so that the fill too takes chunks on all threads.
 QByteArray RandomLargeObj(unsigned iSeed, int64_t iBytes, bool bSecondMesh, bool bFaces, bool bPlain)
 {
     std::mt19937 cRandom(iSeed);
