@@ -13,7 +13,6 @@
 #include <omp.h>
 
 #include <atomic>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -42,7 +41,7 @@ bool ObjImporter::FillInParallel(ObjImportProgress &cProgress, bool &outCancelle
 #pragma omp parallel
     {
         kalvex::Store<int32_t> aCorners("objimport corners");
-        std::vector<char> aChunk, aLine;
+        std::vector<char> aChunk;
 #pragma omp for schedule(dynamic, 1)
         for (int c = 0; c < iChunks; ++c)
         {
@@ -70,25 +69,24 @@ bool ObjImporter::FillInParallel(ObjImportProgress &cProgress, bool &outCancelle
             const int64_t iEnd = c + 1 < iChunks ? m_aFillMarks[size_t(c) + 1].m_iOffset : m_iScannedEnd;
             try
             {
-                aChunk.resize(size_t(iEnd - cMark.m_iOffset));
-                if (ReadObjFileAt(iHandle, cMark.m_iOffset, aChunk.data(), aChunk.size()) != int64_t(aChunk.size()))
+                // One spare byte after the chunk ends its last line.
+                const size_t iBytes = size_t(iEnd - cMark.m_iOffset);
+                aChunk.resize(iBytes + 1);
+                if (ReadObjFileAt(iHandle, cMark.m_iOffset, aChunk.data(), iBytes) != int64_t(iBytes))
                 {
                     bShort = true;
                     bStop = true;
                     continue;
                 }
-                const char *p = aChunk.data(), *pEnd = aChunk.data() + aChunk.size();
+                char *p = aChunk.data(), *pEnd = aChunk.data() + iBytes;
                 while (p < pEnd)
                 {
-                    // Each line is read from a copy that ends in a zero byte, as the line
+                    // Each line ends in a zero byte in place of its line end, as the line
                     // reader gives it.
-                    const char *pLineEnd = ObjLineEnd(p, pEnd);
-                    const size_t iLength = size_t(pLineEnd - p);
-                    aLine.resize(iLength + 1);
-                    std::memcpy(aLine.data(), p, iLength);
-                    aLine[iLength] = 0;
-                    FillLine(aLine.data(), iLength, cState);
-                    p = pLineEnd + (pLineEnd < pEnd ? 1 : 0);
+                    char *pLineEnd = p + (ObjLineEnd(p, pEnd) - p);
+                    *pLineEnd = 0;
+                    FillLine(p, size_t(pLineEnd - p), cState);
+                    p = pLineEnd + 1;
                 }
             }
             catch (kalvex::Error *pError)
