@@ -237,6 +237,12 @@ QByteArray RandomLargeObj(unsigned iSeed, int64_t iBytes, bool bSecondMesh, bool
     return bFaces ? a + "f 1 2 3" : a;
 }
 
+bool WriteLargeObjFile(const QString &sFile, const QByteArray &aText)
+{
+    QFile cFile(sFile);
+    return cFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && cFile.write(aText) == aText.size();
+}
+
 } // namespace
 
 TEST(ObjImporterThreads, RandomLargeFilesScanAndFillAsOnOneThread)
@@ -258,11 +264,8 @@ TEST(ObjImporterThreads, RandomLargeFilesScanAndFillAsOnOneThread)
     for (const auto &c : aCases)
     {
         const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("random.obj"));
-        {
-            QFile cFile(sFile);
-            ASSERT_TRUE(cFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            cFile.write(RandomLargeObj(++iSeed, ObjImporter::s_iParallelFillBytes + 4 * ObjImporter::s_iFillChunk, c.m_bSecondMesh, c.m_bFaces, c.m_bPlain));
-        }
+        const int64_t iBytes = ObjImporter::s_iParallelFillBytes + 4 * ObjImporter::s_iFillChunk;
+        ASSERT_TRUE(WriteLargeObjFile(sFile, RandomLargeObj(++iSeed, iBytes, c.m_bSecondMesh, c.m_bFaces, c.m_bPlain)));
         const ObjThreadsImport cOne = ImportOnThreads(sFile, 1);
         EXPECT_EQ(cOne.m_aLevels.size(), c.m_bFaces ? (c.m_bSecondMesh ? 2u : 1u) : 0u) << c.m_pCase;
         EXPECT_EQ(cOne.m_eFailure, c.m_bFaces ? ObjImporter::Failure::None : ObjImporter::Failure::NotObj) << c.m_pCase;
@@ -281,11 +284,7 @@ TEST(ObjImporterThreads, EscapeDuringTheScanOfALargeFileLeavesNothing)
 {
     SceneFixture cFixture;
     const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("escape.obj"));
-    {
-        QFile cFile(sFile);
-        ASSERT_TRUE(cFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        cFile.write(LargeObj(480, false, "f 1 2 3"));
-    }
+    ASSERT_TRUE(WriteLargeObjFile(sFile, LargeObj(480, false, "f 1 2 3")));
     const int iBefore = omp_get_max_threads();
     omp_set_num_threads(8);
     const int iAlive = LevelsAlive();
