@@ -16,11 +16,14 @@
 // indices count back from the "v" lines read so far in the whole file. Indices that name no
 // vertex read before the face are replaced by the block's first vertex and logged.
 // Escape (the progress state's cancel request) ends either pass with no level left.
-// A large file of one mesh whose faces use only its own vertices is filled on all threads:
-// the scan notes its counts at a line start every s_iFillChunk bytes, and each chunk of lines
-// is read and filled from there on its own. A chunk that meets an index naming no vertex
-// (which the serial fill logs in the file's order), or a file that changed since the scan,
-// makes the serial fill run instead.
+// A large file of one mesh is scanned on all threads: each chunk of s_iFillChunk bytes counts
+// its lines and marks the vertices its faces use on its own, and the counts are summed in file
+// order; a file that turns out to hold more than one mesh or a joined line is scanned in one
+// pass instead. A large file of one mesh whose faces use only its own vertices is filled on
+// all threads: the scan notes its counts at the first line of every chunk, and each chunk of
+// lines is read and filled from there on its own. A chunk that meets an index naming no
+// vertex (which the serial fill logs in the file's order), or a file that changed since the
+// scan, makes the serial fill run instead.
 // Thread-safety: GUI thread only.
 
 #include "Store.h"
@@ -92,18 +95,39 @@ public:
     uint64_t SkippedFaceCount() const { return m_iSkippedFaces; }
     const std::vector<int64_t> &SkippedFaceLines() const { return m_aSkippedLines; }
     static constexpr size_t s_iNamedSkippedFaces = 10;
-    /// Bytes of the file from one count the scan notes for the parallel fill to the next.
+    /// Bytes of the file from one count the scan notes for the parallel fill to the next (about
+    /// that many in the serial scan), and of a chunk of the parallel scan.
     static constexpr int64_t s_iFillChunk = int64_t(1) << 19;
-    /// Files from this size on may be filled in parallel.
+    /// Files from this size on may be scanned and filled in parallel.
     static constexpr int64_t s_iParallelFillBytes = 8 * s_iFillChunk;
 
 private:
+    /// Vertex indices of a face keep 30 bits, and four corners per face must fit 32 bits of corners.
+    static constexpr uint32_t s_iMaxObjVertexLines = 1u << 30;
+    static constexpr uint64_t s_iMaxObjBlockFaces = 1u << 30;
+
     bool IsReadableText();
     /// Sets the failure of an import that made no level from a scan that completed.
     void ExplainNoLevel();
     /// The 1-based line number of a file offset.
     int64_t LineAt(int64_t iOffset) const;
     bool Scan();
+    struct ScanChunk;
+    struct ScanThread;
+    /// The scan over chunks of lines on all threads, when the file is large: true when it
+    /// scanned the whole file; false with nothing changed when the file is one for the serial
+    /// scan. Sets outCancelled when Escape ended it.
+    bool ScanInParallel(kalvex::detail::ObjImportProgress &cProgress, bool &outCancelled);
+    /// Scans the lines that start in chunk iChunk of the file into cChunk.
+    static void ScanLines(int iHandle, int64_t iFileSize, int iChunk, ScanThread &cThread, ScanChunk &cChunk);
+    /// Counts and marks what one line at the file offset holds.
+    static void ScanLine(const char *pLine, size_t iLength, int64_t iOffset, ScanThread &cThread, ScanChunk &cChunk);
+    /// Sums the chunks' counts and marks into the scan's results; false when the file is one
+    /// for the serial scan.
+    bool MergeScanChunks(const std::vector<ScanChunk> &aChunks, const std::vector<ScanThread> &aThreads, int64_t iFileSize);
+    /// Copies the name of a group line (up to 63 bytes) into aName, unless it has none:
+    /// whether it had one.
+    static bool TakeGroupName(const char *pLine, size_t iLength, char (&aName)[64]);
     void OpenBlock();
     void CloseBlock();
     /// Sizes the vertex list to the "v" lines and numbers the marked ones; drops the marks.

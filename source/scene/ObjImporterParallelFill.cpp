@@ -5,51 +5,18 @@
 #include "scene/ObjImporterFillState.h"
 
 #include "Error.h"
+#include "scene/ObjFileChunks.h"
 #include "scene/ObjImportProgress.h"
 
 #include <QtCore/QFile>
 
 #include <omp.h>
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <new>
 #include <vector>
 
 using namespace kalvex::detail;
-
-namespace {
-
-/// The end of the line that starts at p: its line feed or carriage return, or pEnd.
-const char *LineEnd(const char *p, const char *pEnd)
-{
-    while (p < pEnd && *p != '\n' && *p != '\r')
-        ++p;
-    return p;
-}
-
-/// Reads the bytes at the offset of the open file into the buffer without moving the file's
-/// position, so that any thread may read its own part; false when fewer could be read.
-bool ReadAt(int iHandle, int64_t iOffset, char *pBuffer, size_t iBytes)
-{
-    while (iBytes > 0)
-    {
-        const ssize_t iRead = ::pread(iHandle, pBuffer, iBytes, off_t(iOffset));
-        if (iRead < 0 && errno == EINTR)
-            continue;
-        if (iRead <= 0)
-            return false;
-        pBuffer += iRead;
-        iOffset += iRead;
-        iBytes -= size_t(iRead);
-    }
-    return true;
-}
-
-} // namespace
 
 bool ObjImporter::FillsInParallel() const
 {
@@ -74,7 +41,7 @@ bool ObjImporter::FillInParallel(ObjImportProgress &cProgress, bool &outCancelle
 #pragma omp parallel
     {
         kalvex::Store<int32_t> aCorners("objimport corners");
-        std::vector<char> aChunk, aLine;
+        std::vector<char> aChunk;
 #pragma omp for schedule(dynamic, 1)
         for (int c = 0; c < iChunks; ++c)
         {
@@ -102,25 +69,24 @@ bool ObjImporter::FillInParallel(ObjImportProgress &cProgress, bool &outCancelle
             const int64_t iEnd = c + 1 < iChunks ? m_aFillMarks[size_t(c) + 1].m_iOffset : m_iScannedEnd;
             try
             {
-                aChunk.resize(size_t(iEnd - cMark.m_iOffset));
-                if (!ReadAt(iHandle, cMark.m_iOffset, aChunk.data(), aChunk.size()))
+                // One spare byte after the chunk ends its last line.
+                const size_t iBytes = size_t(iEnd - cMark.m_iOffset);
+                aChunk.resize(iBytes + 1);
+                if (ReadObjFileAt(iHandle, cMark.m_iOffset, aChunk.data(), iBytes) != int64_t(iBytes))
                 {
                     bShort = true;
                     bStop = true;
                     continue;
                 }
-                const char *p = aChunk.data(), *pEnd = aChunk.data() + aChunk.size();
+                char *p = aChunk.data(), *pEnd = aChunk.data() + iBytes;
                 while (p < pEnd)
                 {
-                    // Each line is read from a copy that ends in a zero byte, as the line
+                    // Each line ends in a zero byte in place of its line end, as the line
                     // reader gives it.
-                    const char *pLineEnd = LineEnd(p, pEnd);
-                    const size_t iLength = size_t(pLineEnd - p);
-                    aLine.resize(iLength + 1);
-                    std::memcpy(aLine.data(), p, iLength);
-                    aLine[iLength] = 0;
-                    FillLine(aLine.data(), iLength, cState);
-                    p = pLineEnd + (pLineEnd < pEnd ? 1 : 0);
+                    char *pLineEnd = p + (ObjLineEnd(p, pEnd) - p);
+                    *pLineEnd = 0;
+                    FillLine(p, size_t(pLineEnd - p), cState);
+                    p = pLineEnd + 1;
                 }
             }
             catch (kalvex::Error *pError)

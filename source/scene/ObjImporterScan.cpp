@@ -15,14 +15,6 @@
 
 using namespace kalvex::detail;
 
-namespace {
-
-// Vertex indices of a face keep 30 bits, and four corners per face must fit 32 bits of corners.
-constexpr uint32_t s_iMaxObjVertexLines = 1u << 30;
-constexpr uint64_t s_iMaxObjBlockFaces = 1u << 30;
-
-} // namespace
-
 bool ObjImporter::Scan()
 {
     kalvex::Kernel()->Log(QStringLiteral("Scanning file\n"));
@@ -42,6 +34,14 @@ bool ObjImporter::Scan()
     int64_t iNextMark = 0;
     OpenBlock();
     ObjImportProgress cProgress(tr("scanning file..."), m_iFileSize, 100);
+    bool bCancelled = false;
+    if (ScanInParallel(cProgress, bCancelled))
+    {
+        LogScan();
+        return true;
+    }
+    if (bCancelled)
+        return false;
     const char *pLine = nullptr;
     size_t iLength = 0;
     for (;;)
@@ -58,11 +58,8 @@ bool ObjImporter::Scan()
         }
         const ObjLineKind eKind = ClassifyObjLine(pLine);
         // The first line that is no OBJ statement is kept to explain an import that makes
-        // nothing; lines of the kinds read are checked only where their first letter may
-        // begin another word.
-        const bool bWordMayDiffer = eKind == ObjLineKind::Other ||
-                                    ((eKind == ObjLineKind::Face || eKind == ObjLineKind::Group) && pLine[1] != 0 && !IsObjBlank(pLine[1]));
-        if (m_iForeignOffset < 0 && bWordMayDiffer && !IsObjStatement(pLine))
+        // nothing.
+        if (m_iForeignOffset < 0 && IsForeignObjLine(pLine, eKind))
             m_iForeignOffset = m_pReader->LineOffset();
         if (!m_bHasText)
             m_bHasText = *SkipObjBlanks(pLine) != 0;
@@ -88,17 +85,7 @@ bool ObjImporter::Scan()
             break;
         case ObjLineKind::Group:
             if (m_aBlocks.LastItem().m_iFaceLines == 0)
-            {
-                // A group line without a name leaves the mesh its name.
-                const char *pName = SkipObjBlanks(pLine + 1);
-                const size_t iName = std::min<size_t>(iLength - size_t(pName - pLine), 63);
-                ObjBlock &cBlock = m_aBlocks.LastItem();
-                if (iName > 0)
-                {
-                    std::memcpy(cBlock.m_aName, pName, iName);
-                    cBlock.m_aName[iName] = 0;
-                }
-            }
+                TakeGroupName(pLine, iLength, m_aBlocks.LastItem().m_aName);
             ++m_iGroupLines;
             break;
         case ObjLineKind::Face:
@@ -145,6 +132,18 @@ bool ObjImporter::Scan()
     m_bJoinedLines = m_pReader->JoinedLines();
     NumberVertices();
     LogScan();
+    return true;
+}
+
+bool ObjImporter::TakeGroupName(const char *pLine, size_t iLength, char (&aName)[64])
+{
+    // A group line without a name leaves the mesh its name.
+    const char *pName = SkipObjBlanks(pLine + 1);
+    const size_t iName = std::min<size_t>(iLength - size_t(pName - pLine), 63);
+    if (iName == 0)
+        return false;
+    std::memcpy(aName, pName, iName);
+    aName[iName] = 0;
     return true;
 }
 

@@ -54,6 +54,15 @@ inline ObjLineKind ClassifyObjLine(const char *pLine)
 /// (checked to be followed by a blank or the end), comments and the statements it skips.
 bool IsObjStatement(const char *pLine);
 
+/// Whether a line of the kind given is no OBJ statement; the kinds read are checked only
+/// where their first letter may begin another word.
+inline bool IsForeignObjLine(const char *pLine, ObjLineKind eKind)
+{
+    const bool bWordMayDiffer = eKind == ObjLineKind::Other || ((eKind == ObjLineKind::Face || eKind == ObjLineKind::Group) &&
+                                                               pLine[1] != 0 && pLine[1] != ' ' && pLine[1] != '\t');
+    return bWordMayDiffer && !IsObjStatement(pLine);
+}
+
 class ObjLineReader
 {
 public:

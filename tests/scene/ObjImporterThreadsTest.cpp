@@ -1,5 +1,5 @@
-// The OBJ reader's fill over chunks of a large file on several threads gives the levels, logs
-// and progress of the fill on one thread.
+// The OBJ reader's scan and fill over chunks of a large file on several threads give the
+// levels, logs, progress and failures of the passes on one thread.
 #include "ObjImportSupport.h"
 #include "SceneTestSupport.h"
 
@@ -13,6 +13,7 @@
 
 #include <omp.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct ObjThreadsImport
     std::vector<std::string> m_aLevels;
     QString m_sLog;
     QStringList m_aProgress;
+    ObjImporter::Failure m_eFailure = ObjImporter::Failure::None;
+    int64_t m_iFailureLine = 0;
+    uint64_t m_iSkippedFaces = 0;
+    std::vector<int64_t> m_aSkippedLines;
 };
 
 ObjThreadsImport ImportOnThreads(const QString &sFile, int iThreads)
@@ -38,11 +43,16 @@ ObjThreadsImport ImportOnThreads(const QString &sFile, int iThreads)
     {
         LogCapture cLog;
         ProgressRecorder cProgress;
-        const ImportedLevels aLevels(ObjImporter(sFile).Import(0));
+        ObjImporter cImporter(sFile);
+        const ImportedLevels aLevels(cImporter.Import(0));
+        cResult.m_eFailure = cImporter.LastFailure();
+        cResult.m_iFailureLine = cImporter.FailureLine();
+        cResult.m_iSkippedFaces = cImporter.SkippedFaceCount();
+        cResult.m_aSkippedLines = cImporter.SkippedFaceLines();
         for (qsizetype i = 0; i < aLevels.size(); ++i)
         {
             const XSubdivisionLevel &cLevel = aLevels[i];
-            std::string s;
+            std::string s = cLevel.Name().toStdString() + '\n';
             const auto Add = [&s](const void *p, size_t n) { s.append(static_cast<const char *>(p), n); };
             for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
                 Add(&cLevel.VertexPosition(v), sizeof(Vector));
@@ -146,4 +156,146 @@ TEST(ObjImporterThreads, LargeFilesGiveTheSameLevelsLogsAndProgressOnAnyThreadCo
             EXPECT_EQ(cMany.m_aProgress, cOne.m_aProgress) << c.m_pCase;
         }
     }
+}
+
+namespace {
+
+/// A random OBJ text of about iBytes: blanks and line ends of every kind, comments, foreign
+/// lines, named and unnamed groups, coordinates and normals, then faces of 1 to 6 corners
+/// counted from the front or the back, some naming no vertex or holding a word that is no
+/// corner, named groups near the starts of chunks, and a comment and a face line each longer
+/// than a chunk. bSecondMesh puts a "v" line among the last faces; bPlain leaves out groups and
+/// faces naming no vertex, so that the fill too takes chunks on all threads.
+QByteArray RandomLargeObj(unsigned iSeed, int64_t iBytes, bool bSecondMesh, bool bFaces, bool bPlain)
+{
+    std::mt19937 cRandom(iSeed);
+    const auto Chance = [&cRandom](unsigned iPercent) { return cRandom() % 100 < iPercent; };
+    const auto LineEnd = [&]() -> QByteArray { return Chance(90) ? "\n" : (Chance(50) ? "\r\n" : "\r"); };
+    QByteArray a = Chance(50) ? "\xEF\xBB\xBF" : "";
+    // A word of 'f' among the "v" lines would begin a second mesh.
+    bool bInFaces = false;
+    const auto Extra = [&]() {
+        switch (cRandom() % 40 + (bPlain ? 4 : 0))
+        {
+        case 0: a += "# comment f 1 2 3" + LineEnd(); break;
+        case 1: a += "g" + LineEnd(); break;
+        case 2: a += "g part" + QByteArray::number(cRandom() % 5) + LineEnd(); break;
+        case 3: a += "g   " + LineEnd(); break;
+        case 4: a += (bInFaces ? "fancy words" : "unknown words") + LineEnd(); break;
+        case 5: a += "vn 0 0 1" + LineEnd(); break;
+        case 6: a += "vt 0.5 0.25" + LineEnd(); break;
+        case 7: a += "o thing" + LineEnd(); break;
+        case 8: a += "  \t " + LineEnd(); break;
+        default: break;
+        }
+    };
+    const unsigned iVertices = unsigned(iBytes / (bFaces ? 4 : 1) / 24);
+    for (unsigned v = 0; v < iVertices; ++v)
+    {
+        a += "v " + QByteArray::number(int(cRandom() % 2000) - 1000) + "." + QByteArray::number(cRandom() % 1000) + " 0.5 -" +
+             QByteArray::number(cRandom() % 97) + "e-2" + LineEnd();
+        Extra();
+        if (v == iVertices / 2)
+            a += "# " + QByteArray(int(ObjImporter::s_iFillChunk * 3), 'c') + '\n';
+    }
+    bool bLong = false;
+    bInFaces = true;
+    while (bFaces && a.size() < iBytes)
+    {
+        // A named group starts most chunks: only the one before the first face names the mesh.
+        if (!bPlain && a.size() % ObjImporter::s_iFillChunk < 64)
+            a += "g chunk" + QByteArray::number(a.size() / ObjImporter::s_iFillChunk) + LineEnd();
+        Extra();
+        if (!bLong && a.size() > iBytes * 2 / 3)
+        {
+            bLong = true;
+            a += "f";
+            for (int k = 0; k < 150000; ++k)
+                a += ' ' + QByteArray::number(k % 1000 + 1);
+            a += LineEnd();
+        }
+        if (bSecondMesh && a.size() > iBytes * 7 / 8)
+        {
+            a += "v 1 2 3" + LineEnd();
+            bSecondMesh = false;
+        }
+        const unsigned n = Chance(80) ? 4 : 1 + cRandom() % 6;
+        a += "f";
+        for (unsigned k = 0; k < n; ++k)
+        {
+            const unsigned iVertex = 1 + cRandom() % (iVertices / 3);
+            if (!bPlain && Chance(1))
+                a += " 0";
+            else if (Chance(30))
+                a += " -" + QByteArray::number(iVertex);
+            else
+                a += ' ' + QByteArray::number(iVertex) + (Chance(10) ? "/1/1" : "");
+        }
+        a += Chance(1) ? " junk" : (Chance(5) ? " # end" : "");
+        a += LineEnd();
+    }
+    return bFaces ? a + "f 1 2 3" : a;
+}
+
+bool WriteLargeObjFile(const QString &sFile, const QByteArray &aText)
+{
+    QFile cFile(sFile);
+    return cFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && cFile.write(aText) == aText.size();
+}
+
+} // namespace
+
+TEST(ObjImporterThreads, RandomLargeFilesScanAndFillAsOnOneThread)
+{
+    SceneFixture cFixture;
+    const struct
+    {
+        const char *m_pCase;
+        bool m_bSecondMesh;
+        bool m_bFaces;
+        bool m_bPlain;
+    } aCases[] = {
+        {"one mesh", false, true, false},
+        {"one mesh without groups or indices naming no vertex", false, true, true},
+        {"two meshes", true, true, false},
+        {"vertices and foreign lines only", false, false, false},
+    };
+    unsigned iSeed = 7;
+    for (const auto &c : aCases)
+    {
+        const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("random.obj"));
+        const int64_t iBytes = ObjImporter::s_iParallelFillBytes + 4 * ObjImporter::s_iFillChunk;
+        ASSERT_TRUE(WriteLargeObjFile(sFile, RandomLargeObj(++iSeed, iBytes, c.m_bSecondMesh, c.m_bFaces, c.m_bPlain)));
+        const ObjThreadsImport cOne = ImportOnThreads(sFile, 1);
+        EXPECT_EQ(cOne.m_aLevels.size(), c.m_bFaces ? (c.m_bSecondMesh ? 2u : 1u) : 0u) << c.m_pCase;
+        EXPECT_EQ(cOne.m_eFailure, c.m_bFaces ? ObjImporter::Failure::None : ObjImporter::Failure::NotObj) << c.m_pCase;
+        const ObjThreadsImport cMany = ImportOnThreads(sFile, 8);
+        EXPECT_TRUE(cMany.m_aLevels == cOne.m_aLevels) << c.m_pCase;
+        EXPECT_EQ(cMany.m_sLog, cOne.m_sLog) << c.m_pCase;
+        EXPECT_EQ(cMany.m_aProgress, cOne.m_aProgress) << c.m_pCase;
+        EXPECT_EQ(cMany.m_eFailure, cOne.m_eFailure) << c.m_pCase;
+        EXPECT_EQ(cMany.m_iFailureLine, cOne.m_iFailureLine) << c.m_pCase;
+        EXPECT_EQ(cMany.m_iSkippedFaces, cOne.m_iSkippedFaces) << c.m_pCase;
+        EXPECT_EQ(cMany.m_aSkippedLines, cOne.m_aSkippedLines) << c.m_pCase;
+    }
+}
+
+TEST(ObjImporterThreads, EscapeDuringTheScanOfALargeFileLeavesNothing)
+{
+    SceneFixture cFixture;
+    const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("escape.obj"));
+    ASSERT_TRUE(WriteLargeObjFile(sFile, LargeObj(480, false, "f 1 2 3")));
+    const int iBefore = omp_get_max_threads();
+    omp_set_num_threads(8);
+    const int iAlive = LevelsAlive();
+    {
+        ProgressRecorder cProgress;
+        cProgress.m_iCancelInRun = 1;
+        ObjImporter cImporter(sFile);
+        EXPECT_EQ(cImporter.Import(0).size(), 0);
+        EXPECT_EQ(cImporter.LastFailure(), ObjImporter::Failure::Cancelled);
+        EXPECT_EQ(cProgress.m_aRuns.size(), 1);
+    }
+    omp_set_num_threads(iBefore);
+    EXPECT_EQ(LevelsAlive(), iAlive);
 }
