@@ -2,6 +2,7 @@
 // products, the winding test of stored normals, tangents and binormals of a triangle mesh from
 // a UV set, and the search for coincident control points.
 #include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxArrayArena.h"
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
@@ -218,10 +219,12 @@ void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
 namespace {
 
 /// Whether some control point's stored normal in layer 0 lies within 0.01 of its
-/// counter-clockwise one. When every point's normal was computed and none agrees, outComputed
-/// (given) holds them all, one per control point; otherwise it is left empty.
-bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *outComputed)
+/// counter-clockwise one. The normals computed beyond the first points go to room of pRoom.
+/// When pWantAll and every point's normal was computed and none agrees, outAll points at them
+/// all, one per control point, in that room; otherwise it is null.
+bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool pWantAll, KPqxVector4 *&outAll)
 {
+    outAll = nullptr;
     const KPqxLayer *lLayer = pMesh.GetLayer(0);
     auto *lElement = lLayer ? dynamic_cast<KPqxLayerElementNormal *>(lLayer->GetNormals()) : nullptr;
     if (!lElement || lElement->GetDirectArray().GetCount() <= 0)
@@ -239,10 +242,7 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *out
     const int lFirstCount = std::min(n, cFirstCheckedNormals);
     std::fill_n(lFirstNormals, lFirstCount, KPqxVector4(0, 0, 0, 0));
     MeshAccumulateControlPointNormals(pMesh, false, lFirstNormals, 0, lFirstCount);
-    KPqxArray<KPqxVector4> lOwnRest;
-    KPqxArray<KPqxVector4> &lRest = outComputed ? *outComputed : lOwnRest;
-    const int lRestOffset = outComputed ? lFirstCount : 0;
-    lRest.Clear();
+    KPqxVector4 *lAll = nullptr, *lRest = nullptr;
     auto &lNormals = lElement->GetDirectArray();
     auto &lIndices = lElement->GetIndexArray();
     const int lNormalCount = lNormals.GetCount();
@@ -255,13 +255,18 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *out
         int k = 0;
         for (; k < n && !lAgrees; ++k) {
             if (k == lFirstCount) {
-                if (!lRest.SetCount(lRestOffset + n - lFirstCount))
+                // The sums build up in zeroed room; the arena's may hold earlier bytes.
+                const size_t lRestCount = size_t(n - lFirstCount);
+                const size_t lRoomCount = pWantAll ? size_t(n) : lRestCount;
+                lAll = reinterpret_cast<KPqxVector4 *>(pRoom.Take(lRoomCount * sizeof(KPqxVector4)));
+                if (!lAll)
                     break;
-                MeshAccumulateControlPointNormals(pMesh, false, lRest.GetArray() + lRestOffset, lFirstCount,
-                                                  n - lFirstCount);
+                lRest = pWantAll ? lAll + lFirstCount : lAll;
+                std::fill_n(lRest, lRestCount, KPqxVector4(0, 0, 0, 0));
+                MeshAccumulateControlPointNormals(pMesh, false, lRest, lFirstCount, n - lFirstCount);
                 lAllComputed = true;
             }
-            const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[lRestOffset + k - lFirstCount];
+            const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[k - lFirstCount];
             KPqxVector4 lNormal;
             if (MeshNormalsReadItem(lStored, lNormalCount, lIndexBlock, lIndexCount, lDirect, k, lNormal))
                 lAgrees = (lNormal - lComputed).Length() < 0.01;
@@ -274,11 +279,13 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *out
         lNormals.Release(reinterpret_cast<void **>(&lStored));
     if (lIndexBlock)
         lIndices.Release(reinterpret_cast<void **>(&lIndexBlock));
-    if (outComputed) {
-        if (lAllComputed && (outComputed->GetCount() == n || outComputed->SetCount(n)))
-            std::copy_n(lFirstNormals, lFirstCount, outComputed->GetArray());
-        else
-            outComputed->Clear();
+    if (pWantAll && lAllComputed) {
+        // Fewer points than the first ones checked took no room yet.
+        if (!lAll)
+            lAll = reinterpret_cast<KPqxVector4 *>(pRoom.Take(size_t(n) * sizeof(KPqxVector4)));
+        if (lAll)
+            std::copy_n(lFirstNormals, lFirstCount, lAll);
+        outAll = lAll;
     }
     return lAgrees;
 }
@@ -287,16 +294,21 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *out
 
 bool KPqxMesh::CheckNormalsCounterClockwise() const
 {
-    return MeshNormalsFollowWinding(*this, nullptr);
+    KPqxArrayArena lRoom;
+    KPqxVector4 *lAll = nullptr;
+    return MeshNormalsFollowWinding(*this, lRoom, false, lAll);
 }
 
 bool KPqxMesh::RebuildNormalsAgainstWinding()
 {
-    KPqxArray<KPqxVector4> lComputed;
-    if (MeshNormalsFollowWinding(*this, &lComputed))
-        return false;
     const int n = GetControlPointsCount();
-    if (n == 0 || lComputed.GetCount() != n) {
+    // The computed normals go to room from the arena's chunks, whose pages an earlier import
+    // mapped already, rather than to a fresh block of the heap.
+    KPqxArrayArena lRoom;
+    KPqxVector4 *lComputed = nullptr;
+    if (MeshNormalsFollowWinding(*this, lRoom, true, lComputed))
+        return false;
+    if (!lComputed) {
         ComputeControlPointNormals(false);
         return true;
     }
@@ -311,7 +323,7 @@ bool KPqxMesh::RebuildNormalsAgainstWinding()
         ComputeControlPointNormals(false);
         return true;
     }
-    std::copy_n(lComputed.GetArray(), n, lBlock);
+    std::copy_n(lComputed, n, lBlock);
     lArray.Release(reinterpret_cast<void **>(&lBlock));
     return true;
 }
