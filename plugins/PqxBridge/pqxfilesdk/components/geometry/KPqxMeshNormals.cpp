@@ -6,6 +6,7 @@
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
+#include "system/KPqxParallelRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,6 +200,16 @@ void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, K
     }
 }
 
+/// `MeshAccumulateControlPointNormals` of the window split into ranges of points on several
+/// threads, each scanning every polygon for the corners of its own points.
+void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
+                                    int pCount)
+{
+    KPqxForEachRange(pCount, [&](int pBegin, int pEnd) {
+        MeshAccumulateControlPointNormals(pMesh, pClockwise, outNormals + pBegin, pFirst + pBegin, pEnd - pBegin);
+    });
+}
+
 } // namespace
 
 void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
@@ -212,7 +223,7 @@ void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
     KPqxVector4 *lBlock = lArray.GetLocked(KPqxLayerElementArray::eLOCK_WRITE);
     if (!lBlock)
         return;
-    MeshAccumulateControlPointNormals(*this, pClockwise, lBlock, 0, GetControlPointsCount());
+    MeshAccumulateNormalsOnThreads(*this, pClockwise, lBlock, 0, GetControlPointsCount());
     lArray.Release(reinterpret_cast<void **>(&lBlock));
 }
 
@@ -263,7 +274,7 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool
                     break;
                 lRest = pWantAll ? lAll + lFirstCount : lAll;
                 std::fill_n(lRest, lRestCount, KPqxVector4(0, 0, 0, 0));
-                MeshAccumulateControlPointNormals(pMesh, false, lRest, lFirstCount, n - lFirstCount);
+                MeshAccumulateNormalsOnThreads(pMesh, false, lRest, lFirstCount, n - lFirstCount);
                 lAllComputed = true;
             }
             const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[k - lFirstCount];
