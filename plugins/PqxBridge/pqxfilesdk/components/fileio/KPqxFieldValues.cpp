@@ -851,6 +851,57 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
     return lResult;
 }
 
+bool KPqxFieldValues::PrepareArrayAhead(KPqxArrayElement pElement, int pIndex, bool pSwap, KPqxArrayArena &pArena,
+                                        ArrayAhead &outAhead) const
+{
+    const char lCode = pElement == KPqxArrayElement::eDouble ? 'd' : pElement == KPqxArrayElement::eInt ? 'i' : 0;
+    if (!mList || lCode == 0 || GetValueType(pIndex) != lCode)
+        return false;
+    if (mExtra)
+        for (const DecodedArray &lArray : mExtra->mArrays)
+            if (lArray.mIndex == pIndex && lArray.mElement == pElement)
+                return false;
+    const unsigned char *lPayload = Payload(pIndex, 12);
+    if (!lPayload)
+        return false;
+    // The checks of `GetBinaryArray`, for compressed arrays that go to the arena.
+    const int64_t lCount = PqxFieldRead32(lPayload, pSwap);
+    const unsigned char lEncoding = lPayload[4];
+    const int64_t lStored = PqxFieldRead32(lPayload + 8, pSwap);
+    const int64_t lRawSize = lCount * KPqxArrayElementSize(pElement);
+    const unsigned char *lData = lPayload + 12;
+    if (lEncoding != 1 || lCount <= 0 || lCount > kMaxArrayEntries || lStored > mList + mListLength - lData ||
+        lStored <= 0 || lRawSize > GetMaxInflatedSize() || lRawSize > 1032 * lStored + 64 ||
+        lRawSize < int64_t(KPqxArrayArena::kMinArraySize))
+        return false;
+    unsigned char *lOut = pArena.Take(size_t(lRawSize));
+    if (!lOut)
+        return false;
+    outAhead = ArrayAhead{pElement, pIndex, pSwap, lData, size_t(lStored), lOut, size_t(lRawSize), int(lCount), false};
+    return true;
+}
+
+void KPqxFieldValues::InflateArrayAhead(ArrayAhead &pAhead)
+{
+    KPqxBufferArraySink lSink(pAhead.mOut, pAhead.mRawSize);
+    KPqxArrayCompressor lCompressor;
+    pAhead.mInflated = lCompressor.Decompress(lSink, pAhead.mData, pAhead.mStored) == int64_t(pAhead.mStored) &&
+                       lSink.GetSize() == pAhead.mRawSize;
+    if (pAhead.mInflated && pAhead.mSwap)
+        PqxFieldCopySwapped(pAhead.mOut, pAhead.mOut, size_t(pAhead.mCount), KPqxArrayElementSize(pAhead.mElement));
+}
+
+void KPqxFieldValues::FinishArrayAhead(const ArrayAhead &pAhead)
+{
+    if (!pAhead.mInflated)
+        return;
+    try {
+        if (Extra *lExtra = GetExtra())
+            lExtra->mArrays.push_back({pAhead.mIndex, pAhead.mElement, pAhead.mOut, pAhead.mCount, true});
+    } catch (...) {
+    }
+}
+
 const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap,
                                             KPqxArrayArena *pArena, int &outCount)
 {
