@@ -348,6 +348,20 @@ private:
     /// A scratch buffer of at least the size, replacing what the previous one held (kept when
     /// it is large enough, else freed); null when memory runs out.
     unsigned char *NewScratch(size_t pSize);
+    /// A binary array value's count, encoding (0 plain, 1 deflated), stored size, size once
+    /// decoded and data.
+    struct BinaryArrayHeader
+    {
+        int64_t mCount = 0;
+        unsigned char mEncoding = 0;
+        int64_t mStored = 0;
+        int64_t mRawSize = 0;
+        const unsigned char *mData = nullptr;
+    };
+    /// The header of value pIndex read as an array of the element: false when the value cannot
+    /// hold one (no payload, an unknown encoding, no items or too many, stored bytes past the
+    /// list, or a compressed size that cannot inflate to the items).
+    bool ReadBinaryArrayHeader(KPqxArrayElement pElement, int pIndex, bool pSwap, BinaryArrayHeader &outHeader) const;
     const void *GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap, KPqxArrayArena *pArena,
                                int &outCount);
     const void *GetTextArray(KPqxArrayElement pElement, int pIndex, const KPqxFieldBlock *pContext,
