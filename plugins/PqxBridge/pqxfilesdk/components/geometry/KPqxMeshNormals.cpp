@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -142,54 +144,53 @@ namespace {
 /// The points whose normals the winding check computes first.
 constexpr int cFirstCheckedNormals = 64;
 
-/// One normal per control point of the window first .. first + count - 1 into count zeroed
-/// items (the sums normalised; (0, 0, 0, 1) where no corner adds). Each point's sum gathers its
-/// corners in the same order whatever the window, so a window gives the whole run's values.
-void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
-                                       int pCount)
+/// Adds to the window's sums (x, y, z and, in w, the number of corners) the cross products at
+/// the polygon's corners that lie in the window first .. first + count - 1; a polygon naming a
+/// point outside the mesh adds nothing.
+inline void MeshAddPolygonNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outSums, int pFirst, int pCount,
+                                  int pPolygon)
 {
     const int n = pMesh.GetControlPointsCount();
-    // x, y, z hold the sums and w the number of corners.
-    KPqxVector4 *lSums = outNormals;
     const auto lInWindow = [pFirst, pCount](int c) { return unsigned(c - pFirst) < unsigned(pCount); };
     const KPqxVector4 *lPoints = pMesh.GetControlPoints();
-    const int *lVertices = pMesh.GetPolygonVertices();
-    const int lPolygons = pMesh.GetPolygonCount();
-    for (int p = 0; p < lPolygons; ++p) {
-        const int lFirst = pMesh.GetPolygonVertexStart(p);
-        const int lSize = pMesh.GetPolygonSize(p);
-        if (lSize <= 0)
-            continue;
-        const int *lRun = lVertices + lFirst;
-        bool lValid = true, lTouchesWindow = false;
-        for (int k = 0; k < lSize; ++k) {
-            lValid &= lRun[k] >= 0 && lRun[k] < n;
-            lTouchesWindow |= lInWindow(lRun[k]);
-        }
-        if (!lValid || !lTouchesWindow)
-            continue;
-        for (int k = 0; k < lSize; ++k) {
-            if (!lInWindow(lRun[k]))
-                continue;
-            const double *P = lPoints[lRun[k]].Buffer();
-            const double *lPrev = lPoints[lRun[k == 0 ? lSize - 1 : k - 1]].Buffer();
-            const double *lNext = lPoints[lRun[k + 1 == lSize ? 0 : k + 1]].Buffer();
-            const double A[3] = {lPrev[0] - P[0], lPrev[1] - P[1], lPrev[2] - P[2]};
-            const double B[3] = {lNext[0] - P[0], lNext[1] - P[1], lNext[2] - P[2]};
-            double C[3];
-            if (pClockwise)
-                MeshNormalsCross(A, B, C);
-            else
-                MeshNormalsCross(B, A, C);
-            double *lSum = lSums[lRun[k] - pFirst].Buffer();
-            lSum[0] += C[0];
-            lSum[1] += C[1];
-            lSum[2] += C[2];
-            lSum[3] += 1.0;
-        }
+    const int lSize = pMesh.GetPolygonSize(pPolygon);
+    if (lSize <= 0)
+        return;
+    const int *lRun = pMesh.GetPolygonVertices() + pMesh.GetPolygonVertexStart(pPolygon);
+    bool lValid = true, lTouchesWindow = false;
+    for (int k = 0; k < lSize; ++k) {
+        lValid &= lRun[k] >= 0 && lRun[k] < n;
+        lTouchesWindow |= lInWindow(lRun[k]);
     }
+    if (!lValid || !lTouchesWindow)
+        return;
+    for (int k = 0; k < lSize; ++k) {
+        if (!lInWindow(lRun[k]))
+            continue;
+        const double *P = lPoints[lRun[k]].Buffer();
+        const double *lPrev = lPoints[lRun[k == 0 ? lSize - 1 : k - 1]].Buffer();
+        const double *lNext = lPoints[lRun[k + 1 == lSize ? 0 : k + 1]].Buffer();
+        const double A[3] = {lPrev[0] - P[0], lPrev[1] - P[1], lPrev[2] - P[2]};
+        const double B[3] = {lNext[0] - P[0], lNext[1] - P[1], lNext[2] - P[2]};
+        double C[3];
+        if (pClockwise)
+            MeshNormalsCross(A, B, C);
+        else
+            MeshNormalsCross(B, A, C);
+        double *lSum = outSums[lRun[k] - pFirst].Buffer();
+        lSum[0] += C[0];
+        lSum[1] += C[1];
+        lSum[2] += C[2];
+        lSum[3] += 1.0;
+    }
+}
+
+/// The sums of count points turned into their normals: normalised, (0, 0, 0, 1) where no corner
+/// added.
+void MeshNormaliseSums(KPqxVector4 *pSums, int pCount)
+{
     for (int c = 0; c < pCount; ++c) {
-        KPqxVector4 &lSum = lSums[c];
+        KPqxVector4 &lSum = pSums[c];
         if (lSum[3] < 1.0) {
             lSum = KPqxVector4(0, 0, 0, 1);
             continue;
@@ -198,6 +199,66 @@ void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, K
         lSum[3] = 1.0;
         lSum.Normalize();
     }
+}
+
+/// One normal per control point of the window first .. first + count - 1 into count zeroed
+/// items (the sums normalised; (0, 0, 0, 1) where no corner adds). Each point's sum gathers its
+/// corners in the same order whatever the window, so a window gives the whole run's values.
+void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
+                                       int pCount)
+{
+    for (int p = 0, lPolygons = pMesh.GetPolygonCount(); p < lPolygons; ++p)
+        MeshAddPolygonNormals(pMesh, pClockwise, outNormals, pFirst, pCount, p);
+    MeshNormaliseSums(outNormals, pCount);
+}
+
+/// The same for a window of few points: the polygons that touch it are found on several
+/// threads, then added in their order here.
+void MeshAccumulateFewNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst, int pCount)
+{
+    const int lPolygons = pMesh.GetPolygonCount();
+    const int *lVertices = pMesh.GetPolygonVertices();
+    constexpr int kMostRanges = kPqxMostRangeThreads;
+    std::vector<int> lTouching[kMostRanges];
+    std::vector<int> lRangeStarts;
+    std::mutex lStartsLock;
+    bool lCollected = true;
+    KPqxForEachRange(lPolygons, [&](int pBegin, int pEnd) {
+        std::vector<int> lFound;
+        try {
+            for (int p = pBegin; p < pEnd; ++p) {
+                const int *lRun = lVertices + pMesh.GetPolygonVertexStart(p);
+                for (int k = 0, lSize = pMesh.GetPolygonSize(p); k < lSize; ++k)
+                    if (unsigned(lRun[k] - pFirst) < unsigned(pCount)) {
+                        lFound.push_back(p);
+                        break;
+                    }
+            }
+            const std::lock_guard<std::mutex> lGuard(lStartsLock);
+            if (lRangeStarts.size() == size_t(kMostRanges)) {
+                lCollected = false;
+                return;
+            }
+            lRangeStarts.push_back(pBegin);
+            lTouching[lRangeStarts.size() - 1] = std::move(lFound);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lGuard(lStartsLock);
+            lCollected = false;
+        }
+    });
+    if (!lCollected) {
+        MeshAccumulateControlPointNormals(pMesh, pClockwise, outNormals, pFirst, pCount);
+        return;
+    }
+    // The ranges in polygon order.
+    std::vector<size_t> lOrder(lRangeStarts.size());
+    for (size_t i = 0; i < lOrder.size(); ++i)
+        lOrder[i] = i;
+    std::sort(lOrder.begin(), lOrder.end(), [&](size_t a, size_t b) { return lRangeStarts[a] < lRangeStarts[b]; });
+    for (const size_t r : lOrder)
+        for (const int p : lTouching[r])
+            MeshAddPolygonNormals(pMesh, pClockwise, outNormals, pFirst, pCount, p);
+    MeshNormaliseSums(outNormals, pCount);
 }
 
 /// `MeshAccumulateControlPointNormals` of the window split into ranges of points on several
@@ -252,7 +313,7 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool
     KPqxVector4 lFirstNormals[cFirstCheckedNormals];
     const int lFirstCount = std::min(n, cFirstCheckedNormals);
     std::fill_n(lFirstNormals, lFirstCount, KPqxVector4(0, 0, 0, 0));
-    MeshAccumulateControlPointNormals(pMesh, false, lFirstNormals, 0, lFirstCount);
+    MeshAccumulateFewNormals(pMesh, false, lFirstNormals, 0, lFirstCount);
     KPqxVector4 *lAll = nullptr, *lRest = nullptr;
     auto &lNormals = lElement->GetDirectArray();
     auto &lIndices = lElement->GetIndexArray();
