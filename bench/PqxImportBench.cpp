@@ -1,7 +1,8 @@
 // The interchange mesh import: `MeshImporter::BuildMesh` of a 1000 × 1000 quad grid (1 M quads)
 // and of 250 000 separate hexagons (1 M triangles in fans), from SDK meshes with one normal per
 // control point that agree with the winding, each the median of five runs after an unmeasured
-// one, on one thread (their median page faults printed beside them). The floor, measured in
+// one (their median page faults printed beside them); the import spreads its vertex and face
+// loops over the program's threads as it does in use, the floor runs on one. The floor, measured in
 // the same run: a plain loop that copies the same positions, normals and face indices (and,
 // for the fans, the fake-triangle marks) from plain arrays into a mesh made by
 // `Kernel::CreateMesh` with the same setters. The ratio is import time over floor time; the

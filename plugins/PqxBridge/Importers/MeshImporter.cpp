@@ -14,9 +14,11 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kalvex {
 
@@ -167,6 +169,82 @@ QString PqxImportText(const char *pText)
     return QCoreApplication::translate("PqxImporter", pText);
 }
 
+/// Loops over this many items or more are spread over the threads; each item is written by one
+/// thread only, so results do not depend on the split.
+constexpr int s_iParallelImportItems = 1 << 16;
+
+/// The faces of polygons iBegin to iEnd - 1 from face f on: a quad per polygon for a quad mesh,
+/// else a fan around each polygon's first corner whose triangles after the first are fake.
+void WritePqxFaces(const KPqxMesh &cPqx, Mesh &cMesh, const PqxCornerUVs *pCornerUVs, bool bQuads, int iBegin,
+                   int iEnd, unsigned f)
+{
+    const int *pCorners = cPqx.GetPolygonVertices();
+    for (int p = iBegin; p < iEnd; ++p)
+    {
+        const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
+        const int *pPolygon = pCorners + iStart;
+        if (bQuads)
+        {
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                cMesh.SetQuadIndex(f, k, unsigned(pPolygon[k]));
+                if (pCornerUVs)
+                    cMesh.SetQuadTCI(f, k, unsigned(pCornerUVs->CheckedCornerIndex(pCorners, iStart, int(k))));
+            }
+            ++f;
+            continue;
+        }
+        for (int j = 2; j < iSize; ++j, ++f)
+        {
+            const int aFan[3] = {0, j - 1, j};
+            for (unsigned k = 0; k < 3; ++k)
+            {
+                cMesh.SetTriangleIndex(f, k, unsigned(pPolygon[aFan[k]]));
+                if (pCornerUVs)
+                    cMesh.SetTriangleTCI(f, k, unsigned(pCornerUVs->CheckedCornerIndex(pCorners, iStart, aFan[k])));
+            }
+            if (j > 2)
+                cMesh.SetFakeTriangle(f, true);
+        }
+    }
+}
+
+/// Every polygon's faces, in polygon order, on all threads: the polygons go in runs, each run's
+/// first face known from the faces of the runs before it (one per polygon unless the polygons
+/// are fanned).
+void WriteAllPqxFaces(const KPqxMesh &cPqx, Mesh &cMesh, const PqxCornerUVs *pCornerUVs, bool bQuads, bool bFans)
+{
+    const int iPolygons = cPqx.GetPolygonCount();
+    if (iPolygons < s_iParallelImportItems)
+    {
+        WritePqxFaces(cPqx, cMesh, pCornerUVs, bQuads, 0, iPolygons, 0);
+        return;
+    }
+    constexpr int iRun = 1 << 14;
+    const int iRuns = (iPolygons + iRun - 1) / iRun;
+    std::vector<unsigned> aFirstFace(size_t(iRuns) + 1, 0);
+    if (bFans)
+    {
+#pragma omp parallel for schedule(static)
+        for (int r = 0; r < iRuns; ++r)
+        {
+            unsigned iFaces = 0;
+            for (int p = r * iRun, iEnd = std::min(iPolygons, p + iRun); p < iEnd; ++p)
+                iFaces += unsigned(cPqx.GetPolygonSize(p) - 2);
+            aFirstFace[size_t(r) + 1] = iFaces;
+        }
+        for (int r = 0; r < iRuns; ++r)
+            aFirstFace[size_t(r) + 1] += aFirstFace[size_t(r)];
+    }
+    else
+        for (int r = 0; r <= iRuns; ++r)
+            aFirstFace[size_t(r)] = unsigned(std::min(iPolygons, r * iRun));
+#pragma omp parallel for schedule(dynamic, 4)
+    for (int r = 0; r < iRuns; ++r)
+        WritePqxFaces(cPqx, cMesh, pCornerUVs, bQuads, r * iRun, std::min(iPolygons, (r + 1) * iRun),
+                      aFirstFace[size_t(r)]);
+}
+
 } // namespace
 
 int MeshImporter::UVIndex(const pqxsdk_2012_0::KPqxMesh *pMesh, const pqxsdk_2012_0::KPqxLayerElement *pUVs,
@@ -287,10 +365,12 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
         if (cNormalItems.Count() < iPoints)
             return nullptr;
         const pqxsdk_2012_0::KPqxVector4 *pNormal = cNormalItems.Items();
+        Mesh *pTarget = pMesh.get();
+#pragma omp parallel for schedule(static) if (iPoints >= s_iParallelImportItems)
         for (int k = 0; k < iPoints; ++k)
         {
-            pMesh->SetVertexPosition(unsigned(k), Vector(float(pPoints[k][0]), float(pPoints[k][1]), float(pPoints[k][2])));
-            pMesh->SetVertexNormal(unsigned(k), Vector(float(pNormal[k][0]), float(pNormal[k][1]), float(pNormal[k][2])));
+            pTarget->SetVertexPosition(unsigned(k), Vector(float(pPoints[k][0]), float(pPoints[k][1]), float(pPoints[k][2])));
+            pTarget->SetVertexNormal(unsigned(k), Vector(float(pNormal[k][0]), float(pNormal[k][1]), float(pNormal[k][2])));
         }
     }
 
@@ -322,8 +402,12 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
             {
                 const LockedPqxItems<pqxsdk_2012_0::KPqxVector2> cValues(pUVs->GetDirectArray());
                 pMesh->SetTCCount(unsigned(cValues.Count()));
-                for (int t = 0; t < cValues.Count(); ++t)
-                    pMesh->VertexTC(unsigned(t)) = TC(float(cValues.Items()[t][0]), float(cValues.Items()[t][1]));
+                Mesh *pTarget = pMesh.get();
+                const pqxsdk_2012_0::KPqxVector2 *pValues = cValues.Items();
+                const int iValues = cValues.Count();
+#pragma omp parallel for schedule(static) if (iValues >= s_iParallelImportItems)
+                for (int t = 0; t < iValues; ++t)
+                    pTarget->VertexTC(unsigned(t)) = TC(float(pValues[t][0]), float(pValues[t][1]));
                 if (cValues.Count() == 0)
                     oCornerUVs.reset();
             }
@@ -333,36 +417,7 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
     }
     const PqxCornerUVs *pCornerUVs = oCornerUVs ? &*oCornerUVs : nullptr;
 
-    unsigned f = 0;
-    for (int p = 0; p < iPolygons; ++p)
-    {
-        const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
-        const int *pPolygon = pCorners + iStart;
-        if (m_iFaceKind == faceQuads)
-        {
-            for (unsigned k = 0; k < 4; ++k)
-            {
-                pMesh->SetQuadIndex(f, k, unsigned(pPolygon[k]));
-                if (pCornerUVs)
-                    pMesh->SetQuadTCI(f, k, unsigned(pCornerUVs->CheckedCornerIndex(pCorners, iStart, int(k))));
-            }
-            ++f;
-            continue;
-        }
-        // A fan around the polygon's first corner; all but its first triangle are fake.
-        for (int j = 2; j < iSize; ++j, ++f)
-        {
-            const int aFan[3] = {0, j - 1, j};
-            for (unsigned k = 0; k < 3; ++k)
-            {
-                pMesh->SetTriangleIndex(f, k, unsigned(pPolygon[aFan[k]]));
-                if (pCornerUVs)
-                    pMesh->SetTriangleTCI(f, k, unsigned(pCornerUVs->CheckedCornerIndex(pCorners, iStart, aFan[k])));
-            }
-            if (j > 2)
-                pMesh->SetFakeTriangle(f, true);
-        }
-    }
+    WriteAllPqxFaces(cPqx, *pMesh, pCornerUVs, m_iFaceKind == faceQuads, m_iFaceKind == faceMixed);
 
     if (!UVsWithinTiles(pMesh.get()))
     {

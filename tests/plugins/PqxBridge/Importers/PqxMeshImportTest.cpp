@@ -317,6 +317,73 @@ TEST_F(PqxMeshImport, EveryFaceCornerTakesTheUVItsElementNamesForThatPolygonCorn
             }
 }
 
+TEST_F(PqxMeshImport, ALargeMeshGetsEveryFaceWithItsCornersCoordinatesAndFakeMarks)
+{
+    // Enough polygons and points for the faces to be written on several threads: every face
+    // must take its polygon's corners, their coordinates and its fake mark in polygon order.
+    std::mt19937 cRandom(272);
+    constexpr int iPoints = 90000, iPolygons = 80000;
+    std::vector<KPqxVector4> aPoints;
+    for (int i = 0; i < iPoints; ++i)
+        aPoints.emplace_back(double(i % 300), double(i / 300), 0.0);
+    for (const bool bQuads : {true, false})
+    {
+        SCOPED_TRACE(bQuads ? "quads" : "mixed");
+        std::vector<std::vector<int>> aPolygons;
+        std::vector<int> aIndices;
+        for (int p = 0; p < iPolygons; ++p)
+        {
+            const int iSize = bQuads ? 4 : 3 + int(cRandom() % 4);
+            std::vector<int> aPolygon;
+            for (int c = 0; c < iSize; ++c)
+            {
+                aPolygon.push_back(int(cRandom() % iPoints));
+                aIndices.push_back(int(cRandom() % 1000));
+            }
+            aPolygons.push_back(aPolygon);
+        }
+        KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
+        std::vector<KPqxVector2> aValues;
+        for (int v = 0; v < 1000; ++v)
+            aValues.emplace_back(0.001 * v, 0.5);
+        pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, s_eByCorner, s_eIndexed, aValues, aIndices);
+        PqxImportData cData;
+        std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
+        ASSERT_NE(pMesh, nullptr);
+        ASSERT_EQ(pMesh->VertexCount(), unsigned(iPoints));
+        ASSERT_EQ(pMesh->TCCount(), 1000u);
+        int iDiffering = 0;
+        unsigned f = 0, iCorner = 0;
+        for (const std::vector<int> &aPolygon : aPolygons)
+        {
+            const int iSize = int(aPolygon.size());
+            for (int j = 2; j < iSize && f < pMesh->FaceCount(); ++j, ++f)
+            {
+                const int aCorners[4] = {0, bQuads ? 1 : j - 1, bQuads ? 2 : j, 3};
+                for (unsigned k = 0; k < pMesh->SideCount(); ++k)
+                {
+                    const int c = aCorners[k];
+                    const unsigned iVertex = bQuads ? pMesh->QuadIndex(f, k) : pMesh->TriangleIndex(f, k);
+                    const unsigned iTC = bQuads ? pMesh->QuadTCI(f, k) : pMesh->TriangleTCI(f, k);
+                    iDiffering += iVertex != unsigned(aPolygon[size_t(c)]) ||
+                                  iTC != unsigned(aIndices[iCorner + unsigned(c)]);
+                }
+                iDiffering += pMesh->IsFakeTriangle(f) != (!bQuads && j > 2);
+                if (bQuads)
+                    break;
+            }
+            if (bQuads)
+                ++f;
+            iCorner += unsigned(iSize);
+        }
+        EXPECT_EQ(f, pMesh->FaceCount());
+        EXPECT_EQ(iDiffering, 0);
+        for (int k = 0; k < iPoints; k += 997)
+            EXPECT_EQ(pMesh->VertexPosition(unsigned(k)),
+                      Vector(float(aPoints[size_t(k)][0]), float(aPoints[size_t(k)][1]), 0.0f));
+    }
+}
+
 TEST_F(PqxMeshImport, NormalsByCornerOrAgainstTheWindingAreRebuiltPerControlPoint)
 {
     struct NormalRow

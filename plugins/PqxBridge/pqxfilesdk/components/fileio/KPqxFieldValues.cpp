@@ -851,25 +851,86 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
     return lResult;
 }
 
-const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap,
-                                            KPqxArrayArena *pArena, int &outCount)
+bool KPqxFieldValues::PrepareArrayAhead(KPqxArrayElement pElement, int pIndex, bool pSwap, KPqxArrayArena &pArena,
+                                        ArrayAhead &outAhead) const
+{
+    const char lCode = pElement == KPqxArrayElement::eDouble ? 'd' : pElement == KPqxArrayElement::eInt ? 'i' : 0;
+    if (!mList || lCode == 0 || GetValueType(pIndex) != lCode)
+        return false;
+    if (mExtra)
+        for (const DecodedArray &lArray : mExtra->mArrays)
+            if (lArray.mIndex == pIndex && lArray.mElement == pElement)
+                return false;
+    // Compressed arrays that go to the arena only.
+    BinaryArrayHeader lHeader;
+    if (!ReadBinaryArrayHeader(pElement, pIndex, pSwap, lHeader) || lHeader.mEncoding != 1 ||
+        lHeader.mRawSize < int64_t(KPqxArrayArena::kMinArraySize))
+        return false;
+    unsigned char *lOut = pArena.Take(size_t(lHeader.mRawSize));
+    if (!lOut)
+        return false;
+    outAhead = ArrayAhead{pElement, pIndex, pSwap, lHeader.mData, size_t(lHeader.mStored), lOut, size_t(lHeader.mRawSize),
+                          int(lHeader.mCount), false};
+    return true;
+}
+
+void KPqxFieldValues::InflateArrayAhead(ArrayAhead &pAhead)
+{
+    // It may run on a thread of its own: nothing leaves it, memory running out included.
+    pAhead.mInflated = false;
+    try {
+        KPqxBufferArraySink lSink(pAhead.mOut, pAhead.mRawSize);
+        KPqxArrayCompressor lCompressor;
+        pAhead.mInflated = lCompressor.Decompress(lSink, pAhead.mData, pAhead.mStored) == int64_t(pAhead.mStored) &&
+                           lSink.GetSize() == pAhead.mRawSize;
+    } catch (...) {
+        return;
+    }
+    if (pAhead.mInflated && pAhead.mSwap)
+        PqxFieldCopySwapped(pAhead.mOut, pAhead.mOut, size_t(pAhead.mCount), KPqxArrayElementSize(pAhead.mElement));
+}
+
+void KPqxFieldValues::FinishArrayAhead(const ArrayAhead &pAhead)
+{
+    if (!pAhead.mInflated)
+        return;
+    try {
+        if (Extra *lExtra = GetExtra())
+            lExtra->mArrays.push_back({pAhead.mIndex, pAhead.mElement, pAhead.mOut, pAhead.mCount, true});
+    } catch (...) {
+    }
+}
+
+bool KPqxFieldValues::ReadBinaryArrayHeader(KPqxArrayElement pElement, int pIndex, bool pSwap,
+                                            BinaryArrayHeader &outHeader) const
 {
     const unsigned char *lPayload = Payload(pIndex, 12);
     if (!lPayload)
+        return false;
+    outHeader.mCount = PqxFieldRead32(lPayload, pSwap);
+    outHeader.mEncoding = lPayload[4];
+    outHeader.mStored = PqxFieldRead32(lPayload + 8, pSwap);
+    outHeader.mRawSize = outHeader.mCount * KPqxArrayElementSize(pElement);
+    outHeader.mData = lPayload + 12;
+    if (outHeader.mEncoding >= 2 || outHeader.mCount <= 0 || outHeader.mCount > kMaxArrayEntries ||
+        outHeader.mStored > mList + mListLength - outHeader.mData)
+        return false;
+    // Deflate expands at most about 1032 to 1, so a few stored bytes cannot ask for much.
+    return !(outHeader.mEncoding & 1) || (outHeader.mStored > 0 && outHeader.mRawSize <= GetMaxInflatedSize() &&
+                                          outHeader.mRawSize <= 1032 * outHeader.mStored + 64);
+}
+
+const void *KPqxFieldValues::GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap,
+                                            KPqxArrayArena *pArena, int &outCount)
+{
+    BinaryArrayHeader lHeader;
+    if (!ReadBinaryArrayHeader(pElement, pIndex, pSwap, lHeader))
         return nullptr;
-    const int64_t lCount = PqxFieldRead32(lPayload, pSwap);
-    const unsigned char lEncoding = lPayload[4];
-    const int64_t lStored = PqxFieldRead32(lPayload + 8, pSwap);
+    const int64_t lCount = lHeader.mCount, lStored = lHeader.mStored, lRawSize = lHeader.mRawSize;
     const int lSize = KPqxArrayElementSize(pElement);
-    const int64_t lRawSize = lCount * lSize;
-    const unsigned char *lData = lPayload + 12;
-    if (lEncoding >= 2 || lCount <= 0 || lCount > kMaxArrayEntries || lStored > mList + mListLength - lData)
-        return nullptr;
+    const unsigned char *lData = lHeader.mData;
     unsigned char *lOut = nullptr;
-    if (lEncoding & 1) {
-        // Deflate expands at most about 1032 to 1, so a few stored bytes cannot ask for much.
-        if (lStored <= 0 || lRawSize > GetMaxInflatedSize() || lRawSize > 1032 * lStored + 64)
-            return nullptr;
+    if (lHeader.mEncoding & 1) {
         lOut = NewArrayBuffer(size_t(lRawSize), pArena);
         if (!lOut)
             return nullptr;

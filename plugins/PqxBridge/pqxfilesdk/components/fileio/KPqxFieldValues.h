@@ -250,6 +250,33 @@ public:
     const void *GetArray(KPqxArrayElement pElement, int pIndex, bool pSwap, const KPqxFieldBlock *pContext,
                          int &outCount);
 
+    /// A large compressed binary array inflated ahead of its reading: prepared and finished on
+    /// the reading thread, inflated on any thread between the two, so that several arrays of
+    /// one block inflate at once. `GetArray` then answers the inflated elements as it would
+    /// have decoded them.
+    struct ArrayAhead
+    {
+        KPqxArrayElement mElement = KPqxArrayElement::eDouble;
+        int mIndex = 0;
+        bool mSwap = false;
+        const unsigned char *mData = nullptr;
+        size_t mStored = 0;
+        unsigned char *mOut = nullptr;
+        size_t mRawSize = 0;
+        int mCount = 0;
+        bool mInflated = false;
+    };
+    /// Checks value pIndex as `GetArray` would and takes its room from the arena: false, with
+    /// nothing taken, unless it is a compressed binary array of the element's type code large
+    /// enough for the arena and not decoded yet.
+    bool PrepareArrayAhead(KPqxArrayElement pElement, int pIndex, bool pSwap, KPqxArrayArena &pArena,
+                           ArrayAhead &outAhead) const;
+    /// Inflates a prepared array into its room; touches nothing else.
+    static void InflateArrayAhead(ArrayAhead &pAhead);
+    /// Keeps an inflated array for `GetArray`. One that failed is left for `GetArray` to decode
+    /// (and refuse) again; its room stays with the arena.
+    void FinishArrayAhead(const ArrayAhead &pAhead);
+
     /// A double as the readers give it: tiny numbers (binary exponent below -1021) as 0.
     static double FlushDouble(double pValue) { return pValue != 0.0 && std::fabs(pValue) < 0x1p-1021 ? 0.0 : pValue; }
 
@@ -321,6 +348,20 @@ private:
     /// A scratch buffer of at least the size, replacing what the previous one held (kept when
     /// it is large enough, else freed); null when memory runs out.
     unsigned char *NewScratch(size_t pSize);
+    /// A binary array value's count, encoding (0 plain, 1 deflated), stored size, size once
+    /// decoded and data.
+    struct BinaryArrayHeader
+    {
+        int64_t mCount = 0;
+        unsigned char mEncoding = 0;
+        int64_t mStored = 0;
+        int64_t mRawSize = 0;
+        const unsigned char *mData = nullptr;
+    };
+    /// The header of value pIndex read as an array of the element: false when the value cannot
+    /// hold one (no payload, an unknown encoding, no items or too many, stored bytes past the
+    /// list, or a compressed size that cannot inflate to the items).
+    bool ReadBinaryArrayHeader(KPqxArrayElement pElement, int pIndex, bool pSwap, BinaryArrayHeader &outHeader) const;
     const void *GetBinaryArray(KPqxArrayElement pElement, int pIndex, bool pSwap, KPqxArrayArena *pArena,
                                int &outCount);
     const void *GetTextArray(KPqxArrayElement pElement, int pIndex, const KPqxFieldBlock *pContext,

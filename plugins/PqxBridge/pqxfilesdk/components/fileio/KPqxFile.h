@@ -447,6 +447,11 @@ public:
     const int8_t *FieldReadByteArray(int &outCount);
     const uint8_t *FieldReadUnsignedByteArray(int &outCount);
     const double *FieldReadArray(int &outCount, const double *pType);
+    /// Inflates the first value of each named field of the current block that is a large
+    /// compressed binary array of its element (double or int), several at once on their own
+    /// threads, so that the typed array reads of those fields that follow find them decoded.
+    /// Changes nothing the reads answer; fields that are absent or of another kind are left.
+    void FieldDecodeArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount);
     const float *FieldReadArray(int &outCount, const float *pType);
     const int32_t *FieldReadArray(int &outCount, const int32_t *pType);
     const uint32_t *FieldReadArray(int &outCount, const uint32_t *pType);

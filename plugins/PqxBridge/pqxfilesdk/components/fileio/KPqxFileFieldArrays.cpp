@@ -6,6 +6,11 @@
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFilePrivate.h"
 
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 
 namespace pqxsdk_2012_0 {
 
@@ -36,6 +41,51 @@ const T *KPqxFile::ReadBlockArray(KPqxArrayElement pElement, char pCode, int &ou
         return PqxReadEmptyArray<T>(outCount);
     const void *lItems = lValues->GetArray(pElement, i, ReadSwapped(), mPrivate->mCurrentBlock, outCount);
     return outCount > 0 ? static_cast<const T *>(lItems) : PqxReadEmptyArray<T>(outCount);
+}
+
+void KPqxFile::FieldDecodeArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount)
+{
+    KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
+    if (!lBlock || !lBlock->IsBinary() || !pNames || !pElements || pCount < 2)
+        return;
+    struct Job
+    {
+        KPqxFieldValues *mValues;
+        KPqxFieldValues::ArrayAhead mAhead;
+    };
+    std::vector<Job> lJobs;
+    try {
+        lJobs.reserve(size_t(pCount));
+        for (int i = 0; i < pCount; ++i) {
+            KPqxFieldInstances *lField = pNames[i] ? lBlock->FindField(pNames[i]) : nullptr;
+            KPqxFieldInstance *lInstance = lField ? lField->GetCurrentInstance() : nullptr;
+            Job lJob{lInstance ? &lInstance->mValues : nullptr, {}};
+            if (lJob.mValues &&
+                lJob.mValues->PrepareArrayAhead(pElements[i], 0, ReadSwapped(), lBlock->GetArrayArena(), lJob.mAhead))
+                lJobs.push_back(lJob);
+        }
+    } catch (const std::bad_alloc &) {
+        return;
+    }
+    // The first array inflates here, each other one on a thread of its own (here when none
+    // can be started).
+    std::vector<std::thread> lThreads;
+    size_t lStarted = 1;
+    try {
+        lThreads.reserve(lJobs.size());
+        for (; lStarted < lJobs.size(); ++lStarted)
+            lThreads.emplace_back([&lJobs, lStarted] { KPqxFieldValues::InflateArrayAhead(lJobs[lStarted].mAhead); });
+    } catch (const std::system_error &) {
+    } catch (const std::bad_alloc &) {
+    }
+    if (!lJobs.empty())
+        KPqxFieldValues::InflateArrayAhead(lJobs[0].mAhead);
+    for (size_t i = lStarted; i < lJobs.size(); ++i)
+        KPqxFieldValues::InflateArrayAhead(lJobs[i].mAhead);
+    for (std::thread &lThread : lThreads)
+        lThread.join();
+    for (const Job &lJob : lJobs)
+        lJob.mValues->FinishArrayAhead(lJob.mAhead);
 }
 
 const double *KPqxFile::FieldReadDoubleArray(int &outCount)

@@ -2,13 +2,17 @@
 // products, the winding test of stored normals, tangents and binormals of a triangle mesh from
 // a UV set, and the search for coincident control points.
 #include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxArrayArena.h"
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
+#include "system/KPqxParallelRanges.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -140,54 +144,53 @@ namespace {
 /// The points whose normals the winding check computes first.
 constexpr int cFirstCheckedNormals = 64;
 
-/// One normal per control point of the window first .. first + count - 1 into count zeroed
-/// items (the sums normalised; (0, 0, 0, 1) where no corner adds). Each point's sum gathers its
-/// corners in the same order whatever the window, so a window gives the whole run's values.
-void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
-                                       int pCount)
+/// Adds to the window's sums (x, y, z and, in w, the number of corners) the cross products at
+/// the polygon's corners that lie in the window first .. first + count - 1; a polygon naming a
+/// point outside the mesh adds nothing.
+inline void MeshAddPolygonNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outSums, int pFirst, int pCount,
+                                  int pPolygon)
 {
     const int n = pMesh.GetControlPointsCount();
-    // x, y, z hold the sums and w the number of corners.
-    KPqxVector4 *lSums = outNormals;
     const auto lInWindow = [pFirst, pCount](int c) { return unsigned(c - pFirst) < unsigned(pCount); };
     const KPqxVector4 *lPoints = pMesh.GetControlPoints();
-    const int *lVertices = pMesh.GetPolygonVertices();
-    const int lPolygons = pMesh.GetPolygonCount();
-    for (int p = 0; p < lPolygons; ++p) {
-        const int lFirst = pMesh.GetPolygonVertexStart(p);
-        const int lSize = pMesh.GetPolygonSize(p);
-        if (lSize <= 0)
-            continue;
-        const int *lRun = lVertices + lFirst;
-        bool lValid = true, lTouchesWindow = false;
-        for (int k = 0; k < lSize; ++k) {
-            lValid &= lRun[k] >= 0 && lRun[k] < n;
-            lTouchesWindow |= lInWindow(lRun[k]);
-        }
-        if (!lValid || !lTouchesWindow)
-            continue;
-        for (int k = 0; k < lSize; ++k) {
-            if (!lInWindow(lRun[k]))
-                continue;
-            const double *P = lPoints[lRun[k]].Buffer();
-            const double *lPrev = lPoints[lRun[k == 0 ? lSize - 1 : k - 1]].Buffer();
-            const double *lNext = lPoints[lRun[k + 1 == lSize ? 0 : k + 1]].Buffer();
-            const double A[3] = {lPrev[0] - P[0], lPrev[1] - P[1], lPrev[2] - P[2]};
-            const double B[3] = {lNext[0] - P[0], lNext[1] - P[1], lNext[2] - P[2]};
-            double C[3];
-            if (pClockwise)
-                MeshNormalsCross(A, B, C);
-            else
-                MeshNormalsCross(B, A, C);
-            double *lSum = lSums[lRun[k] - pFirst].Buffer();
-            lSum[0] += C[0];
-            lSum[1] += C[1];
-            lSum[2] += C[2];
-            lSum[3] += 1.0;
-        }
+    const int lSize = pMesh.GetPolygonSize(pPolygon);
+    if (lSize <= 0)
+        return;
+    const int *lRun = pMesh.GetPolygonVertices() + pMesh.GetPolygonVertexStart(pPolygon);
+    bool lValid = true, lTouchesWindow = false;
+    for (int k = 0; k < lSize; ++k) {
+        lValid &= lRun[k] >= 0 && lRun[k] < n;
+        lTouchesWindow |= lInWindow(lRun[k]);
     }
+    if (!lValid || !lTouchesWindow)
+        return;
+    for (int k = 0; k < lSize; ++k) {
+        if (!lInWindow(lRun[k]))
+            continue;
+        const double *P = lPoints[lRun[k]].Buffer();
+        const double *lPrev = lPoints[lRun[k == 0 ? lSize - 1 : k - 1]].Buffer();
+        const double *lNext = lPoints[lRun[k + 1 == lSize ? 0 : k + 1]].Buffer();
+        const double A[3] = {lPrev[0] - P[0], lPrev[1] - P[1], lPrev[2] - P[2]};
+        const double B[3] = {lNext[0] - P[0], lNext[1] - P[1], lNext[2] - P[2]};
+        double C[3];
+        if (pClockwise)
+            MeshNormalsCross(A, B, C);
+        else
+            MeshNormalsCross(B, A, C);
+        double *lSum = outSums[lRun[k] - pFirst].Buffer();
+        lSum[0] += C[0];
+        lSum[1] += C[1];
+        lSum[2] += C[2];
+        lSum[3] += 1.0;
+    }
+}
+
+/// The sums of count points turned into their normals: normalised, (0, 0, 0, 1) where no corner
+/// added.
+void MeshNormaliseSums(KPqxVector4 *pSums, int pCount)
+{
     for (int c = 0; c < pCount; ++c) {
-        KPqxVector4 &lSum = lSums[c];
+        KPqxVector4 &lSum = pSums[c];
         if (lSum[3] < 1.0) {
             lSum = KPqxVector4(0, 0, 0, 1);
             continue;
@@ -196,6 +199,76 @@ void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, K
         lSum[3] = 1.0;
         lSum.Normalize();
     }
+}
+
+/// One normal per control point of the window first .. first + count - 1 into count zeroed
+/// items (the sums normalised; (0, 0, 0, 1) where no corner adds). Each point's sum gathers its
+/// corners in the same order whatever the window, so a window gives the whole run's values.
+void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
+                                       int pCount)
+{
+    for (int p = 0, lPolygons = pMesh.GetPolygonCount(); p < lPolygons; ++p)
+        MeshAddPolygonNormals(pMesh, pClockwise, outNormals, pFirst, pCount, p);
+    MeshNormaliseSums(outNormals, pCount);
+}
+
+/// The same for a window of few points: the polygons that touch it are found on several
+/// threads, then added in their order here.
+void MeshAccumulateFewNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst, int pCount)
+{
+    const int lPolygons = pMesh.GetPolygonCount();
+    const int *lVertices = pMesh.GetPolygonVertices();
+    constexpr int kMostRanges = kPqxMostRangeThreads;
+    std::vector<int> lTouching[kMostRanges];
+    std::vector<int> lRangeStarts;
+    std::mutex lStartsLock;
+    bool lCollected = true;
+    KPqxForEachRange(lPolygons, [&](int pBegin, int pEnd) {
+        std::vector<int> lFound;
+        try {
+            for (int p = pBegin; p < pEnd; ++p) {
+                const int *lRun = lVertices + pMesh.GetPolygonVertexStart(p);
+                for (int k = 0, lSize = pMesh.GetPolygonSize(p); k < lSize; ++k)
+                    if (unsigned(lRun[k] - pFirst) < unsigned(pCount)) {
+                        lFound.push_back(p);
+                        break;
+                    }
+            }
+            const std::lock_guard<std::mutex> lGuard(lStartsLock);
+            if (lRangeStarts.size() == size_t(kMostRanges)) {
+                lCollected = false;
+                return;
+            }
+            lRangeStarts.push_back(pBegin);
+            lTouching[lRangeStarts.size() - 1] = std::move(lFound);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lGuard(lStartsLock);
+            lCollected = false;
+        }
+    });
+    if (!lCollected) {
+        MeshAccumulateControlPointNormals(pMesh, pClockwise, outNormals, pFirst, pCount);
+        return;
+    }
+    // The ranges in polygon order.
+    std::vector<size_t> lOrder(lRangeStarts.size());
+    for (size_t i = 0; i < lOrder.size(); ++i)
+        lOrder[i] = i;
+    std::sort(lOrder.begin(), lOrder.end(), [&](size_t a, size_t b) { return lRangeStarts[a] < lRangeStarts[b]; });
+    for (const size_t r : lOrder)
+        for (const int p : lTouching[r])
+            MeshAddPolygonNormals(pMesh, pClockwise, outNormals, pFirst, pCount, p);
+    MeshNormaliseSums(outNormals, pCount);
+}
+
+/// `MeshAccumulateControlPointNormals` of the window split into ranges of points on several
+/// threads, each scanning every polygon for the corners of its own points.
+void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
+                                    int pCount)
+{
+    KPqxForEachRange(pCount, [&](int pBegin, int pEnd) {
+        MeshAccumulateControlPointNormals(pMesh, pClockwise, outNormals + pBegin, pFirst + pBegin, pEnd - pBegin);
+    });
 }
 
 } // namespace
@@ -211,17 +284,19 @@ void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
     KPqxVector4 *lBlock = lArray.GetLocked(KPqxLayerElementArray::eLOCK_WRITE);
     if (!lBlock)
         return;
-    MeshAccumulateControlPointNormals(*this, pClockwise, lBlock, 0, GetControlPointsCount());
+    MeshAccumulateNormalsOnThreads(*this, pClockwise, lBlock, 0, GetControlPointsCount());
     lArray.Release(reinterpret_cast<void **>(&lBlock));
 }
 
 namespace {
 
 /// Whether some control point's stored normal in layer 0 lies within 0.01 of its
-/// counter-clockwise one. When every point's normal was computed and none agrees, outComputed
-/// (given) holds them all, one per control point; otherwise it is left empty.
-bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *outComputed)
+/// counter-clockwise one. The normals computed beyond the first points go to room of pRoom.
+/// When pWantAll and every point's normal was computed and none agrees, outAll points at them
+/// all, one per control point, in that room; otherwise it is null.
+bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool pWantAll, KPqxVector4 *&outAll)
 {
+    outAll = nullptr;
     const KPqxLayer *lLayer = pMesh.GetLayer(0);
     auto *lElement = lLayer ? dynamic_cast<KPqxLayerElementNormal *>(lLayer->GetNormals()) : nullptr;
     if (!lElement || lElement->GetDirectArray().GetCount() <= 0)
@@ -238,11 +313,8 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *out
     KPqxVector4 lFirstNormals[cFirstCheckedNormals];
     const int lFirstCount = std::min(n, cFirstCheckedNormals);
     std::fill_n(lFirstNormals, lFirstCount, KPqxVector4(0, 0, 0, 0));
-    MeshAccumulateControlPointNormals(pMesh, false, lFirstNormals, 0, lFirstCount);
-    KPqxArray<KPqxVector4> lOwnRest;
-    KPqxArray<KPqxVector4> &lRest = outComputed ? *outComputed : lOwnRest;
-    const int lRestOffset = outComputed ? lFirstCount : 0;
-    lRest.Clear();
+    MeshAccumulateFewNormals(pMesh, false, lFirstNormals, 0, lFirstCount);
+    KPqxVector4 *lAll = nullptr, *lRest = nullptr;
     auto &lNormals = lElement->GetDirectArray();
     auto &lIndices = lElement->GetIndexArray();
     const int lNormalCount = lNormals.GetCount();
@@ -255,13 +327,18 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *out
         int k = 0;
         for (; k < n && !lAgrees; ++k) {
             if (k == lFirstCount) {
-                if (!lRest.SetCount(lRestOffset + n - lFirstCount))
+                // The sums build up in zeroed room; the arena's may hold earlier bytes.
+                const size_t lRestCount = size_t(n - lFirstCount);
+                const size_t lRoomCount = pWantAll ? size_t(n) : lRestCount;
+                lAll = reinterpret_cast<KPqxVector4 *>(pRoom.Take(lRoomCount * sizeof(KPqxVector4)));
+                if (!lAll)
                     break;
-                MeshAccumulateControlPointNormals(pMesh, false, lRest.GetArray() + lRestOffset, lFirstCount,
-                                                  n - lFirstCount);
+                lRest = pWantAll ? lAll + lFirstCount : lAll;
+                std::fill_n(lRest, lRestCount, KPqxVector4(0, 0, 0, 0));
+                MeshAccumulateNormalsOnThreads(pMesh, false, lRest, lFirstCount, n - lFirstCount);
                 lAllComputed = true;
             }
-            const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[lRestOffset + k - lFirstCount];
+            const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[k - lFirstCount];
             KPqxVector4 lNormal;
             if (MeshNormalsReadItem(lStored, lNormalCount, lIndexBlock, lIndexCount, lDirect, k, lNormal))
                 lAgrees = (lNormal - lComputed).Length() < 0.01;
@@ -274,11 +351,13 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *out
         lNormals.Release(reinterpret_cast<void **>(&lStored));
     if (lIndexBlock)
         lIndices.Release(reinterpret_cast<void **>(&lIndexBlock));
-    if (outComputed) {
-        if (lAllComputed && (outComputed->GetCount() == n || outComputed->SetCount(n)))
-            std::copy_n(lFirstNormals, lFirstCount, outComputed->GetArray());
-        else
-            outComputed->Clear();
+    if (pWantAll && lAllComputed) {
+        // Fewer points than the first ones checked took no room yet.
+        if (!lAll)
+            lAll = reinterpret_cast<KPqxVector4 *>(pRoom.Take(size_t(n) * sizeof(KPqxVector4)));
+        if (lAll)
+            std::copy_n(lFirstNormals, lFirstCount, lAll);
+        outAll = lAll;
     }
     return lAgrees;
 }
@@ -287,16 +366,21 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArray<KPqxVector4> *out
 
 bool KPqxMesh::CheckNormalsCounterClockwise() const
 {
-    return MeshNormalsFollowWinding(*this, nullptr);
+    KPqxArrayArena lRoom;
+    KPqxVector4 *lAll = nullptr;
+    return MeshNormalsFollowWinding(*this, lRoom, false, lAll);
 }
 
 bool KPqxMesh::RebuildNormalsAgainstWinding()
 {
-    KPqxArray<KPqxVector4> lComputed;
-    if (MeshNormalsFollowWinding(*this, &lComputed))
-        return false;
     const int n = GetControlPointsCount();
-    if (n == 0 || lComputed.GetCount() != n) {
+    // The computed normals go to room from the arena's chunks, whose pages an earlier import
+    // mapped already, rather than to a fresh block of the heap.
+    KPqxArrayArena lRoom;
+    KPqxVector4 *lComputed = nullptr;
+    if (MeshNormalsFollowWinding(*this, lRoom, true, lComputed))
+        return false;
+    if (!lComputed) {
         ComputeControlPointNormals(false);
         return true;
     }
@@ -311,7 +395,7 @@ bool KPqxMesh::RebuildNormalsAgainstWinding()
         ComputeControlPointNormals(false);
         return true;
     }
-    std::copy_n(lComputed.GetArray(), n, lBlock);
+    std::copy_n(lComputed, n, lBlock);
     lArray.Release(reinterpret_cast<void **>(&lBlock));
     return true;
 }

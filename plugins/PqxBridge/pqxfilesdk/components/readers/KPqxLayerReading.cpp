@@ -2,6 +2,7 @@
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/objects/KPqxObject.h"
+#include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxLayer.h"
@@ -353,6 +354,13 @@ bool KPqxLayerRecords::ReadRecords(KPqxLayerContainer *pGeometry, KPqxLayerEleme
         Element *lElement = Element::Create(pGeometry, "");
         mFile.FieldReadInt();
         if (lElement && KPqxModelFields::EnterFieldBlock(mFile)) {
+            // Values and their indices inflate at once.
+            if (TypedArrays() && pKind.mData && pKind.mIndex && !pKind.mIntoIndex &&
+                (pKind.mItems == Kind::eVector3 || pKind.mItems == Kind::eVector2 || pKind.mItems == Kind::eColor)) {
+                const char *const lNames[2] = {pKind.mData, pKind.mIndex};
+                const KPqxArrayElement lElements[2] = {KPqxArrayElement::eDouble, KPqxArrayElement::eInt};
+                mFile.FieldDecodeArraysAhead(lNames, lElements, 2);
+            }
             const int lVersion = ReadCommonFields(*lElement, pKind);
             ReadData(*lElement, pKind, lVersion);
             const int lReference = lElement->GetReferenceMode();

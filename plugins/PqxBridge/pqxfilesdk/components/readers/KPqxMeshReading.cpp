@@ -1,6 +1,7 @@
 #include "readers/KPqxMeshReading.h"
 
 #include "core/objects/KPqxObject.h"
+#include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFile.h"
 #include "geometry/KPqxBlendShape.h"
 #include "geometry/KPqxGeometries.h"
@@ -92,7 +93,15 @@ bool KPqxMeshRecords::ReadMeshSubdivision(KPqxMesh *pMesh)
 
 bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
 {
-    if (!pGeometry || !mFile.FieldReadBegin("Vertices"))
+    if (!pGeometry)
+        return true;
+    // A mesh's points and polygon corners, its two largest arrays, inflate at once.
+    if (TypedArrays()) {
+        const char *const lNames[2] = {"Vertices", "PolygonVertexIndex"};
+        const KPqxArrayElement lElements[2] = {KPqxArrayElement::eDouble, KPqxArrayElement::eInt};
+        mFile.FieldDecodeArraysAhead(lNames, lElements, 2);
+    }
+    if (!mFile.FieldReadBegin("Vertices"))
         return true;
     const KPqxFieldRun<double> lValues(mFile, TypedArrays());
     const int lCount = lValues.Count() / 3;

@@ -59,4 +59,41 @@ TEST_F(KPqxGeometryPivot, ThePivotMovesThePointsAndTurnsTheNormalsOnce)
     EXPECT_EQ(lMesh->GetPivot(lKept).Compare(lPivot, 0.0), 0) << "the pivot stays";
 }
 
+TEST_F(KPqxGeometryPivot, ManyPointsAndNormalsMoveAsAFewDo)
+{
+    // Enough points for the work to be split over threads: each point and normal must come out
+    // exactly as the same one does in a mesh of a few points.
+    KPqxAffineMatrix lPivot;
+    const double lRows[4][4] = {{0.0, 2.0, 0.0, 0.0}, {-2.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 2.0, 0.0}, {0.1, 0.2, 5.0, 1.0}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            lPivot.At(r, c) = lRows[r][c];
+    const auto lMade = [&](int pCount) {
+        KPqxMesh *lMesh = KPqxMesh::Create(mManager, "mesh");
+        lMesh->InitControlPoints(pCount);
+        lMesh->InitNormals();
+        for (int i = 0; i < pCount; ++i) {
+            const int k = i % 97;
+            lMesh->SetControlPointAt(KPqxVector4(k * 0.37, 1.0 / (k + 1), -k * 1.1, 1),
+                                     KPqxVector4(0.6, 0.0, 0.8 * (k % 2 ? 1 : -1), 0), i);
+        }
+        lMesh->SetPivot(lPivot);
+        lMesh->ApplyPivot();
+        return lMesh;
+    };
+    KPqxMesh *lFew = lMade(97);
+    KPqxMesh *lMany = lMade(97 * 1200);
+    auto &lFewNormals = lFew->GetLayer(0)->GetNormals()->GetDirectArray();
+    auto &lManyNormals = lMany->GetLayer(0)->GetNormals()->GetDirectArray();
+    int lDiffering = 0;
+    for (int i = 0; i < lMany->GetControlPointsCount(); ++i) {
+        KPqxVector4 a, b;
+        lFewNormals.GetAt(i % 97, &a, ePqxDouble4);
+        lManyNormals.GetAt(i, &b, ePqxDouble4);
+        for (int c = 0; c < 4; ++c)
+            lDiffering += lMany->GetControlPoints()[i][c] != lFew->GetControlPoints()[i % 97][c] || a[c] != b[c];
+    }
+    EXPECT_EQ(lDiffering, 0);
+}
+
 } // namespace pqx_geometry_pivot_test

@@ -13,6 +13,7 @@
 #include <OpenMesh/Core/Mesh/PolyMesh_ArrayKernelT.hh>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -199,6 +200,65 @@ TEST_F(PqxMeshNormals, RebuildingAgainstTheWindingMatchesTheCheckThenTheRebuild)
                 lActual->Destroy();
             }
     }
+}
+
+TEST_F(PqxMeshNormals, AMeshOfManyCopiesGetsEachCopysOwnNormalsExactly)
+{
+    // Many disjoint copies of one random mesh: enough points for the sums to be split over
+    // threads, each copy's normals must equal those the mesh gets alone, both when they are
+    // computed and when the winding check rebuilds zero normals.
+    std::mt19937 lRandom(272);
+    std::uniform_real_distribution<double> lCoordinate(-2.0, 2.0);
+    constexpr int n = 50, cCopies = 2000;
+    std::vector<KPqxVector4> lPoints;
+    for (int i = 0; i < n; ++i)
+        lPoints.emplace_back(lCoordinate(lRandom), lCoordinate(lRandom), lCoordinate(lRandom));
+    // Every point used, no point twice in a polygon: no point's normal is zero, so zero stored
+    // normals agree nowhere.
+    std::vector<std::vector<int>> lPolygons;
+    for (int p = 0; p < 80; ++p) {
+        std::vector<int> lPolygon{p % n};
+        const int lSize = 3 + int(lRandom() % 4);
+        while (int(lPolygon.size()) < lSize) {
+            const int c = int(lRandom() % unsigned(n));
+            if (std::find(lPolygon.begin(), lPolygon.end(), c) == lPolygon.end())
+                lPolygon.push_back(c);
+        }
+        lPolygons.push_back(lPolygon);
+    }
+    std::vector<KPqxVector4> lAllPoints;
+    std::vector<std::vector<int>> lAllPolygons;
+    for (int r = 0; r < cCopies; ++r) {
+        lAllPoints.insert(lAllPoints.end(), lPoints.begin(), lPoints.end());
+        for (std::vector<int> lPolygon : lPolygons) {
+            for (int &c : lPolygon)
+                c += r * n;
+            lAllPolygons.push_back(lPolygon);
+        }
+    }
+    KPqxMesh *lAlone = Make(lPoints, lPolygons);
+    lAlone->ComputeControlPointNormals(false);
+    for (const bool lRebuilt : {false, true}) {
+        KPqxMesh *lMany = Make(lAllPoints, lAllPolygons);
+        if (lRebuilt) {
+            lMany->ComputeControlPointNormals(false);
+            auto &lArray = Normals(*lMany)->GetDirectArray();
+            for (int i = 0; i < lArray.GetCount(); ++i)
+                lArray.SetAt(i, KPqxVector4(0, 0, 0, 0));
+            EXPECT_TRUE(lMany->RebuildNormalsAgainstWinding());
+        } else {
+            lMany->ComputeControlPointNormals(false);
+        }
+        ASSERT_EQ(Normals(*lMany)->GetDirectArray().GetCount(), n * cCopies);
+        int lDiffering = 0;
+        for (int i = 0; i < n * cCopies; ++i) {
+            const KPqxVector4 a = Normal(*lMany, i), b = Normal(*lAlone, i % n);
+            lDiffering += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] || a[3] != b[3];
+        }
+        EXPECT_EQ(lDiffering, 0) << (lRebuilt ? "rebuilt" : "computed");
+        lMany->Destroy();
+    }
+    lAlone->Destroy();
 }
 
 TEST_F(PqxMeshNormals, NormalsAreTheNormalisedSumsOfTheCornerCrossProducts)

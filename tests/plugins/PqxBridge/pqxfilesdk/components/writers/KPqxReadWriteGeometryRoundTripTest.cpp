@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,9 +145,8 @@ protected:
 
     /// A grid of quads with normals by point, two UV sets, materials by polygon, smoothing by
     /// polygon, colours by point and edge creases; a NURBS surface, a curve and a line.
-    void BuildGeometry()
+    void BuildGeometry(int n = cRoundTripSide)
     {
-        const int n = cRoundTripSide;
         std::vector<std::vector<int>> lQuads;
         KPqxMesh *lMesh = KPqxMesh::Create(mScene, "grid");
         lMesh->InitControlPoints((n + 1) * (n + 1));
@@ -288,6 +291,55 @@ TEST_F(PqxReadWriteGeometryRoundTrip, EveryArrayOfEveryGeometryReadsBackInEachVa
             lRead->Destroy();
         }
     }
+}
+
+TEST_F(PqxReadWriteGeometryRoundTrip, ArraysLargeEnoughToInflateTogetherReadBackAndADamagedOneStaysEmpty)
+{
+    // A grid whose points, polygon corners, UVs and UV indices are each hundreds of KiB: they
+    // are inflated ahead of their reads, several at once. Each must read back exactly; a
+    // damaged compressed array must read as none, as when it is inflated at its read.
+    constexpr int cSide = 300;
+    BuildGeometry(cSide);
+    const auto *lGrid = static_cast<const KPqxMesh *>(RoundTripFind(*mScene, KPqxMesh::ClassId, "grid"));
+    const RoundTripArrays lWritten = RoundTripArraysOf(*lGrid);
+    int lDamagedFiles = 0;
+    for (int lVariant = 0; lVariant < 3; ++lVariant) {
+        SCOPED_TRACE("variant " + std::to_string(lVariant));
+        WriteScene(lVariant);
+        const std::string lPath = Path("geometry" + std::to_string(lVariant) + "PQX201200.pqx");
+        const auto lRead = [&](const std::string &pPath) {
+            const Owned<KPqxReaderNative7> lReader(KPqxNew<KPqxReaderNative7>(*mManager, *mImporter, 0));
+            EXPECT_TRUE(lReader->FileOpen(pPath.c_str())) << lReader->GetLastErrorString();
+            KPqxScene *lScene = NewScene("read");
+            lReader->Read(lScene);
+            const KPqxGeometryBase *lBack = RoundTripFind(*lScene, KPqxMesh::ClassId, "grid");
+            RoundTripArrays lArrays = lBack ? RoundTripArraysOf(*lBack) : RoundTripArrays();
+            lScene->Destroy();
+            return lArrays;
+        };
+        RoundTripExpectEqual(lRead(lPath), lWritten);
+
+        // The compressed bytes of the polygon corners of a binary file, one byte turned.
+        std::ifstream lIn(lPath, std::ios::binary);
+        std::string lBytes((std::istreambuf_iterator<char>(lIn)), std::istreambuf_iterator<char>());
+        const std::string lName = "PolygonVertexIndex";
+        const size_t lAt = lBytes.find(lName);
+        if (lAt == std::string::npos || lBytes[lAt + lName.size()] != 'i' || lBytes[lAt + lName.size() + 5] != 1)
+            continue;
+        uint32_t lStored = 0;
+        std::memcpy(&lStored, lBytes.data() + lAt + lName.size() + 9, 4);
+        ASSERT_GT(lStored, 100u);
+        lBytes[lAt + lName.size() + 13 + lStored / 2] ^= 0x5a;
+        const std::string lDamaged = Path("damaged" + std::to_string(lVariant) + ".pqx");
+        std::ofstream(lDamaged, std::ios::binary).write(lBytes.data(), std::streamsize(lBytes.size()));
+        ++lDamagedFiles;
+        const RoundTripArrays lBack = lRead(lDamaged);
+        EXPECT_TRUE(lBack.mPolygonVertices.empty());
+        EXPECT_EQ(lBack.mPoints, lWritten.mPoints);
+        EXPECT_EQ(lBack.mUVs[0], lWritten.mUVs[0]);
+        EXPECT_EQ(lBack.mUVIndices[0], lWritten.mUVIndices[0]);
+    }
+    EXPECT_GT(lDamagedFiles, 0);
 }
 
 TEST_F(PqxReadWriteGeometryRoundTrip, EveryArrayReadsBackFromAWholeVersion6FileInEachMode)
