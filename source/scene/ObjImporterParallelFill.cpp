@@ -103,6 +103,9 @@ bool ObjImporter::FillInParallel(ObjImportProgress &cProgress, bool &outCancelle
             iInvalid += cState.m_iInvalid;
         }
     }
+    // Escape during the chunks the calling thread did not take is seen here.
+    if (!outCancelled && ObjImportProgress::TakeCancelRequest())
+        outCancelled = true;
     if (outCancelled)
     {
         DeleteLevels();

@@ -280,7 +280,7 @@ TEST(ObjImporterThreads, RandomLargeFilesScanAndFillAsOnOneThread)
     }
 }
 
-TEST(ObjImporterThreads, EscapeDuringTheScanOfALargeFileLeavesNothing)
+TEST(ObjImporterThreads, EscapeDuringTheScanOrTheFillOfALargeFileLeavesNothing)
 {
     SceneFixture cFixture;
     const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("escape.obj"));
@@ -288,13 +288,15 @@ TEST(ObjImporterThreads, EscapeDuringTheScanOfALargeFileLeavesNothing)
     const int iBefore = omp_get_max_threads();
     omp_set_num_threads(8);
     const int iAlive = LevelsAlive();
+    // Run 1 is the scan, run 2 the fill: Escape is taken however the chunks fell to the threads.
+    for (int iRun : {1, 2})
     {
         ProgressRecorder cProgress;
-        cProgress.m_iCancelInRun = 1;
+        cProgress.m_iCancelInRun = iRun;
         ObjImporter cImporter(sFile);
-        EXPECT_EQ(cImporter.Import(0).size(), 0);
-        EXPECT_EQ(cImporter.LastFailure(), ObjImporter::Failure::Cancelled);
-        EXPECT_EQ(cProgress.m_aRuns.size(), 1);
+        EXPECT_EQ(cImporter.Import(0).size(), 0) << iRun;
+        EXPECT_EQ(cImporter.LastFailure(), ObjImporter::Failure::Cancelled) << iRun;
+        EXPECT_EQ(cProgress.m_aRuns.size(), iRun);
     }
     omp_set_num_threads(iBefore);
     EXPECT_EQ(LevelsAlive(), iAlive);
