@@ -2,6 +2,7 @@
 #include "animation/KFCurveEulerContinuity.h"
 #include "animation/KFCurve.h"
 #include "animation/KFCurveNode.h"
+#include "core/math/KPqxMathFunctions.h"
 #include "core/math/KPqxMatrix.h"
 #include "core/math/KPqxQuaternion.h"
 #include "core/math/KPqxRotationOrder.h"
@@ -21,6 +22,8 @@ constexpr double kUnrollHalfTurn = 0.5000000000000002;
 constexpr double kPathDegreesPerRadian = 57.29577951308232;
 constexpr double kPathSmallestStep = 2.220446049250313e-16;
 constexpr double kPathNoStep = 100.0;
+/// The relative room the bounds of a path test keep from the precision.
+constexpr double kPathBoundMargin = 1e-9;
 
 /// The whole turns of q rounded to the nearest, ties toward zero past the bound.
 double WholeTurnsOf(double q, double pHalf)
@@ -46,6 +49,17 @@ double SquaredEulerDistance(const double a[3], const double b[3])
 
 double KFCurveNormalizeAngle(double pAngle)
 {
+    // Within a turn either way the inner remainder is the angle itself, and the outer one is
+    // the shifted angle less at most two turns, both subtractions exact: the same value as the
+    // library's remainders, without their cost on every key of an unroll.
+    if (std::fabs(pAngle) < 360.0) {
+        double lShifted = pAngle + 360.0;
+        if (lShifted >= 360.0)
+            lShifted -= 360.0;
+        if (lShifted >= 360.0)
+            lShifted -= 360.0;
+        return lShifted;
+    }
     return std::fmod(std::fmod(pAngle, 360.0) + 360.0, 360.0);
 }
 
@@ -115,24 +129,66 @@ KPqxMatrix UnrollEulerMatrixOf(const double pAngles[3])
     return lMatrix;
 }
 
-/// The path quality of two triples, given with their rotation matrices.
-double UnrollPathQualityOfMatrices(const KPqxMatrix &pPrevious, const KPqxMatrix &pNew, const double pPreviousAngles[3],
-                             const double pNewAngles[3])
+/// The w of the quaternion of the turn from the previous rotation to the new one. While the
+/// relative matrix's trace is positive, w comes from the trace alone, so only the diagonal is
+/// computed, each entry and the sum as the full product and the quaternion compute them.
+double RelativeTurnW(const KPqxMatrix &pPrevious, const KPqxMatrix &pNew)
 {
+    const auto lDiagonal = [&](int r) {
+        return pNew.Get(r, 0) * pPrevious.Get(r, 0) + pNew.Get(r, 1) * pPrevious.Get(r, 1) +
+               pNew.Get(r, 2) * pPrevious.Get(r, 2);
+    };
+    const double lTrace = lDiagonal(0) + lDiagonal(1) + lDiagonal(2);
+    if (lTrace > 0)
+        return KPqxSqrt(lTrace + 1) / 2;
     KPqxMatrix lRelative;
     KPqxMatrix::MultiplyByTransposed3x3(lRelative, pPrevious, pNew);
     KPqxQuaternion q;
     q.SetFromMatrix(lRelative);
-    const double lTheta = 2.0 * std::acos(std::clamp(q[3], -1.0, 1.0)) * kPathDegreesPerRadian;
-    const double e = SquaredEulerDistance(pNewAngles, pPreviousAngles);
+    return q[3];
+}
+
+/// The path quality of a step of the squared Euler distance e whose turn has the w.
+double PathQualityOfTurn(double w, double e)
+{
+    const double lTheta = 2.0 * std::acos(std::clamp(w, -1.0, 1.0)) * kPathDegreesPerRadian;
     return e > kPathSmallestStep ? lTheta * lTheta / e : kPathNoStep;
+}
+
+/// Whether the path quality of the step reaches the precision, as comparing the quality gives
+/// it. For w in [0.5, 1], with u = 1 − w (exact there), acos(w) lies between √(2u) and
+/// √(2u)·(1 + u/12 + u²/40): the series of acos(1 − u) over √(2u) has positive terms falling
+/// by more than half from the third on. When the qualities of both bounds fall on one side of
+/// the precision with a margin far wider than any rounding, that side is the answer and the
+/// arc cosine is not needed; near the precision the quality is computed.
+bool PathStepReaches(const KPqxMatrix &pPrevious, const KPqxMatrix &pNew, const double pPreviousAngles[3],
+                     const double pNewAngles[3], double pPrecision)
+{
+    const double w = RelativeTurnW(pPrevious, pNew);
+    const double e = SquaredEulerDistance(pNewAngles, pPreviousAngles);
+    if (e > kPathSmallestStep && w >= 0.5 && w <= 1.0) {
+        const double u = 1.0 - w;
+        const double lLow = 2.0 * std::sqrt(2.0 * u) * kPathDegreesPerRadian;
+        const double lHigh = lLow * (1.0 + u / 12.0 + u * u / 40.0);
+        if (lLow * lLow / e > pPrecision * (1.0 + kPathBoundMargin))
+            return true;
+        if (lHigh * lHigh / e < pPrecision * (1.0 - kPathBoundMargin))
+            return false;
+    }
+    return PathQualityOfTurn(w, e) >= pPrecision;
 }
 
 } // namespace
 
 double ComputePathQuality(const double pPrevious[3], const double pNew[3])
 {
-    return UnrollPathQualityOfMatrices(UnrollEulerMatrixOf(pPrevious), UnrollEulerMatrixOf(pNew), pPrevious, pNew);
+    return PathQualityOfTurn(RelativeTurnW(UnrollEulerMatrixOf(pPrevious), UnrollEulerMatrixOf(pNew)),
+                             SquaredEulerDistance(pNew, pPrevious));
+}
+
+bool KFCurvePathQualityReaches(const double pPrevious[3], const double pNew[3], double pPrecision)
+{
+    return PathStepReaches(UnrollEulerMatrixOf(pPrevious), UnrollEulerMatrixOf(pNew), pPrevious, pNew, pPrecision);
 }
 
 void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRotationOrder, bool pCheckPathQuality,
@@ -164,7 +220,7 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
             continue;
         }
         const KPqxMatrix lNewMatrix = UnrollEulerMatrixOf(lNew);
-        if (UnrollPathQualityOfMatrices(lPreviousMatrix, lNewMatrix, lPrevious, lNew) >= pPrecision) {
+        if (PathStepReaches(lPreviousMatrix, lNewMatrix, lPrevious, lNew, pPrecision)) {
             std::copy(lNew, lNew + 3, lPrevious);
             lPreviousMatrix = lNewMatrix;
         }

@@ -69,14 +69,12 @@ KPqxQuaternion KeyRotation3ds(const Tk3dsRotation &pKey)
     return KPqxQuaternion(lAxis[0] * lSin, lAxis[1] * lSin, lAxis[2] * lSin, std::cos(lHalf));
 }
 
-/// The Euler angles of the rotation. The matrix is built straight from the quaternion: an
+/// The Euler angles of the rotation. They come straight from the quaternion's rotation: an
 /// identity matrix's scaling is exactly 1, so going through the affine matrix's SetQ would
 /// only multiply by it.
 std::array<double, 3> EulerOf3ds(const KPqxQuaternion &pRotation)
 {
-    KPqxMatrix lMatrix;
-    lMatrix.SetQuaternion(pRotation);
-    const KPqxVector4 lAngles = lMatrix.GetEulerAnglesNormalized();
+    const KPqxVector4 lAngles = KPqxMatrix::EulerAnglesNormalizedOf(pRotation);
     return {lAngles[0], lAngles[1], lAngles[2]};
 }
 
@@ -116,10 +114,11 @@ void WriteTrackKeys3ds(const TrackCurves3ds<N> &pCurves, const Tk3dsTrack &pTrac
         const float lTension = FlaggedKeyField3ds(lKey, kTk3dsKeyTension, lKey.mTension);
         const float lContinuity = FlaggedKeyField3ds(lKey, kTk3dsKeyContinuity, lKey.mContinuity);
         const float lBias = FlaggedKeyField3ds(lKey, kTk3dsKeyBias, lKey.mBias);
+        // The index appended is a key of the curve: its TCB parameters go straight to it.
         for (size_t c = 0; c < N; ++c) {
             const int lIndex = lKeys[c]->AppendKeyFast(lTime, float(lValue[c]));
             if (lIndex >= 0)
-                pCurves[c]->SetKeyTCB(lIndex, lTime, float(lValue[c]), lTension, lContinuity, lBias);
+                lKeys[c]->SetKeyTcb(lIndex, lTime, float(lValue[c]), lTension, lContinuity, lBias);
         }
     }
     for (size_t c = 0; c < N; ++c)
