@@ -51,6 +51,17 @@ void PutValue3ds(unsigned char *&ioBytes, T pValue)
     ioBytes += sizeof(T);
 }
 
+/// The floats a key's flags bring, for the five low flag bits: a table, as the target may
+/// have no population-count instruction and the count is taken for every key.
+constexpr uint8_t cKeyFieldCounts3ds[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,
+                                            1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5};
+static_assert([] {
+    for (unsigned f = 0; f < 32; ++f)
+        if (cKeyFieldCounts3ds[f] != std::popcount(f))
+            return false;
+    return true;
+}());
+
 float *KeyFloatFields3ds(Tk3dsKeyHeader &pKey, int pField)
 {
     float *const lFields[cKeyFloatFields3ds] = {&pKey.mTension, &pKey.mContinuity, &pKey.mBias, &pKey.mEaseTo,
@@ -93,12 +104,13 @@ uint32_t Tk3dsReadTrackKeysAsBlock(Tk3dsTrackValue pValue, Tk3dsTrack &ioTrack, 
         Tk3dsKeyHeader lKey{};
         lKey.mFrame = TakeValue3ds<uint32_t>(lKeyAt);
         lKey.mFlags = TakeValue3ds<uint16_t>(lKeyAt);
-        const size_t lFieldBytes = sizeof(float) * size_t(std::popcount(unsigned(lKey.mFlags & 0x1f)) + lFloats);
+        const size_t lFieldBytes = sizeof(float) * size_t(cKeyFieldCounts3ds[lKey.mFlags & 0x1f] + lFloats);
         if (size_t(lEnd - lKeyAt) < lFieldBytes)
             break;
-        for (int f = 0; f < cKeyFloatFields3ds; ++f)
-            if (lKey.mFlags & (1u << f))
-                *KeyFloatFields3ds(lKey, f) = TakeValue3ds<float>(lKeyAt);
+        if (lKey.mFlags & 0x1f)
+            for (int f = 0; f < cKeyFloatFields3ds; ++f)
+                if (lKey.mFlags & (1u << f))
+                    *KeyFloatFields3ds(lKey, f) = TakeValue3ds<float>(lKeyAt);
         for (int v = 0; v < lFloats; ++v)
             lValues[size_t(i) * size_t(lFloats) + size_t(v)] = TakeValue3ds<float>(lKeyAt);
         ioTrack.mKeys[i] = lKey;
@@ -120,8 +132,7 @@ bool Tk3dsWriteTrackKeysAsBlock(Tk3dsTrackValue pValue, const Tk3dsTrack &pTrack
         return true;
     size_t lBytes = 0;
     for (uint32_t i = 0; i < lCount; ++i)
-        lBytes += cKeyHeadBytes3ds +
-                  sizeof(float) * size_t(std::popcount(unsigned(pTrack.mKeys[i].mFlags & 0x1f)) + lFloats);
+        lBytes += cKeyHeadBytes3ds + sizeof(float) * size_t(cKeyFieldCounts3ds[pTrack.mKeys[i].mFlags & 0x1f] + lFloats);
     Block3ds lBlock(static_cast<unsigned char *>(KPqxMemAlloc(lBytes)));
     if (!lBlock)
         return false;

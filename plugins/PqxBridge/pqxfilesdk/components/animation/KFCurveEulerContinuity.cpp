@@ -202,16 +202,22 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
     if (pFirst > 0 && pFirst <= pLast)
         for (int c = 0; c < 3; ++c)
             lPrevious[c] = pCurves[c]->GetKeyValue(pFirst);
+    // Each key's values are read once; a curve given twice sees the value set through its
+    // first place.
+    const bool lDistinct = pCurves[0] != pCurves[1] && pCurves[0] != pCurves[2] && pCurves[1] != pCurves[2];
     // The previous triple's matrix is kept beside it, so that each key's path test builds
     // only the new triple's.
     KPqxMatrix lPreviousMatrix = pCheckPathQuality ? UnrollEulerMatrixOf(lPrevious) : KPqxMatrix();
     for (int n = std::max(pFirst, 0); n <= pLast; ++n) {
+        float lStored[3];
         double lCurrent[3], lNew[3];
-        for (int c = 0; c < 3; ++c)
-            lCurrent[c] = pCurves[c]->GetKeyValue(n);
+        for (int c = 0; c < 3; ++c) {
+            lStored[c] = pCurves[c]->GetKeyValue(n);
+            lCurrent[c] = lStored[c];
+        }
         const bool lFlipped = KFCurveClosestEquivalentEulerByOrder(pRotationOrder, lNew, lCurrent, lPrevious);
         for (int c = 0; c < 3; ++c)
-            if (float(lNew[c]) != pCurves[c]->GetKeyValue(n))
+            if (float(lNew[c]) != (lDistinct ? lStored[c] : pCurves[c]->GetKeyValue(n)))
                 pCurves[c]->SetKeyValue(n, float(lNew[c]));
         if (lFlipped && pFlippedKeys)
             pFlippedKeys->push_back(n);

@@ -3,6 +3,7 @@
 // from the file: frames out of order and values that are no numbers are left out.
 #include "3ds/reader/KPqxReader3ds.h"
 
+#include "3ds/KPqx3dsFrameTime.h"
 #include "3ds/Tk3dsMotions.h"
 #include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsRecords.h"
@@ -28,8 +29,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The time mode of 30 frames a second.
-constexpr int cTrackTimeMode3ds = 6;
 constexpr double cUnrollPrecision3ds = 0.25;
 constexpr double cReducerPrecision3ds = 1.0;
 constexpr double cDefaultConeAngle3ds = 45.0;
@@ -106,10 +105,9 @@ void WriteTrackKeys3ds(const TrackCurves3ds<N> &pCurves, const Tk3dsTrack &pTrac
     for (uint32_t i = 0; i < lCount; ++i) {
         const Tk3dsKeyHeader &lKey = pTrack.mKeys[i];
         const int64_t lFrame = int32_t(lKey.mFrame);
-        KTime lTime;
-        if (lFrame <= lLastFrame || !pConvert(i, lValue) ||
-            !lTime.SetTime(0, 0, 0, int(lFrame), 0, cTrackTimeMode3ds))
+        if (lFrame <= lLastFrame || !pConvert(i, lValue))
             continue;
+        const KTime lTime = KPqx3dsFrameTime(int32_t(lFrame));
         lLastFrame = lFrame;
         const float lTension = FlaggedKeyField3ds(lKey, kTk3dsKeyTension, lKey.mTension);
         const float lContinuity = FlaggedKeyField3ds(lKey, kTk3dsKeyContinuity, lKey.mContinuity);
