@@ -65,7 +65,12 @@ double KFCurveNormalizeAngle(double pAngle)
 
 double KFCurveClosestEquivalentAngle(double a, double b)
 {
-    return a + 360.0 * WholeTurnsOf((b - a) / 360.0, 0.5);
+    // Within half a turn no whole turn is added: the quotient is at most one half and its
+    // truncation a zero of its sign, which is all the sum takes from it.
+    const double lDifference = b - a;
+    if (std::fabs(lDifference) < 180.0)
+        return a + 360.0 * std::copysign(0.0, lDifference);
+    return a + 360.0 * WholeTurnsOf(lDifference / 360.0, 0.5);
 }
 
 bool KFCurveClosestEquivalentEuler(double pOut[3], const double pCurrent[3], const double pPrevious[3],
@@ -122,29 +127,36 @@ bool KFCurveGetEulerUnrollOffsets(int pRotationOrder, double pOut[3], const doub
 
 namespace {
 
-KPqxMatrix UnrollEulerMatrixOf(const double pAngles[3])
+/// The 3×3 rows of a rotation, all the path test uses of its matrix.
+struct UnrollRotationRows
 {
-    KPqxMatrix lMatrix;
-    KPqxMatrix::SetEulerXYZ(lMatrix, pAngles[0], pAngles[1], pAngles[2]);
-    return lMatrix;
+    double m[3][3] = {};
+};
+
+UnrollRotationRows UnrollEulerMatrixOf(const double pAngles[3])
+{
+    UnrollRotationRows lRows;
+    KPqxMatrix::EulerXYZ3(KPqxVector4(pAngles[0], pAngles[1], pAngles[2], 0.0), lRows.m);
+    return lRows;
 }
 
 /// The w of the quaternion of the turn from the previous rotation to the new one. While the
 /// relative matrix's trace is positive, w comes from the trace alone, so only the diagonal is
 /// computed, each entry and the sum as the full product and the quaternion compute them.
-double RelativeTurnW(const KPqxMatrix &pPrevious, const KPqxMatrix &pNew)
+double RelativeTurnW(const UnrollRotationRows &pPrevious, const UnrollRotationRows &pNew)
 {
-    const auto lDiagonal = [&](int r) {
-        return pNew.Get(r, 0) * pPrevious.Get(r, 0) + pNew.Get(r, 1) * pPrevious.Get(r, 1) +
-               pNew.Get(r, 2) * pPrevious.Get(r, 2);
+    const auto lEntry = [&](int r, int c) {
+        return pNew.m[r][0] * pPrevious.m[c][0] + pNew.m[r][1] * pPrevious.m[c][1] + pNew.m[r][2] * pPrevious.m[c][2];
     };
-    const double lTrace = lDiagonal(0) + lDiagonal(1) + lDiagonal(2);
+    const double lTrace = lEntry(0, 0) + lEntry(1, 1) + lEntry(2, 2);
     if (lTrace > 0)
         return KPqxSqrt(lTrace + 1) / 2;
-    KPqxMatrix lRelative;
-    KPqxMatrix::MultiplyByTransposed3x3(lRelative, pPrevious, pNew);
+    double lRelative[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            lRelative[r][c] = lEntry(r, c);
     KPqxQuaternion q;
-    q.SetFromMatrix(lRelative);
+    q.SetFromRows(lRelative);
     return q[3];
 }
 
@@ -161,18 +173,20 @@ double PathQualityOfTurn(double w, double e)
 /// by more than half from the third on. When the qualities of both bounds fall on one side of
 /// the precision with a margin far wider than any rounding, that side is the answer and the
 /// arc cosine is not needed; near the precision the quality is computed.
-bool PathStepReaches(const KPqxMatrix &pPrevious, const KPqxMatrix &pNew, const double pPreviousAngles[3],
-                     const double pNewAngles[3], double pPrecision)
+bool PathStepReaches(const UnrollRotationRows &pPrevious, const UnrollRotationRows &pNew,
+                     const double pPreviousAngles[3], const double pNewAngles[3], double pPrecision)
 {
     const double w = RelativeTurnW(pPrevious, pNew);
     const double e = SquaredEulerDistance(pNewAngles, pPreviousAngles);
     if (e > kPathSmallestStep && w >= 0.5 && w <= 1.0) {
         const double u = 1.0 - w;
         const double lLow = 2.0 * std::sqrt(2.0 * u) * kPathDegreesPerRadian;
-        const double lHigh = lLow * (1.0 + u / 12.0 + u * u / 40.0);
-        if (lLow * lLow / e > pPrecision * (1.0 + kPathBoundMargin))
+        const double lHigh = lLow * (1.0 + u * (1.0 / 12.0) + u * u * (1.0 / 40.0));
+        // e is positive: the qualities are compared as products, their rounding well inside
+        // the margin.
+        if (lLow * lLow > pPrecision * (1.0 + kPathBoundMargin) * e)
             return true;
-        if (lHigh * lHigh / e < pPrecision * (1.0 - kPathBoundMargin))
+        if (lHigh * lHigh < pPrecision * (1.0 - kPathBoundMargin) * e)
             return false;
     }
     return PathQualityOfTurn(w, e) >= pPrecision;
@@ -207,7 +221,7 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
     const bool lDistinct = pCurves[0] != pCurves[1] && pCurves[0] != pCurves[2] && pCurves[1] != pCurves[2];
     // The previous triple's matrix is kept beside it, so that each key's path test builds
     // only the new triple's.
-    KPqxMatrix lPreviousMatrix = pCheckPathQuality ? UnrollEulerMatrixOf(lPrevious) : KPqxMatrix();
+    UnrollRotationRows lPreviousMatrix = pCheckPathQuality ? UnrollEulerMatrixOf(lPrevious) : UnrollRotationRows();
     for (int n = std::max(pFirst, 0); n <= pLast; ++n) {
         float lStored[3];
         double lCurrent[3], lNew[3];
@@ -225,7 +239,7 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
             std::copy(lNew, lNew + 3, lPrevious);
             continue;
         }
-        const KPqxMatrix lNewMatrix = UnrollEulerMatrixOf(lNew);
+        const UnrollRotationRows lNewMatrix = UnrollEulerMatrixOf(lNew);
         if (PathStepReaches(lPreviousMatrix, lNewMatrix, lPrevious, lNew, pPrecision)) {
             std::copy(lNew, lNew + 3, lPrevious);
             lPreviousMatrix = lNewMatrix;

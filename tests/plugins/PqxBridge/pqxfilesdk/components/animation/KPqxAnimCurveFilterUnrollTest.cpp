@@ -271,23 +271,39 @@ TEST(PqxUnrollPathTest, QualityAndItsTestAgainstThePrecisionComeOutAsTheLongWayG
     }
 }
 
-TEST(PqxUnrollPathTest, NormalizedAnglesEqualTheTwoRemaindersBitForBit)
+TEST(PqxUnrollPathTest, AngleHelpersEqualTheirRemainderAndQuotientFormulasBitForBit)
 {
     const auto lByRemainders = [](double a) { return std::fmod(std::fmod(a, 360.0) + 360.0, 360.0); };
+    // The nearest equivalent by the quotient in turns, rounded to the nearest whole turn with
+    // exact halves toward zero.
+    const auto lByQuotient = [](double a, double b) {
+        const double q = (b - a) / 360.0;
+        double r = std::trunc(q);
+        if (q - r > 0.5)
+            r += 1.0;
+        else if (q - r < -0.5)
+            r -= 1.0;
+        return a + 360.0 * r;
+    };
+    const auto lSameBits = [](double pActual, double pExpected) {
+        return std::isnan(pExpected) ? std::isnan(pActual) : std::memcmp(&pActual, &pExpected, sizeof pActual) == 0;
+    };
     std::vector<double> lAngles = {0.0, -0.0, 360.0, -360.0, 720.0, -720.0, 180.0, -180.0, 1e-300, -1e-300,
                                    std::nextafter(360.0, 0.0), -std::nextafter(360.0, 0.0), std::nextafter(360.0, 1e9),
-                                   -std::nextafter(360.0, 1e9), 1e-17, -1e-17, 359.99999999999994, 1e20,
+                                   -std::nextafter(360.0, 1e9), std::nextafter(180.0, 0.0), std::nextafter(180.0, 1e9),
+                                   1e-17, -1e-17, 359.99999999999994, 1e20,
                                    std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
     std::mt19937 lRandom(5032027);
     std::uniform_real_distribution<double> lWide(-1000.0, 1000.0);
     for (int i = 0; i < 20000; ++i)
         lAngles.push_back(lWide(lRandom));
-    for (double a : lAngles) {
-        const double lExpected = lByRemainders(a), lActual = KFCurveNormalizeAngle(a);
-        if (std::isnan(lExpected))
-            EXPECT_TRUE(std::isnan(lActual)) << a;
-        else
-            EXPECT_EQ(std::memcmp(&lActual, &lExpected, sizeof a), 0) << a << ": " << lActual << " " << lExpected;
+    for (size_t i = 0; i < lAngles.size(); ++i) {
+        const double a = lAngles[i];
+        EXPECT_TRUE(lSameBits(KFCurveNormalizeAngle(a), lByRemainders(a))) << a;
+        // Against the next angle, the special ones, and ones half a turn away or just inside it.
+        for (double b : {lAngles[(i + 1) % lAngles.size()], 0.0, -0.0, a, a + 180.0, a - 180.0,
+                         std::nextafter(a + 180.0, a), std::nextafter(a - 180.0, a), a + 540.0})
+            EXPECT_TRUE(lSameBits(KFCurveClosestEquivalentAngle(a, b), lByQuotient(a, b))) << a << " to " << b;
     }
 }
 

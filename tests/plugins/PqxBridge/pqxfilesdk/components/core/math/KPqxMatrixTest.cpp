@@ -137,7 +137,8 @@ KPqxVector4 EulerNormalizedByCopy(const KPqxMatrix &pMatrix)
         return KPqxVector4(std::atan2(-r[2][1], -r[2][0]) * d, -90.0, 0.0, 0.0);
     if (r[0][2] <= -0.999999)
         return KPqxVector4(std::atan2(r[1][0], r[1][1]) * d, 90.0, 0.0, 0.0);
-    return KPqxVector4(std::atan2(r[1][2], r[2][2]) * d, -std::asin(r[0][2]) * d, std::atan2(r[0][1], r[0][0]) * d, 0.0);
+    return KPqxVector4(std::atan2(r[1][2], r[2][2]) * d, -std::asin(r[0][2]) * d, std::atan2(r[0][1], r[0][0]) * d,
+                       0.0);
 }
 
 void ExpectSameEulerBits(const KPqxVector4 &pActual, const KPqxVector4 &pExpected)
@@ -168,7 +169,8 @@ TEST(KPqxMatrix, NormalizedEulerAnglesEqualThoseOfTheNormalizedCopyBitForBit)
         // Scaled, mirrored and flattened rotations.
         KPqxMatrix m = FromAngles(Angles(lDegrees(lRandom), lDegrees(lRandom), lDegrees(lRandom)));
         for (int r = 0; r < 3; ++r) {
-            const double lScale = lCase % 5 == r ? 0.0 : (lCase % 3 == 0 ? -1.0 : 1.0) * (0.1 + 3.0 * (lUnit(lRandom) + 1));
+            const double lSign = lCase % 3 == 0 ? -1.0 : 1.0;
+            const double lScale = lCase % 5 == r ? 0.0 : lSign * (0.1 + 3.0 * (lUnit(lRandom) + 1));
             for (int c = 0; c < 3; ++c)
                 m[r][c] *= lCase % 4 == 0 ? 1.0 : lScale;
         }
