@@ -45,13 +45,11 @@ double SquaredEulerDistance(const double a[3], const double b[3])
     return lSum;
 }
 
-} // namespace
-
-double KFCurveNormalizeAngle(double pAngle)
+/// The angle in [0, 360). Within a turn either way the inner remainder is the angle itself,
+/// and the outer one is the shifted angle less at most two turns, both subtractions exact: the
+/// same value as the library's remainders, without their cost on every key of an unroll.
+inline double NormalizedAngleOf(double pAngle)
 {
-    // Within a turn either way the inner remainder is the angle itself, and the outer one is
-    // the shifted angle less at most two turns, both subtractions exact: the same value as the
-    // library's remainders, without their cost on every key of an unroll.
     if (std::fabs(pAngle) < 360.0) {
         double lShifted = pAngle + 360.0;
         if (lShifted >= 360.0)
@@ -63,14 +61,27 @@ double KFCurveNormalizeAngle(double pAngle)
     return std::fmod(std::fmod(pAngle, 360.0) + 360.0, 360.0);
 }
 
-double KFCurveClosestEquivalentAngle(double a, double b)
+/// a plus the whole turns that bring it nearest to b. Within half a turn no whole turn is
+/// added: the quotient is at most one half and its truncation a zero of its sign, which is all
+/// the sum takes from it.
+inline double NearestEquivalentAngleOf(double a, double b)
 {
-    // Within half a turn no whole turn is added: the quotient is at most one half and its
-    // truncation a zero of its sign, which is all the sum takes from it.
     const double lDifference = b - a;
     if (std::fabs(lDifference) < 180.0)
         return a + 360.0 * std::copysign(0.0, lDifference);
     return a + 360.0 * WholeTurnsOf(lDifference / 360.0, 0.5);
+}
+
+} // namespace
+
+double KFCurveNormalizeAngle(double pAngle)
+{
+    return NormalizedAngleOf(pAngle);
+}
+
+double KFCurveClosestEquivalentAngle(double a, double b)
+{
+    return NearestEquivalentAngleOf(a, b);
 }
 
 bool KFCurveClosestEquivalentEuler(double pOut[3], const double pCurrent[3], const double pPrevious[3],
@@ -79,16 +90,16 @@ bool KFCurveClosestEquivalentEuler(double pOut[3], const double pCurrent[3], con
     const int i = pAxes[0], j = pAxes[1], k = pAxes[2];
     double lDirect[3], lFlipped[3];
     for (int c = 0; c < 3; ++c)
-        lDirect[c] = KFCurveClosestEquivalentAngle(pCurrent[c], pPrevious[c]);
-    lFlipped[i] = KFCurveClosestEquivalentAngle(pCurrent[i] + 180.0, pPrevious[i]);
-    lFlipped[j] = KFCurveClosestEquivalentAngle(180.0 - pCurrent[j], pPrevious[j]);
-    lFlipped[k] = KFCurveClosestEquivalentAngle(pCurrent[k] + 180.0, pPrevious[k]);
+        lDirect[c] = NearestEquivalentAngleOf(pCurrent[c], pPrevious[c]);
+    lFlipped[i] = NearestEquivalentAngleOf(pCurrent[i] + 180.0, pPrevious[i]);
+    lFlipped[j] = NearestEquivalentAngleOf(180.0 - pCurrent[j], pPrevious[j]);
+    lFlipped[k] = NearestEquivalentAngleOf(pCurrent[k] + 180.0, pPrevious[k]);
     const bool lFlip = !(SquaredEulerDistance(lFlipped, pPrevious) > SquaredEulerDistance(lDirect, pPrevious));
     std::copy(lFlip ? lFlipped : lDirect, (lFlip ? lFlipped : lDirect) + 3, pOut);
 
     // At a gimbal position only the sum (at 90) or the difference (at 270) of the outer angles
     // matters: the other combination follows the previous triple.
-    const double t = KFCurveNormalizeAngle(pOut[j]);
+    const double t = NormalizedAngleOf(pOut[j]);
     if (std::fabs(t - 90.0) <= kGimbalTolerance) {
         const double v = ((pPrevious[k] - pOut[k]) + (pPrevious[i] - pOut[i])) / 2.0;
         pOut[i] += v;
