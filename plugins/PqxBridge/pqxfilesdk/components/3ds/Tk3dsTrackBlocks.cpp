@@ -51,11 +51,76 @@ void PutValue3ds(unsigned char *&ioBytes, T pValue)
     ioBytes += sizeof(T);
 }
 
+/// The floats a key's flags bring, for the five low flag bits: a table, as the target may
+/// have no population-count instruction and the count is taken for every key.
+constexpr uint8_t cKeyFieldCounts3ds[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,
+                                            1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5};
+static_assert([] {
+    for (unsigned f = 0; f < 32; ++f)
+        if (cKeyFieldCounts3ds[f] != std::popcount(f))
+            return false;
+    return true;
+}());
+
 float *KeyFloatFields3ds(Tk3dsKeyHeader &pKey, int pField)
 {
     float *const lFields[cKeyFloatFields3ds] = {&pKey.mTension, &pKey.mContinuity, &pKey.mBias, &pKey.mEaseTo,
                                                 &pKey.mEaseFrom};
     return lFields[pField];
+}
+
+/// Decodes the whole keys the bytes hold, at most the count, each with Floats floats of value
+/// (with Floats 0, pFloats of them); the bytes are left at the first key not decoded. Gives
+/// the keys decoded.
+template <int Floats>
+uint32_t DecodeTrackKeys3ds(Tk3dsKeyHeader *outKeys, float *outValues, uint32_t pCount, const unsigned char *&ioAt,
+                            const unsigned char *pEnd, int pFloats = Floats)
+{
+    const size_t lFloats = size_t(Floats > 0 ? Floats : pFloats);
+    const unsigned char *lAt = ioAt;
+    uint32_t i = 0;
+    for (; i < pCount && size_t(pEnd - lAt) >= cKeyHeadBytes3ds; ++i) {
+        const unsigned char *lKeyAt = lAt;
+        Tk3dsKeyHeader lKey{};
+        lKey.mFrame = TakeValue3ds<uint32_t>(lKeyAt);
+        lKey.mFlags = TakeValue3ds<uint16_t>(lKeyAt);
+        const size_t lFieldBytes = sizeof(float) * (cKeyFieldCounts3ds[lKey.mFlags & 0x1f] + lFloats);
+        if (size_t(pEnd - lKeyAt) < lFieldBytes)
+            break;
+        if (lKey.mFlags & 0x1f)
+            for (int f = 0; f < cKeyFloatFields3ds; ++f)
+                if (lKey.mFlags & (1u << f))
+                    *KeyFloatFields3ds(lKey, f) = TakeValue3ds<float>(lKeyAt);
+        float *lValue = outValues + size_t(i) * lFloats;
+        for (size_t v = 0; v < lFloats; ++v)
+            lValue[v] = TakeValue3ds<float>(lKeyAt);
+        outKeys[i] = lKey;
+        lAt = lKeyAt;
+    }
+    ioAt = lAt;
+    return i;
+}
+
+/// Encodes the keys, each with Floats floats of value (with Floats 0, pFloats of them), into
+/// the bytes, which hold them all.
+template <int Floats>
+void EncodeTrackKeys3ds(unsigned char *outBytes, const Tk3dsKeyHeader *pKeys, const float *pValues, uint32_t pCount,
+                        int pFloats = Floats)
+{
+    const size_t lFloats = size_t(Floats > 0 ? Floats : pFloats);
+    unsigned char *lAt = outBytes;
+    for (uint32_t i = 0; i < pCount; ++i) {
+        Tk3dsKeyHeader lKey = pKeys[i];
+        PutValue3ds(lAt, lKey.mFrame);
+        PutValue3ds(lAt, lKey.mFlags);
+        if (lKey.mFlags & 0x1f)
+            for (int f = 0; f < cKeyFloatFields3ds; ++f)
+                if (lKey.mFlags & (1u << f))
+                    PutValue3ds(lAt, *KeyFloatFields3ds(lKey, f));
+        const float *lValue = pValues + size_t(i) * lFloats;
+        for (size_t v = 0; v < lFloats; ++v)
+            PutValue3ds(lAt, lValue[v]);
+    }
 }
 
 struct BlockFree3ds
@@ -88,21 +153,20 @@ uint32_t Tk3dsReadTrackKeysAsBlock(Tk3dsTrackValue pValue, Tk3dsTrack &ioTrack, 
     const unsigned char *const lEnd = lBlock.get() + lBytes;
     auto *lValues = static_cast<float *>(ioTrack.mValues);
     uint32_t i = 0;
-    for (; i < lCount && size_t(lEnd - lAt) >= cKeyHeadBytes3ds; ++i) {
-        const unsigned char *lKeyAt = lAt;
-        Tk3dsKeyHeader lKey{};
-        lKey.mFrame = TakeValue3ds<uint32_t>(lKeyAt);
-        lKey.mFlags = TakeValue3ds<uint16_t>(lKeyAt);
-        const size_t lFieldBytes = sizeof(float) * size_t(std::popcount(unsigned(lKey.mFlags & 0x1f)) + lFloats);
-        if (size_t(lEnd - lKeyAt) < lFieldBytes)
-            break;
-        for (int f = 0; f < cKeyFloatFields3ds; ++f)
-            if (lKey.mFlags & (1u << f))
-                *KeyFloatFields3ds(lKey, f) = TakeValue3ds<float>(lKeyAt);
-        for (int v = 0; v < lFloats; ++v)
-            lValues[size_t(i) * size_t(lFloats) + size_t(v)] = TakeValue3ds<float>(lKeyAt);
-        ioTrack.mKeys[i] = lKey;
-        lAt = lKeyAt;
+    // The usual value sizes get loops of a known length.
+    switch (lFloats) {
+    case 1:
+        i = DecodeTrackKeys3ds<1>(ioTrack.mKeys, lValues, lCount, lAt, lEnd);
+        break;
+    case 3:
+        i = DecodeTrackKeys3ds<3>(ioTrack.mKeys, lValues, lCount, lAt, lEnd);
+        break;
+    case 4:
+        i = DecodeTrackKeys3ds<4>(ioTrack.mKeys, lValues, lCount, lAt, lEnd);
+        break;
+    default:
+        i = DecodeTrackKeys3ds<0>(ioTrack.mKeys, lValues, lCount, lAt, lEnd, lFloats);
+        break;
     }
     if (lAt != lEnd)
         Tk3dsSetFilePosition(lStart + uint32_t(lAt - lBlock.get()));
@@ -120,22 +184,25 @@ bool Tk3dsWriteTrackKeysAsBlock(Tk3dsTrackValue pValue, const Tk3dsTrack &pTrack
         return true;
     size_t lBytes = 0;
     for (uint32_t i = 0; i < lCount; ++i)
-        lBytes += cKeyHeadBytes3ds +
-                  sizeof(float) * size_t(std::popcount(unsigned(pTrack.mKeys[i].mFlags & 0x1f)) + lFloats);
+        lBytes +=
+            cKeyHeadBytes3ds + sizeof(float) * size_t(cKeyFieldCounts3ds[pTrack.mKeys[i].mFlags & 0x1f] + lFloats);
     Block3ds lBlock(static_cast<unsigned char *>(KPqxMemAlloc(lBytes)));
     if (!lBlock)
         return false;
-    unsigned char *lAt = lBlock.get();
     const auto *lValues = static_cast<const float *>(pTrack.mValues);
-    for (uint32_t i = 0; i < lCount; ++i) {
-        Tk3dsKeyHeader lKey = pTrack.mKeys[i];
-        PutValue3ds(lAt, lKey.mFrame);
-        PutValue3ds(lAt, lKey.mFlags);
-        for (int f = 0; f < cKeyFloatFields3ds; ++f)
-            if (lKey.mFlags & (1u << f))
-                PutValue3ds(lAt, *KeyFloatFields3ds(lKey, f));
-        for (int v = 0; v < lFloats; ++v)
-            PutValue3ds(lAt, lValues[size_t(i) * size_t(lFloats) + size_t(v)]);
+    switch (lFloats) {
+    case 1:
+        EncodeTrackKeys3ds<1>(lBlock.get(), pTrack.mKeys, lValues, lCount);
+        break;
+    case 3:
+        EncodeTrackKeys3ds<3>(lBlock.get(), pTrack.mKeys, lValues, lCount);
+        break;
+    case 4:
+        EncodeTrackKeys3ds<4>(lBlock.get(), pTrack.mKeys, lValues, lCount);
+        break;
+    default:
+        EncodeTrackKeys3ds<0>(lBlock.get(), pTrack.mKeys, lValues, lCount, lFloats);
+        break;
     }
     if (lStream->Write(lBlock.get(), lBytes) != lBytes)
         Tk3dsPushError(ERR_WRITING_FILE);

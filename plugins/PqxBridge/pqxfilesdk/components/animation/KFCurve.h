@@ -117,7 +117,7 @@ public:
     // Keys. Out-of-range indices read 0 (or false) and change nothing.
     int GetKeyCount() const { return mKeyCount; }
     KTime GetKeyTime(int pIndex) const;
-    float GetKeyValue(int pIndex) const;
+    float GetKeyValue(int pIndex) const { return IsValidIndex(pIndex) ? Slot(pIndex).mValue : 0.0f; }
     uint32_t GetKeyInterpolation(int pIndex) const;
     uint32_t GetKeyTangentMode(int pIndex, bool pFull = false) const;
     uint32_t GetKeyWeightedMode(int pIndex) const;

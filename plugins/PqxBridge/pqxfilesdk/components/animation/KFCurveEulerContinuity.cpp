@@ -2,6 +2,7 @@
 #include "animation/KFCurveEulerContinuity.h"
 #include "animation/KFCurve.h"
 #include "animation/KFCurveNode.h"
+#include "core/math/KPqxMathFunctions.h"
 #include "core/math/KPqxMatrix.h"
 #include "core/math/KPqxQuaternion.h"
 #include "core/math/KPqxRotationOrder.h"
@@ -21,6 +22,8 @@ constexpr double kUnrollHalfTurn = 0.5000000000000002;
 constexpr double kPathDegreesPerRadian = 57.29577951308232;
 constexpr double kPathSmallestStep = 2.220446049250313e-16;
 constexpr double kPathNoStep = 100.0;
+/// The relative room the bounds of a path test keep from the precision.
+constexpr double kPathBoundMargin = 1e-9;
 
 /// The whole turns of q rounded to the nearest, ties toward zero past the bound.
 double WholeTurnsOf(double q, double pHalf)
@@ -42,16 +45,43 @@ double SquaredEulerDistance(const double a[3], const double b[3])
     return lSum;
 }
 
+/// The angle in [0, 360). Within a turn either way the inner remainder is the angle itself,
+/// and the outer one is the shifted angle less at most two turns, both subtractions exact: the
+/// same value as the library's remainders, without their cost on every key of an unroll.
+inline double NormalizedAngleOf(double pAngle)
+{
+    if (std::fabs(pAngle) < 360.0) {
+        double lShifted = pAngle + 360.0;
+        if (lShifted >= 360.0)
+            lShifted -= 360.0;
+        if (lShifted >= 360.0)
+            lShifted -= 360.0;
+        return lShifted;
+    }
+    return std::fmod(std::fmod(pAngle, 360.0) + 360.0, 360.0);
+}
+
+/// a plus the whole turns that bring it nearest to b. Within half a turn no whole turn is
+/// added: the quotient is at most one half and its truncation a zero of its sign, which is all
+/// the sum takes from it.
+inline double NearestEquivalentAngleOf(double a, double b)
+{
+    const double lDifference = b - a;
+    if (std::fabs(lDifference) < 180.0)
+        return a + 360.0 * std::copysign(0.0, lDifference);
+    return a + 360.0 * WholeTurnsOf(lDifference / 360.0, 0.5);
+}
+
 } // namespace
 
 double KFCurveNormalizeAngle(double pAngle)
 {
-    return std::fmod(std::fmod(pAngle, 360.0) + 360.0, 360.0);
+    return NormalizedAngleOf(pAngle);
 }
 
 double KFCurveClosestEquivalentAngle(double a, double b)
 {
-    return a + 360.0 * WholeTurnsOf((b - a) / 360.0, 0.5);
+    return NearestEquivalentAngleOf(a, b);
 }
 
 bool KFCurveClosestEquivalentEuler(double pOut[3], const double pCurrent[3], const double pPrevious[3],
@@ -60,16 +90,16 @@ bool KFCurveClosestEquivalentEuler(double pOut[3], const double pCurrent[3], con
     const int i = pAxes[0], j = pAxes[1], k = pAxes[2];
     double lDirect[3], lFlipped[3];
     for (int c = 0; c < 3; ++c)
-        lDirect[c] = KFCurveClosestEquivalentAngle(pCurrent[c], pPrevious[c]);
-    lFlipped[i] = KFCurveClosestEquivalentAngle(pCurrent[i] + 180.0, pPrevious[i]);
-    lFlipped[j] = KFCurveClosestEquivalentAngle(180.0 - pCurrent[j], pPrevious[j]);
-    lFlipped[k] = KFCurveClosestEquivalentAngle(pCurrent[k] + 180.0, pPrevious[k]);
+        lDirect[c] = NearestEquivalentAngleOf(pCurrent[c], pPrevious[c]);
+    lFlipped[i] = NearestEquivalentAngleOf(pCurrent[i] + 180.0, pPrevious[i]);
+    lFlipped[j] = NearestEquivalentAngleOf(180.0 - pCurrent[j], pPrevious[j]);
+    lFlipped[k] = NearestEquivalentAngleOf(pCurrent[k] + 180.0, pPrevious[k]);
     const bool lFlip = !(SquaredEulerDistance(lFlipped, pPrevious) > SquaredEulerDistance(lDirect, pPrevious));
     std::copy(lFlip ? lFlipped : lDirect, (lFlip ? lFlipped : lDirect) + 3, pOut);
 
     // At a gimbal position only the sum (at 90) or the difference (at 270) of the outer angles
     // matters: the other combination follows the previous triple.
-    const double t = KFCurveNormalizeAngle(pOut[j]);
+    const double t = NormalizedAngleOf(pOut[j]);
     if (std::fabs(t - 90.0) <= kGimbalTolerance) {
         const double v = ((pPrevious[k] - pOut[k]) + (pPrevious[i] - pOut[i])) / 2.0;
         pOut[i] += v;
@@ -108,31 +138,82 @@ bool KFCurveGetEulerUnrollOffsets(int pRotationOrder, double pOut[3], const doub
 
 namespace {
 
-KPqxMatrix UnrollEulerMatrixOf(const double pAngles[3])
+/// The 3×3 rows of a rotation, all the path test uses of its matrix.
+struct UnrollRotationRows
 {
-    KPqxMatrix lMatrix;
-    KPqxMatrix::SetEulerXYZ(lMatrix, pAngles[0], pAngles[1], pAngles[2]);
-    return lMatrix;
+    double m[3][3] = {};
+};
+
+UnrollRotationRows UnrollEulerMatrixOf(const double pAngles[3])
+{
+    UnrollRotationRows lRows;
+    KPqxMatrix::EulerXYZ3(KPqxVector4(pAngles[0], pAngles[1], pAngles[2], 0.0), lRows.m);
+    return lRows;
 }
 
-/// The path quality of two triples, given with their rotation matrices.
-double UnrollPathQualityOfMatrices(const KPqxMatrix &pPrevious, const KPqxMatrix &pNew, const double pPreviousAngles[3],
-                             const double pNewAngles[3])
+/// The w of the quaternion of the turn from the previous rotation to the new one. While the
+/// relative matrix's trace is positive, w comes from the trace alone, so only the diagonal is
+/// computed, each entry and the sum as the full product and the quaternion compute them.
+double RelativeTurnW(const UnrollRotationRows &pPrevious, const UnrollRotationRows &pNew)
 {
-    KPqxMatrix lRelative;
-    KPqxMatrix::MultiplyByTransposed3x3(lRelative, pPrevious, pNew);
+    const auto lEntry = [&](int r, int c) {
+        return pNew.m[r][0] * pPrevious.m[c][0] + pNew.m[r][1] * pPrevious.m[c][1] + pNew.m[r][2] * pPrevious.m[c][2];
+    };
+    const double lTrace = lEntry(0, 0) + lEntry(1, 1) + lEntry(2, 2);
+    if (lTrace > 0)
+        return KPqxSqrt(lTrace + 1) / 2;
+    double lRelative[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            lRelative[r][c] = lEntry(r, c);
     KPqxQuaternion q;
-    q.SetFromMatrix(lRelative);
-    const double lTheta = 2.0 * std::acos(std::clamp(q[3], -1.0, 1.0)) * kPathDegreesPerRadian;
-    const double e = SquaredEulerDistance(pNewAngles, pPreviousAngles);
+    q.SetFromRows(lRelative);
+    return q[3];
+}
+
+/// The path quality of a step of the squared Euler distance e whose turn has the w.
+double PathQualityOfTurn(double w, double e)
+{
+    const double lTheta = 2.0 * std::acos(std::clamp(w, -1.0, 1.0)) * kPathDegreesPerRadian;
     return e > kPathSmallestStep ? lTheta * lTheta / e : kPathNoStep;
+}
+
+/// Whether the path quality of the step reaches the precision, as comparing the quality gives
+/// it. For w in [0.5, 1], with u = 1 − w (exact there), acos(w) lies between √(2u) and
+/// √(2u)·(1 + u/12 + u²/40): the series of acos(1 − u) over √(2u) has positive terms falling
+/// by more than half from the third on. When the qualities of both bounds fall on one side of
+/// the precision with a margin far wider than any rounding, that side is the answer and the
+/// arc cosine is not needed; near the precision the quality is computed.
+bool PathStepReaches(const UnrollRotationRows &pPrevious, const UnrollRotationRows &pNew,
+                     const double pPreviousAngles[3], const double pNewAngles[3], double pPrecision)
+{
+    const double w = RelativeTurnW(pPrevious, pNew);
+    const double e = SquaredEulerDistance(pNewAngles, pPreviousAngles);
+    if (e > kPathSmallestStep && w >= 0.5 && w <= 1.0) {
+        const double u = 1.0 - w;
+        const double lLow = 2.0 * std::sqrt(2.0 * u) * kPathDegreesPerRadian;
+        const double lHigh = lLow * (1.0 + u * (1.0 / 12.0) + u * u * (1.0 / 40.0));
+        // e is positive: the qualities are compared as products, their rounding well inside
+        // the margin.
+        if (lLow * lLow > pPrecision * (1.0 + kPathBoundMargin) * e)
+            return true;
+        if (lHigh * lHigh < pPrecision * (1.0 - kPathBoundMargin) * e)
+            return false;
+    }
+    return PathQualityOfTurn(w, e) >= pPrecision;
 }
 
 } // namespace
 
 double ComputePathQuality(const double pPrevious[3], const double pNew[3])
 {
-    return UnrollPathQualityOfMatrices(UnrollEulerMatrixOf(pPrevious), UnrollEulerMatrixOf(pNew), pPrevious, pNew);
+    return PathQualityOfTurn(RelativeTurnW(UnrollEulerMatrixOf(pPrevious), UnrollEulerMatrixOf(pNew)),
+                             SquaredEulerDistance(pNew, pPrevious));
+}
+
+bool KFCurvePathQualityReaches(const double pPrevious[3], const double pNew[3], double pPrecision)
+{
+    return PathStepReaches(UnrollEulerMatrixOf(pPrevious), UnrollEulerMatrixOf(pNew), pPrevious, pNew, pPrecision);
 }
 
 void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRotationOrder, bool pCheckPathQuality,
@@ -146,16 +227,22 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
     if (pFirst > 0 && pFirst <= pLast)
         for (int c = 0; c < 3; ++c)
             lPrevious[c] = pCurves[c]->GetKeyValue(pFirst);
+    // Each key's values are read once; a curve given twice sees the value set through its
+    // first place.
+    const bool lDistinct = pCurves[0] != pCurves[1] && pCurves[0] != pCurves[2] && pCurves[1] != pCurves[2];
     // The previous triple's matrix is kept beside it, so that each key's path test builds
     // only the new triple's.
-    KPqxMatrix lPreviousMatrix = pCheckPathQuality ? UnrollEulerMatrixOf(lPrevious) : KPqxMatrix();
+    UnrollRotationRows lPreviousMatrix = pCheckPathQuality ? UnrollEulerMatrixOf(lPrevious) : UnrollRotationRows();
     for (int n = std::max(pFirst, 0); n <= pLast; ++n) {
+        float lStored[3];
         double lCurrent[3], lNew[3];
-        for (int c = 0; c < 3; ++c)
-            lCurrent[c] = pCurves[c]->GetKeyValue(n);
+        for (int c = 0; c < 3; ++c) {
+            lStored[c] = pCurves[c]->GetKeyValue(n);
+            lCurrent[c] = lStored[c];
+        }
         const bool lFlipped = KFCurveClosestEquivalentEulerByOrder(pRotationOrder, lNew, lCurrent, lPrevious);
         for (int c = 0; c < 3; ++c)
-            if (float(lNew[c]) != pCurves[c]->GetKeyValue(n))
+            if (float(lNew[c]) != (lDistinct ? lStored[c] : pCurves[c]->GetKeyValue(n)))
                 pCurves[c]->SetKeyValue(n, float(lNew[c]));
         if (lFlipped && pFlippedKeys)
             pFlippedKeys->push_back(n);
@@ -163,8 +250,8 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
             std::copy(lNew, lNew + 3, lPrevious);
             continue;
         }
-        const KPqxMatrix lNewMatrix = UnrollEulerMatrixOf(lNew);
-        if (UnrollPathQualityOfMatrices(lPreviousMatrix, lNewMatrix, lPrevious, lNew) >= pPrecision) {
+        const UnrollRotationRows lNewMatrix = UnrollEulerMatrixOf(lNew);
+        if (PathStepReaches(lPreviousMatrix, lNewMatrix, lPrevious, lNew, pPrecision)) {
             std::copy(lNew, lNew + 3, lPrevious);
             lPreviousMatrix = lNewMatrix;
         }

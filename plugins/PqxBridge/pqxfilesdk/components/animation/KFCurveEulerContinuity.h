@@ -32,6 +32,9 @@ bool KFCurveGetEulerUnrollOffsets(int pRotationOrder, double pOut[3], const doub
 /// How well the Euler step from the previous triple to the new one follows the rotation between
 /// them: the squared rotation angle over the squared Euler distance (100 for no step).
 double ComputePathQuality(const double pPrevious[3], const double pNew[3]);
+/// Whether that quality reaches the precision (the unroll's path test); the arc cosine is taken
+/// only when the quality comes near the precision.
+bool KFCurvePathQualityReaches(const double pPrevious[3], const double pNew[3], double pPrecision);
 
 /// Unrolls keys first to last of three curves whose keys are synchronised: each key triple
 /// becomes its equivalent nearest to the reference, which starts at (0, 0, 0) for key 0 and at

@@ -26,11 +26,6 @@ KTime KFCurve::GetKeyTime(int pIndex) const
     return IsValidIndex(pIndex) ? Slot(pIndex).mTime : KTime();
 }
 
-float KFCurve::GetKeyValue(int pIndex) const
-{
-    return IsValidIndex(pIndex) ? Slot(pIndex).mValue : 0.0f;
-}
-
 const KFCurveKeyAttribute *KFCurve::GetKeyAttribute(int pIndex) const
 {
     return IsValidIndex(pIndex) ? Slot(pIndex).mAttribute : nullptr;

@@ -3,6 +3,7 @@
 // from the file: frames out of order and values that are no numbers are left out.
 #include "3ds/reader/KPqxReader3ds.h"
 
+#include "3ds/KPqx3dsFrameTime.h"
 #include "3ds/Tk3dsMotions.h"
 #include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsRecords.h"
@@ -28,8 +29,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The time mode of 30 frames a second.
-constexpr int cTrackTimeMode3ds = 6;
 constexpr double cUnrollPrecision3ds = 0.25;
 constexpr double cReducerPrecision3ds = 1.0;
 constexpr double cDefaultConeAngle3ds = 45.0;
@@ -69,14 +68,12 @@ KPqxQuaternion KeyRotation3ds(const Tk3dsRotation &pKey)
     return KPqxQuaternion(lAxis[0] * lSin, lAxis[1] * lSin, lAxis[2] * lSin, std::cos(lHalf));
 }
 
-/// The Euler angles of the rotation. The matrix is built straight from the quaternion: an
+/// The Euler angles of the rotation. They come straight from the quaternion's rotation: an
 /// identity matrix's scaling is exactly 1, so going through the affine matrix's SetQ would
 /// only multiply by it.
 std::array<double, 3> EulerOf3ds(const KPqxQuaternion &pRotation)
 {
-    KPqxMatrix lMatrix;
-    lMatrix.SetQuaternion(pRotation);
-    const KPqxVector4 lAngles = lMatrix.GetEulerAnglesNormalized();
+    const KPqxVector4 lAngles = KPqxMatrix::EulerAnglesNormalizedOf(pRotation);
     return {lAngles[0], lAngles[1], lAngles[2]};
 }
 
@@ -108,18 +105,18 @@ void WriteTrackKeys3ds(const TrackCurves3ds<N> &pCurves, const Tk3dsTrack &pTrac
     for (uint32_t i = 0; i < lCount; ++i) {
         const Tk3dsKeyHeader &lKey = pTrack.mKeys[i];
         const int64_t lFrame = int32_t(lKey.mFrame);
-        KTime lTime;
-        if (lFrame <= lLastFrame || !pConvert(i, lValue) ||
-            !lTime.SetTime(0, 0, 0, int(lFrame), 0, cTrackTimeMode3ds))
+        if (lFrame <= lLastFrame || !pConvert(i, lValue))
             continue;
+        const KTime lTime = KPqx3dsFrameTime(int32_t(lFrame));
         lLastFrame = lFrame;
         const float lTension = FlaggedKeyField3ds(lKey, kTk3dsKeyTension, lKey.mTension);
         const float lContinuity = FlaggedKeyField3ds(lKey, kTk3dsKeyContinuity, lKey.mContinuity);
         const float lBias = FlaggedKeyField3ds(lKey, kTk3dsKeyBias, lKey.mBias);
+        // The index appended is a key of the curve: its TCB parameters go straight to it.
         for (size_t c = 0; c < N; ++c) {
             const int lIndex = lKeys[c]->AppendKeyFast(lTime, float(lValue[c]));
             if (lIndex >= 0)
-                pCurves[c]->SetKeyTCB(lIndex, lTime, float(lValue[c]), lTension, lContinuity, lBias);
+                lKeys[c]->SetKeyTcb(lIndex, lTime, float(lValue[c]), lTension, lContinuity, lBias);
         }
     }
     for (size_t c = 0; c < N; ++c)

@@ -3,6 +3,7 @@
 // sampled from the node's curves (or its static values) in the file's axes.
 #include "3ds/writer/KPqxWriter3ds.h"
 
+#include "3ds/KPqx3dsFrameTime.h"
 #include "3ds/Tk3dsMotions.h"
 #include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsError.h"
@@ -27,8 +28,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// The time mode of the keyframer's frames: 30 frames a second.
-constexpr int cKeyframerTimeMode3ds = 6;
 /// Which of the five spline parameters a written key carries: tension, continuity and bias.
 constexpr uint16_t cKeyframerKeyFlags3ds = 7;
 /// Components below this count as zero for scales and rotation keys.
@@ -53,9 +52,7 @@ struct Channel3ds
 
 KTime FrameTime3ds(uint32_t pFrame)
 {
-    KTime lTime;
-    lTime.SetTime(0, 0, 0, int(pFrame), 0, cKeyframerTimeMode3ds);
-    return lTime;
+    return KPqx3dsFrameTime(int32_t(pFrame));
 }
 
 /// The channels "X", "Y" and "Z" of a vector property; curves only from the layer, when given.
@@ -136,20 +133,22 @@ void SampleValueKeys3ds(const Channel3ds &pChannel, Tk3dsTrack &pTrack)
 }
 
 /// The turn from the previous rotation to this one: this one times the inverse of the previous,
-/// whose rows are orthogonal. Only the 3×3 parts take part, each entry computed as the affine
-/// matrices' orthogonal inverse and product compute it, without their translation rows.
-void RelativeRotation3ds(KPqxMatrix &outRelative, const KPqxMatrix &pRotation, const KPqxMatrix &pPrevious)
+/// whose rows are orthogonal. Each entry is computed as the affine matrices' orthogonal inverse
+/// and product compute it, without their translation rows; a row of squared length exactly 1
+/// skips its division, which would give the same value.
+void RelativeRotation3ds(double outRelative[3][3], const double pRotation[3][3], const double pPrevious[3][3])
 {
     double lInverse[3][3];
     for (int c = 0; c < 3; ++c) {
-        const double lSquare = pPrevious[c].SquareLength();
+        const double lSquare = pPrevious[c][0] * pPrevious[c][0] + pPrevious[c][1] * pPrevious[c][1] +
+                               pPrevious[c][2] * pPrevious[c][2];
         for (int r = 0; r < 3; ++r)
-            lInverse[r][c] = pPrevious.Get(c, r) / lSquare;
+            lInverse[r][c] = lSquare == 1.0 ? pPrevious[c][r] : pPrevious[c][r] / lSquare;
     }
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            outRelative.At(r, c) = lInverse[r][0] * pRotation.Get(0, c) + lInverse[r][1] * pRotation.Get(1, c) +
-                                   lInverse[r][2] * pRotation.Get(2, c);
+            outRelative[r][c] = lInverse[r][0] * pRotation[0][c] + lInverse[r][1] * pRotation[1][c] +
+                                lInverse[r][2] * pRotation[2][c];
 }
 
 /// Each key turns from the previous frame's rotation to this frame's, as an angle about an axis
@@ -158,18 +157,20 @@ void SampleRotationKeys3ds(const Channel3ds (&pChannels)[3], Tk3dsTrack &pTrack)
 {
     NumberKeys3ds(pTrack);
     Tk3dsRotation *lValues = static_cast<Tk3dsRotation *>(pTrack.mValues);
-    KPqxMatrix lPrevious;
+    // The rotations are kept as their 3×3 rows alone.
+    double lPrevious[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
     for (uint32_t i = 0; lValues && i < pTrack.mHeader.mKeyCount; ++i) {
         const KTime lTime = FrameTime3ds(i);
         // The matrices are pure rotations: the quaternion comes straight from the relative
         // matrix, without a round trip through Euler angles.
-        KPqxMatrix lRotation;
-        KPqxMatrix::SetEulerXYZ(lRotation, pChannels[0].At(lTime), pChannels[1].At(lTime), pChannels[2].At(lTime));
-        KPqxMatrix lRelative;
+        double lRotation[3][3];
+        KPqxMatrix::EulerXYZ3(KPqxVector4(pChannels[0].At(lTime), pChannels[1].At(lTime), pChannels[2].At(lTime), 0.0),
+                              lRotation);
+        double lRelative[3][3];
         RelativeRotation3ds(lRelative, lRotation, lPrevious);
-        lPrevious = lRotation;
+        std::memcpy(lPrevious, lRotation, sizeof lPrevious);
         KPqxQuaternion q;
-        q.SetFromMatrix(lRelative);
+        q.SetFromRows(lRelative);
         double lAxis[3] = {q[0], q[1], q[2]};
         const double lLength = std::sqrt(lAxis[0] * lAxis[0] + lAxis[1] * lAxis[1] + lAxis[2] * lAxis[2]);
         for (double &a : lAxis)
@@ -226,7 +227,7 @@ uint32_t KPqxWriter3ds::NodeKeyCount(KPqxNode &pNode) const
     KTime lStart(0), lStop(0);
     pNode.GetAnimationInterval(lStart, lStop, mAnimStack);
     // A stop before frame 0 still leaves the key at frame 0.
-    const int64_t lLast = std::clamp<int64_t>(lStop.GetFrame(cKeyframerTimeMode3ds), 0,
+    const int64_t lLast = std::clamp<int64_t>(lStop.GetFrame(kPqx3dsFrameTimeMode), 0,
                                               std::numeric_limits<int32_t>::max() - 1);
     return uint32_t(lLast + 1);
 }

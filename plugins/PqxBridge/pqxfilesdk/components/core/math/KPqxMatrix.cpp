@@ -13,6 +13,69 @@ namespace {
 constexpr int kAxes[12][3] = {{0, 1, 2}, {0, 1, 2}, {0, 2, 1}, {0, 2, 1}, {1, 2, 0}, {1, 2, 0},
                               {1, 0, 2}, {1, 0, 2}, {2, 0, 1}, {2, 0, 1}, {2, 1, 0}, {2, 1, 0}};
 
+/// The determinant of the 3×3 part of rows given as m[r][c].
+template <typename Rows>
+double Determinant3x3(const Rows &m)
+{
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+/// Writes the rotation of a quaternion of any length into the 3×3 part of the rows.
+template <typename Rows>
+void QuaternionRows(const KPqxQuaternion &q, Rows &m)
+{
+    const double x = q[0], y = q[1], z = q[2], w = q[3];
+    const double lSum = x * x + y * y + z * z + w * w;
+    const double s = lSum == 0.0 ? 0.0 : 2.0 / lSum;
+    m[0][0] = 1 - s * (y * y + z * z);
+    m[0][1] = s * (x * y + w * z);
+    m[0][2] = s * (x * z - w * y);
+    m[1][0] = s * (x * y - w * z);
+    m[1][1] = 1 - s * (x * x + z * z);
+    m[1][2] = s * (y * z + w * x);
+    m[2][0] = s * (x * z + w * y);
+    m[2][1] = s * (y * z - w * x);
+    m[2][2] = 1 - s * (x * x + y * y);
+}
+
+/// The X, Y, Z angles of a pure rotation whose 3×3 entries the function gives as m(r, c); each
+/// entry is asked for only where the angles need it.
+template <typename Entries>
+KPqxVector4 EulerAnglesOfEntries(const Entries &m)
+{
+    const double m02 = m(0, 2);
+    if (m02 >= 0.999999)
+        return KPqxVector4(KPqxAtan2Degrees(-m(2, 1), -m(2, 0)), -90.0, 0.0, 0.0);
+    if (m02 <= -0.999999)
+        return KPqxVector4(KPqxAtan2Degrees(m(1, 0), m(1, 1)), 90.0, 0.0, 0.0);
+    const double m12 = m(1, 2), m22 = m(2, 2);
+    const double lX = KPqxAtan2Degrees(m12, m22);
+    const double m01 = m(0, 1), m00 = m(0, 0);
+    return KPqxVector4(lX, -KPqxAsinDegrees(m02), KPqxAtan2Degrees(m01, m00), 0.0);
+}
+
+/// The Euler angles of the 3×3 part of the rows once each row is divided by its length,
+/// negated when the determinant is negative. A row scaled to nothing stays as it is, so that its
+/// zeros do not turn into NaN. Adding 0 turns a quotient of −0 into 0, so that a mirrored axis
+/// reads 180°, not −180°. A row of length exactly 1 (most rows of a rotation) skips the
+/// division, which would give the same value. Only the entries the angles use are divided.
+template <typename Rows>
+KPqxVector4 NormalizedEulerAnglesOfRows(const Rows &m)
+{
+    double lScaling[3];
+    for (int r = 0; r < 3; ++r)
+        lScaling[r] = KPqxLength(m[r][0], m[r][1], m[r][2]);
+    if (Determinant3x3(m) < 0.0)
+        for (double &lRow : lScaling)
+            lRow = -lRow;
+    return EulerAnglesOfEntries([&](int r, int c) {
+        if (lScaling[r] == 1.0)
+            return m[r][c] + 0.0;
+        return lScaling[r] != 0.0 ? m[r][c] / lScaling[r] + 0.0 : m[r][c];
+    });
+}
+
 } // namespace
 
 const int *KPqxOrderAxes(int pIndex)
@@ -55,9 +118,7 @@ bool KPqxMatrix::IsEqualTo(const KPqxMatrix &pOther) const
 
 double KPqxMatrix::Determinant() const
 {
-    const auto &m = mRows;
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    return Determinant3x3(mRows);
 }
 
 void KPqxMatrix::Transpose(const KPqxMatrix &pSource)
@@ -143,19 +204,7 @@ KPqxVector4 KPqxMatrix::ComputeScaling() const
 
 void KPqxMatrix::SetQuaternion(const KPqxQuaternion &q)
 {
-    const double x = q[0], y = q[1], z = q[2], w = q[3];
-    const double lSum = x * x + y * y + z * z + w * w;
-    const double s = lSum == 0.0 ? 0.0 : 2.0 / lSum;
-    auto &m = mRows;
-    m[0][0] = 1 - s * (y * y + z * z);
-    m[0][1] = s * (x * y + w * z);
-    m[0][2] = s * (x * z - w * y);
-    m[1][0] = s * (x * y - w * z);
-    m[1][1] = 1 - s * (x * x + z * z);
-    m[1][2] = s * (y * z + w * x);
-    m[2][0] = s * (x * z + w * y);
-    m[2][1] = s * (y * z - w * x);
-    m[2][2] = 1 - s * (x * x + y * y);
+    QuaternionRows(q, mRows);
 }
 
 void KPqxMatrix::SetEulerXYZ(const KPqxVector4 &pAngles)
@@ -207,31 +256,19 @@ void KPqxMatrix::EulerXYZ3(const KPqxVector4 &pAngles, double pRows[3][3])
 
 KPqxVector4 KPqxMatrix::GetEulerAngles() const
 {
-    const auto &m = mRows;
-    if (m[0][2] >= 0.999999)
-        return KPqxVector4(KPqxAtan2Degrees(-m[2][1], -m[2][0]), -90.0, 0.0, 0.0);
-    if (m[0][2] <= -0.999999)
-        return KPqxVector4(KPqxAtan2Degrees(m[1][0], m[1][1]), 90.0, 0.0, 0.0);
-    return KPqxVector4(KPqxAtan2Degrees(m[1][2], m[2][2]), -KPqxAsinDegrees(m[0][2]), KPqxAtan2Degrees(m[0][1], m[0][0]),
-                       0.0);
+    return EulerAnglesOfEntries([this](int r, int c) { return mRows[r][c]; });
 }
 
 KPqxVector4 KPqxMatrix::GetEulerAnglesNormalized() const
 {
-    KPqxMatrix lRotation = *this;
-    const KPqxVector4 lScaling = ComputeScaling();
-    // A row scaled to nothing stays as it is, so that its zeros do not turn into NaN.
-    // Adding 0 turns a quotient of −0 into 0, so that a mirrored axis reads 180°, not −180°.
-    // A row of length exactly 1 (most rows of a rotation) skips the division, which would give
-    // the same value.
-    for (int r = 0; r < 3; ++r)
-        if (lScaling[r] == 1.0)
-            for (int c = 0; c < 3; ++c)
-                lRotation.mRows[r][c] = lRotation.mRows[r][c] + 0.0;
-        else if (lScaling[r] != 0.0)
-            for (int c = 0; c < 3; ++c)
-                lRotation.mRows[r][c] = lRotation.mRows[r][c] / lScaling[r] + 0.0;
-    return lRotation.GetEulerAngles();
+    return NormalizedEulerAnglesOfRows(mRows);
+}
+
+KPqxVector4 KPqxMatrix::EulerAnglesNormalizedOf(const KPqxQuaternion &q)
+{
+    double lRows[3][3];
+    QuaternionRows(q, lRows);
+    return NormalizedEulerAnglesOfRows(lRows);
 }
 
 void KPqxMatrix::SetEulerXYZNormalized(const KPqxVector4 &pAngles)

@@ -76,6 +76,8 @@ public:
     KPqxVector4 GetEulerAngles() const;
     /// The same after each row is divided by its signed length (a zero row stays as it is).
     KPqxVector4 GetEulerAnglesNormalized() const;
+    /// The same for the 3×3 part `SetQuaternion` makes of the quaternion, without a matrix.
+    static KPqxVector4 EulerAnglesNormalizedOf(const KPqxQuaternion &q);
     /// The 3×3 part from the angles as `GetEulerAngles` would give them back.
     void SetEulerXYZNormalized(const KPqxVector4 &pAngles);
     /// A pure rotation: no translation, column 3 zero, m33 = 1.

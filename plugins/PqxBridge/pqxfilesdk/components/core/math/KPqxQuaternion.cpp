@@ -48,16 +48,19 @@ void KPqxQuaternion::SetShortestArc(const KPqxVector4 &a, const KPqxVector4 &b)
     mData[3] = a.Length() * b.Length() + a.DotProduct(b);
 }
 
-void KPqxQuaternion::SetFromMatrix(const KPqxMatrix &pMatrix)
+namespace {
+
+/// The quaternion of the rotation whose 3×3 entries the function gives as m(r, c).
+template <typename Entries>
+void QuaternionOfEntries(double (&outData)[4], const Entries &m)
 {
-    const auto m = [&pMatrix](int r, int c) { return pMatrix.Get(r, c); };
     const double t = m(0, 0) + m(1, 1) + m(2, 2);
     if (t > 0) {
         const double r = KPqxSqrt(t + 1);
-        mData[3] = r / 2;
-        mData[0] = (m(1, 2) - m(2, 1)) * 0.5 / r;
-        mData[1] = (m(2, 0) - m(0, 2)) * 0.5 / r;
-        mData[2] = (m(0, 1) - m(1, 0)) * 0.5 / r;
+        outData[3] = r / 2;
+        outData[0] = (m(1, 2) - m(2, 1)) * 0.5 / r;
+        outData[1] = (m(2, 0) - m(0, 2)) * 0.5 / r;
+        outData[2] = (m(0, 1) - m(1, 0)) * 0.5 / r;
         return;
     }
     int i = m(0, 0) < m(1, 1) ? 1 : 0;
@@ -65,10 +68,22 @@ void KPqxQuaternion::SetFromMatrix(const KPqxMatrix &pMatrix)
         i = 2;
     const int j = (i + 1) % 3, k = (j + 1) % 3;
     const double r = KPqxSqrt(m(i, i) - m(j, j) - m(k, k) + 1);
-    mData[i] = r / 2;
-    mData[3] = (m(j, k) - m(k, j)) * 0.5 / r;
-    mData[j] = (m(i, j) + m(j, i)) * 0.5 / r;
-    mData[k] = (m(k, i) + m(i, k)) * 0.5 / r;
+    outData[i] = r / 2;
+    outData[3] = (m(j, k) - m(k, j)) * 0.5 / r;
+    outData[j] = (m(i, j) + m(j, i)) * 0.5 / r;
+    outData[k] = (m(k, i) + m(i, k)) * 0.5 / r;
+}
+
+} // namespace
+
+void KPqxQuaternion::SetFromMatrix(const KPqxMatrix &pMatrix)
+{
+    QuaternionOfEntries(mData, [&pMatrix](int r, int c) { return pMatrix.Get(r, c); });
+}
+
+void KPqxQuaternion::SetFromRows(const double pRows[3][3])
+{
+    QuaternionOfEntries(mData, [pRows](int r, int c) { return pRows[r][c]; });
 }
 
 KPqxVector4 KPqxQuaternion::GetEulerXYZ() const

@@ -36,6 +36,8 @@ public:
     void SetShortestArc(const KPqxVector4 &a, const KPqxVector4 &b);
     /// From the 3×3 part of a row-vector rotation matrix (a unit quaternion for a pure rotation).
     void SetFromMatrix(const KPqxMatrix &pMatrix);
+    /// The same from the 3×3 part given as rows.
+    void SetFromRows(const double pRows[3][3]);
     /// X, Y, Z Euler angles in degrees.
     KPqxVector4 GetEulerXYZ() const;
     void SetEulerXYZ(double x, double y, double z);

@@ -9,6 +9,8 @@
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
+#include "core/math/KPqxMatrix.h"
+#include "core/math/KPqxQuaternion.h"
 #include "scene/KPqxNode.h"
 
 #include "FilterRefusalTable.h"
@@ -16,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -206,6 +211,100 @@ TEST_F(PqxAnimUnrollFilter, RefusalsLeaveTheCurvesAlone)
         {"no key", [&] { return lUnroll.ApplyToCurveArray(lEmpty, 3); }, 0, "No key"}}, [&] { EXPECT_EQ(Channel(lRotation, 0), (std::vector<float>{170, -170})); });
     for (KPqxAnimCurve *lCurve : lEmpty)
         lCurve->Destroy();
+}
+
+/// The path quality the long way: both rotation matrices, the whole relative matrix, its
+/// quaternion and the arc cosine of its w.
+double PathQualityTheLongWay(const double pPrevious[3], const double pNew[3])
+{
+    KPqxMatrix lPrevious, lNew, lRelative;
+    KPqxMatrix::SetEulerXYZ(lPrevious, pPrevious[0], pPrevious[1], pPrevious[2]);
+    KPqxMatrix::SetEulerXYZ(lNew, pNew[0], pNew[1], pNew[2]);
+    KPqxMatrix::MultiplyByTransposed3x3(lRelative, lPrevious, lNew);
+    KPqxQuaternion q;
+    q.SetFromMatrix(lRelative);
+    const double lTheta = 2.0 * std::acos(std::clamp(q[3], -1.0, 1.0)) * 57.29577951308232;
+    double e = 0.0;
+    for (int c = 0; c < 3; ++c)
+        e += (pNew[c] - pPrevious[c]) * (pNew[c] - pPrevious[c]);
+    return e > 2.220446049250313e-16 ? lTheta * lTheta / e : 100.0;
+}
+
+TEST(PqxUnrollPathTest, QualityAndItsTestAgainstThePrecisionComeOutAsTheLongWayGives)
+{
+    std::mt19937 lRandom(4032027);
+    std::uniform_real_distribution<double> lAngle(-400.0, 400.0);
+    std::normal_distribution<double> lNormal;
+    const double lSteps[] = {1e-9, 1e-6, 1e-3, 0.1, 1.0, 30.0, 120.0, 200.0};
+    for (int lCase = 0; lCase < 20000; ++lCase) {
+        SCOPED_TRACE(lCase);
+        double lPrevious[3], lNew[3];
+        for (int c = 0; c < 3; ++c) {
+            lPrevious[c] = lAngle(lRandom);
+            // Steps along one axis, all three, or one around a whole turn.
+            const bool lMoves = lCase % 3 != 0 || c == lCase % 4;
+            lNew[c] = lPrevious[c] + (lMoves ? lSteps[lCase % 8] * lNormal(lRandom) : 0.0) +
+                      (lCase % 13 == 0 && c == 0 ? 360.0 : 0.0);
+        }
+        if (lCase % 17 == 0)
+            lPrevious[1] = lNew[1] = 90.0;
+        const double lQuality = PathQualityTheLongWay(lPrevious, lNew);
+        const double lComputed = ComputePathQuality(lPrevious, lNew);
+        ASSERT_EQ(std::memcmp(&lComputed, &lQuality, sizeof lQuality), 0) << lComputed << " " << lQuality;
+        // The precisions the filter is given, and ones at and right beside the quality.
+        const double lPrecisions[] = {0.25,
+                                      1.0,
+                                      5.0,
+                                      lQuality,
+                                      std::nextafter(lQuality, 0.0),
+                                      std::nextafter(lQuality, std::numeric_limits<double>::infinity()),
+                                      lQuality * (1.0 + 1e-10),
+                                      lQuality * (1.0 - 1e-10),
+                                      lQuality * (1.0 + 1e-8),
+                                      lQuality * (1.0 - 1e-8),
+                                      0.0,
+                                      -1.0,
+                                      std::numeric_limits<double>::quiet_NaN()};
+        for (double lPrecision : lPrecisions)
+            EXPECT_EQ(KFCurvePathQualityReaches(lPrevious, lNew, lPrecision), lQuality >= lPrecision)
+                << lQuality << " against " << lPrecision;
+    }
+}
+
+TEST(PqxUnrollPathTest, AngleHelpersEqualTheirRemainderAndQuotientFormulasBitForBit)
+{
+    const auto lByRemainders = [](double a) { return std::fmod(std::fmod(a, 360.0) + 360.0, 360.0); };
+    // The nearest equivalent by the quotient in turns, rounded to the nearest whole turn with
+    // exact halves toward zero.
+    const auto lByQuotient = [](double a, double b) {
+        const double q = (b - a) / 360.0;
+        double r = std::trunc(q);
+        if (q - r > 0.5)
+            r += 1.0;
+        else if (q - r < -0.5)
+            r -= 1.0;
+        return a + 360.0 * r;
+    };
+    const auto lSameBits = [](double pActual, double pExpected) {
+        return std::isnan(pExpected) ? std::isnan(pActual) : std::memcmp(&pActual, &pExpected, sizeof pActual) == 0;
+    };
+    std::vector<double> lAngles = {0.0, -0.0, 360.0, -360.0, 720.0, -720.0, 180.0, -180.0, 1e-300, -1e-300,
+                                   std::nextafter(360.0, 0.0), -std::nextafter(360.0, 0.0), std::nextafter(360.0, 1e9),
+                                   -std::nextafter(360.0, 1e9), std::nextafter(180.0, 0.0), std::nextafter(180.0, 1e9),
+                                   1e-17, -1e-17, 359.99999999999994, 1e20,
+                                   std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937 lRandom(5032027);
+    std::uniform_real_distribution<double> lWide(-1000.0, 1000.0);
+    for (int i = 0; i < 20000; ++i)
+        lAngles.push_back(lWide(lRandom));
+    for (size_t i = 0; i < lAngles.size(); ++i) {
+        const double a = lAngles[i];
+        EXPECT_TRUE(lSameBits(KFCurveNormalizeAngle(a), lByRemainders(a))) << a;
+        // Against the next angle, the special ones, and ones half a turn away or just inside it.
+        for (double b : {lAngles[(i + 1) % lAngles.size()], 0.0, -0.0, a, a + 180.0, a - 180.0,
+                         std::nextafter(a + 180.0, a), std::nextafter(a - 180.0, a), a + 540.0})
+            EXPECT_TRUE(lSameBits(KFCurveClosestEquivalentAngle(a, b), lByQuotient(a, b))) << a << " to " << b;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // option, and light intensities and camera values from their tracks.
 #include "Reader3dsFixture.h"
 
+#include "3ds/KPqx3dsFrameTime.h"
 #include "3ds/Tk3dsMotions.h"
 #include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsStrings.h"
@@ -338,6 +339,16 @@ TEST_F(Pqx3dsReaderAnimation, LightsAndCamerasTakeTheirTracks)
     lCamera->Roll.Get(&lRoll, ePqxDouble);
     EXPECT_NEAR(lFieldOfView, 45.0, 1e-9);
     EXPECT_NEAR(lRoll, 30.0, 1e-6);
+}
+
+TEST(Pqx3dsFrameTime, IsTheTimeSettingTheFrameGivesOverTheWholeRange)
+{
+    for (int32_t lFrame : {0, 1, -1, 29, 30, 10000, -10000, 1 << 24, std::numeric_limits<int32_t>::max(),
+                           std::numeric_limits<int32_t>::min()}) {
+        KTime lExpected;
+        ASSERT_TRUE(lExpected.SetTime(0, 0, 0, lFrame, 0, 6)) << lFrame;
+        EXPECT_EQ(KPqx3dsFrameTime(lFrame).Get(), lExpected.Get()) << lFrame;
+    }
 }
 
 } // namespace pqx_3ds_reader_animation_test

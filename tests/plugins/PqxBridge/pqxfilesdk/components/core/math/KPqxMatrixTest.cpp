@@ -1,12 +1,15 @@
 // Matrices and their rotation conversions against Eigen, and the affine matrix's products,
 // inverses, comparisons and decomposition.
 #include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxMathFunctions.h"
+#include "core/math/KPqxQuaternion.h"
 
 #include "KPqxMathOracle.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 using namespace pqxsdk_2012_0;
@@ -117,6 +120,62 @@ TEST(KPqxMatrix, QuaternionsScalingAndDirections)
     const KPqxVector4 lFlatAngles = lFlat.GetEulerAnglesNormalized();
     for (int k = 0; k < 3; ++k)
         EXPECT_TRUE(std::isfinite(lFlatAngles[k])) << k;
+}
+
+/// The normalised Euler angles the straightforward way: a copy of the matrix whose rows are
+/// divided by their signed lengths, then the angles of all nine entries.
+KPqxVector4 EulerNormalizedByCopy(const KPqxMatrix &pMatrix)
+{
+    KPqxMatrix r = pMatrix;
+    const KPqxVector4 s = pMatrix.ComputeScaling();
+    for (int i = 0; i < 3; ++i)
+        if (s[i] != 0.0)
+            for (int c = 0; c < 3; ++c)
+                r[i][c] = r[i][c] / s[i] + 0.0;
+    const double d = kPqxRadiansToDegrees;
+    if (r[0][2] >= 0.999999)
+        return KPqxVector4(std::atan2(-r[2][1], -r[2][0]) * d, -90.0, 0.0, 0.0);
+    if (r[0][2] <= -0.999999)
+        return KPqxVector4(std::atan2(r[1][0], r[1][1]) * d, 90.0, 0.0, 0.0);
+    return KPqxVector4(std::atan2(r[1][2], r[2][2]) * d, -std::asin(r[0][2]) * d, std::atan2(r[0][1], r[0][0]) * d,
+                       0.0);
+}
+
+void ExpectSameEulerBits(const KPqxVector4 &pActual, const KPqxVector4 &pExpected)
+{
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(std::memcmp(&pActual[k], &pExpected[k], sizeof(double)), 0) << k << ": " << pActual[k] << " "
+                                                                              << pExpected[k];
+}
+
+TEST(KPqxMatrix, NormalizedEulerAnglesEqualThoseOfTheNormalizedCopyBitForBit)
+{
+    std::mt19937 lRandom(3012027);
+    std::uniform_real_distribution<double> lUnit(-1.0, 1.0);
+    std::uniform_real_distribution<double> lDegrees(-400.0, 400.0);
+    for (int lCase = 0; lCase < 4000; ++lCase) {
+        SCOPED_TRACE(lCase);
+        // Quaternions of any length, the zero one, and turns at the gimbal positions.
+        KPqxQuaternion q(lUnit(lRandom), lUnit(lRandom), lUnit(lRandom), lUnit(lRandom));
+        if (lCase % 7 == 0)
+            q = q.Normalized();
+        if (lCase == 1)
+            q = KPqxQuaternion(0.0, 0.0, 0.0, 0.0);
+        if (lCase % 11 == 0)
+            q.SetEulerXYZ(lDegrees(lRandom), lCase % 2 ? 90.0 : -90.0, lDegrees(lRandom));
+        KPqxMatrix lFromQuaternion;
+        lFromQuaternion.SetQuaternion(q);
+        ExpectSameEulerBits(KPqxMatrix::EulerAnglesNormalizedOf(q), EulerNormalizedByCopy(lFromQuaternion));
+        // Scaled, mirrored and flattened rotations.
+        KPqxMatrix m = FromAngles(Angles(lDegrees(lRandom), lDegrees(lRandom), lDegrees(lRandom)));
+        for (int r = 0; r < 3; ++r) {
+            const double lSign = lCase % 3 == 0 ? -1.0 : 1.0;
+            const double lScale = lCase % 5 == r ? 0.0 : lSign * (0.1 + 3.0 * (lUnit(lRandom) + 1));
+            for (int c = 0; c < 3; ++c)
+                m[r][c] *= lCase % 4 == 0 ? 1.0 : lScale;
+        }
+        ExpectSameEulerBits(m.GetEulerAnglesNormalized(), EulerNormalizedByCopy(m));
+    }
 }
 
 KPqxAffineMatrix Translation(double x, double y, double z)
