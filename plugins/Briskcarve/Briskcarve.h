@@ -285,8 +285,9 @@ public:
     int m_iPlaneDabCount = 0;
     /// The largest team the current stroke has started (`StrokeTeam`).
     int m_iStrokeTeam = 1;
-    /// The cores other processes left idle when the stroke began (0: not known or not
-    /// followed); the dab's passes use no more threads than that (`DabThreads`).
+    /// The cores other processes left idle at the stroke's start, looked at again by the dabs
+    /// (`FreeCores::Poll`; 0: not known or not followed); the dab's passes use no more threads
+    /// than that (`DabThreads`).
     int m_iFreeCoresCap = 0;
     FreeCores m_cFreeCores;
     /// Whether strokes follow the free cores; tests that compare thread counts switch it off.
@@ -438,7 +439,7 @@ public:
     /// at most iThreads and iTasks. Each thread woken costs a wake-up and a share of the
     /// barriers, which a small dab does not earn back.
     /// The threads a pass of a dab may use: the run time's count, at most the free cores
-    /// that the stroke found when it began.
+    /// that the dab found.
     static int DabThreads(int iFreeCoresCap);
     static int TeamSize(size_t iVertices, int iThreads, size_t iTasks)
     {
