@@ -206,7 +206,15 @@ public:
     /// The dab that last visited the vertex of the current change record with this index,
     /// grown with the records. Kept beside the records because the vertex's stroke word
     /// holds its record index while the change is open.
-    uint32_t &DabIDOf(unsigned iRecord);
+    uint32_t &DabIDOf(unsigned iRecord)
+    {
+        // Asked for at every vertex of a dab: the common case stays inline.
+        if (iRecord < m_aDabIDs.size())
+            return m_aDabIDs[iRecord];
+        return GrowDabIDs(iRecord);
+    }
+    /// Grows the dab identifiers to hold iRecord (to at least twice their size) and returns its.
+    uint32_t &GrowDabIDs(unsigned iRecord);
     /// The ten switches of the vertex path, from the brush's state.
     RuntimeDabSwitches VertexPathSwitches() const;
     /// @}
@@ -234,7 +242,11 @@ public:
     /// Unlocks the bound level, announces its change and forgets it.
     void ReleaseMesh();
     /// The last open change record of the stroke, or null.
-    MeshChange *CurrentChange() const;
+    MeshChange *CurrentChange() const
+    {
+        const unsigned n = m_aChanges.ItemCount();
+        return n ? m_aChanges[n - 1] : nullptr;
+    }
 
     /// \name Tool switches and plane values
     /// @{

@@ -42,7 +42,7 @@ DabTarget Briskcarve::OwnDabTarget()
     return cTarget;
 }
 
-uint32_t &Briskcarve::DabIDOf(unsigned iRecord)
+uint32_t &Briskcarve::GrowDabIDs(unsigned iRecord)
 {
     if (iRecord >= m_aDabIDs.size())
         m_aDabIDs.resize(std::max<size_t>(size_t(iRecord) + 1, 2 * m_aDabIDs.size()), s_iNoDab);
