@@ -131,13 +131,4 @@ void Briskcarve::RecalculateDirtyNormals()
     m_aDirtyNormals.Clear();
 }
 
-void Briskcarve::StoreNormal(unsigned iVertex, const HWVector &cNormal)
-{
-    if (!detail::IsFinite(Vector(cNormal)))
-        return;
-    int32_t aQuad[4];
-    cNormal.StoreNormalAsInt(aQuad);
-    m_pLevel->SetVertexNormal(iVertex, aQuad);
-}
-
 } // namespace kalvex
