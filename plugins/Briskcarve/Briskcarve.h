@@ -450,8 +450,8 @@ public:
     /// parts: one thread below s_iParallelPatchVertices, else one per s_iVerticesPerThread,
     /// at most iThreads and iTasks. Each thread woken costs a wake-up and a share of the
     /// barriers, which a small dab does not earn back.
-    /// The threads a pass of a dab may use: the run time's count, at most the free cores
-    /// that the dab found.
+    /// The threads a pass of a dab may use: the run time's count, at most one fewer than the
+    /// free cores that the dab found (at least one).
     static int DabThreads(int iFreeCoresCap);
     static int TeamSize(size_t iVertices, int iThreads, size_t iTasks)
     {

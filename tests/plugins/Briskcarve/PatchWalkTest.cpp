@@ -486,7 +486,8 @@ void NotePatchThread(unsigned)
 } // namespace
 
 // The load changes while a stroke goes on: each dab looks at the free cores again, runs its
-// patches on no more threads than are free, and takes more again once the load has gone.
+// patches on fewer threads than are free (one when one or two are), and takes more again once
+// the load has gone.
 TEST(PatchWalk, ADabsTeamFollowsTheCoresFreeDuringTheStroke)
 {
     const int iBefore = omp_get_max_threads();
@@ -503,8 +504,8 @@ TEST(PatchWalk, ADabsTeamFollowsTheCoresFreeDuringTheStroke)
     b.m_cFreeCores = FreeCores(&ReadPatchWalkCounters, &PatchWalkClock);
     const float fFace = FaceSize(*pLevel, 0);
     const std::vector<unsigned> aPath = Path(*pLevel, 5000, 6);
-    // The cores the others leave free at each dab, and the most threads its patches may use.
-    const double aOthers[] = {0.0, 7.0, 7.0, 5.5, 2.0, 0.0};
+    // The cores of the eight that the others keep busy at each dab.
+    const double aOthers[] = {0.0, 7.0, 6.0, 5.5, 2.0, 0.0};
     f.Begin(pLevel);
     for (unsigned d = 0; d < aPath.size(); ++d)
     {
@@ -513,8 +514,8 @@ TEST(PatchWalk, ADabsTeamFollowsTheCoresFreeDuringTheStroke)
         f.Dab(pLevel, aPath[d], 0.3f, 0.6f, 90.0f * fFace, 0.8f);
         const int iFree = int(std::lround(8.0 - aOthers[d]));
         EXPECT_EQ(b.m_iFreeCoresCap, iFree) << "dab " << d;
-        EXPECT_LE(int(s_aPatchThreads.size()), iFree) << "dab " << d;
-        if (iFree > 1)
+        EXPECT_LE(int(s_aPatchThreads.size()), std::max(1, iFree - 1)) << "dab " << d;
+        if (iFree > 2)
         {
             EXPECT_GT(s_aPatchThreads.size(), 1u) << "dab " << d;
         }
