@@ -8,15 +8,15 @@
 // 4,194,304 faces), 200-dab strokes a quarter radius apart whose radius covers 1 % of the
 // level's faces, for Sculpt, Smooth, Flatten, Sculpt with a tiled stamp, Sculpt on a layer
 // and Sculpt with half the vertices frozen, on 1, 2, 4, 8 and 16 threads (more threads than
-// cores; a dab uses no more than the cores other processes left idle, which are printed
-// beside); then the Sculpt stroke with every patch through the run-time dab step, in turns with
+// cores), Sculpt also on as many threads as cores (a dab uses fewer threads than the cores
+// other processes left idle: each dab looks again, and a stroke prints the range of its dabs'
+// counts); then the Sculpt stroke with every patch through the run-time dab step, in turns with
 // the table after a warm-up stroke; and the target lines: the 8-thread p95 against 4 ms, the
 // 8-thread speed-up against 4 and against one thread, and the mean dab on one thread and on
 // all cores against a reference sculpting program's dab over the same face count (19.4-19.7
 // ms on one thread, 7.8-8.1 ms on all threads, measured beside this benchmark on a quiet
 // 15-core machine; that program is not installed here, so its figures are printed as the
-// reference, and the target is at most 0.1 of them). Each dab looks at the cores left free again, so a stroke
-// prints the range of its dabs' caps.
+// reference, and the target is at most 0.1 of them).
 #include "Briskcarve/Briskcarve.h"
 #include "Briskcarve/BriskcarveTools.h"
 
@@ -431,7 +431,7 @@ void QuadStrokes(benchmark::State &cState)
                         fEightThreadSpeedUp, fEightThreadSpeedUp >= 4.0 ? "met" : "not met",
                         fEightThreadSpeedUp >= 1.0 ? "met" : "not met");
         }
-        // The reference sculptor's mean dab over the same face count, one thread and all threads.
+        // The reference program's mean dab over the same face count, one thread and all threads.
         constexpr double s_aPeerOne[2] = {19.4, 19.7}, s_aPeerAll[2] = {7.8, 8.1};
         std::printf("reference target: mean dab on 1 thread %.3f ms against the reference's %.1f-%.1f ms = %.3f-%.3f, on all %d "
                     "cores %.3f ms against %.1f-%.1f ms = %.3f-%.3f, against at most 0.1 - %s\n",
