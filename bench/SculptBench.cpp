@@ -8,10 +8,15 @@
 // 4,194,304 faces), 200-dab strokes a quarter radius apart whose radius covers 1 % of the
 // level's faces, for Sculpt, Smooth, Flatten, Sculpt with a tiled stamp, Sculpt on a layer
 // and Sculpt with half the vertices frozen, on 1, 2, 4, 8 and 16 threads (more threads than
-// cores; a stroke uses no more than the cores other processes left idle when it began, which
-// are printed beside); then the Sculpt stroke with every patch through the run-time dab step, in turns with
-// the table after a warm-up stroke; and the target lines: the 8-thread p95 against 4 ms, and
-// the 8-thread speed-up against 4 and against one thread.
+// cores), Sculpt also on as many threads as cores (a dab uses fewer threads than the cores
+// other processes left idle: each dab looks again, and a stroke prints the range of its dabs'
+// counts); then the Sculpt stroke with every patch through the run-time dab step, in turns with
+// the table after a warm-up stroke; and the target lines: the 8-thread p95 against 4 ms, the
+// 8-thread speed-up against 4 and against one thread, and the mean dab on one thread and on
+// all cores against a reference sculpting program's dab over the same face count (19.4-19.7
+// ms on one thread, 7.8-8.1 ms on all threads, measured beside this benchmark on a quiet
+// 15-core machine; that program is not installed here, so its figures are printed as the
+// reference, and the target is at most 0.1 of them).
 #include "Briskcarve/Briskcarve.h"
 #include "Briskcarve/BriskcarveTools.h"
 
@@ -88,6 +93,11 @@ SculptScene &Scene()
 {
     static SculptScene *s_pScene = new SculptScene();
     return *s_pScene;
+}
+
+double MeanOf(const std::vector<double> &a)
+{
+    return a.empty() ? 0.0 : std::accumulate(a.begin(), a.end(), 0.0) / double(a.size());
 }
 
 double Percentile(std::vector<double> a, double p)
@@ -240,7 +250,8 @@ struct StrokeFigures
     double m_fPatchesPerDab = 0.0;
     double m_fRecordBytesPerVertex = 0.0;
     unsigned m_iRecords = 0;
-    int m_iFreeCores = 0; ///< the brush's cap on its threads in the stroke (0: none)
+    int m_iFewestFreeCores = 0; ///< the lowest and highest of the dabs' caps on their threads (0: none)
+    int m_iMostFreeCores = 0;
     std::vector<Vertex> m_aResult;
 };
 
@@ -294,8 +305,9 @@ StrokeFigures RunQuadStroke(QuadScene &s, QuadCase eCase, int iThreads, bool bRu
         b.AddPatch(&cHit, cHit.WorldPosition(), s.m_fRadius, 1.0f, 0.02f, cBox);
         o.m_aDabMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count());
         iPatches += s_iPatchCalls;
+        o.m_iFewestFreeCores = i == 0 ? b.m_iFreeCoresCap : std::min(o.m_iFewestFreeCores, b.m_iFreeCoresCap);
+        o.m_iMostFreeCores = std::max(o.m_iMostFreeCores, b.m_iFreeCoresCap);
     }
-    o.m_iFreeCores = b.m_iFreeCoresCap;
     MeshChange *pChange = b.CurrentChange();
     o.m_iRecords = pChange ? pChange->RecordCount() : 0;
     if (o.m_iRecords)
@@ -324,9 +336,9 @@ bool SamePositionsAndNormals(const std::vector<Vertex> &a, const std::vector<Ver
 void PrintStroke(const char *pCase, int iThreads, const StrokeFigures &o, double fOneThreadP50, bool bIdentical)
 {
     const double fTotal = std::accumulate(o.m_aDabMs.begin(), o.m_aDabMs.end(), 0.0);
-    std::printf("  %-22s %d thr (free cores %d): dab p50 %7.3f p95 %7.3f max %7.3f ms, %8.1f dabs/s, %6.2f strokes/s, %5.1f patches/dab, "
+    std::printf("  %-22s %d thr (free cores %d-%d): dab p50 %7.3f p95 %7.3f max %7.3f ms, %8.1f dabs/s, %6.2f strokes/s, %5.1f patches/dab, "
                 "%8.0f records, %4.1f B/record, speed-up %4.2f, identical: %s\n",
-                pCase, iThreads, o.m_iFreeCores, Percentile(o.m_aDabMs, 0.5), Percentile(o.m_aDabMs, 0.95),
+                pCase, iThreads, o.m_iFewestFreeCores, o.m_iMostFreeCores, Percentile(o.m_aDabMs, 0.5), Percentile(o.m_aDabMs, 0.95),
                 *std::max_element(o.m_aDabMs.begin(), o.m_aDabMs.end()), 1000.0 * s_iDabs / fTotal, 1000.0 / o.m_fStrokeMs,
                 o.m_fPatchesPerDab, double(o.m_iRecords), o.m_fRecordBytesPerVertex,
                 fOneThreadP50 / Percentile(o.m_aDabMs, 0.5), bIdentical ? "yes" : "no");
@@ -364,6 +376,8 @@ void QuadStrokes(benchmark::State &cState)
     bench::QuietLog cLog;
     const unsigned iLevel = unsigned(cState.range(0));
     double fTargetP95 = 0.0, fTargetMax = 0.0, fOneThreadP95 = 0.0, fTwoThreadSpeedUp = 0.0, fEightThreadSpeedUp = 0.0;
+    double fOneThreadMean = 0.0, fAllCoresMean = 0.0;
+    const int iAllCores = int(std::max(1u, std::thread::hardware_concurrency()));
     for (auto _ : cState)
     {
         QuadScene s(iLevel);
@@ -397,6 +411,10 @@ void QuadStrokes(benchmark::State &cState)
             if (iCase == qcSculpt)
             {
                 fOneThreadP95 = Percentile(cOne.m_aDabMs, 0.95);
+                fOneThreadMean = MeanOf(cOne.m_aDabMs);
+                const StrokeFigures cAll = RunQuadStroke(s, qcSculpt, iAllCores, false);
+                PrintStroke(s_aCaseNames[iCase], iAllCores, cAll, fOneP50, SamePositionsAndNormals(cAll.m_aResult, cOne.m_aResult));
+                fAllCoresMean = MeanOf(cAll.m_aDabMs);
                 PrintFormComparison(s, cOne);
             }
         }
@@ -413,7 +431,15 @@ void QuadStrokes(benchmark::State &cState)
                         fEightThreadSpeedUp, fEightThreadSpeedUp >= 4.0 ? "met" : "not met",
                         fEightThreadSpeedUp >= 1.0 ? "met" : "not met");
         }
-        else
+        // The reference program's mean dab over the same face count, one thread and all threads.
+        constexpr double s_aPeerOne[2] = {19.4, 19.7}, s_aPeerAll[2] = {7.8, 8.1};
+        std::printf("reference target: mean dab on 1 thread %.3f ms against the reference's %.1f-%.1f ms = %.3f-%.3f, on all %d "
+                    "cores %.3f ms against %.1f-%.1f ms = %.3f-%.3f, against at most 0.1 - %s\n",
+                    fOneThreadMean, s_aPeerOne[0], s_aPeerOne[1], fOneThreadMean / s_aPeerOne[1], fOneThreadMean / s_aPeerOne[0],
+                    iAllCores, fAllCoresMean, s_aPeerAll[0], s_aPeerAll[1], fAllCoresMean / s_aPeerAll[1],
+                    fAllCoresMean / s_aPeerAll[0],
+                    fOneThreadMean <= 0.1 * s_aPeerOne[0] && fAllCoresMean <= 0.1 * s_aPeerAll[0] ? "met" : "not met");
+        if (std::thread::hardware_concurrency() < 8)
             std::printf("dab target: fewer than 8 cores (%u): one-thread p95 %.2f ms against 48 ms, 2-thread speed-up %.2f - %s\n",
                         std::thread::hardware_concurrency(), fOneThreadP95, fTwoThreadSpeedUp,
                         fOneThreadP95 <= 48.0 ? "met" : "not met");

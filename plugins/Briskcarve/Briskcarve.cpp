@@ -132,12 +132,6 @@ void Briskcarve::ReleaseMesh()
     m_pLevel = nullptr;
 }
 
-MeshChange *Briskcarve::CurrentChange() const
-{
-    const unsigned n = m_aChanges.ItemCount();
-    return n ? m_aChanges[n - 1] : nullptr;
-}
-
 float Briskcarve::SetRadius(float r)
 {
     m_fRadius = r;

@@ -206,7 +206,15 @@ public:
     /// The dab that last visited the vertex of the current change record with this index,
     /// grown with the records. Kept beside the records because the vertex's stroke word
     /// holds its record index while the change is open.
-    uint32_t &DabIDOf(unsigned iRecord);
+    uint32_t &DabIDOf(unsigned iRecord)
+    {
+        // Asked for at every vertex of a dab: the common case stays inline.
+        if (iRecord < m_aDabIDs.size())
+            return m_aDabIDs[iRecord];
+        return GrowDabIDs(iRecord);
+    }
+    /// Grows the dab identifiers to hold iRecord (to at least twice their size) and returns its.
+    uint32_t &GrowDabIDs(unsigned iRecord);
     /// The ten switches of the vertex path, from the brush's state.
     RuntimeDabSwitches VertexPathSwitches() const;
     /// @}
@@ -234,7 +242,11 @@ public:
     /// Unlocks the bound level, announces its change and forgets it.
     void ReleaseMesh();
     /// The last open change record of the stroke, or null.
-    MeshChange *CurrentChange() const;
+    MeshChange *CurrentChange() const
+    {
+        const unsigned n = m_aChanges.ItemCount();
+        return n ? m_aChanges[n - 1] : nullptr;
+    }
 
     /// \name Tool switches and plane values
     /// @{
@@ -285,8 +297,9 @@ public:
     int m_iPlaneDabCount = 0;
     /// The largest team the current stroke has started (`StrokeTeam`).
     int m_iStrokeTeam = 1;
-    /// The cores other processes left idle when the stroke began (0: not known or not
-    /// followed); the dab's passes use no more threads than that (`DabThreads`).
+    /// The cores other processes left idle at the stroke's start, looked at again by the dabs
+    /// (`FreeCores::Poll`; 0: not known or not followed); the dab's passes use no more threads
+    /// than that (`DabThreads`).
     int m_iFreeCoresCap = 0;
     FreeCores m_cFreeCores;
     /// Whether strokes follow the free cores; tests that compare thread counts switch it off.
@@ -437,8 +450,8 @@ public:
     /// parts: one thread below s_iParallelPatchVertices, else one per s_iVerticesPerThread,
     /// at most iThreads and iTasks. Each thread woken costs a wake-up and a share of the
     /// barriers, which a small dab does not earn back.
-    /// The threads a pass of a dab may use: the run time's count, at most the free cores
-    /// that the stroke found when it began.
+    /// The threads a pass of a dab may use: the run time's count, at most one fewer than the
+    /// free cores that the dab found (at least one).
     static int DabThreads(int iFreeCoresCap);
     static int TeamSize(size_t iVertices, int iThreads, size_t iTasks)
     {

@@ -178,6 +178,11 @@ void Briskcarve::AddPatch(const SurfacePoint *pPoint, const Vector &cPosition, f
     m_pDab[2] = HWVector(pPoint->LocalPosition());
     m_pDab[3] = m_pDab[2];
 
+    // The load may change during a stroke: this dab's teams (the plane's gather and the walk)
+    // use no more threads than the cores free now.
+    if (s_bTeamsFollowFreeCores)
+        m_iFreeCoresCap = m_cFreeCores.Poll();
+
     // 10. Direction and working plane.
     if (!ComputeDabPlane(*pPoint))
         return;

@@ -45,7 +45,10 @@ bool Briskcarve::s_bTeamsFollowFreeCores = true;
 int Briskcarve::DabThreads(int iFreeCoresCap)
 {
     const int iThreads = std::max(1, omp_get_max_threads());
-    return iFreeCoresCap > 0 ? std::min(iThreads, iFreeCoresCap) : iThreads;
+    // One of the free cores is left over: a team that takes every free core waits at each
+    // pass for whichever of its threads the system holds back for a time slice, and on a
+    // machine with one or two cores free that costs more than the second thread saves.
+    return iFreeCoresCap > 0 ? std::min(iThreads, std::max(1, iFreeCoresCap - 1)) : iThreads;
 }
 
 void Briskcarve::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger)

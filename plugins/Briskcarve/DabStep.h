@@ -41,6 +41,16 @@ inline int64_t StampIndex(float f)
 
 } // namespace detail
 
+// Run at every vertex a patch's normals pass stores: inline in the passes that call it.
+inline void Briskcarve::StoreNormal(unsigned iVertex, const HWVector &cNormal)
+{
+    if (!detail::IsFinite(Vector(cNormal)))
+        return;
+    int32_t aQuad[4];
+    cNormal.StoreNormalAsInt(aQuad);
+    m_pLevel->SetVertexNormal(iVertex, aQuad);
+}
+
 template <class Switches>
 bool Briskcarve::DabStep(const Switches &S, DabTarget &cTarget, unsigned v, unsigned a, int g)
 {

@@ -17,16 +17,18 @@ bool Briskcarve::PatchLoop(const Switches &cSwitches, unsigned iFace, DabTarget 
     const int iStride = cTarget.m_iGridStride;
     bool bAffected = false;
     const uint8_t *pSkipped = cTarget.m_pSkipped;
-    for (int j = 0; j < n * n; ++j)
-    {
-        if (pSkipped && pSkipped[j])
-            continue;
-        // Entry j is 4 × (face offset from a) + corner.
-        const unsigned iCorner = pCorners[j];
-        const unsigned v = m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4);
-        const int g = (j / n + 1) * iStride + j % n + 1;
-        bAffected |= DabStep(cSwitches, cTarget, v, a, g);
-    }
+    // Patch vertex j = iRow × n + iColumn, row by row; its grid cell lies inside the ring.
+    for (int iRow = 0, j = 0; iRow < n; ++iRow)
+        for (int iColumn = 0; iColumn < n; ++iColumn, ++j)
+        {
+            if (pSkipped && pSkipped[j])
+                continue;
+            // Entry j is 4 × (face offset from a) + corner.
+            const unsigned iCorner = pCorners[j];
+            const unsigned v = m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4);
+            const int g = (iRow + 1) * iStride + iColumn + 1;
+            bAffected |= DabStep(cSwitches, cTarget, v, a, g);
+        }
     return bAffected;
 }
 

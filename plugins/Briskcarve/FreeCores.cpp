@@ -16,12 +16,20 @@ constexpr double s_fShortestWindow = 0.05;
 
 } // namespace
 
-FreeCores::FreeCores()
+FreeCores::FreeCores(Reader pRead, Clock pClock) : m_pRead(pRead), m_pClock(pClock)
 {
-    m_bStarted = Read(m_fBusy, m_fTotal, m_fOwn);
+    m_fLookedAt = m_pClock();
+    m_bStarted = m_pRead(m_cLast);
 }
 
-bool FreeCores::Read(double &outBusy, double &outTotal, double &outOwn)
+double FreeCores::SteadySeconds()
+{
+    timespec cNow{};
+    clock_gettime(CLOCK_MONOTONIC, &cNow);
+    return double(cNow.tv_sec) + 1e-9 * double(cNow.tv_nsec);
+}
+
+bool FreeCores::ReadSystem(Counters &outCounters)
 {
     std::FILE *pFile = std::fopen("/proc/stat", "r");
     if (!pFile)
@@ -38,33 +46,41 @@ bool FreeCores::Read(double &outBusy, double &outTotal, double &outOwn)
     unsigned long long iTotal = 0;
     for (const unsigned long long i : a)
         iTotal += i;
-    outTotal = double(iTotal) / double(iTicks);
-    outBusy = outTotal - double(a[3] + a[4]) / double(iTicks);
-    outOwn = double(cOwn.tv_sec) + 1e-9 * double(cOwn.tv_nsec);
+    outCounters.m_fTotal = double(iTotal) / double(iTicks);
+    outCounters.m_fBusy = outCounters.m_fTotal - double(a[3] + a[4]) / double(iTicks);
+    outCounters.m_fOwn = double(cOwn.tv_sec) + 1e-9 * double(cOwn.tv_nsec);
+    outCounters.m_iCores = sysconf(_SC_NPROCESSORS_ONLN);
     return true;
 }
 
 int FreeCores::Sample()
 {
-    double fBusy = 0.0, fTotal = 0.0, fOwn = 0.0;
-    if (!Read(fBusy, fTotal, fOwn))
+    m_fLookedAt = m_pClock();
+    Counters c;
+    if (!m_pRead(c))
         return m_iFree = 0;
-    const long iCores = sysconf(_SC_NPROCESSORS_ONLN);
-    if (!m_bStarted || iCores <= 0)
+    if (!m_bStarted || c.m_iCores <= 0)
     {
         m_bStarted = true;
-        m_fBusy = fBusy, m_fTotal = fTotal, m_fOwn = fOwn;
+        m_cLast = c;
         return m_iFree;
     }
-    const double fWindow = fTotal - m_fTotal;
+    const double fWindow = c.m_fTotal - m_cLast.m_fTotal;
     if (fWindow < s_fShortestWindow)
         return m_iFree;
     // The others' busy time over the window, in cores.
-    const double fElapsed = fWindow / double(iCores);
-    const double fOthers = std::max(0.0, (fBusy - m_fBusy) - (fOwn - m_fOwn)) / fElapsed;
-    m_fBusy = fBusy, m_fTotal = fTotal, m_fOwn = fOwn;
-    m_iFree = std::max(1, int(std::lround(double(iCores) - fOthers)));
+    const double fElapsed = fWindow / double(c.m_iCores);
+    const double fOthers = std::max(0.0, (c.m_fBusy - m_cLast.m_fBusy) - (c.m_fOwn - m_cLast.m_fOwn)) / fElapsed;
+    m_cLast = c;
+    m_iFree = std::max(1, int(std::lround(double(c.m_iCores) - fOthers)));
     return m_iFree;
+}
+
+int FreeCores::Poll()
+{
+    if (m_pClock() - m_fLookedAt < s_fPollSeconds)
+        return m_iFree;
+    return Sample();
 }
 
 } // namespace kalvex

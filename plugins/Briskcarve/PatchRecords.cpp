@@ -29,9 +29,10 @@ namespace {
 
 /// Patch vertices per chunk of the list (in whole patches, at least one): a chunk is a band
 /// of the walk's rings whose vertices few other chunks share, so that the claims of a vertex
-/// seldom come from several threads; and a dab of a few hundred thousand patch vertices
-/// still has a few chunks per thread.
-constexpr size_t s_iVerticesPerChunk = 4096;
+/// seldom come from several threads; and a dab of some tens of thousands of patch vertices
+/// has several chunks per thread, so that the shares of a team of eight come out even (with
+/// chunks of three large patches, a thread took three chunks where others took two).
+constexpr size_t s_iVerticesPerChunk = 1024;
 
 } // namespace
 

@@ -265,21 +265,22 @@ void Briskcarve::PatchNormals(unsigned iFace, PatchScratch &c, const uint8_t *pS
     const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
     const HWVector *pGrid = c.Positions();
     const HWVector cInverseScale = m_pDab[4];
-    for (int j = 0; j < n * n; ++j)
-    {
-        if (pStored && !pStored[j])
-            continue;
-        const int g = (j / n + 1) * iStride + j % n + 1;
-        HWVector cNormal = (pGrid[g - 1] - pGrid[g + 1]) & (pGrid[g - iStride] - pGrid[g + iStride]);
-        cNormal *= cInverseScale;
-        // A collapsed or non-finite neighbourhood has no direction: the vertex keeps its normal.
-        const float fLength2 = float(cNormal.LengthSquared());
-        if (!(fLength2 > detail::s_fTinyLengthSquared) || !std::isfinite(fLength2))
-            continue;
-        cNormal.Normalize();
-        const unsigned iCorner = pCorners[j];
-        StoreNormal(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4), cNormal);
-    }
+    for (int iRow = 0, j = 0; iRow < n; ++iRow)
+        for (int iColumn = 0; iColumn < n; ++iColumn, ++j)
+        {
+            if (pStored && !pStored[j])
+                continue;
+            const int g = (iRow + 1) * iStride + iColumn + 1;
+            HWVector cNormal = (pGrid[g - 1] - pGrid[g + 1]) & (pGrid[g - iStride] - pGrid[g + iStride]);
+            cNormal *= cInverseScale;
+            // A collapsed or non-finite neighbourhood has no direction: the vertex keeps its normal.
+            const float fLength2 = float(cNormal.LengthSquared());
+            if (!(fLength2 > detail::s_fTinyLengthSquared) || !std::isfinite(fLength2))
+                continue;
+            cNormal.Normalize();
+            const unsigned iCorner = pCorners[j];
+            StoreNormal(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4), cNormal);
+        }
 }
 
 void Briskcarve::PatchRendererNotices(unsigned iFace, PatchScratch &c)

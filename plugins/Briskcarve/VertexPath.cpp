@@ -42,7 +42,7 @@ DabTarget Briskcarve::OwnDabTarget()
     return cTarget;
 }
 
-uint32_t &Briskcarve::DabIDOf(unsigned iRecord)
+uint32_t &Briskcarve::GrowDabIDs(unsigned iRecord)
 {
     if (iRecord >= m_aDabIDs.size())
         m_aDabIDs.resize(std::max<size_t>(size_t(iRecord) + 1, 2 * m_aDabIDs.size()), s_iNoDab);
@@ -129,15 +129,6 @@ void Briskcarve::RecalculateDirtyNormals()
             StoreNormal(cDirty.m_iVertex, HWVector(cUnit));
     }
     m_aDirtyNormals.Clear();
-}
-
-void Briskcarve::StoreNormal(unsigned iVertex, const HWVector &cNormal)
-{
-    if (!detail::IsFinite(Vector(cNormal)))
-        return;
-    int32_t aQuad[4];
-    cNormal.StoreNormalAsInt(aQuad);
-    m_pLevel->SetVertexNormal(iVertex, aQuad);
 }
 
 } // namespace kalvex

@@ -20,8 +20,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace kalvex;
@@ -450,6 +453,75 @@ TEST(PatchWalk, AStrokeKeepsItsWorkerThreadsThroughDabsOfEverySize)
         }
         b.EndStroke();
     }
+    omp_set_num_threads(iBefore);
+}
+
+namespace {
+
+/// An eight-core machine for the brush's look at the free cores: the others keep
+/// s_fPatchWalkOthers cores busy, and each read and each clock reading is a second later.
+double s_fPatchWalkOthers = 0.0, s_fPatchWalkClock = 0.0;
+FreeCores::Counters s_cPatchWalkCounters{0.0, 0.0, 0.0, 8};
+bool ReadPatchWalkCounters(FreeCores::Counters &out)
+{
+    s_cPatchWalkCounters.m_fTotal += 8.0;
+    s_cPatchWalkCounters.m_fBusy += s_fPatchWalkOthers;
+    out = s_cPatchWalkCounters;
+    return true;
+}
+double PatchWalkClock()
+{
+    return s_fPatchWalkClock += 1.0;
+}
+
+/// The threads that ran a patch of the dab (the probe runs on them).
+std::mutex s_cPatchThreadsLock;
+std::set<std::thread::id> s_aPatchThreads;
+void NotePatchThread(unsigned)
+{
+    const std::lock_guard<std::mutex> cLock(s_cPatchThreadsLock);
+    s_aPatchThreads.insert(std::this_thread::get_id());
+}
+
+} // namespace
+
+// The load changes while a stroke goes on: each dab looks at the free cores again, runs its
+// patches on fewer threads than are free (one when one or two are), and takes more again once
+// the load has gone.
+TEST(PatchWalk, ADabsTeamFollowsTheCoresFreeDuringTheStroke)
+{
+    const int iBefore = omp_get_max_threads();
+    omp_set_num_threads(8);
+    OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
+    test::SculptFixture f;
+    Briskcarve::s_bTeamsFollowFreeCores = true;
+    Briskcarve::s_pFaceKernelProbe = &NotePatchThread;
+    test::ToolSet cTools;
+    XGeometry *pGeometry = f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 5);
+    XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
+    test::MaskedBrush &b = f.m_cBrush;
+    b.SetActiveConfiguration(cTools[Briskcarve::toolSculpt]);
+    b.m_cFreeCores = FreeCores(&ReadPatchWalkCounters, &PatchWalkClock);
+    const float fFace = FaceSize(*pLevel, 0);
+    const std::vector<unsigned> aPath = Path(*pLevel, 5000, 6);
+    // The cores of the eight that the others keep busy at each dab.
+    const double aOthers[] = {0.0, 7.0, 6.0, 5.5, 2.0, 0.0};
+    f.Begin(pLevel);
+    for (unsigned d = 0; d < aPath.size(); ++d)
+    {
+        s_fPatchWalkOthers = aOthers[d];
+        s_aPatchThreads.clear();
+        f.Dab(pLevel, aPath[d], 0.3f, 0.6f, 90.0f * fFace, 0.8f);
+        const int iFree = int(std::lround(8.0 - aOthers[d]));
+        EXPECT_EQ(b.m_iFreeCoresCap, iFree) << "dab " << d;
+        EXPECT_LE(int(s_aPatchThreads.size()), std::max(1, iFree - 1)) << "dab " << d;
+        if (iFree > 2)
+        {
+            EXPECT_GT(s_aPatchThreads.size(), 1u) << "dab " << d;
+        }
+    }
+    b.EndStroke();
+    Briskcarve::s_pFaceKernelProbe = nullptr;
     omp_set_num_threads(iBefore);
 }
 
