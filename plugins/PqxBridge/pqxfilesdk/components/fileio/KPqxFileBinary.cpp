@@ -138,7 +138,11 @@ bool KPqxFile::FinishRecord(int64_t pPosition)
     const int64_t lHere = lStream->Tell();
     lSlot.mEndOffset = uint32_t(pPosition);
     lStream->SetPosition(lSlot.mStart);
-    const bool lPatched = PutUInt32(lSlot.mEndOffset) && PutUInt32(lSlot.mValueCount) && PutUInt32(lSlot.mValueListLength);
+    // End offset, value count and value list length, patched in one write.
+    const uint32_t lFields[3] = {KPqxToFileOrder(lSlot.mEndOffset, p.mBigEndian),
+                                 KPqxToFileOrder(lSlot.mValueCount, p.mBigEndian),
+                                 KPqxToFileOrder(lSlot.mValueListLength, p.mBigEndian)};
+    const bool lPatched = PutBytes(lFields, sizeof lFields);
     lStream->SetPosition(lHere);
     // The header is written once: a later patch at this depth needs a new record first.
     lSlot.mStart = 0;
@@ -164,13 +168,19 @@ void KPqxFile::FieldWriteBegin(const char *pName)
         return;
     p.mSlots[p.mWriteDepth] = {lStart, 0, 0, 0};
     // A quoted name loses its quotes: the binary name needs none.
-    std::string lName = pName ? pName : "";
-    if (!lName.empty() && lName.front() == '"')
-        lName = lName.size() >= 2 ? lName.substr(1, lName.size() - 2) : std::string();
-    const unsigned char lHeader[C::kNullRecordSize] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                       static_cast<unsigned char>(lName.size() & 0xFF)};
-    if (PutBytes(lHeader, sizeof lHeader))
-        PutBytes(lName.data(), lName.size() & 0xFF);
+    const char *lName = pName ? pName : "";
+    size_t lLength = std::strlen(lName);
+    if (lLength > 0 && lName[0] == '"') {
+        lLength = lLength >= 2 ? lLength - 2 : 0;
+        ++lName;
+    }
+    // The header (patched when the record ends) and the name leave in one write; the stored
+    // length, and with it the name written, keeps only its low byte.
+    const size_t lStored = lLength & 0xFF;
+    unsigned char lHeader[C::kNullRecordSize + 0xFF] = {};
+    lHeader[C::kNullRecordSize - 1] = static_cast<unsigned char>(lStored);
+    std::memcpy(lHeader + C::kNullRecordSize, lName, lStored);
+    PutBytes(lHeader, C::kNullRecordSize + lStored);
 }
 
 void KPqxFile::FieldWriteEnd()
