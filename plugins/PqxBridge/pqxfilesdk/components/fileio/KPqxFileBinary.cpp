@@ -5,6 +5,7 @@
 #include "fileio/KPqxArrayCompressor.h"
 #include "fileio/KPqxArraySink.h"
 #include "fileio/KPqxByteSwap.h"
+#include "fileio/KPqxRecordedFields.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFilePrivate.h"
 #include "fileio/KPqxStream.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -228,6 +230,38 @@ void KPqxFile::FieldWriteBlockEnd()
     WriteNullRecord();
     if (p.mWriteDepth > 0)
         --p.mWriteDepth;
+}
+
+bool KPqxFile::FieldWriteRun(const KPqxRecordedFields &pRun)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    const std::vector<unsigned char> &lRun = pRun.GetBytes();
+    if (!CanWrite() || !p.mBinary || p.mBigEndian != pRun.IsBigEndian() || p.mWriteValueCount != 0 || lRun.empty())
+        return false;
+    const int64_t lPosition = p.mCurrentStream->Tell();
+    if (lPosition < 0 || lPosition + int64_t(lRun.size()) > C::kMaxOffset)
+        return false;
+    const uint32_t lStart = uint32_t(lPosition);
+    if (!FinishRecord(lStart))
+        return true;
+    unsigned char lShort[512];
+    std::unique_ptr<unsigned char[]> lLong;
+    unsigned char *lBytes = lShort;
+    if (lRun.size() > sizeof lShort) {
+        lLong = std::make_unique<unsigned char[]>(lRun.size());
+        lBytes = lLong.get();
+    }
+    std::memcpy(lBytes, lRun.data(), lRun.size());
+    for (const uint32_t lAt : pRun.GetRecordStarts()) {
+        uint32_t lEnd = 0;
+        std::memcpy(&lEnd, lBytes + lAt, sizeof lEnd);
+        lEnd = KPqxToFileOrder(uint32_t(KPqxToFileOrder(lEnd, p.mBigEndian) + lStart), p.mBigEndian);
+        std::memcpy(lBytes + lAt, &lEnd, sizeof lEnd);
+    }
+    // Every header of the run is final: nothing is left to patch at this depth.
+    p.mSlots[p.mWriteDepth] = KPqxFileRecordSlot();
+    PutBytes(lBytes, lRun.size());
+    return true;
 }
 
 bool KPqxFile::WriteNullRecord()
