@@ -5,9 +5,9 @@
 #include "fileio/KPqxArrayCompressor.h"
 #include "fileio/KPqxArraySink.h"
 #include "fileio/KPqxByteSwap.h"
-#include "fileio/KPqxRecordedFields.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFilePrivate.h"
+#include "fileio/KPqxRecordedFields.h"
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
 

@@ -3,10 +3,10 @@
 // from there once the field that follows it has patched the run's last header.
 #include "fileio/KPqxRecordedFields.h"
 
+#include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxByteSwap.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileConstants.h"
-#include "core/memory/KPqxMemory.h"
 
 #include <cstring>
 
