@@ -23,6 +23,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxRecordedFields;
 class KPqxFieldValues;
 class KPqxStream;
 class KPqxSystemFile;
@@ -469,6 +470,11 @@ public:
     void FieldWriteEnd();
     void FieldWriteBlockBegin();
     void FieldWriteBlockEnd();
+    /// Writes a recorded run of fields where `FieldWriteBegin` would write the first: the same
+    /// bytes as writing them one by one. False, having written nothing, when this file is not
+    /// binary of the run's byte order, a field is open, or the run would pass 4 GiB: the
+    /// caller then writes the fields one by one.
+    bool FieldWriteRun(const KPqxRecordedFields &pRun);
     /// One integer value of the type code given ('I', 'L', 'Y' or 'Z').
     void FieldWriteValueInt(int32_t pValue, char pCode);
     void FieldWriteValueLong(int64_t pValue, char pCode);

@@ -7,6 +7,7 @@
 #include "fileio/KPqxByteSwap.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFilePrivate.h"
+#include "fileio/KPqxRecordedFields.h"
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -138,7 +140,11 @@ bool KPqxFile::FinishRecord(int64_t pPosition)
     const int64_t lHere = lStream->Tell();
     lSlot.mEndOffset = uint32_t(pPosition);
     lStream->SetPosition(lSlot.mStart);
-    const bool lPatched = PutUInt32(lSlot.mEndOffset) && PutUInt32(lSlot.mValueCount) && PutUInt32(lSlot.mValueListLength);
+    // End offset, value count and value list length, patched in one write.
+    const uint32_t lFields[3] = {KPqxToFileOrder(lSlot.mEndOffset, p.mBigEndian),
+                                 KPqxToFileOrder(lSlot.mValueCount, p.mBigEndian),
+                                 KPqxToFileOrder(lSlot.mValueListLength, p.mBigEndian)};
+    const bool lPatched = PutBytes(lFields, sizeof lFields);
     lStream->SetPosition(lHere);
     // The header is written once: a later patch at this depth needs a new record first.
     lSlot.mStart = 0;
@@ -164,13 +170,19 @@ void KPqxFile::FieldWriteBegin(const char *pName)
         return;
     p.mSlots[p.mWriteDepth] = {lStart, 0, 0, 0};
     // A quoted name loses its quotes: the binary name needs none.
-    std::string lName = pName ? pName : "";
-    if (!lName.empty() && lName.front() == '"')
-        lName = lName.size() >= 2 ? lName.substr(1, lName.size() - 2) : std::string();
-    const unsigned char lHeader[C::kNullRecordSize] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                       static_cast<unsigned char>(lName.size() & 0xFF)};
-    if (PutBytes(lHeader, sizeof lHeader))
-        PutBytes(lName.data(), lName.size() & 0xFF);
+    const char *lName = pName ? pName : "";
+    size_t lLength = std::strlen(lName);
+    if (lLength > 0 && lName[0] == '"') {
+        lLength = lLength >= 2 ? lLength - 2 : 0;
+        ++lName;
+    }
+    // The header (patched when the record ends) and the name leave in one write; the stored
+    // length, and with it the name written, keeps only its low byte.
+    const size_t lStored = lLength & 0xFF;
+    unsigned char lHeader[C::kNullRecordSize + 0xFF] = {};
+    lHeader[C::kNullRecordSize - 1] = static_cast<unsigned char>(lStored);
+    std::memcpy(lHeader + C::kNullRecordSize, lName, lStored);
+    PutBytes(lHeader, C::kNullRecordSize + lStored);
 }
 
 void KPqxFile::FieldWriteEnd()
@@ -218,6 +230,38 @@ void KPqxFile::FieldWriteBlockEnd()
     WriteNullRecord();
     if (p.mWriteDepth > 0)
         --p.mWriteDepth;
+}
+
+bool KPqxFile::FieldWriteRun(const KPqxRecordedFields &pRun)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    const std::vector<unsigned char> &lRun = pRun.GetBytes();
+    if (!CanWrite() || !p.mBinary || p.mBigEndian != pRun.IsBigEndian() || p.mWriteValueCount != 0 || lRun.empty())
+        return false;
+    const int64_t lPosition = p.mCurrentStream->Tell();
+    if (lPosition < 0 || lPosition + int64_t(lRun.size()) > C::kMaxOffset)
+        return false;
+    const uint32_t lStart = uint32_t(lPosition);
+    if (!FinishRecord(lStart))
+        return true;
+    unsigned char lShort[512];
+    std::unique_ptr<unsigned char[]> lLong;
+    unsigned char *lBytes = lShort;
+    if (lRun.size() > sizeof lShort) {
+        lLong = std::make_unique<unsigned char[]>(lRun.size());
+        lBytes = lLong.get();
+    }
+    std::memcpy(lBytes, lRun.data(), lRun.size());
+    for (const uint32_t lAt : pRun.GetRecordStarts()) {
+        uint32_t lEnd = 0;
+        std::memcpy(&lEnd, lBytes + lAt, sizeof lEnd);
+        lEnd = KPqxToFileOrder(uint32_t(KPqxToFileOrder(lEnd, p.mBigEndian) + lStart), p.mBigEndian);
+        std::memcpy(lBytes + lAt, &lEnd, sizeof lEnd);
+    }
+    // Every header of the run is final: nothing is left to patch at this depth.
+    p.mSlots[p.mWriteDepth] = KPqxFileRecordSlot();
+    PutBytes(lBytes, lRun.size());
+    return true;
 }
 
 bool KPqxFile::WriteNullRecord()

@@ -14,7 +14,9 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace pqxsdk_2012_0 {
@@ -325,16 +327,33 @@ void KPqxFile::FieldWriteString(const char *pValue)
     }
     const size_t lLength = std::strlen(pValue);
     if (p.mBinary) {
-        // "A::B", an object's class and name, is stored as the name first.
-        std::string lStored(pValue, lLength);
-        const size_t lSplit = lStored.find("::");
-        if (lSplit != std::string::npos)
-            lStored = lStored.substr(lSplit + 2) + std::string("\0\1", 2) + lStored.substr(0, lSplit);
-        unsigned char lHeader[5] = {'S'};
-        const uint32_t lSize = KPqxToFileOrder(uint32_t(lStored.size()), p.mBigEndian);
-        std::memcpy(lHeader + 1, &lSize, 4);
-        if (PutBytes(lHeader, sizeof lHeader) && PutText(lStored))
-            AccountBinaryValue(5 + int64_t(lStored.size()));
+        // "A::B", an object's class and name, is stored as the name first: "B", 0, 1, "A".
+        const size_t lSplit = std::string_view(pValue, lLength).find("::");
+        // The stored form is as long as the value: the separator's two bytes replace "::".
+        const size_t lStoredSize = lLength;
+        // A short value leaves with its header in one write; a long one in its own buffer.
+        unsigned char lShort[5 + 256];
+        std::unique_ptr<unsigned char[]> lLong;
+        unsigned char *lBytes = lShort;
+        if (5 + lStoredSize > sizeof lShort) {
+            lLong = std::make_unique<unsigned char[]>(5 + lStoredSize);
+            lBytes = lLong.get();
+        }
+        lBytes[0] = 'S';
+        const uint32_t lSize = KPqxToFileOrder(uint32_t(lStoredSize), p.mBigEndian);
+        std::memcpy(lBytes + 1, &lSize, 4);
+        if (lSplit != std::string_view::npos) {
+            const size_t lFirst = lSplit;
+            const size_t lSecond = lLength - lFirst - 2;
+            std::memcpy(lBytes + 5, pValue + lFirst + 2, lSecond);
+            lBytes[5 + lSecond] = 0;
+            lBytes[6 + lSecond] = 1;
+            std::memcpy(lBytes + 7 + lSecond, pValue, lFirst);
+        } else {
+            std::memcpy(lBytes + 5, pValue, lLength);
+        }
+        if (PutBytes(lBytes, 5 + lStoredSize))
+            AccountBinaryValue(5 + int64_t(lStoredSize));
     } else {
         const bool lLater = p.mWriteValueCount > 1;
         PutText((lLater ? ", \"" : "\"") + PqxValueEscaped(pValue, lLength) + "\"");

@@ -12,7 +12,7 @@
 #include "scene/KPqxCharacterPose.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxPoses.h"
-#include "writers/KPqxModelShadingFields.h"
+#include "writers/KPqxModelTailRuns.h"
 #include "writers/KPqxPoseSceneWrite.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -205,14 +205,12 @@ bool KPqxWriterPqx7::WriteNestedScene(KPqxScene &pScene, KPqxFile &pFile, KStrin
 
 void KPqxWriterPqx7::WriteShading(const KPqxNode &pNode)
 {
-    const char lCode = KPqxShadingCode(pNode.GetShadingMode());
-    if (lCode)
-        mState->mFile->FieldWriteCharacterField("Shading", lCode);
+    KPqxWriteShadingField(*mState->mFile, pNode.GetShadingMode());
 }
 
 void KPqxWriterPqx7::WriteCulling(const KPqxNode &pNode)
 {
-    mState->mFile->FieldWriteStringField("Culling", KPqxCullingName(pNode.GetCullingMode()));
+    KPqxWriteCullingField(*mState->mFile, pNode.GetCullingMode());
 }
 
 } // namespace pqxsdk_2012_0

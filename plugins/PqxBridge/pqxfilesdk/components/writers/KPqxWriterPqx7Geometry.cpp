@@ -100,10 +100,8 @@ bool KPqxWriterPqx7::WriteModelBlock(KPqxObject *pObject, const char *pBlockName
     // again would only notify the node of a change that is none.
     lNode->UpdatePropertiesFromPivotsAndLimits(mState->mNodeMirrors);
     WriteObjectProperties(lNode);
-    lFile.FieldWriteBoolField("MultiLayer", lNode->GetMultiLayer());
-    lFile.FieldWriteIntField("MultiTake", lNode->GetMultiTake());
-    WriteShading(*lNode);
-    WriteCulling(*lNode);
+    mState->mModelTails.Write(lFile, {lNode->GetMultiLayer(), lNode->GetMultiTake(), int(lNode->GetShadingMode()),
+                                      int(lNode->GetCullingMode())});
     lFile.FieldWriteBlockEnd();
     lFile.FieldWriteEnd();
     return true;

@@ -7,6 +7,7 @@
 #include "core/string/KString.h"
 #include "scene/KPqxNodeMirrorCache.h"
 #include "writers/KPqxDocumentClasses.h"
+#include "writers/KPqxModelTailRuns.h"
 #include "writers/KPqxObjectTypeTable.h"
 
 #include <map>
@@ -81,6 +82,8 @@ struct KPqxWriterPqx7State
     /// The class page's records of the nodes' pivot and limit properties, kept while the
     /// objects section writes its blocks (no class page changes meanwhile).
     KPqxNodeMirrorCache mNodeMirrors;
+    /// The node blocks' last fields, recorded once for each combination of their values.
+    KPqxModelTailRuns mModelTails;
     /// Set from the progress reporter; every object loop stops once it is set.
     bool mCancelled = false;
     /// Objects moved into the externals document, with the document each came from.

@@ -76,6 +76,64 @@ TEST(PqxValueWriters, AnObjectNameIsStoredNameFirstAndTheRecordCountsItsValues)
               (std::vector<std::string>{"value /Model 0 S Model::Cube", "value /Model 1 I 5"}));
 }
 
+/// A string as stored in a binary value: "A::B" (first "::") becomes "B", 0, 1, "A".
+std::string StoredStringForm(const std::string &pValue)
+{
+    const size_t lSplit = pValue.find("::");
+    if (lSplit == std::string::npos)
+        return pValue;
+    return pValue.substr(lSplit + 2) + std::string("\0\1", 2) + pValue.substr(0, lSplit);
+}
+
+TEST(PqxValueWriters, StringsOfAnyLengthAndNamesPastAByteAreStoredWhole)
+{
+    const std::string lLongName(300, 'n');
+    const std::vector<std::string> lValues = {"",
+                                              "::",
+                                              "a::",
+                                              "::b",
+                                              "A::B::C",
+                                              "a:b:c",
+                                              std::string(251, 'x'),
+                                              std::string(252, 'x'),
+                                              std::string(300, 'p') + "::" + std::string(400, 'q'),
+                                              std::string(700, 'r')};
+    for (const bool lBigEndian : {false, true}) {
+        BinaryFile lFile(lBigEndian);
+        lFile->FieldWriteBegin(lLongName.c_str());
+        for (const std::string &lValue : lValues)
+            lFile->FieldWriteString(lValue.c_str());
+        lFile->FieldWriteEnd();
+        EXPECT_EQ(lFile->GetLastErrorID(), -1);
+        const std::vector<unsigned char> lBytes = lFile.CloseBytes();
+        // The header, then the name cut to the low byte of its length (300 & 0xFF = 44).
+        std::vector<unsigned char> lExpected;
+        const auto lPut32 = [&](uint32_t pValue) {
+            for (int i = 0; i < 4; ++i)
+                lExpected.push_back(uint8_t(pValue >> (lBigEndian ? 24 - 8 * i : 8 * i)));
+        };
+        std::string lStoredValues;
+        for (const std::string &lValue : lValues) {
+            const std::string lStored = StoredStringForm(lValue);
+            lStoredValues += 'S';
+            for (int i = 0; i < 4; ++i)
+                lStoredValues += char(uint8_t(uint32_t(lStored.size()) >> (lBigEndian ? 24 - 8 * i : 8 * i)));
+            lStoredValues += lStored;
+        }
+        const size_t h = kPqxBinaryBodyStart;
+        lPut32(uint32_t(h + 13 + 44 + lStoredValues.size()));
+        lPut32(uint32_t(lValues.size()));
+        lPut32(uint32_t(lStoredValues.size()));
+        lExpected.push_back(44);
+        lExpected.insert(lExpected.end(), lLongName.begin(), lLongName.begin() + 44);
+        lExpected.insert(lExpected.end(), lStoredValues.begin(), lStoredValues.end());
+        ASSERT_GE(lBytes.size(), h + lExpected.size()) << lBigEndian;
+        EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + long(h), lBytes.begin() + long(h + lExpected.size())),
+                  lExpected)
+            << lBigEndian;
+    }
+}
+
 TEST(PqxValueWriters, EachValueAddsItsSizeToTheValueList)
 {
     const unsigned char lRaw[] = {1, 2, 3};

@@ -1,0 +1,81 @@
+// Recording a run of fields: they are written into a scratch binary file in memory after a
+// first field of its own, whose header (at offset 0) is never patched, and the run is taken
+// from there once the field that follows it has patched the run's last header.
+#include "fileio/KPqxRecordedFields.h"
+
+#include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxByteSwap.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxFileConstants.h"
+
+#include <cstring>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+uint32_t PqxRunOffsetAt(const unsigned char *pAt, bool pBigEndian)
+{
+    uint32_t lValue = 0;
+    std::memcpy(&lValue, pAt, sizeof lValue);
+    return KPqxToFileOrder(lValue, pBigEndian);
+}
+
+} // namespace
+
+bool KPqxRecordedFields::Record(bool pBigEndian, const std::function<void(KPqxFile &)> &pWrite)
+{
+    using C = KPqxFileConstants;
+    mBytes.clear();
+    mRecordStarts.clear();
+    mBigEndian = pBigEndian;
+    KPqxFile lScratch;
+    lScratch.SetVersion7(true);
+    if (!lScratch.ProjectCreateMemoryDirect(nullptr, 0, nullptr, 7200, true, false))
+        return false;
+    lScratch.SetBigEndian(pBigEndian);
+    lScratch.FieldWriteBegin("-");
+    lScratch.FieldWriteEnd();
+    const int64_t lStart = lScratch.GetStreamPosition();
+    const int lDepth = lScratch.GetBlockDepth();
+    pWrite(lScratch);
+    const int64_t lEnd = lScratch.GetStreamPosition();
+    const bool lWhole = lScratch.GetLastErrorID() == -1 && lScratch.GetBlockDepth() == lDepth && lEnd > lStart;
+    // The next field patches the run's last header.
+    lScratch.FieldWriteBegin("-");
+    lScratch.FieldWriteEnd();
+    void *lMemory = nullptr;
+    size_t lSize = 0;
+    const bool lClosed = lScratch.ProjectClose(&lMemory, &lSize);
+    if (lWhole && lClosed && lMemory && size_t(lEnd) <= lSize) {
+        const auto *lBytes = static_cast<const unsigned char *>(lMemory);
+        mBytes.assign(lBytes + lStart, lBytes + lEnd);
+    }
+    KPqxMemFree(lMemory);
+    // Each record must end where the next begins and hold only its header, name and values.
+    const size_t lCount = mBytes.size();
+    for (size_t lAt = 0; lAt < lCount && !mBytes.empty();) {
+        bool lFlat = lAt + C::kNullRecordSize <= lCount;
+        uint32_t lNext = 0;
+        if (lFlat) {
+            const uint32_t lEndOffset = PqxRunOffsetAt(&mBytes[lAt], pBigEndian);
+            const uint32_t lValueLength = PqxRunOffsetAt(&mBytes[lAt + 8], pBigEndian);
+            const size_t lNameLength = mBytes[lAt + C::kNullRecordSize - 1];
+            lFlat = lEndOffset > uint64_t(lStart) + lAt;
+            lNext = lFlat ? uint32_t(lEndOffset - uint64_t(lStart)) : 0;
+            lFlat = lFlat && lNext <= lCount && lNext == lAt + C::kNullRecordSize + lNameLength + lValueLength;
+        }
+        if (!lFlat) {
+            mBytes.clear();
+            mRecordStarts.clear();
+            break;
+        }
+        mRecordStarts.push_back(uint32_t(lAt));
+        const uint32_t lRelative = KPqxToFileOrder(lNext, pBigEndian);
+        std::memcpy(&mBytes[lAt], &lRelative, sizeof lRelative);
+        lAt = lNext;
+    }
+    return !mBytes.empty();
+}
+
+} // namespace pqxsdk_2012_0
