@@ -67,9 +67,19 @@ bool Tree::Build(Mesh *pMesh)
     FreePool();
     m_pMesh = pMesh;
     m_iLeafFaceCount = 0;
+    m_bPrinted = false;
     m_iElementCount = pMesh ? pMesh->FaceCount() : 0;
+    if (pMesh)
+    {
+        // Taken before the build, from the positions the build reads.
+        m_iCornerPrint = CornerPrint(*pMesh);
+        m_bBuiltOnQuads = pMesh->Type() == Topology::typeQuad;
+    }
     if (m_iElementCount == 0)
+    {
+        m_bPrinted = pMesh != nullptr;
         return true;
+    }
 
     Store<FaceInfo> aFaces("btree faceinfo");
     if (!aFaces.SetItemCount(m_iElementCount, false))
@@ -99,6 +109,7 @@ bool Tree::Build(Mesh *pMesh)
         return false;
     }
     m_pRoot = pRoot;
+    m_bPrinted = true;
     Kernel()->Log(QStringLiteral("Balanced tree ready for %1\n").arg(sName));
     Kernel()->Log(QStringLiteral("\troot: (%1, %2, %3)-%4\n")
                       .arg(TreeNumber(pRoot->m_fCenter[0]), TreeNumber(pRoot->m_fCenter[1]),

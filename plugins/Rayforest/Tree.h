@@ -61,6 +61,13 @@ public:
     /// discarded (no root, pool freed), a line is logged and the answer is false. Raises the
     /// shared out-of-memory error when the face records cannot be allocated.
     bool Build(Mesh *pMesh);
+    /// Whether the tree was built, completely, over this mesh as it is now: the same face
+    /// count, face type and corner positions, bit for bit, as read at build time. Such a tree
+    /// is the one a new build would make. Reads every corner once (on OpenMP threads).
+    bool IsBuiltFrom(const Mesh &cMesh) const;
+    /// A 64-bit print of the mesh's face count, face type and every face's corner positions
+    /// in face and corner order; the same on any thread count.
+    static uint64_t CornerPrint(const Mesh &cMesh);
     /// Allocates iBytes from the pool, rounded up to 8 bytes; null when they do not fit into one
     /// block or the block list refuses a new block.
     void *Allocate(unsigned iBytes);
@@ -100,6 +107,10 @@ private:
     TNode *m_pRoot = nullptr;
     Store<DataBlock *> m_aBlocks{"unknown"};
     uint32_t m_iParallelDepth = 0;
+    /// The corners the tree was built from: set only by a build that completed.
+    uint64_t m_iCornerPrint = 0;
+    bool m_bPrinted = false;
+    bool m_bBuiltOnQuads = false;
     /// One share of the statistics, on a cache line of its own. Each thread adds its picks to
     /// one share, so that threads picking at once rarely write the same line; reading the
     /// statistics sums the counts and takes the largest maxima.
