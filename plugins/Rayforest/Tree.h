@@ -29,8 +29,9 @@ struct Segment;
 /// vertices move: a caller that edits the mesh builds a new tree. The face tests read the
 /// positions current at pick time, and faces beyond the current face count are skipped.
 ///
-/// Thread-safety: `Build` runs on one thread and spreads the upper levels over OpenMP threads
-/// itself. Once built, `Traverse`, `IsOutside` and `Radius` only read the tree and may run on
+/// Thread-safety: `Build` runs on one thread and spreads the work over OpenMP threads itself:
+/// subtrees become tasks that free threads take, and the corner passes of the largest nodes
+/// run in pieces; the tree is the same on any thread count. Once built, `Traverse`, `IsOutside` and `Radius` only read the tree and may run on
 /// any number of threads at once; the statistics are atomic counters, in shares per thread.
 class Tree : public Space
 {
@@ -94,15 +95,32 @@ public:
     uint64_t PoolBytes() const;
     uint64_t PoolBytesUsed() const;
 
-    /// The levels built in parallel for a thread count: how often it can be halved while above 1.
+    /// How often a thread count can be halved while above 1: the tree levels it takes until
+    /// every thread of a build has a subtree of its own.
     static uint32_t ParallelDepthFor(int iThreads);
 
 private:
-    bool BuildNode(TNode *pNode, FaceInfo *pFaces, unsigned iCount, unsigned iDepth);
+    /// Where one thread of a build takes its pool memory, and the faces it put into leaves.
+    struct PoolCursor
+    {
+        DataBlock *m_pBlock = nullptr;
+        uint32_t m_iLeafFaces = 0;
+        char m_aApart[64 - sizeof(DataBlock *) - sizeof(uint32_t)] = {}; ///< one cache line per thread
+    };
+    /// Subtrees over more faces than this are handed to other threads as tasks.
+    static constexpr unsigned s_iTaskFaces = 2048;
+    /// Nodes over at least twice this many faces read their corners in pieces of this size on
+    /// several threads.
+    static constexpr unsigned s_iPassPiece = 32768;
+
+    bool BuildNode(TNode *pNode, FaceInfo *pFaces, unsigned iCount, unsigned iDepth, PoolCursor *aCursors);
+    /// iBytes, rounded up to 8, from the cursor's block, or from a new block that becomes the
+    /// cursor's; null (and the pool failed) when no new block can be had.
+    void *AllocateFrom(PoolCursor &cCursor, unsigned iBytes);
     void FreePool();
     void LogStatistics() const;
 
-    std::atomic<uint32_t> m_iLeafFaceCount{0}; ///< leaves are made on several threads
+    std::atomic<uint32_t> m_iLeafFaceCount{0}; ///< summed over the build's threads at its end
     Mesh *m_pMesh = nullptr;
     TNode *m_pRoot = nullptr;
     Store<DataBlock *> m_aBlocks{"unknown"};

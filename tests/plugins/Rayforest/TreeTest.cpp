@@ -420,3 +420,43 @@ TEST(RayforestTree, CornerPrintIsTheSameOnAnyThreadCount)
         EXPECT_EQ(Tree::CornerPrint(*pMesh), iOne) << iThreads << " threads";
     }
 }
+
+TEST(RayforestTree, TasksAndPiecesBuildTheTreeOfOneThreadBitForBit)
+{
+    // Large enough for subtrees handed to other threads and for corner passes in pieces.
+    std::function<void(const TNode *, std::vector<float> &)> fDump = [&](const TNode *pNode, std::vector<float> &a) {
+        a.insert(a.end(), {pNode->m_fCenter[0], pNode->m_fCenter[1], pNode->m_fCenter[2], pNode->m_fRadiusSquare});
+        if (!pNode->IsLeaf())
+        {
+            fDump(pNode->FirstChild(), a);
+            fDump(pNode->m_pSecond, a);
+        }
+    };
+    for (const bool bQuads : {true, false})
+    {
+        auto pMesh = test::MakePickMesh(test::WavyGrid(bQuads ? 300 : 190, 1.0f, 20.0f, bQuads, 34));
+        std::string sShape;
+        std::vector<uint32_t> aFaces;
+        std::vector<float> aSpheres;
+        for (int iThreads : {1, 3, 8, 15})
+        {
+            OpenMPThreads cThreads(iThreads);
+            Tree cTree;
+            ASSERT_TRUE(cTree.Build(pMesh.get()));
+            ASSERT_NE(cTree.Root(), nullptr);
+            EXPECT_EQ(cTree.LeafFaceCount(), pMesh->FaceCount());
+            std::vector<float> aDump;
+            fDump(cTree.Root(), aDump);
+            if (iThreads == 1)
+            {
+                sShape = TreeShape(cTree.Root());
+                aFaces = TreeFaces(cTree.Root());
+                aSpheres = aDump;
+                continue;
+            }
+            EXPECT_EQ(TreeShape(cTree.Root()), sShape) << iThreads << " threads";
+            EXPECT_EQ(TreeFaces(cTree.Root()), aFaces) << iThreads << " threads";
+            EXPECT_EQ(aDump, aSpheres) << iThreads << " threads";
+        }
+    }
+}
