@@ -131,7 +131,7 @@ bool Tree::Build(Mesh *pMesh)
 
 namespace {
 
-/// Runs fPiece(begin, end, piece) over [0, iCount) in pieces of s_iPassPiece: as tasks inside
+/// Runs fPiece(begin, end, piece) over [0, iCount) in pieces of iPieceSize: as tasks inside
 /// the build's parallel region when there are several pieces, else in one call.
 template <typename PieceFunction>
 void RunPassPieces(unsigned iCount, unsigned iPieceSize, PieceFunction fPiece)
