@@ -201,10 +201,10 @@ Picker *RayCaster::PreparedPicker(SubdivisionLevel *pLevel)
         pLevel->DeleteChildByClass(Picker::StaticClass());
         ThrowPrepareError(QStringLiteral("Ray casting needs a picker plug-in"), __LINE__);
     }
-    // A picker kept from an earlier run may hold a tree of positions sculpted since; a new
-    // one was set to its mesh when it was linked.
+    // A picker kept from an earlier run (or step) may hold a tree of positions sculpted
+    // since; a new one was set to its mesh when it was linked.
     if (pKept)
-        pPicker->SetMesh(pLevel);
+        pPicker->RefreshMesh(pLevel);
     return pPicker;
 }
 

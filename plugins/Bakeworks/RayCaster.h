@@ -51,8 +51,8 @@ public:
 
     /// The pickers `Prepare` found, one per source (null for a missing source); empty before.
     const std::vector<Picker *> &Pickers() const { return m_aPickers; }
-    /// The level's picker, kept from an earlier run (then set to the level again, which may
-    /// have been sculpted since) or created as its child; throws an `Error` when none can be
+    /// The level's picker, kept from an earlier run or step (then refreshed: built again when
+    /// the level has been sculpted since) or created as its child; throws an `Error` when none can be
     /// made or only the framework's bare `Picker` exists (no picking plug-in loaded).
     static Picker *PreparedPicker(SubdivisionLevel *pLevel);
 

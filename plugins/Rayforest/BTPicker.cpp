@@ -38,6 +38,15 @@ void BTPicker::OnLinked(const TreeNode *)
     SetMesh(dynamic_cast<Mesh *>(Parent()));
 }
 
+void BTPicker::RefreshMesh(Mesh *pMesh)
+{
+    // A mesh whose corners have not moved since the tree was built (a run that finds the
+    // picker an earlier step made, say): a new build would make the same tree.
+    if (pMesh && pMesh == m_pMesh && m_pTree && m_pTree->IsBuiltFrom(*pMesh))
+        return;
+    SetMesh(pMesh);
+}
+
 void BTPicker::SetMesh(Mesh *pMesh)
 {
     m_pMesh = pMesh;

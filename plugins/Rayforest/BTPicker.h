@@ -45,6 +45,10 @@ public:
     /// Destroys the current tree and, for a mesh, builds a new one over all its faces. A tree
     /// whose build failed is dropped, so the picker is left without tree.
     void SetMesh(Mesh *pMesh) override;
+    /// Keeps the tree (and its statistics) when it was built over this mesh with the same
+    /// faces and corner positions, bit for bit, as now: a new build would make the same one.
+    /// Otherwise as `SetMesh`.
+    void RefreshMesh(Mesh *pMesh) override;
     /// Of all places where the segment from–to meets a face, writes the one whose parameter
     /// (0 at from, 1 at to) lies nearest to fReference into outPoint and answers true; false
     /// when nothing is met or the segment has no length. Faces are hit from the side their

@@ -29,8 +29,9 @@ struct Segment;
 /// vertices move: a caller that edits the mesh builds a new tree. The face tests read the
 /// positions current at pick time, and faces beyond the current face count are skipped.
 ///
-/// Thread-safety: `Build` runs on one thread and spreads the upper levels over OpenMP threads
-/// itself. Once built, `Traverse`, `IsOutside` and `Radius` only read the tree and may run on
+/// Thread-safety: `Build` runs on one thread and spreads the work over OpenMP threads itself:
+/// subtrees become tasks that free threads take, and the corner passes of the largest nodes
+/// run in pieces; the tree is the same on any thread count. Once built, `Traverse`, `IsOutside` and `Radius` only read the tree and may run on
 /// any number of threads at once; the statistics are atomic counters, in shares per thread.
 class Tree : public Space
 {
@@ -61,6 +62,13 @@ public:
     /// discarded (no root, pool freed), a line is logged and the answer is false. Raises the
     /// shared out-of-memory error when the face records cannot be allocated.
     bool Build(Mesh *pMesh);
+    /// Whether the tree was built, completely, over this mesh as it is now: the same face
+    /// count, face type and corner positions, bit for bit, as read at build time. Such a tree
+    /// is the one a new build would make. Reads every corner once (on OpenMP threads).
+    bool IsBuiltFrom(const Mesh &cMesh) const;
+    /// A 64-bit print of the mesh's face count, face type and every face's corner positions
+    /// in face and corner order; the same on any thread count.
+    static uint64_t CornerPrint(const Mesh &cMesh);
     /// Allocates iBytes from the pool, rounded up to 8 bytes; null when they do not fit into one
     /// block or the block list refuses a new block.
     void *Allocate(unsigned iBytes);
@@ -87,19 +95,40 @@ public:
     uint64_t PoolBytes() const;
     uint64_t PoolBytesUsed() const;
 
-    /// The levels built in parallel for a thread count: how often it can be halved while above 1.
+    /// How often a thread count can be halved while above 1: the tree levels it takes until
+    /// every thread of a build has a subtree of its own.
     static uint32_t ParallelDepthFor(int iThreads);
 
 private:
-    bool BuildNode(TNode *pNode, FaceInfo *pFaces, unsigned iCount, unsigned iDepth);
+    /// Where one thread of a build takes its pool memory, and the faces it put into leaves.
+    struct PoolCursor
+    {
+        DataBlock *m_pBlock = nullptr;
+        uint32_t m_iLeafFaces = 0;
+        char m_aApart[64 - sizeof(DataBlock *) - sizeof(uint32_t)] = {}; ///< one cache line per thread
+    };
+    /// Subtrees over more faces than this are handed to other threads as tasks.
+    static constexpr unsigned s_iTaskFaces = 2048;
+    /// Nodes over at least twice this many faces read their corners in pieces of this size on
+    /// several threads.
+    static constexpr unsigned s_iPassPiece = 32768;
+
+    bool BuildNode(TNode *pNode, FaceInfo *pFaces, unsigned iCount, unsigned iDepth, PoolCursor *aCursors);
+    /// iBytes, rounded up to 8, from the cursor's block, or from a new block that becomes the
+    /// cursor's; null (and the pool failed) when no new block can be had.
+    void *AllocateFrom(PoolCursor &cCursor, unsigned iBytes);
     void FreePool();
     void LogStatistics() const;
 
-    std::atomic<uint32_t> m_iLeafFaceCount{0}; ///< leaves are made on several threads
+    std::atomic<uint32_t> m_iLeafFaceCount{0}; ///< summed over the build's threads at its end
     Mesh *m_pMesh = nullptr;
     TNode *m_pRoot = nullptr;
     Store<DataBlock *> m_aBlocks{"unknown"};
     uint32_t m_iParallelDepth = 0;
+    /// The corners the tree was built from: set only by a build that completed.
+    uint64_t m_iCornerPrint = 0;
+    bool m_bPrinted = false;
+    bool m_bBuiltOnQuads = false;
     /// One share of the statistics, on a cache line of its own. Each thread adds its picks to
     /// one share, so that threads picking at once rarely write the same line; reading the
     /// statistics sums the counts and takes the largest maxima.

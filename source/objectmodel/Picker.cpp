@@ -14,6 +14,11 @@ void Picker::SetMesh(Mesh *)
     ThrowNotOverridden("kalvex::Picker::SetMesh");
 }
 
+void Picker::RefreshMesh(Mesh *pMesh)
+{
+    SetMesh(pMesh);
+}
+
 bool Picker::Pick(const Vector &, const Vector &, bool, SurfacePoint &, float)
 {
     ThrowNotOverridden("kalvex::Picker::Pick");

@@ -33,6 +33,9 @@ public:
     /// squared distance into outDistanceSquared; false, writing nothing, when no face is that near.
     virtual bool PickNearest(const Vector &cPoint, float fLimit, SurfacePoint &outPoint,
                              float &outDistanceSquared);                                          // slot 17
+    /// Readies the picker for the mesh as it is now: like `SetMesh`, except that a picker
+    /// may keep what it built when the mesh has not changed since. This base calls `SetMesh`.
+    virtual void RefreshMesh(Mesh *pMesh);                                                        // slot 18
 };
 
 } // namespace kalvex

@@ -14,6 +14,7 @@
 #include "gui/GuiApplication.h"
 #include "objectmodel/MemoryStream.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/LogCapture.h"
 #include "support/ObjModel.h"
 #include "support/TestLevels.h"
 #include "plugins/Bakeworks/LocatorTestSupport.h"
@@ -409,6 +410,37 @@ TEST(AOBakerComponent, ARunTakesNoPickerAnEarlierRunLeftInTheRayCaster)
     cPrepared.m_pComponent->OnPhaseEvent(PhaseProcessStart);
     TargetLocation cTarget;
     EXPECT_LT(cPrepared.m_pComponent->ProcessSurfacePoint(cTarget, PointOn(pWell.get(), Vector(0, 0, 0))).r, 0.5f);
+}
+
+TEST(AOBakerComponent, TheRayCasterTakesTheSourcesTreeUnlessTheSourceChangedSince)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    auto pWell = WellScene(1.0f, 2.0f);
+    RayCaster cCaster;
+    test::LogCapture cLog;
+    const auto fTreeBuilds = [&] { return cLog.Text().count(QStringLiteral("Balanced tree ready")); };
+    // A run prepares its components, then its locator, as here.
+    PreparedComponent cPrepared(pWell.get(), {{"quality", "0"}}, &cCaster);
+    ASSERT_TRUE(cPrepared.Ready()) << cPrepared.m_sMessage;
+    cCaster.m_pOwner = &cPrepared.m_cExtraction;
+    EXPECT_EQ(fTreeBuilds(), 1);
+    ASSERT_EQ(PrepareMessage(cCaster), "");
+    EXPECT_EQ(fTreeBuilds(), 1) << "the tree the component's Prepare built is still fresh";
+    ASSERT_EQ(cCaster.Pickers().size(), 1u);
+    EXPECT_EQ(cCaster.Pickers()[0], pWell->ChildByClass(Picker::StaticClass(), 0u));
+
+    // A source that takes a change between the two is built again, and picked as it is now.
+    PreparedComponent cAgain(pWell.get(), {{"quality", "0"}}, &cCaster);
+    ASSERT_TRUE(cAgain.Ready()) << cAgain.m_sMessage;
+    cCaster.m_pOwner = &cAgain.m_cExtraction;
+    EXPECT_EQ(fTreeBuilds(), 1) << "an unchanged source keeps its tree across runs too";
+    for (unsigned v = 0; v < pWell->VertexCount(); ++v)
+        pWell->SetVertexPosition(v, pWell->VertexPosition(v) + Vector(0.0f, 0.0f, 5.0f));
+    ASSERT_EQ(PrepareMessage(cCaster), "");
+    EXPECT_EQ(fTreeBuilds(), 2);
+    SurfacePoint cHit;
+    ASSERT_TRUE(cCaster.Pickers()[0]->Pick(Vector(2.5f, 2.5f, 9.0f), Vector(2.5f, 2.5f, -9.0f), true, cHit, 0.0f));
+    EXPECT_NEAR(cHit.m_fSegmentFraction, 4.0f / 18.0f, 1e-5f) << "the floor is met where it lies now";
 }
 
 TEST(AOBakerComponent, EightThreadsGiveTheValuesOfOne)

@@ -342,3 +342,121 @@ TEST(RayforestTree, IsOutsideAndRadius)
     for (const std::vector<char> &a : aAnswers)
         EXPECT_EQ(a, aExpected);
 }
+
+TEST(RayforestTree, RefreshKeepsTheTreeOnlyWhileEveryCornerIsUnchanged)
+{
+    // Each case changes the mesh (or not) between the build and the refresh; a kept tree still
+    // counts the pick made before, a new one starts at none.
+    struct Case
+    {
+        const char *m_pName;
+        std::function<void(XMesh &)> m_fChange;
+        bool m_bKept;
+    };
+    const Case aCases[] = {
+        {"unchanged", [](XMesh &) {}, true},
+        {"same value written again", [](XMesh &m) { m.SetVertexPosition(7, m.VertexPosition(7)); }, true},
+        {"one coordinate one step off",
+         [](XMesh &m) {
+             Vector p = m.VertexPosition(m.VertexCount() - 1);
+             p.z = std::nextafter(p.z, 1e9f);
+             m.SetVertexPosition(m.VertexCount() - 1, p);
+         },
+         false},
+        {"a corner names another vertex", [](XMesh &m) { m.SetQuadIndex(5, 2, m.QuadIndex(6, 2)); }, false},
+        {"two corners swapped",
+         [](XMesh &m) {
+             const unsigned a = m.QuadIndex(9, 0), b = m.QuadIndex(9, 1);
+             m.SetQuadIndex(9, 0, b);
+             m.SetQuadIndex(9, 1, a);
+         },
+         false},
+    };
+    for (const Case &c : aCases)
+    {
+        auto pMesh = test::MakePickMesh(test::WavyGrid(30, 1.0f, 2.0f, true, 31));
+        BTPicker cPicker;
+        cPicker.RefreshMesh(pMesh.get());
+        ASSERT_NE(cPicker.CurrentTree(), nullptr) << c.m_pName;
+        SurfacePoint cPoint;
+        cPicker.Pick(Vector(5.5f, 5.5f, 9), Vector(5.5f, 5.5f, -9), true, cPoint, 0.0f);
+        c.m_fChange(*pMesh);
+        cPicker.RefreshMesh(pMesh.get());
+        ASSERT_NE(cPicker.CurrentTree(), nullptr) << c.m_pName;
+        EXPECT_EQ(cPicker.CurrentTree()->CurrentStatistics().m_iPickCount, c.m_bKept ? 1u : 0u) << c.m_pName;
+        // Kept or not, the tree is the one a new build over the mesh makes now.
+        Tree cFresh;
+        ASSERT_TRUE(cFresh.Build(pMesh.get()));
+        EXPECT_EQ(TreeShape(cPicker.CurrentTree()->Root()), TreeShape(cFresh.Root())) << c.m_pName;
+        EXPECT_EQ(TreeFaces(cPicker.CurrentTree()->Root()), TreeFaces(cFresh.Root())) << c.m_pName;
+    }
+
+    // Another mesh with the same corners, and setting the mesh outright, build anew.
+    auto pFirst = test::MakePickMesh(test::WavyGrid(10, 1.0f, 2.0f, true, 32));
+    auto pSecond = test::MakePickMesh(test::WavyGrid(10, 1.0f, 2.0f, true, 32));
+    BTPicker cPicker;
+    cPicker.SetMesh(pFirst.get());
+    SurfacePoint cPoint;
+    cPicker.Pick(Vector(2.5f, 2.5f, 9), Vector(2.5f, 2.5f, -9), true, cPoint, 0.0f);
+    cPicker.RefreshMesh(pSecond.get());
+    EXPECT_EQ(cPicker.CurrentMesh(), pSecond.get());
+    EXPECT_EQ(cPicker.CurrentTree()->CurrentStatistics().m_iPickCount, 0u);
+    cPicker.Pick(Vector(2.5f, 2.5f, 9), Vector(2.5f, 2.5f, -9), true, cPoint, 0.0f);
+    cPicker.SetMesh(pSecond.get());
+    EXPECT_EQ(cPicker.CurrentTree()->CurrentStatistics().m_iPickCount, 0u);
+}
+
+TEST(RayforestTree, CornerPrintIsTheSameOnAnyThreadCount)
+{
+    auto pMesh = test::MakePickMesh(test::NoisySphere(120, 60, 5.0f, 0.1f, false, 33));
+    uint64_t iOne = 0;
+    {
+        OpenMPThreads cThreads(1);
+        iOne = Tree::CornerPrint(*pMesh);
+    }
+    for (int iThreads : {2, 3, 8})
+    {
+        OpenMPThreads cThreads(iThreads);
+        EXPECT_EQ(Tree::CornerPrint(*pMesh), iOne) << iThreads << " threads";
+    }
+}
+
+TEST(RayforestTree, TasksAndPiecesBuildTheTreeOfOneThreadBitForBit)
+{
+    // Large enough for subtrees handed to other threads and for corner passes in pieces.
+    std::function<void(const TNode *, std::vector<float> &)> fDump = [&](const TNode *pNode, std::vector<float> &a) {
+        a.insert(a.end(), {pNode->m_fCenter[0], pNode->m_fCenter[1], pNode->m_fCenter[2], pNode->m_fRadiusSquare});
+        if (!pNode->IsLeaf())
+        {
+            fDump(pNode->FirstChild(), a);
+            fDump(pNode->m_pSecond, a);
+        }
+    };
+    for (const bool bQuads : {true, false})
+    {
+        auto pMesh = test::MakePickMesh(test::WavyGrid(bQuads ? 300 : 190, 1.0f, 20.0f, bQuads, 34));
+        std::string sShape;
+        std::vector<uint32_t> aFaces;
+        std::vector<float> aSpheres;
+        for (int iThreads : {1, 3, 8, 15})
+        {
+            OpenMPThreads cThreads(iThreads);
+            Tree cTree;
+            ASSERT_TRUE(cTree.Build(pMesh.get()));
+            ASSERT_NE(cTree.Root(), nullptr);
+            EXPECT_EQ(cTree.LeafFaceCount(), pMesh->FaceCount());
+            std::vector<float> aDump;
+            fDump(cTree.Root(), aDump);
+            if (iThreads == 1)
+            {
+                sShape = TreeShape(cTree.Root());
+                aFaces = TreeFaces(cTree.Root());
+                aSpheres = aDump;
+                continue;
+            }
+            EXPECT_EQ(TreeShape(cTree.Root()), sShape) << iThreads << " threads";
+            EXPECT_EQ(TreeFaces(cTree.Root()), aFaces) << iThreads << " threads";
+            EXPECT_EQ(aDump, aSpheres) << iThreads << " threads";
+        }
+    }
+}
