@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -32,7 +33,9 @@ Kind *LayerElementsNew(KPqxMesh &pMesh, int pLayer, int pType, int pMapping, int
 {
     KPqxLayer *lLayer = LayerElementsLayerOf(pMesh, pLayer);
     auto *lElement = static_cast<Kind *>(lLayer->CreateLayerElementOfType(pType, pIsUV));
-    lElement->SetName(("e" + std::to_string(pType)).c_str());
+    char lName[16];
+    std::snprintf(lName, sizeof lName, "e%d", pType);
+    lElement->SetName(lName);
     lElement->SetMappingMode(pMapping);
     lElement->SetReferenceMode(pReference);
     return lElement;
