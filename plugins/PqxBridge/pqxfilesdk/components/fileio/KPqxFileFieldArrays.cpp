@@ -5,10 +5,9 @@
 #include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFilePrivate.h"
+#include "system/KPqxParallelRanges.h"
 
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 
@@ -69,21 +68,8 @@ void KPqxFile::FieldDecodeArraysAhead(const char *const *pNames, const KPqxArray
     }
     // The first array inflates here, each other one on a thread of its own (here when none
     // can be started).
-    std::vector<std::thread> lThreads;
-    size_t lStarted = 1;
-    try {
-        lThreads.reserve(lJobs.size());
-        for (; lStarted < lJobs.size(); ++lStarted)
-            lThreads.emplace_back([&lJobs, lStarted] { KPqxFieldValues::InflateArrayAhead(lJobs[lStarted].mAhead); });
-    } catch (const std::system_error &) {
-    } catch (const std::bad_alloc &) {
-    }
-    if (!lJobs.empty())
-        KPqxFieldValues::InflateArrayAhead(lJobs[0].mAhead);
-    for (size_t i = lStarted; i < lJobs.size(); ++i)
-        KPqxFieldValues::InflateArrayAhead(lJobs[i].mAhead);
-    for (std::thread &lThread : lThreads)
-        lThread.join();
+    KPqxRunOnThreads(int(lJobs.size()),
+                     [&lJobs](int i) { KPqxFieldValues::InflateArrayAhead(lJobs[size_t(i)].mAhead); });
     for (const Job &lJob : lJobs)
         lJob.mValues->FinishArrayAhead(lJob.mAhead);
 }

@@ -20,6 +20,30 @@ constexpr int kPqxMinItemsPerThread = 1 << 15;
 /// The most threads a loop uses.
 constexpr int kPqxMostRangeThreads = 8;
 
+/// pRun(i) for i = 0 .. pCount - 1 at once: i = 0 on the caller's thread, each other one on a
+/// thread of its own, and on the caller's thread after its own those no thread could be started
+/// for. Returns when every call has returned.
+template <typename Run>
+void KPqxRunOnThreads(int pCount, Run &&pRun)
+{
+    if (pCount <= 0)
+        return;
+    std::vector<std::thread> lThreads;
+    int lStarted = 1;
+    try {
+        lThreads.reserve(size_t(pCount - 1));
+        for (; lStarted < pCount; ++lStarted)
+            lThreads.emplace_back([&pRun, lStarted] { pRun(lStarted); });
+    } catch (const std::system_error &) {
+    } catch (const std::bad_alloc &) {
+    }
+    pRun(0);
+    for (int i = lStarted; i < pCount; ++i)
+        pRun(i);
+    for (std::thread &lThread : lThreads)
+        lThread.join();
+}
+
 /// pStep(begin, end) for ranges covering 0 .. pCount - 1.
 template <typename Step>
 void KPqxForEachRange(int pCount, Step &&pStep)
@@ -32,21 +56,7 @@ void KPqxForEachRange(int pCount, Step &&pStep)
         return;
     }
     const auto lBegin = [pCount, lRanges](int r) { return int(int64_t(pCount) * r / lRanges); };
-    std::vector<std::thread> lThreads;
-    int lStarted = 1;
-    try {
-        lThreads.reserve(size_t(lRanges - 1));
-        for (; lStarted < lRanges; ++lStarted)
-            lThreads.emplace_back([&pStep, lBegin, lStarted] { pStep(lBegin(lStarted), lBegin(lStarted + 1)); });
-    } catch (const std::system_error &) {
-    } catch (const std::bad_alloc &) {
-    }
-    pStep(lBegin(0), lBegin(1));
-    // Ranges no thread was started for.
-    if (lStarted < lRanges)
-        pStep(lBegin(lStarted), lBegin(lRanges));
-    for (std::thread &lThread : lThreads)
-        lThread.join();
+    KPqxRunOnThreads(lRanges, [&pStep, lBegin](int r) { pStep(lBegin(r), lBegin(r + 1)); });
 }
 
 } // namespace pqxsdk_2012_0
