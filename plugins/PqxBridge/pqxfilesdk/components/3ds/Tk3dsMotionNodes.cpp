@@ -100,6 +100,15 @@ void Tk3dsWriteMotionTrack(Tk3dsChunk *pNode, int32_t pTag, const Tk3dsTrack &pT
                   pNode);
 }
 
+void Tk3dsMoveMotionTrack(Tk3dsChunk *pNode, int32_t pTag, Tk3dsTrack &ioTrack)
+{
+    const size_t lValueSize = Tk3dsMotionValueSize(pTag);
+    if (Tk3dsErrorPending() || ioTrack.mHeader.mKeyCount == 0 || !ioTrack.mKeys ||
+        (lValueSize > 0 && !ioTrack.mValues))
+        return;
+    Tk3dsAdoptTrack(pTag, ioTrack, lValueSize > 0, pNode);
+}
+
 void Tk3dsReadMotionHeader(Tk3dsChunk *pNode, char *outName, uint32_t pNameSize, char *outParent,
                            uint32_t pParentSize, uint16_t &outFlags1, uint16_t &outFlags2)
 {
