@@ -253,6 +253,19 @@ TEST_F(Pqx3dsMotions, InitsGiveTheDefaultValuesOfEachTrack)
     EXPECT_EQ(mCamera->mPosition.mHeader.mKeyCount, 3u);
     EXPECT_FLOAT_EQ(Tk3dsMotionValues(mCamera->mFov)[0], 20.0f);
 
+    // Long tracks hold the default in every key, whatever the count.
+    for (uint32_t lCount : {3u, 4u, 1000u, 1025u}) {
+        SCOPED_TRACE(lCount);
+        Tk3dsInitObjectMotion(&mObject, 0, lCount, lCount, 0, 0);
+        const auto *lRotations = static_cast<const Tk3dsRotation *>(mObject->mRotation.mValues);
+        const auto *lScales = static_cast<const Tk3dsPoint *>(mObject->mScale.mValues);
+        uint32_t lDefaults = 0;
+        for (uint32_t i = 0; i < lCount; ++i)
+            lDefaults += lRotations[i].mAngle == 0.0f && lRotations[i].mZ == 1.0f && lScales[i].mX == 1.0f &&
+                         lScales[i].mY == 1.0f && lScales[i].mZ == 1.0f;
+        EXPECT_EQ(lDefaults, lCount);
+    }
+
     Tk3dsInitOmniMotion(nullptr, 1, 1);
     EXPECT_EQ(Errors(), (std::vector<int32_t>{ERR_INVALID_ARG}));
 }
