@@ -255,6 +255,9 @@ void BM_3dsWriteKeyframes(benchmark::State &cState)
     double lWrite = 1e300, lBare = 1e300;
     float lSum = 0.0f;
     for (auto _ : cState) {
+        // The file of the previous iteration goes first: dropping its cached pages is no part of
+        // the writing measured.
+        std::filesystem::remove(lPath);
         const auto t0 = pqxbench::Clock::now();
         KPqxWriter3ds lWriter(*lManager, 9);
         if (!lWriter.FileCreate(lPath.c_str()) || !lWriter.Write(lScene))

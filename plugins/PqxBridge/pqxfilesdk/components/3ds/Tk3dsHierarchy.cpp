@@ -89,6 +89,20 @@ void Tk3dsAddTrack(int32_t pTag, uint32_t pKeyCount, uint16_t pTrackFlags, const
         std::memcpy(lTrack->mValues, pValues, pKeyCount * pValueSize);
 }
 
+void Tk3dsAdoptTrack(int32_t pTag, Tk3dsTrack &ioTrack, bool pWithValues, Tk3dsChunk *pNode)
+{
+    auto *lTrack = static_cast<Tk3dsTrack *>(Tk3dsAddChildWithData(pNode, pTag));
+    if (!lTrack)
+        return;
+    lTrack->mHeader = {ioTrack.mHeader.mFlags, 0, 0, ioTrack.mHeader.mKeyCount};
+    lTrack->mKeys = ioTrack.mKeys;
+    if (pWithValues)
+        lTrack->mValues = ioTrack.mValues;
+    else
+        KPqxMemFree(ioTrack.mValues);
+    ioTrack = {};
+}
+
 int Tk3dsIsNodeTag(int32_t pTag)
 {
     for (int32_t lTag : kTk3dsNodeTags) {

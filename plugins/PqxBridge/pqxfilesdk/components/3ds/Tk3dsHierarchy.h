@@ -16,6 +16,7 @@ struct Tk3dsDatabase;
 struct Tk3dsKeyHeader;
 struct Tk3dsPoint;
 struct Tk3dsStringList;
+struct Tk3dsTrack;
 
 struct Tk3dsHierarchyEntry
 {
@@ -59,6 +60,10 @@ void Tk3dsAddNodeHeader(const char *pName, uint16_t pFlags1, uint16_t pFlags2, c
 /// A track chunk of the tag with copies of the keys and of values of the size given (0: none).
 void Tk3dsAddTrack(int32_t pTag, uint32_t pKeyCount, uint16_t pTrackFlags, const Tk3dsKeyHeader *pKeys,
                    const void *pValues, size_t pValueSize, Tk3dsChunk *pNode);
+/// A track chunk of the tag holding the track's own key array, and its value array when asked
+/// for: the track is left empty (a value array not taken is freed). The header is the one a
+/// copy gets. On failure the track stays as it was.
+void Tk3dsAdoptTrack(int32_t pTag, Tk3dsTrack &ioTrack, bool pWithValues, Tk3dsChunk *pNode);
 void Tk3dsAddPosTrack(uint32_t pKeyCount, uint16_t pTrackFlags, const Tk3dsKeyHeader *pKeys,
                       const Tk3dsPoint *pPositions, Tk3dsChunk *pNode);
 /// Colours are three floats each.

@@ -13,6 +13,7 @@
 #include "3ds/Tk3dsTags.h"
 #include "core/memory/KPqxMemory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pqxsdk_2012_0 {
@@ -48,8 +49,15 @@ void Tk3dsInitMotionTrack(Tk3dsTrack &ioTrack, int32_t pTag, uint32_t pCount, co
         Tk3dsPushError(ERR_NO_MEM);
         return;
     }
-    for (uint32_t i = 0; i < pCount && lValueSize > 0; ++i)
-        std::memcpy(static_cast<char *>(lValues) + i * lValueSize, pDefault, lValueSize);
+    // The default is copied once, then the values filled so far are copied behind themselves:
+    // a few long copies rather than one short copy a key.
+    if (lValueSize > 0) {
+        auto *lBytes = static_cast<char *>(lValues);
+        const size_t lTotal = size_t(pCount) * lValueSize;
+        std::memcpy(lBytes, pDefault, lValueSize);
+        for (size_t lFilled = lValueSize; lFilled < lTotal; lFilled *= 2)
+            std::memcpy(lBytes + lFilled, lBytes, std::min(lFilled, lTotal - lFilled));
+    }
     ioTrack.mHeader = {0, 0, 0, pCount};
     ioTrack.mKeys = lKeys;
     ioTrack.mValues = lValues;
@@ -98,6 +106,15 @@ void Tk3dsWriteMotionTrack(Tk3dsChunk *pNode, int32_t pTag, const Tk3dsTrack &pT
         return;
     Tk3dsAddTrack(pTag, pTrack.mHeader.mKeyCount, pTrack.mHeader.mFlags, pTrack.mKeys, pTrack.mValues, lValueSize,
                   pNode);
+}
+
+void Tk3dsMoveMotionTrack(Tk3dsChunk *pNode, int32_t pTag, Tk3dsTrack &ioTrack)
+{
+    const size_t lValueSize = Tk3dsMotionValueSize(pTag);
+    if (Tk3dsErrorPending() || ioTrack.mHeader.mKeyCount == 0 || !ioTrack.mKeys ||
+        (lValueSize > 0 && !ioTrack.mValues))
+        return;
+    Tk3dsAdoptTrack(pTag, ioTrack, lValueSize > 0, pNode);
 }
 
 void Tk3dsReadMotionHeader(Tk3dsChunk *pNode, char *outName, uint32_t pNameSize, char *outParent,

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace pqxsdk_2012_0 {
 
@@ -63,6 +64,18 @@ void Tk3dsReleaseMotionTrack(Tk3dsTrack &ioTrack);
 void Tk3dsReadMotionTrack(Tk3dsChunk *pNode, int32_t pTag, Tk3dsTrack &ioTrack);
 /// Adds a copy of the track below the node when it has keys, and values where its kind has any.
 void Tk3dsWriteMotionTrack(Tk3dsChunk *pNode, int32_t pTag, const Tk3dsTrack &pTrack);
+/// Adds the same track chunk as Tk3dsWriteMotionTrack, holding the track's own arrays rather
+/// than copies: the track is left empty. A track that would not be written stays as it is.
+void Tk3dsMoveMotionTrack(Tk3dsChunk *pNode, int32_t pTag, Tk3dsTrack &ioTrack);
+/// A put's track step: a const record's track is copied, any other record's is moved.
+template <class Track>
+void Tk3dsPutMotionTrack(Tk3dsChunk *pNode, int32_t pTag, Track &pTrack)
+{
+    if constexpr (std::is_const_v<Track>)
+        Tk3dsWriteMotionTrack(pNode, pTag, pTrack);
+    else
+        Tk3dsMoveMotionTrack(pNode, pTag, pTrack);
+}
 
 /// Name and flags from the node's NODE_HDR and the parent name from its PARENT_NAME, each cut
 /// to its field; empty names and zero flags where the chunks are missing.

@@ -109,6 +109,9 @@ void Tk3dsPutCameraMotion(Tk3dsDatabase *pDatabase, const Tk3dsCameraMotion *pMo
 void Tk3dsPutSpotlightMotion(Tk3dsDatabase *pDatabase, const Tk3dsSpotlightMotion *pMotion);
 void Tk3dsPutOmniMotion(Tk3dsDatabase *pDatabase, const Tk3dsOmniMotion *pMotion);
 void Tk3dsPutObjectMotion(Tk3dsDatabase *pDatabase, const Tk3dsObjectMotion *pMotion);
+/// The same put, handing the record's own key and value arrays to the database instead of
+/// copies: each track written is left empty, so a caller done with its record saves a copy.
+void Tk3dsPutObjectMotionTakingTracks(Tk3dsDatabase *pDatabase, Tk3dsObjectMotion *pMotion);
 
 void Tk3dsDeleteCameraMotionByIndex(Tk3dsDatabase *pDatabase, uint32_t pIndex);
 void Tk3dsDeleteSpotlightMotionByIndex(Tk3dsDatabase *pDatabase, uint32_t pIndex);

@@ -122,7 +122,11 @@ void Tk3dsGetObjectMotionFromNode(Tk3dsChunk *pNode, Tk3dsObjectMotion **ioMotio
     Tk3dsReadMotionTrack(pNode, HIDE_TRACK_TAG, lMotion.mHide);
 }
 
-void Tk3dsPutObjectMotion(Tk3dsDatabase *pDatabase, const Tk3dsObjectMotion *pMotion)
+namespace {
+
+/// The put of a const record copies its tracks; of any other record, it moves them.
+template <class Motion>
+void Tk3dsPutObjectMotionWith(Tk3dsDatabase *pDatabase, Motion *pMotion)
 {
     const std::string lName = pMotion ? Tk3dsFieldName(pMotion->mName, kTk3dsMotionNameSize) : std::string();
     const std::string lInstance =
@@ -133,14 +137,26 @@ void Tk3dsPutObjectMotion(Tk3dsDatabase *pDatabase, const Tk3dsObjectMotion *pMo
                                             lInstance.empty() ? lName : lName + "." + lInstance, &lKept);
     if (lNode) {
         Tk3dsWriteObjectFields(lNode, lName, lInstance, *pMotion);
-        Tk3dsWriteMotionTrack(lNode, POS_TRACK_TAG, pMotion->mPosition);
-        Tk3dsWriteMotionTrack(lNode, ROT_TRACK_TAG, pMotion->mRotation);
-        Tk3dsWriteMotionTrack(lNode, SCL_TRACK_TAG, pMotion->mScale);
-        Tk3dsWriteMotionTrack(lNode, MORPH_TRACK_TAG, pMotion->mMorph);
-        Tk3dsWriteMotionTrack(lNode, HIDE_TRACK_TAG, pMotion->mHide);
+        Tk3dsPutMotionTrack(lNode, POS_TRACK_TAG, pMotion->mPosition);
+        Tk3dsPutMotionTrack(lNode, ROT_TRACK_TAG, pMotion->mRotation);
+        Tk3dsPutMotionTrack(lNode, SCL_TRACK_TAG, pMotion->mScale);
+        Tk3dsPutMotionTrack(lNode, MORPH_TRACK_TAG, pMotion->mMorph);
+        Tk3dsPutMotionTrack(lNode, HIDE_TRACK_TAG, pMotion->mHide);
     }
     if (pDatabase)
         Tk3dsCloseMotionNode(pDatabase, lNode, lKept);
+}
+
+} // namespace
+
+void Tk3dsPutObjectMotion(Tk3dsDatabase *pDatabase, const Tk3dsObjectMotion *pMotion)
+{
+    Tk3dsPutObjectMotionWith(pDatabase, pMotion);
+}
+
+void Tk3dsPutObjectMotionTakingTracks(Tk3dsDatabase *pDatabase, Tk3dsObjectMotion *pMotion)
+{
+    Tk3dsPutObjectMotionWith(pDatabase, pMotion);
 }
 
 void Tk3dsGetObjectMotionByName(Tk3dsDatabase *pDatabase, const char *pName, Tk3dsObjectMotion **ioMotion)

@@ -249,7 +249,7 @@ bool KPqxWriter3ds::WriteNode(KPqxNode &pNode)
             Tk3dsReleaseMesh(&lRecord);
             Tk3dsObjectMotion *lMotion = Tk3dsErrorPending() ? nullptr : WriteObjectNode(pNode);
             if (lMotion && !Tk3dsErrorPending())
-                Tk3dsPutObjectMotion(mDatabase, lMotion);
+                Tk3dsPutObjectMotionTakingTracks(mDatabase, lMotion);
             Tk3dsReleaseObjectMotion(&lMotion);
             mOptions.mTexture = lTexture;
             if (Tk3dsErrorPending())

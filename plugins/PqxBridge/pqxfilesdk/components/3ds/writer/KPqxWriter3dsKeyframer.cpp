@@ -456,7 +456,7 @@ bool KPqxWriter3ds::WriteDummyNode(KPqxNode &pNode)
         lRecord->mBoundMin = {-0.5f, -0.5f, -0.5f};
         lRecord->mBoundMax = {0.5f, 0.5f, 0.5f};
         if (!Tk3dsErrorPending())
-            Tk3dsPutObjectMotion(mDatabase, lRecord);
+            Tk3dsPutObjectMotionTakingTracks(mDatabase, lRecord);
     }
     Tk3dsReleaseObjectMotion(&lRecord);
     return !Tk3dsErrorPending();

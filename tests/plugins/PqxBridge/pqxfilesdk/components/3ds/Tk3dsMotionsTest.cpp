@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,19 @@ TEST_F(Pqx3dsMotions, InitsGiveTheDefaultValuesOfEachTrack)
     EXPECT_EQ(mCamera->mPosition.mHeader.mKeyCount, 3u);
     EXPECT_FLOAT_EQ(Tk3dsMotionValues(mCamera->mFov)[0], 20.0f);
 
+    // Long tracks hold the default in every key, whatever the count.
+    for (uint32_t lCount : {3u, 4u, 1000u, 1025u}) {
+        SCOPED_TRACE(lCount);
+        Tk3dsInitObjectMotion(&mObject, 0, lCount, lCount, 0, 0);
+        const auto *lRotations = static_cast<const Tk3dsRotation *>(mObject->mRotation.mValues);
+        const auto *lScales = static_cast<const Tk3dsPoint *>(mObject->mScale.mValues);
+        uint32_t lDefaults = 0;
+        for (uint32_t i = 0; i < lCount; ++i)
+            lDefaults += lRotations[i].mAngle == 0.0f && lRotations[i].mZ == 1.0f && lScales[i].mX == 1.0f &&
+                         lScales[i].mY == 1.0f && lScales[i].mZ == 1.0f;
+        EXPECT_EQ(lDefaults, lCount);
+    }
+
     Tk3dsInitOmniMotion(nullptr, 1, 1);
     EXPECT_EQ(Errors(), (std::vector<int32_t>{ERR_INVALID_ARG}));
 }
@@ -484,6 +499,81 @@ TEST_F(Pqx3dsMotions, DeleteAndCopyCarryTheTargetAlong)
     Tk3dsGetObjectMotionByIndex(mDatabase, 0, &mObjectBack);
     ASSERT_NE(mObjectBack, nullptr);
     EXPECT_STREQ(mObjectBack->mName, kTk3dsDummyObjectName);
+}
+
+/// An object motion with tracks of random lengths (some empty), spline fields, values and
+/// morph names, and track headers carrying values a put does not keep.
+void Tk3dsRandomObjectMotion(std::mt19937 &ioRandom, int pIndex, Tk3dsObjectMotion **outMotion)
+{
+    std::uniform_int_distribution<uint32_t> lCount(0, 40);
+    std::uniform_real_distribution<float> lFloat(-100.0f, 100.0f);
+    Tk3dsInitObjectMotion(outMotion, lCount(ioRandom), lCount(ioRandom), lCount(ioRandom), lCount(ioRandom),
+                          lCount(ioRandom));
+    Tk3dsObjectMotion &lMotion = **outMotion;
+    std::snprintf(lMotion.mName, sizeof lMotion.mName, "Obj%d", pIndex);
+    if (pIndex % 2)
+        std::snprintf(lMotion.mInstanceName, sizeof lMotion.mInstanceName, "i%d", pIndex);
+    lMotion.mPivot = {lFloat(ioRandom), lFloat(ioRandom), lFloat(ioRandom)};
+    for (Tk3dsTrack *lTrack : {&lMotion.mPosition, &lMotion.mRotation, &lMotion.mScale, &lMotion.mMorph, &lMotion.mHide}) {
+        lTrack->mHeader.mFlags = uint16_t(ioRandom() & 0xffff);
+        lTrack->mHeader.mValue1 = ioRandom();
+        lTrack->mHeader.mValue2 = ioRandom();
+        for (uint32_t k = 0; k < lTrack->mHeader.mKeyCount; ++k)
+            lTrack->mKeys[k] = {uint32_t(ioRandom() % 1000), uint16_t(ioRandom() & 0x1f), lFloat(ioRandom),
+                                lFloat(ioRandom), lFloat(ioRandom), lFloat(ioRandom), lFloat(ioRandom)};
+    }
+    for (Tk3dsTrack *lTrack : {&lMotion.mPosition, &lMotion.mScale})
+        for (uint32_t k = 0; k < lTrack->mHeader.mKeyCount; ++k)
+            static_cast<Tk3dsPoint *>(lTrack->mValues)[k] = {lFloat(ioRandom), lFloat(ioRandom), lFloat(ioRandom)};
+    for (uint32_t k = 0; k < lMotion.mRotation.mHeader.mKeyCount; ++k)
+        static_cast<Tk3dsRotation *>(lMotion.mRotation.mValues)[k] = {lFloat(ioRandom), lFloat(ioRandom),
+                                                                      lFloat(ioRandom), lFloat(ioRandom)};
+    for (uint32_t k = 0; k < lMotion.mMorph.mHeader.mKeyCount; ++k)
+        std::snprintf(static_cast<Tk3dsMorphName *>(lMotion.mMorph.mValues)[k].mName, kTk3dsMorphNameLength,
+                      "m%u", unsigned(ioRandom() % 100));
+}
+
+TEST_F(Pqx3dsMotions, APutTakingTheTracksWritesTheBytesACopyingPutWrites)
+{
+    std::mt19937 lRandom(397);
+    for (int lRound = 0; lRound < 20; ++lRound) {
+        SCOPED_TRACE(lRound);
+        std::vector<unsigned char> lFiles[2];
+        const uint32_t lSeed = lRandom();
+        for (int lTaking = 0; lTaking < 2; ++lTaking) {
+            std::mt19937 lScene(lSeed);
+            NewDatabase(kTk3dsMeshFile);
+            for (int n = 0; n < 4; ++n) {
+                Tk3dsRandomObjectMotion(lScene, n, &mObject);
+                if (!lTaking) {
+                    Tk3dsPutObjectMotion(mDatabase, mObject);
+                } else {
+                    Tk3dsPutObjectMotionTakingTracks(mDatabase, mObject);
+                    // Every track with keys went to the database; empty ones stay as they were.
+                    for (const Tk3dsTrack *lTrack : {&mObject->mPosition, &mObject->mRotation, &mObject->mScale,
+                                                     &mObject->mMorph, &mObject->mHide})
+                        EXPECT_EQ(lTrack->mHeader.mKeyCount, 0u);
+                    EXPECT_EQ(mObject->mPosition.mKeys, nullptr);
+                }
+                Tk3dsReleaseObjectMotion(&mObject);
+            }
+            ASSERT_FALSE(Tk3dsErrorPending()) << FirstError();
+            lFiles[lTaking] = Saved("taking" + std::to_string(lTaking) + ".3ds");
+        }
+        ASSERT_FALSE(lFiles[0].empty());
+        EXPECT_TRUE(lFiles[0] == lFiles[1]);
+    }
+
+    // A put that cannot write leaves the record's tracks with it.
+    NewDatabase(kTk3dsMeshFile);
+    Tk3dsInitObjectMotion(&mObject, 3, 3, 3, 0, 0);
+    std::strcpy(mObject->mName, "Kept");
+    Tk3dsPushError(ERR_INVALID_DATA);
+    Tk3dsPutObjectMotionTakingTracks(mDatabase, mObject);
+    Tk3dsClearErrors();
+    EXPECT_EQ(mObject->mRotation.mHeader.mKeyCount, 3u);
+    EXPECT_NE(mObject->mRotation.mKeys, nullptr);
+    EXPECT_NE(mObject->mRotation.mValues, nullptr);
 }
 
 } // namespace
