@@ -213,6 +213,7 @@ private:
     static void LoadFace(const Below &cBelow, unsigned f, const Adjacency &fAdjacency, Lanes *P, uint32_t *pAdjacency)
     {
         const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(B) * f;
+#pragma GCC unroll 4
         for (unsigned k = 0; k < B; ++k)
         {
             P[k] = cBelow.m_cPositions.LanesAt(pCorner[k]);
@@ -329,6 +330,7 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
         if (iFacePoint < iCCCount)
             Write(iFacePoint, bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
 
+#pragma GCC unroll 4
         for (unsigned k = 0; k < b; ++k)
         {
             const uint32_t e = EdgePoint(bQuads, pChild, k);
@@ -363,6 +365,7 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
         for (unsigned k = 0; k < b; ++k)
             iSides |= aAdjacency[k];
         const bool bInterior = !LevelChildren::IsBorder(iSides);
+#pragma GCC unroll 4
         for (unsigned m = 0; m < b; ++m)
         {
             const uint32_t v = pCorner[m];
