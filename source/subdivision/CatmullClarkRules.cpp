@@ -252,8 +252,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
             {
                 const unsigned r = unsigned(iBucket);
                 const uint32_t iFirst = cBuckets.FirstVertex(r), iCount = cBuckets.EndVertex(r) - iFirst;
-                std::fill(pConversion, pConversion + iCount, LevelChildren::s_iNone);
-                std::fill(pSums, pSums + std::size_t(4) * iCount, 0.0f);
+                // A vertex's number and sums are valid once a corner named it (its face count
+                // is then above zero): only the counts are cleared.
                 std::fill(pFaces, pFaces + iCount, uint16_t(0));
                 // One pass over the bucket's corners numbers its vertices on this level (the
                 // last face to name one wins) and adds each corner's share; a vertex whose
@@ -286,7 +286,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                         bInterior = !LevelChildren::IsBorder(iSides);
                     }
                     // A face with no border side adds no border terms.
-                    AddTo(pSums + std::size_t(4) * i, CornerSum(bQuads, P, m));
+                    float *pSum = pSums + std::size_t(4) * i;
+                    StoreLanes(pSum, (pFaces[i] == 0 ? Lanes{} : LoadLanes(pSum)) + CornerSumOf<B>(P, m));
                     if (bInterior)
                         pFaces[i] = CountUp(pFaces[i]);
                     else
@@ -301,7 +302,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 {
                     const uint32_t n = pConversion[i];
                     Vector Q;
-                    if (n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
+                    if (pFaces[i] != 0 && n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
                                             pOriginals[i], pFaces[i], Q))
                     {
                         pCC[n] = Q;

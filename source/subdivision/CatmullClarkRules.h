@@ -238,9 +238,22 @@ private:
     {
         return bQuads ? P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f : P[(m + 1) % 3] + P[(m + 2) % 3];
     }
-    /// The sum at p (four floats), or the vector t, plus a, lane by lane.
-    static void AddTo(float *p, const Lanes &a) { StoreLanes(p, LoadLanes(p) + a); }
-    static void AddTo(Vector &t, const Lanes &a) { StoreLanes(t, ToLanes(t) + a); }
+    /// As `CornerSum` for B sides, each corner's terms picked when compiling.
+    template <unsigned B>
+    static Lanes CornerSumOf(const Lanes *P, unsigned m)
+    {
+        switch (m)
+        {
+        case 0:
+            return CornerSum(B == 4, P, 0);
+        case 1:
+            return CornerSum(B == 4, P, 1);
+        case 2:
+            return CornerSum(B == 4, P, 2);
+        default:
+            return CornerSum(B == 4, P, 3);
+        }
+    }
 };
 
 inline void CatmullClarkRules::AddBorderTerms(bool bQuads, const Lanes *P, const uint32_t *aAdjacency, unsigned m, uint32_t v,
