@@ -255,12 +255,13 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 // A vertex's number and sums are valid once a corner named it (its face count
                 // is then above zero): only the counts are cleared.
                 std::fill(pFaces, pFaces + iCount, uint16_t(0));
-                // One pass over the bucket's corners numbers its vertices on this level (the
+                // One walk over the bucket's corners numbers its vertices on this level (the
                 // last face to name one wins) and adds each corner's share; a vertex whose
-                // number falls outside this level gets no point in the loop after, whatever its sums hold.
-                // A corner whose vertex lies outside the bucket's range: the grouping is not
-                // that of these corners; the bucket writes nothing. A face's corners in one
-                // bucket follow each other: its positions and sides are loaded once for them.
+                // number falls outside this level gets no point after the walk, whatever its
+                // sums hold. A corner whose vertex lies outside the bucket's range: the
+                // grouping is not that of these corners; the bucket writes nothing. A face's
+                // corners in one bucket follow each other: its positions and sides are loaded
+                // once for them.
                 bool bStray = false;
                 Lanes P[4];
                 uint32_t aAdjacency[4];
@@ -302,8 +303,9 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 {
                     const uint32_t n = pConversion[i];
                     Vector Q;
-                    if (pFaces[i] != 0 && n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
-                                            pOriginals[i], pFaces[i], Q))
+                    if (pFaces[i] != 0 && n < iCCCount &&
+                        VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
+                                    pOriginals[i], pFaces[i], Q))
                     {
                         pCC[n] = Q;
                         if (pWritten)
