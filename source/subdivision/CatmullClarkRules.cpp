@@ -191,6 +191,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 if (pWritten)
                     pWritten[iFacePoint] = 1;
             }
+#pragma GCC unroll 4
             for (unsigned k = 0; k < b; ++k)
             {
                 const uint32_t e = EdgePoint(bQuads, pChild, k);
@@ -251,12 +252,21 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
             {
                 const unsigned r = unsigned(iBucket);
                 const uint32_t iFirst = cBuckets.FirstVertex(r), iCount = cBuckets.EndVertex(r) - iFirst;
-                std::fill(pConversion, pConversion + iCount, LevelChildren::s_iNone);
-                std::fill(pSums, pSums + std::size_t(4) * iCount, 0.0f);
+                // A vertex's number and sums are valid once a corner named it (its face count
+                // is then above zero): only the counts are cleared.
                 std::fill(pFaces, pFaces + iCount, uint16_t(0));
-                // A corner whose vertex lies outside the bucket's range: the grouping is not
-                // that of these corners; the bucket writes nothing.
+                // One walk over the bucket's corners numbers its vertices on this level (the
+                // last face to name one wins) and adds each corner's share; a vertex whose
+                // number falls outside this level gets no point after the walk, whatever its
+                // sums hold. A corner whose vertex lies outside the bucket's range: the
+                // grouping is not that of these corners; the bucket writes nothing. A face's
+                // corners in one bucket follow each other: its positions and sides are loaded
+                // once for them.
                 bool bStray = false;
+                Lanes P[4];
+                uint32_t aAdjacency[4];
+                uint32_t iLoaded = LevelChildren::s_iNone;
+                bool bInterior = false;
                 for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
                 {
                     const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
@@ -265,26 +275,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                         bStray = true;
                         break;
                     }
-                    const uint32_t f = *p / b, k = *p % b;
-                    pConversion[i] = cTarget.m_pChildCorners[iChildStride * f + pSlot[k]];
-                }
-                if (bStray)
-                {
-                    ++iStray;
-                    continue;
-                }
-                // A face's corners in one bucket follow each other: its positions and sides
-                // are loaded once for them.
-                Lanes P[4];
-                uint32_t aAdjacency[4];
-                uint32_t iLoaded = LevelChildren::s_iNone;
-                bool bInterior = false;
-                for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
-                {
-                    const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
-                    if (pConversion[i] >= iCCCount)
-                        continue;
                     const uint32_t f = *p / b, m = *p % b;
+                    pConversion[i] = cTarget.m_pChildCorners[iChildStride * f + pSlot[m]];
                     if (f != iLoaded)
                     {
                         LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
@@ -295,18 +287,25 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                         bInterior = !LevelChildren::IsBorder(iSides);
                     }
                     // A face with no border side adds no border terms.
-                    AddTo(pSums + std::size_t(4) * i, CornerSum(bQuads, P, m));
+                    float *pSum = pSums + std::size_t(4) * i;
+                    StoreLanes(pSum, (pFaces[i] == 0 ? Lanes{} : LoadLanes(pSum)) + CornerSumOf<B>(P, m));
                     if (bInterior)
                         pFaces[i] = CountUp(pFaces[i]);
                     else
                         AddBorderTerms(bQuads, P, aAdjacency, m, i, pOriginals, pFaces);
                 }
+                if (bStray)
+                {
+                    ++iStray;
+                    continue;
+                }
                 for (uint32_t i = 0; i < iCount; ++i)
                 {
                     const uint32_t n = pConversion[i];
                     Vector Q;
-                    if (n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
-                                            pOriginals[i], pFaces[i], Q))
+                    if (pFaces[i] != 0 && n < iCCCount &&
+                        VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
+                                    pOriginals[i], pFaces[i], Q))
                     {
                         pCC[n] = Q;
                         if (pWritten)

@@ -213,6 +213,7 @@ private:
     static void LoadFace(const Below &cBelow, unsigned f, const Adjacency &fAdjacency, Lanes *P, uint32_t *pAdjacency)
     {
         const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(B) * f;
+#pragma GCC unroll 4
         for (unsigned k = 0; k < B; ++k)
         {
             P[k] = cBelow.m_cPositions.LanesAt(pCorner[k]);
@@ -237,9 +238,22 @@ private:
     {
         return bQuads ? P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f : P[(m + 1) % 3] + P[(m + 2) % 3];
     }
-    /// The sum at p (four floats), or the vector t, plus a, lane by lane.
-    static void AddTo(float *p, const Lanes &a) { StoreLanes(p, LoadLanes(p) + a); }
-    static void AddTo(Vector &t, const Lanes &a) { StoreLanes(t, ToLanes(t) + a); }
+    /// As `CornerSum` for B sides, each corner's terms picked when compiling.
+    template <unsigned B>
+    static Lanes CornerSumOf(const Lanes *P, unsigned m)
+    {
+        switch (m)
+        {
+        case 0:
+            return CornerSum(B == 4, P, 0);
+        case 1:
+            return CornerSum(B == 4, P, 1);
+        case 2:
+            return CornerSum(B == 4, P, 2);
+        default:
+            return CornerSum(B == 4, P, 3);
+        }
+    }
 };
 
 inline void CatmullClarkRules::AddBorderTerms(bool bQuads, const Lanes *P, const uint32_t *aAdjacency, unsigned m, uint32_t v,
@@ -329,6 +343,7 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
         if (iFacePoint < iCCCount)
             Write(iFacePoint, bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
 
+#pragma GCC unroll 4
         for (unsigned k = 0; k < b; ++k)
         {
             const uint32_t e = EdgePoint(bQuads, pChild, k);
@@ -363,6 +378,7 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
         for (unsigned k = 0; k < b; ++k)
             iSides |= aAdjacency[k];
         const bool bInterior = !LevelChildren::IsBorder(iSides);
+#pragma GCC unroll 4
         for (unsigned m = 0; m < b; ++m)
         {
             const uint32_t v = pCorner[m];
