@@ -18,6 +18,7 @@
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
     const auto lRecord = [&](const char *pKind, KPqxObject *pSource, const KString *pSourceName,
                              KPqxObject &pDestination, const KString *pDestinationName) {
         Pqx7ConnectionComment(lFile, pSource, pDestination);
+        // Between two objects the record is the same but for the identities.
+        if (pSource && !pSourceName && !pDestinationName && std::strcmp(pKind, "OO") == 0 &&
+            mState->mObjectConnections.Write(lFile, GetObjectId(pSource), GetObjectId(&pDestination)))
+            return;
         lFile.FieldWriteBegin("C");
         lFile.FieldWriteString(pKind);
         if (pSource)
