@@ -4,8 +4,8 @@
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxRecordedFields.h"
+#include "writers/KPqxByteOrderRuns.h"
 #include "writers/KPqxModelTailRuns.h"
-#include "writers/KPqxObjectConnectionRun.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +138,18 @@ TEST(PqxModelTailRuns, RunsAreRefusedWhereTheyWouldNotWriteTheSameBytes)
     }
 }
 
+/// A connection record between two objects, its identities marked.
+void TailRunConnectionRecord(KPqxFile &pFile, KPqxRecordedFields *pRun)
+{
+    pFile.FieldWriteBegin("C");
+    pFile.FieldWriteString("OO");
+    if (pRun)
+        pRun->MarkScalars(pFile, 2, 8);
+    pFile.FieldWriteLong(0);
+    pFile.FieldWriteLong(0);
+    pFile.FieldWriteEnd();
+}
+
 /// A record of every patchable scalar kind, its values marked in `pMarks` while recorded.
 void TailRunScalarRecord(KPqxFile &pFile, KPqxRecordedFields *pMarks, double pX, int pI, float pF, int64_t pL)
 {
@@ -177,7 +189,7 @@ TEST(PqxModelTailRuns, PatchedRunsWriteTheBytesOfTheRecordsWrittenOneByOne)
                            float(int32_t(lRandom())) / 7.0f});
     for (const bool lBigEndian : {false, true}) {
         const auto lWriteRecords = [&](bool pRuns) {
-            KPqxObjectConnectionRun lConnections;
+            KPqxByteOrderRuns lConnections;
             KPqxRecordedFields lScalarRun;
             if (pRuns) {
                 EXPECT_TRUE(lScalarRun.Record(lBigEndian, [&](KPqxFile &pScratch) {
@@ -189,7 +201,8 @@ TEST(PqxModelTailRuns, PatchedRunsWriteTheBytesOfTheRecordsWrittenOneByOne)
                 pFile.FieldWriteBlockBegin();
                 for (size_t i = 0; i < lValues.size(); ++i) {
                     const PatchedValues &lValue = lValues[i];
-                    if (!pRuns || !lConnections.Write(pFile, lValue.mSource, lValue.mDestination)) {
+                    const uint64_t lIds[] = {uint64_t(lValue.mSource), uint64_t(lValue.mDestination)};
+                    if (!pRuns || !lConnections.Write(pFile, TailRunConnectionRecord, lIds, 2)) {
                         EXPECT_FALSE(pRuns);
                         pFile.FieldWriteBegin("C");
                         pFile.FieldWriteString("OO");
@@ -249,21 +262,16 @@ TEST(PqxModelTailRuns, PatchedRunsRefuseMarksAndValuesThatDoNotFit)
     EXPECT_FALSE(lMarked(1, 4, true)) << "a string marked";
     EXPECT_FALSE(lMarked(1, 2, false)) << "a size that is not patched";
 
-    KPqxObjectConnectionRun lConnections;
+    KPqxByteOrderRuns lConnections;
     KPqxFile lText;
     lText.SetVersion7(true);
     ASSERT_TRUE(lText.ProjectCreateMemory(nullptr, 0, nullptr, false, false));
-    EXPECT_FALSE(lConnections.Write(lText, 1, 2));
+    const uint64_t lTwo[] = {1, 2};
+    EXPECT_FALSE(lConnections.Write(lText, TailRunConnectionRecord, lTwo, 2)) << "a text file";
     lText.ProjectClose();
 
     KPqxRecordedFields lRun;
-    ASSERT_TRUE(lRun.Record(false, [&](KPqxFile &pScratch) {
-        pScratch.FieldWriteBegin("C");
-        lRun.MarkScalars(pScratch, 2, 8);
-        pScratch.FieldWriteLong(0);
-        pScratch.FieldWriteLong(0);
-        pScratch.FieldWriteEnd();
-    }));
+    ASSERT_TRUE(lRun.Record(false, [&](KPqxFile &pScratch) { TailRunConnectionRecord(pScratch, &lRun); }));
     KPqxFile lFile;
     lFile.SetVersion7(true);
     ASSERT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false));
