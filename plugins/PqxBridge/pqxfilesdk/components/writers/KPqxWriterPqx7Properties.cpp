@@ -96,6 +96,13 @@ bool Pqx7FiniteLimit(bool pPresent, double pLimit)
     return pPresent && std::isfinite(pLimit);
 }
 
+/// The values of a vector or matrix property; their count.
+int Pqx7GetDoubles(const KPqxProperty &pProperty, EPqxType pType, double (&outValues)[16])
+{
+    pProperty.Get(outValues, pType);
+    return pType == ePqxDouble2 ? 2 : pType == ePqxDouble3 ? 3 : pType == ePqxDouble4 ? 4 : 16;
+}
+
 /// The scalar values of a record of fixed layout, as bits (a 4-byte value in the low bits),
 /// all of one size, given in `outSize`: a user-defined property's limits and enumeration
 /// texts, strings, blobs and values of 1 or 2 bytes have none (0).
@@ -122,8 +129,7 @@ int Pqx7PropertyScalars(const KPqxProperty &pProperty, uint64_t (&outBits)[16], 
     case ePqxDouble4:
     case ePqxDouble44: {
         double lValues[16] = {};
-        pProperty.Get(lValues, lType);
-        const int lCount = lType == ePqxDouble2 ? 2 : lType == ePqxDouble3 ? 3 : lType == ePqxDouble4 ? 4 : 16;
+        const int lCount = Pqx7GetDoubles(pProperty, lType, lValues);
         for (int i = 0; i < lCount; ++i)
             outBits[i] = std::bit_cast<uint64_t>(lValues[i]);
         outSize = 8;
@@ -195,9 +201,7 @@ void Pqx7WritePropertyFields(KPqxFile &pFile, const KPqxProperty &pProperty, KPq
     case ePqxDouble4:
     case ePqxDouble44: {
         double lValues[16] = {};
-        pProperty.Get(lValues, lType);
-        const int lCount = lType == ePqxDouble2 ? 2 : lType == ePqxDouble3 ? 3 : lType == ePqxDouble4 ? 4 : 16;
-        pFile.FieldWriteDoubles(lValues, lCount);
+        pFile.FieldWriteDoubles(lValues, Pqx7GetDoubles(pProperty, lType, lValues));
         break;
     }
     case ePqxString:
