@@ -80,7 +80,8 @@ bool KPqxRecordedFields::Record(bool pBigEndian, const std::function<void(KPqxFi
     for (const Patch &lPatch : mPatches) {
         const bool lInside = lPatch.mAt > 0 && size_t(lPatch.mAt) + lPatch.mSize <= mBytes.size();
         const char lCode = lInside ? char(mBytes[lPatch.mAt - 1]) : 0;
-        const bool lScalar = lPatch.mSize == 8 ? lCode == 'D' || lCode == 'L' : lPatch.mSize == 4 && (lCode == 'I' || lCode == 'F');
+        const bool lScalar =
+            lPatch.mSize == 8 ? lCode == 'D' || lCode == 'L' : lPatch.mSize == 4 && (lCode == 'I' || lCode == 'F');
         if (!lScalar)
             mBytes.clear();
     }

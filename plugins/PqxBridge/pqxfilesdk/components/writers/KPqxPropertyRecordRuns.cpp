@@ -7,7 +7,9 @@ namespace pqxsdk_2012_0 {
 size_t KPqxPropertyRunKeyHash::operator()(const KPqxPropertyRunKey &pKey) const
 {
     size_t lHash = std::hash<const void *>()(pKey.mTemplate);
-    const auto lMix = [&lHash](size_t pValue) { lHash ^= pValue + 0x9e3779b97f4a7c15ull + (lHash << 6) + (lHash >> 2); };
+    const auto lMix = [&lHash](size_t pValue) {
+        lHash ^= pValue + 0x9e3779b97f4a7c15ull + (lHash << 6) + (lHash >> 2);
+    };
     lMix(std::hash<const void *>()(pKey.mDefinition));
     lMix(size_t(uint32_t(pKey.mId)));
     lMix(size_t(pKey.mFlags) << 1 | (pKey.mBigEndian ? 1 : 0));

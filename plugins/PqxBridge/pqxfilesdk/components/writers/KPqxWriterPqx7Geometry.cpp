@@ -6,6 +6,7 @@
 #include "core/objects/KPqxClassId.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "fileio/KPqxRecordedFields.h"
 #include "geometry/KPqxBlendShape.h"
 #include "geometryconversion/KPqxGeometryConverter.h"
 #include "geometry/KPqxGeometries.h"

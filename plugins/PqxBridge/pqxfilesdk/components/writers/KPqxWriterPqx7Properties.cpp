@@ -397,11 +397,11 @@ bool KPqxWriterPqx7::WriteProperty(const KPqxProperty &pProperty)
                       (pProperty.GetFlag(cPqx7NotSavable) ? cPqx7NotSavable : 0);
         lKey.mType = int(pProperty.GetPropertyDataType().GetType());
         lKey.mBigEndian = lFile.IsBigEndian();
-        const KPqxRecordedFields *lRun =
-            lKey.mDefinition ? mState->mPropertyRuns.Find(lKey, [&](KPqxFile &pScratch, KPqxRecordedFields &pRun) {
+        const KPqxRecordedFields *lRun = nullptr;
+        if (lKey.mDefinition)
+            lRun = mState->mPropertyRuns.Find(lKey, [&](KPqxFile &pScratch, KPqxRecordedFields &pRun) {
                 Pqx7WritePropertyFields(pScratch, pProperty, &pRun);
-            })
-                             : nullptr;
+            });
         if (lRun && lFile.FieldWriteRun(*lRun, lScalars, size_t(lCount)))
             return true;
     }
