@@ -473,8 +473,10 @@ public:
     /// Writes a recorded run of fields where `FieldWriteBegin` would write the first: the same
     /// bytes as writing them one by one. False, having written nothing, when this file is not
     /// binary of the run's byte order, a field is open, or the run would pass 4 GiB: the
-    /// caller then writes the fields one by one.
-    bool FieldWriteRun(const KPqxRecordedFields &pRun);
+    /// caller then writes the fields one by one. `pValues` holds the bits of the run's marked
+    /// scalars in order (a 4-byte value in the low bits); a count other than the run's marks
+    /// is refused likewise.
+    bool FieldWriteRun(const KPqxRecordedFields &pRun, const uint64_t *pValues = nullptr, size_t pCount = 0);
     /// One integer value of the type code given ('I', 'L', 'Y' or 'Z').
     void FieldWriteValueInt(int32_t pValue, char pCode);
     void FieldWriteValueLong(int64_t pValue, char pCode);

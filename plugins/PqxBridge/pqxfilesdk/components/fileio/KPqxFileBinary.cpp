@@ -232,11 +232,12 @@ void KPqxFile::FieldWriteBlockEnd()
         --p.mWriteDepth;
 }
 
-bool KPqxFile::FieldWriteRun(const KPqxRecordedFields &pRun)
+bool KPqxFile::FieldWriteRun(const KPqxRecordedFields &pRun, const uint64_t *pValues, size_t pCount)
 {
     KPqxFilePrivate &p = *mPrivate;
     const std::vector<unsigned char> &lRun = pRun.GetBytes();
-    if (!CanWrite() || !p.mBinary || p.mBigEndian != pRun.IsBigEndian() || p.mWriteValueCount != 0 || lRun.empty())
+    if (!CanWrite() || !p.mBinary || p.mBigEndian != pRun.IsBigEndian() || p.mWriteValueCount != 0 || lRun.empty() ||
+        pCount != pRun.GetPatches().size() || (pCount != 0 && !pValues))
         return false;
     const int64_t lPosition = p.mCurrentStream->Tell();
     if (lPosition < 0 || lPosition + int64_t(lRun.size()) > C::kMaxOffset)
@@ -257,6 +258,16 @@ bool KPqxFile::FieldWriteRun(const KPqxRecordedFields &pRun)
         std::memcpy(&lEnd, lBytes + lAt, sizeof lEnd);
         lEnd = KPqxToFileOrder(uint32_t(KPqxToFileOrder(lEnd, p.mBigEndian) + lStart), p.mBigEndian);
         std::memcpy(lBytes + lAt, &lEnd, sizeof lEnd);
+    }
+    for (size_t i = 0; i < pCount; ++i) {
+        const KPqxRecordedFields::Patch &lPatch = pRun.GetPatches()[i];
+        if (lPatch.mSize == 8) {
+            const uint64_t lStored = KPqxToFileOrder(pValues[i], p.mBigEndian);
+            std::memcpy(lBytes + lPatch.mAt, &lStored, 8);
+        } else {
+            const uint32_t lStored = KPqxToFileOrder(uint32_t(pValues[i]), p.mBigEndian);
+            std::memcpy(lBytes + lPatch.mAt, &lStored, 4);
+        }
     }
     // Every header of the run is final: nothing is left to patch at this depth.
     p.mSlots[p.mWriteDepth] = KPqxFileRecordSlot();

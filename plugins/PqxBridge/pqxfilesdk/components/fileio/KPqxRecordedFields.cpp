@@ -28,6 +28,7 @@ bool KPqxRecordedFields::Record(bool pBigEndian, const std::function<void(KPqxFi
     using C = KPqxFileConstants;
     mBytes.clear();
     mRecordStarts.clear();
+    mPatches.clear();
     mBigEndian = pBigEndian;
     KPqxFile lScratch;
     lScratch.SetVersion7(true);
@@ -38,6 +39,7 @@ bool KPqxRecordedFields::Record(bool pBigEndian, const std::function<void(KPqxFi
     lScratch.FieldWriteEnd();
     const int64_t lStart = lScratch.GetStreamPosition();
     const int lDepth = lScratch.GetBlockDepth();
+    mScratchStart = lStart;
     pWrite(lScratch);
     const int64_t lEnd = lScratch.GetStreamPosition();
     const bool lWhole = lScratch.GetLastErrorID() == -1 && lScratch.GetBlockDepth() == lDepth && lEnd > lStart;
@@ -67,7 +69,6 @@ bool KPqxRecordedFields::Record(bool pBigEndian, const std::function<void(KPqxFi
         }
         if (!lFlat) {
             mBytes.clear();
-            mRecordStarts.clear();
             break;
         }
         mRecordStarts.push_back(uint32_t(lAt));
@@ -75,7 +76,28 @@ bool KPqxRecordedFields::Record(bool pBigEndian, const std::function<void(KPqxFi
         std::memcpy(&mBytes[lAt], &lRelative, sizeof lRelative);
         lAt = lNext;
     }
+    // A marked value lies inside the run after the type code of a scalar of its size.
+    for (const Patch &lPatch : mPatches) {
+        const bool lInside = lPatch.mAt > 0 && size_t(lPatch.mAt) + lPatch.mSize <= mBytes.size();
+        const char lCode = lInside ? char(mBytes[lPatch.mAt - 1]) : 0;
+        const bool lScalar =
+            lPatch.mSize == 8 ? lCode == 'D' || lCode == 'L' : lPatch.mSize == 4 && (lCode == 'I' || lCode == 'F');
+        if (!lScalar)
+            mBytes.clear();
+    }
+    if (mBytes.empty()) {
+        mRecordStarts.clear();
+        mPatches.clear();
+    }
     return !mBytes.empty();
+}
+
+void KPqxRecordedFields::MarkScalars(const KPqxFile &pScratch, int pCount, int pSize)
+{
+    // A binary scalar is its type code and then its bytes.
+    const int64_t lAt = pScratch.GetStreamPosition() - mScratchStart;
+    for (int i = 0; i < pCount; ++i)
+        mPatches.push_back({uint32_t(lAt + 1 + int64_t(i) * (1 + pSize)), uint32_t(pSize)});
 }
 
 } // namespace pqxsdk_2012_0

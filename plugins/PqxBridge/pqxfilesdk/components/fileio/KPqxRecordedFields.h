@@ -1,7 +1,8 @@
 #pragma once
 // A run of whole fields without blocks, recorded once in the binary encoding, that a binary
 // file writes again in one step: its records' end offsets are moved to where the run lands,
-// so the bytes equal those of writing the fields one by one.
+// so the bytes equal those of writing the fields one by one. Scalar values marked while the
+// run is recorded are patched with the values given for each write.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -16,6 +17,9 @@ public:
     /// Records the fields `pWrite` writes, in the byte order given. False (and empty) when the
     /// writing failed, wrote nothing, or wrote a block: a block's records can't be moved.
     bool Record(bool pBigEndian, const std::function<void(KPqxFile &)> &pWrite);
+    /// Called while recording, before `pScratch` gets `pCount` scalar values of `pSize` bytes
+    /// (4 or 8): those values are patched on every write of the run.
+    void MarkScalars(const KPqxFile &pScratch, int pCount, int pSize);
 
     bool IsEmpty() const { return mBytes.empty(); }
     bool IsBigEndian() const { return mBigEndian; }
@@ -24,9 +28,20 @@ public:
     /// Where in the bytes each record (and so its end offset) begins.
     const std::vector<uint32_t> &GetRecordStarts() const { return mRecordStarts; }
 
+    /// A marked scalar's place in the bytes and its size.
+    struct Patch
+    {
+        uint32_t mAt;
+        uint32_t mSize;
+    };
+    const std::vector<Patch> &GetPatches() const { return mPatches; }
+
 private:
     std::vector<unsigned char> mBytes;
     std::vector<uint32_t> mRecordStarts;
+    std::vector<Patch> mPatches;
+    /// Where the run begins in the scratch file while it is recorded.
+    int64_t mScratchStart = 0;
     bool mBigEndian = false;
 };
 

@@ -10,6 +10,7 @@
 #include "core/properties/KPqxPropertyPage.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "fileio/KPqxRecordedFields.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxControlSetPlug.h"
@@ -18,6 +19,8 @@
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +50,18 @@ void Pqx7ConnectionComment(KPqxFile &pFile, const KPqxObject *pSource, const KPq
     lText += pDestination.GetNameWithPrefix().BufferConst();
     pFile.WriteComment("");
     pFile.WriteComment(lText.c_str());
+}
+
+/// The connection record between two objects, both identities marked.
+void Pqx7RecordObjectConnection(KPqxFile &pScratch, KPqxRecordedFields *pRun)
+{
+    pScratch.FieldWriteBegin("C");
+    pScratch.FieldWriteString("OO");
+    if (pRun)
+        pRun->MarkScalars(pScratch, 2, 8);
+    pScratch.FieldWriteLong(0);
+    pScratch.FieldWriteLong(0);
+    pScratch.FieldWriteEnd();
 }
 
 /// The "Model" option, which decides whether attributes are tied to their nodes.
@@ -83,6 +98,12 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
     const auto lRecord = [&](const char *pKind, KPqxObject *pSource, const KString *pSourceName,
                              KPqxObject &pDestination, const KString *pDestinationName) {
         Pqx7ConnectionComment(lFile, pSource, pDestination);
+        // Between two objects the record is the same but for the identities.
+        if (pSource && !pSourceName && !pDestinationName && std::strcmp(pKind, "OO") == 0) {
+            const uint64_t lIds[2] = {uint64_t(GetObjectId(pSource)), uint64_t(GetObjectId(&pDestination))};
+            if (mState->mObjectConnections.Write(lFile, Pqx7RecordObjectConnection, lIds, 2))
+                return;
+        }
         lFile.FieldWriteBegin("C");
         lFile.FieldWriteString(pKind);
         if (pSource)

@@ -6,6 +6,7 @@
 #include "core/objects/KPqxClassId.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIOSettings.h"
+#include "fileio/KPqxRecordedFields.h"
 #include "geometry/KPqxBlendShape.h"
 #include "geometryconversion/KPqxGeometryConverter.h"
 #include "geometry/KPqxGeometries.h"
@@ -73,6 +74,12 @@ void Pqx7ArrayField(KPqxFile &pFile, const char *pName, int pCount, const T *pVa
     pFile.FieldWriteEnd();
 }
 
+/// A node block's "Version" field; nothing to mark.
+void Pqx7RecordModelVersion(KPqxFile &pFile, KPqxRecordedFields *)
+{
+    pFile.FieldWriteIntField("Version", 232);
+}
+
 /// The first polygon-vertex position whose control point is the index, -1 when none is.
 int Pqx7FirstPolygonVertexOf(const KPqxMesh &pMesh, int pControlPoint)
 {
@@ -95,7 +102,8 @@ bool KPqxWriterPqx7::WriteModelBlock(KPqxObject *pObject, const char *pBlockName
         return true;
     KPqxFile &lFile = *mState->mFile;
     lFile.FieldWriteBlockBegin();
-    lFile.FieldWriteIntField("Version", 232);
+    if (!mState->mModelVersion.Write(lFile, Pqx7RecordModelVersion))
+        Pqx7RecordModelVersion(lFile, nullptr);
     // Properties that hold their pivot or limit value already are left alone: setting them
     // again would only notify the node of a change that is none.
     lNode->UpdatePropertiesFromPivotsAndLimits(mState->mNodeMirrors);

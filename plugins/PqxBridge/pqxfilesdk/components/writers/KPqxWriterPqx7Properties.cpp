@@ -12,12 +12,15 @@
 #include "core/values/KPqxDateTime.h"
 #include "core/values/KPqxDistance.h"
 #include "fileio/KPqxFile.h"
+#include "fileio/KPqxRecordedFields.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
 #include "system/KTime.h"
+#include "writers/KPqxPropertyRecordRuns.h"
 #include "writers/KPqxWriterPqx7State.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -91,6 +94,173 @@ void Pqx7WriteNumber(KPqxFile &pFile, EPqxType pType, double pValue, bool pHalfA
 bool Pqx7FiniteLimit(bool pPresent, double pLimit)
 {
     return pPresent && std::isfinite(pLimit);
+}
+
+/// The values of a vector or matrix property; their count.
+int Pqx7GetDoubles(const KPqxProperty &pProperty, EPqxType pType, double (&outValues)[16])
+{
+    pProperty.Get(outValues, pType);
+    return pType == ePqxDouble2 ? 2 : pType == ePqxDouble3 ? 3 : pType == ePqxDouble4 ? 4 : 16;
+}
+
+/// The scalar values of a record of fixed layout, as bits (a 4-byte value in the low bits),
+/// all of one size, given in `outSize`: a user-defined property's limits and enumeration
+/// texts, strings, blobs and values of 1 or 2 bytes have none (0).
+int Pqx7PropertyScalars(const KPqxProperty &pProperty, uint64_t (&outBits)[16], int &outSize)
+{
+    outSize = 0;
+    if (pProperty.GetFlag(cPqx7UserDefined))
+        return 0;
+    const EPqxType lType = pProperty.GetPropertyDataType().GetType();
+    const auto lOne = [&](uint64_t pBits, int pSize) {
+        outBits[0] = pBits;
+        outSize = pSize;
+        return 1;
+    };
+    switch (lType) {
+    case ePqxBool:
+        return lOne(pProperty.Get<bool>(ePqxBool) ? 1 : 0, 4);
+    case ePqxEnum:
+        return lOne(uint32_t(pProperty.Get<int>(ePqxEnum)), 4);
+    case ePqxFloat:
+        return lOne(std::bit_cast<uint32_t>(pProperty.Get<float>(ePqxFloat)), 4);
+    case ePqxDouble2:
+    case ePqxDouble3:
+    case ePqxDouble4:
+    case ePqxDouble44: {
+        double lValues[16] = {};
+        const int lCount = Pqx7GetDoubles(pProperty, lType, lValues);
+        for (int i = 0; i < lCount; ++i)
+            outBits[i] = std::bit_cast<uint64_t>(lValues[i]);
+        outSize = 8;
+        return lCount;
+    }
+    case ePqxTime:
+        return lOne(uint64_t(pProperty.Get<KTime>(ePqxTime).Get()), 8);
+    case ePqxUInt:
+    case ePqxInt:
+        return lOne(uint32_t(int(int64_t(pProperty.Get<double>(ePqxDouble)))), 4);
+    case ePqxLongLong:
+    case ePqxULongLong:
+        return lOne(uint64_t(int64_t(pProperty.Get<double>(ePqxDouble))), 8);
+    case ePqxHalfFloat:
+        return lOne(std::bit_cast<uint32_t>(float(pProperty.Get<double>(ePqxDouble))), 4);
+    case ePqxDouble:
+        return lOne(std::bit_cast<uint64_t>(pProperty.Get<double>(ePqxDouble)), 8);
+    default:
+        return 0;
+    }
+}
+
+/// A property's "P" record. With `pMarks` (while its run is recorded) the scalar values of a
+/// record of fixed layout are marked, in the order `Pqx7PropertyScalars` gives them.
+void Pqx7WritePropertyFields(KPqxFile &pFile, const KPqxProperty &pProperty, KPqxRecordedFields *pMarks)
+{
+    const KPqxDataType lDataType = pProperty.GetPropertyDataType();
+    const EPqxType lType = lDataType.GetType();
+    const bool lAnimatable = pProperty.GetFlag(cPqx7Animatable);
+    const bool lUserDefined = pProperty.GetFlag(cPqx7UserDefined);
+    const KString lOwnName = lDataType.GetName();
+    const KString lTypeName = lAnimatable ? lOwnName : lDataType.GetFileTypeName();
+    std::string lFlags;
+    if (lAnimatable) {
+        lFlags += 'A';
+        if (pProperty.GetFlag(cPqx7Animated))
+            lFlags += '+';
+    }
+    if (lUserDefined)
+        lFlags += 'U';
+    if (pProperty.GetFlag(cPqx7NotSavable))
+        lFlags += 'H';
+
+    pFile.FieldWriteBegin("P");
+    pFile.FieldWriteString(pProperty.GetHierarchicalName());
+    pFile.FieldWriteString(lTypeName);
+    pFile.FieldWriteString(lOwnName.CompareNoCase(lTypeName.BufferConst()) == 0 ? KString() : lOwnName);
+    pFile.FieldWriteString(lFlags.c_str());
+
+    if (pMarks) {
+        uint64_t lScalars[16];
+        int lSize = 0;
+        const int lCount = Pqx7PropertyScalars(pProperty, lScalars, lSize);
+        pMarks->MarkScalars(pFile, lCount, lSize);
+    }
+    double lValue = 0.0;
+    switch (lType) {
+    case ePqxBool:
+        pFile.FieldWriteInt(pProperty.Get<bool>(ePqxBool) ? 1 : 0);
+        break;
+    case ePqxEnum:
+        pFile.FieldWriteInt(pProperty.Get<int>(ePqxEnum));
+        break;
+    case ePqxFloat:
+        pFile.FieldWriteFloat(pProperty.Get<float>(ePqxFloat));
+        break;
+    case ePqxDouble2:
+    case ePqxDouble3:
+    case ePqxDouble4:
+    case ePqxDouble44: {
+        double lValues[16] = {};
+        pFile.FieldWriteDoubles(lValues, Pqx7GetDoubles(pProperty, lType, lValues));
+        break;
+    }
+    case ePqxString:
+        pFile.FieldWriteString(pProperty.Get<KString>(ePqxString));
+        break;
+    case ePqxTime:
+        pFile.FieldWriteLong(pProperty.Get<KTime>(ePqxTime).Get());
+        break;
+    case ePqxBlob: {
+        KPqxBlob lBlob;
+        pProperty.Get(&lBlob, ePqxBlob);
+        pFile.FieldWriteInt(lBlob.Size());
+        pFile.FieldWriteBlockBegin();
+        if (lBlob.Size() > 0) {
+            pFile.FieldWriteBegin("BinaryData");
+            const auto *lBytes = static_cast<const unsigned char *>(lBlob.Access());
+            const int64_t lChunk = pFile.IsBinary() ? lBlob.Size() : (pFile.GetVersion7() ? 2688 : 762);
+            for (int64_t lDone = 0; lDone < lBlob.Size(); lDone += lChunk)
+                pFile.FieldWriteRaw(lBytes + lDone, std::min<int64_t>(lChunk, lBlob.Size() - lDone));
+            pFile.FieldWriteEnd();
+        }
+        pFile.FieldWriteBlockEnd();
+        break;
+    }
+    case ePqxDistance: {
+        const KPqxDistance lDistance = pProperty.Get<KPqxDistance>(ePqxDistance);
+        pFile.FieldWriteFloat(lDistance.GetValue());
+        pFile.FieldWriteString(lDistance.GetUnitName());
+        break;
+    }
+    case ePqxDateTime:
+        pFile.FieldWriteString(pProperty.Get<KPqxDateTime>(ePqxDateTime).ToString());
+        break;
+    default:
+        if (Pqx7HasLimits(lType)) {
+            lValue = pProperty.Get<double>(ePqxDouble);
+            Pqx7WriteNumber(pFile, lType, lValue, false);
+        }
+        break;
+    }
+
+    if (lAnimatable && lUserDefined && Pqx7HasLimits(lType)) {
+        // A limit that is missing or unbounded is written as the value itself; the property's
+        // limits are left as they are.
+        const bool lHasMin = Pqx7FiniteLimit(pProperty.HasMinLimit(), pProperty.GetMinLimit());
+        const bool lHasMax = Pqx7FiniteLimit(pProperty.HasMaxLimit(), pProperty.GetMaxLimit());
+        Pqx7WriteNumber(pFile, lType, lHasMin ? pProperty.GetMinLimit() : lValue, true);
+        Pqx7WriteNumber(pFile, lType, lHasMax ? pProperty.GetMaxLimit() : lValue, true);
+    }
+    if (lType == ePqxEnum && lUserDefined) {
+        std::string lItems;
+        for (int i = 0; i < pProperty.GetEnumCount(); ++i) {
+            if (i)
+                lItems += '~';
+            lItems += pProperty.GetEnumValue(i).BufferConst();
+        }
+        pFile.FieldWriteString(lItems.c_str());
+    }
+    pFile.FieldWriteEnd();
 }
 
 } // namespace
@@ -209,107 +379,33 @@ bool KPqxWriterPqx7::WriteProperty(const KPqxProperty &pProperty)
     if (!pProperty.IsValid() || pProperty.GetFlag(cPqx7Hidden))
         return false;
     KPqxFile &lFile = *mState->mFile;
-    const KPqxDataType lDataType = pProperty.GetPropertyDataType();
-    const EPqxType lType = lDataType.GetType();
-    const bool lAnimatable = pProperty.GetFlag(cPqx7Animatable);
-    const bool lUserDefined = pProperty.GetFlag(cPqx7UserDefined);
-    const KString lOwnName = lDataType.GetName();
-    const KString lTypeName = lAnimatable ? lOwnName : lDataType.GetFileTypeName();
-    std::string lFlags;
-    if (lAnimatable) {
-        lFlags += 'A';
-        if (pProperty.GetFlag(cPqx7Animated))
-            lFlags += '+';
+    // A property of a template page whose record has a fixed layout is written from the run
+    // recorded for it, its values patched in.
+    const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
+    const KPqxPropertyPage *lPage = lHandle.GetPage();
+    const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr;
+    uint64_t lScalars[16];
+    int lSize = 0;
+    const int lCount = lTemplate && lFile.IsBinary() ? Pqx7PropertyScalars(pProperty, lScalars, lSize) : 0;
+    if (lCount > 0) {
+        KPqxPropertyRunKey lKey;
+        lKey.mTemplate = lTemplate;
+        lKey.mDefinition = lPage->GetDefinition(lHandle.GetId());
+        lKey.mId = lHandle.GetId();
+        lKey.mFlags = (pProperty.GetFlag(cPqx7Animatable) ? cPqx7Animatable : 0) |
+                      (pProperty.GetFlag(cPqx7Animated) ? cPqx7Animated : 0) |
+                      (pProperty.GetFlag(cPqx7NotSavable) ? cPqx7NotSavable : 0);
+        lKey.mType = int(pProperty.GetPropertyDataType().GetType());
+        lKey.mBigEndian = lFile.IsBigEndian();
+        const KPqxRecordedFields *lRun = nullptr;
+        if (lKey.mDefinition)
+            lRun = mState->mPropertyRuns.Find(lKey, [&](KPqxFile &pScratch, KPqxRecordedFields &pRun) {
+                Pqx7WritePropertyFields(pScratch, pProperty, &pRun);
+            });
+        if (lRun && lFile.FieldWriteRun(*lRun, lScalars, size_t(lCount)))
+            return true;
     }
-    if (lUserDefined)
-        lFlags += 'U';
-    if (pProperty.GetFlag(cPqx7NotSavable))
-        lFlags += 'H';
-
-    lFile.FieldWriteBegin("P");
-    lFile.FieldWriteString(pProperty.GetHierarchicalName());
-    lFile.FieldWriteString(lTypeName);
-    lFile.FieldWriteString(lOwnName.CompareNoCase(lTypeName.BufferConst()) == 0 ? KString() : lOwnName);
-    lFile.FieldWriteString(lFlags.c_str());
-
-    double lValue = 0.0;
-    switch (lType) {
-    case ePqxBool:
-        lFile.FieldWriteInt(pProperty.Get<bool>(ePqxBool) ? 1 : 0);
-        break;
-    case ePqxEnum:
-        lFile.FieldWriteInt(pProperty.Get<int>(ePqxEnum));
-        break;
-    case ePqxFloat:
-        lFile.FieldWriteFloat(pProperty.Get<float>(ePqxFloat));
-        break;
-    case ePqxDouble2:
-    case ePqxDouble3:
-    case ePqxDouble4:
-    case ePqxDouble44: {
-        double lValues[16] = {};
-        pProperty.Get(lValues, lType);
-        const int lCount = lType == ePqxDouble2 ? 2 : lType == ePqxDouble3 ? 3 : lType == ePqxDouble4 ? 4 : 16;
-        lFile.FieldWriteDoubles(lValues, lCount);
-        break;
-    }
-    case ePqxString:
-        lFile.FieldWriteString(pProperty.Get<KString>(ePqxString));
-        break;
-    case ePqxTime:
-        lFile.FieldWriteLong(pProperty.Get<KTime>(ePqxTime).Get());
-        break;
-    case ePqxBlob: {
-        KPqxBlob lBlob;
-        pProperty.Get(&lBlob, ePqxBlob);
-        lFile.FieldWriteInt(lBlob.Size());
-        lFile.FieldWriteBlockBegin();
-        if (lBlob.Size() > 0) {
-            lFile.FieldWriteBegin("BinaryData");
-            const auto *lBytes = static_cast<const unsigned char *>(lBlob.Access());
-            const int64_t lChunk = lFile.IsBinary() ? lBlob.Size() : (lFile.GetVersion7() ? 2688 : 762);
-            for (int64_t lDone = 0; lDone < lBlob.Size(); lDone += lChunk)
-                lFile.FieldWriteRaw(lBytes + lDone, std::min<int64_t>(lChunk, lBlob.Size() - lDone));
-            lFile.FieldWriteEnd();
-        }
-        lFile.FieldWriteBlockEnd();
-        break;
-    }
-    case ePqxDistance: {
-        const KPqxDistance lDistance = pProperty.Get<KPqxDistance>(ePqxDistance);
-        lFile.FieldWriteFloat(lDistance.GetValue());
-        lFile.FieldWriteString(lDistance.GetUnitName());
-        break;
-    }
-    case ePqxDateTime:
-        lFile.FieldWriteString(pProperty.Get<KPqxDateTime>(ePqxDateTime).ToString());
-        break;
-    default:
-        if (Pqx7HasLimits(lType)) {
-            lValue = pProperty.Get<double>(ePqxDouble);
-            Pqx7WriteNumber(lFile, lType, lValue, false);
-        }
-        break;
-    }
-
-    if (lAnimatable && lUserDefined && Pqx7HasLimits(lType)) {
-        // A limit that is missing or unbounded is written as the value itself; the property's
-        // limits are left as they are.
-        const bool lHasMin = Pqx7FiniteLimit(pProperty.HasMinLimit(), pProperty.GetMinLimit());
-        const bool lHasMax = Pqx7FiniteLimit(pProperty.HasMaxLimit(), pProperty.GetMaxLimit());
-        Pqx7WriteNumber(lFile, lType, lHasMin ? pProperty.GetMinLimit() : lValue, true);
-        Pqx7WriteNumber(lFile, lType, lHasMax ? pProperty.GetMaxLimit() : lValue, true);
-    }
-    if (lType == ePqxEnum && lUserDefined) {
-        std::string lItems;
-        for (int i = 0; i < pProperty.GetEnumCount(); ++i) {
-            if (i)
-                lItems += '~';
-            lItems += pProperty.GetEnumValue(i).BufferConst();
-        }
-        lFile.FieldWriteString(lItems.c_str());
-    }
-    lFile.FieldWriteEnd();
+    Pqx7WritePropertyFields(lFile, pProperty, nullptr);
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include "core/string/KString.h"
 #include "scene/KPqxNodeMirrorCache.h"
 #include "writers/KPqxDocumentClasses.h"
+#include "writers/KPqxByteOrderRuns.h"
 #include "writers/KPqxModelTailRuns.h"
+#include "writers/KPqxPropertyRecordRuns.h"
 #include "writers/KPqxObjectTypeTable.h"
 
 #include <map>
@@ -84,6 +86,12 @@ struct KPqxWriterPqx7State
     KPqxNodeMirrorCache mNodeMirrors;
     /// The node blocks' last fields, recorded once for each combination of their values.
     KPqxModelTailRuns mModelTails;
+    /// The connection record between two objects, its identities patched in.
+    KPqxByteOrderRuns mObjectConnections;
+    /// The "Version" field of node blocks.
+    KPqxByteOrderRuns mModelVersion;
+    /// The "P" records of template properties, recorded once each.
+    KPqxPropertyRecordRuns mPropertyRuns;
     /// Set from the progress reporter; every object loop stops once it is set.
     bool mCancelled = false;
     /// Objects moved into the externals document, with the document each came from.

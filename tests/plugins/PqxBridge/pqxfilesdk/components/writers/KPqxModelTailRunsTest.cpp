@@ -1,12 +1,16 @@
-// Node blocks' last fields written from recorded runs beside the same fields written one by
-// one: whole files compared byte for byte, and the cases where a run is refused.
+// Node blocks' last fields and connection records written from recorded runs (the latter
+// with values patched in) beside the same fields written one by one: whole files compared
+// byte for byte, and the cases where a run is refused.
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxRecordedFields.h"
+#include "writers/KPqxByteOrderRuns.h"
 #include "writers/KPqxModelTailRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -132,6 +136,154 @@ TEST(PqxModelTailRuns, RunsAreRefusedWhereTheyWouldNotWriteTheSameBytes)
         EXPECT_EQ(lFile.GetLastErrorID(), -1) << lCase.mName;
         lFile.ProjectClose();
     }
+}
+
+/// A connection record between two objects, its identities marked.
+void TailRunConnectionRecord(KPqxFile &pFile, KPqxRecordedFields *pRun)
+{
+    pFile.FieldWriteBegin("C");
+    pFile.FieldWriteString("OO");
+    if (pRun)
+        pRun->MarkScalars(pFile, 2, 8);
+    pFile.FieldWriteLong(0);
+    pFile.FieldWriteLong(0);
+    pFile.FieldWriteEnd();
+}
+
+/// A record of every patchable scalar kind, its values marked in `pMarks` while recorded.
+void TailRunScalarRecord(KPqxFile &pFile, KPqxRecordedFields *pMarks, double pX, int pI, float pF, int64_t pL)
+{
+    pFile.FieldWriteBegin("P");
+    pFile.FieldWriteString("Lcl Translation");
+    if (pMarks)
+        pMarks->MarkScalars(pFile, 3, 8);
+    pFile.FieldWriteDouble(pX);
+    pFile.FieldWriteDouble(-pX);
+    pFile.FieldWriteDouble(pX * 3);
+    if (pMarks)
+        pMarks->MarkScalars(pFile, 1, 4);
+    pFile.FieldWriteInt(pI);
+    if (pMarks)
+        pMarks->MarkScalars(pFile, 1, 4);
+    pFile.FieldWriteFloat(pF);
+    if (pMarks)
+        pMarks->MarkScalars(pFile, 1, 8);
+    pFile.FieldWriteLong(pL);
+    pFile.FieldWriteEnd();
+}
+
+TEST(PqxModelTailRuns, PatchedRunsWriteTheBytesOfTheRecordsWrittenOneByOne)
+{
+    std::mt19937_64 lRandom(337);
+    struct PatchedValues
+    {
+        int64_t mSource, mDestination;
+        double mX;
+        int mI;
+        float mF;
+    };
+    std::vector<PatchedValues> lValues;
+    for (int i = 0; i < 50; ++i)
+        lValues.push_back({int64_t(lRandom()), i % 7 == 0 ? 0 : int64_t(lRandom() >> 3),
+                           std::bit_cast<double>(lRandom() & 0x7FEFFFFFFFFFFFFFull), int(lRandom()),
+                           float(int32_t(lRandom())) / 7.0f});
+    for (const bool lBigEndian : {false, true}) {
+        const auto lWriteRecords = [&](bool pRuns) {
+            KPqxByteOrderRuns lConnections;
+            KPqxRecordedFields lScalarRun;
+            if (pRuns) {
+                EXPECT_TRUE(lScalarRun.Record(lBigEndian, [&](KPqxFile &pScratch) {
+                    TailRunScalarRecord(pScratch, &lScalarRun, 0, 0, 0, 0);
+                }));
+            }
+            return TailRunFileBytes(lBigEndian, [&](KPqxFile &pFile) {
+                pFile.FieldWriteBegin("Connections");
+                pFile.FieldWriteBlockBegin();
+                for (size_t i = 0; i < lValues.size(); ++i) {
+                    const PatchedValues &lValue = lValues[i];
+                    const uint64_t lIds[] = {uint64_t(lValue.mSource), uint64_t(lValue.mDestination)};
+                    if (!pRuns || !lConnections.Write(pFile, TailRunConnectionRecord, lIds, 2)) {
+                        EXPECT_FALSE(pRuns);
+                        pFile.FieldWriteBegin("C");
+                        pFile.FieldWriteString("OO");
+                        pFile.FieldWriteLong(lValue.mSource);
+                        pFile.FieldWriteLong(lValue.mDestination);
+                        pFile.FieldWriteEnd();
+                    }
+                    const uint64_t lBits[] = {std::bit_cast<uint64_t>(lValue.mX),
+                                              std::bit_cast<uint64_t>(-lValue.mX),
+                                              std::bit_cast<uint64_t>(lValue.mX * 3),
+                                              uint32_t(lValue.mI),
+                                              std::bit_cast<uint32_t>(lValue.mF),
+                                              uint64_t(lValue.mSource)};
+                    // Every third record inside a block of its own, after a plain field.
+                    if (i % 3 == 1) {
+                        pFile.FieldWriteBegin("Inner");
+                        pFile.FieldWriteBlockBegin();
+                        pFile.FieldWriteIntField("Before", int(i));
+                    }
+                    if (!pRuns || !pFile.FieldWriteRun(lScalarRun, lBits, std::size(lBits))) {
+                        EXPECT_FALSE(pRuns);
+                        TailRunScalarRecord(pFile, nullptr, lValue.mX, lValue.mI, lValue.mF, lValue.mSource);
+                    }
+                    if (i % 3 == 1) {
+                        pFile.FieldWriteBlockEnd();
+                        pFile.FieldWriteEnd();
+                    }
+                }
+                pFile.FieldWriteBlockEnd();
+                pFile.FieldWriteEnd();
+            });
+        };
+        const std::vector<unsigned char> lOneByOne = lWriteRecords(false);
+        ASSERT_GT(lOneByOne.size(), 3000u);
+        EXPECT_EQ(lWriteRecords(true), lOneByOne) << "big-endian " << lBigEndian;
+    }
+}
+
+TEST(PqxModelTailRuns, PatchedRunsRefuseMarksAndValuesThatDoNotFit)
+{
+    // A mark must fall on a scalar of its size.
+    const auto lMarked = [](int pCount, int pSize, bool pString) {
+        KPqxRecordedFields lRun;
+        return lRun.Record(false, [&](KPqxFile &pScratch) {
+            pScratch.FieldWriteBegin("M");
+            lRun.MarkScalars(pScratch, pCount, pSize);
+            if (pString)
+                pScratch.FieldWriteString("text");
+            else
+                pScratch.FieldWriteInt(5);
+            pScratch.FieldWriteEnd();
+        });
+    };
+    EXPECT_TRUE(lMarked(1, 4, false));
+    EXPECT_FALSE(lMarked(1, 8, false)) << "an int marked as 8 bytes";
+    EXPECT_FALSE(lMarked(2, 4, false)) << "a mark past the run";
+    EXPECT_FALSE(lMarked(1, 4, true)) << "a string marked";
+    EXPECT_FALSE(lMarked(1, 2, false)) << "a size that is not patched";
+
+    KPqxByteOrderRuns lConnections;
+    KPqxFile lText;
+    lText.SetVersion7(true);
+    ASSERT_TRUE(lText.ProjectCreateMemory(nullptr, 0, nullptr, false, false));
+    const uint64_t lTwo[] = {1, 2};
+    EXPECT_FALSE(lConnections.Write(lText, TailRunConnectionRecord, lTwo, 2)) << "a text file";
+    lText.ProjectClose();
+
+    KPqxRecordedFields lRun;
+    ASSERT_TRUE(lRun.Record(false, [&](KPqxFile &pScratch) { TailRunConnectionRecord(pScratch, &lRun); }));
+    KPqxFile lFile;
+    lFile.SetVersion7(true);
+    ASSERT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false));
+    const uint64_t lIds[] = {1, 2, 3};
+    const int64_t lBefore = lFile.GetStreamPosition();
+    EXPECT_FALSE(lFile.FieldWriteRun(lRun)) << "no values for the marks";
+    EXPECT_FALSE(lFile.FieldWriteRun(lRun, lIds, 3)) << "a value too many";
+    EXPECT_FALSE(lFile.FieldWriteRun(lRun, nullptr, 2)) << "no values given";
+    EXPECT_EQ(lFile.GetStreamPosition(), lBefore);
+    EXPECT_TRUE(lFile.FieldWriteRun(lRun, lIds, 2));
+    EXPECT_EQ(lFile.GetLastErrorID(), -1);
+    lFile.ProjectClose();
 }
 
 } // namespace

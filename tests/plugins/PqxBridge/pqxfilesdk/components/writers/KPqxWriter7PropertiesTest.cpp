@@ -212,6 +212,68 @@ TEST_F(PqxWriter7Properties, TypeNamesLabelsAndFlagLetters)
     lObject->Destroy();
 }
 
+TEST_F(PqxWriter7Properties, EachObjectsLinesCarryItsOwnValuesAndFlags)
+{
+    // The nodes share their class's properties, so after the first node each line comes from
+    // the same record with other values and flags; the text lines are written field by field.
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < 6; ++i) {
+        KPqxNode *lNode = KPqxNode::Create(mManager, ("lines" + std::to_string(i)).c_str());
+        lNode->LclTranslation.Set(pqxDouble3{{i * 1.5, -i * 0.25, i == 3 ? 1e300 : 7.0 - i}});
+        lNode->Visibility.Set(0.125 * i);
+        lNode->Show.Set(i % 2 == 0);
+        lNode->RotationOrder.Set(i % 5);
+        lNode->DefaultAttributeIndex.Set(i - 2);
+        if (i % 3 == 1)
+            lNode->LclTranslation.ModifyFlag(8, true);
+        if (i == 4)
+            lNode->Visibility.ModifyFlag(64, true);
+        lNodes.push_back(lNode);
+    }
+    for (const bool lBinary : {true, false}) {
+        SCOPED_TRACE(lBinary ? "binary" : "text");
+        const Owned<KPqxWriterPqx7> lWriter = NewWriter(lBinary ? 1 : 0);
+        const PqxFileTree lTree = WriteInto(*lWriter, lBinary, [&] {
+            for (KPqxNode *lNode : lNodes)
+                for (const KPqxProperty *lProperty : {static_cast<const KPqxProperty *>(&lNode->LclTranslation),
+                                                      static_cast<const KPqxProperty *>(&lNode->Visibility),
+                                                      static_cast<const KPqxProperty *>(&lNode->Show),
+                                                      static_cast<const KPqxProperty *>(&lNode->RotationOrder),
+                                                      static_cast<const KPqxProperty *>(&lNode->DefaultAttributeIndex)})
+                    lWriter->WriteProperty(*lProperty);
+        });
+        const std::vector<const PqxFileNode *> lLines = lTree.Root().Children("P");
+        ASSERT_EQ(lLines.size(), lNodes.size() * 5);
+        for (size_t i = 0; i < lNodes.size(); ++i) {
+            SCOPED_TRACE(i);
+            const PqxFileNode &lTranslation = *lLines[i * 5];
+            ASSERT_EQ(lTranslation.mValues.size(), 7u);
+            EXPECT_EQ(lTranslation.mValues[0].AsText(), "Lcl Translation");
+            EXPECT_EQ(lTranslation.mValues[3].AsText(), i % 3 == 1 ? "A+" : "A");
+            EXPECT_EQ(lTranslation.mValues[4].AsReal(), i * 1.5);
+            EXPECT_EQ(lTranslation.mValues[5].AsReal(), -double(i) * 0.25);
+            EXPECT_EQ(lTranslation.mValues[6].AsReal(), i == 3 ? 1e300 : 7.0 - double(i));
+            const PqxFileNode &lVisibility = *lLines[i * 5 + 1];
+            ASSERT_EQ(lVisibility.mValues.size(), 5u);
+            EXPECT_EQ(lVisibility.mValues[3].AsText(), i == 4 ? "AH" : "A");
+            EXPECT_EQ(lVisibility.mValues[4].AsReal(), 0.125 * double(i));
+            const PqxFileNode &lShow = *lLines[i * 5 + 2];
+            ASSERT_EQ(lShow.mValues.size(), 5u);
+            EXPECT_EQ(lShow.mValues[4].AsInteger(), i % 2 == 0 ? 1 : 0);
+            ASSERT_EQ(lLines[i * 5 + 3]->mValues.size(), 5u);
+            EXPECT_EQ(lLines[i * 5 + 3]->mValues[4].AsInteger(), int64_t(i % 5));
+            ASSERT_EQ(lLines[i * 5 + 4]->mValues.size(), 5u);
+            EXPECT_EQ(lLines[i * 5 + 4]->mValues[4].AsInteger(), int64_t(i) - 2);
+            if (lBinary) {
+                EXPECT_EQ(lTranslation.mValues[4].mType, 'D');
+                EXPECT_EQ(lShow.mValues[4].mType, 'I');
+            }
+        }
+    }
+    for (KPqxNode *lNode : lNodes)
+        lNode->Destroy();
+}
+
 TEST_F(PqxWriter7Properties, HalfFloatsKeepInfinityAndNaN)
 {
     KPqxObject *lObject = KPqxObject::Create(mManager, "halves");

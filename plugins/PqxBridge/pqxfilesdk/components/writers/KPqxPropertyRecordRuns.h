@@ -1,0 +1,49 @@
+#pragma once
+/// \file KPqxPropertyRecordRuns.h
+/// The "P" records of properties whose record has a fixed layout (a name, type texts, flags
+/// and scalar values of fixed sizes), recorded once for each property of a template and byte
+/// order and written again with the values patched in.
+
+#include "fileio/KPqxRecordedFields.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+namespace pqxsdk_2012_0 {
+
+/// What decides a record's bytes but its values: the property (its template page, id and
+/// definition), the flags it shows, and the byte order.
+struct KPqxPropertyRunKey
+{
+    const void *mTemplate = nullptr;
+    const void *mDefinition = nullptr;
+    int mId = -1;
+    uint32_t mFlags = 0;
+    int mType = 0;
+    bool mBigEndian = false;
+
+    bool operator==(const KPqxPropertyRunKey &) const = default;
+};
+
+struct KPqxPropertyRunKeyHash
+{
+    size_t operator()(const KPqxPropertyRunKey &pKey) const;
+};
+
+class KPqxPropertyRecordRuns
+{
+public:
+    /// The key's run, recorded by `pRecord` (which marks the values to patch) on first use; null
+    /// where it can't be recorded, or once too many keys were met.
+    const KPqxRecordedFields *Find(const KPqxPropertyRunKey &pKey,
+                                   const std::function<void(KPqxFile &, KPqxRecordedFields &)> &pRecord);
+
+private:
+    /// Past this many keys the others are written field by field.
+    static constexpr size_t kMaxRuns = 4096;
+    std::unordered_map<KPqxPropertyRunKey, KPqxRecordedFields, KPqxPropertyRunKeyHash> mRuns;
+};
+
+} // namespace pqxsdk_2012_0
