@@ -174,12 +174,21 @@ void KPqxWriterDxf::Code(int pCode)
 
 void KPqxWriterDxf::Value(int pValue)
 {
-    Line("   " + KPqxIntegerText(pValue) + '\n');
+    IndentedIntegerLine(3, pValue);
 }
 
 void KPqxWriterDxf::ShortValue(int pValue)
 {
-    Line(" " + KPqxIntegerText(pValue) + '\n');
+    IndentedIntegerLine(1, pValue);
+}
+
+void KPqxWriterDxf::IndentedIntegerLine(size_t pIndent, int pValue)
+{
+    // Built in place: GCC 12 reads a literal-plus-string concatenation as overlapping copies.
+    std::string lText(pIndent, ' ');
+    lText += KPqxIntegerText(pValue);
+    lText += '\n';
+    Line(lText);
 }
 
 void KPqxWriterDxf::Coordinate(double pValue)

@@ -80,6 +80,7 @@ private:
     /// An integer after three blanks, or after one.
     void Value(int pValue);
     void ShortValue(int pValue);
+    void IndentedIntegerLine(size_t pIndent, int pValue);
     void Coordinate(double pValue);
     void Pair(int pCode, const std::string &pText);
     void Flush();
