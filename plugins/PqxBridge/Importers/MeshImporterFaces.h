@@ -1,0 +1,48 @@
+#pragma once
+// The faces of an imported mesh from the SDK mesh's polygons: one pass over the polygon records
+// finds their kind and whether their corner runs lie inside the corner array, then the face
+// corners go straight into the application mesh, each corner checked against the control
+// points as it is copied.
+
+#include "MeshImporter.h"
+
+#include <cstdint>
+
+namespace kalvex {
+class Mesh;
+}
+
+namespace kalvex::meshimport {
+
+class PqxCornerUVs;
+
+/// What one pass over an SDK mesh's polygon records found.
+struct PqxPolygonSurvey
+{
+    /// Some polygon has fewer than three corners.
+    bool m_bDegenerate = false;
+    /// Every polygon's run of corners lies inside the corner array.
+    bool m_bRunsInside = true;
+    /// Each polygon's run starts where the one before it ended, the first at 0.
+    bool m_bPacked = true;
+    /// A `MeshImporter::FaceKindValue`: unknown without polygons.
+    int32_t m_iKind = MeshImporter::faceUnknown;
+    /// The faces the polygons make: one per polygon, or a fan of n - 2 triangles per polygon
+    /// when the kind is mixed (meaningful when no polygon is degenerate).
+    int64_t m_iFaces = 0;
+};
+
+PqxPolygonSurvey SurveyPqxPolygons(const pqxsdk_2012_0::KPqxMesh &cPqx);
+
+/// Every face's corners, in polygon order, into the mesh whose type and face count the survey
+/// gave: a quad per polygon, a triangle per polygon, or a fan around each polygon's first
+/// corner whose triangles after the first are marked fake. False when some corner names no
+/// control point; the faces are then of no use. Needs polygons whose runs lie inside.
+bool WritePqxFaceCorners(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh);
+
+/// Every face corner's texture coordinate index, in the same order, from a UV element that
+/// names a value for every corner of the mesh.
+void WritePqxFaceUVs(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs &cUVs,
+                     Mesh &cMesh);
+
+} // namespace kalvex::meshimport
