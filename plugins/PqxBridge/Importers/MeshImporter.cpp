@@ -133,43 +133,71 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
 
     // Every polygon is checked before anything is kept; a polygon of fewer than three corners
     // is reported before a corner outside the points, which the face loop finds as it copies.
-    const meshimport::PqxPolygonSurvey cSurvey = meshimport::SurveyPqxPolygons(cPqx);
+    // Corners four or three per polygon are first taken for packed quads or triangles, which
+    // the face loop checks polygon by polygon; only other meshes, or those not as guessed, have
+    // their polygon records surveyed in a pass of their own.
     const auto fReportOutside = [&] {
         cData.Report(PqxImportText("Mesh %1 has polygon vertices outside its control points. It cannot be imported "
                                    "into Kalvex.\n")
                          .arg(sPqxName));
     };
-    if (cSurvey.m_bDegenerate)
+    const auto fNewMesh = [](const meshimport::PqxPolygonSurvey &cKind) {
+        std::unique_ptr<Mesh> pNew(
+            Kernel()->CreateMesh(cKind.m_iKind == faceQuads ? Topology::typeQuad : Topology::typeTriangle));
+        if (pNew)
+            pNew->SetFaceCount(unsigned(cKind.m_iFaces));
+        return pNew;
+    };
+    meshimport::PqxPolygonSurvey cSurvey = meshimport::GuessPqxPolygons(cPqx);
+    std::unique_ptr<Mesh> pMesh;
+    if (cSurvey.m_iKind != faceUnknown)
     {
-        cData.Report(PqxImportText("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be "
-                                   "imported into Kalvex.\n"));
-        return nullptr;
+        pMesh = fNewMesh(cSurvey);
+        if (!pMesh)
+            return nullptr;
+        const meshimport::PqxFaceCorners eFaces = meshimport::WritePqxFaceCorners(cPqx, cSurvey, *pMesh);
+        if (eFaces == meshimport::PqxFaceCorners::outside)
+        {
+            fReportOutside();
+            return nullptr;
+        }
+        if (eFaces == meshimport::PqxFaceCorners::notAsGuessed)
+            pMesh.reset();
+        else
+            cSurvey.m_bGuessed = false;
     }
-    if (!cSurvey.m_bRunsInside)
-    {
-        fReportOutside();
-        return nullptr;
-    }
-    if (cSurvey.m_iKind == faceUnknown)
-    {
-        m_iFaceKind = faceUnknown;
-        return nullptr;
-    }
-    if (cSurvey.m_iFaces > int64_t(UINT32_MAX))
-        return nullptr;
-    const unsigned iFaces = unsigned(cSurvey.m_iFaces);
-
-    std::unique_ptr<Mesh> pMesh(
-        Kernel()->CreateMesh(cSurvey.m_iKind == faceQuads ? Topology::typeQuad : Topology::typeTriangle));
     if (!pMesh)
-        return nullptr;
-    pMesh->SetFaceCount(iFaces);
-    if (!meshimport::WritePqxFaceCorners(cPqx, cSurvey, *pMesh))
     {
-        fReportOutside();
-        return nullptr;
+        cSurvey = meshimport::SurveyPqxPolygons(cPqx);
+        if (cSurvey.m_bDegenerate)
+        {
+            cData.Report(PqxImportText("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be "
+                                       "imported into Kalvex.\n"));
+            return nullptr;
+        }
+        if (!cSurvey.m_bRunsInside)
+        {
+            fReportOutside();
+            return nullptr;
+        }
+        if (cSurvey.m_iKind == faceUnknown)
+        {
+            m_iFaceKind = faceUnknown;
+            return nullptr;
+        }
+        if (cSurvey.m_iFaces > int64_t(UINT32_MAX))
+            return nullptr;
+        pMesh = fNewMesh(cSurvey);
+        if (!pMesh)
+            return nullptr;
+        if (meshimport::WritePqxFaceCorners(cPqx, cSurvey, *pMesh) != meshimport::PqxFaceCorners::written)
+        {
+            fReportOutside();
+            return nullptr;
+        }
     }
     m_iFaceKind = cSurvey.m_iKind;
+    const unsigned iFaces = unsigned(cSurvey.m_iFaces);
 
     KPqxLayerElementNormal *pNormals = ControlPointNormals(cPqx);
     if (!pNormals)

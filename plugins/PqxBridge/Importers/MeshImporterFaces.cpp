@@ -21,20 +21,36 @@ constexpr int s_iPolygonRun = 1 << 14;
 
 constexpr int s_aQuadCorners[4] = {0, 1, 2, 3};
 
+/// Bits a face step gives: a corner names no control point; the polygon is not as guessed.
+constexpr unsigned s_iOutside = 1, s_iNotAsGuessed = 2;
+
 /// fFace(f, iStart, aCorners, bFake) for each face of polygons iBegin .. iEnd - 1, numbered
-/// from f on: iStart is where the polygon's run begins in the corner array, aCorners the
-/// places of the face's corners within that run (three or four by the kind), bFake whether the
-/// face is a fan triangle after its polygon's first. Packed runs of one size are not looked up.
-template <class FaceStep>
-void ForEachPqxFace(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, int iBegin, int iEnd, unsigned f,
-                    FaceStep &fFace)
+/// from f on, and the bits of all its results: iStart is where the polygon's run begins in the
+/// corner array, aCorners the places of the face's corners within that run (t_iSides of them),
+/// bFake whether the face is a fan triangle after its polygon's first. Packed runs of one size
+/// are not looked up; guessed ones are checked polygon by polygon, a polygon unlike the guess
+/// adding s_iNotAsGuessed.
+template <int t_iSides, class FaceStep>
+unsigned ForEachPqxFace(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, int iBegin, int iEnd, unsigned f,
+                        const FaceStep &fFace)
 {
-    if (cSurvey.m_iKind != MeshImporter::faceMixed)
+    unsigned iBits = 0;
+    if (t_iSides == 4 || cSurvey.m_iKind != MeshImporter::faceMixed)
     {
-        const int iSides = cSurvey.m_iKind == MeshImporter::faceQuads ? 4 : 3;
-        for (int p = iBegin; p < iEnd; ++p, ++f)
-            fFace(f, cSurvey.m_bPacked ? p * iSides : cPqx.GetPolygonVertexStart(p), s_aQuadCorners, false);
-        return;
+        if (cSurvey.m_bGuessed)
+            for (int p = iBegin; p < iEnd; ++p, ++f)
+            {
+                const bool bAsGuessed =
+                    cPqx.GetPolygonVertexStart(p) == p * t_iSides && cPqx.GetPolygonSize(p) == t_iSides;
+                iBits |= fFace(f, p * t_iSides, s_aQuadCorners, false) | (bAsGuessed ? 0u : s_iNotAsGuessed);
+            }
+        else if (cSurvey.m_bPacked)
+            for (int p = iBegin; p < iEnd; ++p, ++f)
+                iBits |= fFace(f, p * t_iSides, s_aQuadCorners, false);
+        else
+            for (int p = iBegin; p < iEnd; ++p, ++f)
+                iBits |= fFace(f, cPqx.GetPolygonVertexStart(p), s_aQuadCorners, false);
+        return iBits;
     }
     for (int p = iBegin; p < iEnd; ++p)
     {
@@ -42,16 +58,17 @@ void ForEachPqxFace(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, int i
         for (int j = 2; j < iSize; ++j, ++f)
         {
             const int aFan[3] = {0, j - 1, j};
-            fFace(f, iStart, aFan, j > 2);
+            iBits |= fFace(f, iStart, aFan, j > 2);
         }
     }
+    return iBits;
 }
 
 /// fRun(iBegin, iEnd, f) over runs of polygons that cover them all, f being the run's first
-/// face, on all threads for a large mesh; true when every run gave true. Each run's first face
-/// follows from the fan sizes of the polygons before it.
+/// face, on all threads for a large mesh, and the bits of all its results. Each run's first
+/// face follows from the fan sizes of the polygons before it.
 template <class RunStep>
-bool ForEachPqxPolygonRun(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const RunStep &fRun)
+unsigned ForEachPqxPolygonRun(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const RunStep &fRun)
 {
     const int iPolygons = cPqx.GetPolygonCount();
     if (iPolygons < s_iParallelFacePolygons)
@@ -74,17 +91,27 @@ bool ForEachPqxPolygonRun(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey,
     else
         for (int r = 0; r < iRuns; ++r)
             aFirstFace[size_t(r)] = unsigned(r * s_iPolygonRun);
-    bool bAll = true;
-#pragma omp parallel for schedule(dynamic, 4) reduction(&& : bAll)
+    unsigned iBits = 0;
+#pragma omp parallel for schedule(dynamic, 4) reduction(| : iBits)
     for (int r = 0; r < iRuns; ++r)
-    {
-        const bool bRun = fRun(r * s_iPolygonRun, std::min(iPolygons, (r + 1) * s_iPolygonRun), aFirstFace[size_t(r)]);
-        bAll = bAll && bRun;
-    }
-    return bAll;
+        iBits |= fRun(r * s_iPolygonRun, std::min(iPolygons, (r + 1) * s_iPolygonRun), aFirstFace[size_t(r)]);
+    return iBits;
 }
 
 } // namespace
+
+PqxPolygonSurvey GuessPqxPolygons(const KPqxMesh &cPqx)
+{
+    const int64_t iPolygons = cPqx.GetPolygonCount(), iCornerCount = cPqx.GetPolygonVertexCount();
+    PqxPolygonSurvey cGuess;
+    cGuess.m_bGuessed = true;
+    cGuess.m_iFaces = iPolygons;
+    if (iPolygons > 0 && iCornerCount == 4 * iPolygons)
+        cGuess.m_iKind = MeshImporter::faceQuads;
+    else if (iPolygons > 0 && iCornerCount == 3 * iPolygons)
+        cGuess.m_iKind = MeshImporter::faceTriangles;
+    return cGuess;
+}
 
 PqxPolygonSurvey SurveyPqxPolygons(const KPqxMesh &cPqx)
 {
@@ -118,58 +145,77 @@ PqxPolygonSurvey SurveyPqxPolygons(const KPqxMesh &cPqx)
     return cSurvey;
 }
 
-bool WritePqxFaceCorners(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh)
+PqxFaceCorners WritePqxFaceCorners(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh)
 {
-    const int *pCorners = cPqx.GetPolygonVertices();
+    // Captured by value: the loops store unsigned corners, which could otherwise alias them.
+    const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
+    Mesh *const pMesh = &cMesh;
+    // Each face gives s_iOutside when one of its corners names no control point.
+    unsigned iBits = 0;
     if (cSurvey.m_iKind == MeshImporter::faceQuads)
-        return ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
-            bool bOutside = false;
-            auto fQuad = [&](unsigned iFace, int iStart, const int *aCorners, bool) {
-                for (unsigned k = 0; k < 4; ++k)
-                {
-                    const int v = pCorners[iStart + aCorners[k]];
-                    bOutside |= unsigned(v) >= iPoints;
-                    cMesh.SetQuadIndex(iFace, k, unsigned(v));
-                }
-            };
-            ForEachPqxFace(cPqx, cSurvey, iBegin, iEnd, f, fQuad);
-            return !bOutside;
+    {
+        const auto fQuad = [pCorners, iPoints, pMesh](unsigned f, int iStart, const int *aCorners, bool) {
+            unsigned iOutside = 0;
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                const int v = pCorners[iStart + aCorners[k]];
+                iOutside |= unsigned(v) >= iPoints ? s_iOutside : 0u;
+                pMesh->SetQuadIndex(f, k, unsigned(v));
+            }
+            return iOutside;
+        };
+        iBits = ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
+            return ForEachPqxFace<4>(cPqx, cSurvey, iBegin, iEnd, f, fQuad);
         });
-    return ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
-        bool bOutside = false;
-        auto fTriangle = [&](unsigned iFace, int iStart, const int *aCorners, bool bFake) {
+    }
+    else
+    {
+        const auto fTriangle = [pCorners, iPoints, pMesh](unsigned f, int iStart, const int *aCorners, bool bFake) {
+            unsigned iOutside = 0;
             for (unsigned k = 0; k < 3; ++k)
             {
                 const int v = pCorners[iStart + aCorners[k]];
-                bOutside |= unsigned(v) >= iPoints;
-                cMesh.SetTriangleIndex(iFace, k, unsigned(v));
+                iOutside |= unsigned(v) >= iPoints ? s_iOutside : 0u;
+                pMesh->SetTriangleIndex(f, k, unsigned(v));
             }
             if (bFake)
-                cMesh.SetFakeTriangle(iFace, true);
+                pMesh->SetFakeTriangle(f, true);
+            return iOutside;
         };
-        ForEachPqxFace(cPqx, cSurvey, iBegin, iEnd, f, fTriangle);
-        return !bOutside;
-    });
+        iBits = ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
+            return ForEachPqxFace<3>(cPqx, cSurvey, iBegin, iEnd, f, fTriangle);
+        });
+    }
+    return (iBits & s_iNotAsGuessed) != 0 ? PqxFaceCorners::notAsGuessed
+           : (iBits & s_iOutside) != 0    ? PqxFaceCorners::outside
+                                          : PqxFaceCorners::written;
 }
 
 void WritePqxFaceUVs(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs &cUVs, Mesh &cMesh)
 {
-    const int *pCorners = cPqx.GetPolygonVertices();
-    const bool bQuads = cSurvey.m_iKind == MeshImporter::faceQuads;
-    ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
-        auto fFace = [&](unsigned iFace, int iStart, const int *aCorners, bool) {
-            for (unsigned k = 0; k < (bQuads ? 4u : 3u); ++k)
-            {
-                const unsigned t = unsigned(cUVs.CheckedCornerIndex(pCorners, iStart, aCorners[k]));
-                if (bQuads)
-                    cMesh.SetQuadTCI(iFace, k, t);
-                else
-                    cMesh.SetTriangleTCI(iFace, k, t);
-            }
+    const int *const pCorners = cPqx.GetPolygonVertices();
+    const PqxCornerUVs *const pUVs = &cUVs;
+    Mesh *const pMesh = &cMesh;
+    if (cSurvey.m_iKind == MeshImporter::faceQuads)
+    {
+        const auto fQuad = [pCorners, pUVs, pMesh](unsigned f, int iStart, const int *aCorners, bool) {
+            for (unsigned k = 0; k < 4; ++k)
+                pMesh->SetQuadTCI(f, k, unsigned(pUVs->CheckedCornerIndex(pCorners, iStart, aCorners[k])));
+            return 0u;
         };
-        ForEachPqxFace(cPqx, cSurvey, iBegin, iEnd, f, fFace);
-        return true;
+        ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
+            return ForEachPqxFace<4>(cPqx, cSurvey, iBegin, iEnd, f, fQuad);
+        });
+        return;
+    }
+    const auto fTriangle = [pCorners, pUVs, pMesh](unsigned f, int iStart, const int *aCorners, bool) {
+        for (unsigned k = 0; k < 3; ++k)
+            pMesh->SetTriangleTCI(f, k, unsigned(pUVs->CheckedCornerIndex(pCorners, iStart, aCorners[k])));
+        return 0u;
+    };
+    ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
+        return ForEachPqxFace<3>(cPqx, cSurvey, iBegin, iEnd, f, fTriangle);
     });
 }
 

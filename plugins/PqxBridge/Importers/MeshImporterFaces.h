@@ -25,6 +25,9 @@ struct PqxPolygonSurvey
     bool m_bRunsInside = true;
     /// Each polygon's run starts where the one before it ended, the first at 0.
     bool m_bPacked = true;
+    /// Not surveyed but guessed from the counts alone: every polygon of one size (the kind's),
+    /// packed; the faces are written on that guess and each polygon checked against it.
+    bool m_bGuessed = false;
     /// A `MeshImporter::FaceKindValue`: unknown without polygons.
     int32_t m_iKind = MeshImporter::faceUnknown;
     /// The faces the polygons make: one per polygon, or a fan of n - 2 triangles per polygon
@@ -32,16 +35,28 @@ struct PqxPolygonSurvey
     int64_t m_iFaces = 0;
 };
 
+/// Reads every polygon record once.
 PqxPolygonSurvey SurveyPqxPolygons(const pqxsdk_2012_0::KPqxMesh &cPqx);
+/// The guess of quads when the corners are four per polygon, of triangles when three, else of
+/// nothing (kind unknown); reads no record. Saves the survey's pass for the usual mesh.
+PqxPolygonSurvey GuessPqxPolygons(const pqxsdk_2012_0::KPqxMesh &cPqx);
+
+/// What writing the faces' corners found.
+enum class PqxFaceCorners
+{
+    written,
+    outside, ///< some corner names no control point; the faces are of no use
+    notAsGuessed ///< some polygon is not as guessed; the faces are of no use, survey the polygons
+};
 
 /// Every face's corners, in polygon order, into the mesh whose type and face count the survey
-/// gave: a quad per polygon, a triangle per polygon, or a fan around each polygon's first
-/// corner whose triangles after the first are marked fake. False when some corner names no
-/// control point; the faces are then of no use. Needs polygons whose runs lie inside.
-bool WritePqxFaceCorners(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh);
+/// or guess gave: a quad per polygon, a triangle per polygon, or a fan around each polygon's
+/// first corner whose triangles after the first are marked fake. Needs surveyed polygons whose
+/// runs lie inside, or a guess.
+PqxFaceCorners WritePqxFaceCorners(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh);
 
 /// Every face corner's texture coordinate index, in the same order, from a UV element that
-/// names a value for every corner of the mesh.
+/// names a value for every corner of the mesh whose faces were written.
 void WritePqxFaceUVs(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs &cUVs,
                      Mesh &cMesh);
 
