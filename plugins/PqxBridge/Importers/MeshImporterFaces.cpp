@@ -6,6 +6,8 @@
 
 #include "geometry/KPqxMesh.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -71,7 +73,7 @@ template <class RunStep>
 unsigned ForEachPqxPolygonRun(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const RunStep &fRun)
 {
     const int iPolygons = cPqx.GetPolygonCount();
-    if (iPolygons < s_iParallelFacePolygons)
+    if (iPolygons < s_iParallelFacePolygons || omp_get_max_threads() == 1)
         return fRun(0, iPolygons, 0u);
     const int iRuns = (iPolygons + s_iPolygonRun - 1) / s_iPolygonRun;
     std::vector<unsigned> aFirstFace(size_t(iRuns), 0);
