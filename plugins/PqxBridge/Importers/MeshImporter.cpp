@@ -70,6 +70,69 @@ QString PqxImportText(const char *pText)
 /// thread only, so results do not depend on the split.
 constexpr int s_iParallelImportItems = 1 << 16;
 
+/// A new mesh of the polygons' faces, and in cSurvey what its polygons are; null, with a
+/// report for refused polygons, otherwise. Every polygon is checked before the mesh is kept; a
+/// polygon of fewer than three corners is reported before a corner outside the points, which
+/// the face loop finds as it copies. Corners four or three per polygon are first taken for
+/// packed quads or triangles, which the face loop checks polygon by polygon; only other
+/// meshes, or those not as guessed, have their polygon records surveyed in a pass of their own.
+std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxName, PqxImportData &cData,
+                                     meshimport::PqxPolygonSurvey &cSurvey)
+{
+    const auto fReportOutside = [&] {
+        cData.Report(PqxImportText("Mesh %1 has polygon vertices outside its control points. It cannot be imported "
+                                   "into Kalvex.\n")
+                         .arg(sPqxName));
+    };
+    const auto fNewMesh = [&cSurvey] {
+        std::unique_ptr<Mesh> pNew(Kernel()->CreateMesh(cSurvey.m_iKind == MeshImporter::faceQuads
+                                                            ? Topology::typeQuad
+                                                            : Topology::typeTriangle));
+        if (pNew)
+            pNew->SetFaceCount(unsigned(cSurvey.m_iFaces));
+        return pNew;
+    };
+    cSurvey = meshimport::GuessPqxPolygons(cPqx);
+    if (cSurvey.m_iKind != MeshImporter::faceUnknown)
+    {
+        std::unique_ptr<Mesh> pMesh = fNewMesh();
+        if (!pMesh)
+            return nullptr;
+        const meshimport::PqxFaceCorners eFaces = meshimport::WritePqxFaceCorners(cPqx, cSurvey, *pMesh);
+        if (eFaces == meshimport::PqxFaceCorners::written)
+        {
+            cSurvey.m_bGuessed = false;
+            return pMesh;
+        }
+        if (eFaces == meshimport::PqxFaceCorners::outside)
+        {
+            fReportOutside();
+            return nullptr;
+        }
+    }
+    cSurvey = meshimport::SurveyPqxPolygons(cPqx);
+    if (cSurvey.m_bDegenerate)
+    {
+        cData.Report(PqxImportText("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be "
+                                   "imported into Kalvex.\n"));
+        return nullptr;
+    }
+    if (!cSurvey.m_bRunsInside)
+    {
+        fReportOutside();
+        return nullptr;
+    }
+    if (cSurvey.m_iFaces > int64_t(UINT32_MAX))
+        return nullptr;
+    std::unique_ptr<Mesh> pMesh = fNewMesh();
+    if (pMesh && meshimport::WritePqxFaceCorners(cPqx, cSurvey, *pMesh) != meshimport::PqxFaceCorners::written)
+    {
+        fReportOutside();
+        return nullptr;
+    }
+    return pMesh;
+}
+
 } // namespace
 
 int MeshImporter::UVIndex(const pqxsdk_2012_0::KPqxMesh *pMesh, const pqxsdk_2012_0::KPqxLayerElement *pUVs,
@@ -131,71 +194,15 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
     const int iPoints = cPqx.GetControlPointsCount();
     const int *pCorners = cPqx.GetPolygonVertices();
 
-    // Every polygon is checked before anything is kept; a polygon of fewer than three corners
-    // is reported before a corner outside the points, which the face loop finds as it copies.
-    // Corners four or three per polygon are first taken for packed quads or triangles, which
-    // the face loop checks polygon by polygon; only other meshes, or those not as guessed, have
-    // their polygon records surveyed in a pass of their own.
-    const auto fReportOutside = [&] {
-        cData.Report(PqxImportText("Mesh %1 has polygon vertices outside its control points. It cannot be imported "
-                                   "into Kalvex.\n")
-                         .arg(sPqxName));
-    };
-    const auto fNewMesh = [](const meshimport::PqxPolygonSurvey &cKind) {
-        std::unique_ptr<Mesh> pNew(
-            Kernel()->CreateMesh(cKind.m_iKind == faceQuads ? Topology::typeQuad : Topology::typeTriangle));
-        if (pNew)
-            pNew->SetFaceCount(unsigned(cKind.m_iFaces));
-        return pNew;
-    };
-    meshimport::PqxPolygonSurvey cSurvey = meshimport::GuessPqxPolygons(cPqx);
-    std::unique_ptr<Mesh> pMesh;
-    if (cSurvey.m_iKind != faceUnknown)
+    if (iPolygons == 0)
     {
-        pMesh = fNewMesh(cSurvey);
-        if (!pMesh)
-            return nullptr;
-        const meshimport::PqxFaceCorners eFaces = meshimport::WritePqxFaceCorners(cPqx, cSurvey, *pMesh);
-        if (eFaces == meshimport::PqxFaceCorners::outside)
-        {
-            fReportOutside();
-            return nullptr;
-        }
-        if (eFaces == meshimport::PqxFaceCorners::notAsGuessed)
-            pMesh.reset();
-        else
-            cSurvey.m_bGuessed = false;
+        m_iFaceKind = faceUnknown;
+        return nullptr;
     }
+    meshimport::PqxPolygonSurvey cSurvey;
+    std::unique_ptr<Mesh> pMesh = MeshOfPqxFaces(cPqx, sPqxName, cData, cSurvey);
     if (!pMesh)
-    {
-        cSurvey = meshimport::SurveyPqxPolygons(cPqx);
-        if (cSurvey.m_bDegenerate)
-        {
-            cData.Report(PqxImportText("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be "
-                                       "imported into Kalvex.\n"));
-            return nullptr;
-        }
-        if (!cSurvey.m_bRunsInside)
-        {
-            fReportOutside();
-            return nullptr;
-        }
-        if (cSurvey.m_iKind == faceUnknown)
-        {
-            m_iFaceKind = faceUnknown;
-            return nullptr;
-        }
-        if (cSurvey.m_iFaces > int64_t(UINT32_MAX))
-            return nullptr;
-        pMesh = fNewMesh(cSurvey);
-        if (!pMesh)
-            return nullptr;
-        if (meshimport::WritePqxFaceCorners(cPqx, cSurvey, *pMesh) != meshimport::PqxFaceCorners::written)
-        {
-            fReportOutside();
-            return nullptr;
-        }
-    }
+        return nullptr;
     m_iFaceKind = cSurvey.m_iKind;
     const unsigned iFaces = unsigned(cSurvey.m_iFaces);
 

@@ -147,48 +147,66 @@ PqxPolygonSurvey SurveyPqxPolygons(const KPqxMesh &cPqx)
     return cSurvey;
 }
 
-PqxFaceCorners WritePqxFaceCorners(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh)
+namespace {
+
+/// `WritePqxFaceCorners` for faces of t_iSides corners: the bits of every face.
+template <int t_iSides>
+unsigned WritePqxFaceCornersOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh)
 {
     // Captured by value: the loops store unsigned corners, which could otherwise alias them.
     const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
     Mesh *const pMesh = &cMesh;
     // Each face gives s_iOutside when one of its corners names no control point.
-    unsigned iBits = 0;
-    if (cSurvey.m_iKind == MeshImporter::faceQuads)
-    {
-        const auto fQuad = [pCorners, iPoints, pMesh](unsigned f, int iStart, const int *aCorners, bool) {
-            unsigned iOutside = 0;
-            for (unsigned k = 0; k < 4; ++k)
-            {
-                const int v = pCorners[iStart + aCorners[k]];
-                iOutside |= unsigned(v) >= iPoints ? s_iOutside : 0u;
+    const auto fFace = [pCorners, iPoints, pMesh](unsigned f, int iStart, const int *aCorners, bool bFake) {
+        unsigned iOutside = 0;
+        for (unsigned k = 0; k < unsigned(t_iSides); ++k)
+        {
+            const int v = pCorners[iStart + aCorners[k]];
+            iOutside |= unsigned(v) >= iPoints ? s_iOutside : 0u;
+            if constexpr (t_iSides == 4)
                 pMesh->SetQuadIndex(f, k, unsigned(v));
-            }
-            return iOutside;
-        };
-        iBits = ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
-            return ForEachPqxFace<4>(cPqx, cSurvey, iBegin, iEnd, f, fQuad);
-        });
-    }
-    else
-    {
-        const auto fTriangle = [pCorners, iPoints, pMesh](unsigned f, int iStart, const int *aCorners, bool bFake) {
-            unsigned iOutside = 0;
-            for (unsigned k = 0; k < 3; ++k)
-            {
-                const int v = pCorners[iStart + aCorners[k]];
-                iOutside |= unsigned(v) >= iPoints ? s_iOutside : 0u;
+            else
                 pMesh->SetTriangleIndex(f, k, unsigned(v));
-            }
-            if (bFake)
-                pMesh->SetFakeTriangle(f, true);
-            return iOutside;
-        };
-        iBits = ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
-            return ForEachPqxFace<3>(cPqx, cSurvey, iBegin, iEnd, f, fTriangle);
-        });
-    }
+        }
+        if (bFake)
+            pMesh->SetFakeTriangle(f, true);
+        return iOutside;
+    };
+    return ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
+        return ForEachPqxFace<t_iSides>(cPqx, cSurvey, iBegin, iEnd, f, fFace);
+    });
+}
+
+/// `WritePqxFaceUVs` for faces of t_iSides corners.
+template <int t_iSides>
+void WritePqxFaceUVsOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs &cUVs, Mesh &cMesh)
+{
+    const int *const pCorners = cPqx.GetPolygonVertices();
+    const PqxCornerUVs *const pUVs = &cUVs;
+    Mesh *const pMesh = &cMesh;
+    const auto fFace = [pCorners, pUVs, pMesh](unsigned f, int iStart, const int *aCorners, bool) {
+        for (unsigned k = 0; k < unsigned(t_iSides); ++k)
+        {
+            const unsigned t = unsigned(pUVs->CheckedCornerIndex(pCorners, iStart, aCorners[k]));
+            if constexpr (t_iSides == 4)
+                pMesh->SetQuadTCI(f, k, t);
+            else
+                pMesh->SetTriangleTCI(f, k, t);
+        }
+        return 0u;
+    };
+    ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
+        return ForEachPqxFace<t_iSides>(cPqx, cSurvey, iBegin, iEnd, f, fFace);
+    });
+}
+
+} // namespace
+
+PqxFaceCorners WritePqxFaceCorners(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh)
+{
+    const unsigned iBits = cSurvey.m_iKind == MeshImporter::faceQuads ? WritePqxFaceCornersOf<4>(cPqx, cSurvey, cMesh)
+                                                                       : WritePqxFaceCornersOf<3>(cPqx, cSurvey, cMesh);
     return (iBits & s_iNotAsGuessed) != 0 ? PqxFaceCorners::notAsGuessed
            : (iBits & s_iOutside) != 0    ? PqxFaceCorners::outside
                                           : PqxFaceCorners::written;
@@ -196,29 +214,10 @@ PqxFaceCorners WritePqxFaceCorners(const KPqxMesh &cPqx, const PqxPolygonSurvey 
 
 void WritePqxFaceUVs(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs &cUVs, Mesh &cMesh)
 {
-    const int *const pCorners = cPqx.GetPolygonVertices();
-    const PqxCornerUVs *const pUVs = &cUVs;
-    Mesh *const pMesh = &cMesh;
     if (cSurvey.m_iKind == MeshImporter::faceQuads)
-    {
-        const auto fQuad = [pCorners, pUVs, pMesh](unsigned f, int iStart, const int *aCorners, bool) {
-            for (unsigned k = 0; k < 4; ++k)
-                pMesh->SetQuadTCI(f, k, unsigned(pUVs->CheckedCornerIndex(pCorners, iStart, aCorners[k])));
-            return 0u;
-        };
-        ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
-            return ForEachPqxFace<4>(cPqx, cSurvey, iBegin, iEnd, f, fQuad);
-        });
-        return;
-    }
-    const auto fTriangle = [pCorners, pUVs, pMesh](unsigned f, int iStart, const int *aCorners, bool) {
-        for (unsigned k = 0; k < 3; ++k)
-            pMesh->SetTriangleTCI(f, k, unsigned(pUVs->CheckedCornerIndex(pCorners, iStart, aCorners[k])));
-        return 0u;
-    };
-    ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
-        return ForEachPqxFace<3>(cPqx, cSurvey, iBegin, iEnd, f, fTriangle);
-    });
+        WritePqxFaceUVsOf<4>(cPqx, cSurvey, cUVs, cMesh);
+    else
+        WritePqxFaceUVsOf<3>(cPqx, cSurvey, cUVs, cMesh);
 }
 
 } // namespace kalvex::meshimport
