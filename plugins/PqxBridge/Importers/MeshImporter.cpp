@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kalvex {
@@ -70,14 +71,16 @@ QString PqxImportText(const char *pText)
 /// thread only, so results do not depend on the split.
 constexpr int s_iParallelImportItems = 1 << 16;
 
-/// A new mesh of the polygons' faces, and in cSurvey what its polygons are; null, with a
+/// A new mesh of the polygons' faces (with their texture coordinate indices from pUVs when
+/// given), and in cSurvey what its polygons are; null, with a
 /// report for refused polygons, otherwise. Every polygon is checked before the mesh is kept; a
 /// polygon of fewer than three corners is reported before a corner outside the points, which
 /// the face loop finds as it copies. Corners four or three per polygon are first taken for
 /// packed quads or triangles, which the face loop checks polygon by polygon; only other
 /// meshes, or those not as guessed, have their polygon records surveyed in a pass of their own.
 std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxName, PqxImportData &cData,
-                                     meshimport::PqxPolygonSurvey &cSurvey)
+                                     const PqxCornerUVs *pUVs, meshimport::PqxPolygonSurvey &cSurvey,
+                                     bool &bEveryCornerUV)
 {
     const auto fReportOutside = [&] {
         cData.Report(PqxImportText("Mesh %1 has polygon vertices outside its control points. It cannot be imported "
@@ -98,7 +101,7 @@ std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxNa
         std::unique_ptr<Mesh> pMesh = fNewMesh();
         if (!pMesh)
             return nullptr;
-        const meshimport::PqxFaceCorners eFaces = meshimport::WritePqxFaceCorners(cPqx, cSurvey, *pMesh);
+        const meshimport::PqxFaceCorners eFaces = meshimport::WritePqxFaceCorners(cPqx, cSurvey, pUVs, *pMesh, bEveryCornerUV);
         if (eFaces == meshimport::PqxFaceCorners::written)
         {
             cSurvey.m_bGuessed = false;
@@ -125,7 +128,7 @@ std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxNa
     if (cSurvey.m_iFaces > int64_t(UINT32_MAX))
         return nullptr;
     std::unique_ptr<Mesh> pMesh = fNewMesh();
-    if (pMesh && meshimport::WritePqxFaceCorners(cPqx, cSurvey, *pMesh) != meshimport::PqxFaceCorners::written)
+    if (pMesh && meshimport::WritePqxFaceCorners(cPqx, cSurvey, pUVs, *pMesh, bEveryCornerUV) != meshimport::PqxFaceCorners::written)
     {
         fReportOutside();
         return nullptr;
@@ -192,15 +195,27 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
     const QString sPqxName = QString::fromUtf8(cPqx.GetName());
     const int iPolygons = cPqx.GetPolygonCount();
     const int iPoints = cPqx.GetControlPointsCount();
-    const int *pCorners = cPqx.GetPolygonVertices();
 
     if (iPolygons == 0)
     {
         m_iFaceKind = faceUnknown;
         return nullptr;
     }
+    // The UV element whose values the faces take when every polygon corner has one: the
+    // corners' values are looked up as the faces are written, and dropped again when some
+    // corner has none.
+    KPqxLayerElementUV *pUVs = FindUVSet(&cPqx);
+    std::optional<PqxCornerUVs> oCornerUVs;
+    if (pUVs && pUVs->GetReferenceMode() != KPqxLayerElement::eINDEX)
+    {
+        oCornerUVs.emplace(cPqx, *pUVs);
+        if (!oCornerUVs->Mapped())
+            oCornerUVs.reset();
+    }
     meshimport::PqxPolygonSurvey cSurvey;
-    std::unique_ptr<Mesh> pMesh = MeshOfPqxFaces(cPqx, sPqxName, cData, cSurvey);
+    bool bEveryCornerUV = false;
+    std::unique_ptr<Mesh> pMesh =
+        MeshOfPqxFaces(cPqx, sPqxName, cData, oCornerUVs ? &*oCornerUVs : nullptr, cSurvey, bEveryCornerUV);
     if (!pMesh)
         return nullptr;
     m_iFaceKind = cSurvey.m_iKind;
@@ -229,40 +244,28 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
         }
     }
 
-    // The UV element whose values the faces take, once every polygon corner was found to have
-    // one; the corners' values are looked up again as their indices are written, which costs
-    // less than keeping one per corner.
-    if (KPqxLayerElementUV *pUVs = FindUVSet(&cPqx); pUVs && pUVs->GetReferenceMode() != KPqxLayerElement::eINDEX)
+    if (oCornerUVs)
     {
-        const PqxCornerUVs cCornerUVs(cPqx, *pUVs);
-        if (cCornerUVs.Mapped())
+        const bool bComplete = !(oCornerUVs->Indexed() && oCornerUVs->IndexArrayHasNegative()) &&
+                               !oCornerUVs->ShortOfControlPoints() && bEveryCornerUV;
+        int iValues = 0;
+        if (!bComplete)
+            cData.Report(PqxImportText("Mesh %1 has an incomplete UV set, UVs will not be imported for this mesh.")
+                             .arg(sPqxName));
+        else
         {
-            bool bComplete = !(pUVs->GetReferenceMode() == KPqxLayerElement::eINDEX_TO_DIRECT &&
-                               cCornerUVs.IndexArrayHasNegative()) &&
-                             !cCornerUVs.ShortOfControlPoints();
-            for (int p = 0; bComplete && p < iPolygons; ++p)
-            {
-                const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
-                for (int c = 0; bComplete && c < iSize; ++c)
-                    bComplete = cCornerUVs.CheckedCornerIndex(pCorners, iStart, c) >= 0;
-            }
-            if (!bComplete)
-                cData.Report(PqxImportText("Mesh %1 has an incomplete UV set, UVs will not be imported for this mesh.")
-                                 .arg(sPqxName));
-            else
-            {
-                const LockedPqxItems<pqxsdk_2012_0::KPqxVector2> cValues(pUVs->GetDirectArray());
-                const int iValues = cValues.Count();
-                pMesh->SetTCCount(unsigned(iValues));
-                Mesh *pTarget = pMesh.get();
-                const pqxsdk_2012_0::KPqxVector2 *pValues = cValues.Items();
+            const LockedPqxItems<pqxsdk_2012_0::KPqxVector2> cValues(pUVs->GetDirectArray());
+            iValues = cValues.Count();
+            pMesh->SetTCCount(unsigned(iValues));
+            Mesh *pTarget = pMesh.get();
+            const pqxsdk_2012_0::KPqxVector2 *pValues = cValues.Items();
 #pragma omp parallel for schedule(static) if (iValues >= s_iParallelImportItems)
-                for (int t = 0; t < iValues; ++t)
-                    pTarget->VertexTC(unsigned(t)) = TC(float(pValues[t][0]), float(pValues[t][1]));
-                if (iValues > 0)
-                    meshimport::WritePqxFaceUVs(cPqx, cSurvey, cCornerUVs, *pMesh);
-            }
+            for (int t = 0; t < iValues; ++t)
+                pTarget->VertexTC(unsigned(t)) = TC(float(pValues[t][0]), float(pValues[t][1]));
         }
+        // Faces without texture coordinates keep the indices a new face has.
+        if (iValues == 0)
+            meshimport::ClearPqxFaceUVs(*pMesh);
     }
 
     if (!UVsWithinTiles(pMesh.get()))

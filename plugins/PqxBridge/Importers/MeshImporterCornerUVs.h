@@ -58,6 +58,8 @@ public:
     {
     }
 
+    /// The element maps its items through its index array.
+    bool Indexed() const { return m_bIndexed; }
     bool Mapped() const
     {
         return m_eMapping == KPqxLayerElement::eBY_VERTICE || m_eMapping == KPqxLayerElement::eBY_POLYGON_VERTEX;

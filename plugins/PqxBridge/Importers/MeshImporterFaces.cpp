@@ -23,8 +23,9 @@ constexpr int s_iPolygonRun = 1 << 14;
 
 constexpr int s_aQuadCorners[4] = {0, 1, 2, 3};
 
-/// Bits a face step gives: a corner names no control point; the polygon is not as guessed.
-constexpr unsigned s_iOutside = 1, s_iNotAsGuessed = 2;
+/// Bits a face step gives: a corner names no control point; the polygon is not as guessed; a
+/// corner has no texture coordinate.
+constexpr unsigned s_iOutside = 1, s_iNotAsGuessed = 2, s_iNoUV = 4;
 
 /// fFace(f, iStart, aCorners, bFake) for each face of polygons iBegin .. iEnd - 1, numbered
 /// from f on, and the bits of all its results: iStart is where the polygon's run begins in the
@@ -149,75 +150,72 @@ PqxPolygonSurvey SurveyPqxPolygons(const KPqxMesh &cPqx)
 
 namespace {
 
-/// `WritePqxFaceCorners` for faces of t_iSides corners: the bits of every face.
-template <int t_iSides>
-unsigned WritePqxFaceCornersOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh)
+/// `WritePqxFaceCorners` for faces of t_iSides corners, with texture coordinate indices when
+/// t_bUVs: the bits of every face.
+template <int t_iSides, bool t_bUVs>
+unsigned WritePqxFaceCornersOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs *pUVs,
+                               Mesh &cMesh)
 {
     // Captured by value: the loops store unsigned corners, which could otherwise alias them.
     const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
     Mesh *const pMesh = &cMesh;
-    // Each face gives s_iOutside when one of its corners names no control point.
-    const auto fFace = [pCorners, iPoints, pMesh](unsigned f, int iStart, const int *aCorners, bool bFake) {
-        unsigned iOutside = 0;
+    // Each face gives s_iOutside when one of its corners names no control point, s_iNoUV when
+    // one has no texture coordinate.
+    const auto fFace = [pCorners, iPoints, pUVs, pMesh](unsigned f, int iStart, const int *aCorners, bool bFake) {
+        unsigned iBits = 0;
         for (unsigned k = 0; k < unsigned(t_iSides); ++k)
         {
             const int v = pCorners[iStart + aCorners[k]];
-            iOutside |= unsigned(v) >= iPoints ? s_iOutside : 0u;
+            iBits |= unsigned(v) >= iPoints ? s_iOutside : 0u;
             if constexpr (t_iSides == 4)
                 pMesh->SetQuadIndex(f, k, unsigned(v));
             else
                 pMesh->SetTriangleIndex(f, k, unsigned(v));
+            if constexpr (t_bUVs)
+            {
+                const int t = pUVs->CheckedCornerIndex(pCorners, iStart, aCorners[k]);
+                iBits |= t < 0 ? s_iNoUV : 0u;
+                if constexpr (t_iSides == 4)
+                    pMesh->SetQuadTCI(f, k, unsigned(t));
+                else
+                    pMesh->SetTriangleTCI(f, k, unsigned(t));
+            }
         }
         if (bFake)
             pMesh->SetFakeTriangle(f, true);
-        return iOutside;
+        return iBits;
     };
     return ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
         return ForEachPqxFace<t_iSides>(cPqx, cSurvey, iBegin, iEnd, f, fFace);
     });
 }
 
-/// `WritePqxFaceUVs` for faces of t_iSides corners.
-template <int t_iSides>
-void WritePqxFaceUVsOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs &cUVs, Mesh &cMesh)
-{
-    const int *const pCorners = cPqx.GetPolygonVertices();
-    const PqxCornerUVs *const pUVs = &cUVs;
-    Mesh *const pMesh = &cMesh;
-    const auto fFace = [pCorners, pUVs, pMesh](unsigned f, int iStart, const int *aCorners, bool) {
-        for (unsigned k = 0; k < unsigned(t_iSides); ++k)
-        {
-            const unsigned t = unsigned(pUVs->CheckedCornerIndex(pCorners, iStart, aCorners[k]));
-            if constexpr (t_iSides == 4)
-                pMesh->SetQuadTCI(f, k, t);
-            else
-                pMesh->SetTriangleTCI(f, k, t);
-        }
-        return 0u;
-    };
-    ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
-        return ForEachPqxFace<t_iSides>(cPqx, cSurvey, iBegin, iEnd, f, fFace);
-    });
-}
-
 } // namespace
 
-PqxFaceCorners WritePqxFaceCorners(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh)
+PqxFaceCorners WritePqxFaceCorners(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs *pUVs,
+                                   Mesh &cMesh, bool &bEveryCornerUV)
 {
-    const unsigned iBits = cSurvey.m_iKind == MeshImporter::faceQuads ? WritePqxFaceCornersOf<4>(cPqx, cSurvey, cMesh)
-                                                                       : WritePqxFaceCornersOf<3>(cPqx, cSurvey, cMesh);
+    const bool bQuads = cSurvey.m_iKind == MeshImporter::faceQuads;
+    const unsigned iBits = pUVs ? (bQuads ? WritePqxFaceCornersOf<4, true>(cPqx, cSurvey, pUVs, cMesh)
+                                          : WritePqxFaceCornersOf<3, true>(cPqx, cSurvey, pUVs, cMesh))
+                                : (bQuads ? WritePqxFaceCornersOf<4, false>(cPqx, cSurvey, nullptr, cMesh)
+                                          : WritePqxFaceCornersOf<3, false>(cPqx, cSurvey, nullptr, cMesh));
+    bEveryCornerUV = pUVs && (iBits & s_iNoUV) == 0;
     return (iBits & s_iNotAsGuessed) != 0 ? PqxFaceCorners::notAsGuessed
            : (iBits & s_iOutside) != 0    ? PqxFaceCorners::outside
                                           : PqxFaceCorners::written;
 }
 
-void WritePqxFaceUVs(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs &cUVs, Mesh &cMesh)
+void ClearPqxFaceUVs(Mesh &cMesh)
 {
-    if (cSurvey.m_iKind == MeshImporter::faceQuads)
-        WritePqxFaceUVsOf<4>(cPqx, cSurvey, cUVs, cMesh);
-    else
-        WritePqxFaceUVsOf<3>(cPqx, cSurvey, cUVs, cMesh);
+    const bool bQuads = cMesh.Type() == Topology::typeQuad;
+    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+        for (unsigned k = 0; k < cMesh.SideCount(); ++k)
+            if (bQuads)
+                cMesh.SetQuadTCI(f, k, 0);
+            else
+                cMesh.SetTriangleTCI(f, k, 0);
 }
 
 } // namespace kalvex::meshimport

@@ -52,12 +52,12 @@ enum class PqxFaceCorners
 /// Every face's corners, in polygon order, into the mesh whose type and face count the survey
 /// or guess gave: a quad per polygon, a triangle per polygon, or a fan around each polygon's
 /// first corner whose triangles after the first are marked fake. Needs surveyed polygons whose
-/// runs lie inside, or a guess.
-PqxFaceCorners WritePqxFaceCorners(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, Mesh &cMesh);
+/// runs lie inside, or a guess. With a mapped UV element also each corner's texture coordinate
+/// index (-1 where it has none), bEveryCornerUV telling whether every corner has one.
+PqxFaceCorners WritePqxFaceCorners(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey,
+                                   const PqxCornerUVs *pUVs, Mesh &cMesh, bool &bEveryCornerUV);
 
-/// Every face corner's texture coordinate index, in the same order, from a UV element that
-/// names a value for every corner of the mesh whose faces were written.
-void WritePqxFaceUVs(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs &cUVs,
-                     Mesh &cMesh);
+/// Every face corner's texture coordinate index back to 0, as a new face has it.
+void ClearPqxFaceUVs(Mesh &cMesh);
 
 } // namespace kalvex::meshimport

@@ -254,6 +254,42 @@ TEST_F(PqxMeshImport, MeshesBecomeOneFaceKindWithFansVerticesAndTextureCoordinat
     }
 }
 
+TEST_F(PqxMeshImport, AnIncompleteUVSetLeavesTheFacesOfAMeshWithoutUVsAndNoUVIndices)
+{
+    // The corners' UV indices are written as the faces are; when some corner has none they
+    // must go again (to 0, not the -1 of the corner without one), the faces as a mesh imported
+    // without any UV element has them.
+    const std::vector<std::vector<std::vector<int>>> aShapes = {
+        {{0, 1, 2, 3}, {2, 3, 4, 5}}, {{0, 1, 2}, {3, 4, 5}}, {{0, 1, 2, 3, 4}, {5, 0, 2}}};
+    for (const std::vector<std::vector<int>> &aPolygons : aShapes)
+    {
+        SCOPED_TRACE(testing::PrintToString(aPolygons));
+        KPqxMesh *pPlain = ImportTestMesh(m_pPqxScene, 6, aPolygons);
+        KPqxMesh *pWithUVs = ImportTestMesh(m_pPqxScene, 6, aPolygons);
+        std::vector<int> aIndices(size_t(pWithUVs->GetPolygonVertexCount()), 1);
+        aIndices.back() = 7;
+        pqxsdk_2012_0::test::PqxAddUVs(pWithUVs, 0, s_eDiffuse, s_eByCorner, s_eIndexed,
+                                       {KPqxVector2(0, 0), KPqxVector2(1, 0)}, aIndices);
+        PqxImportData cData;
+        Scene::LoadData cLoad;
+        cData.m_pLoadData = &cLoad;
+        std::unique_ptr<Mesh> pPlainMesh(cData.ImportedMesh(pPlain));
+        std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pWithUVs));
+        ASSERT_NE(pPlainMesh, nullptr);
+        ASSERT_NE(pMesh, nullptr);
+        EXPECT_EQ(cLoad.DiagnosticMessages(), QStringList{s_sIncompleteUVs});
+        EXPECT_FALSE(pMesh->HasTC());
+        EXPECT_EQ(ImportedFaces(*pMesh), ImportedFaces(*pPlainMesh));
+        EXPECT_EQ(ImportedFakeFlags(*pMesh), ImportedFakeFlags(*pPlainMesh));
+        const bool bQuads = pMesh->Type() == Topology::typeQuad;
+        unsigned iSet = 0;
+        for (unsigned f = 0; f < pMesh->FaceCount(); ++f)
+            for (unsigned k = 0; k < pMesh->SideCount(); ++k)
+                iSet += (bQuads ? pMesh->QuadTCI(f, k) : pMesh->TriangleTCI(f, k)) != 0;
+        EXPECT_EQ(iSet, 0u);
+    }
+}
+
 TEST_F(PqxMeshImport, TextureCoordinatesFollowTheCornersAndTheirValues)
 {
     KPqxMesh *pPqxMesh = ImportTestMesh(m_pPqxScene, 4, {{0, 1, 2, 3}});
