@@ -181,6 +181,8 @@ unsigned WritePqxFaceCornersOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSu
                 else
                     pMesh->SetTriangleTCI(f, k, unsigned(t));
             }
+            else
+                (void)pUVs;
         }
         if (bFake)
             pMesh->SetFakeTriangle(f, true);
