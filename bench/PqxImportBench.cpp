@@ -2,7 +2,9 @@
 // and of 250 000 separate hexagons (1 M triangles in fans), from SDK meshes with one normal per
 // control point that agree with the winding, each the median of five runs after an unmeasured
 // one (their median page faults printed beside them); the import spreads its vertex and face
-// loops over the program's threads as it does in use, the floor runs on one. The floor, measured in
+// loops over the program's threads as it does in use, the floor runs on one. The "OneThread"
+// rows run both on one thread, on the core the run starts on: OpenMP gets one thread and the
+// threads the SDK starts share that core, so the ratio shows the work done. The floor, measured in
 // the same run: a plain loop that copies the same positions, normals and face indices (and,
 // for the fans, the fake-triangle marks) from plain arrays into a mesh made by
 // `Kernel::CreateMesh` with the same setters. The ratio is import time over floor time; the
@@ -23,11 +25,15 @@
 #include "geometry/KPqxLayerElement.h"
 #include "geometry/KPqxMesh.h"
 
+#include <omp.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using kalvex::bench::QuietLog;
@@ -217,9 +223,40 @@ ImportTiming MedianImportSeconds(MakeMesh fMake)
     return {aSeconds[aSeconds.size() / 2], aFaults[aFaults.size() / 2]};
 }
 
-void RunImportAgainstFloor(benchmark::State &cState, ImportSource &cSource)
+/// While alive, the calling thread and the threads it starts run on the core it is on, and
+/// OpenMP loops it starts on one thread.
+class OneImportCore
+{
+public:
+    OneImportCore()
+        : m_iThreads(omp_get_max_threads())
+    {
+        pthread_getaffinity_np(pthread_self(), sizeof(m_cAllowed), &m_cAllowed);
+        cpu_set_t cOne;
+        CPU_ZERO(&cOne);
+        CPU_SET(std::max(0, sched_getcpu()), &cOne);
+        pthread_setaffinity_np(pthread_self(), sizeof(cOne), &cOne);
+        omp_set_num_threads(1);
+    }
+    ~OneImportCore()
+    {
+        omp_set_num_threads(m_iThreads);
+        pthread_setaffinity_np(pthread_self(), sizeof(m_cAllowed), &m_cAllowed);
+    }
+    OneImportCore(const OneImportCore &) = delete;
+    OneImportCore &operator=(const OneImportCore &) = delete;
+
+private:
+    int m_iThreads;
+    cpu_set_t m_cAllowed{};
+};
+
+void RunImportAgainstFloor(benchmark::State &cState, ImportSource &cSource, bool bOneThread = false)
 {
     Environment();
+    std::optional<OneImportCore> oOneCore;
+    if (bOneThread)
+        oOneCore.emplace();
     for (auto _ : cState)
     {
         const ImportTiming cImport = MedianImportSeconds([&] {
@@ -253,7 +290,19 @@ void BM_PqxImportHexagons(benchmark::State &cState)
     RunImportAgainstFloor(cState, Hexagons());
 }
 
+void BM_PqxImportQuadGridOneThread(benchmark::State &cState)
+{
+    RunImportAgainstFloor(cState, QuadGrid(), true);
+}
+
+void BM_PqxImportHexagonsOneThread(benchmark::State &cState)
+{
+    RunImportAgainstFloor(cState, Hexagons(), true);
+}
+
 } // namespace
 
 BENCHMARK(BM_PqxImportQuadGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PqxImportHexagons)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PqxImportQuadGridOneThread)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PqxImportHexagonsOneThread)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "MeshImporter.h"
 
+#include "MeshImporterCornerUVs.h"
+#include "MeshImporterFaces.h"
 #include "PqxImportData.h"
 
 #include "Kernel.h"
@@ -24,116 +26,12 @@ namespace kalvex {
 
 namespace {
 
+using meshimport::LockedPqxItems;
+using meshimport::PqxCornerUVs;
 using pqxsdk_2012_0::KPqxLayerElement;
-using pqxsdk_2012_0::KPqxLayerElementArray;
-using pqxsdk_2012_0::KPqxLayerElementArrayTemplate;
 using pqxsdk_2012_0::KPqxLayerElementNormal;
 using pqxsdk_2012_0::KPqxLayerElementUV;
 using pqxsdk_2012_0::KPqxMesh;
-
-/// The items of a layer element array under a read lock for the object's life; no items when
-/// the lock is refused or the array is empty.
-template <class T>
-class LockedPqxItems
-{
-public:
-    explicit LockedPqxItems(KPqxLayerElementArrayTemplate<T> &cArray)
-        : m_cArray(cArray)
-        , m_pItems(cArray.GetLocked(KPqxLayerElementArray::eLOCK_READ))
-        , m_iCount(m_pItems ? cArray.GetCount() : 0)
-    {
-    }
-    ~LockedPqxItems()
-    {
-        if (m_pItems)
-            m_cArray.Release(reinterpret_cast<void **>(&m_pItems));
-    }
-    LockedPqxItems(const LockedPqxItems &) = delete;
-    LockedPqxItems &operator=(const LockedPqxItems &) = delete;
-
-    const T *Items() const { return m_pItems; }
-    int Count() const { return m_iCount; }
-
-private:
-    KPqxLayerElementArrayTemplate<T> &m_cArray;
-    T *m_pItems;
-    int m_iCount;
-};
-
-/// The UV value each polygon corner of one mesh uses, from one UV element: the mapping picks
-/// the item (the corner's control point, or its place in the polygon-vertex array), an
-/// index-to-direct reference maps it through the index array, and the result must name a
-/// value of the direct array. Every index comes from the file, so each is checked.
-class PqxCornerUVs
-{
-public:
-    PqxCornerUVs(const KPqxMesh &cMesh, const KPqxLayerElement &cUVs)
-        : m_cMesh(cMesh)
-        , m_eMapping(cUVs.GetMappingMode())
-        , m_bIndexed(cUVs.GetReferenceMode() == KPqxLayerElement::eINDEX_TO_DIRECT)
-        , m_cIndices(cUVs.GetIndexArray())
-        , m_iValueCount(cUVs.GetDirectArray().GetCount())
-    {
-    }
-
-    bool Mapped() const
-    {
-        return m_eMapping == KPqxLayerElement::eBY_VERTICE || m_eMapping == KPqxLayerElement::eBY_POLYGON_VERTEX;
-    }
-    /// The value of corner c of the polygon, or -1 when there is none.
-    int Index(int iPolygon, int iCorner) const
-    {
-        // A corner past its polygon would address a UV of the next polygon; the size is -1 for
-        // a polygon outside the mesh.
-        if (iCorner < 0 || iCorner >= m_cMesh.GetPolygonSize(iPolygon))
-            return -1;
-        int iItem = -1;
-        if (m_eMapping == KPqxLayerElement::eBY_VERTICE)
-            iItem = m_cMesh.GetPolygonVertex(iPolygon, iCorner);
-        else if (m_eMapping == KPqxLayerElement::eBY_POLYGON_VERTEX)
-            iItem = m_cMesh.GetPolygonVertexStart(iPolygon) + iCorner;
-        return ItemValue(iItem);
-    }
-    /// `Index` for a mapped element and a polygon already known to lie inside the mesh: its
-    /// corners start at iStart of the polygon-vertex array and each names a control point, so
-    /// only the element's own arrays need checking.
-    int CheckedCornerIndex(const int *pCorners, int iStart, int iCorner) const
-    {
-        return ItemValue(m_eMapping == KPqxLayerElement::eBY_VERTICE ? pCorners[iStart + iCorner] : iStart + iCorner);
-    }
-    /// The index array holds a negative index (read to its first one).
-    bool IndexArrayHasNegative() const
-    {
-        for (int i = 0; i < m_cIndices.Count(); ++i)
-            if (m_cIndices.Items()[i] < 0)
-                return true;
-        return false;
-    }
-    /// A control-point mapping that does not reach every control point.
-    bool ShortOfControlPoints() const
-    {
-        const int iPoints = m_cMesh.GetControlPointsCount();
-        return m_eMapping == KPqxLayerElement::eBY_VERTICE &&
-               (m_bIndexed ? m_cIndices.Count() : m_iValueCount) < iPoints;
-    }
-
-private:
-    /// The value an item of the mapping uses, or -1 when there is none.
-    int ItemValue(int iItem) const
-    {
-        if (iItem < 0)
-            return -1;
-        if (m_bIndexed)
-            iItem = iItem < m_cIndices.Count() ? m_cIndices.Items()[iItem] : -1;
-        return iItem >= 0 && iItem < m_iValueCount ? iItem : -1;
-    }
-
-    const KPqxMesh &m_cMesh;
-    int m_eMapping;
-    bool m_bIndexed;
-    LockedPqxItems<int> m_cIndices;
-    int m_iValueCount;
-};
 
 /// The normal element of the first layer that has one, or null.
 KPqxLayerElementNormal *FirstNormals(const KPqxMesh &cMesh)
@@ -173,76 +71,69 @@ QString PqxImportText(const char *pText)
 /// thread only, so results do not depend on the split.
 constexpr int s_iParallelImportItems = 1 << 16;
 
-/// The faces of polygons iBegin to iEnd - 1 from face f on: a quad per polygon for a quad mesh,
-/// else a fan around each polygon's first corner whose triangles after the first are fake.
-void WritePqxFaces(const KPqxMesh &cPqx, Mesh &cMesh, const PqxCornerUVs *pCornerUVs, bool bQuads, int iBegin,
-                   int iEnd, unsigned f)
+/// A new mesh of the polygons' faces (with their texture coordinate indices from pUVs when
+/// given), and in cSurvey what its polygons are; null, with a
+/// report for refused polygons, otherwise. Every polygon is checked before the mesh is kept; a
+/// polygon of fewer than three corners is reported before a corner outside the points, which
+/// the face loop finds as it copies. Corners four or three per polygon are first taken for
+/// packed quads or triangles, which the face loop checks polygon by polygon; only other
+/// meshes, or those not as guessed, have their polygon records surveyed in a pass of their own.
+std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxName, PqxImportData &cData,
+                                     const PqxCornerUVs *pUVs, meshimport::PqxPolygonSurvey &cSurvey,
+                                     bool &bEveryCornerUV)
 {
-    const int *pCorners = cPqx.GetPolygonVertices();
-    for (int p = iBegin; p < iEnd; ++p)
+    const auto fReportOutside = [&] {
+        cData.Report(PqxImportText("Mesh %1 has polygon vertices outside its control points. It cannot be imported "
+                                   "into Kalvex.\n")
+                         .arg(sPqxName));
+    };
+    const auto fNewMesh = [&cSurvey] {
+        std::unique_ptr<Mesh> pNew(Kernel()->CreateMesh(cSurvey.m_iKind == MeshImporter::faceQuads
+                                                            ? Topology::typeQuad
+                                                            : Topology::typeTriangle));
+        if (pNew)
+            pNew->SetFaceCount(unsigned(cSurvey.m_iFaces));
+        return pNew;
+    };
+    cSurvey = meshimport::GuessPqxPolygons(cPqx);
+    if (cSurvey.m_iKind != MeshImporter::faceUnknown)
     {
-        const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
-        const int *pPolygon = pCorners + iStart;
-        if (bQuads)
+        std::unique_ptr<Mesh> pMesh = fNewMesh();
+        if (!pMesh)
+            return nullptr;
+        const meshimport::PqxFaceCorners eFaces = meshimport::WritePqxFaceCorners(cPqx, cSurvey, pUVs, *pMesh, bEveryCornerUV);
+        if (eFaces == meshimport::PqxFaceCorners::written)
         {
-            for (unsigned k = 0; k < 4; ++k)
-            {
-                cMesh.SetQuadIndex(f, k, unsigned(pPolygon[k]));
-                if (pCornerUVs)
-                    cMesh.SetQuadTCI(f, k, unsigned(pCornerUVs->CheckedCornerIndex(pCorners, iStart, int(k))));
-            }
-            ++f;
-            continue;
+            cSurvey.m_bGuessed = false;
+            return pMesh;
         }
-        for (int j = 2; j < iSize; ++j, ++f)
+        if (eFaces == meshimport::PqxFaceCorners::outside)
         {
-            const int aFan[3] = {0, j - 1, j};
-            for (unsigned k = 0; k < 3; ++k)
-            {
-                cMesh.SetTriangleIndex(f, k, unsigned(pPolygon[aFan[k]]));
-                if (pCornerUVs)
-                    cMesh.SetTriangleTCI(f, k, unsigned(pCornerUVs->CheckedCornerIndex(pCorners, iStart, aFan[k])));
-            }
-            if (j > 2)
-                cMesh.SetFakeTriangle(f, true);
+            fReportOutside();
+            return nullptr;
         }
     }
-}
-
-/// Every polygon's faces, in polygon order, on all threads: the polygons go in runs, each run's
-/// first face known from the faces of the runs before it (one per polygon unless the polygons
-/// are fanned).
-void WriteAllPqxFaces(const KPqxMesh &cPqx, Mesh &cMesh, const PqxCornerUVs *pCornerUVs, bool bQuads, bool bFans)
-{
-    const int iPolygons = cPqx.GetPolygonCount();
-    if (iPolygons < s_iParallelImportItems)
+    cSurvey = meshimport::SurveyPqxPolygons(cPqx);
+    if (cSurvey.m_bDegenerate)
     {
-        WritePqxFaces(cPqx, cMesh, pCornerUVs, bQuads, 0, iPolygons, 0);
-        return;
+        cData.Report(PqxImportText("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be "
+                                   "imported into Kalvex.\n"));
+        return nullptr;
     }
-    constexpr int iRun = 1 << 14;
-    const int iRuns = (iPolygons + iRun - 1) / iRun;
-    std::vector<unsigned> aFirstFace(size_t(iRuns) + 1, 0);
-    if (bFans)
+    if (!cSurvey.m_bRunsInside)
     {
-#pragma omp parallel for schedule(static)
-        for (int r = 0; r < iRuns; ++r)
-        {
-            unsigned iFaces = 0;
-            for (int p = r * iRun, iEnd = std::min(iPolygons, p + iRun); p < iEnd; ++p)
-                iFaces += unsigned(cPqx.GetPolygonSize(p) - 2);
-            aFirstFace[size_t(r) + 1] = iFaces;
-        }
-        for (int r = 0; r < iRuns; ++r)
-            aFirstFace[size_t(r) + 1] += aFirstFace[size_t(r)];
+        fReportOutside();
+        return nullptr;
     }
-    else
-        for (int r = 0; r <= iRuns; ++r)
-            aFirstFace[size_t(r)] = unsigned(std::min(iPolygons, r * iRun));
-#pragma omp parallel for schedule(dynamic, 4)
-    for (int r = 0; r < iRuns; ++r)
-        WritePqxFaces(cPqx, cMesh, pCornerUVs, bQuads, r * iRun, std::min(iPolygons, (r + 1) * iRun),
-                      aFirstFace[size_t(r)]);
+    if (cSurvey.m_iFaces > int64_t(UINT32_MAX))
+        return nullptr;
+    std::unique_ptr<Mesh> pMesh = fNewMesh();
+    if (pMesh && meshimport::WritePqxFaceCorners(cPqx, cSurvey, pUVs, *pMesh, bEveryCornerUV) != meshimport::PqxFaceCorners::written)
+    {
+        fReportOutside();
+        return nullptr;
+    }
+    return pMesh;
 }
 
 } // namespace
@@ -304,56 +195,35 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
     const QString sPqxName = QString::fromUtf8(cPqx.GetName());
     const int iPolygons = cPqx.GetPolygonCount();
     const int iPoints = cPqx.GetControlPointsCount();
-    const int *pCorners = cPqx.GetPolygonVertices();
-    const int iCornerCount = cPqx.GetPolygonVertexCount();
 
-    // Every polygon is checked before anything is made, also those after the kind is known; a
-    // polygon of fewer than three corners is reported before a corner outside the points.
-    bool bOutside = false;
-    int32_t iKind = faceUnknown;
-    for (int p = 0; p < iPolygons; ++p)
+    if (iPolygons == 0)
     {
-        const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
-        if (iSize < 3)
-        {
-            cData.Report(PqxImportText("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be "
-                                       "imported into Kalvex.\n"));
-            return nullptr;
-        }
-        bool bInside = !bOutside && iStart >= 0 && iSize <= iCornerCount - iStart;
-        for (int c = 0; bInside && c < iSize; ++c)
-            bInside = pCorners[iStart + c] >= 0 && pCorners[iStart + c] < iPoints;
-        bOutside = bOutside || !bInside;
-        if (iKind == faceMixed)
-            continue;
-        if (iSize == 3)
-            iKind = iKind == faceQuads ? faceMixed : faceTriangles;
-        else if (iSize == 4)
-            iKind = iKind == faceTriangles ? faceMixed : faceQuads;
-        else
-            iKind = faceMixed;
-    }
-    if (bOutside)
-    {
-        cData.Report(PqxImportText("Mesh %1 has polygon vertices outside its control points. It cannot be imported "
-                                   "into Kalvex.\n")
-                         .arg(sPqxName));
+        m_iFaceKind = faceUnknown;
         return nullptr;
     }
-    m_iFaceKind = iKind;
-    if (m_iFaceKind == faceUnknown)
+    // The UV element whose values the faces take when every polygon corner has one: the
+    // corners' values are looked up as the faces are written, and dropped again when some
+    // corner has none.
+    KPqxLayerElementUV *pUVs = FindUVSet(&cPqx);
+    std::optional<PqxCornerUVs> oCornerUVs;
+    if (pUVs && pUVs->GetReferenceMode() != KPqxLayerElement::eINDEX)
+    {
+        oCornerUVs.emplace(cPqx, *pUVs);
+        if (!oCornerUVs->Mapped())
+            oCornerUVs.reset();
+    }
+    meshimport::PqxPolygonSurvey cSurvey;
+    bool bEveryCornerUV = false;
+    std::unique_ptr<Mesh> pMesh =
+        MeshOfPqxFaces(cPqx, sPqxName, cData, oCornerUVs ? &*oCornerUVs : nullptr, cSurvey, bEveryCornerUV);
+    if (!pMesh)
         return nullptr;
-    // A fan of n - 2 triangles per polygon; the sum stays below the polygon-vertex count.
-    const unsigned iFaces = m_iFaceKind == faceMixed ? unsigned(iCornerCount - 2 * iPolygons) : unsigned(iPolygons);
+    m_iFaceKind = cSurvey.m_iKind;
+    const unsigned iFaces = unsigned(cSurvey.m_iFaces);
 
     KPqxLayerElementNormal *pNormals = ControlPointNormals(cPqx);
     if (!pNormals)
         return nullptr;
-
-    std::unique_ptr<Mesh> pMesh(Kernel()->CreateMesh(m_iFaceKind == faceQuads ? Topology::typeQuad : Topology::typeTriangle));
-    if (!pMesh)
-        return nullptr;
-    pMesh->SetFaceCount(iFaces);
     pMesh->SetVertexCount(unsigned(iPoints));
     if (m_iFaceKind == faceMixed)
         pMesh->SetFakeTriangleCount(iFaces - unsigned(iPolygons));
@@ -374,50 +244,29 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
         }
     }
 
-    // The UV element whose values the faces take, once every polygon corner was found to have
-    // one; the corners' values are looked up again as the faces are made, which costs less than
-    // keeping one per corner.
-    std::optional<PqxCornerUVs> oCornerUVs;
-    if (KPqxLayerElementUV *pUVs = FindUVSet(&cPqx); pUVs && pUVs->GetReferenceMode() != KPqxLayerElement::eINDEX)
+    if (oCornerUVs)
     {
-        oCornerUVs.emplace(cPqx, *pUVs);
-        if (oCornerUVs->Mapped())
-        {
-            bool bComplete = !(pUVs->GetReferenceMode() == KPqxLayerElement::eINDEX_TO_DIRECT &&
-                               oCornerUVs->IndexArrayHasNegative()) &&
-                             !oCornerUVs->ShortOfControlPoints();
-            for (int p = 0; bComplete && p < iPolygons; ++p)
-            {
-                const int iStart = cPqx.GetPolygonVertexStart(p), iSize = cPqx.GetPolygonSize(p);
-                for (int c = 0; bComplete && c < iSize; ++c)
-                    bComplete = oCornerUVs->CheckedCornerIndex(pCorners, iStart, c) >= 0;
-            }
-            if (!bComplete)
-            {
-                oCornerUVs.reset();
-                cData.Report(PqxImportText("Mesh %1 has an incomplete UV set, UVs will not be imported for this mesh.")
-                                 .arg(sPqxName));
-            }
-            else
-            {
-                const LockedPqxItems<pqxsdk_2012_0::KPqxVector2> cValues(pUVs->GetDirectArray());
-                pMesh->SetTCCount(unsigned(cValues.Count()));
-                Mesh *pTarget = pMesh.get();
-                const pqxsdk_2012_0::KPqxVector2 *pValues = cValues.Items();
-                const int iValues = cValues.Count();
-#pragma omp parallel for schedule(static) if (iValues >= s_iParallelImportItems)
-                for (int t = 0; t < iValues; ++t)
-                    pTarget->VertexTC(unsigned(t)) = TC(float(pValues[t][0]), float(pValues[t][1]));
-                if (cValues.Count() == 0)
-                    oCornerUVs.reset();
-            }
-        }
+        const bool bComplete = !(oCornerUVs->Indexed() && oCornerUVs->IndexArrayHasNegative()) &&
+                               !oCornerUVs->ShortOfControlPoints() && bEveryCornerUV;
+        int iValues = 0;
+        if (!bComplete)
+            cData.Report(PqxImportText("Mesh %1 has an incomplete UV set, UVs will not be imported for this mesh.")
+                             .arg(sPqxName));
         else
-            oCornerUVs.reset();
+        {
+            const LockedPqxItems<pqxsdk_2012_0::KPqxVector2> cValues(pUVs->GetDirectArray());
+            iValues = cValues.Count();
+            pMesh->SetTCCount(unsigned(iValues));
+            Mesh *pTarget = pMesh.get();
+            const pqxsdk_2012_0::KPqxVector2 *pValues = cValues.Items();
+#pragma omp parallel for schedule(static) if (iValues >= s_iParallelImportItems)
+            for (int t = 0; t < iValues; ++t)
+                pTarget->VertexTC(unsigned(t)) = TC(float(pValues[t][0]), float(pValues[t][1]));
+        }
+        // Faces without texture coordinates keep the indices a new face has.
+        if (iValues == 0)
+            meshimport::ClearPqxFaceUVs(*pMesh);
     }
-    const PqxCornerUVs *pCornerUVs = oCornerUVs ? &*oCornerUVs : nullptr;
-
-    WriteAllPqxFaces(cPqx, *pMesh, pCornerUVs, m_iFaceKind == faceQuads, m_iFaceKind == faceMixed);
 
     if (!UVsWithinTiles(pMesh.get()))
     {

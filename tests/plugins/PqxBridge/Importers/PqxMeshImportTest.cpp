@@ -192,6 +192,24 @@ TEST_F(PqxMeshImport, MeshesBecomeOneFaceKindWithFansVerticesAndTextureCoordinat
          {QStringLiteral("Mesh TestMesh has polygon vertices outside its control points. It cannot be imported into "
                          "Kalvex.\n"),
           s_sFatal}},
+        // Four or three corners a polygon on average, but not every polygon of that size.
+        {"pentagon and triangle", [](KPqxScene *s) { return ImportTestMesh(s, 6, {{0, 1, 2, 3, 4}, {5, 0, 2}}); },
+         true, 2, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {5, 0, 2}}, {0, 1, 1, 0}, 2, 0, aNone},
+        {"quad naming a point outside after a quad",
+         [](KPqxScene *s) { return ImportTestMesh(s, 6, {{0, 1, 2, 3}, {2, 3, 9, 4}}); }, false, 3, {}, {}, 0, 0,
+         {QStringLiteral("Mesh TestMesh has polygon vertices outside its control points. It cannot be imported into "
+                         "Kalvex.\n"),
+          s_sFatal}},
+        {"two-vertex polygon naming a point outside, then a hexagon",
+         [](KPqxScene *s) { return ImportTestMesh(s, 6, {{0, 9}, {0, 1, 2, 3, 4, 5}}); }, false, 3, {}, {}, 0, 0,
+         {QStringLiteral("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be imported into "
+                         "Kalvex.\n"),
+          s_sFatal}},
+        {"two-vertex polygon, then a quad naming a point outside",
+         [](KPqxScene *s) { return ImportTestMesh(s, 6, {{0, 1}, {0, 1, 2, 9}}); }, false, 3, {}, {}, 0, 0,
+         {QStringLiteral("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be imported into "
+                         "Kalvex.\n"),
+          s_sFatal}},
         {"no polygons", [](KPqxScene *s) { return ImportTestMesh(s, 3, {}); }, false, 3, {}, {}, 0, 0, {s_sFatal}},
         {"normals by control point that are too few",
          [](KPqxScene *s) {
@@ -233,6 +251,42 @@ TEST_F(PqxMeshImport, MeshesBecomeOneFaceKindWithFansVerticesAndTextureCoordinat
         for (unsigned k = 0; k < pMesh->VertexCount(); ++k)
             EXPECT_EQ(pMesh->VertexPosition(k), Vector(float(aPoints[k][0]), float(aPoints[k][1]), float(aPoints[k][2])))
                 << k;
+    }
+}
+
+TEST_F(PqxMeshImport, AnIncompleteUVSetLeavesTheFacesOfAMeshWithoutUVsAndNoUVIndices)
+{
+    // The corners' UV indices are written as the faces are; when some corner has none they
+    // must go again (to 0, not the -1 of the corner without one), the faces as a mesh imported
+    // without any UV element has them.
+    const std::vector<std::vector<std::vector<int>>> aShapes = {
+        {{0, 1, 2, 3}, {2, 3, 4, 5}}, {{0, 1, 2}, {3, 4, 5}}, {{0, 1, 2, 3, 4}, {5, 0, 2}}};
+    for (const std::vector<std::vector<int>> &aPolygons : aShapes)
+    {
+        SCOPED_TRACE(testing::PrintToString(aPolygons));
+        KPqxMesh *pPlain = ImportTestMesh(m_pPqxScene, 6, aPolygons);
+        KPqxMesh *pWithUVs = ImportTestMesh(m_pPqxScene, 6, aPolygons);
+        std::vector<int> aIndices(size_t(pWithUVs->GetPolygonVertexCount()), 1);
+        aIndices.back() = 7;
+        pqxsdk_2012_0::test::PqxAddUVs(pWithUVs, 0, s_eDiffuse, s_eByCorner, s_eIndexed,
+                                       {KPqxVector2(0, 0), KPqxVector2(1, 0)}, aIndices);
+        PqxImportData cData;
+        Scene::LoadData cLoad;
+        cData.m_pLoadData = &cLoad;
+        std::unique_ptr<Mesh> pPlainMesh(cData.ImportedMesh(pPlain));
+        std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pWithUVs));
+        ASSERT_NE(pPlainMesh, nullptr);
+        ASSERT_NE(pMesh, nullptr);
+        EXPECT_EQ(cLoad.DiagnosticMessages(), QStringList{s_sIncompleteUVs});
+        EXPECT_FALSE(pMesh->HasTC());
+        EXPECT_EQ(ImportedFaces(*pMesh), ImportedFaces(*pPlainMesh));
+        EXPECT_EQ(ImportedFakeFlags(*pMesh), ImportedFakeFlags(*pPlainMesh));
+        const bool bQuads = pMesh->Type() == Topology::typeQuad;
+        unsigned iSet = 0;
+        for (unsigned f = 0; f < pMesh->FaceCount(); ++f)
+            for (unsigned k = 0; k < pMesh->SideCount(); ++k)
+                iSet += (bQuads ? pMesh->QuadTCI(f, k) : pMesh->TriangleTCI(f, k)) != 0;
+        EXPECT_EQ(iSet, 0u);
     }
 }
 
@@ -326,14 +380,18 @@ TEST_F(PqxMeshImport, ALargeMeshGetsEveryFaceWithItsCornersCoordinatesAndFakeMar
     std::vector<KPqxVector4> aPoints;
     for (int i = 0; i < iPoints; ++i)
         aPoints.emplace_back(double(i % 300), double(i / 300), 0.0);
-    for (const bool bQuads : {true, false})
+    // Quads; polygons of three to six corners; pairs of a triangle and a pentagon, four corners
+    // a polygon as quads have.
+    for (const int iShape : {4, 0, 8})
     {
-        SCOPED_TRACE(bQuads ? "quads" : "mixed");
+        const bool bQuads = iShape == 4;
+        SCOPED_TRACE(iShape == 4 ? "quads" : iShape == 0 ? "mixed" : "triangles and pentagons");
         std::vector<std::vector<int>> aPolygons;
         std::vector<int> aIndices;
         for (int p = 0; p < iPolygons; ++p)
         {
-            const int iSize = bQuads ? 4 : 3 + int(cRandom() % 4);
+            const int iPairedSize = p % 2 == 0 ? 3 + 2 * int(cRandom() % 2) : 8 - int(aPolygons.back().size());
+            const int iSize = iShape == 4 ? 4 : iShape == 8 ? iPairedSize : 3 + int(cRandom() % 4);
             std::vector<int> aPolygon;
             for (int c = 0; c < iSize; ++c)
             {
