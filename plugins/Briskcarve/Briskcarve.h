@@ -304,6 +304,9 @@ public:
     FreeCores m_cFreeCores;
     /// Whether strokes follow the free cores; tests that compare thread counts switch it off.
     static bool s_bTeamsFollowFreeCores;
+    /// Whether the patch list passes over patches by their boxes before the stroke
+    /// (`PatchStartBoxes`); a test switches it off to compare the lists.
+    static bool s_bPatchStartBoxes;
     float m_fPlaneOffset = 0.0f;
     bool m_bGridPlane = true;
     AttributeFloatRange m_fBuildUpRate; ///< "builduprate", 0 to 1

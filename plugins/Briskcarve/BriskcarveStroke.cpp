@@ -41,6 +41,7 @@ bool PatchMapFits(const PatchMap &cMap, const Mesh &cLevel)
 } // namespace
 
 bool Briskcarve::s_bTeamsFollowFreeCores = true;
+bool Briskcarve::s_bPatchStartBoxes = true;
 
 int Briskcarve::DabThreads(int iFreeCoresCap)
 {
@@ -63,6 +64,7 @@ void Briskcarve::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigg
 
     m_iPlaneDabCount = -1;
     m_iStrokeTeam = 1;
+    m_cWalk.m_cStartBoxes.NewStroke();
     m_iFreeCoresCap = s_bTeamsFollowFreeCores ? m_cFreeCores.Sample() : 0;
     for (int s = 0; s < 2; ++s)
     {

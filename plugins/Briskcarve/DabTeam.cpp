@@ -11,8 +11,8 @@ namespace kalvex {
 
 namespace {
 
-/// The most threads one job word can name.
-constexpr int s_iLargestTeam = 255;
+/// The job word's mark of a wake-up, which names a team but no job.
+constexpr uint32_t s_iWakeUp = 0x80u;
 
 uint32_t JobNumber(uint32_t iWord)
 {
@@ -21,7 +21,12 @@ uint32_t JobNumber(uint32_t iWord)
 
 int JobTeam(uint32_t iWord)
 {
-    return int(iWord & 0xFFu);
+    return int(iWord & 0x7Fu);
+}
+
+bool IsWakeUp(uint32_t iWord)
+{
+    return (iWord & s_iWakeUp) != 0;
 }
 
 void Pause()
@@ -59,15 +64,16 @@ DabTeam::DabTeam() = default;
 DabTeam::~DabTeam()
 {
     m_bStop.store(true, std::memory_order_relaxed);
-    Publish(0);
+    Publish(0, false);
     for (std::thread &cWorker : m_aWorkers)
         cWorker.join();
 }
 
-void DabTeam::Publish(int iTeam)
+void DabTeam::Publish(int iTeam, bool bWakeUp)
 {
     // Only the brush's thread writes the word, so the next number follows from its own last.
-    const uint32_t iWord = ((JobNumber(m_iJob.load(std::memory_order_relaxed)) + 1) << 8) | uint32_t(iTeam);
+    const uint32_t iWord =
+        ((JobNumber(m_iJob.load(std::memory_order_relaxed)) + 1) << 8) | uint32_t(iTeam) | (bWakeUp ? s_iWakeUp : 0u);
     m_iJob.store(iWord, std::memory_order_release);
     m_iJob.notify_all();
 }
@@ -80,10 +86,10 @@ void DabTeam::WaitAtLeast(const std::atomic<uint32_t> &cWord, uint32_t iTarget)
         cWord.wait(iNow, std::memory_order_acquire);
 }
 
-uint32_t DabTeam::WaitChange(const std::atomic<uint32_t> &cWord, uint32_t iOld)
+uint32_t DabTeam::WaitChange(const std::atomic<uint32_t> &cWord, uint32_t iOld, bool bWatch)
 {
     uint32_t iNow = iOld;
-    if (Watch([&] { return (iNow = cWord.load(std::memory_order_acquire)) != iOld; }))
+    if (bWatch && Watch([&] { return (iNow = cWord.load(std::memory_order_acquire)) != iOld; }))
         return iNow;
     while ((iNow = cWord.load(std::memory_order_acquire)) == iOld)
         cWord.wait(iOld, std::memory_order_acquire);
@@ -120,8 +126,12 @@ void DabTeam::Wake(int iTeam)
     if (iTeam <= 1)
         return;
     Grow(iTeam - 1);
-    // A job word without a team: the workers start watching for the next job afresh.
-    Publish(0);
+    // A wake-up without a job: the workers of the team start watching for the next job
+    // afresh; the others go on sleeping. A worker that sees only a later job's word still
+    // finds the dab's team here.
+    iTeam = std::min(iTeam, s_iLargestTeam);
+    m_iWakeTeam.store(iTeam, std::memory_order_relaxed);
+    Publish(iTeam, true);
 }
 
 void DabTeam::RunJob(int iTeam, Job pJob, void *pArgument)
@@ -149,7 +159,7 @@ void DabTeam::RunJob(int iTeam, Job pJob, void *pArgument)
     m_pJob = pJob;
     m_pArgument = pArgument;
     m_iFinished.store(0, std::memory_order_relaxed);
-    Publish(iTeam);
+    Publish(iTeam, false);
     pJob(pArgument, 0);
     WaitAtLeast(m_iFinished, uint32_t(iTeam - 1));
 }
@@ -167,12 +177,17 @@ void DabTeam::Barrier(int t)
 
 void DabTeam::WorkerLoop(int iWorker, uint32_t iSeen)
 {
+    // A worker outside both the last job's team and the team of the last wake-up (the dab's)
+    // is not wanted soon: it sleeps without watching, so that the workers a smaller team
+    // leaves idle hold no cores. Inside the dab's team it watches, for the dab's next pass.
+    bool bWatch = true;
     for (;;)
     {
-        iSeen = WaitChange(m_iJob, iSeen);
+        iSeen = WaitChange(m_iJob, iSeen, bWatch);
         if (m_bStop.load(std::memory_order_relaxed))
             return;
-        if (iWorker >= JobTeam(iSeen))
+        bWatch = iWorker < std::max(JobTeam(iSeen), m_iWakeTeam.load(std::memory_order_relaxed));
+        if (iWorker >= JobTeam(iSeen) || IsWakeUp(iSeen))
             continue;
         m_pJob(m_pArgument, iWorker);
         if (m_iFinished.fetch_add(1, std::memory_order_acq_rel) + 1 == uint32_t(JobTeam(iSeen) - 1))

@@ -59,20 +59,27 @@ private:
 
     void RunJob(int iTeam, Job pJob, void *pArgument);
     void Grow(int iWorkers);
-    /// A new job word for a team of iTeam (0: a wake-up only), and the sleepers woken.
-    void Publish(int iTeam);
+    /// A new job word for a team of iTeam (with bWakeUp a wake-up of the team only), and the
+    /// sleepers woken.
+    void Publish(int iTeam, bool bWakeUp);
     /// A worker's life; iSeen is the job word when it was made.
     void WorkerLoop(int iWorker, uint32_t iSeen);
     /// Returns once cWord holds at least iTarget: watching for `s_fWatchSeconds`, then asleep.
     static void WaitAtLeast(const std::atomic<uint32_t> &cWord, uint32_t iTarget);
-    /// Returns once cWord no longer holds iOld, the same way; returns the new value.
-    static uint32_t WaitChange(const std::atomic<uint32_t> &cWord, uint32_t iOld);
+    /// Returns once cWord no longer holds iOld, the same way (with bWatch false asleep at
+    /// once); returns the new value.
+    static uint32_t WaitChange(const std::atomic<uint32_t> &cWord, uint32_t iOld, bool bWatch);
 
-    /// The job word: its number in the upper 24 bits, its team (0 for a wake-up) in the lower 8.
+    /// The job word: its number in the upper 24 bits, in the lower 8 its team (low 7 bits) and
+    /// whether it is a wake-up only (bit 7).
     alignas(64) std::atomic<uint32_t> m_iJob{0};
     Job m_pJob = nullptr;
     void *m_pArgument = nullptr;
     std::atomic<bool> m_bStop{false};
+    /// The most threads one job word can name.
+    static constexpr int s_iLargestTeam = 127;
+    /// The team of the last wake-up (the dab's): its idle workers watch, the others sleep.
+    std::atomic<int> m_iWakeTeam{s_iLargestTeam};
     /// Workers of the current job that have finished it.
     alignas(64) std::atomic<uint32_t> m_iFinished{0};
     /// Arrivals at the current job's barriers, counted over the whole job.

@@ -10,9 +10,12 @@
 // the whole batch at a time (the loads of one stage do not depend on each other, so they are
 // in flight together), and then the patches of the batch are taken in queue order as before.
 // A patch's test does not depend on the queue, so the list is the same as one at a time, and
-// the same for any team that shares out the tests.
+// the same for any team that shares out the tests. A patch whose box before the stroke, noted
+// when an earlier dab tested all its vertices, lies outside the dab fails without its vertices
+// being read (PatchStartBoxes.h): the same outcome as the test.
 #include "Briskcarve.h"
 #include "DabStep.h"
+#include "PatchStartBoxes.h"
 
 #include "MeshChange.h"
 #include "SubdivisionLevel.h"
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <limits>
 
 namespace kalvex {
 
@@ -28,6 +32,9 @@ namespace {
 /// Patches of the queue taken together: enough loads in flight to hide the wait, few enough
 /// that the batch's entries stay in the first-level cache.
 constexpr size_t s_iBatch = 64;
+/// The smallest grid level whose patches keep their boxes before the stroke (patches of 8 × 8
+/// faces): smaller patches test their few vertices about as fast as a box.
+constexpr int s_iBoxedGridLevel = 3;
 
 } // namespace
 
@@ -44,12 +51,19 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
         return m_pLevel->QuadIndex(iPatch * iFaceCount + iCorner / 4, iCorner % 4);
     };
     // The dab step's own distance test, on the position before the stroke.
-    auto Inside = [&](unsigned v) {
-        Vector q = pChange->OriginalPosition(v);
+    const Vector vCentre(m_pDab[0]);
+    auto InsidePosition = [&](Vector q) {
         if (bNonUniform)
             q = Vector(detail::TimesRows(q, m_pDab + 11));
-        return (Vector(m_pDab[0]) - q).LengthSquare() <= m_fRadiusSquared;
+        return (vCentre - q).LengthSquare() <= m_fRadiusSquared;
     };
+    auto Inside = [&](unsigned v) { return InsidePosition(pChange->OriginalPosition(v)); };
+    // Patches of many vertices keep their boxes before the stroke (in the level's own space:
+    // not under a non-uniform scale), so that a patch the stroke found wholly outside an
+    // earlier dab is not tested vertex by vertex again where its box is outside this one.
+    PatchStartBoxes &cBoxes = m_cWalk.m_cStartBoxes;
+    const bool bBoxes = s_bPatchStartBoxes && k >= s_iBoxedGridLevel && !bNonUniform && !m_bFlooding &&
+                        cBoxes.Begin(m_pLevel, pChange, k, m_pPatchLevel->FaceCount());
 
     std::vector<unsigned> &aList = m_cWalk.m_aList;
     std::vector<uint32_t> &aSides = m_cWalk.m_aSides;
@@ -100,17 +114,34 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
             size_t aRest[s_iBatch];
             size_t iRest = 0;
             for (size_t b = 0; b < iCount; ++b)
-                if (!(aJoins[b] = Inside(aFirstVertex[b])))
+                if (!(aJoins[b] = Inside(aFirstVertex[b])) &&
+                    !(bBoxes && cBoxes.Outside(pBatch[b], vCentre, m_fRadiusSquared)))
                     aRest[iRest++] = b;
             // A patch that fails on its first vertex, at the edge of the dab, tests all the
             // others unless one passes: most of the walk's tests. They read and write nothing
             // the others do, so with the team awake they are shared out a patch at a time.
+            // A patch none of whose vertices passes notes its box; coordinates that are not
+            // numbers stay out of it (such a vertex never passes).
             auto TestRest = [&](size_t r) {
                 const size_t b = aRest[r];
                 bool bJoins = false;
-                for (int j = 1; j < n * n && !bJoins; ++j)
-                    bJoins = Inside(VertexOf(pBatch[b], j));
+                const float fHuge = std::numeric_limits<float>::infinity();
+                Vector vMin(fHuge, fHuge, fHuge), vMax(-fHuge, -fHuge, -fHuge);
+                // The first vertex failed already: without boxes it is not read again.
+                for (int j = bBoxes ? 0 : 1; j < n * n && !bJoins; ++j)
+                {
+                    const Vector q = pChange->OriginalPosition(VertexOf(pBatch[b], j));
+                    if (bBoxes)
+                        for (int i = 0; i < 3; ++i)
+                        {
+                            vMin[i] = q[i] < vMin[i] ? q[i] : vMin[i];
+                            vMax[i] = q[i] > vMax[i] ? q[i] : vMax[i];
+                        }
+                    bJoins = j > 0 && InsidePosition(q);
+                }
                 aJoins[b] = bJoins;
+                if (bBoxes && !bJoins)
+                    cBoxes.Note(pBatch[b], vMin, vMax);
             };
             const int iRestTeam =
                 iRest * size_t(n) * size_t(n) >= s_iParallelPatchVertices ? std::min(iTeam, int(iRest)) : 1;

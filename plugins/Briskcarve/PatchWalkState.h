@@ -5,6 +5,7 @@
 
 #include "HWVector.h"
 #include "PatchSequence.h"
+#include "PatchStartBoxes.h"
 #include "StampSet.h"
 #include "TeamShares.h"
 
@@ -194,6 +195,7 @@ struct PatchWalkState
     std::vector<uint8_t> m_aPatchBorder;  ///< per patch vertex (row-major): on the patch's border
     std::vector<uint32_t> m_aChunkRecords; ///< records made per chunk of the list, then their first slots
     NoticeMarks m_cNoticeMarks;           ///< patch notices already told in this dab
+    PatchStartBoxes m_cStartBoxes;        ///< per patch, its box before the stroke
     TeamShares m_aPasses[3];              ///< the shares of the passes of the records and of the moves
 };
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -78,4 +79,45 @@ TEST(DabTeam, WorkersMadeForAJobTakeIt)
         DabTeam cTeam;
         EXPECT_EQ(DabTeamFaults(cTeam, 2 + i % 7, i % 2), 0) << "team " << 2 + i % 7;
     }
+}
+
+namespace {
+
+/// The CPU time of the whole process so far, in seconds.
+double DabTeamProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+} // namespace
+
+// After a wake-up for a team of two, jobs of two keep the workers a team of eight made
+// asleep: over a stream of jobs of a dab pass's length the process uses about two cores, not
+// eight (six idle workers watching the job word). A larger job afterwards still finds every
+// worker.
+TEST(DabTeam, WorkersOutsideTheDabsTeamSleep)
+{
+    DabTeam cTeam;
+    ASSERT_EQ(DabTeamFaults(cTeam, 8, 1), 0);
+    cTeam.Wake(2);
+    std::atomic<int> iRuns{0};
+    const auto tStart = std::chrono::steady_clock::now();
+    const double fCpuStart = DabTeamProcessSeconds();
+    double fWall = 0.0;
+    while (fWall < 0.2)
+    {
+        // Jobs of some tens of microseconds, as a dab's passes take.
+        cTeam.Run(2, [&](int) {
+            const auto tJob = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - tJob < std::chrono::microseconds(20))
+                ;
+            iRuns.fetch_add(1, std::memory_order_relaxed);
+        });
+        fWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+    }
+    const double fCores = (DabTeamProcessSeconds() - fCpuStart) / fWall;
+    EXPECT_LT(fCores, 4.0) << iRuns.load() << " jobs";
+    EXPECT_EQ(DabTeamFaults(cTeam, 8, 2), 0);
 }

@@ -195,6 +195,62 @@ TEST(PatchWalk, ResultsDoNotDependOnTheThreadCount)
 
 namespace {
 
+/// A Sculpt and a Smooth stroke over the 65,536-face level 3 of a 32 × 32 torus with patches
+/// of 8 × 8 faces, forth along a path and back again, with radii of 16 and 18 faces: the
+/// positions and normals afterwards and the records of each stroke, in their order. With
+/// bBoxes the patch list passes over patches by their boxes before the stroke.
+std::vector<Vertex> ForthAndBackStrokes(bool bBoxes, std::vector<MeshChange::VertexChange> &outRecords)
+{
+    Briskcarve::s_bPatchStartBoxes = bBoxes;
+    OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
+    test::SculptFixture f;
+    test::ToolSet cTools;
+    XGeometry *pGeometry = f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
+    XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
+    test::MaskedBrush &b = f.m_cBrush;
+    const float fFace = FaceSize(*pLevel, 0);
+    std::vector<unsigned> aPath = Path(*pLevel, 20000, 24);
+    aPath.insert(aPath.end(), aPath.rbegin(), aPath.rend());
+    for (const unsigned iTool : {unsigned(Briskcarve::toolSculpt), unsigned(Briskcarve::toolSmooth)})
+    {
+        b.SetActiveConfiguration(cTools[iTool]);
+        f.Begin(pLevel);
+        for (unsigned d = 0; d < aPath.size(); ++d)
+            f.Dab(pLevel, aPath[d], 0.3f, 0.6f, (d % 3 ? 16.0f : 18.0f) * fFace, 0.8f);
+        EXPECT_EQ(b.m_iGridLevel, 3) << "patches of 8 x 8 faces";
+        MeshChange *pChange = b.CurrentChange();
+        for (unsigned r = 0; pChange && r < pChange->RecordCount(); ++r)
+            outRecords.push_back(pChange->Record(r));
+        b.EndStroke();
+    }
+    Briskcarve::s_bPatchStartBoxes = true;
+    return std::vector<Vertex>(pLevel->VertexArray(), pLevel->VertexArray() + pLevel->VertexCount());
+}
+
+} // namespace
+
+// A patch that an earlier dab of the stroke found wholly outside keeps its box, and later dabs
+// pass over it while the box lies outside them: strokes that come back over their own path
+// leave the same positions, normals and records as strokes that test every patch vertex by
+// vertex, on one thread and on eight.
+TEST(PatchWalk, PatchesPassedOverByTheirBoxesLeaveTheSameStrokes)
+{
+    const int iBefore = omp_get_max_threads();
+    for (const int iThreads : {1, 8})
+    {
+        omp_set_num_threads(iThreads);
+        std::vector<MeshChange::VertexChange> aTested, aBoxed;
+        const std::vector<Vertex> aTestedVertices = ForthAndBackStrokes(false, aTested);
+        const std::vector<Vertex> aBoxedVertices = ForthAndBackStrokes(true, aBoxed);
+        EXPECT_GT(aTested.size(), 1000u);
+        EXPECT_TRUE(test::SameBytes(aBoxedVertices, aTestedVertices)) << iThreads << " threads: positions, normals";
+        EXPECT_TRUE(test::SameBytes(aBoxed, aTested)) << iThreads << " threads: change records";
+    }
+    omp_set_num_threads(iBefore);
+}
+
+namespace {
+
 /// The faces through which the brute-force pass reaches each vertex: the first that has it.
 std::vector<unsigned> s_aFaceOfVertex;
 
