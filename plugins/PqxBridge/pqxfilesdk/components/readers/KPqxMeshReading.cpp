@@ -95,11 +95,12 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
 {
     if (!pGeometry)
         return true;
-    // A mesh's points and polygon corners, its two largest arrays, inflate at once.
+    // A mesh's points and polygon corners and its layer elements' arrays, its largest ones,
+    // inflate at once while the reading goes on.
     if (TypedArrays()) {
         const char *const lNames[2] = {"Vertices", "PolygonVertexIndex"};
         const KPqxArrayElement lElements[2] = {KPqxArrayElement::eDouble, KPqxArrayElement::eInt};
-        mFile.FieldDecodeArraysAhead(lNames, lElements, 2);
+        mFile.FieldInflateArraysAhead(lNames, lElements, 2, "LayerElement");
     }
     if (!mFile.FieldReadBegin("Vertices"))
         return true;
