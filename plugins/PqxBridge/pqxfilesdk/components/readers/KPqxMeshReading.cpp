@@ -11,6 +11,7 @@
 #include "readers/KPqxLayerReading.h"
 #include "readers/KPqxModelFields.h"
 #include "scene/KPqxSubdiv.h"
+#include "system/KPqxParallelRanges.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,8 +110,11 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
     pGeometry->SetControlPointCount(lCount);
     KPqxVector4 *lPoints = pGeometry->GetControlPoints();
     const int lSet = lPoints ? std::min(lCount, pGeometry->GetControlPointsCount()) : 0;
-    for (int i = 0; i < lSet; ++i)
-        SetXyz(lPoints[i], lValues, i);
+    // Each point is its own: a large mesh's are set over ranges on several threads.
+    KPqxForEachRange(lSet, [lPoints, &lValues](int pBegin, int pEnd) {
+        for (int i = pBegin; i < pEnd; ++i)
+            SetXyz(lPoints[i], lValues, i);
+    });
     mFile.FieldReadEnd();
     return true;
 }
