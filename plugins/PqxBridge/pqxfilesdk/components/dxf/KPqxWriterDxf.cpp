@@ -179,7 +179,12 @@ void KPqxWriterDxf::Value(int pValue)
 
 void KPqxWriterDxf::ShortValue(int pValue)
 {
-    Line(" " + KPqxIntegerText(pValue) + '\n');
+    // Appended rather than prefixed: an optimised build warns falsely of an overlapping copy
+    // when a literal is put before a temporary string.
+    std::string lLine(1, ' ');
+    lLine += KPqxIntegerText(pValue);
+    lLine += '\n';
+    Line(lLine);
 }
 
 void KPqxWriterDxf::Coordinate(double pValue)
