@@ -40,6 +40,16 @@ std::vector<double> XyzOf(const KPqxVector4 &pPoint)
     return {pPoint[0], pPoint[1], pPoint[2]};
 }
 
+/// The definitions of one model and one geometry, and the objects field for them.
+PqxFixtureField &OneMeshNodeObjects(PqxFixtureFile &pFixture)
+{
+    PqxFixtureField &lDefinitions = pFixture.Field("Definitions");
+    lDefinitions.Field("Version").Int(100);
+    lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
+    lDefinitions.Field("ObjectType").String("Geometry").Field("Count").Int(1);
+    return pFixture.Field("Objects");
+}
+
 class PqxMeshes : public GeometryFixture
 {
 };
@@ -160,11 +170,7 @@ TEST_F(PqxMeshes, PolygonIndicesOfAnotherElementType)
 TEST_F(PqxMeshes, AWholeReadGivesTheNodeItsMesh)
 {
     PqxFixtureFile lFixture(7100);
-    PqxFixtureField &lDefinitions = lFixture.Field("Definitions");
-    lDefinitions.Field("Version").Int(100);
-    lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
-    lDefinitions.Field("ObjectType").String("Geometry").Field("Count").Int(1);
-    PqxFixtureField &lObjects = lFixture.Field("Objects");
+    PqxFixtureField &lObjects = OneMeshNodeObjects(lFixture);
     PqxFixtureField &lMeshRecord = lObjects.Field("Geometry").Long(20).String("Geometry::Quad").String("Mesh");
     lMeshRecord.Field("Vertices").Doubles({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
     lMeshRecord.Field("PolygonVertexIndex").Ints({0, 1, 2, -4});
@@ -208,16 +214,6 @@ TEST_F(PqxMeshes, AWholeReadGivesTheNodeItsMesh)
     }
 }
 
-/// The direct and index arrays of a layer element, as read.
-template <typename T>
-std::vector<T> MeshAheadItems(const KPqxLayerElementArrayTemplate<T> &pArray)
-{
-    std::vector<T> lItems;
-    for (int i = 0; i < pArray.GetCount(); ++i)
-        lItems.push_back(pArray.GetAt(i));
-    return lItems;
-}
-
 TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileInflatingTogether)
 {
     // A strip of quads whose points, corners, normals, UVs and UV indices are each hundreds of
@@ -243,11 +239,7 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
 
     PqxFixtureFile lFixture(7100);
     lFixture.Compressed();
-    PqxFixtureField &lDefinitions = lFixture.Field("Definitions");
-    lDefinitions.Field("Version").Int(100);
-    lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
-    lDefinitions.Field("ObjectType").String("Geometry").Field("Count").Int(1);
-    PqxFixtureField &lObjects = lFixture.Field("Objects");
+    PqxFixtureField &lObjects = OneMeshNodeObjects(lFixture);
     PqxFixtureField &lMeshRecord = lObjects.Field("Geometry").Long(20).String("Geometry::Strip").String("Mesh");
     lMeshRecord.Field("Vertices").Doubles(lPoints);
     lMeshRecord.Field("PolygonVertexIndex").Ints(lCorners);
@@ -297,13 +289,13 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
         const KPqxLayer *lLayer = lMesh->GetLayer(0);
         ASSERT_TRUE(lLayer && lLayer->GetNormals() && lLayer->GetUVs());
         std::vector<double> lNormalsBack, lUVsBack;
-        for (const KPqxVector4 &n : MeshAheadItems(lLayer->GetNormals()->GetDirectArray()))
+        for (const KPqxVector4 &n : LayerArrayItems(lLayer->GetNormals()->GetDirectArray()))
             lNormalsBack.insert(lNormalsBack.end(), {n[0], n[1], n[2]});
-        for (const KPqxVector2 &t : MeshAheadItems(lLayer->GetUVs()->GetDirectArray()))
+        for (const KPqxVector2 &t : LayerArrayItems(lLayer->GetUVs()->GetDirectArray()))
             lUVsBack.insert(lUVsBack.end(), {t[0], t[1]});
         EXPECT_EQ(lNormalsBack, lNormals);
         EXPECT_EQ(lUVsBack, lDamage ? std::vector<double>{} : lUVs);
-        const std::vector<int> lUVIndexBack = MeshAheadItems(lLayer->GetUVs()->GetIndexArray());
+        const std::vector<int> lUVIndexBack = LayerArrayItems(lLayer->GetUVs()->GetIndexArray());
         EXPECT_EQ(lUVIndexBack, std::vector<int>(lUVIndex.begin(), lUVIndex.end()));
         lScene->Destroy();
     }
