@@ -2,10 +2,9 @@
 // nested blocks and split into names, values and markers.
 #include "fileio/KPqxFieldBlock.h"
 
-#include "fileio/KPqxArraysAhead.h"
-
 #include "core/memory/KPqxMemory.h"
 #include "core/string/KString.h"
+#include "fileio/KPqxArraysAhead.h"
 #include "fileio/KPqxByteSwap.h"
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxStream.h"

@@ -30,10 +30,6 @@ const T *PqxReadEmptyArray(int &outCount)
     return s_aEmpty;
 }
 
-} // namespace
-
-namespace {
-
 /// Reads the nested block at the start ahead, into a block of its own, and starts each of its
 /// large compressed double and int arrays inflating into the owner's arena.
 void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, uint32_t pStart, bool pSwap)

@@ -3,7 +3,6 @@
 #include "fileio/KPqxFile.h"
 
 #include "fileio/KPqxArraysAhead.h"
-
 #include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFilePrivate.h"
