@@ -174,6 +174,7 @@ std::vector<unsigned char> PqxFixtureFile::Binary() const
 {
     KPqxFile lFile(true);
     lFile.SetVersion7(mVersion >= 7000);
+    lFile.SetCompression(mCompressed);
     KPqxFileHeaderInfo lHeader;
     lHeader.mFileVersion = mVersion;
     KPqxDefaultRenderResolution &r = lHeader.mDefaultRenderResolution;

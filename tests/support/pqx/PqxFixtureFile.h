@@ -127,6 +127,12 @@ public:
     /// Stored scrambled in each binary section.
     PqxFixtureFile &Password(std::string pPassword);
     PqxFixtureFile &Encrypted(bool pEncrypted = true);
+    /// Binary arrays deflated as the container compresses them.
+    PqxFixtureFile &Compressed(bool pCompressed = true)
+    {
+        mCompressed = pCompressed;
+        return *this;
+    }
     /// The text form's first line instead of the one of the version ("; PQX 5.7.0 project file").
     PqxFixtureFile &VersionLine(std::string pLine);
     /// Leaves the header extension out of the text form.
@@ -156,6 +162,7 @@ private:
     double mHeight = 0.0;
     std::string mPassword;
     bool mEncrypted = false;
+    bool mCompressed = false;
     std::string mVersionLine;
     bool mHeaderExtension = true;
     PqxFixtureField mRoot;

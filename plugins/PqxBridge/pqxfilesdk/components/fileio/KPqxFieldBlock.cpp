@@ -4,6 +4,7 @@
 
 #include "core/memory/KPqxMemory.h"
 #include "core/string/KString.h"
+#include "fileio/KPqxArraysAhead.h"
 #include "fileio/KPqxByteSwap.h"
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxStream.h"
@@ -142,6 +143,7 @@ void KPqxFieldBlock::Init(KPqxStream *pStream, uint32_t pBlockStart, bool pBinar
 
 KPqxFieldBlock::~KPqxFieldBlock()
 {
+    mArraysAhead.reset();
     DestroyChildBlock();
     delete mSpare;
     if (mOwnsBuffer)
@@ -154,6 +156,7 @@ KPqxFieldBlock::~KPqxFieldBlock()
 
 void KPqxFieldBlock::Recycle()
 {
+    mArraysAhead.reset();
     // The child first: it is kept as this block's spare.
     DestroyChildBlock();
     for (int i = 0; i < mFieldCount; ++i)
@@ -199,6 +202,7 @@ KPqxFieldBlock *KPqxFieldBlock::Create(KPqxStream *pStream, uint32_t pBlockStart
 
 bool KPqxFieldBlock::Parse()
 {
+    mArraysAhead.reset();
     return mBinary ? ParseBinary() : ParseAscii();
 }
 
@@ -798,6 +802,20 @@ bool KPqxFieldBlock::FindSection(const char *pName, uint32_t &outAfter)
     return lFound && !mBroken;
 }
 
+uint64_t KPqxFieldBlock::NestedLimit(uint32_t pStart) const
+{
+    const auto lRange = std::lower_bound(mNested.begin(), mNested.end(), pStart,
+                                         [](const NestedRange &r, uint32_t s) { return r.mStart < s; });
+    return lRange != mNested.end() && lRange->mStart == pStart ? lRange->mEnd : mLimit;
+}
+
+KPqxArraysAhead *KPqxFieldBlock::MakeArraysAhead()
+{
+    if (!mArraysAhead)
+        mArraysAhead.reset(new (std::nothrow) KPqxArraysAhead);
+    return mArraysAhead.get();
+}
+
 KPqxFieldBlock *KPqxFieldBlock::CreateChildBlock(uint32_t pStart)
 {
     DestroyChildBlock();
@@ -805,10 +823,7 @@ KPqxFieldBlock *KPqxFieldBlock::CreateChildBlock(uint32_t pStart)
     unsigned char *lShared = nullptr;
     uint64_t lSharedCapacity = 0;
     if (mBinary) {
-        const auto lRange = std::lower_bound(mNested.begin(), mNested.end(), pStart,
-                                             [](const NestedRange &r, uint32_t s) { return r.mStart < s; });
-        if (lRange != mNested.end() && lRange->mStart == pStart)
-            lLimit = lRange->mEnd;
+        lLimit = NestedLimit(pStart);
         if (mBuffer && mPosition <= mCapacity) {
             lShared = mBuffer + mPosition;
             lSharedCapacity = mCapacity - mPosition;

@@ -21,12 +21,14 @@
 #include "fileio/KPqxArrayArena.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
+class KPqxArraysAhead;
 class KPqxFieldInstances;
 class KPqxFieldValues;
 class KPqxStream;
@@ -79,6 +81,15 @@ public:
     KPqxFieldBlock *CreateChildBlock(uint32_t pStart);
     void DestroyChildBlock();
     KPqxFieldBlock *GetChild() const { return mChild; }
+    /// Binary: the end of the record whose nested block starts there (the block's limit when
+    /// no record's does), which a reader of that block may not pass.
+    uint64_t NestedLimit(uint32_t pStart) const;
+
+    /// The arrays of this block and its nested blocks inflating ahead, started while this block
+    /// was read; null when none were. They are waited for before the block is emptied.
+    KPqxArraysAhead *GetArraysAhead() const { return mArraysAhead.get(); }
+    /// The same, made when absent; null when memory runs out.
+    KPqxArraysAhead *MakeArraysAhead();
     /// Destroys the child, and moves the field index and every field's instance to the first.
     void Rewind();
 
@@ -228,6 +239,9 @@ private:
     KPqxTextValueSink *mValueSink = nullptr;
     /// Ends after the fields, whose values may point into it.
     mutable KPqxArrayArena mArrayArena;
+    /// Ended first, in `Recycle` and the destructor: its threads read the block's lists and
+    /// write into its arena.
+    std::unique_ptr<KPqxArraysAhead> mArraysAhead;
 };
 
 } // namespace pqxsdk_2012_0

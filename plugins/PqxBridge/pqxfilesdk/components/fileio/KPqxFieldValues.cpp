@@ -901,6 +901,24 @@ void KPqxFieldValues::FinishArrayAhead(const ArrayAhead &pAhead)
     }
 }
 
+bool KPqxFieldValues::AdoptArrayAhead(const ArrayAhead &pAhead)
+{
+    const char lCode = pAhead.mElement == KPqxArrayElement::eDouble ? 'd' : pAhead.mElement == KPqxArrayElement::eInt ? 'i' : 0;
+    if (!pAhead.mInflated || !mList || lCode == 0 || GetValueType(pAhead.mIndex) != lCode)
+        return false;
+    if (mExtra)
+        for (const DecodedArray &lArray : mExtra->mArrays)
+            if (lArray.mIndex == pAhead.mIndex && lArray.mElement == pAhead.mElement)
+                return false;
+    BinaryArrayHeader lHeader;
+    if (!ReadBinaryArrayHeader(pAhead.mElement, pAhead.mIndex, pAhead.mSwap, lHeader) || lHeader.mEncoding != 1 ||
+        lHeader.mCount != pAhead.mCount || uint64_t(lHeader.mStored) != pAhead.mStored ||
+        (lHeader.mData != pAhead.mData && std::memcmp(lHeader.mData, pAhead.mData, pAhead.mStored) != 0))
+        return false;
+    FinishArrayAhead(pAhead);
+    return true;
+}
+
 bool KPqxFieldValues::ReadBinaryArrayHeader(KPqxArrayElement pElement, int pIndex, bool pSwap,
                                             BinaryArrayHeader &outHeader) const
 {

@@ -276,6 +276,10 @@ public:
     /// Keeps an inflated array for `GetArray`. One that failed is left for `GetArray` to decode
     /// (and refuse) again; its room stays with the arena.
     void FinishArrayAhead(const ArrayAhead &pAhead);
+    /// Keeps an array inflated from a copy of these values' list (a block read twice) when
+    /// value pIndex is that array: the same count and stored bytes, not decoded yet. False, with
+    /// nothing kept, otherwise or when it failed to inflate.
+    bool AdoptArrayAhead(const ArrayAhead &pAhead);
 
     /// A double as the readers give it: tiny numbers (binary exponent below -1021) as 0.
     static double FlushDouble(double pValue) { return pValue != 0.0 && std::fabs(pValue) < 0x1p-1021 ? 0.0 : pValue; }

@@ -453,6 +453,13 @@ public:
     /// threads, so that the typed array reads of those fields that follow find them decoded.
     /// Changes nothing the reads answer; fields that are absent or of another kind are left.
     void FieldDecodeArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount);
+    /// Starts inflating, each on a thread of its own, the same arrays of the named fields and
+    /// every large compressed double or int array of the nested blocks of the fields whose
+    /// names begin with the prefix, and returns: the reading goes on meanwhile. A read of one
+    /// of those arrays, in this block or once its nested block is entered, waits for it and
+    /// finds it decoded, as it would have decoded it itself.
+    void FieldInflateArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount,
+                                 const char *pNestedPrefix);
     const float *FieldReadArray(int &outCount, const float *pType);
     const int32_t *FieldReadArray(int &outCount, const int32_t *pType);
     const uint32_t *FieldReadArray(int &outCount, const uint32_t *pType);

@@ -2,12 +2,17 @@
 // both entry points of each type.
 #include "fileio/KPqxFile.h"
 
+#include "fileio/KPqxArraysAhead.h"
 #include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFilePrivate.h"
+#include "fileio/KPqxStream.h"
 #include "system/KPqxParallelRanges.h"
 
+#include <cstring>
+#include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 
@@ -25,12 +30,79 @@ const T *PqxReadEmptyArray(int &outCount)
     return s_aEmpty;
 }
 
+/// Reads the nested block at the start ahead, into a block of its own, and starts each of its
+/// large compressed double and int arrays inflating into the owner's arena.
+void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, uint32_t pStart, bool pSwap)
+{
+    KPqxStream *lStream = pOwner.GetStream();
+    const int64_t lHere = lStream->Tell();
+    const bool lClean = lStream->GetError() == 0;
+    std::unique_ptr<KPqxFieldBlock> lRead(KPqxFieldBlock::Create(lStream, pStart, true, pOwner.IsBigEndian(), nullptr,
+                                                                 0, pOwner.NestedLimit(pStart)));
+    const bool lParsed = lRead && lRead->Parse();
+    // The reading goes on from where it was, as if nothing had been read.
+    if (lClean)
+        lStream->ClearError();
+    lStream->SetPosition(lHere);
+    KPqxFieldBlock *lBlock = lParsed ? pAhead.Keep(std::move(lRead)) : nullptr;
+    if (!lBlock)
+        return;
+    for (int f = 0; f < lBlock->GetFieldCount() && pAhead.HasRoom(); ++f) {
+        KPqxFieldInstances *lField = lBlock->GetFieldByIndex(f);
+        for (int n = 0; lField && n < lField->GetCount() && pAhead.HasRoom(); ++n) {
+            KPqxFieldValues &lValues = lField->GetInstance(n)->mValues;
+            const char lType = lValues.GetValueCount() > 0 ? lValues.GetValueType(0) : 0;
+            if (lType != 'd' && lType != 'i')
+                continue;
+            KPqxFieldValues::ArrayAhead lArray;
+            if (lValues.PrepareArrayAhead(lType == 'd' ? KPqxArrayElement::eDouble : KPqxArrayElement::eInt, 0, pSwap,
+                                          pOwner.GetArrayArena(), lArray))
+                pAhead.Start(pStart, lBlock->GetFieldNameByIndex(f), n, lArray);
+        }
+    }
+}
+
 } // namespace
+
+void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount,
+                                       const char *pNestedPrefix)
+{
+    KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
+    if (!lBlock || !lBlock->IsBinary() || !lBlock->GetStream() || lBlock->GetArraysAhead())
+        return;
+    KPqxArraysAhead *lAhead = lBlock->MakeArraysAhead();
+    if (!lAhead)
+        return;
+    for (int i = 0; pNames && pElements && i < pCount && lAhead->HasRoom(); ++i) {
+        int lIndex = -1;
+        KPqxFieldInstances *lField = pNames[i] ? lBlock->FindField(pNames[i], &lIndex) : nullptr;
+        KPqxFieldInstance *lInstance = lField ? lField->GetCurrentInstance() : nullptr;
+        KPqxFieldValues::ArrayAhead lArray;
+        if (lInstance &&
+            lInstance->mValues.PrepareArrayAhead(pElements[i], 0, ReadSwapped(), lBlock->GetArrayArena(), lArray))
+            lAhead->Start(0, lBlock->GetFieldNameByIndex(lIndex), lField->GetCurrent(), lArray);
+    }
+    const std::string_view lPrefix = pNestedPrefix ? pNestedPrefix : "";
+    for (int f = 0; !lPrefix.empty() && f < lBlock->GetFieldCount() && lAhead->HasRoom(); ++f) {
+        const char *lName = lBlock->GetFieldNameByIndex(f);
+        KPqxFieldInstances *lField = lBlock->GetFieldByIndex(f);
+        if (!lName || !lField || std::strncmp(lName, lPrefix.data(), lPrefix.size()) != 0)
+            continue;
+        for (int n = 0; n < lField->GetCount() && lAhead->HasRoom(); ++n)
+            if (const uint32_t lStart = lField->GetInstance(n)->mValues.GetNestedBlock())
+                PqxStartNestedArraysAhead(*lBlock, *lAhead, lStart, ReadSwapped());
+    }
+}
 
 template <typename T>
 const T *KPqxFile::ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount)
 {
     outCount = 0;
+    // An array inflating ahead is waited for and taken.
+    if (KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock)
+        if (KPqxArraysAhead *lAhead = lBlock->GetArraysAhead())
+            if (const char *lName = lBlock->GetFieldNameByIndex(lBlock->GetCurrentFieldIndex()))
+                lAhead->HandOver(*lBlock, 0, lName);
     int i = 0;
     KPqxFieldValues *lValues = TakeValue(i);
     if (!lValues)

@@ -2,6 +2,7 @@
 // and the readers by name.
 #include "fileio/KPqxFile.h"
 
+#include "fileio/KPqxArraysAhead.h"
 #include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxFieldValues.h"
 #include "fileio/KPqxFilePrivate.h"
@@ -186,6 +187,9 @@ bool KPqxFile::FieldReadBlockBegin()
     p.mCurrentBlock = lChild;
     ++p.mReadDepth;
     if (p.mReadDepth <= kMaxReadBlockDepth && lChild->Parse()) {
+        // The arrays of the block read ahead go to its values.
+        if (KPqxArraysAhead *lAhead = lBlock->GetArraysAhead())
+            lAhead->HandOver(*lChild, lStart);
         KPqxFileUpdateReadInstance(p);
         return true;
     }

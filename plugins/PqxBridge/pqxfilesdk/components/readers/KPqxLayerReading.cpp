@@ -9,6 +9,7 @@
 #include "geometry/KPqxLayerElementArray.h"
 #include "geometry/KPqxLayerElements.h"
 #include "readers/KPqxModelFields.h"
+#include "system/KPqxParallelRanges.h"
 
 #include <cstring>
 #include <string_view>
@@ -132,14 +133,18 @@ bool FillConverted(KPqxLayerElementArray &pArray, const KPqxFieldRun<From> &pVal
     if (!lLocked)
         return false;
     To *lItems = static_cast<To *>(lLocked);
-    if constexpr (std::is_same_v<To, From>)
-        std::memcpy(lItems, pValues.Bytes(), size_t(pCount) * sizeof(To));
-    else if constexpr (std::is_same_v<To, bool>)
-        for (int i = 0; i < pCount; ++i)
-            lItems[i] = pValues.At(i) != From(0);
-    else
-        for (int i = 0; i < pCount; ++i)
-            lItems[i] = To(pValues.At(i));
+    // Each item is its own: a large array's are written over ranges on several threads.
+    KPqxForEachRange(pCount, [lItems, &pValues](int pBegin, int pEnd) {
+        if constexpr (std::is_same_v<To, From>)
+            std::memcpy(lItems + pBegin, static_cast<const unsigned char *>(pValues.Bytes()) + size_t(pBegin) * sizeof(To),
+                        size_t(pEnd - pBegin) * sizeof(To));
+        else if constexpr (std::is_same_v<To, bool>)
+            for (int i = pBegin; i < pEnd; ++i)
+                lItems[i] = pValues.At(i) != From(0);
+        else
+            for (int i = pBegin; i < pEnd; ++i)
+                lItems[i] = To(pValues.At(i));
+    });
     pArray.Release(&lLocked, lType);
     return true;
 }
@@ -263,12 +268,14 @@ void FillTuples(KPqxLayerElementArray &pArray, const KPqxFieldRun<double> &pValu
     Item *lOut = lArray.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE);
     if (!lOut)
         return;
-    for (int i = 0; i < lItems; ++i) {
-        double lItem[sizeof(Item) / sizeof(double)] = {};
-        for (int k = 0; k < Width; ++k)
-            lItem[k] = pValues.At(i * Width + k);
-        std::memcpy(static_cast<void *>(&lOut[i]), lItem, sizeof(Item));
-    }
+    KPqxForEachRange(lItems, [lOut, &pValues](int pBegin, int pEnd) {
+        for (int i = pBegin; i < pEnd; ++i) {
+            double lItem[sizeof(Item) / sizeof(double)] = {};
+            for (int k = 0; k < Width; ++k)
+                lItem[k] = pValues.At(i * Width + k);
+            std::memcpy(static_cast<void *>(&lOut[i]), lItem, sizeof(Item));
+        }
+    });
     void *lBuffer = lOut;
     lArray.Release(&lBuffer);
 }

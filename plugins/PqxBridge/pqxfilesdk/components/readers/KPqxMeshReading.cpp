@@ -11,6 +11,7 @@
 #include "readers/KPqxLayerReading.h"
 #include "readers/KPqxModelFields.h"
 #include "scene/KPqxSubdiv.h"
+#include "system/KPqxParallelRanges.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,11 +96,12 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
 {
     if (!pGeometry)
         return true;
-    // A mesh's points and polygon corners, its two largest arrays, inflate at once.
+    // A mesh's points and polygon corners and its layer elements' arrays, its largest ones,
+    // inflate at once while the reading goes on.
     if (TypedArrays()) {
         const char *const lNames[2] = {"Vertices", "PolygonVertexIndex"};
         const KPqxArrayElement lElements[2] = {KPqxArrayElement::eDouble, KPqxArrayElement::eInt};
-        mFile.FieldDecodeArraysAhead(lNames, lElements, 2);
+        mFile.FieldInflateArraysAhead(lNames, lElements, 2, "LayerElement");
     }
     if (!mFile.FieldReadBegin("Vertices"))
         return true;
@@ -108,8 +110,11 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
     pGeometry->SetControlPointCount(lCount);
     KPqxVector4 *lPoints = pGeometry->GetControlPoints();
     const int lSet = lPoints ? std::min(lCount, pGeometry->GetControlPointsCount()) : 0;
-    for (int i = 0; i < lSet; ++i)
-        SetXyz(lPoints[i], lValues, i);
+    // Each point is its own: a large mesh's are set over ranges on several threads.
+    KPqxForEachRange(lSet, [lPoints, &lValues](int pBegin, int pEnd) {
+        for (int i = pBegin; i < pEnd; ++i)
+            SetXyz(lPoints[i], lValues, i);
+    });
     mFile.FieldReadEnd();
     return true;
 }

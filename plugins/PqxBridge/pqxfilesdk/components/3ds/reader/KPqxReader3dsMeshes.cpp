@@ -12,6 +12,7 @@
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
+#include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxTexture.h"
 #include "system/KPqxNameTable.h"
 

@@ -6,6 +6,8 @@
 
 #include "core/math/KPqxVector.h"
 
+#include <cstddef>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxIndexWeightTable;

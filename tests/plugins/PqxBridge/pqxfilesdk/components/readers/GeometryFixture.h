@@ -137,4 +137,14 @@ protected:
     KPqxMesh *NewMesh() { return KPqxMesh::Create(mManager, "mesh"); }
 };
 
+/// The items of a layer element's direct or index array, as read.
+template <typename T>
+std::vector<T> LayerArrayItems(const KPqxLayerElementArrayTemplate<T> &pArray)
+{
+    std::vector<T> lItems;
+    for (int i = 0; i < pArray.GetCount(); ++i)
+        lItems.push_back(pArray.GetAt(i));
+    return lItems;
+}
+
 } // namespace pqxsdk_2012_0::test

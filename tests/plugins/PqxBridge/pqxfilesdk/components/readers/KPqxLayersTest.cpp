@@ -84,15 +84,6 @@ std::vector<std::vector<double>> XyzOfElement(const Element *pElement)
     return lItems;
 }
 
-template <typename T>
-std::vector<T> Items(const KPqxLayerElementArrayTemplate<T> &pArray)
-{
-    std::vector<T> lItems;
-    for (int i = 0; i < pArray.GetCount(); ++i)
-        lItems.push_back(pArray.GetAt(i));
-    return lItems;
-}
-
 TEST_F(PqxLayerElements, VectorKindsReadTheirValuesNamesAndIndices)
 {
     // Normals, binormals and tangents share one layout; the index field is read under Index
@@ -134,11 +125,11 @@ TEST_F(PqxLayerElements, VectorKindsReadTheirValuesNamesAndIndices)
                 EXPECT_EQ(a->GetMappingMode(), E::eBY_POLYGON_VERTEX);
                 EXPECT_EQ(a->GetReferenceMode(), E::eINDEX_TO_DIRECT);
                 EXPECT_EQ(XyzOfElement(a), (std::vector<std::vector<double>>{{1, 2, 3}, {4, 5, 6}}));
-                EXPECT_EQ(Items(a->GetIndexArray()), (std::vector<int>{1, 0, 1}));
+                EXPECT_EQ(LayerArrayItems(a->GetIndexArray()), (std::vector<int>{1, 0, 1}));
                 const auto *c = static_cast<KPqxLayerElementTemplate<KPqxVector4> *>(lList[1]);
                 EXPECT_STREQ(c->GetName().BufferConst(), "") << "version 100 reads no name";
                 EXPECT_EQ(c->GetReferenceMode(), E::eINDEX);
-                EXPECT_EQ(Items(c->GetIndexArray()), (std::vector<int>{0}));
+                EXPECT_EQ(LayerArrayItems(c->GetIndexArray()), (std::vector<int>{0}));
                 const E *d = lList[2];
                 EXPECT_EQ(d->GetMappingMode(), E::eNO_MAPPING);
                 EXPECT_EQ(d->GetIndexArray().GetCount(), 0) << "Direct reads no index field";
@@ -201,21 +192,21 @@ TEST_F(PqxLayerElements, ScalarKindsColoursAndUVs)
             ASSERT_EQ(c->GetDirectArray().GetCount(), 2);
             EXPECT_DOUBLE_EQ(c->GetDirectArray().GetAt(1).mAlpha, 0.8);
             EXPECT_DOUBLE_EQ(c->GetDirectArray().GetAt(0).mRed, 0.1);
-            EXPECT_EQ(Items(c->GetIndexArray()), (std::vector<int>{1, 1}));
+            EXPECT_EQ(LayerArrayItems(c->GetIndexArray()), (std::vector<int>{1, 1}));
             EXPECT_EQ(lColors[1]->GetIndexArray().GetCount(), 0) << "ColorIndex is read under IndexToDirect only";
             ASSERT_EQ(lUVs.GetCount(), 3);
             const auto *u = static_cast<KPqxLayerElementUV *>(lUVs[0]);
             ASSERT_EQ(u->GetDirectArray().GetCount(), 2);
             EXPECT_DOUBLE_EQ(u->GetDirectArray().GetAt(1)[1], 4.0);
-            EXPECT_EQ(Items(u->GetIndexArray()), (std::vector<int>{0, 1}));
+            EXPECT_EQ(LayerArrayItems(u->GetIndexArray()), (std::vector<int>{0, 1}));
             EXPECT_EQ(lUVs[1]->GetIndexArray().GetCount(), 0) << "UVIndex is read under IndexToDirect only";
             EXPECT_EQ(lUVs[2]->GetIndexArray().GetCount(), 0);
             ASSERT_EQ(lMaterials.GetCount(), 1);
             EXPECT_STREQ(lMaterials[0]->GetName().BufferConst(), "M");
-            EXPECT_EQ(Items(lMaterials[0]->GetIndexArray()), (std::vector<int>{0, 2, 1}));
+            EXPECT_EQ(LayerArrayItems(lMaterials[0]->GetIndexArray()), (std::vector<int>{0, 2, 1}));
             ASSERT_EQ(lGroups.GetCount(), 1);
             EXPECT_EQ(lGroups[0]->GetReferenceMode(), E::eINDEX);
-            EXPECT_EQ(Items(lGroups[0]->GetIndexArray()), (std::vector<int>{4, 5}));
+            EXPECT_EQ(LayerArrayItems(lGroups[0]->GetIndexArray()), (std::vector<int>{4, 5}));
             if constexpr (!std::is_same_v<std::decay_t<decltype(pReader)>, KPqxReaderNative5>) {
                 KPqxLayerElementList lSmoothing, lVisibility, lEdge, lVertex, lHoles;
                 pReader.ReadLayerElementSmoothing(lMesh, lSmoothing);
@@ -225,7 +216,7 @@ TEST_F(PqxLayerElements, ScalarKindsColoursAndUVs)
                 pReader.ReadLayerElementHole(lMesh, lHoles);
                 ASSERT_EQ(lSmoothing.GetCount(), 3);
                 const auto Smoothing = [&](int i) {
-                    return Items(static_cast<KPqxLayerElementSmoothing *>(lSmoothing[i])->GetDirectArray());
+                    return LayerArrayItems(static_cast<KPqxLayerElementSmoothing *>(lSmoothing[i])->GetDirectArray());
                 };
                 EXPECT_EQ(Smoothing(0), (std::vector<int>{1, 0, 1}));
                 EXPECT_STREQ(lSmoothing[0]->GetName().BufferConst(), "One");
@@ -234,20 +225,20 @@ TEST_F(PqxLayerElements, ScalarKindsColoursAndUVs)
                 EXPECT_EQ(lSmoothing[1]->GetMappingMode(), E::eBY_EDGE);
                 EXPECT_STREQ(lSmoothing[2]->GetName().BufferConst(), "");
                 ASSERT_EQ(lVisibility.GetCount(), 1);
-                EXPECT_EQ(Items(static_cast<KPqxLayerElementVisibility *>(lVisibility[0])->GetDirectArray()),
+                EXPECT_EQ(LayerArrayItems(static_cast<KPqxLayerElementVisibility *>(lVisibility[0])->GetDirectArray()),
                           (std::vector<bool>{false, true}));
                 ASSERT_EQ(lEdge.GetCount(), 1);
                 EXPECT_STREQ(lEdge[0]->GetName().BufferConst(), "E") << "creases read their name always";
                 EXPECT_EQ(lEdge[0]->GetReferenceMode(), E::eDIRECT);
-                EXPECT_EQ(Items(static_cast<KPqxLayerElementCrease *>(lEdge[0])->GetDirectArray()),
+                EXPECT_EQ(LayerArrayItems(static_cast<KPqxLayerElementCrease *>(lEdge[0])->GetDirectArray()),
                           (std::vector<double>{0.25, 1}));
                 ASSERT_EQ(lVertex.GetCount(), 1);
-                EXPECT_EQ(Items(static_cast<KPqxLayerElementCrease *>(lVertex[0])->GetDirectArray()),
+                EXPECT_EQ(LayerArrayItems(static_cast<KPqxLayerElementCrease *>(lVertex[0])->GetDirectArray()),
                           (std::vector<double>{0.5}));
                 ASSERT_EQ(lHoles.GetCount(), 1);
                 EXPECT_STREQ(lHoles[0]->GetName().BufferConst(), "H");
                 EXPECT_EQ(lHoles[0]->GetReferenceMode(), E::eDIRECT);
-                EXPECT_EQ(Items(static_cast<KPqxLayerElementHole *>(lHoles[0])->GetDirectArray()),
+                EXPECT_EQ(LayerArrayItems(static_cast<KPqxLayerElementHole *>(lHoles[0])->GetDirectArray()),
                           (std::vector<bool>{true, false}));
             }
         });
@@ -283,7 +274,7 @@ TEST_F(PqxLayerElements, ArraysOfAnotherElementType)
         pReader.ReadLayerElementNormal(NewMesh(), lList);
         ASSERT_EQ(lList.GetCount(), 1);
         EXPECT_EQ(XyzOfElement(static_cast<KPqxLayerElementNormal *>(lList[0])), (std::vector<std::vector<double>>{{1, 2, 3}}));
-        EXPECT_EQ(Items(lList[0]->GetIndexArray()), (std::vector<int>{1}));
+        EXPECT_EQ(LayerArrayItems(lList[0]->GetIndexArray()), (std::vector<int>{1}));
     });
 }
 
@@ -321,13 +312,13 @@ TEST_F(PqxLayerElements, TextureElementsNeedTextureIds)
             EXPECT_STREQ(a->GetName().BufferConst(), "A");
             EXPECT_EQ(a->GetBlendMode(), lVersion5 ? 0 : 12);
             EXPECT_DOUBLE_EQ(a->GetAlpha(), 1.0);
-            EXPECT_EQ(Items(a->GetIndexArray()), (std::vector<int>{0}));
+            EXPECT_EQ(LayerArrayItems(a->GetIndexArray()), (std::vector<int>{0}));
             const auto *i = static_cast<KPqxLayerElementTexture *>(lList[1]);
             EXPECT_EQ(i->GetReferenceMode(), E::eINDEX);
             EXPECT_EQ(i->GetMappingMode(), E::eBY_POLYGON);
             EXPECT_EQ(i->GetBlendMode(), 2);
             EXPECT_DOUBLE_EQ(i->GetAlpha(), 0.0);
-            EXPECT_EQ(Items(i->GetIndexArray()), (std::vector<int>{2, 0}));
+            EXPECT_EQ(LayerArrayItems(i->GetIndexArray()), (std::vector<int>{2, 0}));
             const auto *n = static_cast<KPqxLayerElementTexture *>(lList[2]);
             EXPECT_EQ(n->GetBlendMode(), lVersion5 ? 0 : 5) << "no blend keyword";
             EXPECT_DOUBLE_EQ(n->GetAlpha(), 0.0) << "no alpha";
@@ -387,9 +378,9 @@ TEST_F(PqxLayerElements, UserDataColumnsInTwoPasses)
             const auto *lFloats = dynamic_cast<KPqxLayerElementArrayTemplate<float> *>(w->GetDirectArrayVoid(0));
             const auto *lDoubles = dynamic_cast<KPqxLayerElementArrayTemplate<double> *>(w->GetDirectArrayVoid(1));
             ASSERT_TRUE(lFloats && lDoubles);
-            EXPECT_EQ(Items(*lFloats), (std::vector<float>{1.5f, 2.5f}));
-            EXPECT_EQ(Items(*lDoubles), (std::vector<double>{3, 4}));
-            EXPECT_EQ(Items(w->GetIndexArray()), (std::vector<int>{1, 0, 1}));
+            EXPECT_EQ(LayerArrayItems(*lFloats), (std::vector<float>{1.5f, 2.5f}));
+            EXPECT_EQ(LayerArrayItems(*lDoubles), (std::vector<double>{3, 4}));
+            EXPECT_EQ(LayerArrayItems(w->GetIndexArray()), (std::vector<int>{1, 0, 1}));
         });
 }
 
@@ -472,7 +463,7 @@ TEST_F(PqxLayers, EveryTextureTypeByItsRecordNames)
                 SCOPED_TRACE(t);
                 const KPqxLayerElementTexture *lTexture = lLayer->GetTextures(t);
                 ASSERT_NE(lTexture, nullptr);
-                EXPECT_EQ(Items(lTexture->GetIndexArray()), (std::vector<int>{t}));
+                EXPECT_EQ(LayerArrayItems(lTexture->GetIndexArray()), (std::vector<int>{t}));
                 EXPECT_EQ(lTexture->GetDataType(), KPqxLayer::GetTextureChannelDataType(t));
                 const KPqxLayerElementUV *lUV = lLayer->GetUVs(t);
                 ASSERT_NE(lUV, nullptr);

@@ -10,6 +10,13 @@
 #include "scene/KPqxSubdiv.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace pqxsdk_2012_0::test {
 namespace {
@@ -31,6 +38,16 @@ Polygons PolygonsOf(const KPqxMesh &pMesh)
 std::vector<double> XyzOf(const KPqxVector4 &pPoint)
 {
     return {pPoint[0], pPoint[1], pPoint[2]};
+}
+
+/// The definitions of one model and one geometry, and the objects field for them.
+PqxFixtureField &OneMeshNodeObjects(PqxFixtureFile &pFixture)
+{
+    PqxFixtureField &lDefinitions = pFixture.Field("Definitions");
+    lDefinitions.Field("Version").Int(100);
+    lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
+    lDefinitions.Field("ObjectType").String("Geometry").Field("Count").Int(1);
+    return pFixture.Field("Objects");
 }
 
 class PqxMeshes : public GeometryFixture
@@ -153,11 +170,7 @@ TEST_F(PqxMeshes, PolygonIndicesOfAnotherElementType)
 TEST_F(PqxMeshes, AWholeReadGivesTheNodeItsMesh)
 {
     PqxFixtureFile lFixture(7100);
-    PqxFixtureField &lDefinitions = lFixture.Field("Definitions");
-    lDefinitions.Field("Version").Int(100);
-    lDefinitions.Field("ObjectType").String("Model").Field("Count").Int(1);
-    lDefinitions.Field("ObjectType").String("Geometry").Field("Count").Int(1);
-    PqxFixtureField &lObjects = lFixture.Field("Objects");
+    PqxFixtureField &lObjects = OneMeshNodeObjects(lFixture);
     PqxFixtureField &lMeshRecord = lObjects.Field("Geometry").Long(20).String("Geometry::Quad").String("Mesh");
     lMeshRecord.Field("Vertices").Doubles({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
     lMeshRecord.Field("PolygonVertexIndex").Ints({0, 1, 2, -4});
@@ -198,6 +211,93 @@ TEST_F(PqxMeshes, AWholeReadGivesTheNodeItsMesh)
         EXPECT_EQ(lLayer->GetUVs()->GetIndexArray().GetCount(), 4);
         EXPECT_EQ(lLayer->GetMaterials()->GetMappingMode(), E::eALL_SAME);
         EXPECT_FALSE(lMesh->HasBadPolygons());
+    }
+}
+
+TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileInflatingTogether)
+{
+    // A strip of quads whose points, corners, normals, UVs and UV indices are each hundreds of
+    // KiB of compressed random values: they inflate on threads of their own, the layer
+    // elements' from their blocks read ahead, and must read back exactly. A damaged UV array
+    // reads as none, as it does when inflated at its read, and leaves the others whole.
+    constexpr int cQuads = 40000;
+    std::mt19937 lRandom(272);
+    std::uniform_real_distribution<double> lReal(-1.0, 1.0);
+    std::vector<double> lPoints, lNormals, lUVs;
+    std::vector<int32_t> lCorners, lUVIndex;
+    for (int i = 0; i < 2 * (cQuads + 1) * 3; ++i)
+        lPoints.push_back(lReal(lRandom));
+    for (int q = 0; q < cQuads; ++q)
+        lCorners.insert(lCorners.end(), {2 * q, 2 * q + 1, 2 * q + 3, -(2 * q + 2) - 1});
+    for (int c = 0; c < 4 * cQuads; ++c) {
+        for (int k = 0; k < 3; ++k)
+            lNormals.push_back(lReal(lRandom));
+        lUVIndex.push_back(int32_t(lRandom() % 50000u));
+    }
+    for (int t = 0; t < 50000 * 2; ++t)
+        lUVs.push_back(lReal(lRandom));
+
+    PqxFixtureFile lFixture(7100);
+    lFixture.Compressed();
+    PqxFixtureField &lObjects = OneMeshNodeObjects(lFixture);
+    PqxFixtureField &lMeshRecord = lObjects.Field("Geometry").Long(20).String("Geometry::Strip").String("Mesh");
+    lMeshRecord.Field("Vertices").Doubles(lPoints);
+    lMeshRecord.Field("PolygonVertexIndex").Ints(lCorners);
+    GeometryBlocks::Element(lMeshRecord, "LayerElementNormal", 101, "ByPolygonVertex", "Direct")
+        .Field("Normals")
+        .Doubles(lNormals);
+    PqxFixtureField &lUVElement = GeometryBlocks::Element(lMeshRecord, "LayerElementUV", 101, "ByPolygonVertex", "IndexToDirect");
+    lUVElement.Field("UV").Doubles(lUVs);
+    lUVElement.Field("UVIndex").Ints(lUVIndex);
+    GeometryBlocks::Layer(lMeshRecord, 0, {{"LayerElementNormal", 0}, {"LayerElementUV", 0}});
+    lObjects.Field("Model").Long(10).String("Model::Strip").String("Mesh").Field("Version").Int(232);
+    PqxFixtureField &lConnections = lFixture.Field("Connections");
+    lConnections.Field("C").String("OO").Long(20).Long(10);
+    lConnections.Field("C").String("OO").Long(10).Long(0);
+    const std::string lPath = Write(lFixture, true, "aheadb.pqx");
+
+    // The UV array's compressed bytes, one turned: its record is the one named "UV" (name
+    // length 2) holding doubles, followed by the count, the encoding and the stored size.
+    std::ifstream lIn(lPath, std::ios::binary);
+    std::string lDamaged((std::istreambuf_iterator<char>(lIn)), std::istreambuf_iterator<char>());
+    size_t lAt = lDamaged.find(std::string("\x02UVd", 4));
+    ASSERT_NE(lAt, std::string::npos);
+    ASSERT_EQ(lDamaged[lAt + 8], 1) << "the UV array is not compressed";
+    uint32_t lStored = 0;
+    std::memcpy(&lStored, lDamaged.data() + lAt + 12, 4);
+    ASSERT_GT(lStored, 1000u);
+    lDamaged[lAt + 16 + lStored / 2] ^= 0x5a;
+    const std::string lDamagedPath = mFolder.File("aheaddamaged.pqx");
+    std::ofstream(lDamagedPath, std::ios::binary).write(lDamaged.data(), std::streamsize(lDamaged.size()));
+
+    for (const bool lDamage : {false, true}) {
+        SCOPED_TRACE(lDamage ? "damaged UVs" : "whole");
+        Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
+        ASSERT_TRUE(lReader->FileOpen((lDamage ? lDamagedPath : lPath).c_str())) << lReader->GetLastErrorString();
+        KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+        lReader->Read(lScene);
+        ASSERT_EQ(lScene->GetRootNode()->GetChildCount(), 1);
+        KPqxMesh *lMesh = KPqxCast<KPqxMesh>(lScene->GetRootNode()->GetChild(0)->GetNodeAttributeByIndex(0));
+        ASSERT_NE(lMesh, nullptr);
+        std::vector<double> lPointsBack;
+        for (int i = 0; i < lMesh->GetControlPointsCount(); ++i)
+            for (const double v : XyzOf(lMesh->GetControlPointAt(i)))
+                lPointsBack.push_back(v);
+        EXPECT_EQ(lPointsBack, lPoints);
+        ASSERT_EQ(lMesh->GetPolygonCount(), cQuads);
+        EXPECT_EQ(PolygonsOf(*lMesh)[cQuads - 1], (std::vector<int>{2 * cQuads - 2, 2 * cQuads - 1, 2 * cQuads + 1, 2 * cQuads}));
+        const KPqxLayer *lLayer = lMesh->GetLayer(0);
+        ASSERT_TRUE(lLayer && lLayer->GetNormals() && lLayer->GetUVs());
+        std::vector<double> lNormalsBack, lUVsBack;
+        for (const KPqxVector4 &n : LayerArrayItems(lLayer->GetNormals()->GetDirectArray()))
+            lNormalsBack.insert(lNormalsBack.end(), {n[0], n[1], n[2]});
+        for (const KPqxVector2 &t : LayerArrayItems(lLayer->GetUVs()->GetDirectArray()))
+            lUVsBack.insert(lUVsBack.end(), {t[0], t[1]});
+        EXPECT_EQ(lNormalsBack, lNormals);
+        EXPECT_EQ(lUVsBack, lDamage ? std::vector<double>{} : lUVs);
+        const std::vector<int> lUVIndexBack = LayerArrayItems(lLayer->GetUVs()->GetIndexArray());
+        EXPECT_EQ(lUVIndexBack, std::vector<int>(lUVIndex.begin(), lUVIndex.end()));
+        lScene->Destroy();
     }
 }
 
