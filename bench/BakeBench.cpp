@@ -125,7 +125,10 @@ struct BakePair
         for (unsigned f = 0; f < m_pSource->FaceCount(); ++f)
             for (unsigned k = 0; k < 4; ++k)
                 cList.m_aCorners.push_back(m_pSource->QuadIndex(f, k));
-        m_pEmbree = std::make_unique<test::EmbreeScene>(cList);
+        // Embree builds every scene of the process on the most threads any of its devices asks
+        // for: a reference device on all cores would build the occlusion run's scene on all of
+        // them too, the one-thread run included. Its scene is built here, outside the timings.
+        m_pEmbree = std::make_unique<test::EmbreeScene>(cList, "threads=1");
         m_pEmbree->Commit();
 
         // Occlusion rays as the baker casts them: from points of the source, just off the
