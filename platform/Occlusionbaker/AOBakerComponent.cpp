@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include <omp.h>
 
@@ -46,6 +48,17 @@ const Transformation *PlacementOf(const SubdivisionLevel *pLevel)
 {
     const Geometry *pGeometry = pLevel ? pLevel->Geometry() : nullptr;
     return pGeometry ? pGeometry->Transformation() : nullptr;
+}
+
+/// The sources with a level, each with its placement, as the rays' scene takes them.
+std::vector<OcclusionScene::Source> SceneSourcesOf(const Bakeworks *pExtraction)
+{
+    std::vector<OcclusionScene::Source> aMeshes;
+    const unsigned iSources = pExtraction ? pExtraction->SourceCount() : 0;
+    for (unsigned i = 0; i < iSources; ++i)
+        if (const SubdivisionLevel *pSource = pExtraction->Source(i))
+            aMeshes.push_back({pSource, PlacementOf(pSource)});
+    return aMeshes;
 }
 
 [[noreturn]] void ThrowPrepareError(const QString &sText, uint32_t iLine)
@@ -90,7 +103,10 @@ AOBakerComponent::AOBakerComponent()
     m_bCustomDepth.SetToolTip(QStringLiteral("Rays reach as far as the search distance instead of the size of the source meshes"));
 }
 
-AOBakerComponent::~AOBakerComponent() = default;
+AOBakerComponent::~AOBakerComponent()
+{
+    DropEarlyScene();
+}
 
 void AOBakerComponent::Serialize(Stream &cStream)
 {
@@ -169,10 +185,12 @@ int AOBakerComponent::Prepare()
     m_fOffset = m_fTolerance.Value() * fBoxSize;
     m_fSnap = s_fSnapShare * fBoxSize;
 
+    // The run readies the sources after this (a level may take its pending changes): the
+    // rays' scene is taken from them once they are ready, before the first values. The copy
+    // made now is built meanwhile, beside the pickers' trees; the first values check it.
+    StartSceneEarly();
     FindPickers(true);
     m_aDirections = hemisphere::CosineRays(iRays);
-    // The run readies the sources after this (a level may take its pending changes): the
-    // rays' scene is built from them once they are ready, before the first values.
     m_pSceneOnce = std::make_unique<std::once_flag>();
     return 0;
 }
@@ -230,12 +248,65 @@ void AOBakerComponent::BuildSceneOnce()
         for (const Source &s : m_aSources)
             if (s.m_pLevel)
                 aMeshes.push_back({s.m_pLevel, s.m_pPlacement});
-        m_pScene = std::make_unique<OcclusionScene>(aMeshes, !m_bSkipBackLights.Value(), unsigned(omp_get_max_threads()));
+        const bool bBothSides = !m_bSkipBackLights.Value();
+        // Compared while its build may still run: both only read the copy.
+        if (m_pEarlyScene && m_cEarlyBuild.valid() && m_pEarlyScene->Holds(aMeshes, bBothSides))
+        {
+            std::future<void> cBuild = std::move(m_cEarlyBuild);
+            std::unique_ptr<OcclusionScene> pEarly = std::move(m_pEarlyScene);
+            cBuild.get();
+            m_pScene = std::move(pEarly);
+            return;
+        }
+        // A copy out of date is dropped, with whatever its build raised.
+        DropEarlyScene();
+        m_pScene = std::make_unique<OcclusionScene>(aMeshes, bBothSides, unsigned(omp_get_max_threads()));
     });
+}
+
+void AOBakerComponent::StartSceneEarly()
+{
+    // On one thread the run has no thread to spare: the scene is built at the first batch.
+    const int iThreads = omp_get_max_threads();
+    if (iThreads < 2 || omp_in_parallel())
+        return;
+    // Whatever keeps the copy or its thread from starting leaves the build to the first
+    // batch, which reports it then.
+    try
+    {
+        m_pEarlyScene = std::make_unique<OcclusionScene>(SceneSourcesOf(m_pExtraction), !m_bSkipBackLights.Value(),
+                                                         unsigned(iThreads), OcclusionScene::Build::Later);
+        OcclusionScene *pScene = m_pEarlyScene.get();
+        m_cEarlyBuild = std::async(std::launch::async, [pScene] { pScene->Commit(); });
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+        m_pEarlyScene.reset();
+    }
+    catch (const std::system_error &)
+    {
+        m_pEarlyScene.reset();
+    }
+}
+
+void AOBakerComponent::DropEarlyScene() noexcept
+{
+    if (m_cEarlyBuild.valid())
+        try
+        {
+            m_cEarlyBuild.get();
+        }
+        catch (Error *pError)
+        {
+            pError->Discard();
+        }
+    m_pEarlyScene.reset();
 }
 
 void AOBakerComponent::Cleanup()
 {
+    DropEarlyScene();
     m_aDirections.clear();
     m_aSources.clear();
     m_pScene.reset();
