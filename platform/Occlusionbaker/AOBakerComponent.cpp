@@ -185,11 +185,12 @@ int AOBakerComponent::Prepare()
     m_fOffset = m_fTolerance.Value() * fBoxSize;
     m_fSnap = s_fSnapShare * fBoxSize;
 
+    FindPickers(true);
     // The run readies the sources after this (a level may take its pending changes): the
     // rays' scene is taken from them once they are ready, before the first values. The copy
-    // made now is built meanwhile, beside the pickers' trees; the first values check it.
+    // made now is built meanwhile, once the pickers' trees are: the run's thread then goes
+    // on mostly alone until its first batch, which checks the copy.
     StartSceneEarly();
-    FindPickers(true);
     m_aDirections = hemisphere::CosineRays(iRays);
     m_pSceneOnce = std::make_unique<std::once_flag>();
     return 0;
