@@ -50,17 +50,6 @@ const Transformation *PlacementOf(const SubdivisionLevel *pLevel)
     return pGeometry ? pGeometry->Transformation() : nullptr;
 }
 
-/// The sources with a level, each with its placement, as the rays' scene takes them.
-std::vector<OcclusionScene::Source> SceneSourcesOf(const Bakeworks *pExtraction)
-{
-    std::vector<OcclusionScene::Source> aMeshes;
-    const unsigned iSources = pExtraction ? pExtraction->SourceCount() : 0;
-    for (unsigned i = 0; i < iSources; ++i)
-        if (const SubdivisionLevel *pSource = pExtraction->Source(i))
-            aMeshes.push_back({pSource, PlacementOf(pSource)});
-    return aMeshes;
-}
-
 [[noreturn]] void ThrowPrepareError(const QString &sText, uint32_t iLine)
 {
     Error *pError = new Error(QString(), Error::ecGeneral, "AOBakerComponent::Prepare",
@@ -245,10 +234,7 @@ void AOBakerComponent::BuildSceneOnce()
     if (!m_pSceneOnce)
         return;
     std::call_once(*m_pSceneOnce, [this] {
-        std::vector<OcclusionScene::Source> aMeshes;
-        for (const Source &s : m_aSources)
-            if (s.m_pLevel)
-                aMeshes.push_back({s.m_pLevel, s.m_pPlacement});
+        const std::vector<OcclusionScene::Source> aMeshes = SceneSources();
         const bool bBothSides = !m_bSkipBackLights.Value();
         // Compared while its build may still run: both only read the copy.
         if (m_pEarlyScene && m_cEarlyBuild.valid() && m_pEarlyScene->Holds(aMeshes, bBothSides))
@@ -265,6 +251,15 @@ void AOBakerComponent::BuildSceneOnce()
     });
 }
 
+std::vector<OcclusionScene::Source> AOBakerComponent::SceneSources() const
+{
+    std::vector<OcclusionScene::Source> aMeshes;
+    for (const Source &s : m_aSources)
+        if (s.m_pLevel)
+            aMeshes.push_back({s.m_pLevel, s.m_pPlacement});
+    return aMeshes;
+}
+
 void AOBakerComponent::StartSceneEarly()
 {
     // On one thread the run has no thread to spare: the scene is built at the first batch.
@@ -275,7 +270,7 @@ void AOBakerComponent::StartSceneEarly()
     // batch, which reports it then.
     try
     {
-        m_pEarlyScene = std::make_unique<OcclusionScene>(SceneSourcesOf(m_pExtraction), !m_bSkipBackLights.Value(),
+        m_pEarlyScene = std::make_unique<OcclusionScene>(SceneSources(), !m_bSkipBackLights.Value(),
                                                          unsigned(iThreads), OcclusionScene::Build::Later);
         OcclusionScene *pScene = m_pEarlyScene.get();
         m_cEarlyBuild = std::async(std::launch::async, [pScene] { pScene->Commit(); });

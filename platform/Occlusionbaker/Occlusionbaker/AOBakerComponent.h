@@ -3,6 +3,7 @@
 // the source meshes hide.
 
 #include "Bakeworks/Component.h"
+#include "Occlusionbaker/OcclusionScene.h"
 
 #include "AttributeFloatRange.h"
 #include "AttributeInstance.h"
@@ -16,7 +17,6 @@
 
 namespace kalvex {
 
-class OcclusionScene;
 class Picker;
 class SubdivisionLevel;
 class Transformation;
@@ -81,6 +81,8 @@ private:
     /// Builds the rays' scene over the sources, the first time it is called after Prepare;
     /// any thread may call it.
     void BuildSceneOnce();
+    /// The found sources with their placements, as the rays' scene takes them.
+    std::vector<OcclusionScene::Source> SceneSources() const;
     /// Copies the sources into a scene that a thread of its own builds meanwhile.
     void StartSceneEarly();
     /// Waits for the scene started early, if any, and drops it with what its build raised.
