@@ -174,12 +174,11 @@ int AOBakerComponent::Prepare()
     m_fOffset = m_fTolerance.Value() * fBoxSize;
     m_fSnap = s_fSnapShare * fBoxSize;
 
-    FindPickers(true);
     // The run readies the sources after this (a level may take its pending changes): the
     // rays' scene is taken from them once they are ready, before the first values. The copy
-    // made now is built meanwhile, once the pickers' trees are: the run's thread then goes
-    // on mostly alone until its first batch, which checks the copy.
+    // made now is built meanwhile, beside the pickers' trees; the first batch checks it.
     StartSceneEarly();
+    FindPickers(true);
     m_aDirections = hemisphere::CosineRays(iRays);
     m_pSceneOnce = std::make_unique<std::once_flag>();
     return 0;
@@ -260,6 +259,17 @@ std::vector<OcclusionScene::Source> AOBakerComponent::SceneSources() const
     return aMeshes;
 }
 
+std::vector<OcclusionScene::Source> AOBakerComponent::ExtractionSources() const
+{
+    // As FindPickers will find them.
+    std::vector<OcclusionScene::Source> aMeshes;
+    const unsigned iSources = m_pExtraction ? m_pExtraction->SourceCount() : 0;
+    for (unsigned i = 0; i < iSources; ++i)
+        if (const SubdivisionLevel *pSource = m_pExtraction->Source(i))
+            aMeshes.push_back({pSource, PlacementOf(pSource)});
+    return aMeshes;
+}
+
 void AOBakerComponent::StartSceneEarly()
 {
     // On one thread the run has no thread to spare: the scene is built at the first batch.
@@ -270,7 +280,7 @@ void AOBakerComponent::StartSceneEarly()
     // batch, which reports it then.
     try
     {
-        m_pEarlyScene = std::make_unique<OcclusionScene>(SceneSources(), !m_bSkipBackLights.Value(),
+        m_pEarlyScene = std::make_unique<OcclusionScene>(ExtractionSources(), !m_bSkipBackLights.Value(),
                                                          unsigned(iThreads), OcclusionScene::Build::Later);
         OcclusionScene *pScene = m_pEarlyScene.get();
         m_cEarlyBuild = std::async(std::launch::async, [pScene] { pScene->Commit(); });

@@ -30,9 +30,9 @@ class Transformation;
 /// "mapresolution", "depthresolution" and "useasdiffuse" are kept for older operations only.
 /// The rays are traced in one scene of all the sources' triangles, built once per run before
 /// its first values; the pickers only move each texel's start onto the faces they test. On
-/// more than one thread the scene is copied at the end of Prepare and built on a thread of its
-/// own while the run prepares and lays out its texels; the first batch takes it only if the
-/// sources still hold, bit for bit, what was copied, and builds it anew otherwise.
+/// more than one thread the scene is copied in Prepare and built on a thread of its own while
+/// the run prepares and lays out its texels; the first batch takes it only if the sources
+/// still hold, bit for bit, what was copied, and builds it anew otherwise.
 /// Thread-safety: as `Component`; `ProcessSurfacePoint` reads what `Prepare` set and the scene.
 class AOBakerComponent : public Component
 {
@@ -83,6 +83,8 @@ private:
     void BuildSceneOnce();
     /// The found sources with their placements, as the rays' scene takes them.
     std::vector<OcclusionScene::Source> SceneSources() const;
+    /// The same from the extraction's sources, before they are found.
+    std::vector<OcclusionScene::Source> ExtractionSources() const;
     /// Copies the sources into a scene that a thread of its own builds meanwhile.
     void StartSceneEarly();
     /// Waits for the scene started early, if any, and drops it with what its build raised.
