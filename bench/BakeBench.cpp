@@ -13,8 +13,9 @@
 //   Bake/occlusion   an occlusion map at 64 rays per texel: rays/s of its compute phase beside
 //                    Embree's rtcOccluded1 on 64 cosine-weighted rays from each of 4096 points of
 //                    the source, as the baker casts them, and against the run on 1 thread, on 1,
-//                    8 and all threads (the rays' scene is built before the first location, outside
-//                    the compute phase);
+//                    8 and all threads (the rays' scene is built outside the compute phase: on
+//                    more than one thread on a thread of its own from the run's preparation on, on
+//                    one thread before the first location);
 //                    targets: at least 0.5 of Embree's rate, all threads at least 5 times one;
 //                    the whole run on more threads at least 4 times as fast as on 1
 //   Bake/occlusion_512  the same map at 512² on 8 threads, and the time of a 2048² map
@@ -125,7 +126,10 @@ struct BakePair
         for (unsigned f = 0; f < m_pSource->FaceCount(); ++f)
             for (unsigned k = 0; k < 4; ++k)
                 cList.m_aCorners.push_back(m_pSource->QuadIndex(f, k));
-        m_pEmbree = std::make_unique<test::EmbreeScene>(cList);
+        // Embree builds every scene of the process on the most threads any of its devices asks
+        // for: a reference device on all cores would build the occlusion run's scene on all of
+        // them too, the one-thread run included. Its scene is built here, outside the timings.
+        m_pEmbree = std::make_unique<test::EmbreeScene>(cList, "threads=1");
         m_pEmbree->Commit();
 
         // Occlusion rays as the baker casts them: from points of the source, just off the

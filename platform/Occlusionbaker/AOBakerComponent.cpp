@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include <omp.h>
 
@@ -90,7 +92,10 @@ AOBakerComponent::AOBakerComponent()
     m_bCustomDepth.SetToolTip(QStringLiteral("Rays reach as far as the search distance instead of the size of the source meshes"));
 }
 
-AOBakerComponent::~AOBakerComponent() = default;
+AOBakerComponent::~AOBakerComponent()
+{
+    DropEarlyScene();
+}
 
 void AOBakerComponent::Serialize(Stream &cStream)
 {
@@ -169,10 +174,12 @@ int AOBakerComponent::Prepare()
     m_fOffset = m_fTolerance.Value() * fBoxSize;
     m_fSnap = s_fSnapShare * fBoxSize;
 
+    // The run readies the sources after this (a level may take its pending changes): the
+    // rays' scene is taken from them once they are ready, before the first values. The copy
+    // made now is built meanwhile, beside the pickers' trees; the first batch checks it.
+    StartSceneEarly();
     FindPickers(true);
     m_aDirections = hemisphere::CosineRays(iRays);
-    // The run readies the sources after this (a level may take its pending changes): the
-    // rays' scene is built from them once they are ready, before the first values.
     m_pSceneOnce = std::make_unique<std::once_flag>();
     return 0;
 }
@@ -226,16 +233,86 @@ void AOBakerComponent::BuildSceneOnce()
     if (!m_pSceneOnce)
         return;
     std::call_once(*m_pSceneOnce, [this] {
-        std::vector<OcclusionScene::Source> aMeshes;
-        for (const Source &s : m_aSources)
-            if (s.m_pLevel)
-                aMeshes.push_back({s.m_pLevel, s.m_pPlacement});
-        m_pScene = std::make_unique<OcclusionScene>(aMeshes, !m_bSkipBackLights.Value(), unsigned(omp_get_max_threads()));
+        const std::vector<OcclusionScene::Source> aMeshes = SceneSources();
+        const bool bBothSides = !m_bSkipBackLights.Value();
+        // Compared while its build may still run: both only read the copy.
+        if (m_pEarlyScene && m_cEarlyBuild.valid() && m_pEarlyScene->Holds(aMeshes, bBothSides))
+        {
+            std::future<void> cBuild = std::move(m_cEarlyBuild);
+            std::unique_ptr<OcclusionScene> pEarly = std::move(m_pEarlyScene);
+            cBuild.get();
+            m_pScene = std::move(pEarly);
+            return;
+        }
+        // A copy out of date is dropped, with whatever its build raised.
+        DropEarlyScene();
+        m_pScene = std::make_unique<OcclusionScene>(aMeshes, bBothSides, unsigned(omp_get_max_threads()));
     });
+}
+
+std::vector<OcclusionScene::Source> AOBakerComponent::SceneSources() const
+{
+    std::vector<OcclusionScene::Source> aMeshes;
+    for (const Source &s : m_aSources)
+        if (s.m_pLevel)
+            aMeshes.push_back({s.m_pLevel, s.m_pPlacement});
+    return aMeshes;
+}
+
+std::vector<OcclusionScene::Source> AOBakerComponent::ExtractionSources() const
+{
+    // As FindPickers will find them.
+    std::vector<OcclusionScene::Source> aMeshes;
+    const unsigned iSources = m_pExtraction ? m_pExtraction->SourceCount() : 0;
+    for (unsigned i = 0; i < iSources; ++i)
+        if (const SubdivisionLevel *pSource = m_pExtraction->Source(i))
+            aMeshes.push_back({pSource, PlacementOf(pSource)});
+    return aMeshes;
+}
+
+void AOBakerComponent::StartSceneEarly()
+{
+    // On one thread the run has no thread to spare: the scene is built at the first batch.
+    const int iThreads = omp_get_max_threads();
+    if (iThreads < 2 || omp_in_parallel())
+        return;
+    // Whatever keeps the copy or its thread from starting leaves the build to the first
+    // batch, which reports it then.
+    try
+    {
+        m_pEarlyScene = std::make_unique<OcclusionScene>(ExtractionSources(), !m_bSkipBackLights.Value(),
+                                                         unsigned(iThreads), OcclusionScene::Build::Later);
+        OcclusionScene *pScene = m_pEarlyScene.get();
+        m_cEarlyBuild = std::async(std::launch::async, [pScene] { pScene->Commit(); });
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+        m_pEarlyScene.reset();
+    }
+    catch (const std::system_error &)
+    {
+        m_pEarlyScene.reset();
+    }
+}
+
+void AOBakerComponent::DropEarlyScene() noexcept
+{
+    if (m_cEarlyBuild.valid())
+        try
+        {
+            m_cEarlyBuild.get();
+        }
+        catch (Error *pError)
+        {
+            pError->Discard();
+        }
+    m_pEarlyScene.reset();
 }
 
 void AOBakerComponent::Cleanup()
 {
+    DropEarlyScene();
     m_aDirections.clear();
     m_aSources.clear();
     m_pScene.reset();

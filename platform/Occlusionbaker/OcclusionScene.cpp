@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace kalvex {
@@ -42,6 +43,27 @@ void KeepFrontHits(const RTCFilterFunctionNArguments *pArguments)
     }
 }
 
+/// Vertex v of the source in world space.
+Vector WorldCorner(const OcclusionScene::Source &s, size_t v)
+{
+    const Vector &cLocal = s.m_pMesh->VertexPosition(unsigned(v));
+    return s.m_pPlacement ? s.m_pPlacement->TransformToWorld(cLocal, 1.0f) : cLocal;
+}
+
+/// The corners of face f as the scene's triangles: a quad c0 c1 c2 c3 as c0-c1-c3 and c2-c3-c1.
+void FaceTriangles(const Mesh &cMesh, bool bQuads, size_t f, unsigned *pOut)
+{
+    const unsigned i = unsigned(f);
+    if (!bQuads)
+    {
+        for (unsigned k = 0; k < 3; ++k)
+            pOut[k] = cMesh.TriangleIndex(i, k);
+        return;
+    }
+    const unsigned c0 = cMesh.QuadIndex(i, 0), c1 = cMesh.QuadIndex(i, 1), c2 = cMesh.QuadIndex(i, 2), c3 = cMesh.QuadIndex(i, 3);
+    pOut[0] = c0, pOut[1] = c1, pOut[2] = c3, pOut[3] = c2, pOut[4] = c3, pOut[5] = c1;
+}
+
 } // namespace
 
 struct OcclusionScene::Device
@@ -58,8 +80,8 @@ struct OcclusionScene::Device
     }
 };
 
-OcclusionScene::OcclusionScene(const std::vector<Source> &aSources, bool bBothSides, unsigned iThreads)
-    : m_pDevice(std::make_unique<Device>())
+OcclusionScene::OcclusionScene(const std::vector<Source> &aSources, bool bBothSides, unsigned iThreads, Build eBuild)
+    : m_pDevice(std::make_unique<Device>()), m_bBothSides(bBothSides)
 {
     if (iThreads == 0)
         iThreads = std::max(1u, std::thread::hardware_concurrency());
@@ -72,6 +94,7 @@ OcclusionScene::OcclusionScene(const std::vector<Source> &aSources, bool bBothSi
     if (!m_pDevice->m_pScene)
         ThrowSceneError(rtcGetDeviceError(pDevice), __LINE__);
 
+    m_aSources = aSources;
     for (const Source &s : aSources)
     {
         const Mesh *pMesh = s.m_pMesh;
@@ -90,39 +113,76 @@ OcclusionScene::OcclusionScene(const std::vector<Source> &aSources, bool bBothSi
             rtcReleaseGeometry(pGeometry);
             ThrowSceneError(rtcGetDeviceError(pDevice), __LINE__);
         }
-        const Transformation *pPlacement = s.m_pPlacement;
 #pragma omp parallel for schedule(static) if (iVertices > 65536)
         for (size_t v = 0; v < iVertices; ++v)
         {
-            const Vector &cLocal = pMesh->VertexPosition(unsigned(v));
-            const Vector c = pPlacement ? pPlacement->TransformToWorld(cLocal, 1.0f) : cLocal;
+            const Vector c = WorldCorner(s, v);
             pPositions[3 * v] = c.x, pPositions[3 * v + 1] = c.y, pPositions[3 * v + 2] = c.z;
         }
+        const size_t iStep = bQuads ? 6 : 3;
 #pragma omp parallel for schedule(static) if (iFaces > 65536)
         for (size_t f = 0; f < iFaces; ++f)
-        {
-            const unsigned i = unsigned(f);
-            if (bQuads)
-            {
-                const unsigned c0 = pMesh->QuadIndex(i, 0), c1 = pMesh->QuadIndex(i, 1), c2 = pMesh->QuadIndex(i, 2),
-                               c3 = pMesh->QuadIndex(i, 3);
-                unsigned *p = pCorners + 6 * f;
-                p[0] = c0, p[1] = c1, p[2] = c3, p[3] = c2, p[4] = c3, p[5] = c1;
-            }
-            else
-                for (unsigned k = 0; k < 3; ++k)
-                    pCorners[3 * f + k] = pMesh->TriangleIndex(i, k);
-        }
+            FaceTriangles(*pMesh, bQuads, f, pCorners + iStep * f);
         if (!bBothSides)
             rtcSetGeometryOccludedFilterFunction(pGeometry, KeepFrontHits);
         rtcCommitGeometry(pGeometry);
         rtcAttachGeometry(m_pDevice->m_pScene, pGeometry);
         rtcReleaseGeometry(pGeometry);
+        m_aCopies.push_back({pMesh, bQuads, iVertices, iFaces, pPositions, pCorners});
         m_iTriangles += iTriangles;
     }
+    if (eBuild == Build::Now)
+        Commit();
+}
+
+void OcclusionScene::Commit()
+{
     rtcCommitScene(m_pDevice->m_pScene);
-    if (const RTCError eError = rtcGetDeviceError(pDevice); eError != RTC_ERROR_NONE)
+    if (const RTCError eError = rtcGetDeviceError(m_pDevice->m_pDevice); eError != RTC_ERROR_NONE)
         ThrowSceneError(eError, __LINE__);
+}
+
+bool OcclusionScene::Holds(const std::vector<Source> &aSources, bool bBothSides) const
+{
+    if (bBothSides != m_bBothSides || aSources.size() != m_aSources.size())
+        return false;
+    size_t iCopy = 0;
+    for (size_t i = 0; i < aSources.size(); ++i)
+    {
+        const Source &s = aSources[i];
+        if (s.m_pMesh != m_aSources[i].m_pMesh || s.m_pPlacement != m_aSources[i].m_pPlacement)
+            return false;
+        const Mesh *pMesh = s.m_pMesh;
+        if (!pMesh || pMesh->FaceCount() == 0 || pMesh->VertexCount() == 0)
+            continue;
+        if (iCopy == m_aCopies.size())
+            return false;
+        const Copy &c = m_aCopies[iCopy++];
+        const bool bQuads = pMesh->Type() == Topology::typeQuad;
+        if (c.m_pMesh != pMesh || c.m_bQuads != bQuads || c.m_iVertices != pMesh->VertexCount() ||
+            c.m_iFaces != pMesh->FaceCount())
+            return false;
+        // Bit for bit: the copy is what a build from the sources now would take.
+        bool bSame = true;
+        const auto iVertices = int64_t(c.m_iVertices), iFaces = int64_t(c.m_iFaces);
+#pragma omp parallel for schedule(static) reduction(&& : bSame) if (iVertices > 65536)
+        for (int64_t v = 0; v < iVertices; ++v)
+        {
+            const Vector p = WorldCorner(s, size_t(v));
+            bSame = bSame && std::memcmp(&p, c.m_pPositions + 3 * v, 3 * sizeof(float)) == 0;
+        }
+        const size_t iStep = bQuads ? 6 : 3;
+#pragma omp parallel for schedule(static) reduction(&& : bSame) if (iFaces > 65536)
+        for (int64_t f = 0; f < iFaces; ++f)
+        {
+            unsigned aCorners[6];
+            FaceTriangles(*pMesh, bQuads, size_t(f), aCorners);
+            bSame = bSame && std::equal(aCorners, aCorners + iStep, c.m_pCorners + iStep * size_t(f));
+        }
+        if (!bSame)
+            return false;
+    }
+    return iCopy == m_aCopies.size();
 }
 
 OcclusionScene::~OcclusionScene() = default;

@@ -3,19 +3,20 @@
 // the source meshes hide.
 
 #include "Bakeworks/Component.h"
+#include "Occlusionbaker/OcclusionScene.h"
 
 #include "AttributeFloatRange.h"
 #include "AttributeInstance.h"
 #include "AttributeNumber.h"
 #include "Vector.h"
 
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace kalvex {
 
-class OcclusionScene;
 class Picker;
 class SubdivisionLevel;
 class Transformation;
@@ -28,7 +29,10 @@ class Transformation;
 /// texel's layout word, so a texel gets the same rays on any thread.
 /// "mapresolution", "depthresolution" and "useasdiffuse" are kept for older operations only.
 /// The rays are traced in one scene of all the sources' triangles, built once per run before
-/// its first values; the pickers only move each texel's start onto the faces they test.
+/// its first values; the pickers only move each texel's start onto the faces they test. On
+/// more than one thread the scene is copied in Prepare and built on a thread of its own while
+/// the run prepares and lays out its texels; the first batch takes it only if the sources
+/// still hold, bit for bit, what was copied, and builds it anew otherwise.
 /// Thread-safety: as `Component`; `ProcessSurfacePoint` reads what `Prepare` set and the scene.
 class AOBakerComponent : public Component
 {
@@ -77,6 +81,14 @@ private:
     /// Builds the rays' scene over the sources, the first time it is called after Prepare;
     /// any thread may call it.
     void BuildSceneOnce();
+    /// The found sources with their placements, as the rays' scene takes them.
+    std::vector<OcclusionScene::Source> SceneSources() const;
+    /// The same from the extraction's sources, before they are found.
+    std::vector<OcclusionScene::Source> ExtractionSources() const;
+    /// Copies the sources into a scene that a thread of its own builds meanwhile.
+    void StartSceneEarly();
+    /// Waits for the scene started early, if any, and drops it with what its build raised.
+    void DropEarlyScene() noexcept;
 
     struct Source
     {
@@ -91,6 +103,8 @@ private:
     float m_fRayLength = 0.0f;
     std::unique_ptr<OcclusionScene> m_pScene;       ///< every source's triangles, for the rays
     std::unique_ptr<std::once_flag> m_pSceneOnce; ///< made anew by each Prepare
+    std::unique_ptr<OcclusionScene> m_pEarlyScene; ///< copied in Prepare, built by m_cEarlyBuild
+    std::future<void> m_cEarlyBuild;
 };
 
 } // namespace kalvex

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -477,6 +479,63 @@ TEST(AOBakerComponent, EightThreadsGiveTheValuesOfOne)
         fHigh = std::max(fHigh, v);
     }
     EXPECT_LT(fLow, fHigh) << "the points see different skies";
+}
+
+TEST(AOBakerComponent, TheSceneCopiedInPrepareServesOnlyWhileTheSourcesStillHoldIt)
+{
+    // On more than one thread Prepare copies the sources into a scene built on a thread of its
+    // own; a source changed before the first values must be traced as it is then, exactly as
+    // a scene built then from it would trace it (one thread builds it then).
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    struct SceneChange
+    {
+        const char *m_pName;
+        void (*m_fChange)(SubdivisionLevel &);
+    };
+    const SceneChange aChanges[] = {
+        {"nothing", [](SubdivisionLevel &) {}},
+        {"the wall raised",
+         [](SubdivisionLevel &c) {
+             for (unsigned v = 0; v < c.VertexCount(); ++v)
+                 if (c.VertexPosition(v).z > 1.0f)
+                     c.SetVertexPosition(v, c.VertexPosition(v) + Vector(0.0f, 0.0f, 3.0f));
+         }},
+        {"everything shifted",
+         [](SubdivisionLevel &c) {
+             for (unsigned v = 0; v < c.VertexCount(); ++v)
+                 c.SetVertexPosition(v, c.VertexPosition(v) + Vector(0.4f, 0.0f, 0.0f));
+         }},
+    };
+    const int iThreadsBefore = omp_get_max_threads();
+    const auto fFloorValues = [](unsigned iThreads, void (*fChange)(SubdivisionLevel &)) {
+        omp_set_num_threads(int(iThreads));
+        auto pWell = WellScene(1.0f, 2.0f);
+        std::vector<float> aValues;
+        PreparedComponent cPrepared(pWell.get(), {{"quality", "0"}, {"skipbacklights", "true"}});
+        EXPECT_TRUE(cPrepared.Ready()) << cPrepared.m_sMessage;
+        if (!cPrepared.Ready())
+            return aValues;
+        fChange(*pWell);
+        for (unsigned i = 0; i < 400; ++i)
+        {
+            TargetLocation cTarget;
+            cTarget.m_aLayoutWords[0] = (i % 20) | (i / 20) << 16;
+            const Vector p(-0.95f + 0.1f * float(i % 20), -0.95f + 0.1f * float(i / 20), 0.0f);
+            aValues.push_back(cPrepared.m_pComponent->ProcessSurfacePoint(cTarget, PointOn(pWell.get(), p)).r);
+        }
+        return aValues;
+    };
+    const std::vector<float> aUnchanged = fFloorValues(1, aChanges[0].m_fChange);
+    for (const SceneChange &c : aChanges)
+    {
+        const std::vector<float> aBuiltLate = fFloorValues(1, c.m_fChange);
+        EXPECT_EQ(fFloorValues(8, c.m_fChange), aBuiltLate) << c.m_pName;
+        if (&c != &aChanges[0])
+        {
+            EXPECT_NE(aBuiltLate, aUnchanged) << c.m_pName << " changes the values";
+        }
+    }
+    omp_set_num_threads(iThreadsBefore);
 }
 
 TEST(AOBakerComponent, RaysAgreeWithEmbreeHitForHit)
