@@ -3,7 +3,11 @@
 // triangles of one polygon share one polygon normal, and an unevenly scaled object gets the
 // normals of its scaled surface.
 //
-// Small meshes take one serial pass over the faces. Large ones add the face normals per
+// Small meshes take one serial pass over the faces. Its sums need 12 bytes per vertex: for a
+// mesh of some 175,000 vertices and more, while no vertex carries a stroke mark or a state (a
+// level just made, a mesh just imported) and no renderer can read the records, they are kept in the records' own last 12 bytes (the
+// stroke word, the normal and the state word, all zero then and the normal rewritten at the
+// end) instead of a table of their own, with the same additions in the same order. Large ones add the face normals per
 // vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
 // the same face order as the serial pass, so the normals are bit for bit the same for any
 // number of threads. The face normals are computed once, in parallel, into a per-face array;
@@ -20,8 +24,10 @@
 // and writes more memory than the sums.
 #include "mesh/XMesh.h"
 
+#include "Block.h"
 #include "Error.h"
 #include "LogFile.h"
+#include "Vertex.h"
 #include "objectmodel/ApplicationServices.h"
 #include "mesh/CornerBuckets.h"
 #include "mesh/FaceRangeNormals.h"
@@ -35,6 +41,8 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 
 using namespace kalvex;
@@ -81,6 +89,102 @@ Vector PolygonNormal(const XMesh &cMesh, unsigned f)
     return cSum;
 }
 
+/// The serial sums in a table of their own, one vector per vertex.
+struct TableNormalSums
+{
+    Vector *m_pSums;
+    void Add(unsigned v, const Vector &n) { m_pSums[v] += n; }
+    Vector Take(unsigned v) const { return m_pSums[v]; }
+};
+
+/// The serial sums in the vertex records' last 12 bytes, which must start zero; taking a
+/// sum leaves the stroke word and the state word zero again.
+struct RecordNormalSums
+{
+    static constexpr size_t s_iTail = offsetof(Vertex, m_iStrokeID);
+    static_assert(s_iTail + sizeof(Vector) == sizeof(Vertex) && offsetof(Vertex, m_iState) + sizeof(uint16_t) == sizeof(Vertex),
+                  "the stroke word, the normal and the state word end the record");
+    Vertex *m_pRecords;
+    void Add(unsigned v, const Vector &n)
+    {
+        char *pTail = reinterpret_cast<char *>(m_pRecords + v) + s_iTail;
+        Vector cSum;
+        std::memcpy(&cSum, pTail, sizeof(Vector));
+        cSum += n;
+        std::memcpy(pTail, &cSum, sizeof(Vector));
+    }
+    Vector Take(unsigned v) const
+    {
+        Vector cSum;
+        std::memcpy(&cSum, reinterpret_cast<const char *>(m_pRecords + v) + s_iTail, sizeof(Vector));
+        m_pRecords[v].m_iStrokeID = 0;
+        m_pRecords[v].m_iState = 0;
+        return cSum;
+    }
+};
+
+/// Clears the normals of the records when no vertex carries a stroke mark or a state, so that
+/// their last 12 bytes can hold the sums; false, with nothing changed, otherwise.
+bool ClearRecordTails(Vertex *pRecords, unsigned iCount)
+{
+    for (unsigned v = 0; v < iCount; ++v)
+        if (pRecords[v].m_iStrokeID != 0 || pRecords[v].m_iState != 0)
+            return false;
+    for (unsigned v = 0; v < iCount; ++v)
+        pRecords[v].nx = pRecords[v].ny = pRecords[v].nz = 0;
+    return true;
+}
+
+/// The serial pass: each face's normal added to its corners' sums in face order, then every
+/// sum scaled, normalised and packed into its vertex.
+template <class Sums>
+void SumNormalsSerially(XMesh &cMesh, Sums &cSums, const Vector &cFactor)
+{
+    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
+    const unsigned iFaceCount = cMesh.FaceCount();
+    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iFaceCount / s_iProgressEvery,
+                            iFaceCount / s_iProgressEvery / 100);
+    if (cMesh.Type() != Topology::typeTriangle)
+    {
+        for (unsigned f = 0; f < iFaceCount; ++f)
+        {
+            if (f % s_iProgressEvery == 0)
+                cServices.ProgressAdd();
+            const Vector n = UnitQuadNormal(cMesh, f);
+            for (unsigned k = 0; k < 4; ++k)
+                cSums.Add(cMesh.QuadIndex(f, k), n);
+        }
+    }
+    else
+    {
+        // The fake triangles after an ordinary one continue its polygon: the whole polygon
+        // gets the mean of its triangles' normals, so a flat n-gon is shaded as one face.
+        Vector cPolygonNormal;
+        for (unsigned f = 0; f < iFaceCount; ++f)
+        {
+            if (f % s_iProgressEvery == 0)
+                cServices.ProgressAdd();
+            if (!cMesh.IsFakeTriangle(f))
+                cPolygonNormal = PolygonNormal(cMesh, f);
+            for (unsigned k = 0; k < 3; ++k)
+                cSums.Add(cMesh.TriangleIndex(f, k), cPolygonNormal);
+        }
+    }
+    cServices.ProgressEnd();
+
+    const unsigned iVertexCount = cMesh.VertexCount();
+    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals (2)..."),
+                            iVertexCount / s_iProgressEvery, iVertexCount / s_iProgressEvery / 100);
+    for (unsigned v = 0; v < iVertexCount; ++v)
+    {
+        if (v % s_iProgressEvery == 0)
+            cServices.ProgressAdd();
+        Vector n = cSums.Take(v) * cFactor;
+        cMesh.SetVertexNormal(v, n.Normalize());
+    }
+    cServices.ProgressEnd();
+}
+
 } // namespace
 
 void XMesh::RecalculateNormals(bool)
@@ -91,6 +195,16 @@ void XMesh::RecalculateNormals(bool)
     const uint64_t iCorners = uint64_t(SideCount()) * FaceCount();
     if (!detail::CornerBuckets::Worthwhile(iCorners) || !RecalculateNormalsParallel(cFactor))
     {
+        // Only a table of the size of a large block is worth sparing; smaller ones come from
+        // the ordinary heap.
+        if (m_aRenderers.ItemCount() == 0 && Block::IsLargeBlock(int64_t(VertexCount()) * int64_t(sizeof(Vector))) &&
+            ClearRecordTails(m_aVertices.Items(), VertexCount()))
+        {
+            RecordNormalSums cSums{m_aVertices.Items()};
+            SumNormalsSerially(*this, cSums, cFactor);
+            m_bNormalsValid = true;
+            return;
+        }
         Store<Vector> aSums("mesh normalcalc");
         if (!detail::GrowStore(aSums, VertexCount(), false))
         {
@@ -104,49 +218,8 @@ void XMesh::RecalculateNormals(bool)
 
 void XMesh::RecalculateNormalsSerial(Store<Vector> &aSums, const Vector &cFactor)
 {
-    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
-    const unsigned iFaceCount = FaceCount();
-    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iFaceCount / s_iProgressEvery,
-                            iFaceCount / s_iProgressEvery / 100);
-    if (Type() != typeTriangle)
-    {
-        for (unsigned f = 0; f < iFaceCount; ++f)
-        {
-            if (f % s_iProgressEvery == 0)
-                cServices.ProgressAdd();
-            const Vector n = UnitQuadNormal(*this, f);
-            for (unsigned k = 0; k < 4; ++k)
-                aSums[QuadIndex(f, k)] += n;
-        }
-    }
-    else
-    {
-        // The fake triangles after an ordinary one continue its polygon: the whole polygon
-        // gets the mean of its triangles' normals, so a flat n-gon is shaded as one face.
-        Vector cPolygonNormal;
-        for (unsigned f = 0; f < iFaceCount; ++f)
-        {
-            if (f % s_iProgressEvery == 0)
-                cServices.ProgressAdd();
-            if (!IsFakeTriangle(f))
-                cPolygonNormal = PolygonNormal(*this, f);
-            for (unsigned k = 0; k < 3; ++k)
-                aSums[TriangleIndex(f, k)] += cPolygonNormal;
-        }
-    }
-    cServices.ProgressEnd();
-
-    const unsigned iVertexCount = VertexCount();
-    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals (2)..."),
-                            iVertexCount / s_iProgressEvery, iVertexCount / s_iProgressEvery / 100);
-    for (unsigned v = 0; v < iVertexCount; ++v)
-    {
-        if (v % s_iProgressEvery == 0)
-            cServices.ProgressAdd();
-        Vector n = aSums[v] * cFactor;
-        SetVertexNormal(v, n.Normalize());
-    }
-    cServices.ProgressEnd();
+    TableNormalSums cSums{aSums.Items()};
+    SumNormalsSerially(*this, cSums, cFactor);
 }
 
 bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)

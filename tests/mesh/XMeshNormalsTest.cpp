@@ -272,6 +272,64 @@ TEST(XMeshNormals, MeshesOfSeveralSlabsGiveTheSerialNormalsInAnyFaceOrder)
     }
 }
 
+// The bumpy n × n grid as quads, or as two fan triangles per quad (no adjacency: the normals
+// do not read it).
+std::unique_ptr<XMesh> BumpySurface(unsigned n, bool bQuads)
+{
+    auto pGrid = BumpyGrid(n);
+    if (bQuads)
+        return pGrid;
+    auto pMesh = std::make_unique<XMesh>(2 * n * n, pGrid->VertexCount(), 0u, 0u, false);
+    for (unsigned v = 0; v < pGrid->VertexCount(); ++v)
+        pMesh->SetVertexPosition(v, pGrid->VertexPosition(v));
+    for (unsigned q = 0; q < n * n; ++q)
+        for (unsigned t = 0; t < 2; ++t)
+        {
+            pMesh->SetTriangleIndex(2 * q + t, 0, pGrid->QuadIndex(q, 0));
+            pMesh->SetTriangleIndex(2 * q + t, 1, pGrid->QuadIndex(q, t + 1));
+            pMesh->SetTriangleIndex(2 * q + t, 2, pGrid->QuadIndex(q, t + 2));
+            pMesh->SetFakeTriangle(2 * q + t, t == 1);
+        }
+    return pMesh;
+}
+
+TEST(XMeshNormals, SerialSumsKeptInTheRecordsGiveTheTableSumsAndLeaveMarksAndStatesAsTheyWere)
+{
+    ServiceFixture cServices;
+    // 450 × 450 quads: 203,401 vertices, whose sums would fill a large block. The clean mesh
+    // sums in its records; one stroke mark or one masked vertex sends its twin to the table.
+    const int iThreadsBefore = omp_get_max_threads();
+    omp_set_num_threads(1);
+    for (const bool bQuads : {true, false})
+        for (const bool bMarked : {true, false})
+        {
+            auto pClean = BumpySurface(450, bQuads), pTwin = BumpySurface(450, bQuads);
+            for (unsigned v = 0; v < pClean->VertexCount(); v += 1000)
+                pClean->SetVertexNormal(v, Vector(1, 0, 0)); // old normals do not count
+            const unsigned iVertex = 60000;
+            if (bMarked)
+                pTwin->SetVertexStrokeID(iVertex, 5);
+            else
+                pTwin->VertexData(iVertex).SetMask(0.5f);
+            const uint16_t iTwinState = pTwin->VertexData(iVertex).m_iState;
+            pClean->RecalculateNormals(true);
+            pTwin->RecalculateNormals(true);
+            const char *pCase = bQuads ? (bMarked ? "quads, marked" : "quads, masked") : (bMarked ? "fans, marked" : "fans, masked");
+            unsigned iDiffering = 0, iDirty = 0;
+            for (unsigned v = 0; v < pClean->VertexCount(); ++v)
+            {
+                iDiffering += NormalOf(*pClean, v) != NormalOf(*pTwin, v) ? 1 : 0;
+                iDirty += pClean->VertexStrokeID(v) != 0 || pClean->VertexData(v).m_iState != 0 ? 1 : 0;
+            }
+            EXPECT_EQ(iDiffering, 0u) << pCase;
+            EXPECT_EQ(iDirty, 0u) << pCase;
+            EXPECT_EQ(pTwin->VertexStrokeID(iVertex), bMarked ? 5u : 0u) << pCase;
+            EXPECT_EQ(pTwin->VertexData(iVertex).m_iState, iTwinState) << pCase;
+            EXPECT_TRUE(pClean->m_bNormalsValid) << pCase;
+        }
+    omp_set_num_threads(iThreadsBefore);
+}
+
 TEST(XMeshNormals, NormalsFollowCornersChangedSinceTheLastCall)
 {
     // The grouping of the corners is kept from one call to the next; after the corners change
