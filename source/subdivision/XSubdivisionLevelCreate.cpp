@@ -421,8 +421,8 @@ bool XSubdivisionLevel::CreateFaces()
                 pIDs[i] = 0;
         }
     }
-    aSlots.Clear();
-    aFirstChild.Clear();
+    detail::ReleaseScratch(aSlots);
+    detail::ReleaseScratch(aFirstChild);
 
     cProgress.Step();
     // Texture coordinates: every corner of the new faces waits for one (their indices are not
