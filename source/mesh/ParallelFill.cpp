@@ -48,14 +48,20 @@ void ClearBytesUnbacked(void *pBytes, size_t iCount)
         FillBytes(pBytes, 0, iCount);
         return;
     }
-    // The parts of pages at the ends are still the caller's bytes.
+    // The parts of pages at the ends are still the caller's bytes. They are only written
+    // when not zero already: the first write to a page of fresh memory takes a page (a whole
+    // huge page where the system gives those), reading it takes none.
     static const uintptr_t s_iPage = uintptr_t(sysconf(_SC_PAGESIZE));
     unsigned char *p = static_cast<unsigned char *>(pBytes);
     const uintptr_t iStart = reinterpret_cast<uintptr_t>(p), iEnd = iStart + iCount;
     const size_t iHead = size_t(((iStart + s_iPage - 1) & ~(s_iPage - 1)) - iStart);
     const size_t iTail = size_t(iEnd - (iEnd & ~(s_iPage - 1)));
-    std::memset(p, 0, iHead);
-    std::memset(p + iCount - iTail, 0, iTail);
+    const auto ClearUnlessZero = [](unsigned char *pFirst, size_t n) {
+        if (std::any_of(pFirst, pFirst + n, [](unsigned char c) { return c != 0; }))
+            std::memset(pFirst, 0, n);
+    };
+    ClearUnlessZero(p, iHead);
+    ClearUnlessZero(p + iCount - iTail, iTail);
 }
 
 } // namespace kalvex::detail

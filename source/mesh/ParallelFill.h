@@ -17,7 +17,7 @@ void FillBytes(void *pBytes, int iValue, size_t iCount);
 /// or where the system refuses.
 bool GiveBackPages(void *pBytes, size_t iCount);
 /// Sets the bytes to zero: in a range of at least 2 MB the whole pages are given back to the
-/// system (they read zero until written) and the parts of pages at its ends are written;
+/// system (they read zero until written) and the parts of pages at its ends are cleared;
 /// smaller ranges are written.
 void ClearBytesUnbacked(void *pBytes, size_t iCount);
 
