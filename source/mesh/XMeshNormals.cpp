@@ -4,10 +4,11 @@
 // normals of its scaled surface.
 //
 // Small meshes take one serial pass over the faces. Its sums need 12 bytes per vertex: for a
-// mesh of some 175,000 vertices and more, while no vertex carries a stroke mark or a state (a
-// level just made, a mesh just imported) and no renderer can read the records, they are kept in the records' own last 12 bytes (the
-// stroke word, the normal and the state word, all zero then and the normal rewritten at the
-// end) instead of a table of their own, with the same additions in the same order. Large ones add the face normals per
+// mesh of some 175,000 vertices and more whose vertices carry no stroke mark, normal or state
+// yet (a level just made) and whose records no renderer can read, they are kept in the
+// records' own last 12 bytes (the stroke word, the normal and the state word, zero again but
+// for the normal at the end) instead of a table of their own, with the same additions in the
+// same order. Large ones add the face normals per
 // vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
 // the same face order as the serial pass, so the normals are bit for bit the same for any
 // number of threads. The face normals are computed once, in parallel, into a per-face array;
@@ -98,41 +99,51 @@ struct TableNormalSums
 };
 
 /// The serial sums in the vertex records' last 12 bytes, which must start zero; taking a
-/// sum leaves the stroke word and the state word zero again.
+/// sum leaves the stroke word and the state word zero again. The bytes are read and written
+/// as floats of their own, which may alias the record's other members.
 struct RecordNormalSums
 {
+    using SumFloat [[gnu::may_alias]] = float;
     static constexpr size_t s_iTail = offsetof(Vertex, m_iStrokeID);
     static_assert(s_iTail + sizeof(Vector) == sizeof(Vertex) && offsetof(Vertex, m_iState) + sizeof(uint16_t) == sizeof(Vertex),
                   "the stroke word, the normal and the state word end the record");
     Vertex *m_pRecords;
-    void Add(unsigned v, const Vector &n)
+    SumFloat *Tail(unsigned v) const { return reinterpret_cast<SumFloat *>(reinterpret_cast<char *>(m_pRecords + v) + s_iTail); }
+    void Add(unsigned v, const Vector &n) const
     {
-        char *pTail = reinterpret_cast<char *>(m_pRecords + v) + s_iTail;
-        Vector cSum;
-        std::memcpy(&cSum, pTail, sizeof(Vector));
-        cSum += n;
-        std::memcpy(pTail, &cSum, sizeof(Vector));
+        SumFloat *pSum = Tail(v);
+        pSum[0] += n.x;
+        pSum[1] += n.y;
+        pSum[2] += n.z;
     }
     Vector Take(unsigned v) const
     {
-        Vector cSum;
-        std::memcpy(&cSum, reinterpret_cast<const char *>(m_pRecords + v) + s_iTail, sizeof(Vector));
+        const SumFloat *pSum = Tail(v);
+        const Vector cSum(pSum[0], pSum[1], pSum[2]);
         m_pRecords[v].m_iStrokeID = 0;
         m_pRecords[v].m_iState = 0;
         return cSum;
     }
 };
 
-/// Clears the normals of the records when no vertex carries a stroke mark or a state, so that
-/// their last 12 bytes can hold the sums; false, with nothing changed, otherwise.
-bool ClearRecordTails(Vertex *pRecords, unsigned iCount)
+/// Whether every record's last 12 bytes are zero (no stroke mark, no normal, no state), as
+/// they are on vertices just made: only then can they hold the sums.
+bool RecordTailsClear(const Vertex *pRecords, unsigned iCount)
 {
+    uint64_t iAny = 0;
     for (unsigned v = 0; v < iCount; ++v)
-        if (pRecords[v].m_iStrokeID != 0 || pRecords[v].m_iState != 0)
+    {
+        const char *pTail = reinterpret_cast<const char *>(pRecords + v) + RecordNormalSums::s_iTail;
+        uint64_t iFirst;
+        uint32_t iLast;
+        std::memcpy(&iFirst, pTail, sizeof(iFirst));
+        std::memcpy(&iLast, pTail + sizeof(iFirst), sizeof(iLast));
+        iAny |= iFirst | iLast;
+        // One early look per 64 K vertices: a mesh in use shows marks or normals at once.
+        if ((v & 0xFFFF) == 0xFFFF && iAny != 0)
             return false;
-    for (unsigned v = 0; v < iCount; ++v)
-        pRecords[v].nx = pRecords[v].ny = pRecords[v].nz = 0;
-    return true;
+    }
+    return iAny == 0;
 }
 
 /// The serial pass: each face's normal added to its corners' sums in face order, then every
@@ -198,7 +209,7 @@ void XMesh::RecalculateNormals(bool)
         // Only a table of the size of a large block is worth sparing; smaller ones come from
         // the ordinary heap.
         if (m_aRenderers.ItemCount() == 0 && Block::IsLargeBlock(int64_t(VertexCount()) * int64_t(sizeof(Vector))) &&
-            ClearRecordTails(m_aVertices.Items(), VertexCount()))
+            RecordTailsClear(m_aVertices.Items(), VertexCount()))
         {
             RecordNormalSums cSums{m_aVertices.Items()};
             SumNormalsSerially(*this, cSums, cFactor);

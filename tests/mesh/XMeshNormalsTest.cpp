@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -293,39 +295,51 @@ std::unique_ptr<XMesh> BumpySurface(unsigned n, bool bQuads)
     return pMesh;
 }
 
-TEST(XMeshNormals, SerialSumsKeptInTheRecordsGiveTheTableSumsAndLeaveMarksAndStatesAsTheyWere)
+TEST(XMeshNormals, FreshLargeMeshesSumInTheirRecordsAndGiveTheTableSums)
 {
     ServiceFixture cServices;
-    // 450 × 450 quads: 203,401 vertices, whose sums would fill a large block. The clean mesh
-    // sums in its records; one stroke mark or one masked vertex sends its twin to the table.
+    // 450 × 450 quads: 203,401 vertices, whose sums would fill a large block. A mesh of fresh
+    // vertices sums in its records and needs no memory; one stroke mark, normal or mask sends
+    // its twin to the table, which the memory limit refuses: the normals stay as they were.
     const int iThreadsBefore = omp_get_max_threads();
     omp_set_num_threads(1);
+    const char *aTwins[] = {"marked", "with a normal", "masked"};
     for (const bool bQuads : {true, false})
-        for (const bool bMarked : {true, false})
+        for (const char *pTwin : aTwins)
         {
-            auto pClean = BumpySurface(450, bQuads), pTwin = BumpySurface(450, bQuads);
-            for (unsigned v = 0; v < pClean->VertexCount(); v += 1000)
-                pClean->SetVertexNormal(v, Vector(1, 0, 0)); // old normals do not count
+            const std::string sCase = std::string(bQuads ? "quads, " : "fans, ") + pTwin;
+            auto pFresh = BumpySurface(450, bQuads), pTwinMesh = BumpySurface(450, bQuads);
             const unsigned iVertex = 60000;
-            if (bMarked)
-                pTwin->SetVertexStrokeID(iVertex, 5);
+            if (pTwin == aTwins[0])
+                pTwinMesh->SetVertexStrokeID(iVertex, 5);
+            else if (pTwin == aTwins[1])
+                pTwinMesh->SetVertexNormal(iVertex, Vector(1, 0, 0));
             else
-                pTwin->VertexData(iVertex).SetMask(0.5f);
-            const uint16_t iTwinState = pTwin->VertexData(iVertex).m_iState;
-            pClean->RecalculateNormals(true);
-            pTwin->RecalculateNormals(true);
-            const char *pCase = bQuads ? (bMarked ? "quads, marked" : "quads, masked") : (bMarked ? "fans, marked" : "fans, masked");
-            unsigned iDiffering = 0, iDirty = 0;
-            for (unsigned v = 0; v < pClean->VertexCount(); ++v)
+                pTwinMesh->VertexData(iVertex).SetMask(0.5f);
+            const Vertex cBefore = pTwinMesh->VertexData(iVertex);
             {
-                iDiffering += NormalOf(*pClean, v) != NormalOf(*pTwin, v) ? 1 : 0;
-                iDirty += pClean->VertexStrokeID(v) != 0 || pClean->VertexData(v).m_iState != 0 ? 1 : 0;
+                MemoryLimitAbove cLimit(0);
+                pFresh->RecalculateNormals(true);
+                pTwinMesh->RecalculateNormals(true);
             }
-            EXPECT_EQ(iDiffering, 0u) << pCase;
-            EXPECT_EQ(iDirty, 0u) << pCase;
-            EXPECT_EQ(pTwin->VertexStrokeID(iVertex), bMarked ? 5u : 0u) << pCase;
-            EXPECT_EQ(pTwin->VertexData(iVertex).m_iState, iTwinState) << pCase;
-            EXPECT_TRUE(pClean->m_bNormalsValid) << pCase;
+            EXPECT_TRUE(pFresh->m_bNormalsValid) << sCase;
+            EXPECT_FALSE(pTwinMesh->m_bNormalsValid) << sCase;
+            EXPECT_EQ(std::memcmp(&pTwinMesh->VertexData(iVertex), &cBefore, sizeof(Vertex)), 0) << sCase;
+            pTwinMesh->RecalculateNormals(true);
+            unsigned iDiffering = 0, iDirty = 0;
+            for (unsigned v = 0; v < pFresh->VertexCount(); ++v)
+            {
+                iDiffering += v != iVertex && NormalOf(*pFresh, v) != NormalOf(*pTwinMesh, v) ? 1 : 0;
+                iDirty += pFresh->VertexStrokeID(v) != 0 || pFresh->VertexData(v).m_iState != 0 ? 1 : 0;
+            }
+            EXPECT_EQ(iDiffering, 0u) << sCase;
+            EXPECT_EQ(iDirty, 0u) << sCase;
+            if (pTwin != aTwins[1])
+            {
+                EXPECT_EQ(NormalOf(*pFresh, iVertex), NormalOf(*pTwinMesh, iVertex)) << sCase;
+            }
+            EXPECT_EQ(pTwinMesh->VertexStrokeID(iVertex), cBefore.m_iStrokeID) << sCase;
+            EXPECT_EQ(pTwinMesh->VertexData(iVertex).m_iState, cBefore.m_iState) << sCase;
         }
     omp_set_num_threads(iThreadsBefore);
 }
