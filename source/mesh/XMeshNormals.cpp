@@ -3,12 +3,12 @@
 // triangles of one polygon share one polygon normal, and an unevenly scaled object gets the
 // normals of its scaled surface.
 //
-// Small meshes take one serial pass over the faces. Its sums need 12 bytes per vertex: for a
-// mesh of some 175,000 vertices and more whose vertices carry no stroke mark, normal or state
-// yet (a level just made) and whose records no renderer can read, they are kept in the
-// records' own last 12 bytes (the stroke word, the normal and the state word, zero again but
-// for the normal at the end) instead of a table of their own, with the same additions in the
-// same order. Large ones add the face normals per
+// Small meshes take one serial pass over the faces. Its sums need 12 bytes per vertex: for
+// vertices just made (a new level), whose records hold nothing but their positions yet, a
+// mesh of some 175,000 vertices and more keeps them in the records' own last 12 bytes (the
+// stroke word, the normal and the state word, zero again but for the normal at the end)
+// instead of a table of their own, with the same additions in the same order. Large ones add
+// the face normals per
 // vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
 // the same face order as the serial pass, so the normals are bit for bit the same for any
 // number of threads. The face normals are computed once, in parallel, into a per-face array;
@@ -126,26 +126,6 @@ struct RecordNormalSums
     }
 };
 
-/// Whether every record's last 12 bytes are zero (no stroke mark, no normal, no state), as
-/// they are on vertices just made: only then can they hold the sums.
-bool RecordTailsClear(const Vertex *pRecords, unsigned iCount)
-{
-    uint64_t iAny = 0;
-    for (unsigned v = 0; v < iCount; ++v)
-    {
-        const char *pTail = reinterpret_cast<const char *>(pRecords + v) + RecordNormalSums::s_iTail;
-        uint64_t iFirst;
-        uint32_t iLast;
-        std::memcpy(&iFirst, pTail, sizeof(iFirst));
-        std::memcpy(&iLast, pTail + sizeof(iFirst), sizeof(iLast));
-        iAny |= iFirst | iLast;
-        // One early look per 64 K vertices: a mesh in use shows marks or normals at once.
-        if ((v & 0xFFFF) == 0xFFFF && iAny != 0)
-            return false;
-    }
-    return iAny == 0;
-}
-
 /// The serial pass: each face's normal added to its corners' sums in face order, then every
 /// sum scaled, normalised and packed into its vertex.
 template <class Sums>
@@ -200,6 +180,16 @@ void SumNormalsSerially(XMesh &cMesh, Sums &cSums, const Vector &cFactor)
 
 void XMesh::RecalculateNormals(bool)
 {
+    ComputeNormals(false);
+}
+
+void XMesh::RecalculateFreshNormals()
+{
+    ComputeNormals(true);
+}
+
+void XMesh::ComputeNormals(bool bFresh)
+{
     // The normals of the scaled surface: 1 / s² per axis.
     const Vector cFactor = detail::NormalScaleFactor(this);
 
@@ -208,8 +198,7 @@ void XMesh::RecalculateNormals(bool)
     {
         // Only a table of the size of a large block is worth sparing; smaller ones come from
         // the ordinary heap.
-        if (m_aRenderers.ItemCount() == 0 && Block::IsLargeBlock(int64_t(VertexCount()) * int64_t(sizeof(Vector))) &&
-            RecordTailsClear(m_aVertices.Items(), VertexCount()))
+        if (bFresh && Block::IsLargeBlock(int64_t(VertexCount()) * int64_t(sizeof(Vector))))
         {
             RecordNormalSums cSums{m_aVertices.Items()};
             SumNormalsSerially(*this, cSums, cFactor);

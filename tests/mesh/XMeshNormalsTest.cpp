@@ -295,52 +295,39 @@ std::unique_ptr<XMesh> BumpySurface(unsigned n, bool bQuads)
     return pMesh;
 }
 
-TEST(XMeshNormals, FreshLargeMeshesSumInTheirRecordsAndGiveTheTableSums)
+TEST(XMeshNormals, FreshRecordsHoldTheSerialSumsAndGetTheTableNormals)
 {
     ServiceFixture cServices;
-    // 450 × 450 quads: 203,401 vertices, whose sums would fill a large block. A mesh of fresh
-    // vertices sums in its records and needs no memory; one stroke mark, normal or mask sends
-    // its twin to the table, which the memory limit refuses: the normals stay as they were.
+    // 450 × 450 quads: 203,401 vertices, whose sums would fill a large block. Fresh records
+    // hold the sums, so the pass needs no memory (the limit refuses the table), and end with
+    // the normals of the table pass and zero marks and states; a small mesh takes the table.
     const int iThreadsBefore = omp_get_max_threads();
     omp_set_num_threads(1);
-    const char *aTwins[] = {"marked", "with a normal", "masked"};
     for (const bool bQuads : {true, false})
-        for (const char *pTwin : aTwins)
+    {
+        const char *pCase = bQuads ? "quads" : "fans";
+        auto pFresh = BumpySurface(450, bQuads), pTable = BumpySurface(450, bQuads);
         {
-            const std::string sCase = std::string(bQuads ? "quads, " : "fans, ") + pTwin;
-            auto pFresh = BumpySurface(450, bQuads), pTwinMesh = BumpySurface(450, bQuads);
-            const unsigned iVertex = 60000;
-            if (pTwin == aTwins[0])
-                pTwinMesh->SetVertexStrokeID(iVertex, 5);
-            else if (pTwin == aTwins[1])
-                pTwinMesh->SetVertexNormal(iVertex, Vector(1, 0, 0));
-            else
-                pTwinMesh->VertexData(iVertex).SetMask(0.5f);
-            const Vertex cBefore = pTwinMesh->VertexData(iVertex);
-            {
-                MemoryLimitAbove cLimit(0);
-                pFresh->RecalculateNormals(true);
-                pTwinMesh->RecalculateNormals(true);
-            }
-            EXPECT_TRUE(pFresh->m_bNormalsValid) << sCase;
-            EXPECT_FALSE(pTwinMesh->m_bNormalsValid) << sCase;
-            EXPECT_EQ(std::memcmp(&pTwinMesh->VertexData(iVertex), &cBefore, sizeof(Vertex)), 0) << sCase;
-            pTwinMesh->RecalculateNormals(true);
-            unsigned iDiffering = 0, iDirty = 0;
-            for (unsigned v = 0; v < pFresh->VertexCount(); ++v)
-            {
-                iDiffering += v != iVertex && NormalOf(*pFresh, v) != NormalOf(*pTwinMesh, v) ? 1 : 0;
-                iDirty += pFresh->VertexStrokeID(v) != 0 || pFresh->VertexData(v).m_iState != 0 ? 1 : 0;
-            }
-            EXPECT_EQ(iDiffering, 0u) << sCase;
-            EXPECT_EQ(iDirty, 0u) << sCase;
-            if (pTwin != aTwins[1])
-            {
-                EXPECT_EQ(NormalOf(*pFresh, iVertex), NormalOf(*pTwinMesh, iVertex)) << sCase;
-            }
-            EXPECT_EQ(pTwinMesh->VertexStrokeID(iVertex), cBefore.m_iStrokeID) << sCase;
-            EXPECT_EQ(pTwinMesh->VertexData(iVertex).m_iState, cBefore.m_iState) << sCase;
+            MemoryLimitAbove cLimit(0);
+            pFresh->RecalculateFreshNormals();
         }
+        pTable->RecalculateNormals(true);
+        EXPECT_TRUE(pFresh->m_bNormalsValid) << pCase;
+        unsigned iDiffering = 0, iDirty = 0;
+        for (unsigned v = 0; v < pFresh->VertexCount(); ++v)
+        {
+            iDiffering += pFresh->VertexNormalValue(v) != pTable->VertexNormalValue(v) ? 1 : 0;
+            iDirty += pFresh->VertexStrokeID(v) != 0 || pFresh->VertexData(v).m_iState != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(iDiffering, 0u) << pCase;
+        EXPECT_EQ(iDirty, 0u) << pCase;
+    }
+    auto pSmall = BumpySurface(40, true);
+    {
+        MemoryLimitAbove cLimit(0);
+        pSmall->RecalculateFreshNormals();
+    }
+    EXPECT_FALSE(pSmall->m_bNormalsValid);
     omp_set_num_threads(iThreadsBefore);
 }
 
