@@ -151,10 +151,12 @@ void Topology::SetFaceCount(unsigned iCount)
         if (m_iComponents & compState)
         {
             detail::FillBytes(m_aFaceState.Items() + iOldCount, s_iNewFaceState, iCount - iOldCount);
-            detail::FillBytes(m_aFaceTempState.Items() + iOldCount, 0, iCount - iOldCount);
+            detail::ClearBytesUnbacked(m_aFaceTempState.Items() + iOldCount, iCount - iOldCount);
         }
+        // The marks are written by the tools that use them, face by face: the pages of a
+        // large level's new faces take no memory until then.
         if (m_iComponents & compFaceID)
-            detail::FillBytes(m_aFaceID.Items() + iOldCount, 0, size_t(iCount - iOldCount) * sizeof(unsigned int));
+            detail::ClearBytesUnbacked(m_aFaceID.Items() + iOldCount, size_t(iCount - iOldCount) * sizeof(unsigned int));
     }
     m_iFaceCount = iCount;
     // A concrete mesh remembers the count it was last given; subdivision levels then replace

@@ -154,6 +154,11 @@ public:
     int MeshVersion() const override;
     void SmoothTextureCoordinates(float fStrength) override;
     void RecalculateNormals(bool bForce) override;
+    /// `RecalculateNormals` for vertices just made, whose records hold their positions and
+    /// zeros only (no stroke mark, normal or state) and which no renderer reads yet: where the
+    /// serial pass runs on a large mesh its sums go in the records' last 12 bytes instead of a
+    /// table of their own (the same additions in the same order, so the same normals).
+    void RecalculateFreshNormals();
     unsigned CollectionID() const override;
     void IncreaseCollectionID() override;
     bool IsSelected() override;
@@ -324,6 +329,8 @@ private:
     /// The vertex normals from the face normals, in one serial pass or in parallel per vertex
     /// range (same result); the parallel pass answers false when it cannot get its memory.
     void RecalculateNormalsSerial(kalvex::Store<kalvex::Vector> &aSums, const kalvex::Vector &cFactor);
+    /// The two entries' shared pass; bFresh: the records may hold the serial sums.
+    void ComputeNormals(bool bFresh);
     bool RecalculateNormalsParallel(const kalvex::Vector &cFactor);
 
     /// Reads and writes the stream record (XMeshSerialize.cpp).

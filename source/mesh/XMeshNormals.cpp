@@ -3,7 +3,12 @@
 // triangles of one polygon share one polygon normal, and an unevenly scaled object gets the
 // normals of its scaled surface.
 //
-// Small meshes take one serial pass over the faces. Large ones add the face normals per
+// Small meshes take one serial pass over the faces. Its sums need 12 bytes per vertex: for
+// vertices just made (a new level), whose records hold nothing but their positions yet, a
+// mesh of some 175,000 vertices and more keeps them in the records' own last 12 bytes (the
+// stroke word, the normal and the state word, zero again but for the normal at the end)
+// instead of a table of their own, with the same additions in the same order. Large ones add
+// the face normals per
 // vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
 // the same face order as the serial pass, so the normals are bit for bit the same for any
 // number of threads. The face normals are computed once, in parallel, into a per-face array;
@@ -20,8 +25,10 @@
 // and writes more memory than the sums.
 #include "mesh/XMesh.h"
 
+#include "Block.h"
 #include "Error.h"
 #include "LogFile.h"
+#include "Vertex.h"
 #include "objectmodel/ApplicationServices.h"
 #include "mesh/CornerBuckets.h"
 #include "mesh/FaceRangeNormals.h"
@@ -35,6 +42,8 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 
 using namespace kalvex;
@@ -81,9 +90,105 @@ Vector PolygonNormal(const XMesh &cMesh, unsigned f)
     return cSum;
 }
 
+/// The serial sums in a table of their own, one vector per vertex.
+struct TableNormalSums
+{
+    Vector *m_pSums;
+    void Add(unsigned v, const Vector &n) { m_pSums[v] += n; }
+    Vector Take(unsigned v) const { return m_pSums[v]; }
+};
+
+/// The serial sums in the vertex records' last 12 bytes, which must start zero; taking a
+/// sum leaves the stroke word and the state word zero again. The bytes are read and written
+/// as floats of their own, which may alias the record's other members.
+struct RecordNormalSums
+{
+    using SumFloat [[gnu::may_alias]] = float;
+    static constexpr size_t s_iTail = offsetof(Vertex, m_iStrokeID);
+    static_assert(s_iTail + sizeof(Vector) == sizeof(Vertex) && offsetof(Vertex, m_iState) + sizeof(uint16_t) == sizeof(Vertex),
+                  "the stroke word, the normal and the state word end the record");
+    Vertex *m_pRecords;
+    SumFloat *Tail(unsigned v) const { return reinterpret_cast<SumFloat *>(reinterpret_cast<char *>(m_pRecords + v) + s_iTail); }
+    void Add(unsigned v, const Vector &n) const
+    {
+        SumFloat *pSum = Tail(v);
+        pSum[0] += n.x;
+        pSum[1] += n.y;
+        pSum[2] += n.z;
+    }
+    Vector Take(unsigned v) const
+    {
+        const SumFloat *pSum = Tail(v);
+        const Vector cSum(pSum[0], pSum[1], pSum[2]);
+        m_pRecords[v].m_iStrokeID = 0;
+        m_pRecords[v].m_iState = 0;
+        return cSum;
+    }
+};
+
+/// The serial pass: each face's normal added to its corners' sums in face order, then every
+/// sum scaled, normalised and packed into its vertex.
+template <class Sums>
+void SumNormalsSerially(XMesh &cMesh, Sums &cSums, const Vector &cFactor)
+{
+    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
+    const unsigned iFaceCount = cMesh.FaceCount();
+    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iFaceCount / s_iProgressEvery,
+                            iFaceCount / s_iProgressEvery / 100);
+    if (cMesh.Type() != Topology::typeTriangle)
+    {
+        for (unsigned f = 0; f < iFaceCount; ++f)
+        {
+            if (f % s_iProgressEvery == 0)
+                cServices.ProgressAdd();
+            const Vector n = UnitQuadNormal(cMesh, f);
+            for (unsigned k = 0; k < 4; ++k)
+                cSums.Add(cMesh.QuadIndex(f, k), n);
+        }
+    }
+    else
+    {
+        // The fake triangles after an ordinary one continue its polygon: the whole polygon
+        // gets the mean of its triangles' normals, so a flat n-gon is shaded as one face.
+        Vector cPolygonNormal;
+        for (unsigned f = 0; f < iFaceCount; ++f)
+        {
+            if (f % s_iProgressEvery == 0)
+                cServices.ProgressAdd();
+            if (!cMesh.IsFakeTriangle(f))
+                cPolygonNormal = PolygonNormal(cMesh, f);
+            for (unsigned k = 0; k < 3; ++k)
+                cSums.Add(cMesh.TriangleIndex(f, k), cPolygonNormal);
+        }
+    }
+    cServices.ProgressEnd();
+
+    const unsigned iVertexCount = cMesh.VertexCount();
+    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals (2)..."),
+                            iVertexCount / s_iProgressEvery, iVertexCount / s_iProgressEvery / 100);
+    for (unsigned v = 0; v < iVertexCount; ++v)
+    {
+        if (v % s_iProgressEvery == 0)
+            cServices.ProgressAdd();
+        Vector n = cSums.Take(v) * cFactor;
+        cMesh.SetVertexNormal(v, n.Normalize());
+    }
+    cServices.ProgressEnd();
+}
+
 } // namespace
 
 void XMesh::RecalculateNormals(bool)
+{
+    ComputeNormals(false);
+}
+
+void XMesh::RecalculateFreshNormals()
+{
+    ComputeNormals(true);
+}
+
+void XMesh::ComputeNormals(bool bFresh)
 {
     // The normals of the scaled surface: 1 / s² per axis.
     const Vector cFactor = detail::NormalScaleFactor(this);
@@ -91,6 +196,15 @@ void XMesh::RecalculateNormals(bool)
     const uint64_t iCorners = uint64_t(SideCount()) * FaceCount();
     if (!detail::CornerBuckets::Worthwhile(iCorners) || !RecalculateNormalsParallel(cFactor))
     {
+        // Only a table of the size of a large block is worth sparing; smaller ones come from
+        // the ordinary heap.
+        if (bFresh && Block::IsLargeBlock(int64_t(VertexCount()) * int64_t(sizeof(Vector))))
+        {
+            RecordNormalSums cSums{m_aVertices.Items()};
+            SumNormalsSerially(*this, cSums, cFactor);
+            m_bNormalsValid = true;
+            return;
+        }
         Store<Vector> aSums("mesh normalcalc");
         if (!detail::GrowStore(aSums, VertexCount(), false))
         {
@@ -104,49 +218,8 @@ void XMesh::RecalculateNormals(bool)
 
 void XMesh::RecalculateNormalsSerial(Store<Vector> &aSums, const Vector &cFactor)
 {
-    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
-    const unsigned iFaceCount = FaceCount();
-    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iFaceCount / s_iProgressEvery,
-                            iFaceCount / s_iProgressEvery / 100);
-    if (Type() != typeTriangle)
-    {
-        for (unsigned f = 0; f < iFaceCount; ++f)
-        {
-            if (f % s_iProgressEvery == 0)
-                cServices.ProgressAdd();
-            const Vector n = UnitQuadNormal(*this, f);
-            for (unsigned k = 0; k < 4; ++k)
-                aSums[QuadIndex(f, k)] += n;
-        }
-    }
-    else
-    {
-        // The fake triangles after an ordinary one continue its polygon: the whole polygon
-        // gets the mean of its triangles' normals, so a flat n-gon is shaded as one face.
-        Vector cPolygonNormal;
-        for (unsigned f = 0; f < iFaceCount; ++f)
-        {
-            if (f % s_iProgressEvery == 0)
-                cServices.ProgressAdd();
-            if (!IsFakeTriangle(f))
-                cPolygonNormal = PolygonNormal(*this, f);
-            for (unsigned k = 0; k < 3; ++k)
-                aSums[TriangleIndex(f, k)] += cPolygonNormal;
-        }
-    }
-    cServices.ProgressEnd();
-
-    const unsigned iVertexCount = VertexCount();
-    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals (2)..."),
-                            iVertexCount / s_iProgressEvery, iVertexCount / s_iProgressEvery / 100);
-    for (unsigned v = 0; v < iVertexCount; ++v)
-    {
-        if (v % s_iProgressEvery == 0)
-            cServices.ProgressAdd();
-        Vector n = aSums[v] * cFactor;
-        SetVertexNormal(v, n.Normalize());
-    }
-    cServices.ProgressEnd();
+    TableNormalSums cSums{aSums.Items()};
+    SumNormalsSerially(*this, cSums, cFactor);
 }
 
 bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)

@@ -201,6 +201,9 @@ bool XSubdivisionLevel::MapFaces(bool bCreateFaces, bool bInheritVisibility)
 
     m_iPendingVertexCount = int32_t(VertexCount());
     const unsigned iFacesBefore = FaceCount();
+    // A level without vertex storage yet: the records made below hold their positions and
+    // zeros only until their normals are made.
+    const bool bFreshVertices = m_aVertices.Capacity() == 0 && m_aRenderers.ItemCount() == 0;
     if (FaceCount() != 0 || !bCreateFaces)
         ConvertToRelative();
     const bool bCreating = FaceCount() == 0 && bCreateFaces;
@@ -269,7 +272,10 @@ bool XSubdivisionLevel::MapFaces(bool bCreateFaces, bool bInheritVisibility)
     if (bInheritVisibility)
     {
         m_bNormalsValid = false;
-        RecalculateNormals(false);
+        if (bFreshVertices)
+            RecalculateFreshNormals();
+        else
+            RecalculateNormals(false);
         cProgress.Step();
         InheritVisibility(*pBelow);
     }
@@ -421,8 +427,8 @@ bool XSubdivisionLevel::CreateFaces()
                 pIDs[i] = 0;
         }
     }
-    aSlots.Clear();
-    aFirstChild.Clear();
+    detail::ReleaseScratch(aSlots);
+    detail::ReleaseScratch(aFirstChild);
 
     cProgress.Step();
     // Texture coordinates: every corner of the new faces waits for one (their indices are not
@@ -443,11 +449,13 @@ bool XSubdivisionLevel::CreateFaces()
     }
 
     // Without its position store the level has no vertex storage to come: it gives its faces
-    // back, so that its creation fails as a whole.
+    // back, so that its creation fails as a whole. The positions get no initial values: the
+    // position update that follows writes every one of them (the rules clear those they do
+    // not compute) before one is read, so the store may take memory a level gave back.
     bool bPositions = false;
     try
     {
-        bPositions = m_aCCPositions.SetItemCount(uint32_t(m_iPendingVertexCount), false);
+        bPositions = m_aCCPositions.SetItemCountForOverwrite(uint32_t(m_iPendingVertexCount));
     }
     catch (Error *pError)
     {

@@ -115,7 +115,11 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
         std::fill(cTarget.m_pCC, cTarget.m_pCC + cTarget.m_iCCCount, Vector());
         cLevel.MapVertices(cBelow.m_iSides, aConversion.Items(), iBelowVertices);
         const CatmullClarkRules::VertexTables cTables{aConversion.Items(), nullptr, aOriginals.Items(), aFaces.Items()};
-        return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, cTarget, cTables, nullptr);
+        const unsigned iSkipped = CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, cTarget, cTables, nullptr);
+        detail::ReleaseScratch(aConversion);
+        detail::ReleaseScratch(aOriginals);
+        detail::ReleaseScratch(aFaces);
+        return iSkipped;
     }
     if (iBelowVertices > UINT32_MAX / 4 || !detail::EnsureItems(pKept->m_aConversion, iBelowVertices) ||
         !detail::EnsureItems(pKept->m_aVertexSums, 4 * iBelowVertices) ||

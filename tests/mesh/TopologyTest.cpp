@@ -1,12 +1,17 @@
 #include "Topology.h"
 
 #include "MeshTestSupport.h"
+#include "mesh/ParallelFill.h"
 #include "objectmodel/StreamTestSupport.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -127,6 +132,52 @@ TEST(Topology, SetFaceCountGrowsExactlyAndShrinksWithoutReallocating)
     EXPECT_EQ(cMesh.Type(), Topology::typeTriangle);
     EXPECT_EQ(cMesh.FaceStoreCounts(), std::vector<uint32_t>(6, 0));
     EXPECT_EQ(cMesh.FaceStoreCapacities(), (std::vector<uint32_t>{20, 20, 20, 5, 5, 5}));
+}
+
+TEST(Topology, LargeGrowthClearsTheNewFacesMarksAndTempStatesWhateverTheStoresHeld)
+{
+    // 2.5 M faces: marks and temp states of more than 2 MB, whose whole pages are given back
+    // instead of written. Shrinking keeps the capacity, so growing again finds the old bytes.
+    constexpr unsigned iLarge = 2500000, iKept = 1001;
+    InspectableMesh cMesh(Topology::typeQuad);
+    cMesh.RemoveFaceComponent(Topology::FaceComponent(Topology::compTCI | Topology::compAdjacency));
+    cMesh.SetFaceCount(iLarge);
+    for (unsigned f = 0; f < iLarge; ++f)
+    {
+        cMesh.SetFaceID(f, f + 1);
+        cMesh.SetFaceTemp(f, true);
+    }
+    cMesh.SetFaceCount(iKept);
+    cMesh.SetFaceCount(iLarge);
+    ASSERT_EQ(cMesh.FaceIDs().Capacity(), iLarge);
+    unsigned iWrongIDs = 0, iWrongTemps = 0;
+    for (unsigned f = 0; f < iLarge; ++f)
+    {
+        iWrongIDs += cMesh.FaceID(f) != (f < iKept ? f + 1 : 0u) ? 1 : 0;
+        iWrongTemps += cMesh.IsFaceTemp(f) != (f < iKept) ? 1 : 0;
+    }
+    EXPECT_EQ(iWrongIDs, 0u);
+    EXPECT_EQ(iWrongTemps, 0u);
+}
+
+TEST(Topology, UnbackedClearingZeroesExactlyItsRange)
+{
+    // Ranges below 2 MB are written; larger ones give their whole pages back and write the
+    // parts of pages at their ends. The bytes around the range stay.
+    const struct
+    {
+        size_t m_iOffset, m_iCount;
+    } aCases[] = {{0, (size_t(2) << 20) - 1}, {0, size_t(2) << 20}, {1, (size_t(3) << 20) + 17}, {4095, size_t(5) << 20}, {8192, 8192}};
+    std::vector<unsigned char> aBytes(size_t(6) << 20);
+    for (const auto &c : aCases)
+    {
+        std::fill(aBytes.begin(), aBytes.end(), static_cast<unsigned char>(0xAB));
+        detail::ClearBytesUnbacked(aBytes.data() + c.m_iOffset, c.m_iCount);
+        size_t iWrong = 0;
+        for (size_t i = 0; i < aBytes.size(); ++i)
+            iWrong += aBytes[i] != (i >= c.m_iOffset && i < c.m_iOffset + c.m_iCount ? 0 : 0xAB) ? 1 : 0;
+        EXPECT_EQ(iWrong, 0u) << c.m_iOffset << " + " << c.m_iCount;
+    }
 }
 
 TEST(Topology, RefusedGrowthRestoresEveryStoreAndRaises)

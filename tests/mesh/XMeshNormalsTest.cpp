@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -270,6 +272,63 @@ TEST(XMeshNormals, MeshesOfSeveralSlabsGiveTheSerialNormalsInAnyFaceOrder)
             EXPECT_EQ(pMesh->VertexNormalValue(0), 0u) << cCase.m_pCase;
         }
     }
+}
+
+// The bumpy n × n grid as quads, or as two fan triangles per quad (no adjacency: the normals
+// do not read it).
+std::unique_ptr<XMesh> BumpySurface(unsigned n, bool bQuads)
+{
+    auto pGrid = BumpyGrid(n);
+    if (bQuads)
+        return pGrid;
+    auto pMesh = std::make_unique<XMesh>(2 * n * n, pGrid->VertexCount(), 0u, 0u, false);
+    for (unsigned v = 0; v < pGrid->VertexCount(); ++v)
+        pMesh->SetVertexPosition(v, pGrid->VertexPosition(v));
+    for (unsigned q = 0; q < n * n; ++q)
+        for (unsigned t = 0; t < 2; ++t)
+        {
+            pMesh->SetTriangleIndex(2 * q + t, 0, pGrid->QuadIndex(q, 0));
+            pMesh->SetTriangleIndex(2 * q + t, 1, pGrid->QuadIndex(q, t + 1));
+            pMesh->SetTriangleIndex(2 * q + t, 2, pGrid->QuadIndex(q, t + 2));
+            pMesh->SetFakeTriangle(2 * q + t, t == 1);
+        }
+    return pMesh;
+}
+
+TEST(XMeshNormals, FreshRecordsHoldTheSerialSumsAndGetTheTableNormals)
+{
+    ServiceFixture cServices;
+    // 450 × 450 quads: 203,401 vertices, whose sums would fill a large block. Fresh records
+    // hold the sums, so the pass needs no memory (the limit refuses the table), and end with
+    // the normals of the table pass and zero marks and states; a small mesh takes the table.
+    const int iThreadsBefore = omp_get_max_threads();
+    omp_set_num_threads(1);
+    for (const bool bQuads : {true, false})
+    {
+        const char *pCase = bQuads ? "quads" : "fans";
+        auto pFresh = BumpySurface(450, bQuads), pTable = BumpySurface(450, bQuads);
+        {
+            MemoryLimitAbove cLimit(0);
+            pFresh->RecalculateFreshNormals();
+        }
+        pTable->RecalculateNormals(true);
+        EXPECT_TRUE(pFresh->m_bNormalsValid) << pCase;
+        unsigned iDiffering = 0, iDirty = 0;
+        for (unsigned v = 0; v < pFresh->VertexCount(); ++v)
+        {
+            iDiffering += pFresh->VertexNormalValue(v) != pTable->VertexNormalValue(v) ? 1 : 0;
+            iDirty += pFresh->VertexStrokeID(v) != 0 || pFresh->VertexData(v).m_iState != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(iDiffering, 0u) << pCase;
+        EXPECT_EQ(iDirty, 0u) << pCase;
+    }
+    auto pSmall = BumpySurface(40, true);
+    {
+        MemoryLimitAbove cLimit(0);
+        pSmall->RecalculateFreshNormals();
+    }
+    EXPECT_FALSE(pSmall->m_bNormalsValid);
+    omp_set_num_threads(iThreadsBefore);
 }
 
 TEST(XMeshNormals, NormalsFollowCornersChangedSinceTheLastCall)

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
+#include <cstdint>
+#include <vector>
+
 using kalvex::Error;
 using kalvex::Vector;
 using kalvex::detail::SubdivisionSettings;
@@ -399,4 +404,32 @@ TEST(XSubdivisionLevel, OutOfMemoryAtAnyStepOfLevelCreationLeavesNoHalfBuiltLeve
         EXPECT_EQ(pNext->m_aCCPositions.ItemCount(), pNext->VertexCount());
     }
     EXPECT_TRUE(bPositionStoreRefused);
+}
+
+TEST(XSubdivisionLevel, ALargeNewLevelsFirstNormalsOnOneThreadAreThoseOfARecomputation)
+{
+    // 240 × 230 random quads give a level of some 221,000 vertices: its first normals on one
+    // thread are summed in its fresh vertex records. Recomputing them through a table must
+    // give the same bits, and the records keep no stroke mark or state.
+    LevelFixture cFixture;
+    XSubdivisionLevel *pBase = cFixture.Base(RandomMesh(5, false, false, 240, 230));
+    const int iThreadsBefore = omp_get_max_threads();
+    omp_set_num_threads(1);
+    ASSERT_TRUE(pBase->MapNextLevel(true));
+    XSubdivisionLevel *pNext = pBase->NextLevel(false);
+    ASSERT_GT(pNext->VertexCount(), 200000u);
+    std::vector<uint64_t> aMade;
+    unsigned iMarked = 0;
+    for (unsigned v = 0; v < pNext->VertexCount(); ++v)
+    {
+        aMade.push_back(pNext->VertexNormalValue(v));
+        iMarked += pNext->VertexStrokeID(v) != 0 ? 1 : 0;
+    }
+    pNext->RecalculateNormals(true);
+    omp_set_num_threads(iThreadsBefore);
+    unsigned iDiffering = 0;
+    for (unsigned v = 0; v < pNext->VertexCount(); ++v)
+        iDiffering += pNext->VertexNormalValue(v) != aMade[v] ? 1 : 0;
+    EXPECT_EQ(iDiffering, 0u);
+    EXPECT_EQ(iMarked, 0u);
 }
