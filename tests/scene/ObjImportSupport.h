@@ -53,7 +53,8 @@ inline int LevelsAlive()
 }
 
 /// Records every progress run ("<title> <total> <step>") while it lives and sets the cancel
-/// request at the first report of run m_iCancelInRun (1-based; 0 never).
+/// request at the first report of run m_iCancelInRun (1-based; 0 never), or at its start when
+/// m_bCancelAtStart: a run whose chunks all fell to other threads reports nothing.
 struct ProgressRecorder
 {
     ProgressRecorder() : m_cSaved(detail::s_cStreamHooks)
@@ -61,6 +62,8 @@ struct ProgressRecorder
         s_pActive = this;
         detail::s_cStreamHooks.m_pProgressStart = [](const QString &sText, int64_t iTotal, int64_t iStep) {
             s_pActive->m_aRuns << QStringLiteral("%1 %2 %3").arg(sText).arg(iTotal).arg(iStep);
+            if (s_pActive->m_bCancelAtStart && s_pActive->m_iCancelInRun == s_pActive->m_aRuns.size())
+                detail::s_cProgressState.m_bCancelRequested = true;
         };
         detail::s_cStreamHooks.m_pProgressSet = [](int64_t) {
             if (s_pActive->m_iCancelInRun == s_pActive->m_aRuns.size())
@@ -80,6 +83,7 @@ struct ProgressRecorder
     QStringList m_aRuns;
     int m_iEnds = 0;
     int m_iCancelInRun = 0;
+    bool m_bCancelAtStart = false;
     detail::StreamHooks m_cSaved;
     static inline ProgressRecorder *s_pActive = nullptr;
 };

@@ -288,11 +288,13 @@ TEST(ObjImporterThreads, EscapeDuringTheScanOrTheFillOfALargeFileLeavesNothing)
     const int iBefore = omp_get_max_threads();
     omp_set_num_threads(8);
     const int iAlive = LevelsAlive();
-    // Run 1 is the scan, run 2 the fill: Escape is taken however the chunks fell to the threads.
+    // Run 1 is the scan, run 2 the fill: Escape, pressed as the run starts, is taken however
+    // the chunks fell to the threads (the calling thread may take none and report nothing).
     for (int iRun : {1, 2})
     {
         ProgressRecorder cProgress;
         cProgress.m_iCancelInRun = iRun;
+        cProgress.m_bCancelAtStart = true;
         ObjImporter cImporter(sFile);
         EXPECT_EQ(cImporter.Import(0).size(), 0) << iRun;
         EXPECT_EQ(cImporter.LastFailure(), ObjImporter::Failure::Cancelled) << iRun;
