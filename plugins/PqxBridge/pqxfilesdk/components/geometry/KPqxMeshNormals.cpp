@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -212,28 +213,86 @@ void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, K
     MeshNormaliseSums(outNormals, pCount);
 }
 
-/// The same for a window of few points: the polygons that touch it are found on several
-/// threads, then added in their order here.
-void MeshAccumulateFewNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst, int pCount)
+/// Whether the polygons' corner runs are packed in order (polygon p's run starts where the one
+/// before it ends, the first at corner 0, the last ending at the last corner). The mesh keeps
+/// them so: every polygon it adds starts at the end of the corner array, and removing one moves
+/// the later runs down by its size. Both ends are checked, so a mesh whose runs do not cover
+/// the corner array takes the scan over every polygon instead.
+bool MeshRunsArePacked(const KPqxMesh &pMesh)
 {
     const int lPolygons = pMesh.GetPolygonCount();
+    const int lCorners = pMesh.GetPolygonVertexCount();
+    if (lPolygons == 0)
+        return lCorners == 0;
+    const int lLast = lPolygons - 1;
+    return pMesh.GetPolygonVertexStart(0) == 0 &&
+           int64_t(pMesh.GetPolygonVertexStart(lLast)) + pMesh.GetPolygonSize(lLast) == lCorners;
+}
+
+/// The polygon whose packed run holds the corner: the last one starting at or before it (an
+/// empty run starting there comes before the polygon that holds the corner).
+int MeshPackedPolygonOfCorner(const KPqxMesh &pMesh, int pCorner)
+{
+    int lLow = 0, lHigh = pMesh.GetPolygonCount();
+    while (lLow < lHigh) {
+        const int lMid = lLow + (lHigh - lLow) / 2;
+        if (pMesh.GetPolygonVertexStart(lMid) <= pCorner)
+            lLow = lMid + 1;
+        else
+            lHigh = lMid;
+    }
+    return lLow - 1;
+}
+
+/// Corners tested at once for a point in the window, in one loop without branches.
+constexpr int cWindowScanBlock = 64;
+
+/// Appends, in order, the polygons of packed runs that hold one of the corners begin .. end - 1
+/// naming a point of the window first .. first + count - 1; a polygon already last in the list
+/// is not appended again.
+void MeshPackedPolygonsTouchingWindow(const KPqxMesh &pMesh, int pBegin, int pEnd, int pFirst, int pCount,
+                                      std::vector<int> &outPolygons)
+{
     const int *lVertices = pMesh.GetPolygonVertices();
+    const auto lInWindow = [pFirst, pCount](int c) { return unsigned(c) - unsigned(pFirst) < unsigned(pCount); };
+    for (int lBlock = pBegin; lBlock < pEnd; lBlock += cWindowScanBlock) {
+        const int lBlockEnd = std::min(pEnd, lBlock + cWindowScanBlock);
+        unsigned lAny = 0;
+        for (int i = lBlock; i < lBlockEnd; ++i)
+            lAny |= unsigned(lInWindow(lVertices[i]));
+        if (lAny == 0)
+            continue;
+        for (int i = lBlock; i < lBlockEnd; ++i) {
+            if (!lInWindow(lVertices[i]))
+                continue;
+            const int p = MeshPackedPolygonOfCorner(pMesh, i);
+            if (outPolygons.empty() || outPolygons.back() != p)
+                outPolygons.push_back(p);
+            // The polygon's further corners add nothing more to the list.
+            i = std::max(i, pMesh.GetPolygonVertexStart(p) + pMesh.GetPolygonSize(p) - 1);
+        }
+    }
+}
+
+/// The same as `MeshAccumulateControlPointNormals` for a window of few points. With packed
+/// runs each corner belongs to one polygon and the polygons' runs follow each other in the
+/// corner array, so scanning the corners on several threads for points of the window finds
+/// exactly the polygons that the scan over every polygon adds, in its order.
+void MeshAccumulateFewNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst, int pCount)
+{
+    if (!MeshRunsArePacked(pMesh)) {
+        MeshAccumulateControlPointNormals(pMesh, pClockwise, outNormals, pFirst, pCount);
+        return;
+    }
     constexpr int kMostRanges = kPqxMostRangeThreads;
     std::vector<int> lTouching[kMostRanges];
     std::vector<int> lRangeStarts;
     std::mutex lStartsLock;
     bool lCollected = true;
-    KPqxForEachRange(lPolygons, [&](int pBegin, int pEnd) {
+    KPqxForEachRange(pMesh.GetPolygonVertexCount(), [&](int pBegin, int pEnd) {
         std::vector<int> lFound;
         try {
-            for (int p = pBegin; p < pEnd; ++p) {
-                const int *lRun = lVertices + pMesh.GetPolygonVertexStart(p);
-                for (int k = 0, lSize = pMesh.GetPolygonSize(p); k < lSize; ++k)
-                    if (unsigned(lRun[k] - pFirst) < unsigned(pCount)) {
-                        lFound.push_back(p);
-                        break;
-                    }
-            }
+            MeshPackedPolygonsTouchingWindow(pMesh, pBegin, pEnd, pFirst, pCount, lFound);
             const std::lock_guard<std::mutex> lGuard(lStartsLock);
             if (lRangeStarts.size() == size_t(kMostRanges)) {
                 lCollected = false;
@@ -250,14 +309,20 @@ void MeshAccumulateFewNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector
         MeshAccumulateControlPointNormals(pMesh, pClockwise, outNormals, pFirst, pCount);
         return;
     }
-    // The ranges in polygon order.
+    // The ranges in corner order; a polygon whose run crosses into the next range is listed
+    // by both and added once.
     std::vector<size_t> lOrder(lRangeStarts.size());
     for (size_t i = 0; i < lOrder.size(); ++i)
         lOrder[i] = i;
     std::sort(lOrder.begin(), lOrder.end(), [&](size_t a, size_t b) { return lRangeStarts[a] < lRangeStarts[b]; });
+    int lLastAdded = -1;
     for (const size_t r : lOrder)
-        for (const int p : lTouching[r])
+        for (const int p : lTouching[r]) {
+            if (p == lLastAdded)
+                continue;
             MeshAddPolygonNormals(pMesh, pClockwise, outNormals, pFirst, pCount, p);
+            lLastAdded = p;
+        }
     MeshNormaliseSums(outNormals, pCount);
 }
 

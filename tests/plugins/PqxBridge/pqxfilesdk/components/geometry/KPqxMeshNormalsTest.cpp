@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <vector>
@@ -259,6 +260,65 @@ TEST_F(PqxMeshNormals, AMeshOfManyCopiesGetsEachCopysOwnNormalsExactly)
         lMany->Destroy();
     }
     lAlone->Destroy();
+}
+
+TEST_F(PqxMeshNormals, TheWindingCheckFindsTheFirstPointsPolygonsLikeTheFullComputation)
+{
+    // Random meshes of polygons of 0 to 6 corners, some naming points outside the mesh, built
+    // one polygon, one index list or one corner at a time and with some polygons removed again;
+    // the large ones have enough corners for the search to be split over threads. Stored
+    // normals that agree nowhere make the rebuild keep the check's own normals of the first
+    // points: they must equal, bit for bit, those computed over every polygon.
+    struct WindowMeshShape
+    {
+        int mPoints, mPolygons, mRemoved;
+    };
+    const WindowMeshShape lShapes[] = {{5, 12, 0}, {64, 200, 3}, {65, 150, 0}, {300, 40000, 6}, {2000, 60000, 2}};
+    std::uniform_real_distribution<double> lCoordinate(-2.0, 2.0);
+    for (const WindowMeshShape &lShape : lShapes) {
+        const auto lBuild = [&] {
+            std::mt19937 lRandom(unsigned(363 + lShape.mPolygons));
+            KPqxMesh *lMesh = KPqxMesh::Create(mManager, "window");
+            lMesh->InitControlPoints(lShape.mPoints);
+            for (int i = 0; i < lShape.mPoints; ++i)
+                lMesh->SetControlPointAt(KPqxVector4(lCoordinate(lRandom), lCoordinate(lRandom), lCoordinate(lRandom)), i);
+            for (int p = 0; p < lShape.mPolygons; ++p) {
+                std::vector<int> lCorners(lRandom() % 7);
+                for (int &c : lCorners) {
+                    const unsigned lKind = lRandom() % 40;
+                    c = lKind == 0 ? -1 - int(lRandom() % 3) : lKind == 1 ? lShape.mPoints + int(lRandom() % 3)
+                                                                          : int(lRandom() % unsigned(lShape.mPoints));
+                }
+                const unsigned lHow = lRandom() % 3;
+                if (lHow == 0) {
+                    lMesh->AppendPolygonVertices(lCorners.data(), int(lCorners.size()));
+                } else if (lHow == 1 && !lCorners.empty() && lCorners.back() >= 0) {
+                    std::vector<int32_t> lIndices(lCorners.begin(), lCorners.end());
+                    lIndices.back() = ~lIndices.back();
+                    lMesh->AddPolygons(lIndices.data(), int(lIndices.size()));
+                } else {
+                    lMesh->BeginPolygon();
+                    for (int c : lCorners)
+                        lMesh->AddPolygon(c);
+                    lMesh->EndPolygon();
+                }
+            }
+            for (int r = 0; r < lShape.mRemoved; ++r)
+                lMesh->RemovePolygon(int(lRandom() % unsigned(lMesh->GetPolygonCount())));
+            return lMesh;
+        };
+        KPqxMesh *lExpected = lBuild();
+        lExpected->ComputeControlPointNormals(false);
+        KPqxMesh *lActual = lBuild();
+        lActual->ComputeControlPointNormals(false);
+        auto &lStored = Normals(*lActual)->GetDirectArray();
+        for (int i = 0; i < lShape.mPoints; ++i)
+            lStored.SetAt(i, lStored.GetAt(i) + KPqxVector4(5, 5, 5, 0));
+        EXPECT_TRUE(lActual->RebuildNormalsAgainstWinding()) << lShape.mPolygons << " polygons";
+        EXPECT_TRUE(RecordStoredNormals(*lActual) == RecordStoredNormals(*lExpected)) << lShape.mPolygons << " polygons";
+        lExpected->Destroy();
+        lActual->Destroy();
+    }
 }
 
 TEST_F(PqxMeshNormals, NormalsAreTheNormalisedSumsOfTheCornerCrossProducts)
