@@ -3,7 +3,6 @@
 
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxProperty.h"
-#include "core/values/KPqxBlob.h"
 #include "core/values/KPqxConvertValue.h"
 #include "core/values/KPqxDataType.h"
 #include "core/values/KPqxDateTime.h"
@@ -17,6 +16,7 @@
 #include "scene/KPqxPatch.h"
 #include "system/KPqxProgress.h"
 #include "system/KTime.h"
+#include "writers/KPqxWriteBlobValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -284,22 +284,9 @@ void KPqxWriterPqx6::WriteProperty(const KPqxProperty &pProperty, bool pFromNode
     case ePqxTime:
         lFile.FieldWriteTime(pProperty.Get<KTime>(ePqxTime));
         break;
-    case ePqxBlob: {
-        KPqxBlob lBlob;
-        pProperty.Get(&lBlob, ePqxBlob);
-        lFile.FieldWriteInt(lBlob.Size());
-        lFile.FieldWriteBlockBegin();
-        if (lBlob.Size() > 0) {
-            lFile.FieldWriteBegin("BinaryData");
-            const auto *lBytes = static_cast<const unsigned char *>(lBlob.Access());
-            const int64_t lChunk = lFile.IsBinary() ? lBlob.Size() : (lFile.GetVersion7() ? 2688 : 762);
-            for (int64_t lDone = 0; lDone < lBlob.Size(); lDone += lChunk)
-                lFile.FieldWriteRaw(lBytes + lDone, std::min<int64_t>(lChunk, lBlob.Size() - lDone));
-            lFile.FieldWriteEnd();
-        }
-        lFile.FieldWriteBlockEnd();
+    case ePqxBlob:
+        KPqxWriteBlobValue(lFile, pProperty);
         break;
-    }
     case ePqxDistance: {
         const KPqxDistance lDistance = pProperty.Get<KPqxDistance>(ePqxDistance);
         lFile.FieldWriteFloat(lDistance.GetValue());

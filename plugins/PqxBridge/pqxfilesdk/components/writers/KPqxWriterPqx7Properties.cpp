@@ -7,7 +7,6 @@
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/properties/KPqxPropertyPage.h"
-#include "core/values/KPqxBlob.h"
 #include "core/values/KPqxDataType.h"
 #include "core/values/KPqxDateTime.h"
 #include "core/values/KPqxDistance.h"
@@ -16,6 +15,7 @@
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
 #include "system/KTime.h"
+#include "writers/KPqxWriteBlobValue.h"
 #include "writers/KPqxPropertyRecordRuns.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -210,22 +210,9 @@ void Pqx7WritePropertyFields(KPqxFile &pFile, const KPqxProperty &pProperty, KPq
     case ePqxTime:
         pFile.FieldWriteLong(pProperty.Get<KTime>(ePqxTime).Get());
         break;
-    case ePqxBlob: {
-        KPqxBlob lBlob;
-        pProperty.Get(&lBlob, ePqxBlob);
-        pFile.FieldWriteInt(lBlob.Size());
-        pFile.FieldWriteBlockBegin();
-        if (lBlob.Size() > 0) {
-            pFile.FieldWriteBegin("BinaryData");
-            const auto *lBytes = static_cast<const unsigned char *>(lBlob.Access());
-            const int64_t lChunk = pFile.IsBinary() ? lBlob.Size() : (pFile.GetVersion7() ? 2688 : 762);
-            for (int64_t lDone = 0; lDone < lBlob.Size(); lDone += lChunk)
-                pFile.FieldWriteRaw(lBytes + lDone, std::min<int64_t>(lChunk, lBlob.Size() - lDone));
-            pFile.FieldWriteEnd();
-        }
-        pFile.FieldWriteBlockEnd();
+    case ePqxBlob:
+        KPqxWriteBlobValue(pFile, pProperty);
         break;
-    }
     case ePqxDistance: {
         const KPqxDistance lDistance = pProperty.Get<KPqxDistance>(ePqxDistance);
         pFile.FieldWriteFloat(lDistance.GetValue());
