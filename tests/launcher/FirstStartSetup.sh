@@ -130,15 +130,23 @@ shot 06-hotkey-editor
 
 # "Change brush strength" (M + left button) gets B, the key "Change brush size" has with the
 # same button: the question comes, and No keeps both.
-focus "$editor"
-at 265 239
-xdotool click --repeat 2 1
-xdotool key ctrl+a
-xdotool type b
-xdotool key Tab
-sleep 1.5
-question="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Hotkeys$' 2>/dev/null | grep -v -x "$editor" | tail -1 || true)"
-[ -n "$question" ] || { echo "no question"; exit 1; }
+# On a loaded display the two clicks can arrive too far apart to open the field: then the key
+# goes nowhere, no question comes, and the edit is tried again.
+question=""
+for _ in 1 2 3; do
+    focus "$editor"
+    at 265 239
+    xdotool click --repeat 2 --delay 40 1
+    xdotool key ctrl+a
+    xdotool type b
+    xdotool key Tab
+    for _ in $(seq 10); do
+        sleep 0.5
+        question="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Hotkeys$' 2>/dev/null | grep -v -x "$editor" | tail -1 || true)"
+        [ -z "$question" ] || break 2
+    done
+done
+[ -n "$question" ] || { import -window root "$output/07-no-question.png"; echo "no question"; exit 1; }
 window="$question"
 window_geometry
 shot 07-question
