@@ -9,6 +9,17 @@
 
 namespace kalvex::detail {
 
+namespace {
+
+/// The system's page size; 0 where it does not say.
+uintptr_t PageBytes()
+{
+    static const long s_iPageSize = sysconf(_SC_PAGESIZE);
+    return s_iPageSize > 0 ? uintptr_t(s_iPageSize) : 0;
+}
+
+} // namespace
+
 void FillBytes(void *pBytes, int iValue, size_t iCount)
 {
     constexpr size_t s_iPiece = size_t(1) << 20;
@@ -27,10 +38,9 @@ bool GiveBackPages(void *pBytes, size_t iCount)
 #ifdef MADV_DONTNEED
     // Small ranges are kept: a system call would cost more than their pages.
     constexpr size_t s_iLeastGivenBack = size_t(2) << 20;
-    static const long s_iPageSize = sysconf(_SC_PAGESIZE);
-    if (iCount < s_iLeastGivenBack || s_iPageSize <= 0)
+    const uintptr_t iPage = PageBytes();
+    if (iCount < s_iLeastGivenBack || iPage == 0)
         return false;
-    const uintptr_t iPage = uintptr_t(s_iPageSize);
     const uintptr_t iStart = reinterpret_cast<uintptr_t>(pBytes), iEnd = iStart + iCount;
     const uintptr_t iFirstPage = (iStart + iPage - 1) & ~(iPage - 1), iEndPage = iEnd & ~(iPage - 1);
     return iFirstPage < iEndPage && madvise(reinterpret_cast<void *>(iFirstPage), iEndPage - iFirstPage, MADV_DONTNEED) == 0;
@@ -51,11 +61,11 @@ void ClearBytesUnbacked(void *pBytes, size_t iCount)
     // The parts of pages at the ends are still the caller's bytes. They are only written
     // when not zero already: the first write to a page of fresh memory takes a page (a whole
     // huge page where the system gives those), reading it takes none.
-    static const uintptr_t s_iPage = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t iPage = PageBytes();
     unsigned char *p = static_cast<unsigned char *>(pBytes);
     const uintptr_t iStart = reinterpret_cast<uintptr_t>(p), iEnd = iStart + iCount;
-    const size_t iHead = size_t(((iStart + s_iPage - 1) & ~(s_iPage - 1)) - iStart);
-    const size_t iTail = size_t(iEnd - (iEnd & ~(s_iPage - 1)));
+    const size_t iHead = size_t(((iStart + iPage - 1) & ~(iPage - 1)) - iStart);
+    const size_t iTail = size_t(iEnd - (iEnd & ~(iPage - 1)));
     const auto ClearUnlessZero = [](unsigned char *pFirst, size_t n) {
         if (std::any_of(pFirst, pFirst + n, [](unsigned char c) { return c != 0; }))
             std::memset(pFirst, 0, n);

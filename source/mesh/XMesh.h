@@ -327,10 +327,9 @@ private:
     /// virtual adjacency reads: the reads are not overridden and the array is complete.
     bool DirectAdjacency() const;
     /// The vertex normals from the face normals, in one serial pass or in parallel per vertex
-    /// range (same result); the parallel pass answers false when it cannot get its memory.
-    void RecalculateNormalsSerial(kalvex::Store<kalvex::Vector> &aSums, const kalvex::Vector &cFactor);
-    /// The two entries' shared pass; bFresh: the records may hold the serial sums.
+    /// range (same result), for both entries; bFresh: the records may hold the serial sums.
     void ComputeNormals(bool bFresh);
+    /// The parallel pass; false when it cannot get its memory.
     bool RecalculateNormalsParallel(const kalvex::Vector &cFactor);
 
     /// Reads and writes the stream record (XMeshSerialize.cpp).

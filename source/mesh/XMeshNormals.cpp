@@ -8,8 +8,8 @@
 // mesh of some 175,000 vertices and more keeps them in the records' own last 12 bytes (the
 // stroke word, the normal and the state word, zero again but for the normal at the end)
 // instead of a table of their own, with the same additions in the same order. Large ones add
-// the face normals per
-// vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
+// the face normals per vertex range (mesh/CornerBuckets.h), in parallel: every vertex is
+// summed by one thread, in
 // the same face order as the serial pass, so the normals are bit for bit the same for any
 // number of threads. The face normals are computed once, in parallel, into a per-face array;
 // each bucket's sums live in a small buffer of its thread. Quad meshes of more than one slab
@@ -202,24 +202,20 @@ void XMesh::ComputeNormals(bool bFresh)
         {
             RecordNormalSums cSums{m_aVertices.Items()};
             SumNormalsSerially(*this, cSums, cFactor);
-            m_bNormalsValid = true;
-            return;
         }
-        Store<Vector> aSums("mesh normalcalc");
-        if (!detail::GrowStore(aSums, VertexCount(), false))
+        else
         {
-            utils::LogFile::Log(QStringLiteral("Calculate normals failed.\n"));
-            return;
+            Store<Vector> aSums("mesh normalcalc");
+            if (!detail::GrowStore(aSums, VertexCount(), false))
+            {
+                utils::LogFile::Log(QStringLiteral("Calculate normals failed.\n"));
+                return;
+            }
+            TableNormalSums cSums{aSums.Items()};
+            SumNormalsSerially(*this, cSums, cFactor);
         }
-        RecalculateNormalsSerial(aSums, cFactor);
     }
     m_bNormalsValid = true;
-}
-
-void XMesh::RecalculateNormalsSerial(Store<Vector> &aSums, const Vector &cFactor)
-{
-    TableNormalSums cSums{aSums.Items()};
-    SumNormalsSerially(*this, cSums, cFactor);
 }
 
 bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)

@@ -33,6 +33,12 @@ Tk3dsChunk *Tk3dsTrackChunkBelow(Tk3dsChunk *pNode, int32_t pTag)
     return lChunk;
 }
 
+/// Whether a put writes the track: no error pending, keys, and values where its kind has any.
+bool Tk3dsMotionTrackWritten(const Tk3dsTrack &pTrack, size_t pValueSize)
+{
+    return !Tk3dsErrorPending() && pTrack.mHeader.mKeyCount != 0 && pTrack.mKeys && (pValueSize == 0 || pTrack.mValues);
+}
+
 } // namespace
 
 void Tk3dsInitMotionTrack(Tk3dsTrack &ioTrack, int32_t pTag, uint32_t pCount, const void *pDefault)
@@ -102,19 +108,16 @@ void Tk3dsReadMotionTrack(Tk3dsChunk *pNode, int32_t pTag, Tk3dsTrack &ioTrack)
 void Tk3dsWriteMotionTrack(Tk3dsChunk *pNode, int32_t pTag, const Tk3dsTrack &pTrack)
 {
     const size_t lValueSize = Tk3dsMotionValueSize(pTag);
-    if (Tk3dsErrorPending() || pTrack.mHeader.mKeyCount == 0 || !pTrack.mKeys || (lValueSize > 0 && !pTrack.mValues))
-        return;
-    Tk3dsAddTrack(pTag, pTrack.mHeader.mKeyCount, pTrack.mHeader.mFlags, pTrack.mKeys, pTrack.mValues, lValueSize,
-                  pNode);
+    if (Tk3dsMotionTrackWritten(pTrack, lValueSize))
+        Tk3dsAddTrack(pTag, pTrack.mHeader.mKeyCount, pTrack.mHeader.mFlags, pTrack.mKeys, pTrack.mValues, lValueSize,
+                      pNode);
 }
 
 void Tk3dsMoveMotionTrack(Tk3dsChunk *pNode, int32_t pTag, Tk3dsTrack &ioTrack)
 {
     const size_t lValueSize = Tk3dsMotionValueSize(pTag);
-    if (Tk3dsErrorPending() || ioTrack.mHeader.mKeyCount == 0 || !ioTrack.mKeys ||
-        (lValueSize > 0 && !ioTrack.mValues))
-        return;
-    Tk3dsAdoptTrack(pTag, ioTrack, lValueSize > 0, pNode);
+    if (Tk3dsMotionTrackWritten(ioTrack, lValueSize))
+        Tk3dsAdoptTrack(pTag, ioTrack, lValueSize > 0, pNode);
 }
 
 void Tk3dsReadMotionHeader(Tk3dsChunk *pNode, char *outName, uint32_t pNameSize, char *outParent,

@@ -1,6 +1,7 @@
 // The arrays inflating ahead of their reading, on threads of their own.
 #include "fileio/KPqxArraysAhead.h"
 
+#include "core/string/KString.h"
 #include "fileio/KPqxFieldBlock.h"
 
 #include <new>
@@ -8,23 +9,6 @@
 #include <utility>
 
 namespace pqxsdk_2012_0 {
-
-namespace {
-
-/// Whether a field name of the table is the name, ignoring ASCII case as the table does.
-bool PqxSameFieldName(std::string_view pA, std::string_view pB)
-{
-    if (pA.size() != pB.size())
-        return false;
-    for (size_t i = 0; i < pA.size(); ++i) {
-        const auto lLower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lLower(pA[i]) != lLower(pB[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 KPqxArraysAhead::~KPqxArraysAhead()
 {
@@ -71,11 +55,12 @@ KPqxFieldBlock *KPqxArraysAhead::Keep(std::unique_ptr<KPqxFieldBlock> pBlock)
     return mBlocks.back().get();
 }
 
-void KPqxArraysAhead::HandOver(KPqxFieldBlock &pBlock, uint32_t pNestedStart, std::string_view pField)
+void KPqxArraysAhead::HandOver(KPqxFieldBlock &pBlock, uint32_t pNestedStart, const char *pField)
 {
     for (Job &lJob : mJobs) {
+        // Field names match ignoring ASCII case, as the block's table finds them.
         if (lJob.mTaken || lJob.mNestedStart != pNestedStart ||
-            (!pField.empty() && !PqxSameFieldName(pField, lJob.mField)))
+            (pField && KPqxCompareNoCase(pField, lJob.mField.c_str()) != 0))
             continue;
         Wait(lJob);
         lJob.mTaken = true;

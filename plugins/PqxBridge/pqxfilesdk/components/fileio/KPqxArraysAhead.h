@@ -48,7 +48,7 @@ public:
     KPqxFieldBlock *Keep(std::unique_ptr<KPqxFieldBlock> pBlock);
     /// Hands the arrays of the block (the nested one at its start, or 0 for the owning block)
     /// to its values, once each has inflated; only the field's when a name is given.
-    void HandOver(KPqxFieldBlock &pBlock, uint32_t pNestedStart, std::string_view pField = {});
+    void HandOver(KPqxFieldBlock &pBlock, uint32_t pNestedStart, const char *pField = nullptr);
 
 private:
     struct Job

@@ -8,7 +8,6 @@
 #include "3ds/Tk3dsObjects.h"
 #include "core/memory/KPqxMemory.h"
 #include "geometry/KPqxLayer.h"
-#include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxMesh.h"
