@@ -5,6 +5,7 @@
 
 #include "core/math/KPqxVector.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>

@@ -8,7 +8,9 @@
 #include "geometry/KPqxMesh.h"
 #include "geometryconversion/KPqxBitArray.h"
 #include "geometryconversion/KPqxDeformerTransfer.h"
+#include "geometryconversion/KPqxTriangleLineTree.h"
 #include "geometryconversion/KPqxWeightedMapBasis.h"
+#include "geometryconversion/kernel/VectorAlgebra.h"
 #include "scene/KPqxGeometryWeightedMap.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNurb.h"
@@ -57,31 +59,48 @@ bool KPqxProjectOntoTriangles(const KPqxMesh &pSource, const KPqxMesh &pDestinat
             return false;
     const KPqxVector4 *lFrom = pSource.GetControlPoints();
     const KPqxVector4 *lTo = pDestination.GetControlPoints();
+    // The normals first: the longest tells the search which triangles no line can meet.
+    std::vector<Vec3d> lNormalOf(static_cast<size_t>(lPoints));
+    std::vector<char> lHasNormal(static_cast<size_t>(lPoints), 0);
+    double lLongest = 0.0;
+    for (int d = 0; d < lPoints; ++d)
+        if (KPqxVertexNormal(*lNormals, lPoints, d, lNormalOf[size_t(d)])) {
+            lHasNormal[size_t(d)] = 1;
+            // A normal that is not finite meets nothing; the length of a finite one may still
+            // overflow, and then no triangle is left out.
+            if (const Vec3d &n = lNormalOf[size_t(d)]; std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z))
+                lLongest = std::max(lLongest, Length(n));
+        }
+    // The triangles whose corners are source points, in polygon order.
+    std::vector<Vec3d> lCorners;
+    std::vector<int> lPolygonOf;
+    for (int p = 0; p < pSource.GetPolygonCount(); ++p) {
+        int lCorner[3];
+        bool lValid = true;
+        for (int c = 0; c < 3; ++c) {
+            lCorner[c] = pSource.GetPolygonVertex(p, c);
+            lValid = lValid && lCorner[c] >= 0 && lCorner[c] < lSourcePoints;
+        }
+        if (!lValid)
+            continue;
+        for (const int lPoint : lCorner)
+            lCorners.push_back(KPqxPointOf(lFrom[lPoint]));
+        lPolygonOf.push_back(p);
+    }
+    const KPqxTriangleLineTree lTree(std::move(lCorners), lLongest);
     std::vector<int> lMissing;
     for (int d = 0; d < lPoints; ++d) {
-        Vec3d lNormal;
-        bool lHit = false;
-        if (KPqxVertexNormal(*lNormals, lPoints, d, lNormal))
-            for (int p = 0; !lHit && p < pSource.GetPolygonCount(); ++p) {
-                int lCorners[3];
-                bool lValid = true;
-                for (int c = 0; c < 3; ++c) {
-                    lCorners[c] = pSource.GetPolygonVertex(p, c);
-                    lValid = lValid && lCorners[c] >= 0 && lCorners[c] < lSourcePoints;
-                }
-                double t = 0, u = 0, v = 0;
-                if (!lValid || !IntersectLineTriangle(KPqxPointOf(lTo[d]), lNormal, KPqxPointOf(lFrom[lCorners[0]]),
-                                                      KPqxPointOf(lFrom[lCorners[1]]), KPqxPointOf(lFrom[lCorners[2]]),
-                                                      t, u, v))
-                    continue;
-                lHit = true;
-                const double lWeights[3] = {1.0 - u - v, u, v};
-                for (int c = 0; c < 3; ++c)
-                    if (lWeights[c] > 1e-6)
-                        pTable.Add(lCorners[c], d, lWeights[c] > 0.999999 ? 1.0 : lWeights[c]);
-            }
-        if (!lHit)
+        const KPqxTriangleLineTree::Hit lHit =
+            lHasNormal[size_t(d)] ? lTree.FirstHit(KPqxPointOf(lTo[d]), lNormalOf[size_t(d)]) : KPqxTriangleLineTree::Hit{};
+        if (lHit.mTriangle < 0) {
             lMissing.push_back(d);
+            continue;
+        }
+        const int lPolygon = lPolygonOf[size_t(lHit.mTriangle)];
+        const double lWeights[3] = {1.0 - lHit.mU - lHit.mV, lHit.mU, lHit.mV};
+        for (int c = 0; c < 3; ++c)
+            if (lWeights[c] > 1e-6)
+                pTable.Add(pSource.GetPolygonVertex(lPolygon, c), d, lWeights[c] > 0.999999 ? 1.0 : lWeights[c]);
     }
     if (!lMissing.empty()) {
         // The polygons of each destination point.

@@ -2,7 +2,9 @@
 // against CGAL's exact intersection), knot spans, B-spline basis values against the textbook
 // recursion, their products over a surface, and the sum of a table's last destination.
 #include "geometryconversion/KPqxGeometryConverter.h"
+#include "geometryconversion/KPqxTriangleLineTree.h"
 #include "geometryconversion/KPqxWeightedMapBasis.h"
+#include "geometryconversion/kernel/VectorAlgebra.h"
 #include "system/KPqxIndexWeightTable.h"
 
 #include "tessellation/TessellationFixtures.h"
@@ -12,6 +14,8 @@
 #include <CGAL/intersections.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -91,6 +95,83 @@ TEST(PqxWeightedMaps, BarycentricWeightsAgreeWithAnExactIntersection)
         ASSERT_NEAR(v, lV, 1e-9) << "case " << lChecked;
         ++lChecked;
     }
+}
+
+TEST(PqxWeightedMaps, TheTriangleTreeFindsWhatTheFullSearchInListOrderFinds)
+{
+    // Two bumpy layers over the unit square, the upper listed among the lower in shuffled order
+    // (a vertical line meets both, so list order decides), with triangles that no line meets
+    // (a point, a segment), corners that are not finite, and a large triangle across all.
+    std::mt19937 lRandom(7);
+    std::uniform_real_distribution<double> lUnit(0.0, 1.0);
+    const int n = 24;
+    auto lHeight = [&](int i, int j, double pLift) { return pLift + 0.2 * std::sin(i * 0.7) * std::cos(j * 0.4); };
+    std::vector<std::array<Vec3d, 3>> lTriangles;
+    for (const double lLift : {0.0, 0.5})
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const Vec3d p00{double(i) / n, double(j) / n, lHeight(i, j, lLift)};
+                const Vec3d p10{double(i + 1) / n, double(j) / n, lHeight(i + 1, j, lLift)};
+                const Vec3d p11{double(i + 1) / n, double(j + 1) / n, lHeight(i + 1, j + 1, lLift)};
+                const Vec3d p01{double(i) / n, double(j + 1) / n, lHeight(i, j + 1, lLift)};
+                lTriangles.push_back({p00, p10, p11});
+                lTriangles.push_back({p00, p11, p01});
+            }
+    const double lNaN = std::nan(""), lInf = INFINITY;
+    lTriangles.push_back({Vec3d{0.5, 0.5, 0}, Vec3d{0.5, 0.5, 0}, Vec3d{0.5, 0.5, 0}});
+    lTriangles.push_back({Vec3d{0, 0, 0}, Vec3d{0.5, 0.5, 0.1}, Vec3d{1, 1, 0.2}});
+    lTriangles.push_back({Vec3d{0, 0, lNaN}, Vec3d{1, 0, 0}, Vec3d{0, 1, 0}});
+    lTriangles.push_back({Vec3d{0, 0, 0.3}, Vec3d{lInf, 0, 0.3}, Vec3d{0, 1, 0.3}});
+    lTriangles.push_back({Vec3d{-1e6, -1e6, 0.25}, Vec3d{1e6, -1e6, 0.26}, Vec3d{0, 1e6, 0.25}});
+    std::shuffle(lTriangles.begin(), lTriangles.end(), lRandom);
+    std::vector<Vec3d> lCorners;
+    for (const auto &lTriangle : lTriangles)
+        lCorners.insert(lCorners.end(), lTriangle.begin(), lTriangle.end());
+
+    // Lines of random origins and directions; vertical ones through grid points and along
+    // edges; very short directions whose determinants fall under the test's limit; directions
+    // of zero, NaN and infinity.
+    std::vector<std::pair<Vec3d, Vec3d>> lLines;
+    for (int k = 0; k < 3000; ++k) {
+        const Vec3d lOrigin{1.4 * lUnit(lRandom) - 0.2, 1.4 * lUnit(lRandom) - 0.2, 2 * lUnit(lRandom) - 1};
+        const Vec3d lDirection{lUnit(lRandom) - 0.5, lUnit(lRandom) - 0.5, lUnit(lRandom) - 0.5};
+        const double lScale = k % 10 == 0 ? 1e-5 : k % 10 == 1 ? 3e3 : 1.0;
+        lLines.push_back({lOrigin, lDirection * lScale});
+        const Vec3d lGridPoint{double(k % (n + 1)) / n, double(k / (n + 1) % (n + 1)) / n, -1};
+        lLines.push_back({lGridPoint, Vec3d{0, 0, 1}});
+        lLines.push_back({lGridPoint + Vec3d{0.5 / n, 0, 0}, Vec3d{0, 0, k % 2 ? 1.0 : -2.0}});
+    }
+    lLines.push_back({Vec3d{0.3, 0.3, 0}, Vec3d{0, 0, 0}});
+    lLines.push_back({Vec3d{0.3, 0.3, 0}, Vec3d{0, lNaN, 1}});
+    lLines.push_back({Vec3d{0.3, 0.3, 0}, Vec3d{0, lInf, 1}});
+    lLines.push_back({Vec3d{0.3, lInf, 0}, Vec3d{0, 0, 1}});
+    double lLongest = 0.0;
+    for (const auto &[lOrigin, lDirection] : lLines)
+        if (std::isfinite(Length(lDirection)))
+            lLongest = std::max(lLongest, Length(lDirection));
+
+    const KPqxTriangleLineTree lTree(lCorners, lLongest);
+    int lHits = 0;
+    for (size_t l = 0; l < lLines.size(); ++l) {
+        const auto &[lOrigin, lDirection] = lLines[l];
+        KPqxTriangleLineTree::Hit lExpected;
+        for (int t = 0; t < int(lTriangles.size()); ++t) {
+            double s = 0, u = 0, v = 0;
+            const auto &[a, b, c] = lTriangles[size_t(t)];
+            if (IntersectLineTriangle(lOrigin, lDirection, a, b, c, s, u, v)) {
+                lExpected = {t, u, v};
+                break;
+            }
+        }
+        const KPqxTriangleLineTree::Hit lHit = lTree.FirstHit(lOrigin, lDirection);
+        ASSERT_EQ(lHit.mTriangle, lExpected.mTriangle) << "line " << l;
+        ASSERT_EQ(lHit.mU, lExpected.mU) << "line " << l;
+        ASSERT_EQ(lHit.mV, lExpected.mV) << "line " << l;
+        lHits += lHit.mTriangle >= 0;
+    }
+    // Most lines meet something, and some lines miss.
+    EXPECT_GT(lHits, int(lLines.size()) / 2);
+    EXPECT_LT(lHits, int(lLines.size()));
 }
 
 TEST(PqxWeightedMaps, KnotSpansAndBasisValuesFollowTheTextbook)
