@@ -44,10 +44,7 @@ bool KPqxIsNonZero(const KPqxVector4 &pVector)
 
 void KPqxWriteVectorField(KPqxFile &pFile, const char *pName, const KPqxVector4 &pVector)
 {
-    pFile.FieldWriteBegin(pName);
-    for (int i = 0; i < 3; ++i)
-        pFile.FieldWriteDouble(pVector[i]);
-    pFile.FieldWriteEnd();
+    pFile.FieldWriteDoublesField(pName, pVector.Buffer(), 3);
 }
 
 /// The components of the vector that differ from the default, as "<kind>X<suffix>" ...

@@ -24,10 +24,7 @@ namespace {
 
 void Pqx5ColorField(KPqxFile &pFile, const char *pName, const pqxDouble3 &pColor)
 {
-    pFile.FieldWriteBegin(pName);
-    for (int i = 0; i < 3; ++i)
-        pFile.FieldWriteDouble(pColor[i]);
-    pFile.FieldWriteEnd();
+    pFile.FieldWriteDoublesField(pName, pColor.mData, 3);
 }
 
 void Pqx5PairField(KPqxFile &pFile, const char *pName, double pFirst, double pSecond)
