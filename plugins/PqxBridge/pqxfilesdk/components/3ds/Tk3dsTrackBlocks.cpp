@@ -81,7 +81,9 @@ uint32_t DecodeTrackKeys3ds(Tk3dsKeyHeader *outKeys, float *outValues, uint32_t 
     uint32_t i = 0;
     for (; i < pCount && size_t(pEnd - lAt) >= cKeyHeadBytes3ds; ++i) {
         const unsigned char *lKeyAt = lAt;
-        Tk3dsKeyHeader lKey{};
+        // Zeroed whole and copied whole, padding too: the array is not cleared beforehand.
+        Tk3dsKeyHeader lKey;
+        std::memset(&lKey, 0, sizeof lKey);
         lKey.mFrame = TakeValue3ds<uint32_t>(lKeyAt);
         lKey.mFlags = TakeValue3ds<uint16_t>(lKeyAt);
         const size_t lFieldBytes = sizeof(float) * (cKeyFieldCounts3ds[lKey.mFlags & 0x1f] + lFloats);
@@ -94,7 +96,7 @@ uint32_t DecodeTrackKeys3ds(Tk3dsKeyHeader *outKeys, float *outValues, uint32_t 
         float *lValue = outValues + size_t(i) * lFloats;
         for (size_t v = 0; v < lFloats; ++v)
             lValue[v] = TakeValue3ds<float>(lKeyAt);
-        outKeys[i] = lKey;
+        std::memcpy(&outKeys[i], &lKey, sizeof lKey);
         lAt = lKeyAt;
     }
     ioAt = lAt;
