@@ -226,6 +226,7 @@ void ReadNumberTrack3ds(const TrackTarget3ds &pTarget, KPqxProperty &pProperty, 
     ReduceTrackKeys3ds(pTarget, lCurves);
 }
 
+/// Whether the key's angle and axis are all numbers.
 bool FiniteRotationKey3ds(const Tk3dsRotation &r)
 {
     return std::isfinite(r.mAngle) && std::isfinite(r.mX) && std::isfinite(r.mY) && std::isfinite(r.mZ);
