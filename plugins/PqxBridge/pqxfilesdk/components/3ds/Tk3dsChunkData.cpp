@@ -120,6 +120,25 @@ void *Tk3dsNewArray(size_t pCount, size_t pSize)
     return lBlock;
 }
 
+/// A block of count elements left as the heap gives it, for arrays a reading fills; null for
+/// none, and null with ERR_NO_MEM when it fails (or the size does not fit).
+void *Tk3dsNewUnclearedArray(size_t pCount, size_t pSize)
+{
+    if (pCount == 0 || pSize == 0)
+        return nullptr;
+    void *lBlock = pCount <= SIZE_MAX / pSize ? KPqxMemAlloc(pCount * pSize) : nullptr;
+    if (!lBlock)
+        Tk3dsPushError(ERR_NO_MEM);
+    return lBlock;
+}
+
+/// Zeroes elements first to count − 1 of the array of elements of the size (none for a null array).
+void Tk3dsClearArrayTail(void *pArray, size_t pFirst, size_t pCount, size_t pSize)
+{
+    if (pArray && pFirst < pCount)
+        std::memset(static_cast<unsigned char *>(pArray) + pFirst * pSize, 0, (pCount - pFirst) * pSize);
+}
+
 /// A copy of a block; null for none, and null with ERR_NO_MEM when it fails.
 void *Tk3dsCopyBlock(const void *pBlock, size_t pSize)
 {
@@ -413,14 +432,19 @@ void Tk3dsReadTrack(const Tk3dsChunk &pChunk, Tk3dsTrackValue pValue, Tk3dsTrack
         Tk3dsPushError(ERR_INVALID_CHUNK);
         return;
     }
-    pTrack.mKeys = static_cast<Tk3dsKeyHeader *>(Tk3dsNewArray(lCount, sizeof(Tk3dsKeyHeader)));
+    // The arrays are not zeroed twice: the keys the block holds are written whole, and only
+    // what it leaves is cleared, as the arrays of every other reading are.
+    const size_t lValueSize = Tk3dsTrackValueSize(pValue);
+    pTrack.mKeys = static_cast<Tk3dsKeyHeader *>(Tk3dsNewUnclearedArray(lCount, sizeof(Tk3dsKeyHeader)));
     if (!Tk3dsErrorPending())
-        pTrack.mValues = Tk3dsNewArray(lCount, Tk3dsTrackValueSize(pValue));
+        pTrack.mValues = Tk3dsNewUnclearedArray(lCount, lValueSize);
     // The keys come in one block as far as it holds them; any keys left (a chunk that ends
     // within its keys) are read field by field, which reports where the file gives out.
     uint32_t lDone = 0;
     if (!Tk3dsErrorPending())
         lDone = Tk3dsReadTrackKeysAsBlock(pValue, pTrack, lInChunk < lInFile ? lInChunk : lInFile);
+    Tk3dsClearArrayTail(pTrack.mKeys, lDone, lCount, sizeof(Tk3dsKeyHeader));
+    Tk3dsClearArrayTail(pTrack.mValues, lDone, lCount, lValueSize);
     for (uint32_t i = lDone; i < lCount && !Tk3dsErrorPending(); ++i) {
         Tk3dsReadKeyHeader(&pTrack.mKeys[i]);
         if (!Tk3dsErrorPending())

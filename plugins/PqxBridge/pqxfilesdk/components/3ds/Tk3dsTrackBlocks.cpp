@@ -81,20 +81,25 @@ uint32_t DecodeTrackKeys3ds(Tk3dsKeyHeader *outKeys, float *outValues, uint32_t 
     uint32_t i = 0;
     for (; i < pCount && size_t(pEnd - lAt) >= cKeyHeadBytes3ds; ++i) {
         const unsigned char *lKeyAt = lAt;
-        Tk3dsKeyHeader lKey{};
-        lKey.mFrame = TakeValue3ds<uint32_t>(lKeyAt);
-        lKey.mFlags = TakeValue3ds<uint16_t>(lKeyAt);
-        const size_t lFieldBytes = sizeof(float) * (cKeyFieldCounts3ds[lKey.mFlags & 0x1f] + lFloats);
+        const uint32_t lFrame = TakeValue3ds<uint32_t>(lKeyAt);
+        const uint16_t lFlags = TakeValue3ds<uint16_t>(lKeyAt);
+        const size_t lFieldBytes = sizeof(float) * (cKeyFieldCounts3ds[lFlags & 0x1f] + lFloats);
         if (size_t(pEnd - lKeyAt) < lFieldBytes)
             break;
-        if (lKey.mFlags & 0x1f)
+        // The key is written in place, zeroed whole first (padding too, as the array is not
+        // cleared beforehand): a key put together aside and copied over would be read back in
+        // pieces other than those it was written in.
+        Tk3dsKeyHeader &lKey = outKeys[i];
+        std::memset(&lKey, 0, sizeof lKey);
+        lKey.mFrame = lFrame;
+        lKey.mFlags = lFlags;
+        if (lFlags & 0x1f)
             for (int f = 0; f < cKeyFloatFields3ds; ++f)
-                if (lKey.mFlags & (1u << f))
+                if (lFlags & (1u << f))
                     *KeyFloatFields3ds(lKey, f) = TakeValue3ds<float>(lKeyAt);
         float *lValue = outValues + size_t(i) * lFloats;
         for (size_t v = 0; v < lFloats; ++v)
             lValue[v] = TakeValue3ds<float>(lKeyAt);
-        outKeys[i] = lKey;
         lAt = lKeyAt;
     }
     ioAt = lAt;

@@ -7,11 +7,13 @@
 #include "3ds/Tk3dsMotions.h"
 #include "3ds/Tk3dsObjects.h"
 #include "3ds/Tk3dsRecords.h"
+#include "animation/KFCurveEulerContinuity.h"
 #include "animation/KPqxAnimCurveFilterKeyReducer.h"
 #include "animation/KPqxAnimCurveFilterUnroll.h"
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KFCurve.h"
 #include "core/math/KPqxMatrix.h"
+#include "core/math/KPqxMathFunctions.h"
 #include "core/math/KPqxQuaternion.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
@@ -19,17 +21,21 @@
 #include "scene/KPqxNode.h"
 #include "system/KTime.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
 constexpr double cUnrollPrecision3ds = 0.25;
+/// The unroll filter's rotation order when none is given: Euler XYZ.
+constexpr int cUnrollRotationOrder3ds = 0;
 constexpr double cReducerPrecision3ds = 1.0;
 constexpr double cDefaultConeAngle3ds = 45.0;
 constexpr double cDefaultFieldOfView3ds = 45.0;
@@ -81,21 +87,52 @@ std::array<double, 3> EulerOf3ds(const KPqxQuaternion &pRotation)
 template <size_t N>
 using TrackCurves3ds = std::array<KPqxAnimCurve *, N>;
 
+/// The KFCurves of the curves; false when one has none.
+template <size_t N>
+bool KeyCurves3ds(const TrackCurves3ds<N> &pCurves, std::array<KFCurve *, N> &outKeys)
+{
+    for (size_t c = 0; c < N; ++c) {
+        outKeys[c] = pCurves[c]->GetKFCurve();
+        if (!outKeys[c])
+            return false;
+    }
+    return true;
+}
+
+/// Appends a TCB key of the track's key at its frame's time to each curve, with the tension,
+/// continuity and bias its flags give; the index appended is a key of the curve, so its TCB
+/// parameters go straight to it.
+template <size_t N, typename Value>
+void AppendTcbKey3ds(const std::array<KFCurve *, N> &pKeys, const Tk3dsKeyHeader &pKey, const Value &pValue)
+{
+    const KTime lTime = KPqx3dsFrameTime(int32_t(pKey.mFrame));
+    const float lTension = FlaggedKeyField3ds(pKey, kTk3dsKeyTension, pKey.mTension);
+    const float lContinuity = FlaggedKeyField3ds(pKey, kTk3dsKeyContinuity, pKey.mContinuity);
+    const float lBias = FlaggedKeyField3ds(pKey, kTk3dsKeyBias, pKey.mBias);
+    for (size_t c = 0; c < N; ++c) {
+        const int lIndex = pKeys[c]->AppendKeyFast(lTime, float(pValue[c]));
+        if (lIndex >= 0)
+            pKeys[c]->SetKeyTcb(lIndex, lTime, float(pValue[c]), lTension, lContinuity, lBias);
+    }
+}
+
+/// Whether the track's key count is one the curves can take.
+bool CurvesCanTake3ds(const Tk3dsTrack &pTrack)
+{
+    return pTrack.mHeader.mKeyCount <= uint32_t(std::numeric_limits<int32_t>::max() / 2);
+}
+
 /// Writes the keys of the track the curves take, in order and without gaps: a key whose frame,
 /// read as signed, does not come after the last frame taken, or whose value the converter
-/// refuses (it answers false for a value that is no number), is left out. The buffers are sized once and the keys written in one bracket.
+/// refuses (it answers false for a value that is no number), is left out. The buffers are
+/// sized once and the keys written in one bracket.
 template <size_t N, typename Converter>
 void WriteTrackKeys3ds(const TrackCurves3ds<N> &pCurves, const Tk3dsTrack &pTrack, Converter &&pConvert)
 {
     const uint32_t lCount = pTrack.mHeader.mKeyCount;
-    if (lCount > uint32_t(std::numeric_limits<int32_t>::max() / 2))
-        return;
     std::array<KFCurve *, N> lKeys{};
-    for (size_t c = 0; c < N; ++c) {
-        lKeys[c] = pCurves[c]->GetKFCurve();
-        if (!lKeys[c])
-            return;
-    }
+    if (!CurvesCanTake3ds(pTrack) || !KeyCurves3ds(pCurves, lKeys))
+        return;
     for (size_t c = 0; c < N; ++c) {
         pCurves[c]->ReserveKeys(lKeys[c]->GetKeyCount() + int(lCount));
         pCurves[c]->BeginKeyModify();
@@ -107,17 +144,8 @@ void WriteTrackKeys3ds(const TrackCurves3ds<N> &pCurves, const Tk3dsTrack &pTrac
         const int64_t lFrame = int32_t(lKey.mFrame);
         if (lFrame <= lLastFrame || !pConvert(i, lValue))
             continue;
-        const KTime lTime = KPqx3dsFrameTime(int32_t(lFrame));
         lLastFrame = lFrame;
-        const float lTension = FlaggedKeyField3ds(lKey, kTk3dsKeyTension, lKey.mTension);
-        const float lContinuity = FlaggedKeyField3ds(lKey, kTk3dsKeyContinuity, lKey.mContinuity);
-        const float lBias = FlaggedKeyField3ds(lKey, kTk3dsKeyBias, lKey.mBias);
-        // The index appended is a key of the curve: its TCB parameters go straight to it.
-        for (size_t c = 0; c < N; ++c) {
-            const int lIndex = lKeys[c]->AppendKeyFast(lTime, float(lValue[c]));
-            if (lIndex >= 0)
-                lKeys[c]->SetKeyTcb(lIndex, lTime, float(lValue[c]), lTension, lContinuity, lBias);
-        }
+        AppendTcbKey3ds(lKeys, lKey, lValue);
     }
     for (size_t c = 0; c < N; ++c)
         pCurves[c]->EndKeyModify();
@@ -198,6 +226,174 @@ void ReadNumberTrack3ds(const TrackTarget3ds &pTarget, KPqxProperty &pProperty, 
     ReduceTrackKeys3ds(pTarget, lCurves);
 }
 
+/// Whether the key's angle and axis are all numbers.
+bool FiniteRotationKey3ds(const Tk3dsRotation &r)
+{
+    return std::isfinite(r.mAngle) && std::isfinite(r.mX) && std::isfinite(r.mY) && std::isfinite(r.mZ);
+}
+
+/// A rotation key taken for the curves: its place in the track and its X, Y, Z angles as the
+/// curves store them.
+struct TakenRotation3ds
+{
+    uint32_t mIndex;
+    std::array<float, 3> mAngles;
+};
+
+/// The rotation keys the curves take, in order: the Euler angles of the rotations accumulated
+/// over the keys taken. A key whose frame, read as signed, does not come after the last frame
+/// taken, whose fields are no numbers or whose angles come out as none is left out (and adds
+/// nothing to the accumulated rotation).
+std::vector<TakenRotation3ds> TakeRotationKeys3ds(const Tk3dsTrack &pTrack, const Tk3dsRotation *pValues)
+{
+    const uint32_t lCount = pTrack.mHeader.mKeyCount;
+    std::vector<TakenRotation3ds> lTaken;
+    lTaken.reserve(lCount);
+    int64_t lLastFrame = int64_t(std::numeric_limits<int32_t>::min()) - 1;
+    KPqxQuaternion lAccumulated(0.0, 0.0, 0.0, 1.0);
+    // Tracks of a steady turn repeat one key: its rotation is made once for the run.
+    const Tk3dsRotation *lLastKey = nullptr;
+    KPqxQuaternion lKeyRotation;
+    for (uint32_t i = 0; i < lCount; ++i) {
+        const int64_t lFrame = int32_t(pTrack.mKeys[i].mFrame);
+        if (lFrame <= lLastFrame || !FiniteRotationKey3ds(pValues[i]))
+            continue;
+        if (!lLastKey || std::memcmp(lLastKey, &pValues[i], sizeof(Tk3dsRotation)) != 0) {
+            lKeyRotation = KeyRotation3ds(pValues[i]);
+            lLastKey = &pValues[i];
+        }
+        KPqxQuaternion lNext;
+        KPqxQuaternion::Product(lNext, lKeyRotation, lAccumulated);
+        lNext = lNext.Normalized();
+        const std::array<double, 3> lAngles = EulerOf3ds(lNext);
+        if (!AllFinite3ds(lAngles))
+            continue;
+        lAccumulated = lNext;
+        lLastFrame = lFrame;
+        lTaken.push_back({i, {float(lAngles[0]), float(lAngles[1]), float(lAngles[2])}});
+    }
+    return lTaken;
+}
+
+/// The rows of the rotation of X, Y, Z angles, all the unroll's path test uses of its matrix.
+struct UnrollRows3ds
+{
+    double m[3][3] = {};
+};
+
+UnrollRows3ds UnrollRowsOf3ds(const double pAngles[3])
+{
+    UnrollRows3ds lRows;
+    KPqxMatrix::EulerXYZ3(KPqxVector4(pAngles[0], pAngles[1], pAngles[2], 0.0), lRows.m);
+    return lRows;
+}
+
+/// The unroll filter's path test (KFCurveUnrollKeys), step for step so that it decides alike:
+/// whether the squared angle of the turn from the previous rotation to the new one, in degrees,
+/// over the squared Euler distance of the step reaches the precision. The turn's w comes from
+/// the relative matrix's trace while that is positive; for w in [0.5, 1] the arc cosine is
+/// bounded by √(2u) and √(2u)·(1 + u/12 + u²/40) with u = 1 − w, and taken only when the
+/// bounds fall on both sides of the precision.
+bool UnrollStepReaches3ds(const UnrollRows3ds &pPrevious, const UnrollRows3ds &pNew, const double pPreviousAngles[3],
+                          const double pNewAngles[3])
+{
+    constexpr double cDegreesPerRadian = 57.29577951308232;
+    constexpr double cSmallestStep = 2.220446049250313e-16;
+    constexpr double cNoStep = 100.0;
+    constexpr double cBoundMargin = 1e-9;
+    const auto lEntry = [&](int r, int c) {
+        return pNew.m[r][0] * pPrevious.m[c][0] + pNew.m[r][1] * pPrevious.m[c][1] + pNew.m[r][2] * pPrevious.m[c][2];
+    };
+    const double lTrace = lEntry(0, 0) + lEntry(1, 1) + lEntry(2, 2);
+    double w;
+    if (lTrace > 0) {
+        w = KPqxSqrt(lTrace + 1) / 2;
+    } else {
+        double lRelative[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                lRelative[r][c] = lEntry(r, c);
+        KPqxQuaternion q;
+        q.SetFromRows(lRelative);
+        w = q[3];
+    }
+    double e = 0.0;
+    for (int c = 0; c < 3; ++c)
+        e += (pNewAngles[c] - pPreviousAngles[c]) * (pNewAngles[c] - pPreviousAngles[c]);
+    if (e > cSmallestStep && w >= 0.5 && w <= 1.0) {
+        const double u = 1.0 - w;
+        const double lLow = 2.0 * std::sqrt(2.0 * u) * cDegreesPerRadian;
+        const double lHigh = lLow * (1.0 + u * (1.0 / 12.0) + u * u * (1.0 / 40.0));
+        if (lLow * lLow > cUnrollPrecision3ds * (1.0 + cBoundMargin) * e)
+            return true;
+        if (lHigh * lHigh < cUnrollPrecision3ds * (1.0 - cBoundMargin) * e)
+            return false;
+    }
+    const double lTheta = 2.0 * std::acos(std::clamp(w, -1.0, 1.0)) * cDegreesPerRadian;
+    return (e > cSmallestStep ? lTheta * lTheta / e : cNoStep) >= cUnrollPrecision3ds;
+}
+
+/// Whether the path test passes the step for certain, without the rotations' rows: when the
+/// new angles equal the previous ones, the step is none (quality 100); when one angle alone
+/// changes, the turn between the two rotations is that change (the turns about the other two
+/// axes cancel out around it), so for a change of 0.01° to 90° the quality is 1 and the bound the
+/// test starts with is above 0.95, with rounding errors far below the room to the precision
+/// 0.25 as long as the angles stay within a million degrees. Steady turns about one axis
+/// unroll through here.
+bool UnrollStepSurelyReaches3ds(const double pPrevious[3], const double pNew[3])
+{
+    constexpr double cLargestAngle = 1e6;
+    constexpr double cSmallestChange = 0.01, cLargestChange = 90.0;
+    int lChanged = -1;
+    for (int c = 0; c < 3; ++c) {
+        if (!(std::fabs(pNew[c]) <= cLargestAngle && std::fabs(pPrevious[c]) <= cLargestAngle))
+            return false;
+        if (pNew[c] != pPrevious[c]) {
+            if (lChanged >= 0)
+                return false;
+            lChanged = c;
+        }
+    }
+    if (lChanged < 0)
+        return true;
+    const double lChange = std::fabs(pNew[lChanged] - pPrevious[lChanged]);
+    return lChange >= cSmallestChange && lChange <= cLargestChange;
+}
+
+/// Unrolls the angles of the keys as the unroll filter (Euler XYZ, precision 0.25, path test)
+/// unrolls the curves they go into: each triple becomes its equivalent nearest to the
+/// reference, which starts at (0, 0, 0) and follows the new triples whose step passes the path
+/// test; a stored angle changes only when the new one differs from it. The reference's rows are
+/// made only when a path test needs them.
+void UnrollRotationKeys3ds(std::vector<TakenRotation3ds> &ioKeys)
+{
+    double lPrevious[3] = {0.0, 0.0, 0.0};
+    UnrollRows3ds lPreviousRows;
+    bool lPreviousRowsMade = false;
+    for (TakenRotation3ds &lKey : ioKeys) {
+        const double lCurrent[3] = {lKey.mAngles[0], lKey.mAngles[1], lKey.mAngles[2]};
+        double lNew[3];
+        KFCurveClosestEquivalentEulerByOrder(cUnrollRotationOrder3ds, lNew, lCurrent, lPrevious);
+        for (size_t c = 0; c < 3; ++c)
+            if (float(lNew[c]) != lKey.mAngles[c])
+                lKey.mAngles[c] = float(lNew[c]);
+        if (UnrollStepSurelyReaches3ds(lPrevious, lNew)) {
+            std::copy(lNew, lNew + 3, lPrevious);
+            lPreviousRowsMade = false;
+            continue;
+        }
+        if (!lPreviousRowsMade) {
+            lPreviousRows = UnrollRowsOf3ds(lPrevious);
+            lPreviousRowsMade = true;
+        }
+        const UnrollRows3ds lNewRows = UnrollRowsOf3ds(lNew);
+        if (UnrollStepReaches3ds(lPreviousRows, lNewRows, lPrevious, lNew)) {
+            std::copy(lNew, lNew + 3, lPrevious);
+            lPreviousRows = lNewRows;
+        }
+    }
+}
+
 } // namespace
 
 bool KPqxReader3ds::ReadPositionTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack)
@@ -221,42 +417,44 @@ bool KPqxReader3ds::ReadRotationTrack(KPqxNode *pNode, const Tk3dsTrack &pTrack)
     if (!pNode)
         return true;
     const Tk3dsRotation *lValues = TrackValues3ds<Tk3dsRotation>(pTrack);
-    const auto lFinite = [](const Tk3dsRotation &r) {
-        return std::isfinite(r.mAngle) && std::isfinite(r.mX) && std::isfinite(r.mY) && std::isfinite(r.mZ);
-    };
     // The static value is the first key's rotation alone; the curves hold the rotations
     // accumulated over the keys taken.
     std::array<double, 3> lStatic{0.0, 0.0, 0.0};
-    if (pTrack.mHeader.mKeyCount > 0 && lValues && lFinite(lValues[0]))
+    if (pTrack.mHeader.mKeyCount > 0 && lValues && FiniteRotationKey3ds(lValues[0]))
         lStatic = EulerOf3ds(KeyRotation3ds(lValues[0]));
     const pqxDouble3 lValue{{lStatic[0], lStatic[1], lStatic[2]}};
     pNode->LclRotation.Set(lValue);
 
     const TrackTarget3ds lTarget{mOptions.mAnimation ? mAnimLayer : nullptr, mOptions.mFilter};
     TrackCurves3ds<3> lCurves{};
+    std::array<KFCurve *, 3> lKeys{};
     if (!lTarget.mLayer || pTrack.mHeader.mKeyCount == 0 || !lValues ||
         !VectorCurves3ds(pNode->LclRotation, lTarget.mLayer, lCurves))
         return true;
-    KPqxQuaternion lAccumulated(0.0, 0.0, 0.0, 1.0);
-    // Tracks of a steady turn repeat one key: its rotation is made once for the run.
-    const Tk3dsRotation *lLastKey = nullptr;
-    KPqxQuaternion lKeyRotation;
-    WriteTrackKeys3ds(lCurves, pTrack, [&](uint32_t i, std::array<double, 3> &outValue) {
-        if (!lFinite(lValues[i]))
-            return false;
-        if (!lLastKey || std::memcmp(lLastKey, &lValues[i], sizeof(Tk3dsRotation)) != 0) {
-            lKeyRotation = KeyRotation3ds(lValues[i]);
-            lLastKey = &lValues[i];
+    if (CurvesCanTake3ds(pTrack) && KeyCurves3ds(lCurves, lKeys)) {
+        std::vector<TakenRotation3ds> lTaken = TakeRotationKeys3ds(pTrack, lValues);
+        // Three distinct curves without keys of their own take keys at the same times only, so
+        // the unroll filter would unroll them where they are: the angles are unrolled here
+        // before they are written, in a loop over plain numbers, and the filter is not run. Any
+        // other curves (and a single key, which the filter leaves as it is) go through the filter.
+        const bool lUnrollHere = lTaken.size() >= 2 && lKeys[0] != lKeys[1] && lKeys[0] != lKeys[2] &&
+                                 lKeys[1] != lKeys[2] && lKeys[0]->GetKeyCount() == 0 &&
+                                 lKeys[1]->GetKeyCount() == 0 && lKeys[2]->GetKeyCount() == 0;
+        if (lUnrollHere)
+            UnrollRotationKeys3ds(lTaken);
+        for (size_t c = 0; c < 3; ++c) {
+            lCurves[c]->ReserveKeys(lKeys[c]->GetKeyCount() + int(pTrack.mHeader.mKeyCount));
+            lCurves[c]->BeginKeyModify();
         }
-        KPqxQuaternion lNext;
-        KPqxQuaternion::Product(lNext, lKeyRotation, lAccumulated);
-        lNext = lNext.Normalized();
-        outValue = EulerOf3ds(lNext);
-        if (!AllFinite3ds(outValue))
-            return false;
-        lAccumulated = lNext;
-        return true;
-    });
+        for (const TakenRotation3ds &lKey : lTaken)
+            AppendTcbKey3ds(lKeys, pTrack.mKeys[lKey.mIndex], lKey.mAngles);
+        for (size_t c = 0; c < 3; ++c)
+            lCurves[c]->EndKeyModify();
+        if (lUnrollHere) {
+            ReduceTrackKeys3ds(lTarget, lCurves);
+            return true;
+        }
+    }
     KPqxAnimCurveFilterUnroll lUnroll;
     lUnroll.SetPrecision(cUnrollPrecision3ds);
     lUnroll.SetCheckPathQuality(true);

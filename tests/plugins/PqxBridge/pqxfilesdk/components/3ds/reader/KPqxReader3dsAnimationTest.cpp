@@ -9,11 +9,14 @@
 #include "3ds/Tk3dsStrings.h"
 #include "animation/KFCurve.h"
 #include "animation/KFCurveKeyAttribute.h"
+#include "animation/KPqxAnimCurveFilterUnroll.h"
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
 #include "core/math/KPqxAffineMatrix.h"
+#include "core/math/KPqxMatrix.h"
+#include "core/math/KPqxQuaternion.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
 #include "scene/KPqxNode.h"
@@ -21,9 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,6 +224,91 @@ TEST_F(Pqx3dsReaderAnimation, RotationsAccumulateAndScalesSwapTheirAxes)
     const pqxDouble3 lRotation = lNode->LclRotation.Get();
     lStatic.SetR(KPqxVector4(lRotation[0], lRotation[1], lRotation[2]));
     EXPECT_NEAR(lStatic.Get(0, 2), 1.0, 1e-5);
+}
+
+/// The rotation curves' values the unroll filter gives for a rotation track: the X, Y, Z angles
+/// of the rotations accumulated over the keys (each by −angle about (x, z, −y)), as curves keyed
+/// at the keys' frames, unrolled with precision 0.25 and the path test.
+std::vector<std::array<float, 3>> FilterUnrolledRotations3ds(KPqxScene *pScene, const std::vector<AnimKeyRow3ds> &pKeys)
+{
+    KPqxAnimCurve *lCurves[3] = {};
+    for (int c = 0; c < 3; ++c)
+        lCurves[c] = KPqxScene::CreateAnimCurve(pScene, ("expected" + std::to_string(c)).c_str());
+    KPqxQuaternion lAccumulated(0.0, 0.0, 0.0, 1.0);
+    for (const AnimKeyRow3ds &lKey : pKeys) {
+        const double lAxis[3] = {lKey.mValue[1], lKey.mValue[3], -double(lKey.mValue[2])};
+        const double lLength = std::sqrt(lAxis[0] * lAxis[0] + lAxis[1] * lAxis[1] + lAxis[2] * lAxis[2]);
+        const double lHalf = -double(lKey.mValue[0]) / 2.0;
+        const double lSin = std::sin(lHalf) / lLength;
+        const KPqxQuaternion lTurn(lAxis[0] * lSin, lAxis[1] * lSin, lAxis[2] * lSin, std::cos(lHalf));
+        KPqxQuaternion::Product(lAccumulated, lTurn, lAccumulated);
+        lAccumulated = lAccumulated.Normalized();
+        const KPqxVector4 lAngles = KPqxMatrix::EulerAnglesNormalizedOf(lAccumulated);
+        // Appended with their values as they are: setting a value over a new key's 0 would
+        // leave a −0 out.
+        for (int c = 0; c < 3; ++c)
+            lCurves[c]->GetKFCurve()->AppendKeyFast(KPqx3dsFrameTime(int32_t(lKey.mFrame)), float(lAngles[c]));
+    }
+    KPqxAnimCurveFilterUnroll lUnroll;
+    lUnroll.SetPrecision(0.25);
+    lUnroll.SetCheckPathQuality(true);
+    lUnroll.ApplyToCurveArray(lCurves, 3);
+    std::vector<std::array<float, 3>> lValues(pKeys.size());
+    for (size_t k = 0; k < pKeys.size(); ++k)
+        for (int c = 0; c < 3; ++c)
+            lValues[k][size_t(c)] = lCurves[c]->GetKeyValue(int(k));
+    for (KPqxAnimCurve *lCurve : lCurves)
+        lCurve->Destroy();
+    return lValues;
+}
+
+TEST_F(Pqx3dsReaderAnimation, RotationCurvesHoldTheUnrollFiltersValuesExactly)
+{
+    // Steady turns about one axis, by steps on both sides of 0.01° and 90° (one key in 40 turns
+    // back), turns that pass the gimbal position, and turns about random axes.
+    struct Case
+    {
+        const char *mName;
+        float mAngle, mX, mY, mZ;
+        uint32_t mKeys;
+    };
+    const Case cCases[] = {
+        {"tiny steps about z", 0.0001f, 0, 0, 1, 200},     {"steps near 0.01 deg about x", 0.0001746f, 1, 0, 0, 200},
+        {"steady turn about z", 0.3f, 0, 0, 1, 200},       {"steps of 88.8 deg about y", 1.55f, 0, 1, 0, 200},
+        {"quarter turns about x", 1.5707964f, 1, 0, 0, 60}, {"steps past 90 deg about z", 1.6f, 0, 0, 1, 200},
+        {"turn through the gimbal", 0.2f, 0, 1, 0.001f, 200}, {"random axes", 0, 0, 0, 0, 300},
+        {"two keys", 2.5f, 0.3f, 0.4f, 0.5f, 2},
+    };
+    std::mt19937 lRandom(289);
+    std::uniform_real_distribution<float> lUnit(-1.0f, 1.0f);
+    for (const Case &lCase : cCases) {
+        SCOPED_TRACE(lCase.mName);
+        std::vector<AnimKeyRow3ds> lKeys;
+        for (uint32_t k = 0; k < lCase.mKeys; ++k) {
+            AnimKeyRow3ds lKey{2 * k, 0, 0, 0, 0, {lCase.mAngle, lCase.mX, lCase.mY, lCase.mZ}};
+            if (k % 40 == 39)
+                lKey.mValue[0] = -lKey.mValue[0];
+            if (lCase.mAngle == 0)
+                for (int v = 0; v < 4; ++v)
+                    lKey.mValue[v] = (v == 0 ? 3.0f : 1.0f) * lUnit(lRandom);
+            lKeys.push_back(lKey);
+        }
+        mScene->Clear();
+        ASSERT_TRUE(Read3ds(WriteAnimBox({}, lKeys, {})));
+        KPqxNode *lNode = AnimNode("BOX");
+        ASSERT_TRUE(lNode);
+        const std::vector<std::array<float, 3>> lExpected = FilterUnrolledRotations3ds(mScene, lKeys);
+        const char *const cChannels[3] = {"X", "Y", "Z"};
+        for (int c = 0; c < 3; ++c) {
+            KPqxAnimCurve *lCurve = AnimCurve(lNode->LclRotation, cChannels[c]);
+            ASSERT_TRUE(lCurve);
+            ASSERT_EQ(lCurve->GetKeyCount(), int(lKeys.size()));
+            for (size_t k = 0; k < lKeys.size(); ++k)
+                ASSERT_EQ(std::bit_cast<uint32_t>(lCurve->GetKeyValue(int(k))), std::bit_cast<uint32_t>(lExpected[k][size_t(c)]))
+                    << cChannels[c] << " key " << k << ": " << lCurve->GetKeyValue(int(k)) << " against "
+                    << lExpected[k][size_t(c)];
+        }
+    }
 }
 
 TEST_F(Pqx3dsReaderAnimation, AnimationOffSetsStaticValuesOnly)
