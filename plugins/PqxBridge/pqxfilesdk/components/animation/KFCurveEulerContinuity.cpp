@@ -136,25 +136,19 @@ bool KFCurveGetEulerUnrollOffsets(int pRotationOrder, double pOut[3], const doub
     return lFlipped;
 }
 
-namespace {
-
-/// The 3×3 rows of a rotation, all the path test uses of its matrix.
-struct UnrollRotationRows
+KFCurveRotationRows KFCurveRotationRowsOf(const double pAngles[3])
 {
-    double m[3][3] = {};
-};
-
-UnrollRotationRows UnrollEulerMatrixOf(const double pAngles[3])
-{
-    UnrollRotationRows lRows;
+    KFCurveRotationRows lRows;
     KPqxMatrix::EulerXYZ3(KPqxVector4(pAngles[0], pAngles[1], pAngles[2], 0.0), lRows.m);
     return lRows;
 }
 
+namespace {
+
 /// The w of the quaternion of the turn from the previous rotation to the new one. While the
 /// relative matrix's trace is positive, w comes from the trace alone, so only the diagonal is
 /// computed, each entry and the sum as the full product and the quaternion compute them.
-double RelativeTurnW(const UnrollRotationRows &pPrevious, const UnrollRotationRows &pNew)
+double RelativeTurnW(const KFCurveRotationRows &pPrevious, const KFCurveRotationRows &pNew)
 {
     const auto lEntry = [&](int r, int c) {
         return pNew.m[r][0] * pPrevious.m[c][0] + pNew.m[r][1] * pPrevious.m[c][1] + pNew.m[r][2] * pPrevious.m[c][2];
@@ -178,14 +172,16 @@ double PathQualityOfTurn(double w, double e)
     return e > kPathSmallestStep ? lTheta * lTheta / e : kPathNoStep;
 }
 
+} // namespace
+
 /// Whether the path quality of the step reaches the precision, as comparing the quality gives
 /// it. For w in [0.5, 1], with u = 1 − w (exact there), acos(w) lies between √(2u) and
 /// √(2u)·(1 + u/12 + u²/40): the series of acos(1 − u) over √(2u) has positive terms falling
 /// by more than half from the third on. When the qualities of both bounds fall on one side of
 /// the precision with a margin far wider than any rounding, that side is the answer and the
 /// arc cosine is not needed; near the precision the quality is computed.
-bool PathStepReaches(const UnrollRotationRows &pPrevious, const UnrollRotationRows &pNew,
-                     const double pPreviousAngles[3], const double pNewAngles[3], double pPrecision)
+bool KFCurvePathStepReaches(const KFCurveRotationRows &pPrevious, const KFCurveRotationRows &pNew,
+                            const double pPreviousAngles[3], const double pNewAngles[3], double pPrecision)
 {
     const double w = RelativeTurnW(pPrevious, pNew);
     const double e = SquaredEulerDistance(pNewAngles, pPreviousAngles);
@@ -203,17 +199,16 @@ bool PathStepReaches(const UnrollRotationRows &pPrevious, const UnrollRotationRo
     return PathQualityOfTurn(w, e) >= pPrecision;
 }
 
-} // namespace
-
 double ComputePathQuality(const double pPrevious[3], const double pNew[3])
 {
-    return PathQualityOfTurn(RelativeTurnW(UnrollEulerMatrixOf(pPrevious), UnrollEulerMatrixOf(pNew)),
+    return PathQualityOfTurn(RelativeTurnW(KFCurveRotationRowsOf(pPrevious), KFCurveRotationRowsOf(pNew)),
                              SquaredEulerDistance(pNew, pPrevious));
 }
 
 bool KFCurvePathQualityReaches(const double pPrevious[3], const double pNew[3], double pPrecision)
 {
-    return PathStepReaches(UnrollEulerMatrixOf(pPrevious), UnrollEulerMatrixOf(pNew), pPrevious, pNew, pPrecision);
+    return KFCurvePathStepReaches(KFCurveRotationRowsOf(pPrevious), KFCurveRotationRowsOf(pNew), pPrevious, pNew,
+                                  pPrecision);
 }
 
 void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRotationOrder, bool pCheckPathQuality,
@@ -232,7 +227,7 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
     const bool lDistinct = pCurves[0] != pCurves[1] && pCurves[0] != pCurves[2] && pCurves[1] != pCurves[2];
     // The previous triple's matrix is kept beside it, so that each key's path test builds
     // only the new triple's.
-    UnrollRotationRows lPreviousMatrix = pCheckPathQuality ? UnrollEulerMatrixOf(lPrevious) : UnrollRotationRows();
+    KFCurveRotationRows lPreviousMatrix = pCheckPathQuality ? KFCurveRotationRowsOf(lPrevious) : KFCurveRotationRows();
     for (int n = std::max(pFirst, 0); n <= pLast; ++n) {
         float lStored[3];
         double lCurrent[3], lNew[3];
@@ -250,8 +245,8 @@ void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRo
             std::copy(lNew, lNew + 3, lPrevious);
             continue;
         }
-        const UnrollRotationRows lNewMatrix = UnrollEulerMatrixOf(lNew);
-        if (PathStepReaches(lPreviousMatrix, lNewMatrix, lPrevious, lNew, pPrecision)) {
+        const KFCurveRotationRows lNewMatrix = KFCurveRotationRowsOf(lNew);
+        if (KFCurvePathStepReaches(lPreviousMatrix, lNewMatrix, lPrevious, lNew, pPrecision)) {
             std::copy(lNew, lNew + 3, lPrevious);
             lPreviousMatrix = lNewMatrix;
         }

@@ -36,6 +36,17 @@ double ComputePathQuality(const double pPrevious[3], const double pNew[3]);
 /// only when the quality comes near the precision.
 bool KFCurvePathQualityReaches(const double pPrevious[3], const double pNew[3], double pPrecision);
 
+/// The rows of the rotation of X, Y, Z angles: all of its matrix that the path test uses.
+struct KFCurveRotationRows
+{
+    double m[3][3] = {};
+};
+KFCurveRotationRows KFCurveRotationRowsOf(const double pAngles[3]);
+/// The path test with the two triples' rows made beforehand, so that a loop over keys builds
+/// each triple's rows once.
+bool KFCurvePathStepReaches(const KFCurveRotationRows &pPrevious, const KFCurveRotationRows &pNew,
+                            const double pPreviousAngles[3], const double pNewAngles[3], double pPrecision);
+
 /// Unrolls keys first to last of three curves whose keys are synchronised: each key triple
 /// becomes its equivalent nearest to the reference, which starts at (0, 0, 0) for key 0 and at
 /// key first itself otherwise, and follows every new triple (with the path check, only those

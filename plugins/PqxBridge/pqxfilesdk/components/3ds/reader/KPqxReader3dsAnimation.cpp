@@ -13,7 +13,6 @@
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KFCurve.h"
 #include "core/math/KPqxMatrix.h"
-#include "core/math/KPqxMathFunctions.h"
 #include "core/math/KPqxQuaternion.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxLight.h"
@@ -275,64 +274,6 @@ std::vector<TakenRotation3ds> TakeRotationKeys3ds(const Tk3dsTrack &pTrack, cons
     return lTaken;
 }
 
-/// The rows of the rotation of X, Y, Z angles, all the unroll's path test uses of its matrix.
-struct UnrollRows3ds
-{
-    double m[3][3] = {};
-};
-
-UnrollRows3ds UnrollRowsOf3ds(const double pAngles[3])
-{
-    UnrollRows3ds lRows;
-    KPqxMatrix::EulerXYZ3(KPqxVector4(pAngles[0], pAngles[1], pAngles[2], 0.0), lRows.m);
-    return lRows;
-}
-
-/// The unroll filter's path test (KFCurveUnrollKeys), step for step so that it decides alike:
-/// whether the squared angle of the turn from the previous rotation to the new one, in degrees,
-/// over the squared Euler distance of the step reaches the precision. The turn's w comes from
-/// the relative matrix's trace while that is positive; for w in [0.5, 1] the arc cosine is
-/// bounded by √(2u) and √(2u)·(1 + u/12 + u²/40) with u = 1 − w, and taken only when the
-/// bounds fall on both sides of the precision.
-bool UnrollStepReaches3ds(const UnrollRows3ds &pPrevious, const UnrollRows3ds &pNew, const double pPreviousAngles[3],
-                          const double pNewAngles[3])
-{
-    constexpr double cDegreesPerRadian = 57.29577951308232;
-    constexpr double cSmallestStep = 2.220446049250313e-16;
-    constexpr double cNoStep = 100.0;
-    constexpr double cBoundMargin = 1e-9;
-    const auto lEntry = [&](int r, int c) {
-        return pNew.m[r][0] * pPrevious.m[c][0] + pNew.m[r][1] * pPrevious.m[c][1] + pNew.m[r][2] * pPrevious.m[c][2];
-    };
-    const double lTrace = lEntry(0, 0) + lEntry(1, 1) + lEntry(2, 2);
-    double w;
-    if (lTrace > 0) {
-        w = KPqxSqrt(lTrace + 1) / 2;
-    } else {
-        double lRelative[3][3];
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                lRelative[r][c] = lEntry(r, c);
-        KPqxQuaternion q;
-        q.SetFromRows(lRelative);
-        w = q[3];
-    }
-    double e = 0.0;
-    for (int c = 0; c < 3; ++c)
-        e += (pNewAngles[c] - pPreviousAngles[c]) * (pNewAngles[c] - pPreviousAngles[c]);
-    if (e > cSmallestStep && w >= 0.5 && w <= 1.0) {
-        const double u = 1.0 - w;
-        const double lLow = 2.0 * std::sqrt(2.0 * u) * cDegreesPerRadian;
-        const double lHigh = lLow * (1.0 + u * (1.0 / 12.0) + u * u * (1.0 / 40.0));
-        if (lLow * lLow > cUnrollPrecision3ds * (1.0 + cBoundMargin) * e)
-            return true;
-        if (lHigh * lHigh < cUnrollPrecision3ds * (1.0 - cBoundMargin) * e)
-            return false;
-    }
-    const double lTheta = 2.0 * std::acos(std::clamp(w, -1.0, 1.0)) * cDegreesPerRadian;
-    return (e > cSmallestStep ? lTheta * lTheta / e : cNoStep) >= cUnrollPrecision3ds;
-}
-
 /// Whether the path test passes the step for certain, without the rotations' rows: when the
 /// new angles equal the previous ones, the step is none (quality 100); when one angle alone
 /// changes, the turn between the two rotations is that change (the turns about the other two
@@ -368,7 +309,7 @@ bool UnrollStepSurelyReaches3ds(const double pPrevious[3], const double pNew[3])
 void UnrollRotationKeys3ds(std::vector<TakenRotation3ds> &ioKeys)
 {
     double lPrevious[3] = {0.0, 0.0, 0.0};
-    UnrollRows3ds lPreviousRows;
+    KFCurveRotationRows lPreviousRows;
     bool lPreviousRowsMade = false;
     for (TakenRotation3ds &lKey : ioKeys) {
         const double lCurrent[3] = {lKey.mAngles[0], lKey.mAngles[1], lKey.mAngles[2]};
@@ -383,11 +324,11 @@ void UnrollRotationKeys3ds(std::vector<TakenRotation3ds> &ioKeys)
             continue;
         }
         if (!lPreviousRowsMade) {
-            lPreviousRows = UnrollRowsOf3ds(lPrevious);
+            lPreviousRows = KFCurveRotationRowsOf(lPrevious);
             lPreviousRowsMade = true;
         }
-        const UnrollRows3ds lNewRows = UnrollRowsOf3ds(lNew);
-        if (UnrollStepReaches3ds(lPreviousRows, lNewRows, lPrevious, lNew)) {
+        const KFCurveRotationRows lNewRows = KFCurveRotationRowsOf(lNew);
+        if (KFCurvePathStepReaches(lPreviousRows, lNewRows, lPrevious, lNew, cUnrollPrecision3ds)) {
             std::copy(lNew, lNew + 3, lPrevious);
             lPreviousRows = lNewRows;
         }
