@@ -9,10 +9,14 @@
 #include "system/KPqxParallelRanges.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <new>
+#include <thread>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -326,13 +330,84 @@ void MeshAccumulateFewNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector
     MeshNormaliseSums(outNormals, pCount);
 }
 
-/// `MeshAccumulateControlPointNormals` of the window split into ranges of points on several
-/// threads, each scanning every polygon for the corners of its own points.
-void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
-                                    int pCount)
+/// Polygons whose named points are summed up per group, for the ranges of points to pass over
+/// the groups that name none of theirs.
+constexpr int cNormalPolygonGroup = 64;
+
+/// The smallest and largest point the corners of a group of polygons name (low above high for
+/// a group without corners).
+struct MeshPolygonGroupSpan
 {
+    int mLow;
+    int mHigh;
+};
+
+/// The span of each group of `cNormalPolygonGroup` polygons, over several threads; empty when
+/// memory runs out.
+std::vector<MeshPolygonGroupSpan> MeshPolygonGroupSpans(const KPqxMesh &pMesh)
+{
+    const int lPolygons = pMesh.GetPolygonCount();
+    std::vector<MeshPolygonGroupSpan> lSpans;
+    try {
+        lSpans.resize(size_t((int64_t(lPolygons) + cNormalPolygonGroup - 1) / cNormalPolygonGroup));
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+    const int *lVertices = pMesh.GetPolygonVertices();
+    const int lGroups = int(lSpans.size());
+    // Split by polygons, whole groups to a range.
+    const int lHardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int lRanges = std::max(1, std::min({lHardware, kPqxMostRangeThreads, lPolygons / kPqxMinItemsPerThread}));
+    KPqxRunOnThreads(lRanges, [&](int pRange) {
+        const int lBegin = int(int64_t(lGroups) * pRange / lRanges);
+        const int lEnd = int(int64_t(lGroups) * (pRange + 1) / lRanges);
+        for (int g = lBegin; g < lEnd; ++g) {
+            int lLow = std::numeric_limits<int>::max(), lHigh = std::numeric_limits<int>::min();
+            const int lGroupEnd = int(std::min<int64_t>(lPolygons, (int64_t(g) + 1) * cNormalPolygonGroup));
+            for (int p = g * cNormalPolygonGroup; p < lGroupEnd; ++p) {
+                const int lSize = pMesh.GetPolygonSize(p);
+                const int *lRun = lVertices + pMesh.GetPolygonVertexStart(p);
+                for (int k = 0; k < lSize; ++k) {
+                    lLow = std::min(lLow, lRun[k]);
+                    lHigh = std::max(lHigh, lRun[k]);
+                }
+            }
+            lSpans[size_t(g)] = {lLow, lHigh};
+        }
+    });
+    return lSpans;
+}
+
+/// `MeshAccumulateControlPointNormals` of the window split into ranges of points on several
+/// threads. Each range takes the polygons in order as the single pass does, passing over the
+/// groups whose corners name none of its points, which add nothing to its sums: the sums are
+/// the same, and a mesh whose polygons follow its points (a grid, a scanned surface) is gone
+/// through about once rather than once per thread.
+void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
+                                    int pCount, bool pZeroFirst = false)
+{
+    const bool lSeveralRanges = pCount >= 2 * kPqxMinItemsPerThread;
+    const std::vector<MeshPolygonGroupSpan> lSpans =
+        lSeveralRanges ? MeshPolygonGroupSpans(pMesh) : std::vector<MeshPolygonGroupSpan>();
     KPqxForEachRange(pCount, [&](int pBegin, int pEnd) {
-        MeshAccumulateControlPointNormals(pMesh, pClockwise, outNormals + pBegin, pFirst + pBegin, pEnd - pBegin);
+        KPqxVector4 *lSums = outNormals + pBegin;
+        const int lFirst = pFirst + pBegin, lCount = pEnd - pBegin;
+        if (pZeroFirst)
+            std::fill_n(lSums, lCount, KPqxVector4(0, 0, 0, 0));
+        if (lSpans.empty()) {
+            MeshAccumulateControlPointNormals(pMesh, pClockwise, lSums, lFirst, lCount);
+            return;
+        }
+        const int lPolygons = pMesh.GetPolygonCount();
+        const int64_t lLast = int64_t(lFirst) + lCount - 1;
+        for (size_t g = 0; g < lSpans.size(); ++g) {
+            if (lSpans[g].mHigh < lFirst || lSpans[g].mLow > lLast)
+                continue;
+            const int lGroupEnd = int(std::min<int64_t>(lPolygons, int64_t(g + 1) * cNormalPolygonGroup));
+            for (int p = int(g) * cNormalPolygonGroup; p < lGroupEnd; ++p)
+                MeshAddPolygonNormals(pMesh, pClockwise, lSums, lFirst, lCount, p);
+        }
+        MeshNormaliseSums(lSums, lCount);
     });
 }
 
@@ -389,24 +464,35 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool
     bool lAgrees = false;
     bool lAllComputed = lFirstCount == n;
     if (lStored && (lDirect || lIndexBlock)) {
-        int k = 0;
-        for (; k < n && !lAgrees; ++k) {
-            if (k == lFirstCount) {
-                // The sums build up in zeroed room; the arena's may hold earlier bytes.
-                const size_t lRestCount = size_t(n - lFirstCount);
-                const size_t lRoomCount = pWantAll ? size_t(n) : lRestCount;
-                lAll = reinterpret_cast<KPqxVector4 *>(pRoom.Take(lRoomCount * sizeof(KPqxVector4)));
-                if (!lAll)
-                    break;
-                lRest = pWantAll ? lAll + lFirstCount : lAll;
-                std::fill_n(lRest, lRestCount, KPqxVector4(0, 0, 0, 0));
-                MeshAccumulateNormalsOnThreads(pMesh, false, lRest, lFirstCount, n - lFirstCount);
-                lAllComputed = true;
-            }
-            const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[k - lFirstCount];
+        const auto lAgreesAt = [&](int k, const KPqxVector4 &pComputed) {
             KPqxVector4 lNormal;
-            if (MeshNormalsReadItem(lStored, lNormalCount, lIndexBlock, lIndexCount, lDirect, k, lNormal))
-                lAgrees = (lNormal - lComputed).Length() < 0.01;
+            return MeshNormalsReadItem(lStored, lNormalCount, lIndexBlock, lIndexCount, lDirect, k, lNormal) &&
+                   (lNormal - pComputed).Length() < 0.01;
+        };
+        int k = 0;
+        for (; k < lFirstCount && !lAgrees; ++k)
+            lAgrees = lAgreesAt(k, lFirstNormals[k]);
+        if (!lAgrees && k < n) {
+            const size_t lRestCount = size_t(n - lFirstCount);
+            const size_t lRoomCount = pWantAll ? size_t(n) : lRestCount;
+            lAll = reinterpret_cast<KPqxVector4 *>(pRoom.Take(lRoomCount * sizeof(KPqxVector4)));
+            if (lAll) {
+                lRest = pWantAll ? lAll + lFirstCount : lAll;
+                // The sums build up in zeroed room (the arena's may hold earlier bytes), each
+                // thread zeroing its own range.
+                MeshAccumulateNormalsOnThreads(pMesh, false, lRest, lFirstCount, n - lFirstCount, true);
+                lAllComputed = true;
+                // The rest are tried over ranges on several threads: whether one agrees does
+                // not depend on the split.
+                std::atomic<bool> lFound{false};
+                KPqxForEachRange(n - lFirstCount, [&](int pBegin, int pEnd) {
+                    for (int i = pBegin; i < pEnd && !lFound.load(std::memory_order_relaxed); ++i)
+                        if (lAgreesAt(lFirstCount + i, lRest[i]))
+                            lFound.store(true, std::memory_order_relaxed);
+                });
+                lAgrees = lFound.load();
+                k = n;
+            }
         }
         lAllComputed = lAllComputed && k == n && !lAgrees;
     } else {
@@ -460,7 +546,9 @@ bool KPqxMesh::RebuildNormalsAgainstWinding()
         ComputeControlPointNormals(false);
         return true;
     }
-    std::copy_n(lComputed, n, lBlock);
+    KPqxForEachRange(n, [lComputed, lBlock](int pBegin, int pEnd) {
+        std::copy(lComputed + pBegin, lComputed + pEnd, lBlock + pBegin);
+    });
     lArray.Release(reinterpret_cast<void **>(&lBlock));
     return true;
 }
