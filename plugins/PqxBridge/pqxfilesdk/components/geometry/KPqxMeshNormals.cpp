@@ -378,13 +378,21 @@ std::vector<MeshPolygonGroupSpan> MeshPolygonGroupSpans(const KPqxMesh &pMesh)
     return lSpans;
 }
 
+/// Nothing to do for a range of normals once they are computed.
+struct MeshNoRangeStep
+{
+    void operator()(int, int) const {}
+};
+
 /// `MeshAccumulateControlPointNormals` of the window split into ranges of points on several
 /// threads. Each range takes the polygons in order as the single pass does, passing over the
 /// groups whose corners name none of its points, which add nothing to its sums: the sums are
 /// the same, and a mesh whose polygons follow its points (a grid, a scanned surface) is gone
-/// through about once rather than once per thread.
+/// through about once rather than once per thread. With pZeroFirst each range zeroes its own
+/// items first; pAfter(begin, end) runs on the range's thread once its normals are done.
+template <typename AfterRange = MeshNoRangeStep>
 void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
-                                    int pCount, bool pZeroFirst = false)
+                                    int pCount, bool pZeroFirst = false, AfterRange &&pAfter = AfterRange())
 {
     const bool lSeveralRanges = pCount >= 2 * kPqxMinItemsPerThread;
     const std::vector<MeshPolygonGroupSpan> lSpans =
@@ -396,6 +404,7 @@ void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqx
             std::fill_n(lSums, lCount, KPqxVector4(0, 0, 0, 0));
         if (lSpans.empty()) {
             MeshAccumulateControlPointNormals(pMesh, pClockwise, lSums, lFirst, lCount);
+            pAfter(pBegin, pEnd);
             return;
         }
         const int lPolygons = pMesh.GetPolygonCount();
@@ -408,6 +417,7 @@ void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqx
                 MeshAddPolygonNormals(pMesh, pClockwise, lSums, lFirst, lCount, p);
         }
         MeshNormaliseSums(lSums, lCount);
+        pAfter(pBegin, pEnd);
     });
 }
 
@@ -479,17 +489,16 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool
             if (lAll) {
                 lRest = pWantAll ? lAll + lFirstCount : lAll;
                 // The sums build up in zeroed room (the arena's may hold earlier bytes), each
-                // thread zeroing its own range.
-                MeshAccumulateNormalsOnThreads(pMesh, false, lRest, lFirstCount, n - lFirstCount, true);
-                lAllComputed = true;
-                // The rest are tried over ranges on several threads: whether one agrees does
-                // not depend on the split.
+                // thread zeroing its own range and then trying its points: whether one agrees
+                // does not depend on the split.
                 std::atomic<bool> lFound{false};
-                KPqxForEachRange(n - lFirstCount, [&](int pBegin, int pEnd) {
+                const auto lTryRange = [&](int pBegin, int pEnd) {
                     for (int i = pBegin; i < pEnd && !lFound.load(std::memory_order_relaxed); ++i)
                         if (lAgreesAt(lFirstCount + i, lRest[i]))
                             lFound.store(true, std::memory_order_relaxed);
-                });
+                };
+                MeshAccumulateNormalsOnThreads(pMesh, false, lRest, lFirstCount, n - lFirstCount, true, lTryRange);
+                lAllComputed = true;
                 lAgrees = lFound.load();
                 k = n;
             }
