@@ -384,6 +384,10 @@ struct MeshNoRangeStep
     void operator()(int, int) const {}
 };
 
+/// Points a thread takes at a time once the polygons' spans are known: a thread done early
+/// takes the next ones, so that one held up on a busy machine holds the others up little.
+constexpr int cNormalPointChunk = 1 << 15;
+
 /// `MeshAccumulateControlPointNormals` of the window split into ranges of points on several
 /// threads. Each range takes the polygons in order as the single pass does, passing over the
 /// groups whose corners name none of its points, which add nothing to its sums: the sums are
@@ -394,23 +398,20 @@ template <typename AfterRange = MeshNoRangeStep>
 void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
                                     int pCount, bool pZeroFirst = false, AfterRange &&pAfter = AfterRange())
 {
-    const bool lSeveralRanges = pCount >= 2 * kPqxMinItemsPerThread;
-    const std::vector<MeshPolygonGroupSpan> lSpans =
-        lSeveralRanges ? MeshPolygonGroupSpans(pMesh) : std::vector<MeshPolygonGroupSpan>();
-    KPqxForEachRange(pCount, [&](int pBegin, int pEnd) {
+    const auto lRange = [&](int pBegin, int pEnd, const std::vector<MeshPolygonGroupSpan> &pSpans) {
         KPqxVector4 *lSums = outNormals + pBegin;
         const int lFirst = pFirst + pBegin, lCount = pEnd - pBegin;
         if (pZeroFirst)
             std::fill_n(lSums, lCount, KPqxVector4(0, 0, 0, 0));
-        if (lSpans.empty()) {
+        if (pSpans.empty()) {
             MeshAccumulateControlPointNormals(pMesh, pClockwise, lSums, lFirst, lCount);
             pAfter(pBegin, pEnd);
             return;
         }
         const int lPolygons = pMesh.GetPolygonCount();
         const int64_t lLast = int64_t(lFirst) + lCount - 1;
-        for (size_t g = 0; g < lSpans.size(); ++g) {
-            if (lSpans[g].mHigh < lFirst || lSpans[g].mLow > lLast)
+        for (size_t g = 0; g < pSpans.size(); ++g) {
+            if (pSpans[g].mHigh < lFirst || pSpans[g].mLow > lLast)
                 continue;
             const int lGroupEnd = int(std::min<int64_t>(lPolygons, int64_t(g + 1) * cNormalPolygonGroup));
             for (int p = int(g) * cNormalPolygonGroup; p < lGroupEnd; ++p)
@@ -418,6 +419,21 @@ void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqx
         }
         MeshNormaliseSums(lSums, lCount);
         pAfter(pBegin, pEnd);
+    };
+    const std::vector<MeshPolygonGroupSpan> lNoSpans;
+    const bool lSeveralRanges = pCount >= 2 * kPqxMinItemsPerThread;
+    const std::vector<MeshPolygonGroupSpan> lSpans = lSeveralRanges ? MeshPolygonGroupSpans(pMesh) : lNoSpans;
+    if (lSpans.empty()) {
+        KPqxForEachRange(pCount, [&](int pBegin, int pEnd) { lRange(pBegin, pEnd, lNoSpans); });
+        return;
+    }
+    const int lChunks = int((int64_t(pCount) + cNormalPointChunk - 1) / cNormalPointChunk);
+    const int lHardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int lThreads = std::max(1, std::min({lHardware, kPqxMostRangeThreads, pCount / kPqxMinItemsPerThread}));
+    std::atomic<int> lNext{0};
+    KPqxRunOnThreads(lThreads, [&](int) {
+        for (int c = lNext.fetch_add(1); c < lChunks; c = lNext.fetch_add(1))
+            lRange(c * cNormalPointChunk, int(std::min<int64_t>(pCount, int64_t(c + 1) * cNormalPointChunk)), lSpans);
     });
 }
 
