@@ -121,7 +121,7 @@ bool KPqxLayerElementArrayStorage::Reallocate(int64_t pGroups)
 void KPqxLayerElementArrayStorage::Zero(int pFrom, int pTo)
 {
     if (mBlock && pTo > pFrom)
-        std::memset(GetItem(pFrom), 0, size_t(pTo - pFrom) * mItemSize);
+        KPqxZeroBytes(GetItem(pFrom), size_t(pTo - pFrom) * mItemSize);
 }
 
 bool KPqxLayerElementArrayStorage::Resize(int pCount)

@@ -4,8 +4,11 @@
 #include "core/memory/KPqxMemory.h"
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
+#include "system/KPqxParallelRanges.h"
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace pqxsdk_2012_0 {
 
@@ -280,26 +283,75 @@ void KPqxMesh::AddPolygons(const void *pIndices, int pCount)
     const int lFirstVertex = mPolygonVertices.GetCount();
     if (mPolygons.GetCount() == lPolygonsBefore + 1 && lLayer && !(lMaterials && MeshRecordsByPolygon(lMaterials)) &&
         !(lTextures && MeshRecordsByPolygon(lTextures)) && int64_t(lFirstVertex) + pCount <= INT32_MAX) {
-        int lMore = 0;
-        for (int k = 0; k + 1 < pCount; ++k)
-            lMore += lIndex(k) < 0;
+        // Over ranges of the corners on several threads: a first pass counts each range's
+        // polygon ends, a second writes its corners and the records of the polygons ending in
+        // it, each record by one thread only.
+        struct Range
+        {
+            int mBegin = 0, mEnd = 0;
+            /// Polygon ends (negative indices) in the range, and the last one (-1 without).
+            int mEnds = 0, mLastEnd = -1;
+        };
+        const int lHardware = int(std::max(1u, std::thread::hardware_concurrency()));
+        const int lRangeCount = std::max(1, std::min({lHardware, kPqxMostRangeThreads, pCount / kPqxMinItemsPerThread}));
+        Range lRanges[kPqxMostRangeThreads];
+        for (int r = 0; r < lRangeCount; ++r) {
+            lRanges[r].mBegin = int(int64_t(pCount) * r / lRangeCount);
+            lRanges[r].mEnd = int(int64_t(pCount) * (r + 1) / lRangeCount);
+        }
+        KPqxRunOnThreads(lRangeCount, [&](int r) {
+            Range &lRange = lRanges[r];
+            for (int k = lRange.mBegin; k < lRange.mEnd; ++k)
+                if (lIndex(k) < 0) {
+                    ++lRange.mEnds;
+                    lRange.mLastEnd = k;
+                }
+        });
+        int lEnds = 0;
+        for (int r = 0; r < lRangeCount; ++r)
+            lEnds += lRanges[r].mEnds;
+        // A last corner ending a polygon starts no new one.
+        const bool lLastEnds = lIndex(pCount - 1) < 0;
+        const int lMore = lEnds - (lLastEnds ? 1 : 0);
         const int lPolygons = mPolygons.GetCount();
         if (int64_t(lPolygons) + lMore <= INT32_MAX && mPolygons.SetCapacity(lPolygons + lMore) >= lPolygons + lMore &&
             mPolygonVertices.SetCount(lFirstVertex + pCount)) {
             mPolygons.SetCount(lPolygons + lMore);
             int *lVertices = mPolygonVertices.GetArray() + lFirstVertex;
-            KPqxMeshPolygon *lPolygon = mPolygons.GetArray() + lPolygons - 1;
-            for (int k = 0; k < pCount; ++k) {
-                const int32_t v = lIndex(k);
-                lVertices[k] = v < 0 ? ~v : v;
-                if (v >= 0)
-                    continue;
-                lPolygon->mSize = lFirstVertex + k + 1 - lPolygon->mFirst;
-                if (k + 1 < pCount)
-                    *++lPolygon = KPqxMeshPolygon{lFirstVertex + k + 1, 0, -1};
+            KPqxMeshPolygon *lRecords = mPolygons.GetArray() + lPolygons - 1;
+            const int lOpenFirst = lRecords->mFirst;
+            // Where each range's first polygon starts and which record it is.
+            int lStarts[kPqxMostRangeThreads], lFirstRecords[kPqxMostRangeThreads];
+            int lLastEnd = -1;
+            for (int r = 0, lBefore = 0; r < lRangeCount; ++r) {
+                lStarts[r] = lLastEnd < 0 ? lOpenFirst : lFirstVertex + lLastEnd + 1;
+                lFirstRecords[r] = lBefore;
+                lBefore += lRanges[r].mEnds;
+                lLastEnd = std::max(lLastEnd, lRanges[r].mLastEnd);
             }
-            if (lIndex(pCount - 1) >= 0)
-                lPolygon->mSize = lFirstVertex + pCount - lPolygon->mFirst;
+            // The polygon open before the corners keeps its other fields; the others are new.
+            const auto lEndPolygon = [lRecords](int pRecord, int pFirst, int pSize) {
+                if (pRecord == 0)
+                    lRecords[0].mSize = pSize;
+                else
+                    lRecords[pRecord] = KPqxMeshPolygon{pFirst, pSize, -1};
+            };
+            KPqxRunOnThreads(lRangeCount, [&](int r) {
+                int lStart = lStarts[r], lRecord = lFirstRecords[r];
+                for (int k = lRanges[r].mBegin; k < lRanges[r].mEnd; ++k) {
+                    const int32_t v = lIndex(k);
+                    lVertices[k] = v < 0 ? ~v : v;
+                    if (v >= 0)
+                        continue;
+                    lEndPolygon(lRecord++, lStart, lFirstVertex + k + 1 - lStart);
+                    lStart = lFirstVertex + k + 1;
+                }
+            });
+            // Corners after the last end make up the last polygon.
+            if (!lLastEnds) {
+                const int lStart = lLastEnd < 0 ? lOpenFirst : lFirstVertex + lLastEnd + 1;
+                lEndPolygon(lEnds, lStart, lFirstVertex + pCount - lStart);
+            }
             i = pCount;
         }
     }

@@ -9,10 +9,14 @@
 #include "system/KPqxParallelRanges.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <new>
+#include <thread>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -326,13 +330,110 @@ void MeshAccumulateFewNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector
     MeshNormaliseSums(outNormals, pCount);
 }
 
-/// `MeshAccumulateControlPointNormals` of the window split into ranges of points on several
-/// threads, each scanning every polygon for the corners of its own points.
-void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
-                                    int pCount)
+/// Polygons whose named points are summed up per group, for the ranges of points to pass over
+/// the groups that name none of theirs.
+constexpr int cNormalPolygonGroup = 64;
+
+/// The smallest and largest point the corners of a group of polygons name (low above high for
+/// a group without corners).
+struct MeshPolygonGroupSpan
 {
-    KPqxForEachRange(pCount, [&](int pBegin, int pEnd) {
-        MeshAccumulateControlPointNormals(pMesh, pClockwise, outNormals + pBegin, pFirst + pBegin, pEnd - pBegin);
+    int mLow;
+    int mHigh;
+};
+
+/// The span of each group of `cNormalPolygonGroup` polygons, over several threads; empty when
+/// memory runs out.
+std::vector<MeshPolygonGroupSpan> MeshPolygonGroupSpans(const KPqxMesh &pMesh)
+{
+    const int lPolygons = pMesh.GetPolygonCount();
+    std::vector<MeshPolygonGroupSpan> lSpans;
+    try {
+        lSpans.resize(size_t((int64_t(lPolygons) + cNormalPolygonGroup - 1) / cNormalPolygonGroup));
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+    const int *lVertices = pMesh.GetPolygonVertices();
+    const int lGroups = int(lSpans.size());
+    // Split by polygons, whole groups to a range.
+    const int lHardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int lRanges = std::max(1, std::min({lHardware, kPqxMostRangeThreads, lPolygons / kPqxMinItemsPerThread}));
+    KPqxRunOnThreads(lRanges, [&](int pRange) {
+        const int lBegin = int(int64_t(lGroups) * pRange / lRanges);
+        const int lEnd = int(int64_t(lGroups) * (pRange + 1) / lRanges);
+        for (int g = lBegin; g < lEnd; ++g) {
+            int lLow = std::numeric_limits<int>::max(), lHigh = std::numeric_limits<int>::min();
+            const int lGroupEnd = int(std::min<int64_t>(lPolygons, (int64_t(g) + 1) * cNormalPolygonGroup));
+            for (int p = g * cNormalPolygonGroup; p < lGroupEnd; ++p) {
+                const int lSize = pMesh.GetPolygonSize(p);
+                const int *lRun = lVertices + pMesh.GetPolygonVertexStart(p);
+                for (int k = 0; k < lSize; ++k) {
+                    lLow = std::min(lLow, lRun[k]);
+                    lHigh = std::max(lHigh, lRun[k]);
+                }
+            }
+            lSpans[size_t(g)] = {lLow, lHigh};
+        }
+    });
+    return lSpans;
+}
+
+/// Nothing to do for a range of normals once they are computed.
+struct MeshNoRangeStep
+{
+    void operator()(int, int) const {}
+};
+
+/// Points a thread takes at a time once the polygons' spans are known: a thread done early
+/// takes the next ones, so that one held up on a busy machine holds the others up little.
+constexpr int cNormalPointChunk = 1 << 15;
+
+/// `MeshAccumulateControlPointNormals` of the window split into ranges of points on several
+/// threads. Each range takes the polygons in order as the single pass does, passing over the
+/// groups whose corners name none of its points, which add nothing to its sums: the sums are
+/// the same, and a mesh whose polygons follow its points (a grid, a scanned surface) is gone
+/// through about once rather than once per thread. With pZeroFirst each range zeroes its own
+/// items first; pAfter(begin, end) runs on the range's thread once its normals are done.
+template <typename AfterRange = MeshNoRangeStep>
+void MeshAccumulateNormalsOnThreads(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals, int pFirst,
+                                    int pCount, bool pZeroFirst = false, AfterRange &&pAfter = AfterRange())
+{
+    const auto lRange = [&](int pBegin, int pEnd, const std::vector<MeshPolygonGroupSpan> &pSpans) {
+        KPqxVector4 *lSums = outNormals + pBegin;
+        const int lFirst = pFirst + pBegin, lCount = pEnd - pBegin;
+        if (pZeroFirst)
+            std::fill_n(lSums, lCount, KPqxVector4(0, 0, 0, 0));
+        if (pSpans.empty()) {
+            MeshAccumulateControlPointNormals(pMesh, pClockwise, lSums, lFirst, lCount);
+            pAfter(pBegin, pEnd);
+            return;
+        }
+        const int lPolygons = pMesh.GetPolygonCount();
+        const int64_t lLast = int64_t(lFirst) + lCount - 1;
+        for (size_t g = 0; g < pSpans.size(); ++g) {
+            if (pSpans[g].mHigh < lFirst || pSpans[g].mLow > lLast)
+                continue;
+            const int lGroupEnd = int(std::min<int64_t>(lPolygons, int64_t(g + 1) * cNormalPolygonGroup));
+            for (int p = int(g) * cNormalPolygonGroup; p < lGroupEnd; ++p)
+                MeshAddPolygonNormals(pMesh, pClockwise, lSums, lFirst, lCount, p);
+        }
+        MeshNormaliseSums(lSums, lCount);
+        pAfter(pBegin, pEnd);
+    };
+    const std::vector<MeshPolygonGroupSpan> lNoSpans;
+    const bool lSeveralRanges = pCount >= 2 * kPqxMinItemsPerThread;
+    const std::vector<MeshPolygonGroupSpan> lSpans = lSeveralRanges ? MeshPolygonGroupSpans(pMesh) : lNoSpans;
+    if (lSpans.empty()) {
+        KPqxForEachRange(pCount, [&](int pBegin, int pEnd) { lRange(pBegin, pEnd, lNoSpans); });
+        return;
+    }
+    const int lChunks = int((int64_t(pCount) + cNormalPointChunk - 1) / cNormalPointChunk);
+    const int lHardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int lThreads = std::max(1, std::min({lHardware, kPqxMostRangeThreads, pCount / kPqxMinItemsPerThread}));
+    std::atomic<int> lNext{0};
+    KPqxRunOnThreads(lThreads, [&](int) {
+        for (int c = lNext.fetch_add(1); c < lChunks; c = lNext.fetch_add(1))
+            lRange(c * cNormalPointChunk, int(std::min<int64_t>(pCount, int64_t(c + 1) * cNormalPointChunk)), lSpans);
     });
 }
 
@@ -389,24 +490,34 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool
     bool lAgrees = false;
     bool lAllComputed = lFirstCount == n;
     if (lStored && (lDirect || lIndexBlock)) {
-        int k = 0;
-        for (; k < n && !lAgrees; ++k) {
-            if (k == lFirstCount) {
-                // The sums build up in zeroed room; the arena's may hold earlier bytes.
-                const size_t lRestCount = size_t(n - lFirstCount);
-                const size_t lRoomCount = pWantAll ? size_t(n) : lRestCount;
-                lAll = reinterpret_cast<KPqxVector4 *>(pRoom.Take(lRoomCount * sizeof(KPqxVector4)));
-                if (!lAll)
-                    break;
-                lRest = pWantAll ? lAll + lFirstCount : lAll;
-                std::fill_n(lRest, lRestCount, KPqxVector4(0, 0, 0, 0));
-                MeshAccumulateNormalsOnThreads(pMesh, false, lRest, lFirstCount, n - lFirstCount);
-                lAllComputed = true;
-            }
-            const KPqxVector4 &lComputed = k < lFirstCount ? lFirstNormals[k] : lRest[k - lFirstCount];
+        const auto lAgreesAt = [&](int k, const KPqxVector4 &pComputed) {
             KPqxVector4 lNormal;
-            if (MeshNormalsReadItem(lStored, lNormalCount, lIndexBlock, lIndexCount, lDirect, k, lNormal))
-                lAgrees = (lNormal - lComputed).Length() < 0.01;
+            return MeshNormalsReadItem(lStored, lNormalCount, lIndexBlock, lIndexCount, lDirect, k, lNormal) &&
+                   (lNormal - pComputed).Length() < 0.01;
+        };
+        int k = 0;
+        for (; k < lFirstCount && !lAgrees; ++k)
+            lAgrees = lAgreesAt(k, lFirstNormals[k]);
+        if (!lAgrees && k < n) {
+            const size_t lRestCount = size_t(n - lFirstCount);
+            const size_t lRoomCount = pWantAll ? size_t(n) : lRestCount;
+            lAll = reinterpret_cast<KPqxVector4 *>(pRoom.Take(lRoomCount * sizeof(KPqxVector4)));
+            if (lAll) {
+                lRest = pWantAll ? lAll + lFirstCount : lAll;
+                // The sums build up in zeroed room (the arena's may hold earlier bytes), each
+                // thread zeroing its own range and then trying its points: whether one agrees
+                // does not depend on the split.
+                std::atomic<bool> lFound{false};
+                const auto lTryRange = [&](int pBegin, int pEnd) {
+                    for (int i = pBegin; i < pEnd && !lFound.load(std::memory_order_relaxed); ++i)
+                        if (lAgreesAt(lFirstCount + i, lRest[i]))
+                            lFound.store(true, std::memory_order_relaxed);
+                };
+                MeshAccumulateNormalsOnThreads(pMesh, false, lRest, lFirstCount, n - lFirstCount, true, lTryRange);
+                lAllComputed = true;
+                lAgrees = lFound.load();
+                k = n;
+            }
         }
         lAllComputed = lAllComputed && k == n && !lAgrees;
     } else {
@@ -460,7 +571,9 @@ bool KPqxMesh::RebuildNormalsAgainstWinding()
         ComputeControlPointNormals(false);
         return true;
     }
-    std::copy_n(lComputed, n, lBlock);
+    KPqxForEachRange(n, [lComputed, lBlock](int pBegin, int pEnd) {
+        std::copy(lComputed + pBegin, lComputed + pEnd, lBlock + pBegin);
+    });
     lArray.Release(reinterpret_cast<void **>(&lBlock));
     return true;
 }

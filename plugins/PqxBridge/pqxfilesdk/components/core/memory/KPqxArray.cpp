@@ -49,7 +49,7 @@ bool KPqxArrayBase::Resize(int64_t pGroups, size_t pItemSize)
 void KPqxArrayBase::Zero(int pFrom, int pTo, size_t pItemSize)
 {
     if (pTo > pFrom)
-        std::memset(Slots() + size_t(pFrom) * pItemSize, 0, size_t(pTo - pFrom) * pItemSize);
+        KPqxZeroBytes(Slots() + size_t(pFrom) * pItemSize, size_t(pTo - pFrom) * pItemSize);
 }
 
 int KPqxArrayBase::InsertBytes(int pIndex, const void *pItem, size_t pItemSize)

@@ -1,6 +1,8 @@
 // The handler slots and the entries that call them.
 #include "core/memory/KPqxMemory.h"
 
+#include "system/KPqxParallelRanges.h"
+
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -279,5 +281,25 @@ namespace {
 const bool s_bXmlMemoryRouted = (KPqxRouteXmlMemory(), true);
 
 } // namespace
+
+void KPqxZeroBytes(void *pData, size_t pSize)
+{
+    if (!pData || pSize == 0)
+        return;
+    // A large run is most often fresh memory, whose pages fault in as they are first written:
+    // the faults of parts of a few MiB each are taken on several threads at once.
+    constexpr size_t kPart = size_t(2) << 20;
+    const int lParts = int(std::min<size_t>((pSize + kPart - 1) / kPart, size_t(kPqxMostRangeThreads)));
+    if (pSize < kLargeZeroBytes || lParts < 2) {
+        std::memset(pData, 0, pSize);
+        return;
+    }
+    auto *lBytes = static_cast<unsigned char *>(pData);
+    KPqxRunOnThreads(lParts, [lBytes, pSize, lParts](int pPart) {
+        const size_t lBegin = pSize * size_t(pPart) / size_t(lParts);
+        const size_t lEnd = pSize * size_t(pPart + 1) / size_t(lParts);
+        std::memset(lBytes + lBegin, 0, lEnd - lBegin);
+    });
+}
 
 } // namespace pqxsdk_2012_0

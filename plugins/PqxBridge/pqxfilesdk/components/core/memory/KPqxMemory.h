@@ -71,6 +71,11 @@ void KPqxAdviseLargePages(void *pData, size_t pSize);
 /// The same for a block of the SDK's allocate entries, from 4 MiB on (it then holds a whole
 /// 2 MiB page) and only while those entries are the C library's; nothing for null.
 void KPqxAdviseLargeBlock(void *pBlock, size_t pSize);
+/// Runs of at least this many bytes are zeroed by `KPqxZeroBytes` over several threads.
+constexpr size_t kLargeZeroBytes = size_t(4) << 20;
+/// Zeroes the bytes (nothing for null); a run of `kLargeZeroBytes` or more in parts on several
+/// threads, so that the pages of a fresh block fault in at once rather than one after another.
+void KPqxZeroBytes(void *pData, size_t pSize);
 
 /// The debug forms call their debug handler with every argument when one is installed, and
 /// otherwise the plain handler of the same role with the plain arguments only.

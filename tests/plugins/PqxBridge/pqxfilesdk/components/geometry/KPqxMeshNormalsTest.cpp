@@ -236,6 +236,9 @@ TEST_F(PqxMeshNormals, AMeshOfManyCopiesGetsEachCopysOwnNormalsExactly)
                 c += r * n;
             lAllPolygons.push_back(lPolygon);
         }
+        // Polygons naming a point outside the mesh among a copy's add nothing to its normals.
+        if (r % 7 == 0)
+            lAllPolygons.push_back({r * n, r % 2 ? -1 - r : n * cCopies + r, r * n + 1});
     }
     KPqxMesh *lAlone = Make(lPoints, lPolygons);
     lAlone->ComputeControlPointNormals(false);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -177,8 +178,30 @@ TEST_F(PqxMesh, AddingAnIndexArrayBuildsWhatPolygonByPolygonBuilds)
         eMaterialsByPolygon,
         eTexturesByPolygon
     };
-    const std::vector<std::vector<int32_t>> lArrays = {
+    std::vector<std::vector<int32_t>> lArrays = {
         {}, {0, 1, ~2}, {0, 1, 2, ~3, 3, 2, ~4}, {~0, ~1, 5, ~6}, {0, 1, ~2, 2, 3}, {7}, {~0}, {0, ~2147483647}};
+    // Arrays long enough to be split over threads: polygons of random sizes ending on the last
+    // index or left open, one polygon running over several ranges, and every index a polygon.
+    std::mt19937 lRandom(272);
+    for (const bool lEndsLast : {true, false}) {
+        std::vector<int32_t> lIndices;
+        while (lIndices.size() < 300000) {
+            const int lSize = 1 + int(lRandom() % 7);
+            for (int k = 0; k < lSize; ++k)
+                lIndices.push_back(int32_t(lRandom() % 1000));
+            lIndices.back() = ~lIndices.back();
+        }
+        if (!lEndsLast)
+            lIndices.back() = ~lIndices.back();
+        lArrays.push_back(lIndices);
+    }
+    std::vector<int32_t> lLongFirst(200000, 3);
+    lLongFirst.insert(lLongFirst.end(), {4, ~5, 6, ~7, 8});
+    lArrays.push_back(lLongFirst);
+    std::vector<int32_t> lSingles(100000);
+    for (size_t i = 0; i < lSingles.size(); ++i)
+        lSingles[i] = ~int32_t(i);
+    lArrays.push_back(lSingles);
     for (const Before lBefore : {Before::eNothing, Before::ePolygons, Before::eMaterialsByPolygon,
                                  Before::eTexturesByPolygon})
         for (const std::vector<int32_t> &lIndices : lArrays) {
