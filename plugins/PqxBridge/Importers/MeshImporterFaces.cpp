@@ -9,6 +9,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace kalvex::meshimport {
@@ -24,20 +25,47 @@ constexpr int s_iPolygonRun = 1 << 14;
 constexpr int s_aQuadCorners[4] = {0, 1, 2, 3};
 
 /// Bits a face step gives: a corner names no control point; the polygon is not as guessed; a
-/// corner has no texture coordinate.
-constexpr unsigned s_iOutside = 1, s_iNotAsGuessed = 2, s_iNoUV = 4;
+/// corner has no texture coordinate; the list of polygons naming a point of the winding
+/// check's window could not grow; a corner names a point of that window.
+constexpr unsigned s_iOutside = 1, s_iNotAsGuessed = 2, s_iNoUV = 4, s_iWindowLost = 8, s_iInWindow = 16;
+
+/// The control points 0 .. this - 1 whose polygons the winding check adds up.
+constexpr unsigned s_iWindowPoints = unsigned(KPqxMesh::kWindingCheckFirstPoints);
+
+/// Polygons copied between two looks for a corner in the winding check's window.
+constexpr int s_iWindowBlock = 64;
+
+/// Appends polygon p to the run's polygons naming a point of the window, unless it is already
+/// last there (the faces of one fan); s_iWindowLost when there is no memory for it.
+unsigned NoteWindowPolygon(std::vector<int> &aWindow, int p) noexcept
+{
+    if (!aWindow.empty() && aWindow.back() == p)
+        return 0;
+    try
+    {
+        aWindow.push_back(p);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return s_iWindowLost;
+    }
+    return 0;
+}
 
 /// fFace(f, iStart, aCorners, bFake) for each face of polygons iBegin .. iEnd - 1, numbered
 /// from f on, and the bits of all its results: iStart is where the polygon's run begins in the
 /// corner array, aCorners the places of the face's corners within that run (t_iSides of them),
 /// bFake whether the face is a fan triangle after its polygon's first. Packed runs of one size
 /// are not looked up; guessed ones are checked polygon by polygon, a polygon unlike the guess
-/// adding s_iNotAsGuessed.
+/// adding s_iNotAsGuessed. A polygon one of whose faces gives s_iInWindow goes to aWindow.
 template <int t_iSides, class FaceStep>
 unsigned ForEachPqxFace(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, int iBegin, int iEnd, unsigned f,
-                        const FaceStep &fFace)
+                        const FaceStep &fFace, std::vector<int> &aWindow)
 {
     unsigned iBits = 0;
+    const auto fNote = [&aWindow](unsigned iFaceBits, int p) {
+        return (iFaceBits & s_iInWindow) != 0 ? iFaceBits | NoteWindowPolygon(aWindow, p) : iFaceBits;
+    };
     if (t_iSides == 4 || cSurvey.m_iKind != MeshImporter::faceMixed)
     {
         if (cSurvey.m_bGuessed)
@@ -45,14 +73,14 @@ unsigned ForEachPqxFace(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, i
             {
                 const bool bAsGuessed =
                     cPqx.GetPolygonVertexStart(p) == p * t_iSides && cPqx.GetPolygonSize(p) == t_iSides;
-                iBits |= fFace(f, p * t_iSides, s_aQuadCorners, false) | (bAsGuessed ? 0u : s_iNotAsGuessed);
+                iBits |= fNote(fFace(f, p * t_iSides, s_aQuadCorners, false), p) | (bAsGuessed ? 0u : s_iNotAsGuessed);
             }
         else if (cSurvey.m_bPacked)
             for (int p = iBegin; p < iEnd; ++p, ++f)
-                iBits |= fFace(f, p * t_iSides, s_aQuadCorners, false);
+                iBits |= fNote(fFace(f, p * t_iSides, s_aQuadCorners, false), p);
         else
             for (int p = iBegin; p < iEnd; ++p, ++f)
-                iBits |= fFace(f, cPqx.GetPolygonVertexStart(p), s_aQuadCorners, false);
+                iBits |= fNote(fFace(f, cPqx.GetPolygonVertexStart(p), s_aQuadCorners, false), p);
         return iBits;
     }
     for (int p = iBegin; p < iEnd; ++p)
@@ -61,23 +89,76 @@ unsigned ForEachPqxFace(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, i
         for (int j = 2; j < iSize; ++j, ++f)
         {
             const int aFan[3] = {0, j - 1, j};
-            iBits |= fFace(f, iStart, aFan, j > 2);
+            iBits |= fNote(fFace(f, iStart, aFan, j > 2), p);
         }
     }
     return iBits;
 }
 
-/// fRun(iBegin, iEnd, f) over runs of polygons that cover them all, f being the run's first
-/// face, on all threads for a large mesh, and the bits of all its results. Each run's first
-/// face follows from the fan sizes of the polygons before it.
+/// The faces of packed polygons iBegin .. iEnd - 1 of t_iSides corners each, face p from
+/// polygon p, copied in blocks of polygons from the polygon-vertex array, which holds the
+/// corners in the faces' order; a block is looked at again for the winding check's window only
+/// when one of its corners names a point of it. With bGuessed each block's polygon records are
+/// checked against the guess before its corners are copied, and a polygon unlike it ends the
+/// run with s_iNotAsGuessed alone.
+template <int t_iSides>
+unsigned WritePackedPqxRun(const KPqxMesh &cPqx, bool bGuessed, Mesh &cMesh, int iBegin, int iEnd,
+                           std::vector<int> &aWindow)
+{
+    const int *const pCorners = cPqx.GetPolygonVertices();
+    const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
+    unsigned iOutside = 0, iBits = 0;
+    for (int b = iBegin; b < iEnd; b += s_iWindowBlock)
+    {
+        const int e = std::min(iEnd, b + s_iWindowBlock);
+        if (bGuessed)
+        {
+            bool bAsGuessed = true;
+            for (int p = b; p < e; ++p)
+                bAsGuessed &= cPqx.GetPolygonVertexStart(p) == p * t_iSides && cPqx.GetPolygonSize(p) == t_iSides;
+            if (!bAsGuessed)
+                return s_iNotAsGuessed;
+        }
+        unsigned iNear = 0;
+        // One loop over the block's corners, face i / sides and corner i % sides.
+        for (unsigned i = unsigned(t_iSides * b), iEndCorner = unsigned(t_iSides * e); i < iEndCorner; ++i)
+        {
+            const unsigned v = unsigned(pCorners[i]);
+            iOutside |= unsigned(v >= iPoints);
+            iNear |= unsigned(v < s_iWindowPoints);
+            if constexpr (t_iSides == 4)
+                cMesh.SetQuadIndex(i / 4, i % 4, v);
+            else
+                cMesh.SetTriangleIndex(i / 3, i % 3, v);
+        }
+        if (iNear == 0)
+            continue;
+        for (int p = b; p < e; ++p)
+        {
+            unsigned iPolygonNear = 0;
+            for (int k = 0; k < t_iSides; ++k)
+                iPolygonNear |= unsigned(unsigned(pCorners[t_iSides * p + k]) < s_iWindowPoints);
+            if (iPolygonNear != 0)
+                iBits |= NoteWindowPolygon(aWindow, p);
+        }
+    }
+    return iBits | (iOutside != 0 ? s_iOutside : 0u);
+}
+
+/// fRun(iBegin, iEnd, f, aWindow) over runs of polygons that cover them all, f being the run's
+/// first face, on all threads for a large mesh, and the bits of all its results. Each run's
+/// first face follows from the fan sizes of the polygons before it. The polygons each run
+/// notes in its aWindow end up in aWindow in run order, so ascending as the runs note them.
 template <class RunStep>
-unsigned ForEachPqxPolygonRun(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const RunStep &fRun)
+unsigned ForEachPqxPolygonRun(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const RunStep &fRun,
+                              std::vector<int> &aWindow)
 {
     const int iPolygons = cPqx.GetPolygonCount();
     if (iPolygons < s_iParallelFacePolygons || omp_get_max_threads() == 1)
-        return fRun(0, iPolygons, 0u);
+        return fRun(0, iPolygons, 0u, aWindow);
     const int iRuns = (iPolygons + s_iPolygonRun - 1) / s_iPolygonRun;
     std::vector<unsigned> aFirstFace(size_t(iRuns), 0);
+    std::vector<std::vector<int>> aRunWindows(static_cast<size_t>(iRuns));
     if (cSurvey.m_iKind == MeshImporter::faceMixed)
     {
 #pragma omp parallel for schedule(static)
@@ -97,7 +178,17 @@ unsigned ForEachPqxPolygonRun(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSur
     unsigned iBits = 0;
 #pragma omp parallel for schedule(dynamic, 4) reduction(| : iBits)
     for (int r = 0; r < iRuns; ++r)
-        iBits |= fRun(r * s_iPolygonRun, std::min(iPolygons, (r + 1) * s_iPolygonRun), aFirstFace[size_t(r)]);
+        iBits |= fRun(r * s_iPolygonRun, std::min(iPolygons, (r + 1) * s_iPolygonRun), aFirstFace[size_t(r)],
+                      aRunWindows[size_t(r)]);
+    try
+    {
+        for (const std::vector<int> &aRun : aRunWindows)
+            aWindow.insert(aWindow.end(), aRun.begin(), aRun.end());
+    }
+    catch (const std::bad_alloc &)
+    {
+        iBits |= s_iWindowLost;
+    }
     return iBits;
 }
 
@@ -154,20 +245,29 @@ namespace {
 /// t_bUVs: the bits of every face.
 template <int t_iSides, bool t_bUVs>
 unsigned WritePqxFaceCornersOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs *pUVs,
-                               Mesh &cMesh)
+                               Mesh &cMesh, std::vector<int> &aWindow)
 {
+    Mesh *const pMesh = &cMesh;
+    if (!t_bUVs && cSurvey.m_iKind != MeshImporter::faceMixed && (cSurvey.m_bGuessed || cSurvey.m_bPacked))
+        return ForEachPqxPolygonRun(
+            cPqx, cSurvey,
+            [&cPqx, &cSurvey, pMesh](int iBegin, int iEnd, unsigned, std::vector<int> &aRunWindow) {
+                return WritePackedPqxRun<t_iSides>(cPqx, cSurvey.m_bGuessed, *pMesh, iBegin, iEnd, aRunWindow);
+            },
+            aWindow);
     // Captured by value: the loops store unsigned corners, which could otherwise alias them.
     const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
-    Mesh *const pMesh = &cMesh;
     // Each face gives s_iOutside when one of its corners names no control point, s_iNoUV when
-    // one has no texture coordinate.
+    // one has no texture coordinate, s_iInWindow when one names a point of the winding check's
+    // window.
     const auto fFace = [pCorners, iPoints, pUVs, pMesh](unsigned f, int iStart, const int *aCorners, bool bFake) {
         unsigned iBits = 0;
         for (unsigned k = 0; k < unsigned(t_iSides); ++k)
         {
             const int v = pCorners[iStart + aCorners[k]];
             iBits |= unsigned(v) >= iPoints ? s_iOutside : 0u;
+            iBits |= unsigned(v) < s_iWindowPoints ? s_iInWindow : 0u;
             if constexpr (t_iSides == 4)
                 pMesh->SetQuadIndex(f, k, unsigned(v));
             else
@@ -188,22 +288,28 @@ unsigned WritePqxFaceCornersOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSu
             pMesh->SetFakeTriangle(f, true);
         return iBits;
     };
-    return ForEachPqxPolygonRun(cPqx, cSurvey, [&](int iBegin, int iEnd, unsigned f) {
-        return ForEachPqxFace<t_iSides>(cPqx, cSurvey, iBegin, iEnd, f, fFace);
-    });
+    return ForEachPqxPolygonRun(
+        cPqx, cSurvey,
+        [&](int iBegin, int iEnd, unsigned f, std::vector<int> &aRunWindow) {
+            return ForEachPqxFace<t_iSides>(cPqx, cSurvey, iBegin, iEnd, f, fFace, aRunWindow);
+        },
+        aWindow);
 }
 
 } // namespace
 
 PqxFaceCorners WritePqxFaceCorners(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, const PqxCornerUVs *pUVs,
-                                   Mesh &cMesh, bool &bEveryCornerUV)
+                                   Mesh &cMesh, PqxFaceFinds &cFinds)
 {
     const bool bQuads = cSurvey.m_iKind == MeshImporter::faceQuads;
-    const unsigned iBits = pUVs ? (bQuads ? WritePqxFaceCornersOf<4, true>(cPqx, cSurvey, pUVs, cMesh)
-                                          : WritePqxFaceCornersOf<3, true>(cPqx, cSurvey, pUVs, cMesh))
-                                : (bQuads ? WritePqxFaceCornersOf<4, false>(cPqx, cSurvey, nullptr, cMesh)
-                                          : WritePqxFaceCornersOf<3, false>(cPqx, cSurvey, nullptr, cMesh));
-    bEveryCornerUV = pUVs && (iBits & s_iNoUV) == 0;
+    std::vector<int> &aWindow = cFinds.m_aWindowPolygons;
+    aWindow.clear();
+    const unsigned iBits = pUVs ? (bQuads ? WritePqxFaceCornersOf<4, true>(cPqx, cSurvey, pUVs, cMesh, aWindow)
+                                          : WritePqxFaceCornersOf<3, true>(cPqx, cSurvey, pUVs, cMesh, aWindow))
+                                : (bQuads ? WritePqxFaceCornersOf<4, false>(cPqx, cSurvey, nullptr, cMesh, aWindow)
+                                          : WritePqxFaceCornersOf<3, false>(cPqx, cSurvey, nullptr, cMesh, aWindow));
+    cFinds.m_bEveryCornerUV = pUVs && (iBits & s_iNoUV) == 0;
+    cFinds.m_bWindowListed = (iBits & s_iWindowLost) == 0;
     return (iBits & s_iNotAsGuessed) != 0 ? PqxFaceCorners::notAsGuessed
            : (iBits & s_iOutside) != 0    ? PqxFaceCorners::outside
                                           : PqxFaceCorners::written;

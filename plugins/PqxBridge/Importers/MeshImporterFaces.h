@@ -7,6 +7,7 @@
 #include "MeshImporter.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kalvex {
 class Mesh;
@@ -49,13 +50,26 @@ enum class PqxFaceCorners
     notAsGuessed ///< some polygon is not as guessed; the faces are of no use, survey the polygons
 };
 
+/// What the face pass learnt of the polygons besides the faces.
+struct PqxFaceFinds
+{
+    /// Every corner has a texture coordinate (false without a UV element).
+    bool m_bEveryCornerUV = false;
+    /// m_aWindowPolygons holds, in ascending order, every polygon that names one of the first
+    /// `KPqxMesh::kWindingCheckFirstPoints` control points, which the winding check of the
+    /// file's normals adds up; false when the list could not be kept.
+    bool m_bWindowListed = false;
+    std::vector<int> m_aWindowPolygons;
+};
+
 /// Every face's corners, in polygon order, into the mesh whose type and face count the survey
 /// or guess gave: a quad per polygon, a triangle per polygon, or a fan around each polygon's
 /// first corner whose triangles after the first are marked fake. Needs surveyed polygons whose
 /// runs lie inside, or a guess. With a mapped UV element also each corner's texture coordinate
-/// index (-1 where it has none), bEveryCornerUV telling whether every corner has one.
+/// index (-1 where it has none). Packed quads and triangles without UVs are copied corner
+/// array to corner array.
 PqxFaceCorners WritePqxFaceCorners(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey,
-                                   const PqxCornerUVs *pUVs, Mesh &cMesh, bool &bEveryCornerUV);
+                                   const PqxCornerUVs *pUVs, Mesh &cMesh, PqxFaceFinds &cFinds);
 
 /// Every face corner's texture coordinate index back to 0, as a new face has it.
 void ClearPqxFaceUVs(Mesh &cMesh);

@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace kalvex::test::pqxmeshimport {
@@ -476,6 +478,72 @@ TEST_F(PqxMeshImport, NormalsByCornerOrAgainstTheWindingAreRebuiltPerControlPoin
             EXPECT_NEAR(cNormal.x, cExpected.x, 1e-3) << k;
             EXPECT_NEAR(cNormal.y, cExpected.y, 1e-3) << k;
             EXPECT_NEAR(cNormal.z, cExpected.z, 1e-3) << k;
+        }
+    }
+}
+
+TEST_F(PqxMeshImport, TheWindingCheckOfALargeMeshAddsEveryPolygonOfItsFirstPoints)
+{
+    // A grid of quads, large enough for its faces to be written on several threads, whose
+    // first point is named again by a raised polygon at the very end. The file's normals
+    // disagree with the winding everywhere but at point 0, which holds either the mean of all
+    // its corners or that of the grid's corner alone: only the first is kept, as the SDK's own
+    // check over every polygon says, and only when the polygon at the end is added too.
+    constexpr int iSide = 300, iRow = iSide + 1;
+    std::vector<KPqxVector4> aPoints;
+    for (int y = 0; y <= iSide; ++y)
+        for (int x = 0; x <= iSide; ++x)
+            aPoints.emplace_back(double(x), double(y), 0.0);
+    const int iRaised = int(aPoints.size());
+    for (const KPqxVector4 &cRaised : {KPqxVector4(0.0, -1.0, 1.0), KPqxVector4(-1.0, -1.0, 2.0), KPqxVector4(-1.0, 0.0, 1.0),
+                                       KPqxVector4(-0.5, 0.5, 1.0)})
+        aPoints.push_back(cRaised);
+    std::vector<std::vector<int>> aGrid;
+    for (int y = 0; y < iSide; ++y)
+        for (int x = 0; x < iSide; ++x)
+        {
+            const int v = y * iRow + x;
+            aGrid.push_back({v, v + 1, v + 1 + iRow, v + iRow});
+        }
+    /// Point 0's normal rebuilt from the polygons.
+    const auto fFirstNormal = [&](const std::vector<std::vector<int>> &aPolygons) {
+        KPqxMesh *pMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "Reference");
+        pMesh->ComputeControlPointNormals(false);
+        return pMesh->GetLayer(0)->GetNormals()->GetDirectArray().GetAt(0);
+    };
+    struct EndRow
+    {
+        const char *m_pCase;
+        std::vector<int> m_aEnd; ///< the raised polygon naming point 0
+        bool m_bUVs;
+    };
+    for (const EndRow &cRow : {EndRow{"quads", {0, iRaised, iRaised + 1, iRaised + 2}, false},
+                               EndRow{"quads with UVs", {0, iRaised, iRaised + 1, iRaised + 2}, true},
+                               EndRow{"fans", {0, iRaised, iRaised + 1, iRaised + 2, iRaised + 3}, false}})
+    {
+        std::vector<std::vector<int>> aPolygons = aGrid;
+        aPolygons.push_back(cRow.m_aEnd);
+        const KPqxVector4 cWhole = fFirstNormal(aPolygons), cGridOnly = fFirstNormal(aGrid);
+        ASSERT_GT((cWhole - cGridOnly).Length(), 0.1) << cRow.m_pCase;
+        for (const bool bWhole : {true, false})
+        {
+            SCOPED_TRACE(std::string(cRow.m_pCase) + (bWhole ? ", all corners" : ", the grid's corner"));
+            KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
+            std::vector<KPqxVector4> aNormals(aPoints.size(), KPqxVector4(1, 0, 0));
+            aNormals[0] = bWhole ? cWhole : cGridOnly;
+            pqxsdk_2012_0::test::PqxAddNormals(pPqxMesh, 0, s_eByPoint, s_eDirect, aNormals);
+            if (cRow.m_bUVs)
+                pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, s_eByPoint, s_eDirect,
+                                               std::vector<KPqxVector2>(aPoints.size(), KPqxVector2(0.5, 0.5)));
+            ASSERT_EQ(pPqxMesh->CheckNormalsCounterClockwise(), bWhole);
+            PqxImportData cData;
+            std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
+            ASSERT_NE(pMesh, nullptr);
+            EXPECT_EQ(pMesh->HasTC(), cRow.m_bUVs);
+            // A grid point inside: (1, 0, 0) from the file when kept, along z when rebuilt.
+            const Vector cInside = pMesh->VertexNormal(unsigned(5 * iRow + 5));
+            EXPECT_NEAR(cInside.x, bWhole ? 1.0f : 0.0f, 1e-3);
+            EXPECT_NEAR(std::fabs(cInside.z), bWhole ? 0.0f : 1.0f, 1e-3);
         }
     }
 }
