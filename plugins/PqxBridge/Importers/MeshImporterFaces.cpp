@@ -145,6 +145,53 @@ unsigned WritePackedPqxRun(const KPqxMesh &cPqx, bool bGuessed, Mesh &cMesh, int
     return iBits | (iOutside != 0 ? s_iOutside : 0u);
 }
 
+/// The fans of packed polygons iBegin .. iEnd - 1, whose faces are numbered from f on: a
+/// triangle around each polygon's first corner for every corner after its second, the
+/// polygon's triangles after its first marked fake. The corners of all the run's faces are
+/// written first and the marks after them, so that the corner loop reads the mesh's stores
+/// and the polygon's corners without a byte store between them.
+unsigned WritePackedPqxFans(const KPqxMesh &cPqx, Mesh &cMesh, int iBegin, int iEnd, unsigned f,
+                            std::vector<int> &aWindow)
+{
+    const int *const pCorners = cPqx.GetPolygonVertices();
+    const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
+    const unsigned iFirstFace = f;
+    unsigned iOutside = 0, iBits = 0;
+    const int *pRun = pCorners + (iBegin < iEnd ? cPqx.GetPolygonVertexStart(iBegin) : 0);
+    for (int p = iBegin; p < iEnd; ++p)
+    {
+        const int iSize = cPqx.GetPolygonSize(p);
+        const unsigned iCentre = unsigned(pRun[0]);
+        unsigned iNear = unsigned(iCentre < s_iWindowPoints);
+        iOutside |= unsigned(iCentre >= iPoints);
+        unsigned iPrevious = unsigned(pRun[1]);
+        iNear |= unsigned(iPrevious < s_iWindowPoints);
+        iOutside |= unsigned(iPrevious >= iPoints);
+        for (int j = 2; j < iSize; ++j, ++f)
+        {
+            const unsigned v = unsigned(pRun[j]);
+            iNear |= unsigned(v < s_iWindowPoints);
+            iOutside |= unsigned(v >= iPoints);
+            cMesh.SetTriangleIndex(f, 0, iCentre);
+            cMesh.SetTriangleIndex(f, 1, iPrevious);
+            cMesh.SetTriangleIndex(f, 2, v);
+            iPrevious = v;
+        }
+        if (iNear != 0)
+            iBits |= NoteWindowPolygon(aWindow, p);
+        pRun += iSize;
+    }
+    f = iFirstFace;
+    for (int p = iBegin; p < iEnd; ++p)
+    {
+        const unsigned iFans = unsigned(cPqx.GetPolygonSize(p) - 2);
+        for (unsigned j = 1; j < iFans; ++j)
+            cMesh.SetFakeTriangle(f + j, true);
+        f += iFans;
+    }
+    return iBits | (iOutside != 0 ? s_iOutside : 0u);
+}
+
 /// fRun(iBegin, iEnd, f, aWindow) over runs of polygons that cover them all, f being the run's
 /// first face, on all threads for a large mesh, and the bits of all its results. Each run's
 /// first face follows from the fan sizes of the polygons before it. The polygons each run
@@ -253,6 +300,13 @@ unsigned WritePqxFaceCornersOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSu
             cPqx, cSurvey,
             [&cPqx, &cSurvey, pMesh](int iBegin, int iEnd, unsigned, std::vector<int> &aRunWindow) {
                 return WritePackedPqxRun<t_iSides>(cPqx, cSurvey.m_bGuessed, *pMesh, iBegin, iEnd, aRunWindow);
+            },
+            aWindow);
+    if (!t_bUVs && cSurvey.m_iKind == MeshImporter::faceMixed && cSurvey.m_bPacked && !cSurvey.m_bGuessed)
+        return ForEachPqxPolygonRun(
+            cPqx, cSurvey,
+            [&cPqx, pMesh](int iBegin, int iEnd, unsigned f, std::vector<int> &aRunWindow) {
+                return WritePackedPqxFans(cPqx, *pMesh, iBegin, iEnd, f, aRunWindow);
             },
             aWindow);
     // Captured by value: the loops store unsigned corners, which could otherwise alias them.

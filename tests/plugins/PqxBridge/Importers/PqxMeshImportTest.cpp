@@ -376,7 +376,8 @@ TEST_F(PqxMeshImport, EveryFaceCornerTakesTheUVItsElementNamesForThatPolygonCorn
 TEST_F(PqxMeshImport, ALargeMeshGetsEveryFaceWithItsCornersCoordinatesAndFakeMarks)
 {
     // Enough polygons and points for the faces to be written on several threads: every face
-    // must take its polygon's corners, their coordinates and its fake mark in polygon order.
+    // must take its polygon's corners, their coordinates and its fake mark in polygon order,
+    // with UV indices and without (whose faces are copied by a loop of their own).
     std::mt19937 cRandom(272);
     constexpr int iPoints = 90000, iPolygons = 80000;
     std::vector<KPqxVector4> aPoints;
@@ -385,63 +386,66 @@ TEST_F(PqxMeshImport, ALargeMeshGetsEveryFaceWithItsCornersCoordinatesAndFakeMar
     // Quads; polygons of three to six corners; pairs of a triangle and a pentagon, four corners
     // a polygon as quads have.
     for (const int iShape : {4, 0, 8})
-    {
-        const bool bQuads = iShape == 4;
-        SCOPED_TRACE(iShape == 4 ? "quads" : iShape == 0 ? "mixed" : "triangles and pentagons");
-        std::vector<std::vector<int>> aPolygons;
-        std::vector<int> aIndices;
-        for (int p = 0; p < iPolygons; ++p)
+        for (const bool bUVs : {true, false})
         {
-            const int iPairedSize = p % 2 == 0 ? 3 + 2 * int(cRandom() % 2) : 8 - int(aPolygons.back().size());
-            const int iSize = iShape == 4 ? 4 : iShape == 8 ? iPairedSize : 3 + int(cRandom() % 4);
-            std::vector<int> aPolygon;
-            for (int c = 0; c < iSize; ++c)
+            const bool bQuads = iShape == 4;
+            SCOPED_TRACE(std::string(iShape == 4 ? "quads" : iShape == 0 ? "mixed" : "triangles and pentagons") +
+                         (bUVs ? " with UVs" : ""));
+            std::vector<std::vector<int>> aPolygons;
+            std::vector<int> aIndices;
+            for (int p = 0; p < iPolygons; ++p)
             {
-                aPolygon.push_back(int(cRandom() % iPoints));
-                aIndices.push_back(int(cRandom() % 1000));
-            }
-            aPolygons.push_back(aPolygon);
-        }
-        KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
-        std::vector<KPqxVector2> aValues;
-        for (int v = 0; v < 1000; ++v)
-            aValues.emplace_back(0.001 * v, 0.5);
-        pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, s_eByCorner, s_eIndexed, aValues, aIndices);
-        PqxImportData cData;
-        std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
-        ASSERT_NE(pMesh, nullptr);
-        ASSERT_EQ(pMesh->VertexCount(), unsigned(iPoints));
-        ASSERT_EQ(pMesh->TCCount(), 1000u);
-        int iDiffering = 0;
-        unsigned f = 0, iCorner = 0;
-        for (const std::vector<int> &aPolygon : aPolygons)
-        {
-            const int iSize = int(aPolygon.size());
-            for (int j = 2; j < iSize && f < pMesh->FaceCount(); ++j, ++f)
-            {
-                const int aCorners[4] = {0, bQuads ? 1 : j - 1, bQuads ? 2 : j, 3};
-                for (unsigned k = 0; k < pMesh->SideCount(); ++k)
+                const int iPairedSize = p % 2 == 0 ? 3 + 2 * int(cRandom() % 2) : 8 - int(aPolygons.back().size());
+                const int iSize = iShape == 4 ? 4 : iShape == 8 ? iPairedSize : 3 + int(cRandom() % 4);
+                std::vector<int> aPolygon;
+                for (int c = 0; c < iSize; ++c)
                 {
-                    const int c = aCorners[k];
-                    const unsigned iVertex = bQuads ? pMesh->QuadIndex(f, k) : pMesh->TriangleIndex(f, k);
-                    const unsigned iTC = bQuads ? pMesh->QuadTCI(f, k) : pMesh->TriangleTCI(f, k);
-                    iDiffering += iVertex != unsigned(aPolygon[size_t(c)]) ||
-                                  iTC != unsigned(aIndices[iCorner + unsigned(c)]);
+                    aPolygon.push_back(int(cRandom() % iPoints));
+                    aIndices.push_back(int(cRandom() % 1000));
                 }
-                iDiffering += pMesh->IsFakeTriangle(f) != (!bQuads && j > 2);
-                if (bQuads)
-                    break;
+                aPolygons.push_back(aPolygon);
             }
-            if (bQuads)
-                ++f;
-            iCorner += unsigned(iSize);
+            KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
+            std::vector<KPqxVector2> aValues;
+            for (int v = 0; v < 1000; ++v)
+                aValues.emplace_back(0.001 * v, 0.5);
+            if (bUVs)
+                pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, s_eByCorner, s_eIndexed, aValues, aIndices);
+            PqxImportData cData;
+            std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
+            ASSERT_NE(pMesh, nullptr);
+            ASSERT_EQ(pMesh->VertexCount(), unsigned(iPoints));
+            ASSERT_EQ(pMesh->TCCount(), bUVs ? 1000u : 0u);
+            int iDiffering = 0;
+            unsigned f = 0, iCorner = 0;
+            for (const std::vector<int> &aPolygon : aPolygons)
+            {
+                const int iSize = int(aPolygon.size());
+                for (int j = 2; j < iSize && f < pMesh->FaceCount(); ++j, ++f)
+                {
+                    const int aCorners[4] = {0, bQuads ? 1 : j - 1, bQuads ? 2 : j, 3};
+                    for (unsigned k = 0; k < pMesh->SideCount(); ++k)
+                    {
+                        const int c = aCorners[k];
+                        const unsigned iVertex = bQuads ? pMesh->QuadIndex(f, k) : pMesh->TriangleIndex(f, k);
+                        const unsigned iTC = bQuads ? pMesh->QuadTCI(f, k) : pMesh->TriangleTCI(f, k);
+                        iDiffering += iVertex != unsigned(aPolygon[size_t(c)]) ||
+                                      (bUVs && iTC != unsigned(aIndices[iCorner + unsigned(c)]));
+                    }
+                    iDiffering += pMesh->IsFakeTriangle(f) != (!bQuads && j > 2);
+                    if (bQuads)
+                        break;
+                }
+                if (bQuads)
+                    ++f;
+                iCorner += unsigned(iSize);
+            }
+            EXPECT_EQ(f, pMesh->FaceCount());
+            EXPECT_EQ(iDiffering, 0);
+            for (int k = 0; k < iPoints; k += 997)
+                EXPECT_EQ(pMesh->VertexPosition(unsigned(k)),
+                          Vector(float(aPoints[size_t(k)][0]), float(aPoints[size_t(k)][1]), 0.0f));
         }
-        EXPECT_EQ(f, pMesh->FaceCount());
-        EXPECT_EQ(iDiffering, 0);
-        for (int k = 0; k < iPoints; k += 997)
-            EXPECT_EQ(pMesh->VertexPosition(unsigned(k)),
-                      Vector(float(aPoints[size_t(k)][0]), float(aPoints[size_t(k)][1]), 0.0f));
-    }
 }
 
 TEST_F(PqxMeshImport, NormalsByCornerOrAgainstTheWindingAreRebuiltPerControlPoint)
