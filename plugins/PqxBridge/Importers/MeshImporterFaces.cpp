@@ -100,14 +100,20 @@ unsigned ForEachPqxFace(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, i
 /// corners in the faces' order; a block is looked at again for the winding check's window only
 /// when one of its corners names a point of it. With bGuessed each block's polygon records are
 /// checked against the guess before its corners are copied, and a polygon unlike it ends the
-/// run with s_iNotAsGuessed alone.
-template <int t_iSides>
-unsigned WritePackedPqxRun(const KPqxMesh &cPqx, bool bGuessed, Mesh &cMesh, int iBegin, int iEnd,
-                           std::vector<int> &aWindow)
+/// run with s_iNotAsGuessed alone. With t_bUVs each corner's texture coordinate index follows
+/// in a loop of its own over the block, s_iNoUV telling that some corner has none.
+template <int t_iSides, bool t_bUVs>
+unsigned WritePackedPqxRun(const KPqxMesh &cPqx, bool bGuessed, const PqxCornerUVs *pUVs, Mesh &cMesh, int iBegin,
+                           int iEnd, std::vector<int> &aWindow)
 {
     const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
-    unsigned iOutside = 0, iBits = 0;
+    PqxCornerUVLookup cUVs{};
+    if constexpr (t_bUVs)
+        cUVs = pUVs->Lookup();
+    else
+        (void)pUVs;
+    unsigned iOutside = 0, iNoUV = 0, iBits = 0;
     for (int b = iBegin; b < iEnd; b += s_iWindowBlock)
     {
         const int e = std::min(iEnd, b + s_iWindowBlock);
@@ -131,6 +137,16 @@ unsigned WritePackedPqxRun(const KPqxMesh &cPqx, bool bGuessed, Mesh &cMesh, int
             else
                 cMesh.SetTriangleIndex(i / 3, i % 3, v);
         }
+        if constexpr (t_bUVs)
+            for (unsigned i = unsigned(t_iSides * b), iEndCorner = unsigned(t_iSides * e); i < iEndCorner; ++i)
+            {
+                const int t = cUVs.Value(pCorners, int(i));
+                iNoUV |= unsigned(t < 0);
+                if constexpr (t_iSides == 4)
+                    cMesh.SetQuadTCI(i / 4, i % 4, unsigned(t));
+                else
+                    cMesh.SetTriangleTCI(i / 3, i % 3, unsigned(t));
+            }
         if (iNear == 0)
             continue;
         for (int p = b; p < e; ++p)
@@ -142,31 +158,46 @@ unsigned WritePackedPqxRun(const KPqxMesh &cPqx, bool bGuessed, Mesh &cMesh, int
                 iBits |= NoteWindowPolygon(aWindow, p);
         }
     }
-    return iBits | (iOutside != 0 ? s_iOutside : 0u);
+    return iBits | (iOutside != 0 ? s_iOutside : 0u) | (iNoUV != 0 ? s_iNoUV : 0u);
 }
 
 /// The fans of packed polygons iBegin .. iEnd - 1, whose faces are numbered from f on: a
 /// triangle around each polygon's first corner for every corner after its second, the
 /// polygon's triangles after its first marked fake. The corners of all the run's faces are
 /// written first and the marks after them, so that the corner loop reads the mesh's stores
-/// and the polygon's corners without a byte store between them.
-unsigned WritePackedPqxFans(const KPqxMesh &cPqx, Mesh &cMesh, int iBegin, int iEnd, unsigned f,
-                            std::vector<int> &aWindow)
+/// and the polygon's corners without a byte store between them. With t_bUVs the faces' texture
+/// coordinate indices go with their corners, s_iNoUV telling that some corner has none.
+template <bool t_bUVs>
+unsigned WritePackedPqxFans(const KPqxMesh &cPqx, const PqxCornerUVs *pUVs, Mesh &cMesh, int iBegin, int iEnd,
+                            unsigned f, std::vector<int> &aWindow)
 {
     const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
+    PqxCornerUVLookup cUVs{};
+    if constexpr (t_bUVs)
+        cUVs = pUVs->Lookup();
+    else
+        (void)pUVs;
     const unsigned iFirstFace = f;
-    unsigned iOutside = 0, iBits = 0;
-    const int *pRun = pCorners + (iBegin < iEnd ? cPqx.GetPolygonVertexStart(iBegin) : 0);
+    unsigned iOutside = 0, iNoUV = 0, iBits = 0;
+    int iStart = iBegin < iEnd ? cPqx.GetPolygonVertexStart(iBegin) : 0;
     for (int p = iBegin; p < iEnd; ++p)
     {
         const int iSize = cPqx.GetPolygonSize(p);
+        const int *const pRun = pCorners + iStart;
         const unsigned iCentre = unsigned(pRun[0]);
         unsigned iNear = unsigned(iCentre < s_iWindowPoints);
         iOutside |= unsigned(iCentre >= iPoints);
         unsigned iPrevious = unsigned(pRun[1]);
         iNear |= unsigned(iPrevious < s_iWindowPoints);
         iOutside |= unsigned(iPrevious >= iPoints);
+        int tCentre = 0, tPrevious = 0;
+        if constexpr (t_bUVs)
+        {
+            tCentre = cUVs.Value(pCorners, iStart);
+            tPrevious = cUVs.Value(pCorners, iStart + 1);
+            iNoUV |= unsigned(tCentre < 0) | unsigned(tPrevious < 0);
+        }
         for (int j = 2; j < iSize; ++j, ++f)
         {
             const unsigned v = unsigned(pRun[j]);
@@ -176,10 +207,19 @@ unsigned WritePackedPqxFans(const KPqxMesh &cPqx, Mesh &cMesh, int iBegin, int i
             cMesh.SetTriangleIndex(f, 1, iPrevious);
             cMesh.SetTriangleIndex(f, 2, v);
             iPrevious = v;
+            if constexpr (t_bUVs)
+            {
+                const int t = cUVs.Value(pCorners, iStart + j);
+                iNoUV |= unsigned(t < 0);
+                cMesh.SetTriangleTCI(f, 0, unsigned(tCentre));
+                cMesh.SetTriangleTCI(f, 1, unsigned(tPrevious));
+                cMesh.SetTriangleTCI(f, 2, unsigned(t));
+                tPrevious = t;
+            }
         }
         if (iNear != 0)
             iBits |= NoteWindowPolygon(aWindow, p);
-        pRun += iSize;
+        iStart += iSize;
     }
     f = iFirstFace;
     for (int p = iBegin; p < iEnd; ++p)
@@ -189,7 +229,7 @@ unsigned WritePackedPqxFans(const KPqxMesh &cPqx, Mesh &cMesh, int iBegin, int i
             cMesh.SetFakeTriangle(f + j, true);
         f += iFans;
     }
-    return iBits | (iOutside != 0 ? s_iOutside : 0u);
+    return iBits | (iOutside != 0 ? s_iOutside : 0u) | (iNoUV != 0 ? s_iNoUV : 0u);
 }
 
 /// fRun(iBegin, iEnd, f, aWindow) over runs of polygons that cover them all, f being the run's
@@ -295,20 +335,22 @@ unsigned WritePqxFaceCornersOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSu
                                Mesh &cMesh, std::vector<int> &aWindow)
 {
     Mesh *const pMesh = &cMesh;
-    if (!t_bUVs && cSurvey.m_iKind != MeshImporter::faceMixed && (cSurvey.m_bGuessed || cSurvey.m_bPacked))
+    if (cSurvey.m_iKind != MeshImporter::faceMixed && (cSurvey.m_bGuessed || cSurvey.m_bPacked))
         return ForEachPqxPolygonRun(
             cPqx, cSurvey,
-            [&cPqx, &cSurvey, pMesh](int iBegin, int iEnd, unsigned, std::vector<int> &aRunWindow) {
-                return WritePackedPqxRun<t_iSides>(cPqx, cSurvey.m_bGuessed, *pMesh, iBegin, iEnd, aRunWindow);
+            [&cPqx, &cSurvey, pUVs, pMesh](int iBegin, int iEnd, unsigned, std::vector<int> &aRunWindow) {
+                return WritePackedPqxRun<t_iSides, t_bUVs>(cPqx, cSurvey.m_bGuessed, pUVs, *pMesh, iBegin, iEnd,
+                                                           aRunWindow);
             },
             aWindow);
-    if (!t_bUVs && cSurvey.m_iKind == MeshImporter::faceMixed && cSurvey.m_bPacked && !cSurvey.m_bGuessed)
-        return ForEachPqxPolygonRun(
-            cPqx, cSurvey,
-            [&cPqx, pMesh](int iBegin, int iEnd, unsigned f, std::vector<int> &aRunWindow) {
-                return WritePackedPqxFans(cPqx, *pMesh, iBegin, iEnd, f, aRunWindow);
-            },
-            aWindow);
+    if constexpr (t_iSides == 3)
+        if (cSurvey.m_iKind == MeshImporter::faceMixed && cSurvey.m_bPacked && !cSurvey.m_bGuessed)
+            return ForEachPqxPolygonRun(
+                cPqx, cSurvey,
+                [&cPqx, pUVs, pMesh](int iBegin, int iEnd, unsigned f, std::vector<int> &aRunWindow) {
+                    return WritePackedPqxFans<t_bUVs>(cPqx, pUVs, *pMesh, iBegin, iEnd, f, aRunWindow);
+                },
+                aWindow);
     // Captured by value: the loops store unsigned corners, which could otherwise alias them.
     const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
