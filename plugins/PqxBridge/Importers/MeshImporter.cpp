@@ -79,8 +79,9 @@ constexpr int s_iParallelImportItems = 1 << 16;
 /// report for refused polygons, otherwise. Every polygon is checked before the mesh is kept; a
 /// polygon of fewer than three corners is reported before a corner outside the points, which
 /// the face loop finds as it copies. Corners four or three per polygon are first taken for
-/// packed quads or triangles, which the face loop checks polygon by polygon; only other
-/// meshes, or those not as guessed, have their polygon records surveyed in a pass of their own.
+/// packed quads or triangles, and more for packed polygons of three corners or more, which the
+/// face loop checks polygon by polygon; only meshes of fewer corners, or those not as guessed,
+/// have their polygon records surveyed in a pass of their own.
 std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxName, PqxImportData &cData,
                                      const PqxCornerUVs *pUVs, meshimport::PqxPolygonSurvey &cSurvey,
                                      meshimport::PqxFaceFinds &cFinds)

@@ -166,10 +166,14 @@ unsigned WritePackedPqxRun(const KPqxMesh &cPqx, bool bGuessed, const PqxCornerU
 /// polygon's triangles after its first marked fake. The corners of all the run's faces are
 /// written first and the marks after them, so that the corner loop reads the mesh's stores
 /// and the polygon's corners without a byte store between them. With t_bUVs the faces' texture
-/// coordinate indices go with their corners, s_iNoUV telling that some corner has none.
+/// coordinate indices go with their corners, s_iNoUV telling that some corner has none. With
+/// bGuessed each polygon is checked before its faces are written: its run starts where the one
+/// before it ends (the first at 0, the last ending with the corner array), it has three corners
+/// or more and its fan fits the mesh's faces; a polygon unlike that ends the run with
+/// s_iNotAsGuessed alone.
 template <bool t_bUVs>
-unsigned WritePackedPqxFans(const KPqxMesh &cPqx, const PqxCornerUVs *pUVs, Mesh &cMesh, int iBegin, int iEnd,
-                            unsigned f, std::vector<int> &aWindow)
+unsigned WritePackedPqxFans(const KPqxMesh &cPqx, bool bGuessed, const PqxCornerUVs *pUVs, Mesh &cMesh, int iBegin,
+                            int iEnd, unsigned f, std::vector<int> &aWindow)
 {
     const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
@@ -181,9 +185,17 @@ unsigned WritePackedPqxFans(const KPqxMesh &cPqx, const PqxCornerUVs *pUVs, Mesh
     const unsigned iFirstFace = f;
     unsigned iOutside = 0, iNoUV = 0, iBits = 0;
     int iStart = iBegin < iEnd ? cPqx.GetPolygonVertexStart(iBegin) : 0;
+    const int64_t iCornerCount = cPqx.GetPolygonVertexCount(), iFaceCount = cMesh.FaceCount();
+    if (bGuessed && iBegin < iEnd &&
+        iStart != (iBegin == 0 ? 0
+                               : int64_t(cPqx.GetPolygonVertexStart(iBegin - 1)) + cPqx.GetPolygonSize(iBegin - 1)))
+        return s_iNotAsGuessed;
     for (int p = iBegin; p < iEnd; ++p)
     {
         const int iSize = cPqx.GetPolygonSize(p);
+        if (bGuessed && (cPqx.GetPolygonVertexStart(p) != iStart || iSize < 3 || iSize > iCornerCount - iStart ||
+                         int64_t(f) + iSize - 2 > iFaceCount))
+            return s_iNotAsGuessed;
         const int *const pRun = pCorners + iStart;
         const unsigned iCentre = unsigned(pRun[0]);
         unsigned iNear = unsigned(iCentre < s_iWindowPoints);
@@ -221,6 +233,8 @@ unsigned WritePackedPqxFans(const KPqxMesh &cPqx, const PqxCornerUVs *pUVs, Mesh
             iBits |= NoteWindowPolygon(aWindow, p);
         iStart += iSize;
     }
+    if (bGuessed && iEnd == cPqx.GetPolygonCount() && iStart != iCornerCount)
+        return s_iNotAsGuessed;
     f = iFirstFace;
     for (int p = iBegin; p < iEnd; ++p)
     {
@@ -291,6 +305,13 @@ PqxPolygonSurvey GuessPqxPolygons(const KPqxMesh &cPqx)
         cGuess.m_iKind = MeshImporter::faceQuads;
     else if (iPolygons > 0 && iCornerCount == 3 * iPolygons)
         cGuess.m_iKind = MeshImporter::faceTriangles;
+    else if (iPolygons > 0 && iCornerCount > 3 * iPolygons)
+    {
+        // Polygons of three corners or more, packed, make as many fan triangles as they have
+        // corners beyond their first two.
+        cGuess.m_iKind = MeshImporter::faceMixed;
+        cGuess.m_iFaces = iCornerCount - 2 * iPolygons;
+    }
     return cGuess;
 }
 
@@ -344,11 +365,12 @@ unsigned WritePqxFaceCornersOf(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSu
             },
             aWindow);
     if constexpr (t_iSides == 3)
-        if (cSurvey.m_iKind == MeshImporter::faceMixed && cSurvey.m_bPacked && !cSurvey.m_bGuessed)
+        if (cSurvey.m_iKind == MeshImporter::faceMixed && (cSurvey.m_bGuessed || cSurvey.m_bPacked))
             return ForEachPqxPolygonRun(
                 cPqx, cSurvey,
-                [&cPqx, pUVs, pMesh](int iBegin, int iEnd, unsigned f, std::vector<int> &aRunWindow) {
-                    return WritePackedPqxFans<t_bUVs>(cPqx, pUVs, *pMesh, iBegin, iEnd, f, aRunWindow);
+                [&cPqx, &cSurvey, pUVs, pMesh](int iBegin, int iEnd, unsigned f, std::vector<int> &aRunWindow) {
+                    return WritePackedPqxFans<t_bUVs>(cPqx, cSurvey.m_bGuessed, pUVs, *pMesh, iBegin, iEnd, f,
+                                                      aRunWindow);
                 },
                 aWindow);
     // Captured by value: the loops store unsigned corners, which could otherwise alias them.

@@ -27,7 +27,8 @@ struct PqxPolygonSurvey
     /// Each polygon's run starts where the one before it ended, the first at 0.
     bool m_bPacked = true;
     /// Not surveyed but guessed from the counts alone: every polygon of one size (the kind's),
-    /// packed; the faces are written on that guess and each polygon checked against it.
+    /// or for mixed polygons every one of three corners or more, packed; the faces are written
+    /// on that guess and each polygon checked against it.
     bool m_bGuessed = false;
     /// A `MeshImporter::FaceKindValue`: unknown without polygons.
     int32_t m_iKind = MeshImporter::faceUnknown;
@@ -38,8 +39,9 @@ struct PqxPolygonSurvey
 
 /// Reads every polygon record once.
 PqxPolygonSurvey SurveyPqxPolygons(const pqxsdk_2012_0::KPqxMesh &cPqx);
-/// The guess of quads when the corners are four per polygon, of triangles when three, else of
-/// nothing (kind unknown); reads no record. Saves the survey's pass for the usual mesh.
+/// The guess of quads when the corners are four per polygon, of triangles when three, of mixed
+/// polygons when more than three, else of nothing (kind unknown); reads no record. Saves the
+/// survey's pass for the usual mesh.
 PqxPolygonSurvey GuessPqxPolygons(const pqxsdk_2012_0::KPqxMesh &cPqx);
 
 /// What writing the faces' corners found.

@@ -448,6 +448,52 @@ TEST_F(PqxMeshImport, ALargeMeshGetsEveryFaceWithItsCornersCoordinatesAndFakeMar
         }
 }
 
+TEST_F(PqxMeshImport, ALargeMeshWithOneBadPolygonIsRefusedWithItsReport)
+{
+    // Polygons of three to six corners, enough for the faces to be written on several threads,
+    // one of them spoilt near the start or near the end: the mesh is refused with the report of
+    // what is wrong, the missing corners reported before a corner outside the points.
+    const QString sDegenerate =
+        QStringLiteral("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be imported into Kalvex.\n");
+    const QString sOutside = QStringLiteral(
+        "Mesh TestMesh has polygon vertices outside its control points. It cannot be imported into Kalvex.\n");
+    constexpr int iPoints = 90000, iPolygons = 80000;
+    std::vector<KPqxVector4> aPoints;
+    for (int i = 0; i < iPoints; ++i)
+        aPoints.emplace_back(double(i % 300), double(i / 300), 0.0);
+    struct BadRow
+    {
+        const char *m_pCase;
+        int m_iPolygon;
+        std::vector<int> m_aBad;
+        QString m_sReport;
+    };
+    for (const BadRow &cRow : {BadRow{"two corners near the start", 5, {0, 1}, sDegenerate},
+                               BadRow{"two corners near the end", iPolygons - 10, {0, 1}, sDegenerate},
+                               BadRow{"no corner near the end", iPolygons - 1, {}, sDegenerate},
+                               BadRow{"a point outside near the end", iPolygons - 10, {0, 1, iPoints}, sOutside}})
+    {
+        SCOPED_TRACE(cRow.m_pCase);
+        std::mt19937 cRandom(273);
+        std::vector<std::vector<int>> aPolygons;
+        for (int p = 0; p < iPolygons; ++p)
+        {
+            std::vector<int> aPolygon(size_t(3 + cRandom() % 4));
+            for (int &c : aPolygon)
+                c = int(cRandom() % iPoints);
+            aPolygons.push_back(p == cRow.m_iPolygon ? cRow.m_aBad : aPolygon);
+        }
+        KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
+        PqxImportData cData;
+        Scene::LoadData cLoad;
+        cData.m_pLoadData = &cLoad;
+        MeshImporter *pImporter = cData.Importer<MeshImporter>(pPqxMesh);
+        std::unique_ptr<Node> pMesh(pImporter->Get(pPqxMesh, cData));
+        EXPECT_EQ(pMesh, nullptr);
+        EXPECT_EQ(cLoad.DiagnosticMessages(), (QStringList{cRow.m_sReport, s_sFatal}));
+    }
+}
+
 TEST_F(PqxMeshImport, NormalsByCornerOrAgainstTheWindingAreRebuiltPerControlPoint)
 {
     struct NormalRow
