@@ -168,9 +168,11 @@ unsigned WritePackedPqxRun(const KPqxMesh &cPqx, bool bGuessed, const PqxCornerU
 /// and the polygon's corners without a byte store between them. With t_bUVs the faces' texture
 /// coordinate indices go with their corners, s_iNoUV telling that some corner has none. With
 /// bGuessed each polygon is checked before its faces are written: its run starts where the one
-/// before it ends (the first at 0, the last ending with the corner array), it has three corners
-/// or more and its fan fits the mesh's faces; a polygon unlike that ends the run with
-/// s_iNotAsGuessed alone.
+/// before it ends (the first at 0, the last ending with the corner array) and lies inside the
+/// corner array, it has three corners or more and its fan fits the mesh's faces; a polygon
+/// unlike that ends the run with s_iNotAsGuessed alone. Runs check their first polygon against
+/// the last of the run before, which another thread may be checking at the time, so each checks
+/// that its own corners lie inside before it reads them.
 template <bool t_bUVs>
 unsigned WritePackedPqxFans(const KPqxMesh &cPqx, bool bGuessed, const PqxCornerUVs *pUVs, Mesh &cMesh, int iBegin,
                             int iEnd, unsigned f, std::vector<int> &aWindow)
@@ -193,8 +195,8 @@ unsigned WritePackedPqxFans(const KPqxMesh &cPqx, bool bGuessed, const PqxCorner
     for (int p = iBegin; p < iEnd; ++p)
     {
         const int iSize = cPqx.GetPolygonSize(p);
-        if (bGuessed && (cPqx.GetPolygonVertexStart(p) != iStart || iSize < 3 || iSize > iCornerCount - iStart ||
-                         int64_t(f) + iSize - 2 > iFaceCount))
+        if (bGuessed && (cPqx.GetPolygonVertexStart(p) != iStart || iStart < 0 || iSize < 3 ||
+                         iSize > iCornerCount - iStart || int64_t(f) + iSize - 2 > iFaceCount))
             return s_iNotAsGuessed;
         const int *const pRun = pCorners + iStart;
         const unsigned iCentre = unsigned(pRun[0]);
