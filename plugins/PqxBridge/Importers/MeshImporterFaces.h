@@ -68,8 +68,10 @@ struct PqxFaceFinds
 /// or guess gave: a quad per polygon, a triangle per polygon, or a fan around each polygon's
 /// first corner whose triangles after the first are marked fake. Needs surveyed polygons whose
 /// runs lie inside, or a guess. With a mapped UV element also each corner's texture coordinate
-/// index (-1 where it has none). Packed quads and triangles without UVs are copied corner
-/// array to corner array.
+/// index (-1 where it has none). Packed quads and triangles are copied corner array to corner
+/// array and packed fans written polygon by polygon, each in loops of their own; only polygons
+/// whose runs are not packed go face by face. Lists in cFinds the polygons the winding check
+/// of the file's normals adds up.
 PqxFaceCorners WritePqxFaceCorners(const pqxsdk_2012_0::KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey,
                                    const PqxCornerUVs *pUVs, Mesh &cMesh, PqxFaceFinds &cFinds);
 
