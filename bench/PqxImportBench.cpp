@@ -268,7 +268,9 @@ void RunImportAgainstFloor(benchmark::State &cState, ImportSource &cSource, bool
         cState.counters["import_ms"] = cImport.m_fSeconds * 1e3;
         cState.counters["floor_ms"] = cFloor.m_fSeconds * 1e3;
         cState.counters["ratio"] = cImport.m_fSeconds / cFloor.m_fSeconds;
-        // Of the import: the SDK's test whether the file's normals follow the winding.
+        // The SDK's test whether the file's normals follow the winding, on its own: it searches
+        // the corners for the polygons of its first points, which the import's face pass lists
+        // for it instead.
         const ImportTiming cCheck = MedianImportSeconds([&] {
             benchmark::DoNotOptimize(cSource.m_pMesh->CheckNormalsCounterClockwise());
             return nullptr;

@@ -44,8 +44,9 @@ KPqxLayerElementNormal *FirstNormals(const KPqxMesh &cMesh)
 
 /// The mesh's normals one per control point, directly referenced, rebuilt from the polygons
 /// when the file gives them per polygon corner, gives none, or gives them against the winding;
-/// null when even then there are too few.
-KPqxLayerElementNormal *ControlPointNormals(KPqxMesh &cMesh)
+/// null when even then there are too few. The winding check takes the polygons naming its
+/// first points from the face pass when that listed them.
+KPqxLayerElementNormal *ControlPointNormals(KPqxMesh &cMesh, const meshimport::PqxFaceFinds &cFinds)
 {
     KPqxLayerElementNormal *pNormals = FirstNormals(cMesh);
     if (!pNormals || pNormals->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX)
@@ -53,7 +54,9 @@ KPqxLayerElementNormal *ControlPointNormals(KPqxMesh &cMesh)
         cMesh.ComputeControlPointNormals(false);
         pNormals = FirstNormals(cMesh);
     }
-    else if (cMesh.RebuildNormalsAgainstWinding())
+    else if (cFinds.m_bWindowListed ? cMesh.RebuildNormalsAgainstWinding(cFinds.m_aWindowPolygons.data(),
+                                                                         int(cFinds.m_aWindowPolygons.size()))
+                                    : cMesh.RebuildNormalsAgainstWinding())
         pNormals = FirstNormals(cMesh);
     if (!pNormals || pNormals->GetReferenceMode() != KPqxLayerElement::eDIRECT ||
         pNormals->GetMappingMode() != KPqxLayerElement::eBY_VERTICE ||
@@ -76,11 +79,12 @@ constexpr int s_iParallelImportItems = 1 << 16;
 /// report for refused polygons, otherwise. Every polygon is checked before the mesh is kept; a
 /// polygon of fewer than three corners is reported before a corner outside the points, which
 /// the face loop finds as it copies. Corners four or three per polygon are first taken for
-/// packed quads or triangles, which the face loop checks polygon by polygon; only other
-/// meshes, or those not as guessed, have their polygon records surveyed in a pass of their own.
+/// packed quads or triangles, and more for packed polygons of three corners or more, which the
+/// face loop checks polygon by polygon; only meshes of fewer corners, or those not as guessed,
+/// have their polygon records surveyed in a pass of their own.
 std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxName, PqxImportData &cData,
                                      const PqxCornerUVs *pUVs, meshimport::PqxPolygonSurvey &cSurvey,
-                                     bool &bEveryCornerUV)
+                                     meshimport::PqxFaceFinds &cFinds)
 {
     const auto fReportOutside = [&] {
         cData.Report(PqxImportText("Mesh %1 has polygon vertices outside its control points. It cannot be imported "
@@ -101,7 +105,7 @@ std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxNa
         std::unique_ptr<Mesh> pMesh = fNewMesh();
         if (!pMesh)
             return nullptr;
-        const meshimport::PqxFaceCorners eFaces = meshimport::WritePqxFaceCorners(cPqx, cSurvey, pUVs, *pMesh, bEveryCornerUV);
+        const meshimport::PqxFaceCorners eFaces = meshimport::WritePqxFaceCorners(cPqx, cSurvey, pUVs, *pMesh, cFinds);
         if (eFaces == meshimport::PqxFaceCorners::written)
         {
             cSurvey.m_bGuessed = false;
@@ -128,7 +132,7 @@ std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxNa
     if (cSurvey.m_iFaces > int64_t(UINT32_MAX))
         return nullptr;
     std::unique_ptr<Mesh> pMesh = fNewMesh();
-    if (pMesh && meshimport::WritePqxFaceCorners(cPqx, cSurvey, pUVs, *pMesh, bEveryCornerUV) != meshimport::PqxFaceCorners::written)
+    if (pMesh && meshimport::WritePqxFaceCorners(cPqx, cSurvey, pUVs, *pMesh, cFinds) != meshimport::PqxFaceCorners::written)
     {
         fReportOutside();
         return nullptr;
@@ -213,15 +217,15 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
             oCornerUVs.reset();
     }
     meshimport::PqxPolygonSurvey cSurvey;
-    bool bEveryCornerUV = false;
+    meshimport::PqxFaceFinds cFinds;
     std::unique_ptr<Mesh> pMesh =
-        MeshOfPqxFaces(cPqx, sPqxName, cData, oCornerUVs ? &*oCornerUVs : nullptr, cSurvey, bEveryCornerUV);
+        MeshOfPqxFaces(cPqx, sPqxName, cData, oCornerUVs ? &*oCornerUVs : nullptr, cSurvey, cFinds);
     if (!pMesh)
         return nullptr;
     m_iFaceKind = cSurvey.m_iKind;
     const unsigned iFaces = unsigned(cSurvey.m_iFaces);
 
-    KPqxLayerElementNormal *pNormals = ControlPointNormals(cPqx);
+    KPqxLayerElementNormal *pNormals = ControlPointNormals(cPqx, cFinds);
     if (!pNormals)
         return nullptr;
     pMesh->SetVertexCount(unsigned(iPoints));
@@ -247,7 +251,7 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
     if (oCornerUVs)
     {
         const bool bComplete = !(oCornerUVs->Indexed() && oCornerUVs->IndexArrayHasNegative()) &&
-                               !oCornerUVs->ShortOfControlPoints() && bEveryCornerUV;
+                               !oCornerUVs->ShortOfControlPoints() && cFinds.m_bEveryCornerUV;
         int iValues = 0;
         if (!bComplete)
             cData.Report(PqxImportText("Mesh %1 has an incomplete UV set, UVs will not be imported for this mesh.")

@@ -42,6 +42,27 @@ private:
     int m_iCount;
 };
 
+/// `PqxCornerUVs::CheckedCornerIndex` as a plain value, for loops over many corners that store
+/// between lookups: a copy in the loop's own variables is not read again after every store.
+struct PqxCornerUVLookup
+{
+    bool m_bByPoint;
+    bool m_bIndexed;
+    const int *m_pIndices;
+    int m_iIndexCount;
+    int m_iValueCount;
+
+    /// The value of the corner at iPolygonVertex of the polygon-vertex array, or -1 when there
+    /// is none.
+    int Value(const int *pCorners, int iPolygonVertex) const
+    {
+        int iItem = m_bByPoint ? pCorners[iPolygonVertex] : iPolygonVertex;
+        if (m_bIndexed)
+            iItem = unsigned(iItem) < unsigned(m_iIndexCount) ? m_pIndices[iItem] : -1;
+        return iItem >= 0 && iItem < m_iValueCount ? iItem : -1;
+    }
+};
+
 /// The UV value each polygon corner of one mesh uses, from one UV element: the mapping picks
 /// the item (the corner's control point, or its place in the polygon-vertex array), an
 /// index-to-direct reference maps it through the index array, and the result must name a
@@ -84,6 +105,12 @@ public:
     int CheckedCornerIndex(const int *pCorners, int iStart, int iCorner) const
     {
         return ItemValue(m_eMapping == KPqxLayerElement::eBY_VERTICE ? pCorners[iStart + iCorner] : iStart + iCorner);
+    }
+    /// The lookup of `CheckedCornerIndex` for a mapped element, valid while this lives.
+    PqxCornerUVLookup Lookup() const
+    {
+        return {m_eMapping == KPqxLayerElement::eBY_VERTICE, m_bIndexed, m_cIndices.Items(), m_cIndices.Count(),
+                m_iValueCount};
     }
     /// The index array holds a negative index (read to its first one).
     bool IndexArrayHasNegative() const

@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace kalvex::test::pqxmeshimport {
@@ -374,7 +376,8 @@ TEST_F(PqxMeshImport, EveryFaceCornerTakesTheUVItsElementNamesForThatPolygonCorn
 TEST_F(PqxMeshImport, ALargeMeshGetsEveryFaceWithItsCornersCoordinatesAndFakeMarks)
 {
     // Enough polygons and points for the faces to be written on several threads: every face
-    // must take its polygon's corners, their coordinates and its fake mark in polygon order.
+    // must take its polygon's corners, their coordinates and its fake mark in polygon order,
+    // with UV indices and without (whose faces are copied by a loop of their own).
     std::mt19937 cRandom(272);
     constexpr int iPoints = 90000, iPolygons = 80000;
     std::vector<KPqxVector4> aPoints;
@@ -383,62 +386,111 @@ TEST_F(PqxMeshImport, ALargeMeshGetsEveryFaceWithItsCornersCoordinatesAndFakeMar
     // Quads; polygons of three to six corners; pairs of a triangle and a pentagon, four corners
     // a polygon as quads have.
     for (const int iShape : {4, 0, 8})
+        for (const bool bUVs : {true, false})
+        {
+            const bool bQuads = iShape == 4;
+            SCOPED_TRACE(std::string(iShape == 4 ? "quads" : iShape == 0 ? "mixed" : "triangles and pentagons") +
+                         (bUVs ? " with UVs" : ""));
+            std::vector<std::vector<int>> aPolygons;
+            std::vector<int> aIndices;
+            for (int p = 0; p < iPolygons; ++p)
+            {
+                const int iPairedSize = p % 2 == 0 ? 3 + 2 * int(cRandom() % 2) : 8 - int(aPolygons.back().size());
+                const int iSize = iShape == 4 ? 4 : iShape == 8 ? iPairedSize : 3 + int(cRandom() % 4);
+                std::vector<int> aPolygon;
+                for (int c = 0; c < iSize; ++c)
+                {
+                    aPolygon.push_back(int(cRandom() % iPoints));
+                    aIndices.push_back(int(cRandom() % 1000));
+                }
+                aPolygons.push_back(aPolygon);
+            }
+            KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
+            std::vector<KPqxVector2> aValues;
+            for (int v = 0; v < 1000; ++v)
+                aValues.emplace_back(0.001 * v, 0.5);
+            if (bUVs)
+                pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, s_eByCorner, s_eIndexed, aValues, aIndices);
+            PqxImportData cData;
+            std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
+            ASSERT_NE(pMesh, nullptr);
+            ASSERT_EQ(pMesh->VertexCount(), unsigned(iPoints));
+            ASSERT_EQ(pMesh->TCCount(), bUVs ? 1000u : 0u);
+            int iDiffering = 0;
+            unsigned f = 0, iCorner = 0;
+            for (const std::vector<int> &aPolygon : aPolygons)
+            {
+                const int iSize = int(aPolygon.size());
+                for (int j = 2; j < iSize && f < pMesh->FaceCount(); ++j, ++f)
+                {
+                    const int aCorners[4] = {0, bQuads ? 1 : j - 1, bQuads ? 2 : j, 3};
+                    for (unsigned k = 0; k < pMesh->SideCount(); ++k)
+                    {
+                        const int c = aCorners[k];
+                        const unsigned iVertex = bQuads ? pMesh->QuadIndex(f, k) : pMesh->TriangleIndex(f, k);
+                        const unsigned iTC = bQuads ? pMesh->QuadTCI(f, k) : pMesh->TriangleTCI(f, k);
+                        iDiffering += iVertex != unsigned(aPolygon[size_t(c)]) ||
+                                      (bUVs && iTC != unsigned(aIndices[iCorner + unsigned(c)]));
+                    }
+                    iDiffering += pMesh->IsFakeTriangle(f) != (!bQuads && j > 2);
+                    if (bQuads)
+                        break;
+                }
+                if (bQuads)
+                    ++f;
+                iCorner += unsigned(iSize);
+            }
+            EXPECT_EQ(f, pMesh->FaceCount());
+            EXPECT_EQ(iDiffering, 0);
+            for (int k = 0; k < iPoints; k += 997)
+                EXPECT_EQ(pMesh->VertexPosition(unsigned(k)),
+                          Vector(float(aPoints[size_t(k)][0]), float(aPoints[size_t(k)][1]), 0.0f));
+        }
+}
+
+TEST_F(PqxMeshImport, ALargeMeshWithOneBadPolygonIsRefusedWithItsReport)
+{
+    // Polygons of three to six corners, enough for the faces to be written on several threads,
+    // one of them spoilt near the start or near the end: the mesh is refused with the report of
+    // what is wrong, the missing corners reported before a corner outside the points.
+    const QString sDegenerate =
+        QStringLiteral("Mesh contains degenerate polygons with fewer than 3 edges.\nIt cannot be imported into Kalvex.\n");
+    const QString sOutside = QStringLiteral(
+        "Mesh TestMesh has polygon vertices outside its control points. It cannot be imported into Kalvex.\n");
+    constexpr int iPoints = 90000, iPolygons = 80000;
+    std::vector<KPqxVector4> aPoints;
+    for (int i = 0; i < iPoints; ++i)
+        aPoints.emplace_back(double(i % 300), double(i / 300), 0.0);
+    struct BadRow
     {
-        const bool bQuads = iShape == 4;
-        SCOPED_TRACE(iShape == 4 ? "quads" : iShape == 0 ? "mixed" : "triangles and pentagons");
+        const char *m_pCase;
+        int m_iPolygon;
+        std::vector<int> m_aBad;
+        QString m_sReport;
+    };
+    for (const BadRow &cRow : {BadRow{"two corners near the start", 5, {0, 1}, sDegenerate},
+                               BadRow{"two corners near the end", iPolygons - 10, {0, 1}, sDegenerate},
+                               BadRow{"no corner near the end", iPolygons - 1, {}, sDegenerate},
+                               BadRow{"a point outside near the end", iPolygons - 10, {0, 1, iPoints}, sOutside}})
+    {
+        SCOPED_TRACE(cRow.m_pCase);
+        std::mt19937 cRandom(273);
         std::vector<std::vector<int>> aPolygons;
-        std::vector<int> aIndices;
         for (int p = 0; p < iPolygons; ++p)
         {
-            const int iPairedSize = p % 2 == 0 ? 3 + 2 * int(cRandom() % 2) : 8 - int(aPolygons.back().size());
-            const int iSize = iShape == 4 ? 4 : iShape == 8 ? iPairedSize : 3 + int(cRandom() % 4);
-            std::vector<int> aPolygon;
-            for (int c = 0; c < iSize; ++c)
-            {
-                aPolygon.push_back(int(cRandom() % iPoints));
-                aIndices.push_back(int(cRandom() % 1000));
-            }
-            aPolygons.push_back(aPolygon);
+            std::vector<int> aPolygon(size_t(3 + cRandom() % 4));
+            for (int &c : aPolygon)
+                c = int(cRandom() % iPoints);
+            aPolygons.push_back(p == cRow.m_iPolygon ? cRow.m_aBad : aPolygon);
         }
         KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
-        std::vector<KPqxVector2> aValues;
-        for (int v = 0; v < 1000; ++v)
-            aValues.emplace_back(0.001 * v, 0.5);
-        pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, s_eByCorner, s_eIndexed, aValues, aIndices);
         PqxImportData cData;
-        std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
-        ASSERT_NE(pMesh, nullptr);
-        ASSERT_EQ(pMesh->VertexCount(), unsigned(iPoints));
-        ASSERT_EQ(pMesh->TCCount(), 1000u);
-        int iDiffering = 0;
-        unsigned f = 0, iCorner = 0;
-        for (const std::vector<int> &aPolygon : aPolygons)
-        {
-            const int iSize = int(aPolygon.size());
-            for (int j = 2; j < iSize && f < pMesh->FaceCount(); ++j, ++f)
-            {
-                const int aCorners[4] = {0, bQuads ? 1 : j - 1, bQuads ? 2 : j, 3};
-                for (unsigned k = 0; k < pMesh->SideCount(); ++k)
-                {
-                    const int c = aCorners[k];
-                    const unsigned iVertex = bQuads ? pMesh->QuadIndex(f, k) : pMesh->TriangleIndex(f, k);
-                    const unsigned iTC = bQuads ? pMesh->QuadTCI(f, k) : pMesh->TriangleTCI(f, k);
-                    iDiffering += iVertex != unsigned(aPolygon[size_t(c)]) ||
-                                  iTC != unsigned(aIndices[iCorner + unsigned(c)]);
-                }
-                iDiffering += pMesh->IsFakeTriangle(f) != (!bQuads && j > 2);
-                if (bQuads)
-                    break;
-            }
-            if (bQuads)
-                ++f;
-            iCorner += unsigned(iSize);
-        }
-        EXPECT_EQ(f, pMesh->FaceCount());
-        EXPECT_EQ(iDiffering, 0);
-        for (int k = 0; k < iPoints; k += 997)
-            EXPECT_EQ(pMesh->VertexPosition(unsigned(k)),
-                      Vector(float(aPoints[size_t(k)][0]), float(aPoints[size_t(k)][1]), 0.0f));
+        Scene::LoadData cLoad;
+        cData.m_pLoadData = &cLoad;
+        MeshImporter *pImporter = cData.Importer<MeshImporter>(pPqxMesh);
+        std::unique_ptr<Node> pMesh(pImporter->Get(pPqxMesh, cData));
+        EXPECT_EQ(pMesh, nullptr);
+        EXPECT_EQ(cLoad.DiagnosticMessages(), (QStringList{cRow.m_sReport, s_sFatal}));
     }
 }
 
@@ -476,6 +528,72 @@ TEST_F(PqxMeshImport, NormalsByCornerOrAgainstTheWindingAreRebuiltPerControlPoin
             EXPECT_NEAR(cNormal.x, cExpected.x, 1e-3) << k;
             EXPECT_NEAR(cNormal.y, cExpected.y, 1e-3) << k;
             EXPECT_NEAR(cNormal.z, cExpected.z, 1e-3) << k;
+        }
+    }
+}
+
+TEST_F(PqxMeshImport, TheWindingCheckOfALargeMeshAddsEveryPolygonOfItsFirstPoints)
+{
+    // A grid of quads, large enough for its faces to be written on several threads, whose
+    // first point is named again by a raised polygon at the very end. The file's normals
+    // disagree with the winding everywhere but at point 0, which holds either the mean of all
+    // its corners or that of the grid's corner alone: only the first is kept, as the SDK's own
+    // check over every polygon says, and only when the polygon at the end is added too.
+    constexpr int iSide = 300, iRow = iSide + 1;
+    std::vector<KPqxVector4> aPoints;
+    for (int y = 0; y <= iSide; ++y)
+        for (int x = 0; x <= iSide; ++x)
+            aPoints.emplace_back(double(x), double(y), 0.0);
+    const int iRaised = int(aPoints.size());
+    for (const KPqxVector4 &cRaised : {KPqxVector4(0.0, -1.0, 1.0), KPqxVector4(-1.0, -1.0, 2.0), KPqxVector4(-1.0, 0.0, 1.0),
+                                       KPqxVector4(-0.5, 0.5, 1.0)})
+        aPoints.push_back(cRaised);
+    std::vector<std::vector<int>> aGrid;
+    for (int y = 0; y < iSide; ++y)
+        for (int x = 0; x < iSide; ++x)
+        {
+            const int v = y * iRow + x;
+            aGrid.push_back({v, v + 1, v + 1 + iRow, v + iRow});
+        }
+    /// Point 0's normal rebuilt from the polygons.
+    const auto fFirstNormal = [&](const std::vector<std::vector<int>> &aPolygons) {
+        KPqxMesh *pMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "Reference");
+        pMesh->ComputeControlPointNormals(false);
+        return pMesh->GetLayer(0)->GetNormals()->GetDirectArray().GetAt(0);
+    };
+    struct EndRow
+    {
+        const char *m_pCase;
+        std::vector<int> m_aEnd; ///< the raised polygon naming point 0
+        bool m_bUVs;
+    };
+    for (const EndRow &cRow : {EndRow{"quads", {0, iRaised, iRaised + 1, iRaised + 2}, false},
+                               EndRow{"quads with UVs", {0, iRaised, iRaised + 1, iRaised + 2}, true},
+                               EndRow{"fans", {0, iRaised, iRaised + 1, iRaised + 2, iRaised + 3}, false}})
+    {
+        std::vector<std::vector<int>> aPolygons = aGrid;
+        aPolygons.push_back(cRow.m_aEnd);
+        const KPqxVector4 cWhole = fFirstNormal(aPolygons), cGridOnly = fFirstNormal(aGrid);
+        ASSERT_GT((cWhole - cGridOnly).Length(), 0.1) << cRow.m_pCase;
+        for (const bool bWhole : {true, false})
+        {
+            SCOPED_TRACE(std::string(cRow.m_pCase) + (bWhole ? ", all corners" : ", the grid's corner"));
+            KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
+            std::vector<KPqxVector4> aNormals(aPoints.size(), KPqxVector4(1, 0, 0));
+            aNormals[0] = bWhole ? cWhole : cGridOnly;
+            pqxsdk_2012_0::test::PqxAddNormals(pPqxMesh, 0, s_eByPoint, s_eDirect, aNormals);
+            if (cRow.m_bUVs)
+                pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, s_eByPoint, s_eDirect,
+                                               std::vector<KPqxVector2>(aPoints.size(), KPqxVector2(0.5, 0.5)));
+            ASSERT_EQ(pPqxMesh->CheckNormalsCounterClockwise(), bWhole);
+            PqxImportData cData;
+            std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
+            ASSERT_NE(pMesh, nullptr);
+            EXPECT_EQ(pMesh->HasTC(), cRow.m_bUVs);
+            // A grid point inside: (1, 0, 0) from the file when kept, along z when rebuilt.
+            const Vector cInside = pMesh->VertexNormal(unsigned(5 * iRow + 5));
+            EXPECT_NEAR(cInside.x, bWhole ? 1.0f : 0.0f, 1e-3);
+            EXPECT_NEAR(std::fabs(cInside.z), bWhole ? 0.0f : 1.0f, 1e-3);
         }
     }
 }

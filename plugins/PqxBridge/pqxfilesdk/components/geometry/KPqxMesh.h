@@ -292,6 +292,14 @@ public:
     /// winding, else rebuilds them as `ComputeControlPointNormals(false)` does, taking the
     /// normals the check computed instead of computing them again; whether they were rebuilt.
     bool RebuildNormalsAgainstWinding();
+    /// The control points whose normals the winding check computes first, 0 .. this - 1.
+    static constexpr int kWindingCheckFirstPoints = 64;
+    /// `RebuildNormalsAgainstWinding` for a caller that has just read every polygon and listed
+    /// those naming one of the first `kWindingCheckFirstPoints` control points: pPolygons holds
+    /// them in ascending order without repeats (a polygon naming none of them may be listed
+    /// too), and the check adds their corners instead of searching the polygons for them.
+    /// The result is the same as without the list.
+    bool RebuildNormalsAgainstWinding(const int *pPolygons, int pCount);
     /// Appends the triangle's tangent and binormal three times each; false unless count is 3.
     static bool ComputeTriangleTangentBasis(const KPqxVector4 *pPositions, const KPqxVector2 *pUVs, int pCount,
                                             KPqxArray<KPqxVector4> &outTangents,

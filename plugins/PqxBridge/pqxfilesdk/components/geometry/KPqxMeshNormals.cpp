@@ -147,7 +147,7 @@ void MeshTangentFrame(const KPqxVector4 &pNormal, const KPqxVector4 &pTangent, c
 namespace {
 
 /// The points whose normals the winding check computes first.
-constexpr int cFirstCheckedNormals = 64;
+constexpr int cFirstCheckedNormals = KPqxMesh::kWindingCheckFirstPoints;
 
 /// Adds to the window's sums (x, y, z and, in w, the number of corners) the cross products at
 /// the polygon's corners that lie in the window first .. first + count - 1; a polygon naming a
@@ -456,11 +456,23 @@ void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
 
 namespace {
 
+/// The polygons that name one of the first points, for a check whose caller listed them;
+/// unlisted, the check searches the polygons itself.
+struct MeshWindowPolygons
+{
+    bool mListed = false;
+    const int *mPolygons = nullptr;
+    int mCount = 0;
+};
+
 /// Whether some control point's stored normal in layer 0 lies within 0.01 of its
 /// counter-clockwise one. The normals computed beyond the first points go to room of pRoom.
 /// When pWantAll and every point's normal was computed and none agrees, outAll points at them
-/// all, one per control point, in that room; otherwise it is null.
-bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool pWantAll, KPqxVector4 *&outAll)
+/// all, one per control point, in that room; otherwise it is null. The first points' normals
+/// add the corners of the listed polygons when pWindow lists them: listed in ascending order,
+/// they add in the order of the search over every polygon, so the sums are the same.
+bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool pWantAll, KPqxVector4 *&outAll,
+                              const MeshWindowPolygons &pWindow = {})
 {
     outAll = nullptr;
     const KPqxLayer *lLayer = pMesh.GetLayer(0);
@@ -479,7 +491,13 @@ bool MeshNormalsFollowWinding(const KPqxMesh &pMesh, KPqxArrayArena &pRoom, bool
     KPqxVector4 lFirstNormals[cFirstCheckedNormals];
     const int lFirstCount = std::min(n, cFirstCheckedNormals);
     std::fill_n(lFirstNormals, lFirstCount, KPqxVector4(0, 0, 0, 0));
-    MeshAccumulateFewNormals(pMesh, false, lFirstNormals, 0, lFirstCount);
+    if (pWindow.mListed) {
+        for (int i = 0; i < pWindow.mCount; ++i)
+            MeshAddPolygonNormals(pMesh, false, lFirstNormals, 0, lFirstCount, pWindow.mPolygons[i]);
+        MeshNormaliseSums(lFirstNormals, lFirstCount);
+    } else {
+        MeshAccumulateFewNormals(pMesh, false, lFirstNormals, 0, lFirstCount);
+    }
     KPqxVector4 *lAll = nullptr, *lRest = nullptr;
     auto &lNormals = lElement->GetDirectArray();
     auto &lIndices = lElement->GetIndexArray();
@@ -547,28 +565,32 @@ bool KPqxMesh::CheckNormalsCounterClockwise() const
     return MeshNormalsFollowWinding(*this, lRoom, false, lAll);
 }
 
-bool KPqxMesh::RebuildNormalsAgainstWinding()
+namespace {
+
+/// `KPqxMesh::RebuildNormalsAgainstWinding`, the check adding the first points' normals from
+/// the listed polygons when pWindow lists them.
+bool MeshRebuildNormalsAgainstWinding(KPqxMesh &pMesh, const MeshWindowPolygons &pWindow)
 {
-    const int n = GetControlPointsCount();
+    const int n = pMesh.GetControlPointsCount();
     // The computed normals go to room from the arena's chunks, whose pages an earlier import
     // mapped already, rather than to a fresh block of the heap.
     KPqxArrayArena lRoom;
     KPqxVector4 *lComputed = nullptr;
-    if (MeshNormalsFollowWinding(*this, lRoom, true, lComputed))
+    if (MeshNormalsFollowWinding(pMesh, lRoom, true, lComputed, pWindow))
         return false;
     if (!lComputed) {
-        ComputeControlPointNormals(false);
+        pMesh.ComputeControlPointNormals(false);
         return true;
     }
     // The check computed every point's normal, exactly as the rebuild would: they are copied.
-    InitNormals();
-    KPqxLayerElementNormal *lElement = GetLayer(0) ? GetLayer(0)->GetNormals() : nullptr;
+    pMesh.InitNormals();
+    KPqxLayerElementNormal *lElement = pMesh.GetLayer(0) ? pMesh.GetLayer(0)->GetNormals() : nullptr;
     if (!lElement)
         return true;
     auto &lArray = lElement->GetDirectArray();
     KPqxVector4 *lBlock = lArray.GetCount() == n ? lArray.GetLocked(KPqxLayerElementArray::eLOCK_WRITE) : nullptr;
     if (!lBlock) {
-        ComputeControlPointNormals(false);
+        pMesh.ComputeControlPointNormals(false);
         return true;
     }
     KPqxForEachRange(n, [lComputed, lBlock](int pBegin, int pEnd) {
@@ -576,6 +598,19 @@ bool KPqxMesh::RebuildNormalsAgainstWinding()
     });
     lArray.Release(reinterpret_cast<void **>(&lBlock));
     return true;
+}
+
+} // namespace
+
+bool KPqxMesh::RebuildNormalsAgainstWinding()
+{
+    return MeshRebuildNormalsAgainstWinding(*this, MeshWindowPolygons{});
+}
+
+bool KPqxMesh::RebuildNormalsAgainstWinding(const int *pPolygons, int pCount)
+{
+    return MeshRebuildNormalsAgainstWinding(*this,
+                                            MeshWindowPolygons{true, pPolygons, pPolygons ? std::max(0, pCount) : 0});
 }
 
 // ----- tangents -----

@@ -151,7 +151,9 @@ TEST_F(PqxMeshNormals, RebuildingAgainstTheWindingMatchesTheCheckThenTheRebuild)
 {
     // Random polygon meshes of few and of many points; stored normals the winding's own, turned
     // round on the first k points, zero, missing, or through an index array. Rebuilding in one
-    // call must give exactly what the check followed by the full rebuild gives.
+    // call must give exactly what the check followed by the full rebuild gives, and so must
+    // rebuilding given the polygons that name one of the first points, listed in order among
+    // some that name none.
     std::mt19937 lRandom(271);
     std::uniform_real_distribution<double> lCoordinate(-2.0, 2.0);
     for (const int n : {3, 40, 64, 65, 300}) {
@@ -166,6 +168,11 @@ TEST_F(PqxMeshNormals, RebuildingAgainstTheWindingMatchesTheCheckThenTheRebuild)
                 lPolygon.push_back(int(lRandom() % unsigned(n)));
             lPolygons.push_back(lPolygon);
         }
+        std::vector<int> lListed;
+        for (int p = 0; p < int(lPolygons.size()); ++p)
+            if (p % 5 == 0 || std::any_of(lPolygons[size_t(p)].begin(), lPolygons[size_t(p)].end(),
+                                          [](int c) { return c < KPqxMesh::kWindingCheckFirstPoints; }))
+                lListed.push_back(p);
         enum Stored { eOwn, eTurned, eZero, eNone, eIndexed };
         for (const Stored lStored : {eOwn, eTurned, eZero, eNone, eIndexed})
             for (const int lTurned : {0, 1, 63, 64, 65, n - 1, n}) {
@@ -197,8 +204,14 @@ TEST_F(PqxMeshNormals, RebuildingAgainstTheWindingMatchesTheCheckThenTheRebuild)
                 EXPECT_EQ(lActual->RebuildNormalsAgainstWinding(), !lKept) << n << " points, " << lTurned;
                 EXPECT_TRUE(RecordStoredNormals(*lActual) == RecordStoredNormals(*lExpected))
                     << n << " points, stored " << int(lStored) << ", " << lTurned << " turned";
+                KPqxMesh *lGivenList = lPrepare();
+                EXPECT_EQ(lGivenList->RebuildNormalsAgainstWinding(lListed.data(), int(lListed.size())), !lKept)
+                    << n << " points, " << lTurned << ", listed";
+                EXPECT_TRUE(RecordStoredNormals(*lGivenList) == RecordStoredNormals(*lExpected))
+                    << n << " points, stored " << int(lStored) << ", " << lTurned << " turned, listed";
                 lExpected->Destroy();
                 lActual->Destroy();
+                lGivenList->Destroy();
             }
     }
 }
