@@ -95,6 +95,16 @@ unsigned ForEachPqxFace(const KPqxMesh &cPqx, const PqxPolygonSurvey &cSurvey, i
     return iBits;
 }
 
+/// The corner UV lookup of a run that writes texture coordinate indices; none otherwise.
+template <bool t_bUVs>
+PqxCornerUVLookup RunUVLookup(const PqxCornerUVs *pUVs)
+{
+    if constexpr (t_bUVs)
+        return pUVs->Lookup();
+    else
+        return (void)pUVs, PqxCornerUVLookup{};
+}
+
 /// The faces of packed polygons iBegin .. iEnd - 1 of t_iSides corners each, face p from
 /// polygon p, copied in blocks of polygons from the polygon-vertex array, which holds the
 /// corners in the faces' order; a block is looked at again for the winding check's window only
@@ -108,11 +118,7 @@ unsigned WritePackedPqxRun(const KPqxMesh &cPqx, bool bGuessed, const PqxCornerU
 {
     const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
-    PqxCornerUVLookup cUVs{};
-    if constexpr (t_bUVs)
-        cUVs = pUVs->Lookup();
-    else
-        (void)pUVs;
+    const PqxCornerUVLookup cUVs = RunUVLookup<t_bUVs>(pUVs);
     unsigned iOutside = 0, iNoUV = 0, iBits = 0;
     for (int b = iBegin; b < iEnd; b += s_iWindowBlock)
     {
@@ -179,11 +185,7 @@ unsigned WritePackedPqxFans(const KPqxMesh &cPqx, bool bGuessed, const PqxCorner
 {
     const int *const pCorners = cPqx.GetPolygonVertices();
     const unsigned iPoints = unsigned(cPqx.GetControlPointsCount());
-    PqxCornerUVLookup cUVs{};
-    if constexpr (t_bUVs)
-        cUVs = pUVs->Lookup();
-    else
-        (void)pUVs;
+    const PqxCornerUVLookup cUVs = RunUVLookup<t_bUVs>(pUVs);
     const unsigned iFirstFace = f;
     unsigned iOutside = 0, iNoUV = 0, iBits = 0;
     int iStart = iBegin < iEnd ? cPqx.GetPolygonVertexStart(iBegin) : 0;
