@@ -171,10 +171,9 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
     uint32_t iMostOwned = 0;
     for (uint32_t r = 0; r < iRanges; ++r)
         iMostOwned = std::max(iMostOwned, aClaimed[r] - aLost[r].load(std::memory_order_relaxed));
-    Store<Slot> aSlots("normal slots");
     // Fresh records hold their own sums: no slots.
-    const uint32_t iSlotsPerThread = bFresh ? 0 : iMostOwned;
-    if (uint64_t(iSlotsPerThread) * iThreads > UINT32_MAX || !GrowStoreForOverwrite(aSlots, iSlotsPerThread * iThreads))
+    Store<Slot> aSlots("normal slots");
+    if (!bFresh && (uint64_t(iMostOwned) * iThreads > UINT32_MAX || !GrowStoreForOverwrite(aSlots, iMostOwned * iThreads)))
         return false;
 
     // Per range, on one thread: its own corners in face order, each face's normal once, then
@@ -183,26 +182,30 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
     // vertices' normals. A vertex's slot number is kept in its normal until the normal is
     // written. A range can own no more vertices than counted above; should its slots run out
     // all the same, the pass answers false and the caller's other pass writes every normal
-    // again. Fresh records sum in place and cannot run out: the range's corners are read
-    // again for its vertices, each marked as its normal is written.
+    // again. Fresh records sum in their own tails and cannot run out; their normals are
+    // written once every range is done, in a pass over the vertices (beside those that no
+    // corner is on), so that a range needs no list of its vertices.
     const RecordNormalSums cRecordSums{pVertices};
     bool bFault = false;
     Slot *pAllSlots = aSlots.Items();
 #pragma omp parallel num_threads(iThreads) reduction(|| : bFault)
     {
         // A vertex no corner is on has a zero sum, as in the serial pass.
-#pragma omp for schedule(dynamic, 1) nowait
-        for (int i = 0; i < iVertexChunks; ++i)
+        if (!bFresh)
         {
-            const uint32_t iBegin = uint32_t(i) * s_iVertexChunk, iEnd = std::min(iVertexCount, iBegin + s_iVertexChunk);
-            for (uint32_t v = iBegin; v < iEnd; ++v)
-                if (std::atomic_ref<uint8_t>(pRange[v]).load(std::memory_order_relaxed) == 0)
-                {
-                    Vector n = Vector() * cFactor;
-                    pVertices[v].SetNormal(n.Normalize());
-                }
+#pragma omp for schedule(dynamic, 1) nowait
+            for (int i = 0; i < iVertexChunks; ++i)
+            {
+                const uint32_t iBegin = uint32_t(i) * s_iVertexChunk, iEnd = std::min(iVertexCount, iBegin + s_iVertexChunk);
+                for (uint32_t v = iBegin; v < iEnd; ++v)
+                    if (std::atomic_ref<uint8_t>(pRange[v]).load(std::memory_order_relaxed) == 0)
+                    {
+                        Vector n = Vector() * cFactor;
+                        pVertices[v].SetNormal(n.Normalize());
+                    }
+            }
         }
-        Slot *pSlots = pAllSlots + size_t(iSlotsPerThread) * unsigned(omp_get_thread_num());
+        Slot *pSlots = bFresh ? nullptr : pAllSlots + size_t(iMostOwned) * unsigned(omp_get_thread_num());
 #pragma omp for schedule(dynamic, 1)
         for (int r = 0; r < int(iRanges); ++r)
         {
@@ -218,8 +221,8 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
                 std::memcpy(&s, &pVertices[v].nx, sizeof(s));
                 pSlots[s].m_cSum += n;
             };
-            const uint32_t iFirst = RangeBegin(uint32_t(r)), iEnd = RangeBegin(uint32_t(r) + 1);
-            for (uint32_t f = iFirst; f < iEnd && !bFault; ++f)
+            const uint32_t iEnd = RangeBegin(uint32_t(r) + 1);
+            for (uint32_t f = RangeBegin(uint32_t(r)); f < iEnd && !bFault; ++f)
             {
                 const uint32_t *pCorners = pIndices + 4 * size_t(f);
                 const Vector n = FaceNormal(pIndices, pVertices, f);
@@ -230,7 +233,7 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
                     const uint8_t iSeen = cRange.load(std::memory_order_relaxed);
                     if ((iSeen & ~s_iStarted) != iOwn)
                         continue;
-                    // A fresh record's tail is its sum from zero, as the serial pass starts.
+                    // A fresh record's tail is its sum, from zero as the serial pass starts.
                     if (bFresh || (iSeen & s_iStarted))
                     {
                         Add(v, n);
@@ -274,21 +277,25 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
                     Add(v, n);
                 }
             }
-            if (bFresh)
-                for (uint32_t c = 4 * iFirst; c < 4 * iEnd; ++c)
-                {
-                    const uint32_t v = pIndices[c];
-                    std::atomic_ref<uint8_t> cRange(pRange[v]);
-                    if (cRange.load(std::memory_order_relaxed) != iOwn)
-                        continue;
-                    Vector cNormal = cRecordSums.Take(v) * cFactor;
-                    pVertices[v].SetNormal(cNormal.Normalize());
-                    cRange.store(uint8_t(iOwn | s_iStarted), std::memory_order_relaxed);
-                }
             for (uint32_t s = 0; s < iSlots; ++s)
             {
                 Vector cNormal = pSlots[s].m_cSum * cFactor;
                 pVertices[pSlots[s].m_iVertex].SetNormal(cNormal.Normalize());
+            }
+        }
+        // Every sum of fresh records is complete once the ranges are done (the loop above
+        // ends in a barrier). A vertex no corner is on has a zero tail and a zero sum.
+        if (bFresh)
+        {
+#pragma omp for schedule(dynamic, 1)
+            for (int i = 0; i < iVertexChunks; ++i)
+            {
+                const uint32_t iBegin = uint32_t(i) * s_iVertexChunk, iEnd = std::min(iVertexCount, iBegin + s_iVertexChunk);
+                for (uint32_t v = iBegin; v < iEnd; ++v)
+                {
+                    Vector cNormal = cRecordSums.Take(v) * cFactor;
+                    pVertices[v].SetNormal(cNormal.Normalize());
+                }
             }
         }
     }

@@ -20,8 +20,9 @@
 // before it has written anything, and the caller takes another pass.
 // Memory, for the call only: a byte per vertex, 4 bytes per deferred corner and each thread's
 // sums of one range. Vertices just made, whose records hold their positions and zeros only,
-// keep their sums in their records' last 12 bytes instead (RecordNormalSums): no buffer per
-// thread, and each range walks its faces once more to write its vertices' normals.
+// keep their sums in their records' last 12 bytes instead (RecordNormalSums), and their
+// normals are written in one pass over all vertices once every range is done: no buffer per
+// thread.
 // Thread-safety: runs its own parallel regions; the caller holds the mesh.
 
 #include "Vector.h"
