@@ -10,10 +10,9 @@
 // Then, in parallel per range on one thread: each face's normal once, added into the sums of
 // the range's own vertices in face order, then the corners deferred to it, picked from the
 // later ranges' lists in order, whose faces come later than all of its own, then its
-// vertices' normals. Each vertex so gets its
-// contributions in face order. A range keeps its sums in a small buffer of its thread (a
-// vertex's place there is kept in its normal until the normal is written), so no sum per
-// vertex is held for the whole mesh.
+// vertices' normals. Each vertex so gets its contributions in face order. A range keeps its
+// sums in a small buffer of its thread (a vertex's place there is kept in its normal until
+// the normal is written), so no sum per vertex is held for the whole mesh.
 // On a mesh whose faces follow each other over the surface (every level that subdivision
 // makes, most imported meshes) only the corners along the range borders are deferred. A mesh
 // in scattered face order would defer nearly every corner: past a bound the pass gives up

@@ -15,8 +15,9 @@
 // each bucket's sums live in a small buffer of its thread. Quad meshes of more than one slab
 // of corners (the largest levels) are summed over ranges of faces instead
 // (mesh/FaceRangeNormals.h), which computes each face's normal once and reads the corners
-// twice (fresh records, as in the serial pass, hold their own sums there); where their face order is too scattered for that, they are summed in slabs of
-// vertices, so that the grouped corners of one slab at a time are held, and each corner
+// twice (fresh records, as in the serial pass, hold their own sums there); where their face
+// order is too scattered for that, they are summed in slabs of vertices, so that the
+// grouped corners of one slab at a time are held, and each corner
 // computes its face's normal (no per-face array beside the grouping). The parallel
 // pass takes its scratch (face normals, grouped corners, sums) from the kept kernel scratch
 // (mesh/KernelScratch.h): normals are recomputed after every stroke, and touching fresh
