@@ -1,6 +1,7 @@
 #include "mesh/CornerBuckets.h"
 
 #include "Error.h"
+#include "mesh/ParallelFill.h"
 
 #include <omp.h>
 
@@ -28,6 +29,19 @@ bool CornerBuckets::Covers(uint32_t iCornerCount, uint32_t iFirstVertex, uint32_
     return m_bBuilt && m_iCornerCount == iCornerCount && m_iFirstVertex == iFirstVertex &&
            m_iEndVertex == std::max(iFirstVertex, iEndVertex) && m_aBucketStart.size() == size_t(m_iBucketCount) + 1 &&
            m_aBucketStart.back() == iCornerCount;
+}
+
+void CornerBuckets::Release()
+{
+    if (m_aCorners.Capacity() != 0)
+        GiveBackPages(m_aCorners.Items(), size_t(m_aCorners.Capacity()) * sizeof(uint32_t));
+    m_aCorners.Clear();
+    std::vector<uint32_t>().swap(m_aBucketStart);
+    m_iFirstVertex = m_iEndVertex = 0;
+    m_iBucketCount = 0;
+    m_iShift = 0;
+    m_iCornerCount = 0;
+    m_bBuilt = false;
 }
 
 bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex,

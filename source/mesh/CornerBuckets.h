@@ -65,6 +65,10 @@ public:
     /// range): a grouping a kernel may reuse after checking that each listed corner's vertex
     /// lies in FirstVertex(b) .. EndVertex(b) − 1 of its bucket b.
     bool Covers(uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex) const;
+    /// Forgets the grouping and gives its memory back, the pages to the system first (a large
+    /// block that goes may be kept for reuse with its pages still taken); the next `Build`
+    /// groups anew.
+    void Release();
 
     unsigned BucketCount() const { return m_iBucketCount; }
     /// The most vertices of any bucket.

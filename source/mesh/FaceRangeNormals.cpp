@@ -42,7 +42,7 @@ inline Vector FaceNormal(const uint32_t *pIndices, const Vertex *pVertices, uint
 } // namespace
 
 bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Vertex *pVertices, uint32_t iVertexCount,
-                               const Vector &cFactor)
+                               const Vector &cFactor, bool bFresh)
 {
     const uint32_t iRanges = std::clamp<uint32_t>((iFaceCount + s_iRangeFaces - 1) / s_iRangeFaces, 1, s_iMostRanges);
     const uint32_t iRangeFaces = (iFaceCount + iRanges - 1) / iRanges;
@@ -55,13 +55,13 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
     Store<uint8_t> aRange("normal ranges");
     std::vector<std::vector<uint32_t>> aDeferred;
     std::unique_ptr<std::atomic<uint32_t>[]> aLost;
-    std::vector<uint32_t> aClaimed, aRouteStart;
+    std::vector<uint32_t> aClaimed, aDeferredTo;
     try
     {
         aDeferred.resize(iRanges);
         aLost.reset(new std::atomic<uint32_t>[iRanges]);
         aClaimed.assign(iRanges, 0);
-        aRouteStart.assign(size_t(iRanges) * iRanges + 1, 0);
+        aDeferredTo.assign(size_t(iRanges) * iRanges, 0);
     }
     catch (const std::bad_alloc &)
     {
@@ -133,8 +133,8 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
 
     // A range that lost a vertex to an earlier one lists its deferred corners again, now that
     // every vertex has its range; the others have theirs, in reverse. Then each range counts
-    // its deferred corners per range they belong to (in aRouteStart, owner by owner).
-    uint32_t *pRouteCount = aRouteStart.data() + 1;
+    // its deferred corners per range they belong to (in aDeferredTo, owner by owner).
+    uint32_t *pDeferredTo = aDeferredTo.data();
 #pragma omp parallel for schedule(dynamic, 1) reduction(|| : bGiveUp)
     for (int r = 0; r < int(iRanges); ++r)
     {
@@ -164,60 +164,59 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
                 continue;
         }
         for (const uint32_t c : aList)
-            ++pRouteCount[size_t(pRange[pIndices[c]] - 1u) * iRanges + unsigned(r)];
+            ++pDeferredTo[size_t(pRange[pIndices[c]] - 1u) * iRanges + unsigned(r)];
     }
     if (bGiveUp)
         return false;
     uint32_t iMostOwned = 0;
     for (uint32_t r = 0; r < iRanges; ++r)
         iMostOwned = std::max(iMostOwned, aClaimed[r] - aLost[r].load(std::memory_order_relaxed));
-    for (size_t i = 1; i < aRouteStart.size(); ++i)
-        aRouteStart[i] += aRouteStart[i - 1];
-    Store<uint32_t> aRouted("normal routed corners");
+    // Fresh records hold their own sums: no slots.
     Store<Slot> aSlots("normal slots");
-    if (uint64_t(iMostOwned) * iThreads > UINT32_MAX || !GrowStoreForOverwrite(aRouted, aRouteStart.back()) ||
-        !GrowStoreForOverwrite(aSlots, iMostOwned * iThreads))
+    if (!bFresh && (uint64_t(iMostOwned) * iThreads > UINT32_MAX || !GrowStoreForOverwrite(aSlots, iMostOwned * iThreads)))
         return false;
-    // Routed to their owners: each owner's list is in corner order, the ranges ascending.
-    uint32_t *pRouted = aRouted.Items();
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int r = 0; r < int(iRanges); ++r)
-    {
-        uint32_t aNext[s_iMostRanges];
-        for (uint32_t o = 0; o < iRanges; ++o)
-            aNext[o] = aRouteStart[size_t(o) * iRanges + unsigned(r)];
-        for (const uint32_t c : aDeferred[size_t(r)])
-            pRouted[aNext[pRange[pIndices[c]] - 1u]++] = c;
-    }
 
     // Per range, on one thread: its own corners in face order, each face's normal once, then
-    // the corners routed to it, then its vertices' normals. A vertex's slot number is kept in
-    // its normal until the normal is written. A range can own no more vertices than counted
-    // above; should its slots run out all the same, the pass answers false and the caller's
-    // other pass writes every normal again.
+    // the corners deferred to it, read from the later ranges' lists (ascending, each in
+    // corner order; the counts per owner skip the lists that hold none for it), then its
+    // vertices' normals. A vertex's slot number is kept in its normal until the normal is
+    // written. A range can own no more vertices than counted above; should its slots run out
+    // all the same, the pass answers false and the caller's other pass writes every normal
+    // again. Fresh records sum in their own tails and cannot run out; their normals are
+    // written once every range is done, in a pass over the vertices (beside those that no
+    // corner is on), so that a range needs no list of its vertices.
+    const RecordNormalSums cRecordSums{pVertices};
     bool bFault = false;
     Slot *pAllSlots = aSlots.Items();
 #pragma omp parallel num_threads(iThreads) reduction(|| : bFault)
     {
         // A vertex no corner is on has a zero sum, as in the serial pass.
-#pragma omp for schedule(dynamic, 1) nowait
-        for (int i = 0; i < iVertexChunks; ++i)
+        if (!bFresh)
         {
-            const uint32_t iBegin = uint32_t(i) * s_iVertexChunk, iEnd = std::min(iVertexCount, iBegin + s_iVertexChunk);
-            for (uint32_t v = iBegin; v < iEnd; ++v)
-                if (std::atomic_ref<uint8_t>(pRange[v]).load(std::memory_order_relaxed) == 0)
-                {
-                    Vector n = Vector() * cFactor;
-                    pVertices[v].SetNormal(n.Normalize());
-                }
+#pragma omp for schedule(dynamic, 1) nowait
+            for (int i = 0; i < iVertexChunks; ++i)
+            {
+                const uint32_t iBegin = uint32_t(i) * s_iVertexChunk, iEnd = std::min(iVertexCount, iBegin + s_iVertexChunk);
+                for (uint32_t v = iBegin; v < iEnd; ++v)
+                    if (std::atomic_ref<uint8_t>(pRange[v]).load(std::memory_order_relaxed) == 0)
+                    {
+                        Vector n = Vector() * cFactor;
+                        pVertices[v].SetNormal(n.Normalize());
+                    }
+            }
         }
-        Slot *pSlots = pAllSlots + size_t(iMostOwned) * unsigned(omp_get_thread_num());
+        Slot *pSlots = bFresh ? nullptr : pAllSlots + size_t(iMostOwned) * unsigned(omp_get_thread_num());
 #pragma omp for schedule(dynamic, 1)
         for (int r = 0; r < int(iRanges); ++r)
         {
             const uint8_t iOwn = uint8_t(r + 1);
             uint32_t iSlots = 0;
             auto Add = [&](uint32_t v, const Vector &n) {
+                if (bFresh)
+                {
+                    cRecordSums.Add(v, n);
+                    return;
+                }
                 uint32_t s;
                 std::memcpy(&s, &pVertices[v].nx, sizeof(s));
                 pSlots[s].m_cSum += n;
@@ -234,7 +233,8 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
                     const uint8_t iSeen = cRange.load(std::memory_order_relaxed);
                     if ((iSeen & ~s_iStarted) != iOwn)
                         continue;
-                    if (iSeen & s_iStarted)
+                    // A fresh record's tail is its sum, from zero as the serial pass starts.
+                    if (bFresh || (iSeen & s_iStarted))
                     {
                         Add(v, n);
                         continue;
@@ -259,21 +259,43 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
             // Corners of one face follow each other: its normal is computed once for them.
             uint32_t iFace = ~uint32_t(0);
             Vector n;
-            for (uint32_t i = aRouteStart[size_t(r) * iRanges], iRouteEnd = aRouteStart[size_t(r + 1) * iRanges];
-                 i < iRouteEnd; ++i)
+            for (uint32_t q = 0; q < iRanges; ++q)
             {
-                const uint32_t c = pRouted[i];
-                if (c / 4 != iFace)
+                const uint32_t *pList = aDeferred[q].data();
+                for (uint32_t iLeft = pDeferredTo[size_t(r) * iRanges + q]; iLeft != 0; ++pList)
                 {
-                    iFace = c / 4;
-                    n = FaceNormal(pIndices, pVertices, iFace);
+                    const uint32_t c = *pList, v = pIndices[c];
+                    // Other ranges mark their vertices meanwhile; the owner stays.
+                    if ((std::atomic_ref<uint8_t>(pRange[v]).load(std::memory_order_relaxed) & ~s_iStarted) != iOwn)
+                        continue;
+                    --iLeft;
+                    if (c / 4 != iFace)
+                    {
+                        iFace = c / 4;
+                        n = FaceNormal(pIndices, pVertices, iFace);
+                    }
+                    Add(v, n);
                 }
-                Add(pIndices[c], n);
             }
             for (uint32_t s = 0; s < iSlots; ++s)
             {
                 Vector cNormal = pSlots[s].m_cSum * cFactor;
                 pVertices[pSlots[s].m_iVertex].SetNormal(cNormal.Normalize());
+            }
+        }
+        // Every sum of fresh records is complete once the ranges are done (the loop above
+        // ends in a barrier). A vertex no corner is on has a zero tail and a zero sum.
+        if (bFresh)
+        {
+#pragma omp for schedule(dynamic, 1)
+            for (int i = 0; i < iVertexChunks; ++i)
+            {
+                const uint32_t iBegin = uint32_t(i) * s_iVertexChunk, iEnd = std::min(iVertexCount, iBegin + s_iVertexChunk);
+                for (uint32_t v = iBegin; v < iEnd; ++v)
+                {
+                    Vector cNormal = cRecordSums.Take(v) * cFactor;
+                    pVertices[v].SetNormal(cNormal.Normalize());
+                }
             }
         }
     }

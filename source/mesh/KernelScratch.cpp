@@ -91,6 +91,14 @@ void KernelScratchLease::Release(const void *pOwner)
     }
 }
 
+void KernelScratchLease::ReleaseSharedGrouping()
+{
+    KeptScratch &cKept = Kept();
+    std::lock_guard<std::mutex> cLock(cKept.m_cMutex);
+    if (cKept.m_pScratch && !cKept.m_bLent)
+        cKept.m_pScratch->m_cBuckets.Release();
+}
+
 bool KernelScratchLease::IsHeld()
 {
     KeptScratch &cKept = Kept();

@@ -71,6 +71,9 @@ public:
     /// Frees the kept set when it served pOwner since it was last released (the destructor
     /// of every mesh calls this).
     static void Release(const void *pOwner);
+    /// Gives back the shared grouping (m_cBuckets) of the kept set when the set is not lent: a
+    /// grouping made for a one-off pass, which the next kernel that needs one makes again.
+    static void ReleaseSharedGrouping();
     /// Whether a kept set exists (for tests).
     static bool IsHeld();
 

@@ -329,8 +329,9 @@ private:
     /// The vertex normals from the face normals, in one serial pass or in parallel per vertex
     /// range (same result), for both entries; bFresh: the records may hold the serial sums.
     void ComputeNormals(bool bFresh);
-    /// The parallel pass; false when it cannot get its memory.
-    bool RecalculateNormalsParallel(const kalvex::Vector &cFactor);
+    /// The parallel pass; false when it cannot get its memory. bFresh: as for ComputeNormals
+    /// (the face ranges then sum in the records).
+    bool RecalculateNormalsParallel(const kalvex::Vector &cFactor, bool bFresh);
 
     /// Reads and writes the stream record (XMeshSerialize.cpp).
     class StreamRecord;

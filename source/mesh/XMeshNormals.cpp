@@ -15,8 +15,9 @@
 // each bucket's sums live in a small buffer of its thread. Quad meshes of more than one slab
 // of corners (the largest levels) are summed over ranges of faces instead
 // (mesh/FaceRangeNormals.h), which computes each face's normal once and reads the corners
-// twice; where their face order is too scattered for that, they are summed in slabs of
-// vertices, so that the grouped corners of one slab at a time are held, and each corner
+// twice (fresh records, as in the serial pass, hold their own sums there); where their face
+// order is too scattered for that, they are summed in slabs of vertices, so that the
+// grouped corners of one slab at a time are held, and each corner
 // computes its face's normal (no per-face array beside the grouping). The parallel
 // pass takes its scratch (face normals, grouped corners, sums) from the kept kernel scratch
 // (mesh/KernelScratch.h): normals are recomputed after every stroke, and touching fresh
@@ -98,33 +99,7 @@ struct TableNormalSums
     Vector Take(unsigned v) const { return m_pSums[v]; }
 };
 
-/// The serial sums in the vertex records' last 12 bytes, which must start zero; taking a
-/// sum leaves the stroke word and the state word zero again. The bytes are read and written
-/// as floats of their own, which may alias the record's other members.
-struct RecordNormalSums
-{
-    using SumFloat [[gnu::may_alias]] = float;
-    static constexpr size_t s_iTail = offsetof(Vertex, m_iStrokeID);
-    static_assert(s_iTail + sizeof(Vector) == sizeof(Vertex) && offsetof(Vertex, m_iState) + sizeof(uint16_t) == sizeof(Vertex),
-                  "the stroke word, the normal and the state word end the record");
-    Vertex *m_pRecords;
-    SumFloat *Tail(unsigned v) const { return reinterpret_cast<SumFloat *>(reinterpret_cast<char *>(m_pRecords + v) + s_iTail); }
-    void Add(unsigned v, const Vector &n) const
-    {
-        SumFloat *pSum = Tail(v);
-        pSum[0] += n.x;
-        pSum[1] += n.y;
-        pSum[2] += n.z;
-    }
-    Vector Take(unsigned v) const
-    {
-        const SumFloat *pSum = Tail(v);
-        const Vector cSum(pSum[0], pSum[1], pSum[2]);
-        m_pRecords[v].m_iStrokeID = 0;
-        m_pRecords[v].m_iState = 0;
-        return cSum;
-    }
-};
+using detail::RecordNormalSums;
 
 /// The serial pass: each face's normal added to its corners' sums in face order, then every
 /// sum scaled, normalised and packed into its vertex.
@@ -194,7 +169,7 @@ void XMesh::ComputeNormals(bool bFresh)
     const Vector cFactor = detail::NormalScaleFactor(this);
 
     const uint64_t iCorners = uint64_t(SideCount()) * FaceCount();
-    if (!detail::CornerBuckets::Worthwhile(iCorners) || !RecalculateNormalsParallel(cFactor))
+    if (!detail::CornerBuckets::Worthwhile(iCorners) || !RecalculateNormalsParallel(cFactor, bFresh))
     {
         // Only a table of the size of a large block is worth sparing; smaller ones come from
         // the ordinary heap.
@@ -218,7 +193,7 @@ void XMesh::ComputeNormals(bool bFresh)
     m_bNormalsValid = true;
 }
 
-bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
+bool XMesh::RecalculateNormalsParallel(const Vector &cFactor, bool bFresh)
 {
     const unsigned iFaceCount = FaceCount();
     const unsigned iSides = SideCount();
@@ -232,7 +207,7 @@ bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
         // Quads beyond one slab: sums over face ranges, unless their face order is scattered.
         cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), 1, 1);
         const bool bDone =
-            detail::FaceRangeNormals::Compute(m_aIndices.Items(), iFaceCount, m_aVertices.Items(), iVertexCount, cFactor);
+            detail::FaceRangeNormals::Compute(m_aIndices.Items(), iFaceCount, m_aVertices.Items(), iVertexCount, cFactor, bFresh);
         cServices.ProgressAdd();
         cServices.ProgressEnd();
         if (bDone)

@@ -6,6 +6,7 @@
 
 #include "Error.h"
 #include "mesh/CornerBuckets.h"
+#include "mesh/KernelScratch.h"
 #include "mesh/Layer3D.h"
 #include "mesh/NonManifoldCause.h"
 #include "mesh/XGeometry.h"
@@ -246,6 +247,12 @@ bool XSubdivisionLevel::MapFaces(bool bCreateFaces, bool bInheritVisibility)
                 SetFaceCount(0);
             return false;
         }
+        // A new level's first position update groups the level below's corners in the shared
+        // kernel scratch. The grouping goes before the vertex records are made, so that it is
+        // not held beside the whole new level; the level below's normals group its corners
+        // again when they next need them.
+        if (bCreating)
+            detail::KernelScratchLease::ReleaseSharedGrouping();
     }
 
     cProgress.Step();

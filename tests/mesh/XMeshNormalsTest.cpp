@@ -271,6 +271,24 @@ TEST(XMeshNormals, MeshesOfSeveralSlabsGiveTheSerialNormalsInAnyFaceOrder)
         {
             EXPECT_EQ(pMesh->VertexNormalValue(0), 0u) << cCase.m_pCase;
         }
+
+        // Records holding their positions and zeros only take the sums themselves: the same
+        // normals, and their stroke and state words zero again.
+        for (unsigned v = 0; v < pMesh->VertexCount(); ++v)
+            pMesh->SetVertexNormal(v, Vector(0, 0, 0));
+        omp_set_num_threads(8);
+        const bool bFreshTaken = detail::FaceRangeNormals::Compute(aIndices.data(), F, pMesh->VertexArray(),
+                                                                   pMesh->VertexCount(), Vector(1, 1, 1), true);
+        omp_set_num_threads(iThreadsBefore);
+        EXPECT_EQ(bFreshTaken, cCase.m_bFaceRanges) << cCase.m_pCase;
+        unsigned iDiffering = 0, iDirty = 0;
+        for (unsigned v = 0; v < pMesh->VertexCount(); ++v)
+        {
+            iDiffering += bFreshTaken && pMesh->VertexNormalValue(v) != aSerial[v] ? 1 : 0;
+            iDirty += pMesh->VertexStrokeID(v) != 0 || pMesh->VertexData(v).m_iState != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(iDiffering, 0u) << cCase.m_pCase;
+        EXPECT_EQ(iDirty, 0u) << cCase.m_pCase;
     }
 }
 

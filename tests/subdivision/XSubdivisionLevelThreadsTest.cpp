@@ -86,7 +86,9 @@ struct Snapshot
 
 /// Subdivides iLevels times, records every level, then moves some vertices of level 1,
 /// carries the change up to level 2 (relative positions, new CC positions, absolute again),
-/// recomputes its normals and records it again.
+/// recomputes its normals and records it again, and then level 1's vertex records with its
+/// normals recomputed (its corners grouped again after the making of level 2 gave the
+/// grouping back).
 Snapshot Run(const PlainMesh &cMesh, unsigned iLevels, int iThreads)
 {
     omp_set_num_threads(iThreads);
@@ -110,6 +112,8 @@ Snapshot Run(const PlainMesh &cMesh, unsigned iLevels, int iThreads)
         XSubdivisionLevel *pAbove = cFixture.Level(2);
         pAbove->RecalculateNormals(true);
         cSnapshot.AddLevel("level 2 after the stroke", *pAbove);
+        pStroked->RecalculateNormals(true);
+        cSnapshot.Add("level 1 vertices after the stroke", &pStroked->VertexData(0), pStroked->VertexCount());
     }
     return cSnapshot;
 }
