@@ -279,6 +279,10 @@ public:
     /// Whether the document is the container or lies, through its enclosing documents, inside
     /// it; false for no document.
     static bool IsInsideDocument(const KPqxDocument *pDocument, const KPqxDocument *pContainer);
+    /// Whether the document, a member of it or of a document inside it is instanced from
+    /// another object: without one there is nothing outside to collapse and no document to
+    /// reference.
+    static bool HasInstances(const KPqxDocument &pDocument);
 
     // Layer elements.
     static const char *GetBlendModeName(int pMode);
@@ -388,6 +392,8 @@ private:
     void WriteConnections();
     /// The records of one object, with the "Model" option read once for the section.
     void WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject, bool pModels);
+    /// The object's document, as the objects section's headers found it when they wrote it.
+    KPqxDocument *DocumentOf(const KPqxObject &pObject) const;
     void WriteTakes();
     /// Moves objects of outside documents into a temporary document for the write, and back.
     bool CollapseExternals();

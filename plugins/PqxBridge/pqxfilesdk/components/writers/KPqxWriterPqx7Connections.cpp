@@ -72,6 +72,12 @@ bool Pqx7ConnectModels(const KPqxWriterPqx7State &pState)
 
 } // namespace
 
+KPqxDocument *KPqxWriterPqx7::DocumentOf(const KPqxObject &pObject) const
+{
+    KPqxDocument *lDocument = nullptr;
+    return mState->mObjectDocuments.Find(&pObject, lDocument) ? lDocument : pObject.GetDocument();
+}
+
 void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject)
 {
     WriteObjectConnections(pDocument, pObject, Pqx7ConnectModels(*mState));
@@ -126,7 +132,7 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
         for (int i = 0; i < lSources.GetCount(); ++i) {
             KPqxPrefetchAhead(lSources, i);
             KPqxObject *lSource = lSources[i];
-            if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || lSource->GetDocument() != pDocument)
+            if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || DocumentOf(*lSource) != pDocument)
                 continue;
             // Without models the attributes are not written, so they are tied to no node.
             if (!pModels && lNode && lSource->Is(KPqxNodeAttribute::ClassId))

@@ -10,6 +10,7 @@
 #include "core/memory/KPqxArray.h"
 #include "core/properties/KPqxProperty.h"
 #include "geometry/KPqxImplementation.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7State.h"
 
 #include <algorithm>
@@ -201,11 +202,46 @@ bool KPqxWriterPqx7::IsInsideDocument(const KPqxDocument *pDocument, const KPqxD
     return lChain.Find(const_cast<KPqxDocument *>(pContainer)) >= 0;
 }
 
+namespace {
+
+bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocument *> &ioMet)
+{
+    if (pDocument.GetReferencedObject())
+        return true;
+    KPqxArray<KPqxObject *> lMembers;
+    KPqxSourceObjectsOfClass(pDocument, KPqxObject::ClassId, lMembers);
+    for (int i = 0; i < lMembers.GetCount(); ++i) {
+        KPqxPrefetchAhead(lMembers, i);
+        const KPqxObject *lMember = lMembers[i];
+        // A member that cannot be read is left to the full walks.
+        if (!lMember || lMember->GetReferencedObject())
+            return true;
+        const auto *lInner = KPqxCast<KPqxDocument>(lMember);
+        if (lInner && std::find(ioMet.begin(), ioMet.end(), lInner) == ioMet.end()) {
+            ioMet.push_back(lInner);
+            if (Pqx7HasInstances(*lInner, ioMet))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool KPqxWriterPqx7::HasInstances(const KPqxDocument &pDocument)
+{
+    std::vector<const KPqxDocument *> lMet{&pDocument};
+    return Pqx7HasInstances(pDocument, lMet);
+}
+
 bool KPqxWriterPqx7::CollapseExternals()
 {
     KPqxWriterPqx7State &s = *mState;
     if (!s.mDocument || s.mExternalsDocument)
         return false;
+    // Without instances no object is outside: nothing would move.
+    if (!s.mHasInstances)
+        return true;
     s.mExternalsDocument = KPqxDocument::Create(s.mDocument, cPqx7ExternalsName);
     if (!s.mExternalsDocument)
         return false;

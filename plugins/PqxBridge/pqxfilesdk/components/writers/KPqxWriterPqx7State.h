@@ -12,8 +12,10 @@
 #include "writers/KPqxPropertyRecordRuns.h"
 #include "writers/KPqxObjectTypeTable.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -54,6 +56,70 @@ struct KPqxDocumentReferenceEntry
 };
 using KPqxDocumentReferenceList = std::vector<KPqxDocumentReferenceEntry>;
 
+/// The document of each object whose header the objects section wrote, kept for the
+/// connections section, which asks again for the objects it meets: the documents' membership
+/// does not change between the two. Open addressing over one array, so that keeping an object
+/// allocates nothing but the array's growth.
+class KPqxObjectDocuments
+{
+public:
+    void Clear()
+    {
+        mSlots.clear();
+        mCount = 0;
+    }
+    void Put(const KPqxObject *pObject, KPqxDocument *pDocument)
+    {
+        if (!pObject)
+            return;
+        if ((mCount + 1) * 2 > mSlots.size())
+            Grow();
+        Slot &lSlot = SlotOf(pObject);
+        if (!lSlot.mObject)
+            ++mCount;
+        lSlot = {pObject, pDocument};
+    }
+    /// The document kept for the object; false when none is.
+    bool Find(const KPqxObject *pObject, KPqxDocument *&outDocument) const
+    {
+        if (mSlots.empty() || !pObject)
+            return false;
+        const Slot &lSlot = const_cast<KPqxObjectDocuments *>(this)->SlotOf(pObject);
+        if (!lSlot.mObject)
+            return false;
+        outDocument = lSlot.mDocument;
+        return true;
+    }
+
+private:
+    struct Slot
+    {
+        const KPqxObject *mObject = nullptr;
+        KPqxDocument *mDocument = nullptr;
+    };
+    /// The object's slot, or the empty one where it would go.
+    Slot &SlotOf(const KPqxObject *pObject)
+    {
+        const size_t lMask = mSlots.size() - 1;
+        uint64_t lHash = uint64_t(reinterpret_cast<uintptr_t>(pObject));
+        lHash = (lHash ^ (lHash >> 29)) * 0x9E3779B97F4A7C15ull;
+        for (size_t i = size_t(lHash >> 32) & lMask;; i = (i + 1) & lMask)
+            if (mSlots[i].mObject == pObject || !mSlots[i].mObject)
+                return mSlots[i];
+    }
+    void Grow()
+    {
+        std::vector<Slot> lOld;
+        lOld.swap(mSlots);
+        mSlots.resize(lOld.empty() ? 1024 : lOld.size() * 2);
+        for (const Slot &lSlot : lOld)
+            if (lSlot.mObject)
+                SlotOf(lSlot.mObject) = lSlot;
+    }
+    std::vector<Slot> mSlots;
+    size_t mCount = 0;
+};
+
 struct KPqxWriterPqx7State
 {
     /// The container being written; owned (made by `FileCreate`, ended by `FileClose`).
@@ -92,6 +158,13 @@ struct KPqxWriterPqx7State
     KPqxByteOrderRuns mModelVersion;
     /// The "P" records of template properties, recorded once each.
     KPqxPropertyRecordRuns mPropertyRuns;
+    /// False while `WriteBody` knows that no object of the written tree is instanced from
+    /// another: the sections then skip their search for instances.
+    bool mHasInstances = true;
+    /// Filled by the object headers of one objects section, read by the connections after it.
+    KPqxObjectDocuments mObjectDocuments;
+    /// Where an object's name after its class's prefix is put together for its header.
+    std::string mNameBuffer;
     /// Set from the progress reporter; every object loop stops once it is set.
     bool mCancelled = false;
     /// Objects moved into the externals document, with the document each came from.
