@@ -253,14 +253,15 @@ void FillMirrorCache(KPqxNode &pNode, const KPqxNodePivot &pPivot, const KPqxPro
         pCache.mTemplateHoldsDefaults[j] = pCache.mDefaultTests[j](pCache.mRecords[j], pCache.mDefaults[j]);
 }
 
-/// Whether a node that reads the default pivots and limits holds every mirrored value: the
-/// few records the node's page holds itself in the cache's range hold the defaults, and the
-/// class page's records the others. A node makes its properties on its own page under the ids
-/// its class page gives their names, so all nodes of one class page share the ids the cache
-/// holds; the first and last property are compared as a guard (a node whose properties were
-/// not made has none of these). Nothing else of the node's properties is read: their
-/// handles take many lines of the node's memory.
-bool HoldsDefaults(const KPqxNode &pNode, const KPqxNodeMirrorCache &pCache, const MirrorLookup &pLookup)
+/// For a node that reads the default pivots and limits, the index of the first mirrored value
+/// it does not hold (the count when it holds all): the few records the node's page holds
+/// itself in the cache's range are compared with the defaults, the class page's records were
+/// compared when the cache was filled. A node makes its properties on its own page under the
+/// ids its class page gives their names, so all nodes of one class page share the ids the
+/// cache holds; the first and last property are compared as a guard (a node whose properties
+/// were not made has none of these), and without a match the answer is 0. Nothing else of the
+/// node's properties is read: their handles take many lines of the node's memory.
+int FirstDefaultNotHeld(const KPqxNode &pNode, const KPqxNodeMirrorCache &pCache, const MirrorLookup &pLookup)
 {
     constexpr int cLast = KPqxNodeMirrorCache::cCount - 1;
     const KPqxPropertyPage *lPage = pLookup.mPage;
@@ -268,7 +269,7 @@ bool HoldsDefaults(const KPqxNode &pNode, const KPqxNodeMirrorCache &pCache, con
     const KPqxPropertyHandle &lLast = pNode.ScalingMax.GetHandle();
     if (lFirst.GetPage() != lPage || lFirst.GetId() != pCache.mIds[0] || lLast.GetPage() != lPage ||
         lLast.GetId() != pCache.mIds[cLast])
-        return false;
+        return 0;
     for (int j = 0; j < KPqxNodeMirrorCache::cCount; ++j) {
         const int lId = pCache.mIds[j];
         bool lOwn = false;
@@ -276,9 +277,9 @@ bool HoldsDefaults(const KPqxNode &pNode, const KPqxNodeMirrorCache &pCache, con
             lOwn = pLookup.mOwn[k] == lId;
         if (lOwn ? !pCache.mDefaultTests[j](lPage->FindValueRecord(lId), pCache.mDefaults[j])
                  : !pCache.mTemplateHoldsDefaults[j])
-            return false;
+            return j;
     }
-    return true;
+    return KPqxNodeMirrorCache::cCount;
 }
 
 } // namespace
@@ -306,19 +307,25 @@ void KPqxNode::UpdatePropertiesFromPivotsAndLimits(KPqxNodeMirrorCache &pCache)
 {
     const KPqxNodePivot &lPivot = PivotOf(ePqxSourcePivot);
     MirrorLookup lLookup;
+    int lFirst = 0;
     const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage();
     if (const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr) {
         if (pCache.mTemplate != lTemplate)
             FillMirrorCache(*this, lPivot, *lTemplate, pCache);
-        // A node that set no pivot and no limit has nothing to store while it and its class
-        // page hold the defaults already: the values are not read from the pivots again.
-        if (lLookup.Start(pCache, *lPage) && ReadsDefaults(*this, lPivot) && HoldsDefaults(*this, pCache, lLookup))
-            return;
+        // A node that set no pivot and no limit stores nothing before the first value that it
+        // and its class page do not hold already: the mirrors before it are passed over.
+        if (lLookup.Start(pCache, *lPage) && ReadsDefaults(*this, lPivot))
+            lFirst = FirstDefaultNotHeld(*this, pCache, lLookup);
     }
-    PrefetchMirrors();
+    if (lFirst == KPqxNodeMirrorCache::cCount)
+        return;
+    if (lFirst == 0)
+        PrefetchMirrors();
     int i = 0;
     ForEachMirror(*this, lPivot, [&](auto &pProperty, const auto &pValue) {
-        WriteMirror(pProperty, pValue, i++, lLookup);
+        if (i >= lFirst)
+            WriteMirror(pProperty, pValue, i, lLookup);
+        ++i;
     });
 }
 

@@ -131,6 +131,8 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
         KPqxSourceObjectsOfClass(*pObject, KPqxObject::ClassId, lSources);
         for (int i = 0; i < lSources.GetCount(); ++i) {
             KPqxPrefetchAhead(lSources, i);
+            if (i + kPqxPrefetchDistance < lSources.GetCount())
+                mState->mObjectDocuments.Prefetch(lSources[i + kPqxPrefetchDistance]);
             KPqxObject *lSource = lSources[i];
             if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || DocumentOf(*lSource) != pDocument)
                 continue;

@@ -79,6 +79,12 @@ public:
             ++mCount;
         lSlot = {pObject, pDocument};
     }
+    /// Asks ahead for the memory of the slot where the object's document would be found.
+    void Prefetch(const KPqxObject *pObject) const
+    {
+        if (!mSlots.empty())
+            __builtin_prefetch(&mSlots[Start(pObject) & (mSlots.size() - 1)]);
+    }
     /// The document kept for the object; false when none is.
     bool Find(const KPqxObject *pObject, KPqxDocument *&outDocument) const
     {
@@ -98,12 +104,16 @@ private:
         KPqxDocument *mDocument = nullptr;
     };
     /// The object's slot, or the empty one where it would go.
+    static size_t Start(const KPqxObject *pObject)
+    {
+        uint64_t lHash = uint64_t(reinterpret_cast<uintptr_t>(pObject));
+        lHash = (lHash ^ (lHash >> 29)) * 0x9E3779B97F4A7C15ull;
+        return size_t(lHash >> 32);
+    }
     Slot &SlotOf(const KPqxObject *pObject)
     {
         const size_t lMask = mSlots.size() - 1;
-        uint64_t lHash = uint64_t(reinterpret_cast<uintptr_t>(pObject));
-        lHash = (lHash ^ (lHash >> 29)) * 0x9E3779B97F4A7C15ull;
-        for (size_t i = size_t(lHash >> 32) & lMask;; i = (i + 1) & lMask)
+        for (size_t i = Start(pObject) & lMask;; i = (i + 1) & lMask)
             if (mSlots[i].mObject == pObject || !mSlots[i].mObject)
                 return mSlots[i];
     }
