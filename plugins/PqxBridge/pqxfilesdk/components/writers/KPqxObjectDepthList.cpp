@@ -2,17 +2,39 @@
 
 #include "core/objects/KPqxObject.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace pqxsdk_2012_0 {
 
+KPqxObjectDepthList::Entry *KPqxObjectDepthList::NewEntry()
+{
+    constexpr int cFirstBlock = 16;
+    constexpr int cLargestBlock = 4096;
+    if (mBlocks.empty() || mBlockUsed == mBlockSize) {
+        mBlockSize = mBlocks.empty() ? cFirstBlock : std::min(mBlockSize * 2, cLargestBlock);
+        mBlocks.emplace_back(new Entry[size_t(mBlockSize)]);
+        mBlockUsed = 0;
+    }
+    return &mBlocks.back()[size_t(mBlockUsed++)];
+}
+
 void KPqxObjectDepthList::Insert(KPqxObject *pObject, int pDepth)
 {
-    Entry *lEntry = new Entry{pObject, pDepth, nullptr, nullptr};
-    // The last entry whose depth is at most the new one's: the last of the greatest such depth.
-    auto lBound = mLastOfDepth.upper_bound(pDepth);
-    Entry *lAfter = lBound == mLastOfDepth.begin() ? nullptr : std::prev(lBound)->second;
-    mLastOfDepth[pDepth] = lEntry;
+    Entry *lEntry = NewEntry();
+    *lEntry = Entry{pObject, pDepth, nullptr, nullptr};
+    // The last entry whose depth is at most the new one's: the last of the greatest such depth,
+    // which is the tail when no entry is deeper.
+    Entry *lAfter = mLast;
+    if (mLast && pDepth < mLast->mDepth) {
+        auto lBound = mLastOfDepth.upper_bound(pDepth);
+        lAfter = lBound == mLastOfDepth.begin() ? nullptr : std::prev(lBound)->second;
+    }
+    if (!mLastSlot || mLastSlotDepth != pDepth) {
+        mLastSlot = &mLastOfDepth[pDepth];
+        mLastSlotDepth = pDepth;
+    }
+    *mLastSlot = lEntry;
     lEntry->mPrevious = lAfter;
     lEntry->mNext = lAfter ? lAfter->mNext : mFirst;
     (lEntry->mNext ? lEntry->mNext->mPrevious : mLast) = lEntry;
@@ -35,14 +57,14 @@ int KPqxObjectDepthList::Depth(const KPqxObject &pObject, int pLimit, bool &outC
 
 void KPqxObjectDepthList::Clear()
 {
-    while (mFirst) {
-        Entry *lNext = mFirst->mNext;
-        delete mFirst;
-        mFirst = lNext;
-    }
+    mFirst = nullptr;
     mLast = nullptr;
     mCount = 0;
     mLastOfDepth.clear();
+    mLastSlot = nullptr;
+    mBlocks.clear();
+    mBlockSize = 0;
+    mBlockUsed = 0;
 }
 
 } // namespace pqxsdk_2012_0

@@ -3,9 +3,11 @@
 /// Objects of one kind in ascending order of reference depth (0 for an object that instances
 /// nothing, 1 for an instance of such an object, ...), so that a reader meets every instanced
 /// object before its instances. Objects of equal depth keep the order they were inserted in.
-/// The list owns its entries, not the objects.
+/// The list owns its entries, not the objects; it takes their memory in a few blocks.
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -40,11 +42,21 @@ public:
     void Clear();
 
 private:
+    Entry *NewEntry();
+
     Entry *mFirst = nullptr;
     Entry *mLast = nullptr;
     int mCount = 0;
     /// The last entry of each depth present.
     std::map<int, Entry *> mLastOfDepth;
+    /// The slot of the depth inserted last, which the next insertion of that depth writes
+    /// without a search; null when none.
+    Entry **mLastSlot = nullptr;
+    int mLastSlotDepth = 0;
+    /// The entries, taken in turn from blocks of growing size that end with the list.
+    std::vector<std::unique_ptr<Entry[]>> mBlocks;
+    int mBlockSize = 0;
+    int mBlockUsed = 0;
 };
 
 } // namespace pqxsdk_2012_0
