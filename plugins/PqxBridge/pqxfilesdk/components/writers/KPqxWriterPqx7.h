@@ -392,8 +392,13 @@ private:
     void WriteConnections();
     /// The records of one object, with the "Model" option read once for the section.
     void WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject, bool pModels);
-    /// The object's document, as the objects section's headers found it when they wrote it.
-    KPqxDocument *DocumentOf(const KPqxObject &pObject) const;
+    /// Objects that have no block take part in no connection: skipped ones and curves without
+    /// keys.
+    static bool IsLeftOutOfConnections(const KPqxObject &pObject);
+    /// Whether the object draws from nothing, on its root or below, and is no sub-document: it
+    /// then has no connection record to write. Only the page's own entries that hold a
+    /// connection record can have sources; most objects have none below their root.
+    static bool HasNoOwnConnections(const KPqxObject &pObject);
     void WriteTakes();
     /// Moves objects of outside documents into a temporary document for the write, and back.
     bool CollapseExternals();

@@ -45,7 +45,7 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
     bool lOk = WriteHeader();
     // Nothing the passes below do makes an object an instance of another.
     s.mHasInstances = HasInstances(*pDocument);
-    s.mObjectDocuments.Clear();
+    s.mWrittenObjects.Clear();
     const bool lCollapse = Pqx7BoolOption(s, "COLLAPSE EXTERNALS", true);
     if (lCollapse && !CollapseExternals()) {
         // Written without the outside objects the file would lose them: the write stops, and
@@ -99,7 +99,7 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
     if (lCollapse)
         RestoreExternals();
     s.mHasInstances = true;
-    s.mObjectDocuments.Clear();
+    s.mWrittenObjects.Clear();
     return true;
 }
 

@@ -228,7 +228,7 @@ void KPqxWriterPqx7::WriteObjects()
     KPqxFile &lFile = *s.mFile;
     KPqxDocument *lDocument = s.mDocument;
     s.mNodeMirrors = KPqxNodeMirrorCache();
-    s.mObjectDocuments.Clear();
+    s.mWrittenObjects.Clear();
     WriteSectionBanner(lFile, " Object properties");
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();

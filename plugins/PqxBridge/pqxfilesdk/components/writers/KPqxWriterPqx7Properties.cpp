@@ -309,7 +309,7 @@ bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeNam
         lFile.FieldWriteString(*lReferenceName);
     }
     KPqxDocument *lDocument = pObject->GetDocument();
-    s.mObjectDocuments.Put(pObject, lDocument);
+    s.mWrittenObjects.Put(pObject, {lDocument, IsLeftOutOfConnections(*pObject), HasNoOwnConnections(*pObject)});
     if (lDocument && lDocument != s.mDocument) {
         lFile.FieldWriteString("Doc");
         lFile.FieldWriteLong(GetObjectId(lDocument));

@@ -56,11 +56,22 @@ struct KPqxDocumentReferenceEntry
 };
 using KPqxDocumentReferenceList = std::vector<KPqxDocumentReferenceEntry>;
 
-/// The document of each object whose header the objects section wrote, kept for the
-/// connections section, which asks again for the objects it meets: the documents' membership
-/// does not change between the two. Open addressing over one array, so that keeping an object
-/// allocates nothing but the array's growth.
-class KPqxObjectDocuments
+/// What the connections section needs of an object whose header the objects section wrote,
+/// found while the header was written.
+struct KPqxWrittenObject
+{
+    KPqxDocument *mDocument = nullptr;
+    /// The object takes part in no connection (see `KPqxWriterPqx7::IsLeftOutOfConnections`).
+    bool mLeftOut = false;
+    /// The object has no record of its own to write (see `KPqxWriterPqx7::HasNoOwnConnections`).
+    bool mNoOwnConnections = false;
+};
+
+/// The objects whose headers one objects section wrote, kept for the connections section,
+/// which meets them again: neither the documents' membership nor any connection changes
+/// between the two. Open addressing over one array, so that keeping an object allocates
+/// nothing but the array's growth.
+class KPqxWrittenObjects
 {
 public:
     void Clear()
@@ -68,7 +79,8 @@ public:
         mSlots.clear();
         mCount = 0;
     }
-    void Put(const KPqxObject *pObject, KPqxDocument *pDocument)
+    bool IsEmpty() const { return mCount == 0; }
+    void Put(const KPqxObject *pObject, const KPqxWrittenObject &pWritten)
     {
         if (!pObject)
             return;
@@ -77,39 +89,36 @@ public:
         Slot &lSlot = SlotOf(pObject);
         if (!lSlot.mObject)
             ++mCount;
-        lSlot = {pObject, pDocument};
+        lSlot = {pObject, pWritten};
     }
-    /// Asks ahead for the memory of the slot where the object's document would be found.
+    /// Asks ahead for the memory of the slot where the object would be found.
     void Prefetch(const KPqxObject *pObject) const
     {
         if (!mSlots.empty())
             __builtin_prefetch(&mSlots[Start(pObject) & (mSlots.size() - 1)]);
     }
-    /// The document kept for the object; false when none is.
-    bool Find(const KPqxObject *pObject, KPqxDocument *&outDocument) const
+    /// What was kept for the object; null when it was not written.
+    const KPqxWrittenObject *Find(const KPqxObject *pObject) const
     {
         if (mSlots.empty() || !pObject)
-            return false;
-        const Slot &lSlot = const_cast<KPqxObjectDocuments *>(this)->SlotOf(pObject);
-        if (!lSlot.mObject)
-            return false;
-        outDocument = lSlot.mDocument;
-        return true;
+            return nullptr;
+        const Slot &lSlot = const_cast<KPqxWrittenObjects *>(this)->SlotOf(pObject);
+        return lSlot.mObject ? &lSlot.mWritten : nullptr;
     }
 
 private:
     struct Slot
     {
         const KPqxObject *mObject = nullptr;
-        KPqxDocument *mDocument = nullptr;
+        KPqxWrittenObject mWritten;
     };
-    /// The object's slot, or the empty one where it would go.
     static size_t Start(const KPqxObject *pObject)
     {
         uint64_t lHash = uint64_t(reinterpret_cast<uintptr_t>(pObject));
         lHash = (lHash ^ (lHash >> 29)) * 0x9E3779B97F4A7C15ull;
         return size_t(lHash >> 32);
     }
+    /// The object's slot, or the empty one where it would go.
     Slot &SlotOf(const KPqxObject *pObject)
     {
         const size_t lMask = mSlots.size() - 1;
@@ -172,7 +181,7 @@ struct KPqxWriterPqx7State
     /// another: the sections then skip their search for instances.
     bool mHasInstances = true;
     /// Filled by the object headers of one objects section, read by the connections after it.
-    KPqxObjectDocuments mObjectDocuments;
+    KPqxWrittenObjects mWrittenObjects;
     /// Where an object's name after its class's prefix is put together for its header.
     std::string mNameBuffer;
     /// Set from the progress reporter; every object loop stops once it is set.
