@@ -6,6 +6,7 @@
 #include "writers/KPqxObjectWalk.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pqxsdk_2012_0 {
 
@@ -36,15 +37,24 @@ const KPqxDocumentClasses::Summary &KPqxDocumentClasses::SummaryOf(const KPqxDoc
     return lSummary;
 }
 
+void KPqxDocumentClasses::Keep(const KPqxDocument &pDocument, int pMembers, std::vector<KPqxClassId> pClasses)
+{
+    Summary &lSummary = mKept[&pDocument];
+    lSummary.mMembers = pMembers;
+    lSummary.mClasses = std::move(pClasses);
+}
+
 void KPqxDocumentClasses::Begin()
 {
-    mSummaries.clear();
+    mSummaries = std::move(mKept);
+    mKept.clear();
     mActive = true;
 }
 
 void KPqxDocumentClasses::End()
 {
     mSummaries.clear();
+    mKept.clear();
     mActive = false;
 }
 

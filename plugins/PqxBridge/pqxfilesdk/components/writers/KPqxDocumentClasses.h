@@ -19,6 +19,10 @@ class KPqxDocument;
 class KPqxDocumentClasses
 {
 public:
+    /// A summary gathered by a walk over every member of the document before `Begin`: the
+    /// member count then and each runtime class of a member once. `Begin` takes it in; it
+    /// is gathered again as any other when the count has changed since.
+    void Keep(const KPqxDocument &pDocument, int pMembers, std::vector<KPqxClassId> pClasses);
     /// Summaries are gathered and kept from now on, until `End`.
     void Begin();
     void End();
@@ -38,6 +42,7 @@ private:
     const Summary &SummaryOf(const KPqxDocument &pDocument);
 
     std::map<const KPqxDocument *, Summary> mSummaries;
+    std::map<const KPqxDocument *, Summary> mKept;
     bool mActive = false;
 };
 

@@ -23,6 +23,7 @@ class KPqxCharacter;
 class KPqxCharacterPose;
 class KPqxCamera;
 class KPqxClassId;
+class KPqxDocumentClasses;
 class KPqxDocumentInfo;
 class KPqxGlobalSettings;
 class KPqxThumbnail;
@@ -282,7 +283,8 @@ public:
     /// Whether the document, a member of it or of a document inside it is instanced from
     /// another object: without one there is nothing outside to collapse and no document to
     /// reference.
-    static bool HasInstances(const KPqxDocument &pDocument);
+    /// The classes of the members of every document walked whole are kept for the summaries.
+    static bool HasInstances(const KPqxDocument &pDocument, KPqxDocumentClasses &ioClasses);
 
     // Layer elements.
     static const char *GetBlendModeName(int pMode);

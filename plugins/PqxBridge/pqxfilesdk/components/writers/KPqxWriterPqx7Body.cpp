@@ -44,7 +44,7 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
     SetCompressionOptions();
     bool lOk = WriteHeader();
     // Nothing the passes below do makes an object an instance of another.
-    s.mHasInstances = HasInstances(*pDocument);
+    s.mHasInstances = HasInstances(*pDocument, s.mDocumentClasses);
     s.mWrittenObjects.Clear();
     const bool lCollapse = Pqx7BoolOption(s, "COLLAPSE EXTERNALS", true);
     if (lCollapse && !CollapseExternals()) {
