@@ -227,8 +227,11 @@ void KPqxWriterPqx7::WriteConnections()
                 lWritten.insert(lConstraint);
             }
         }
-        KPqxArray<KPqxObject *> lMembers;
-        KPqxSourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lMembers);
+        KPqxArray<KPqxObject *> lOwnMembers;
+        const KPqxArray<KPqxObject *> *lKept = s.mDocumentClasses.Members(*lDocument);
+        if (!lKept)
+            KPqxSourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lOwnMembers);
+        const KPqxArray<KPqxObject *> &lMembers = lKept ? *lKept : lOwnMembers;
         for (int i = 0; i < lMembers.GetCount(); ++i) {
             // Written members are answered from what their headers found.
             if (s.mWrittenObjects.IsEmpty())

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -211,7 +212,8 @@ bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocum
     if (pDocument.GetReferencedObject())
         return true;
     const int lMemberCount = pDocument.GetSrcObjectCount();
-    KPqxArray<KPqxObject *> lMembers;
+    auto lMembersList = std::make_unique<KPqxArray<KPqxObject *>>();
+    KPqxArray<KPqxObject *> &lMembers = *lMembersList;
     KPqxSourceObjectsOfClass(pDocument, KPqxObject::ClassId, lMembers);
     // The members' classes as the summaries gather them: members mostly come in runs of one
     // class, so the class of the last member is tested first.
@@ -235,7 +237,7 @@ bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocum
                 return true;
         }
     }
-    ioClasses.Keep(pDocument, lMemberCount, std::move(lClasses));
+    ioClasses.Keep(pDocument, lMemberCount, std::move(lClasses), std::move(lMembersList));
     return false;
 }
 
