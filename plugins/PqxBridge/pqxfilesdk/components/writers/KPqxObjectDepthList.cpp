@@ -2,27 +2,13 @@
 
 #include "core/objects/KPqxObject.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace pqxsdk_2012_0 {
 
-KPqxObjectDepthList::Entry *KPqxObjectDepthList::NewEntry()
-{
-    constexpr int cFirstBlock = 16;
-    constexpr int cLargestBlock = 4096;
-    if (mBlocks.empty() || mBlockUsed == mBlockSize) {
-        mBlockSize = mBlocks.empty() ? cFirstBlock : std::min(mBlockSize * 2, cLargestBlock);
-        mBlocks.emplace_back(new Entry[size_t(mBlockSize)]);
-        mBlockUsed = 0;
-    }
-    return &mBlocks.back()[size_t(mBlockUsed++)];
-}
-
 void KPqxObjectDepthList::Insert(KPqxObject *pObject, int pDepth)
 {
-    Entry *lEntry = NewEntry();
-    *lEntry = Entry{pObject, pDepth, nullptr, nullptr};
+    Entry *lEntry = new Entry{pObject, pDepth, nullptr, nullptr};
     // The last entry whose depth is at most the new one's: the last of the greatest such depth,
     // which is the tail when no entry is deeper.
     Entry *lAfter = mLast;
@@ -57,14 +43,15 @@ int KPqxObjectDepthList::Depth(const KPqxObject &pObject, int pLimit, bool &outC
 
 void KPqxObjectDepthList::Clear()
 {
-    mFirst = nullptr;
+    while (mFirst) {
+        Entry *lNext = mFirst->mNext;
+        delete mFirst;
+        mFirst = lNext;
+    }
     mLast = nullptr;
     mCount = 0;
     mLastOfDepth.clear();
     mLastSlot = nullptr;
-    mBlocks.clear();
-    mBlockSize = 0;
-    mBlockUsed = 0;
 }
 
 } // namespace pqxsdk_2012_0

@@ -3,11 +3,9 @@
 /// Objects of one kind in ascending order of reference depth (0 for an object that instances
 /// nothing, 1 for an instance of such an object, ...), so that a reader meets every instanced
 /// object before its instances. Objects of equal depth keep the order they were inserted in.
-/// The list owns its entries, not the objects; it takes their memory in a few blocks.
+/// The list owns its entries, not the objects.
 
 #include <map>
-#include <memory>
-#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -42,8 +40,6 @@ public:
     void Clear();
 
 private:
-    Entry *NewEntry();
-
     Entry *mFirst = nullptr;
     Entry *mLast = nullptr;
     int mCount = 0;
@@ -53,10 +49,6 @@ private:
     /// without a search; null when none.
     Entry **mLastSlot = nullptr;
     int mLastSlotDepth = 0;
-    /// The entries, taken in turn from blocks of growing size that end with the list.
-    std::vector<std::unique_ptr<Entry[]>> mBlocks;
-    int mBlockSize = 0;
-    int mBlockUsed = 0;
 };
 
 } // namespace pqxsdk_2012_0
