@@ -70,6 +70,8 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
         }
         if (lPageAhead) {
             KPqxPrefetchObjectPage(lPageAhead->mObject);
+            if (pNodes)
+                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchRootPoint();
             lPageAhead = lPageAhead->mNext;
         }
         if (!pStep(*lEntry->mObject))
