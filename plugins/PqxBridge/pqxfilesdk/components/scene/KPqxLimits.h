@@ -67,6 +67,8 @@ public:
     /// The block, null when it could not be had.
     /// The limit's values; the shared defaults while nothing was ever set.
     const Data *GetData() const { return mData ? mData : &sDefaults; }
+    /// True while no write ever changed the block: it reads the shared defaults.
+    bool IsUnset() const { return !mData; }
 
 private:
     friend class KPqxNodeLimits;

@@ -218,6 +218,13 @@ public:
         for (size_t lOffset = 0; lOffset < sizeof mObjectDataBlock; lOffset += 64)
             __builtin_prefetch(mObjectDataBlock + lOffset);
     }
+    /// Asks ahead for the root's connection point when one is noted for the page the root
+    /// names, once the node's own lines have arrived from `PrefetchForWalk`.
+    void PrefetchRootPoint() const
+    {
+        if (mLinkPoint && mLinkPage == RootProperty.GetHandle().GetPage())
+            __builtin_prefetch(mLinkPoint);
+    }
     /// Moves the node from its parent to the end of this node's children; false for null, for
     /// this node or one of its ancestors (which would close a loop), or a refused connection.
     bool AddChild(KPqxNode *pNode);

@@ -15,6 +15,8 @@ struct KPqxNodeMirrorCache
 {
     /// Twelve pivot properties, then nine per limited channel.
     static constexpr int cCount = 12 + 3 * 9;
+    /// Room for the largest value mirrored (three doubles).
+    static constexpr int cValueSize = 24;
     /// The page the records were looked up in; null while nothing is kept.
     const KPqxPropertyPage *mTemplate = nullptr;
     int mIds[cCount] = {};
@@ -22,6 +24,13 @@ struct KPqxNodeMirrorCache
     /// The smallest and largest of the ids.
     int mMinId = -1;
     int mMaxId = -1;
+    /// What each property mirrors on a node whose pivot set 0 and limits were never set, and
+    /// how a record is tested for holding it.
+    using HoldsTest = bool (*)(const KPqxPropertyValue *pRecord, const void *pValue);
+    HoldsTest mDefaultTests[cCount] = {};
+    alignas(8) unsigned char mDefaults[cCount][cValueSize] = {};
+    /// Whether each record above holds the default its property mirrors.
+    bool mTemplateHoldsDefaults[cCount] = {};
 };
 
 } // namespace pqxsdk_2012_0

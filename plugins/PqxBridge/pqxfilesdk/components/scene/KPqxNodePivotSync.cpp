@@ -8,6 +8,9 @@
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeMirrorCache.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -25,12 +28,13 @@ struct LimitChannel
     bool (KPqxNodeLimits::*mGetActive)() const;
 };
 
-/// Translation, rotation and scaling, in the order the properties are written.
+/// Translation, rotation and scaling, in the order the properties are written, with the
+/// limits given (the node's own unless said otherwise).
 template <typename Step>
-void ForEachLimitChannel(KPqxNode &pNode, Step &&pStep)
+void ForEachLimitChannel(KPqxNode &pNode, KPqxNodeLimits &pLimits, Step &&pStep)
 {
     KPqxNode &n = pNode;
-    KPqxNodeLimits &l = n.GetLimits();
+    KPqxNodeLimits &l = pLimits;
     LimitChannel lChannels[] = {
         {n.TranslationActive, {&n.TranslationMinX, &n.TranslationMinY, &n.TranslationMinZ}, n.TranslationMin,
          {&n.TranslationMaxX, &n.TranslationMaxY, &n.TranslationMaxZ}, n.TranslationMax, l.GetTranslationLimits(),
@@ -44,6 +48,12 @@ void ForEachLimitChannel(KPqxNode &pNode, Step &&pStep)
     };
     for (LimitChannel &lChannel : lChannels)
         pStep(l, lChannel);
+}
+
+template <typename Step>
+void ForEachLimitChannel(KPqxNode &pNode, Step &&pStep)
+{
+    ForEachLimitChannel(pNode, pNode.GetLimits(), pStep);
 }
 
 pqxDouble3 Xyz(const KPqxVector4 &v)
@@ -139,9 +149,9 @@ bool Equals(const KPqxNode::VectorProperty &pProperty, double pValue)
 }
 
 /// Calls the step with each property that mirrors the pivot set (the node's set 0) or the
-/// node's limits and the value it mirrors, in the order they are written.
+/// limits (the node's) and the value it mirrors, in the order they are written.
 template <typename Step>
-void ForEachMirror(KPqxNode &pNode, const KPqxNodePivot &pPivot, Step &&pStep)
+void ForEachMirror(KPqxNode &pNode, const KPqxNodePivot &pPivot, KPqxNodeLimits &pLimits, Step &&pStep)
 {
     KPqxNode &n = pNode;
     const KPqxNodePivot &p = pPivot;
@@ -157,8 +167,8 @@ void ForEachMirror(KPqxNode &pNode, const KPqxNodePivot &pPivot, Step &&pStep)
     pStep(n.RotationOrder, int(p.mRotationOrder));
     pStep(n.RotationSpaceForLimitOnly, p.mRotationSpaceForLimitOnly);
     pStep(n.QuaternionInterpolate, int(p.mQuaternionInterpolation));
-    ForEachLimitChannel(n, [&pStep](KPqxNodeLimits &pLimits, LimitChannel &pChannel) {
-        pStep(pChannel.mActive, (pLimits.*pChannel.mGetActive)());
+    ForEachLimitChannel(n, pLimits, [&pStep](KPqxNodeLimits &pChannelLimits, LimitChannel &pChannel) {
+        pStep(pChannel.mActive, (pChannelLimits.*pChannel.mGetActive)());
         bool lAxes[3];
         pChannel.mLimits.GetMinActive(lAxes[0], lAxes[1], lAxes[2]);
         for (int i = 0; i < 3; ++i)
@@ -169,6 +179,45 @@ void ForEachMirror(KPqxNode &pNode, const KPqxNodePivot &pPivot, Step &&pStep)
             pStep(*pChannel.mMaxAxes[i], lAxes[i]);
         pStep(pChannel.mMax, Xyz(pChannel.mLimits.GetMax()));
     });
+}
+
+template <typename Step>
+void ForEachMirror(KPqxNode &pNode, const KPqxNodePivot &pPivot, Step &&pStep)
+{
+    ForEachMirror(pNode, pPivot, pNode.GetLimits(), pStep);
+}
+
+/// `RecordHolds` on a value kept as bytes.
+template <typename T, EPqxType Type>
+bool RecordHoldsKept(const KPqxPropertyValue *pRecord, const void *pValue)
+{
+    T lValue;
+    std::memcpy(static_cast<void *>(&lValue), pValue, sizeof(T));
+    return RecordHolds<T, Type>(pRecord, lValue);
+}
+
+/// Keeps the value a property mirrors and the test of a record for it.
+template <typename T, EPqxType Type>
+void KeepDefault(const KPqxTypedProperty<T, Type> &, const T &pValue, KPqxNodeMirrorCache &pCache, int pIndex)
+{
+    static_assert(sizeof(T) <= KPqxNodeMirrorCache::cValueSize && std::is_trivially_copyable_v<T>);
+    std::memcpy(pCache.mDefaults[pIndex], static_cast<const void *>(&pValue), sizeof(T));
+    pCache.mDefaultTests[pIndex] = &RecordHoldsKept<T, Type>;
+}
+
+/// Limits never set, of no node: what a node's limits read while it set none.
+KPqxNodeLimits &UnsetLimits()
+{
+    static KPqxNodeLimits sLimits(nullptr);
+    return sLimits;
+}
+
+/// Whether the node's pivot set 0 and its three limits read the shared defaults.
+bool ReadsDefaults(const KPqxNode &pNode, const KPqxNodePivot &pPivot)
+{
+    const KPqxNodeLimits &l = pNode.GetLimits();
+    return &pPivot == &KPqxNodePivot::GetDefault() && l.GetTranslationLimits().IsUnset() &&
+           l.GetRotationLimits().IsUnset() && l.GetScalingLimits().IsUnset();
 }
 
 /// Stores the value unless the property holds it already, found through the lookup.
@@ -196,6 +245,41 @@ void FillMirrorCache(KPqxNode &pNode, const KPqxNodePivot &pPivot, const KPqxPro
         ++i;
     });
     pCache.mTemplate = &pTemplate;
+    // The defaults are those of a node that set no pivot and no limit, whatever this one set.
+    i = 0;
+    ForEachMirror(pNode, KPqxNodePivot::GetDefault(), UnsetLimits(),
+                  [&](const auto &pProperty, const auto &pValue) { KeepDefault(pProperty, pValue, pCache, i++); });
+    for (int j = 0; j < KPqxNodeMirrorCache::cCount; ++j)
+        pCache.mTemplateHoldsDefaults[j] = pCache.mDefaultTests[j](pCache.mRecords[j], pCache.mDefaults[j]);
+}
+
+/// For a node that reads the default pivots and limits, the index of the first mirrored value
+/// it does not hold (the count when it holds all): the few records the node's page holds
+/// itself in the cache's range are compared with the defaults, the class page's records were
+/// compared when the cache was filled. A node makes its properties on its own page under the
+/// ids its class page gives their names, so all nodes of one class page share the ids the
+/// cache holds; the first and last property are compared as a guard (a node whose properties
+/// were not made has none of these), and without a match the answer is 0. Nothing else of the
+/// node's properties is read: their handles take many lines of the node's memory.
+int FirstDefaultNotHeld(const KPqxNode &pNode, const KPqxNodeMirrorCache &pCache, const MirrorLookup &pLookup)
+{
+    constexpr int cLast = KPqxNodeMirrorCache::cCount - 1;
+    const KPqxPropertyPage *lPage = pLookup.mPage;
+    const KPqxPropertyHandle &lFirst = pNode.RotationOffset.GetHandle();
+    const KPqxPropertyHandle &lLast = pNode.ScalingMax.GetHandle();
+    if (lFirst.GetPage() != lPage || lFirst.GetId() != pCache.mIds[0] || lLast.GetPage() != lPage ||
+        lLast.GetId() != pCache.mIds[cLast])
+        return 0;
+    for (int j = 0; j < KPqxNodeMirrorCache::cCount; ++j) {
+        const int lId = pCache.mIds[j];
+        bool lOwn = false;
+        for (int k = 0; k < pLookup.mOwnCount && !lOwn; ++k)
+            lOwn = pLookup.mOwn[k] == lId;
+        if (lOwn ? !pCache.mDefaultTests[j](lPage->FindValueRecord(lId), pCache.mDefaults[j])
+                 : !pCache.mTemplateHoldsDefaults[j])
+            return j;
+    }
+    return KPqxNodeMirrorCache::cCount;
 }
 
 } // namespace
@@ -221,18 +305,27 @@ void KPqxNode::UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly)
 
 void KPqxNode::UpdatePropertiesFromPivotsAndLimits(KPqxNodeMirrorCache &pCache)
 {
-    PrefetchMirrors();
     const KPqxNodePivot &lPivot = PivotOf(ePqxSourcePivot);
     MirrorLookup lLookup;
+    int lFirst = 0;
     const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage();
     if (const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr) {
         if (pCache.mTemplate != lTemplate)
             FillMirrorCache(*this, lPivot, *lTemplate, pCache);
-        lLookup.Start(pCache, *lPage);
+        // A node that set no pivot and no limit stores nothing before the first value that it
+        // and its class page do not hold already: the mirrors before it are passed over.
+        if (lLookup.Start(pCache, *lPage) && ReadsDefaults(*this, lPivot))
+            lFirst = FirstDefaultNotHeld(*this, pCache, lLookup);
     }
+    if (lFirst == KPqxNodeMirrorCache::cCount)
+        return;
+    if (lFirst == 0)
+        PrefetchMirrors();
     int i = 0;
     ForEachMirror(*this, lPivot, [&](auto &pProperty, const auto &pValue) {
-        WriteMirror(pProperty, pValue, i++, lLookup);
+        if (i >= lFirst)
+            WriteMirror(pProperty, pValue, i, lLookup);
+        ++i;
     });
 }
 

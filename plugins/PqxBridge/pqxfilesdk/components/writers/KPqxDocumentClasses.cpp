@@ -6,6 +6,7 @@
 #include "writers/KPqxObjectWalk.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pqxsdk_2012_0 {
 
@@ -17,7 +18,8 @@ const KPqxDocumentClasses::Summary &KPqxDocumentClasses::SummaryOf(const KPqxDoc
         return lSummary;
     lSummary.mMembers = lMembers;
     lSummary.mClasses.clear();
-    KPqxArray<KPqxObject *> lObjects;
+    lSummary.mMembersList = std::make_unique<KPqxArray<KPqxObject *>>();
+    KPqxArray<KPqxObject *> &lObjects = *lSummary.mMembersList;
     KPqxSourceObjectsOfClass(pDocument, KPqxObject::ClassId, lObjects);
     // Members mostly come in runs of one class: the class of the last member is tested first.
     KPqxClassId lLast;
@@ -36,15 +38,26 @@ const KPqxDocumentClasses::Summary &KPqxDocumentClasses::SummaryOf(const KPqxDoc
     return lSummary;
 }
 
+void KPqxDocumentClasses::Keep(const KPqxDocument &pDocument, int pMembers, std::vector<KPqxClassId> pClasses,
+                               std::unique_ptr<KPqxArray<KPqxObject *>> pMembersList)
+{
+    Summary &lSummary = mKept[&pDocument];
+    lSummary.mMembers = pMembersList ? pMembers : -1;
+    lSummary.mClasses = std::move(pClasses);
+    lSummary.mMembersList = std::move(pMembersList);
+}
+
 void KPqxDocumentClasses::Begin()
 {
-    mSummaries.clear();
+    mSummaries = std::move(mKept);
+    mKept.clear();
     mActive = true;
 }
 
 void KPqxDocumentClasses::End()
 {
     mSummaries.clear();
+    mKept.clear();
     mActive = false;
 }
 
@@ -55,6 +68,11 @@ bool KPqxDocumentClasses::Holds(const KPqxDocument &pDocument, const KPqxClassId
     const Summary &lSummary = SummaryOf(pDocument);
     return std::any_of(lSummary.mClasses.begin(), lSummary.mClasses.end(),
                        [&](const KPqxClassId &pClass) { return pClass.Is(pClassId); });
+}
+
+const KPqxArray<KPqxObject *> *KPqxDocumentClasses::Members(const KPqxDocument &pDocument)
+{
+    return mActive ? SummaryOf(pDocument).mMembersList.get() : nullptr;
 }
 
 int KPqxDocumentClasses::CountOf(const KPqxDocument &pDocument, const KPqxClassId &pClassId)

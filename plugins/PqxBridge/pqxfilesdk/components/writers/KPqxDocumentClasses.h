@@ -7,18 +7,27 @@
 /// outside it every question goes to the document. A summary is gathered again whenever the
 /// document's member count has changed since.
 
+#include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxClassId.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
 class KPqxDocument;
+class KPqxObject;
 
 class KPqxDocumentClasses
 {
 public:
+    /// A summary gathered by a walk over every member of the document before `Begin`: the
+    /// member count then, each runtime class of a member once and the members as
+    /// `KPqxSourceObjectsOfClass` gives them. `Begin` takes it in; it is gathered again as any
+    /// other when the count has changed since.
+    void Keep(const KPqxDocument &pDocument, int pMembers, std::vector<KPqxClassId> pClasses,
+              std::unique_ptr<KPqxArray<KPqxObject *>> pMembersList);
     /// Summaries are gathered and kept from now on, until `End`.
     void Begin();
     void End();
@@ -27,6 +36,9 @@ public:
     bool Holds(const KPqxDocument &pDocument, const KPqxClassId &pClassId);
     /// The document's members of the class: 0 without asking the document when none is.
     int CountOf(const KPqxDocument &pDocument, const KPqxClassId &pClassId);
+    /// The document's members, as `KPqxSourceObjectsOfClass` gives them for the object class,
+    /// looked up once for all the sections; null outside `Begin` and `End`.
+    const KPqxArray<KPqxObject *> *Members(const KPqxDocument &pDocument);
 
 private:
     struct Summary
@@ -34,10 +46,12 @@ private:
         int mMembers = -1;
         /// Each runtime class of a member once.
         std::vector<KPqxClassId> mClasses;
+        std::unique_ptr<KPqxArray<KPqxObject *>> mMembersList;
     };
     const Summary &SummaryOf(const KPqxDocument &pDocument);
 
     std::map<const KPqxDocument *, Summary> mSummaries;
+    std::map<const KPqxDocument *, Summary> mKept;
     bool mActive = false;
 };
 

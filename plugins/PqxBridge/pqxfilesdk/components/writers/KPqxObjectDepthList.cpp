@@ -9,10 +9,18 @@ namespace pqxsdk_2012_0 {
 void KPqxObjectDepthList::Insert(KPqxObject *pObject, int pDepth)
 {
     Entry *lEntry = new Entry{pObject, pDepth, nullptr, nullptr};
-    // The last entry whose depth is at most the new one's: the last of the greatest such depth.
-    auto lBound = mLastOfDepth.upper_bound(pDepth);
-    Entry *lAfter = lBound == mLastOfDepth.begin() ? nullptr : std::prev(lBound)->second;
-    mLastOfDepth[pDepth] = lEntry;
+    // The last entry whose depth is at most the new one's: the last of the greatest such depth,
+    // which is the tail when no entry is deeper.
+    Entry *lAfter = mLast;
+    if (mLast && pDepth < mLast->mDepth) {
+        auto lBound = mLastOfDepth.upper_bound(pDepth);
+        lAfter = lBound == mLastOfDepth.begin() ? nullptr : std::prev(lBound)->second;
+    }
+    if (!mLastSlot || mLastSlotDepth != pDepth) {
+        mLastSlot = &mLastOfDepth[pDepth];
+        mLastSlotDepth = pDepth;
+    }
+    *mLastSlot = lEntry;
     lEntry->mPrevious = lAfter;
     lEntry->mNext = lAfter ? lAfter->mNext : mFirst;
     (lEntry->mNext ? lEntry->mNext->mPrevious : mLast) = lEntry;
@@ -43,6 +51,7 @@ void KPqxObjectDepthList::Clear()
     mLast = nullptr;
     mCount = 0;
     mLastOfDepth.clear();
+    mLastSlot = nullptr;
 }
 
 } // namespace pqxsdk_2012_0

@@ -45,6 +45,10 @@ private:
     int mCount = 0;
     /// The last entry of each depth present.
     std::map<int, Entry *> mLastOfDepth;
+    /// The slot of the depth inserted last, which the next insertion of that depth writes
+    /// without a search; null when none.
+    Entry **mLastSlot = nullptr;
+    int mLastSlotDepth = 0;
 };
 
 } // namespace pqxsdk_2012_0

@@ -23,6 +23,7 @@ class KPqxCharacter;
 class KPqxCharacterPose;
 class KPqxCamera;
 class KPqxClassId;
+class KPqxDocumentClasses;
 class KPqxDocumentInfo;
 class KPqxGlobalSettings;
 class KPqxThumbnail;
@@ -279,6 +280,11 @@ public:
     /// Whether the document is the container or lies, through its enclosing documents, inside
     /// it; false for no document.
     static bool IsInsideDocument(const KPqxDocument *pDocument, const KPqxDocument *pContainer);
+    /// Whether the document, a member of it or of a document inside it is instanced from
+    /// another object: without one there is nothing outside to collapse and no document to
+    /// reference.
+    /// The classes of the members of every document walked whole are kept for the summaries.
+    static bool HasInstances(const KPqxDocument &pDocument, KPqxDocumentClasses &ioClasses);
 
     // Layer elements.
     static const char *GetBlendModeName(int pMode);
@@ -388,6 +394,13 @@ private:
     void WriteConnections();
     /// The records of one object, with the "Model" option read once for the section.
     void WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject, bool pModels);
+    /// Objects that have no block take part in no connection: skipped ones and curves without
+    /// keys.
+    static bool IsLeftOutOfConnections(const KPqxObject &pObject);
+    /// Whether the object draws from nothing, on its root or below, and is no sub-document: it
+    /// then has no connection record to write. Only the page's own entries that hold a
+    /// connection record can have sources; most objects have none below their root.
+    static bool HasNoOwnConnections(const KPqxObject &pObject);
     void WriteTakes();
     /// Moves objects of outside documents into a temporary document for the write, and back.
     bool CollapseExternals();

@@ -43,6 +43,9 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
     }
     SetCompressionOptions();
     bool lOk = WriteHeader();
+    // Nothing the passes below do makes an object an instance of another.
+    s.mHasInstances = HasInstances(*pDocument, s.mDocumentClasses);
+    s.mWrittenObjects.Clear();
     const bool lCollapse = Pqx7BoolOption(s, "COLLAPSE EXTERNALS", true);
     if (lCollapse && !CollapseExternals()) {
         // Written without the outside objects the file would lose them: the write stops, and
@@ -95,6 +98,8 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
         s.mFile->ProjectCloseSection();
     if (lCollapse)
         RestoreExternals();
+    s.mHasInstances = true;
+    s.mWrittenObjects.Clear();
     return true;
 }
 

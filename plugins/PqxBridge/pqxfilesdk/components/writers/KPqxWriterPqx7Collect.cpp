@@ -16,6 +16,11 @@ namespace pqxsdk_2012_0 {
 
 void KPqxWriterPqx7::InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDepthList &ioList)
 {
+    // Without instances in the written tree every object is of depth 0.
+    if (!mState->mHasInstances) {
+        ioList.Insert(pObject, 0);
+        return;
+    }
     bool lCycle = false;
     const int lDepth = KPqxObjectDepthList::Depth(*pObject, pLimit, lCycle);
     if (lCycle) {
@@ -63,6 +68,12 @@ void KPqxWriterPqx7::Collect(KPqxDocument *pDocument, const KPqxClassId &pClassI
 void KPqxWriterPqx7::CollectGeneric(KPqxDocument *pDocument, KPqxObjectDepthList &ioList)
 {
     const KPqxObjectTypeTable &lTable = mState->mObjectTypeTable;
+    // Without a generic entry no object is taken: the members are not walked.
+    bool lAnyGeneric = false;
+    for (int i = 0; i < lTable.GetCount() && !lAnyGeneric; ++i)
+        lAnyGeneric = lTable.GetEntry(i).mGeneric;
+    if (!lAnyGeneric)
+        return;
     CollectWhere(pDocument, nullptr, ioList, [&](const KPqxObject &pObject) {
         if (pObject.GetObjectFlags(1))
             return false;

@@ -29,16 +29,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// Objects that have no block take part in no connection: skipped ones and curves without
-/// keys.
-bool Pqx7LeftOut(const KPqxObject &pObject)
-{
-    if (pObject.GetObjectFlags(1))
-        return true;
-    const auto *lCurve = KPqxCast<KPqxAnimCurve>(&pObject);
-    return lCurve && lCurve->GetKeyCount() == 0;
-}
-
 /// The two comment lines a text file gets before a record: an empty one and the names of the
 /// two ends.
 void Pqx7ConnectionComment(KPqxFile &pFile, const KPqxObject *pSource, const KPqxObject &pDestination)
@@ -72,6 +62,21 @@ bool Pqx7ConnectModels(const KPqxWriterPqx7State &pState)
 
 } // namespace
 
+bool KPqxWriterPqx7::IsLeftOutOfConnections(const KPqxObject &pObject)
+{
+    if (pObject.GetObjectFlags(1))
+        return true;
+    const auto *lCurve = KPqxCast<KPqxAnimCurve>(&pObject);
+    return lCurve && lCurve->GetKeyCount() == 0;
+}
+
+bool KPqxWriterPqx7::HasNoOwnConnections(const KPqxObject &pObject)
+{
+    const KPqxPropertyPage *lPage = pObject.RootProperty.GetHandle().GetPage();
+    return !(lPage && lPage->HasEverHeldConnectionsBelowRoot()) && pObject.RootProperty.GetSrcCount() == 0 &&
+           !pObject.Is(KPqxDocument::ClassId);
+}
+
 void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject)
 {
     WriteObjectConnections(pDocument, pObject, Pqx7ConnectModels(*mState));
@@ -81,6 +86,11 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
 {
     if (!pObject)
         return;
+    // A written object is answered from what its header found.
+    KPqxWrittenObjects &lWrittenObjects = mState->mWrittenObjects;
+    if (const KPqxWrittenObject *lWritten = lWrittenObjects.Find(pObject))
+        if (lWritten->mNoOwnConnections || lWritten->mLeftOut)
+            return;
     // Only the page's own entries that hold a connection record can have sources; most
     // objects have none below their root, and then the walk is skipped altogether. An object
     // that draws from nothing at all (a leaf of a large hierarchy) has no record to write,
@@ -90,7 +100,7 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
     const KPqxProperty &lRoot = pObject->RootProperty;
     if (!lConnectedBelowRoot && lRoot.GetSrcCount() == 0 && !pObject->Is(KPqxDocument::ClassId))
         return;
-    if (Pqx7LeftOut(*pObject))
+    if (IsLeftOutOfConnections(*pObject))
         return;
     KPqxFile &lFile = *mState->mFile;
     // One record: the kind, the source's identity (none for the document itself) and property
@@ -124,9 +134,17 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
         KPqxArray<KPqxObject *> lSources;
         KPqxSourceObjectsOfClass(*pObject, KPqxObject::ClassId, lSources);
         for (int i = 0; i < lSources.GetCount(); ++i) {
-            KPqxPrefetchAhead(lSources, i);
+            // The sources written in the objects section are not read again.
+            if (lWrittenObjects.IsEmpty())
+                KPqxPrefetchAhead(lSources, i);
+            else if (i + kPqxPrefetchDistance < lSources.GetCount())
+                lWrittenObjects.Prefetch(lSources[i + kPqxPrefetchDistance]);
             KPqxObject *lSource = lSources[i];
-            if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource) || lSource->GetDocument() != pDocument)
+            if (!lSource || lSource == pObject)
+                continue;
+            const KPqxWrittenObject *lWritten = lWrittenObjects.Find(lSource);
+            if (lWritten ? lWritten->mLeftOut || lWritten->mDocument != pDocument
+                         : IsLeftOutOfConnections(*lSource) || lSource->GetDocument() != pDocument)
                 continue;
             // Without models the attributes are not written, so they are tied to no node.
             if (!pModels && lNode && lSource->Is(KPqxNodeAttribute::ClassId))
@@ -146,14 +164,14 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
         for (int i = 0; i < lSourceProperties; ++i) {
             const KPqxProperty lSource = lProperty.GetSrcProperty(i);
             KPqxObject *lOwner = lSource.GetPqxObject();
-            if (!lOwner || Pqx7LeftOut(*lOwner))
+            if (!lOwner || IsLeftOutOfConnections(*lOwner))
                 continue;
             const KString lSourceName = lSource.GetHierarchicalName();
             lRecord("PP", lOwner, &lSourceName, *pObject, &lName);
         }
         for (int i = 0; i < lSourceObjects; ++i) {
             KPqxObject *lSource = lProperty.GetSrcObject(i);
-            if (!lSource || lSource == pObject || Pqx7LeftOut(*lSource))
+            if (!lSource || lSource == pObject || IsLeftOutOfConnections(*lSource))
                 continue;
             if (lSource == pDocument)
                 lRecord("EP", nullptr, nullptr, *pObject, &lName);
@@ -165,7 +183,7 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
     for (int i = 0; i < lSourceProperties; ++i) {
         const KPqxProperty lSource = lRoot.GetSrcProperty(i);
         KPqxObject *lOwner = lSource.GetPqxObject();
-        if (!lOwner || lOwner == pObject || Pqx7LeftOut(*lOwner))
+        if (!lOwner || lOwner == pObject || IsLeftOutOfConnections(*lOwner))
             continue;
         const KString lSourceName = lSource.GetHierarchicalName();
         lRecord("PO", lOwner, &lSourceName, *pObject, nullptr);
@@ -209,10 +227,17 @@ void KPqxWriterPqx7::WriteConnections()
                 lWritten.insert(lConstraint);
             }
         }
-        KPqxArray<KPqxObject *> lMembers;
-        KPqxSourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lMembers);
+        KPqxArray<KPqxObject *> lOwnMembers;
+        const KPqxArray<KPqxObject *> *lKept = s.mDocumentClasses.Members(*lDocument);
+        if (!lKept)
+            KPqxSourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lOwnMembers);
+        const KPqxArray<KPqxObject *> &lMembers = lKept ? *lKept : lOwnMembers;
         for (int i = 0; i < lMembers.GetCount(); ++i) {
-            KPqxPrefetchAhead(lMembers, i);
+            // Written members are answered from what their headers found.
+            if (s.mWrittenObjects.IsEmpty())
+                KPqxPrefetchAhead(lMembers, i);
+            else if (i + kPqxPrefetchDistance < lMembers.GetCount())
+                s.mWrittenObjects.Prefetch(lMembers[i + kPqxPrefetchDistance]);
             KPqxObject *lObject = lMembers[i];
             if (lWritten.empty() || lWritten.count(lObject) == 0)
                 WriteObjectConnections(lDocument, lObject, lModels);

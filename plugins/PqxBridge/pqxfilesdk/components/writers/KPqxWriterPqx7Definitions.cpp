@@ -97,8 +97,11 @@ void KPqxWriterPqx7::CountObjects(KPqxDocument *pDocument, std::vector<KPqxDocum
     const KPqxNode *lRoot = lScene ? lScene->GetRootNode() : nullptr;
     const bool lCharacters =
         !s.mIOSettings || s.mIOSettings->GetBoolProp(KPqxPqx7Option("Character").BufferConst(), true);
-    KPqxArray<KPqxObject *> lMembers;
-    KPqxSourceObjectsOfClass(*pDocument, KPqxObject::ClassId, lMembers);
+    KPqxArray<KPqxObject *> lOwnMembers;
+    const KPqxArray<KPqxObject *> *lKept = s.mDocumentClasses.Members(*pDocument);
+    if (!lKept)
+        KPqxSourceObjectsOfClass(*pDocument, KPqxObject::ClassId, lOwnMembers);
+    const KPqxArray<KPqxObject *> &lMembers = lKept ? *lKept : lOwnMembers;
     for (int i = 0; i < lMembers.GetCount(); ++i) {
         KPqxPrefetchAhead(lMembers, i);
         KPqxObject *lObject = lMembers[i];

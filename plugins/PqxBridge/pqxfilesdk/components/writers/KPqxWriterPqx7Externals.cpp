@@ -10,11 +10,14 @@
 #include "core/memory/KPqxArray.h"
 #include "core/properties/KPqxProperty.h"
 #include "geometry/KPqxImplementation.h"
+#include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7State.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -201,11 +204,59 @@ bool KPqxWriterPqx7::IsInsideDocument(const KPqxDocument *pDocument, const KPqxD
     return lChain.Find(const_cast<KPqxDocument *>(pContainer)) >= 0;
 }
 
+namespace {
+
+bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocument *> &ioMet,
+                      KPqxDocumentClasses &ioClasses)
+{
+    if (pDocument.GetReferencedObject())
+        return true;
+    const int lMemberCount = pDocument.GetSrcObjectCount();
+    auto lMembersList = std::make_unique<KPqxArray<KPqxObject *>>();
+    KPqxArray<KPqxObject *> &lMembers = *lMembersList;
+    KPqxSourceObjectsOfClass(pDocument, KPqxObject::ClassId, lMembers);
+    // The members' classes as the summaries gather them: members mostly come in runs of one
+    // class, so the class of the last member is tested first.
+    std::vector<KPqxClassId> lClasses;
+    KPqxClassId lLast;
+    for (int i = 0; i < lMembers.GetCount(); ++i) {
+        KPqxPrefetchAhead(lMembers, i);
+        const KPqxObject *lMember = lMembers[i];
+        // A member that cannot be read is left to the full walks.
+        if (!lMember || lMember->GetReferencedObject())
+            return true;
+        if (const KPqxClassId lClass = lMember->GetRuntimeClassId(); lClass != lLast) {
+            lLast = lClass;
+            if (std::find(lClasses.begin(), lClasses.end(), lClass) == lClasses.end())
+                lClasses.push_back(lClass);
+        }
+        const auto *lInner = KPqxCast<KPqxDocument>(lMember);
+        if (lInner && std::find(ioMet.begin(), ioMet.end(), lInner) == ioMet.end()) {
+            ioMet.push_back(lInner);
+            if (Pqx7HasInstances(*lInner, ioMet, ioClasses))
+                return true;
+        }
+    }
+    ioClasses.Keep(pDocument, lMemberCount, std::move(lClasses), std::move(lMembersList));
+    return false;
+}
+
+} // namespace
+
+bool KPqxWriterPqx7::HasInstances(const KPqxDocument &pDocument, KPqxDocumentClasses &ioClasses)
+{
+    std::vector<const KPqxDocument *> lMet{&pDocument};
+    return Pqx7HasInstances(pDocument, lMet, ioClasses);
+}
+
 bool KPqxWriterPqx7::CollapseExternals()
 {
     KPqxWriterPqx7State &s = *mState;
     if (!s.mDocument || s.mExternalsDocument)
         return false;
+    // Without instances no object is outside: nothing would move.
+    if (!s.mHasInstances)
+        return true;
     s.mExternalsDocument = KPqxDocument::Create(s.mDocument, cPqx7ExternalsName);
     if (!s.mExternalsDocument)
         return false;

@@ -50,9 +50,10 @@ bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool
 }
 
 /// Hands each object of the list to the step until the write is cancelled or the step answers
-/// false, asking ahead for the memory of the objects a few places on.
+/// false, asking ahead for the memory of the objects a few places on; for a list of nodes alone
+/// (`pNodes`), for what a walk reads of each node too.
 template <typename Step>
-void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, const Step &pStep)
+void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, const Step &pStep, bool pNodes = false)
 {
     const KPqxObjectDepthList::Entry *lAhead = pList.GetFirst();
     const KPqxObjectDepthList::Entry *lPageAhead = pList.GetFirst();
@@ -63,10 +64,14 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
     for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !pCancelled; lEntry = lEntry->mNext) {
         if (lAhead) {
             KPqxPrefetchObject(lAhead->mObject);
+            if (pNodes)
+                static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchForWalk();
             lAhead = lAhead->mNext;
         }
         if (lPageAhead) {
             KPqxPrefetchObjectPage(lPageAhead->mObject);
+            if (pNodes)
+                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchRootPoint();
             lPageAhead = lPageAhead->mNext;
         }
         if (!pStep(*lEntry->mObject))
@@ -169,9 +174,11 @@ bool KPqxWriterPqx7::WriteAll(KPqxDocument *pDocument, EObjectKind pKind)
 void KPqxWriterPqx7::WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure)
 {
     const KPqxClassId &lClass = *GetObjectKinds()[pKind].mClass;
-    Pqx7WalkList(pList, mState->mCancelled, [&](KPqxObject &pObject) {
-        return !(pObject.Is(lClass) && !WriteKindBlock(pKind, &pObject) && pStopOnFailure);
-    });
+    // The node list holds the members of the node class's view alone.
+    Pqx7WalkList(
+        pList, mState->mCancelled,
+        [&](KPqxObject &pObject) { return !(pObject.Is(lClass) && !WriteKindBlock(pKind, &pObject) && pStopOnFailure); },
+        pKind == eNodes);
 }
 
 void KPqxWriterPqx7::WriteKinds(KPqxDocument *pDocument, std::initializer_list<EObjectKind> pKinds)
@@ -228,6 +235,7 @@ void KPqxWriterPqx7::WriteObjects()
     KPqxFile &lFile = *s.mFile;
     KPqxDocument *lDocument = s.mDocument;
     s.mNodeMirrors = KPqxNodeMirrorCache();
+    s.mWrittenObjects.Clear();
     WriteSectionBanner(lFile, " Object properties");
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();

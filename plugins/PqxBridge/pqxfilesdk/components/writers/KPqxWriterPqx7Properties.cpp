@@ -250,6 +250,20 @@ void Pqx7WritePropertyFields(KPqxFile &pFile, const KPqxProperty &pProperty, KPq
     pFile.FieldWriteEnd();
 }
 
+/// What `GetNameWithPrefix` gives, put together in the buffer: the class's prefix is read in
+/// place and the buffer keeps its memory from one header to the next.
+const char *Pqx7NameWithPrefix(const KPqxObject &pObject, std::string &ioBuffer)
+{
+    ioBuffer.clear();
+    for (const KPqxClassInfo *lClass = pObject.GetRuntimeClassId().GetInfo(); lClass; lClass = lClass->mParent)
+        if (!lClass->mObjectNamePrefix.IsEmpty()) {
+            ioBuffer = lClass->mObjectNamePrefix.BufferConst();
+            break;
+        }
+    ioBuffer += pObject.GetName();
+    return ioBuffer.c_str();
+}
+
 } // namespace
 
 int64_t KPqxWriterPqx7::GetObjectId(const KPqxObject *pObject) const
@@ -288,13 +302,14 @@ bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeNam
     KPqxFile &lFile = *s.mFile;
     lFile.FieldWriteBegin(pTypeName);
     lFile.FieldWriteLong(GetObjectId(pObject));
-    lFile.FieldWriteString(pObject->GetNameWithPrefix());
+    lFile.FieldWriteString(Pqx7NameWithPrefix(*pObject, s.mNameBuffer));
     lFile.FieldWriteString(pSubTypeName);
     if (lReferenceName) {
         lFile.FieldWriteString("ReferenceTo");
         lFile.FieldWriteString(*lReferenceName);
     }
     KPqxDocument *lDocument = pObject->GetDocument();
+    s.mWrittenObjects.Put(pObject, {lDocument, IsLeftOutOfConnections(*pObject), HasNoOwnConnections(*pObject)});
     if (lDocument && lDocument != s.mDocument) {
         lFile.FieldWriteString("Doc");
         lFile.FieldWriteLong(GetObjectId(lDocument));

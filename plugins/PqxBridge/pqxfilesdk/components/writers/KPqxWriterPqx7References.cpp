@@ -56,7 +56,8 @@ bool KPqxWriterPqx7::WriteDocumentReferences()
     lFile.FieldWriteBegin("References");
     lFile.FieldWriteBlockBegin();
     KPqxArray<KPqxDocument *> lReferenced;
-    lDocument->GetReferencedDocuments(lReferenced);
+    if (s.mHasInstances)
+        lDocument->GetReferencedDocuments(lReferenced);
     for (int d = 0; d < lReferenced.GetCount(); ++d)
         Pqx7WriteFileLocation(lFile, *lReferenced[d]);
     int lCounter = 0;

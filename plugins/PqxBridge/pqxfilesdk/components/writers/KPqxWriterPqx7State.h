@@ -12,8 +12,10 @@
 #include "writers/KPqxPropertyRecordRuns.h"
 #include "writers/KPqxObjectTypeTable.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -54,6 +56,89 @@ struct KPqxDocumentReferenceEntry
 };
 using KPqxDocumentReferenceList = std::vector<KPqxDocumentReferenceEntry>;
 
+/// What the connections section needs of an object whose header the objects section wrote,
+/// found while the header was written.
+struct KPqxWrittenObject
+{
+    KPqxDocument *mDocument = nullptr;
+    /// The object takes part in no connection (see `KPqxWriterPqx7::IsLeftOutOfConnections`).
+    bool mLeftOut = false;
+    /// The object has no record of its own to write (see `KPqxWriterPqx7::HasNoOwnConnections`).
+    bool mNoOwnConnections = false;
+};
+
+/// The objects whose headers one objects section wrote, kept for the connections section,
+/// which meets them again: neither the documents' membership nor any connection changes
+/// between the two. Open addressing over one array, so that keeping an object allocates
+/// nothing but the array's growth.
+class KPqxWrittenObjects
+{
+public:
+    void Clear()
+    {
+        mSlots.clear();
+        mCount = 0;
+    }
+    bool IsEmpty() const { return mCount == 0; }
+    void Put(const KPqxObject *pObject, const KPqxWrittenObject &pWritten)
+    {
+        if (!pObject)
+            return;
+        if ((mCount + 1) * 2 > mSlots.size())
+            Grow();
+        Slot &lSlot = SlotOf(pObject);
+        if (!lSlot.mObject)
+            ++mCount;
+        lSlot = {pObject, pWritten};
+    }
+    /// Asks ahead for the memory of the slot where the object would be found.
+    void Prefetch(const KPqxObject *pObject) const
+    {
+        if (!mSlots.empty())
+            __builtin_prefetch(&mSlots[Start(pObject) & (mSlots.size() - 1)]);
+    }
+    /// What was kept for the object; null when it was not written.
+    const KPqxWrittenObject *Find(const KPqxObject *pObject) const
+    {
+        if (mSlots.empty() || !pObject)
+            return nullptr;
+        const Slot &lSlot = const_cast<KPqxWrittenObjects *>(this)->SlotOf(pObject);
+        return lSlot.mObject ? &lSlot.mWritten : nullptr;
+    }
+
+private:
+    struct Slot
+    {
+        const KPqxObject *mObject = nullptr;
+        KPqxWrittenObject mWritten;
+    };
+    static size_t Start(const KPqxObject *pObject)
+    {
+        uint64_t lHash = uint64_t(reinterpret_cast<uintptr_t>(pObject));
+        lHash = (lHash ^ (lHash >> 29)) * 0x9E3779B97F4A7C15ull;
+        return size_t(lHash >> 32);
+    }
+    /// The object's slot, or the empty one where it would go.
+    Slot &SlotOf(const KPqxObject *pObject)
+    {
+        const size_t lMask = mSlots.size() - 1;
+        for (size_t i = Start(pObject) & lMask;; i = (i + 1) & lMask)
+            if (mSlots[i].mObject == pObject || !mSlots[i].mObject)
+                return mSlots[i];
+    }
+    void Grow()
+    {
+        std::vector<Slot> lOld;
+        lOld.swap(mSlots);
+        mSlots.resize(lOld.empty() ? 1024 : lOld.size() * 2);
+        for (const Slot &lSlot : lOld)
+            if (lSlot.mObject)
+                SlotOf(lSlot.mObject) = lSlot;
+    }
+    std::vector<Slot> mSlots;
+    size_t mCount = 0;
+};
+
 struct KPqxWriterPqx7State
 {
     /// The container being written; owned (made by `FileCreate`, ended by `FileClose`).
@@ -92,6 +177,13 @@ struct KPqxWriterPqx7State
     KPqxByteOrderRuns mModelVersion;
     /// The "P" records of template properties, recorded once each.
     KPqxPropertyRecordRuns mPropertyRuns;
+    /// False while `WriteBody` knows that no object of the written tree is instanced from
+    /// another: the sections then skip their search for instances.
+    bool mHasInstances = true;
+    /// Filled by the object headers of one objects section, read by the connections after it.
+    KPqxWrittenObjects mWrittenObjects;
+    /// Where an object's name after its class's prefix is put together for its header.
+    std::string mNameBuffer;
     /// Set from the progress reporter; every object loop stops once it is set.
     bool mCancelled = false;
     /// Objects moved into the externals document, with the document each came from.

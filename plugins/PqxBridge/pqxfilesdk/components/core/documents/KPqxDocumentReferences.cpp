@@ -180,9 +180,15 @@ void KPqxDocument::CreateVideosForFiles()
     if (const KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage())
         lPage->GetSrcOwnersOfClass(RootProperty.GetHandle().GetId(), KPqxNode::ClassId, lNodes);
     constexpr int cAhead = 8;
+    constexpr int cPageAhead = 4;
     for (int i = 0; i < lNodes.GetCount(); ++i) {
-        if (const KPqxObject *lAhead = i + cAhead < lNodes.GetCount() ? lNodes[i + cAhead] : nullptr)
+        if (const KPqxObject *lAhead = i + cAhead < lNodes.GetCount() ? lNodes[i + cAhead] : nullptr) {
             __builtin_prefetch(&lAhead->RootProperty);
+            static_cast<const KPqxNode *>(lAhead)->PrefetchForWalk();
+        }
+        // Then the page, whose record the node's reference and its attributes are read from.
+        if (const KPqxObject *lAhead = i + cPageAhead < lNodes.GetCount() ? lNodes[i + cPageAhead] : nullptr)
+            __builtin_prefetch(lAhead->RootProperty.GetHandle().GetPage());
         auto *lNode = static_cast<KPqxNode *>(lNodes[i]);
         const KPqxLight *lLight = lNode->IsReferencing() ? nullptr : lNode->GetLight();
         if (!lLight || lLight->IsReferencing() || lNode->RootProperty.GetSrcObjectCount<KPqxVideo>() > 0)
