@@ -189,7 +189,10 @@ void KPqxDocument::CreateVideosForFiles()
         // Then the page, whose record the node's reference and its attributes are read from.
         if (const KPqxObject *lAhead = i + cPageAhead < lNodes.GetCount() ? lNodes[i + cPageAhead] : nullptr)
             __builtin_prefetch(lAhead->RootProperty.GetHandle().GetPage());
+        // A source that cannot be reported is listed as null.
         auto *lNode = static_cast<KPqxNode *>(lNodes[i]);
+        if (!lNode)
+            continue;
         const KPqxLight *lLight = lNode->IsReferencing() ? nullptr : lNode->GetLight();
         if (!lLight || lLight->IsReferencing() || lNode->RootProperty.GetSrcObjectCount<KPqxVideo>() > 0)
             continue;
