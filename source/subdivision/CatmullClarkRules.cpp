@@ -116,12 +116,15 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     const uint64_t iSlotCount = uint64_t(b) * iFaceCount;
     const auto fAdjacency = [pAdjacency](unsigned f, unsigned k) { return pAdjacency[b * f + k]; };
     const std::size_t iChildStride = std::size_t(4) * b;
-    // Chunks of faces taken by the threads as they come, so that a thread the system holds
-    // back delays the pass by one chunk only. A face's first sides read the face across
-    // (its corners, positions and children); on the grid-like faces of a subdivided level
-    // that face lies about one row of faces on, and in chunks of this size mostly in the same
-    // chunk: one thread reads it from memory, once, rather than two.
-    constexpr int iChunk = 8192;
+    // Pieces of faces taken by the threads as they come, so that a thread the system holds
+    // back delays the pass by one piece only. The two sides of an edge are mostly in one
+    // piece: on the grid-like faces of a subdivided level the face across lies at most about
+    // one row of faces on.
+    constexpr unsigned iPiece = 8192;
+    const int iPieces = int((uint64_t(iFaceCount) + iPiece - 1) / iPiece);
+    // Faces ahead whose corners, sides and children are fetched while this one is computed
+    // (the positions of half as many ahead, from corners fetched before).
+    constexpr unsigned iAhead = 16;
 
     const unsigned iThreads = unsigned(std::max(1, omp_get_max_threads()));
     std::vector<BucketValues> aValues;
@@ -147,10 +150,13 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     // cleared, then face points and edge points, then vertex points, then the positions no
     // rule wrote cleared, with a barrier between the four. Each position is written, and
     // noted, by one thread.
-    // Face points, and edge points from the first side of each edge: (first sum + second
-    // sum) × 0.5 is what the serial pass computes in two visits. Every side that names a
-    // side in range must be named back, else the pairs of visits are not those of the serial
-    // pass.
+    // Face points and edge points, piece by piece: an edge whose two sides are in one piece
+    // is visited twice in the serial pass's order (the first side writes its sum, the second
+    // adds its own and halves); one across two pieces is computed by its first side alone,
+    // (first sum + second sum) × 0.5, which is what the serial pass computes in two visits.
+    // Every side that names a side in range must be named back, else the pairs of visits are
+    // not those of the serial pass. The pass also tells whether every vertex below that a
+    // face names keeps its number here, as on every level made here.
     // Vertex points: the vertices of one bucket are mapped, summed and finished by one thread
     // in its own buffers, and each vertex point is written once.
     static constexpr unsigned s_aQuadSlot[4] = {0, 5, 14, 11};
@@ -160,7 +166,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     const int64_t iCCCountSigned = int64_t(iCCCount);
     constexpr std::size_t s_iClearChunk = 65536;
     const int64_t iClearChunks = int64_t((std::size_t(iCCCount) + s_iClearChunk - 1) / s_iClearChunk);
-    int64_t iSkipped = 0, iMismatched = 0, iStray = 0;
+    int64_t iSkipped = 0, iMismatched = 0, iStray = 0, iRenumbered = 0;
+    const uint32_t iVertexCount = cBelow.m_iVertexCount;
 #pragma omp parallel num_threads(iThreads)
     {
         if (pWritten)
@@ -176,72 +183,99 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 pCC[i] = Vector();
         }
 
-#pragma omp for schedule(dynamic, iChunk) reduction(+ : iSkipped, iMismatched)
-        for (int iFace = 0; iFace < int(iFaceCount); ++iFace)
+#pragma omp for schedule(dynamic, 1) reduction(+ : iSkipped, iMismatched, iRenumbered)
+        for (int p = 0; p < iPieces; ++p)
         {
-            const unsigned f = unsigned(iFace);
-            const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
-            Lanes P[4];
-            uint32_t aAdjacency[4];
-            LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
-            const uint32_t iFacePoint = pChild[2];
-            if (iFacePoint < iCCCount)
+            const unsigned iBegin = unsigned(p) * iPiece, iEnd = unsigned(std::min<uint64_t>(uint64_t(iBegin) + iPiece, iFaceCount));
+            for (unsigned f = iBegin; f < iEnd; ++f)
             {
-                StoreLanes(pCC[iFacePoint], bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
-                if (pWritten)
-                    pWritten[iFacePoint] = 1;
-            }
+                const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
+                if (f + 2 * iAhead < iEnd)
+                {
+                    __builtin_prefetch(pChild + iChildStride * 2 * iAhead);
+                    __builtin_prefetch(cBelow.m_pCorners + std::size_t(b) * (f + 2 * iAhead));
+                    __builtin_prefetch(pAdjacency + std::size_t(b) * (f + 2 * iAhead));
+                    const uint32_t *pAhead = cBelow.m_pCorners + std::size_t(b) * (f + iAhead);
+                    for (unsigned k = 0; k < b; ++k)
+                        __builtin_prefetch(&cBelow.m_cPositions[pAhead[k]]);
+                }
+                const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(b) * f;
+                unsigned iOthers = 0;
 #pragma GCC unroll 4
-            for (unsigned k = 0; k < b; ++k)
-            {
-                const uint32_t e = EdgePoint(bQuads, pChild, k);
-                const uint32_t n = aAdjacency[k];
-                const bool bBorder = LevelChildren::IsBorder(n);
-                if (!bBorder && n < iSlotCount && pAdjacency[n] != b * f + k)
+                for (unsigned m = 0; m < b; ++m)
+                    iOthers += pCorner[m] < iVertexCount && pChild[pSlot[m]] != pCorner[m];
+                iRenumbered += iOthers;
+                Lanes P[4];
+                uint32_t aAdjacency[4];
+                LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                const uint32_t iFacePoint = pChild[2];
+                if (iFacePoint < iCCCount)
                 {
-                    ++iMismatched;
-                    continue;
+                    StoreLanes(pCC[iFacePoint], bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
+                    if (pWritten)
+                        pWritten[iFacePoint] = 1;
                 }
-                const uint32_t g = n / b, s = n % b;
-                // The serial pass visits the later side second and halves there; a side
-                // across nothing in range, or across itself, is visited once.
-                const bool bSecond = !bBorder && (g < f || (g == f && s < k));
-                const bool bPaired = !bBorder && !bSecond && g < iFaceCount && !(g == f && s == k);
-                if (bPaired && EdgePoint(bQuads, cTarget.m_pChildCorners + iChildStride * g, s) != e)
+#pragma GCC unroll 4
+                for (unsigned k = 0; k < b; ++k)
                 {
-                    ++iMismatched;
-                    continue;
+                    const uint32_t e = EdgePoint(bQuads, pChild, k);
+                    const uint32_t n = aAdjacency[k];
+                    const bool bBorder = LevelChildren::IsBorder(n);
+                    if (!bBorder && n < iSlotCount && pAdjacency[n] != b * f + k)
+                    {
+                        ++iMismatched;
+                        continue;
+                    }
+                    const uint32_t g = n / b, s = n % b;
+                    // The serial pass visits the later side second and halves there; a side
+                    // across nothing in range, or across itself, is visited once.
+                    const bool bSecond = !bBorder && (g < f || (g == f && s < k));
+                    const bool bPaired = !bBorder && !bSecond && g < iFaceCount && !(g == f && s == k);
+                    // Both sides in this piece: the visits are the serial pass's, in its order.
+                    // Otherwise the first side adds both sums and the second leaves the point.
+                    const bool bHere = bSecond ? g >= iBegin : g < iEnd;
+                    if ((bSecond ? bHere : bPaired && !bHere) &&
+                        EdgePoint(bQuads, cTarget.m_pChildCorners + iChildStride * g, s) != e)
+                    {
+                        ++iMismatched;
+                        continue;
+                    }
+                    if (e >= iCCCount)
+                    {
+                        ++iSkipped;
+                        continue;
+                    }
+                    if (bSecond)
+                    {
+                        if (bHere)
+                            StoreLanes(pCC[e], (ToLanes(pCC[e]) + SideSum(bQuads, P, k)) * 0.5f);
+                        continue;
+                    }
+                    if (pWritten)
+                        pWritten[e] = 1;
+                    if (bBorder)
+                    {
+                        StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
+                        continue;
+                    }
+                    const Lanes cSum = SideSum(bQuads, P, k);
+                    if (!bPaired || bHere)
+                    {
+                        StoreLanes(pCC[e], cSum);
+                        continue;
+                    }
+                    Lanes Q[4];
+                    uint32_t aOther[4];
+                    LoadFace<B>(cBelow, g, fAdjacency, Q, aOther);
+                    StoreLanes(pCC[e], (cSum + SideSum(bQuads, Q, s)) * 0.5f);
                 }
-                if (e >= iCCCount)
-                {
-                    ++iSkipped;
-                    continue;
-                }
-                if (bSecond)
-                    continue;
-                if (pWritten)
-                    pWritten[e] = 1;
-                if (bBorder)
-                {
-                    StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
-                    continue;
-                }
-                const Lanes cSum = SideSum(bQuads, P, k);
-                if (!bPaired)
-                {
-                    StoreLanes(pCC[e], cSum);
-                    continue;
-                }
-                Lanes Q[4];
-                uint32_t aOther[4];
-                LoadFace<B>(cBelow, g, fAdjacency, Q, aOther);
-                StoreLanes(pCC[e], (cSum + SideSum(bQuads, Q, s)) * 0.5f);
             }
         }
 
         // After the barrier every thread sees the whole count.
         if (iMismatched == 0)
         {
+            const bool bOwnNumbers = iRenumbered == 0;
             BucketValues &cValues = aValues[unsigned(omp_get_thread_num())];
             uint32_t *pConversion = cValues.m_aConversion.data();
             float *pSums = cValues.m_aSums.data();
@@ -256,7 +290,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 // is then above zero): only the counts are cleared.
                 std::fill(pFaces, pFaces + iCount, uint16_t(0));
                 // One walk over the bucket's corners numbers its vertices on this level (the
-                // last face to name one wins) and adds each corner's share; a vertex whose
+                // last face to name one wins; not read when every vertex keeps its number)
+                // and adds each corner's share; a vertex whose
                 // number falls outside this level gets no point after the walk, whatever its
                 // sums hold. A corner whose vertex lies outside the bucket's range: the
                 // grouping is not that of these corners; the bucket writes nothing. A face's
@@ -267,7 +302,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 uint32_t aAdjacency[4];
                 uint32_t iLoaded = LevelChildren::s_iNone;
                 bool bInterior = false;
-                for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
+                const uint32_t *pEndCorner = cBuckets.End(r);
+                for (const uint32_t *p = cBuckets.Begin(r); p != pEndCorner; ++p)
                 {
                     const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
                     if (i >= iCount)
@@ -276,7 +312,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                         break;
                     }
                     const uint32_t f = *p / b, m = *p % b;
-                    pConversion[i] = cTarget.m_pChildCorners[iChildStride * f + pSlot[m]];
+                    if (!bOwnNumbers)
+                        pConversion[i] = cTarget.m_pChildCorners[iChildStride * f + pSlot[m]];
                     if (f != iLoaded)
                     {
                         LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
@@ -301,7 +338,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 }
                 for (uint32_t i = 0; i < iCount; ++i)
                 {
-                    const uint32_t n = pConversion[i];
+                    const uint32_t n = bOwnNumbers ? iFirst + i : pConversion[i];
                     Vector Q;
                     if (pFaces[i] != 0 && n < iCCCount &&
                         VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),

@@ -124,7 +124,8 @@ TEST(CatmullClarkRulesParallel, SpoiledVertexNumbersGiveTheSerialBitsOnAnyThread
 {
     // Levels whose numbering came from elsewhere: a vertex below named by no child, named
     // past the level's end, or named differently by its faces (the last face's number holds).
-    // Quads with holes and borders, a closed quad mesh, and triangles with poles.
+    // Quads with holes and borders, a closed quad mesh, and triangles with poles; the larger
+    // ones take several of the parallel face pass's pieces, with edges across them.
     const struct
     {
         const char *m_pName;
@@ -133,6 +134,8 @@ TEST(CatmullClarkRulesParallel, SpoiledVertexNumbersGiveTheSerialBitsOnAnyThread
         {"open quads", RandomMesh(3, false, false, 70, 60)},
         {"closed quads", RandomMesh(4, true, false, 50, 40)},
         {"triangles", TriangleSphere(30, 40)},
+        {"closed quads in pieces", RandomMesh(5, true, false, 150, 130)},
+        {"triangles in pieces", TriangleSphere(90, 120)},
     };
     const int iThreadsBefore = omp_get_max_threads();
     for (const auto &cMesh : aMeshes)
