@@ -146,10 +146,10 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         return 0;
     }
 
-    // One parallel region: the notes of written positions (without notes, the positions)
-    // cleared, then face points and edge points, then vertex points, then the positions no
-    // rule wrote cleared, with a barrier between the four. Each position is written, and
-    // noted, by one thread.
+    // One parallel region per run: the notes of written positions cleared (without notes at
+    // all, the positions), then face points and edge points, then vertex points, then the
+    // positions no rule wrote cleared (with notes), with a barrier between them. Each
+    // position is written, and noted, by one thread.
     // Face points and edge points, piece by piece: an edge whose two sides are in one piece
     // is visited twice in the serial pass's order (the first side writes its sum, the second
     // adds its own and halves); one across two pieces is computed by its first side alone,
@@ -159,6 +159,22 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     // face names keeps its number here, as on every level made here.
     // Vertex points: the vertices of one bucket are mapped, summed and finished by one thread
     // in its own buffers, and each vertex point is written once.
+    // With notes, a first run writes none: on a level numbered as a level made here (every
+    // vertex below keeps its number, face f's point is V + f, the edge points follow in the
+    // order of their first sides, and nothing lies past them) every position is written, and
+    // the run shows it: each piece's first sides name consecutive numbers that continue the
+    // pieces before, and every vertex below gets its point. Only when that does not hold, the
+    // rules run again with notes.
+    std::vector<uint32_t> aRuns;
+    try
+    {
+        aRuns.resize(2 * std::size_t(iPieces));
+    }
+    catch (const std::bad_alloc &)
+    {
+        outSerial = true;
+        return 0;
+    }
     static constexpr unsigned s_aQuadSlot[4] = {0, 5, 14, 11};
     static constexpr unsigned s_aTriangleSlot[3] = {0, 5, 11};
     const unsigned *pSlot = bQuads ? s_aQuadSlot : s_aTriangleSlot;
@@ -166,200 +182,237 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     const int64_t iCCCountSigned = int64_t(iCCCount);
     constexpr std::size_t s_iClearChunk = 65536;
     const int64_t iClearChunks = int64_t((std::size_t(iCCCount) + s_iClearChunk - 1) / s_iClearChunk);
-    int64_t iSkipped = 0, iMismatched = 0, iStray = 0, iRenumbered = 0;
     const uint32_t iVertexCount = cBelow.m_iVertexCount;
-#pragma omp parallel num_threads(iThreads)
+    const uint64_t iFirstEdgePoint = uint64_t(iVertexCount) + iFaceCount;
+    int64_t iSkipped = 0, iMismatched = 0, iStray = 0;
+    for (bool bTryUnnoted = pWritten != nullptr;; bTryUnnoted = false)
     {
-        if (pWritten)
+        uint8_t *const pNotes = bTryUnnoted ? nullptr : pWritten;
+        int64_t iRenumbered = 0, iUnlisted = 0, iVertexPoints = 0;
+        iSkipped = 0;
+#pragma omp parallel num_threads(iThreads)
         {
+            if (pNotes)
+            {
 #pragma omp for schedule(dynamic, 65536)
-            for (int64_t i = 0; i < iCCCountSigned; ++i)
-                pWritten[i] = 0;
-        }
-        else
-        {
+                for (int64_t i = 0; i < iCCCountSigned; ++i)
+                    pNotes[i] = 0;
+            }
+            else if (!pWritten)
+            {
 #pragma omp for schedule(dynamic, 16384)
-            for (int64_t i = 0; i < iCCCountSigned; ++i)
-                pCC[i] = Vector();
-        }
-
-#pragma omp for schedule(dynamic, 1) reduction(+ : iSkipped, iMismatched, iRenumbered)
-        for (int p = 0; p < iPieces; ++p)
-        {
-            const unsigned iBegin = unsigned(p) * iPiece, iEnd = unsigned(std::min<uint64_t>(uint64_t(iBegin) + iPiece, iFaceCount));
-            for (unsigned f = iBegin; f < iEnd; ++f)
-            {
-                const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
-                if (f + 2 * iAhead < iEnd)
-                {
-                    __builtin_prefetch(pChild + iChildStride * 2 * iAhead);
-                    __builtin_prefetch(cBelow.m_pCorners + std::size_t(b) * (f + 2 * iAhead));
-                    __builtin_prefetch(pAdjacency + std::size_t(b) * (f + 2 * iAhead));
-                    const uint32_t *pAhead = cBelow.m_pCorners + std::size_t(b) * (f + iAhead);
-                    for (unsigned k = 0; k < b; ++k)
-                        __builtin_prefetch(&cBelow.m_cPositions[pAhead[k]]);
-                }
-                const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(b) * f;
-                unsigned iOthers = 0;
-#pragma GCC unroll 4
-                for (unsigned m = 0; m < b; ++m)
-                    iOthers += pCorner[m] < iVertexCount && pChild[pSlot[m]] != pCorner[m];
-                iRenumbered += iOthers;
-                Lanes P[4];
-                uint32_t aAdjacency[4];
-                LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
-                const uint32_t iFacePoint = pChild[2];
-                if (iFacePoint < iCCCount)
-                {
-                    StoreLanes(pCC[iFacePoint], bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
-                    if (pWritten)
-                        pWritten[iFacePoint] = 1;
-                }
-#pragma GCC unroll 4
-                for (unsigned k = 0; k < b; ++k)
-                {
-                    const uint32_t e = EdgePoint(bQuads, pChild, k);
-                    const uint32_t n = aAdjacency[k];
-                    const bool bBorder = LevelChildren::IsBorder(n);
-                    if (!bBorder && n < iSlotCount && pAdjacency[n] != b * f + k)
-                    {
-                        ++iMismatched;
-                        continue;
-                    }
-                    const uint32_t g = n / b, s = n % b;
-                    // The serial pass visits the later side second and halves there; a side
-                    // across nothing in range, or across itself, is visited once.
-                    const bool bSecond = !bBorder && (g < f || (g == f && s < k));
-                    const bool bPaired = !bBorder && !bSecond && g < iFaceCount && !(g == f && s == k);
-                    // Both sides in this piece: the visits are the serial pass's, in its order.
-                    // Otherwise the first side adds both sums and the second leaves the point.
-                    const bool bHere = bSecond ? g >= iBegin : g < iEnd;
-                    if ((bSecond ? bHere : bPaired && !bHere) &&
-                        EdgePoint(bQuads, cTarget.m_pChildCorners + iChildStride * g, s) != e)
-                    {
-                        ++iMismatched;
-                        continue;
-                    }
-                    if (e >= iCCCount)
-                    {
-                        ++iSkipped;
-                        continue;
-                    }
-                    if (bSecond)
-                    {
-                        if (bHere)
-                            StoreLanes(pCC[e], (ToLanes(pCC[e]) + SideSum(bQuads, P, k)) * 0.5f);
-                        continue;
-                    }
-                    if (pWritten)
-                        pWritten[e] = 1;
-                    if (bBorder)
-                    {
-                        StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
-                        continue;
-                    }
-                    const Lanes cSum = SideSum(bQuads, P, k);
-                    if (!bPaired || bHere)
-                    {
-                        StoreLanes(pCC[e], cSum);
-                        continue;
-                    }
-                    Lanes Q[4];
-                    uint32_t aOther[4];
-                    LoadFace<B>(cBelow, g, fAdjacency, Q, aOther);
-                    StoreLanes(pCC[e], (cSum + SideSum(bQuads, Q, s)) * 0.5f);
-                }
+                for (int64_t i = 0; i < iCCCountSigned; ++i)
+                    pCC[i] = Vector();
             }
-        }
 
-        // After the barrier every thread sees the whole count.
-        if (iMismatched == 0)
-        {
-            const bool bOwnNumbers = iRenumbered == 0;
-            BucketValues &cValues = aValues[unsigned(omp_get_thread_num())];
-            uint32_t *pConversion = cValues.m_aConversion.data();
-            float *pSums = cValues.m_aSums.data();
-            Vector *pOriginals = cValues.m_aOriginals.data();
-            uint16_t *pFaces = cValues.m_aFaces.data();
-#pragma omp for schedule(dynamic, 1) reduction(+ : iStray)
-            for (int iBucket = 0; iBucket < iBuckets; ++iBucket)
+#pragma omp for schedule(dynamic, 1) reduction(+ : iSkipped, iMismatched, iRenumbered, iUnlisted)
+            for (int p = 0; p < iPieces; ++p)
             {
-                const unsigned r = unsigned(iBucket);
-                const uint32_t iFirst = cBuckets.FirstVertex(r), iCount = cBuckets.EndVertex(r) - iFirst;
-                // A vertex's number and sums are valid once a corner named it (its face count
-                // is then above zero): only the counts are cleared.
-                std::fill(pFaces, pFaces + iCount, uint16_t(0));
-                // One walk over the bucket's corners numbers its vertices on this level (the
-                // last face to name one wins; not read when every vertex keeps its number)
-                // and adds each corner's share; a vertex whose
-                // number falls outside this level gets no point after the walk, whatever its
-                // sums hold. A corner whose vertex lies outside the bucket's range: the
-                // grouping is not that of these corners; the bucket writes nothing. A face's
-                // corners in one bucket follow each other: its positions and sides are loaded
-                // once for them.
-                bool bStray = false;
-                Lanes P[4];
-                uint32_t aAdjacency[4];
-                uint32_t iLoaded = LevelChildren::s_iNone;
-                bool bInterior = false;
-                const uint32_t *pEndCorner = cBuckets.End(r);
-                for (const uint32_t *p = cBuckets.Begin(r); p != pEndCorner; ++p)
+                const unsigned iBegin = unsigned(p) * iPiece;
+                const unsigned iEnd = unsigned(std::min<uint64_t>(uint64_t(iBegin) + iPiece, iFaceCount));
+                // The first edge point of the piece's first sides and their count.
+                uint32_t iRunFirst = 0, iRun = 0;
+                for (unsigned f = iBegin; f < iEnd; ++f)
                 {
-                    const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
-                    if (i >= iCount)
+                    const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
+                    if (f + 2 * iAhead < iEnd)
                     {
-                        bStray = true;
-                        break;
-                    }
-                    const uint32_t f = *p / b, m = *p % b;
-                    if (!bOwnNumbers)
-                        pConversion[i] = cTarget.m_pChildCorners[iChildStride * f + pSlot[m]];
-                    if (f != iLoaded)
-                    {
-                        LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
-                        iLoaded = f;
-                        uint32_t iSides = 0;
+                        __builtin_prefetch(pChild + iChildStride * 2 * iAhead);
+                        __builtin_prefetch(cBelow.m_pCorners + std::size_t(b) * (f + 2 * iAhead));
+                        __builtin_prefetch(pAdjacency + std::size_t(b) * (f + 2 * iAhead));
+                        const uint32_t *pAhead = cBelow.m_pCorners + std::size_t(b) * (f + iAhead);
                         for (unsigned k = 0; k < b; ++k)
-                            iSides |= aAdjacency[k];
-                        bInterior = !LevelChildren::IsBorder(iSides);
+                            __builtin_prefetch(&cBelow.m_cPositions[pAhead[k]]);
                     }
-                    // A face with no border side adds no border terms.
-                    float *pSum = pSums + std::size_t(4) * i;
-                    StoreLanes(pSum, (pFaces[i] == 0 ? Lanes{} : LoadLanes(pSum)) + CornerSumOf<B>(P, m));
-                    if (bInterior)
-                        pFaces[i] = CountUp(pFaces[i]);
-                    else
-                        AddBorderTerms(bQuads, P, aAdjacency, m, i, pOriginals, pFaces);
-                }
-                if (bStray)
-                {
-                    ++iStray;
-                    continue;
-                }
-                for (uint32_t i = 0; i < iCount; ++i)
-                {
-                    const uint32_t n = bOwnNumbers ? iFirst + i : pConversion[i];
-                    Vector Q;
-                    if (pFaces[i] != 0 && n < iCCCount &&
-                        VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
-                                    pOriginals[i], pFaces[i], Q))
+                    const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(b) * f;
+                    unsigned iOthers = 0;
+#pragma GCC unroll 4
+                    for (unsigned m = 0; m < b; ++m)
+                        iOthers += pCorner[m] < iVertexCount && pChild[pSlot[m]] != pCorner[m];
+                    iRenumbered += iOthers;
+                    Lanes P[4];
+                    uint32_t aAdjacency[4];
+                    LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                    const uint32_t iFacePoint = pChild[2];
+                    iUnlisted += iFacePoint != iVertexCount + f;
+                    if (iFacePoint < iCCCount)
                     {
-                        pCC[n] = Q;
-                        if (pWritten)
-                            pWritten[n] = 1;
+                        StoreLanes(pCC[iFacePoint],
+                                   bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
+                        if (pNotes)
+                            pNotes[iFacePoint] = 1;
                     }
+#pragma GCC unroll 4
+                    for (unsigned k = 0; k < b; ++k)
+                    {
+                        const uint32_t e = EdgePoint(bQuads, pChild, k);
+                        const uint32_t n = aAdjacency[k];
+                        const bool bBorder = LevelChildren::IsBorder(n);
+                        if (!bBorder && n < iSlotCount && pAdjacency[n] != b * f + k)
+                        {
+                            ++iMismatched;
+                            continue;
+                        }
+                        const uint32_t g = n / b, s = n % b;
+                        // The serial pass visits the later side second and halves there; a side
+                        // across nothing in range, or across itself, is visited once.
+                        const bool bSecond = !bBorder && (g < f || (g == f && s < k));
+                        const bool bPaired = !bBorder && !bSecond && g < iFaceCount && !(g == f && s == k);
+                        // Both sides in this piece: the visits are the serial pass's, in its order.
+                        // Otherwise the first side adds both sums and the second leaves the point.
+                        const bool bHere = bSecond ? g >= iBegin : g < iEnd;
+                        if ((bSecond ? bHere : bPaired && !bHere) &&
+                            EdgePoint(bQuads, cTarget.m_pChildCorners + iChildStride * g, s) != e)
+                        {
+                            ++iMismatched;
+                            continue;
+                        }
+                        if (e >= iCCCount)
+                        {
+                            ++iSkipped;
+                            ++iUnlisted;
+                            continue;
+                        }
+                        if (bSecond)
+                        {
+                            if (bHere)
+                                StoreLanes(pCC[e], (ToLanes(pCC[e]) + SideSum(bQuads, P, k)) * 0.5f);
+                            continue;
+                        }
+                        if (iRun == 0)
+                            iRunFirst = e;
+                        iUnlisted += e != iRunFirst + iRun;
+                        ++iRun;
+                        if (pNotes)
+                            pNotes[e] = 1;
+                        if (bBorder)
+                        {
+                            StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
+                            continue;
+                        }
+                        const Lanes cSum = SideSum(bQuads, P, k);
+                        if (!bPaired || bHere)
+                        {
+                            StoreLanes(pCC[e], cSum);
+                            continue;
+                        }
+                        Lanes Q[4];
+                        uint32_t aOther[4];
+                        LoadFace<B>(cBelow, g, fAdjacency, Q, aOther);
+                        StoreLanes(pCC[e], (cSum + SideSum(bQuads, Q, s)) * 0.5f);
+                    }
+                }
+                aRuns[2 * std::size_t(p)] = iRunFirst;
+                aRuns[2 * std::size_t(p) + 1] = iRun;
+            }
+
+            // After the barrier every thread sees the whole count.
+            if (iMismatched == 0)
+            {
+                const bool bOwnNumbers = iRenumbered == 0;
+                BucketValues &cValues = aValues[unsigned(omp_get_thread_num())];
+                uint32_t *pConversion = cValues.m_aConversion.data();
+                float *pSums = cValues.m_aSums.data();
+                Vector *pOriginals = cValues.m_aOriginals.data();
+                uint16_t *pFaces = cValues.m_aFaces.data();
+#pragma omp for schedule(dynamic, 1) reduction(+ : iStray, iVertexPoints)
+                for (int iBucket = 0; iBucket < iBuckets; ++iBucket)
+                {
+                    const unsigned r = unsigned(iBucket);
+                    const uint32_t iFirst = cBuckets.FirstVertex(r), iCount = cBuckets.EndVertex(r) - iFirst;
+                    // A vertex's number and sums are valid once a corner named it (its face count
+                    // is then above zero): only the counts are cleared.
+                    std::fill(pFaces, pFaces + iCount, uint16_t(0));
+                    // One walk over the bucket's corners numbers its vertices on this level (the
+                    // last face to name one wins; not read when every vertex keeps its number)
+                    // and adds each corner's share; a vertex whose
+                    // number falls outside this level gets no point after the walk, whatever its
+                    // sums hold. A corner whose vertex lies outside the bucket's range: the
+                    // grouping is not that of these corners; the bucket writes nothing. A face's
+                    // corners in one bucket follow each other: its positions and sides are loaded
+                    // once for them.
+                    bool bStray = false;
+                    Lanes P[4];
+                    uint32_t aAdjacency[4];
+                    uint32_t iLoaded = LevelChildren::s_iNone;
+                    bool bInterior = false;
+                    const uint32_t *pEndCorner = cBuckets.End(r);
+                    for (const uint32_t *p = cBuckets.Begin(r); p != pEndCorner; ++p)
+                    {
+                        const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
+                        if (i >= iCount)
+                        {
+                            bStray = true;
+                            break;
+                        }
+                        const uint32_t f = *p / b, m = *p % b;
+                        if (!bOwnNumbers)
+                            pConversion[i] = cTarget.m_pChildCorners[iChildStride * f + pSlot[m]];
+                        if (f != iLoaded)
+                        {
+                            LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                            iLoaded = f;
+                            uint32_t iSides = 0;
+                            for (unsigned k = 0; k < b; ++k)
+                                iSides |= aAdjacency[k];
+                            bInterior = !LevelChildren::IsBorder(iSides);
+                        }
+                        // A face with no border side adds no border terms.
+                        float *pSum = pSums + std::size_t(4) * i;
+                        StoreLanes(pSum, (pFaces[i] == 0 ? Lanes{} : LoadLanes(pSum)) + CornerSumOf<B>(P, m));
+                        if (bInterior)
+                            pFaces[i] = CountUp(pFaces[i]);
+                        else
+                            AddBorderTerms(bQuads, P, aAdjacency, m, i, pOriginals, pFaces);
+                    }
+                    if (bStray)
+                    {
+                        ++iStray;
+                        continue;
+                    }
+                    for (uint32_t i = 0; i < iCount; ++i)
+                    {
+                        const uint32_t n = bOwnNumbers ? iFirst + i : pConversion[i];
+                        Vector Q;
+                        if (pFaces[i] != 0 && n < iCCCount &&
+                            VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], ToVector(LoadLanes(pSums + std::size_t(4) * i)),
+                                        pOriginals[i], pFaces[i], Q))
+                        {
+                            pCC[n] = Q;
+                            ++iVertexPoints;
+                            if (pNotes)
+                                pNotes[n] = 1;
+                        }
+                    }
+                }
+                // The end of the region waits for the clearing.
+                if (pNotes)
+                {
+#pragma omp for schedule(dynamic, 1) nowait
+                    for (int64_t iChunk = 0; iChunk < iClearChunks; ++iChunk)
+                        ClearUnwritten(pCC, pNotes, std::size_t(iChunk) * s_iClearChunk,
+                                       std::min(std::size_t(iCCCount), std::size_t(iChunk + 1) * s_iClearChunk));
                 }
             }
-#pragma omp for schedule(dynamic, 1)
-            for (int64_t iChunk = 0; iChunk < (pWritten ? iClearChunks : 0); ++iChunk)
-                ClearUnwritten(pCC, pWritten, std::size_t(iChunk) * s_iClearChunk,
-                               std::min(std::size_t(iCCCount), std::size_t(iChunk + 1) * s_iClearChunk));
         }
+        if (!bTryUnnoted || iMismatched != 0 || iStray != 0)
+            break;
+        // Every position written: the vertex points (each vertex below keeps its number), the
+        // face points, and the edge points, the pieces' runs of them one after the other.
+        uint64_t iNext = iFirstEdgePoint;
+        for (std::size_t p = 0; p < std::size_t(iPieces) && iUnlisted == 0; ++p)
+        {
+            iUnlisted += aRuns[2 * p + 1] != 0 && aRuns[2 * p] != iNext;
+            iNext += aRuns[2 * p + 1];
+        }
+        if (iRenumbered == 0 && iUnlisted == 0 && uint64_t(iVertexPoints) == iVertexCount && iNext == iCCCount)
+            break;
     }
     outSerial = iMismatched != 0;
     outRegroup = iStray != 0;
     return unsigned(iSkipped);
 }
+
 
 void CatmullClarkRules::QuadTriangleLinear(const Below &cBelow, const Target &cTarget)
 {
