@@ -337,33 +337,63 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     uint32_t iLoaded = LevelChildren::s_iNone;
                     bool bInterior = false;
                     const uint32_t *pEndCorner = cBuckets.End(r);
-                    for (const uint32_t *p = cBuckets.Begin(r); p != pEndCorner; ++p)
-                    {
-                        const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
-                        if (i >= iCount)
-                        {
-                            bStray = true;
-                            break;
-                        }
-                        const uint32_t f = *p / b, m = *p % b;
+                    const auto Load = [&](uint32_t f) {
+                        LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                        iLoaded = f;
+                        uint32_t iSides = 0;
+                        for (unsigned k = 0; k < b; ++k)
+                            iSides |= aAdjacency[k];
+                        bInterior = !LevelChildren::IsBorder(iSides);
+                    };
+                    // Corner m of the loaded face f, its vertex at i in the bucket. A face
+                    // with no border side adds no border terms.
+                    const auto Add = [&](uint32_t f, unsigned m, uint32_t i) {
                         if (!bOwnNumbers)
                             pConversion[i] = cTarget.m_pChildCorners[iChildStride * f + pSlot[m]];
-                        if (f != iLoaded)
-                        {
-                            LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
-                            iLoaded = f;
-                            uint32_t iSides = 0;
-                            for (unsigned k = 0; k < b; ++k)
-                                iSides |= aAdjacency[k];
-                            bInterior = !LevelChildren::IsBorder(iSides);
-                        }
-                        // A face with no border side adds no border terms.
                         float *pSum = pSums + std::size_t(4) * i;
                         StoreLanes(pSum, (pFaces[i] == 0 ? Lanes{} : LoadLanes(pSum)) + CornerSumOf<B>(P, m));
                         if (bInterior)
                             pFaces[i] = CountUp(pFaces[i]);
                         else
                             AddBorderTerms(bQuads, P, aAdjacency, m, i, pOriginals, pFaces);
+                    };
+                    for (const uint32_t *p = cBuckets.Begin(r); p != pEndCorner;)
+                    {
+                        // Most faces have all their corners in one bucket, one after the
+                        // other: their corners are taken in one go.
+                        const uint32_t c = *p;
+                        if (c % b == 0 && pEndCorner - p >= std::ptrdiff_t(b) && p[b - 1] == c + (b - 1))
+                        {
+                            uint32_t aAt[4];
+                            bool bInside = true;
+#pragma GCC unroll 4
+                            for (unsigned m = 0; m < b; ++m)
+                            {
+                                aAt[m] = cBelow.m_pCorners[c + m] - iFirst;
+                                bInside &= aAt[m] < iCount;
+                            }
+                            if (!bInside)
+                            {
+                                bStray = true;
+                                break;
+                            }
+                            Load(c / b);
+#pragma GCC unroll 4
+                            for (unsigned m = 0; m < b; ++m)
+                                Add(c / b, m, aAt[m]);
+                            p += b;
+                            continue;
+                        }
+                        const uint32_t i = cBelow.m_pCorners[c] - iFirst;
+                        if (i >= iCount)
+                        {
+                            bStray = true;
+                            break;
+                        }
+                        if (c / b != iLoaded)
+                            Load(c / b);
+                        Add(c / b, c % b, i);
+                        ++p;
                     }
                     if (bStray)
                     {
