@@ -122,9 +122,8 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     // one row of faces on.
     constexpr unsigned iPiece = 8192;
     const int iPieces = int((uint64_t(iFaceCount) + iPiece - 1) / iPiece);
-    // Faces ahead whose corners, sides and children are fetched while this one is computed
-    // (the positions of half as many ahead, from corners fetched before).
-    constexpr unsigned iAhead = 16;
+    // Faces ahead whose corners, sides and children are fetched while this one is computed.
+    constexpr unsigned iAhead = 32;
 
     const unsigned iThreads = unsigned(std::max(1, omp_get_max_threads()));
     std::vector<BucketValues> aValues;
@@ -215,14 +214,11 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 for (unsigned f = iBegin; f < iEnd; ++f)
                 {
                     const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
-                    if (f + 2 * iAhead < iEnd)
+                    if (f + iAhead < iEnd)
                     {
-                        __builtin_prefetch(pChild + iChildStride * 2 * iAhead);
-                        __builtin_prefetch(cBelow.m_pCorners + std::size_t(b) * (f + 2 * iAhead));
-                        __builtin_prefetch(pAdjacency + std::size_t(b) * (f + 2 * iAhead));
-                        const uint32_t *pAhead = cBelow.m_pCorners + std::size_t(b) * (f + iAhead);
-                        for (unsigned k = 0; k < b; ++k)
-                            __builtin_prefetch(&cBelow.m_cPositions[pAhead[k]]);
+                        __builtin_prefetch(pChild + iChildStride * iAhead);
+                        __builtin_prefetch(cBelow.m_pCorners + std::size_t(b) * (f + iAhead));
+                        __builtin_prefetch(pAdjacency + std::size_t(b) * (f + iAhead));
                     }
                     const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(b) * f;
                     unsigned iOthers = 0;

@@ -24,6 +24,9 @@ std::string ParallelRulesBytes(const std::vector<Vector> &aPositions)
     return std::string(reinterpret_cast<const char *>(aPositions.data()), aPositions.size() * sizeof(Vector));
 }
 
+/// Where edge point k of a quad sits among its children's corners (both places).
+constexpr unsigned s_aQuadEdgeSlots[4][2] = {{1, 4}, {6, 13}, {15, 10}, {8, 3}};
+
 /// How the children's vertex corners of a refined level are spoiled before the rules run.
 enum class SpoiledNumbers
 {
@@ -53,8 +56,6 @@ struct ParallelRulesCase
         const unsigned *pSlot = b == 4 ? LevelChildren::s_aQuadCornerSlot : LevelChildren::s_aTriangleCornerSlot;
         std::mt19937 cRandom(17);
         const uint32_t F = uint32_t(m_cMesh.m_aFaces.size());
-        // Where edge point k of a quad sits among its children's corners (both places).
-        static constexpr unsigned s_aQuadEdgeSlots[4][2] = {{1, 4}, {6, 13}, {15, 10}, {8, 3}};
         for (uint32_t f = 0; f < F && eSpoil == SpoiledNumbers::SharedEdgePoint && b == 4; ++f)
         {
             unsigned aBorder[2], iBorders = 0;
@@ -180,5 +181,45 @@ TEST(CatmullClarkRulesParallel, SpoiledNumbersGiveTheSerialBitsOnAnyThreadCount)
                     }
                 }
             }
+    omp_set_num_threads(iThreadsBefore);
+}
+
+TEST(CatmullClarkRulesParallel, SidesNotNamedBackLeaveTheRulesToTheSerialPass)
+{
+    // The parallel rules pair an edge's two sides from the adjacency; where a side's neighbour
+    // names another side, those are not the serial pass's visits and the caller runs that
+    // instead: a first side names the partner of another first side, or a later side names
+    // an earlier one that has a partner of its own (its first partner is made a border, and
+    // its edge point is the earlier one's).
+    const PlainMesh cMesh = RandomMesh(4, true, false, 50, 40);
+    const int iThreadsBefore = omp_get_max_threads();
+    omp_set_num_threads(3);
+    for (bool bLaterSide : {false, true})
+    {
+        ParallelRulesCase cCase(cMesh, SpoiledNumbers::None, false);
+        std::vector<uint32_t> &aAdjacency = cCase.m_cLevel.m_aBelowAdjacency;
+        // Two first sides X1 < X2 of the closed mesh, X2 before X1's partner Y1.
+        uint32_t X1 = 0;
+        while (aAdjacency[X1] < X1)
+            ++X1;
+        const uint32_t Y1 = aAdjacency[X1];
+        uint32_t X2 = X1 + 1;
+        while (aAdjacency[X2] < X2)
+            ++X2;
+        ASSERT_LT(X2, Y1);
+        if (bLaterSide)
+        {
+            aAdjacency[X1] = LevelChildren::s_iBorderBit;
+            aAdjacency[Y1] = X2;
+            uint32_t *pChildren = cCase.m_cLevel.m_aCorners.data();
+            for (unsigned iSlot : s_aQuadEdgeSlots[Y1 % 4])
+                pChildren[16 * (Y1 / 4) + iSlot] = pChildren[16 * (X2 / 4) + s_aQuadEdgeSlots[X2 % 4][0]];
+        }
+        else
+            aAdjacency[X1] = aAdjacency[X2];
+        bool bSerial = false;
+        cCase.Parallel(true, bSerial);
+        EXPECT_TRUE(bSerial) << "later side " << bLaterSide;
+    }
     omp_set_num_threads(iThreadsBefore);
 }
