@@ -189,6 +189,103 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         uint8_t *const pNotes = bTryUnnoted ? nullptr : pWritten;
         int64_t iRenumbered = 0, iUnlisted = 0, iVertexPoints = 0;
         iSkipped = 0;
+        // Face points and edge points of piece p (counts into the caller's).
+        const auto FacePiece = [&](int p, int64_t &rSkipped, int64_t &rMismatched, int64_t &rRenumbered,
+                                   int64_t &rUnlisted) {
+            const unsigned iBegin = unsigned(p) * iPiece;
+            const unsigned iEnd = unsigned(std::min<uint64_t>(uint64_t(iBegin) + iPiece, iFaceCount));
+            // The first edge point of the piece's first sides and their count.
+            uint32_t iRunFirst = 0, iRun = 0;
+            for (unsigned f = iBegin; f < iEnd; ++f)
+            {
+                const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
+                if (f + iAhead < iEnd)
+                {
+                    __builtin_prefetch(pChild + iChildStride * iAhead);
+                    __builtin_prefetch(cBelow.m_pCorners + std::size_t(b) * (f + iAhead));
+                    __builtin_prefetch(pAdjacency + std::size_t(b) * (f + iAhead));
+                }
+                const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(b) * f;
+                unsigned iOthers = 0;
+#pragma GCC unroll 4
+                for (unsigned m = 0; m < b; ++m)
+                    iOthers += pCorner[m] < iVertexCount && pChild[pSlot[m]] != pCorner[m];
+                rRenumbered += iOthers;
+                Lanes P[4];
+                uint32_t aAdjacency[4];
+                LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                const uint32_t iFacePoint = pChild[2];
+                rUnlisted += iFacePoint != iVertexCount + f;
+                if (iFacePoint < iCCCount)
+                {
+                    StoreLanes(pCC[iFacePoint],
+                               bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
+                    if (pNotes)
+                        pNotes[iFacePoint] = 1;
+                }
+#pragma GCC unroll 4
+                for (unsigned k = 0; k < b; ++k)
+                {
+                    const uint32_t e = EdgePoint(bQuads, pChild, k);
+                    const uint32_t n = aAdjacency[k];
+                    const bool bBorder = LevelChildren::IsBorder(n);
+                    if (!bBorder && n < iSlotCount && pAdjacency[n] != b * f + k)
+                    {
+                        ++rMismatched;
+                        continue;
+                    }
+                    const uint32_t g = n / b, s = n % b;
+                    // The serial pass visits the later side second and halves there; a side
+                    // across nothing in range, or across itself, is visited once.
+                    const bool bSecond = !bBorder && (g < f || (g == f && s < k));
+                    const bool bPaired = !bBorder && !bSecond && g < iFaceCount && !(g == f && s == k);
+                    // Both sides in this piece: the visits are the serial pass's, in its order.
+                    // Otherwise the first side adds both sums and the second leaves the point.
+                    const bool bHere = bSecond ? g >= iBegin : g < iEnd;
+                    if ((bSecond ? bHere : bPaired && !bHere) &&
+                        EdgePoint(bQuads, cTarget.m_pChildCorners + iChildStride * g, s) != e)
+                    {
+                        ++rMismatched;
+                        continue;
+                    }
+                    if (e >= iCCCount)
+                    {
+                        ++rSkipped;
+                        ++rUnlisted;
+                        continue;
+                    }
+                    if (bSecond)
+                    {
+                        if (bHere)
+                            StoreLanes(pCC[e], (ToLanes(pCC[e]) + SideSum(bQuads, P, k)) * 0.5f);
+                        continue;
+                    }
+                    if (iRun == 0)
+                        iRunFirst = e;
+                    rUnlisted += e != iRunFirst + iRun;
+                    ++iRun;
+                    if (pNotes)
+                        pNotes[e] = 1;
+                    if (bBorder)
+                    {
+                        StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
+                        continue;
+                    }
+                    const Lanes cSum = SideSum(bQuads, P, k);
+                    if (!bPaired || bHere)
+                    {
+                        StoreLanes(pCC[e], cSum);
+                        continue;
+                    }
+                    Lanes Q[4];
+                    uint32_t aOther[4];
+                    LoadFace<B>(cBelow, g, fAdjacency, Q, aOther);
+                    StoreLanes(pCC[e], (cSum + SideSum(bQuads, Q, s)) * 0.5f);
+                }
+            }
+            aRuns[2 * std::size_t(p)] = iRunFirst;
+            aRuns[2 * std::size_t(p) + 1] = iRun;
+        };
 #pragma omp parallel num_threads(iThreads)
         {
             if (pNotes)
@@ -204,114 +301,32 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     pCC[i] = Vector();
             }
 
-#pragma omp for schedule(dynamic, 1) reduction(+ : iSkipped, iMismatched, iRenumbered, iUnlisted)
-            for (int p = 0; p < iPieces; ++p)
+            // A run without notes goes on to the vertex points as soon as no piece is left: it
+            // is kept only on a level numbered as made, where face and edge points lie past the
+            // vertex points.
+            if (bTryUnnoted)
             {
-                const unsigned iBegin = unsigned(p) * iPiece;
-                const unsigned iEnd = unsigned(std::min<uint64_t>(uint64_t(iBegin) + iPiece, iFaceCount));
-                // The first edge point of the piece's first sides and their count.
-                uint32_t iRunFirst = 0, iRun = 0;
-                for (unsigned f = iBegin; f < iEnd; ++f)
-                {
-                    const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
-                    if (f + iAhead < iEnd)
-                    {
-                        __builtin_prefetch(pChild + iChildStride * iAhead);
-                        __builtin_prefetch(cBelow.m_pCorners + std::size_t(b) * (f + iAhead));
-                        __builtin_prefetch(pAdjacency + std::size_t(b) * (f + iAhead));
-                    }
-                    const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(b) * f;
-                    unsigned iOthers = 0;
-#pragma GCC unroll 4
-                    for (unsigned m = 0; m < b; ++m)
-                        iOthers += pCorner[m] < iVertexCount && pChild[pSlot[m]] != pCorner[m];
-                    iRenumbered += iOthers;
-                    Lanes P[4];
-                    uint32_t aAdjacency[4];
-                    LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
-                    const uint32_t iFacePoint = pChild[2];
-                    iUnlisted += iFacePoint != iVertexCount + f;
-                    if (iFacePoint < iCCCount)
-                    {
-                        StoreLanes(pCC[iFacePoint],
-                                   bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
-                        if (pNotes)
-                            pNotes[iFacePoint] = 1;
-                    }
-#pragma GCC unroll 4
-                    for (unsigned k = 0; k < b; ++k)
-                    {
-                        const uint32_t e = EdgePoint(bQuads, pChild, k);
-                        const uint32_t n = aAdjacency[k];
-                        const bool bBorder = LevelChildren::IsBorder(n);
-                        if (!bBorder && n < iSlotCount && pAdjacency[n] != b * f + k)
-                        {
-                            ++iMismatched;
-                            continue;
-                        }
-                        const uint32_t g = n / b, s = n % b;
-                        // The serial pass visits the later side second and halves there; a side
-                        // across nothing in range, or across itself, is visited once.
-                        const bool bSecond = !bBorder && (g < f || (g == f && s < k));
-                        const bool bPaired = !bBorder && !bSecond && g < iFaceCount && !(g == f && s == k);
-                        // Both sides in this piece: the visits are the serial pass's, in its order.
-                        // Otherwise the first side adds both sums and the second leaves the point.
-                        const bool bHere = bSecond ? g >= iBegin : g < iEnd;
-                        if ((bSecond ? bHere : bPaired && !bHere) &&
-                            EdgePoint(bQuads, cTarget.m_pChildCorners + iChildStride * g, s) != e)
-                        {
-                            ++iMismatched;
-                            continue;
-                        }
-                        if (e >= iCCCount)
-                        {
-                            ++iSkipped;
-                            ++iUnlisted;
-                            continue;
-                        }
-                        if (bSecond)
-                        {
-                            if (bHere)
-                                StoreLanes(pCC[e], (ToLanes(pCC[e]) + SideSum(bQuads, P, k)) * 0.5f);
-                            continue;
-                        }
-                        if (iRun == 0)
-                            iRunFirst = e;
-                        iUnlisted += e != iRunFirst + iRun;
-                        ++iRun;
-                        if (pNotes)
-                            pNotes[e] = 1;
-                        if (bBorder)
-                        {
-                            StoreLanes(pCC[e], SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f);
-                            continue;
-                        }
-                        const Lanes cSum = SideSum(bQuads, P, k);
-                        if (!bPaired || bHere)
-                        {
-                            StoreLanes(pCC[e], cSum);
-                            continue;
-                        }
-                        Lanes Q[4];
-                        uint32_t aOther[4];
-                        LoadFace<B>(cBelow, g, fAdjacency, Q, aOther);
-                        StoreLanes(pCC[e], (cSum + SideSum(bQuads, Q, s)) * 0.5f);
-                    }
-                }
-                aRuns[2 * std::size_t(p)] = iRunFirst;
-                aRuns[2 * std::size_t(p) + 1] = iRun;
+#pragma omp for schedule(dynamic, 1) reduction(+ : iSkipped, iMismatched, iRenumbered, iUnlisted) nowait
+                for (int p = 0; p < iPieces; ++p)
+                    FacePiece(p, iSkipped, iMismatched, iRenumbered, iUnlisted);
+            }
+            else
+            {
+#pragma omp for schedule(dynamic, 1) reduction(+ : iSkipped, iMismatched, iRenumbered, iUnlisted)
+                for (int p = 0; p < iPieces; ++p)
+                    FacePiece(p, iSkipped, iMismatched, iRenumbered, iUnlisted);
             }
 
-            // After the barrier every thread sees the whole count.
-            if (iMismatched == 0)
+            // With notes, after the barrier every thread sees the whole counts.
+            if (bTryUnnoted || iMismatched == 0)
             {
-                const bool bOwnNumbers = iRenumbered == 0;
+                const bool bOwnNumbers = bTryUnnoted || iRenumbered == 0;
                 BucketValues &cValues = aValues[unsigned(omp_get_thread_num())];
                 uint32_t *pConversion = cValues.m_aConversion.data();
                 float *pSums = cValues.m_aSums.data();
                 Vector *pOriginals = cValues.m_aOriginals.data();
                 uint16_t *pFaces = cValues.m_aFaces.data();
-#pragma omp for schedule(dynamic, 1) reduction(+ : iStray, iVertexPoints)
+#pragma omp for schedule(dynamic, 1) reduction(+ : iStray, iVertexPoints) nowait
                 for (int iBucket = 0; iBucket < iBuckets; ++iBucket)
                 {
                     const unsigned r = unsigned(iBucket);
@@ -411,9 +426,11 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                         }
                     }
                 }
-                // The end of the region waits for the clearing.
+                // With notes, the positions no rule wrote are cleared once every vertex point is
+                // there; the end of the region waits for the clearing.
                 if (pNotes)
                 {
+#pragma omp barrier
 #pragma omp for schedule(dynamic, 1) nowait
                     for (int64_t iChunk = 0; iChunk < iClearChunks; ++iChunk)
                         ClearUnwritten(pCC, pNotes, std::size_t(iChunk) * s_iClearChunk,
