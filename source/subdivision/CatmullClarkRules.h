@@ -134,7 +134,9 @@ public:
     /// As `QuadTriangle`, in parallel and with the same result: pAdjacency is the flat
     /// adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped by vertex,
     /// pWritten the notes of written positions as for `QuadTriangle`, or null: the positions
-    /// are then cleared first.
+    /// are then cleared first. With notes, a level numbered as a level made here (where every
+    /// position gets a rule) is computed without writing any; other levels take a second run
+    /// that notes.
     /// The vertex numbers on this level, the border sums and the face counts of a bucket's
     /// vertices live in small buffers of its thread. outSerial tells that the values are not
     /// those of `QuadTriangle` (a side not named back by the side it names, two faces naming
