@@ -147,8 +147,9 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
 
     // One parallel region per run: the notes of written positions cleared (without notes at
     // all, the positions), then face points and edge points, then vertex points, then the
-    // positions no rule wrote cleared (with notes), with a barrier between them. Each
-    // position is written, and noted, by one thread.
+    // positions no rule wrote cleared (with notes), with a barrier between them (a run
+    // without notes has none between the face and vertex points, see below). Each position
+    // is written, and noted, by one thread.
     // Face points and edge points, piece by piece: an edge whose two sides are in one piece
     // is visited twice in the serial pass's order (the first side writes its sum, the second
     // adds its own and halves); one across two pieces is computed by its first side alone,
@@ -336,12 +337,11 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     std::fill(pFaces, pFaces + iCount, uint16_t(0));
                     // One walk over the bucket's corners numbers its vertices on this level (the
                     // last face to name one wins; not read when every vertex keeps its number)
-                    // and adds each corner's share; a vertex whose
-                    // number falls outside this level gets no point after the walk, whatever its
-                    // sums hold. A corner whose vertex lies outside the bucket's range: the
-                    // grouping is not that of these corners; the bucket writes nothing. A face's
-                    // corners in one bucket follow each other: its positions and sides are loaded
-                    // once for them.
+                    // and adds each corner's share; a vertex whose number falls outside this
+                    // level gets no point after the walk, whatever its sums hold. A corner whose
+                    // vertex lies outside the bucket's range: the grouping is not that of these
+                    // corners; the bucket writes nothing. A face's corners in one bucket follow
+                    // each other: its positions and sides are loaded once for them.
                     bool bStray = false;
                     Lanes P[4];
                     uint32_t aAdjacency[4];
