@@ -126,24 +126,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     constexpr unsigned iAhead = 32;
 
     const unsigned iThreads = unsigned(std::max(1, omp_get_max_threads()));
-    std::vector<BucketValues> aValues;
-    try
-    {
-        aValues.resize(iThreads);
-        const std::size_t n = cBuckets.BucketVertices();
-        for (BucketValues &cValues : aValues)
-        {
-            cValues.m_aConversion.resize(n);
-            cValues.m_aSums.resize(4 * n);
-            cValues.m_aOriginals.resize(n);
-            cValues.m_aFaces.resize(n);
-        }
-    }
-    catch (const std::bad_alloc &)
-    {
-        outSerial = true;
-        return 0;
-    }
+    const std::size_t iBucketVertices = cBuckets.BucketVertices();
 
     // One parallel region per run: the notes of written positions cleared (without notes at
     // all, the positions), then face points and edge points, then vertex points, then the
@@ -184,7 +167,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     const int64_t iClearChunks = int64_t((std::size_t(iCCCount) + s_iClearChunk - 1) / s_iClearChunk);
     const uint32_t iVertexCount = cBelow.m_iVertexCount;
     const uint64_t iFirstEdgePoint = uint64_t(iVertexCount) + iFaceCount;
-    int64_t iSkipped = 0, iMismatched = 0, iStray = 0;
+    int64_t iSkipped = 0, iMismatched = 0, iStray = 0, iNoBuffers = 0;
     for (bool bTryUnnoted = pWritten != nullptr;; bTryUnnoted = false)
     {
         uint8_t *const pNotes = bTryUnnoted ? nullptr : pWritten;
@@ -322,14 +305,32 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
             if (bTryUnnoted || iMismatched == 0)
             {
                 const bool bOwnNumbers = bTryUnnoted || iRenumbered == 0;
-                BucketValues &cValues = aValues[unsigned(omp_get_thread_num())];
+                // Each thread's buffers are made by the thread, once it has no piece left.
+                BucketValues cValues;
+                bool bBuffers = true;
+                try
+                {
+                    cValues.m_aConversion.resize(iBucketVertices);
+                    cValues.m_aSums.resize(4 * iBucketVertices);
+                    cValues.m_aOriginals.resize(iBucketVertices);
+                    cValues.m_aFaces.resize(iBucketVertices);
+                }
+                catch (const std::bad_alloc &)
+                {
+                    bBuffers = false;
+                }
                 uint32_t *pConversion = cValues.m_aConversion.data();
                 float *pSums = cValues.m_aSums.data();
                 Vector *pOriginals = cValues.m_aOriginals.data();
                 uint16_t *pFaces = cValues.m_aFaces.data();
-#pragma omp for schedule(dynamic, 1) reduction(+ : iStray, iVertexPoints) nowait
+#pragma omp for schedule(dynamic, 1) reduction(+ : iStray, iVertexPoints, iNoBuffers) nowait
                 for (int iBucket = 0; iBucket < iBuckets; ++iBucket)
                 {
+                    if (!bBuffers)
+                    {
+                        ++iNoBuffers;
+                        continue;
+                    }
                     const unsigned r = unsigned(iBucket);
                     const uint32_t iFirst = cBuckets.FirstVertex(r), iCount = cBuckets.EndVertex(r) - iFirst;
                     // A vertex's number and sums are valid once a corner named it (its face count
@@ -438,7 +439,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 }
             }
         }
-        if (!bTryUnnoted || iMismatched != 0 || iStray != 0)
+        if (!bTryUnnoted || iMismatched != 0 || iStray != 0 || iNoBuffers != 0)
             break;
         // Every position written: the vertex points (each vertex below keeps its number), the
         // face points, and the edge points, the pieces' runs of them one after the other.
@@ -451,7 +452,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         if (iRenumbered == 0 && iUnlisted == 0 && uint64_t(iVertexPoints) == iVertexCount && iNext == iCCCount)
             break;
     }
-    outSerial = iMismatched != 0;
+    outSerial = iMismatched != 0 || iNoBuffers != 0;
     outRegroup = iStray != 0;
     return unsigned(iSkipped);
 }
