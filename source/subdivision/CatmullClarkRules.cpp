@@ -171,6 +171,9 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     for (bool bTryUnnoted = pWritten != nullptr;; bTryUnnoted = false)
     {
         uint8_t *const pNotes = bTryUnnoted ? nullptr : pWritten;
+        // A run without notes leaves the vertex points' positions to the vertex pass, which may
+        // write them at the same time: a face or edge point there fails the run anyway.
+        const uint32_t iLowest = bTryUnnoted ? iVertexCount : 0;
         int64_t iRenumbered = 0, iUnlisted = 0, iVertexPoints = 0;
         iSkipped = 0;
         // Face points and edge points of piece p (counts into the caller's).
@@ -200,7 +203,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
                 const uint32_t iFacePoint = pChild[2];
                 rUnlisted += iFacePoint != iVertexCount + f;
-                if (iFacePoint < iCCCount)
+                if (iFacePoint < iCCCount && iFacePoint >= iLowest)
                 {
                     StoreLanes(pCC[iFacePoint],
                                bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f);
@@ -235,6 +238,11 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     if (e >= iCCCount)
                     {
                         ++rSkipped;
+                        ++rUnlisted;
+                        continue;
+                    }
+                    if (e < iLowest)
+                    {
                         ++rUnlisted;
                         continue;
                     }

@@ -35,6 +35,7 @@ enum class SpoiledNumbers
     OutOfRange,  ///< some named past the level's end
     Conflicting, ///< some faces name another number for a corner's vertex than its other faces
     SharedEdgePoint, ///< a quad's second border side takes its first's edge point; its own goes unnamed
+    FacePointAtAVertex, ///< some faces name one of their corners' vertices as their face point
 };
 
 /// Serial and parallel rules on one refined mesh whose children's vertex corners were
@@ -72,7 +73,9 @@ struct ParallelRulesCase
         {
             const unsigned m = cRandom() % b;
             uint32_t &iNumber = m_cLevel.m_aCorners[std::size_t(4 * b) * f + pSlot[m]];
-            if (eSpoil == SpoiledNumbers::OutOfRange)
+            if (eSpoil == SpoiledNumbers::FacePointAtAVertex)
+                m_cLevel.m_aCorners[std::size_t(4 * b) * f + 2] = m_aCorners[std::size_t(b) * f + m];
+            else if (eSpoil == SpoiledNumbers::OutOfRange)
                 iNumber = m_iCount + cRandom() % 5;
             else if (eSpoil == SpoiledNumbers::Conflicting)
                 iNumber = m_cLevel.m_iVertexCount + f;
@@ -141,7 +144,8 @@ TEST(CatmullClarkRulesParallel, SpoiledNumbersGiveTheSerialBitsOnAnyThreadCount)
 {
     // Levels whose numbering came from elsewhere: a vertex below named by no child, named
     // past the level's end, or named differently by its faces (the last face's number holds),
-    // or one edge point named for two edges and another for none.
+    // or one edge point named for two edges and another for none, or a face point named at a
+    // vertex (the vertex point holds).
     // Quads with holes and borders, a closed quad mesh, and triangles with poles; the larger
     // ones take several of the parallel face pass's pieces, with edges across them. A vertex
     // of no face keeps no rule's position.
@@ -163,7 +167,7 @@ TEST(CatmullClarkRulesParallel, SpoiledNumbersGiveTheSerialBitsOnAnyThreadCount)
     for (const auto &cMesh : aMeshes)
         for (SpoiledNumbers eSpoil :
              {SpoiledNumbers::None, SpoiledNumbers::Missing, SpoiledNumbers::OutOfRange, SpoiledNumbers::Conflicting,
-              SpoiledNumbers::SharedEdgePoint})
+              SpoiledNumbers::SharedEdgePoint, SpoiledNumbers::FacePointAtAVertex})
             for (bool bRoom : {true, false})
             {
                 const ParallelRulesCase cCase(cMesh.m_cMesh, eSpoil, bRoom);
