@@ -41,10 +41,12 @@
 //
 // `QuadTriangle` is single-threaded: its face pass scatters into shared vertices.
 // `QuadTriangleParallel` computes the same values bit for bit with any number of threads:
-// face and edge points in a parallel pass over the faces, where the first side of an edge
-// adds both faces' sums in the order the serial pass would; then the vertex points per range
-// of vertices below (mesh/CornerBuckets.h), each vertex's corners visited in face order by
-// one thread, which sums them in its own small buffers and writes each vertex point once. The
+// face and edge points in a parallel pass over pieces of faces, where the two sides of an
+// edge in one piece are visited in the serial pass's order and the first side of an edge
+// across two pieces adds both faces' sums in the order the serial pass would; then the
+// vertex points per range of vertices below (mesh/CornerBuckets.h), each vertex's corners
+// visited in face order by one thread, which sums them in its own small buffers and writes
+// each vertex point once. The
 // grouping may be one kept from an earlier call; each bucket checks that its corners' vertices
 // lie in its range before it uses them, and reports a grouping of other corners instead.
 
@@ -132,7 +134,9 @@ public:
     /// As `QuadTriangle`, in parallel and with the same result: pAdjacency is the flat
     /// adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped by vertex,
     /// pWritten the notes of written positions as for `QuadTriangle`, or null: the positions
-    /// are then cleared first.
+    /// are then cleared first. With notes, a level numbered as a level made here (where every
+    /// position gets a rule) is computed without writing any; other levels take a second run
+    /// that notes.
     /// The vertex numbers on this level, the border sums and the face counts of a bucket's
     /// vertices live in small buffers of its thread. outSerial tells that the values are not
     /// those of `QuadTriangle` (a side not named back by the side it names, two faces naming
