@@ -586,10 +586,12 @@ TEST(PatchWalk, ADabsTeamFollowsTheCoresFreeDuringTheStroke)
 // Each dab of a stroke makes the records of its listed patches' vertices that had none, in
 // list order: patch by patch, each patch's vertices row by row, through the first listed patch
 // that holds the vertex. Counted here from the list alone, for patches of many faces (whose
-// inner vertices lie in one patch only) and of one face, on one and on eight threads.
+// inner vertices lie in one patch only) and of one face, on one and on eight threads; a
+// second stroke over the same path makes them all again.
 TEST(PatchWalk, ADabRecordsItsListedVerticesInListOrder)
 {
     const int iBefore = omp_get_max_threads();
+    for (const unsigned iTool : {unsigned(Briskcarve::toolSculpt), unsigned(Briskcarve::toolSmooth)})
     for (const bool bOneFacePatches : {false, true})
         for (const int iThreads : {1, 8})
         {
@@ -600,43 +602,48 @@ TEST(PatchWalk, ADabRecordsItsListedVerticesInListOrder)
             XGeometry *pGeometry = AddPatchTorus(f, bOneFacePatches);
             XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
             test::MaskedBrush &b = f.m_cBrush;
-            b.SetActiveConfiguration(cTools[Briskcarve::toolSculpt]);
+            b.SetActiveConfiguration(cTools[iTool]);
             // The direction from the hit's normal: no plane samples records before the walk.
             b.m_iDirection = int(BrushOperation::dCenterNormal);
             const float fFace = FaceSize(*pLevel, 0);
             size_t iWalkRecords = 0;
-            const std::string sRun = std::to_string(iThreads) + (bOneFacePatches ? " threads, one-face patches" : " threads");
-            f.Begin(pLevel);
-            std::vector<uint8_t> aRecorded(pLevel->VertexCount(), 0);
+            const std::string sRun = std::to_string(iThreads) + (bOneFacePatches ? " threads, one-face patches" : " threads") +
+                                     ", tool " + std::to_string(iTool);
             const std::vector<unsigned> aPath = Path(*pLevel, 1000, 12);
-            for (unsigned d = 0; d < aPath.size(); ++d)
+            // A second stroke over the same path records every vertex afresh.
+            for (int iStroke = 0; iStroke < 2; ++iStroke)
             {
-                const unsigned iBeforeDab = b.CurrentChange()->RecordCount();
-                f.Dab(pLevel, aPath[d], 0.3f, 0.6f, (d % 2 ? 40.0f : 20.0f) * fFace, 0.8f);
-                const MeshChange &cChange = *b.CurrentChange();
-                const int n = (1 << b.m_iGridLevel) + 1;
-                const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(b.m_iGridLevel)).Items();
-                std::vector<std::pair<unsigned, unsigned>> aExpected, aMade;
-                for (const unsigned iPatch : b.m_cWalk.m_aList)
-                    for (int j = 0; j < n * n; ++j)
-                    {
-                        const unsigned a = iPatch * unsigned(b.m_iPatchFaceCount);
-                        const unsigned v = pLevel->QuadIndex(a + pCorners[j] / 4, pCorners[j] % 4);
-                        if (!aRecorded[v])
-                            aExpected.emplace_back(v, a);
-                        aRecorded[v] = 1;
-                    }
-                for (unsigned r = iBeforeDab; r < cChange.RecordCount(); ++r)
+                f.Begin(pLevel);
+                std::vector<uint8_t> aRecorded(pLevel->VertexCount(), 0);
+                for (unsigned d = 0; d < aPath.size(); ++d)
                 {
-                    const MeshChange::VertexChange &cRecord = const_cast<MeshChange &>(cChange).Record(r);
-                    aMade.emplace_back(cRecord.m_iVertex, cRecord.m_iFace);
+                    const unsigned iBeforeDab = b.CurrentChange()->RecordCount();
+                    f.Dab(pLevel, aPath[d], 0.3f, 0.6f, (d % 2 ? 40.0f : 20.0f) * fFace, 0.8f);
+                    const MeshChange &cChange = *b.CurrentChange();
+                    const int n = (1 << b.m_iGridLevel) + 1;
+                    const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(b.m_iGridLevel)).Items();
+                    std::vector<std::pair<unsigned, unsigned>> aExpected, aMade;
+                    for (const unsigned iPatch : b.m_cWalk.m_aList)
+                        for (int j = 0; j < n * n; ++j)
+                        {
+                            const unsigned a = iPatch * unsigned(b.m_iPatchFaceCount);
+                            const unsigned v = pLevel->QuadIndex(a + pCorners[j] / 4, pCorners[j] % 4);
+                            if (!aRecorded[v])
+                                aExpected.emplace_back(v, a);
+                            aRecorded[v] = 1;
+                        }
+                    for (unsigned r = iBeforeDab; r < cChange.RecordCount(); ++r)
+                    {
+                        const MeshChange::VertexChange &cRecord = const_cast<MeshChange &>(cChange).Record(r);
+                        aMade.emplace_back(cRecord.m_iVertex, cRecord.m_iFace);
+                    }
+                    EXPECT_EQ(aMade, aExpected) << sRun << ", dab " << d;
+                    iWalkRecords += aMade.size();
                 }
-                EXPECT_EQ(aMade, aExpected) << sRun << ", dab " << d;
-                iWalkRecords += aMade.size();
+                EXPECT_EQ(b.m_iGridLevel == 0, bOneFacePatches) << sRun;
+                b.EndStroke();
             }
-            EXPECT_GT(iWalkRecords, 1000u) << sRun;
-            EXPECT_EQ(b.m_iGridLevel == 0, bOneFacePatches) << sRun;
-            b.EndStroke();
+            EXPECT_GT(iWalkRecords, 2000u) << sRun;
         }
     omp_set_num_threads(iBefore);
 }
