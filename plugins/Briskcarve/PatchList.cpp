@@ -36,6 +36,9 @@ constexpr size_t s_iBatch = 64;
 /// and in at most s_iLargestBandCount bands.
 constexpr size_t s_iVerticesPerBand = 256;
 constexpr int s_iLargestBandCount = 16;
+/// Patches of at least this many vertices a side (16 × 16 faces) are probed on a lattice
+/// before their bands; smaller ones have few vertices to pass over.
+constexpr int s_iProbedPatchSide = 17;
 /// The smallest grid level whose patches keep their boxes before the stroke (patches of 8 × 8
 /// faces): smaller patches test their few vertices about as fast as a box.
 constexpr int s_iBoxedGridLevel = 3;
@@ -167,18 +170,39 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
                 aBandBoxes[r][iBand][0] = vMin;
                 aBandBoxes[r][iBand][1] = vMax;
             };
-            const size_t iTasks = iRest * size_t(iBands);
+            // First a probe of each patch on a coarse lattice of its rows and columns: a patch
+            // the sphere cuts mostly has a lattice vertex inside, found before its bands read
+            // the rows in order. Bands that find their patch joined pass it over.
+            const int iProbeStride = n >= s_iProbedPatchSide ? std::min((n - 1) / 4, 8) : 0;
+            auto Probe = [&](size_t r) {
+                const unsigned iPatch = pBatch[aRest[r]];
+                for (int iRow = 0; iRow < n; iRow += iProbeStride)
+                    for (int iColumn = iRow == 0 ? iProbeStride : 0; iColumn < n; iColumn += iProbeStride)
+                        if (InsidePosition(pChange->OriginalPosition(VertexOf(iPatch, iRow * n + iColumn))))
+                        {
+                            aRestJoins[r].store(true, std::memory_order_relaxed);
+                            return;
+                        }
+            };
+            const size_t iProbes = iProbeStride > 0 ? iRest : 0;
+            const size_t iTasks = iProbes + iRest * size_t(iBands);
+            auto TestTask = [&](size_t iTask) {
+                if (iTask < iProbes)
+                    Probe(iTask);
+                else
+                    TestBand(iTask - iProbes);
+            };
             const int iRestTeam =
                 iRest * size_t(n) * size_t(n) >= s_iParallelPatchVertices ? int(std::min(size_t(iTeam), iTasks)) : 1;
             if (iRestTeam <= 1)
                 for (size_t iTask = 0; iTask < iTasks; ++iTask)
-                    TestBand(iTask);
+                    TestTask(iTask);
             else
             {
                 std::atomic<size_t> iNextTask{0};
                 m_cTeam.Run(iRestTeam, [&](int) {
                     for (size_t iTask; (iTask = iNextTask.fetch_add(1, std::memory_order_relaxed)) < iTasks;)
-                        TestBand(iTask);
+                        TestTask(iTask);
                 });
             }
             // A patch none of whose vertices passes notes its box; coordinates that are not
