@@ -69,8 +69,12 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
     // not under a non-uniform scale), so that a patch the stroke found wholly outside an
     // earlier dab is not tested vertex by vertex again where its box is outside this one.
     PatchStartBoxes &cBoxes = m_cWalk.m_cStartBoxes;
+    // A patch at the dab's edge is tested in bands of rows (below), and keeps a box per band.
+    const int iRowsPerBand =
+        std::max((n + s_iLargestBandCount - 1) / s_iLargestBandCount, std::max(1, int(s_iVerticesPerBand) / n));
+    const int iBands = (n + iRowsPerBand - 1) / iRowsPerBand;
     const bool bBoxes = s_bPatchStartBoxes && k >= s_iBoxedGridLevel && !bNonUniform && !m_bFlooding &&
-                        cBoxes.Begin(m_pLevel, pChange, k, m_pPatchLevel->FaceCount());
+                        cBoxes.Begin(m_pLevel, pChange, k, m_pPatchLevel->FaceCount(), iBands);
 
     std::vector<unsigned> &aList = m_cWalk.m_aList;
     std::vector<uint32_t> &aSides = m_cWalk.m_aSides;
@@ -133,12 +137,10 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
             // the others do, so with the team awake they are shared out in bands of rows: a
             // batch holds only a few such patches, and one patch a thread left the team
             // waiting for its slowest thread. A band stops at its first vertex that passes,
-            // and a band not begun before another band of its patch passed is skipped.
-            // Whether a patch joins (a vertex passes) and its box (when none passes, every
-            // band read all its vertices) do not depend on which bands ran or in which order.
-            const int iRowsPerBand = std::max((n + s_iLargestBandCount - 1) / s_iLargestBandCount,
-                                              std::max(1, int(s_iVerticesPerBand) / n));
-            const int iBands = (n + iRowsPerBand - 1) / iRowsPerBand;
+            // and a band not begun before another band of its patch passed is skipped, as is a
+            // band whose own box before the stroke lies outside. Whether a patch joins (a
+            // vertex passes) and its boxes (when none passes, every band read all its vertices
+            // or kept its box) do not depend on which bands ran or in which order.
             const float fHuge = std::numeric_limits<float>::infinity();
             for (size_t r = 0; r < iRest; ++r)
                 aRestJoins[r].store(false, std::memory_order_relaxed);
@@ -149,6 +151,9 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
                 if (bJoined.load(std::memory_order_relaxed))
                     return;
                 const unsigned iPatch = pBatch[aRest[r]];
+                // A band whose box before the stroke lies outside has no vertex that passes.
+                if (bBoxes && cBoxes.BandOutside(iPatch, iBand, vCentre, m_fRadiusSquared, aBandBoxes[r][iBand]))
+                    return;
                 Vector vMin(fHuge, fHuge, fHuge), vMax(-fHuge, -fHuge, -fHuge);
                 // The first vertex failed already: without boxes it is not read again.
                 const int jEnd = std::min(n, (iBand + 1) * iRowsPerBand) * n;
@@ -221,7 +226,7 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
                         vMin[i] = vBandMin[i] < vMin[i] ? vBandMin[i] : vMin[i];
                         vMax[i] = vBandMax[i] > vMax[i] ? vBandMax[i] : vMax[i];
                     }
-                cBoxes.Note(pBatch[b], vMin, vMax);
+                cBoxes.Note(pBatch[b], vMin, vMax, aBandBoxes[r]);
             }
         }
         for (size_t b = 0; b < iCount; ++b)
