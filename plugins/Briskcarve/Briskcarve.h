@@ -483,9 +483,11 @@ public:
     /// the dab's edge on up to iTeam threads of `m_cTeam`.
     void ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam);
     /// Makes the change records of the listed patches' vertices that have none, in list order,
-    /// and flags each listed patch vertex (`m_cWalk.m_aVertices`, `m_aFlags`); on up to
-    /// iThreads threads, with the same records for any number.
-    void RecordListedPatches(int iThreads);
+    /// and flags each vertex of the patches it takes (`m_cWalk.m_aVertices`, `m_aFlags`): with
+    /// bEveryPatch every listed patch, else only those without a record at every vertex
+    /// (`m_cWalk.m_aUnrecorded`); on up to iThreads threads, with the same records for any
+    /// number.
+    void RecordListedPatches(int iThreads, bool bEveryPatch);
     /// The listed patches of a dab whose step reads no vertex but its own, in two passes on
     /// the worker threads: each vertex moved by the first listed patch that holds it, then
     /// each normal stored by the last one from the moved positions; boxes and notices after,

@@ -65,6 +65,7 @@ void Briskcarve::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigg
     m_iPlaneDabCount = -1;
     m_iStrokeTeam = 1;
     m_cWalk.m_cStartBoxes.NewStroke();
+    m_cWalk.m_cRecorded.NewStroke();
     m_iFreeCoresCap = s_bTeamsFollowFreeCores ? m_cFreeCores.Sample() : 0;
     for (int s = 0; s < 2; ++s)
     {

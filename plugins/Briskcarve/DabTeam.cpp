@@ -74,7 +74,10 @@ void DabTeam::Publish(int iTeam, bool bWakeUp)
     // Only the brush's thread writes the word, so the next number follows from its own last.
     const uint32_t iWord =
         ((JobNumber(m_iJob.load(std::memory_order_relaxed)) + 1) << 8) | uint32_t(iTeam) | (bWakeUp ? s_iWakeUp : 0u);
-    m_iJob.store(iWord, std::memory_order_release);
+    // A sequentially consistent store: the notify below asks whether anyone sleeps on the word
+    // with a load that a release store may still be pending behind, and would then wake
+    // nobody while a worker that read the old word goes to sleep.
+    m_iJob.store(iWord, std::memory_order_seq_cst);
     m_iJob.notify_all();
 }
 

@@ -32,6 +32,13 @@ namespace {
 /// Patches of the queue taken together: enough loads in flight to hide the wait, few enough
 /// that the batch's entries stay in the first-level cache.
 constexpr size_t s_iBatch = 64;
+/// A patch at the dab's edge is tested in bands of whole rows of about this many vertices,
+/// and in at most s_iLargestBandCount bands.
+constexpr size_t s_iVerticesPerBand = 256;
+constexpr int s_iLargestBandCount = 16;
+/// Patches of at least this many vertices a side (16 × 16 faces) are probed on a lattice
+/// before their bands; smaller ones have few vertices to pass over.
+constexpr int s_iProbedPatchSide = 17;
 /// The smallest grid level whose patches keep their boxes before the stroke (patches of 8 × 8
 /// faces): smaller patches test their few vertices about as fast as a box.
 constexpr int s_iBoxedGridLevel = 3;
@@ -62,8 +69,12 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
     // not under a non-uniform scale), so that a patch the stroke found wholly outside an
     // earlier dab is not tested vertex by vertex again where its box is outside this one.
     PatchStartBoxes &cBoxes = m_cWalk.m_cStartBoxes;
+    // A patch at the dab's edge is tested in bands of rows (below), and keeps a box per band.
+    const int iRowsPerBand =
+        std::max((n + s_iLargestBandCount - 1) / s_iLargestBandCount, std::max(1, int(s_iVerticesPerBand) / n));
+    const int iBands = (n + iRowsPerBand - 1) / iRowsPerBand;
     const bool bBoxes = s_bPatchStartBoxes && k >= s_iBoxedGridLevel && !bNonUniform && !m_bFlooding &&
-                        cBoxes.Begin(m_pLevel, pChange, k, m_pPatchLevel->FaceCount());
+                        cBoxes.Begin(m_pLevel, pChange, k, m_pPatchLevel->FaceCount(), iBands);
 
     std::vector<unsigned> &aList = m_cWalk.m_aList;
     std::vector<uint32_t> &aSides = m_cWalk.m_aSides;
@@ -79,6 +90,10 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
     unsigned aFirstVertex[s_iBatch];
     bool aJoins[s_iBatch];
     unsigned aAdjacent[s_iBatch][4];
+    // Per patch of the batch tested beyond its first vertex: whether one passed, and the box
+    // of each band.
+    std::atomic<bool> aRestJoins[s_iBatch];
+    Vector aBandBoxes[s_iBatch][s_iLargestBandCount][2];
     for (size_t iNext = 0; iNext < aQueue.size();)
     {
         const size_t iCount = std::min(s_iBatch, aQueue.size() - iNext);
@@ -119,42 +134,99 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides, int iTeam)
                     aRest[iRest++] = b;
             // A patch that fails on its first vertex, at the edge of the dab, tests all the
             // others unless one passes: most of the walk's tests. They read and write nothing
-            // the others do, so with the team awake they are shared out a patch at a time.
-            // A patch none of whose vertices passes notes its box; coordinates that are not
-            // numbers stay out of it (such a vertex never passes).
-            auto TestRest = [&](size_t r) {
-                const size_t b = aRest[r];
-                bool bJoins = false;
-                const float fHuge = std::numeric_limits<float>::infinity();
+            // the others do, so with the team awake they are shared out in bands of rows: a
+            // batch holds only a few such patches, and one patch a thread left the team
+            // waiting for its slowest thread. A band stops at its first vertex that passes,
+            // and a band not begun before another band of its patch passed is skipped, as is a
+            // band whose own box before the stroke lies outside. Whether a patch joins (a
+            // vertex passes) and its boxes (when none passes, every band read all its vertices
+            // or kept its box) do not depend on which bands ran or in which order.
+            const float fHuge = std::numeric_limits<float>::infinity();
+            for (size_t r = 0; r < iRest; ++r)
+                aRestJoins[r].store(false, std::memory_order_relaxed);
+            auto TestBand = [&](size_t iTask) {
+                const size_t r = iTask / size_t(iBands);
+                const int iBand = int(iTask % size_t(iBands));
+                std::atomic<bool> &bJoined = aRestJoins[r];
+                if (bJoined.load(std::memory_order_relaxed))
+                    return;
+                const unsigned iPatch = pBatch[aRest[r]];
+                // A band whose box before the stroke lies outside has no vertex that passes.
+                if (bBoxes && cBoxes.BandOutside(iPatch, iBand, vCentre, m_fRadiusSquared, aBandBoxes[r][iBand]))
+                    return;
                 Vector vMin(fHuge, fHuge, fHuge), vMax(-fHuge, -fHuge, -fHuge);
                 // The first vertex failed already: without boxes it is not read again.
-                for (int j = bBoxes ? 0 : 1; j < n * n && !bJoins; ++j)
+                const int jEnd = std::min(n, (iBand + 1) * iRowsPerBand) * n;
+                for (int j = std::max(iBand * iRowsPerBand * n, bBoxes ? 0 : 1); j < jEnd; ++j)
                 {
-                    const Vector q = pChange->OriginalPosition(VertexOf(pBatch[b], j));
+                    const Vector q = pChange->OriginalPosition(VertexOf(iPatch, j));
                     if (bBoxes)
                         for (int i = 0; i < 3; ++i)
                         {
                             vMin[i] = q[i] < vMin[i] ? q[i] : vMin[i];
                             vMax[i] = q[i] > vMax[i] ? q[i] : vMax[i];
                         }
-                    bJoins = j > 0 && InsidePosition(q);
+                    if (j > 0 && InsidePosition(q))
+                    {
+                        bJoined.store(true, std::memory_order_relaxed);
+                        return;
+                    }
                 }
-                aJoins[b] = bJoins;
-                if (bBoxes && !bJoins)
-                    cBoxes.Note(pBatch[b], vMin, vMax);
+                aBandBoxes[r][iBand][0] = vMin;
+                aBandBoxes[r][iBand][1] = vMax;
+            };
+            // First a probe of each patch on a coarse lattice of its rows and columns: a patch
+            // the sphere cuts mostly has a lattice vertex inside, found before its bands read
+            // the rows in order. Bands that find their patch joined pass it over.
+            const int iProbeStride = n >= s_iProbedPatchSide ? std::min((n - 1) / 4, 8) : 0;
+            auto Probe = [&](size_t r) {
+                const unsigned iPatch = pBatch[aRest[r]];
+                for (int iRow = 0; iRow < n; iRow += iProbeStride)
+                    for (int iColumn = iRow == 0 ? iProbeStride : 0; iColumn < n; iColumn += iProbeStride)
+                        if (InsidePosition(pChange->OriginalPosition(VertexOf(iPatch, iRow * n + iColumn))))
+                        {
+                            aRestJoins[r].store(true, std::memory_order_relaxed);
+                            return;
+                        }
+            };
+            const size_t iProbes = iProbeStride > 0 ? iRest : 0;
+            const size_t iTasks = iProbes + iRest * size_t(iBands);
+            auto TestTask = [&](size_t iTask) {
+                if (iTask < iProbes)
+                    Probe(iTask);
+                else
+                    TestBand(iTask - iProbes);
             };
             const int iRestTeam =
-                iRest * size_t(n) * size_t(n) >= s_iParallelPatchVertices ? std::min(iTeam, int(iRest)) : 1;
+                iRest * size_t(n) * size_t(n) >= s_iParallelPatchVertices ? int(std::min(size_t(iTeam), iTasks)) : 1;
             if (iRestTeam <= 1)
-                for (size_t r = 0; r < iRest; ++r)
-                    TestRest(r);
+                for (size_t iTask = 0; iTask < iTasks; ++iTask)
+                    TestTask(iTask);
             else
             {
-                std::atomic<size_t> iNextRest{0};
+                std::atomic<size_t> iNextTask{0};
                 m_cTeam.Run(iRestTeam, [&](int) {
-                    for (size_t r; (r = iNextRest.fetch_add(1, std::memory_order_relaxed)) < iRest;)
-                        TestRest(r);
+                    for (size_t iTask; (iTask = iNextTask.fetch_add(1, std::memory_order_relaxed)) < iTasks;)
+                        TestTask(iTask);
                 });
+            }
+            // A patch none of whose vertices passes notes its box; coordinates that are not
+            // numbers stay out of it (such a vertex never passes).
+            for (size_t r = 0; r < iRest; ++r)
+            {
+                const size_t b = aRest[r];
+                aJoins[b] = aRestJoins[r].load(std::memory_order_relaxed);
+                if (!bBoxes || aJoins[b])
+                    continue;
+                Vector vMin = aBandBoxes[r][0][0], vMax = aBandBoxes[r][0][1];
+                for (int iBand = 1; iBand < iBands; ++iBand)
+                    for (int i = 0; i < 3; ++i)
+                    {
+                        const Vector &vBandMin = aBandBoxes[r][iBand][0], &vBandMax = aBandBoxes[r][iBand][1];
+                        vMin[i] = vBandMin[i] < vMin[i] ? vBandMin[i] : vMin[i];
+                        vMax[i] = vBandMax[i] > vMax[i] ? vBandMax[i] : vMax[i];
+                    }
+                cBoxes.Note(pBatch[b], vMin, vMax, aBandBoxes[r]);
             }
         }
         for (size_t b = 0; b < iCount; ++b)

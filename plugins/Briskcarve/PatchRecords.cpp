@@ -3,7 +3,10 @@
 // order, each patch's vertices row by row), through the first listed patch that holds it.
 // Beside them each listed patch vertex gets its flags: whether the patch is the first or the
 // last listed one that holds the vertex. A vertex inside a patch (off its border) lies in no
-// other patch: its one place is its first and its last without a claim.
+// other patch: its one place is its first and its last without a claim. Where the walk reads
+// the flags of no patch but the records' own (every walk but the one that shares vertices out
+// among the patches), a patch recorded by an earlier dab of the stroke is passed over: most of
+// a dab's patches were listed by the dab before.
 //
 // On the worker threads, in three passes over fixed chunks of the list, each thread taking the
 // same chunks in every pass while it keeps up: each border vertex notes its first and last
@@ -36,7 +39,7 @@ constexpr size_t s_iVerticesPerChunk = 1024;
 
 } // namespace
 
-void Briskcarve::RecordListedPatches(int iThreads)
+void Briskcarve::RecordListedPatches(int iThreads, bool bEveryPatch)
 {
     MeshChange *pChange = CurrentChange();
     const int k = m_iGridLevel;
@@ -44,7 +47,31 @@ void Briskcarve::RecordListedPatches(int iThreads)
     const size_t iPatchVertices = n * n;
     const unsigned iFaceCount = unsigned(m_iPatchFaceCount);
     const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
-    const std::vector<unsigned> &aList = m_cWalk.m_aList;
+    // A patch an earlier dab of the stroke recorded has a record at every vertex: only the
+    // others are taken. A vertex without a record lies in none of the patches passed over,
+    // so its first place among the patches taken is its first among the listed ones. The
+    // patch's first vertex is asked too (read by the list just now), in case its record went.
+    RecordedPatches &cRecorded = m_cWalk.m_cRecorded;
+    std::vector<unsigned> &aUnrecorded = m_cWalk.m_aUnrecorded;
+    try
+    {
+        cRecorded.Begin(m_pLevel, pChange, k, m_pPatchLevel->FaceCount());
+        if (!bEveryPatch)
+        {
+            aUnrecorded.clear();
+            for (const unsigned F : m_cWalk.m_aList)
+                if (!cRecorded.Recorded(F) ||
+                    !pChange->HasRecord(m_pLevel->QuadIndex(F * iFaceCount + pCorners[0] / 4, pCorners[0] % 4)))
+                    aUnrecorded.push_back(F);
+        }
+    }
+    catch (const std::bad_alloc &)
+    {
+        Error::ThrowBadAlloc();
+    }
+    const std::vector<unsigned> &aList = bEveryPatch ? m_cWalk.m_aList : aUnrecorded;
+    if (aList.empty())
+        return;
     const size_t iVertices = aList.size() * iPatchVertices;
     // A place must fit in 32 bits; so many places would not fit the records either.
     if (iVertices >= ~uint32_t(0))
@@ -228,6 +255,8 @@ void Briskcarve::RecordListedPatches(int iThreads)
     }
     else
         pChange->CountReserved(iRecords);
+    for (const unsigned F : aList)
+        cRecorded.Note(F);
 }
 
 } // namespace kalvex

@@ -7,7 +7,8 @@
 // so the earliest patch not yet done is always running or free to run, and a thread the
 // system holds back delays only the patches that share its patch's corners.
 // Waiting is an acquire load of the earlier patch's done flag, briefly spinning and then
-// sleeping on it; a patch's end releases its flag.
+// sleeping on it; a patch's end stores its flag (sequentially consistent) and wakes the
+// sleepers.
 
 #include <atomic>
 #include <cstddef>
@@ -41,7 +42,9 @@ public:
                 if (const uint32_t iEarlier = m_aEarlier[4 * i + c]; iEarlier != s_iNone)
                     WaitFor(iEarlier);
             fRun(i, iThread);
-            m_pDone[i].store(1u, std::memory_order_release);
+            // Sequentially consistent, so that the notify's look for sleepers comes after the
+            // store (DabTeam::Publish says why).
+            m_pDone[i].store(1u, std::memory_order_seq_cst);
             m_pDone[i].notify_all();
         }
     }

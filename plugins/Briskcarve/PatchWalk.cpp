@@ -92,7 +92,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     const int iListTeam = iThreads > 1 && m_iStrokeTeam > 1 ? std::min(m_iStrokeTeam, iThreads) : 1;
     m_cTeam.Wake(iListTeam);
     ListPatches(iStartPatch, bOwned, iListTeam);
-    RecordListedPatches(iThreads);
+    RecordListedPatches(iThreads, bOwned);
     const std::vector<unsigned> &aList = m_cWalk.m_aList;
 
     // The dab identifiers beside the records, grown now so that no worker grows them.

@@ -160,6 +160,52 @@ enum PatchVertexFlag : uint8_t
     pvRecord = 4, ///< the vertex got its change record in this dab, at this place
 };
 
+/// The patches whose every vertex has a record in the stroke's change: a dab's records give
+/// every vertex of its listed patches a record, and a record stays until the change is
+/// finished, so a patch recorded by an earlier dab of the stroke has no vertex to record
+/// again. Forgotten when a stroke starts and when the dab's patches are those of another
+/// level, change or grid.
+/// Thread-safety: one thread at a time.
+class RecordedPatches
+{
+public:
+    /// Forgets every patch.
+    void NewStroke()
+    {
+        if (++m_iStamp == 0)
+        {
+            std::fill(m_aStamps.begin(), m_aStamps.end(), 0u);
+            m_iStamp = 1;
+        }
+    }
+    /// Starts a dab over iPatches patches of the grid level k of pLevel, whose records
+    /// pChange holds; another level, change or grid than the last dab's forgets every patch.
+    /// Raises std::bad_alloc when the marks cannot grow.
+    void Begin(const void *pLevel, const void *pChange, int k, unsigned iPatches)
+    {
+        if (pLevel != m_pLevel || pChange != m_pChange || k != m_iGridLevel)
+        {
+            NewStroke();
+            m_pLevel = pLevel;
+            m_pChange = pChange;
+            m_iGridLevel = k;
+        }
+        if (m_aStamps.size() < iPatches)
+            m_aStamps.resize(iPatches, 0u);
+    }
+    /// Whether every vertex of the patch has a record.
+    bool Recorded(unsigned iPatch) const { return m_aStamps[iPatch] == m_iStamp; }
+    /// Notes that every vertex of the patch has a record.
+    void Note(unsigned iPatch) { m_aStamps[iPatch] = m_iStamp; }
+
+private:
+    std::vector<uint32_t> m_aStamps;
+    uint32_t m_iStamp = 1;
+    const void *m_pLevel = nullptr;
+    const void *m_pChange = nullptr;
+    int m_iGridLevel = -1;
+};
+
 /// The faces whose patch notice a dab has told the renderers already: a notice names the
 /// first face of a block and its first corner, so one per face and dab is enough.
 /// Thread-safety: one thread at a time.
@@ -190,8 +236,10 @@ struct PatchWalkState
     std::vector<PatchOutput> m_aOutputs;  ///< one per patch of the order of work
     std::vector<uint32_t> m_aSides;       ///< four adjacency entries per listed patch
     VertexClaims m_cClaims;               ///< per vertex: its first and last listed places
-    std::vector<uint32_t> m_aVertices;    ///< per listed patch, its vertices (row-major)
-    std::vector<uint8_t> m_aFlags;        ///< per listed patch vertex: `PatchVertexFlag` bits
+    RecordedPatches m_cRecorded;          ///< patches whose every vertex has a record
+    std::vector<unsigned> m_aUnrecorded;  ///< the listed patches the records pass takes, in list order
+    std::vector<uint32_t> m_aVertices;    ///< per patch the records pass takes, its vertices (row-major)
+    std::vector<uint8_t> m_aFlags;        ///< per vertex of those patches: `PatchVertexFlag` bits
     std::vector<uint8_t> m_aPatchBorder;  ///< per patch vertex (row-major): on the patch's border
     std::vector<uint32_t> m_aChunkRecords; ///< records made per chunk of the list, then their first slots
     NoticeMarks m_cNoticeMarks;           ///< patch notices already told in this dab

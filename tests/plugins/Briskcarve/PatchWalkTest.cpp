@@ -195,21 +195,24 @@ TEST(PatchWalk, ResultsDoNotDependOnTheThreadCount)
 
 namespace {
 
-/// A Sculpt and a Smooth stroke over the 65,536-face level 3 of a 32 × 32 torus with patches
-/// of 8 × 8 faces, forth along a path and back again, with radii of 16 and 18 faces: the
-/// positions and normals afterwards and the records of each stroke, in their order. With
-/// bBoxes the patch list passes over patches by their boxes before the stroke.
-std::vector<Vertex> ForthAndBackStrokes(bool bBoxes, std::vector<MeshChange::VertexChange> &outRecords)
+/// A Sculpt and a Smooth stroke over a 65,536-face level, forth along a path and back again:
+/// level 3 of a 32 × 32 torus with radii of 16 and 18 faces and patches of 8 × 8 faces, or
+/// with bLargePatches level 5 of an 8 × 8 torus with radii of 64 and 72 faces and patches of
+/// 32 × 32 faces (tested in several bands of rows). Returns the positions and normals
+/// afterwards and the records of each stroke, in their order. With bBoxes the patch list
+/// passes over patches by their boxes before the stroke.
+std::vector<Vertex> ForthAndBackStrokes(bool bBoxes, bool bLargePatches, std::vector<MeshChange::VertexChange> &outRecords)
 {
     Briskcarve::s_bPatchStartBoxes = bBoxes;
     OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
     test::SculptFixture f;
     test::ToolSet cTools;
-    XGeometry *pGeometry = f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
+    XGeometry *pGeometry = bLargePatches ? f.m_cScene.AddGeometry(test::TorusGrid(8, 8), 6)
+                                         : f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
     XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
     test::MaskedBrush &b = f.m_cBrush;
-    const float fFace = FaceSize(*pLevel, 0);
-    std::vector<unsigned> aPath = Path(*pLevel, 20000, 24);
+    const float fFace = FaceSize(*pLevel, 0) * (bLargePatches ? 4.0f : 1.0f);
+    std::vector<unsigned> aPath = Path(*pLevel, 20000, bLargePatches ? 64 : 24);
     aPath.insert(aPath.end(), aPath.rbegin(), aPath.rend());
     for (const unsigned iTool : {unsigned(Briskcarve::toolSculpt), unsigned(Briskcarve::toolSmooth)})
     {
@@ -217,7 +220,7 @@ std::vector<Vertex> ForthAndBackStrokes(bool bBoxes, std::vector<MeshChange::Ver
         f.Begin(pLevel);
         for (unsigned d = 0; d < aPath.size(); ++d)
             f.Dab(pLevel, aPath[d], 0.3f, 0.6f, (d % 3 ? 16.0f : 18.0f) * fFace, 0.8f);
-        EXPECT_EQ(b.m_iGridLevel, 3) << "patches of 8 x 8 faces";
+        EXPECT_EQ(b.m_iGridLevel, bLargePatches ? 5 : 3) << "patches of 32 x 32 or 8 x 8 faces";
         MeshChange *pChange = b.CurrentChange();
         for (unsigned r = 0; pChange && r < pChange->RecordCount(); ++r)
             outRecords.push_back(pChange->Record(r));
@@ -232,19 +235,36 @@ std::vector<Vertex> ForthAndBackStrokes(bool bBoxes, std::vector<MeshChange::Ver
 // A patch that an earlier dab of the stroke found wholly outside keeps its box, and later dabs
 // pass over it while the box lies outside them: strokes that come back over their own path
 // leave the same positions, normals and records as strokes that test every patch vertex by
-// vertex, on one thread and on eight.
+// vertex, on one thread and on eight, with small patches and with large ones; and the same
+// on one thread as on eight.
 TEST(PatchWalk, PatchesPassedOverByTheirBoxesLeaveTheSameStrokes)
 {
     const int iBefore = omp_get_max_threads();
-    for (const int iThreads : {1, 8})
+    for (const bool bLargePatches : {false, true})
     {
-        omp_set_num_threads(iThreads);
-        std::vector<MeshChange::VertexChange> aTested, aBoxed;
-        const std::vector<Vertex> aTestedVertices = ForthAndBackStrokes(false, aTested);
-        const std::vector<Vertex> aBoxedVertices = ForthAndBackStrokes(true, aBoxed);
-        EXPECT_GT(aTested.size(), 1000u);
-        EXPECT_TRUE(test::SameBytes(aBoxedVertices, aTestedVertices)) << iThreads << " threads: positions, normals";
-        EXPECT_TRUE(test::SameBytes(aBoxed, aTested)) << iThreads << " threads: change records";
+        std::vector<Vertex> aOneThread;
+        for (const int iThreads : {1, 8})
+        {
+            omp_set_num_threads(iThreads);
+            const std::string sRun = std::to_string(iThreads) + (bLargePatches ? " threads, large patches" : " threads");
+            std::vector<MeshChange::VertexChange> aTested, aBoxed;
+            static std::vector<MeshChange::VertexChange> s_aOneThreadRecords;
+            const std::vector<Vertex> aTestedVertices = ForthAndBackStrokes(false, bLargePatches, aTested);
+            const std::vector<Vertex> aBoxedVertices = ForthAndBackStrokes(true, bLargePatches, aBoxed);
+            EXPECT_GT(aTested.size(), 1000u);
+            EXPECT_TRUE(test::SameBytes(aBoxedVertices, aTestedVertices)) << sRun << ": positions, normals";
+            EXPECT_TRUE(test::SameBytes(aBoxed, aTested)) << sRun << ": change records";
+            if (iThreads == 1)
+            {
+                aOneThread = aBoxedVertices;
+                s_aOneThreadRecords = aBoxed;
+            }
+            else
+            {
+                EXPECT_TRUE(test::SameBytes(aBoxedVertices, aOneThread)) << sRun << ": positions, normals against one thread";
+                EXPECT_TRUE(test::SameBytes(aBoxed, s_aOneThreadRecords)) << sRun << ": change records against one thread";
+            }
+        }
     }
     omp_set_num_threads(iBefore);
 }
@@ -586,10 +606,12 @@ TEST(PatchWalk, ADabsTeamFollowsTheCoresFreeDuringTheStroke)
 // Each dab of a stroke makes the records of its listed patches' vertices that had none, in
 // list order: patch by patch, each patch's vertices row by row, through the first listed patch
 // that holds the vertex. Counted here from the list alone, for patches of many faces (whose
-// inner vertices lie in one patch only) and of one face, on one and on eight threads.
+// inner vertices lie in one patch only) and of one face, on one and on eight threads; a
+// second stroke over the same path makes them all again.
 TEST(PatchWalk, ADabRecordsItsListedVerticesInListOrder)
 {
     const int iBefore = omp_get_max_threads();
+    for (const unsigned iTool : {unsigned(Briskcarve::toolSculpt), unsigned(Briskcarve::toolSmooth)})
     for (const bool bOneFacePatches : {false, true})
         for (const int iThreads : {1, 8})
         {
@@ -600,43 +622,48 @@ TEST(PatchWalk, ADabRecordsItsListedVerticesInListOrder)
             XGeometry *pGeometry = AddPatchTorus(f, bOneFacePatches);
             XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
             test::MaskedBrush &b = f.m_cBrush;
-            b.SetActiveConfiguration(cTools[Briskcarve::toolSculpt]);
+            b.SetActiveConfiguration(cTools[iTool]);
             // The direction from the hit's normal: no plane samples records before the walk.
             b.m_iDirection = int(BrushOperation::dCenterNormal);
             const float fFace = FaceSize(*pLevel, 0);
             size_t iWalkRecords = 0;
-            const std::string sRun = std::to_string(iThreads) + (bOneFacePatches ? " threads, one-face patches" : " threads");
-            f.Begin(pLevel);
-            std::vector<uint8_t> aRecorded(pLevel->VertexCount(), 0);
+            const std::string sRun = std::to_string(iThreads) + (bOneFacePatches ? " threads, one-face patches" : " threads") +
+                                     ", tool " + std::to_string(iTool);
             const std::vector<unsigned> aPath = Path(*pLevel, 1000, 12);
-            for (unsigned d = 0; d < aPath.size(); ++d)
+            // A second stroke over the same path records every vertex afresh.
+            for (int iStroke = 0; iStroke < 2; ++iStroke)
             {
-                const unsigned iBeforeDab = b.CurrentChange()->RecordCount();
-                f.Dab(pLevel, aPath[d], 0.3f, 0.6f, (d % 2 ? 40.0f : 20.0f) * fFace, 0.8f);
-                const MeshChange &cChange = *b.CurrentChange();
-                const int n = (1 << b.m_iGridLevel) + 1;
-                const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(b.m_iGridLevel)).Items();
-                std::vector<std::pair<unsigned, unsigned>> aExpected, aMade;
-                for (const unsigned iPatch : b.m_cWalk.m_aList)
-                    for (int j = 0; j < n * n; ++j)
-                    {
-                        const unsigned a = iPatch * unsigned(b.m_iPatchFaceCount);
-                        const unsigned v = pLevel->QuadIndex(a + pCorners[j] / 4, pCorners[j] % 4);
-                        if (!aRecorded[v])
-                            aExpected.emplace_back(v, a);
-                        aRecorded[v] = 1;
-                    }
-                for (unsigned r = iBeforeDab; r < cChange.RecordCount(); ++r)
+                f.Begin(pLevel);
+                std::vector<uint8_t> aRecorded(pLevel->VertexCount(), 0);
+                for (unsigned d = 0; d < aPath.size(); ++d)
                 {
-                    const MeshChange::VertexChange &cRecord = const_cast<MeshChange &>(cChange).Record(r);
-                    aMade.emplace_back(cRecord.m_iVertex, cRecord.m_iFace);
+                    const unsigned iBeforeDab = b.CurrentChange()->RecordCount();
+                    f.Dab(pLevel, aPath[d], 0.3f, 0.6f, (d % 2 ? 40.0f : 20.0f) * fFace, 0.8f);
+                    const MeshChange &cChange = *b.CurrentChange();
+                    const int n = (1 << b.m_iGridLevel) + 1;
+                    const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(b.m_iGridLevel)).Items();
+                    std::vector<std::pair<unsigned, unsigned>> aExpected, aMade;
+                    for (const unsigned iPatch : b.m_cWalk.m_aList)
+                        for (int j = 0; j < n * n; ++j)
+                        {
+                            const unsigned a = iPatch * unsigned(b.m_iPatchFaceCount);
+                            const unsigned v = pLevel->QuadIndex(a + pCorners[j] / 4, pCorners[j] % 4);
+                            if (!aRecorded[v])
+                                aExpected.emplace_back(v, a);
+                            aRecorded[v] = 1;
+                        }
+                    for (unsigned r = iBeforeDab; r < cChange.RecordCount(); ++r)
+                    {
+                        const MeshChange::VertexChange &cRecord = const_cast<MeshChange &>(cChange).Record(r);
+                        aMade.emplace_back(cRecord.m_iVertex, cRecord.m_iFace);
+                    }
+                    EXPECT_EQ(aMade, aExpected) << sRun << ", dab " << d;
+                    iWalkRecords += aMade.size();
                 }
-                EXPECT_EQ(aMade, aExpected) << sRun << ", dab " << d;
-                iWalkRecords += aMade.size();
+                EXPECT_EQ(b.m_iGridLevel == 0, bOneFacePatches) << sRun;
+                b.EndStroke();
             }
-            EXPECT_GT(iWalkRecords, 1000u) << sRun;
-            EXPECT_EQ(b.m_iGridLevel == 0, bOneFacePatches) << sRun;
-            b.EndStroke();
+            EXPECT_GT(iWalkRecords, 2000u) << sRun;
         }
     omp_set_num_threads(iBefore);
 }
