@@ -3,6 +3,7 @@
 
 #include "Briskcarve/DabStep.h"
 #include "Briskcarve/DabSwitches.h"
+#include "Briskcarve/PatchStartBoxes.h"
 
 #include "LayerMeshData.h"
 #include "MeshChange.h"
@@ -666,4 +667,68 @@ TEST(PatchWalk, ADabRecordsItsListedVerticesInListOrder)
             EXPECT_GT(iWalkRecords, 2000u) << sRun;
         }
     omp_set_num_threads(iBefore);
+}
+
+// A patch's box and its bands' boxes count only for the patch they were noted for, in the
+// stroke and on the grid they were noted on; a band lies outside only when its own box does,
+// with the margin for rounding, and hands that box back.
+TEST(PatchStartBoxes, BandsAnswerForTheirOwnBoxesWhileTheirPatchsBoxCounts)
+{
+    const int iLevel = 0, iChange = 0;
+    PatchStartBoxes c;
+    ASSERT_TRUE(c.Begin(&iLevel, &iChange, 3, 4, 3));
+    // Patch 2 spans the unit cube in three bands of rows along y; patch 3 lies far away.
+    const Vector aBands[3][2] = {{Vector(0, 0, 0), Vector(1, 0.3f, 1)},
+                                 {Vector(0, 0.3f, 0), Vector(1, 0.6f, 1)},
+                                 {Vector(0, 0.6f, 0), Vector(1, 1, 1)}};
+    c.Note(2, Vector(0, 0, 0), Vector(1, 1, 1), aBands);
+    const Vector aFar[3][2] = {{Vector(9, 9, 9), Vector(10, 10, 10)}, {Vector(9, 9, 9), Vector(10, 10, 10)},
+                               {Vector(9, 9, 9), Vector(10, 10, 10)}};
+    c.Note(3, Vector(9, 9, 9), Vector(10, 10, 10), aFar);
+
+    // A sphere below the cube: 0.5 from band 0, 0.8 from band 1, 1.1 from band 2.
+    const Vector vCentre(0.5f, -0.5f, 0.5f);
+    struct Case
+    {
+        float fRadius;
+        bool aOutside[3];
+    };
+    for (const Case &k : {Case{0.4f, {true, true, true}}, Case{0.6f, {false, true, true}},
+                          Case{0.9f, {false, false, true}}, Case{1.2f, {false, false, false}},
+                          Case{0.5f, {false, true, true}}})
+    {
+        const float r2 = k.fRadius * k.fRadius;
+        EXPECT_EQ(c.Outside(2, vCentre, r2), k.aOutside[0]) << "radius " << k.fRadius;
+        for (int iBand = 0; iBand < 3; ++iBand)
+        {
+            Vector aBox[2] = {Vector(-1, -1, -1), Vector(-1, -1, -1)};
+            const bool bOutside = c.BandOutside(2, iBand, vCentre, r2, aBox);
+            EXPECT_EQ(bOutside, k.aOutside[iBand]) << "radius " << k.fRadius << ", band " << iBand;
+            for (int e = 0; bOutside && e < 2; ++e)
+                EXPECT_EQ(aBox[e], aBands[iBand][e]) << "band " << iBand;
+        }
+        // The far patch's bands are its own, not patch 2's.
+        Vector aBox[2];
+        EXPECT_TRUE(c.BandOutside(3, 0, vCentre, r2, aBox));
+    }
+
+    // A patch never noted, a new stroke and another grid level forget; the same dab set-up keeps.
+    Vector aBox[2];
+    EXPECT_FALSE(c.Outside(1, vCentre, 0.01f));
+    EXPECT_FALSE(c.BandOutside(1, 2, vCentre, 0.01f, aBox));
+    ASSERT_TRUE(c.Begin(&iLevel, &iChange, 3, 4, 3));
+    EXPECT_TRUE(c.BandOutside(2, 2, vCentre, 0.01f, aBox));
+    ASSERT_TRUE(c.Begin(&iLevel, &iChange, 4, 4, 3));
+    EXPECT_FALSE(c.Outside(2, vCentre, 0.01f));
+    EXPECT_FALSE(c.BandOutside(2, 2, vCentre, 0.01f, aBox));
+    ASSERT_TRUE(c.Begin(&iLevel, &iChange, 4, 4, 3));
+    c.Note(2, Vector(0, 0, 0), Vector(1, 1, 1), aBands);
+    c.NewStroke();
+    EXPECT_FALSE(c.BandOutside(2, 2, vCentre, 0.01f, aBox));
+
+    // With one band a patch has no band boxes to answer from.
+    ASSERT_TRUE(c.Begin(&iLevel, &iChange, 4, 4, 1));
+    c.Note(2, Vector(0, 0, 0), Vector(1, 1, 1));
+    EXPECT_TRUE(c.Outside(2, vCentre, 0.01f));
+    EXPECT_FALSE(c.BandOutside(2, 0, vCentre, 0.01f, aBox));
 }
