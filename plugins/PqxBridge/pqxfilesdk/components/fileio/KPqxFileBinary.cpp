@@ -35,6 +35,9 @@ void KPqxFile::NoteStreamState()
     const bool lPlain = lFile && !p.mCurrentStream->GetInner() && typeid(*p.mCurrentStream) == typeid(KPqxStream) &&
                         typeid(*lFile) == typeid(KPqxSystemFile);
     p.mPlainFile = lPlain ? lFile : nullptr;
+    const bool lPlainMemory = lFile && !p.mCurrentStream->GetInner() &&
+                              typeid(*p.mCurrentStream) == typeid(KPqxStream) && typeid(*lFile) == typeid(KPqxMemoryFile);
+    p.mPlainMemory = lPlainMemory ? static_cast<KPqxMemoryFile *>(lFile) : nullptr;
 }
 
 bool KPqxFile::CheckStreamError()
@@ -58,6 +61,8 @@ bool KPqxFile::PutBytes(const void *pData, size_t pSize)
     // The same checks as the stream's path below, without its chain of forwarding calls.
     if (mPrivate->mPlainFile)
         return KPqxFilePutPlain(*mPrivate, pData, pSize);
+    if (mPrivate->mPlainMemory)
+        return KPqxFilePutMemory(*mPrivate, pData, pSize);
     const size_t lWritten = mPrivate->mCurrentStream->Write(pData, pSize);
     if (lWritten != pSize) {
         mPrivate->mError.SetLastErrorID(eNoSpaceLeftOnDevice);
@@ -74,7 +79,7 @@ bool KPqxFile::PutUInt32(uint32_t pValue)
 
 bool KPqxFile::CurrentOffset(uint32_t &outOffset)
 {
-    const int64_t lPosition = mPrivate->mCurrentStream ? mPrivate->mCurrentStream->Tell() : -1;
+    const int64_t lPosition = KPqxFileStreamTell(*mPrivate);
     if (lPosition < 0 || lPosition > C::kMaxOffset) {
         mPrivate->mError.SetLastErrorWithText(eInvalidData, "File larger than 4 GiB");
         return false;
@@ -136,14 +141,19 @@ bool KPqxFile::FinishRecord(int64_t pPosition)
         p.mError.SetLastErrorWithText(eInvalidData, "File larger than 4 GiB");
         return false;
     }
-    KPqxStream *lStream = p.mCurrentStream;
-    const int64_t lHere = lStream->Tell();
     lSlot.mEndOffset = uint32_t(pPosition);
-    lStream->SetPosition(lSlot.mStart);
     // End offset, value count and value list length, patched in one write.
     const uint32_t lFields[3] = {KPqxToFileOrder(lSlot.mEndOffset, p.mBigEndian),
                                  KPqxToFileOrder(lSlot.mValueCount, p.mBigEndian),
                                  KPqxToFileOrder(lSlot.mValueListLength, p.mBigEndian)};
+    // A memory block takes the patch in place: the position stays, no error can follow.
+    if (p.mPlainMemory && p.mPlainMemory->OverwriteChecked(lSlot.mStart, lFields, sizeof lFields)) {
+        lSlot.mStart = 0;
+        return true;
+    }
+    KPqxStream *lStream = p.mCurrentStream;
+    const int64_t lHere = lStream->Tell();
+    lStream->SetPosition(lSlot.mStart);
     const bool lPatched = PutBytes(lFields, sizeof lFields);
     lStream->SetPosition(lHere);
     // The header is written once: a later patch at this depth needs a new record first.
@@ -179,7 +189,8 @@ void KPqxFile::FieldWriteBegin(const char *pName)
     // The header (patched when the record ends) and the name leave in one write; the stored
     // length, and with it the name written, keeps only its low byte.
     const size_t lStored = lLength & 0xFF;
-    unsigned char lHeader[C::kNullRecordSize + 0xFF] = {};
+    unsigned char lHeader[C::kNullRecordSize + 0xFF];
+    std::memset(lHeader, 0, C::kNullRecordSize - 1);
     lHeader[C::kNullRecordSize - 1] = static_cast<unsigned char>(lStored);
     std::memcpy(lHeader + C::kNullRecordSize, lName, lStored);
     PutBytes(lHeader, C::kNullRecordSize + lStored);
@@ -239,7 +250,7 @@ bool KPqxFile::FieldWriteRun(const KPqxRecordedFields &pRun, const uint64_t *pVa
     if (!CanWrite() || !p.mBinary || p.mBigEndian != pRun.IsBigEndian() || p.mWriteValueCount != 0 || lRun.empty() ||
         pCount != pRun.GetPatches().size() || (pCount != 0 && !pValues))
         return false;
-    const int64_t lPosition = p.mCurrentStream->Tell();
+    const int64_t lPosition = KPqxFileStreamTell(p);
     if (lPosition < 0 || lPosition + int64_t(lRun.size()) > C::kMaxOffset)
         return false;
     const uint32_t lStart = uint32_t(lPosition);

@@ -7,8 +7,10 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFileHeaderInfo.h"
+#include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
 #include "core/string/KString.h"
+#include "geometryconversion/KPqxMemoryFile.h"
 #include "system/KPqxWriteFolder.h"
 
 #include <cstdint>
@@ -48,6 +50,8 @@ struct KPqxFilePrivate
     /// over a plain disk file, noted with the stream state; null for any other chain. Bytes
     /// for it skip the stream's forwarding calls, with the same writes and error checks.
     KPqxSystemFile *mPlainFile = nullptr;
+    /// The same for a memory block: the memory file a plain stream writes into, else null.
+    KPqxMemoryFile *mPlainMemory = nullptr;
     /// The parsed top-level block of the section being read (owned unless it is the cached
     /// main section; it owns the chain of entered blocks) and the innermost entered block, with
     /// its depth below the top level.
@@ -140,6 +144,25 @@ inline bool KPqxFilePutPlain(KPqxFilePrivate &p, const void *pData, size_t pSize
         return true;
     p.mError.SetLastErrorID(KPqxFile::eNoSpaceLeftOnDevice);
     return false;
+}
+
+/// Bytes for the plain memory file (`mPlainMemory` set) once `KPqxFileCanWrite` has passed,
+/// with the checks and the error of the stream's path.
+inline bool KPqxFilePutMemory(KPqxFilePrivate &p, const void *pData, size_t pSize)
+{
+    if (p.mPlainMemory->PutChecked(pData, pSize))
+        return true;
+    p.mError.SetLastErrorID(KPqxFile::eNoSpaceLeftOnDevice);
+    return false;
+}
+
+/// The write position of the current stream, -1 without one; a plain memory file answers
+/// without the stream's forwarding calls.
+inline int64_t KPqxFileStreamTell(const KPqxFilePrivate &p)
+{
+    if (p.mPlainMemory)
+        return p.mPlainMemory->Position();
+    return p.mCurrentStream ? p.mCurrentStream->Tell() : -1;
 }
 
 } // namespace pqxsdk_2012_0

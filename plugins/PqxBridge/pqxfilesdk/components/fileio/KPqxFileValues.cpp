@@ -175,9 +175,13 @@ void KPqxFile::WriteEncodedScalar(char pCode, T pValue, F pFormat)
         lBytes[0] = static_cast<unsigned char>(pCode);
         const T lStored = KPqxToFileOrder(pValue, mPrivate->mBigEndian);
         std::memcpy(lBytes + 1, &lStored, sizeof(T));
-        // Writing was just found possible: a plain disk file takes the few bytes inline.
+        // Writing was just found possible: a plain disk file or memory block takes the few
+        // bytes inline.
         KPqxFilePrivate &p = *mPrivate;
-        if (p.mPlainFile ? KPqxFilePutPlain(p, lBytes, sizeof lBytes) : PutBytes(lBytes, sizeof lBytes))
+        const bool lPut = p.mPlainFile     ? KPqxFilePutPlain(p, lBytes, sizeof lBytes)
+                          : p.mPlainMemory ? KPqxFilePutMemory(p, lBytes, sizeof lBytes)
+                                           : PutBytes(lBytes, sizeof lBytes);
+        if (lPut)
             AccountBinaryValue(sizeof lBytes);
         EndEncodedValue(lFieldOpen, true);
         return;
@@ -354,6 +358,9 @@ void KPqxFile::FieldWriteString(const char *pValue)
         }
         if (PutBytes(lBytes, 5 + lStoredSize))
             AccountBinaryValue(5 + int64_t(lStoredSize));
+        // That one write has been checked for a stream error already.
+        EndEncodedValue(lFieldOpen, true);
+        return;
     } else {
         const bool lLater = p.mWriteValueCount > 1;
         PutText((lLater ? ", \"" : "\"") + PqxValueEscaped(pValue, lLength) + "\"");

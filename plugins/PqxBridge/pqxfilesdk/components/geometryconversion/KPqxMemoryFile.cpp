@@ -31,6 +31,19 @@ void KPqxMemoryFile::ReleaseBlock()
     mGrowable = false;
 }
 
+void *KPqxMemoryFile::TakeBlock(size_t &outSize)
+{
+    outSize = 0;
+    if (!mGrowable || !mBlock)
+        return nullptr;
+    void *lBlock = mBlock;
+    outSize = mDataSize;
+    mBlock = nullptr;
+    mDataSize = mCapacity = mPosition = 0;
+    mError = false;
+    return lBlock;
+}
+
 bool KPqxMemoryFile::SetBuffer(void *pAddress, size_t pSize, bool pGrowable)
 {
     if (!pAddress && !(pSize == 0 && pGrowable))

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -76,6 +77,36 @@ public:
     /// `Read`, except that with the all-or-nothing flag set and fewer bytes left than asked
     /// it reads nothing and gives 0.
     size_t Read(void *pData, size_t pSize, bool pAllOrNothing);
+
+    /// `Write` and then `GetError` in one call: true when every byte was taken and no error is
+    /// set. Bytes that fit in the capacity left are copied inline.
+    bool PutChecked(const void *pData, size_t pSize)
+    {
+        if (mBlock && !mError && pData && pSize != 0 && pSize <= mCapacity - mPosition) {
+            std::memcpy(mBlock + mPosition, pData, pSize);
+            mPosition += pSize;
+            if (mPosition > mDataSize)
+                mDataSize = mPosition;
+            return true;
+        }
+        return Write(pData, pSize) == pSize && !mError;
+    }
+    /// Overwrites bytes already written, from the position given, without moving the current
+    /// position: true when the whole range lies in the data and no error is set; otherwise
+    /// nothing is written and false.
+    bool OverwriteChecked(size_t pAt, const void *pData, size_t pSize)
+    {
+        if (!mBlock || mError || !pData || pAt > mDataSize || pSize > mDataSize - pAt)
+            return false;
+        std::memcpy(mBlock + pAt, pData, pSize);
+        return true;
+    }
+    /// The position without a virtual call (see `Tell`).
+    int64_t Position() const { return mBlock ? static_cast<int64_t>(mPosition) : 0; }
+    /// Hands a growable block over to the caller, who frees it with `KPqxMemFree`; the file is
+    /// then empty and growable, as after `SetBuffer(nullptr, 0, true)`. A fixed block stays
+    /// where it is and its owner's: null and size 0.
+    void *TakeBlock(size_t &outSize);
 
 private:
     void ReleaseBlock();

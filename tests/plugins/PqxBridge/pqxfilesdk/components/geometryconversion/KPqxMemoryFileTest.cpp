@@ -70,6 +70,68 @@ TEST(PqxMemoryFile, FixedBlockCutsWritesAndReportsTheError)
     EXPECT_EQ(lFile.GetError(), 0);
 }
 
+TEST(PqxMemoryFile, CheckedWritesTakeEveryByteOrFailAndOverwritesStayInsideTheData)
+{
+    unsigned char lBlock[8] = {};
+    KPqxMemoryFile lFile;
+    ASSERT_TRUE(lFile.SetBuffer(lBlock, sizeof lBlock, false));
+    lFile.SetPosition(0);
+    EXPECT_TRUE(lFile.PutChecked("abcd", 4));
+    EXPECT_EQ(lFile.Position(), 4);
+    // Within the data, the position staying; a range reaching past it writes nothing.
+    EXPECT_TRUE(lFile.OverwriteChecked(1, "XY", 2));
+    EXPECT_EQ(lFile.Position(), 4);
+    EXPECT_TRUE(lFile.OverwriteChecked(6, "PQ", 2));
+    EXPECT_FALSE(lFile.OverwriteChecked(7, "PQ", 2));
+    EXPECT_FALSE(lFile.OverwriteChecked(9, "", 0));
+    EXPECT_EQ(std::memcmp(lBlock, "aXYd\0\0PQ", 8), 0);
+    // A cut write fails, and so does every checked write while the error stands.
+    EXPECT_FALSE(lFile.PutChecked("efghij", 6));
+    EXPECT_EQ(std::memcmp(lBlock, "aXYdefgh", 8), 0);
+    lFile.SetPosition(0);
+    EXPECT_FALSE(lFile.PutChecked("z", 1));
+    EXPECT_FALSE(lFile.OverwriteChecked(0, "z", 1));
+    lFile.ClearError();
+    EXPECT_TRUE(lFile.OverwriteChecked(0, "z", 1));
+    EXPECT_EQ(lBlock[0], 'z');
+    // Closed (no block), nothing is taken.
+    KPqxMemoryFile lClosed;
+    EXPECT_FALSE(lClosed.PutChecked("a", 1));
+    EXPECT_EQ(lClosed.Position(), 0);
+}
+
+TEST(PqxMemoryFile, AGrownBlockIsHandedOverAndAFixedOneStaysItsOwners)
+{
+    KPqxMemoryFile lFile;
+    ASSERT_TRUE(lFile.SetBuffer(nullptr, 0, true));
+    ASSERT_TRUE(lFile.PutChecked("abcdef", 6));
+    size_t lSize = 0;
+    void *lTaken = lFile.TakeBlock(lSize);
+    ASSERT_NE(lTaken, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char *>(lTaken), lSize), "abcdef");
+    // The file starts again empty and grows a block of its own, leaving the one taken alone.
+    EXPECT_TRUE(lFile.IsOpen());
+    EXPECT_EQ(lFile.Tell(), 0);
+    size_t lHeld = 1;
+    EXPECT_EQ(lFile.GetMemory(lHeld), nullptr);
+    EXPECT_EQ(lHeld, 0u);
+    EXPECT_EQ(lFile.Write("xyz", 3), 3u);
+    EXPECT_NE(lFile.GetMemory(lHeld), lTaken);
+    EXPECT_EQ(std::string(static_cast<const char *>(lFile.GetMemory(lHeld)), lHeld), "xyz");
+    EXPECT_EQ(std::string(static_cast<const char *>(lTaken), lSize), "abcdef");
+    KPqxMemFree(lTaken);
+    // A fixed block is not handed over, and the file still reads it.
+    unsigned char lBlock[3] = {'p', 'q', 'r'};
+    ASSERT_TRUE(lFile.SetBuffer(lBlock, sizeof lBlock, false));
+    EXPECT_EQ(lFile.TakeBlock(lSize), nullptr);
+    EXPECT_EQ(lSize, 0u);
+    char lRead[3] = {};
+    EXPECT_EQ(lFile.Read(lRead, 3), 3u);
+    EXPECT_EQ(std::memcmp(lRead, "pqr", 3), 0);
+    KPqxMemoryFile lEmpty;
+    EXPECT_EQ(lEmpty.TakeBlock(lSize), nullptr);
+}
+
 TEST(PqxMemoryFile, ReadsSeeksAndLinesStayInsideTheData)
 {
     unsigned char lBlock[] = {0x01, 0x02, 0x03, 0x04, 'x', '\n', 'y', 'z'};
