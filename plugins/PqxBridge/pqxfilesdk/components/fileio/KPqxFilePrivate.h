@@ -156,6 +156,26 @@ inline bool KPqxFilePutMemory(KPqxFilePrivate &p, const void *pData, size_t pSiz
     return false;
 }
 
+/// Records error 11 when the stream reports a write error; false when an error stands.
+bool KPqxFileCheckStreamError(KPqxFilePrivate &p);
+/// Bytes through the current stream's chain of calls, then its error checked.
+bool KPqxFilePutThroughStream(KPqxFilePrivate &p, const void *pData, size_t pSize);
+
+/// Writes the bytes when writing goes ahead; a short write or a stream error records error 11.
+/// A plain disk file or memory block takes them without the stream's forwarding calls.
+inline bool KPqxFilePut(KPqxFilePrivate &p, const void *pData, size_t pSize)
+{
+    if (!KPqxFileCanWrite(p))
+        return false;
+    if (pSize == 0)
+        return true;
+    if (p.mPlainFile)
+        return KPqxFilePutPlain(p, pData, pSize);
+    if (p.mPlainMemory)
+        return KPqxFilePutMemory(p, pData, pSize);
+    return KPqxFilePutThroughStream(p, pData, pSize);
+}
+
 /// The write position of the current stream, -1 without one; a plain memory file answers
 /// without the stream's forwarding calls.
 inline int64_t KPqxFileStreamTell(const KPqxFilePrivate &p)

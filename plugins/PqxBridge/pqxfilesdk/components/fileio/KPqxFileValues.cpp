@@ -175,13 +175,9 @@ void KPqxFile::WriteEncodedScalar(char pCode, T pValue, F pFormat)
         lBytes[0] = static_cast<unsigned char>(pCode);
         const T lStored = KPqxToFileOrder(pValue, mPrivate->mBigEndian);
         std::memcpy(lBytes + 1, &lStored, sizeof(T));
-        // Writing was just found possible: a plain disk file or memory block takes the few
-        // bytes inline.
+        // A plain disk file or memory block takes the few bytes inline.
         KPqxFilePrivate &p = *mPrivate;
-        const bool lPut = p.mPlainFile     ? KPqxFilePutPlain(p, lBytes, sizeof lBytes)
-                          : p.mPlainMemory ? KPqxFilePutMemory(p, lBytes, sizeof lBytes)
-                                           : PutBytes(lBytes, sizeof lBytes);
-        if (lPut)
+        if (KPqxFilePut(p, lBytes, sizeof lBytes))
             AccountBinaryValue(sizeof lBytes);
         EndEncodedValue(lFieldOpen, true);
         return;
@@ -356,7 +352,7 @@ void KPqxFile::FieldWriteString(const char *pValue)
         } else {
             std::memcpy(lBytes + 5, pValue, lLength);
         }
-        if (PutBytes(lBytes, 5 + lStoredSize))
+        if (KPqxFilePut(p, lBytes, 5 + lStoredSize))
             AccountBinaryValue(5 + int64_t(lStoredSize));
         // That one write has been checked for a stream error already.
         EndEncodedValue(lFieldOpen, true);

@@ -26,6 +26,10 @@ public:
     /// Formatted prints up to this size (terminator included) need no allocation; longer
     /// ones are written whole all the same.
     static constexpr size_t cPrintScratchSize = 16384;
+    /// A grown block from this capacity on has its pages faulted in ahead, this many bytes
+    /// past each write that reaches beyond the part ready.
+    static constexpr size_t cPrefaultFrom = size_t(1) << 20;
+    static constexpr size_t cPrefaultAhead = size_t(1) << 20;
 
     KPqxMemoryFile();
     ~KPqxMemoryFile() override;
@@ -79,10 +83,10 @@ public:
     size_t Read(void *pData, size_t pSize, bool pAllOrNothing);
 
     /// `Write` and then `GetError` in one call: true when every byte was taken and no error is
-    /// set. Bytes that fit in the capacity left are copied inline.
+    /// set. Bytes that fit in the part of the block made ready are copied inline.
     bool PutChecked(const void *pData, size_t pSize)
     {
-        if (mBlock && !mError && pData && pSize != 0 && pSize <= mCapacity - mPosition) {
+        if (mBlock && !mError && pData && pSize != 0 && pSize <= mReadyEnd - mPosition) {
             std::memcpy(mBlock + mPosition, pData, pSize);
             mPosition += pSize;
             if (mPosition > mDataSize)
@@ -90,6 +94,19 @@ public:
             return true;
         }
         return Write(pData, pSize) == pSize && !mError;
+    }
+    /// Room for the bytes at the position, the position moved past them, when they fit in the
+    /// part of the block made ready and no error is set; null otherwise, nothing changed. The
+    /// caller fills the room at once.
+    unsigned char *Claim(size_t pSize)
+    {
+        if (!mBlock || mError || pSize == 0 || pSize > mReadyEnd - mPosition)
+            return nullptr;
+        unsigned char *lRoom = mBlock + mPosition;
+        mPosition += pSize;
+        if (mPosition > mDataSize)
+            mDataSize = mPosition;
+        return lRoom;
     }
     /// Overwrites bytes already written, from the position given, without moving the current
     /// position: true when the whole range lies in the data and no error is set; otherwise
@@ -113,6 +130,10 @@ private:
     /// Grows a growable block towards the end wanted (capped at the limit); false only when
     /// the reallocation fails, the block then being unchanged.
     bool Grow(size_t pEnd);
+    /// Makes the block ready up to the end given (at most the capacity): a large grown block
+    /// has its pages faulted in some at a time ahead of the writes, in one call each time
+    /// rather than one fault per page.
+    void Prepare(size_t pEnd);
     /// The next value of the width, bytes reversed when asked; 0, unmoved, when fewer are left.
     template <class T>
     T ReadTyped(T &outValue, bool pSwap);
@@ -120,6 +141,9 @@ private:
     unsigned char *mBlock = nullptr;
     size_t mDataSize = 0;
     size_t mCapacity = 0;
+    /// The bytes from the start that writes take without `Prepare`: from the data size to
+    /// the capacity.
+    size_t mReadyEnd = 0;
     size_t mPosition = 0;
     bool mGrowable = false;
     bool mError = false;

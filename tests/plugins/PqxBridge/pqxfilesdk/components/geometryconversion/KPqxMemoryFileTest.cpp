@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -98,6 +99,50 @@ TEST(PqxMemoryFile, CheckedWritesTakeEveryByteOrFailAndOverwritesStayInsideTheDa
     KPqxMemoryFile lClosed;
     EXPECT_FALSE(lClosed.PutChecked("a", 1));
     EXPECT_EQ(lClosed.Position(), 0);
+}
+
+TEST(PqxMemoryFile, ALargeGrownBlockHoldsEveryByteOfWritesOfAnySize)
+{
+    // Several megabytes from small checked writes, larger plain ones, claimed room and
+    // patches behind the end, beside the same bytes in a string.
+    KPqxMemoryFile lFile;
+    ASSERT_TRUE(lFile.SetBuffer(nullptr, 0, true));
+    std::string lExpected;
+    std::mt19937 lRandom(11);
+    while (lExpected.size() < 5u * 1024u * 1024u) {
+        std::string lPiece(size_t(lRandom() % 3 == 0 ? lRandom() % 300000 : lRandom() % 40 + 1), ' ');
+        for (char &c : lPiece)
+            c = char('a' + lRandom() % 26);
+        switch (lRandom() % 4) {
+        case 0:
+            ASSERT_TRUE(lFile.PutChecked(lPiece.data(), lPiece.size()));
+            break;
+        case 1:
+            ASSERT_EQ(lFile.Write(lPiece.data(), lPiece.size()), lPiece.size());
+            break;
+        case 2:
+            if (unsigned char *lRoom = lFile.Claim(lPiece.size()))
+                std::memcpy(lRoom, lPiece.data(), lPiece.size());
+            else
+                ASSERT_TRUE(lFile.PutChecked(lPiece.data(), lPiece.size()));
+            break;
+        default:
+            if (!lExpected.empty()) {
+                const size_t lAt = lRandom() % lExpected.size();
+                const size_t lCount = std::min({size_t(8), lExpected.size() - lAt, lPiece.size()});
+                ASSERT_TRUE(lFile.OverwriteChecked(lAt, lPiece.data(), lCount));
+                lExpected.replace(lAt, lCount, lPiece, 0, lCount);
+            }
+            continue;
+        }
+        lExpected += lPiece;
+        ASSERT_EQ(lFile.Position(), int64_t(lExpected.size()));
+    }
+    size_t lSize = 0;
+    const auto *lBytes = static_cast<const char *>(lFile.GetMemory(lSize));
+    ASSERT_EQ(lSize, lExpected.size());
+    EXPECT_TRUE(std::string(lBytes, lSize) == lExpected);
+    EXPECT_EQ(lFile.GetError(), 0);
 }
 
 TEST(PqxMemoryFile, AGrownBlockIsHandedOverAndAFixedOneStaysItsOwners)
