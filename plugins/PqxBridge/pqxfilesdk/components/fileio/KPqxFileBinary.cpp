@@ -81,7 +81,7 @@ bool KPqxFile::PutUInt32(uint32_t pValue)
 namespace {
 
 /// The write position as a stored offset; error 10 beyond 4 GiB.
-inline bool PqxCurrentOffset(KPqxFilePrivate &p, uint32_t &outOffset)
+[[gnu::always_inline]] inline bool PqxCurrentOffset(KPqxFilePrivate &p, uint32_t &outOffset)
 {
     const int64_t lPosition = KPqxFileStreamTell(p);
     if (lPosition < 0 || lPosition > C::kMaxOffset) {
@@ -92,12 +92,11 @@ inline bool PqxCurrentOffset(KPqxFilePrivate &p, uint32_t &outOffset)
     return true;
 }
 
-/// Patches the header of the record begun last at the current depth to end at the position.
-inline bool PqxFinishRecord(KPqxFilePrivate &p, int64_t pPosition)
+/// Patches the header of the record begun last at the current depth to end at the position,
+/// through the stream.
+bool PqxFinishRecordThroughStream(KPqxFilePrivate &p, int64_t pPosition)
 {
     KPqxFileRecordSlot &lSlot = p.mSlots[p.mWriteDepth];
-    if (lSlot.mStart == 0)
-        return true;
     if (!KPqxFileCanWrite(p))
         return false;
     if (pPosition < 0 || pPosition > C::kMaxOffset) {
@@ -109,11 +108,6 @@ inline bool PqxFinishRecord(KPqxFilePrivate &p, int64_t pPosition)
     const uint32_t lFields[3] = {KPqxToFileOrder(lSlot.mEndOffset, p.mBigEndian),
                                  KPqxToFileOrder(lSlot.mValueCount, p.mBigEndian),
                                  KPqxToFileOrder(lSlot.mValueListLength, p.mBigEndian)};
-    // A memory block takes the patch in place: the position stays, no error can follow.
-    if (p.mPlainMemory && p.mPlainMemory->OverwriteChecked(lSlot.mStart, lFields, sizeof lFields)) {
-        lSlot.mStart = 0;
-        return true;
-    }
     KPqxStream *lStream = p.mCurrentStream;
     const int64_t lHere = lStream->Tell();
     lStream->SetPosition(lSlot.mStart);
@@ -122,6 +116,25 @@ inline bool PqxFinishRecord(KPqxFilePrivate &p, int64_t pPosition)
     // The header is written once: a later patch at this depth needs a new record first.
     lSlot.mStart = 0;
     return lPatched && KPqxFileCheckStreamError(p);
+}
+
+/// The same, a memory block taking the patch in place: the position stays, no error can follow.
+[[gnu::always_inline]] inline bool PqxFinishRecord(KPqxFilePrivate &p, int64_t pPosition)
+{
+    KPqxFileRecordSlot &lSlot = p.mSlots[p.mWriteDepth];
+    if (lSlot.mStart == 0)
+        return true;
+    if (p.mPlainMemory && KPqxFileCanWrite(p) && pPosition >= 0 && pPosition <= C::kMaxOffset) {
+        const uint32_t lFields[3] = {KPqxToFileOrder(uint32_t(pPosition), p.mBigEndian),
+                                     KPqxToFileOrder(lSlot.mValueCount, p.mBigEndian),
+                                     KPqxToFileOrder(lSlot.mValueListLength, p.mBigEndian)};
+        if (p.mPlainMemory->OverwriteChecked(lSlot.mStart, lFields, sizeof lFields)) {
+            lSlot.mEndOffset = uint32_t(pPosition);
+            lSlot.mStart = 0;
+            return true;
+        }
+    }
+    return PqxFinishRecordThroughStream(p, pPosition);
 }
 
 /// A record of zeros, closing a block.

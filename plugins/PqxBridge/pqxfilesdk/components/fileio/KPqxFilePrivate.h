@@ -163,7 +163,7 @@ bool KPqxFilePutThroughStream(KPqxFilePrivate &p, const void *pData, size_t pSiz
 
 /// Writes the bytes when writing goes ahead; a short write or a stream error records error 11.
 /// A plain disk file or memory block takes them without the stream's forwarding calls.
-inline bool KPqxFilePut(KPqxFilePrivate &p, const void *pData, size_t pSize)
+[[gnu::always_inline]] inline bool KPqxFilePut(KPqxFilePrivate &p, const void *pData, size_t pSize)
 {
     if (!KPqxFileCanWrite(p))
         return false;
