@@ -7,9 +7,10 @@
 ///
 /// A growable block is reallocated with `KPqxMemRealloc`, so it must come from the SDK's
 /// allocator (or be null), and it belongs to the memory file, which frees it when it ends or
-/// takes another block. A fixed block stays its owner's. A write that is cut (a full fixed
-/// block, a growth past the limit or a failed growth) sets the error indicator until
-/// `ClearError`; a growth that fails writes nothing and keeps the block as it was.
+/// takes another block, unless it hands it over (`TakeBlock`). A fixed block stays its owner's.
+/// A write that is cut (a full fixed block, a growth past the limit or a failed growth) sets
+/// the error indicator until `ClearError`; a growth that fails writes nothing and keeps the
+/// block as it was.
 
 #include "fileio/KPqxSystemFile.h"
 
