@@ -57,6 +57,7 @@ void KPqxFile::Reset()
     p.mOwnedStream = nullptr;
     p.mStreamOpen = false;
     p.mPlainFile = nullptr;
+    p.mPlainMemory = nullptr;
     p.mGivenMemory = nullptr;
     p.mPendingLength = 0;
     p.mProjectFolder = "";

@@ -139,7 +139,8 @@ public:
     bool WriteFileStart();
     /// Closes the current section and the stream, then `Reset`. With an out block: a memory
     /// file's bytes. A block the file allocated is the caller's then, released with
-    /// `KPqxMemFree`; a block the caller gave stays the caller's. True when nothing was open.
+    /// `KPqxMemFree` (the grown block itself, not a copy, so it may be larger than the size);
+    /// a block the caller gave stays the caller's. True when nothing was open.
     bool ProjectClose(void **outMemory = nullptr, size_t *outSize = nullptr);
 
     /// 5800, 6100, 7100 and 7200 stay; 7000 to 7099 become 7100; anything else 7200.
@@ -680,6 +681,9 @@ private:
     /// Common part of the creation forms once the stream is fresh.
     void PrepareCreation(void *pWriter, int pVersion, bool pBinary, bool pEncrypted, bool pTimeStamp);
     void TakeTimeStamp();
+    /// The block of the size that the memory file at the end of the chain grew, taken from it
+    /// (see `KPqxMemoryFile::TakeBlock`); null when the block is not such a file's own.
+    void *TakeGrownBlock(const void *pBlock, size_t pSize);
 
     // Writing bytes of the binary encoding.
     /// Takes the current stream's open state after the file opened or closed it.

@@ -35,35 +35,41 @@ void KPqxFile::NoteStreamState()
     const bool lPlain = lFile && !p.mCurrentStream->GetInner() && typeid(*p.mCurrentStream) == typeid(KPqxStream) &&
                         typeid(*lFile) == typeid(KPqxSystemFile);
     p.mPlainFile = lPlain ? lFile : nullptr;
+    const bool lPlainMemory = lFile && !p.mCurrentStream->GetInner() &&
+                              typeid(*p.mCurrentStream) == typeid(KPqxStream) && typeid(*lFile) == typeid(KPqxMemoryFile);
+    p.mPlainMemory = lPlainMemory ? static_cast<KPqxMemoryFile *>(lFile) : nullptr;
 }
 
-bool KPqxFile::CheckStreamError()
+bool KPqxFileCheckStreamError(KPqxFilePrivate &p)
 {
     // The first error recorded stands: it says best what went wrong.
-    if (mPrivate->mError.GetLastErrorID() != -1)
+    if (p.mError.GetLastErrorID() != -1)
         return false;
-    if (mPrivate->mCurrentStream && mPrivate->mCurrentStream->GetError() != 0) {
-        mPrivate->mError.SetLastErrorID(eNoSpaceLeftOnDevice);
+    if (p.mCurrentStream && p.mCurrentStream->GetError() != 0) {
+        p.mError.SetLastErrorID(KPqxFile::eNoSpaceLeftOnDevice);
         return false;
     }
     return true;
 }
 
-bool KPqxFile::PutBytes(const void *pData, size_t pSize)
+bool KPqxFilePutThroughStream(KPqxFilePrivate &p, const void *pData, size_t pSize)
 {
-    if (!CanWrite())
-        return false;
-    if (pSize == 0)
-        return true;
-    // The same checks as the stream's path below, without its chain of forwarding calls.
-    if (mPrivate->mPlainFile)
-        return KPqxFilePutPlain(*mPrivate, pData, pSize);
-    const size_t lWritten = mPrivate->mCurrentStream->Write(pData, pSize);
+    const size_t lWritten = p.mCurrentStream->Write(pData, pSize);
     if (lWritten != pSize) {
-        mPrivate->mError.SetLastErrorID(eNoSpaceLeftOnDevice);
+        p.mError.SetLastErrorID(KPqxFile::eNoSpaceLeftOnDevice);
         return false;
     }
-    return CheckStreamError();
+    return KPqxFileCheckStreamError(p);
+}
+
+bool KPqxFile::CheckStreamError()
+{
+    return KPqxFileCheckStreamError(*mPrivate);
+}
+
+bool KPqxFile::PutBytes(const void *pData, size_t pSize)
+{
+    return KPqxFilePut(*mPrivate, pData, pSize);
 }
 
 bool KPqxFile::PutUInt32(uint32_t pValue)
@@ -72,15 +78,82 @@ bool KPqxFile::PutUInt32(uint32_t pValue)
     return PutBytes(&lStored, sizeof lStored);
 }
 
-bool KPqxFile::CurrentOffset(uint32_t &outOffset)
+namespace {
+
+/// The write position as a stored offset; error 10 beyond 4 GiB.
+[[gnu::always_inline]] inline bool PqxCurrentOffset(KPqxFilePrivate &p, uint32_t &outOffset)
 {
-    const int64_t lPosition = mPrivate->mCurrentStream ? mPrivate->mCurrentStream->Tell() : -1;
+    const int64_t lPosition = KPqxFileStreamTell(p);
     if (lPosition < 0 || lPosition > C::kMaxOffset) {
-        mPrivate->mError.SetLastErrorWithText(eInvalidData, "File larger than 4 GiB");
+        p.mError.SetLastErrorWithText(KPqxFile::eInvalidData, "File larger than 4 GiB");
         return false;
     }
     outOffset = uint32_t(lPosition);
     return true;
+}
+
+/// Patches the header of the record begun last at the current depth to end at the position,
+/// through the stream.
+bool PqxFinishRecordThroughStream(KPqxFilePrivate &p, int64_t pPosition)
+{
+    KPqxFileRecordSlot &lSlot = p.mSlots[p.mWriteDepth];
+    if (!KPqxFileCanWrite(p))
+        return false;
+    if (pPosition < 0 || pPosition > C::kMaxOffset) {
+        p.mError.SetLastErrorWithText(KPqxFile::eInvalidData, "File larger than 4 GiB");
+        return false;
+    }
+    lSlot.mEndOffset = uint32_t(pPosition);
+    // End offset, value count and value list length, patched in one write.
+    const uint32_t lFields[3] = {KPqxToFileOrder(lSlot.mEndOffset, p.mBigEndian),
+                                 KPqxToFileOrder(lSlot.mValueCount, p.mBigEndian),
+                                 KPqxToFileOrder(lSlot.mValueListLength, p.mBigEndian)};
+    KPqxStream *lStream = p.mCurrentStream;
+    const int64_t lHere = lStream->Tell();
+    lStream->SetPosition(lSlot.mStart);
+    const bool lPatched = KPqxFilePut(p, lFields, sizeof lFields);
+    lStream->SetPosition(lHere);
+    // The header is written once: a later patch at this depth needs a new record first.
+    lSlot.mStart = 0;
+    return lPatched && KPqxFileCheckStreamError(p);
+}
+
+/// The same, a memory block taking the patch in place: the position stays, no error can follow.
+[[gnu::always_inline]] inline bool PqxFinishRecord(KPqxFilePrivate &p, int64_t pPosition)
+{
+    KPqxFileRecordSlot &lSlot = p.mSlots[p.mWriteDepth];
+    if (lSlot.mStart == 0)
+        return true;
+    if (p.mPlainMemory && KPqxFileCanWrite(p) && pPosition >= 0 && pPosition <= C::kMaxOffset) {
+        const uint32_t lFields[3] = {KPqxToFileOrder(uint32_t(pPosition), p.mBigEndian),
+                                     KPqxToFileOrder(lSlot.mValueCount, p.mBigEndian),
+                                     KPqxToFileOrder(lSlot.mValueListLength, p.mBigEndian)};
+        if (p.mPlainMemory->OverwriteChecked(lSlot.mStart, lFields, sizeof lFields)) {
+            lSlot.mEndOffset = uint32_t(pPosition);
+            lSlot.mStart = 0;
+            return true;
+        }
+    }
+    return PqxFinishRecordThroughStream(p, pPosition);
+}
+
+/// A record of zeros, closing a block.
+inline bool PqxWriteNullRecord(KPqxFilePrivate &p)
+{
+    uint32_t lStart = 0;
+    if (!KPqxFileCanWrite(p) || !PqxCurrentOffset(p, lStart) || !PqxFinishRecord(p, lStart))
+        return false;
+    // Not a record to patch: the parent's header is patched at the end of its own block.
+    p.mSlots[p.mWriteDepth] = KPqxFileRecordSlot();
+    const unsigned char lNull[C::kNullRecordSize] = {};
+    return KPqxFilePut(p, lNull, sizeof lNull);
+}
+
+} // namespace
+
+bool KPqxFile::CurrentOffset(uint32_t &outOffset)
+{
+    return PqxCurrentOffset(*mPrivate, outOffset);
 }
 
 int KPqxFile::GetBlockDepth() const
@@ -126,35 +199,13 @@ bool KPqxFile::ReadBinaryMagic()
 
 bool KPqxFile::FinishRecord(int64_t pPosition)
 {
-    KPqxFilePrivate &p = *mPrivate;
-    KPqxFileRecordSlot &lSlot = p.mSlots[p.mWriteDepth];
-    if (lSlot.mStart == 0)
-        return true;
-    if (!CanWrite())
-        return false;
-    if (pPosition < 0 || pPosition > C::kMaxOffset) {
-        p.mError.SetLastErrorWithText(eInvalidData, "File larger than 4 GiB");
-        return false;
-    }
-    KPqxStream *lStream = p.mCurrentStream;
-    const int64_t lHere = lStream->Tell();
-    lSlot.mEndOffset = uint32_t(pPosition);
-    lStream->SetPosition(lSlot.mStart);
-    // End offset, value count and value list length, patched in one write.
-    const uint32_t lFields[3] = {KPqxToFileOrder(lSlot.mEndOffset, p.mBigEndian),
-                                 KPqxToFileOrder(lSlot.mValueCount, p.mBigEndian),
-                                 KPqxToFileOrder(lSlot.mValueListLength, p.mBigEndian)};
-    const bool lPatched = PutBytes(lFields, sizeof lFields);
-    lStream->SetPosition(lHere);
-    // The header is written once: a later patch at this depth needs a new record first.
-    lSlot.mStart = 0;
-    return lPatched && CheckStreamError();
+    return PqxFinishRecord(*mPrivate, pPosition);
 }
 
 void KPqxFile::FieldWriteBegin(const char *pName)
 {
     KPqxFilePrivate &p = *mPrivate;
-    if (!CanWrite())
+    if (!KPqxFileCanWrite(p))
         return;
     if (p.mWriteValueCount != 0) {
         p.mError.SetLastErrorWithText(eInvalidData, "Begin Field error last field not closed");
@@ -166,7 +217,7 @@ void KPqxFile::FieldWriteBegin(const char *pName)
         return;
     }
     uint32_t lStart = 0;
-    if (!CurrentOffset(lStart) || !FinishRecord(lStart))
+    if (!PqxCurrentOffset(p, lStart) || !PqxFinishRecord(p, lStart))
         return;
     p.mSlots[p.mWriteDepth] = {lStart, 0, 0, 0};
     // A quoted name loses its quotes: the binary name needs none.
@@ -179,16 +230,17 @@ void KPqxFile::FieldWriteBegin(const char *pName)
     // The header (patched when the record ends) and the name leave in one write; the stored
     // length, and with it the name written, keeps only its low byte.
     const size_t lStored = lLength & 0xFF;
-    unsigned char lHeader[C::kNullRecordSize + 0xFF] = {};
+    unsigned char lHeader[C::kNullRecordSize + 0xFF];
+    std::memset(lHeader, 0, C::kNullRecordSize - 1);
     lHeader[C::kNullRecordSize - 1] = static_cast<unsigned char>(lStored);
     std::memcpy(lHeader + C::kNullRecordSize, lName, lStored);
-    PutBytes(lHeader, C::kNullRecordSize + lStored);
+    KPqxFilePut(p, lHeader, C::kNullRecordSize + lStored);
 }
 
 void KPqxFile::FieldWriteEnd()
 {
     KPqxFilePrivate &p = *mPrivate;
-    if (!CanWrite())
+    if (!KPqxFileCanWrite(p))
         return;
     if (!p.mBinary)
         PutText("\n");
@@ -198,7 +250,7 @@ void KPqxFile::FieldWriteEnd()
 void KPqxFile::FieldWriteBlockBegin()
 {
     KPqxFilePrivate &p = *mPrivate;
-    if (!CanWrite())
+    if (!KPqxFileCanWrite(p))
         return;
     p.mWriteValueCount = 0;
     if (!p.mBinary) {
@@ -217,7 +269,7 @@ void KPqxFile::FieldWriteBlockBegin()
 void KPqxFile::FieldWriteBlockEnd()
 {
     KPqxFilePrivate &p = *mPrivate;
-    if (!CanWrite())
+    if (!KPqxFileCanWrite(p))
         return;
     p.mWriteValueCount = 0;
     if (!p.mBinary) {
@@ -227,7 +279,7 @@ void KPqxFile::FieldWriteBlockEnd()
         PutText("}");
         return;
     }
-    WriteNullRecord();
+    PqxWriteNullRecord(p);
     if (p.mWriteDepth > 0)
         --p.mWriteDepth;
 }
@@ -236,21 +288,25 @@ bool KPqxFile::FieldWriteRun(const KPqxRecordedFields &pRun, const uint64_t *pVa
 {
     KPqxFilePrivate &p = *mPrivate;
     const std::vector<unsigned char> &lRun = pRun.GetBytes();
-    if (!CanWrite() || !p.mBinary || p.mBigEndian != pRun.IsBigEndian() || p.mWriteValueCount != 0 || lRun.empty() ||
+    if (!KPqxFileCanWrite(p) || !p.mBinary || p.mBigEndian != pRun.IsBigEndian() || p.mWriteValueCount != 0 || lRun.empty() ||
         pCount != pRun.GetPatches().size() || (pCount != 0 && !pValues))
         return false;
-    const int64_t lPosition = p.mCurrentStream->Tell();
+    const int64_t lPosition = KPqxFileStreamTell(p);
     if (lPosition < 0 || lPosition + int64_t(lRun.size()) > C::kMaxOffset)
         return false;
     const uint32_t lStart = uint32_t(lPosition);
-    if (!FinishRecord(lStart))
+    if (!PqxFinishRecord(p, lStart))
         return true;
+    // A memory block takes the run in place; any other file gets it from a buffer in one write.
+    unsigned char *lBytes = p.mPlainMemory ? p.mPlainMemory->Claim(lRun.size()) : nullptr;
+    const bool lInPlace = lBytes != nullptr;
     unsigned char lShort[512];
     std::unique_ptr<unsigned char[]> lLong;
-    unsigned char *lBytes = lShort;
-    if (lRun.size() > sizeof lShort) {
+    if (!lInPlace && lRun.size() > sizeof lShort) {
         lLong = std::make_unique<unsigned char[]>(lRun.size());
         lBytes = lLong.get();
+    } else if (!lInPlace) {
+        lBytes = lShort;
     }
     std::memcpy(lBytes, lRun.data(), lRun.size());
     for (const uint32_t lAt : pRun.GetRecordStarts()) {
@@ -271,20 +327,14 @@ bool KPqxFile::FieldWriteRun(const KPqxRecordedFields &pRun, const uint64_t *pVa
     }
     // Every header of the run is final: nothing is left to patch at this depth.
     p.mSlots[p.mWriteDepth] = KPqxFileRecordSlot();
-    PutBytes(lBytes, lRun.size());
+    if (!lInPlace)
+        KPqxFilePut(p, lBytes, lRun.size());
     return true;
 }
 
 bool KPqxFile::WriteNullRecord()
 {
-    KPqxFilePrivate &p = *mPrivate;
-    uint32_t lStart = 0;
-    if (!CanWrite() || !CurrentOffset(lStart) || !FinishRecord(lStart))
-        return false;
-    // Not a record to patch: the parent's header is patched at the end of its own block.
-    p.mSlots[p.mWriteDepth] = KPqxFileRecordSlot();
-    const unsigned char lNull[C::kNullRecordSize] = {};
-    return PutBytes(lNull, sizeof lNull);
+    return PqxWriteNullRecord(*mPrivate);
 }
 
 bool KPqxFile::WriteSectionFooter(int64_t pSectionStart, int pVersion)

@@ -6,6 +6,7 @@
 #include "fileio/KPqxFilePrivate.h"
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
+#include "geometryconversion/KPqxMemoryFile.h"
 #include "system/KPqxFileName.h"
 #include "system/KPqxFilePaths.h"
 #include "system/KPqxFolders.h"
@@ -159,6 +160,19 @@ bool KPqxFile::WriteFileStart()
     return lWritten;
 }
 
+void *KPqxFile::TakeGrownBlock(const void *pBlock, size_t pSize)
+{
+    // Only the memory file at the end of the chain, and only when it holds exactly the bytes
+    // the stream reports: the stream of a class of its own may report other memory.
+    KPqxStream *lStream = mPrivate->mCurrentStream;
+    auto *lMemory = lStream ? dynamic_cast<KPqxMemoryFile *>(lStream->GetFile()) : nullptr;
+    size_t lHeld = 0;
+    if (!lMemory || lMemory->GetMemory(lHeld) != pBlock || lHeld != pSize)
+        return nullptr;
+    size_t lTaken = 0;
+    return lMemory->TakeBlock(lTaken);
+}
+
 bool KPqxFile::ProjectClose(void **outMemory, size_t *outSize)
 {
     KPqxFilePrivate &p = *mPrivate;
@@ -183,8 +197,12 @@ bool KPqxFile::ProjectClose(void **outMemory, size_t *outSize)
                 }
                 *outMemory = lBlock;
                 *outSize = p.mOpenMode == eKPqxFileCreated ? std::min(lSize, size_t(std::max<int64_t>(0, lEnd))) : lSize;
+            } else if (void *lTaken = lBlock && lSize > 0 ? TakeGrownBlock(lBlock, lSize) : nullptr) {
+                // The block the memory file grew goes to the caller as it is.
+                *outMemory = lTaken;
+                *outSize = lSize;
             } else if (lBlock && lSize > 0) {
-                // The memory file frees the block it grew: the caller gets a copy of its own.
+                // A block the memory file does not own: the caller gets a copy of its own.
                 void *lCopy = KPqxMemAlloc(lSize);
                 if (lCopy) {
                     std::memcpy(lCopy, lBlock, lSize);

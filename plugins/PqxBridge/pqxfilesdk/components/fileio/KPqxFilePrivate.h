@@ -7,8 +7,10 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFileHeaderInfo.h"
+#include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
 #include "core/string/KString.h"
+#include "geometryconversion/KPqxMemoryFile.h"
 #include "system/KPqxWriteFolder.h"
 
 #include <cstdint>
@@ -48,6 +50,8 @@ struct KPqxFilePrivate
     /// over a plain disk file, noted with the stream state; null for any other chain. Bytes
     /// for it skip the stream's forwarding calls, with the same writes and error checks.
     KPqxSystemFile *mPlainFile = nullptr;
+    /// The same for a memory block: the memory file a plain stream writes into, else null.
+    KPqxMemoryFile *mPlainMemory = nullptr;
     /// The parsed top-level block of the section being read (owned unless it is the cached
     /// main section; it owns the chain of entered blocks) and the innermost entered block, with
     /// its depth below the top level.
@@ -140,6 +144,45 @@ inline bool KPqxFilePutPlain(KPqxFilePrivate &p, const void *pData, size_t pSize
         return true;
     p.mError.SetLastErrorID(KPqxFile::eNoSpaceLeftOnDevice);
     return false;
+}
+
+/// Bytes for the plain memory file (`mPlainMemory` set) once `KPqxFileCanWrite` has passed,
+/// with the checks and the error of the stream's path.
+inline bool KPqxFilePutMemory(KPqxFilePrivate &p, const void *pData, size_t pSize)
+{
+    if (p.mPlainMemory->PutChecked(pData, pSize))
+        return true;
+    p.mError.SetLastErrorID(KPqxFile::eNoSpaceLeftOnDevice);
+    return false;
+}
+
+/// Records error 11 when the stream reports a write error; false when an error stands.
+bool KPqxFileCheckStreamError(KPqxFilePrivate &p);
+/// Bytes through the current stream's chain of calls, then its error checked.
+bool KPqxFilePutThroughStream(KPqxFilePrivate &p, const void *pData, size_t pSize);
+
+/// Writes the bytes when writing goes ahead; a short write or a stream error records error 11.
+/// A plain disk file or memory block takes them without the stream's forwarding calls.
+[[gnu::always_inline]] inline bool KPqxFilePut(KPqxFilePrivate &p, const void *pData, size_t pSize)
+{
+    if (!KPqxFileCanWrite(p))
+        return false;
+    if (pSize == 0)
+        return true;
+    if (p.mPlainFile)
+        return KPqxFilePutPlain(p, pData, pSize);
+    if (p.mPlainMemory)
+        return KPqxFilePutMemory(p, pData, pSize);
+    return KPqxFilePutThroughStream(p, pData, pSize);
+}
+
+/// The write position of the current stream, -1 without one; a plain memory file answers
+/// without the stream's forwarding calls.
+inline int64_t KPqxFileStreamTell(const KPqxFilePrivate &p)
+{
+    if (p.mPlainMemory)
+        return p.mPlainMemory->Position();
+    return p.mCurrentStream ? p.mCurrentStream->Tell() : -1;
 }
 
 } // namespace pqxsdk_2012_0

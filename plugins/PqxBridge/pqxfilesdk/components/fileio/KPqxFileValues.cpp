@@ -76,30 +76,49 @@ std::string PqxValueEscaped(const char *pText, size_t pLength)
 
 // Common steps of every value.
 
+namespace {
+
+/// Whether the field is open, and whether writing goes ahead.
+inline bool PqxBeginEncodedValue(const KPqxFilePrivate &p, bool &outFieldOpen)
+{
+    outFieldOpen = p.mWriteValueCount > 0;
+    return KPqxFileCanWrite(p);
+}
+
+inline void PqxEndEncodedValue(KPqxFilePrivate &p, bool pFieldOpen, bool pStreamChecked)
+{
+    ++p.mWriteValueCount;
+    // The value is written all the same; the error stops every later write.
+    if (!pFieldOpen && p.mError.GetLastErrorID() == -1)
+        p.mError.SetLastErrorWithText(KPqxFile::eInvalidData, "Write field error : Field not opened");
+    // Text reaches the stream in pieces, which report their own errors; a binary scalar's one
+    // write has just been checked.
+    if (p.mBinary && !pStreamChecked)
+        KPqxFileCheckStreamError(p);
+}
+
+inline void PqxAccountBinaryValue(KPqxFilePrivate &p, int64_t pLength)
+{
+    KPqxFileRecordSlot &lSlot = p.mSlots[p.mWriteDepth];
+    ++lSlot.mValueCount;
+    lSlot.mValueListLength += uint32_t(pLength);
+}
+
+} // namespace
+
 bool KPqxFile::BeginEncodedValue(bool &outFieldOpen)
 {
-    outFieldOpen = mPrivate->mWriteValueCount > 0;
-    return KPqxFileCanWrite(*mPrivate);
+    return PqxBeginEncodedValue(*mPrivate, outFieldOpen);
 }
 
 void KPqxFile::EndEncodedValue(bool pFieldOpen, bool pStreamChecked)
 {
-    KPqxFilePrivate &p = *mPrivate;
-    ++p.mWriteValueCount;
-    // The value is written all the same; the error stops every later write.
-    if (!pFieldOpen && p.mError.GetLastErrorID() == -1)
-        p.mError.SetLastErrorWithText(eInvalidData, "Write field error : Field not opened");
-    // Text reaches the stream in pieces, which report their own errors; a binary scalar's one
-    // write has just been checked.
-    if (p.mBinary && !pStreamChecked)
-        CheckStreamError();
+    PqxEndEncodedValue(*mPrivate, pFieldOpen, pStreamChecked);
 }
 
 void KPqxFile::AccountBinaryValue(int64_t pLength)
 {
-    KPqxFileRecordSlot &lSlot = mPrivate->mSlots[mPrivate->mWriteDepth];
-    ++lSlot.mValueCount;
-    lSlot.mValueListLength += uint32_t(pLength);
+    PqxAccountBinaryValue(*mPrivate, pLength);
 }
 
 bool KPqxFile::PutText(const std::string &pText)
@@ -168,18 +187,18 @@ template <typename T, typename F>
 void KPqxFile::WriteEncodedScalar(char pCode, T pValue, F pFormat)
 {
     bool lFieldOpen = false;
-    if (!BeginEncodedValue(lFieldOpen))
+    if (!PqxBeginEncodedValue(*mPrivate, lFieldOpen))
         return;
     if (mPrivate->mBinary) {
         unsigned char lBytes[1 + sizeof(T)];
         lBytes[0] = static_cast<unsigned char>(pCode);
         const T lStored = KPqxToFileOrder(pValue, mPrivate->mBigEndian);
         std::memcpy(lBytes + 1, &lStored, sizeof(T));
-        // Writing was just found possible: a plain disk file takes the few bytes inline.
+        // A plain disk file or memory block takes the few bytes inline.
         KPqxFilePrivate &p = *mPrivate;
-        if (p.mPlainFile ? KPqxFilePutPlain(p, lBytes, sizeof lBytes) : PutBytes(lBytes, sizeof lBytes))
-            AccountBinaryValue(sizeof lBytes);
-        EndEncodedValue(lFieldOpen, true);
+        if (KPqxFilePut(p, lBytes, sizeof lBytes))
+            PqxAccountBinaryValue(p, sizeof lBytes);
+        PqxEndEncodedValue(p, lFieldOpen, true);
         return;
     }
     // Formatted only for text, straight into the pending text after its comma: a scalar's text
@@ -319,7 +338,7 @@ void KPqxFile::FieldWriteString(const char *pValue)
 {
     KPqxFilePrivate &p = *mPrivate;
     bool lFieldOpen = false;
-    if (!BeginEncodedValue(lFieldOpen))
+    if (!PqxBeginEncodedValue(p, lFieldOpen))
         return;
     if (!pValue) {
         p.mError.SetLastErrorWithText(eInvalidData, "Write field error : NULL value");
@@ -331,11 +350,13 @@ void KPqxFile::FieldWriteString(const char *pValue)
         const size_t lSplit = std::string_view(pValue, lLength).find("::");
         // The stored form is as long as the value: the separator's two bytes replace "::".
         const size_t lStoredSize = lLength;
-        // A short value leaves with its header in one write; a long one in its own buffer.
+        // A memory block takes the value and its header in place; for any other file a short
+        // value leaves with its header in one write, a long one from its own buffer.
+        unsigned char *const lRoom = p.mPlainMemory ? p.mPlainMemory->Claim(5 + lStoredSize) : nullptr;
         unsigned char lShort[5 + 256];
         std::unique_ptr<unsigned char[]> lLong;
-        unsigned char *lBytes = lShort;
-        if (5 + lStoredSize > sizeof lShort) {
+        unsigned char *lBytes = lRoom ? lRoom : lShort;
+        if (!lRoom && 5 + lStoredSize > sizeof lShort) {
             lLong = std::make_unique<unsigned char[]>(5 + lStoredSize);
             lBytes = lLong.get();
         }
@@ -352,8 +373,11 @@ void KPqxFile::FieldWriteString(const char *pValue)
         } else {
             std::memcpy(lBytes + 5, pValue, lLength);
         }
-        if (PutBytes(lBytes, 5 + lStoredSize))
-            AccountBinaryValue(5 + int64_t(lStoredSize));
+        if (lRoom || KPqxFilePut(p, lBytes, 5 + lStoredSize))
+            PqxAccountBinaryValue(p, 5 + int64_t(lStoredSize));
+        // That one write has been checked for a stream error already.
+        PqxEndEncodedValue(p, lFieldOpen, true);
+        return;
     } else {
         const bool lLater = p.mWriteValueCount > 1;
         PutText((lLater ? ", \"" : "\"") + PqxValueEscaped(pValue, lLength) + "\"");

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace pqxsdk_2012_0 {
 
 KPqxMemoryFile::KPqxMemoryFile()
@@ -27,8 +30,21 @@ void KPqxMemoryFile::ReleaseBlock()
     if (mGrowable && mBlock)
         KPqxMemFree(mBlock);
     mBlock = nullptr;
-    mDataSize = mCapacity = mPosition = 0;
+    mDataSize = mCapacity = mReadyEnd = mPosition = 0;
     mGrowable = false;
+}
+
+void *KPqxMemoryFile::TakeBlock(size_t &outSize)
+{
+    outSize = 0;
+    if (!mGrowable || !mBlock)
+        return nullptr;
+    void *lBlock = mBlock;
+    outSize = mDataSize;
+    mBlock = nullptr;
+    mDataSize = mCapacity = mReadyEnd = mPosition = 0;
+    mError = false;
+    return lBlock;
 }
 
 bool KPqxMemoryFile::SetBuffer(void *pAddress, size_t pSize, bool pGrowable)
@@ -38,7 +54,7 @@ bool KPqxMemoryFile::SetBuffer(void *pAddress, size_t pSize, bool pGrowable)
     if (pAddress != mBlock)
         ReleaseBlock();
     mBlock = static_cast<unsigned char *>(pAddress);
-    mDataSize = mCapacity = std::min(pSize, kMaxSize);
+    mDataSize = mCapacity = mReadyEnd = std::min(pSize, kMaxSize);
     mPosition = 0;
     mGrowable = pGrowable;
     mError = false;
@@ -165,6 +181,24 @@ bool KPqxMemoryFile::Grow(size_t pEnd)
     return true;
 }
 
+void KPqxMemoryFile::Prepare(size_t pEnd)
+{
+    if (pEnd <= mReadyEnd)
+        return;
+    if (!mGrowable || mCapacity < cPrefaultFrom) {
+        mReadyEnd = mCapacity;
+        return;
+    }
+    const size_t lEnd = std::min(mCapacity, std::max(pEnd, mReadyEnd + cPrefaultAhead));
+    // Whole pages inside the block only; a kernel without the advice faults them one by one.
+    static const uintptr_t kPage = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t lFirst = (reinterpret_cast<uintptr_t>(mBlock) + mReadyEnd + kPage - 1) & ~(kPage - 1);
+    const uintptr_t lLast = (reinterpret_cast<uintptr_t>(mBlock) + lEnd) & ~(kPage - 1);
+    if (lLast > lFirst)
+        madvise(reinterpret_cast<void *>(lFirst), lLast - lFirst, MADV_POPULATE_WRITE);
+    mReadyEnd = lEnd;
+}
+
 size_t KPqxMemoryFile::Write(const void *pData, size_t pSize)
 {
     if (!pData || pSize == 0 || !IsOpen())
@@ -179,6 +213,7 @@ size_t KPqxMemoryFile::Write(const void *pData, size_t pSize)
         mError = true;
     if (lTaken == 0)
         return 0;
+    Prepare(mPosition + lTaken);
     std::memcpy(mBlock + mPosition, pData, lTaken);
     mPosition += lTaken;
     mDataSize = std::max(mDataSize, mPosition);

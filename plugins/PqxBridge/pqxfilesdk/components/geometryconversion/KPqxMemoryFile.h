@@ -7,14 +7,16 @@
 ///
 /// A growable block is reallocated with `KPqxMemRealloc`, so it must come from the SDK's
 /// allocator (or be null), and it belongs to the memory file, which frees it when it ends or
-/// takes another block. A fixed block stays its owner's. A write that is cut (a full fixed
-/// block, a growth past the limit or a failed growth) sets the error indicator until
-/// `ClearError`; a growth that fails writes nothing and keeps the block as it was.
+/// takes another block, unless it hands it over (`TakeBlock`). A fixed block stays its owner's.
+/// A write that is cut (a full fixed block, a growth past the limit or a failed growth) sets
+/// the error indicator until `ClearError`; a growth that fails writes nothing and keeps the
+/// block as it was.
 
 #include "fileio/KPqxSystemFile.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -25,6 +27,10 @@ public:
     /// Formatted prints up to this size (terminator included) need no allocation; longer
     /// ones are written whole all the same.
     static constexpr size_t cPrintScratchSize = 16384;
+    /// A grown block from this capacity on has its pages faulted in ahead, this many bytes
+    /// past each write that reaches beyond the part ready.
+    static constexpr size_t cPrefaultFrom = size_t(1) << 20;
+    static constexpr size_t cPrefaultAhead = size_t(1) << 20;
 
     KPqxMemoryFile();
     ~KPqxMemoryFile() override;
@@ -77,11 +83,58 @@ public:
     /// it reads nothing and gives 0.
     size_t Read(void *pData, size_t pSize, bool pAllOrNothing);
 
+    /// `Write` and then `GetError` in one call: true when every byte was taken and no error is
+    /// set. Bytes that fit in the part of the block made ready are copied inline.
+    bool PutChecked(const void *pData, size_t pSize)
+    {
+        if (mBlock && !mError && pData && pSize != 0 && pSize <= mReadyEnd - mPosition) {
+            std::memcpy(mBlock + mPosition, pData, pSize);
+            mPosition += pSize;
+            if (mPosition > mDataSize)
+                mDataSize = mPosition;
+            return true;
+        }
+        return Write(pData, pSize) == pSize && !mError;
+    }
+    /// Room for the bytes at the position, the position moved past them, when they fit in the
+    /// part of the block made ready and no error is set; null otherwise, nothing changed. The
+    /// caller fills the room at once.
+    unsigned char *Claim(size_t pSize)
+    {
+        if (!mBlock || mError || pSize == 0 || pSize > mReadyEnd - mPosition)
+            return nullptr;
+        unsigned char *lRoom = mBlock + mPosition;
+        mPosition += pSize;
+        if (mPosition > mDataSize)
+            mDataSize = mPosition;
+        return lRoom;
+    }
+    /// Overwrites bytes already written, from the position given, without moving the current
+    /// position: true when the whole range lies in the data and no error is set; otherwise
+    /// nothing is written and false.
+    bool OverwriteChecked(size_t pAt, const void *pData, size_t pSize)
+    {
+        if (!mBlock || mError || !pData || pAt > mDataSize || pSize > mDataSize - pAt)
+            return false;
+        std::memcpy(mBlock + pAt, pData, pSize);
+        return true;
+    }
+    /// The position without a virtual call (see `Tell`).
+    int64_t Position() const { return mBlock ? static_cast<int64_t>(mPosition) : 0; }
+    /// Hands a growable block over to the caller, who frees it with `KPqxMemFree`; the file is
+    /// then empty and growable, as after `SetBuffer(nullptr, 0, true)`. A fixed block stays
+    /// where it is and its owner's: null and size 0.
+    void *TakeBlock(size_t &outSize);
+
 private:
     void ReleaseBlock();
     /// Grows a growable block towards the end wanted (capped at the limit); false only when
     /// the reallocation fails, the block then being unchanged.
     bool Grow(size_t pEnd);
+    /// Makes the block ready up to the end given (at most the capacity): a large grown block
+    /// has its pages faulted in some at a time ahead of the writes, in one call each time
+    /// rather than one fault per page.
+    void Prepare(size_t pEnd);
     /// The next value of the width, bytes reversed when asked; 0, unmoved, when fewer are left.
     template <class T>
     T ReadTyped(T &outValue, bool pSwap);
@@ -89,6 +142,9 @@ private:
     unsigned char *mBlock = nullptr;
     size_t mDataSize = 0;
     size_t mCapacity = 0;
+    /// The bytes from the start that writes take without `Prepare`: from the data size to
+    /// the capacity.
+    size_t mReadyEnd = 0;
     size_t mPosition = 0;
     bool mGrowable = false;
     bool mError = false;

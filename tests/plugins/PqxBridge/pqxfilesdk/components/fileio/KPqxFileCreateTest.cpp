@@ -192,6 +192,49 @@ TEST(PqxFileCreate, AFileCreatedInMemoryEqualsTheSameFileOnDisk)
               ReadFileBytes(lFolder.File("same.pqx")));
 }
 
+TEST(PqxFileCreate, AGrownBlockIsTheCallersAndOutlivesTheFilesWrittenAfterIt)
+{
+    // Plain and enciphered: the block comes from the end of either stream chain.
+    for (const bool lEncrypted : {false, true}) {
+        KPqxFile lMemory;
+        lMemory.SetVersion7(true);
+        void *lFirst = nullptr;
+        size_t lFirstSize = 0;
+        ASSERT_TRUE(lMemory.ProjectCreateMemory(nullptr, 0, nullptr, true, lEncrypted));
+        WriteManyScalars(lMemory, 20);
+        ASSERT_TRUE(lMemory.ProjectClose(&lFirst, &lFirstSize));
+        ASSERT_NE(lFirst, nullptr);
+        const auto *lBytes = static_cast<const unsigned char *>(lFirst);
+        const std::vector<unsigned char> lWritten(lBytes, lBytes + lFirstSize);
+        // The same file object writes other files, and another one is dropped while open:
+        // the first block is untouched by either.
+        for (int i = 0; i < 2; ++i) {
+            void *lNext = nullptr;
+            size_t lNextSize = 0;
+            ASSERT_TRUE(lMemory.ProjectCreateMemory(nullptr, 0, nullptr, true, lEncrypted));
+            WriteManyScalars(lMemory, 3 + i);
+            ASSERT_TRUE(lMemory.ProjectClose(&lNext, &lNextSize));
+            EXPECT_NE(lNext, lFirst);
+            KPqxMemFree(lNext);
+        }
+        ASSERT_TRUE(lMemory.ProjectCreateMemory(nullptr, 0, nullptr, true, lEncrypted));
+        WriteSmallTree(lMemory);
+        {
+            KPqxFile lGone;
+            ASSERT_TRUE(lGone.ProjectCreateMemory(nullptr, 0, nullptr, true, lEncrypted));
+            WriteSmallTree(lGone);
+        }
+        EXPECT_EQ(std::vector<unsigned char>(lBytes, lBytes + lFirstSize), lWritten) << lEncrypted;
+        // The block holds the whole file: it opens.
+        KPqxFile lRead;
+        lRead.SetVersion7(true);
+        EXPECT_TRUE(lRead.ProjectOpenMemory(lFirst, lFirstSize, nullptr, false, true)) << lEncrypted;
+        EXPECT_EQ(lRead.GetLastErrorID(), -1) << lEncrypted;
+        lRead.ProjectClose();
+        KPqxMemFree(lFirst);
+    }
+}
+
 TEST(PqxFileCreate, ARefusedWriteIsNoSpaceLeftAndStopsEveryLaterWrite)
 {
     const size_t h = kPqxBinaryBodyStart;

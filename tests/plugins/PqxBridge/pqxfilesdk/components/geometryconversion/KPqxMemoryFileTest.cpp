@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -68,6 +69,112 @@ TEST(PqxMemoryFile, FixedBlockCutsWritesAndReportsTheError)
     EXPECT_EQ(lFile.Write("7", 1), 0u);
     lFile.ClearError();
     EXPECT_EQ(lFile.GetError(), 0);
+}
+
+TEST(PqxMemoryFile, CheckedWritesTakeEveryByteOrFailAndOverwritesStayInsideTheData)
+{
+    unsigned char lBlock[8] = {};
+    KPqxMemoryFile lFile;
+    ASSERT_TRUE(lFile.SetBuffer(lBlock, sizeof lBlock, false));
+    lFile.SetPosition(0);
+    EXPECT_TRUE(lFile.PutChecked("abcd", 4));
+    EXPECT_EQ(lFile.Position(), 4);
+    // Within the data, the position staying; a range reaching past it writes nothing.
+    EXPECT_TRUE(lFile.OverwriteChecked(1, "XY", 2));
+    EXPECT_EQ(lFile.Position(), 4);
+    EXPECT_TRUE(lFile.OverwriteChecked(6, "PQ", 2));
+    EXPECT_FALSE(lFile.OverwriteChecked(7, "PQ", 2));
+    EXPECT_FALSE(lFile.OverwriteChecked(9, "", 0));
+    EXPECT_EQ(std::memcmp(lBlock, "aXYd\0\0PQ", 8), 0);
+    // A cut write fails, and so does every checked write while the error stands.
+    EXPECT_FALSE(lFile.PutChecked("efghij", 6));
+    EXPECT_EQ(std::memcmp(lBlock, "aXYdefgh", 8), 0);
+    lFile.SetPosition(0);
+    EXPECT_FALSE(lFile.PutChecked("z", 1));
+    EXPECT_FALSE(lFile.OverwriteChecked(0, "z", 1));
+    lFile.ClearError();
+    EXPECT_TRUE(lFile.OverwriteChecked(0, "z", 1));
+    EXPECT_EQ(lBlock[0], 'z');
+    // Closed (no block), nothing is taken.
+    KPqxMemoryFile lClosed;
+    EXPECT_FALSE(lClosed.PutChecked("a", 1));
+    EXPECT_EQ(lClosed.Position(), 0);
+}
+
+TEST(PqxMemoryFile, ALargeGrownBlockHoldsEveryByteOfWritesOfAnySize)
+{
+    // Several megabytes from small checked writes, larger plain ones, claimed room and
+    // patches behind the end, beside the same bytes in a string.
+    KPqxMemoryFile lFile;
+    ASSERT_TRUE(lFile.SetBuffer(nullptr, 0, true));
+    std::string lExpected;
+    std::mt19937 lRandom(11);
+    while (lExpected.size() < 5u * 1024u * 1024u) {
+        std::string lPiece(size_t(lRandom() % 3 == 0 ? lRandom() % 300000 : lRandom() % 40 + 1), ' ');
+        for (char &c : lPiece)
+            c = char('a' + lRandom() % 26);
+        switch (lRandom() % 4) {
+        case 0:
+            ASSERT_TRUE(lFile.PutChecked(lPiece.data(), lPiece.size()));
+            break;
+        case 1:
+            ASSERT_EQ(lFile.Write(lPiece.data(), lPiece.size()), lPiece.size());
+            break;
+        case 2:
+            if (unsigned char *lRoom = lFile.Claim(lPiece.size()))
+                std::memcpy(lRoom, lPiece.data(), lPiece.size());
+            else
+                ASSERT_TRUE(lFile.PutChecked(lPiece.data(), lPiece.size()));
+            break;
+        default:
+            if (!lExpected.empty()) {
+                const size_t lAt = lRandom() % lExpected.size();
+                const size_t lCount = std::min({size_t(8), lExpected.size() - lAt, lPiece.size()});
+                ASSERT_TRUE(lFile.OverwriteChecked(lAt, lPiece.data(), lCount));
+                lExpected.replace(lAt, lCount, lPiece, 0, lCount);
+            }
+            continue;
+        }
+        lExpected += lPiece;
+        ASSERT_EQ(lFile.Position(), int64_t(lExpected.size()));
+    }
+    size_t lSize = 0;
+    const auto *lBytes = static_cast<const char *>(lFile.GetMemory(lSize));
+    ASSERT_EQ(lSize, lExpected.size());
+    EXPECT_TRUE(std::string(lBytes, lSize) == lExpected);
+    EXPECT_EQ(lFile.GetError(), 0);
+}
+
+TEST(PqxMemoryFile, AGrownBlockIsHandedOverAndAFixedOneStaysItsOwners)
+{
+    KPqxMemoryFile lFile;
+    ASSERT_TRUE(lFile.SetBuffer(nullptr, 0, true));
+    ASSERT_TRUE(lFile.PutChecked("abcdef", 6));
+    size_t lSize = 0;
+    void *lTaken = lFile.TakeBlock(lSize);
+    ASSERT_NE(lTaken, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char *>(lTaken), lSize), "abcdef");
+    // The file starts again empty and grows a block of its own, leaving the one taken alone.
+    EXPECT_TRUE(lFile.IsOpen());
+    EXPECT_EQ(lFile.Tell(), 0);
+    size_t lHeld = 1;
+    EXPECT_EQ(lFile.GetMemory(lHeld), nullptr);
+    EXPECT_EQ(lHeld, 0u);
+    EXPECT_EQ(lFile.Write("xyz", 3), 3u);
+    EXPECT_NE(lFile.GetMemory(lHeld), lTaken);
+    EXPECT_EQ(std::string(static_cast<const char *>(lFile.GetMemory(lHeld)), lHeld), "xyz");
+    EXPECT_EQ(std::string(static_cast<const char *>(lTaken), lSize), "abcdef");
+    KPqxMemFree(lTaken);
+    // A fixed block is not handed over, and the file still reads it.
+    unsigned char lBlock[3] = {'p', 'q', 'r'};
+    ASSERT_TRUE(lFile.SetBuffer(lBlock, sizeof lBlock, false));
+    EXPECT_EQ(lFile.TakeBlock(lSize), nullptr);
+    EXPECT_EQ(lSize, 0u);
+    char lRead[3] = {};
+    EXPECT_EQ(lFile.Read(lRead, 3), 3u);
+    EXPECT_EQ(std::memcmp(lRead, "pqr", 3), 0);
+    KPqxMemoryFile lEmpty;
+    EXPECT_EQ(lEmpty.TakeBlock(lSize), nullptr);
 }
 
 TEST(PqxMemoryFile, ReadsSeeksAndLinesStayInsideTheData)
