@@ -93,12 +93,14 @@ std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxNa
                                    "into Kalvex.\n")
                          .arg(sPqxName));
     };
-    const auto fNewMesh = [&cSurvey] {
+    // The face loop writes every corner's vertex index, and with pUVs its texture coordinate
+    // index, before the mesh is kept: those stores are not initialised first.
+    const auto fNewMesh = [&cSurvey, pUVs] {
         std::unique_ptr<Mesh> pNew(Kernel()->CreateMesh(cSurvey.m_iKind == MeshImporter::faceQuads
                                                             ? Topology::typeQuad
                                                             : Topology::typeTriangle));
         if (pNew)
-            pNew->SetFaceCount(unsigned(cSurvey.m_iFaces));
+            pNew->SetFaceCountForOverwrite(unsigned(cSurvey.m_iFaces), pUVs != nullptr);
         return pNew;
     };
     cSurvey = meshimport::GuessPqxPolygons(cPqx);
