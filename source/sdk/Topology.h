@@ -130,7 +130,8 @@ public:
     /// face, old ones included (and with bTCIndices every TC index too), before anything reads
     /// one: those stores are sized without keeping or initialising their items, so that a large
     /// one may take a block an earlier array gave back and its pages are first touched by the
-    /// caller's writes.
+    /// caller's writes. When a store cannot grow, as for `SetFaceCount`, but those indices of
+    /// the old faces are not restored.
     void SetFaceCountForOverwrite(unsigned iCount, bool bTCIndices);
     /// Removes every face (capacities stay), then sets the type.
     void SetType(FaceType eType);
