@@ -54,10 +54,27 @@ void Mesh::SetVertexCount(unsigned n)
     m_iVertexCount = n;
 }
 
+void Mesh::SetVertexCountForOverwrite(unsigned n)
+{
+    if (n == 0)
+        m_aVertices.Clear();
+    else if (!detail::GrowStoreForOverwrite(m_aVertices, n))
+        Error::ThrowBadAlloc();
+    m_iVertexCount = n;
+}
+
 void Mesh::SetTCCount(unsigned n)
 {
     if (!detail::GrowStore(m_aTC, n, true))
         Error::ThrowBadAlloc();
+}
+
+void Mesh::SetTCCountForOverwrite(unsigned n)
+{
+    if (n > m_aTC.ItemCount() && !detail::GrowStoreForOverwrite(m_aTC, n))
+        Error::ThrowBadAlloc();
+    // The store holds n coordinates now: what the mesh keeps beside it follows.
+    SetTCCount(n);
 }
 
 void Mesh::CopyTo(Mesh *pTarget) const

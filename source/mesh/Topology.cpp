@@ -107,6 +107,16 @@ bool Topology::RestoreFaces(unsigned iCount)
 
 void Topology::SetFaceCount(unsigned iCount)
 {
+    ResizeFaceStores(iCount, false, false);
+}
+
+void Topology::SetFaceCountForOverwrite(unsigned iCount, bool bTCIndices)
+{
+    ResizeFaceStores(iCount, true, bTCIndices);
+}
+
+void Topology::ResizeFaceStores(unsigned iCount, bool bIndicesForOverwrite, bool bTCIForOverwrite)
+{
     const uint32_t iSides = SideCount();
     if (!CornersFit(iSides, iCount))
         throw NotEnoughMemory("kalvex::Topology::SetFaceCount", __LINE__);
@@ -116,11 +126,13 @@ void Topology::SetFaceCount(unsigned iCount)
 
     bool bGrown = true;
     if (m_iComponents & compIndices)
-        bGrown = detail::GrowStore(m_aIndices, iCorners, true);
+        bGrown = bIndicesForOverwrite ? detail::GrowStoreForOverwrite(m_aIndices, iCorners)
+                                      : detail::GrowStore(m_aIndices, iCorners, true);
     if (bGrown && (m_iComponents & compAdjacency))
         bGrown = SetAdjacencyCount(iCorners, true, false);
     if (bGrown && (m_iComponents & compTCI))
-        bGrown = detail::GrowStore(m_aTCI, iCorners, true);
+        bGrown = bIndicesForOverwrite && bTCIForOverwrite ? detail::GrowStoreForOverwrite(m_aTCI, iCorners)
+                                                          : detail::GrowStore(m_aTCI, iCorners, true);
     if (bGrown && (m_iComponents & compState))
         bGrown = detail::GrowStore(m_aFaceState, iCount, true) && detail::GrowStore(m_aFaceTempState, iCount, true);
     if (bGrown && (m_iComponents & compFaceID))

@@ -133,6 +133,14 @@ public:
     /// rest zero. When the store cannot grow the shared out-of-memory error is raised and the
     /// count stays.
     void SetVertexCount(unsigned n);
+    /// `SetVertexCount` for a caller that writes every record (`VertexData`) before anything
+    /// reads one: a higher count reallocates without keeping the records, and a large store
+    /// gets no initial values, so that its pages are first touched by the caller's writes.
+    void SetVertexCountForOverwrite(unsigned n);
+    /// `SetTCCount` for a caller that writes every coordinate (`VertexTC`) before anything
+    /// reads one: a higher count reallocates without keeping the coordinates, and a large
+    /// store gets no initial values. Then `SetTCCount` of the count.
+    void SetTCCountForOverwrite(unsigned n);
 
     /// Opens a change record on the mesh (owned by the caller). Null when the mesh is not a
     /// concrete mesh, which has no restore buffer, or when the record cannot be allocated.

@@ -126,6 +126,13 @@ public:
     /// store cannot grow, every store goes back to the old count and "Not enough memory" is
     /// raised (code 4).
     void SetFaceCount(unsigned iCount);
+    /// `SetFaceCount` for a caller that then writes the vertex index of every corner of every
+    /// face, old ones included (and with bTCIndices every TC index too), before anything reads
+    /// one: those stores are sized without keeping or initialising their items, so that a large
+    /// one may take a block an earlier array gave back and its pages are first touched by the
+    /// caller's writes. When a store cannot grow, as for `SetFaceCount`, but those indices of
+    /// the old faces are not restored.
+    void SetFaceCountForOverwrite(unsigned iCount, bool bTCIndices);
     /// Removes every face (capacities stay), then sets the type.
     void SetType(FaceType eType);
     /// Hands the six stores over whole: the target takes type, face count and stores (its own
@@ -197,6 +204,10 @@ protected:
         unsigned char &iState = FaceState(f);
         iState = b ? (iState | iBit) : (iState & ~iBit);
     }
+
+    /// `SetFaceCount`, the vertex indices (and with bTCIForOverwrite the TC indices) sized as
+    /// for `SetFaceCountForOverwrite` when bIndicesForOverwrite.
+    void ResizeFaceStores(unsigned iCount, bool bIndicesForOverwrite, bool bTCIForOverwrite);
 
     Store<unsigned int> m_aTCI;            ///< SideCount per face
     Store<unsigned int> m_aAdjacency;      ///< SideCount per face

@@ -134,6 +134,44 @@ TEST(Topology, SetFaceCountGrowsExactlyAndShrinksWithoutReallocating)
     EXPECT_EQ(cMesh.FaceStoreCapacities(), (std::vector<uint32_t>{20, 20, 20, 5, 5, 5}));
 }
 
+TEST(Topology, SetFaceCountForOverwriteSizesAsSetFaceCountAndKeepsWhatIsNotTheCallers)
+{
+    // Growing from two marked faces to five: the stores as SetFaceCount sizes them; the vertex
+    // indices (and with bTCIndices the TC indices) are the caller's to write, every other
+    // per-face and per-corner value of the old faces stays and the new faces start as usual.
+    for (const bool bTCIndices : {false, true})
+    {
+        SCOPED_TRACE(bTCIndices ? "with TC indices" : "vertex indices only");
+        InspectableMesh cMesh(Topology::typeQuad);
+        cMesh.SetFaceCount(2);
+        MarkFaces(cMesh);
+        cMesh.SetFaceCountForOverwrite(5, bTCIndices);
+        EXPECT_EQ(cMesh.FaceCount(), 5u);
+        EXPECT_EQ(cMesh.FaceStoreCounts(), (std::vector<uint32_t>{20, 20, 20, 5, 5, 5}));
+        EXPECT_EQ(cMesh.FaceStoreCapacities(), (std::vector<uint32_t>{20, 20, 20, 5, 5, 5}));
+        for (unsigned f = 0; f < 5; ++f)
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                cMesh.SetQuadIndex(f, k, 100 * f + k);
+                if (bTCIndices)
+                    cMesh.SetQuadTCI(f, k, 200 * f + k);
+            }
+        // The new faces' TC indices and adjacency are left as SetFaceCount leaves them.
+        for (unsigned f = 2; f < 5; ++f)
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                if (!bTCIndices)
+                    cMesh.SetQuadTCI(f, k, 200 * f + k);
+                cMesh.SetQuadAdjacency(f, k, 300 * f + k);
+            }
+        ExpectFaces(cMesh, 2, "grown");
+        // A lower count keeps the capacities and the faces, as SetFaceCount does.
+        cMesh.SetFaceCountForOverwrite(3, bTCIndices);
+        EXPECT_EQ(cMesh.FaceStoreCapacities(), (std::vector<uint32_t>{20, 20, 20, 5, 5, 5}));
+        ExpectFaces(cMesh, 2, "shrunk");
+    }
+}
+
 TEST(Topology, LargeGrowthClearsTheNewFacesMarksAndTempStatesWhateverTheStoresHeld)
 {
     // 2.5 M faces: marks and temp states of more than 2 MB, whose whole pages are given back

@@ -217,6 +217,34 @@ TEST(XMesh, MemoryEstimateCountsVerticesFacesAndRecordedCoordinates)
     EXPECT_EQ(cMesh.MemoryEstimate(), 10u * 24 + 4u * 32 + 600000000ull * 8);
 }
 
+TEST(XMesh, CountsForOverwriteSizeTheStoresAndKeepTheMeshsBookkeeping)
+{
+    ServiceFixture cServices;
+    XMesh cMesh;
+    cMesh.m_bExpandedTCs = true;
+    cMesh.SetVertexCountForOverwrite(5);
+    cMesh.SetTCCountForOverwrite(6);
+    EXPECT_EQ(cMesh.VertexCount(), 5u);
+    EXPECT_EQ(cMesh.TCCount(), 6u);
+    // The coordinate count goes through the mesh's own SetTCCount.
+    EXPECT_EQ(cMesh.m_iRecordedTCCount, 6u);
+    EXPECT_FALSE(cMesh.m_bExpandedTCs);
+    for (unsigned i = 0; i < 5; ++i)
+        cMesh.VertexData(i) = Vertex();
+    cMesh.SetVertexPosition(1, Vector(1, 2, 3));
+    cMesh.VertexTC(1) = TC(0.25f, 0.5f);
+    // A lower count keeps the items, as the plain setters do.
+    cMesh.SetVertexCountForOverwrite(2);
+    cMesh.SetTCCountForOverwrite(2);
+    EXPECT_EQ(cMesh.VertexCount(), 2u);
+    EXPECT_EQ(cMesh.TCCount(), 2u);
+    EXPECT_EQ(cMesh.m_iRecordedTCCount, 2u);
+    EXPECT_EQ(cMesh.VertexPosition(1), Vector(1, 2, 3));
+    EXPECT_EQ(cMesh.VertexTC(1), TC(0.25f, 0.5f));
+    cMesh.SetVertexCountForOverwrite(0);
+    EXPECT_EQ(cMesh.VertexCount(), 0u);
+}
+
 TEST(XMesh, SizedConstructorSizesTheMeshOrUndoesItsSizing)
 {
     ServiceFixture cServices;

@@ -44,6 +44,20 @@ private:
     T *m_pItems;
 };
 
+/// No vertex of the mesh has a normal: its records hold the zeros of new vertices, as in a
+/// level nothing has drawn or sculpted yet. Computed normals are zero only for vertices of no
+/// face of any area, so a mesh with one face of area has at least one.
+bool NoVertexNormals(const Mesh &cMesh)
+{
+    for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+    {
+        const int16_t *pNormal = cMesh.VertexNormalArray(v);
+        if ((pNormal[0] | pNormal[1] | pNormal[2]) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 uint32_t NumberFirstUse(const Mesh &cMesh, bool bTC, unsigned iCount, Store<uint32_t> &aNumbers)
@@ -84,6 +98,11 @@ bool ExternalIndicesOrderAll(const Mesh &cMesh)
 bool WritePointsAndNormals(const Mesh &cMesh, pqxsdk_2012_0::KPqxMesh &cSdkMesh, unsigned iPoints,
                            const MeshExporter &cExporter)
 {
+    // A level whose normals nothing has computed yet holds zeros: the file gets the
+    // surface's normals instead, computed on the level (a cache of its positions, as drawing
+    // would compute them), which keeps them.
+    if (cMesh.FaceCount() != 0 && NoVertexNormals(cMesh))
+        const_cast<Mesh &>(cMesh).RecalculateNormals(false);
     cSdkMesh.InitControlPoints(int(iPoints));
     cSdkMesh.InitNormals(int(iPoints));
     pqxsdk_2012_0::KPqxVector4 *pPoints = cSdkMesh.GetControlPoints();

@@ -26,7 +26,8 @@ uint32_t NumberFirstUse(const Mesh &cMesh, bool bTC, unsigned iCount, Store<uint
 /// The mesh's external indices are a permutation of its vertices.
 bool ExternalIndicesOrderAll(const Mesh &cMesh);
 /// iPoints control points, and as many normals in layer 0, each vertex's position and normal
-/// (w 1.0) at the exporter's index for it. False when the SDK arrays cannot be had.
+/// (w 1.0) at the exporter's index for it; a mesh with faces but no vertex normal at all (never
+/// computed) has its normals computed first. False when the SDK arrays cannot be had.
 bool WritePointsAndNormals(const Mesh &cMesh, pqxsdk_2012_0::KPqxMesh &cSdkMesh, unsigned iPoints,
                            const MeshExporter &cExporter);
 /// The UV set "uvSet1" of layer 0, by polygon vertex through an index array sized for the

@@ -7,6 +7,7 @@
 #include "Kernel.h"
 #include "Mesh.h"
 #include "TC.h"
+#include "Vertex.h"
 
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElement.h"
@@ -17,6 +18,7 @@
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -91,12 +93,14 @@ std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxNa
                                    "into Kalvex.\n")
                          .arg(sPqxName));
     };
-    const auto fNewMesh = [&cSurvey] {
+    // The face loop writes every corner's vertex index, and with pUVs its texture coordinate
+    // index, before the mesh is kept: those stores are not initialised first.
+    const auto fNewMesh = [&cSurvey, pUVs] {
         std::unique_ptr<Mesh> pNew(Kernel()->CreateMesh(cSurvey.m_iKind == MeshImporter::faceQuads
                                                             ? Topology::typeQuad
                                                             : Topology::typeTriangle));
         if (pNew)
-            pNew->SetFaceCount(unsigned(cSurvey.m_iFaces));
+            pNew->SetFaceCountForOverwrite(unsigned(cSurvey.m_iFaces), pUVs != nullptr);
         return pNew;
     };
     cSurvey = meshimport::GuessPqxPolygons(cPqx);
@@ -150,24 +154,48 @@ int MeshImporter::UVIndex(const pqxsdk_2012_0::KPqxMesh *pMesh, const pqxsdk_201
     return PqxCornerUVs(*pMesh, *pUVs).Index(iPolygon, iCorner);
 }
 
-bool MeshImporter::UVsWithinTiles(const Mesh *pMesh)
+namespace {
+
+/// Faces iBegin .. iEnd - 1 of the mesh each have their texture coordinates within the tile
+/// of their first.
+bool FacesWithinTiles(const Mesh &cMesh, unsigned iBegin, unsigned iEnd)
 {
-    if (!pMesh || !pMesh->HasTC())
-        return true;
-    const bool bQuads = pMesh->Type() == Topology::typeQuad;
-    const unsigned iSides = pMesh->SideCount();
-    for (unsigned f = 0; f < pMesh->FaceCount(); ++f)
+    const bool bQuads = cMesh.Type() == Topology::typeQuad;
+    const unsigned iSides = cMesh.SideCount();
+    for (unsigned f = iBegin; f < iEnd; ++f)
     {
-        const TC &cFirst = bQuads ? pMesh->QuadVertexTC(f, 0) : pMesh->TriangleVertexTC(f, 0);
+        const TC &cFirst = bQuads ? cMesh.QuadVertexTC(f, 0) : cMesh.TriangleVertexTC(f, 0);
         const float a = std::floor(cFirst.u), b = std::floor(cFirst.v);
         for (unsigned k = 1; k < iSides; ++k)
         {
-            const TC &c = bQuads ? pMesh->QuadVertexTC(f, k) : pMesh->TriangleVertexTC(f, k);
+            const TC &c = bQuads ? cMesh.QuadVertexTC(f, k) : cMesh.TriangleVertexTC(f, k);
             if (c.u < a || c.u > a + 1.0f || c.v < b || c.v > b + 1.0f)
                 return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool MeshImporter::UVsWithinTiles(const Mesh *pMesh)
+{
+    if (!pMesh || !pMesh->HasTC())
+        return true;
+    const unsigned iFaces = pMesh->FaceCount();
+    if (iFaces < unsigned(s_iParallelImportItems))
+        return FacesWithinTiles(*pMesh, 0, iFaces);
+    // Ranges of faces on all threads; once one range has a face across a border the others
+    // are not looked at. The answer is the same for any split.
+    constexpr unsigned iRange = 1u << 14;
+    const int iRanges = int((iFaces + iRange - 1) / iRange);
+    std::atomic<bool> bAcross{false};
+#pragma omp parallel for schedule(dynamic, 4)
+    for (int r = 0; r < iRanges; ++r)
+        if (!bAcross.load(std::memory_order_relaxed) &&
+            !FacesWithinTiles(*pMesh, unsigned(r) * iRange, std::min(iFaces, unsigned(r + 1) * iRange)))
+            bAcross.store(true, std::memory_order_relaxed);
+    return !bAcross.load();
 }
 
 KPqxLayerElementUV *MeshImporter::FindUVSet(const KPqxMesh *pMesh)
@@ -228,7 +256,9 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
     KPqxLayerElementNormal *pNormals = ControlPointNormals(cPqx, cFinds);
     if (!pNormals)
         return nullptr;
-    pMesh->SetVertexCount(unsigned(iPoints));
+    // Every record is written whole below, on all threads for a large mesh: its pages are
+    // first touched there, not by an initialisation before.
+    pMesh->SetVertexCountForOverwrite(unsigned(iPoints));
     if (m_iFaceKind == faceMixed)
         pMesh->SetFakeTriangleCount(iFaces - unsigned(iPolygons));
     pMesh->SetName(sPqxName);
@@ -243,8 +273,10 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
 #pragma omp parallel for schedule(static) if (iPoints >= s_iParallelImportItems)
         for (int k = 0; k < iPoints; ++k)
         {
-            pTarget->SetVertexPosition(unsigned(k), Vector(float(pPoints[k][0]), float(pPoints[k][1]), float(pPoints[k][2])));
-            pTarget->SetVertexNormal(unsigned(k), Vector(float(pNormal[k][0]), float(pNormal[k][1]), float(pNormal[k][2])));
+            Vertex cVertex;
+            cVertex.Position() = Vector(float(pPoints[k][0]), float(pPoints[k][1]), float(pPoints[k][2]));
+            cVertex.SetNormal(Vector(float(pNormal[k][0]), float(pNormal[k][1]), float(pNormal[k][2])));
+            pTarget->VertexData(unsigned(k)) = cVertex;
         }
     }
 
@@ -260,7 +292,7 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
         {
             const LockedPqxItems<pqxsdk_2012_0::KPqxVector2> cValues(pUVs->GetDirectArray());
             iValues = cValues.Count();
-            pMesh->SetTCCount(unsigned(iValues));
+            pMesh->SetTCCountForOverwrite(unsigned(iValues));
             Mesh *pTarget = pMesh.get();
             const pqxsdk_2012_0::KPqxVector2 *pValues = cValues.Items();
 #pragma omp parallel for schedule(static) if (iValues >= s_iParallelImportItems)

@@ -205,6 +205,42 @@ TEST_F(MeshExporter, AllFacesSelectedOrderThePointsByAValidExternalIndexTable)
     }
 }
 
+TEST_F(MeshExporter, ALevelWhoseNormalsWereNeverComputedExportsItsSurfaceNormals)
+{
+    // A cube of quads and a bent grid of triangles, made without computing their normals: the
+    // file holds the normals the level computes, not the zeros of its new records.
+    PlainMesh cBent = TriangleGrid(3, 2);
+    for (Vector &p : cBent.m_aPositions)
+        p.z = 0.25f * p.x * p.x - 0.5f * p.y;
+    const struct
+    {
+        const char *m_pCase;
+        PlainMesh m_cPlain;
+    } aRows[] = {{"quads", Cube()}, {"triangles", cBent}};
+    for (const auto &cRow : aRows)
+    {
+        SCOPED_TRACE(cRow.m_pCase);
+        XSubdivisionLevel *pLevel = AddPqxGeometry(cRow.m_cPlain, QStringLiteral("fresh"));
+        std::unique_ptr<XSubdivisionLevel> pComputed = MakeLevel(cRow.m_cPlain);
+        pComputed->RecalculateNormals(false);
+        pqxsdk_2012_0::KPqxMesh *pMesh = ExportPqxMesh(pLevel);
+        ASSERT_NE(pMesh, nullptr);
+        const pqxsdk_2012_0::KPqxLayerElementNormal *pNormals = pMesh->GetLayer(0)->GetNormals();
+        ASSERT_NE(pNormals, nullptr);
+        ASSERT_EQ(pNormals->GetDirectArray().GetCount(), int(pComputed->VertexCount()));
+        for (unsigned v = 0; v < pComputed->VertexCount(); ++v)
+        {
+            const Vector cExpected = pComputed->VertexNormal(v);
+            ASSERT_GT(cExpected.LengthSquare(), 0.9f);
+            const pqxsdk_2012_0::KPqxVector4 cNormal = pNormals->GetDirectArray().GetAt(int(v));
+            EXPECT_EQ(float(cNormal.GetAt(0)), cExpected.x);
+            EXPECT_EQ(float(cNormal.GetAt(1)), cExpected.y);
+            EXPECT_EQ(float(cNormal.GetAt(2)), cExpected.z);
+            EXPECT_EQ(pLevel->VertexNormalValue(v), pComputed->VertexNormalValue(v));
+        }
+    }
+}
+
 TEST_F(MeshExporter, APartialSelectionKeepsTheUsedVerticesAndCoordinatesInOrderOfFirstUse)
 {
     // Faces 0 and 3 of a 2 × 2 grid: corners 0, 1, 4, 3 and 4, 5, 8, 7; coordinate t of

@@ -401,6 +401,16 @@ TEST_F(PqxImportRoundTrip, AnExportedSceneComesBackWithItsMeshesPlacementsLayers
             const Vector &cBack = pFanLevel->VertexPosition(v), &cSent = pFan->VertexPosition(v);
             EXPECT_TRUE(cBack.x == cSent.x && cBack.y == cSent.y && cBack.z == cSent.z) << "vertex " << v;
         }
+        // The fan was never drawn: the export computed its normals (of its unevenly scaled
+        // surface) on it, and the import keeps the file's, packed again to within one step.
+        for (unsigned v = 0; v < pFan->VertexCount(); ++v)
+        {
+            const Vector cBack = pFanLevel->VertexNormal(v), cSent = pFan->VertexNormal(v);
+            ASSERT_GT(cSent.LengthSquare(), 0.9f) << "vertex " << v;
+            EXPECT_NEAR(cBack.x, cSent.x, 4e-5f) << "vertex " << v;
+            EXPECT_NEAR(cBack.y, cSent.y, 4e-5f) << "vertex " << v;
+            EXPECT_NEAR(cBack.z, cSent.z, 4e-5f) << "vertex " << v;
+        }
         for (unsigned f = 0; f < pFan->FaceCount(); ++f)
         {
             EXPECT_EQ(pFanLevel->IsFakeTriangle(f), pFan->IsFakeTriangle(f)) << "face " << f;

@@ -144,6 +144,22 @@ bool KPqxLayerElementArrayStorage::Resize(int pCount)
     return true;
 }
 
+bool KPqxLayerElementArrayStorage::ResizeForOverwrite(int pCount)
+{
+    const int lOldCount = GetCount();
+    if (pCount <= lOldCount)
+        return Resize(pCount);
+    const int lOldGroups = GetCapacity();
+    const int64_t lGroups = LayerArrayGroupsFor(pCount);
+    if (lGroups != lOldGroups && !Reallocate(lGroups))
+        return false;
+    // The items up to the new count are the caller's; only fresh slots past them are cleared.
+    if (GetCapacity() > lOldGroups)
+        Zero(pCount, GetCapacity() * kLayerArrayGroup);
+    mBlock->mCount = pCount;
+    return true;
+}
+
 bool KPqxLayerElementArrayStorage::AddMultiple(int pCount)
 {
     if (pCount <= 0)
@@ -622,6 +638,15 @@ void KPqxLayerElementArray::Clear()
 void KPqxLayerElementArray::Resize(int pCount)
 {
     WithWriteLock([&] { mStorage->Resize(pCount < 0 ? 0 : pCount); });
+}
+
+void KPqxLayerElementArray::ResizeForOverwrite(int pCount)
+{
+    if (!mStorage || mStorage->HasHooks()) {
+        Resize(pCount);
+        return;
+    }
+    WithWriteLock([&] { mStorage->ResizeForOverwrite(pCount < 0 ? 0 : pCount); });
 }
 
 void KPqxLayerElementArray::ClearAndResize(int pCount)

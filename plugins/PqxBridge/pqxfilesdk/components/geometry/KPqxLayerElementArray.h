@@ -61,6 +61,10 @@ public:
     /// Count n in a block of exactly max(1, ceil(n / 4)) groups, the items past the old count
     /// (or from n on when shrinking) zero; false, with nothing changed, without memory.
     bool Resize(int pCount);
+    /// `Resize` for a caller that writes every item from the old count up to n before anything
+    /// reads one: when growing those items are left unset (a large block's pages are first
+    /// touched by the caller's writes); the slots past n are zero as `Resize` leaves them.
+    bool ResizeForOverwrite(int pCount);
     /// Appends k zero items, growing to exactly what is needed and never shrinking.
     bool AddMultiple(int pCount);
     /// Inserts one item (the index clamped to the count), doubling a full block; the index or
@@ -222,6 +226,9 @@ public:
     void Clear();
     /// Count n (below 0: 0) in a block of exactly the groups it needs.
     void Resize(int pCount);
+    /// `Resize` for a caller that writes every item from the old count up to n before anything
+    /// reads one; a storage with hooks is resized as by `Resize`.
+    void ResizeForOverwrite(int pCount);
     /// Count n (below 0: 0): appends zero items, or only lowers the count.
     void SetCount(int pCount);
     /// As `Clear` then `Resize`(count), reusing the memory of a plain storage.

@@ -9,6 +9,8 @@
 #include "geometry/KPqxLayerElementArray.h"
 #include "geometry/KPqxLayerElements.h"
 #include "readers/KPqxModelFields.h"
+
+#include <algorithm>
 #include "system/KPqxParallelRanges.h"
 
 #include <cstring>
@@ -262,12 +264,17 @@ void FillTuples(KPqxLayerElementArray &pArray, const KPqxFieldRun<double> &pValu
 {
     auto &lArray = static_cast<KPqxLayerElementArrayTemplate<Item> &>(pArray);
     const int lItems = pValues.Count() / Width;
-    lArray.Resize(lItems);
+    // Every item is written below: a large array's pages are first touched there.
+    lArray.ResizeForOverwrite(lItems);
     if (lItems <= 0)
         return;
     Item *lOut = lArray.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE);
-    if (!lOut)
+    if (!lOut) {
+        // Left as a plain resize leaves them: zero items.
+        lArray.Resize(0);
+        lArray.Resize(lItems);
         return;
+    }
     KPqxForEachRange(lItems, [lOut, &pValues](int pBegin, int pEnd) {
         for (int i = pBegin; i < pEnd; ++i) {
             double lItem[sizeof(Item) / sizeof(double)] = {};
@@ -348,8 +355,15 @@ bool KPqxLayerRecords::ReadIndices(KPqxLayerElement &pElement, const char *pFiel
         return false;
     const KPqxFieldRun<int32_t> lValues(mFile, TypedArrays());
     KPqxLayerElementArrayTemplate<int> &lIndices = pElement.GetIndexArray();
-    lIndices.Resize(lValues.Count());
-    KPqxFillArray(lIndices, lValues);
+    // Every index is written by the fill: a large array's pages are first touched there. When
+    // the array cannot be locked the indices are zeroed and set one by one instead.
+    lIndices.ResizeForOverwrite(lValues.Count());
+    if (lIndices.GetValueType() != ePqxInt ||
+        !FillConverted<int32_t>(lIndices, lValues, std::min(lValues.Count(), lIndices.GetCount()))) {
+        lIndices.Resize(0);
+        lIndices.Resize(lValues.Count());
+        KPqxFillArray(lIndices, lValues);
+    }
     mFile.FieldReadEnd();
     return true;
 }

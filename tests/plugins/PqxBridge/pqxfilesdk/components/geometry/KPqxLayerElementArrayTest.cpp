@@ -151,6 +151,48 @@ TEST_F(PqxLayerElementArray, ClearAndResizeEndsAsClearThenResize)
     EXPECT_EQ(Items(lLocked), (std::vector<int>{4}));
 }
 
+TEST_F(PqxLayerElementArray, ResizeForOverwriteEndsAsResizeOnceTheNewItemsAreWritten)
+{
+    // Growing within the groups and beyond them, shrinking, the same count, and from no block:
+    // the same items and capacity, and the fresh slots of a grown block past the count zero.
+    const struct
+    {
+        int mFrom, mTo;
+    } lCases[] = {{5, 7}, {3, 40}, {10, 3}, {6, 6}, {-1, 6}};
+    for (const auto &lCase : lCases) {
+        IntArray lPlain, lOverwritten;
+        for (int i = 0; i < lCase.mFrom; ++i) {
+            lPlain.Add(i + 1);
+            lOverwritten.Add(i + 1);
+        }
+        const int lCapacityBefore = lOverwritten.GetStorage() ? Capacity(lOverwritten) : 0;
+        lPlain.Resize(lCase.mTo);
+        lOverwritten.ResizeForOverwrite(lCase.mTo);
+        ASSERT_EQ(Capacity(lOverwritten), Capacity(lPlain)) << lCase.mFrom << " to " << lCase.mTo;
+        ASSERT_EQ(lOverwritten.GetCount(), lCase.mTo);
+        EXPECT_EQ(lOverwritten.GetStatus(), lPlain.GetStatus());
+        for (int i = std::max(lCase.mFrom, 0); i < lCase.mTo; ++i) {
+            *static_cast<int *>(lPlain.GetStorage()->GetItem(i)) = 100 + i;
+            *static_cast<int *>(lOverwritten.GetStorage()->GetItem(i)) = 100 + i;
+        }
+        EXPECT_EQ(Items(lOverwritten), Items(lPlain)) << lCase.mFrom << " to " << lCase.mTo;
+        if (Capacity(lOverwritten) > lCapacityBefore) {
+            for (int i = lCase.mTo; i < Capacity(lOverwritten); ++i)
+                EXPECT_EQ(*static_cast<int *>(lOverwritten.GetStorage()->GetItem(i)), 0)
+                    << lCase.mFrom << " to " << lCase.mTo << ", slot " << i;
+        }
+    }
+
+    // A lock refuses it as it refuses a resize.
+    IntArray lLocked;
+    lLocked.Add(4);
+    void *lRead = lLocked.GetLocked(Array::eLOCK_READ);
+    lLocked.ResizeForOverwrite(9);
+    EXPECT_EQ(lLocked.GetStatus(), Array::eWRITE_REFUSED);
+    lLocked.Release(&lRead);
+    EXPECT_EQ(Items(lLocked), (std::vector<int>{4}));
+}
+
 TEST_F(PqxLayerElementArray, ExchangedBlocksComeBackWhole)
 {
     IntArray lArray;
