@@ -27,6 +27,16 @@ bool Pqx7BoolOption(const KPqxWriterPqx7State &pState, const char *pName, bool p
 
 bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
 {
+    return WriteBodySections(pDocument, pFile, false);
+}
+
+bool KPqxWriterPqx7::WriteBodyThroughObjects(KPqxDocument *pDocument, KPqxFile *pFile)
+{
+    return WriteBodySections(pDocument, pFile, true);
+}
+
+bool KPqxWriterPqx7::WriteBodySections(KPqxDocument *pDocument, KPqxFile *pFile, bool pThroughObjects)
+{
     KPqxWriterPqx7State &s = *mState;
     if (!pDocument) {
         mError.SetLastErrorID(eInvalidDocumentHandle);
@@ -82,14 +92,16 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
             }
         }
     }
-    SetPasswordOption();
-    if (lOk) {
-        WriteConnections();
-        lOk = !CheckSectionError();
-    }
-    if (lOk && Pqx7BoolOption(s, "Animation", true)) {
-        WriteTakes();
-        CheckSectionError();
+    if (!pThroughObjects) {
+        SetPasswordOption();
+        if (lOk) {
+            WriteConnections();
+            lOk = !CheckSectionError();
+        }
+        if (lOk && Pqx7BoolOption(s, "Animation", true)) {
+            WriteTakes();
+            CheckSectionError();
+        }
     }
     s.mDocumentClasses.End();
     if (pFile)
