@@ -1,6 +1,7 @@
 // What the document's objects reference in other documents and are referenced by, and the
 // videos its file references need before it is written.
 #include "core/documents/KPqxDocument.h"
+#include "core/manager/KPqxClassSet.h"
 
 #include "core/memory/KPqxArray.h"
 #include "core/properties/KPqxPropertyPage.h"
@@ -37,6 +38,20 @@ const KPqxDocument *UnmetDocument(const KPqxObject *pMember, KPqxArray<const KPq
         return nullptr;
     pMet.Add(lDocument);
     return lDocument;
+}
+
+/// Whether an object of the class, or of a class derived from it, exists: the classes'
+/// instance counts answer without visiting any object.
+bool AnyInstanceOf(const KPqxClassId &pClassId)
+{
+    if (pClassId.GetInstanceCount() > 0)
+        return true;
+    for (int i = 0; i < KPqxClassSet::GetRegisteredCount(); ++i) {
+        const KPqxClassId lClass = KPqxClassSet::GetRegistered(i);
+        if (lClass.Is(pClassId) && lClass.GetInstanceCount() > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -174,6 +189,9 @@ void KPqxDocument::CreateVideosForFiles()
             lTexture->RootProperty.ConnectSrcObject(lVideo);
         }
     }
+    // Only nodes with a light get a video: while no light exists, no node is visited.
+    if (!AnyInstanceOf(KPqxLight::ClassId))
+        return;
     // The nodes are looked up at once, and each node's memory is asked for a few places ahead:
     // the nodes of a large hierarchy are each read only a little.
     KPqxArray<KPqxObject *> lNodes;
