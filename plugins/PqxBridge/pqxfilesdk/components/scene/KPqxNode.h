@@ -193,6 +193,9 @@ public:
     static KPqxNode *AddNewChild(KPqxObject *pContainer, const char *pName);
     /// Null for a root.
     KPqxNode *GetParent() const;
+    /// The document `GetDocument` finds, kept with the parent while the root's destinations
+    /// stay as they were.
+    KPqxDocument *GetListedDocument() const;
     /// The children, or with recursive every descendant.
     int GetChildCount(bool pRecursive = false) const;
     /// Null out of range.
@@ -536,12 +539,14 @@ private:
     /// cache and the value records it noted. They then arrive together while the evaluator is
     /// found, rather than one after another as the evaluation reaches them.
     void PrefetchForEvaluation() const;
-    /// The parent and the scene, the first node and the first scene among the destinations,
-    /// found in one walk of them and kept while the root's destinations stay as they were.
+    /// The parent, the scene and the document, the first node, the first scene and the first
+    /// document among the destinations, found in one walk of them and kept while the root's
+    /// destinations stay as they were.
     struct Links
     {
         KPqxNode *mParent = nullptr;
         KPqxScene *mScene = nullptr;
+        KPqxDocument *mDocument = nullptr;
     };
     const Links &ListedLinks() const;
     /// The destination stamp of the root's connection point (0 without one).

@@ -412,6 +412,9 @@ private:
     bool CollapseExternals();
     void RestoreExternals();
     void CountObjects(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioCounted);
+    /// `WriteObjectHeader` with the object's document (`GetDocument`) known already.
+    bool WriteObjectHeader(KPqxObject *pObject, const char *pTypeName, const char *pSubTypeName,
+                           KPqxDocument *pDocument);
     /// Inserts the object by its depth; a reference cycle is warned of and gives depth 0.
     void InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDepthList &ioList);
     template <typename Accept>

@@ -126,9 +126,11 @@ const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
 bool KPqxWriterPqx7::WriteKindBlock(EObjectKind pKind, KPqxObject *pObject)
 {
     const ObjectKind &lKind = GetObjectKinds()[pKind];
+    if (lKind.mBlockName)
+        return (this->*lKind.mWriter)(pObject, lKind.mBlockName);
     // A kind without a block name of its own is named by its class's file type name.
     const KString lTypeName = pObject->GetRuntimeClassId().GetPqxFileTypeName(true);
-    return (this->*lKind.mWriter)(pObject, lKind.mBlockName ? lKind.mBlockName : lTypeName.BufferConst());
+    return (this->*lKind.mWriter)(pObject, lTypeName.BufferConst());
 }
 
 bool KPqxWriterPqx7::OpenObjectBlock(KPqxObject *pObject, const char *pBlockName)
