@@ -336,6 +336,9 @@ KPqxNodeAttribute *KPqxNode::GetNodeAttribute() const
     // spares finding the connections' view of attributes.
     if (ListedChildren(false) && mChildrenAreAllSources)
         return nullptr;
+    // A root without sources (the noted point tells) holds none either.
+    if (const KPqxLinkPoint *lPoint = RootPoint(); !lPoint || lPoint->GetSrcCount() == 0)
+        return nullptr;
     if (GetNodeAttributeCount() == 0)
         return nullptr;
     return GetNodeAttributeByIndex(GetDefaultNodeAttributeIndex());
