@@ -638,10 +638,10 @@ private:
     /// state's last 32 bytes (its global transform's translation row) and the note then start
     /// a line together. Only the note is written by the node (when it is made); a state is
     /// made in the room when lent.
-    /// The 16 bytes past the note only set the spacing of nodes in their pool: 2,736 bytes
+    /// The 8 bytes past the note only set the spacing of nodes in their pool: 2,736 bytes
     /// rather than 2,720, at which a pass at a new time over nodes made one after another
     /// measured 5-15 % slower on the states in their blocks.
-    static constexpr size_t cEvalAreaBytes = 63 + sizeof(KPqxNodeEvalState) + sizeof(EvalNote) + 16;
+    static constexpr size_t cEvalAreaBytes = 63 + sizeof(KPqxNodeEvalState) + sizeof(EvalNote) + 8;
     alignas(8) unsigned char mEvalArea[cEvalAreaBytes];
     static uintptr_t EvalRoomIn(uintptr_t pArea) { return ((pArea + 32 + 63) & ~uintptr_t(63)) - 32; }
     unsigned char *EvalRoom() const
