@@ -47,6 +47,16 @@ void KPqxDocumentClasses::Keep(const KPqxDocument &pDocument, int pMembers, std:
     lSummary.mMembersList = std::move(pMembersList);
 }
 
+bool KPqxDocumentClasses::KeptHolds(const KPqxDocument &pDocument, const KPqxClassId &pClassId) const
+{
+    const auto lKept = mKept.find(&pDocument);
+    if (lKept == mKept.end() || lKept->second.mMembers < 0 ||
+        lKept->second.mMembers != pDocument.GetSrcObjectCount())
+        return true;
+    return std::any_of(lKept->second.mClasses.begin(), lKept->second.mClasses.end(),
+                       [&](const KPqxClassId &pClass) { return pClass.Is(pClassId); });
+}
+
 void KPqxDocumentClasses::Begin()
 {
     mSummaries = std::move(mKept);

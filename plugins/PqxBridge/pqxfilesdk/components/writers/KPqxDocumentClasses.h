@@ -28,6 +28,9 @@ public:
     /// other when the count has changed since.
     void Keep(const KPqxDocument &pDocument, int pMembers, std::vector<KPqxClassId> pClasses,
               std::unique_ptr<KPqxArray<KPqxObject *>> pMembersList);
+    /// Before `Begin`: false when the summary kept for the document, taken at the member count
+    /// it has now, shows that no member is of the class or derives from it; true otherwise.
+    bool KeptHolds(const KPqxDocument &pDocument, const KPqxClassId &pClassId) const;
     /// Summaries are gathered and kept from now on, until `End`.
     void Begin();
     void End();

@@ -6,10 +6,14 @@
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
 #include "core/documents/KPqxScenePasses.h"
+#include "core/manager/KPqxClassSet.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileHeaderInfo.h"
 #include "fileio/KPqxFileVersion.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGeometries.h"
+#include "scene/KPqxLight.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -64,11 +68,15 @@ bool KPqxWriterPqx7::WriteBodySections(KPqxDocument *pDocument, KPqxFile *pFile,
             mError.SetLastErrorWithText(eUnidentifiedError, "Could not collapse external documents");
         lOk = false;
     }
-    if (s.mScene) {
+    // The passes act on the geometries, file textures and lights of the document: those a
+    // summary of its members shows to be absent are not looked for.
+    if (s.mScene && s.mDocumentClasses.KeptHolds(*s.mScene, KPqxGeometry::ClassId)) {
         ConnectMaterialsToNodes(s.mScene);
         ConnectTexturesToNodes(s.mScene);
     }
-    pDocument->CreateVideosForFiles();
+    if (s.mDocumentClasses.KeptHolds(*pDocument, KPqxFileTexture::ClassId) ||
+        KPqxClassSet::AnyInstanceOf(KPqxLight::ClassId))
+        pDocument->CreateVideosForFiles();
     // From here on the sections only read the documents' membership.
     s.mDocumentClasses.Begin();
     if (lOk)

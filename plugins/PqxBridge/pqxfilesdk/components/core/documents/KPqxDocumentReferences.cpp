@@ -40,20 +40,6 @@ const KPqxDocument *UnmetDocument(const KPqxObject *pMember, KPqxArray<const KPq
     return lDocument;
 }
 
-/// Whether an object of the class, or of a class derived from it, exists: the classes'
-/// instance counts answer without visiting any object.
-bool AnyInstanceOf(const KPqxClassId &pClassId)
-{
-    if (pClassId.GetInstanceCount() > 0)
-        return true;
-    for (int i = 0; i < KPqxClassSet::GetRegisteredCount(); ++i) {
-        const KPqxClassId lClass = KPqxClassSet::GetRegistered(i);
-        if (lClass.Is(pClassId) && lClass.GetInstanceCount() > 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int KPqxDocument::GetReferencingDocuments(KPqxArray<KPqxDocument *> &pDocuments) const
@@ -190,7 +176,7 @@ void KPqxDocument::CreateVideosForFiles()
         }
     }
     // Only nodes with a light get a video: while no light exists, no node is visited.
-    if (!AnyInstanceOf(KPqxLight::ClassId))
+    if (!KPqxClassSet::AnyInstanceOf(KPqxLight::ClassId))
         return;
     // The nodes are looked up at once, and each node's memory is asked for a few places ahead:
     // the nodes of a large hierarchy are each read only a little.
