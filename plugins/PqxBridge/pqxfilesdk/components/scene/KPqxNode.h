@@ -228,6 +228,9 @@ public:
         if (mLinkPoint && mLinkPage == RootProperty.GetHandle().GetPage())
             __builtin_prefetch(mLinkPoint);
     }
+    /// Asks ahead for the note a value written to the node reads, once the node's first lines
+    /// have arrived from `PrefetchForWalk`.
+    void PrefetchEvalNote() const { __builtin_prefetch(&Note()); }
     /// Moves the node from its parent to the end of this node's children; false for null, for
     /// this node or one of its ancestors (which would close a loop), or a refused connection.
     bool AddChild(KPqxNode *pNode);

@@ -57,6 +57,26 @@ bool KPqxDocumentClasses::KeptHolds(const KPqxDocument &pDocument, const KPqxCla
                        [&](const KPqxClassId &pClass) { return pClass.Is(pClassId); });
 }
 
+bool KPqxDocumentClasses::KeptFirstOf(const KPqxDocument &pDocument, const KPqxClassId &pClassId,
+                                      KPqxObject *&outObject) const
+{
+    outObject = nullptr;
+    const auto lKept = mKept.find(&pDocument);
+    if (lKept == mKept.end() || !lKept->second.mMembersList || lKept->second.mMembers != pDocument.GetSrcObjectCount())
+        return false;
+    const KPqxArray<KPqxObject *> &lMembers = *lKept->second.mMembersList;
+    for (int i = 0; i < lMembers.GetCount(); ++i) {
+        KPqxObject *lMember = lMembers[i];
+        if (!lMember)
+            return false;
+        if (lMember->IsRuntime(pClassId)) {
+            outObject = lMember;
+            return true;
+        }
+    }
+    return true;
+}
+
 void KPqxDocumentClasses::Begin()
 {
     mSummaries = std::move(mKept);

@@ -440,6 +440,9 @@ private:
     static void WriteSectionBanner(KPqxFile &pFile, const char *pTitle);
     /// Writes an empty section block under the name.
     void WriteEmptySection(const char *pName);
+    /// The scene's global settings as `KPqxScene::GetGlobalSettings` gives them; null without
+    /// a scene.
+    KPqxGlobalSettings *SceneGlobalSettings() const;
     /// True when the file being written reports an error; then error 3 is raised.
     bool CheckSectionError();
 

@@ -13,6 +13,7 @@
 #include "fileio/KPqxIOSettings.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxGeometries.h"
+#include "scene/KPqxGlobalSettings.h"
 #include "scene/KPqxLight.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
@@ -56,9 +57,10 @@ bool KPqxWriterPqx7::WriteBodySections(KPqxDocument *pDocument, KPqxFile *pFile,
         return true;
     }
     SetCompressionOptions();
-    bool lOk = WriteHeader();
-    // Nothing the passes below do makes an object an instance of another.
+    // Nothing the passes below do makes an object an instance of another. The members' summary
+    // gathered on the way serves the header too.
     s.mHasInstances = HasInstances(*pDocument, s.mDocumentClasses);
+    bool lOk = WriteHeader();
     s.mWrittenObjects.Clear();
     const bool lCollapse = Pqx7BoolOption(s, "COLLAPSE EXTERNALS", true);
     if (lCollapse && !CollapseExternals()) {
@@ -139,8 +141,8 @@ bool KPqxWriterPqx7::WriteHeader()
         // Files of a minor version or revision above 0 carry the global settings here.
         int lMajor = 0, lMinor = 0, lRevision = 0;
         KPqxSplitFileVersion(lFile.GetSectionVersion(0), lMajor, lMinor, lRevision);
-        if ((lMinor > 0 || lRevision > 0) && mState->mScene && mState->mScene->GetGlobalSettings())
-            WriteGlobalSettings(*mState->mScene->GetGlobalSettings());
+        if (KPqxGlobalSettings *lSettings = (lMinor > 0 || lRevision > 0) ? SceneGlobalSettings() : nullptr)
+            WriteGlobalSettings(*lSettings);
         if (lFile.GetLastErrorID() == -1)
             return true;
     }
@@ -150,6 +152,18 @@ bool KPqxWriterPqx7::WriteHeader()
                                                                  : eUnidentifiedError;
     mError.SetLastErrorWithText(lWriterCode, lFile.GetLastErrorString());
     return false;
+}
+
+KPqxGlobalSettings *KPqxWriterPqx7::SceneGlobalSettings() const
+{
+    KPqxScene *lScene = mState->mScene;
+    if (!lScene)
+        return nullptr;
+    // The scene's first member of the class, found in the members' summary when one was kept.
+    KPqxObject *lFound = nullptr;
+    if (mState->mDocumentClasses.KeptFirstOf(*lScene, KPqxGlobalSettings::ClassId, lFound))
+        return static_cast<KPqxGlobalSettings *>(lFound);
+    return lScene->GetGlobalSettings();
 }
 
 bool KPqxWriterPqx7::CheckSectionError()

@@ -74,8 +74,10 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
         }
         if (lPageAhead) {
             KPqxPrefetchObjectPage(lPageAhead->mObject);
-            if (pNodes)
+            if (pNodes) {
                 static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchRootPoint();
+                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchEvalNote();
+            }
             lPageAhead = lPageAhead->mNext;
         }
         if (!pStep(*lEntry->mObject))
