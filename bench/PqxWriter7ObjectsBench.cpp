@@ -1,9 +1,9 @@
 // The version-7 writer's objects beside plain references in the same run: inserting 1 M
 // objects into a depth-ordered list (all of depth 0, then every tenth an instance of an
 // earlier one) beside push_back and a stable sort by depth, and writing a scene of 100,000
-// null nodes (documents, definitions and objects) into a binary memory file beside writing
-// 100,000 "Model" fields with the same three values and an empty block straight through the
-// container.
+// null nodes into a binary memory file beside writing 100,000 "Model" fields with the same
+// three values and an empty block straight through the container: once the whole body, once
+// the documents, definitions and objects sections alone.
 #include "PqxSdkBench.h"
 
 #include "core/documents/KPqxScene.h"
@@ -89,7 +89,10 @@ void CloseMemoryFile(KPqxFile &pFile)
     KPqxMemFree(lBytes);
 }
 
-void WriteNullNodes(benchmark::State &cState)
+/// The scene of null nodes written by the writer (the whole body, or only up to the end of
+/// the objects section) beside the same number of "Model" fields written straight through the
+/// container. Each row builds its own scene, so that both include the scene's first write.
+void WriteNullNodesRow(benchmark::State &cState, bool pThroughObjects)
 {
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     KPqxIOSettings *lSettings = KPqxIOSettings::Create(lManager, "IOSRoot");
@@ -109,7 +112,10 @@ void WriteNullNodes(benchmark::State &cState)
             KPqxFile lFile;
             lFile.SetVersion7(true);
             lFile.ProjectCreateMemoryDirect(nullptr, 0, &lWriter, 7200, true, false);
-            lWriter.WriteBody(lScene, &lFile);
+            if (pThroughObjects)
+                lWriter.WriteBodyThroughObjects(lScene, &lFile);
+            else
+                lWriter.WriteBody(lScene, &lFile);
             CloseMemoryFile(lFile);
             lSdk += Since(t0);
         }
@@ -142,8 +148,21 @@ void WriteNullNodes(benchmark::State &cState)
     lManager->Destroy();
 }
 
+/// The whole body: documents, references, definitions, objects, connections and takes.
+void WriteNullNodes(benchmark::State &cState)
+{
+    WriteNullNodesRow(cState, false);
+}
+
+/// The documents, definitions and objects sections alone.
+void WriteNullNodesObjectSections(benchmark::State &cState)
+{
+    WriteNullNodesRow(cState, true);
+}
+
 } // namespace
 
 BENCHMARK(DepthListFlat)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DepthListWithInstances)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(WriteNullNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WriteNullNodesObjectSections)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -186,6 +186,11 @@ KPqxNode *KPqxNode::GetParent() const
     return ListedLinks().mParent;
 }
 
+KPqxDocument *KPqxNode::GetListedDocument() const
+{
+    return ListedLinks().mDocument;
+}
+
 const KPqxNode::Links &KPqxNode::ListedLinks() const
 {
     // As with the children, a connection made or removed anywhere moves the signal. Once it
@@ -203,12 +208,18 @@ const KPqxNode::Links &KPqxNode::ListedLinks() const
     // The walk tests each destination as the class-filtered queries do, for both classes at once.
     mLinks = Links();
     const int lCount = lRoot.GetDstCount(nullptr);
-    for (int i = 0; i < lCount && !(mLinks.mParent && mLinks.mScene); ++i) {
+    // A scene is a document: the first scene is the first document when none came before it.
+    for (int i = 0; i < lCount && !(mLinks.mParent && mLinks.mScene && mLinks.mDocument); ++i) {
         const KPqxPropertyHandle lDestination = lRoot.GetDst(nullptr, i);
-        if (!mLinks.mParent && KPqxIsRootOfClass(lDestination, KPqxNode::ClassId))
+        if (!mLinks.mParent && KPqxIsRootOfClass(lDestination, KPqxNode::ClassId)) {
             mLinks.mParent = static_cast<KPqxNode *>(lDestination.GetPqxObject());
-        else if (!mLinks.mScene && KPqxIsRootOfClass(lDestination, KPqxScene::ClassId))
+        } else if (!mLinks.mScene && KPqxIsRootOfClass(lDestination, KPqxScene::ClassId)) {
             mLinks.mScene = static_cast<KPqxScene *>(lDestination.GetPqxObject());
+            if (!mLinks.mDocument)
+                mLinks.mDocument = mLinks.mScene;
+        } else if (!mLinks.mDocument && KPqxIsRootOfClass(lDestination, KPqxDocument::ClassId)) {
+            mLinks.mDocument = static_cast<KPqxDocument *>(lDestination.GetPqxObject());
+        }
     }
     mLinkSignal = lSignal;
     mLinkStamp = lStamp;
@@ -324,6 +335,9 @@ KPqxNodeAttribute *KPqxNode::GetNodeAttribute() const
     // current list of children that holds every source leaves no room for an attribute, which
     // spares finding the connections' view of attributes.
     if (ListedChildren(false) && mChildrenAreAllSources)
+        return nullptr;
+    // A root without sources (the noted point tells) holds none either.
+    if (const KPqxLinkPoint *lPoint = RootPoint(); !lPoint || lPoint->GetSrcCount() == 0)
         return nullptr;
     if (GetNodeAttributeCount() == 0)
         return nullptr;

@@ -193,6 +193,9 @@ public:
     static KPqxNode *AddNewChild(KPqxObject *pContainer, const char *pName);
     /// Null for a root.
     KPqxNode *GetParent() const;
+    /// The document `GetDocument` finds, kept with the parent while the root's destinations
+    /// stay as they were.
+    KPqxDocument *GetListedDocument() const;
     /// The children, or with recursive every descendant.
     int GetChildCount(bool pRecursive = false) const;
     /// Null out of range.
@@ -225,6 +228,9 @@ public:
         if (mLinkPoint && mLinkPage == RootProperty.GetHandle().GetPage())
             __builtin_prefetch(mLinkPoint);
     }
+    /// Asks ahead for the note a value written to the node reads, once the node's first lines
+    /// have arrived from `PrefetchForWalk`.
+    void PrefetchEvalNote() const { __builtin_prefetch(&Note()); }
     /// Moves the node from its parent to the end of this node's children; false for null, for
     /// this node or one of its ancestors (which would close a loop), or a refused connection.
     bool AddChild(KPqxNode *pNode);
@@ -536,12 +542,14 @@ private:
     /// cache and the value records it noted. They then arrive together while the evaluator is
     /// found, rather than one after another as the evaluation reaches them.
     void PrefetchForEvaluation() const;
-    /// The parent and the scene, the first node and the first scene among the destinations,
-    /// found in one walk of them and kept while the root's destinations stay as they were.
+    /// The parent, the scene and the document, the first node, the first scene and the first
+    /// document among the destinations, found in one walk of them and kept while the root's
+    /// destinations stay as they were.
     struct Links
     {
         KPqxNode *mParent = nullptr;
         KPqxScene *mScene = nullptr;
+        KPqxDocument *mDocument = nullptr;
     };
     const Links &ListedLinks() const;
     /// The destination stamp of the root's connection point (0 without one).
@@ -633,10 +641,10 @@ private:
     /// state's last 32 bytes (its global transform's translation row) and the note then start
     /// a line together. Only the note is written by the node (when it is made); a state is
     /// made in the room when lent.
-    /// The 16 bytes past the note only set the spacing of nodes in their pool: 2,736 bytes
+    /// The 8 bytes past the note only set the spacing of nodes in their pool: 2,736 bytes
     /// rather than 2,720, at which a pass at a new time over nodes made one after another
     /// measured 5-15 % slower on the states in their blocks.
-    static constexpr size_t cEvalAreaBytes = 63 + sizeof(KPqxNodeEvalState) + sizeof(EvalNote) + 16;
+    static constexpr size_t cEvalAreaBytes = 63 + sizeof(KPqxNodeEvalState) + sizeof(EvalNote) + 8;
     alignas(8) unsigned char mEvalArea[cEvalAreaBytes];
     static uintptr_t EvalRoomIn(uintptr_t pArea) { return ((pArea + 32 + 63) & ~uintptr_t(63)) - 32; }
     unsigned char *EvalRoom() const

@@ -47,6 +47,36 @@ void KPqxDocumentClasses::Keep(const KPqxDocument &pDocument, int pMembers, std:
     lSummary.mMembersList = std::move(pMembersList);
 }
 
+bool KPqxDocumentClasses::KeptHolds(const KPqxDocument &pDocument, const KPqxClassId &pClassId) const
+{
+    const auto lKept = mKept.find(&pDocument);
+    if (lKept == mKept.end() || lKept->second.mMembers < 0 ||
+        lKept->second.mMembers != pDocument.GetSrcObjectCount())
+        return true;
+    return std::any_of(lKept->second.mClasses.begin(), lKept->second.mClasses.end(),
+                       [&](const KPqxClassId &pClass) { return pClass.Is(pClassId); });
+}
+
+bool KPqxDocumentClasses::KeptFirstOf(const KPqxDocument &pDocument, const KPqxClassId &pClassId,
+                                      KPqxObject *&outObject) const
+{
+    outObject = nullptr;
+    const auto lKept = mKept.find(&pDocument);
+    if (lKept == mKept.end() || !lKept->second.mMembersList || lKept->second.mMembers != pDocument.GetSrcObjectCount())
+        return false;
+    const KPqxArray<KPqxObject *> &lMembers = *lKept->second.mMembersList;
+    for (int i = 0; i < lMembers.GetCount(); ++i) {
+        KPqxObject *lMember = lMembers[i];
+        if (!lMember)
+            return false;
+        if (lMember->IsRuntime(pClassId)) {
+            outObject = lMember;
+            return true;
+        }
+    }
+    return true;
+}
+
 void KPqxDocumentClasses::Begin()
 {
     mSummaries = std::move(mKept);

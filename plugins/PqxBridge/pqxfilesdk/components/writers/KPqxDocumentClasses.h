@@ -28,6 +28,14 @@ public:
     /// other when the count has changed since.
     void Keep(const KPqxDocument &pDocument, int pMembers, std::vector<KPqxClassId> pClasses,
               std::unique_ptr<KPqxArray<KPqxObject *>> pMembersList);
+    /// Before `Begin`: false when the summary kept for the document, taken at the member count
+    /// it has now, shows that no member is of the class or derives from it; true otherwise.
+    bool KeptHolds(const KPqxDocument &pDocument, const KPqxClassId &pClassId) const;
+    /// Before `Begin`: the first member of the class (as `IsRuntime` answers) in the kept
+    /// summary's list, null when none is; false, with nothing found, without a summary taken
+    /// at the member count the document has now or when a member that could not be read
+    /// comes first.
+    bool KeptFirstOf(const KPqxDocument &pDocument, const KPqxClassId &pClassId, KPqxObject *&outObject) const;
     /// Summaries are gathered and kept from now on, until `End`.
     void Begin();
     void End();

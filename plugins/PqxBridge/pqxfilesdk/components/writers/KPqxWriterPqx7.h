@@ -91,6 +91,10 @@ public:
     /// duration of the call. False only for a null document: every other failure is recorded
     /// in the error holder (the caller tests the code) and the current section is still closed.
     virtual bool WriteBody(KPqxDocument *pDocument, KPqxFile *pFile);
+    /// `WriteBody` up to the end of the objects section, with the same preparation: the
+    /// header, the documents description, the references, the definitions and the objects,
+    /// and no connections and no takes. What the writer's own passes cost is measured on it.
+    bool WriteBodyThroughObjects(KPqxDocument *pDocument, KPqxFile *pFile);
 
     /// Hands the compression options to the file: "Compress_Arrays" (default on),
     /// "Compress_Minsize" (1024 bytes) and "Compress_Level" (1).
@@ -375,6 +379,8 @@ public:
     void WriteCameraFields(KPqxCamera &pCamera);
 
 private:
+    /// The body's sections in their order; with `pThroughObjects` none after the objects.
+    bool WriteBodySections(KPqxDocument *pDocument, KPqxFile *pFile, bool pThroughObjects);
     /// The sections of the body, each a field with its block.
     bool WriteHeader();
     bool WriteDocumentsDescription();
@@ -406,6 +412,9 @@ private:
     bool CollapseExternals();
     void RestoreExternals();
     void CountObjects(KPqxDocument *pDocument, std::vector<KPqxDocument *> &ioCounted);
+    /// `WriteObjectHeader` with the object's document (`GetDocument`) known already.
+    bool WriteObjectHeader(KPqxObject *pObject, const char *pTypeName, const char *pSubTypeName,
+                           KPqxDocument *pDocument);
     /// Inserts the object by its depth; a reference cycle is warned of and gives depth 0.
     void InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDepthList &ioList);
     template <typename Accept>
@@ -431,6 +440,9 @@ private:
     static void WriteSectionBanner(KPqxFile &pFile, const char *pTitle);
     /// Writes an empty section block under the name.
     void WriteEmptySection(const char *pName);
+    /// The scene's global settings as `KPqxScene::GetGlobalSettings` gives them; null without
+    /// a scene.
+    KPqxGlobalSettings *SceneGlobalSettings() const;
     /// True when the file being written reports an error; then error 3 is raised.
     bool CheckSectionError();
 

@@ -6,10 +6,15 @@
 #include "core/documents/KPqxDocumentInfo.h"
 #include "core/documents/KPqxScene.h"
 #include "core/documents/KPqxScenePasses.h"
+#include "core/manager/KPqxClassSet.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileHeaderInfo.h"
 #include "fileio/KPqxFileVersion.h"
 #include "fileio/KPqxIOSettings.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGeometries.h"
+#include "scene/KPqxGlobalSettings.h"
+#include "scene/KPqxLight.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -27,6 +32,16 @@ bool Pqx7BoolOption(const KPqxWriterPqx7State &pState, const char *pName, bool p
 
 bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
 {
+    return WriteBodySections(pDocument, pFile, false);
+}
+
+bool KPqxWriterPqx7::WriteBodyThroughObjects(KPqxDocument *pDocument, KPqxFile *pFile)
+{
+    return WriteBodySections(pDocument, pFile, true);
+}
+
+bool KPqxWriterPqx7::WriteBodySections(KPqxDocument *pDocument, KPqxFile *pFile, bool pThroughObjects)
+{
     KPqxWriterPqx7State &s = *mState;
     if (!pDocument) {
         mError.SetLastErrorID(eInvalidDocumentHandle);
@@ -42,9 +57,10 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
         return true;
     }
     SetCompressionOptions();
-    bool lOk = WriteHeader();
-    // Nothing the passes below do makes an object an instance of another.
+    // Nothing the passes below do makes an object an instance of another. The members' summary
+    // gathered on the way serves the header too.
     s.mHasInstances = HasInstances(*pDocument, s.mDocumentClasses);
+    bool lOk = WriteHeader();
     s.mWrittenObjects.Clear();
     const bool lCollapse = Pqx7BoolOption(s, "COLLAPSE EXTERNALS", true);
     if (lCollapse && !CollapseExternals()) {
@@ -54,11 +70,15 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
             mError.SetLastErrorWithText(eUnidentifiedError, "Could not collapse external documents");
         lOk = false;
     }
-    if (s.mScene) {
+    // The passes act on the geometries, file textures and lights of the document: those a
+    // summary of its members shows to be absent are not looked for.
+    if (s.mScene && s.mDocumentClasses.KeptHolds(*s.mScene, KPqxGeometry::ClassId)) {
         ConnectMaterialsToNodes(s.mScene);
         ConnectTexturesToNodes(s.mScene);
     }
-    pDocument->CreateVideosForFiles();
+    if (s.mDocumentClasses.KeptHolds(*pDocument, KPqxFileTexture::ClassId) ||
+        KPqxClassSet::AnyInstanceOf(KPqxLight::ClassId))
+        pDocument->CreateVideosForFiles();
     // From here on the sections only read the documents' membership.
     s.mDocumentClasses.Begin();
     if (lOk)
@@ -82,14 +102,16 @@ bool KPqxWriterPqx7::WriteBody(KPqxDocument *pDocument, KPqxFile *pFile)
             }
         }
     }
-    SetPasswordOption();
-    if (lOk) {
-        WriteConnections();
-        lOk = !CheckSectionError();
-    }
-    if (lOk && Pqx7BoolOption(s, "Animation", true)) {
-        WriteTakes();
-        CheckSectionError();
+    if (!pThroughObjects) {
+        SetPasswordOption();
+        if (lOk) {
+            WriteConnections();
+            lOk = !CheckSectionError();
+        }
+        if (lOk && Pqx7BoolOption(s, "Animation", true)) {
+            WriteTakes();
+            CheckSectionError();
+        }
     }
     s.mDocumentClasses.End();
     if (pFile)
@@ -119,8 +141,8 @@ bool KPqxWriterPqx7::WriteHeader()
         // Files of a minor version or revision above 0 carry the global settings here.
         int lMajor = 0, lMinor = 0, lRevision = 0;
         KPqxSplitFileVersion(lFile.GetSectionVersion(0), lMajor, lMinor, lRevision);
-        if ((lMinor > 0 || lRevision > 0) && mState->mScene && mState->mScene->GetGlobalSettings())
-            WriteGlobalSettings(*mState->mScene->GetGlobalSettings());
+        if (KPqxGlobalSettings *lSettings = (lMinor > 0 || lRevision > 0) ? SceneGlobalSettings() : nullptr)
+            WriteGlobalSettings(*lSettings);
         if (lFile.GetLastErrorID() == -1)
             return true;
     }
@@ -130,6 +152,18 @@ bool KPqxWriterPqx7::WriteHeader()
                                                                  : eUnidentifiedError;
     mError.SetLastErrorWithText(lWriterCode, lFile.GetLastErrorString());
     return false;
+}
+
+KPqxGlobalSettings *KPqxWriterPqx7::SceneGlobalSettings() const
+{
+    KPqxScene *lScene = mState->mScene;
+    if (!lScene)
+        return nullptr;
+    // The scene's first member of the class, found in the members' summary when one was kept.
+    KPqxObject *lFound = nullptr;
+    if (mState->mDocumentClasses.KeptFirstOf(*lScene, KPqxGlobalSettings::ClassId, lFound))
+        return static_cast<KPqxGlobalSettings *>(lFound);
+    return lScene->GetGlobalSettings();
 }
 
 bool KPqxWriterPqx7::CheckSectionError()

@@ -98,7 +98,8 @@ bool KPqxWriterPqx7::WriteModelBlock(KPqxObject *pObject, const char *pBlockName
     if (!lNode)
         return WriteFrameBlock(pObject, pBlockName);
     const char *lTypeName = lNode->GetTypeName();
-    if (!WriteObjectHeader(lNode, pBlockName, lTypeName ? lTypeName : "Null"))
+    // The node keeps its document with its parent: its destinations are not walked again.
+    if (!WriteObjectHeader(lNode, pBlockName, lTypeName ? lTypeName : "Null", lNode->GetListedDocument()))
         return true;
     KPqxFile &lFile = *mState->mFile;
     lFile.FieldWriteBlockBegin();

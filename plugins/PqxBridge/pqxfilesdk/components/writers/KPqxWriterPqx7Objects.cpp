@@ -51,9 +51,11 @@ bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool
 
 /// Hands each object of the list to the step until the write is cancelled or the step answers
 /// false, asking ahead for the memory of the objects a few places on; for a list of nodes alone
-/// (`pNodes`), for what a walk reads of each node too.
+/// (`pNodes`), for what a walk reads of each node too, and with the written objects given, for
+/// the slot each object's header will fill.
 template <typename Step>
-void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, const Step &pStep, bool pNodes = false)
+void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, const Step &pStep, bool pNodes = false,
+                  const KPqxWrittenObjects *pWritten = nullptr)
 {
     const KPqxObjectDepthList::Entry *lAhead = pList.GetFirst();
     const KPqxObjectDepthList::Entry *lPageAhead = pList.GetFirst();
@@ -64,14 +66,18 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
     for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !pCancelled; lEntry = lEntry->mNext) {
         if (lAhead) {
             KPqxPrefetchObject(lAhead->mObject);
+            if (pWritten)
+                pWritten->Prefetch(lAhead->mObject);
             if (pNodes)
                 static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchForWalk();
             lAhead = lAhead->mNext;
         }
         if (lPageAhead) {
             KPqxPrefetchObjectPage(lPageAhead->mObject);
-            if (pNodes)
+            if (pNodes) {
                 static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchRootPoint();
+                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchEvalNote();
+            }
             lPageAhead = lPageAhead->mNext;
         }
         if (!pStep(*lEntry->mObject))
@@ -126,9 +132,11 @@ const KPqxWriterPqx7::ObjectKind *KPqxWriterPqx7::GetObjectKinds()
 bool KPqxWriterPqx7::WriteKindBlock(EObjectKind pKind, KPqxObject *pObject)
 {
     const ObjectKind &lKind = GetObjectKinds()[pKind];
+    if (lKind.mBlockName)
+        return (this->*lKind.mWriter)(pObject, lKind.mBlockName);
     // A kind without a block name of its own is named by its class's file type name.
     const KString lTypeName = pObject->GetRuntimeClassId().GetPqxFileTypeName(true);
-    return (this->*lKind.mWriter)(pObject, lKind.mBlockName ? lKind.mBlockName : lTypeName.BufferConst());
+    return (this->*lKind.mWriter)(pObject, lTypeName.BufferConst());
 }
 
 bool KPqxWriterPqx7::OpenObjectBlock(KPqxObject *pObject, const char *pBlockName)
@@ -178,7 +186,7 @@ void KPqxWriterPqx7::WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, 
     Pqx7WalkList(
         pList, mState->mCancelled,
         [&](KPqxObject &pObject) { return !(pObject.Is(lClass) && !WriteKindBlock(pKind, &pObject) && pStopOnFailure); },
-        pKind == eNodes);
+        pKind == eNodes, &mState->mWrittenObjects);
 }
 
 void KPqxWriterPqx7::WriteKinds(KPqxDocument *pDocument, std::initializer_list<EObjectKind> pKinds)
@@ -236,6 +244,8 @@ void KPqxWriterPqx7::WriteObjects()
     KPqxDocument *lDocument = s.mDocument;
     s.mNodeMirrors = KPqxNodeMirrorCache();
     s.mWrittenObjects.Clear();
+    // Every counted object may get a header: their slots are made at once.
+    s.mWrittenObjects.Reserve(size_t(s.mObjectTypeTable.GetTotal()));
     WriteSectionBanner(lFile, " Object properties");
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();

@@ -276,6 +276,12 @@ int64_t KPqxWriterPqx7::GetObjectId(const KPqxObject *pObject) const
 
 bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeName, const char *pSubTypeName)
 {
+    return pObject && WriteObjectHeader(pObject, pTypeName, pSubTypeName, pObject->GetDocument());
+}
+
+bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeName, const char *pSubTypeName,
+                                       KPqxDocument *pDocument)
+{
     KPqxWriterPqx7State &s = *mState;
     if (!pObject || !pTypeName || !pSubTypeName)
         return false;
@@ -308,7 +314,7 @@ bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeNam
         lFile.FieldWriteString("ReferenceTo");
         lFile.FieldWriteString(*lReferenceName);
     }
-    KPqxDocument *lDocument = pObject->GetDocument();
+    KPqxDocument *lDocument = pDocument;
     s.mWrittenObjects.Put(pObject, {lDocument, IsLeftOutOfConnections(*pObject), HasNoOwnConnections(*pObject)});
     if (lDocument && lDocument != s.mDocument) {
         lFile.FieldWriteString("Doc");

@@ -80,6 +80,18 @@ public:
         mCount = 0;
     }
     bool IsEmpty() const { return mCount == 0; }
+    /// Makes room for that many objects at once, so that keeping them rehashes none; an empty
+    /// set only.
+    void Reserve(size_t pObjects)
+    {
+        if (mCount != 0)
+            return;
+        size_t lSlots = 1024;
+        while (lSlots < pObjects * 2 + 2)
+            lSlots *= 2;
+        if (lSlots > mSlots.size())
+            mSlots.assign(lSlots, Slot());
+    }
     void Put(const KPqxObject *pObject, const KPqxWrittenObject &pWritten)
     {
         if (!pObject)

@@ -1,6 +1,7 @@
 // What the document's objects reference in other documents and are referenced by, and the
 // videos its file references need before it is written.
 #include "core/documents/KPqxDocument.h"
+#include "core/manager/KPqxClassSet.h"
 
 #include "core/memory/KPqxArray.h"
 #include "core/properties/KPqxPropertyPage.h"
@@ -174,6 +175,9 @@ void KPqxDocument::CreateVideosForFiles()
             lTexture->RootProperty.ConnectSrcObject(lVideo);
         }
     }
+    // Only nodes with a light get a video: while no light exists, no node is visited.
+    if (!KPqxClassSet::AnyInstanceOf(KPqxLight::ClassId))
+        return;
     // The nodes are looked up at once, and each node's memory is asked for a few places ahead:
     // the nodes of a large hierarchy are each read only a little.
     KPqxArray<KPqxObject *> lNodes;

@@ -152,6 +152,18 @@ KPqxClassId GetRegistered(int pIndex)
                                                                               : KPqxClassId();
 }
 
+bool AnyInstanceOf(const KPqxClassId &pClassId)
+{
+    if (pClassId.GetInstanceCount() > 0)
+        return true;
+    for (int i = 0; i < GetRegisteredCount(); ++i) {
+        const KPqxClassId lClass = GetRegistered(i);
+        if (lClass.Is(pClassId) && lClass.GetInstanceCount() > 0)
+            return true;
+    }
+    return false;
+}
+
 void Remove(KPqxClassId &pClassId)
 {
     if (!s_pState || !pClassId.IsValid())

@@ -29,6 +29,9 @@ int GetCount();
 /// Every record defined and not yet ended, in registration order (the set's and the rest).
 int GetRegisteredCount();
 KPqxClassId GetRegistered(int pIndex);
+/// Whether an object of the class, or of a class derived from it, exists: the classes'
+/// instance counts answer without visiting any object.
+bool AnyInstanceOf(const KPqxClassId &pClassId);
 /// Takes the class out of the set and ends its record.
 void Remove(KPqxClassId &pClassId);
 

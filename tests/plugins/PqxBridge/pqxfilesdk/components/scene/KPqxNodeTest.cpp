@@ -189,9 +189,10 @@ TEST_F(PqxNode, ChildrenAnsweredAfterAQueryFollowLaterChanges)
     EXPECT_EQ(lRoot->GetChildCount(true), 4);
 }
 
-TEST_F(PqxNode, ParentAndSceneAnsweredAfterAQueryFollowLaterChanges)
+TEST_F(PqxNode, ParentSceneAndDocumentAnsweredAfterAQueryFollowLaterChanges)
 {
     KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    KPqxDocument *lPlain = KPqxDocument::Create(mManager, "plain");
     KPqxNode *lFirst = KPqxNode::Create(lScene, "first");
     KPqxNode *lSecond = KPqxNode::Create(lScene, "second");
     KPqxNode *lNode = KPqxNode::Create(lScene, "node");
@@ -205,26 +206,37 @@ TEST_F(PqxNode, ParentAndSceneAnsweredAfterAQueryFollowLaterChanges)
         KPqxNode *mParent;
         /// 0 outside the scene: no evaluator answers there.
         double mGlobalX;
+        /// The first document among the destinations.
+        KPqxDocument *mDocument;
     };
     const Step lSteps[] = {
-        {"as made", [] {}, nullptr, 1},
-        {"added below the first", [&] { lFirst->AddChild(lNode); }, lFirst, 11},
-        {"moved below the second", [&] { lSecond->AddChild(lNode); }, lSecond, 21},
-        {"disconnected directly", [&] { lSecond->RootProperty.DisconnectSrcObject(lNode); }, nullptr, 1},
-        {"connected directly", [&] { lFirst->RootProperty.ConnectSrcObject(lNode); }, lFirst, 11},
-        {"the parent destroyed", [&] { lFirst->Destroy(); }, nullptr, 1},
-        {"taken out of the scene", [&] { lScene->RootProperty.DisconnectSrcObject(lNode); }, nullptr, 0},
-        {"put below a node of the scene, whose scene it joins", [&] { lSecond->AddChild(lNode); }, lSecond, 21},
+        {"as made", [] {}, nullptr, 1, lScene},
+        {"added below the first", [&] { lFirst->AddChild(lNode); }, lFirst, 11, lScene},
+        {"moved below the second", [&] { lSecond->AddChild(lNode); }, lSecond, 21, lScene},
+        {"disconnected directly", [&] { lSecond->RootProperty.DisconnectSrcObject(lNode); }, nullptr, 1, lScene},
+        {"connected directly", [&] { lFirst->RootProperty.ConnectSrcObject(lNode); }, lFirst, 11, lScene},
+        {"the parent destroyed", [&] { lFirst->Destroy(); }, nullptr, 1, lScene},
+        {"taken out of the scene", [&] { lScene->RootProperty.DisconnectSrcObject(lNode); }, nullptr, 0, nullptr},
+        {"put below a node of the scene, whose scene it joins", [&] { lSecond->AddChild(lNode); }, lSecond, 21,
+         lScene},
         {"taken out of the scene below its parent", [&] { lScene->RootProperty.DisconnectSrcObject(lNode); }, lSecond,
-         0},
+         0, nullptr},
+        {"made a member of a plain document", [&] { lPlain->RootProperty.ConnectSrcObject(lNode); }, lSecond, 0,
+         lPlain},
+        {"a member of the scene too, after the plain document",
+         [&] { lScene->RootProperty.ConnectSrcObject(lNode); }, lSecond, 21, lPlain},
+        {"out of the plain document", [&] { lPlain->RootProperty.DisconnectSrcObject(lNode); }, lSecond, 21, lScene},
     };
     for (const Step &lStep : lSteps) {
         // Asked before each change, so that every answer below follows a kept one.
         lNode->GetParent();
+        lNode->GetListedDocument();
         lNode->EvaluateGlobalTransform();
         lStep.mChange();
         EXPECT_EQ(lNode->GetParent(), lStep.mParent) << lStep.mWhat;
         EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), lStep.mGlobalX) << lStep.mWhat;
+        EXPECT_EQ(lNode->GetListedDocument(), lStep.mDocument) << lStep.mWhat;
+        EXPECT_EQ(lNode->GetDocument(), lStep.mDocument) << lStep.mWhat;
     }
 }
 

@@ -7,8 +7,10 @@
 #include "core/properties/KPqxProperty.h"
 #include "geometry/KPqxMaterials.h"
 #include "scene/KPqxCamera.h"
+#include "scene/KPqxGlobalSettings.h"
 #include "writers/KPqxDocumentClasses.h"
 #include "writers/KPqxObjectDepthList.h"
+#include "writers/KPqxWriterPqx7.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,46 @@ TEST_F(PqxWriter7DepthList, MemberClassesAnswerForTheWriteAndFollowNewMembers)
     EXPECT_EQ(lClasses.CountOf(*lScene, KPqxSurfacePhong::ClassId), 1);
     lClasses.End();
     EXPECT_TRUE(lClasses.Holds(*lScene, KPqxCamera::ClassId));
+    lScene->Destroy();
+}
+
+TEST_F(PqxWriter7DepthList, AKeptSummaryAnswersBeforeTheWriteWhileTheMembersStay)
+{
+    KPqxScene *lScene = NewScene();
+    PqxSceneAddNode(*lScene, nullptr, "a");
+    KPqxDocument *lOther = KPqxDocument::Create(mManager, "other");
+    KPqxDocumentClasses lClasses;
+    ASSERT_FALSE(KPqxWriterPqx7::HasInstances(*lScene, lClasses));
+    EXPECT_FALSE(lClasses.KeptHolds(*lScene, KPqxSurfaceMaterial::ClassId));
+    EXPECT_TRUE(lClasses.KeptHolds(*lScene, KPqxNode::ClassId));
+    EXPECT_TRUE(lClasses.KeptHolds(*lScene, KPqxObject::ClassId)) << "a base class of the members";
+    EXPECT_TRUE(lClasses.KeptHolds(*lOther, KPqxSurfaceMaterial::ClassId)) << "no summary kept";
+    // The first member of a class is the one the document's own look-up gives.
+    struct Row
+    {
+        const KPqxClassId &mClass;
+        KPqxObject *mExpected;
+    };
+    const Row cRows[] = {
+        {KPqxGlobalSettings::ClassId, lScene->GetGlobalSettings()},
+        {KPqxNode::ClassId, lScene->RootProperty.GetSrcObject<KPqxNode>()},
+        {KPqxSurfaceMaterial::ClassId, nullptr},
+    };
+    for (const Row &lRow : cRows) {
+        SCOPED_TRACE(lRow.mClass.GetName().BufferConst());
+        KPqxObject *lFound = lOther;
+        EXPECT_TRUE(lClasses.KeptFirstOf(*lScene, lRow.mClass, lFound));
+        EXPECT_EQ(lFound, lRow.mExpected);
+    }
+    ASSERT_NE(cRows[0].mExpected, nullptr);
+    KPqxObject *lFound = nullptr;
+    EXPECT_FALSE(lClasses.KeptFirstOf(*lOther, KPqxNode::ClassId, lFound));
+    // A new member changes the member count: the summary no longer answers.
+    KPqxSurfacePhong::Create(lScene, "paint");
+    EXPECT_TRUE(lClasses.KeptHolds(*lScene, KPqxSurfaceMaterial::ClassId));
+    EXPECT_FALSE(lClasses.KeptFirstOf(*lScene, KPqxSurfaceMaterial::ClassId, lFound));
+    EXPECT_EQ(lFound, nullptr);
+    lOther->Destroy();
     lScene->Destroy();
 }
 

@@ -220,4 +220,43 @@ TEST_F(PqxWriter7Frame, ContainerFailuresAreRecordedAndTheBodyStillAnswersTrue)
     }
 }
 
+TEST_F(PqxWriter7Frame, WritingUpToTheObjectsWritesTheWholeBodysFirstSections)
+{
+    KPqxFile::SetClock([](KPqxFileTimeStamp &outNow) {
+        outNow = KPqxFileTimeStamp{2027, 1, 2, 9, 0, 0, 0};
+    });
+    KPqxScene *lScene = NewScene("partial");
+    for (const char *lName : {"a", "b"})
+        lScene->GetRootNode()->AddChild(KPqxNode::Create(lScene, lName));
+    // One writer, the shorter body first: the whole body after it is written as by a new writer.
+    const Owned<KPqxWriterPqx7> lWriter = NewWriter(0);
+    std::vector<std::string> lPrints;
+    std::vector<std::vector<std::string>> lSections;
+    for (const bool lThroughObjects : {true, false}) {
+        KPqxFile lFile;
+        lFile.SetVersion7(true);
+        ASSERT_TRUE(lFile.ProjectCreateMemoryDirect(nullptr, 0, lWriter.get(), 7200, false, false));
+        EXPECT_TRUE(lThroughObjects ? lWriter->WriteBodyThroughObjects(lScene, &lFile)
+                                    : lWriter->WriteBody(lScene, &lFile));
+        EXPECT_EQ(lWriter->GetLastErrorID(), -1) << lWriter->GetLastErrorString();
+        void *lBytes = nullptr;
+        size_t lSize = 0;
+        ASSERT_TRUE(lFile.ProjectClose(&lBytes, &lSize));
+        PqxFileTree lTree;
+        const bool lRead = lTree.ReadMemory(lBytes, lSize);
+        KPqxMemFree(lBytes);
+        ASSERT_TRUE(lRead) << lTree.GetError();
+        lSections.push_back(Writer7FrameSectionsOf(lTree));
+        lPrints.push_back(lTree.Print());
+    }
+    KPqxFile::SetClock(nullptr);
+    lScene->Destroy();
+    EXPECT_EQ(lSections[0], std::vector<std::string>(cWriter7FrameSections.begin(), cWriter7FrameSections.end() - 2));
+    EXPECT_EQ(lSections[1], cWriter7FrameSections);
+    const size_t lConnections = lPrints[1].find("Connections:");
+    ASSERT_NE(lConnections, std::string::npos) << lPrints[1];
+    EXPECT_EQ(lPrints[0], lPrints[1].substr(0, lConnections));
+    EXPECT_NE(lPrints[0].find("\"Model::b\""), std::string::npos) << lPrints[0];
+}
+
 } // namespace pqxsdk_2012_0::test::writer7_frame
