@@ -169,26 +169,22 @@ bool PqxDeflateOneChunk(int pLevel, const unsigned char *pData, size_t pSize, bo
     return lDone;
 }
 
-/// The positions just past each byte-aligned empty stored block (00 00 FF FF) in the data, the
-/// candidates for restart points, in increasing order.
-bool PqxFindRestartPoints(const unsigned char *pData, size_t pSize, std::vector<size_t> &outPoints)
+/// The first position from pFrom on (before pTo) just past a byte-aligned empty stored block
+/// (00 00 FF FF), a candidate for a restart point; 0 when there is none.
+size_t PqxFindRestartPoint(const unsigned char *pData, size_t pFrom, size_t pTo)
 {
-    try {
-        // The rare byte 0xFF is found by memchr, its neighbours checked around it.
-        size_t lAt = 3;
-        while (lAt < pSize) {
-            const auto *lFound = static_cast<const unsigned char *>(std::memchr(pData + lAt, 0xff, pSize - lAt));
-            if (!lFound)
-                break;
-            const size_t q = size_t(lFound - pData);
-            if (q + 1 < pSize && pData[q + 1] == 0xff && pData[q - 1] == 0 && pData[q - 2] == 0 && q + 2 < pSize)
-                outPoints.push_back(q + 2);
-            lAt = q + 1;
-        }
-    } catch (const std::bad_alloc &) {
-        return false;
+    // The 0xFF bytes are found by memchr, their neighbours checked around them.
+    size_t lAt = std::max<size_t>(pFrom, 2);
+    while (lAt + 1 < pTo) {
+        const auto *lFound = static_cast<const unsigned char *>(std::memchr(pData + lAt, 0xff, pTo - 1 - lAt));
+        if (!lFound)
+            break;
+        const size_t q = size_t(lFound - pData);
+        if (pData[q + 1] == 0xff && pData[q - 1] == 0 && pData[q - 2] == 0)
+            return q + 2;
+        lAt = q + 1;
     }
-    return true;
+    return 0;
 }
 
 /// One piece of a parallel inflate: the deflate data from its start to its end, inflated into
@@ -281,23 +277,17 @@ bool PqxInflatePieces(const unsigned char *pData, size_t pSize, unsigned char *p
     const int lThreads = PqxCompressorThreads(pSize / KPqxArrayCompressor::kPieceMinStored);
     if (lThreads < 2)
         return false;
-    std::vector<size_t> lPoints;
     std::vector<PqxInflatePiece> lPieces;
     std::vector<size_t> lOffsets;
     try {
-        if (!PqxFindRestartPoints(pData, pSize, lPoints) || lPoints.empty())
-            return false;
-        // The restart points nearest to even splits of the stored bytes.
+        // The first restart point after each even split of the stored bytes.
         std::vector<size_t> lStarts{0};
-        auto lNext = lPoints.begin();
         for (int t = 1; t < lThreads; ++t) {
             const size_t lIdeal = size_t(uint64_t(pSize) * uint64_t(t) / uint64_t(lThreads));
-            lNext = std::lower_bound(lNext, lPoints.end(), lIdeal);
-            auto lPick = lNext;
-            if (lPick == lPoints.end() || (lPick != lPoints.begin() && lIdeal - *(lPick - 1) < *lPick - lIdeal))
-                --lPick;
-            if (*lPick > lStarts.back())
-                lStarts.push_back(*lPick);
+            const size_t lNextIdeal = size_t(uint64_t(pSize) * uint64_t(t + 1) / uint64_t(lThreads));
+            const size_t lPoint = PqxFindRestartPoint(pData, std::max(lIdeal, lStarts.back() + 1), lNextIdeal);
+            if (lPoint > lStarts.back() && lPoint < pSize)
+                lStarts.push_back(lPoint);
         }
         if (lStarts.size() < 2)
             return false;
