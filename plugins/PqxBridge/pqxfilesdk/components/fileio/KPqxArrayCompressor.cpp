@@ -274,7 +274,10 @@ bool PqxInflateOnePiece(const unsigned char *pData, PqxInflatePiece &pPiece, boo
 bool PqxInflatePieces(const unsigned char *pData, size_t pSize, unsigned char *pOut, size_t pOutSize,
                       size_t &outUsed, uint32_t &outAdler)
 {
-    const int lThreads = PqxCompressorThreads(pSize / KPqxArrayCompressor::kPieceMinStored);
+    // Inflating costs by the bytes read and by the bytes made: highly compressed arrays are
+    // split by their output.
+    const int lThreads = PqxCompressorThreads(
+        std::max(pSize / KPqxArrayCompressor::kPieceMinStored, pOutSize / KPqxArrayCompressor::kPieceMinOutput));
     if (lThreads < 2)
         return false;
     std::vector<PqxInflatePiece> lPieces;

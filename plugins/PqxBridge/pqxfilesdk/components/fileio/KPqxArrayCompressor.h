@@ -36,9 +36,10 @@ public:
     /// The raw bytes of each chunk (whole items for strided arrays).
     static constexpr size_t kChunkSize = size_t(1) << 19;
     /// Streams of at least this many bytes are inflated in pieces when they have restart points.
-    static constexpr size_t kPiecesMinStored = size_t(1) << 18;
-    /// The fewest stored bytes each inflating thread takes.
+    static constexpr size_t kPiecesMinStored = size_t(1) << 16;
+    /// The fewest stored bytes, or else inflated bytes, each inflating thread takes.
     static constexpr size_t kPieceMinStored = size_t(1) << 17;
+    static constexpr size_t kPieceMinOutput = size_t(1) << 20;
 
     KPqxArrayCompressor() = default;
     /// Ends any running stream.

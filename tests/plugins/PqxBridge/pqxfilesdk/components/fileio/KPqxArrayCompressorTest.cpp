@@ -248,11 +248,16 @@ TEST(PqxArrayCompressor, LargeArraysDeflateInChunksThatEveryReaderInflates)
         if (lChunked) {
             EXPECT_GE(PqxFlushMarkers(lStream), lStride == lItemBytes ? lRaw.size() / KPqxArrayCompressor::kChunkSize - 1 : 1);
         }
-        // In pieces exactly when chunked, serially otherwise; the same bytes either way.
+        // In pieces when chunked, serially otherwise; the same bytes either way. Stored blocks
+        // may hold 00 00 FF FF of the data itself, where pieces may be refused.
         std::vector<unsigned char> lPieces(lRaw.size());
-        EXPECT_EQ(KPqxArrayCompressor::InflateInPieces(lStream.data(), lStream.size(), lPieces.data(), lPieces.size()),
-                  lChunked ? lSize : 0);
-        if (lChunked) {
+        const int64_t lInPieces =
+            KPqxArrayCompressor::InflateInPieces(lStream.data(), lStream.size(), lPieces.data(), lPieces.size());
+        if (lCase.mLevel > 0 || !lChunked) {
+            EXPECT_EQ(lInPieces, lChunked ? lSize : 0);
+        }
+        if (lInPieces != 0) {
+            EXPECT_EQ(lInPieces, lSize);
             EXPECT_TRUE(lPieces == lRaw);
         }
         std::vector<unsigned char> lBack(lRaw.size());
