@@ -226,10 +226,10 @@ bool PqxInflateOnePiece(const unsigned char *pData, PqxInflatePiece &pPiece, boo
     lZ.avail_in = uInt(pPiece.mEnd - pPiece.mBegin);
     bool lDone = false;
     for (;;) {
-        if (pPiece.mProduced == pPiece.mCapacity) {
-            // Only a buffer of the piece's own grows, never past the whole output.
-            if (!pPiece.mOwn.mData || pPiece.mCapacity >= pLimit ||
-                !pPiece.mOwn.Reserve(std::min(pLimit, pPiece.mCapacity * 2)))
+        // Only a buffer of the piece's own grows, never past the whole output. A full output
+        // still lets inflate read on through what makes no bytes (block ends, empty blocks).
+        if (pPiece.mProduced == pPiece.mCapacity && pPiece.mOwn.mData && pPiece.mCapacity < pLimit) {
+            if (!pPiece.mOwn.Reserve(std::min(pLimit, pPiece.mCapacity * 2)))
                 break;
             pPiece.mOut = pPiece.mOwn.mData;
             pPiece.mCapacity = pPiece.mOwn.mCapacity;
@@ -237,6 +237,7 @@ bool PqxInflateOnePiece(const unsigned char *pData, PqxInflatePiece &pPiece, boo
         const uInt lRoom = uInt(std::min<size_t>(pPiece.mCapacity - pPiece.mProduced, UINT_MAX));
         lZ.next_out = pPiece.mOut + pPiece.mProduced;
         lZ.avail_out = lRoom;
+        const uInt lInBefore = lZ.avail_in;
         // Z_BLOCK stops at each block boundary, where data_type tells the bits left unused
         // in the last byte (low three bits) and that a block has just ended (128).
         const int lResult = inflate(&lZ, Z_BLOCK);
@@ -251,21 +252,59 @@ bool PqxInflateOnePiece(const unsigned char *pData, PqxInflatePiece &pPiece, boo
         }
         if (lResult != Z_OK && lResult != Z_BUF_ERROR)
             break;
-        if (lZ.avail_in == 0) {
-            if ((lZ.data_type & 128) != 0 && (lZ.data_type & 7) == 0) {
-                lDone = !pLast;
-                break;
-            }
-            if (lZ.avail_out > 0)
-                break;
-        } else if (lResult == Z_BUF_ERROR && lZ.avail_out > 0) {
+        if (lZ.avail_in == 0 && (lZ.data_type & 128) != 0 && (lZ.data_type & 7) == 0) {
+            lDone = !pLast;
             break;
         }
+        // No progress: the piece needs input it does not have or room it cannot get.
+        if (lGot == 0 && lZ.avail_in == lInBefore)
+            break;
     }
     inflateEnd(&lZ);
     if (lDone)
         pPiece.mAdler = KPqxAdler32(1, pPiece.mOut, pPiece.mProduced);
     return lDone;
+}
+
+/// Inflates the pieces each straight into its place in the output, guessed from the restart
+/// points before it: the chunks of our own writer are `kChunkSize` raw bytes each, so a piece
+/// after k restart points starts k chunks into the output. True only when each piece exactly
+/// fills its place; a guess that does not hold (another writer's chunks, a false restart point)
+/// shows as a piece that does not, and costs only the time.
+bool PqxInflatePiecesInPlace(const unsigned char *pData, unsigned char *pOut, size_t pOutSize,
+                             std::vector<PqxInflatePiece> &pPieces, size_t &outUsed, uint32_t &outAdler)
+{
+    const size_t lCount = pPieces.size();
+    size_t lPoints = 0;
+    size_t lAt = 0;
+    for (size_t i = 1; i < lCount; ++i) {
+        const size_t lBegin = pPieces[i].mBegin;
+        for (size_t lPoint = PqxFindRestartPoint(pData, lAt, lBegin); lPoint != 0;
+             lPoint = PqxFindRestartPoint(pData, lPoint, lBegin))
+            ++lPoints;
+        lAt = lBegin;
+        const size_t lPlace = lPoints * KPqxArrayCompressor::kChunkSize;
+        if (lPlace <= size_t(pPieces[i - 1].mOut - pOut) || lPlace >= pOutSize)
+            return false;
+        pPieces[i].mOut = pOut + lPlace;
+    }
+    for (size_t i = 0; i < lCount; ++i)
+        pPieces[i].mCapacity = size_t((i + 1 < lCount ? pPieces[i + 1].mOut : pOut + pOutSize) - pPieces[i].mOut);
+    std::atomic<size_t> lTotal{0};
+    KPqxRunOnThreads(int(lCount), [&](int i) {
+        PqxInflatePiece &lPiece = pPieces[size_t(i)];
+        lPiece.mDone = PqxInflateOnePiece(pData, lPiece, size_t(i) + 1 == lCount, pOutSize, lTotal, 0) &&
+                       lPiece.mProduced == lPiece.mCapacity;
+    });
+    uLong lAdler = 1;
+    for (const PqxInflatePiece &lPiece : pPieces) {
+        if (!lPiece.mDone)
+            return false;
+        lAdler = adler32_combine(lAdler, lPiece.mAdler, z_off_t(lPiece.mProduced));
+    }
+    outUsed = pPieces.back().mUsed;
+    outAdler = uint32_t(lAdler);
+    return true;
 }
 
 /// Inflates the raw deflate data in pieces between restart points on several threads, exactly
@@ -302,6 +341,16 @@ bool PqxInflatePieces(const unsigned char *pData, size_t pSize, unsigned char *p
         }
     } catch (const std::bad_alloc &) {
         return false;
+    }
+    lPieces[0].mOut = pOut;
+    if (PqxInflatePiecesInPlace(pData, pOut, pOutSize, lPieces, outUsed, outAdler))
+        return true;
+    // Else each piece after the first inflates into a buffer of its own, then is copied.
+    for (PqxInflatePiece &lPiece : lPieces) {
+        lPiece.mOut = nullptr;
+        lPiece.mProduced = 0;
+        lPiece.mUsed = 0;
+        lPiece.mDone = false;
     }
     lPieces[0].mOut = pOut;
     lPieces[0].mCapacity = pOutSize;
