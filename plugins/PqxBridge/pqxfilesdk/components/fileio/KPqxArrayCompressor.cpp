@@ -3,13 +3,17 @@
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxAdler32.h"
 #include "fileio/KPqxArraySink.h"
+#include "system/KPqxParallelRanges.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <new>
+#include <thread>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -51,6 +55,334 @@ KPqxArrayCompressorStream *PqxCompressorNewStream()
 
 /// zlib counts input in 32-bit units: larger inputs are fed in parts.
 constexpr size_t kPqxCompressorMaxInput = size_t(1) << 30;
+
+/// The zlib stream's header and the checksum after its deflate data.
+constexpr size_t kHeader = 2;
+constexpr size_t kTrailer = 4;
+
+/// A zlib header of deflate, a window of at most 32 KiB, its check bits and no preset
+/// dictionary.
+bool PqxZlibHeaderIsValid(const unsigned char *pHeader)
+{
+    return (pHeader[0] & 0x0f) == Z_DEFLATED && (pHeader[0] >> 4) <= 7 &&
+           ((unsigned(pHeader[0]) << 8) | pHeader[1]) % 31 == 0 && (pHeader[1] & 0x20) == 0;
+}
+
+/// The threads a parallel deflate or inflate of the given number of parts uses.
+int PqxCompressorThreads(size_t pParts)
+{
+    const size_t lHardware = std::max(1u, std::thread::hardware_concurrency());
+    return int(std::min({lHardware, size_t(kPqxMostRangeThreads), pParts}));
+}
+
+/// A block of the SDK's memory that frees itself.
+struct PqxCompressorBuffer
+{
+    unsigned char *mData = nullptr;
+    size_t mCapacity = 0;
+
+    PqxCompressorBuffer() = default;
+    PqxCompressorBuffer(PqxCompressorBuffer &&pOther) noexcept
+        : mData(pOther.mData)
+        , mCapacity(pOther.mCapacity)
+    {
+        pOther.mData = nullptr;
+        pOther.mCapacity = 0;
+    }
+    PqxCompressorBuffer &operator=(PqxCompressorBuffer &&) = delete;
+    ~PqxCompressorBuffer() { KPqxMemFree(mData); }
+    /// At least the capacity, the bytes kept; false when memory runs out.
+    bool Reserve(size_t pCapacity)
+    {
+        if (pCapacity <= mCapacity)
+            return true;
+        auto *lData = static_cast<unsigned char *>(mData ? KPqxMemRealloc(mData, pCapacity) : KPqxMemAlloc(pCapacity));
+        if (!lData)
+            return false;
+        mData = lData;
+        mCapacity = pCapacity;
+        return true;
+    }
+    void Release()
+    {
+        KPqxMemFree(mData);
+        mData = nullptr;
+        mCapacity = 0;
+    }
+};
+
+/// The zlib header deflateInit writes for the level: the default window, no dictionary.
+void PqxCompressorHeader(int pLevel, unsigned char outHeader[2])
+{
+    const unsigned lFlags = pLevel < 2 ? 0 : pLevel < 6 ? 1 : pLevel == 6 ? 2 : 3;
+    unsigned lHeader = (unsigned(Z_DEFLATED + ((MAX_WBITS - 8) << 4)) << 8) | (lFlags << 6);
+    lHeader += 31 - lHeader % 31;
+    outHeader[0] = (unsigned char)(lHeader >> 8);
+    outHeader[1] = (unsigned char)(lHeader & 0xff);
+}
+
+/// One chunk of a chunked deflate: its raw size and its deflated bytes.
+struct PqxDeflateChunk
+{
+    PqxCompressorBuffer mOut;
+    size_t mSize = 0;
+    size_t mRawSize = 0;
+    uint32_t mAdler = 1;
+    bool mDone = false;
+};
+
+/// Raw-deflates one chunk (already gathered) into its buffer: ended by a full flush, or by the
+/// end of the stream for the last chunk.
+bool PqxDeflateOneChunk(int pLevel, const unsigned char *pData, size_t pSize, bool pLast, PqxDeflateChunk &pChunk)
+{
+    pChunk.mSize = 0;
+    pChunk.mRawSize = pSize;
+    if (!pChunk.mOut.Reserve(size_t(compressBound(uLong(pSize))) + 64))
+        return false;
+    z_stream lZ{};
+    lZ.zalloc = PqxCompressorAlloc;
+    lZ.zfree = PqxCompressorFree;
+    if (deflateInit2(&lZ, pLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    lZ.next_in = const_cast<Bytef *>(pData);
+    lZ.avail_in = uInt(pSize);
+    const int lFlush = pLast ? Z_FINISH : Z_FULL_FLUSH;
+    bool lDone = false;
+    for (;;) {
+        if (pChunk.mSize == pChunk.mOut.mCapacity && !pChunk.mOut.Reserve(pChunk.mOut.mCapacity * 2))
+            break;
+        lZ.next_out = pChunk.mOut.mData + pChunk.mSize;
+        lZ.avail_out = uInt(std::min<size_t>(pChunk.mOut.mCapacity - pChunk.mSize, UINT_MAX));
+        const uInt lRoom = lZ.avail_out;
+        const int lResult = deflate(&lZ, lFlush);
+        pChunk.mSize += lRoom - lZ.avail_out;
+        if (lResult == Z_STREAM_ERROR)
+            break;
+        if (lZ.avail_out > 0 && lZ.avail_in == 0 && (pLast ? lResult == Z_STREAM_END : lResult == Z_OK)) {
+            lDone = true;
+            break;
+        }
+    }
+    deflateEnd(&lZ);
+    if (lDone)
+        pChunk.mAdler = KPqxAdler32(1, pData, pSize);
+    return lDone;
+}
+
+/// The first position from pFrom on (before pTo) just past a byte-aligned empty stored block
+/// (00 00 FF FF), a candidate for a restart point; 0 when there is none.
+size_t PqxFindRestartPoint(const unsigned char *pData, size_t pFrom, size_t pTo)
+{
+    // The 0xFF bytes are found by memchr, their neighbours checked around them.
+    size_t lAt = std::max<size_t>(pFrom, 2);
+    while (lAt + 1 < pTo) {
+        const auto *lFound = static_cast<const unsigned char *>(std::memchr(pData + lAt, 0xff, pTo - 1 - lAt));
+        if (!lFound)
+            break;
+        const size_t q = size_t(lFound - pData);
+        if (pData[q + 1] == 0xff && pData[q - 1] == 0 && pData[q - 2] == 0)
+            return q + 2;
+        lAt = q + 1;
+    }
+    return 0;
+}
+
+/// One piece of a parallel inflate: the deflate data from its start to its end, inflated into
+/// the destination (the first piece) or into a buffer of its own.
+struct PqxInflatePiece
+{
+    size_t mBegin = 0;
+    size_t mEnd = 0;
+    unsigned char *mOut = nullptr;
+    size_t mCapacity = 0;
+    size_t mProduced = 0;
+    /// The deflate bytes the last piece used up to the end of the stream.
+    size_t mUsed = 0;
+    uint32_t mAdler = 1;
+    bool mDone = false;
+    PqxCompressorBuffer mOwn;
+};
+
+/// Raw-inflates the piece from a fresh window: true when it ends exactly at its end on a block
+/// boundary (the last piece: at the end of the stream), without error; every byte produced is
+/// counted in pTotal, which may not pass pLimit.
+bool PqxInflateOnePiece(const unsigned char *pData, PqxInflatePiece &pPiece, bool pLast, size_t pLimit,
+                        std::atomic<size_t> &pTotal, size_t pGuess)
+{
+    if (pPiece.mEnd - pPiece.mBegin > UINT_MAX)
+        return false;
+    if (!pPiece.mOut) {
+        if (!pPiece.mOwn.Reserve(std::min(pGuess, pLimit)))
+            return false;
+        pPiece.mOut = pPiece.mOwn.mData;
+        pPiece.mCapacity = pPiece.mOwn.mCapacity;
+    }
+    z_stream lZ{};
+    lZ.zalloc = PqxCompressorAlloc;
+    lZ.zfree = PqxCompressorFree;
+    if (inflateInit2(&lZ, -MAX_WBITS) != Z_OK)
+        return false;
+    lZ.next_in = const_cast<Bytef *>(pData + pPiece.mBegin);
+    lZ.avail_in = uInt(pPiece.mEnd - pPiece.mBegin);
+    bool lDone = false;
+    for (;;) {
+        // Only a buffer of the piece's own grows, never past the whole output. A full output
+        // still lets inflate read on through what makes no bytes (block ends, empty blocks).
+        if (pPiece.mProduced == pPiece.mCapacity && pPiece.mOwn.mData && pPiece.mCapacity < pLimit) {
+            if (!pPiece.mOwn.Reserve(std::min(pLimit, pPiece.mCapacity * 2)))
+                break;
+            pPiece.mOut = pPiece.mOwn.mData;
+            pPiece.mCapacity = pPiece.mOwn.mCapacity;
+        }
+        const uInt lRoom = uInt(std::min<size_t>(pPiece.mCapacity - pPiece.mProduced, UINT_MAX));
+        lZ.next_out = pPiece.mOut + pPiece.mProduced;
+        lZ.avail_out = lRoom;
+        const uInt lInBefore = lZ.avail_in;
+        // Z_BLOCK stops at each block boundary, where data_type tells the bits left unused
+        // in the last byte (low three bits) and that a block has just ended (128).
+        const int lResult = inflate(&lZ, Z_BLOCK);
+        const size_t lGot = lRoom - lZ.avail_out;
+        pPiece.mProduced += lGot;
+        if (pTotal.fetch_add(lGot, std::memory_order_relaxed) + lGot > pLimit)
+            break;
+        if (lResult == Z_STREAM_END) {
+            pPiece.mUsed = pPiece.mEnd - lZ.avail_in;
+            lDone = pLast;
+            break;
+        }
+        if (lResult != Z_OK && lResult != Z_BUF_ERROR)
+            break;
+        if (lZ.avail_in == 0 && (lZ.data_type & 128) != 0 && (lZ.data_type & 7) == 0) {
+            lDone = !pLast;
+            break;
+        }
+        // No progress: the piece needs input it does not have or room it cannot get.
+        if (lGot == 0 && lZ.avail_in == lInBefore)
+            break;
+    }
+    inflateEnd(&lZ);
+    if (lDone)
+        pPiece.mAdler = KPqxAdler32(1, pPiece.mOut, pPiece.mProduced);
+    return lDone;
+}
+
+/// Inflates the pieces each straight into its place in the output, guessed from the restart
+/// points before it: the chunks of our own writer are `kChunkSize` raw bytes each, so a piece
+/// after k restart points starts k chunks into the output. True only when each piece exactly
+/// fills its place; a guess that does not hold (another writer's chunks, a false restart point)
+/// shows as a piece that does not, and costs only the time.
+bool PqxInflatePiecesInPlace(const unsigned char *pData, unsigned char *pOut, size_t pOutSize,
+                             std::vector<PqxInflatePiece> &pPieces, size_t &outUsed, uint32_t &outAdler)
+{
+    const size_t lCount = pPieces.size();
+    size_t lPoints = 0;
+    size_t lAt = 0;
+    for (size_t i = 1; i < lCount; ++i) {
+        const size_t lBegin = pPieces[i].mBegin;
+        for (size_t lPoint = PqxFindRestartPoint(pData, lAt, lBegin); lPoint != 0;
+             lPoint = PqxFindRestartPoint(pData, lPoint, lBegin))
+            ++lPoints;
+        lAt = lBegin;
+        const size_t lPlace = lPoints * KPqxArrayCompressor::kChunkSize;
+        if (lPlace <= size_t(pPieces[i - 1].mOut - pOut) || lPlace >= pOutSize)
+            return false;
+        pPieces[i].mOut = pOut + lPlace;
+    }
+    for (size_t i = 0; i < lCount; ++i)
+        pPieces[i].mCapacity = size_t((i + 1 < lCount ? pPieces[i + 1].mOut : pOut + pOutSize) - pPieces[i].mOut);
+    std::atomic<size_t> lTotal{0};
+    KPqxRunOnThreads(int(lCount), [&](int i) {
+        PqxInflatePiece &lPiece = pPieces[size_t(i)];
+        lPiece.mDone = PqxInflateOnePiece(pData, lPiece, size_t(i) + 1 == lCount, pOutSize, lTotal, 0) &&
+                       lPiece.mProduced == lPiece.mCapacity;
+    });
+    uLong lAdler = 1;
+    for (const PqxInflatePiece &lPiece : pPieces) {
+        if (!lPiece.mDone)
+            return false;
+        lAdler = adler32_combine(lAdler, lPiece.mAdler, z_off_t(lPiece.mProduced));
+    }
+    outUsed = pPieces.back().mUsed;
+    outAdler = uint32_t(lAdler);
+    return true;
+}
+
+/// Inflates the raw deflate data in pieces between restart points on several threads, exactly
+/// filling the output: true, with the deflate bytes used up to the end of the stream and the
+/// checksum of the output, only when the result is the serial one.
+bool PqxInflatePieces(const unsigned char *pData, size_t pSize, unsigned char *pOut, size_t pOutSize,
+                      size_t &outUsed, uint32_t &outAdler)
+{
+    // Inflating costs by the bytes read and by the bytes made: highly compressed arrays are
+    // split by their output.
+    const int lThreads = PqxCompressorThreads(
+        std::max(pSize / KPqxArrayCompressor::kPieceMinStored, pOutSize / KPqxArrayCompressor::kPieceMinOutput));
+    if (lThreads < 2)
+        return false;
+    std::vector<PqxInflatePiece> lPieces;
+    std::vector<size_t> lOffsets;
+    try {
+        // The first restart point after each even split of the stored bytes.
+        std::vector<size_t> lStarts{0};
+        for (int t = 1; t < lThreads; ++t) {
+            const size_t lIdeal = size_t(uint64_t(pSize) * uint64_t(t) / uint64_t(lThreads));
+            const size_t lNextIdeal = size_t(uint64_t(pSize) * uint64_t(t + 1) / uint64_t(lThreads));
+            const size_t lPoint = PqxFindRestartPoint(pData, std::max(lIdeal, lStarts.back() + 1), lNextIdeal);
+            if (lPoint > lStarts.back() && lPoint < pSize)
+                lStarts.push_back(lPoint);
+        }
+        if (lStarts.size() < 2)
+            return false;
+        lPieces.resize(lStarts.size());
+        lOffsets.resize(lStarts.size());
+        for (size_t i = 0; i < lStarts.size(); ++i) {
+            lPieces[i].mBegin = lStarts[i];
+            lPieces[i].mEnd = i + 1 < lStarts.size() ? lStarts[i + 1] : pSize;
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    lPieces[0].mOut = pOut;
+    if (PqxInflatePiecesInPlace(pData, pOut, pOutSize, lPieces, outUsed, outAdler))
+        return true;
+    // Else each piece after the first inflates into a buffer of its own, then is copied.
+    for (PqxInflatePiece &lPiece : lPieces) {
+        lPiece.mOut = nullptr;
+        lPiece.mProduced = 0;
+        lPiece.mUsed = 0;
+        lPiece.mDone = false;
+    }
+    lPieces[0].mOut = pOut;
+    lPieces[0].mCapacity = pOutSize;
+    std::atomic<size_t> lTotal{0};
+    const int lCount = int(lPieces.size());
+    KPqxRunOnThreads(lCount, [&](int i) {
+        PqxInflatePiece &lPiece = lPieces[size_t(i)];
+        // A buffer of the piece's share of the output by the stored bytes, with some room.
+        const double lShare = double(lPiece.mEnd - lPiece.mBegin) / double(pSize) * double(pOutSize);
+        const size_t lGuess = size_t(lShare * 1.125) + 65536;
+        lPiece.mDone = PqxInflateOnePiece(pData, lPiece, i + 1 == lCount, pOutSize, lTotal, lGuess);
+    });
+    size_t lOffset = 0;
+    uLong lAdler = 1;
+    for (size_t i = 0; i < lPieces.size(); ++i) {
+        if (!lPieces[i].mDone)
+            return false;
+        lOffsets[i] = lOffset;
+        lOffset += lPieces[i].mProduced;
+        lAdler = adler32_combine(lAdler, lPieces[i].mAdler, z_off_t(lPieces[i].mProduced));
+    }
+    if (lOffset != pOutSize)
+        return false;
+    KPqxRunOnThreads(lCount - 1, [&](int i) {
+        PqxInflatePiece &lPiece = lPieces[size_t(i) + 1];
+        std::memcpy(pOut + lOffsets[size_t(i) + 1], lPiece.mOut, lPiece.mProduced);
+        lPiece.mOwn.Release();
+    });
+    outUsed = lPieces.back().mUsed;
+    outAdler = uint32_t(lAdler);
+    return true;
+}
 
 } // namespace
 
@@ -189,9 +521,115 @@ void KPqxArrayCompressor::EndCompress(KPqxArrayCompressorStream *pStream)
     mRecord->mDeflate = nullptr;
 }
 
+bool KPqxArrayCompressor::CompressChunked(KPqxArraySink &pSink, const unsigned char *pData, int64_t pCount,
+                                          size_t pItemBytes, int64_t pStride, int pSwapSize, int64_t &outHanded)
+{
+    const bool lPacked = pStride == 0 || size_t(pStride) == pItemBytes;
+    const size_t lTotal = size_t(pCount) * pItemBytes;
+    // Packed data is cut anywhere (between elements when they are reversed), strided data
+    // between items; chunks are gathered unless they lie in the data as they are deflated.
+    const size_t lUnit = !lPacked ? pItemBytes : pSwapSize > 1 ? size_t(pSwapSize) : 1;
+    if (lUnit > kPqxCompressorMaxInput)
+        return false;
+    const size_t lUnitsPerChunk = std::max<size_t>(1, kChunkSize / lUnit);
+    const size_t lUnits = lTotal / lUnit;
+    const size_t lChunks = (lUnits + lUnitsPerChunk - 1) / lUnitsPerChunk;
+    const bool lGathered = pSwapSize > 1 || (!lPacked && lUnitsPerChunk > 1);
+    if (lChunks < 2)
+        return false;
+    const int lThreads = PqxCompressorThreads(lChunks);
+    const int lLevel = GetLevel();
+    // Chunks deflate in rounds, each written out in order before the next.
+    const size_t lPerRound = std::min(lChunks, size_t(lThreads) * 2);
+    std::vector<PqxDeflateChunk> lRound;
+    std::vector<PqxCompressorBuffer> lStaging;
+    try {
+        lRound.resize(lPerRound);
+        lStaging.resize(lGathered ? size_t(lThreads) : 0);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    unsigned char lHeader[2];
+    PqxCompressorHeader(lLevel, lHeader);
+    int64_t lHanded = 0;
+    uLong lAdler = 1;
+    for (size_t lFirst = 0; lFirst < lChunks; lFirst += lPerRound) {
+        const size_t lInRound = std::min(lPerRound, lChunks - lFirst);
+        std::atomic<size_t> lNext{0};
+        KPqxRunOnThreads(std::min(lThreads, int(lInRound)), [&](int t) {
+            for (size_t c = lNext.fetch_add(1); c < lInRound; c = lNext.fetch_add(1)) {
+                const size_t lChunk = lFirst + c;
+                const size_t lBegin = lChunk * lUnitsPerChunk;
+                const size_t lEnd = std::min(lUnits, lBegin + lUnitsPerChunk);
+                const bool lLast = lChunk + 1 == lChunks;
+                PqxDeflateChunk &lOut = lRound[c];
+                const size_t lStride = lPacked ? lUnit : size_t(pStride);
+                if (!lGathered) {
+                    lOut.mDone = PqxDeflateOneChunk(lLevel, pData + lBegin * lStride, (lEnd - lBegin) * lUnit, lLast, lOut);
+                    continue;
+                }
+                PqxCompressorBuffer &lGather = lStaging[size_t(t)];
+                lOut.mDone = lGather.Reserve(lUnitsPerChunk * lUnit);
+                if (!lOut.mDone)
+                    continue;
+                unsigned char *lTo = lGather.mData;
+                for (size_t i = lBegin; i < lEnd; ++i, lTo += lUnit) {
+                    const unsigned char *lFrom = pData + i * lStride;
+                    if (pSwapSize <= 1) {
+                        std::memcpy(lTo, lFrom, lUnit);
+                        continue;
+                    }
+                    for (size_t e = 0; e < lUnit; e += size_t(pSwapSize))
+                        std::reverse_copy(lFrom + e, lFrom + e + size_t(pSwapSize), lTo + e);
+                }
+                lOut.mDone = PqxDeflateOneChunk(lLevel, lGather.mData, (lEnd - lBegin) * lUnit, lLast, lOut);
+            }
+        });
+        for (size_t c = 0; c < lInRound; ++c) {
+            PqxDeflateChunk &lChunk = lRound[c];
+            if (!lChunk.mDone) {
+                // Nothing handed yet: the serial deflate takes over.
+                if (lHanded == 0)
+                    return false;
+                outHanded = -lHanded;
+                return true;
+            }
+            if (lHanded == 0) {
+                const size_t lTaken = pSink.Write(lHeader, 2);
+                lHanded += int64_t(lTaken);
+                if (lTaken != 2) {
+                    outHanded = -lHanded;
+                    return true;
+                }
+            }
+            const size_t lTaken = pSink.Write(lChunk.mOut.mData, lChunk.mSize);
+            lHanded += int64_t(lTaken);
+            if (lTaken != lChunk.mSize) {
+                outHanded = -lHanded;
+                return true;
+            }
+            lAdler = adler32_combine(lAdler, lChunk.mAdler, z_off_t(lChunk.mRawSize));
+        }
+    }
+    // The checksum of the raw bytes, most significant byte first.
+    const unsigned char lTrailer[4] = {(unsigned char)(lAdler >> 24), (unsigned char)(lAdler >> 16),
+                                       (unsigned char)(lAdler >> 8), (unsigned char)lAdler};
+    const size_t lTaken = pSink.Write(lTrailer, 4);
+    lHanded += int64_t(lTaken);
+    outHanded = lTaken == 4 ? lHanded : -lHanded;
+    return true;
+}
+
 int64_t KPqxArrayCompressor::CompressArray(KPqxArraySink &pSink, const void *pData, int64_t pCount, int pItemSize,
                                            int64_t pStride, int pElementSize)
 {
+    if (pData && pCount > 0 && pItemSize > 0 && pElementSize > 0 && !(mRecord && mRecord->mDeflate)) {
+        const size_t lItemBytes = size_t(pItemSize) * size_t(pElementSize);
+        int64_t lHanded = 0;
+        if (size_t(pCount) * lItemBytes >= kChunkedMinSize &&
+            CompressChunked(pSink, static_cast<const unsigned char *>(pData), pCount, lItemBytes, pStride, 1, lHanded))
+            return lHanded;
+    }
     KPqxArrayCompressorStream *lStream = BeginCompress();
     if (!lStream)
         return 0;
@@ -202,6 +640,21 @@ int64_t KPqxArrayCompressor::CompressArray(KPqxArraySink &pSink, const void *pDa
     }
     const int64_t lFinished = FinishCompress(lStream, pSink);
     return lFinished > 0 ? lCompressed + lFinished : lFinished - lCompressed;
+}
+
+int64_t KPqxArrayCompressor::CompressArraySwapped(KPqxArraySink &pSink, const void *pData, int64_t pCount,
+                                                  int pItemSize, int64_t pStride, int pElementSize)
+{
+    if (!pData || pCount <= 0 || pItemSize <= 0 || (pElementSize != 2 && pElementSize != 4 && pElementSize != 8) ||
+        (mRecord && mRecord->mDeflate))
+        return 0;
+    const size_t lItemBytes = size_t(pItemSize) * size_t(pElementSize);
+    int64_t lHanded = 0;
+    if (size_t(pCount) * lItemBytes < kChunkedMinSize ||
+        !CompressChunked(pSink, static_cast<const unsigned char *>(pData), pCount, lItemBytes, pStride, pElementSize,
+                         lHanded))
+        return 0;
+    return lHanded;
 }
 
 bool KPqxArrayCompressor::IsWorthCompressing(int64_t pCount, int pItemSize, int pElementSize)
@@ -247,12 +700,9 @@ int64_t KPqxArrayCompressor::Decompress(KPqxArraySink &pSink, const void *pData,
     // The zlib header is read here (deflate, a window of at most 32 KiB, its check bits, no
     // preset dictionary) and the deflate data inflated raw, so that the checksum after it is
     // verified by the faster `KPqxAdler32` rather than by zlib.
-    constexpr size_t kHeader = 2;
-    constexpr size_t kTrailer = 4;
     if (pSize < kHeader)
         return -int64_t(pSize);
-    if ((lData[0] & 0x0f) != Z_DEFLATED || (lData[0] >> 4) > 7 || ((unsigned(lData[0]) << 8) | lData[1]) % 31 != 0 ||
-        (lData[1] & 0x20) != 0)
+    if (!PqxZlibHeaderIsValid(lData))
         return -int64_t(kHeader);
     KPqxArrayCompressorStream *lStream = BeginInflate(-MAX_WBITS);
     if (!lStream)
@@ -260,6 +710,18 @@ int64_t KPqxArrayCompressor::Decompress(KPqxArraySink &pSink, const void *pData,
     z_stream &lZ = lStream->mZ;
     const unsigned char *lDeflate = lData + kHeader;
     const size_t lDeflateSize = pSize - kHeader;
+    {
+        // In pieces on several threads straight into the sink's room when that is provably the
+        // serial result; anything else is inflated below.
+        size_t lRoom = 0;
+        unsigned char *lSpace = pSink.GetSpace(lRoom);
+        const int64_t lPiecesUsed = lSpace ? InflateInPieces(pData, pSize, lSpace, lRoom) : 0;
+        if (lPiecesUsed > 0) {
+            pSink.Commit(lRoom);
+            EndDecompress(lStream);
+            return lPiecesUsed;
+        }
+    }
     size_t lFed = 0;
     int lResult = Z_OK;
     bool lFailed = false;
@@ -307,6 +769,24 @@ int64_t KPqxArrayCompressor::Decompress(KPqxArraySink &pSink, const void *pData,
     const unsigned char *lCheck = lData + lUsed;
     const uint32_t lStored = uint32_t(lCheck[0]) << 24 | uint32_t(lCheck[1]) << 16 | uint32_t(lCheck[2]) << 8 | lCheck[3];
     return lStored == lAdler ? int64_t(lUsed + kTrailer) : -int64_t(lUsed + kTrailer);
+}
+
+int64_t KPqxArrayCompressor::InflateInPieces(const void *pData, size_t pSize, void *pOut, size_t pOutSize)
+{
+    const auto *lData = static_cast<const unsigned char *>(pData);
+    if (!lData || !pOut || pSize < kHeader + kPiecesMinStored || pOutSize < kChunkedMinSize ||
+        !PqxZlibHeaderIsValid(lData))
+        return 0;
+    const unsigned char *lDeflate = lData + kHeader;
+    const size_t lDeflateSize = pSize - kHeader;
+    size_t lUsed = 0;
+    uint32_t lAdler = 0;
+    if (!PqxInflatePieces(lDeflate, lDeflateSize, static_cast<unsigned char *>(pOut), pOutSize, lUsed, lAdler) ||
+        lDeflateSize - lUsed < kTrailer)
+        return 0;
+    const unsigned char *lCheck = lDeflate + lUsed;
+    const uint32_t lStored = uint32_t(lCheck[0]) << 24 | uint32_t(lCheck[1]) << 16 | uint32_t(lCheck[2]) << 8 | lCheck[3];
+    return lStored == lAdler ? int64_t(kHeader + lUsed + kTrailer) : 0;
 }
 
 } // namespace pqxsdk_2012_0

@@ -5,6 +5,15 @@
 /// input is gathered 4 KiB at a time, never copied whole. zlib allocates through the SDK's
 /// memory entries.
 ///
+/// A large array is deflated as a sequence of chunks, each ended by a full flush (a dictionary
+/// reset followed by the byte-aligned empty stored block 00 00 FF FF), on several threads; the
+/// result is still one zlib stream with its header and checksum that any reader inflates. A
+/// large stream whose sink offers room in place is inflated in pieces between such restart
+/// points on several threads; the result is taken only when it is provably the serial one (each
+/// piece ends at a block boundary exactly where the next starts, with no reference behind its
+/// own start, the last ends the stream, the sizes and the checksum agree), else the stream is
+/// inflated serially as any other.
+///
 /// Results are byte counts, negated on failure.
 
 #include <cstddef>
@@ -22,6 +31,15 @@ public:
     static constexpr size_t kWindowSize = 65536;
     static constexpr size_t kStagingSize = 4096;
     static constexpr int kDefaultLevel = 3;
+    /// Arrays of at least this many raw bytes are deflated in chunks.
+    static constexpr size_t kChunkedMinSize = size_t(1) << 20;
+    /// The raw bytes of each chunk (whole items for strided arrays).
+    static constexpr size_t kChunkSize = size_t(1) << 19;
+    /// Streams of at least this many bytes are inflated in pieces when they have restart points.
+    static constexpr size_t kPiecesMinStored = size_t(1) << 16;
+    /// The fewest stored bytes, or else inflated bytes, each inflating thread takes.
+    static constexpr size_t kPieceMinStored = size_t(1) << 17;
+    static constexpr size_t kPieceMinOutput = size_t(1) << 20;
 
     KPqxArrayCompressor() = default;
     /// Ends any running stream.
@@ -47,6 +65,10 @@ public:
     /// Begin, compress and finish in one: the bytes handed to the sink.
     int64_t CompressArray(KPqxArraySink &pSink, const void *pData, int64_t pCount, int pItemSize, int64_t pStride,
                           int pElementSize);
+    /// As `CompressArray`, each element of 2, 4 or 8 bytes reversed, for arrays of at least
+    /// `kChunkedMinSize` bytes; 0, with nothing handed, for others or when it cannot start.
+    int64_t CompressArraySwapped(KPqxArraySink &pSink, const void *pData, int64_t pCount, int pItemSize,
+                                 int64_t pStride, int pElementSize);
     static bool IsWorthCompressing(int64_t pCount, int pItemSize, int pElementSize);
 
     KPqxArrayCompressorStream *BeginDecompress();
@@ -55,6 +77,11 @@ public:
     /// not end the stream, asked for a dictionary, were damaged or the sink took less; 0 for no
     /// data.
     int64_t Decompress(KPqxArraySink &pSink, const void *pData, size_t pSize);
+    /// Inflates a large zlib stream in pieces between its restart points on several threads,
+    /// exactly filling the output: the stream's bytes used, header and checksum included, when
+    /// that is provably the serial result and the checksum holds; 0 otherwise (the output then
+    /// holds anything, and the stream is to be inflated serially).
+    static int64_t InflateInPieces(const void *pData, size_t pSize, void *pOut, size_t pOutSize);
 
 private:
     struct Record;
@@ -65,6 +92,11 @@ private:
     KPqxArrayCompressorStream *BeginInflate(int pWindowBits);
     bool DeflateInput(KPqxArrayCompressorStream *pStream, KPqxArraySink &pSink, const unsigned char *pData,
                       size_t pSize, int64_t &pHanded);
+    /// Deflates a large array in chunks on several threads into outHanded (the bytes handed,
+    /// negated on failure), the bytes of each element of pSwapSize (above 1) reversed; false,
+    /// with nothing handed, when it cannot start.
+    bool CompressChunked(KPqxArraySink &pSink, const unsigned char *pData, int64_t pCount, size_t pItemBytes,
+                         int64_t pStride, int pSwapSize, int64_t &outHanded);
 
     Record *mRecord = nullptr;
 };

@@ -531,6 +531,13 @@ int64_t KPqxFile::WriteArrayItemsSwapped(int64_t pCount, const void *pItems, int
         if (!p.mCompressor)
             p.mCompressor = std::make_unique<KPqxArrayCompressor>();
         p.mCompressor->SetLevel(p.mCompressionLevel);
+        // Large arrays are reversed and deflated in chunks on several threads.
+        const int64_t lChunked =
+            p.mCompressor->CompressArraySwapped(lSink, pItems, pCount, pTupleSize, pStride, pElementSize);
+        if (lChunked < 0)
+            p.mError.SetLastErrorWithText(eNoSpaceLeftOnDevice, "Error writing compressed array data");
+        if (lChunked != 0)
+            return lChunked < 0 ? -lChunked : lChunked;
         lStream = p.mCompressor->BeginCompress();
         if (!lStream) {
             p.mError.SetLastErrorWithText(eNoSpaceLeftOnDevice, "Unable to initialize array compressor");

@@ -1,8 +1,10 @@
 #include "PqxBlockFixtures.h"
 #include "PqxFileFixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
 namespace pqxsdk_2012_0::test {
 namespace {
@@ -162,6 +164,94 @@ TEST(PqxBlockRoundTrip, EveryValueTheWritersWriteReadsBack)
         EXPECT_FALSE(lChild->FindField("After"));
         ASSERT_TRUE(PqxFirstValues(*lBlock, "After"));
         EXPECT_EQ(PqxFirstValues(*lBlock, "After")->GetInt(0, lSwap), 9);
+    }
+}
+
+/// Values that deflate a few times, as mesh arrays do.
+template <typename T>
+std::vector<T> PqxLargeValues(size_t pCount, unsigned pSeed)
+{
+    std::vector<T> lValues(pCount);
+    uint32_t lState = pSeed;
+    for (size_t i = 0; i < pCount; ++i) {
+        lState = lState * 1664525u + 1013904223u;
+        if constexpr (std::is_same_v<T, bool>)
+            lValues[i] = (lState >> 28) & 1;
+        else
+            lValues[i] = T(double(i / 3) * 0.5 + double((lState >> 24) % 8));
+    }
+    return lValues;
+}
+
+TEST(PqxBlockRoundTrip, LargeDeflatedArraysOfEveryTypeReadBack)
+{
+    // Each array is large enough to be deflated in chunks, and read back in pieces.
+    const std::vector<double> lDoubles = PqxLargeValues<double>(300000, 1);
+    const std::vector<float> lFloats = PqxLargeValues<float>(400000, 2);
+    const std::vector<int32_t> lInts = PqxLargeValues<int32_t>(400000, 3);
+    const std::vector<int64_t> lLongs = PqxLargeValues<int64_t>(200000, 4);
+    const std::vector<int16_t> lShorts = PqxLargeValues<int16_t>(800000, 5);
+    const std::vector<bool> lBoolValues = PqxLargeValues<bool>(1500000, 6);
+    const std::unique_ptr<bool[]> lBools(new bool[lBoolValues.size()]);
+    std::copy(lBoolValues.begin(), lBoolValues.end(), lBools.get());
+    const std::vector<uint8_t> lBytes = PqxLargeValues<uint8_t>(1500000, 7);
+    std::vector<double> lEveryOther;
+    for (size_t i = 0; i < lDoubles.size(); i += 2)
+        lEveryOther.push_back(lDoubles[i]);
+    for (bool lBigEndian : {false, true}) {
+        SCOPED_TRACE(lBigEndian ? "big" : "little");
+        PqxFixedClockScope lClock;
+        StreamFolder lFolder;
+        const std::string lPath = lFolder.File("large.pqx");
+        KPqxFile lFile;
+        lFile.SetVersion7(true);
+        ASSERT_TRUE(lFile.ProjectCreateDirect(lPath.c_str(), nullptr, 7100, true, false));
+        lFile.SetBigEndian(lBigEndian);
+        ASSERT_TRUE(lFile.ProjectWriteHeader());
+        lFile.SetCompression(true);
+        const std::function<void()> lArrays[] = {
+            [&] { lFile.FieldWriteDoubleArray(int(lDoubles.size()), lDoubles.data()); },
+            [&] { lFile.FieldWriteDoubleArray(int(lEveryOther.size()), lDoubles.data(), 1, 2 * sizeof(double)); },
+            [&] { lFile.FieldWriteFloatArray(int(lFloats.size()), lFloats.data()); },
+            [&] { lFile.FieldWriteIntArray(int(lInts.size()), lInts.data()); },
+            [&] { lFile.FieldWriteLongArray(int(lLongs.size()), lLongs.data()); },
+            [&] { lFile.FieldWriteShortArray(int(lShorts.size()), lShorts.data()); },
+            [&] { lFile.FieldWriteBoolArray(int(lBoolValues.size()), lBools.get()); },
+            [&] { lFile.FieldWriteUnsignedByteArray(int(lBytes.size()), lBytes.data()); },
+        };
+        for (size_t i = 0; i < std::size(lArrays); ++i) {
+            lFile.FieldWriteBegin(("Array" + std::to_string(i)).c_str());
+            lArrays[i]();
+            lFile.FieldWriteEnd();
+        }
+        EXPECT_EQ(lFile.GetLastErrorID(), -1);
+        ASSERT_TRUE(lFile.ProjectClose());
+        const std::vector<unsigned char> lWritten = ReadFileBytes(lPath);
+        // The restart points between chunks: at least one in each array.
+        const unsigned char lMarker[] = {0, 0, 0xff, 0xff};
+        size_t lMarkers = 0;
+        for (auto lAt = lWritten.begin(); (lAt = std::search(lAt, lWritten.end(), lMarker, lMarker + 4)) != lWritten.end();
+             ++lAt)
+            ++lMarkers;
+        EXPECT_GE(lMarkers, std::size(lArrays));
+        PqxMemoryBlocks lBlocks(lWritten);
+        std::unique_ptr<KPqxFieldBlock> lBlock = lBlocks.Parsed(uint32_t(kPqxBinaryHeaderEnd), true, lBigEndian);
+        ASSERT_TRUE(lBlock);
+        auto lArray = [&](int pIndex) -> KPqxFieldValues & {
+            KPqxFieldValues *lValues = PqxFirstValues(*lBlock, ("Array" + std::to_string(pIndex)).c_str());
+            EXPECT_TRUE(lValues) << pIndex;
+            static KPqxFieldValues s_None;
+            return lValues ? *lValues : s_None;
+        };
+        EXPECT_TRUE(PqxArrayOf<double>(lArray(0), KPqxArrayElement::eDouble, 0, lBigEndian, *lBlock) == lDoubles);
+        EXPECT_TRUE(PqxArrayOf<double>(lArray(1), KPqxArrayElement::eDouble, 0, lBigEndian, *lBlock) == lEveryOther);
+        EXPECT_TRUE(PqxArrayOf<float>(lArray(2), KPqxArrayElement::eFloat, 0, lBigEndian, *lBlock) == lFloats);
+        EXPECT_TRUE(PqxArrayOf<int32_t>(lArray(3), KPqxArrayElement::eInt, 0, lBigEndian, *lBlock) == lInts);
+        EXPECT_TRUE(PqxArrayOf<int64_t>(lArray(4), KPqxArrayElement::eLong, 0, lBigEndian, *lBlock) == lLongs);
+        EXPECT_TRUE(PqxArrayOf<int16_t>(lArray(5), KPqxArrayElement::eShort, 0, lBigEndian, *lBlock) == lShorts);
+        const std::vector<uint8_t> lBoolsBack = PqxArrayOf<uint8_t>(lArray(6), KPqxArrayElement::eBool, 0, lBigEndian, *lBlock);
+        EXPECT_TRUE(std::equal(lBoolsBack.begin(), lBoolsBack.end(), lBoolValues.begin(), lBoolValues.end()));
+        EXPECT_TRUE(PqxArrayOf<uint8_t>(lArray(7), KPqxArrayElement::eUnsignedByte, 0, lBigEndian, *lBlock) == lBytes);
     }
 }
 
