@@ -112,6 +112,7 @@ std::unique_ptr<Mesh> MeshOfPqxFaces(const KPqxMesh &cPqx, const QString &sPqxNa
         const meshimport::PqxFaceCorners eFaces = meshimport::WritePqxFaceCorners(cPqx, cSurvey, pUVs, *pMesh, cFinds);
         if (eFaces == meshimport::PqxFaceCorners::written)
         {
+            cFinds.m_bEveryPlaceRead = true;
             cSurvey.m_bGuessed = false;
             return pMesh;
         }
@@ -282,8 +283,12 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
 
     if (oCornerUVs)
     {
-        const bool bComplete = !(oCornerUVs->Indexed() && oCornerUVs->IndexArrayHasNegative()) &&
-                               !oCornerUVs->ShortOfControlPoints() && cFinds.m_bEveryCornerUV;
+        // When the face pass found a value for every corner and read every index doing so, no
+        // index is negative: the index array is not read again.
+        const bool bIndicesRead =
+            cFinds.m_bEveryPlaceRead && oCornerUVs->CornersReadEveryIndex(cPqx.GetPolygonVertexCount());
+        const bool bComplete = cFinds.m_bEveryCornerUV && !oCornerUVs->ShortOfControlPoints() &&
+                               !(oCornerUVs->Indexed() && !bIndicesRead && oCornerUVs->IndexArrayHasNegative());
         int iValues = 0;
         if (!bComplete)
             cData.Report(PqxImportText("Mesh %1 has an incomplete UV set, UVs will not be imported for this mesh.")

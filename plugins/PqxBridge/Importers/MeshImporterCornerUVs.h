@@ -112,6 +112,13 @@ public:
         return {m_eMapping == KPqxLayerElement::eBY_VERTICE, m_bIndexed, m_cIndices.Items(), m_cIndices.Count(),
                 m_iValueCount};
     }
+    /// Corners looked up at every place of the polygon-vertex array, iCornerCount long, read
+    /// every item of the index array: the element maps by polygon corner through as many
+    /// indices as there are corners.
+    bool CornersReadEveryIndex(int iCornerCount) const
+    {
+        return m_eMapping == KPqxLayerElement::eBY_POLYGON_VERTEX && m_bIndexed && m_cIndices.Count() == iCornerCount;
+    }
     /// The index array holds a negative index (read to its first one).
     bool IndexArrayHasNegative() const
     {

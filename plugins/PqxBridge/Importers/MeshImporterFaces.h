@@ -57,6 +57,9 @@ struct PqxFaceFinds
 {
     /// Every corner has a texture coordinate (false without a UV element).
     bool m_bEveryCornerUV = false;
+    /// Every place of the polygon-vertex array was looked up as a face corner: the polygons
+    /// were as guessed, so their runs cover the array end to end.
+    bool m_bEveryPlaceRead = false;
     /// m_aWindowPolygons holds, in ascending order, every polygon that names one of the first
     /// `KPqxMesh::kWindingCheckFirstPoints` control points, which the winding check of the
     /// file's normals adds up; false when the list could not be kept.

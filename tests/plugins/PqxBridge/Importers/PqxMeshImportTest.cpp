@@ -131,6 +131,14 @@ TEST_F(PqxMeshImport, MeshesBecomeOneFaceKindWithFansVerticesAndTextureCoordinat
              return m;
          },
          true, 1, {{0, 1, 2, 3}}, {0}, 0, 0, {s_sIncompleteUVs}},
+        {"quad whose UV index array holds a -1 past its corners",
+         [](KPqxScene *s) {
+             KPqxMesh *m = ImportTestMesh(s, 4, {{0, 1, 2, 3}});
+             pqxsdk_2012_0::test::PqxAddUVs(m, 0, s_eDiffuse, s_eByCorner, s_eIndexed,
+                                            {KPqxVector2(0, 0), KPqxVector2(1, 0), KPqxVector2(1, 1)}, {0, 1, 2, 2, -1});
+             return m;
+         },
+         true, 1, {{0, 1, 2, 3}}, {0}, 0, 0, {s_sIncompleteUVs}},
         {"quad whose UV index passes the values",
          [](KPqxScene *s) {
              KPqxMesh *m = ImportTestMesh(s, 4, {{0, 1, 2, 3}});
@@ -642,6 +650,62 @@ TEST_F(PqxMeshImport, UVsCrossingATileAreKeptAndReportedUnderTheFirstNodeOrTheMe
         ASSERT_NE(pMesh, nullptr);
         EXPECT_EQ(pMesh->TCCount(), 4u);
         EXPECT_EQ(cLoad.DiagnosticMessages(), cRow.m_aMessages);
+    }
+}
+
+TEST_F(PqxMeshImport, ALargeMeshIsReportedForATileCrossingWhereverItsFaceIs)
+{
+    // Enough polygons for the faces to be written on several threads. Every corner's UV lies in
+    // the tile [0, 1] x [0, 1] but the crossing polygon's third; the report must follow the
+    // tile check of the kept coordinates, wherever the polygon is and whatever the faces' kind.
+    struct CrossRow
+    {
+        const char *m_pCase;
+        int m_iSize; ///< corners of every polygon; 0 for polygons of three to five
+        int m_iCrossing; ///< the polygon whose third corner leaves the tile, or -1
+        double m_fCrossingU; ///< that corner's u
+        bool m_bReported;
+    };
+    constexpr int iPolygons = 70000;
+    const CrossRow aRows[] = {
+        {"quads within their tiles", 4, -1, 0.0, false},
+        {"quads, the first crossing", 4, 0, 1.5, true},
+        {"quads, the last crossing", 4, iPolygons - 1, 1.5, true},
+        {"quads, a corner on the border once made float", 4, 40000, 1.0 + 1e-12, false},
+        {"triangles, one in the middle crossing", 3, 33333, -0.25, true},
+        {"polygons of three to five, one crossing", 0, 65000, 2.0, true},
+    };
+    std::mt19937 cRandom(365);
+    for (const CrossRow &cRow : aRows)
+    {
+        SCOPED_TRACE(cRow.m_pCase);
+        std::vector<KPqxVector4> aPoints;
+        for (int i = 0; i < 1000; ++i)
+            aPoints.emplace_back(double(i % 40), double(i / 40), 0.0);
+        std::vector<std::vector<int>> aPolygons;
+        std::vector<KPqxVector2> aValues;
+        for (int p = 0; p < iPolygons; ++p)
+        {
+            const int iSize = cRow.m_iSize != 0 ? cRow.m_iSize : 3 + int(cRandom() % 3);
+            std::vector<int> aPolygon;
+            for (int c = 0; c < iSize; ++c)
+            {
+                aPolygon.push_back(int(cRandom() % 1000));
+                const double u = p == cRow.m_iCrossing && c == 2 ? cRow.m_fCrossingU : 0.001 * double(cRandom() % 1000);
+                aValues.emplace_back(u, 0.001 * double(cRandom() % 1000));
+            }
+            aPolygons.push_back(aPolygon);
+        }
+        KPqxMesh *pPqxMesh = pqxsdk_2012_0::test::PqxMeshFromPolygons(m_pPqxScene, aPoints, aPolygons, "TestMesh");
+        pqxsdk_2012_0::test::PqxAddUVs(pPqxMesh, 0, s_eDiffuse, s_eByCorner, s_eDirect, aValues);
+        PqxImportData cData;
+        Scene::LoadData cLoad;
+        cData.m_pLoadData = &cLoad;
+        std::unique_ptr<Mesh> pMesh(cData.ImportedMesh(pPqxMesh));
+        ASSERT_NE(pMesh, nullptr);
+        ASSERT_EQ(pMesh->TCCount(), unsigned(aValues.size()));
+        EXPECT_EQ(MeshImporter::UVsWithinTiles(pMesh.get()), !cRow.m_bReported);
+        EXPECT_EQ(cLoad.DiagnosticMessages(), cRow.m_bReported ? QStringList{TileMessage("TestMesh")} : QStringList{});
     }
 }
 
