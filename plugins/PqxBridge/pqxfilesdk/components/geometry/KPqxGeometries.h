@@ -163,6 +163,13 @@ public:
     virtual KPqxVector4 *GetControlPoints() const { return mControlPoints.GetArray(); }
     /// Appends zero points up to the count, or lowers the count keeping the block.
     virtual void SetControlPointCount(int pCount);
+    /// As `SetControlPointCount` from no points, except that the points are left unset: for a
+    /// reader that writes every one of them. The points' block, null when memory runs out or
+    /// when there were points already (nothing is then changed).
+    KPqxVector4 *SetControlPointCountForOverwrite(int pCount)
+    {
+        return mControlPoints.GetCount() == 0 && pCount > 0 ? mControlPoints.SetCountForOverwrite(pCount) : nullptr;
+    }
     /// The object's size, 32 bytes a point and the layers' `MemoryUsage`.
     virtual int MemoryUsage() const;
 

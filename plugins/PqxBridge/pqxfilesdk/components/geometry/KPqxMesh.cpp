@@ -314,9 +314,12 @@ void KPqxMesh::AddPolygons(const void *pIndices, int pCount)
         const bool lLastEnds = lIndex(pCount - 1) < 0;
         const int lMore = lEnds - (lLastEnds ? 1 : 0);
         const int lPolygons = mPolygons.GetCount();
-        if (int64_t(lPolygons) + lMore <= INT32_MAX && mPolygons.SetCapacity(lPolygons + lMore) >= lPolygons + lMore &&
-            mPolygonVertices.SetCount(lFirstVertex + pCount)) {
-            mPolygons.SetCount(lPolygons + lMore);
+        // Every new corner and every new record is written below, so neither is cleared first.
+        const bool lSized = int64_t(lPolygons) + lMore <= INT32_MAX &&
+                            mPolygonVertices.SetCountForOverwrite(lFirstVertex + pCount) != nullptr;
+        if (lSized && !mPolygons.SetCountForOverwrite(lPolygons + lMore))
+            mPolygonVertices.SetCount(lFirstVertex);
+        if (lSized && mPolygons.GetCount() == lPolygons + lMore) {
             int *lVertices = mPolygonVertices.GetArray() + lFirstVertex;
             KPqxMeshPolygon *lRecords = mPolygons.GetArray() + lPolygons - 1;
             const int lOpenFirst = lRecords->mFirst;

@@ -107,6 +107,22 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
         return true;
     const KPqxFieldRun<double> lValues(mFile, TypedArrays());
     const int lCount = lValues.Count() / 3;
+    // A geometry without points gets its block unset, each point then written whole (w 0).
+    if (KPqxVector4 *lFresh = pGeometry->SetControlPointCountForOverwrite(lCount)) {
+        if (lFresh == pGeometry->GetControlPoints()) {
+            KPqxForEachRange(lCount, [lFresh, &lValues](int pBegin, int pEnd) {
+                for (int i = pBegin; i < pEnd; ++i) {
+                    double *lPoint = lFresh[i].Buffer();
+                    for (int k = 0; k < 3; ++k)
+                        lPoint[k] = lValues.At(i * 3 + k);
+                    lPoint[3] = 0.0;
+                }
+            });
+            mFile.FieldReadEnd();
+            return true;
+        }
+        std::memset(static_cast<void *>(lFresh), 0, size_t(lCount) * sizeof(KPqxVector4));
+    }
     pGeometry->SetControlPointCount(lCount);
     KPqxVector4 *lPoints = pGeometry->GetControlPoints();
     const int lSet = lPoints ? std::min(lCount, pGeometry->GetControlPointsCount()) : 0;

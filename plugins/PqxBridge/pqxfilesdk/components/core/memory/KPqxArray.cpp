@@ -92,6 +92,21 @@ void *KPqxArrayBase::SetCountBytes(int pCount, size_t pItemSize)
     return mBlock;
 }
 
+void *KPqxArrayBase::SetCountBytesForOverwrite(int pCount, size_t pItemSize)
+{
+    if (pCount < 0)
+        return nullptr;
+    if (pCount <= mCount)
+        return SetCountBytes(pCount, pItemSize) ? Slots() : nullptr;
+    const int64_t lGroups = GroupsFor(pCount);
+    if (lGroups != Groups() && !Resize(lGroups, pItemSize))
+        return nullptr;
+    // Only the slots past the new count are zeroed; those up to it are the caller's to write.
+    Zero(pCount, Groups() * GroupSize, pItemSize);
+    mCount = pCount;
+    return Slots();
+}
+
 int KPqxArrayBase::SetCapacityBytes(int pCount, size_t pItemSize)
 {
     const int lOldCapacity = Groups() * GroupSize;

@@ -62,6 +62,7 @@ protected:
     int InsertBytes(int pIndex, const void *pItem, size_t pItemSize);
     void AddZeroedBytes(int pCount, size_t pItemSize);
     void *SetCountBytes(int pCount, size_t pItemSize);
+    void *SetCountBytesForOverwrite(int pCount, size_t pItemSize);
     int SetCapacityBytes(int pCount, size_t pItemSize);
     void RemoveBytes(int pIndex, size_t pItemSize);
 
@@ -145,6 +146,10 @@ public:
     void AddMultiple(int pCount) { AddZeroedBytes(pCount, sizeof(T)); }
     /// The block, or null when it could not be resized.
     T *SetCount(int pCount) { return static_cast<T *>(SetCountBytes(pCount, sizeof(T))); }
+    /// As `SetCount`, except that the items a larger count adds are left unset: the caller
+    /// writes every one of them before anything reads them (the slots past the count stay zero).
+    /// The address of item 0, or null when the block could not be resized.
+    T *SetCountForOverwrite(int pCount) { return static_cast<T *>(SetCountBytesForOverwrite(pCount, sizeof(T))); }
     /// The capacity in items afterwards.
     int SetCapacity(int pCount) { return SetCapacityBytes(pCount, sizeof(T)); }
 

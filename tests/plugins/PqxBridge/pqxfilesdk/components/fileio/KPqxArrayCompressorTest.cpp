@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -265,6 +266,41 @@ TEST(PqxArrayCompressor, LargeArraysDeflateInChunksThatEveryReaderInflates)
         EXPECT_EQ(lCompressor.Decompress(lBackSink, lStream.data(), lStream.size()), lSize);
         EXPECT_EQ(lBackSink.GetSize(), lRaw.size());
         EXPECT_TRUE(lBack == lRaw);
+    }
+}
+
+TEST(PqxArrayCompressor, ArraysInflatingAtOnceShareThePieceThreadsAndEachGetsItsOwnBytes)
+{
+    // Several large arrays inflate at once from threads of their own, each in pieces on the
+    // process's shared threads, again and again: every one gets exactly its own bytes.
+    constexpr int kArrays = 6;
+    std::vector<std::vector<unsigned char>> lRaw, lStreams;
+    for (int a = 0; a < kArrays; ++a) {
+        lRaw.push_back(PqxMeshLikeBytes(size_t(3 + a) << 20, unsigned(20 + a)));
+        KPqxArrayCompressor lCompressor;
+        std::vector<unsigned char> lStream(compressBound(uLong(lRaw.back().size())) + 64);
+        KPqxBufferArraySink lSink(lStream.data(), lStream.size());
+        const int64_t lSize = lCompressor.CompressArray(lSink, lRaw.back().data(), int64_t(lRaw.back().size() / 4), 1, 0, 4);
+        ASSERT_GT(lSize, 0);
+        lStream.resize(size_t(lSize));
+        lStreams.push_back(std::move(lStream));
+    }
+    for (int lRound = 0; lRound < 4; ++lRound) {
+        std::vector<std::vector<unsigned char>> lOut(kArrays);
+        std::vector<int64_t> lUsed(kArrays, 0);
+        std::vector<std::thread> lThreads;
+        for (int a = 0; a < kArrays; ++a)
+            lThreads.emplace_back([&, a] {
+                lOut[size_t(a)].assign(lRaw[size_t(a)].size(), 0xcd);
+                lUsed[size_t(a)] = KPqxArrayCompressor::InflateInPieces(
+                    lStreams[size_t(a)].data(), lStreams[size_t(a)].size(), lOut[size_t(a)].data(), lOut[size_t(a)].size());
+            });
+        for (std::thread &lThread : lThreads)
+            lThread.join();
+        for (int a = 0; a < kArrays; ++a) {
+            EXPECT_EQ(lUsed[size_t(a)], int64_t(lStreams[size_t(a)].size())) << "array " << a << " round " << lRound;
+            EXPECT_TRUE(lOut[size_t(a)] == lRaw[size_t(a)]) << "array " << a << " round " << lRound;
+        }
     }
 }
 

@@ -71,6 +71,19 @@ TEST_F(KPqxArray, CapacityGrowsByDoublingAndSizesExactlyOtherwise)
         {"AddMultiple 0", 0, [](Ints &a) { a.AddMultiple(0); }, 0, 0, {}},
         {"AddMultiple 3 of none", 0, [](Ints &a) { a.AddMultiple(3); }, 3, 4, {0}},
         {"AddMultiple 6 of 3", 3, [](Ints &a) { a.AddMultiple(6); }, 9, 12, {0, 0, 0}},
+        // Items up to the new count are the caller's to write; the old ones stay.
+        {"SetCountForOverwrite 9 of 3", 3,
+         [](Ints &a) {
+             const int *lItems = a.SetCountForOverwrite(9);
+             EXPECT_EQ(lItems, a.GetArray());
+             EXPECT_EQ(std::vector<int>(a.GetArray(), a.GetArray() + 3), (std::vector<int>{1, 2, 3}));
+         },
+         9, 12, {0, 0, 0}},
+        {"SetCountForOverwrite 2 of 7", 7, [](Ints &a) {
+             const int *lItems = a.SetCountForOverwrite(2);
+             EXPECT_EQ(lItems, a.GetArray());
+         }, 2, 4,
+         {0, 0}},
         {"SetCapacity 2 of 7", 7, [](Ints &a) { EXPECT_EQ(a.SetCapacity(2), 4); }, 2, 4, {0, 0}},
         {"SetCapacity 20 of 3", 3, [](Ints &a) { EXPECT_EQ(a.SetCapacity(20), 20); }, 3, 20,
          std::vector<int>(17, 0)},
@@ -152,6 +165,7 @@ TEST_F(KPqxArray, AFailedResizeLeavesTheArrayAsItWas)
     EXPECT_EQ(a.InsertAt(0, 9), -1);
     EXPECT_EQ(a.Add(9), -1);
     EXPECT_EQ(a.SetCount(40), nullptr);
+    EXPECT_EQ(a.SetCountForOverwrite(40), nullptr);
     EXPECT_EQ(a.SetCapacity(40), 4);
     a.AddMultiple(5);
     EXPECT_EQ(a.SetCount(-1), nullptr);
