@@ -277,12 +277,13 @@ bool KPqxConnectionRecord::LinkMatches(const KPqxCriteria &pCriteria) const
 
 void KPqxConnectionRecord::PrefetchMatch(int pStep) const
 {
-    // Each step reads only what the step before asked for.
+    // Each step reads only what the step before asked for. A record ending in a teardown is
+    // not followed to its page, which may be gone already.
     if (pStep == 0) {
         __builtin_prefetch(&mPage);
         return;
     }
-    if (!mPage)
+    if (!mPage || mDying || mReleased)
         return;
     if (pStep == 1) {
         mPage->PrefetchOwner();
