@@ -33,6 +33,10 @@ bool KPqxLinkOwner::LinkMatches(const KPqxCriteria &) const
     return false;
 }
 
+void KPqxLinkOwner::PrefetchMatch(int) const
+{
+}
+
 void KPqxLinkPoint::Init(KPqxLinkOwner *pOwner)
 {
     WipeLinks(this);
@@ -354,7 +358,21 @@ KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
     pCriteria->AddRef();
     lView->mCriteria = pCriteria;
     lView->mViewKey = lKey;
-    for (int i = 0; i < pPoint->mSrcCount + pPoint->mDstCount; ++i) {
+    // Each test reads a chain of the partner's memory (its owner, the page, the object): the
+    // partners further ahead are asked for one step of their chain each, so that a long list
+    // waits for the memory of many partners at once rather than one after the other.
+    constexpr int cSpacing = 8;
+    constexpr int cPointAhead = cSpacing * (KPqxLinkOwner::kMatchPrefetchSteps + 1);
+    const int lCount = pPoint->mSrcCount + pPoint->mDstCount;
+    for (int i = 0; i < lCount; ++i) {
+        if (i + cPointAhead < lCount)
+            __builtin_prefetch(pPoint->Item(i + cPointAhead));
+        for (int lStep = 0; lStep < KPqxLinkOwner::kMatchPrefetchSteps; ++lStep) {
+            const int lAhead = i + cPointAhead - cSpacing * (lStep + 1);
+            if (lAhead < lCount)
+                if (const KPqxLinkOwner *lOwner = pPoint->Item(lAhead)->mOwner)
+                    lOwner->PrefetchMatch(lStep);
+        }
         KPqxLinkPoint *lPartner = pPoint->Item(i);
         if (!lPartner->mOwner || !lPartner->mOwner->LinkMatches(*pCriteria))
             continue;

@@ -34,6 +34,12 @@ public:
     virtual void LinkEvent(EEvent pEvent, KPqxLinkPoint &pSelf, KPqxLinkPoint &pPartner, bool pPartnerIsSource);
     /// Whether the criteria accepts the property this owner stands for.
     virtual bool LinkMatches(const KPqxCriteria &pCriteria) const;
+    /// The number of read-ahead steps `PrefetchMatch` takes: step n asks for memory that the
+    /// memory asked for by step n - 1 leads to.
+    static constexpr int kMatchPrefetchSteps = 4;
+    /// Asks ahead for the memory `LinkMatches` reads, one step of the chain at a time, for a
+    /// walk that tests many owners: none by default.
+    virtual void PrefetchMatch(int pStep) const;
     /// Whether the owner is being destroyed together with others in one teardown.
     virtual bool LinkDying() const { return false; }
 };

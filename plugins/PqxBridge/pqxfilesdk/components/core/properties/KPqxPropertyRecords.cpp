@@ -2,6 +2,7 @@
 #include "core/properties/KPqxPropertyRecords.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxPropertyHandle.h"
 #include "core/properties/KPqxPropertyPage.h"
 #include "core/string/KStringList.h"
@@ -272,6 +273,28 @@ KPqxConnectionRecord::~KPqxConnectionRecord() = default;
 bool KPqxConnectionRecord::LinkMatches(const KPqxCriteria &pCriteria) const
 {
     return pCriteria.IsValid(KPqxPropertyHandle(mPage, mId));
+}
+
+void KPqxConnectionRecord::PrefetchMatch(int pStep) const
+{
+    // Each step reads only what the step before asked for. A record ending in a teardown is
+    // not followed to its page, which may be gone already.
+    if (pStep == 0) {
+        __builtin_prefetch(&mPage);
+        return;
+    }
+    if (!mPage || mDying || mReleased)
+        return;
+    if (pStep == 1) {
+        mPage->PrefetchOwner();
+        return;
+    }
+    if (const KPqxObject *lOwner = mPage->GetOwner()) {
+        if (pStep == 2)
+            __builtin_prefetch(lOwner);
+        else
+            lOwner->PrefetchData();
+    }
 }
 
 bool KPqxConnectionRecord::LinkDying() const

@@ -185,6 +185,8 @@ public:
     bool mReleased = false;
 
     bool LinkMatches(const KPqxCriteria &pCriteria) const override;
+    /// The record's page pointer, the page's owner pointer, the owner and its data.
+    void PrefetchMatch(int pStep) const override;
     bool LinkDying() const override;
 };
 

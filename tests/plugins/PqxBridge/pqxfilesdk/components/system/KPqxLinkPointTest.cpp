@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,45 @@ TEST_F(KPqxLinkPoint, ViewsWipingAndTheLastWord)
         WipeLinks(&b);
         WipeLinks(&c);
         WipeLinks(&d);
+    }
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
+TEST_F(KPqxLinkPoint, AViewMadeOverALongListListsWhatAViewKeptAllAlongLists)
+{
+    // More partners than the view's walk reads ahead, every third refused: the view made once
+    // they are all there lists what a view that took each connection as it came lists.
+    constexpr int cSources = 100, cPartners = 150;
+    std::vector<std::unique_ptr<Recorder>> lOwners;
+    for (int i = 0; i < cPartners; ++i)
+        lOwners.push_back(std::make_unique<Recorder>(mLog, "p" + std::to_string(i), i % 3 != 0));
+    {
+        std::vector<std::unique_ptr<LinkPoint>> lPartners;
+        for (const auto &lOwner : lOwners) {
+            lPartners.push_back(std::make_unique<LinkPoint>());
+            lPartners.back()->Init(lOwner.get());
+        }
+        LinkPoint lEarly, lLate;
+        lEarly.Init(&mA);
+        lLate.Init(&mA);
+        Criteria *lCriteria = Criteria::NewIsProperty();
+        LinkPoint *lKept = CriteriaView(&lEarly, lCriteria);
+        for (int i = 0; i < cPartners; ++i)
+            for (LinkPoint *lPoint : {&lEarly, &lLate})
+                i < cSources ? ConnectPoints(lPoint, lPartners[i].get(), 0)
+                             : ConnectPoints(lPartners[i].get(), lPoint, 0);
+        LinkPoint *lMade = CriteriaView(&lLate, lCriteria);
+        ASSERT_NE(lKept, nullptr);
+        ASSERT_NE(lMade, nullptr);
+        EXPECT_EQ(lMade->GetSrcCount(), 66);
+        EXPECT_EQ(lMade->GetDstCount(), 34);
+        ASSERT_EQ(lMade->GetSrcCount(), lKept->GetSrcCount());
+        ASSERT_EQ(lMade->GetDstCount(), lKept->GetDstCount());
+        for (int i = 0; i < lMade->GetSrcCount(); ++i)
+            EXPECT_EQ(lMade->GetSrc(i), lKept->GetSrc(i)) << "source " << i;
+        for (int i = 0; i < lMade->GetDstCount(); ++i)
+            EXPECT_EQ(lMade->GetDst(i), lKept->GetDst(i)) << "destination " << i;
+        lCriteria->Release();
     }
     EXPECT_EQ(Counts().mLive, 0);
 }
