@@ -21,14 +21,21 @@ const KPqxRecordedFields *
 KPqxPropertyRecordRuns::Find(const KPqxPropertyRunKey &pKey,
                              const std::function<void(KPqxFile &, KPqxRecordedFields &)> &pRecord)
 {
+    Recent &lRecent = mRecent[(size_t(uint32_t(pKey.mId)) ^ (reinterpret_cast<uintptr_t>(pKey.mTemplate) >> 6)) %
+                              kRecentSlots];
+    if (lRecent.mRun && lRecent.mKey == pKey)
+        return lRecent.mRun->IsEmpty() ? nullptr : lRecent.mRun;
     const auto lFound = mRuns.find(pKey);
-    if (lFound != mRuns.end())
+    if (lFound != mRuns.end()) {
+        lRecent = {pKey, &lFound->second};
         return lFound->second.IsEmpty() ? nullptr : &lFound->second;
+    }
     if (mRuns.size() >= kMaxRuns)
         return nullptr;
     KPqxRecordedFields &lRun = mRuns[pKey];
     // A run that can't be recorded stays empty: that property is written field by field.
     lRun.Record(pKey.mBigEndian, [&](KPqxFile &pScratch) { pRecord(pScratch, lRun); });
+    lRecent = {pKey, &lRun};
     return lRun.IsEmpty() ? nullptr : &lRun;
 }
 

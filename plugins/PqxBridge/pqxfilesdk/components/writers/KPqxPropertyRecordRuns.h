@@ -43,7 +43,17 @@ public:
 private:
     /// Past this many keys the others are written field by field.
     static constexpr size_t kMaxRuns = 4096;
+    /// The keys found last, one slot for each of a few property ids: the objects of a class
+    /// mostly write the same few properties one after the other, and a slot answers those
+    /// without hashing the key. The runs it points to stay where they are in the map.
+    struct Recent
+    {
+        KPqxPropertyRunKey mKey;
+        const KPqxRecordedFields *mRun = nullptr;
+    };
+    static constexpr size_t kRecentSlots = 16;
     std::unordered_map<KPqxPropertyRunKey, KPqxRecordedFields, KPqxPropertyRunKeyHash> mRuns;
+    Recent mRecent[kRecentSlots];
 };
 
 } // namespace pqxsdk_2012_0

@@ -123,6 +123,8 @@ public:
     /// One "P" line: name, type name, label, flag letters, the value and, where they apply, the
     /// limits or the enumeration items. False for an invalid or hidden property.
     bool WriteProperty(const KPqxProperty &pProperty);
+    /// The same for a valid property that is not hidden, its flags given.
+    void WriteVisibleProperty(const KPqxProperty &pProperty, uint32_t pFlags);
     /// "PropertyTemplate" with the class's name and every property of its default page.
     void WritePropertyTemplate(const KPqxClassId &pClassId);
     /// The document and, recursively, its sub-documents, each once, in pre-order.

@@ -105,19 +105,20 @@ int Pqx7GetDoubles(const KPqxProperty &pProperty, EPqxType pType, double (&outVa
 
 /// The scalar values of a record of fixed layout, as bits (a 4-byte value in the low bits),
 /// all of one size, given in `outSize`: a user-defined property's limits and enumeration
-/// texts, strings, blobs and values of 1 or 2 bytes have none (0).
-int Pqx7PropertyScalars(const KPqxProperty &pProperty, uint64_t (&outBits)[16], int &outSize)
+/// texts, strings, blobs and values of 1 or 2 bytes have none (0). The property's flags and
+/// value type are given, read once by the caller.
+int Pqx7PropertyScalars(const KPqxProperty &pProperty, uint32_t pFlags, EPqxType pType, uint64_t (&outBits)[16],
+                        int &outSize)
 {
     outSize = 0;
-    if (pProperty.GetFlag(cPqx7UserDefined))
+    if (pFlags & cPqx7UserDefined)
         return 0;
-    const EPqxType lType = pProperty.GetPropertyDataType().GetType();
     const auto lOne = [&](uint64_t pBits, int pSize) {
         outBits[0] = pBits;
         outSize = pSize;
         return 1;
     };
-    switch (lType) {
+    switch (pType) {
     case ePqxBool:
         return lOne(pProperty.Get<bool>(ePqxBool) ? 1 : 0, 4);
     case ePqxEnum:
@@ -129,7 +130,7 @@ int Pqx7PropertyScalars(const KPqxProperty &pProperty, uint64_t (&outBits)[16], 
     case ePqxDouble4:
     case ePqxDouble44: {
         double lValues[16] = {};
-        const int lCount = Pqx7GetDoubles(pProperty, lType, lValues);
+        const int lCount = Pqx7GetDoubles(pProperty, pType, lValues);
         for (int i = 0; i < lCount; ++i)
             outBits[i] = std::bit_cast<uint64_t>(lValues[i]);
         outSize = 8;
@@ -152,25 +153,26 @@ int Pqx7PropertyScalars(const KPqxProperty &pProperty, uint64_t (&outBits)[16], 
     }
 }
 
-/// A property's "P" record. With `pMarks` (while its run is recorded) the scalar values of a
-/// record of fixed layout are marked, in the order `Pqx7PropertyScalars` gives them.
-void Pqx7WritePropertyFields(KPqxFile &pFile, const KPqxProperty &pProperty, KPqxRecordedFields *pMarks)
+/// A property's "P" record, its flags and data type given. With `pMarks` (while its run is
+/// recorded) the scalar values of a record of fixed layout are marked, in the order
+/// `Pqx7PropertyScalars` gives them.
+void Pqx7WritePropertyFields(KPqxFile &pFile, const KPqxProperty &pProperty, uint32_t pFlags,
+                             const KPqxDataType &pDataType, KPqxRecordedFields *pMarks)
 {
-    const KPqxDataType lDataType = pProperty.GetPropertyDataType();
-    const EPqxType lType = lDataType.GetType();
-    const bool lAnimatable = pProperty.GetFlag(cPqx7Animatable);
-    const bool lUserDefined = pProperty.GetFlag(cPqx7UserDefined);
-    const KString lOwnName = lDataType.GetName();
-    const KString lTypeName = lAnimatable ? lOwnName : lDataType.GetFileTypeName();
+    const EPqxType lType = pDataType.GetType();
+    const bool lAnimatable = (pFlags & cPqx7Animatable) != 0;
+    const bool lUserDefined = (pFlags & cPqx7UserDefined) != 0;
+    const KString lOwnName = pDataType.GetName();
+    const KString lTypeName = lAnimatable ? lOwnName : pDataType.GetFileTypeName();
     std::string lFlags;
     if (lAnimatable) {
         lFlags += 'A';
-        if (pProperty.GetFlag(cPqx7Animated))
+        if (pFlags & cPqx7Animated)
             lFlags += '+';
     }
     if (lUserDefined)
         lFlags += 'U';
-    if (pProperty.GetFlag(cPqx7NotSavable))
+    if (pFlags & cPqx7NotSavable)
         lFlags += 'H';
 
     pFile.FieldWriteBegin("P");
@@ -182,7 +184,7 @@ void Pqx7WritePropertyFields(KPqxFile &pFile, const KPqxProperty &pProperty, KPq
     if (pMarks) {
         uint64_t lScalars[16];
         int lSize = 0;
-        const int lCount = Pqx7PropertyScalars(pProperty, lScalars, lSize);
+        const int lCount = Pqx7PropertyScalars(pProperty, pFlags, lType, lScalars, lSize);
         pMarks->MarkScalars(pFile, lCount, lSize);
     }
     double lValue = 0.0;
@@ -367,14 +369,15 @@ void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
         }
         if (lTemplateOn && !lProperty.HasValueOverride())
             continue;
-        if (lProperty.GetFlag(cPqx7Hidden))
+        const uint32_t lFlags = lProperty.GetHandle().GetFlags();
+        if (lFlags & cPqx7Hidden)
             continue;
         if (!lOpened) {
             lFile.FieldWriteBegin("Properties70");
             lFile.FieldWriteBlockBegin();
             lOpened = true;
         }
-        WriteProperty(lProperty);
+        WriteVisibleProperty(lProperty, lFlags);
     }
     if (lOpened) {
         lFile.FieldWriteBlockEnd();
@@ -384,37 +387,46 @@ void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
 
 bool KPqxWriterPqx7::WriteProperty(const KPqxProperty &pProperty)
 {
-    if (!pProperty.IsValid() || pProperty.GetFlag(cPqx7Hidden))
+    if (!pProperty.IsValid())
         return false;
+    const uint32_t lFlags = pProperty.GetHandle().GetFlags();
+    if (lFlags & cPqx7Hidden)
+        return false;
+    WriteVisibleProperty(pProperty, lFlags);
+    return true;
+}
+
+void KPqxWriterPqx7::WriteVisibleProperty(const KPqxProperty &pProperty, uint32_t pFlags)
+{
     KPqxFile &lFile = *mState->mFile;
     // A property of a template page whose record has a fixed layout is written from the run
     // recorded for it, its values patched in.
     const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
     const KPqxPropertyPage *lPage = lHandle.GetPage();
     const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr;
+    const KPqxDataType lDataType = pProperty.GetPropertyDataType();
+    const EPqxType lType = lDataType.GetType();
     uint64_t lScalars[16];
     int lSize = 0;
-    const int lCount = lTemplate && lFile.IsBinary() ? Pqx7PropertyScalars(pProperty, lScalars, lSize) : 0;
+    const int lCount =
+        lTemplate && lFile.IsBinary() ? Pqx7PropertyScalars(pProperty, pFlags, lType, lScalars, lSize) : 0;
     if (lCount > 0) {
         KPqxPropertyRunKey lKey;
         lKey.mTemplate = lTemplate;
         lKey.mDefinition = lPage->GetDefinition(lHandle.GetId());
         lKey.mId = lHandle.GetId();
-        lKey.mFlags = (pProperty.GetFlag(cPqx7Animatable) ? cPqx7Animatable : 0) |
-                      (pProperty.GetFlag(cPqx7Animated) ? cPqx7Animated : 0) |
-                      (pProperty.GetFlag(cPqx7NotSavable) ? cPqx7NotSavable : 0);
-        lKey.mType = int(pProperty.GetPropertyDataType().GetType());
+        lKey.mFlags = pFlags & (cPqx7Animatable | cPqx7Animated | cPqx7NotSavable);
+        lKey.mType = int(lType);
         lKey.mBigEndian = lFile.IsBigEndian();
         const KPqxRecordedFields *lRun = nullptr;
         if (lKey.mDefinition)
             lRun = mState->mPropertyRuns.Find(lKey, [&](KPqxFile &pScratch, KPqxRecordedFields &pRun) {
-                Pqx7WritePropertyFields(pScratch, pProperty, &pRun);
+                Pqx7WritePropertyFields(pScratch, pProperty, pFlags, lDataType, &pRun);
             });
         if (lRun && lFile.FieldWriteRun(*lRun, lScalars, size_t(lCount)))
-            return true;
+            return;
     }
-    Pqx7WritePropertyFields(lFile, pProperty, nullptr);
-    return true;
+    Pqx7WritePropertyFields(lFile, pProperty, pFlags, lDataType, nullptr);
 }
 
 void KPqxWriterPqx7::WritePropertyTemplate(const KPqxClassId &pClassId)
