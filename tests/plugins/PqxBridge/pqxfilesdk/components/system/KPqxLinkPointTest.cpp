@@ -143,8 +143,11 @@ TEST_F(KPqxLinkPoint, AViewMadeOverALongListListsWhatAViewKeptAllAlongLists)
     // they are all there lists what a view that took each connection as it came lists.
     constexpr int cSources = 100, cPartners = 150;
     std::vector<std::unique_ptr<Recorder>> lOwners;
-    for (int i = 0; i < cPartners; ++i)
-        lOwners.push_back(std::make_unique<Recorder>(mLog, "p" + std::to_string(i), i % 3 != 0));
+    for (int i = 0; i < cPartners; ++i) {
+        std::string lName = std::to_string(i);
+        lName.insert(lName.begin(), 'p');
+        lOwners.push_back(std::make_unique<Recorder>(mLog, lName, i % 3 != 0));
+    }
     {
         std::vector<std::unique_ptr<LinkPoint>> lPartners;
         for (const auto &lOwner : lOwners) {
