@@ -4,20 +4,16 @@
 #include "fileio/KPqxAdler32.h"
 #include "fileio/KPqxArraySink.h"
 #include "system/KPqxParallelRanges.h"
+#include "system/KPqxPieceQueue.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -78,136 +74,6 @@ int PqxCompressorThreads(size_t pParts)
 {
     const size_t lHardware = std::max(1u, std::thread::hardware_concurrency());
     return int(std::min({lHardware, size_t(kPqxMostRangeThreads), pParts}));
-}
-
-/// The pieces of every parallel inflate in the process, run by one set of helper threads (at
-/// most one fewer than the cores) beside each caller's thread: inflates of several arrays at once
-/// share the cores instead of each starting threads of its own. A caller runs its own pieces
-/// and waits for those the helpers took; helpers take the pieces of the oldest jobs first.
-class PqxPieceQueue
-{
-public:
-    /// The queue of the process, kept to its end (its helpers wait in it until then).
-    static PqxPieceQueue &Process()
-    {
-        static PqxPieceQueue *s_pQueue = new PqxPieceQueue;
-        return *s_pQueue;
-    }
-
-    /// pRun(i) for i = 0 .. pCount - 1, each exactly once, on this thread and the helpers;
-    /// returns when every call has returned. pRun must not throw.
-    template <typename Run>
-    void RunPieces(int pCount, Run &&pRun)
-    {
-        if (pCount <= 0)
-            return;
-        Job lJob;
-        lJob.mCount = pCount;
-        lJob.mContext = &pRun;
-        lJob.mCall = [](void *pContext, int pPiece) { (*static_cast<std::remove_reference_t<Run> *>(pContext))(pPiece); };
-        bool lQueued = false;
-        if (pCount > 1) {
-            std::lock_guard<std::mutex> lLock(mMutex);
-            try {
-                mJobs.push_back(&lJob);
-                lQueued = true;
-                StartHelpers(pCount - 1);
-            } catch (...) {
-            }
-        }
-        if (lQueued)
-            mWork.notify_all();
-        // The caller takes its own pieces until none is left to take.
-        for (;;) {
-            int lPiece = -1;
-            {
-                std::lock_guard<std::mutex> lLock(mMutex);
-                if (lJob.mNext < lJob.mCount)
-                    lPiece = lJob.mNext++;
-                if (lQueued && lJob.mNext == lJob.mCount)
-                    Unlist(&lJob);
-            }
-            if (lPiece < 0)
-                break;
-            lJob.mCall(lJob.mContext, lPiece);
-            std::lock_guard<std::mutex> lLock(mMutex);
-            ++lJob.mFinished;
-        }
-        std::unique_lock<std::mutex> lLock(mMutex);
-        lJob.mDone.wait(lLock, [&lJob] { return lJob.mFinished == lJob.mCount; });
-    }
-
-private:
-    struct Job
-    {
-        int mCount = 0;
-        int mNext = 0;
-        int mFinished = 0;
-        void *mContext = nullptr;
-        void (*mCall)(void *, int) = nullptr;
-        std::condition_variable mDone;
-    };
-
-    PqxPieceQueue() = default;
-
-    /// Helpers up to the pieces waiting, within the cores (under the lock).
-    void StartHelpers(int pWanted)
-    {
-        const int lMost = int(std::max(1u, std::thread::hardware_concurrency())) - 1;
-        const int lTarget = std::min(lMost, mIdle >= pWanted ? mHelpers : mHelpers + (pWanted - mIdle));
-        while (mHelpers < lTarget) {
-            try {
-                std::thread(&PqxPieceQueue::Help, this).detach();
-            } catch (const std::system_error &) {
-                break;
-            }
-            ++mHelpers;
-            ++mIdle;
-        }
-    }
-
-    /// Removes the job from the list, once all its pieces are taken (under the lock).
-    void Unlist(Job *pJob)
-    {
-        for (size_t i = 0; i < mJobs.size(); ++i)
-            if (mJobs[i] == pJob) {
-                mJobs.erase(mJobs.begin() + std::ptrdiff_t(i));
-                return;
-            }
-    }
-
-    void Help()
-    {
-        std::unique_lock<std::mutex> lLock(mMutex);
-        for (;;) {
-            mWork.wait(lLock, [this] { return !mJobs.empty(); });
-            Job *lJob = mJobs.front();
-            const int lPiece = lJob->mNext++;
-            if (lJob->mNext == lJob->mCount)
-                Unlist(lJob);
-            --mIdle;
-            lLock.unlock();
-            lJob->mCall(lJob->mContext, lPiece);
-            lLock.lock();
-            ++mIdle;
-            // The job lives until its caller sees every piece finished.
-            if (++lJob->mFinished == lJob->mCount)
-                lJob->mDone.notify_all();
-        }
-    }
-
-    std::mutex mMutex;
-    std::condition_variable mWork;
-    std::vector<Job *> mJobs;
-    int mHelpers = 0;
-    int mIdle = 0;
-};
-
-/// pRun(i) for i = 0 .. pCount - 1 on the process's shared inflate threads.
-template <typename Run>
-void PqxRunPieces(int pCount, Run &&pRun)
-{
-    PqxPieceQueue::Process().RunPieces(pCount, std::forward<Run>(pRun));
 }
 
 /// A block of the SDK's memory that frees itself.
@@ -426,7 +292,7 @@ bool PqxInflatePiecesInPlace(const unsigned char *pData, unsigned char *pOut, si
     for (size_t i = 0; i < lCount; ++i)
         pPieces[i].mCapacity = size_t((i + 1 < lCount ? pPieces[i + 1].mOut : pOut + pOutSize) - pPieces[i].mOut);
     std::atomic<size_t> lTotal{0};
-    PqxRunPieces(int(lCount), [&](int i) {
+    KPqxRunPieces(int(lCount), [&](int i) {
         PqxInflatePiece &lPiece = pPieces[size_t(i)];
         lPiece.mDone = PqxInflateOnePiece(pData, lPiece, size_t(i) + 1 == lCount, pOutSize, lTotal, 0) &&
                        lPiece.mProduced == lPiece.mCapacity;
@@ -491,7 +357,7 @@ bool PqxInflatePieces(const unsigned char *pData, size_t pSize, unsigned char *p
     lPieces[0].mCapacity = pOutSize;
     std::atomic<size_t> lTotal{0};
     const int lCount = int(lPieces.size());
-    PqxRunPieces(lCount, [&](int i) {
+    KPqxRunPieces(lCount, [&](int i) {
         PqxInflatePiece &lPiece = lPieces[size_t(i)];
         // A buffer of the piece's share of the output by the stored bytes, with some room.
         const double lShare = double(lPiece.mEnd - lPiece.mBegin) / double(pSize) * double(pOutSize);
@@ -509,7 +375,7 @@ bool PqxInflatePieces(const unsigned char *pData, size_t pSize, unsigned char *p
     }
     if (lOffset != pOutSize)
         return false;
-    PqxRunPieces(lCount - 1, [&](int i) {
+    KPqxRunPieces(lCount - 1, [&](int i) {
         PqxInflatePiece &lPiece = lPieces[size_t(i) + 1];
         std::memcpy(pOut + lOffsets[size_t(i) + 1], lPiece.mOut, lPiece.mProduced);
         lPiece.mOwn.Release();

@@ -1,0 +1,73 @@
+#pragma once
+/// \file KPqxPieceQueue.h
+/// The process's shared threads for jobs of many small pieces (the pieces of parallel
+/// inflates): one set of helper threads, at most one fewer than the cores, runs pieces beside
+/// each caller's thread, so that several such jobs at once share the cores instead of each
+/// starting threads of its own. A caller runs its own pieces and waits for those the helpers
+/// took; helpers take the pieces of the oldest jobs first.
+
+#include <condition_variable>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxPieceQueue
+{
+public:
+    /// The queue of the process, kept to its end (its helpers wait in it until then).
+    static KPqxPieceQueue &Process();
+
+    /// pRun(i) for i = 0 .. pCount - 1, each exactly once, on this thread and the helpers;
+    /// returns when every call has returned. pRun must not throw.
+    template <typename Run>
+    void RunPieces(int pCount, Run &&pRun)
+    {
+        if (pCount <= 0)
+            return;
+        Job lJob;
+        lJob.mCount = pCount;
+        lJob.mContext = &pRun;
+        lJob.mCall = [](void *pContext, int pPiece) { (*static_cast<std::remove_reference_t<Run> *>(pContext))(pPiece); };
+        RunJob(lJob);
+    }
+
+private:
+    struct Job
+    {
+        int mCount = 0;
+        int mNext = 0;
+        int mFinished = 0;
+        void *mContext = nullptr;
+        void (*mCall)(void *, int) = nullptr;
+        std::condition_variable mDone;
+    };
+
+    KPqxPieceQueue() = default;
+
+    /// Lists the job for the helpers, runs its pieces here until none is left to take, and
+    /// waits for those the helpers took.
+    void RunJob(Job &pJob);
+    /// Helpers up to the pieces waiting, within the cores (under the lock).
+    void StartHelpers(int pWanted);
+    /// Removes the job from the list, once all its pieces are taken (under the lock).
+    void Unlist(Job *pJob);
+    void Help();
+
+    std::mutex mMutex;
+    std::condition_variable mWork;
+    std::vector<Job *> mJobs;
+    int mHelpers = 0;
+    int mIdle = 0;
+};
+
+/// pRun(i) for i = 0 .. pCount - 1 on the process's shared piece threads.
+template <typename Run>
+void KPqxRunPieces(int pCount, Run &&pRun)
+{
+    KPqxPieceQueue::Process().RunPieces(pCount, std::forward<Run>(pRun));
+}
+
+} // namespace pqxsdk_2012_0
