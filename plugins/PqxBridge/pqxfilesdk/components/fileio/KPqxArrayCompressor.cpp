@@ -209,7 +209,7 @@ libdeflate_decompressor *PqxThreadDecompressor()
 }
 
 /// The largest copy of a piece's input a thread keeps for the next piece.
-constexpr size_t kPqxKeptPieceInput = size_t(4) << 20;
+constexpr size_t kPqxKeptPieceInput = size_t(1) << 20;
 
 /// Raw-inflates the deflate bytes from pBegin to pEnd by libdeflate into the output: exactly
 /// pCapacity bytes when pExact, else at most, their count in outProduced. A stretch that is not
