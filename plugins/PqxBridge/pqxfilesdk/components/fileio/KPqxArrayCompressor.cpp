@@ -6,6 +6,7 @@
 #include "system/KPqxParallelRanges.h"
 #include "system/KPqxPieceQueue.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -188,6 +189,69 @@ size_t PqxFindRestartPoint(const unsigned char *pData, size_t pFrom, size_t pTo)
     return 0;
 }
 
+/// This thread's libdeflate decompressor, made at its first use and freed when the thread ends;
+/// null when it cannot be made. One per thread, as a decompressor holds the state of one call.
+libdeflate_decompressor *PqxThreadDecompressor()
+{
+    struct Holder
+    {
+        libdeflate_decompressor *mDecompressor = nullptr;
+        ~Holder()
+        {
+            if (mDecompressor)
+                libdeflate_free_decompressor(mDecompressor);
+        }
+    };
+    thread_local Holder lHolder;
+    if (!lHolder.mDecompressor)
+        lHolder.mDecompressor = libdeflate_alloc_decompressor();
+    return lHolder.mDecompressor;
+}
+
+/// The largest copy of a piece's input a thread keeps for the next piece.
+constexpr size_t kPqxKeptPieceInput = size_t(1) << 20;
+
+/// Raw-inflates the deflate bytes from pBegin to pEnd by libdeflate into the output: exactly
+/// pCapacity bytes when pExact, else at most, their count in outProduced. A stretch that is not
+/// the last ends where a restart point begins, just past a byte-aligned empty stored block, so
+/// its bytes followed by a final empty fixed-Huffman block (03 00) are a whole raw deflate stream,
+/// which must use both of those bytes; the last must end the stream within its bytes, outUsed
+/// telling where. Success only then; a stretch that ends elsewhere or cannot be read is bad data.
+libdeflate_result PqxLibdeflateInflate(const unsigned char *pData, size_t pBegin, size_t pEnd, bool pLast,
+                                       unsigned char *pOut, size_t pCapacity, bool pExact, size_t &outProduced,
+                                       size_t &outUsed)
+{
+    libdeflate_decompressor *lDecompressor = PqxThreadDecompressor();
+    if (!lDecompressor || !pOut || pCapacity == 0 || pEnd <= pBegin)
+        return LIBDEFLATE_BAD_DATA;
+    const size_t lSize = pEnd - pBegin;
+    size_t lIn = 0;
+    size_t lOut = pCapacity;
+    libdeflate_result lResult = LIBDEFLATE_BAD_DATA;
+    if (pLast) {
+        lResult = libdeflate_deflate_decompress_ex(lDecompressor, pData + pBegin, lSize, pOut, pCapacity, &lIn,
+                                                   pExact ? nullptr : &lOut);
+        outUsed = pBegin + lIn;
+    } else {
+        // The copy goes to a buffer the thread keeps, up to a size, so that pieces do not map
+        // and fault in fresh memory each time.
+        thread_local PqxCompressorBuffer lKept;
+        PqxCompressorBuffer lOwn;
+        PqxCompressorBuffer &lInput = lSize + 2 <= kPqxKeptPieceInput ? lKept : lOwn;
+        if (!lInput.Reserve(lSize + 2))
+            return LIBDEFLATE_BAD_DATA;
+        std::memcpy(lInput.mData, pData + pBegin, lSize);
+        lInput.mData[lSize] = 0x03;
+        lInput.mData[lSize + 1] = 0x00;
+        lResult = libdeflate_deflate_decompress_ex(lDecompressor, lInput.mData, lSize + 2, pOut, pCapacity, &lIn,
+                                                   pExact ? nullptr : &lOut);
+        if (lResult == LIBDEFLATE_SUCCESS && lIn != lSize + 2)
+            lResult = LIBDEFLATE_BAD_DATA;
+    }
+    outProduced = lResult == LIBDEFLATE_SUCCESS ? lOut : 0;
+    return lResult;
+}
+
 /// One piece of a parallel inflate: the deflate data from its start to its end, inflated into
 /// the destination (the first piece) or into a buffer of its own.
 struct PqxInflatePiece
@@ -278,13 +342,33 @@ bool PqxInflatePiecesInPlace(const unsigned char *pData, unsigned char *pOut, si
     const size_t lCount = pPieces.size();
     size_t lPoints = 0;
     size_t lAt = 0;
+    // The chunk before the first restart point is inflated first: the bytes it makes are the
+    // chunk size of the writer (whole items of some size for ours), which places the pieces.
+    size_t lChunkSize = KPqxArrayCompressor::kChunkSize;
+    uLong lAdler = 1;
+    const size_t lFirstPoint = PqxFindRestartPoint(pData, 0, pPieces[1].mBegin);
+    size_t lHead = 0;
+    size_t lUnused = 0;
+    if (lFirstPoint != 0 && PqxLibdeflateInflate(pData, 0, lFirstPoint, false, pOut, pOutSize, false, lHead,
+                                                 lUnused) == LIBDEFLATE_SUCCESS &&
+        lHead > 0 && lHead < pOutSize) {
+        lChunkSize = lHead;
+        // The first piece then starts at that point, unless nothing would be left of it.
+        if (lFirstPoint < pPieces[1].mBegin) {
+            pPieces[0].mBegin = lFirstPoint;
+            pPieces[0].mOut = pOut + lHead;
+            lAdler = KPqxAdler32(1, pOut, lHead);
+            lAt = lFirstPoint;
+            lPoints = 1;
+        }
+    }
     for (size_t i = 1; i < lCount; ++i) {
         const size_t lBegin = pPieces[i].mBegin;
         for (size_t lPoint = PqxFindRestartPoint(pData, lAt, lBegin); lPoint != 0;
              lPoint = PqxFindRestartPoint(pData, lPoint, lBegin))
             ++lPoints;
         lAt = lBegin;
-        const size_t lPlace = lPoints * KPqxArrayCompressor::kChunkSize;
+        const size_t lPlace = lPoints * lChunkSize;
         if (lPlace <= size_t(pPieces[i - 1].mOut - pOut) || lPlace >= pOutSize)
             return false;
         pPieces[i].mOut = pOut + lPlace;
@@ -294,10 +378,27 @@ bool PqxInflatePiecesInPlace(const unsigned char *pData, unsigned char *pOut, si
     std::atomic<size_t> lTotal{0};
     KPqxRunPieces(int(lCount), [&](int i) {
         PqxInflatePiece &lPiece = pPieces[size_t(i)];
-        lPiece.mDone = PqxInflateOnePiece(pData, lPiece, size_t(i) + 1 == lCount, pOutSize, lTotal, 0) &&
+        const bool lLast = size_t(i) + 1 == lCount;
+        // libdeflate first, as the place's size is known. A piece that makes more or fewer
+        // bytes than its place fails here as it would in zlib's inflate; one that libdeflate
+        // refuses otherwise gets zlib's inflate, which tells the refusals apart as before.
+        size_t lProduced = 0;
+        const libdeflate_result lResult = PqxLibdeflateInflate(pData, lPiece.mBegin, lPiece.mEnd, lLast, lPiece.mOut,
+                                                               lPiece.mCapacity, true, lProduced, lPiece.mUsed);
+        if (lResult == LIBDEFLATE_SUCCESS) {
+            lPiece.mProduced = lProduced;
+            lPiece.mAdler = KPqxAdler32(1, lPiece.mOut, lProduced);
+            lPiece.mDone = true;
+            return;
+        }
+        lPiece.mUsed = 0;
+        if (lResult == LIBDEFLATE_SHORT_OUTPUT || lResult == LIBDEFLATE_INSUFFICIENT_SPACE) {
+            lPiece.mDone = false;
+            return;
+        }
+        lPiece.mDone = PqxInflateOnePiece(pData, lPiece, lLast, pOutSize, lTotal, 0) &&
                        lPiece.mProduced == lPiece.mCapacity;
     });
-    uLong lAdler = 1;
     for (const PqxInflatePiece &lPiece : pPieces) {
         if (!lPiece.mDone)
             return false;
@@ -353,6 +454,7 @@ bool PqxInflatePieces(const unsigned char *pData, size_t pSize, unsigned char *p
         lPiece.mUsed = 0;
         lPiece.mDone = false;
     }
+    lPieces[0].mBegin = 0;
     lPieces[0].mOut = pOut;
     lPieces[0].mCapacity = pOutSize;
     std::atomic<size_t> lTotal{0};
@@ -721,6 +823,17 @@ int64_t KPqxArrayCompressor::Decompress(KPqxArraySink &pSink, const void *pData,
             pSink.Commit(lRoom);
             EndDecompress(lStream);
             return lPiecesUsed;
+        }
+        // Else at once by libdeflate when the stream exactly fills the room and its checksum
+        // holds; anything else (fewer or more bytes, damage, a wrong checksum) is inflated
+        // below, which tells how far the stream holds.
+        libdeflate_decompressor *lDecompressor = lSpace && lRoom > 0 ? PqxThreadDecompressor() : nullptr;
+        size_t lUsed = 0;
+        if (lDecompressor && libdeflate_zlib_decompress_ex(lDecompressor, pData, pSize, lSpace, lRoom, &lUsed, nullptr) ==
+                                 LIBDEFLATE_SUCCESS) {
+            pSink.Commit(lRoom);
+            EndDecompress(lStream);
+            return int64_t(lUsed);
         }
     }
     size_t lFed = 0;

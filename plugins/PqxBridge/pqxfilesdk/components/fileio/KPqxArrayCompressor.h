@@ -14,6 +14,10 @@
 /// own start, the last ends the stream, the sizes and the checksum agree), else the stream is
 /// inflated serially as any other.
 ///
+/// Inflating goes through libdeflate wherever the output's size is known: each piece into its
+/// place, and a whole stream that exactly fills the sink's room. Whatever libdeflate does not
+/// take so is inflated by zlib as before, which also tells how far a damaged stream holds.
+///
 /// Results are byte counts, negated on failure.
 
 #include <cstddef>

@@ -202,6 +202,83 @@ TEST(PqxArrayCompressor, InflatingGivesTheInputBytesUsedNegatedWhenTheStreamDoes
     EXPECT_EQ(lCompressor.Decompress(lNothing, lDeflated.data(), 0), 0);
 }
 
+TEST(PqxArrayCompressor, WholeStreamsInflatedIntoRoomAnswerAsTheSerialInflate)
+{
+    // Streams that are not in pieces (a small array, another writer's large one in one run
+    // of blocks) inflated into a sink's room give what the serial inflate through a window
+    // gives: the same count, the same bytes, damaged or not.
+    const std::vector<unsigned char> lSmallRaw = PqxMeshLikeBytes(200000, 3);
+    const std::vector<unsigned char> lLargeRaw = PqxMeshLikeBytes(3 << 20, 4);
+    struct Stream
+    {
+        const char *mName;
+        const std::vector<unsigned char> *mRaw;
+        std::vector<unsigned char> mBytes;
+    };
+    const Stream lStreams[] = {
+        {"small", &lSmallRaw, PqxZlibFlushed(lSmallRaw, 3, Z_NO_FLUSH, lSmallRaw.size())},
+        {"large in one run", &lLargeRaw, PqxZlibFlushed(lLargeRaw, 6, Z_NO_FLUSH, lLargeRaw.size())},
+    };
+    for (const Stream &lStream : lStreams) {
+        const std::vector<unsigned char> &lIntact = lStream.mBytes;
+        const size_t lRawSize = lStream.mRaw->size();
+        const int64_t lSize = int64_t(lIntact.size());
+        auto lChanged = [&](size_t pAt, unsigned char pXor) {
+            std::vector<unsigned char> lBytes = lIntact;
+            lBytes[pAt] ^= pXor;
+            return lBytes;
+        };
+        std::vector<unsigned char> lFollowed = lIntact;
+        lFollowed.insert(lFollowed.end(), 16, 0x5a);
+        struct Case
+        {
+            const char *mName;
+            std::vector<unsigned char> mBytes;
+            size_t mCapacity;
+            /// The answer where it is known beforehand (0: any failure).
+            int64_t mUsed;
+        };
+        const Case lCases[] = {
+            {"intact", lIntact, lRawSize, lSize},
+            {"followed by other bytes", lFollowed, lRawSize, lSize},
+            {"data flipped", lChanged(lIntact.size() / 2, 0x5a), lRawSize, 0},
+            {"wrong checksum", lChanged(lIntact.size() - 2, 0x10), lRawSize, -lSize},
+            {"cut in the data", std::vector<unsigned char>(lIntact.begin(), lIntact.begin() + ptrdiff_t(lSize / 2)),
+             lRawSize, -lSize / 2},
+            {"cut in the checksum", std::vector<unsigned char>(lIntact.begin(), lIntact.end() - 2), lRawSize,
+             -(lSize - 2)},
+            {"room too small", lIntact, lRawSize - 1, 0},
+            {"room too large", lIntact, lRawSize + 100, lSize},
+        };
+        for (const Case &lCase : lCases) {
+            SCOPED_TRACE(std::string(lStream.mName) + ", " + lCase.mName);
+            std::vector<unsigned char> lBuffer(lCase.mCapacity + 64, 0xA5);
+            KPqxBufferArraySink lSink(lBuffer.data() + 32, lCase.mCapacity);
+            KPqxArrayCompressor lCompressor;
+            const int64_t lUsed = lCompressor.Decompress(lSink, lCase.mBytes.data(), lCase.mBytes.size());
+            PqxWindowSink lSerialSink(lCase.mCapacity);
+            const int64_t lSerialUsed = lCompressor.Decompress(lSerialSink, lCase.mBytes.data(), lCase.mBytes.size());
+            EXPECT_EQ(lUsed, lSerialUsed);
+            if (lCase.mUsed != 0) {
+                EXPECT_EQ(lUsed, lCase.mUsed);
+            } else {
+                EXPECT_LT(lUsed, 0);
+            }
+            EXPECT_EQ(lSink.GetSize(), lSerialSink.mBytes.size());
+            const size_t lTaken = std::min(lSink.GetSize(), lSerialSink.mBytes.size());
+            EXPECT_EQ(std::memcmp(lBuffer.data() + 32, lSerialSink.mBytes.data(), lTaken), 0);
+            if (lUsed > 0) {
+                ASSERT_EQ(lSink.GetSize(), lRawSize);
+                EXPECT_EQ(std::memcmp(lBuffer.data() + 32, lStream.mRaw->data(), lRawSize), 0);
+            }
+            for (size_t i = 0; i < 32; ++i) {
+                EXPECT_EQ(lBuffer[i], 0xA5);
+                EXPECT_EQ(lBuffer[lBuffer.size() - 1 - i], 0xA5);
+            }
+        }
+    }
+}
+
 TEST(PqxArrayCompressor, LargeArraysDeflateInChunksThatEveryReaderInflates)
 {
     struct Case
@@ -218,6 +295,7 @@ TEST(PqxArrayCompressor, LargeArraysDeflateInChunksThatEveryReaderInflates)
         {4, 1, 0, 1 << 20, 3},             // ints and floats
         {8, 3, 0, 200000, 3},              // double triples
         {8, 1, 24, 300000, 3},             // one double of three
+        {8, 3, 32, 200000, 3},             // three doubles of four, chunks of whole 24-byte items
         {4, 2, 12, 200000, 6},             // two floats of three, whole items per chunk
         {1, 3 << 20, 0, 1, 9},             // one item of raw bytes, as whole arrays are written
         {4, 1, 0, 1 << 20, 0},             // stored blocks
@@ -446,6 +524,7 @@ TEST(PqxArrayCompressor, DamagedChunkedStreamsFailAsTheSerialInflateFails)
     };
     const int64_t lSize = int64_t(lStream.size());
     lCases.push_back({"wrong checksum", lChanged(lStream.size() - 1, 1), lRaw.size(), -lSize});
+    lCases.push_back({"broken first chunk", lChanged(lMarkers.front() - 3000, 0x5a), lRaw.size(), 0});
     lCases.push_back({"broken piece", lChanged(lMiddle - 5000, 0x5a), lRaw.size(), 0});
     lCases.push_back({"broken flush point", lChanged(lMiddle + 3, 1), lRaw.size(), 0});
     lCases.push_back({"broken last piece", lChanged(lMarkers.back() + 100, 0x81), lRaw.size(), 0});
