@@ -149,35 +149,43 @@ bool Equals(const KPqxNode::VectorProperty &pProperty, double pValue)
 }
 
 /// Calls the step with each property that mirrors the pivot set (the node's set 0) or the
-/// limits (the node's) and the value it mirrors, in the order they are written.
+/// limits (the node's) and a call that reads the value it mirrors, in the order they are
+/// written: a step that passes a property over reads nothing of its value.
 template <typename Step>
 void ForEachMirror(KPqxNode &pNode, const KPqxNodePivot &pPivot, KPqxNodeLimits &pLimits, Step &&pStep)
 {
     KPqxNode &n = pNode;
     const KPqxNodePivot &p = pPivot;
-    pStep(n.RotationOffset, Xyz(p.GetVector(KPqxNodePivot::eRotationOffset)));
-    pStep(n.RotationPivot, Xyz(p.GetVector(KPqxNodePivot::eRotationPivot)));
-    pStep(n.PreRotation, Xyz(p.GetVector(KPqxNodePivot::ePreRotation)));
-    pStep(n.PostRotation, Xyz(p.GetVector(KPqxNodePivot::ePostRotation)));
-    pStep(n.ScalingOffset, Xyz(p.GetVector(KPqxNodePivot::eScalingOffset)));
-    pStep(n.ScalingPivot, Xyz(p.GetVector(KPqxNodePivot::eScalingPivot)));
-    pStep(n.GeometricTranslation, Xyz(p.GetVector(KPqxNodePivot::eGeometricTranslation)));
-    pStep(n.GeometricRotation, Xyz(p.GetVector(KPqxNodePivot::eGeometricRotation)));
-    pStep(n.GeometricScaling, Xyz(p.GetVector(KPqxNodePivot::eGeometricScaling)));
-    pStep(n.RotationOrder, int(p.mRotationOrder));
-    pStep(n.RotationSpaceForLimitOnly, p.mRotationSpaceForLimitOnly);
-    pStep(n.QuaternionInterpolate, int(p.mQuaternionInterpolation));
+    const auto lVector = [&p](int pSlot) { return [&p, pSlot] { return Xyz(p.GetVector(pSlot)); }; };
+    pStep(n.RotationOffset, lVector(KPqxNodePivot::eRotationOffset));
+    pStep(n.RotationPivot, lVector(KPqxNodePivot::eRotationPivot));
+    pStep(n.PreRotation, lVector(KPqxNodePivot::ePreRotation));
+    pStep(n.PostRotation, lVector(KPqxNodePivot::ePostRotation));
+    pStep(n.ScalingOffset, lVector(KPqxNodePivot::eScalingOffset));
+    pStep(n.ScalingPivot, lVector(KPqxNodePivot::eScalingPivot));
+    pStep(n.GeometricTranslation, lVector(KPqxNodePivot::eGeometricTranslation));
+    pStep(n.GeometricRotation, lVector(KPqxNodePivot::eGeometricRotation));
+    pStep(n.GeometricScaling, lVector(KPqxNodePivot::eGeometricScaling));
+    pStep(n.RotationOrder, [&p] { return int(p.mRotationOrder); });
+    pStep(n.RotationSpaceForLimitOnly, [&p] { return p.mRotationSpaceForLimitOnly; });
+    pStep(n.QuaternionInterpolate, [&p] { return int(p.mQuaternionInterpolation); });
     ForEachLimitChannel(n, pLimits, [&pStep](KPqxNodeLimits &pChannelLimits, LimitChannel &pChannel) {
-        pStep(pChannel.mActive, (pChannelLimits.*pChannel.mGetActive)());
-        bool lAxes[3];
-        pChannel.mLimits.GetMinActive(lAxes[0], lAxes[1], lAxes[2]);
+        const KPqxLimits &l = pChannel.mLimits;
+        pStep(pChannel.mActive, [&] { return (pChannelLimits.*pChannel.mGetActive)(); });
         for (int i = 0; i < 3; ++i)
-            pStep(*pChannel.mMinAxes[i], lAxes[i]);
-        pStep(pChannel.mMin, Xyz(pChannel.mLimits.GetMin()));
-        pChannel.mLimits.GetMaxActive(lAxes[0], lAxes[1], lAxes[2]);
+            pStep(*pChannel.mMinAxes[i], [&l, i] {
+                bool lAxes[3];
+                l.GetMinActive(lAxes[0], lAxes[1], lAxes[2]);
+                return lAxes[i];
+            });
+        pStep(pChannel.mMin, [&l] { return Xyz(l.GetMin()); });
         for (int i = 0; i < 3; ++i)
-            pStep(*pChannel.mMaxAxes[i], lAxes[i]);
-        pStep(pChannel.mMax, Xyz(pChannel.mLimits.GetMax()));
+            pStep(*pChannel.mMaxAxes[i], [&l, i] {
+                bool lAxes[3];
+                l.GetMaxActive(lAxes[0], lAxes[1], lAxes[2]);
+                return lAxes[i];
+            });
+        pStep(pChannel.mMax, [&l] { return Xyz(l.GetMax()); });
     });
 }
 
@@ -248,7 +256,7 @@ void FillMirrorCache(KPqxNode &pNode, const KPqxNodePivot &pPivot, const KPqxPro
     // The defaults are those of a node that set no pivot and no limit, whatever this one set.
     i = 0;
     ForEachMirror(pNode, KPqxNodePivot::GetDefault(), UnsetLimits(),
-                  [&](const auto &pProperty, const auto &pValue) { KeepDefault(pProperty, pValue, pCache, i++); });
+                  [&](const auto &pProperty, const auto &pValue) { KeepDefault(pProperty, pValue(), pCache, i++); });
     for (int j = 0; j < KPqxNodeMirrorCache::cCount; ++j)
         pCache.mTemplateHoldsDefaults[j] = pCache.mDefaultTests[j](pCache.mRecords[j], pCache.mDefaults[j]);
 }
@@ -299,7 +307,7 @@ void KPqxNode::UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly)
 {
     PrefetchMirrors();
     ForEachMirror(*this, PivotOf(ePqxSourcePivot), [pChangedOnly](auto &pProperty, const auto &pValue) {
-        WriteProperty(pProperty, pValue, pChangedOnly);
+        WriteProperty(pProperty, pValue(), pChangedOnly);
     });
 }
 
@@ -324,7 +332,7 @@ void KPqxNode::UpdatePropertiesFromPivotsAndLimits(KPqxNodeMirrorCache &pCache)
     int i = 0;
     ForEachMirror(*this, lPivot, [&](auto &pProperty, const auto &pValue) {
         if (i >= lFirst)
-            WriteMirror(pProperty, pValue, i, lLookup);
+            WriteMirror(pProperty, pValue(), i, lLookup);
         ++i;
     });
 }
