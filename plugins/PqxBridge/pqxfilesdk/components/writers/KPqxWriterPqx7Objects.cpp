@@ -77,6 +77,8 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
             if (pNodes) {
                 static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchRootPoint();
                 static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchEvalNote();
+                // The name the node's header writes, held apart from the node.
+                __builtin_prefetch(lPageAhead->mObject->GetName());
             }
             lPageAhead = lPageAhead->mNext;
         }
