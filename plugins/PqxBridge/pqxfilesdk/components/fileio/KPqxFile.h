@@ -485,6 +485,10 @@ public:
     /// scalars in order (a 4-byte value in the low bits); a count other than the run's marks
     /// is refused likewise.
     bool FieldWriteRun(const KPqxRecordedFields &pRun, const uint64_t *pValues = nullptr, size_t pCount = 0);
+    /// Room for about this many more bytes, taken at once where this file is written into a
+    /// growable memory block: the block then grows (and moves) less often. What is written stays
+    /// the same; other files ignore it.
+    void ReserveBytes(int64_t pBytes);
     /// One integer value of the type code given ('I', 'L', 'Y' or 'Z').
     void FieldWriteValueInt(int32_t pValue, char pCode);
     void FieldWriteValueLong(int64_t pValue, char pCode);

@@ -332,6 +332,15 @@ bool KPqxFile::FieldWriteRun(const KPqxRecordedFields &pRun, const uint64_t *pVa
     return true;
 }
 
+void KPqxFile::ReserveBytes(int64_t pBytes)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    if (!p.mPlainMemory || pBytes <= 0 || !KPqxFileCanWrite(p))
+        return;
+    const int64_t lPosition = p.mPlainMemory->Position();
+    p.mPlainMemory->Reserve(size_t(lPosition) + size_t(pBytes));
+}
+
 bool KPqxFile::WriteNullRecord()
 {
     return PqxWriteNullRecord(*mPrivate);

@@ -23,7 +23,42 @@ uint32_t PqxRunOffsetAt(const unsigned char *pAt, bool pBigEndian)
 
 } // namespace
 
-bool KPqxRecordedFields::Record(bool pBigEndian, const std::function<void(KPqxFile &)> &pWrite)
+bool KPqxRecordedFields::CheckRecords(size_t pAt, size_t pEnd, uint64_t pScratchStart, bool pBigEndian, int pDepth)
+{
+    using C = KPqxFileConstants;
+    while (pAt < pEnd) {
+        if (pAt + C::kNullRecordSize > pEnd)
+            return false;
+        const uint32_t lEndOffset = PqxRunOffsetAt(&mBytes[pAt], pBigEndian);
+        const uint32_t lValueLength = PqxRunOffsetAt(&mBytes[pAt + 8], pBigEndian);
+        const size_t lNameLength = mBytes[pAt + C::kNullRecordSize - 1];
+        // A null record (offset 0) or one ending before it begins is not a record of the run.
+        if (lEndOffset <= pScratchStart + pAt)
+            return false;
+        const uint64_t lNext = lEndOffset - pScratchStart;
+        const uint64_t lValuesEnd = uint64_t(pAt) + C::kNullRecordSize + lNameLength + lValueLength;
+        if (lNext > pEnd || lValuesEnd > lNext)
+            return false;
+        if (lNext != lValuesEnd) {
+            // A block: its records, then the null record that closes it.
+            if (pDepth <= 0 || lNext < lValuesEnd + C::kNullRecordSize)
+                return false;
+            for (size_t i = size_t(lNext) - C::kNullRecordSize; i < size_t(lNext); ++i)
+                if (mBytes[i] != 0)
+                    return false;
+            if (!CheckRecords(size_t(lValuesEnd), size_t(lNext) - C::kNullRecordSize, pScratchStart, pBigEndian,
+                              pDepth - 1))
+                return false;
+        }
+        mRecordStarts.push_back(uint32_t(pAt));
+        const uint32_t lRelative = KPqxToFileOrder(uint32_t(lNext), pBigEndian);
+        std::memcpy(&mBytes[pAt], &lRelative, sizeof lRelative);
+        pAt = size_t(lNext);
+    }
+    return pAt == pEnd;
+}
+
+bool KPqxRecordedFields::Record(bool pBigEndian, const std::function<void(KPqxFile &)> &pWrite, bool pBlocks)
 {
     using C = KPqxFileConstants;
     mBytes.clear();
@@ -54,28 +89,10 @@ bool KPqxRecordedFields::Record(bool pBigEndian, const std::function<void(KPqxFi
         mBytes.assign(lBytes + lStart, lBytes + lEnd);
     }
     KPqxMemFree(lMemory);
-    // Each record must end where the next begins and hold only its header, name and values.
-    const size_t lCount = mBytes.size();
-    for (size_t lAt = 0; lAt < lCount && !mBytes.empty();) {
-        bool lFlat = lAt + C::kNullRecordSize <= lCount;
-        uint32_t lNext = 0;
-        if (lFlat) {
-            const uint32_t lEndOffset = PqxRunOffsetAt(&mBytes[lAt], pBigEndian);
-            const uint32_t lValueLength = PqxRunOffsetAt(&mBytes[lAt + 8], pBigEndian);
-            const size_t lNameLength = mBytes[lAt + C::kNullRecordSize - 1];
-            lFlat = lEndOffset > uint64_t(lStart) + lAt;
-            lNext = lFlat ? uint32_t(lEndOffset - uint64_t(lStart)) : 0;
-            lFlat = lFlat && lNext <= lCount && lNext == lAt + C::kNullRecordSize + lNameLength + lValueLength;
-        }
-        if (!lFlat) {
-            mBytes.clear();
-            break;
-        }
-        mRecordStarts.push_back(uint32_t(lAt));
-        const uint32_t lRelative = KPqxToFileOrder(lNext, pBigEndian);
-        std::memcpy(&mBytes[lAt], &lRelative, sizeof lRelative);
-        lAt = lNext;
-    }
+    // Each record must end where the next begins and hold only its header, name and values,
+    // or, where blocks are allowed, those and a block of such records closed by a null record.
+    if (!mBytes.empty() && !CheckRecords(0, mBytes.size(), uint64_t(lStart), pBigEndian, pBlocks ? C::kMaxBlockDepth : 0))
+        mBytes.clear();
     // A marked value lies inside the run after the type code of a scalar of its size.
     for (const Patch &lPatch : mPatches) {
         const bool lInside = lPatch.mAt > 0 && size_t(lPatch.mAt) + lPatch.mSize <= mBytes.size();

@@ -181,6 +181,19 @@ bool KPqxMemoryFile::Grow(size_t pEnd)
     return true;
 }
 
+bool KPqxMemoryFile::Reserve(size_t pCapacity)
+{
+    const size_t lCapacity = std::min(pCapacity, kMaxSize);
+    if (!mGrowable || lCapacity <= mCapacity)
+        return true;
+    void *lBlock = KPqxMemRealloc(mBlock, lCapacity);
+    if (!lBlock)
+        return false;
+    mBlock = static_cast<unsigned char *>(lBlock);
+    mCapacity = lCapacity;
+    return true;
+}
+
 void KPqxMemoryFile::Prepare(size_t pEnd)
 {
     if (pEnd <= mReadyEnd)

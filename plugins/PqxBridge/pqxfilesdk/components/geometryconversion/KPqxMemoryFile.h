@@ -125,6 +125,11 @@ public:
     /// then empty and growable, as after `SetBuffer(nullptr, 0, true)`. A fixed block stays
     /// where it is and its owner's: null and size 0.
     void *TakeBlock(size_t &outSize);
+    /// Makes a growable block hold at least the bytes given (capped at the limit) at once, so
+    /// that writes up to there neither grow nor move it; nothing for a fixed block or one as
+    /// large already. False only when the reallocation fails, the block then being unchanged.
+    /// The data and the position stay as they are.
+    bool Reserve(size_t pCapacity);
 
 private:
     void ReleaseBlock();

@@ -45,4 +45,30 @@ const KPqxRecordedFields *KPqxModelTailRuns::Find(bool pBigEndian, const KPqxMod
     return lEntry.mRun.IsEmpty() ? nullptr : &lEntry.mRun;
 }
 
+const KPqxRecordedFields *KPqxModelBodyRuns::FindRecorded(const KPqxModelBodyShape &pShape)
+{
+    if (mLast < mEntries.size() && mEntries[mLast].mShape == pShape)
+        return &mEntries[mLast].mRun;
+    for (size_t i = 0; i < mEntries.size(); ++i)
+        if (mEntries[i].mShape == pShape) {
+            mLast = i;
+            return &mEntries[i].mRun;
+        }
+    return nullptr;
+}
+
+const KPqxRecordedFields *
+KPqxModelBodyRuns::RecordShape(const KPqxModelBodyShape &pShape,
+                               const std::function<void(KPqxFile &, KPqxRecordedFields &)> &pRecord)
+{
+    if (mEntries.size() >= kMaxRuns)
+        return nullptr;
+    Entry &lEntry = mEntries.emplace_back();
+    lEntry.mShape = pShape;
+    mLast = mEntries.size() - 1;
+    // A run that can't be recorded stays empty: blocks of that shape are written field by field.
+    lEntry.mRun.Record(pShape.mBigEndian, [&](KPqxFile &pScratch) { pRecord(pScratch, lEntry.mRun); }, true);
+    return &lEntry.mRun;
+}
+
 } // namespace pqxsdk_2012_0

@@ -19,6 +19,7 @@ bool KPqxObjectTypeTable::Add(const char *pTypeName, const KPqxClassId &pClassId
         lNew->mCount = 1;
         mByName.emplace(pTypeName, lNew.get());
         mByClass.clear();
+        mLastClass = nullptr;
         mEntries.push_back(std::move(lNew));
     }
     ++mTotal;
@@ -44,9 +45,14 @@ KPqxObjectTypeInfo *KPqxObjectTypeTable::Find(const char *pTypeName) const
 
 KPqxObjectTypeInfo *KPqxObjectTypeTable::FindClass(const KPqxClassId &pClassId) const
 {
-    const auto [lAt, lNew] = mByClass.try_emplace(pClassId.GetInfo(), nullptr);
+    const KPqxClassInfo *lInfo = pClassId.GetInfo();
+    if (lInfo && lInfo == mLastClass)
+        return mLastFound;
+    const auto [lAt, lNew] = mByClass.try_emplace(lInfo, nullptr);
     if (lNew)
         lAt->second = Find(pClassId.GetPqxFileTypeName(true).BufferConst());
+    mLastClass = lInfo;
+    mLastFound = lAt->second;
     return lAt->second;
 }
 
@@ -54,6 +60,7 @@ void KPqxObjectTypeTable::Clear()
 {
     mByName.clear();
     mByClass.clear();
+    mLastClass = nullptr;
     mEntries.clear();
     mTotal = 0;
 }

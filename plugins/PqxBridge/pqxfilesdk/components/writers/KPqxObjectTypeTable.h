@@ -52,6 +52,10 @@ private:
     std::vector<std::unique_ptr<KPqxObjectTypeInfo>> mEntries;
     std::map<std::string, KPqxObjectTypeInfo *> mByName;
     mutable std::unordered_map<const KPqxClassInfo *, KPqxObjectTypeInfo *> mByClass;
+    /// The class `FindClass` was asked for last and its answer: the objects of a list are mostly
+    /// of one class. Dropped with the class map.
+    mutable const KPqxClassInfo *mLastClass = nullptr;
+    mutable KPqxObjectTypeInfo *mLastFound = nullptr;
     int mTotal = 0;
 };
 

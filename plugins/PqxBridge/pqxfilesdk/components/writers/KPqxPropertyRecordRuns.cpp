@@ -18,13 +18,10 @@ size_t KPqxPropertyRunKeyHash::operator()(const KPqxPropertyRunKey &pKey) const
 }
 
 const KPqxRecordedFields *
-KPqxPropertyRecordRuns::Find(const KPqxPropertyRunKey &pKey,
-                             const std::function<void(KPqxFile &, KPqxRecordedFields &)> &pRecord)
+KPqxPropertyRecordRuns::FindOrRecord(const KPqxPropertyRunKey &pKey,
+                                     const std::function<void(KPqxFile &, KPqxRecordedFields &)> &pRecord)
 {
-    Recent &lRecent = mRecent[(size_t(uint32_t(pKey.mId)) ^ (reinterpret_cast<uintptr_t>(pKey.mTemplate) >> 6)) %
-                              kRecentSlots];
-    if (lRecent.mRun && lRecent.mKey == pKey)
-        return lRecent.mRun->IsEmpty() ? nullptr : lRecent.mRun;
+    Recent &lRecent = mRecent[SlotOf(pKey)];
     const auto lFound = mRuns.find(pKey);
     if (lFound != mRuns.end()) {
         lRecent = {pKey, &lFound->second};

@@ -36,9 +36,16 @@ class KPqxPropertyRecordRuns
 {
 public:
     /// The key's run, recorded by `pRecord` (which marks the values to patch) on first use; null
-    /// where it can't be recorded, or once too many keys were met.
-    const KPqxRecordedFields *Find(const KPqxPropertyRunKey &pKey,
-                                   const std::function<void(KPqxFile &, KPqxRecordedFields &)> &pRecord);
+    /// where it can't be recorded, or once too many keys were met. A key found again costs no
+    /// call wrapper: the recording function is built only for a key met the first time.
+    template <typename Record>
+    const KPqxRecordedFields *Find(const KPqxPropertyRunKey &pKey, const Record &pRecord)
+    {
+        Recent &lRecent = mRecent[SlotOf(pKey)];
+        if (lRecent.mRun && lRecent.mKey == pKey)
+            return lRecent.mRun->IsEmpty() ? nullptr : lRecent.mRun;
+        return FindOrRecord(pKey, pRecord);
+    }
 
 private:
     /// Past this many keys the others are written field by field.
@@ -52,6 +59,13 @@ private:
         const KPqxRecordedFields *mRun = nullptr;
     };
     static constexpr size_t kRecentSlots = 16;
+    static size_t SlotOf(const KPqxPropertyRunKey &pKey)
+    {
+        return (size_t(uint32_t(pKey.mId)) ^ (reinterpret_cast<uintptr_t>(pKey.mTemplate) >> 6)) % kRecentSlots;
+    }
+    /// `Find` past the recent slot: the map, then the recording.
+    const KPqxRecordedFields *FindOrRecord(const KPqxPropertyRunKey &pKey,
+                                           const std::function<void(KPqxFile &, KPqxRecordedFields &)> &pRecord);
     std::unordered_map<KPqxPropertyRunKey, KPqxRecordedFields, KPqxPropertyRunKeyHash> mRuns;
     Recent mRecent[kRecentSlots];
 };

@@ -17,6 +17,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxAffineMatrix;
+struct KPqxModelTailValues;
 class KPqxAnimCurve;
 class KPqxBoundary;
 class KPqxCharacter;
@@ -120,6 +121,15 @@ public:
     /// (and, for types written with a template, that is set on the object itself); no field
     /// when there is none.
     void WritePropertyBlock(KPqxObject *pObject);
+    /// The progress step of an object's property block (none while templates are written); a
+    /// reporter that cancels sets the cancelled flag.
+    void ReportObjectProgress(const KPqxObject &pObject);
+    /// A node block's fields after its header in a binary file, "Version" with the version
+    /// given, the property block, and the tail with the values given, in one step from the run
+    /// recorded for the block's shape, the property values patched in. False, with nothing
+    /// written, where the fields are written one by one: a text file, "ObjectFlags" to write, a
+    /// property whose record has no fixed layout, a block of many properties.
+    bool WriteModelBodyRun(KPqxObject &pObject, int pVersion, const KPqxModelTailValues &pTail);
     /// One "P" line: name, type name, label, flag letters, the value and, where they apply, the
     /// limits or the enumeration items. False for an invalid or hidden property.
     bool WriteProperty(const KPqxProperty &pProperty);

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
@@ -74,10 +75,13 @@ void Pqx7ArrayField(KPqxFile &pFile, const char *pName, int pCount, const T *pVa
     pFile.FieldWriteEnd();
 }
 
+/// The "Version" of node blocks.
+constexpr int cPqx7ModelVersion = 232;
+
 /// A node block's "Version" field; nothing to mark.
 void Pqx7RecordModelVersion(KPqxFile &pFile, KPqxRecordedFields *)
 {
-    pFile.FieldWriteIntField("Version", 232);
+    pFile.FieldWriteIntField("Version", cPqx7ModelVersion);
 }
 
 /// The first polygon-vertex position whose control point is the index, -1 when none is.
@@ -103,6 +107,24 @@ bool KPqxWriterPqx7::WriteModelBlock(KPqxObject *pObject, const char *pBlockName
         return true;
     KPqxFile &lFile = *mState->mFile;
     lFile.FieldWriteBlockBegin();
+    if (lFile.IsBinary() && typeid(*this) == typeid(KPqxWriterPqx7)) {
+        // The property block is this writer's own: the fields after the header may leave in one
+        // run. Nothing is written before the properties are synchronised, so that comes first.
+        lNode->UpdatePropertiesFromPivotsAndLimits(mState->mNodeMirrors);
+        ReportObjectProgress(*lNode);
+        const KPqxModelTailValues lTail{lNode->GetMultiLayer(), lNode->GetMultiTake(), int(lNode->GetShadingMode()),
+                                        int(lNode->GetCullingMode())};
+        if (!WriteModelBodyRun(*lNode, cPqx7ModelVersion, lTail)) {
+            if (!mState->mModelVersion.Write(lFile, Pqx7RecordModelVersion))
+                Pqx7RecordModelVersion(lFile, nullptr);
+            WritePropertyBlock(lNode);
+            WriteObjectFlags(lNode);
+            mState->mModelTails.Write(lFile, lTail);
+        }
+        lFile.FieldWriteBlockEnd();
+        lFile.FieldWriteEnd();
+        return true;
+    }
     if (!mState->mModelVersion.Write(lFile, Pqx7RecordModelVersion))
         Pqx7RecordModelVersion(lFile, nullptr);
     // Properties that hold their pivot or limit value already are left alone: setting them

@@ -43,6 +43,10 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
+/// About the least a counted object's block takes in a binary file: a node block without own
+/// values other than its scaling limit is some 320 bytes.
+constexpr int64_t kPqx7LeastObjectBytes = 256;
+
 bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool pDefault)
 {
     return pState.mIOSettings ? pState.mIOSettings->GetBoolProp(KPqxPqx7Option(pName).BufferConst(), pDefault)
@@ -77,6 +81,8 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
             if (pNodes) {
                 static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchRootPoint();
                 static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchEvalNote();
+                // The name the node's header writes, held apart from the node.
+                __builtin_prefetch(lPageAhead->mObject->GetName());
             }
             lPageAhead = lPageAhead->mNext;
         }
@@ -246,6 +252,9 @@ void KPqxWriterPqx7::WriteObjects()
     s.mWrittenObjects.Clear();
     // Every counted object may get a header: their slots are made at once.
     s.mWrittenObjects.Reserve(size_t(s.mObjectTypeTable.GetTotal()));
+    // Every counted object takes at least a header and a property block: a file written into
+    // memory is given room for those at once rather than moved as it grows.
+    lFile.ReserveBytes(int64_t(s.mObjectTypeTable.GetTotal()) * kPqx7LeastObjectBytes);
     WriteSectionBanner(lFile, " Object properties");
     lFile.FieldWriteBegin("Objects");
     lFile.FieldWriteBlockBegin();

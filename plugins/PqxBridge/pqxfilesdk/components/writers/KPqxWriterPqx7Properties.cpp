@@ -15,6 +15,7 @@
 #include "scene/KPqxNode.h"
 #include "system/KPqxProgress.h"
 #include "system/KTime.h"
+#include "writers/KPqxModelTailRuns.h"
 #include "writers/KPqxWriteBlobValue.h"
 #include "writers/KPqxPropertyRecordRuns.h"
 #include "writers/KPqxWriterPqx7State.h"
@@ -266,6 +267,54 @@ const char *Pqx7NameWithPrefix(const KPqxObject &pObject, std::string &ioBuffer)
     return ioBuffer.c_str();
 }
 
+/// Whether "ObjectFlags" is written for the object: the low 20 bits of its flag word are set,
+/// or those of the object it is instanced from.
+bool Pqx7WritesObjectFlags(const KPqxObject &pObject)
+{
+    const KPqxObject *lReferenced = pObject.GetReferencedObject();
+    return (pObject.GetAllObjectFlags() & cPqx7ObjectFlagsMask) != 0 ||
+           (lReferenced && (lReferenced->GetAllObjectFlags() & cPqx7ObjectFlagsMask) != 0);
+}
+
+/// Hands each property the object's "Properties70" holds to the step, in order, with its
+/// flags, until the step answers false; false then.
+template <typename Step>
+bool Pqx7ForEachBlockProperty(KPqxWriterPqx7State &s, KPqxObject &pObject, const Step &pStep)
+{
+    const KPqxObject *lReferenced = pObject.GetReferencedObject();
+    const KPqxObjectTypeInfo *lType = s.mObjectTypeTable.FindClass(pObject.GetRuntimeClassId());
+    const bool lTemplateOn = lType && lType->mTemplate;
+    // With a template, only the values the object holds itself are written. An object whose
+    // page has the class's page as its only template holds those in its own entries, so the
+    // walk can pass over the template's; any other chain is walked whole.
+    KPqxPropertyPage *lPage = pObject.RootProperty.GetHandle().GetPage();
+    const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr;
+    const bool lOwnOnly = lTemplateOn && !lReferenced && lTemplate && !lTemplate->GetTemplate();
+    const auto lNext = [&](const KPqxProperty &pProperty) {
+        if (!lOwnOnly)
+            return pObject.GetNextProperty(pProperty);
+        for (int lId = lPage->NextOwnId(pProperty.GetHandle().GetId()); lId >= 0; lId = lPage->NextOwnId(lId))
+            if (lPage->GetDefinition(lId))
+                return KPqxProperty(KPqxPropertyHandle(lPage, lId));
+        return KPqxProperty();
+    };
+    for (KPqxProperty lProperty = lNext(pObject.RootProperty); lProperty.IsValid(); lProperty = lNext(lProperty)) {
+        if (lReferenced) {
+            const KPqxProperty lThere = lReferenced->FindProperty(lProperty.GetName().BufferConst(), true);
+            if (lThere.IsValid() && lProperty.CompareValue(lThere))
+                continue;
+        }
+        if (lTemplateOn && !lProperty.HasValueOverride())
+            continue;
+        const uint32_t lFlags = lProperty.GetHandle().GetFlags();
+        if (lFlags & cPqx7Hidden)
+            continue;
+        if (!pStep(lProperty, lFlags))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int64_t KPqxWriterPqx7::GetObjectId(const KPqxObject *pObject) const
@@ -327,62 +376,105 @@ bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeNam
 
 bool KPqxWriterPqx7::WriteObjectProperties(KPqxObject *pObject)
 {
-    KPqxWriterPqx7State &s = *mState;
     if (!pObject)
         return false;
-    if (s.mProgress && !s.mWritingDefinitions) {
-        s.mProgress->Update(1.0f, pObject->GetName());
-        s.mCancelled = s.mProgress->IsCancelled();
-    }
+    ReportObjectProgress(*pObject);
     WritePropertyBlock(pObject);
     WriteObjectFlags(pObject);
     return true;
 }
 
-void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
+void KPqxWriterPqx7::ReportObjectProgress(const KPqxObject &pObject)
 {
     KPqxWriterPqx7State &s = *mState;
-    KPqxFile &lFile = *s.mFile;
-    const KPqxObject *lReferenced = pObject->GetReferencedObject();
-    const KPqxObjectTypeInfo *lType = s.mObjectTypeTable.FindClass(pObject->GetRuntimeClassId());
-    const bool lTemplateOn = lType && lType->mTemplate;
-    // With a template, only the values the object holds itself are written. An object whose
-    // page has the class's page as its only template holds those in its own entries, so the
-    // walk can pass over the template's; any other chain is walked whole.
-    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
-    const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr;
-    const bool lOwnOnly = lTemplateOn && !lReferenced && lTemplate && !lTemplate->GetTemplate();
-    const auto lNext = [&](const KPqxProperty &pProperty) {
-        if (!lOwnOnly)
-            return pObject->GetNextProperty(pProperty);
-        for (int lId = lPage->NextOwnId(pProperty.GetHandle().GetId()); lId >= 0; lId = lPage->NextOwnId(lId))
-            if (lPage->GetDefinition(lId))
-                return KPqxProperty(KPqxPropertyHandle(lPage, lId));
-        return KPqxProperty();
-    };
+    if (s.mProgress && !s.mWritingDefinitions) {
+        s.mProgress->Update(1.0f, pObject.GetName());
+        s.mCancelled = s.mProgress->IsCancelled();
+    }
+}
+
+void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
+{
+    KPqxFile &lFile = *mState->mFile;
     bool lOpened = false;
-    for (KPqxProperty lProperty = lNext(pObject->RootProperty); lProperty.IsValid(); lProperty = lNext(lProperty)) {
-        if (lReferenced) {
-            const KPqxProperty lThere = lReferenced->FindProperty(lProperty.GetName().BufferConst(), true);
-            if (lThere.IsValid() && lProperty.CompareValue(lThere))
-                continue;
-        }
-        if (lTemplateOn && !lProperty.HasValueOverride())
-            continue;
-        const uint32_t lFlags = lProperty.GetHandle().GetFlags();
-        if (lFlags & cPqx7Hidden)
-            continue;
+    Pqx7ForEachBlockProperty(*mState, *pObject, [&](const KPqxProperty &pProperty, uint32_t pFlags) {
         if (!lOpened) {
             lFile.FieldWriteBegin("Properties70");
             lFile.FieldWriteBlockBegin();
             lOpened = true;
         }
-        WriteVisibleProperty(lProperty, lFlags);
-    }
+        WriteVisibleProperty(pProperty, pFlags);
+        return true;
+    });
     if (lOpened) {
         lFile.FieldWriteBlockEnd();
         lFile.FieldWriteEnd();
     }
+}
+
+bool KPqxWriterPqx7::WriteModelBodyRun(KPqxObject &pObject, int pVersion, const KPqxModelTailValues &pTail)
+{
+    KPqxWriterPqx7State &s = *mState;
+    KPqxFile &lFile = *s.mFile;
+    // "ObjectFlags" stands between the property block and the tail: such a block is written
+    // field by field.
+    if (!lFile.IsBinary() || Pqx7WritesObjectFlags(pObject))
+        return false;
+    KPqxModelBodyShape lShape;
+    lShape.mVersion = pVersion;
+    lShape.mTail = pTail;
+    lShape.mBigEndian = lFile.IsBigEndian();
+    // Each property's record must be one of fixed layout, as a run of its own would take it.
+    KPqxProperty lProperties[KPqxModelBodyShape::kMaxProperties];
+    uint32_t lFlags[KPqxModelBodyShape::kMaxProperties];
+    uint64_t lValues[KPqxModelBodyShape::kMaxProperties * 16];
+    size_t lValueCount = 0;
+    const bool lFits = Pqx7ForEachBlockProperty(s, pObject, [&](const KPqxProperty &pProperty, uint32_t pFlags) {
+        if (lShape.mCount == KPqxModelBodyShape::kMaxProperties)
+            return false;
+        const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
+        const KPqxPropertyPage *lPage = lHandle.GetPage();
+        const KPqxPropertyPage *lTemplate = lPage ? lPage->GetTemplate() : nullptr;
+        if (!lTemplate)
+            return false;
+        KPqxPropertyRunKey &lKey = lShape.mKeys[lShape.mCount];
+        lKey.mDefinition = lPage->GetDefinition(lHandle.GetId());
+        if (!lKey.mDefinition)
+            return false;
+        const EPqxType lType = pProperty.GetPropertyDataType().GetType();
+        uint64_t lBits[16];
+        int lSize = 0;
+        const int lCount = Pqx7PropertyScalars(pProperty, pFlags, lType, lBits, lSize);
+        if (lCount <= 0)
+            return false;
+        std::copy(lBits, lBits + lCount, lValues + lValueCount);
+        lKey.mTemplate = lTemplate;
+        lKey.mId = lHandle.GetId();
+        lKey.mFlags = pFlags & (cPqx7Animatable | cPqx7Animated | cPqx7NotSavable);
+        lKey.mType = int(lType);
+        lKey.mBigEndian = lShape.mBigEndian;
+        lProperties[lShape.mCount] = pProperty;
+        lFlags[lShape.mCount] = pFlags;
+        ++lShape.mCount;
+        lValueCount += size_t(lCount);
+        return true;
+    });
+    if (!lFits)
+        return false;
+    const KPqxRecordedFields *lRun = s.mModelBodies.Find(lShape, [&](KPqxFile &pScratch, KPqxRecordedFields &pRun) {
+        pScratch.FieldWriteIntField("Version", pVersion);
+        if (lShape.mCount > 0) {
+            pScratch.FieldWriteBegin("Properties70");
+            pScratch.FieldWriteBlockBegin();
+            for (int i = 0; i < lShape.mCount; ++i)
+                Pqx7WritePropertyFields(pScratch, lProperties[i], lFlags[i], lProperties[i].GetPropertyDataType(),
+                                        &pRun);
+            pScratch.FieldWriteBlockEnd();
+            pScratch.FieldWriteEnd();
+        }
+        KPqxWriteModelTailFields(pScratch, pTail);
+    });
+    return lRun && lFile.FieldWriteRun(*lRun, lValues, lValueCount);
 }
 
 bool KPqxWriterPqx7::WriteProperty(const KPqxProperty &pProperty)
@@ -454,10 +546,8 @@ void KPqxWriterPqx7::WritePropertyTemplate(const KPqxClassId &pClassId)
 
 bool KPqxWriterPqx7::WriteObjectFlags(KPqxObject *pObject)
 {
-    const uint32_t lFlags = pObject->GetAllObjectFlags() & cPqx7ObjectFlagsMask;
-    const KPqxObject *lReferenced = pObject->GetReferencedObject();
-    if (lFlags != 0 || (lReferenced && (lReferenced->GetAllObjectFlags() & cPqx7ObjectFlagsMask) != 0))
-        mState->mFile->FieldWriteIntField("ObjectFlags", int(lFlags));
+    if (Pqx7WritesObjectFlags(*pObject))
+        mState->mFile->FieldWriteIntField("ObjectFlags", int(pObject->GetAllObjectFlags() & cPqx7ObjectFlagsMask));
     return true;
 }
 

@@ -212,6 +212,8 @@ struct KPqxWriterPqx7State
     std::vector<KPqxObject *> mSkippedForVersion;
     /// The layer elements of the geometry being written that got a field, with their number.
     std::map<const KPqxLayerElement *, int> mWrittenElements;
+    /// The fields of node blocks after their headers, recorded once for each shape of block.
+    KPqxModelBodyRuns mModelBodies;
 };
 
 } // namespace pqxsdk_2012_0

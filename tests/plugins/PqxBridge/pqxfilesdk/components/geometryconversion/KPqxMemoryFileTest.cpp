@@ -145,6 +145,38 @@ TEST(PqxMemoryFile, ALargeGrownBlockHoldsEveryByteOfWritesOfAnySize)
     EXPECT_EQ(lFile.GetError(), 0);
 }
 
+TEST(PqxMemoryFile, AReservedBlockKeepsItsDataAndTakesWritesUpToTheReserveInPlace)
+{
+    KPqxMemoryFile lFile;
+    ASSERT_TRUE(lFile.SetBuffer(nullptr, 0, true));
+    ASSERT_TRUE(lFile.PutChecked("abc", 3));
+    ASSERT_TRUE(lFile.Reserve(3u * 1024u * 1024u));
+    size_t lSize = 0;
+    const void *lReserved = lFile.GetMemory(lSize);
+    EXPECT_EQ(std::string(static_cast<const char *>(lReserved), lSize), "abc");
+    EXPECT_EQ(lFile.Position(), 3);
+    // Writes up to the reserve leave the block where it is; past it, the block grows as before.
+    std::string lExpected = "abc";
+    const std::string lPiece(1000, 'x');
+    while (lExpected.size() + lPiece.size() <= 3u * 1024u * 1024u) {
+        ASSERT_TRUE(lFile.PutChecked(lPiece.data(), lPiece.size()));
+        lExpected += lPiece;
+    }
+    EXPECT_EQ(lFile.GetMemory(lSize), lReserved);
+    ASSERT_TRUE(lFile.PutChecked(lPiece.data(), lPiece.size()));
+    lExpected += lPiece;
+    const auto *lBytes = static_cast<const char *>(lFile.GetMemory(lSize));
+    EXPECT_TRUE(std::string(lBytes, lSize) == lExpected);
+    // A smaller reserve changes nothing; a fixed block is never reallocated.
+    EXPECT_TRUE(lFile.Reserve(10));
+    EXPECT_EQ(lFile.GetMemory(lSize), lBytes);
+    unsigned char lBlock[3] = {'p', 'q', 'r'};
+    ASSERT_TRUE(lFile.SetBuffer(lBlock, sizeof lBlock, false));
+    EXPECT_TRUE(lFile.Reserve(1u << 20));
+    EXPECT_EQ(lFile.GetMemory(lSize), lBlock);
+    EXPECT_EQ(lSize, 3u);
+}
+
 TEST(PqxMemoryFile, AGrownBlockIsHandedOverAndAFixedOneStaysItsOwners)
 {
     KPqxMemoryFile lFile;

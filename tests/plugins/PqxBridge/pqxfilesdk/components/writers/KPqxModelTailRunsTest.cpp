@@ -1,6 +1,6 @@
-// Node blocks' last fields and connection records written from recorded runs (the latter
-// with values patched in) beside the same fields written one by one: whole files compared
-// byte for byte, and the cases where a run is refused.
+// Node blocks' last fields, connection records and runs holding whole blocks written from
+// recorded runs (the latter two with values patched in) beside the same fields written one by
+// one: whole files compared byte for byte, and the cases where a run is refused.
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxRecordedFields.h"
@@ -239,6 +239,93 @@ TEST(PqxModelTailRuns, PatchedRunsWriteTheBytesOfTheRecordsWrittenOneByOne)
         ASSERT_GT(lOneByOne.size(), 3000u);
         EXPECT_EQ(lWriteRecords(true), lOneByOne) << "big-endian " << lBigEndian;
     }
+}
+
+/// Node block fields with a property block: "Version", "Properties70" holding a "P" record of
+/// marked values, an empty block and a block inside a block, then the tail; the values marked
+/// in `pMarks` while recorded.
+void TailRunBodyFields(KPqxFile &pFile, KPqxRecordedFields *pMarks, double pX, int pI)
+{
+    pFile.FieldWriteIntField("Version", 232);
+    pFile.FieldWriteBegin("Properties70");
+    pFile.FieldWriteBlockBegin();
+    TailRunScalarRecord(pFile, pMarks, pX, pI, float(pI) / 3.0f, int64_t(pI) * 5);
+    pFile.FieldWriteBegin("Empty");
+    pFile.FieldWriteBlockBegin();
+    pFile.FieldWriteBlockEnd();
+    pFile.FieldWriteEnd();
+    pFile.FieldWriteBegin("Outer");
+    pFile.FieldWriteString("o");
+    pFile.FieldWriteBlockBegin();
+    pFile.FieldWriteBegin("Inner");
+    pFile.FieldWriteBlockBegin();
+    pFile.FieldWriteIntField("Deep", 7);
+    pFile.FieldWriteBlockEnd();
+    pFile.FieldWriteEnd();
+    pFile.FieldWriteBlockEnd();
+    pFile.FieldWriteEnd();
+    pFile.FieldWriteBlockEnd();
+    pFile.FieldWriteEnd();
+    KPqxWriteModelTailFields(pFile, {false, 1, 3, 0});
+}
+
+TEST(PqxModelTailRuns, RunsHoldingWholeBlocksWriteTheBytesOfTheFieldsWrittenOneByOne)
+{
+    std::mt19937_64 lRandom(2520);
+    for (const bool lBigEndian : {false, true}) {
+        KPqxRecordedFields lRun;
+        ASSERT_TRUE(lRun.Record(
+            lBigEndian, [&](KPqxFile &pScratch) { TailRunBodyFields(pScratch, &lRun, 0, 0); }, true));
+        // Every record but the null ones moves: the version, the two blocks' fields and what they hold.
+        EXPECT_EQ(lRun.GetRecordStarts().size(), 11u);
+        const uint64_t lSeed = lRandom();
+        const auto lWriteNodes = [&](bool pRuns) {
+            std::mt19937_64 lValues(lSeed);
+            return TailRunFileBytes(lBigEndian, [&](KPqxFile &pFile) {
+                for (int i = 0; i < 30; ++i) {
+                    const double lX = std::bit_cast<double>(lValues() & 0x7FEFFFFFFFFFFFFFull);
+                    const int lI = int(lValues());
+                    pFile.FieldWriteBegin("Model");
+                    pFile.FieldWriteString(("Model::node" + std::to_string(i)).c_str());
+                    pFile.FieldWriteBlockBegin();
+                    if (i % 4 == 1)
+                        pFile.FieldWriteIntField("Before", i);
+                    const float lF = float(lI) / 3.0f;
+                    const uint64_t lBits[] = {std::bit_cast<uint64_t>(lX), std::bit_cast<uint64_t>(-lX),
+                                              std::bit_cast<uint64_t>(lX * 3), uint32_t(lI),
+                                              std::bit_cast<uint32_t>(lF), uint64_t(int64_t(lI) * 5)};
+                    if (!pRuns || !pFile.FieldWriteRun(lRun, lBits, std::size(lBits))) {
+                        EXPECT_FALSE(pRuns);
+                        TailRunBodyFields(pFile, nullptr, lX, lI);
+                    }
+                    if (i % 3 == 2)
+                        pFile.FieldWriteIntField("After", i);
+                    pFile.FieldWriteBlockEnd();
+                    pFile.FieldWriteEnd();
+                }
+            });
+        };
+        const std::vector<unsigned char> lOneByOne = lWriteNodes(false);
+        ASSERT_GT(lOneByOne.size(), 5000u);
+        EXPECT_EQ(lWriteNodes(true), lOneByOne) << "big-endian " << lBigEndian;
+    }
+
+    // Blocks only where they are allowed, and only whole.
+    KPqxRecordedFields lRefused;
+    EXPECT_FALSE(lRefused.Record(false, [](KPqxFile &pFile) { TailRunBodyFields(pFile, nullptr, 1, 2); }));
+    const auto lOpenBlock = [](KPqxFile &pFile) {
+        pFile.FieldWriteBegin("Open");
+        pFile.FieldWriteBlockBegin();
+        pFile.FieldWriteIntField("A", 1);
+    };
+    EXPECT_FALSE(lRefused.Record(false, lOpenBlock, true)) << "a block left open";
+    const auto lClosesOuter = [](KPqxFile &pFile) {
+        pFile.FieldWriteIntField("A", 1);
+        pFile.FieldWriteBlockEnd();
+        pFile.FieldWriteEnd();
+    };
+    EXPECT_FALSE(lRefused.Record(false, lClosesOuter, true)) << "a block closed that the run did not open";
+    EXPECT_TRUE(lRefused.IsEmpty());
 }
 
 TEST(PqxModelTailRuns, PatchedRunsRefuseMarksAndValuesThatDoNotFit)

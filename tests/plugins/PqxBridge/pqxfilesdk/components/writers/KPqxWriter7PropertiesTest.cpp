@@ -48,6 +48,18 @@ std::vector<PqxFileValue> PropertiesTestValues(const PqxFileNode &pLine)
                                      pLine.mValues.end());
 }
 
+/// A writer of a class of its own: node blocks take their fields one by one.
+class PropertiesTestFieldByFieldWriter : public KPqxWriterPqx7
+{
+public:
+    using KPqxWriterPqx7::KPqxWriterPqx7;
+};
+
+void PropertiesTestFixedClock(KPqxFileTimeStamp &outNow)
+{
+    outNow = {2027, 1, 3, 14, 5, 6, 789};
+}
+
 } // namespace
 
 class PqxWriter7Properties : public WriterFixture
@@ -60,6 +72,41 @@ protected:
         const PqxFileTree lTree = WriteInto(*lWriter, pBinary, [&] { lWriter->WriteProperty(pProperty); });
         const PqxFileNode *lLine = lTree.Find("P");
         return lLine ? *lLine : PqxFileNode();
+    }
+
+    /// The bytes of a binary memory file of the byte order holding "Objects" with the node
+    /// blocks the writer writes for the nodes of the scene, written under a fixed clock; with
+    /// `pTemplates`, nodes are written against their class's template as in a whole file.
+    std::vector<unsigned char> WriteNodeBlocks(KPqxWriterPqx7 &pWriter, KPqxScene &pScene,
+                                               const std::vector<KPqxNode *> &pNodes, bool pBigEndian, bool pTemplates)
+    {
+        KPqxWriterPqx7State &lState = pWriter.GetState();
+        lState.mScene = &pScene;
+        lState.mDocument = &pScene;
+        if (pTemplates)
+            lState.mObjectTypeTable.Add("Model", KPqxNode::ClassId, false);
+        KPqxFile::SetClock(PropertiesTestFixedClock);
+        KPqxFile lFile;
+        lFile.SetVersion7(true);
+        EXPECT_TRUE(lFile.ProjectCreateMemory(nullptr, 0, &pWriter, true, false));
+        lFile.SetBigEndian(pBigEndian);
+        lState.mFile = &lFile;
+        lFile.FieldWriteBegin("Objects");
+        lFile.FieldWriteBlockBegin();
+        for (KPqxNode *lNode : pNodes)
+            EXPECT_TRUE(pWriter.WriteModelBlock(lNode, "Model"));
+        lFile.FieldWriteBlockEnd();
+        lFile.FieldWriteEnd();
+        EXPECT_EQ(lFile.GetLastErrorID(), -1);
+        void *lMemory = nullptr;
+        size_t lSize = 0;
+        EXPECT_TRUE(lFile.ProjectClose(&lMemory, &lSize));
+        lState.mFile = nullptr;
+        KPqxFile::SetClock(nullptr);
+        const auto *lBytes = static_cast<const unsigned char *>(lMemory);
+        std::vector<unsigned char> lResult(lBytes, lBytes + lSize);
+        KPqxMemFree(lMemory);
+        return lResult;
     }
 };
 
@@ -609,6 +656,89 @@ TEST_F(PqxWriter7Properties, EachObjectAdvancesTheProgressOutsideTheDefinitions)
     WriteInto(*lWriter, true, [&] { lWriter->WriteObjectProperties(lObject); });
     EXPECT_TRUE(lWriter->GetState().mCancelled) << "the callback answered false";
     lObject->Destroy();
+}
+
+TEST_F(PqxWriter7Properties, NodeBlocksFromRunsWriteTheBytesOfTheFieldsWrittenOneByOne)
+{
+    KPqxScene *lScene = NewScene();
+    struct NodeCase
+    {
+        const char *mName;
+        std::function<void(KPqxNode &)> mSet;
+    };
+    const NodeCase lCases[] = {
+        {"default", [](KPqxNode &) {}},
+        {"default again", [](KPqxNode &) {}},
+        {"own value", [](KPqxNode &pNode) { pNode.LclTranslation.Set(pqxDouble3{1.5, -2.0, 1e300}); }},
+        {"own value, other numbers", [](KPqxNode &pNode) { pNode.LclTranslation.Set(pqxDouble3{-0.0, 7.0, 3.25}); }},
+        {"animated",
+         [](KPqxNode &pNode) {
+             pNode.LclRotation.Set(pqxDouble3{10.0, 20.0, 30.0});
+             pNode.LclRotation.ModifyFlag(KPqxProperty::eAnimated, true);
+         }},
+        {"user property",
+         [](KPqxNode &pNode) {
+             KPqxProperty lUser = PropertiesTestMake(&pNode, DTNumber, "UserWeight", 0.75, ePqxDouble);
+             lUser.ModifyFlag(KPqxProperty::eUser | KPqxProperty::eAnimatable, true);
+         }},
+        {"user text", [](KPqxNode &pNode) { PropertiesTestMake(&pNode, DTKString, "Note", KString("n"), ePqxString); }},
+        {"object flags", [](KPqxNode &pNode) { pNode.SetAllObjectFlags(0x5); }},
+        {"other tail",
+         [](KPqxNode &pNode) {
+             pNode.SetShadingMode(1);
+             pNode.SetMultiTake(3);
+         }},
+        {"default after the others", [](KPqxNode &) {}},
+    };
+    std::vector<KPqxNode *> lNodes;
+    for (const NodeCase &lCase : lCases) {
+        KPqxNode *lNode = KPqxNode::Create(lScene, lCase.mName);
+        lScene->GetRootNode()->AddChild(lNode);
+        lCase.mSet(*lNode);
+        lNodes.push_back(lNode);
+    }
+    for (const bool lTemplates : {true, false})
+        for (const bool lBigEndian : {false, true}) {
+            SCOPED_TRACE(std::string(lTemplates ? "templates" : "no templates") + (lBigEndian ? ", big-endian" : ""));
+            // The first write copies the nodes' pivots and limits into their properties; the
+            // writes after it find them there.
+            const Owned<KPqxWriterPqx7> lRuns = NewWriter(1);
+            const std::vector<unsigned char> lFirst = WriteNodeBlocks(*lRuns, *lScene, lNodes, lBigEndian, lTemplates);
+            const Owned<KPqxWriterPqx7> lOneByOne(
+                KPqxNew<PropertiesTestFieldByFieldWriter>(*mManager, mExporter, 1, 0));
+            const std::vector<unsigned char> lFields =
+                WriteNodeBlocks(*lOneByOne, *lScene, lNodes, lBigEndian, lTemplates);
+            ASSERT_GT(lFields.size(), 2000u);
+            EXPECT_EQ(lFirst, lFields);
+            const Owned<KPqxWriterPqx7> lAgain = NewWriter(1);
+            EXPECT_EQ(WriteNodeBlocks(*lAgain, *lScene, lNodes, lBigEndian, lTemplates), lFields);
+            // Read back (the reader takes little-endian files), every case keeps its own lines.
+            if (lBigEndian)
+                continue;
+            PqxFileTree lTree;
+            ASSERT_TRUE(lTree.ReadMemory(lFields.data(), lFields.size())) << lTree.GetError();
+            const PqxFileNode *lObjects = lTree.Find("Objects");
+            ASSERT_NE(lObjects, nullptr);
+            ASSERT_EQ(lObjects->mChildren.size(), std::size(lCases));
+            const auto lLines = [&](int pCase) {
+                std::string lNames;
+                if (const PqxFileNode *lBlock = lObjects->mChildren[size_t(pCase)].Find("Properties70"))
+                    for (const PqxFileNode *lLine : lBlock->Children("P"))
+                        lNames += lLine->mValues[0].AsText() + "/" + lLine->mValues[3].AsText() + ";";
+                return lNames;
+            };
+            if (lTemplates) {
+                EXPECT_EQ(lLines(0), "ScalingMax/;");
+                EXPECT_EQ(lLines(2), "ScalingMax/;Lcl Translation/A;");
+                EXPECT_EQ(lLines(4), "ScalingMax/;Lcl Rotation/A+;");
+                EXPECT_EQ(lLines(5), "ScalingMax/;UserWeight/AU;");
+                EXPECT_EQ(lLines(9), lLines(0));
+                const PqxFileNode *lTranslation = lObjects->mChildren[3].Find("Properties70")->Children("P").back();
+                EXPECT_EQ(PropertiesTestValues(*lTranslation).at(2).AsReal(), 3.25);
+                EXPECT_NE(lObjects->mChildren[7].Find("ObjectFlags"), nullptr);
+                EXPECT_EQ(lObjects->mChildren[8].Find("MultiTake")->mValues[0].AsInteger(), 3);
+            }
+        }
 }
 
 } // namespace pqxsdk_2012_0::test::writer7_properties
