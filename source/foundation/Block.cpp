@@ -61,6 +61,28 @@ void ReleaseLargeBlock(void *pMemory, size_t iBytes)
     std::free(pMemory);
 }
 
+/// Whether most of the block's pages are mapped, from a few pages spread over it: a block
+/// nothing wrote to (a store sized ahead of the pass that fills it) has none. Blocks start on
+/// a page; where the system cannot tell, a block counts as mapped.
+bool MostlyMapped(void *pMemory, size_t iBytes)
+{
+    const long iPageSize = sysconf(_SC_PAGESIZE);
+    if (iPageSize <= 0 || iBytes < size_t(iPageSize))
+        return true;
+    const size_t iPage = size_t(iPageSize), iPages = iBytes / iPage;
+    constexpr size_t s_iSamples = 8;
+    const size_t iStep = std::max<size_t>(1, iPages / s_iSamples);
+    size_t iSampled = 0, iMapped = 0;
+    for (size_t p = iStep / 2; p < iPages && iSampled < s_iSamples; p += iStep, ++iSampled)
+    {
+        unsigned char cResident = 0;
+        if (mincore(static_cast<char *>(pMemory) + p * iPage, iPage, &cResident) != 0)
+            return true;
+        iMapped += cResident & 1u;
+    }
+    return 2 * iMapped >= iSampled;
+}
+
 void *FreshLargeBlock(size_t iBytes)
 {
     void *pMemory = std::aligned_alloc(size_t(Block::s_iLargeBlockBytes), iBytes);
@@ -225,12 +247,14 @@ void Block::FreeLargeBlock(void *pMemory)
     const uint64_t iMostKept = std::min(KeptCap(), RoomUnderLimit());
     if (iBytes <= iMostKept)
     {
+        // Asked before the advice below, which may unmap pages.
+        const bool bMapped = MostlyMapped(pMemory, iBytes);
 #ifdef MADV_FREE
         // Advised before another thread can take it: the system may take the pages back
         // under pressure, and pages written again stay.
         madvise(pMemory, iBytes, MADV_FREE);
 #endif
-        if (s_cKeptBlocks.Keep(pMemory, iBytes, iMostKept))
+        if (s_cKeptBlocks.Keep(pMemory, iBytes, iMostKept, bMapped))
             return;
     }
     ReleaseLargeBlock(pMemory, iBytes);

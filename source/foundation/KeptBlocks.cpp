@@ -22,7 +22,7 @@ KeptBlock KeptBlocks::Allocate(size_t iBytes, bool bOverwrite, FreshMemory fFres
     return pMemory ? KeptBlock{pMemory, iBytes} : KeptBlock{};
 }
 
-bool KeptBlocks::Keep(void *pMemory, size_t iBytes, uint64_t iMostKept)
+bool KeptBlocks::Keep(void *pMemory, size_t iBytes, uint64_t iMostKept, bool bMapped)
 {
     if (!pMemory || iBytes > iMostKept)
         return false;
@@ -30,7 +30,7 @@ bool KeptBlocks::Keep(void *pMemory, size_t iBytes, uint64_t iMostKept)
     ReleaseOldest(iMostKept - iBytes);
     if (m_iBlockCount == s_iMaxBlocks)
         ReleaseFirst();
-    m_aBlocks[m_iBlockCount++] = KeptBlock{pMemory, iBytes};
+    m_aBlocks[m_iBlockCount++] = KeptBlock{pMemory, iBytes, bMapped};
     m_iKeptBytes += iBytes;
     return true;
 }
@@ -56,11 +56,18 @@ size_t KeptBlocks::BlockCount()
 KeptBlock KeptBlocks::TakeFitting(size_t iBytes)
 {
     const size_t iMost = iBytes + iBytes / 4;
+    // A block whose pages were never mapped would fault them all in again, as fresh memory
+    // does: any mapped block that fits goes first.
     size_t iBest = m_iBlockCount;
+    const auto fBetter = [this](const KeptBlock &cBlock, const KeptBlock &cBest) {
+        if (cBlock.m_bMapped != cBest.m_bMapped)
+            return cBlock.m_bMapped;
+        return cBlock.m_iBytes < cBest.m_iBytes;
+    };
     for (size_t i = 0; i < m_iBlockCount; ++i)
     {
         const size_t iSize = m_aBlocks[i].m_iBytes;
-        if (iSize >= iBytes && iSize <= iMost && (iBest == m_iBlockCount || iSize < m_aBlocks[iBest].m_iBytes))
+        if (iSize >= iBytes && iSize <= iMost && (iBest == m_iBlockCount || fBetter(m_aBlocks[i], m_aBlocks[iBest])))
             iBest = i;
     }
     if (iBest == m_iBlockCount)

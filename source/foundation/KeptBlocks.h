@@ -25,6 +25,8 @@ struct KeptBlock
 {
     void *m_pMemory = nullptr;
     size_t m_iBytes = 0;
+    /// Its pages were mapped when it was kept: handed out again it costs no fresh pages.
+    bool m_bMapped = true;
 };
 
 class KeptBlocks
@@ -45,14 +47,16 @@ public:
 
     /// Memory for a block of iBytes and the size it has. With bOverwrite (the caller writes
     /// every byte before it reads one) the smallest kept block of iBytes up to a quarter more,
-    /// when one is kept; otherwise fresh memory from fFresh, of iBytes. When fFresh fails,
+    /// when one is kept, a mapped one before one that is not (the oldest of equals); otherwise
+    /// fresh memory from fFresh, of iBytes. When fFresh fails,
     /// every kept block is released and fFresh is asked once more: kept blocks are
     /// the first memory to give up. An empty block when there is no memory.
     KeptBlock Allocate(size_t iBytes, bool bOverwrite, FreshMemory fFresh);
     /// Keeps the block when iMostKept leaves room for it, releasing the oldest kept blocks to
     /// make that room (and the oldest one when s_iMaxBlocks are kept); false when it is not
-    /// kept, and the caller releases it.
-    bool Keep(void *pMemory, size_t iBytes, uint64_t iMostKept);
+    /// kept, and the caller releases it. bMapped tells whether its pages were mapped (a block
+    /// nothing wrote to has none).
+    bool Keep(void *pMemory, size_t iBytes, uint64_t iMostKept, bool bMapped = true);
     /// Releases kept blocks, oldest first, until at most iBytes stay kept.
     void ReleaseDownTo(uint64_t iBytes);
     uint64_t KeptBytes();

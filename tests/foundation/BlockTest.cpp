@@ -21,6 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 using namespace kalvex;
 
 TEST(Block, LimitAllowsUpToTheLimitAndRefusesBeyond)
@@ -196,6 +199,42 @@ TEST(Block, AFreedLargeBlockIsKeptWithItsOwnSizeForAnOverwritingAllocation)
         EXPECT_EQ(cKept.KeptBytes(), 0u);
     }
     Block::FreeLargeBlock(pPlain);
+    Block::ReleaseKeptBlocks();
+    EXPECT_EQ(cKept.KeptBytes(), 0u);
+}
+
+// A block nothing wrote to has no pages: handed out again it would fault them all in, so a
+// written block of the same size goes first, even when kept after it.
+TEST(Block, AnOverwritingAllocationTakesAWrittenKeptBlockBeforeOneNothingWroteTo)
+{
+    detail::KeptBlocks &cKept = detail::ProcessKeptBlocks();
+    Block::ReleaseKeptBlocks();
+    constexpr size_t iBytes = size_t(4) << 20;
+    void *pUnwritten = Block::AllocateLargeBlock(int64_t(iBytes));
+    void *pWritten = Block::AllocateLargeBlock(int64_t(iBytes));
+    ASSERT_NE(pUnwritten, nullptr);
+    ASSERT_NE(pWritten, nullptr);
+    std::memset(pWritten, 3, iBytes);
+    // The heap may hand out pages an earlier test wrote: then no block is without pages.
+    const long iPage = sysconf(_SC_PAGESIZE);
+    unsigned char cResident = 1;
+    if (iPage <= 0 || mincore(static_cast<char *>(pUnwritten) + iBytes / 2, size_t(iPage), &cResident) != 0 ||
+        (cResident & 1u) != 0)
+    {
+        Block::FreeLargeBlock(pUnwritten);
+        Block::FreeLargeBlock(pWritten);
+        Block::ReleaseKeptBlocks();
+        GTEST_SKIP() << "the fresh block already has pages";
+    }
+    Block::FreeLargeBlock(pUnwritten);
+    Block::FreeLargeBlock(pWritten);
+    EXPECT_EQ(cKept.KeptBytes(), uint64_t(2 * iBytes));
+    void *pFirst = Block::AllocateLargeBlock(int64_t(iBytes), true);
+    void *pSecond = Block::AllocateLargeBlock(int64_t(iBytes), true);
+    EXPECT_EQ(pFirst, pWritten);
+    EXPECT_EQ(pSecond, pUnwritten);
+    Block::FreeLargeBlock(pFirst);
+    Block::FreeLargeBlock(pSecond);
     Block::ReleaseKeptBlocks();
     EXPECT_EQ(cKept.KeptBytes(), 0u);
 }

@@ -82,6 +82,24 @@ TEST(KeptBlocks, AnOverwritingRequestTakesTheSmallestBlockOfAtMostAQuarterMore)
     }
 }
 
+TEST(KeptBlocks, AFittingBlockWithMappedPagesGoesBeforeOnesNothingWroteTo)
+{
+    Recording cRecording;
+    KeptBlocks &cKept = cRecording.m_cKept;
+    ASSERT_TRUE(cKept.Keep(Address(0), 400, s_iRoom, false));
+    ASSERT_TRUE(cKept.Keep(Address(1), 480, s_iRoom, false));
+    ASSERT_TRUE(cKept.Keep(Address(2), 500, s_iRoom, true));
+    ASSERT_TRUE(cKept.Keep(Address(3), 400, s_iRoom, false));
+    // All four fit 400 bytes: the mapped one goes first although it is the largest.
+    EXPECT_EQ(cKept.Allocate(400, true, Fresh).m_pMemory, Address(2));
+    // Without one, the smallest of the others, the oldest of equals.
+    EXPECT_EQ(cKept.Allocate(400, true, Fresh).m_pMemory, Address(0));
+    EXPECT_EQ(cKept.Allocate(400, true, Fresh).m_pMemory, Address(3));
+    EXPECT_EQ(cKept.Allocate(400, true, Fresh).m_pMemory, Address(1));
+    EXPECT_EQ(cKept.BlockCount(), 0u);
+    EXPECT_EQ(s_iFreshCalls, 0);
+}
+
 TEST(KeptBlocks, AnOrdinaryRequestGetsFreshMemoryEvenWhenABlockFits)
 {
     Recording cRecording;

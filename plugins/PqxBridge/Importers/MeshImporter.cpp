@@ -75,6 +75,9 @@ QString PqxImportText(const char *pText)
 /// Loops over this many items or more are spread over the threads; each item is written by one
 /// thread only, so results do not depend on the split.
 constexpr int s_iParallelImportItems = 1 << 16;
+/// Items a thread of such a loop takes at a time: a thread the system holds back delays one
+/// chunk, not a whole share of the items.
+constexpr int s_iImportChunk = 1 << 14;
 
 /// A new mesh of the polygons' faces (with their texture coordinate indices from pUVs when
 /// given), and in cSurvey what its polygons are; null, with a
@@ -271,7 +274,7 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
             return nullptr;
         const pqxsdk_2012_0::KPqxVector4 *pNormal = cNormalItems.Items();
         Mesh *pTarget = pMesh.get();
-#pragma omp parallel for schedule(static) if (iPoints >= s_iParallelImportItems)
+#pragma omp parallel for schedule(dynamic, s_iImportChunk) if (iPoints >= s_iParallelImportItems)
         for (int k = 0; k < iPoints; ++k)
         {
             Vertex cVertex;
@@ -300,7 +303,7 @@ Node *MeshImporter::BuildMesh(pqxsdk_2012_0::KPqxObject *pSource, PqxImportData 
             pMesh->SetTCCountForOverwrite(unsigned(iValues));
             Mesh *pTarget = pMesh.get();
             const pqxsdk_2012_0::KPqxVector2 *pValues = cValues.Items();
-#pragma omp parallel for schedule(static) if (iValues >= s_iParallelImportItems)
+#pragma omp parallel for schedule(dynamic, s_iImportChunk) if (iValues >= s_iParallelImportItems)
             for (int t = 0; t < iValues; ++t)
                 pTarget->VertexTC(unsigned(t)) = TC(float(pValues[t][0]), float(pValues[t][1]));
         }
