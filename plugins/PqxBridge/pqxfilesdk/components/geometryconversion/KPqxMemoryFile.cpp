@@ -172,13 +172,7 @@ bool KPqxMemoryFile::Grow(size_t pEnd)
         return true;
     const size_t lMissing = pEnd - mCapacity;
     const size_t lGrowth = std::max(mCapacity, lMissing + 1);
-    const size_t lCapacity = std::min(mCapacity + lGrowth, kMaxSize);
-    void *lBlock = KPqxMemRealloc(mBlock, lCapacity);
-    if (!lBlock)
-        return false;
-    mBlock = static_cast<unsigned char *>(lBlock);
-    mCapacity = lCapacity;
-    return true;
+    return Reserve(mCapacity + lGrowth);
 }
 
 bool KPqxMemoryFile::Reserve(size_t pCapacity)
