@@ -27,8 +27,12 @@ void KPqxPqx7SourceObjectsOfClass(const KPqxObject &pObject, const KPqxClassId &
         outObjects.Clear();
         return;
     }
-    // A view not made yet is made by the page's own look-up.
+    // A view not made yet is made as the page's own look-up makes it: by counting through it.
     const KPqxLinkPoint *lView = KeyedView(lPoint, pClassId.GetInfo());
+    if (!lView && pClassId.GetInfo()) {
+        lPage->GetSrcCountOfClass(lRoot.GetId(), pClassId);
+        lView = KeyedView(lPoint, pClassId.GetInfo());
+    }
     if (!lView) {
         KPqxSourceObjectsOfClass(pObject, pClassId, outObjects);
         return;

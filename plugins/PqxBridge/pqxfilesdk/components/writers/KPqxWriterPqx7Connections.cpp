@@ -140,7 +140,7 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
         const bool lNode = pObject->Is(KPqxNode::ClassId);
         // Writing records changes no membership: the sources are looked up once.
         KPqxArray<KPqxObject *> lSources;
-        KPqxSourceObjectsOfClass(*pObject, KPqxObject::ClassId, lSources);
+        KPqxPqx7SourceObjectsOfClass(*pObject, KPqxObject::ClassId, lSources);
         for (int i = 0; i < lSources.GetCount(); ++i) {
             // The sources written in the objects section are not read again.
             if (lWrittenObjects.IsEmpty())
@@ -238,7 +238,7 @@ void KPqxWriterPqx7::WriteConnections()
         KPqxArray<KPqxObject *> lOwnMembers;
         const KPqxArray<KPqxObject *> *lKept = s.mDocumentClasses.Members(*lDocument);
         if (!lKept)
-            KPqxSourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lOwnMembers);
+            KPqxPqx7SourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lOwnMembers);
         const KPqxArray<KPqxObject *> &lMembers = lKept ? *lKept : lOwnMembers;
         for (int i = 0; i < lMembers.GetCount(); ++i) {
             // Written members are answered from what their headers found.
