@@ -664,6 +664,12 @@ private:
     }
     KPqxNodeEvalState *EvalSlotState() const { return reinterpret_cast<KPqxNodeEvalState *>(EvalRoom()); }
     EvalNote &Note() const { return *reinterpret_cast<EvalNote *>(EvalRoom() + sizeof(KPqxNodeEvalState)); }
+
+public:
+    /// The root's own connection point, as the page holds it for the root (null without one):
+    /// the point the node noted answers while the root's handle names the page it was noted
+    /// in, without a look-up in the page.
+    const KPqxLinkPoint *GetRootLinkPoint() const { return RootPoint(); }
 };
 
 /// Holds back the notices of the value writes to a node's own page for a run of writes that

@@ -5,6 +5,9 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxProperty.h"
+#include "core/properties/KPqxPropertyPage.h"
+#include "core/properties/KPqxPropertyRecords.h"
+#include "system/KPqxLinkPoint.h"
 #include "writers/KPqxObjectDepthList.h"
 #include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7State.h"
@@ -13,6 +16,44 @@
 #include <vector>
 
 namespace pqxsdk_2012_0 {
+
+void KPqxPqx7SourceObjectsOfClass(const KPqxObject &pObject, const KPqxClassId &pClassId,
+                                  KPqxArray<KPqxObject *> &outObjects)
+{
+    const KPqxPropertyHandle &lRoot = pObject.RootProperty.GetHandle();
+    const KPqxPropertyPage *lPage = lRoot.GetPage();
+    const KPqxLinkPoint *lPoint = lPage ? lPage->GetStampPoint(lRoot.GetId()) : nullptr;
+    if (!lPoint || lPoint->GetSrcCount() == 0) {
+        outObjects.Clear();
+        return;
+    }
+    // A view not made yet is made as the page's own look-up makes it: by counting through it.
+    const KPqxLinkPoint *lView = KeyedView(lPoint, pClassId.GetInfo());
+    if (!lView && pClassId.GetInfo()) {
+        lPage->GetSrcCountOfClass(lRoot.GetId(), pClassId);
+        lView = KeyedView(lPoint, pClassId.GetInfo());
+    }
+    if (!lView) {
+        KPqxSourceObjectsOfClass(pObject, pClassId, outObjects);
+        return;
+    }
+    // Each source is a record whose page names the owner: the records are asked for well
+    // ahead, their pages' owners once the records arrived.
+    constexpr int cRecordAhead = 16;
+    constexpr int cOwnerAhead = 8;
+    const int lCount = lView->GetSrcCount();
+    outObjects.Clear();
+    outObjects.SetCapacity(lCount);
+    for (int i = 0; i < lCount; ++i) {
+        if (i + cRecordAhead < lCount)
+            KPqxPrefetchRecordAround(lView->GetSrc(i + cRecordAhead));
+        if (i + cOwnerAhead < lCount)
+            if (const KPqxConnectionRecord *lAhead = KPqxConnectionRecordOf(lView->GetSrc(i + cOwnerAhead)))
+                lAhead->PrefetchMatch(1);
+        const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(lView->GetSrc(i));
+        outObjects.Add(lRecord && lRecord->mPage && lRecord->mId != -1 ? lRecord->mPage->GetOwner() : nullptr);
+    }
+}
 
 void KPqxWriterPqx7::InsertByDepth(KPqxObject *pObject, int pLimit, KPqxObjectDepthList &ioList)
 {
@@ -49,7 +90,7 @@ void KPqxWriterPqx7::CollectWhere(KPqxDocument *pDocument, const KPqxClassId *pC
         if (!mState->mDocumentClasses.Holds(*lDocument, lClass))
             continue;
         KPqxArray<KPqxObject *> lMembers;
-        KPqxSourceObjectsOfClass(*lDocument, lClass, lMembers);
+        KPqxPqx7SourceObjectsOfClass(*lDocument, lClass, lMembers);
         for (int i = 0; i < lMembers.GetCount(); ++i) {
             KPqxPrefetchAhead(lMembers, i);
             KPqxObject *lObject = lMembers[i];

@@ -15,6 +15,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxControlSetPlug.h"
 #include "scene/KPqxNode.h"
+#include "system/KPqxLinkPoint.h"
 #include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
 #include "writers/KPqxWriterPqx7State.h"
@@ -73,8 +74,15 @@ bool KPqxWriterPqx7::IsLeftOutOfConnections(const KPqxObject &pObject)
 bool KPqxWriterPqx7::HasNoOwnConnections(const KPqxObject &pObject)
 {
     const KPqxPropertyPage *lPage = pObject.RootProperty.GetHandle().GetPage();
-    return !(lPage && lPage->HasEverHeldConnectionsBelowRoot()) && pObject.RootProperty.GetSrcCount() == 0 &&
-           !pObject.Is(KPqxDocument::ClassId);
+    if (lPage && lPage->HasEverHeldConnectionsBelowRoot())
+        return false;
+    // A node answers from the root point it noted (its parent and its document were found
+    // through it), which is the one the page would look up.
+    if (const auto *lNode = KPqxCast<KPqxNode>(&pObject)) {
+        const KPqxLinkPoint *lPoint = lNode->GetRootLinkPoint();
+        return !lPoint || lPoint->GetSrcCount() == 0;
+    }
+    return pObject.RootProperty.GetSrcCount() == 0 && !pObject.Is(KPqxDocument::ClassId);
 }
 
 void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject *pObject)
@@ -132,7 +140,7 @@ void KPqxWriterPqx7::WriteObjectConnections(KPqxDocument *pDocument, KPqxObject 
         const bool lNode = pObject->Is(KPqxNode::ClassId);
         // Writing records changes no membership: the sources are looked up once.
         KPqxArray<KPqxObject *> lSources;
-        KPqxSourceObjectsOfClass(*pObject, KPqxObject::ClassId, lSources);
+        KPqxPqx7SourceObjectsOfClass(*pObject, KPqxObject::ClassId, lSources);
         for (int i = 0; i < lSources.GetCount(); ++i) {
             // The sources written in the objects section are not read again.
             if (lWrittenObjects.IsEmpty())
@@ -230,7 +238,7 @@ void KPqxWriterPqx7::WriteConnections()
         KPqxArray<KPqxObject *> lOwnMembers;
         const KPqxArray<KPqxObject *> *lKept = s.mDocumentClasses.Members(*lDocument);
         if (!lKept)
-            KPqxSourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lOwnMembers);
+            KPqxPqx7SourceObjectsOfClass(*lDocument, KPqxObject::ClassId, lOwnMembers);
         const KPqxArray<KPqxObject *> &lMembers = lKept ? *lKept : lOwnMembers;
         for (int i = 0; i < lMembers.GetCount(); ++i) {
             // Written members are answered from what their headers found.

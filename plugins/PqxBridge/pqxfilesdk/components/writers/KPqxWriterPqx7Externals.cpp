@@ -214,7 +214,7 @@ bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocum
     const int lMemberCount = pDocument.GetSrcObjectCount();
     auto lMembersList = std::make_unique<KPqxArray<KPqxObject *>>();
     KPqxArray<KPqxObject *> &lMembers = *lMembersList;
-    KPqxSourceObjectsOfClass(pDocument, KPqxObject::ClassId, lMembers);
+    KPqxPqx7SourceObjectsOfClass(pDocument, KPqxObject::ClassId, lMembers);
     // The members' classes as the summaries gather them: members mostly come in runs of one
     // class, so the class of the last member is tested first.
     std::vector<KPqxClassId> lClasses;

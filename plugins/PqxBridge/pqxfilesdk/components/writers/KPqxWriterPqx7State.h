@@ -151,6 +151,13 @@ private:
     size_t mCount = 0;
 };
 
+/// The object's sources of the class as `KPqxSourceObjectsOfClass` gives them, in the same
+/// order; when the root's view of the class exists, its records and their pages are asked
+/// for a few places ahead of the one read, so that a long list (the members of a large
+/// document) waits for many of them at once.
+void KPqxPqx7SourceObjectsOfClass(const KPqxObject &pObject, const KPqxClassId &pClassId,
+                                  KPqxArray<KPqxObject *> &outObjects);
+
 struct KPqxWriterPqx7State
 {
     /// The container being written; owned (made by `FileCreate`, ended by `FileClose`).

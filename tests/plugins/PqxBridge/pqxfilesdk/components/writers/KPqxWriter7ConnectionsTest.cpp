@@ -18,6 +18,8 @@
 #include "scene/KPqxNode.h"
 #include "support/pqx/PqxFileTree.h"
 #include "support/pqx/PqxTestScenes.h"
+#include "writers/KPqxObjectWalk.h"
+#include "writers/KPqxWriterPqx7State.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,117 @@ TEST_F(PqxWriter7Connections, PlugsAndCharactersComeFirstAndSubDocumentsLast)
         EXPECT_LT(lAt["OO first hero"], lAt["OO first plug"]);
         EXPECT_LT(lAt["OO first 0"], lAt["OO first hero"]) << "the root node was the scene's first object";
     }
+    lScene->Destroy();
+}
+
+TEST_F(PqxWriter7Connections, NodesAnswerTheirOwnRecordsFromTheNotedRootPoint)
+{
+    KPqxScene *lScene = NewScene("scene");
+    KPqxNode *lParent = PqxSceneAddNode(*lScene, nullptr, "parent");
+    KPqxNode *lLeaf = PqxSceneAddNode(*lScene, lParent, "leaf");
+    KPqxNode *lEmptied = PqxSceneAddNode(*lScene, nullptr, "emptied");
+    KPqxNode *lGone = PqxSceneAddNode(*lScene, lEmptied, "gone");
+    KPqxNode *lLate = PqxSceneAddNode(*lScene, nullptr, "late");
+    KPqxNode *lFed = PqxSceneAddNode(*lScene, nullptr, "fed");
+    KPqxNode *lMeshed = PqxSceneAddTriangle(*lScene, "meshed");
+    KPqxSurfacePhong *lTextured = KPqxSurfacePhong::Create(lScene, "textured");
+    KPqxFileTexture *lWood = KPqxFileTexture::Create(lScene, "wood");
+    ASSERT_TRUE(lTextured->DiffuseColor.ConnectSrcObject(lWood));
+    // Every node notes its root point while its document and parent are found; the changes
+    // after that are read from the point itself.
+    for (KPqxNode *lNode : {lParent, lLeaf, lEmptied, lGone, lLate, lFed, lMeshed})
+        lNode->GetDocument();
+    lEmptied->RemoveChild(lGone);
+    lScene->GetRootNode()->AddChild(lGone);
+    KPqxNode *lAfter = PqxSceneAddNode(*lScene, lLate, "after");
+    ASSERT_TRUE(KPqxProperty(lFed->LclTranslation).ConnectSrcProperty(lParent->LclRotation));
+    const std::vector<const KPqxObject *> lNamed = {lScene, lParent,   lLeaf,    lEmptied, lGone, lLate,
+                                                    lAfter, lFed,      lMeshed,  lMeshed->GetNodeAttribute(),
+                                                    lTextured, lWood};
+    for (const bool lSecond : {false, true}) {
+        SCOPED_TRACE(lSecond ? "second write" : "first write");
+        const std::vector<std::string> lRecords = ConnectionRecordsOf(WriteAndRead(lScene), lNamed);
+        const struct
+        {
+            const char *mCase;
+            std::string mRecord;
+            bool mWritten;
+        } cCases[] = {
+            {"a node with a child", "OO leaf parent", true},
+            {"a node whose only child left", "OO gone emptied", false},
+            {"a node that moved to the root", "OO gone 0", true},
+            {"a node given a child after its point was noted", "OO after late", true},
+            {"a node fed below its root", "PP parent 'Lcl Rotation' fed 'Lcl Translation'", true},
+            {"a node with its attribute", "OO meshedMesh meshed", true},
+            {"a material fed on a property", "OP wood textured 'DiffuseColor'", true},
+        };
+        for (const auto &lCase : cCases)
+            EXPECT_EQ(ConnectionsHave(lRecords, lCase.mRecord), lCase.mWritten)
+                << lCase.mCase << "\n"
+                << ::testing::PrintToString(lRecords);
+        // A leaf draws from nothing: it appears only as the source of its parent's record.
+        for (const std::string &lRecord : lRecords)
+            EXPECT_EQ(lRecord.find(" leaf", lRecord.size() - 5), std::string::npos) << lRecord;
+    }
+    lScene->Destroy();
+}
+
+TEST_F(PqxWriter7Connections, TheMembersGatherListsWhatTheClassLookUpLists)
+{
+    KPqxScene *lScene = NewScene("scene");
+    KPqxNode *lParent = PqxSceneAddNode(*lScene, nullptr, "parent");
+    for (int i = 0; i < 40; ++i)
+        PqxSceneAddNode(*lScene, i % 3 ? lParent : nullptr, ("node" + std::to_string(i)).c_str());
+    KPqxSurfacePhong *lMaterial = KPqxSurfacePhong::Create(lScene, "paint");
+    ASSERT_TRUE(lMaterial->RootProperty.ConnectSrcProperty(lParent->Visibility));
+    KPqxNode *lLoose = KPqxNode::Create(mManager, "loose");
+    KPqxNode *lLeaf = PqxSceneAddNode(*lScene, lParent, "leaf");
+    const auto lGatherBoth = [](const KPqxObject &pObject, const KPqxClassId &pClassId) {
+        KPqxArray<KPqxObject *> lGathered;
+        KPqxArray<KPqxObject *> lLookedUp;
+        // The gather runs first: a class view not made yet is made on its way.
+        KPqxPqx7SourceObjectsOfClass(pObject, pClassId, lGathered);
+        KPqxSourceObjectsOfClass(pObject, pClassId, lLookedUp);
+        std::vector<KPqxObject *> lFirst(lGathered.GetArray(), lGathered.GetArray() + lGathered.GetCount());
+        KPqxPqx7SourceObjectsOfClass(pObject, pClassId, lGathered);
+        std::vector<KPqxObject *> lAgain(lGathered.GetArray(), lGathered.GetArray() + lGathered.GetCount());
+        std::vector<KPqxObject *> lReference(lLookedUp.GetArray(), lLookedUp.GetArray() + lLookedUp.GetCount());
+        EXPECT_EQ(lFirst, lReference);
+        EXPECT_EQ(lAgain, lReference);
+        return lReference.size();
+    };
+    const struct
+    {
+        const char *mCase;
+        const KPqxObject *mObject;
+        KPqxClassId mClass;
+        size_t mCount;
+    } cCases[] = {
+        // The root node, the parent, 40 nodes and the leaf among the scene's members.
+        {"a document's members", lScene, KPqxObject::ClassId, size_t(lScene->GetSrcObjectCount())},
+        {"a document's nodes", lScene, KPqxNode::ClassId, 43},
+        {"a class no member is of", lScene, KPqxFileTexture::ClassId, 0},
+        {"children", lParent, KPqxNode::ClassId, 27},
+        {"a property source is no object source", lMaterial, KPqxObject::ClassId, 0},
+        {"an object without a connection point", lLoose, KPqxObject::ClassId, 0},
+        {"a point without sources", lLeaf, KPqxObject::ClassId, 0},
+        {"no class", lScene, KPqxClassId(), size_t(lScene->GetSrcObjectCount())},
+    };
+    for (const auto &lCase : cCases) {
+        SCOPED_TRACE(lCase.mCase);
+        EXPECT_EQ(lGatherBoth(*lCase.mObject, lCase.mClass), lCase.mCount);
+    }
+    // Members that left and came back stand where the connections put them.
+    KPqxNode *lFirstChild = lParent->GetChild(0);
+    lParent->RemoveChild(lFirstChild);
+    lScene->GetRootNode()->AddChild(lFirstChild);
+    ASSERT_TRUE(lScene->RootProperty.DisconnectSrcObject(lMaterial));
+    ASSERT_TRUE(lScene->RootProperty.ConnectSrcObject(lMaterial));
+    for (const auto &lCase : cCases) {
+        SCOPED_TRACE(std::string(lCase.mCase) + " after the changes");
+        lGatherBoth(*lCase.mObject, lCase.mClass);
+    }
+    lLoose->Destroy();
     lScene->Destroy();
 }
 
