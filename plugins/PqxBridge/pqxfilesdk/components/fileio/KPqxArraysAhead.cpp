@@ -12,8 +12,11 @@ namespace pqxsdk_2012_0 {
 
 KPqxArraysAhead::~KPqxArraysAhead()
 {
-    for (Job &lJob : mJobs)
+    for (Job &lJob : mJobs) {
         Wait(lJob);
+        // A block of its own that no values kept.
+        KPqxFieldValues::FreeArrayAhead(lJob.mAhead);
+    }
 }
 
 void KPqxArraysAhead::Wait(Job &pJob)
@@ -66,8 +69,10 @@ void KPqxArraysAhead::HandOver(KPqxFieldBlock &pBlock, uint32_t pNestedStart, co
         lJob.mTaken = true;
         KPqxFieldInstances *lField = pBlock.FindField(lJob.mField.c_str());
         KPqxFieldInstance *lInstance = lField ? lField->GetInstance(lJob.mInstance) : nullptr;
-        if (lInstance)
-            lInstance->mValues.AdoptArrayAhead(lJob.mAhead);
+        if (lInstance && lInstance->mValues.AdoptArrayAhead(lJob.mAhead))
+            lJob.mAhead.mOut = nullptr; // the values hold it now
+        else
+            KPqxFieldValues::FreeArrayAhead(lJob.mAhead);
     }
 }
 

@@ -41,7 +41,9 @@ public:
     bool HasRoom() const { return int(mJobs.size()) < kMaxJobs; }
     /// Starts inflating a prepared array of the instance of the field, in the nested block that
     /// starts there (0: the owning block's own field), on a thread of its own, or here when
-    /// none can be started. False, with nothing started, when memory runs out.
+    /// none can be started. False, with nothing started, when memory runs out (the caller then
+    /// still owns the array's room). The arrays own rooms of their own go with the values that
+    /// keep them, or are freed here.
     bool Start(uint32_t pNestedStart, std::string_view pField, int pInstance, const KPqxFieldValues::ArrayAhead &pAhead);
     /// Keeps a nested block read ahead, whose bytes the arrays started from it inflate from:
     /// the block, or null (the block ended) when memory runs out.

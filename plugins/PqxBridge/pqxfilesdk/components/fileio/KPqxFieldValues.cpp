@@ -316,7 +316,7 @@ KPqxFieldValues::~KPqxFieldValues()
     if (mExtra)
         for (const DecodedArray &lArray : mExtra->mArrays)
             if (!lArray.mInArena)
-                KPqxMemFree(lArray.mData);
+                KPqxMemFree(lArray.mData - lArray.mHeader);
 }
 
 void KPqxFieldValues::ResetHeld()
@@ -342,7 +342,7 @@ void KPqxFieldValues::ResetHeld()
     if (mExtra) {
         for (const DecodedArray &lArray : mExtra->mArrays)
             if (!lArray.mInArena)
-                KPqxMemFree(lArray.mData);
+                KPqxMemFree(lArray.mData - lArray.mHeader);
         if (mExtra->mTokenText.capacity() > cKeptSize || mExtra->mTokenStarts.capacity() > cKeptSize) {
             mExtra.reset();
         } else {
@@ -839,7 +839,7 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
             Extra *lExtra = GetExtra();
             if (!lExtra)
                 throw std::bad_alloc();
-            lExtra->mArrays.push_back({pIndex, pElement, mPendingArray, outCount, mPendingInArena});
+            lExtra->mArrays.push_back({pIndex, pElement, mPendingArray, outCount, mPendingInArena, 0});
         } catch (...) {
             DropPendingArray(lArena);
             outCount = 0;
@@ -852,7 +852,7 @@ const void *KPqxFieldValues::GetArray(KPqxArrayElement pElement, int pIndex, boo
 }
 
 bool KPqxFieldValues::PrepareArrayAhead(KPqxArrayElement pElement, int pIndex, bool pSwap, KPqxArrayArena &pArena,
-                                        ArrayAhead &outAhead) const
+                                        ArrayAhead &outAhead, const KPqxArrayBlockLayout *pBlockLayout) const
 {
     const char lCode = pElement == KPqxArrayElement::eDouble ? 'd' : pElement == KPqxArrayElement::eInt ? 'i' : 0;
     if (!mList || lCode == 0 || GetValueType(pIndex) != lCode)
@@ -866,12 +866,52 @@ bool KPqxFieldValues::PrepareArrayAhead(KPqxArrayElement pElement, int pIndex, b
     if (!ReadBinaryArrayHeader(pElement, pIndex, pSwap, lHeader) || lHeader.mEncoding != 1 ||
         lHeader.mRawSize < int64_t(KPqxArrayArena::kMinArraySize))
         return false;
-    unsigned char *lOut = pArena.Take(size_t(lHeader.mRawSize));
+    const size_t lRawSize = size_t(lHeader.mRawSize);
+    if (pBlockLayout && pBlockLayout->mGroup > 0 && lHeader.mCount > 0 &&
+        lRawSize == size_t(lHeader.mCount) * size_t(KPqxArrayElementSize(pElement))) {
+        // Room for whole groups, the slots past the count zero: the inflating writes the rest.
+        const size_t lGroup = size_t(pBlockLayout->mGroup);
+        const size_t lSlots = (size_t(lHeader.mCount) + lGroup - 1) / lGroup * lGroup;
+        const size_t lBytes = pBlockLayout->mHeader + lSlots * size_t(KPqxArrayElementSize(pElement));
+        auto *lBlock = static_cast<unsigned char *>(KPqxMemAlloc(lBytes));
+        if (!lBlock)
+            return false;
+        KPqxAdviseLargeBlock(lBlock, lBytes);
+        std::memset(lBlock + pBlockLayout->mHeader + lRawSize, 0, lBytes - pBlockLayout->mHeader - lRawSize);
+        outAhead = ArrayAhead{pElement, pIndex, pSwap, lHeader.mData, size_t(lHeader.mStored), lBlock + pBlockLayout->mHeader,
+                              lRawSize, int(lHeader.mCount), false, pBlockLayout->mHeader};
+        return true;
+    }
+    unsigned char *lOut = pArena.Take(lRawSize);
     if (!lOut)
         return false;
-    outAhead = ArrayAhead{pElement, pIndex, pSwap, lHeader.mData, size_t(lHeader.mStored), lOut, size_t(lHeader.mRawSize),
-                          int(lHeader.mCount), false};
+    outAhead = ArrayAhead{pElement, pIndex, pSwap, lHeader.mData, size_t(lHeader.mStored), lOut, lRawSize,
+                          int(lHeader.mCount), false, 0};
     return true;
+}
+
+void KPqxFieldValues::FreeArrayAhead(ArrayAhead &pAhead)
+{
+    if (pAhead.mHeader && pAhead.mOut)
+        KPqxMemFree(pAhead.mOut - pAhead.mHeader);
+    pAhead.mOut = nullptr;
+}
+
+void *KPqxFieldValues::TakeArrayBlock(KPqxArrayElement pElement, int pIndex, size_t pHeader)
+{
+    if (!mExtra || pHeader == 0)
+        return nullptr;
+    auto &lArrays = mExtra->mArrays;
+    for (auto it = lArrays.begin(); it != lArrays.end(); ++it) {
+        if (it->mIndex != pIndex || it->mElement != pElement)
+            continue;
+        if (it->mInArena || it->mHeader != pHeader)
+            return nullptr;
+        void *lBlock = it->mData - it->mHeader;
+        lArrays.erase(it);
+        return lBlock;
+    }
+    return nullptr;
 }
 
 void KPqxFieldValues::InflateArrayAhead(ArrayAhead &pAhead)
@@ -890,15 +930,19 @@ void KPqxFieldValues::InflateArrayAhead(ArrayAhead &pAhead)
         PqxFieldCopySwapped(pAhead.mOut, pAhead.mOut, size_t(pAhead.mCount), KPqxArrayElementSize(pAhead.mElement));
 }
 
-void KPqxFieldValues::FinishArrayAhead(const ArrayAhead &pAhead)
+bool KPqxFieldValues::FinishArrayAhead(const ArrayAhead &pAhead)
 {
-    if (!pAhead.mInflated)
-        return;
+    if (!pAhead.mInflated || !pAhead.mOut)
+        return false;
     try {
-        if (Extra *lExtra = GetExtra())
-            lExtra->mArrays.push_back({pAhead.mIndex, pAhead.mElement, pAhead.mOut, pAhead.mCount, true});
+        if (Extra *lExtra = GetExtra()) {
+            lExtra->mArrays.push_back(
+                {pAhead.mIndex, pAhead.mElement, pAhead.mOut, pAhead.mCount, pAhead.mHeader == 0, pAhead.mHeader});
+            return true;
+        }
     } catch (...) {
     }
+    return false;
 }
 
 bool KPqxFieldValues::AdoptArrayAhead(const ArrayAhead &pAhead)
@@ -915,8 +959,7 @@ bool KPqxFieldValues::AdoptArrayAhead(const ArrayAhead &pAhead)
         lHeader.mCount != pAhead.mCount || uint64_t(lHeader.mStored) != pAhead.mStored ||
         (lHeader.mData != pAhead.mData && std::memcmp(lHeader.mData, pAhead.mData, pAhead.mStored) != 0))
         return false;
-    FinishArrayAhead(pAhead);
-    return true;
+    return FinishArrayAhead(pAhead);
 }
 
 bool KPqxFieldValues::ReadBinaryArrayHeader(KPqxArrayElement pElement, int pIndex, bool pSwap,

@@ -49,6 +49,15 @@ enum class KPqxArrayElement : int
 /// The byte size of one element of the type.
 int KPqxArrayElementSize(KPqxArrayElement pElement);
 
+/// The layout of a block an array is decoded into so that an element array can take it as it
+/// is: the elements follow a header of this many bytes, in room for a multiple of the group,
+/// the slots past the count zero, in a block of the SDK's allocate entries.
+struct KPqxArrayBlockLayout
+{
+    size_t mHeader = 0;
+    int mGroup = 1;
+};
+
 class KPqxFieldValues
 {
 public:
@@ -265,21 +274,33 @@ public:
         size_t mRawSize = 0;
         int mCount = 0;
         bool mInflated = false;
+        /// Nonzero: the room is a block of its own, of the allocate entries, starting this many
+        /// bytes before the elements (a block layout's header).
+        size_t mHeader = 0;
     };
-    /// Checks value pIndex as `GetArray` would and takes its room from the arena: false, with
-    /// nothing taken, unless it is a compressed binary array of the element's type code large
-    /// enough for the arena and not decoded yet.
+    /// Checks value pIndex as `GetArray` would and takes its room from the arena, or, with a
+    /// block layout, allocates a block of that layout for it: false, with nothing taken, unless
+    /// it is a compressed binary array of the element's type code large enough for the arena
+    /// and not decoded yet. A block of its own goes with the values that keep the array, or
+    /// back through `FreeArrayAhead`.
     bool PrepareArrayAhead(KPqxArrayElement pElement, int pIndex, bool pSwap, KPqxArrayArena &pArena,
-                           ArrayAhead &outAhead) const;
+                           ArrayAhead &outAhead, const KPqxArrayBlockLayout *pBlockLayout = nullptr) const;
+    /// Frees the room of a prepared array that no values kept, when it is a block of its own.
+    static void FreeArrayAhead(ArrayAhead &pAhead);
     /// Inflates a prepared array into its room; touches nothing else.
     static void InflateArrayAhead(ArrayAhead &pAhead);
-    /// Keeps an inflated array for `GetArray`. One that failed is left for `GetArray` to decode
-    /// (and refuse) again; its room stays with the arena.
-    void FinishArrayAhead(const ArrayAhead &pAhead);
+    /// Keeps an inflated array for `GetArray`, and answers whether it did. One that failed is
+    /// left for `GetArray` to decode (and refuse) again; its room stays with the arena, or with
+    /// the caller when it is a block of its own.
+    bool FinishArrayAhead(const ArrayAhead &pAhead);
     /// Keeps an array inflated from a copy of these values' list (a block read twice) when
     /// value pIndex is that array: the same count and stored bytes, not decoded yet. False, with
     /// nothing kept, otherwise or when it failed to inflate.
     bool AdoptArrayAhead(const ArrayAhead &pAhead);
+    /// The block of value pIndex decoded as the element into a block of its own whose header
+    /// has this size, given to the caller, who frees it with `KPqxMemFree`; the values forget
+    /// it (a later `GetArray` decodes it again). Null when the value was decoded otherwise.
+    void *TakeArrayBlock(KPqxArrayElement pElement, int pIndex, size_t pHeader);
 
     /// A double as the readers give it: tiny numbers (binary exponent below -1021) as 0.
     static double FlushDouble(double pValue) { return pValue != 0.0 && std::fabs(pValue) < 0x1p-1021 ? 0.0 : pValue; }
@@ -380,6 +401,8 @@ private:
         int mCount;
         /// In the context's arena rather than a block of its own.
         bool mInArena;
+        /// A block of its own starts this many bytes before the data.
+        size_t mHeader;
     };
     /// A buffer for the array being decoded (a previous one dropped), from the arena when there
     /// is one and the array is large; null when memory runs out.

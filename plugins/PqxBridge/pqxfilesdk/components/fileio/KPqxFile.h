@@ -32,6 +32,7 @@ class KPqxWriteFolder;
 struct KPqxFieldInstance;
 struct KPqxFilePrivate;
 enum class KPqxArrayElement : int;
+struct KPqxArrayBlockLayout;
 
 /// 0 read only, 1 created for writing, 2 read and write.
 enum KPqxFileOpenMode : int
@@ -459,8 +460,14 @@ public:
     /// names begin with the prefix, and returns: the reading goes on meanwhile. A read of one
     /// of those arrays, in this block or once its nested block is entered, waits for it and
     /// finds it decoded, as it would have decoded it itself.
+    /// With an int layout, the nested blocks' int arrays inflate into blocks of that layout,
+    /// which `FieldReadIntArrayBlock` hands over.
     void FieldInflateArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount,
-                                 const char *pNestedPrefix);
+                                 const char *pNestedPrefix, const KPqxArrayBlockLayout *pNestedIntLayout = nullptr);
+    /// `FieldReadIntArray`; when the array was inflated ahead into a block of its own whose
+    /// header has this size, that block is handed over too (outBlock, null otherwise): the
+    /// elements are then its own, the caller frees it with `KPqxMemFree`.
+    const int32_t *FieldReadIntArrayBlock(int &outCount, size_t pHeader, void *&outBlock);
     const float *FieldReadArray(int &outCount, const float *pType);
     const int32_t *FieldReadArray(int &outCount, const int32_t *pType);
     const uint32_t *FieldReadArray(int &outCount, const uint32_t *pType);
@@ -711,7 +718,8 @@ private:
     /// Whether the file's byte order differs from this machine's.
     bool ReadSwapped() const;
     template <typename T>
-    const T *ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount);
+    const T *ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount, KPqxFieldValues **outValues = nullptr,
+                            int *outIndex = nullptr);
     template <typename T, typename R>
     T ReadFieldValue(const char *pName, T pDefault, R pRead);
     template <typename T, typename R>

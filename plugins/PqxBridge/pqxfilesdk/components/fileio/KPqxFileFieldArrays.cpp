@@ -32,7 +32,8 @@ const T *PqxReadEmptyArray(int &outCount)
 
 /// Reads the nested block at the start ahead, into a block of its own, and starts each of its
 /// large compressed double and int arrays inflating into the owner's arena.
-void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, uint32_t pStart, bool pSwap)
+void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, uint32_t pStart, bool pSwap,
+                               const KPqxArrayBlockLayout *pIntLayout)
 {
     KPqxStream *lStream = pOwner.GetStream();
     const int64_t lHere = lStream->Tell();
@@ -56,8 +57,9 @@ void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, 
                 continue;
             KPqxFieldValues::ArrayAhead lArray;
             if (lValues.PrepareArrayAhead(lType == 'd' ? KPqxArrayElement::eDouble : KPqxArrayElement::eInt, 0, pSwap,
-                                          pOwner.GetArrayArena(), lArray))
-                pAhead.Start(pStart, lBlock->GetFieldNameByIndex(f), n, lArray);
+                                          pOwner.GetArrayArena(), lArray, lType == 'i' ? pIntLayout : nullptr) &&
+                !pAhead.Start(pStart, lBlock->GetFieldNameByIndex(f), n, lArray))
+                KPqxFieldValues::FreeArrayAhead(lArray);
         }
     }
 }
@@ -65,7 +67,7 @@ void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, 
 } // namespace
 
 void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount,
-                                       const char *pNestedPrefix)
+                                       const char *pNestedPrefix, const KPqxArrayBlockLayout *pNestedIntLayout)
 {
     KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
     if (!lBlock || !lBlock->IsBinary() || !lBlock->GetStream() || lBlock->GetArraysAhead())
@@ -90,12 +92,13 @@ void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArra
             continue;
         for (int n = 0; n < lField->GetCount() && lAhead->HasRoom(); ++n)
             if (const uint32_t lStart = lField->GetInstance(n)->mValues.GetNestedBlock())
-                PqxStartNestedArraysAhead(*lBlock, *lAhead, lStart, ReadSwapped());
+                PqxStartNestedArraysAhead(*lBlock, *lAhead, lStart, ReadSwapped(), pNestedIntLayout);
     }
 }
 
 template <typename T>
-const T *KPqxFile::ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount)
+const T *KPqxFile::ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount, KPqxFieldValues **outValues,
+                                  int *outIndex)
 {
     outCount = 0;
     // An array inflating ahead is waited for and taken.
@@ -111,7 +114,23 @@ const T *KPqxFile::ReadBlockArray(KPqxArrayElement pElement, char pCode, int &ou
     if (lType != (lValues->IsBinary() ? pCode : 'a'))
         return PqxReadEmptyArray<T>(outCount);
     const void *lItems = lValues->GetArray(pElement, i, ReadSwapped(), mPrivate->mCurrentBlock, outCount);
+    if (outValues && outIndex) {
+        *outValues = lValues;
+        *outIndex = i;
+    }
     return outCount > 0 ? static_cast<const T *>(lItems) : PqxReadEmptyArray<T>(outCount);
+}
+
+const int32_t *KPqxFile::FieldReadIntArrayBlock(int &outCount, size_t pHeader, void *&outBlock)
+{
+    outBlock = nullptr;
+    KPqxFieldValues *lValues = nullptr;
+    int lIndex = -1;
+    const int32_t *lItems = ReadBlockArray<int32_t>(KPqxArrayElement::eInt, 'i', outCount, &lValues, &lIndex);
+    // The value just read, when it was decoded into a block of its own of that header.
+    if (outCount > 0 && lValues)
+        outBlock = lValues->TakeArrayBlock(KPqxArrayElement::eInt, lIndex, pHeader);
+    return lItems;
 }
 
 void KPqxFile::FieldDecodeArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount)

@@ -99,6 +99,18 @@ bool KPqxLayerElementArrayStorage::SwapBlock(KPqxLayerElementArrayStorage &pOthe
     return true;
 }
 
+bool KPqxLayerElementArrayStorage::AdoptBlock(void *pBlock, int pCount)
+{
+    static_assert(sizeof(Header) == kBlockHeader && kLayerArrayGroup == kBlockGroup, "the layout adopted blocks follow");
+    if (!pBlock || pCount < 0 || LayerArrayGroupsFor(pCount) > std::numeric_limits<int32_t>::max() / kLayerArrayGroup)
+        return false;
+    FreeBlock();
+    mBlock = static_cast<Header *>(pBlock);
+    mBlock->mCount = pCount;
+    mBlock->mGroups = int32_t(LayerArrayGroupsFor(pCount));
+    return true;
+}
+
 bool KPqxLayerElementArrayStorage::Reallocate(int64_t pGroups)
 {
     constexpr int64_t lMostGroups = std::numeric_limits<int32_t>::max() / kLayerArrayGroup;
@@ -647,6 +659,15 @@ void KPqxLayerElementArray::ResizeForOverwrite(int pCount)
         return;
     }
     WithWriteLock([&] { mStorage->ResizeForOverwrite(pCount < 0 ? 0 : pCount); });
+}
+
+bool KPqxLayerElementArray::AdoptBlock(void *pBlock, int pCount, size_t pItemSize)
+{
+    if (!mStorage || mStorage->HasHooks() || mStorage->GetItemSize() != pItemSize)
+        return false;
+    bool lTaken = false;
+    WithWriteLock([&] { lTaken = mStorage->AdoptBlock(pBlock, pCount); });
+    return lTaken;
 }
 
 void KPqxLayerElementArray::ClearAndResize(int pCount)

@@ -81,6 +81,13 @@ public:
     /// Exchanges the item blocks of two storages of one item size; false, nothing done, for
     /// another item size.
     bool SwapBlock(KPqxLayerElementArrayStorage &pOther);
+    /// The bytes before the items of a block, and the items it holds a multiple of.
+    static constexpr size_t kBlockHeader = 8;
+    static constexpr int kBlockGroup = 4;
+    /// Takes a block of the SDK's allocate entries holding count items after `kBlockHeader`
+    /// bytes, and room for max(1, ceil(n / 4)) groups of four with the slots past the count
+    /// zero; the old block is freed. False, with nothing taken, for a count out of range.
+    bool AdoptBlock(void *pBlock, int pCount);
 
 private:
     struct Header
@@ -229,6 +236,10 @@ public:
     /// `Resize` for a caller that writes every item from the old count up to n before anything
     /// reads one; a storage with hooks is resized as by `Resize`.
     void ResizeForOverwrite(int pCount);
+    /// Makes a block of the storage's layout (see `KPqxLayerElementArrayStorage::AdoptBlock`)
+    /// the items; false, with the block not taken, for a storage with hooks or another item
+    /// size, or while the array is locked.
+    bool AdoptBlock(void *pBlock, int pCount, size_t pItemSize);
     /// Count n (below 0: 0): appends zero items, or only lowers the count.
     void SetCount(int pCount);
     /// As `Clear` then `Resize`(count), reusing the memory of a plain storage.

@@ -9,12 +9,14 @@
 #include "geometry/KPqxLayerElementArray.h"
 #include "geometry/KPqxLayerElements.h"
 #include "readers/KPqxModelFields.h"
+#include "core/memory/KPqxMemory.h"
 
 #include <algorithm>
 #include "system/KPqxParallelRanges.h"
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -376,21 +378,45 @@ void KPqxLayerRecords::ReadData(KPqxLayerElement &pElement, const Kind &pKind, i
     mFile.FieldReadEnd();
 }
 
+namespace {
+
+/// The values into the index array, resized to their count.
+void FillIndices(KPqxLayerElementArrayTemplate<int> &pIndices, const KPqxFieldRun<int32_t> &pValues)
+{
+    // Every index is written by the fill: a large array's pages are first touched there. When
+    // the array cannot be locked the indices are zeroed and set one by one instead.
+    pIndices.ResizeForOverwrite(pValues.Count());
+    if (pIndices.GetValueType() != ePqxInt ||
+        !FillConverted<int32_t>(pIndices, pValues, std::min(pValues.Count(), pIndices.GetCount()))) {
+        pIndices.Resize(0);
+        pIndices.Resize(pValues.Count());
+        KPqxFillArray(pIndices, pValues);
+    }
+}
+
+} // namespace
+
 bool KPqxLayerRecords::ReadIndices(KPqxLayerElement &pElement, const char *pField)
 {
     if (!mFile.FieldReadBegin(pField))
         return false;
-    const KPqxFieldRun<int32_t> lValues(mFile, TypedArrays());
     KPqxLayerElementArrayTemplate<int> &lIndices = pElement.GetIndexArray();
-    // Every index is written by the fill: a large array's pages are first touched there. When
-    // the array cannot be locked the indices are zeroed and set one by one instead.
-    lIndices.ResizeForOverwrite(lValues.Count());
-    if (lIndices.GetValueType() != ePqxInt ||
-        !FillConverted<int32_t>(lIndices, lValues, std::min(lValues.Count(), lIndices.GetCount()))) {
-        lIndices.Resize(0);
-        lIndices.Resize(lValues.Count());
-        KPqxFillArray(lIndices, lValues);
+    if (TypedArrays()) {
+        // Indices inflated ahead into a block of the array's own layout become its items.
+        int lCount = 0;
+        void *lBlock = nullptr;
+        const int32_t *lItems = mFile.FieldReadIntArrayBlock(lCount, KPqxLayerElementArrayStorage::kBlockHeader, lBlock);
+        if (lBlock && lIndices.GetValueType() == ePqxInt && lIndices.AdoptBlock(lBlock, lCount, sizeof(int32_t))) {
+            mFile.FieldReadEnd();
+            return true;
+        }
+        // Otherwise copied as any other indices, from a block freed once they are.
+        const std::unique_ptr<void, void (*)(void *)> lHeld(lBlock, &KPqxMemFree);
+        FillIndices(lIndices, KPqxFieldRun<int32_t>(lItems, lCount));
+        mFile.FieldReadEnd();
+        return true;
     }
+    FillIndices(lIndices, KPqxFieldRun<int32_t>(mFile, false));
     mFile.FieldReadEnd();
     return true;
 }

@@ -46,6 +46,12 @@ class KPqxFieldRun
 {
 public:
     KPqxFieldRun(KPqxFile &pFile, bool pTypedArray);
+    /// Items read already, which stay the caller's.
+    KPqxFieldRun(const T *pItems, int pCount)
+        : mBytes(reinterpret_cast<const unsigned char *>(pItems))
+        , mCount(pItems && pCount > 0 ? pCount : 0)
+    {
+    }
     int Count() const { return mCount; }
     /// Item i, which the caller keeps below the count.
     T At(int pIndex) const

@@ -101,7 +101,10 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
     if (TypedArrays()) {
         const char *const lNames[2] = {"Vertices", "PolygonVertexIndex"};
         const KPqxArrayElement lElements[2] = {KPqxArrayElement::eDouble, KPqxArrayElement::eInt};
-        mFile.FieldInflateArraysAhead(lNames, lElements, 2, "LayerElement");
+        // Their int arrays (indices) inflate into blocks an index array takes as they are.
+        const KPqxArrayBlockLayout lIndexLayout{KPqxLayerElementArrayStorage::kBlockHeader,
+                                                KPqxLayerElementArrayStorage::kBlockGroup};
+        mFile.FieldInflateArraysAhead(lNames, lElements, 2, "LayerElement", &lIndexLayout);
     }
     if (!mFile.FieldReadBegin("Vertices"))
         return true;

@@ -5,6 +5,9 @@
 #include "../../ManagedObjects.h"
 
 #include <Eigen/Geometry>
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <gtest/gtest.h>
 
 using namespace pqxsdk_2012_0;
@@ -94,6 +97,58 @@ TEST_F(KPqxGeometryPivot, ManyPointsAndNormalsMoveAsAFewDo)
             lDiffering += lMany->GetControlPoints()[i][c] != lFew->GetControlPoints()[i % 97][c] || a[c] != b[c];
     }
     EXPECT_EQ(lDiffering, 0);
+}
+
+TEST_F(KPqxGeometryPivot, UnitPivotsLeaveEveryBitAsTheFullProductDoes)
+{
+    // Components that a product with unit rows may change (a negative zero, a subnormal, the
+    // infinities, a NaN), each alone among ordinary values and zeros far from any other, in
+    // every position of a point and of a normal: most items of the mesh hold none of them.
+    const double lSpecial[] = {-0.0, 0x1p-1050, HUGE_VAL, -HUGE_VAL, std::nan("7")};
+    constexpr int kSpecials = int(std::size(lSpecial));
+    constexpr int kCount = 97 * 1200;
+    constexpr int kApart = 5003;
+    const auto lValueAt = [&](int i, int c) {
+        const int lNth = i / kApart;
+        if (i % kApart == 0 && (lNth / kSpecials) % 3 == c)
+            return lSpecial[lNth % kSpecials];
+        return (i + c) % 5 == 0 ? 0.0 : 0.25 * ((i + c) % 331) - 40.0;
+    };
+    KPqxAffineMatrix lUnit, lSignedZeros;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            lSignedZeros.At(r, c) = r == c ? 1.0 : -0.0;
+    for (const KPqxAffineMatrix *lPivot : {&lUnit, &lSignedZeros}) {
+        KPqxMesh *lMesh = KPqxMesh::Create(mManager, "mesh");
+        lMesh->InitControlPoints(kCount);
+        lMesh->InitNormals();
+        for (int i = 0; i < kCount; ++i)
+            lMesh->SetControlPointAt(KPqxVector4(lValueAt(i, 0), lValueAt(i, 1), lValueAt(i, 2), 1),
+                                     KPqxVector4(lValueAt(i + 17, 0), lValueAt(i + 17, 1), lValueAt(i + 17, 2), 0), i);
+        ASSERT_TRUE(lMesh->SetPivot(*lPivot));
+        lMesh->ApplyPivot();
+
+        double lAngles[3];
+        KPqxMatrix::GetEulerAnglesNormalized(lAngles, *lPivot);
+        KPqxMatrix lRotation;
+        KPqxMatrix::SetEulerXYZ(lRotation, lAngles[0], lAngles[1], lAngles[2]);
+        auto &lNormals = lMesh->GetLayer(0)->GetNormals()->GetDirectArray();
+        int lDiffering = 0;
+        for (int i = 0; i < kCount; ++i) {
+            const double x = lValueAt(i, 0), y = lValueAt(i, 1), z = lValueAt(i, 2);
+            const double nx = lValueAt(i + 17, 0), ny = lValueAt(i + 17, 1), nz = lValueAt(i + 17, 2);
+            KPqxVector4 lNormal;
+            lNormals.GetAt(i, &lNormal, ePqxDouble4);
+            for (int c = 0; c < 3; ++c) {
+                const double lPoint =
+                    x * lPivot->Get(0, c) + y * lPivot->Get(1, c) + z * lPivot->Get(2, c) + lPivot->Get(3, c);
+                const double lTurned = nx * lRotation.Get(0, c) + ny * lRotation.Get(1, c) + nz * lRotation.Get(2, c);
+                lDiffering += std::memcmp(&lPoint, &lMesh->GetControlPoints()[i][c], sizeof(double)) != 0;
+                lDiffering += std::memcmp(&lTurned, &lNormal[c], sizeof(double)) != 0;
+            }
+        }
+        EXPECT_EQ(lDiffering, 0);
+    }
 }
 
 } // namespace pqx_geometry_pivot_test

@@ -266,14 +266,26 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
     uint32_t lStored = 0;
     std::memcpy(&lStored, lDamaged.data() + lAt + 12, 4);
     ASSERT_GT(lStored, 1000u);
+    std::string lDamagedIndices = lDamaged;
     lDamaged[lAt + 16 + lStored / 2] ^= 0x5a;
     const std::string lDamagedPath = mFolder.File("aheaddamaged.pqx");
     std::ofstream(lDamagedPath, std::ios::binary).write(lDamaged.data(), std::streamsize(lDamaged.size()));
+    // The same for the UV indices, which inflate into a block of the index array's own.
+    lAt = lDamagedIndices.find(std::string("\x07UVIndexi", 9));
+    ASSERT_NE(lAt, std::string::npos);
+    ASSERT_EQ(lDamagedIndices[lAt + 13], 1) << "the UV indices are not compressed";
+    std::memcpy(&lStored, lDamagedIndices.data() + lAt + 17, 4);
+    ASSERT_GT(lStored, 1000u);
+    lDamagedIndices[lAt + 21 + lStored / 2] ^= 0x5a;
+    const std::string lDamagedIndicesPath = mFolder.File("aheaddamagedindices.pqx");
+    std::ofstream(lDamagedIndicesPath, std::ios::binary)
+        .write(lDamagedIndices.data(), std::streamsize(lDamagedIndices.size()));
 
-    for (const bool lDamage : {false, true}) {
-        SCOPED_TRACE(lDamage ? "damaged UVs" : "whole");
+    for (const std::string *lFile : {&lPath, &lDamagedPath, &lDamagedIndicesPath}) {
+        const bool lDamage = lFile == &lDamagedPath, lDamagedIndex = lFile == &lDamagedIndicesPath;
+        SCOPED_TRACE(*lFile);
         Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
-        ASSERT_TRUE(lReader->FileOpen((lDamage ? lDamagedPath : lPath).c_str())) << lReader->GetLastErrorString();
+        ASSERT_TRUE(lReader->FileOpen(lFile->c_str())) << lReader->GetLastErrorString();
         KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
         lReader->Read(lScene);
         ASSERT_EQ(lScene->GetRootNode()->GetChildCount(), 1);
@@ -295,8 +307,17 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
             lUVsBack.insert(lUVsBack.end(), {t[0], t[1]});
         EXPECT_EQ(lNormalsBack, lNormals);
         EXPECT_EQ(lUVsBack, lDamage ? std::vector<double>{} : lUVs);
-        const std::vector<int> lUVIndexBack = LayerArrayItems(lLayer->GetUVs()->GetIndexArray());
-        EXPECT_EQ(lUVIndexBack, std::vector<int>(lUVIndex.begin(), lUVIndex.end()));
+        KPqxLayerElementArrayTemplate<int> &lIndexArray = lLayer->GetUVs()->GetIndexArray();
+        const std::vector<int> lUVIndexBack = LayerArrayItems(lIndexArray);
+        EXPECT_EQ(lUVIndexBack, lDamagedIndex ? std::vector<int>{} : std::vector<int>(lUVIndex.begin(), lUVIndex.end()));
+        // The array grows and shrinks from what it read as from any other items.
+        lIndexArray.Add(7);
+        lIndexArray.Add(8);
+        std::vector<int> lGrown = lUVIndexBack;
+        lGrown.insert(lGrown.end(), {7, 8});
+        EXPECT_EQ(LayerArrayItems(lIndexArray), lGrown);
+        lIndexArray.Resize(3);
+        EXPECT_EQ(LayerArrayItems(lIndexArray), std::vector<int>(lGrown.begin(), lGrown.begin() + 3));
         lScene->Destroy();
     }
 }
