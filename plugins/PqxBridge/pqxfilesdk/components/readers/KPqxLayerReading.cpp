@@ -14,7 +14,6 @@
 #include <algorithm>
 #include "system/KPqxParallelRanges.h"
 
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -131,29 +130,6 @@ namespace {
 /// Items of a fill one thread takes at a time.
 constexpr int cFillChunk = 1 << 15;
 
-/// pStep(begin, end) over chunks covering 0 .. pCount - 1, on several threads for a large count
-/// (the caller's among them), each thread taking the next chunk as it finishes one: a thread
-/// the system holds back delays one chunk, not a whole share of the items. Each item is written
-/// by one thread only, so the results do not depend on the split.
-template <typename Step>
-void ForEachFillChunk(int pCount, const Step &pStep)
-{
-    const int lHardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int lThreads = std::max(1, std::min({lHardware, kPqxMostRangeThreads, pCount / kPqxMinItemsPerThread}));
-    if (lThreads == 1) {
-        if (pCount > 0)
-            pStep(0, pCount);
-        return;
-    }
-    const int lChunks = int((int64_t(pCount) + cFillChunk - 1) / cFillChunk);
-    std::atomic<int> lNext{0};
-    KPqxRunOnThreads(lThreads, [&](int) {
-        for (int c = lNext.fetch_add(1, std::memory_order_relaxed); c < lChunks;
-             c = lNext.fetch_add(1, std::memory_order_relaxed))
-            pStep(c * cFillChunk, int(std::min<int64_t>(pCount, int64_t(c + 1) * cFillChunk)));
-    });
-}
-
 /// The values converted to the array's own scalar type To, written under one lock; false when
 /// the array cannot be locked.
 template <typename To, typename From>
@@ -165,7 +141,7 @@ bool FillConverted(KPqxLayerElementArray &pArray, const KPqxFieldRun<From> &pVal
         return false;
     To *lItems = static_cast<To *>(lLocked);
     // Each item is its own: a large array's are written in chunks on several threads.
-    ForEachFillChunk(pCount, [lItems, &pValues](int pBegin, int pEnd) {
+    KPqxForEachChunk(pCount, cFillChunk, [lItems, &pValues](int pBegin, int pEnd) {
         if constexpr (std::is_same_v<To, From>)
             std::memcpy(lItems + pBegin, static_cast<const unsigned char *>(pValues.Bytes()) + size_t(pBegin) * sizeof(To),
                         size_t(pEnd - pBegin) * sizeof(To));
@@ -304,7 +280,7 @@ void FillTuples(KPqxLayerElementArray &pArray, const KPqxFieldRun<double> &pValu
         lArray.Resize(lItems);
         return;
     }
-    ForEachFillChunk(lItems, [lOut, &pValues](int pBegin, int pEnd) {
+    KPqxForEachChunk(lItems, cFillChunk, [lOut, &pValues](int pBegin, int pEnd) {
         for (int i = pBegin; i < pEnd; ++i) {
             double lItem[sizeof(Item) / sizeof(double)] = {};
             for (int k = 0; k < Width; ++k)

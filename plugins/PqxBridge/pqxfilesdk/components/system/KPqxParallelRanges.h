@@ -7,6 +7,7 @@
 /// started leaves its range to the caller.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <system_error>
@@ -44,12 +45,18 @@ void KPqxRunOnThreads(int pCount, Run &&pRun)
         lThread.join();
 }
 
+/// The threads a loop over pCount items takes: one for a small count.
+inline int KPqxRangeThreads(int pCount)
+{
+    const int lHardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::max(1, std::min({lHardware, kPqxMostRangeThreads, pCount / kPqxMinItemsPerThread}));
+}
+
 /// pStep(begin, end) for ranges covering 0 .. pCount - 1.
 template <typename Step>
 void KPqxForEachRange(int pCount, Step &&pStep)
 {
-    const int lHardware = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int lRanges = std::max(1, std::min({lHardware, kPqxMostRangeThreads, pCount / kPqxMinItemsPerThread}));
+    const int lRanges = KPqxRangeThreads(pCount);
     if (lRanges == 1) {
         if (pCount > 0)
             pStep(0, pCount);
@@ -57,6 +64,27 @@ void KPqxForEachRange(int pCount, Step &&pStep)
     }
     const auto lBegin = [pCount, lRanges](int r) { return int(int64_t(pCount) * r / lRanges); };
     KPqxRunOnThreads(lRanges, [&pStep, lBegin](int r) { pStep(lBegin(r), lBegin(r + 1)); });
+}
+
+/// pStep(begin, end) over chunks of pChunk items covering 0 .. pCount - 1, each thread taking
+/// the next chunk as it finishes one: a thread the system holds back delays one chunk, not a
+/// whole share of the items.
+template <typename Step>
+void KPqxForEachChunk(int pCount, int pChunk, const Step &pStep)
+{
+    const int lThreads = KPqxRangeThreads(pCount);
+    if (lThreads == 1) {
+        if (pCount > 0)
+            pStep(0, pCount);
+        return;
+    }
+    const int lChunks = int((int64_t(pCount) + pChunk - 1) / pChunk);
+    std::atomic<int> lNext{0};
+    KPqxRunOnThreads(lThreads, [&](int) {
+        for (int c = lNext.fetch_add(1, std::memory_order_relaxed); c < lChunks;
+             c = lNext.fetch_add(1, std::memory_order_relaxed))
+            pStep(c * pChunk, int(std::min<int64_t>(pCount, int64_t(c + 1) * pChunk)));
+    });
 }
 
 } // namespace pqxsdk_2012_0
