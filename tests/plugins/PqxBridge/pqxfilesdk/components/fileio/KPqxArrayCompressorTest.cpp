@@ -47,6 +47,45 @@ private:
     size_t mCapacity;
 };
 
+/// One stream inflated into a room of pCapacity bytes that offers its place (guarded by 32
+/// bytes of 0xA5 on each side) and into a sink that takes it serially.
+struct PqxBothInflates
+{
+    std::vector<unsigned char> mBuffer;
+    int64_t mUsed = 0;
+    size_t mSize = 0;
+    int64_t mSerialUsed = 0;
+    std::vector<unsigned char> mSerial;
+
+    const unsigned char *Room() const { return mBuffer.data() + 32; }
+    /// Whether what both took is the serial inflate's output, up to a fault.
+    bool AgreeOnWhatTheyTook() const
+    {
+        return std::memcmp(Room(), mSerial.data(), std::min(mSize, mSerial.size())) == 0;
+    }
+    void ExpectGuardsIntact() const
+    {
+        for (size_t i = 0; i < 32; ++i) {
+            EXPECT_EQ(mBuffer[i], 0xA5);
+            EXPECT_EQ(mBuffer[mBuffer.size() - 1 - i], 0xA5);
+        }
+    }
+};
+
+PqxBothInflates PqxInflateBothWays(const std::vector<unsigned char> &pStream, size_t pCapacity)
+{
+    PqxBothInflates lBoth;
+    lBoth.mBuffer.assign(pCapacity + 64, 0xA5);
+    KPqxBufferArraySink lSink(lBoth.mBuffer.data() + 32, pCapacity);
+    KPqxArrayCompressor lCompressor;
+    lBoth.mUsed = lCompressor.Decompress(lSink, pStream.data(), pStream.size());
+    lBoth.mSize = lSink.GetSize();
+    PqxWindowSink lSerialSink(pCapacity);
+    lBoth.mSerialUsed = lCompressor.Decompress(lSerialSink, pStream.data(), pStream.size());
+    lBoth.mSerial = std::move(lSerialSink.mBytes);
+    return lBoth;
+}
+
 /// Mesh-like values: slowly growing with some noise, so that they deflate a few times.
 std::vector<unsigned char> PqxMeshLikeBytes(size_t pSize, unsigned pSeed)
 {
@@ -252,29 +291,20 @@ TEST(PqxArrayCompressor, WholeStreamsInflatedIntoRoomAnswerAsTheSerialInflate)
         };
         for (const Case &lCase : lCases) {
             SCOPED_TRACE(std::string(lStream.mName) + ", " + lCase.mName);
-            std::vector<unsigned char> lBuffer(lCase.mCapacity + 64, 0xA5);
-            KPqxBufferArraySink lSink(lBuffer.data() + 32, lCase.mCapacity);
-            KPqxArrayCompressor lCompressor;
-            const int64_t lUsed = lCompressor.Decompress(lSink, lCase.mBytes.data(), lCase.mBytes.size());
-            PqxWindowSink lSerialSink(lCase.mCapacity);
-            const int64_t lSerialUsed = lCompressor.Decompress(lSerialSink, lCase.mBytes.data(), lCase.mBytes.size());
-            EXPECT_EQ(lUsed, lSerialUsed);
+            const PqxBothInflates lBoth = PqxInflateBothWays(lCase.mBytes, lCase.mCapacity);
+            EXPECT_EQ(lBoth.mUsed, lBoth.mSerialUsed);
             if (lCase.mUsed != 0) {
-                EXPECT_EQ(lUsed, lCase.mUsed);
+                EXPECT_EQ(lBoth.mUsed, lCase.mUsed);
             } else {
-                EXPECT_LT(lUsed, 0);
+                EXPECT_LT(lBoth.mUsed, 0);
             }
-            EXPECT_EQ(lSink.GetSize(), lSerialSink.mBytes.size());
-            const size_t lTaken = std::min(lSink.GetSize(), lSerialSink.mBytes.size());
-            EXPECT_EQ(std::memcmp(lBuffer.data() + 32, lSerialSink.mBytes.data(), lTaken), 0);
-            if (lUsed > 0) {
-                ASSERT_EQ(lSink.GetSize(), lRawSize);
-                EXPECT_EQ(std::memcmp(lBuffer.data() + 32, lStream.mRaw->data(), lRawSize), 0);
+            EXPECT_EQ(lBoth.mSize, lBoth.mSerial.size());
+            EXPECT_TRUE(lBoth.AgreeOnWhatTheyTook());
+            if (lBoth.mUsed > 0) {
+                ASSERT_EQ(lBoth.mSize, lRawSize);
+                EXPECT_EQ(std::memcmp(lBoth.Room(), lStream.mRaw->data(), lRawSize), 0);
             }
-            for (size_t i = 0; i < 32; ++i) {
-                EXPECT_EQ(lBuffer[i], 0xA5);
-                EXPECT_EQ(lBuffer[lBuffer.size() - 1 - i], 0xA5);
-            }
+            lBoth.ExpectGuardsIntact();
         }
     }
 }
@@ -542,26 +572,16 @@ TEST(PqxArrayCompressor, DamagedChunkedStreamsFailAsTheSerialInflateFails)
         EXPECT_EQ(KPqxArrayCompressor::InflateInPieces(lCase.mStream.data(), lCase.mStream.size(), lOut.data(),
                                                        lOut.size()),
                   0);
-        std::vector<unsigned char> lBuffer(lCase.mCapacity + 64, 0xA5);
-        KPqxBufferArraySink lSink(lBuffer.data() + 32, lCase.mCapacity);
-        KPqxArrayCompressor lCompressor;
-        const int64_t lUsed = lCompressor.Decompress(lSink, lCase.mStream.data(), lCase.mStream.size());
-        PqxWindowSink lSerialSink(lCase.mCapacity);
-        const int64_t lSerialUsed = lCompressor.Decompress(lSerialSink, lCase.mStream.data(), lCase.mStream.size());
+        const PqxBothInflates lBoth = PqxInflateBothWays(lCase.mStream, lCase.mCapacity);
         if (lCase.mUsed != 0) {
-            EXPECT_EQ(lUsed, lCase.mUsed);
-            EXPECT_EQ(lSerialUsed, lCase.mUsed);
+            EXPECT_EQ(lBoth.mUsed, lCase.mUsed);
+            EXPECT_EQ(lBoth.mSerialUsed, lCase.mUsed);
         } else {
-            EXPECT_LT(lUsed, 0);
-            EXPECT_LT(lSerialUsed, 0);
+            EXPECT_LT(lBoth.mUsed, 0);
+            EXPECT_LT(lBoth.mSerialUsed, 0);
         }
-        // What both took is the serial inflate's output, up to the fault.
-        const size_t lTaken = std::min(lSink.GetSize(), lSerialSink.mBytes.size());
-        EXPECT_EQ(std::memcmp(lBuffer.data() + 32, lSerialSink.mBytes.data(), lTaken), 0);
-        for (size_t i = 0; i < 32; ++i) {
-            EXPECT_EQ(lBuffer[i], 0xA5);
-            EXPECT_EQ(lBuffer[lBuffer.size() - 1 - i], 0xA5);
-        }
+        EXPECT_TRUE(lBoth.AgreeOnWhatTheyTook());
+        lBoth.ExpectGuardsIntact();
     }
 }
 
