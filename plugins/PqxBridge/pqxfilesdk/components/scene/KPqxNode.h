@@ -670,6 +670,24 @@ public:
     /// the point the node noted answers while the root's handle names the page it was noted
     /// in, without a look-up in the page.
     const KPqxLinkPoint *GetRootLinkPoint() const { return RootPoint(); }
+    /// Asks ahead for the transform record's lines the pivot and limit sync reads first (the
+    /// pivot records and the limits), once the node's own lines have arrived from
+    /// `PrefetchForWalk`.
+    void PrefetchTransformData() const
+    {
+        if (const KPqxNodeTransformData *lData = mTransformData) {
+            __builtin_prefetch(lData->mPivots);
+            __builtin_prefetch(&lData->mLimits);
+            __builtin_prefetch(reinterpret_cast<const char *>(&lData->mLimits + 1) - 1);
+        }
+    }
+    /// Asks ahead for set 0's own pivot record, once the transform record's first line has
+    /// arrived from `PrefetchTransformData`; nothing while the set reads the shared defaults.
+    void PrefetchSourcePivot() const
+    {
+        if (const KPqxNodeTransformData *lData = mTransformData; lData && lData->mPivots[0])
+            __builtin_prefetch(lData->mPivots[0]);
+    }
 };
 
 /// Holds back the notices of the value writes to a node's own page for a run of writes that

@@ -11,6 +11,7 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxScene.h"
 #include "core/documents/KPqxThumbnails.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileVersion.h"
 #include "fileio/KPqxIOSettings.h"
@@ -46,6 +47,10 @@ namespace {
 /// About the least a counted object's block takes in a binary file: a node block without own
 /// values other than its scaling limit is some 320 bytes.
 constexpr int64_t kPqx7LeastObjectBytes = 256;
+/// How many places ahead a walk over nodes asks for the top record of each page's own entry
+/// map, and then for the records below it (the map's line is asked for with the page).
+constexpr int kPqx7EntryTopDistance = 2;
+constexpr int kPqx7EntryChildDistance = 1;
 
 bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool pDefault)
 {
@@ -55,8 +60,10 @@ bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool
 
 /// Hands each object of the list to the step until the write is cancelled or the step answers
 /// false, asking ahead for the memory of the objects a few places on; for a list of nodes alone
-/// (`pNodes`), for what a walk reads of each node too, and with the written objects given, for
-/// the slot each object's header will fill.
+/// (`pNodes`), for what a walk reads of each node too (and nearer on, for the first records its
+/// property block and its pivot and limit sync read: the page's own entry map and the node's
+/// transform record), and with the written objects given, for the slot each object's header
+/// will fill.
 template <typename Step>
 void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, const Step &pStep, bool pNodes = false,
                   const KPqxWrittenObjects *pWritten = nullptr)
@@ -67,6 +74,13 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
         lAhead = lAhead->mNext;
     for (int i = 0; i < kPqxPrefetchPageDistance && lPageAhead; ++i)
         lPageAhead = lPageAhead->mNext;
+    // Each step reads what the one before asked for, so each asks a node later.
+    const KPqxObjectDepthList::Entry *lTopAhead = pNodes ? pList.GetFirst() : nullptr;
+    const KPqxObjectDepthList::Entry *lChildAhead = lTopAhead;
+    for (int i = 0; i < kPqx7EntryTopDistance && lTopAhead; ++i)
+        lTopAhead = lTopAhead->mNext;
+    for (int i = 0; i < kPqx7EntryChildDistance && lChildAhead; ++i)
+        lChildAhead = lChildAhead->mNext;
     for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !pCancelled; lEntry = lEntry->mNext) {
         if (lAhead) {
             KPqxPrefetchObject(lAhead->mObject);
@@ -83,8 +97,22 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
                 static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchEvalNote();
                 // The name the node's header writes, held apart from the node.
                 __builtin_prefetch(lPageAhead->mObject->GetName());
+                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchTransformData();
+                if (const KPqxPropertyPage *lPage = lPageAhead->mObject->RootProperty.GetHandle().GetPage())
+                    lPage->PrefetchOwnEntries();
             }
             lPageAhead = lPageAhead->mNext;
+        }
+        if (lTopAhead) {
+            static_cast<const KPqxNode *>(lTopAhead->mObject)->PrefetchSourcePivot();
+            if (const KPqxPropertyPage *lPage = lTopAhead->mObject->RootProperty.GetHandle().GetPage())
+                lPage->PrefetchOwnEntryTop();
+            lTopAhead = lTopAhead->mNext;
+        }
+        if (lChildAhead) {
+            if (const KPqxPropertyPage *lPage = lChildAhead->mObject->RootProperty.GetHandle().GetPage())
+                lPage->PrefetchOwnEntryChildren();
+            lChildAhead = lChildAhead->mNext;
         }
         if (!pStep(*lEntry->mObject))
             break;

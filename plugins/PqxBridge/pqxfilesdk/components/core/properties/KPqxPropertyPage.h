@@ -542,6 +542,32 @@ private:
     /// See `HoldValueNotices`.
     bool mHoldsNotices = false;
     bool mLayoutSignalHeld = false;
+
+public:
+    /// Asks ahead for the page's lines that hold its own entry map and its template, for a walk
+    /// that reads what many pages hold of their own.
+    void PrefetchOwnEntries() const
+    {
+        __builtin_prefetch(&mEntries);
+        __builtin_prefetch(&mTemplate);
+    }
+    /// Asks ahead for the top record of the page's own entry map, once the map's line has
+    /// arrived from `PrefetchOwnEntries`: every search of the map starts there.
+    void PrefetchOwnEntryTop() const
+    {
+        if (const EntryMap::RecordType *lTop = mEntries.GetRoot())
+            __builtin_prefetch(lTop);
+    }
+    /// The records below the top one, once it has arrived from `PrefetchOwnEntryTop`.
+    void PrefetchOwnEntryChildren() const
+    {
+        if (const EntryMap::RecordType *lTop = mEntries.GetRoot()) {
+            if (lTop->GetLeftChild())
+                __builtin_prefetch(lTop->GetLeftChild());
+            if (lTop->GetRightChild())
+                __builtin_prefetch(lTop->GetRightChild());
+        }
+    }
 };
 
 /// The value type of a definition: through the data type pages it names, to the last
