@@ -56,6 +56,8 @@ struct KPqxArrayBlockLayout
 {
     size_t mHeader = 0;
     int mGroup = 1;
+    /// Only the arrays of fields of this name take the layout (every field's when null).
+    const char *mField = nullptr;
 };
 
 class KPqxFieldValues

@@ -460,14 +460,18 @@ public:
     /// names begin with the prefix, and returns: the reading goes on meanwhile. A read of one
     /// of those arrays, in this block or once its nested block is entered, waits for it and
     /// finds it decoded, as it would have decoded it itself.
-    /// With an int layout, the nested blocks' int arrays inflate into blocks of that layout,
-    /// which `FieldReadIntArrayBlock` hands over.
+    /// With an int or a double layout, the nested blocks' int or double arrays (of the layout's
+    /// field only, when it names one) inflate into blocks of that layout, which
+    /// `FieldReadIntArrayBlock` and `FieldReadDoubleArrayBlock` hand over.
     void FieldInflateArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount,
-                                 const char *pNestedPrefix, const KPqxArrayBlockLayout *pNestedIntLayout = nullptr);
+                                 const char *pNestedPrefix, const KPqxArrayBlockLayout *pNestedIntLayout = nullptr,
+                                 const KPqxArrayBlockLayout *pNestedDoubleLayout = nullptr);
     /// `FieldReadIntArray`; when the array was inflated ahead into a block of its own whose
     /// header has this size, that block is handed over too (outBlock, null otherwise): the
     /// elements are then its own, the caller frees it with `KPqxMemFree`.
     const int32_t *FieldReadIntArrayBlock(int &outCount, size_t pHeader, void *&outBlock);
+    /// `FieldReadDoubleArray`, handing over the block of its own as `FieldReadIntArrayBlock` does.
+    const double *FieldReadDoubleArrayBlock(int &outCount, size_t pHeader, void *&outBlock);
     const float *FieldReadArray(int &outCount, const float *pType);
     const int32_t *FieldReadArray(int &outCount, const int32_t *pType);
     const uint32_t *FieldReadArray(int &outCount, const uint32_t *pType);

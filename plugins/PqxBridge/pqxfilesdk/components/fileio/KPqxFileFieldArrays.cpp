@@ -30,10 +30,19 @@ const T *PqxReadEmptyArray(int &outCount)
     return s_aEmpty;
 }
 
+/// The layout for the arrays of the field: null when there is none or it names another field.
+const KPqxArrayBlockLayout *PqxLayoutForField(const KPqxArrayBlockLayout *pLayout, const char *pField)
+{
+    if (!pLayout || !pLayout->mField)
+        return pLayout;
+    return pField && std::strcmp(pField, pLayout->mField) == 0 ? pLayout : nullptr;
+}
+
 /// Reads the nested block at the start ahead, into a block of its own, and starts each of its
-/// large compressed double and int arrays inflating into the owner's arena.
+/// large compressed double and int arrays inflating into the owner's arena, or into a block of
+/// the layout given for the element type and field.
 void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, uint32_t pStart, bool pSwap,
-                               const KPqxArrayBlockLayout *pIntLayout)
+                               const KPqxArrayBlockLayout *pIntLayout, const KPqxArrayBlockLayout *pDoubleLayout)
 {
     KPqxStream *lStream = pOwner.GetStream();
     const int64_t lHere = lStream->Tell();
@@ -55,10 +64,12 @@ void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, 
             const char lType = lValues.GetValueCount() > 0 ? lValues.GetValueType(0) : 0;
             if (lType != 'd' && lType != 'i')
                 continue;
+            const char *lName = lBlock->GetFieldNameByIndex(f);
+            const KPqxArrayBlockLayout *lLayout = PqxLayoutForField(lType == 'i' ? pIntLayout : pDoubleLayout, lName);
             KPqxFieldValues::ArrayAhead lArray;
             if (lValues.PrepareArrayAhead(lType == 'd' ? KPqxArrayElement::eDouble : KPqxArrayElement::eInt, 0, pSwap,
-                                          pOwner.GetArrayArena(), lArray, lType == 'i' ? pIntLayout : nullptr) &&
-                !pAhead.Start(pStart, lBlock->GetFieldNameByIndex(f), n, lArray))
+                                          pOwner.GetArrayArena(), lArray, lLayout) &&
+                !pAhead.Start(pStart, lName, n, lArray))
                 KPqxFieldValues::FreeArrayAhead(lArray);
         }
     }
@@ -67,7 +78,8 @@ void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, 
 } // namespace
 
 void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount,
-                                       const char *pNestedPrefix, const KPqxArrayBlockLayout *pNestedIntLayout)
+                                       const char *pNestedPrefix, const KPqxArrayBlockLayout *pNestedIntLayout,
+                                       const KPqxArrayBlockLayout *pNestedDoubleLayout)
 {
     KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
     if (!lBlock || !lBlock->IsBinary() || !lBlock->GetStream() || lBlock->GetArraysAhead())
@@ -92,7 +104,8 @@ void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArra
             continue;
         for (int n = 0; n < lField->GetCount() && lAhead->HasRoom(); ++n)
             if (const uint32_t lStart = lField->GetInstance(n)->mValues.GetNestedBlock())
-                PqxStartNestedArraysAhead(*lBlock, *lAhead, lStart, ReadSwapped(), pNestedIntLayout);
+                PqxStartNestedArraysAhead(*lBlock, *lAhead, lStart, ReadSwapped(), pNestedIntLayout,
+                                          pNestedDoubleLayout);
     }
 }
 
@@ -130,6 +143,17 @@ const int32_t *KPqxFile::FieldReadIntArrayBlock(int &outCount, size_t pHeader, v
     // The value just read, when it was decoded into a block of its own of that header.
     if (outCount > 0 && lValues)
         outBlock = lValues->TakeArrayBlock(KPqxArrayElement::eInt, lIndex, pHeader);
+    return lItems;
+}
+
+const double *KPqxFile::FieldReadDoubleArrayBlock(int &outCount, size_t pHeader, void *&outBlock)
+{
+    outBlock = nullptr;
+    KPqxFieldValues *lValues = nullptr;
+    int lIndex = -1;
+    const double *lItems = ReadBlockArray<double>(KPqxArrayElement::eDouble, 'd', outCount, &lValues, &lIndex);
+    if (outCount > 0 && lValues)
+        outBlock = lValues->TakeArrayBlock(KPqxArrayElement::eDouble, lIndex, pHeader);
     return lItems;
 }
 

@@ -294,6 +294,22 @@ void FillTuples(KPqxLayerElementArray &pArray, const KPqxFieldRun<double> &pValu
 
 } // namespace
 
+void KPqxLayerRecords::ReadUVValues(KPqxLayerElementArray &pArray)
+{
+    int lCount = 0;
+    void *lBlock = nullptr;
+    const double *lItems = mFile.FieldReadDoubleArrayBlock(lCount, KPqxLayerElementArrayStorage::kBlockHeader, lBlock);
+    // Pairs inflated ahead into a block of the array's own layout (two doubles an item, no
+    // padding) become its items; a lone surplus double leaves them to the copy below.
+    static_assert(sizeof(KPqxVector2) == 2 * sizeof(double), "a UV item is two doubles");
+    if (lBlock && lCount % 2 == 0 && pArray.GetValueType() == ePqxDouble2 &&
+        pArray.AdoptBlock(lBlock, lCount / 2, sizeof(KPqxVector2)))
+        return;
+    // Otherwise copied as any other values, from a block freed once they are.
+    const std::unique_ptr<void, void (*)(void *)> lHeld(lBlock, &KPqxMemFree);
+    FillTuples<KPqxVector2, 2>(pArray, KPqxFieldRun<double>(lItems, lCount));
+}
+
 int KPqxLayerRecords::ReadCommonFields(KPqxLayerElement &pElement, const Kind &pKind)
 {
     const int lVersion = mFile.FieldReadIntField("Version", 0);
@@ -325,6 +341,10 @@ void KPqxLayerRecords::ReadData(KPqxLayerElement &pElement, const Kind &pKind, i
     case Kind::eVector3:
     case Kind::eColor:
     case Kind::eVector2: {
+        if (pKind.mItems == Kind::eVector2 && TypedArrays()) {
+            ReadUVValues(lArray);
+            break;
+        }
         const KPqxFieldRun<double> lValues(mFile, TypedArrays());
         if (pKind.mItems == Kind::eVector3)
             FillTuples<KPqxVector4, 3>(lArray, lValues);

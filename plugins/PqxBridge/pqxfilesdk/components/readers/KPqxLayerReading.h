@@ -127,6 +127,8 @@ private:
     int ReadCommonFields(KPqxLayerElement &pElement, const Kind &pKind);
     /// The kind's data field into the element's direct (or index) array.
     void ReadData(KPqxLayerElement &pElement, const Kind &pKind, int pRecordVersion);
+    /// The current typed field's doubles as UV pairs into the array, resized to their count.
+    void ReadUVValues(KPqxLayerElementArray &pArray);
     /// The index field into the index array; false when absent.
     bool ReadIndices(KPqxLayerElement &pElement, const char *pField);
     bool TypedArrays() const { return mVersion >= 7; }

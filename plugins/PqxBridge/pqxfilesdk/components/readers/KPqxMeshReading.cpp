@@ -101,10 +101,13 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
     if (TypedArrays()) {
         const char *const lNames[2] = {"Vertices", "PolygonVertexIndex"};
         const KPqxArrayElement lElements[2] = {KPqxArrayElement::eDouble, KPqxArrayElement::eInt};
-        // Their int arrays (indices) inflate into blocks an index array takes as they are.
+        // Their int arrays (indices) and their UV values (two doubles an item) inflate into
+        // blocks an index or UV array takes as they are.
         const KPqxArrayBlockLayout lIndexLayout{KPqxLayerElementArrayStorage::kBlockHeader,
                                                 KPqxLayerElementArrayStorage::kBlockGroup};
-        mFile.FieldInflateArraysAhead(lNames, lElements, 2, "LayerElement", &lIndexLayout);
+        const KPqxArrayBlockLayout lUVLayout{KPqxLayerElementArrayStorage::kBlockHeader,
+                                             KPqxLayerElementArrayStorage::kBlockGroup * 2, "UV"};
+        mFile.FieldInflateArraysAhead(lNames, lElements, 2, "LayerElement", &lIndexLayout, &lUVLayout);
     }
     if (!mFile.FieldReadBegin("Vertices"))
         return true;

@@ -237,24 +237,32 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
     for (int t = 0; t < 50000 * 2; ++t)
         lUVs.push_back(lReal(lRandom));
 
-    PqxFixtureFile lFixture(7100);
-    lFixture.Compressed();
-    PqxFixtureField &lObjects = OneMeshNodeObjects(lFixture);
-    PqxFixtureField &lMeshRecord = lObjects.Field("Geometry").Long(20).String("Geometry::Strip").String("Mesh");
-    lMeshRecord.Field("Vertices").Doubles(lPoints);
-    lMeshRecord.Field("PolygonVertexIndex").Ints(lCorners);
-    GeometryBlocks::Element(lMeshRecord, "LayerElementNormal", 101, "ByPolygonVertex", "Direct")
-        .Field("Normals")
-        .Doubles(lNormals);
-    PqxFixtureField &lUVElement = GeometryBlocks::Element(lMeshRecord, "LayerElementUV", 101, "ByPolygonVertex", "IndexToDirect");
-    lUVElement.Field("UV").Doubles(lUVs);
-    lUVElement.Field("UVIndex").Ints(lUVIndex);
-    GeometryBlocks::Layer(lMeshRecord, 0, {{"LayerElementNormal", 0}, {"LayerElementUV", 0}});
-    lObjects.Field("Model").Long(10).String("Model::Strip").String("Mesh").Field("Version").Int(232);
-    PqxFixtureField &lConnections = lFixture.Field("Connections");
-    lConnections.Field("C").String("OO").Long(20).Long(10);
-    lConnections.Field("C").String("OO").Long(10).Long(0);
-    const std::string lPath = Write(lFixture, true, "aheadb.pqx");
+    const auto lWriteStrip = [&](const std::vector<double> &pUVs, const char *pName) {
+        PqxFixtureFile lFixture(7100);
+        lFixture.Compressed();
+        PqxFixtureField &lObjects = OneMeshNodeObjects(lFixture);
+        PqxFixtureField &lMeshRecord = lObjects.Field("Geometry").Long(20).String("Geometry::Strip").String("Mesh");
+        lMeshRecord.Field("Vertices").Doubles(lPoints);
+        lMeshRecord.Field("PolygonVertexIndex").Ints(lCorners);
+        GeometryBlocks::Element(lMeshRecord, "LayerElementNormal", 101, "ByPolygonVertex", "Direct")
+            .Field("Normals")
+            .Doubles(lNormals);
+        PqxFixtureField &lUVElement =
+            GeometryBlocks::Element(lMeshRecord, "LayerElementUV", 101, "ByPolygonVertex", "IndexToDirect");
+        lUVElement.Field("UV").Doubles(pUVs);
+        lUVElement.Field("UVIndex").Ints(lUVIndex);
+        GeometryBlocks::Layer(lMeshRecord, 0, {{"LayerElementNormal", 0}, {"LayerElementUV", 0}});
+        lObjects.Field("Model").Long(10).String("Model::Strip").String("Mesh").Field("Version").Int(232);
+        PqxFixtureField &lConnections = lFixture.Field("Connections");
+        lConnections.Field("C").String("OO").Long(20).Long(10);
+        lConnections.Field("C").String("OO").Long(10).Long(0);
+        return Write(lFixture, true, pName);
+    };
+    const std::string lPath = lWriteStrip(lUVs, "aheadb.pqx");
+    // A lone double past the last pair is dropped, whether the pairs are taken over or copied.
+    std::vector<double> lOddUVs = lUVs;
+    lOddUVs.push_back(0.5);
+    const std::string lOddPath = lWriteStrip(lOddUVs, "aheadodd.pqx");
 
     // The UV array's compressed bytes, one turned: its record is the one named "UV" (name
     // length 2) holding doubles, followed by the count, the encoding and the stored size.
@@ -281,7 +289,7 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
     std::ofstream(lDamagedIndicesPath, std::ios::binary)
         .write(lDamagedIndices.data(), std::streamsize(lDamagedIndices.size()));
 
-    for (const std::string *lFile : {&lPath, &lDamagedPath, &lDamagedIndicesPath}) {
+    for (const std::string *lFile : {&lPath, &lDamagedPath, &lDamagedIndicesPath, &lOddPath}) {
         const bool lDamage = lFile == &lDamagedPath, lDamagedIndex = lFile == &lDamagedIndicesPath;
         SCOPED_TRACE(*lFile);
         Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
@@ -307,6 +315,23 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
             lUVsBack.insert(lUVsBack.end(), {t[0], t[1]});
         EXPECT_EQ(lNormalsBack, lNormals);
         EXPECT_EQ(lUVsBack, lDamage ? std::vector<double>{} : lUVs);
+        // The UV values grow and shrink from what they read as from any other items.
+        KPqxLayerElementArrayTemplate<KPqxVector2> &lUVArray = lLayer->GetUVs()->GetDirectArray();
+        lUVArray.Add(KPqxVector2(0.25, -0.75));
+        lUVArray.Add(KPqxVector2(2.0, 3.0));
+        std::vector<double> lUVsGrown = lUVsBack;
+        lUVsGrown.insert(lUVsGrown.end(), {0.25, -0.75, 2.0, 3.0});
+        std::vector<double> lUVsGrownBack;
+        for (const KPqxVector2 &t : LayerArrayItems(lUVArray))
+            lUVsGrownBack.insert(lUVsGrownBack.end(), {t[0], t[1]});
+        EXPECT_EQ(lUVsGrownBack, lUVsGrown);
+        // Shrunk below what it holds (only the two added items where the values were damaged).
+        const int lUVsKept = lUVsGrown.size() > 6 ? 3 : 1;
+        lUVArray.Resize(lUVsKept);
+        std::vector<double> lUVsShrunkBack;
+        for (const KPqxVector2 &t : LayerArrayItems(lUVArray))
+            lUVsShrunkBack.insert(lUVsShrunkBack.end(), {t[0], t[1]});
+        EXPECT_EQ(lUVsShrunkBack, std::vector<double>(lUVsGrown.begin(), lUVsGrown.begin() + 2 * lUVsKept));
         KPqxLayerElementArrayTemplate<int> &lIndexArray = lLayer->GetUVs()->GetIndexArray();
         const std::vector<int> lUVIndexBack = LayerArrayItems(lIndexArray);
         EXPECT_EQ(lUVIndexBack, lDamagedIndex ? std::vector<int>{} : std::vector<int>(lUVIndex.begin(), lUVIndex.end()));
@@ -316,8 +341,9 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
         std::vector<int> lGrown = lUVIndexBack;
         lGrown.insert(lGrown.end(), {7, 8});
         EXPECT_EQ(LayerArrayItems(lIndexArray), lGrown);
-        lIndexArray.Resize(3);
-        EXPECT_EQ(LayerArrayItems(lIndexArray), std::vector<int>(lGrown.begin(), lGrown.begin() + 3));
+        const int lIndicesKept = lGrown.size() > 3 ? 3 : 1;
+        lIndexArray.Resize(lIndicesKept);
+        EXPECT_EQ(LayerArrayItems(lIndexArray), std::vector<int>(lGrown.begin(), lGrown.begin() + lIndicesKept));
         lScene->Destroy();
     }
 }
