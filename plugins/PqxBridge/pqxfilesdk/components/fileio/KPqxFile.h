@@ -721,9 +721,11 @@ private:
     KPqxFieldValues *TakeValue(int &outIndex);
     /// Whether the file's byte order differs from this machine's.
     bool ReadSwapped() const;
+    /// The current value as an array of pElement items (binary code pCode); with outBlock, the
+    /// block of its own of header pHeader it was decoded into is handed over there too (null if none).
     template <typename T>
-    const T *ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount, KPqxFieldValues **outValues = nullptr,
-                            int *outIndex = nullptr);
+    const T *ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount, size_t pHeader = 0,
+                            void **outBlock = nullptr);
     template <typename T, typename R>
     T ReadFieldValue(const char *pName, T pDefault, R pRead);
     template <typename T, typename R>

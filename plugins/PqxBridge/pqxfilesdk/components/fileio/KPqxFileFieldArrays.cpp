@@ -110,10 +110,12 @@ void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArra
 }
 
 template <typename T>
-const T *KPqxFile::ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount, KPqxFieldValues **outValues,
-                                  int *outIndex)
+const T *KPqxFile::ReadBlockArray(KPqxArrayElement pElement, char pCode, int &outCount, size_t pHeader,
+                                  void **outBlock)
 {
     outCount = 0;
+    if (outBlock)
+        *outBlock = nullptr;
     // An array inflating ahead is waited for and taken.
     if (KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock)
         if (KPqxArraysAhead *lAhead = lBlock->GetArraysAhead())
@@ -127,34 +129,20 @@ const T *KPqxFile::ReadBlockArray(KPqxArrayElement pElement, char pCode, int &ou
     if (lType != (lValues->IsBinary() ? pCode : 'a'))
         return PqxReadEmptyArray<T>(outCount);
     const void *lItems = lValues->GetArray(pElement, i, ReadSwapped(), mPrivate->mCurrentBlock, outCount);
-    if (outValues && outIndex) {
-        *outValues = lValues;
-        *outIndex = i;
-    }
+    // The value just read, when it was decoded into a block of its own of that header.
+    if (outBlock && outCount > 0)
+        *outBlock = lValues->TakeArrayBlock(pElement, i, pHeader);
     return outCount > 0 ? static_cast<const T *>(lItems) : PqxReadEmptyArray<T>(outCount);
 }
 
 const int32_t *KPqxFile::FieldReadIntArrayBlock(int &outCount, size_t pHeader, void *&outBlock)
 {
-    outBlock = nullptr;
-    KPqxFieldValues *lValues = nullptr;
-    int lIndex = -1;
-    const int32_t *lItems = ReadBlockArray<int32_t>(KPqxArrayElement::eInt, 'i', outCount, &lValues, &lIndex);
-    // The value just read, when it was decoded into a block of its own of that header.
-    if (outCount > 0 && lValues)
-        outBlock = lValues->TakeArrayBlock(KPqxArrayElement::eInt, lIndex, pHeader);
-    return lItems;
+    return ReadBlockArray<int32_t>(KPqxArrayElement::eInt, 'i', outCount, pHeader, &outBlock);
 }
 
 const double *KPqxFile::FieldReadDoubleArrayBlock(int &outCount, size_t pHeader, void *&outBlock)
 {
-    outBlock = nullptr;
-    KPqxFieldValues *lValues = nullptr;
-    int lIndex = -1;
-    const double *lItems = ReadBlockArray<double>(KPqxArrayElement::eDouble, 'd', outCount, &lValues, &lIndex);
-    if (outCount > 0 && lValues)
-        outBlock = lValues->TakeArrayBlock(KPqxArrayElement::eDouble, lIndex, pHeader);
-    return lItems;
+    return ReadBlockArray<double>(KPqxArrayElement::eDouble, 'd', outCount, pHeader, &outBlock);
 }
 
 void KPqxFile::FieldDecodeArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount)
