@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 namespace pqxsdk_2012_0 {
 
@@ -228,13 +229,16 @@ bool ReadsDefaults(const KPqxNode &pNode, const KPqxNodePivot &pPivot)
            l.GetRotationLimits().IsUnset() && l.GetScalingLimits().IsUnset();
 }
 
-/// Stores the value unless the property holds it already, found through the lookup.
-template <typename T, EPqxType Type>
-void WriteMirror(KPqxTypedProperty<T, Type> &pProperty, const T &pValue, int pIndex, MirrorLookup &pLookup)
+/// Stores the value unless the property holds it already, found through the lookup; the
+/// call comes before the first store.
+template <typename T, EPqxType Type, typename BeforeStore>
+void WriteMirror(KPqxTypedProperty<T, Type> &pProperty, const T &pValue, int pIndex, MirrorLookup &pLookup,
+                 BeforeStore &&pBeforeStore)
 {
     if (RecordHolds<T, Type>(pLookup.Find(pIndex, pProperty.GetHandle()), pValue))
         return;
     pLookup.mCache = nullptr;
+    pBeforeStore();
     pProperty.Set(pValue);
 }
 
@@ -329,12 +333,31 @@ void KPqxNode::UpdatePropertiesFromPivotsAndLimits(KPqxNodeMirrorCache &pCache)
         return;
     if (lFirst == 0)
         PrefetchMirrors();
+    // The stores go to the node's mirroring members, none of which is one of the local values
+    // whose records a notice finds again: for a node of this very class without listeners the
+    // notices are held from the first store and given once at the end, as many as there were,
+    // without a look at the local values' handles.
+    KPqxPropertyPage *lHeld = nullptr;
+    bool lHoldAsked = false;
+    const auto lBeforeStore = [&] {
+        if (lHoldAsked)
+            return;
+        lHoldAsked = true;
+        KPqxPropertyPage *lOwn = RootProperty.GetHandle().GetPage();
+        if (lOwn && typeid(*this) == typeid(KPqxNode) && !Emitter.MayHaveListeners() && lOwn->GetOwner() == this &&
+            !lOwn->HoldsValueNotices()) {
+            lOwn->HoldValueNotices();
+            lHeld = lOwn;
+        }
+    };
     int i = 0;
     ForEachMirror(*this, lPivot, [&](auto &pProperty, const auto &pValue) {
         if (i >= lFirst)
-            WriteMirror(pProperty, pValue(), i, lLookup);
+            WriteMirror(pProperty, pValue(), i, lLookup, lBeforeStore);
         ++i;
     });
+    if (lHeld)
+        GiveHeldValueNotices(lHeld, 0, lHeld->EndHeldValueNotices().mWrites);
 }
 
 void KPqxNode::UpdatePivotsAndLimitsFromProperties()

@@ -267,9 +267,10 @@ void KPqxNode::GiveHeldValueNotices(const KPqxPropertyPage *pPage, uint32_t pIds
     if (!pWrites)
         return;
     // What `PropertyNotify` does for each write, done once for all: a record found again after
-    // the last write stands for one found after each.
+    // the last write stands for one found after each. Without an id bit (a caller that wrote
+    // none of the local values) no handle is read.
     const KPqxProperty *const lLocals[4] = {&LclTranslation, &LclRotation, &LclScaling, &InheritType};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4 && pIds; ++i) {
         const KPqxPropertyHandle &lHandle = lLocals[i]->GetHandle();
         if (lHandle.GetPage() == pPage && (pIds & KPqxPropertyPage::HeldIdBit(lHandle.GetId())) != 0)
             FindLocalValueAfterWrite(i, lHandle.GetId());
