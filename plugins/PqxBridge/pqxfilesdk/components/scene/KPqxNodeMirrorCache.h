@@ -6,6 +6,8 @@
 /// takes or loses an entry; a node that holds one of these values itself is read from its own
 /// page still.
 
+#include <cstdint>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxPropertyPage;
@@ -31,6 +33,14 @@ struct KPqxNodeMirrorCache
     alignas(8) unsigned char mDefaults[cCount][cValueSize] = {};
     /// Whether each record above holds the default its property mirrors.
     bool mTemplateHoldsDefaults[cCount] = {};
+    /// The same as bits: bit i is set when record i does not hold its default.
+    uint64_t mTemplateMisses = 0;
+    /// The index of each id of the range (at the id less the smallest), -1 for an id no
+    /// property of these has; only while mIndexed, that is while the range fits and no two
+    /// properties share an id.
+    static constexpr int cIdSpan = 128;
+    bool mIndexed = false;
+    int8_t mIndexOfId[cIdSpan] = {};
 };
 
 } // namespace pqxsdk_2012_0

@@ -261,8 +261,21 @@ void FillMirrorCache(KPqxNode &pNode, const KPqxNodePivot &pPivot, const KPqxPro
     i = 0;
     ForEachMirror(pNode, KPqxNodePivot::GetDefault(), UnsetLimits(),
                   [&](const auto &pProperty, const auto &pValue) { KeepDefault(pProperty, pValue(), pCache, i++); });
-    for (int j = 0; j < KPqxNodeMirrorCache::cCount; ++j)
+    static_assert(KPqxNodeMirrorCache::cCount <= 64);
+    pCache.mTemplateMisses = 0;
+    for (int j = 0; j < KPqxNodeMirrorCache::cCount; ++j) {
         pCache.mTemplateHoldsDefaults[j] = pCache.mDefaultTests[j](pCache.mRecords[j], pCache.mDefaults[j]);
+        if (!pCache.mTemplateHoldsDefaults[j])
+            pCache.mTemplateMisses |= uint64_t(1) << j;
+    }
+    pCache.mIndexed = pCache.mMinId >= 0 && pCache.mMaxId - pCache.mMinId < KPqxNodeMirrorCache::cIdSpan;
+    for (int8_t &lIndex : pCache.mIndexOfId)
+        lIndex = -1;
+    for (int j = 0; j < KPqxNodeMirrorCache::cCount && pCache.mIndexed; ++j) {
+        int8_t &lIndex = pCache.mIndexOfId[pCache.mIds[j] - pCache.mMinId];
+        pCache.mIndexed = lIndex < 0;
+        lIndex = int8_t(j);
+    }
 }
 
 /// For a node that reads the default pivots and limits, the index of the first mirrored value
@@ -282,6 +295,26 @@ int FirstDefaultNotHeld(const KPqxNode &pNode, const KPqxNodeMirrorCache &pCache
     if (lFirst.GetPage() != lPage || lFirst.GetId() != pCache.mIds[0] || lLast.GetPage() != lPage ||
         lLast.GetId() != pCache.mIds[cLast])
         return 0;
+    if (pCache.mIndexed) {
+        // The same answer from the bits: the smallest index among the page's own records that
+        // do not hold their default and the class page's records of the other indices that do
+        // not.
+        int lAnswer = KPqxNodeMirrorCache::cCount;
+        uint64_t lOwnBits = 0;
+        for (int k = 0; k < pLookup.mOwnCount; ++k) {
+            const int j = pCache.mIndexOfId[pLookup.mOwn[k] - pCache.mMinId];
+            if (j < 0)
+                continue;
+            lOwnBits |= uint64_t(1) << j;
+            if (j < lAnswer && !pCache.mDefaultTests[j](lPage->FindValueRecord(pCache.mIds[j]), pCache.mDefaults[j]))
+                lAnswer = j;
+        }
+        if (const uint64_t lMisses = pCache.mTemplateMisses & ~lOwnBits) {
+            const int j = __builtin_ctzll(lMisses);
+            lAnswer = j < lAnswer ? j : lAnswer;
+        }
+        return lAnswer;
+    }
     for (int j = 0; j < KPqxNodeMirrorCache::cCount; ++j) {
         const int lId = pCache.mIds[j];
         bool lOwn = false;

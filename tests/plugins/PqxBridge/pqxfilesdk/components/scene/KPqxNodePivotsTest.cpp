@@ -6,8 +6,10 @@
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
 #include "core/objects/KPqxObjectPropertyChanged.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeMirrorCache.h"
+#include "system/KPqxChangeSignal.h"
 
 #include "../../ManagedObjects.h"
 #include "../core/math/KPqxMathOracle.h"
@@ -432,6 +434,45 @@ TEST_F(PqxNodePivots, TheCachedChangedOnlyUpdateWritesWhatThePlainOneWrites)
         lCached->UpdatePropertiesFromPivotsAndLimits(lCache);
         EXPECT_TRUE(lWritten[0].empty());
         EXPECT_TRUE(lWritten[1].empty());
+    }
+}
+
+TEST_F(PqxNodePivots, TheCachedUpdateOfNodesWithoutListenersCountsWhatThePlainOneCounts)
+{
+    // Without listeners the cached update gives its notices together: the nodes' change counts
+    // and the change signal still rise once a write, as the plain update makes them, the page
+    // holds nothing back afterwards and the values end equal. The first pair is fresh (the
+    // limit a class page holds apart from a node's defaults is written), the others random.
+    std::mt19937 lRandom(815);
+    KPqxNodeMirrorCache lCache;
+    for (int lCase = 0; lCase < 60; ++lCase) {
+        SCOPED_TRACE("case " + std::to_string(lCase));
+        const unsigned lSeed = unsigned(lRandom());
+        KPqxNode *lPlain = Node("plain");
+        KPqxNode *lCached = Node("cached");
+        if (lCase > 0) {
+            FillMirrorCase(*lPlain, std::mt19937(lSeed));
+            FillMirrorCase(*lCached, std::mt19937(lSeed));
+        }
+        for (int lPass = 0; lPass < 2; ++lPass) {
+            const uint32_t lPlainCount = lPlain->GetChangeCount();
+            const uint32_t lCachedCount = lCached->GetChangeCount();
+            const uint64_t lSignal0 = KPqxGetChangeSignal();
+            lPlain->UpdatePropertiesFromPivotsAndLimits(true);
+            const uint64_t lSignal1 = KPqxGetChangeSignal();
+            lCached->UpdatePropertiesFromPivotsAndLimits(lCache);
+            const uint64_t lSignal2 = KPqxGetChangeSignal();
+            EXPECT_EQ(lCached->GetChangeCount() - lCachedCount, lPlain->GetChangeCount() - lPlainCount);
+            EXPECT_EQ(lSignal2 - lSignal1, lSignal1 - lSignal0);
+            if (lCase == 0 && lPass == 0) {
+                EXPECT_GT(lSignal1 - lSignal0, 0u) << "a fresh node writes a limit";
+            }
+            if (lPass == 1) {
+                EXPECT_EQ(lSignal2, lSignal1) << "nothing is left to write";
+            }
+            EXPECT_FALSE(lCached->RootProperty.GetHandle().GetPage()->HoldsValueNotices());
+            EXPECT_EQ(MirroredValues(*lCached), MirroredValues(*lPlain));
+        }
     }
 }
 
