@@ -10,6 +10,7 @@
 #include "core/memory/KPqxArray.h"
 #include "core/properties/KPqxProperty.h"
 #include "geometry/KPqxImplementation.h"
+#include "system/KPqxParallelRanges.h"
 #include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -206,6 +207,16 @@ bool KPqxWriterPqx7::IsInsideDocument(const KPqxDocument *pDocument, const KPqxD
 
 namespace {
 
+/// What one chunk of a document's members shows: where its first member that cannot be read
+/// or that is an instance is (-1 when none is), each runtime class once in the order met
+/// before that member, and the places of the documents among the members before it.
+struct Pqx7MemberChunk
+{
+    int mStop = -1;
+    std::vector<KPqxClassId> mClasses;
+    std::vector<int> mDocuments;
+};
+
 bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocument *> &ioMet,
                       KPqxDocumentClasses &ioClasses)
 {
@@ -215,29 +226,54 @@ bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocum
     auto lMembersList = std::make_unique<KPqxArray<KPqxObject *>>();
     KPqxArray<KPqxObject *> &lMembers = *lMembersList;
     KPqxPqx7SourceObjectsOfClass(pDocument, KPqxObject::ClassId, lMembers);
-    // The members' classes as the summaries gather them: members mostly come in runs of one
-    // class, so the class of the last member is tested first.
+    const int lCount = lMembers.GetCount();
+    // The members are only read here, each into its own slots, so the chunks may run on
+    // several threads; what they found is joined in the members' order below.
+    std::vector<KPqxMemberFacts> lMemberFacts(static_cast<size_t>(lCount));
+    std::vector<Pqx7MemberChunk> lChunks(size_t((lCount + kPqxMemberChunk - 1) / kPqxMemberChunk));
+    KPqxForEachChunk(lCount, kPqxMemberChunk, [&](int pBegin, int pEnd) {
+        Pqx7MemberChunk &lChunk = lChunks[size_t(pBegin / kPqxMemberChunk)];
+        // Members mostly come in runs of one class: the class of the last member is tested first.
+        KPqxClassId lLast;
+        for (int i = pBegin; i < pEnd; ++i) {
+            KPqxPrefetchAhead(lMembers, i);
+            const KPqxObject *lMember = lMembers[i];
+            // A member that cannot be read is left to the full walks.
+            if (!lMember || lMember->GetReferencedObject()) {
+                lChunk.mStop = i;
+                return;
+            }
+            const KPqxClassId lClass = lMember->GetClassId();
+            const KPqxClassId lRuntimeClass = lMember->GetRuntimeClassId();
+            lMemberFacts[size_t(i)] = {lClass, lRuntimeClass, lMember->GetAllObjectFlags()};
+            if (lRuntimeClass != lLast) {
+                lLast = lRuntimeClass;
+                if (std::find(lChunk.mClasses.begin(), lChunk.mClasses.end(), lRuntimeClass) == lChunk.mClasses.end())
+                    lChunk.mClasses.push_back(lRuntimeClass);
+            }
+            if (lClass.Is(KPqxDocument::ClassId))
+                lChunk.mDocuments.push_back(i);
+        }
+    });
     std::vector<KPqxClassId> lClasses;
-    KPqxClassId lLast;
-    for (int i = 0; i < lMembers.GetCount(); ++i) {
-        KPqxPrefetchAhead(lMembers, i);
-        const KPqxObject *lMember = lMembers[i];
-        // A member that cannot be read is left to the full walks.
-        if (!lMember || lMember->GetReferencedObject())
-            return true;
-        if (const KPqxClassId lClass = lMember->GetRuntimeClassId(); lClass != lLast) {
-            lLast = lClass;
+    for (const Pqx7MemberChunk &lChunk : lChunks) {
+        for (const KPqxClassId &lClass : lChunk.mClasses)
             if (std::find(lClasses.begin(), lClasses.end(), lClass) == lClasses.end())
                 lClasses.push_back(lClass);
+        // The sub-documents before the stop are walked in their order, as one loop over the
+        // members would have walked them before it met the stop.
+        for (const int lAt : lChunk.mDocuments) {
+            const auto *lInner = static_cast<const KPqxDocument *>(lMembers[lAt]);
+            if (std::find(ioMet.begin(), ioMet.end(), lInner) == ioMet.end()) {
+                ioMet.push_back(lInner);
+                if (Pqx7HasInstances(*lInner, ioMet, ioClasses))
+                    return true;
+            }
         }
-        const auto *lInner = KPqxCast<KPqxDocument>(lMember);
-        if (lInner && std::find(ioMet.begin(), ioMet.end(), lInner) == ioMet.end()) {
-            ioMet.push_back(lInner);
-            if (Pqx7HasInstances(*lInner, ioMet, ioClasses))
-                return true;
-        }
+        if (lChunk.mStop >= 0)
+            return true;
     }
-    ioClasses.Keep(pDocument, lMemberCount, std::move(lClasses), std::move(lMembersList));
+    ioClasses.Keep(pDocument, lMemberCount, std::move(lClasses), std::move(lMembersList), std::move(lMemberFacts));
     return false;
 }
 
