@@ -207,16 +207,6 @@ bool KPqxWriterPqx7::IsInsideDocument(const KPqxDocument *pDocument, const KPqxD
 
 namespace {
 
-/// What one chunk of a document's members shows: where its first member that cannot be read
-/// or that is an instance is (-1 when none is), each runtime class once in the order met
-/// before that member, and the places of the documents among the members before it.
-struct Pqx7MemberChunk
-{
-    int mStop = -1;
-    std::vector<KPqxClassId> mClasses;
-    std::vector<int> mDocuments;
-};
-
 bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocument *> &ioMet,
                       KPqxDocumentClasses &ioClasses)
 {
@@ -227,52 +217,52 @@ bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocum
     KPqxArray<KPqxObject *> &lMembers = *lMembersList;
     KPqxPqx7SourceObjectsOfClass(pDocument, KPqxObject::ClassId, lMembers);
     const int lCount = lMembers.GetCount();
-    // The members are only read here, each into its own slots, so the chunks may run on
-    // several threads; what they found is joined in the members' order below.
+    // The members are only read here, each into its own slot, so the chunks may run on several
+    // threads. Each chunk notes where its first member that cannot be read, or that is an
+    // instance, is (the count when none is).
     std::vector<KPqxMemberFacts> lMemberFacts(static_cast<size_t>(lCount));
-    std::vector<Pqx7MemberChunk> lChunks(size_t((lCount + kPqxMemberChunk - 1) / kPqxMemberChunk));
+    std::vector<int> lStops(size_t((lCount + kPqxMemberChunk - 1) / kPqxMemberChunk), lCount);
     KPqxForEachChunk(lCount, kPqxMemberChunk, [&](int pBegin, int pEnd) {
-        Pqx7MemberChunk &lChunk = lChunks[size_t(pBegin / kPqxMemberChunk)];
-        // Members mostly come in runs of one class: the class of the last member is tested first.
-        KPqxClassId lLast;
         for (int i = pBegin; i < pEnd; ++i) {
             KPqxPrefetchAhead(lMembers, i);
             const KPqxObject *lMember = lMembers[i];
             // A member that cannot be read is left to the full walks.
             if (!lMember || lMember->GetReferencedObject()) {
-                lChunk.mStop = i;
+                lStops[size_t(pBegin / kPqxMemberChunk)] = i;
                 return;
             }
-            const KPqxClassId lClass = lMember->GetClassId();
-            const KPqxClassId lRuntimeClass = lMember->GetRuntimeClassId();
-            lMemberFacts[size_t(i)] = {lClass, lRuntimeClass, lMember->GetAllObjectFlags()};
-            if (lRuntimeClass != lLast) {
-                lLast = lRuntimeClass;
-                if (std::find(lChunk.mClasses.begin(), lChunk.mClasses.end(), lRuntimeClass) == lChunk.mClasses.end())
-                    lChunk.mClasses.push_back(lRuntimeClass);
-            }
-            if (lClass.Is(KPqxDocument::ClassId))
-                lChunk.mDocuments.push_back(i);
+            lMemberFacts[size_t(i)] = {lMember->GetClassId(), lMember->GetRuntimeClassId(), lMember->GetAllObjectFlags()};
         }
     });
+    const int lStop = lStops.empty() ? lCount : *std::min_element(lStops.begin(), lStops.end());
+    // In the members' order up to the stop, as one walk over them meets them: each runtime
+    // class once, and the sub-documents walked in turn. Members mostly come in runs of one
+    // class, so a class is looked at only where a run begins.
     std::vector<KPqxClassId> lClasses;
-    for (const Pqx7MemberChunk &lChunk : lChunks) {
-        for (const KPqxClassId &lClass : lChunk.mClasses)
-            if (std::find(lClasses.begin(), lClasses.end(), lClass) == lClasses.end())
-                lClasses.push_back(lClass);
-        // The sub-documents before the stop are walked in their order, as one loop over the
-        // members would have walked them before it met the stop.
-        for (const int lAt : lChunk.mDocuments) {
-            const auto *lInner = static_cast<const KPqxDocument *>(lMembers[lAt]);
-            if (std::find(ioMet.begin(), ioMet.end(), lInner) == ioMet.end()) {
-                ioMet.push_back(lInner);
-                if (Pqx7HasInstances(*lInner, ioMet, ioClasses))
-                    return true;
-            }
+    KPqxClassId lLast, lLastStatic;
+    bool lLastIsDocument = false;
+    for (int i = 0; i < lStop; ++i) {
+        const KPqxMemberFacts &lMember = lMemberFacts[size_t(i)];
+        if (lMember.mRuntimeClass != lLast) {
+            lLast = lMember.mRuntimeClass;
+            if (std::find(lClasses.begin(), lClasses.end(), lLast) == lClasses.end())
+                lClasses.push_back(lLast);
         }
-        if (lChunk.mStop >= 0)
-            return true;
+        if (lMember.mClass != lLastStatic) {
+            lLastStatic = lMember.mClass;
+            lLastIsDocument = lLastStatic.Is(KPqxDocument::ClassId);
+        }
+        if (!lLastIsDocument)
+            continue;
+        const auto *lInner = static_cast<const KPqxDocument *>(lMembers[i]);
+        if (std::find(ioMet.begin(), ioMet.end(), lInner) == ioMet.end()) {
+            ioMet.push_back(lInner);
+            if (Pqx7HasInstances(*lInner, ioMet, ioClasses))
+                return true;
+        }
     }
+    if (lStop < lCount)
+        return true;
     ioClasses.Keep(pDocument, lMemberCount, std::move(lClasses), std::move(lMembersList), std::move(lMemberFacts));
     return false;
 }
