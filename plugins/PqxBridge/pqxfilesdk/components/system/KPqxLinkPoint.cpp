@@ -348,6 +348,13 @@ KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
     for (int i = pPoint->mViews.GetCount() - 1; !lKey && i >= 0; --i)
         if (pPoint->mViews[i]->mCriteria->IsEqual(*pCriteria))
             return pPoint->mViews[i];
+    return CriteriaViewOfAnswers(pPoint, pCriteria, nullptr);
+}
+
+KPqxLinkPoint *CriteriaViewOfAnswers(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria, const uint8_t *pAnswers)
+{
+    if (!pPoint || !pCriteria)
+        return nullptr;
     KPqxLinkPoint *lView = KPqxNew<KPqxLinkPoint>();
     if (!lView)
         return nullptr;
@@ -357,13 +364,37 @@ KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
     }
     pCriteria->AddRef();
     lView->mCriteria = pCriteria;
-    lView->mViewKey = lKey;
+    lView->mViewKey = pCriteria->GetViewKey();
+    const int lCount = pPoint->mSrcCount + pPoint->mDstCount;
+    const auto lAdd = [&](int pAt) {
+        lView->InsertItem(lView->mSrcCount + lView->mDstCount, pPoint->Item(pAt), pPoint->TypeAt(pAt),
+                          pAt >= pPoint->mSrcCount);
+        if (pAt < pPoint->mSrcCount)
+            ++lView->mSrcCount;
+        else
+            ++lView->mDstCount;
+    };
+    if (pAnswers) {
+        // Room for every item that may be accepted, so that the lists grow once.
+        int lMost = 0;
+        for (int i = 0; i < lCount; ++i)
+            lMost += pAnswers[i] != 0;
+        lView->mList.SetCapacity(lMost);
+        lView->mTypes.SetCapacity(lMost);
+        for (int i = 0; i < lCount; ++i) {
+            if (pAnswers[i] == 0)
+                continue;
+            const KPqxLinkPoint *lPartner = pPoint->Item(i);
+            if (pAnswers[i] == 1 || (lPartner->mOwner && lPartner->mOwner->LinkMatches(*pCriteria)))
+                lAdd(i);
+        }
+        return lView;
+    }
     // Each test reads a chain of the partner's memory (its owner, the page, the object): the
     // partners further ahead are asked for one step of their chain each, so that a long list
     // waits for the memory of many partners at once rather than one after the other.
     constexpr int cSpacing = 8;
     constexpr int cPointAhead = cSpacing * (KPqxLinkOwner::kMatchPrefetchSteps + 1);
-    const int lCount = pPoint->mSrcCount + pPoint->mDstCount;
     for (int i = 0; i < lCount; ++i) {
         if (i + cPointAhead < lCount)
             __builtin_prefetch(pPoint->Item(i + cPointAhead));
@@ -374,13 +405,8 @@ KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
                     lOwner->PrefetchMatch(lStep);
         }
         KPqxLinkPoint *lPartner = pPoint->Item(i);
-        if (!lPartner->mOwner || !lPartner->mOwner->LinkMatches(*pCriteria))
-            continue;
-        lView->InsertItem(lView->mSrcCount + lView->mDstCount, lPartner, pPoint->TypeAt(i), i >= pPoint->mSrcCount);
-        if (i < pPoint->mSrcCount)
-            ++lView->mSrcCount;
-        else
-            ++lView->mDstCount;
+        if (lPartner->mOwner && lPartner->mOwner->LinkMatches(*pCriteria))
+            lAdd(i);
     }
     return lView;
 }

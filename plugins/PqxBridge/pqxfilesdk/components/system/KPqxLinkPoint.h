@@ -98,6 +98,7 @@ private:
     friend bool ConnectPoints(KPqxLinkPoint *, KPqxLinkPoint *, int);
     friend bool DisconnectPoints(KPqxLinkPoint *, KPqxLinkPoint *);
     friend KPqxLinkPoint *CriteriaView(KPqxLinkPoint *, KPqxCriteria *);
+    friend KPqxLinkPoint *CriteriaViewOfAnswers(KPqxLinkPoint *, KPqxCriteria *, const uint8_t *);
     friend KPqxLinkPoint *KeyedView(const KPqxLinkPoint *, const void *);
     friend void DestroyViews(KPqxLinkPoint *);
     friend void WipeLinks(KPqxLinkPoint *);
@@ -159,6 +160,12 @@ bool IsSourceOf(const KPqxLinkPoint *pDst, const KPqxLinkPoint *pSrc);
 /// The point's view for criteria equal to the given one (newest first), or a new view listing
 /// the connections the criteria accepts; null without criteria or memory.
 KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria);
+/// A new view of the point for criteria it has no view for yet, the criteria's answer for each
+/// item of its list (its sources, then its destinations) given: 1 accepts the item, 0 refuses
+/// it, and any other value leaves the question to the item's owner, as `CriteriaView` asks it.
+/// The view is the one `CriteriaView` would make; null without criteria or memory. Null
+/// answers ask every owner.
+KPqxLinkPoint *CriteriaViewOfAnswers(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria, const uint8_t *pAnswers);
 /// The point's view made for criteria with the view key, or null when there is none yet or the
 /// key is null: the same view `CriteriaView` finds for such criteria, without building one.
 KPqxLinkPoint *KeyedView(const KPqxLinkPoint *pPoint, const void *pKey);

@@ -21,6 +21,7 @@ const KPqxDocumentClasses::Summary &KPqxDocumentClasses::SummaryOf(const KPqxDoc
     lSummary.mMembersList = std::make_unique<KPqxArray<KPqxObject *>>();
     KPqxArray<KPqxObject *> &lObjects = *lSummary.mMembersList;
     KPqxSourceObjectsOfClass(pDocument, KPqxObject::ClassId, lObjects);
+    lSummary.mMemberFacts.assign(size_t(lObjects.GetCount()), KPqxMemberFacts());
     // Members mostly come in runs of one class: the class of the last member is tested first.
     KPqxClassId lLast;
     for (int i = 0; i < lObjects.GetCount(); ++i) {
@@ -29,6 +30,7 @@ const KPqxDocumentClasses::Summary &KPqxDocumentClasses::SummaryOf(const KPqxDoc
         if (!lMember)
             continue;
         const KPqxClassId lClass = lMember->GetRuntimeClassId();
+        lSummary.mMemberFacts[size_t(i)] = {lMember->GetClassId(), lClass, lMember->GetAllObjectFlags()};
         if (lClass == lLast)
             continue;
         lLast = lClass;
@@ -39,12 +41,15 @@ const KPqxDocumentClasses::Summary &KPqxDocumentClasses::SummaryOf(const KPqxDoc
 }
 
 void KPqxDocumentClasses::Keep(const KPqxDocument &pDocument, int pMembers, std::vector<KPqxClassId> pClasses,
-                               std::unique_ptr<KPqxArray<KPqxObject *>> pMembersList)
+                               std::unique_ptr<KPqxArray<KPqxObject *>> pMembersList,
+                               std::vector<KPqxMemberFacts> pMemberFacts)
 {
     Summary &lSummary = mKept[&pDocument];
-    lSummary.mMembers = pMembersList ? pMembers : -1;
+    const bool lWhole = pMembersList && pMemberFacts.size() == size_t(pMembersList->GetCount());
+    lSummary.mMembers = lWhole ? pMembers : -1;
     lSummary.mClasses = std::move(pClasses);
-    lSummary.mMembersList = std::move(pMembersList);
+    lSummary.mMembersList = lWhole ? std::move(pMembersList) : nullptr;
+    lSummary.mMemberFacts = lWhole ? std::move(pMemberFacts) : std::vector<KPqxMemberFacts>();
 }
 
 bool KPqxDocumentClasses::KeptHolds(const KPqxDocument &pDocument, const KPqxClassId &pClassId) const
@@ -103,6 +108,11 @@ bool KPqxDocumentClasses::Holds(const KPqxDocument &pDocument, const KPqxClassId
 const KPqxArray<KPqxObject *> *KPqxDocumentClasses::Members(const KPqxDocument &pDocument)
 {
     return mActive ? SummaryOf(pDocument).mMembersList.get() : nullptr;
+}
+
+const std::vector<KPqxMemberFacts> *KPqxDocumentClasses::MemberFacts(const KPqxDocument &pDocument)
+{
+    return mActive ? &SummaryOf(pDocument).mMemberFacts : nullptr;
 }
 
 int KPqxDocumentClasses::CountOf(const KPqxDocument &pDocument, const KPqxClassId &pClassId)

@@ -10,6 +10,7 @@
 #include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxClassId.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,6 +20,21 @@ namespace pqxsdk_2012_0 {
 class KPqxDocument;
 class KPqxObject;
 
+/// The members one step of a pass over a large document's members takes, on whichever thread
+/// is free for it.
+constexpr int kPqxMemberChunk = 8192;
+
+/// What the writer's passes over a document's members read of each member, gathered once: its
+/// class (as `Is` tests it), its runtime class (as `IsRuntime` and the type table read it) and
+/// its object flags, which nothing changes while a write goes on; the classes are invalid for
+/// a member that could not be read.
+struct KPqxMemberFacts
+{
+    KPqxClassId mClass;
+    KPqxClassId mRuntimeClass;
+    uint32_t mFlags = 0;
+};
+
 class KPqxDocumentClasses
 {
 public:
@@ -26,8 +42,10 @@ public:
     /// member count then, each runtime class of a member once and the members as
     /// `KPqxSourceObjectsOfClass` gives them. `Begin` takes it in; it is gathered again as any
     /// other when the count has changed since.
+    /// The members' own facts, one for each member of the list in its order, come with it.
     void Keep(const KPqxDocument &pDocument, int pMembers, std::vector<KPqxClassId> pClasses,
-              std::unique_ptr<KPqxArray<KPqxObject *>> pMembersList);
+              std::unique_ptr<KPqxArray<KPqxObject *>> pMembersList,
+              std::vector<KPqxMemberFacts> pMemberFacts);
     /// Before `Begin`: false when the summary kept for the document, taken at the member count
     /// it has now, shows that no member is of the class or derives from it; true otherwise.
     bool KeptHolds(const KPqxDocument &pDocument, const KPqxClassId &pClassId) const;
@@ -47,6 +65,8 @@ public:
     /// The document's members, as `KPqxSourceObjectsOfClass` gives them for the object class,
     /// looked up once for all the sections; null outside `Begin` and `End`.
     const KPqxArray<KPqxObject *> *Members(const KPqxDocument &pDocument);
+    /// The facts of each member of `Members`, in its order; null outside `Begin` and `End`.
+    const std::vector<KPqxMemberFacts> *MemberFacts(const KPqxDocument &pDocument);
 
 private:
     struct Summary
@@ -55,6 +75,8 @@ private:
         /// Each runtime class of a member once.
         std::vector<KPqxClassId> mClasses;
         std::unique_ptr<KPqxArray<KPqxObject *>> mMembersList;
+        /// One for each item of the list.
+        std::vector<KPqxMemberFacts> mMemberFacts;
     };
     const Summary &SummaryOf(const KPqxDocument &pDocument);
 

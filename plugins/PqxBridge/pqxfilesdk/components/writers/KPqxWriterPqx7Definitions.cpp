@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -102,11 +104,44 @@ void KPqxWriterPqx7::CountObjects(KPqxDocument *pDocument, std::vector<KPqxDocum
     if (!lKept)
         KPqxSourceObjectsOfClass(*pDocument, KPqxObject::ClassId, lOwnMembers);
     const KPqxArray<KPqxObject *> &lMembers = lKept ? *lKept : lOwnMembers;
+    const std::vector<KPqxMemberFacts> *lFacts = lKept ? s.mDocumentClasses.MemberFacts(*pDocument) : nullptr;
+    if (lFacts && lFacts->size() != size_t(lMembers.GetCount()))
+        lFacts = nullptr;
+    // With the members' facts gathered, a member is read only when it is of a class counted
+    // by more than its classes. The table reads nothing of an object but its classes, so the
+    // first member of the same classes is counted in the place of each later one.
+    std::vector<std::pair<KPqxMemberFacts, KPqxObject *>> lFirstOfClasses;
+    KPqxObject *lLastFirst = nullptr;
+    KPqxMemberFacts lLastFacts;
     for (int i = 0; i < lMembers.GetCount(); ++i) {
-        KPqxPrefetchAhead(lMembers, i);
         KPqxObject *lObject = lMembers[i];
-        if (!lObject || lObject == lRoot || lObject->GetObjectFlags(1))
-            continue;
+        if (lFacts) {
+            const KPqxMemberFacts &lMember = (*lFacts)[size_t(i)];
+            if (!lObject || lObject == lRoot || (lMember.mFlags & 1) != 0)
+                continue;
+            const bool lSameAsLast = lLastFirst && lMember.mClass == lLastFacts.mClass &&
+                                     lMember.mRuntimeClass == lLastFacts.mRuntimeClass;
+            if (lSameAsLast || (!lMember.mClass.Is(KPqxAnimCurve::ClassId) &&
+                                !lMember.mClass.Is(KPqxDocument::ClassId) &&
+                                !lMember.mClass.Is(KPqxConstraint::ClassId))) {
+                if (!lSameAsLast) {
+                    auto lFound = std::find_if(lFirstOfClasses.begin(), lFirstOfClasses.end(), [&](const auto &pFirst) {
+                        return pFirst.first.mClass == lMember.mClass &&
+                               pFirst.first.mRuntimeClass == lMember.mRuntimeClass;
+                    });
+                    if (lFound == lFirstOfClasses.end())
+                        lFound = lFirstOfClasses.insert(lFound, {lMember, lObject});
+                    lLastFirst = lFound->second;
+                    lLastFacts = lMember;
+                }
+                s.mObjectTypeTable.AddObject(*lLastFirst);
+                continue;
+            }
+        } else {
+            KPqxPrefetchAhead(lMembers, i);
+            if (!lObject || lObject == lRoot || lObject->GetObjectFlags(1))
+                continue;
+        }
         // A curve without keys gets no block, so it is not counted either.
         if (auto *lCurve = KPqxCast<KPqxAnimCurve>(lObject); lCurve && lCurve->GetKeyCount() == 0)
             continue;

@@ -10,6 +10,7 @@
 #include "core/memory/KPqxArray.h"
 #include "core/properties/KPqxProperty.h"
 #include "geometry/KPqxImplementation.h"
+#include "system/KPqxParallelRanges.h"
 #include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7State.h"
 
@@ -215,29 +216,54 @@ bool Pqx7HasInstances(const KPqxDocument &pDocument, std::vector<const KPqxDocum
     auto lMembersList = std::make_unique<KPqxArray<KPqxObject *>>();
     KPqxArray<KPqxObject *> &lMembers = *lMembersList;
     KPqxPqx7SourceObjectsOfClass(pDocument, KPqxObject::ClassId, lMembers);
-    // The members' classes as the summaries gather them: members mostly come in runs of one
-    // class, so the class of the last member is tested first.
-    std::vector<KPqxClassId> lClasses;
-    KPqxClassId lLast;
-    for (int i = 0; i < lMembers.GetCount(); ++i) {
-        KPqxPrefetchAhead(lMembers, i);
-        const KPqxObject *lMember = lMembers[i];
-        // A member that cannot be read is left to the full walks.
-        if (!lMember || lMember->GetReferencedObject())
-            return true;
-        if (const KPqxClassId lClass = lMember->GetRuntimeClassId(); lClass != lLast) {
-            lLast = lClass;
-            if (std::find(lClasses.begin(), lClasses.end(), lClass) == lClasses.end())
-                lClasses.push_back(lClass);
+    const int lCount = lMembers.GetCount();
+    // The members are only read here, each into its own slot, so the chunks may run on several
+    // threads. Each chunk notes where its first member that cannot be read, or that is an
+    // instance, is (the count when none is).
+    std::vector<KPqxMemberFacts> lMemberFacts(static_cast<size_t>(lCount));
+    std::vector<int> lStops(size_t((lCount + kPqxMemberChunk - 1) / kPqxMemberChunk), lCount);
+    KPqxForEachChunk(lCount, kPqxMemberChunk, [&](int pBegin, int pEnd) {
+        for (int i = pBegin; i < pEnd; ++i) {
+            KPqxPrefetchAhead(lMembers, i);
+            const KPqxObject *lMember = lMembers[i];
+            // A member that cannot be read is left to the full walks.
+            if (!lMember || lMember->GetReferencedObject()) {
+                lStops[size_t(pBegin / kPqxMemberChunk)] = i;
+                return;
+            }
+            lMemberFacts[size_t(i)] = {lMember->GetClassId(), lMember->GetRuntimeClassId(), lMember->GetAllObjectFlags()};
         }
-        const auto *lInner = KPqxCast<KPqxDocument>(lMember);
-        if (lInner && std::find(ioMet.begin(), ioMet.end(), lInner) == ioMet.end()) {
+    });
+    const int lStop = lStops.empty() ? lCount : *std::min_element(lStops.begin(), lStops.end());
+    // In the members' order up to the stop, as one walk over them meets them: each runtime
+    // class once, and the sub-documents walked in turn. Members mostly come in runs of one
+    // class, so a class is looked at only where a run begins.
+    std::vector<KPqxClassId> lClasses;
+    KPqxClassId lLast, lLastStatic;
+    bool lLastIsDocument = false;
+    for (int i = 0; i < lStop; ++i) {
+        const KPqxMemberFacts &lMember = lMemberFacts[size_t(i)];
+        if (lMember.mRuntimeClass != lLast) {
+            lLast = lMember.mRuntimeClass;
+            if (std::find(lClasses.begin(), lClasses.end(), lLast) == lClasses.end())
+                lClasses.push_back(lLast);
+        }
+        if (lMember.mClass != lLastStatic) {
+            lLastStatic = lMember.mClass;
+            lLastIsDocument = lLastStatic.Is(KPqxDocument::ClassId);
+        }
+        if (!lLastIsDocument)
+            continue;
+        const auto *lInner = static_cast<const KPqxDocument *>(lMembers[i]);
+        if (std::find(ioMet.begin(), ioMet.end(), lInner) == ioMet.end()) {
             ioMet.push_back(lInner);
             if (Pqx7HasInstances(*lInner, ioMet, ioClasses))
                 return true;
         }
     }
-    ioClasses.Keep(pDocument, lMemberCount, std::move(lClasses), std::move(lMembersList));
+    if (lStop < lCount)
+        return true;
+    ioClasses.Keep(pDocument, lMemberCount, std::move(lClasses), std::move(lMembersList), std::move(lMemberFacts));
     return false;
 }
 

@@ -5,10 +5,20 @@
 #include "core/objects/KPqxClassId.h"
 #include "core/objects/KPqxObject.h"
 #include "system/KPqxCriteria.h"
+#include "system/KPqxParallelRanges.h"
 
+#include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// The items one step of a class test over a long list of connections takes.
+constexpr int kAnswerChunk = 8192;
+
+} // namespace
 
 KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
 {
@@ -91,7 +101,37 @@ KPqxLinkPoint *KPqxPropertyPage::ClassPoint(int pId, const KPqxClassId &pClassId
         return lView;
     KPqxCriteria *lCriteria = KPqxCriteria::NewObjectType(pClassId);
     const KPqxCriteriaRelease lRelease(lCriteria);
-    return lCriteria ? CriteriaView(lPoint, lCriteria) : nullptr;
+    if (!lCriteria)
+        return nullptr;
+    const int lItems = lPoint->GetSrcCount() + lPoint->GetDstCount();
+    if (!pClassId.GetInfo() || KPqxRangeThreads(lItems) == 1)
+        return CriteriaView(lPoint, lCriteria);
+    // A long list is tested in chunks on several threads: the class test of a record's
+    // property only reads. Points of other owners are left to the view, which asks them on
+    // this thread.
+    std::vector<uint8_t> lAnswers(static_cast<size_t>(lItems));
+    const int lSources = lPoint->GetSrcCount();
+    const auto lItem = [&](int pAt) { return pAt < lSources ? lPoint->GetSrc(pAt) : lPoint->GetDst(pAt - lSources); };
+    KPqxForEachChunk(lItems, kAnswerChunk, [&](int pBegin, int pEnd) {
+        // As the view's own walk does: the items further ahead are asked for one step of
+        // their chain each (record, page, owner, object), so that many wait at once.
+        constexpr int cSpacing = 8;
+        constexpr int cAhead = cSpacing * (KPqxLinkOwner::kMatchPrefetchSteps + 1);
+        for (int i = pBegin; i < pEnd; ++i) {
+            if (i + cAhead < pEnd)
+                __builtin_prefetch(lItem(i + cAhead));
+            for (int lStep = 0; lStep < KPqxLinkOwner::kMatchPrefetchSteps; ++lStep) {
+                const int lAhead = i + cAhead - cSpacing * (lStep + 1);
+                if (lAhead < pEnd)
+                    if (const KPqxLinkOwner *lOwner = lItem(lAhead)->GetOwner())
+                        lOwner->PrefetchMatch(lStep);
+            }
+            const KPqxConnectionRecord *lRecord = KPqxConnectionRecordOf(lItem(i));
+            lAnswers[size_t(i)] =
+                lRecord ? uint8_t(lCriteria->IsValid(KPqxPropertyHandle(lRecord->mPage, lRecord->mId)) ? 1 : 0) : 2;
+        }
+    });
+    return CriteriaViewOfAnswers(lPoint, lCriteria, lAnswers.data());
 }
 
 const KPqxConnectionRecord *KPqxConnectionRecordOf(const KPqxLinkPoint *pPoint)

@@ -11,6 +11,7 @@
 #include "writers/KPqxDocumentClasses.h"
 #include "writers/KPqxObjectDepthList.h"
 #include "writers/KPqxWriterPqx7.h"
+#include "writers/KPqxWriterPqx7State.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,66 @@ TEST_F(PqxWriter7DepthList, AKeptSummaryAnswersBeforeTheWriteWhileTheMembersStay
     EXPECT_FALSE(lClasses.KeptFirstOf(*lScene, KPqxSurfaceMaterial::ClassId, lFound));
     EXPECT_EQ(lFound, nullptr);
     lOther->Destroy();
+    lScene->Destroy();
+}
+
+// A document of more members than one thread takes: the instance test meets an instance in any
+// of its chunks, and the members' facts it keeps give the class collection the members the
+// document's own look-up gives, in its order.
+TEST_F(PqxWriter7DepthList, ManyMembersTestedInChunksGiveWhatOneWalkGives)
+{
+    constexpr int cNodes = 70000;
+    KPqxScene *lScene = NewScene();
+    for (int i = 0; i < cNodes; ++i) {
+        KPqxNode *lNode = KPqxNode::Create(lScene, ("n" + std::to_string(i)).c_str());
+        lScene->GetRootNode()->AddChild(lNode);
+        if (i % 1000 == 7)
+            KPqxSurfacePhong::Create(lScene, ("m" + std::to_string(i)).c_str());
+    }
+    const Owned<KPqxWriterPqx7> lWriter = NewWriter(1);
+    KPqxWriterPqx7State &lState = lWriter->GetState();
+    ASSERT_FALSE(KPqxWriterPqx7::HasInstances(*lScene, lState.mDocumentClasses));
+    lState.mHasInstances = false;
+    lState.mDocumentClasses.Begin();
+    const KPqxArray<KPqxObject *> *lMembers = lState.mDocumentClasses.Members(*lScene);
+    const std::vector<KPqxMemberFacts> *lFacts = lState.mDocumentClasses.MemberFacts(*lScene);
+    ASSERT_NE(lMembers, nullptr);
+    ASSERT_NE(lFacts, nullptr);
+    ASSERT_EQ(lMembers->GetCount(), lScene->GetSrcObjectCount());
+    ASSERT_EQ(lFacts->size(), size_t(lMembers->GetCount()));
+    for (int i = 0; i < lMembers->GetCount(); ++i) {
+        const KPqxObject *lMember = (*lMembers)[i];
+        ASSERT_EQ(lMember, lScene->GetSrcObject(i)) << i;
+        ASSERT_TRUE((*lFacts)[size_t(i)].mClass == lMember->GetClassId()) << i;
+        ASSERT_TRUE((*lFacts)[size_t(i)].mRuntimeClass == lMember->GetRuntimeClassId()) << i;
+    }
+    for (const KPqxClassId *lClass : {&KPqxNode::ClassId, &KPqxSurfaceMaterial::ClassId}) {
+        SCOPED_TRACE(lClass->GetName().BufferConst());
+        KPqxObjectDepthList lList;
+        lWriter->Collect(lScene, *lClass, lList, lScene->GetRootNode());
+        std::vector<KPqxObject *> lExpected;
+        for (int i = 0; i < lScene->RootProperty.GetSrcObjectCountOfClass(*lClass); ++i)
+            if (KPqxObject *lObject = lScene->RootProperty.GetSrcObjectOfClass(*lClass, i);
+                lObject != lScene->GetRootNode())
+                lExpected.push_back(lObject);
+        std::vector<KPqxObject *> lListed;
+        for (const KPqxObjectDepthList::Entry *lEntry = lList.GetFirst(); lEntry; lEntry = lEntry->mNext)
+            lListed.push_back(lEntry->mObject);
+        EXPECT_EQ(lListed, lExpected);
+    }
+    lState.mDocumentClasses.End();
+    // An instance among the last members, or a sub-document holding one there.
+    KPqxNode *lTemplate = lScene->GetRootNode()->GetChild(3);
+    auto *lInstance = static_cast<KPqxObject *>(lTemplate->Clone(1));
+    ASSERT_NE(lInstance, nullptr);
+    lInstance->SetDocument(lScene);
+    KPqxDocumentClasses lClasses;
+    EXPECT_TRUE(KPqxWriterPqx7::HasInstances(*lScene, lClasses));
+    KPqxDocument *lSub = KPqxDocument::Create(lScene, "sub");
+    lInstance->SetDocument(lSub);
+    EXPECT_TRUE(KPqxWriterPqx7::HasInstances(*lScene, lClasses)) << "in a sub-document";
+    lInstance->Destroy();
+    EXPECT_FALSE(KPqxWriterPqx7::HasInstances(*lScene, lClasses));
     lScene->Destroy();
 }
 

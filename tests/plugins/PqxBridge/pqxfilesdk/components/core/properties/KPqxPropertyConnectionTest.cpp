@@ -161,6 +161,44 @@ TEST_F(KPqxPropertyClassLists, SourceOwnersOfAClassAtOnceMatchTheIndexedOnes)
     lExpect("the middle one gone");
 }
 
+// A class view made over a list long enough to be tested on several threads lists what a view
+// kept from the first connection on lists: the same sources and destinations in the same order,
+// properties left out.
+TEST_F(KPqxPropertyClassLists, AViewMadeOverAVeryLongListListsWhatAKeptViewLists)
+{
+    constexpr int cSources = 70000;
+    RecordingObject *lKeeping = RecordingObject::Make("Y", nullptr);
+    Property &lMade = mX->RootProperty;
+    Property &lKept = lKeeping->RootProperty;
+    for (const KPqxClassId &lClass : {KPqxObject::ClassId, mBase, mDerived})
+        lKept.GetSrcObjectCountOfClass(lClass);
+    for (int i = 0; i < cSources; ++i)
+        for (Property *lRoot : {&lMade, &lKept}) {
+            const bool lConnected = i % 4 == 1 ? lRoot->ConnectSrcProperty(mQ)
+                                               : lRoot->ConnectSrcObject(i % 4 == 0 ? mA : i % 4 == 2 ? mB : mD);
+            ASSERT_TRUE(lConnected) << i;
+        }
+    for (Property *lRoot : {&lMade, &lKept})
+        ASSERT_TRUE(lRoot->ConnectDstObject(mC));
+    struct Row
+    {
+        KPqxClassId mClass;
+        int mSources;
+        int mDestinations;
+    };
+    for (const Row &r : {Row{KPqxObject::ClassId, 52500, 1}, Row{mBase, 35000, 1}, Row{mDerived, 17500, 0}}) {
+        SCOPED_TRACE(r.mClass.GetName().BufferConst());
+        ASSERT_EQ(lMade.GetSrcObjectCountOfClass(r.mClass), r.mSources);
+        ASSERT_EQ(lKept.GetSrcObjectCountOfClass(r.mClass), r.mSources);
+        EXPECT_EQ(lMade.GetDstObjectCountOfClass(r.mClass), r.mDestinations);
+        for (int i = 0; i < r.mSources; ++i)
+            ASSERT_EQ(lMade.GetSrcObjectOfClass(r.mClass, i), lKept.GetSrcObjectOfClass(r.mClass, i)) << i;
+    }
+    lMade.DisconnectAllSrc();
+    lMade.DisconnectAllDst();
+    lKeeping->Destroy();
+}
+
 // Short destination lists are read in place and longer ones through a filtered view: both give
 // the same objects in the same order, also as the list grows past the limit and shrinks back.
 TEST_F(KPqxPropertyClassLists, DestinationObjectsOfAClassAsTheListGrowsAndShrinks)
