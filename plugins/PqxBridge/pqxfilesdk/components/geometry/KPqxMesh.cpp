@@ -301,11 +301,18 @@ void KPqxMesh::AddPolygons(const void *pIndices, int pCount)
         }
         KPqxRunOnThreads(lRangeCount, [&](int r) {
             Range &lRange = lRanges[r];
+            // The sign bits are added up without a branch, so that the loop runs at memory
+            // speed; the range's last end is then looked for from its end backwards.
+            int lRangeEnds = 0;
             for (int k = lRange.mBegin; k < lRange.mEnd; ++k)
-                if (lIndex(k) < 0) {
-                    ++lRange.mEnds;
-                    lRange.mLastEnd = k;
-                }
+                lRangeEnds += int(uint32_t(lIndex(k)) >> 31);
+            lRange.mEnds = lRangeEnds;
+            if (lRangeEnds > 0) {
+                int k = lRange.mEnd - 1;
+                while (lIndex(k) >= 0)
+                    --k;
+                lRange.mLastEnd = k;
+            }
         });
         int lEnds = 0;
         for (int r = 0; r < lRangeCount; ++r)
