@@ -903,4 +903,104 @@ int64_t KPqxArrayCompressor::InflateInPieces(const void *pData, size_t pSize, vo
     return lStored == lAdler ? int64_t(kHeader + lUsed + kTrailer) : 0;
 }
 
+int64_t KPqxArrayCompressor::InflatePiecesTo(const void *pData, size_t pSize, size_t pOutSize, size_t pUnit,
+                                             PieceTarget pTarget, void *pContext)
+{
+    const auto *lData = static_cast<const unsigned char *>(pData);
+    if (!lData || !pTarget || pUnit == 0 || pSize < kHeader + kPiecesMinStored || pOutSize < kChunkedMinSize ||
+        !PqxZlibHeaderIsValid(lData))
+        return 0;
+    const unsigned char *lDeflate = lData + kHeader;
+    const size_t lDeflateSize = pSize - kHeader;
+    const int lThreads = PqxCompressorThreads(std::max(lDeflateSize / kPieceMinStored, pOutSize / kPieceMinOutput));
+    if (lThreads < 2)
+        return 0;
+    // Every restart point, found over even stretches of the stored bytes at once: a stretch
+    // takes the points whose pattern's 0xFF bytes start inside it.
+    std::vector<std::vector<size_t>> lFound;
+    std::vector<size_t> lPoints;
+    try {
+        lFound.resize(size_t(lThreads));
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+    std::atomic<bool> lFailed{false};
+    KPqxRunPieces(lThreads, [&](int t) {
+        const size_t lFrom = size_t(uint64_t(lDeflateSize) * uint64_t(t) / uint64_t(lThreads));
+        const size_t lTo = size_t(uint64_t(lDeflateSize) * uint64_t(t + 1) / uint64_t(lThreads));
+        try {
+            for (size_t lPoint = PqxFindRestartPoint(lDeflate, lFrom, std::min(lTo + 1, lDeflateSize)); lPoint != 0;
+                 lPoint = PqxFindRestartPoint(lDeflate, lPoint - 1, std::min(lTo + 1, lDeflateSize)))
+                if (lPoint < lDeflateSize)
+                    lFound[size_t(t)].push_back(lPoint);
+        } catch (const std::bad_alloc &) {
+            lFailed = true;
+        }
+    });
+    try {
+        for (const std::vector<size_t> &lStretch : lFound)
+            lPoints.insert(lPoints.end(), lStretch.begin(), lStretch.end());
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+    if (lFailed || lPoints.empty())
+        return 0;
+    const size_t lPieces = lPoints.size() + 1;
+    // The first piece tells the size of every other but the last.
+    thread_local PqxCompressorBuffer lBuffer;
+    constexpr size_t cMostPieceOutput = size_t(4) << 20;
+    if (!lBuffer.Reserve(std::min(pOutSize, cMostPieceOutput)))
+        return 0;
+    size_t lPieceSize = 0;
+    size_t lUnused = 0;
+    if (PqxLibdeflateInflate(lDeflate, 0, lPoints[0], false, lBuffer.mData, std::min(pOutSize, cMostPieceOutput),
+                             false, lPieceSize, lUnused) != LIBDEFLATE_SUCCESS ||
+        lPieceSize == 0 || lPieceSize % pUnit != 0 || (lPieces - 1) * lPieceSize >= pOutSize)
+        return 0;
+    const size_t lLastSize = pOutSize - (lPieces - 1) * lPieceSize;
+    if (lLastSize == 0 || lLastSize > lPieceSize)
+        return 0;
+    pTarget(pContext, 0, lBuffer.mData, lPieceSize);
+    std::vector<uint32_t> lAdlers;
+    try {
+        lAdlers.resize(lPieces);
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+    lAdlers[0] = KPqxAdler32(1, lBuffer.mData, lPieceSize);
+    size_t lUsed = 0;
+    KPqxRunPieces(int(lPieces - 1), [&](int k) {
+        const size_t lPiece = size_t(k) + 1;
+        const bool lLast = lPiece + 1 == lPieces;
+        const size_t lSize = lLast ? lLastSize : lPieceSize;
+        thread_local PqxCompressorBuffer lOut;
+        if (lFailed.load(std::memory_order_relaxed) || !lOut.Reserve(lSize)) {
+            lFailed = true;
+            return;
+        }
+        size_t lProduced = 0;
+        size_t lEnd = 0;
+        if (PqxLibdeflateInflate(lDeflate, lPoints[lPiece - 1], lLast ? lDeflateSize : lPoints[lPiece], lLast,
+                                 lOut.mData, lSize, true, lProduced, lEnd) != LIBDEFLATE_SUCCESS ||
+            lProduced != lSize) {
+            lFailed = true;
+            return;
+        }
+        if (lLast)
+            lUsed = lEnd;
+        lAdlers[lPiece] = KPqxAdler32(1, lOut.mData, lSize);
+        pTarget(pContext, lPiece * lPieceSize, lOut.mData, lSize);
+    });
+    if (lFailed)
+        return 0;
+    uLong lAdler = lAdlers[0];
+    for (size_t i = 1; i < lPieces; ++i)
+        lAdler = adler32_combine(lAdler, lAdlers[i], z_off_t(i + 1 == lPieces ? lLastSize : lPieceSize));
+    if (lDeflateSize - lUsed < kTrailer)
+        return 0;
+    const unsigned char *lCheck = lDeflate + lUsed;
+    const uint32_t lStored = uint32_t(lCheck[0]) << 24 | uint32_t(lCheck[1]) << 16 | uint32_t(lCheck[2]) << 8 | lCheck[3];
+    return lStored == uint32_t(lAdler) ? int64_t(kHeader + lUsed + kTrailer) : 0;
+}
+
 } // namespace pqxsdk_2012_0
