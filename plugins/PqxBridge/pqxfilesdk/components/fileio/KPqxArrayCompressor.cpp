@@ -904,7 +904,7 @@ int64_t KPqxArrayCompressor::InflateInPieces(const void *pData, size_t pSize, vo
 }
 
 int64_t KPqxArrayCompressor::InflatePiecesTo(const void *pData, size_t pSize, size_t pOutSize, size_t pUnit,
-                                             PieceTarget pTarget, void *pContext)
+                                             size_t pPieceGuess, PieceTarget pTarget, void *pContext)
 {
     const auto *lData = static_cast<const unsigned char *>(pData);
     if (!lData || !pTarget || pUnit == 0 || pSize < kHeader + kPiecesMinStored || pOutSize < kChunkedMinSize ||
@@ -946,53 +946,71 @@ int64_t KPqxArrayCompressor::InflatePiecesTo(const void *pData, size_t pSize, si
     if (lFailed || lPoints.empty())
         return 0;
     const size_t lPieces = lPoints.size() + 1;
-    // The first piece tells the size of every other but the last.
-    thread_local PqxCompressorBuffer lBuffer;
-    constexpr size_t cMostPieceOutput = size_t(4) << 20;
-    if (!lBuffer.Reserve(std::min(pOutSize, cMostPieceOutput)))
-        return 0;
-    size_t lPieceSize = 0;
-    size_t lUnused = 0;
-    if (PqxLibdeflateInflate(lDeflate, 0, lPoints[0], false, lBuffer.mData, std::min(pOutSize, cMostPieceOutput),
-                             false, lPieceSize, lUnused) != LIBDEFLATE_SUCCESS ||
-        lPieceSize == 0 || lPieceSize % pUnit != 0 || (lPieces - 1) * lPieceSize >= pOutSize)
-        return 0;
-    const size_t lLastSize = pOutSize - (lPieces - 1) * lPieceSize;
-    if (lLastSize == 0 || lLastSize > lPieceSize)
-        return 0;
-    pTarget(pContext, 0, lBuffer.mData, lPieceSize);
     std::vector<uint32_t> lAdlers;
     try {
         lAdlers.resize(lPieces);
     } catch (const std::bad_alloc &) {
         return 0;
     }
-    lAdlers[0] = KPqxAdler32(1, lBuffer.mData, lPieceSize);
+    // Pieces from the first given on, each of the piece size but the last, which ends the
+    // output; false when one fails or makes another size.
     size_t lUsed = 0;
-    KPqxRunPieces(int(lPieces - 1), [&](int k) {
-        const size_t lPiece = size_t(k) + 1;
-        const bool lLast = lPiece + 1 == lPieces;
-        const size_t lSize = lLast ? lLastSize : lPieceSize;
-        thread_local PqxCompressorBuffer lOut;
-        if (lFailed.load(std::memory_order_relaxed) || !lOut.Reserve(lSize)) {
-            lFailed = true;
-            return;
-        }
-        size_t lProduced = 0;
-        size_t lEnd = 0;
-        if (PqxLibdeflateInflate(lDeflate, lPoints[lPiece - 1], lLast ? lDeflateSize : lPoints[lPiece], lLast,
-                                 lOut.mData, lSize, true, lProduced, lEnd) != LIBDEFLATE_SUCCESS ||
-            lProduced != lSize) {
-            lFailed = true;
-            return;
-        }
-        if (lLast)
-            lUsed = lEnd;
-        lAdlers[lPiece] = KPqxAdler32(1, lOut.mData, lSize);
-        pTarget(pContext, lPiece * lPieceSize, lOut.mData, lSize);
-    });
-    if (lFailed)
+    std::atomic<bool> lOtherSize{false};
+    const auto lRunPieces = [&](size_t pFirst, size_t pPieceSize) {
+        const size_t lLastSize = pOutSize - (lPieces - 1) * pPieceSize;
+        lFailed = false;
+        KPqxRunPieces(int(lPieces - pFirst), [&](int k) {
+            const size_t lPiece = pFirst + size_t(k);
+            const bool lLast = lPiece + 1 == lPieces;
+            const size_t lSize = lLast ? lLastSize : pPieceSize;
+            thread_local PqxCompressorBuffer lOut;
+            if (lFailed.load(std::memory_order_relaxed) || !lOut.Reserve(lSize)) {
+                lFailed = true;
+                return;
+            }
+            size_t lProduced = 0;
+            size_t lEnd = 0;
+            const libdeflate_result lResult =
+                PqxLibdeflateInflate(lDeflate, lPiece == 0 ? 0 : lPoints[lPiece - 1],
+                                     lLast ? lDeflateSize : lPoints[lPiece], lLast, lOut.mData, lSize, true, lProduced, lEnd);
+            if (lResult != LIBDEFLATE_SUCCESS || lProduced != lSize) {
+                if (lResult == LIBDEFLATE_SHORT_OUTPUT || lResult == LIBDEFLATE_INSUFFICIENT_SPACE)
+                    lOtherSize = true;
+                lFailed = true;
+                return;
+            }
+            if (lLast)
+                lUsed = lEnd;
+            lAdlers[lPiece] = KPqxAdler32(1, lOut.mData, lSize);
+            pTarget(pContext, lPiece * pPieceSize, lOut.mData, lSize);
+        });
+        return !lFailed;
+    };
+    // A piece size that fits the output: every piece but the last of it, the last at most.
+    const auto lFits = [&](size_t pPieceSize) {
+        return pPieceSize > 0 && pPieceSize % pUnit == 0 && (lPieces - 1) * pPieceSize < pOutSize &&
+               pOutSize - (lPieces - 1) * pPieceSize <= pPieceSize;
+    };
+    // Our writer's chunks are the pieces: all of them inflate at once when they are of the
+    // size guessed. Otherwise the first piece, inflated alone, tells the size of the others.
+    size_t lPieceSize = pPieceGuess;
+    bool lDone = lFits(lPieceSize) && lRunPieces(0, lPieceSize);
+    if (!lDone && (!lFits(pPieceGuess) || lOtherSize)) {
+        thread_local PqxCompressorBuffer lBuffer;
+        constexpr size_t cMostPieceOutput = size_t(4) << 20;
+        const size_t lRoom = std::min(pOutSize, cMostPieceOutput);
+        size_t lUnused = 0;
+        if (!lBuffer.Reserve(lRoom) || PqxLibdeflateInflate(lDeflate, 0, lPoints[0], false, lBuffer.mData, lRoom, false,
+                                                            lPieceSize, lUnused) != LIBDEFLATE_SUCCESS ||
+            !lFits(lPieceSize))
+            return 0;
+        pTarget(pContext, 0, lBuffer.mData, lPieceSize);
+        lAdlers[0] = KPqxAdler32(1, lBuffer.mData, lPieceSize);
+        lDone = lRunPieces(1, lPieceSize);
+    }
+    if (!lDone)
         return 0;
+    const size_t lLastSize = pOutSize - (lPieces - 1) * lPieceSize;
     uLong lAdler = lAdlers[0];
     for (size_t i = 1; i < lPieces; ++i)
         lAdler = adler32_combine(lAdler, lAdlers[i], z_off_t(i + 1 == lPieces ? lLastSize : lPieceSize));

@@ -1070,8 +1070,11 @@ void PqxWidenDoubles(void *pContext, size_t pOffset, const unsigned char *pBytes
 bool PqxInflateWidened(const KPqxFieldValues::ArrayAhead &pAhead)
 {
     PqxWidenTarget lTarget{pAhead.mOut, pAhead.mSwap};
+    // Our writer deflates items of three doubles in chunks of whole items.
+    constexpr size_t cItemBytes = 3 * sizeof(double);
+    constexpr size_t cChunkGuess = KPqxArrayCompressor::kChunkSize / cItemBytes * cItemBytes;
     if (KPqxArrayCompressor::InflatePiecesTo(pAhead.mData, pAhead.mStored, pAhead.mRawSize, sizeof(double),
-                                             &PqxWidenDoubles, &lTarget) == int64_t(pAhead.mStored))
+                                             cChunkGuess, &PqxWidenDoubles, &lTarget) == int64_t(pAhead.mStored))
         return true;
     const std::unique_ptr<void, void (*)(void *)> lRaw(KPqxMemAlloc(pAhead.mRawSize), &KPqxMemFree);
     if (!lRaw)

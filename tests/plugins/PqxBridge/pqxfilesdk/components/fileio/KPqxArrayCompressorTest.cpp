@@ -134,10 +134,10 @@ std::vector<unsigned char> PqxZlibInflated(const std::vector<unsigned char> &pSt
 }
 
 /// `InflatePiecesTo` over the stream, each piece copied to its place in outBytes (the output's
-/// size, 0xCD where no piece came): its answer, or -1 when a piece fell outside the output or
-/// overlapped another.
+/// size, 0xCD where no piece came): its answer, or -1 when it answered success with a piece
+/// outside the output or over another (pieces handed before a refusal do not count).
 int64_t PqxInflatePiecesToBytes(const std::vector<unsigned char> &pStream, size_t pOutSize, size_t pUnit,
-                                std::vector<unsigned char> &outBytes)
+                                std::vector<unsigned char> &outBytes, size_t pPieceGuess = 0)
 {
     struct Place
     {
@@ -158,9 +158,9 @@ int64_t PqxInflatePiecesToBytes(const std::vector<unsigned char> &pStream, size_
                 lTo.mWrong = true;
         std::memcpy(lTo.mBytes->data() + pOffset, pBytes, pSize);
     };
-    const int64_t lUsed = KPqxArrayCompressor::InflatePiecesTo(pStream.data(), pStream.size(), pOutSize, pUnit, lTake,
-                                                               &lPlace);
-    return lPlace.mWrong ? -1 : lUsed;
+    const int64_t lUsed = KPqxArrayCompressor::InflatePiecesTo(pStream.data(), pStream.size(), pOutSize, pUnit,
+                                                               pPieceGuess, lTake, &lPlace);
+    return lPlace.mWrong && lUsed != 0 ? -1 : lUsed;
 }
 
 /// The places of 00 00 FF FF in the stream.
@@ -400,16 +400,22 @@ TEST(PqxArrayCompressor, LargeArraysDeflateInChunksThatEveryReaderInflates)
             EXPECT_EQ(lInPieces, lSize);
             EXPECT_TRUE(lPieces == lRaw);
         }
-        // Piece by piece through a buffer the same, every chunk of ours being whole elements.
+        // Piece by piece through a buffer the same, every chunk of ours being whole elements,
+        // whether the chunk size is guessed right, wrong or not at all.
         std::vector<unsigned char> lHanded;
-        const int64_t lPiecesTo =
-            PqxInflatePiecesToBytes(lStream, lRaw.size(), size_t(lCase.mElementSize), lHanded);
-        if (lCase.mLevel > 0 || !lChunked) {
-            EXPECT_EQ(lPiecesTo, lInPieces);
-        }
-        if (lPiecesTo != 0) {
-            EXPECT_EQ(lPiecesTo, lSize);
-            EXPECT_TRUE(lHanded == lRaw);
+        const size_t lRightGuess = lStride == lItemBytes ? KPqxArrayCompressor::kChunkSize
+                                                         : KPqxArrayCompressor::kChunkSize / lItemBytes * lItemBytes;
+        for (const size_t lGuess : {size_t(0), lRightGuess, lRightGuess - size_t(lCase.mElementSize)}) {
+            SCOPED_TRACE("guess " + std::to_string(lGuess));
+            const int64_t lPiecesTo =
+                PqxInflatePiecesToBytes(lStream, lRaw.size(), size_t(lCase.mElementSize), lHanded, lGuess);
+            if (lCase.mLevel > 0 || !lChunked) {
+                EXPECT_EQ(lPiecesTo, lInPieces);
+            }
+            if (lPiecesTo != 0) {
+                EXPECT_EQ(lPiecesTo, lSize);
+                EXPECT_TRUE(lHanded == lRaw);
+            }
         }
         if (lCase.mElementSize == 8 && lCase.mItemSize == 3) {
             // Whole items of three doubles per piece only where the chunks hold whole items.
@@ -633,7 +639,8 @@ TEST(PqxArrayCompressor, DamagedChunkedStreamsFailAsTheSerialInflateFails)
                                                        lOut.size()),
                   0);
         std::vector<unsigned char> lHanded;
-        EXPECT_EQ(PqxInflatePiecesToBytes(lCase.mStream, lCase.mCapacity, 1, lHanded), 0);
+        for (const size_t lGuess : {size_t(0), KPqxArrayCompressor::kChunkSize})
+            EXPECT_EQ(PqxInflatePiecesToBytes(lCase.mStream, lCase.mCapacity, 1, lHanded, lGuess), 0) << lGuess;
         const PqxBothInflates lBoth = PqxInflateBothWays(lCase.mStream, lCase.mCapacity);
         if (lCase.mUsed != 0) {
             EXPECT_EQ(lBoth.mUsed, lCase.mUsed);
