@@ -19,6 +19,12 @@ KPqxArraysAhead::~KPqxArraysAhead()
     }
 }
 
+void KPqxArraysAhead::WaitAll()
+{
+    for (Job &lJob : mJobs)
+        Wait(lJob);
+}
+
 void KPqxArraysAhead::Wait(Job &pJob)
 {
     if (pJob.mThread.joinable())

@@ -479,8 +479,9 @@ public:
     /// answers the block of its own (header included, freed by the caller with `KPqxMemFree`)
     /// or the room it was given, with the item count; null otherwise, nothing read.
     void *FieldReadWidenedArray(int &outItems);
-    /// Waits for the arrays of the current block inflating ahead and hands them over.
-    void FieldHandOverArraysAhead();
+    /// Waits for the arrays of the current block inflating ahead, handing none over: nothing
+    /// writes into a room given for them afterwards.
+    void FieldWaitArraysAhead();
     /// `FieldReadIntArray`; when the array was inflated ahead into a block of its own whose
     /// header has this size, that block is handed over too (outBlock, null otherwise): the
     /// elements are then its own, the caller frees it with `KPqxMemFree`.

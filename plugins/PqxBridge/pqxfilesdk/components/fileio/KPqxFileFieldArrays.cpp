@@ -155,11 +155,11 @@ void *KPqxFile::FieldReadWidenedArray(int &outItems)
     return lRoom;
 }
 
-void KPqxFile::FieldHandOverArraysAhead()
+void KPqxFile::FieldWaitArraysAhead()
 {
     if (KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock)
         if (KPqxArraysAhead *lAhead = lBlock->GetArraysAhead())
-            lAhead->HandOver(*lBlock, 0);
+            lAhead->WaitAll();
 }
 
 template <typename T>

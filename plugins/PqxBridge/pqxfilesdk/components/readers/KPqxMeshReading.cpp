@@ -127,7 +127,7 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
     if (!mFile.FieldReadBegin("Vertices")) {
         // The point block goes as it came, once nothing writes into it.
         if (lRoom) {
-            mFile.FieldHandOverArraysAhead();
+            mFile.FieldWaitArraysAhead();
             pGeometry->InitControlPoints(0);
         }
         return true;
