@@ -903,4 +903,122 @@ int64_t KPqxArrayCompressor::InflateInPieces(const void *pData, size_t pSize, vo
     return lStored == lAdler ? int64_t(kHeader + lUsed + kTrailer) : 0;
 }
 
+int64_t KPqxArrayCompressor::InflatePiecesTo(const void *pData, size_t pSize, size_t pOutSize, size_t pUnit,
+                                             size_t pPieceGuess, PieceTarget pTarget, void *pContext)
+{
+    const auto *lData = static_cast<const unsigned char *>(pData);
+    if (!lData || !pTarget || pUnit == 0 || pSize < kHeader + kPiecesMinStored || pOutSize < kChunkedMinSize ||
+        !PqxZlibHeaderIsValid(lData))
+        return 0;
+    const unsigned char *lDeflate = lData + kHeader;
+    const size_t lDeflateSize = pSize - kHeader;
+    const int lThreads = PqxCompressorThreads(std::max(lDeflateSize / kPieceMinStored, pOutSize / kPieceMinOutput));
+    if (lThreads < 2)
+        return 0;
+    // Every restart point, found over even stretches of the stored bytes at once: a stretch
+    // takes the points whose pattern's 0xFF bytes start inside it.
+    std::vector<std::vector<size_t>> lFound;
+    std::vector<size_t> lPoints;
+    try {
+        lFound.resize(size_t(lThreads));
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+    std::atomic<bool> lFailed{false};
+    KPqxRunPieces(lThreads, [&](int t) {
+        const size_t lFrom = size_t(uint64_t(lDeflateSize) * uint64_t(t) / uint64_t(lThreads));
+        const size_t lTo = size_t(uint64_t(lDeflateSize) * uint64_t(t + 1) / uint64_t(lThreads));
+        try {
+            for (size_t lPoint = PqxFindRestartPoint(lDeflate, lFrom, std::min(lTo + 1, lDeflateSize)); lPoint != 0;
+                 lPoint = PqxFindRestartPoint(lDeflate, lPoint - 1, std::min(lTo + 1, lDeflateSize)))
+                if (lPoint < lDeflateSize)
+                    lFound[size_t(t)].push_back(lPoint);
+        } catch (const std::bad_alloc &) {
+            lFailed = true;
+        }
+    });
+    try {
+        for (const std::vector<size_t> &lStretch : lFound)
+            lPoints.insert(lPoints.end(), lStretch.begin(), lStretch.end());
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+    if (lFailed || lPoints.empty())
+        return 0;
+    const size_t lPieces = lPoints.size() + 1;
+    std::vector<uint32_t> lAdlers;
+    try {
+        lAdlers.resize(lPieces);
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+    // Pieces from the first given on, each of the piece size but the last, which ends the
+    // output; false when one fails or makes another size.
+    size_t lUsed = 0;
+    std::atomic<bool> lOtherSize{false};
+    const auto lRunPieces = [&](size_t pFirst, size_t pPieceSize) {
+        const size_t lLastSize = pOutSize - (lPieces - 1) * pPieceSize;
+        lFailed = false;
+        KPqxRunPieces(int(lPieces - pFirst), [&](int k) {
+            const size_t lPiece = pFirst + size_t(k);
+            const bool lLast = lPiece + 1 == lPieces;
+            const size_t lSize = lLast ? lLastSize : pPieceSize;
+            thread_local PqxCompressorBuffer lOut;
+            if (lFailed.load(std::memory_order_relaxed) || !lOut.Reserve(lSize)) {
+                lFailed = true;
+                return;
+            }
+            size_t lProduced = 0;
+            size_t lEnd = 0;
+            const libdeflate_result lResult =
+                PqxLibdeflateInflate(lDeflate, lPiece == 0 ? 0 : lPoints[lPiece - 1],
+                                     lLast ? lDeflateSize : lPoints[lPiece], lLast, lOut.mData, lSize, true, lProduced, lEnd);
+            if (lResult != LIBDEFLATE_SUCCESS || lProduced != lSize) {
+                if (lResult == LIBDEFLATE_SHORT_OUTPUT || lResult == LIBDEFLATE_INSUFFICIENT_SPACE)
+                    lOtherSize = true;
+                lFailed = true;
+                return;
+            }
+            if (lLast)
+                lUsed = lEnd;
+            lAdlers[lPiece] = KPqxAdler32(1, lOut.mData, lSize);
+            pTarget(pContext, lPiece * pPieceSize, lOut.mData, lSize);
+        });
+        return !lFailed;
+    };
+    // A piece size that fits the output: every piece but the last of it, the last at most.
+    const auto lFits = [&](size_t pPieceSize) {
+        return pPieceSize > 0 && pPieceSize % pUnit == 0 && (lPieces - 1) * pPieceSize < pOutSize &&
+               pOutSize - (lPieces - 1) * pPieceSize <= pPieceSize;
+    };
+    // Our writer's chunks are the pieces: all of them inflate at once when they are of the
+    // size guessed. Otherwise the first piece, inflated alone, tells the size of the others.
+    size_t lPieceSize = pPieceGuess;
+    bool lDone = lFits(lPieceSize) && lRunPieces(0, lPieceSize);
+    if (!lDone && (!lFits(pPieceGuess) || lOtherSize)) {
+        thread_local PqxCompressorBuffer lBuffer;
+        constexpr size_t cMostPieceOutput = size_t(4) << 20;
+        const size_t lRoom = std::min(pOutSize, cMostPieceOutput);
+        size_t lUnused = 0;
+        if (!lBuffer.Reserve(lRoom) || PqxLibdeflateInflate(lDeflate, 0, lPoints[0], false, lBuffer.mData, lRoom, false,
+                                                            lPieceSize, lUnused) != LIBDEFLATE_SUCCESS ||
+            !lFits(lPieceSize))
+            return 0;
+        pTarget(pContext, 0, lBuffer.mData, lPieceSize);
+        lAdlers[0] = KPqxAdler32(1, lBuffer.mData, lPieceSize);
+        lDone = lRunPieces(1, lPieceSize);
+    }
+    if (!lDone)
+        return 0;
+    const size_t lLastSize = pOutSize - (lPieces - 1) * lPieceSize;
+    uLong lAdler = lAdlers[0];
+    for (size_t i = 1; i < lPieces; ++i)
+        lAdler = adler32_combine(lAdler, lAdlers[i], z_off_t(i + 1 == lPieces ? lLastSize : lPieceSize));
+    if (lDeflateSize - lUsed < kTrailer)
+        return 0;
+    const unsigned char *lCheck = lDeflate + lUsed;
+    const uint32_t lStored = uint32_t(lCheck[0]) << 24 | uint32_t(lCheck[1]) << 16 | uint32_t(lCheck[2]) << 8 | lCheck[3];
+    return lStored == uint32_t(lAdler) ? int64_t(kHeader + lUsed + kTrailer) : 0;
+}
+
 } // namespace pqxsdk_2012_0

@@ -86,6 +86,19 @@ public:
     /// that is provably the serial result and the checksum holds; 0 otherwise (the output then
     /// holds anything, and the stream is to be inflated serially).
     static int64_t InflateInPieces(const void *pData, size_t pSize, void *pOut, size_t pOutSize);
+    /// Receives the inflated bytes of one piece, which start that many bytes into the output;
+    /// called on any thread, for stretches that do not overlap while one inflate runs.
+    using PieceTarget = void (*)(void *pContext, size_t pOffset, const unsigned char *pBytes, size_t pSize);
+    /// As `InflateInPieces` for an output of the size that is never held whole: each piece is
+    /// the stretch between two restart points, inflated into a buffer of the inflating thread
+    /// and handed to the target. Every piece but the last makes as many bytes as the first (a
+    /// multiple of the unit) and the last ends the output; all inflate at once when the first
+    /// makes the size guessed, else (pieces of another size) the first alone before the others,
+    /// the stretches then handed again. The stream's bytes used
+    /// when that is provably the serial result and the checksum holds; 0 otherwise, when pieces
+    /// may have been handed already.
+    static int64_t InflatePiecesTo(const void *pData, size_t pSize, size_t pOutSize, size_t pUnit,
+                                   size_t pPieceGuess, PieceTarget pTarget, void *pContext);
 
 private:
     struct Record;

@@ -19,6 +19,12 @@ KPqxArraysAhead::~KPqxArraysAhead()
     }
 }
 
+void KPqxArraysAhead::WaitAll()
+{
+    for (Job &lJob : mJobs)
+        Wait(lJob);
+}
+
 void KPqxArraysAhead::Wait(Job &pJob)
 {
     if (pJob.mThread.joinable())
@@ -69,7 +75,9 @@ void KPqxArraysAhead::HandOver(KPqxFieldBlock &pBlock, uint32_t pNestedStart, co
         lJob.mTaken = true;
         KPqxFieldInstances *lField = pBlock.FindField(lJob.mField.c_str());
         KPqxFieldInstance *lInstance = lField ? lField->GetInstance(lJob.mInstance) : nullptr;
-        if (lInstance && lInstance->mValues.AdoptArrayAhead(lJob.mAhead))
+        // An array inflated into items of four is kept for its reader to take.
+        if (lInstance && (lJob.mAhead.mWiden ? lInstance->mValues.AdoptWidenedAhead(lJob.mAhead)
+                                             : lInstance->mValues.AdoptArrayAhead(lJob.mAhead)))
             lJob.mAhead.mOut = nullptr; // the values hold it now
         else
             KPqxFieldValues::FreeArrayAhead(lJob.mAhead);

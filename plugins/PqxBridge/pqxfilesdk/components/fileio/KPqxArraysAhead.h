@@ -51,6 +51,8 @@ public:
     /// Hands the arrays of the block (the nested one at its start, or 0 for the owning block)
     /// to its values, once each has inflated; only the field's when a name is given.
     void HandOver(KPqxFieldBlock &pBlock, uint32_t pNestedStart, const char *pField = nullptr);
+    /// Waits for every array still inflating, handing none over.
+    void WaitAll();
 
 private:
     struct Job

@@ -313,10 +313,20 @@ KPqxFieldValues::~KPqxFieldValues()
     KPqxMemFree(mScratch);
     if (!mPendingInArena)
         KPqxMemFree(mPendingArray);
-    if (mExtra)
+    if (mExtra) {
         for (const DecodedArray &lArray : mExtra->mArrays)
             if (!lArray.mInArena)
                 KPqxMemFree(lArray.mData - lArray.mHeader);
+        FreeWidened();
+    }
+}
+
+void KPqxFieldValues::FreeWidened()
+{
+    for (const Extra::Widened &lArray : mExtra->mWidened)
+        if (lArray.mHeader)
+            KPqxMemFree(lArray.mItems - lArray.mHeader);
+    mExtra->mWidened.clear();
 }
 
 void KPqxFieldValues::ResetHeld()
@@ -343,6 +353,7 @@ void KPqxFieldValues::ResetHeld()
         for (const DecodedArray &lArray : mExtra->mArrays)
             if (!lArray.mInArena)
                 KPqxMemFree(lArray.mData - lArray.mHeader);
+        FreeWidened();
         if (mExtra->mTokenText.capacity() > cKeptSize || mExtra->mTokenStarts.capacity() > cKeptSize) {
             mExtra.reset();
         } else {
@@ -890,6 +901,101 @@ bool KPqxFieldValues::PrepareArrayAhead(KPqxArrayElement pElement, int pIndex, b
     return true;
 }
 
+int KPqxFieldValues::WidenableCount(int pIndex, bool pSwap) const
+{
+    if (!mList || GetValueType(pIndex) != 'd')
+        return 0;
+    if (mExtra)
+        for (const DecodedArray &lArray : mExtra->mArrays)
+            if (lArray.mIndex == pIndex && lArray.mElement == KPqxArrayElement::eDouble)
+                return 0;
+    BinaryArrayHeader lHeader;
+    if (!ReadBinaryArrayHeader(KPqxArrayElement::eDouble, pIndex, pSwap, lHeader) || lHeader.mEncoding != 1 ||
+        lHeader.mRawSize < int64_t(KPqxArrayArena::kMinArraySize) || lHeader.mCount % 3 != 0)
+        return 0;
+    return int(lHeader.mCount);
+}
+
+bool KPqxFieldValues::PrepareWidenedAhead(int pIndex, bool pSwap, void *pRoom, const KPqxArrayBlockLayout &pLayout,
+                                          ArrayAhead &outAhead) const
+{
+    const int lCount = WidenableCount(pIndex, pSwap);
+    if (lCount <= 0)
+        return false;
+    BinaryArrayHeader lHeader;
+    ReadBinaryArrayHeader(KPqxArrayElement::eDouble, pIndex, pSwap, lHeader);
+    const size_t lItems = size_t(lCount / 3);
+    constexpr size_t cItemSize = 4 * sizeof(double);
+    auto *lOut = static_cast<unsigned char *>(pRoom);
+    size_t lHeaderSize = 0;
+    if (!lOut) {
+        // Room for whole groups, the slots past the count zero: the inflating writes the rest.
+        const size_t lGroup = size_t(std::max(1, pLayout.mGroup));
+        const size_t lSlots = (lItems + lGroup - 1) / lGroup * lGroup;
+        const size_t lBytes = pLayout.mHeader + lSlots * cItemSize;
+        auto *lBlock = static_cast<unsigned char *>(KPqxMemAlloc(lBytes));
+        if (!lBlock)
+            return false;
+        KPqxAdviseLargeBlock(lBlock, lBytes);
+        lHeaderSize = pLayout.mHeader;
+        lOut = lBlock + lHeaderSize;
+        std::memset(lOut + lItems * cItemSize, 0, (lSlots - lItems) * cItemSize);
+    }
+    outAhead = ArrayAhead{KPqxArrayElement::eDouble, pIndex, pSwap, lHeader.mData, size_t(lHeader.mStored), lOut,
+                          size_t(lHeader.mRawSize), lCount, false, lHeaderSize, true};
+    return true;
+}
+
+bool KPqxFieldValues::MatchesAhead(const ArrayAhead &pAhead) const
+{
+    const char lCode = pAhead.mElement == KPqxArrayElement::eDouble ? 'd' : pAhead.mElement == KPqxArrayElement::eInt ? 'i' : 0;
+    if (!mList || lCode == 0 || GetValueType(pAhead.mIndex) != lCode)
+        return false;
+    if (mExtra) {
+        for (const DecodedArray &lArray : mExtra->mArrays)
+            if (lArray.mIndex == pAhead.mIndex && lArray.mElement == pAhead.mElement)
+                return false;
+        for (const Extra::Widened &lArray : mExtra->mWidened)
+            if (lArray.mIndex == pAhead.mIndex)
+                return false;
+    }
+    BinaryArrayHeader lHeader;
+    return ReadBinaryArrayHeader(pAhead.mElement, pAhead.mIndex, pAhead.mSwap, lHeader) && lHeader.mEncoding == 1 &&
+           lHeader.mCount == pAhead.mCount && uint64_t(lHeader.mStored) == pAhead.mStored &&
+           (lHeader.mData == pAhead.mData || std::memcmp(lHeader.mData, pAhead.mData, pAhead.mStored) == 0);
+}
+
+bool KPqxFieldValues::AdoptWidenedAhead(const ArrayAhead &pAhead)
+{
+    if (!pAhead.mWiden || !pAhead.mInflated || !pAhead.mOut || !MatchesAhead(pAhead))
+        return false;
+    try {
+        if (Extra *lExtra = GetExtra()) {
+            lExtra->mWidened.push_back({pAhead.mIndex, pAhead.mOut, pAhead.mCount / 3, pAhead.mHeader});
+            return true;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+void *KPqxFieldValues::TakeWidened(int pIndex, int &outItems)
+{
+    outItems = 0;
+    if (!mExtra)
+        return nullptr;
+    auto &lArrays = mExtra->mWidened;
+    for (auto it = lArrays.begin(); it != lArrays.end(); ++it) {
+        if (it->mIndex != pIndex)
+            continue;
+        void *lRoom = it->mItems - it->mHeader;
+        outItems = it->mCount;
+        lArrays.erase(it);
+        return lRoom;
+    }
+    return nullptr;
+}
+
 void KPqxFieldValues::FreeArrayAhead(ArrayAhead &pAhead)
 {
     if (pAhead.mHeader && pAhead.mOut)
@@ -914,10 +1020,87 @@ void *KPqxFieldValues::TakeArrayBlock(KPqxArrayElement pElement, int pIndex, siz
     return nullptr;
 }
 
+namespace {
+
+/// Where the inflated doubles of items of three go: items of four, w zero, each double's bytes
+/// reversed when asked.
+struct PqxWidenTarget
+{
+    unsigned char *mItems;
+    bool mSwap;
+};
+
+/// The doubles from the offset on into their places among the items; each double is written
+/// by exactly one call, so calls for stretches of the output may run at once.
+void PqxWidenDoubles(void *pContext, size_t pOffset, const unsigned char *pBytes, size_t pSize)
+{
+    const auto &lTarget = *static_cast<const PqxWidenTarget *>(pContext);
+    size_t lElement = pOffset / sizeof(double);
+    const size_t lEnd = lElement + pSize / sizeof(double);
+    const auto lPut = [&](size_t e, const unsigned char *pFrom) {
+        uint64_t lWord;
+        std::memcpy(&lWord, pFrom, sizeof lWord);
+        if (lTarget.mSwap)
+            lWord = __builtin_bswap64(lWord);
+        unsigned char *lItem = lTarget.mItems + e / 3 * 4 * sizeof(double);
+        std::memcpy(lItem + e % 3 * sizeof(double), &lWord, sizeof lWord);
+        if (e % 3 == 2) {
+            const uint64_t lZero = 0;
+            std::memcpy(lItem + 3 * sizeof(double), &lZero, sizeof lZero);
+        }
+    };
+    const unsigned char *lFrom = pBytes;
+    for (; lElement < lEnd && lElement % 3 != 0; ++lElement, lFrom += sizeof(double))
+        lPut(lElement, lFrom);
+    // Whole items: three doubles in, four out.
+    if (!lTarget.mSwap) {
+        for (; lElement + 3 <= lEnd; lElement += 3, lFrom += 3 * sizeof(double)) {
+            uint64_t lItem[4] = {0, 0, 0, 0};
+            std::memcpy(lItem, lFrom, 3 * sizeof(double));
+            std::memcpy(lTarget.mItems + lElement / 3 * sizeof lItem, lItem, sizeof lItem);
+        }
+    }
+    for (; lElement < lEnd; ++lElement, lFrom += sizeof(double))
+        lPut(lElement, lFrom);
+}
+
+/// Inflates a prepared array of items of three into its room of items of four: in pieces
+/// through a small buffer of each thread when the stream allows, else whole into a buffer of
+/// its own, with the checks of an inflate into the room.
+bool PqxInflateWidened(const KPqxFieldValues::ArrayAhead &pAhead)
+{
+    PqxWidenTarget lTarget{pAhead.mOut, pAhead.mSwap};
+    // Our writer deflates items of three doubles in chunks of whole items.
+    constexpr size_t cItemBytes = 3 * sizeof(double);
+    constexpr size_t cChunkGuess = KPqxArrayCompressor::kChunkSize / cItemBytes * cItemBytes;
+    if (KPqxArrayCompressor::InflatePiecesTo(pAhead.mData, pAhead.mStored, pAhead.mRawSize, sizeof(double),
+                                             cChunkGuess, &PqxWidenDoubles, &lTarget) == int64_t(pAhead.mStored))
+        return true;
+    const std::unique_ptr<void, void (*)(void *)> lRaw(KPqxMemAlloc(pAhead.mRawSize), &KPqxMemFree);
+    if (!lRaw)
+        return false;
+    KPqxBufferArraySink lSink(lRaw.get(), pAhead.mRawSize);
+    KPqxArrayCompressor lCompressor;
+    if (lCompressor.Decompress(lSink, pAhead.mData, pAhead.mStored) != int64_t(pAhead.mStored) ||
+        lSink.GetSize() != pAhead.mRawSize)
+        return false;
+    PqxWidenDoubles(&lTarget, 0, static_cast<const unsigned char *>(lRaw.get()), pAhead.mRawSize);
+    return true;
+}
+
+} // namespace
+
 void KPqxFieldValues::InflateArrayAhead(ArrayAhead &pAhead)
 {
     // It may run on a thread of its own: nothing leaves it, memory running out included.
     pAhead.mInflated = false;
+    if (pAhead.mWiden) {
+        try {
+            pAhead.mInflated = PqxInflateWidened(pAhead);
+        } catch (...) {
+        }
+        return;
+    }
     try {
         KPqxBufferArraySink lSink(pAhead.mOut, pAhead.mRawSize);
         KPqxArrayCompressor lCompressor;

@@ -279,6 +279,9 @@ public:
         /// Nonzero: the room is a block of its own, of the allocate entries, starting this many
         /// bytes before the elements (a block layout's header).
         size_t mHeader = 0;
+        /// Doubles of items of three (x, y, z) that go to the room as items of four, w zero:
+        /// the room holds count / 3 such items and never the doubles as they are stored.
+        bool mWiden = false;
     };
     /// Checks value pIndex as `GetArray` would and takes its room from the arena, or, with a
     /// block layout, allocates a block of that layout for it: false, with nothing taken, unless
@@ -299,6 +302,22 @@ public:
     /// value pIndex is that array: the same count and stored bytes, not decoded yet. False, with
     /// nothing kept, otherwise or when it failed to inflate.
     bool AdoptArrayAhead(const ArrayAhead &pAhead);
+    /// The element count of value pIndex when `PrepareArrayAhead` would take it as a double
+    /// array of whole items of three; 0 otherwise.
+    int WidenableCount(int pIndex, bool pSwap) const;
+    /// As `PrepareArrayAhead` for such a double array, inflating into items of four doubles
+    /// (w zero): into the room given, of count / 3 items, which stays the caller's, or without
+    /// one into a block of its own of the layout (its header, room for a multiple of the group
+    /// of items, the slots past the count zero).
+    bool PrepareWidenedAhead(int pIndex, bool pSwap, void *pRoom, const KPqxArrayBlockLayout &pLayout,
+                             ArrayAhead &outAhead) const;
+    /// Keeps an array inflated into items of four for `TakeWidened` when value pIndex is that
+    /// array (the checks of `AdoptArrayAhead`): false, with nothing kept, otherwise.
+    bool AdoptWidenedAhead(const ArrayAhead &pAhead);
+    /// The items of four doubles value pIndex was inflated into ahead, given to the caller, who
+    /// frees a block of its own with `KPqxMemFree`: that block (its header included) or the
+    /// room given for them, outItems their count; null (0) without.
+    void *TakeWidened(int pIndex, int &outItems);
     /// The block of value pIndex decoded as the element into a block of its own whose header
     /// has this size, given to the caller, who frees it with `KPqxMemFree`; the values forget
     /// it (a later `GetArray` decodes it again). Null when the value was decoded otherwise.
@@ -422,7 +441,23 @@ private:
         /// Text: the token index of each array and the position of its element block.
         std::vector<std::pair<int, uint32_t>> mArrayBlocks;
         std::vector<DecodedArray> mArrays;
+        /// Arrays inflated ahead into items of four doubles, not taken yet.
+        struct Widened
+        {
+            int mIndex;
+            unsigned char *mItems;
+            int mCount;
+            /// A block of its own starts this many bytes before the items; 0: the room is not
+            /// the values'.
+            size_t mHeader;
+        };
+        std::vector<Widened> mWidened;
     };
+    /// Whether the prepared array is value pIndex's: the same count and stored bytes, none
+    /// decoded from it yet.
+    bool MatchesAhead(const ArrayAhead &pAhead) const;
+    /// Frees the blocks of their own of the widened arrays not taken.
+    void FreeWidened();
     /// The extra part, made when absent; null when memory runs out.
     Extra *GetExtra();
 

@@ -463,9 +463,25 @@ public:
     /// With an int or a double layout, the nested blocks' int or double arrays (of the layout's
     /// field only, when it names one) inflate into blocks of that layout, which
     /// `FieldReadIntArrayBlock` and `FieldReadDoubleArrayBlock` hand over.
+    /// With a widening layout, the nested double arrays of its field that hold whole items of
+    /// three inflate into blocks of that layout holding items of four doubles (w zero); with a
+    /// room for a named double field, its array inflates into that room so (count / 3 items,
+    /// left unset when the inflating fails). `FieldReadWidenedArray` hands either over.
     void FieldInflateArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount,
                                  const char *pNestedPrefix, const KPqxArrayBlockLayout *pNestedIntLayout = nullptr,
-                                 const KPqxArrayBlockLayout *pNestedDoubleLayout = nullptr);
+                                 const KPqxArrayBlockLayout *pNestedDoubleLayout = nullptr,
+                                 const KPqxArrayBlockLayout *pNestedWidenLayout = nullptr,
+                                 void *const *pWidenRooms = nullptr);
+    /// The double count of the named field's current record when `FieldInflateArraysAhead`
+    /// would inflate it into a room of items of four; 0 otherwise.
+    int FieldWidenableCount(const char *pName);
+    /// When the current value was inflated ahead into items of four doubles: reads past it and
+    /// answers the block of its own (header included, freed by the caller with `KPqxMemFree`)
+    /// or the room it was given, with the item count; null otherwise, nothing read.
+    void *FieldReadWidenedArray(int &outItems);
+    /// Waits for the arrays of the current block inflating ahead, handing none over: nothing
+    /// writes into a room given for them afterwards.
+    void FieldWaitArraysAhead();
     /// `FieldReadIntArray`; when the array was inflated ahead into a block of its own whose
     /// header has this size, that block is handed over too (outBlock, null otherwise): the
     /// elements are then its own, the caller frees it with `KPqxMemFree`.

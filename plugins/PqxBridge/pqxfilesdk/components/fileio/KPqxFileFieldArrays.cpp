@@ -42,7 +42,8 @@ const KPqxArrayBlockLayout *PqxLayoutForField(const KPqxArrayBlockLayout *pLayou
 /// large compressed double and int arrays inflating into the owner's arena, or into a block of
 /// the layout given for the element type and field.
 void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, uint32_t pStart, bool pSwap,
-                               const KPqxArrayBlockLayout *pIntLayout, const KPqxArrayBlockLayout *pDoubleLayout)
+                               const KPqxArrayBlockLayout *pIntLayout, const KPqxArrayBlockLayout *pDoubleLayout,
+                               const KPqxArrayBlockLayout *pWidenLayout)
 {
     KPqxStream *lStream = pOwner.GetStream();
     const int64_t lHere = lStream->Tell();
@@ -65,6 +66,14 @@ void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, 
             if (lType != 'd' && lType != 'i')
                 continue;
             const char *lName = lBlock->GetFieldNameByIndex(f);
+            KPqxFieldValues::ArrayAhead lWidened;
+            if (lType == 'd' && pWidenLayout && pWidenLayout->mField && lName &&
+                std::strcmp(lName, pWidenLayout->mField) == 0 &&
+                lValues.PrepareWidenedAhead(0, pSwap, nullptr, *pWidenLayout, lWidened)) {
+                if (!pAhead.Start(pStart, lName, n, lWidened))
+                    KPqxFieldValues::FreeArrayAhead(lWidened);
+                continue;
+            }
             const KPqxArrayBlockLayout *lLayout = PqxLayoutForField(lType == 'i' ? pIntLayout : pDoubleLayout, lName);
             KPqxFieldValues::ArrayAhead lArray;
             if (lValues.PrepareArrayAhead(lType == 'd' ? KPqxArrayElement::eDouble : KPqxArrayElement::eInt, 0, pSwap,
@@ -79,7 +88,8 @@ void PqxStartNestedArraysAhead(KPqxFieldBlock &pOwner, KPqxArraysAhead &pAhead, 
 
 void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount,
                                        const char *pNestedPrefix, const KPqxArrayBlockLayout *pNestedIntLayout,
-                                       const KPqxArrayBlockLayout *pNestedDoubleLayout)
+                                       const KPqxArrayBlockLayout *pNestedDoubleLayout,
+                                       const KPqxArrayBlockLayout *pNestedWidenLayout, void *const *pWidenRooms)
 {
     KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
     if (!lBlock || !lBlock->IsBinary() || !lBlock->GetStream() || lBlock->GetArraysAhead())
@@ -92,6 +102,12 @@ void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArra
         KPqxFieldInstances *lField = pNames[i] ? lBlock->FindField(pNames[i], &lIndex) : nullptr;
         KPqxFieldInstance *lInstance = lField ? lField->GetCurrentInstance() : nullptr;
         KPqxFieldValues::ArrayAhead lArray;
+        void *const lRoom = pWidenRooms && pElements[i] == KPqxArrayElement::eDouble ? pWidenRooms[i] : nullptr;
+        if (lInstance && lRoom &&
+            lInstance->mValues.PrepareWidenedAhead(0, ReadSwapped(), lRoom, KPqxArrayBlockLayout{}, lArray)) {
+            lAhead->Start(0, lBlock->GetFieldNameByIndex(lIndex), lField->GetCurrent(), lArray);
+            continue;
+        }
         if (lInstance &&
             lInstance->mValues.PrepareArrayAhead(pElements[i], 0, ReadSwapped(), lBlock->GetArrayArena(), lArray))
             lAhead->Start(0, lBlock->GetFieldNameByIndex(lIndex), lField->GetCurrent(), lArray);
@@ -105,8 +121,45 @@ void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArra
         for (int n = 0; n < lField->GetCount() && lAhead->HasRoom(); ++n)
             if (const uint32_t lStart = lField->GetInstance(n)->mValues.GetNestedBlock())
                 PqxStartNestedArraysAhead(*lBlock, *lAhead, lStart, ReadSwapped(), pNestedIntLayout,
-                                          pNestedDoubleLayout);
+                                          pNestedDoubleLayout, pNestedWidenLayout);
     }
+}
+
+int KPqxFile::FieldWidenableCount(const char *pName)
+{
+    KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
+    if (!lBlock || !lBlock->IsBinary() || !lBlock->GetStream() || lBlock->GetArraysAhead() || !pName)
+        return 0;
+    KPqxFieldInstances *lField = lBlock->FindField(pName);
+    KPqxFieldInstance *lInstance = lField ? lField->GetCurrentInstance() : nullptr;
+    return lInstance ? lInstance->mValues.WidenableCount(0, ReadSwapped()) : 0;
+}
+
+void *KPqxFile::FieldReadWidenedArray(int &outItems)
+{
+    outItems = 0;
+    KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
+    if (!lBlock)
+        return nullptr;
+    if (KPqxArraysAhead *lAhead = lBlock->GetArraysAhead())
+        if (const char *lName = lBlock->GetFieldNameByIndex(lBlock->GetCurrentFieldIndex()))
+            lAhead->HandOver(*lBlock, 0, lName);
+    KPqxFieldInstance *lInstance = mPrivate->mReadInstance;
+    if (!lInstance)
+        return nullptr;
+    void *lRoom = lInstance->mValues.TakeWidened(lInstance->mValueCursor, outItems);
+    if (lRoom) {
+        int i = 0;
+        TakeValue(i);
+    }
+    return lRoom;
+}
+
+void KPqxFile::FieldWaitArraysAhead()
+{
+    if (KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock)
+        if (KPqxArraysAhead *lAhead = lBlock->GetArraysAhead())
+            lAhead->WaitAll();
 }
 
 template <typename T>

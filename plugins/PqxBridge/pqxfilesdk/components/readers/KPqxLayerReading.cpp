@@ -310,6 +310,24 @@ void KPqxLayerRecords::ReadUVValues(KPqxLayerElementArray &pArray)
     FillTuples<KPqxVector2, 2>(pArray, KPqxFieldRun<double>(lItems, lCount));
 }
 
+bool KPqxLayerRecords::ReadWidenedValues(KPqxLayerElementArray &pArray)
+{
+    int lItems = 0;
+    void *lBlock = mFile.FieldReadWidenedArray(lItems);
+    if (!lBlock)
+        return false;
+    // Items inflated ahead into a block of the array's own layout (four doubles, w 0) become
+    // its items; otherwise they are copied as the items they are, from a block freed then.
+    static_assert(sizeof(KPqxVector4) == 4 * sizeof(double), "a vector item is four doubles");
+    if (pArray.GetValueType() == ePqxDouble4 && pArray.AdoptBlock(lBlock, lItems, sizeof(KPqxVector4)))
+        return true;
+    const std::unique_ptr<void, void (*)(void *)> lHeld(lBlock, &KPqxMemFree);
+    const auto *lDoubles =
+        reinterpret_cast<const double *>(static_cast<const unsigned char *>(lBlock) + KPqxLayerElementArrayStorage::kBlockHeader);
+    FillTuples<KPqxVector4, 4>(pArray, KPqxFieldRun<double>(lDoubles, lItems * 4));
+    return true;
+}
+
 int KPqxLayerRecords::ReadCommonFields(KPqxLayerElement &pElement, const Kind &pKind)
 {
     const int lVersion = mFile.FieldReadIntField("Version", 0);
@@ -345,6 +363,8 @@ void KPqxLayerRecords::ReadData(KPqxLayerElement &pElement, const Kind &pKind, i
             ReadUVValues(lArray);
             break;
         }
+        if (pKind.mItems == Kind::eVector3 && TypedArrays() && ReadWidenedValues(lArray))
+            break;
         const KPqxFieldRun<double> lValues(mFile, TypedArrays());
         if (pKind.mItems == Kind::eVector3)
             FillTuples<KPqxVector4, 3>(lArray, lValues);

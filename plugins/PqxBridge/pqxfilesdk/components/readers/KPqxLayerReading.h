@@ -129,6 +129,9 @@ private:
     void ReadData(KPqxLayerElement &pElement, const Kind &pKind, int pRecordVersion);
     /// The current typed field's doubles as UV pairs into the array, resized to their count.
     void ReadUVValues(KPqxLayerElementArray &pArray);
+    /// The current typed field's items of four doubles inflated ahead into the array, resized
+    /// to their count; false, nothing read, when the field was not inflated so.
+    bool ReadWidenedValues(KPqxLayerElementArray &pArray);
     /// The index field into the index array; false when absent.
     bool ReadIndices(KPqxLayerElement &pElement, const char *pField);
     bool TypedArrays() const { return mVersion >= 7; }

@@ -96,6 +96,10 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
 {
     if (!pGeometry)
         return true;
+    // The points of a geometry without any inflate straight into its point block, x, y and z
+    // of each point with w 0, as they are set below.
+    KPqxVector4 *lRoom = nullptr;
+    int lRoomCount = 0;
     // A mesh's points and polygon corners and its layer elements' arrays, its largest ones,
     // inflate at once while the reading goes on.
     if (TypedArrays()) {
@@ -107,12 +111,51 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
                                                 KPqxLayerElementArrayStorage::kBlockGroup};
         const KPqxArrayBlockLayout lUVLayout{KPqxLayerElementArrayStorage::kBlockHeader,
                                              KPqxLayerElementArrayStorage::kBlockGroup * 2, "UV"};
-        mFile.FieldInflateArraysAhead(lNames, lElements, 2, "LayerElement", &lIndexLayout, &lUVLayout);
+        // Their normals (three doubles an item) inflate into blocks of the normal array's
+        // items, four doubles each.
+        const KPqxArrayBlockLayout lNormalLayout{KPqxLayerElementArrayStorage::kBlockHeader,
+                                                 KPqxLayerElementArrayStorage::kBlockGroup, "Normals"};
+        const int lDoubles = pGeometry->GetControlPointsCount() == 0 && !pGeometry->GetControlPoints()
+                                 ? mFile.FieldWidenableCount("Vertices")
+                                 : 0;
+        if (lDoubles > 0 && (lRoom = pGeometry->SetControlPointCountForOverwrite(lDoubles / 3)))
+            lRoomCount = lDoubles / 3;
+        void *const lRooms[2] = {lRoom, nullptr};
+        mFile.FieldInflateArraysAhead(lNames, lElements, 2, "LayerElement", &lIndexLayout, &lUVLayout, &lNormalLayout,
+                                      lRooms);
     }
-    if (!mFile.FieldReadBegin("Vertices"))
+    if (!mFile.FieldReadBegin("Vertices")) {
+        // The point block goes as it came, once nothing writes into it.
+        if (lRoom) {
+            mFile.FieldWaitArraysAhead();
+            pGeometry->InitControlPoints(0);
+        }
         return true;
+    }
+    int lWidened = 0;
+    if (lRoom && mFile.FieldReadWidenedArray(lWidened) == lRoom && lWidened == lRoomCount) {
+        mFile.FieldReadEnd();
+        return true;
+    }
     const KPqxFieldRun<double> lValues(mFile, TypedArrays());
     const int lCount = lValues.Count() / 3;
+    if (lRoom) {
+        // Not inflated into the block: the points are set there as they would be in a fresh
+        // one, or the block goes when the values hold another count.
+        if (lCount == lRoomCount) {
+            KPqxForEachRange(lCount, [lRoom, &lValues](int pBegin, int pEnd) {
+                for (int i = pBegin; i < pEnd; ++i) {
+                    double *lPoint = lRoom[i].Buffer();
+                    for (int k = 0; k < 3; ++k)
+                        lPoint[k] = lValues.At(i * 3 + k);
+                    lPoint[3] = 0.0;
+                }
+            });
+            mFile.FieldReadEnd();
+            return true;
+        }
+        pGeometry->InitControlPoints(0);
+    }
     // A geometry without points gets its block unset, each point then written whole (w 0).
     if (KPqxVector4 *lFresh = pGeometry->SetControlPointCountForOverwrite(lCount)) {
         if (lFresh == pGeometry->GetControlPoints()) {

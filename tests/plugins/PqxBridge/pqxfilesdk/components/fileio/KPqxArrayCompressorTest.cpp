@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <string>
@@ -130,6 +131,36 @@ std::vector<unsigned char> PqxZlibInflated(const std::vector<unsigned char> &pSt
         return {};
     lOut.resize(lSize);
     return lOut;
+}
+
+/// `InflatePiecesTo` over the stream, each piece copied to its place in outBytes (the output's
+/// size, 0xCD where no piece came): its answer, or -1 when it answered success with a piece
+/// outside the output or over another (pieces handed before a refusal do not count).
+int64_t PqxInflatePiecesToBytes(const std::vector<unsigned char> &pStream, size_t pOutSize, size_t pUnit,
+                                std::vector<unsigned char> &outBytes, size_t pPieceGuess = 0)
+{
+    struct Place
+    {
+        std::vector<unsigned char> *mBytes;
+        std::vector<std::atomic<unsigned char>> mSeen;
+        std::atomic<bool> mWrong{false};
+    };
+    outBytes.assign(pOutSize, 0xcd);
+    Place lPlace{&outBytes, std::vector<std::atomic<unsigned char>>(pOutSize)};
+    const auto lTake = [](void *pContext, size_t pOffset, const unsigned char *pBytes, size_t pSize) {
+        auto &lTo = *static_cast<Place *>(pContext);
+        if (pOffset > lTo.mBytes->size() || pSize > lTo.mBytes->size() - pOffset) {
+            lTo.mWrong = true;
+            return;
+        }
+        for (size_t i = pOffset; i < pOffset + pSize; ++i)
+            if (lTo.mSeen[i].exchange(1) != 0)
+                lTo.mWrong = true;
+        std::memcpy(lTo.mBytes->data() + pOffset, pBytes, pSize);
+    };
+    const int64_t lUsed = KPqxArrayCompressor::InflatePiecesTo(pStream.data(), pStream.size(), pOutSize, pUnit,
+                                                               pPieceGuess, lTake, &lPlace);
+    return lPlace.mWrong && lUsed != 0 ? -1 : lUsed;
 }
 
 /// The places of 00 00 FF FF in the stream.
@@ -369,6 +400,27 @@ TEST(PqxArrayCompressor, LargeArraysDeflateInChunksThatEveryReaderInflates)
             EXPECT_EQ(lInPieces, lSize);
             EXPECT_TRUE(lPieces == lRaw);
         }
+        // Piece by piece through a buffer the same, every chunk of ours being whole elements,
+        // whether the chunk size is guessed right, wrong or not at all.
+        std::vector<unsigned char> lHanded;
+        const size_t lRightGuess = lStride == lItemBytes ? KPqxArrayCompressor::kChunkSize
+                                                         : KPqxArrayCompressor::kChunkSize / lItemBytes * lItemBytes;
+        for (const size_t lGuess : {size_t(0), lRightGuess, lRightGuess - size_t(lCase.mElementSize)}) {
+            SCOPED_TRACE("guess " + std::to_string(lGuess));
+            const int64_t lPiecesTo =
+                PqxInflatePiecesToBytes(lStream, lRaw.size(), size_t(lCase.mElementSize), lHanded, lGuess);
+            if (lCase.mLevel > 0 || !lChunked) {
+                EXPECT_EQ(lPiecesTo, lInPieces);
+            }
+            if (lPiecesTo != 0) {
+                EXPECT_EQ(lPiecesTo, lSize);
+                EXPECT_TRUE(lHanded == lRaw);
+            }
+        }
+        if (lCase.mElementSize == 8 && lCase.mItemSize == 3) {
+            // Whole items of three doubles per piece only where the chunks hold whole items.
+            EXPECT_EQ(PqxInflatePiecesToBytes(lStream, lRaw.size(), lItemBytes, lHanded) != 0, lStride != lItemBytes);
+        }
         std::vector<unsigned char> lBack(lRaw.size());
         KPqxBufferArraySink lBackSink(lBack.data(), lBack.size());
         EXPECT_EQ(lCompressor.Decompress(lBackSink, lStream.data(), lStream.size()), lSize);
@@ -457,6 +509,18 @@ TEST(PqxArrayCompressor, RestartPointsThatAreNotFullFlushesInflateAsSerially)
             EXPECT_EQ(lInPieces, int64_t(lCase.mStream.size()));
             EXPECT_TRUE(lOut == lExpected);
         }
+        // Piece by piece through a buffer: refused at least where the pieces into place are.
+        std::vector<unsigned char> lHanded;
+        const int64_t lPiecesTo = PqxInflatePiecesToBytes(lCase.mStream, lExpected.size(), 1, lHanded);
+        if (lCase.mInPieces == Pieces::eNever) {
+            EXPECT_EQ(lPiecesTo, 0);
+        } else if (lCase.mInPieces == Pieces::eAlways) {
+            EXPECT_NE(lPiecesTo, 0);
+        }
+        if (lPiecesTo != 0) {
+            EXPECT_EQ(lPiecesTo, int64_t(lCase.mStream.size()));
+            EXPECT_TRUE(lHanded == lExpected);
+        }
         std::fill(lOut.begin(), lOut.end(), 0);
         KPqxBufferArraySink lSink(lOut.data(), lOut.size());
         KPqxArrayCompressor lCompressor;
@@ -495,6 +559,8 @@ TEST(PqxArrayCompressor, RestartPointsThatAreNotFullFlushesInflateAsSerially)
         const std::vector<unsigned char> lStream = PqxZlibFlushed(lForged, 0, Z_NO_FLUSH, lForged.size());
         std::vector<unsigned char> lOut(lFaked);
         EXPECT_EQ(KPqxArrayCompressor::InflateInPieces(lStream.data(), lStream.size(), lOut.data(), lOut.size()), 0);
+        std::vector<unsigned char> lHanded;
+        EXPECT_EQ(PqxInflatePiecesToBytes(lStream, lFaked, 1, lHanded), 0);
         KPqxBufferArraySink lSink(lOut.data(), lOut.size());
         KPqxArrayCompressor lCompressor;
         // Inflated serially: the stored bytes, short of the room.
@@ -572,6 +638,9 @@ TEST(PqxArrayCompressor, DamagedChunkedStreamsFailAsTheSerialInflateFails)
         EXPECT_EQ(KPqxArrayCompressor::InflateInPieces(lCase.mStream.data(), lCase.mStream.size(), lOut.data(),
                                                        lOut.size()),
                   0);
+        std::vector<unsigned char> lHanded;
+        for (const size_t lGuess : {size_t(0), KPqxArrayCompressor::kChunkSize})
+            EXPECT_EQ(PqxInflatePiecesToBytes(lCase.mStream, lCase.mCapacity, 1, lHanded, lGuess), 0) << lGuess;
         const PqxBothInflates lBoth = PqxInflateBothWays(lCase.mStream, lCase.mCapacity);
         if (lCase.mUsed != 0) {
             EXPECT_EQ(lBoth.mUsed, lCase.mUsed);

@@ -219,7 +219,8 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
     // A strip of quads whose points, corners, normals, UVs and UV indices are each hundreds of
     // KiB of compressed random values: they inflate on threads of their own, the layer
     // elements' from their blocks read ahead, and must read back exactly. A damaged UV array
-    // reads as none, as it does when inflated at its read, and leaves the others whole.
+    // reads as none, as it does when inflated at its read, and leaves the others whole; so do
+    // damaged points and normals, which inflate straight into items of four doubles.
     constexpr int cQuads = 40000;
     std::mt19937 lRandom(272);
     std::uniform_real_distribution<double> lReal(-1.0, 1.0);
@@ -237,16 +238,21 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
     for (int t = 0; t < 50000 * 2; ++t)
         lUVs.push_back(lReal(lRandom));
 
-    const auto lWriteStrip = [&](const std::vector<double> &pUVs, const char *pName) {
+    const auto lWriteStrip = [&](const std::vector<double> &pUVs, const char *pName, double pSurplus = 0.0) {
+        std::vector<double> lPointValues = lPoints, lNormalValues = lNormals;
+        if (pSurplus != 0.0) {
+            lPointValues.push_back(pSurplus);
+            lNormalValues.push_back(pSurplus);
+        }
         PqxFixtureFile lFixture(7100);
         lFixture.Compressed();
         PqxFixtureField &lObjects = OneMeshNodeObjects(lFixture);
         PqxFixtureField &lMeshRecord = lObjects.Field("Geometry").Long(20).String("Geometry::Strip").String("Mesh");
-        lMeshRecord.Field("Vertices").Doubles(lPoints);
+        lMeshRecord.Field("Vertices").Doubles(lPointValues);
         lMeshRecord.Field("PolygonVertexIndex").Ints(lCorners);
         GeometryBlocks::Element(lMeshRecord, "LayerElementNormal", 101, "ByPolygonVertex", "Direct")
             .Field("Normals")
-            .Doubles(lNormals);
+            .Doubles(lNormalValues);
         PqxFixtureField &lUVElement =
             GeometryBlocks::Element(lMeshRecord, "LayerElementUV", 101, "ByPolygonVertex", "IndexToDirect");
         lUVElement.Field("UV").Doubles(pUVs);
@@ -259,38 +265,45 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
         return Write(lFixture, true, pName);
     };
     const std::string lPath = lWriteStrip(lUVs, "aheadb.pqx");
-    // A lone double past the last pair is dropped, whether the pairs are taken over or copied.
+    // A lone double past the last pair is dropped, whether the pairs are taken over or copied,
+    // and so is one past the last point and the last normal.
     std::vector<double> lOddUVs = lUVs;
     lOddUVs.push_back(0.5);
-    const std::string lOddPath = lWriteStrip(lOddUVs, "aheadodd.pqx");
+    const std::string lOddPath = lWriteStrip(lOddUVs, "aheadodd.pqx", 0.25);
 
-    // The UV array's compressed bytes, one turned: its record is the one named "UV" (name
-    // length 2) holding doubles, followed by the count, the encoding and the stored size.
+    // A copy of the file with one byte of a compressed array turned: the array of the field of
+    // the name and code, its count, encoding and stored size following the code.
     std::ifstream lIn(lPath, std::ios::binary);
-    std::string lDamaged((std::istreambuf_iterator<char>(lIn)), std::istreambuf_iterator<char>());
-    size_t lAt = lDamaged.find(std::string("\x02UVd", 4));
-    ASSERT_NE(lAt, std::string::npos);
-    ASSERT_EQ(lDamaged[lAt + 8], 1) << "the UV array is not compressed";
-    uint32_t lStored = 0;
-    std::memcpy(&lStored, lDamaged.data() + lAt + 12, 4);
-    ASSERT_GT(lStored, 1000u);
-    std::string lDamagedIndices = lDamaged;
-    lDamaged[lAt + 16 + lStored / 2] ^= 0x5a;
-    const std::string lDamagedPath = mFolder.File("aheaddamaged.pqx");
-    std::ofstream(lDamagedPath, std::ios::binary).write(lDamaged.data(), std::streamsize(lDamaged.size()));
-    // The same for the UV indices, which inflate into a block of the index array's own.
-    lAt = lDamagedIndices.find(std::string("\x07UVIndexi", 9));
-    ASSERT_NE(lAt, std::string::npos);
-    ASSERT_EQ(lDamagedIndices[lAt + 13], 1) << "the UV indices are not compressed";
-    std::memcpy(&lStored, lDamagedIndices.data() + lAt + 17, 4);
-    ASSERT_GT(lStored, 1000u);
-    lDamagedIndices[lAt + 21 + lStored / 2] ^= 0x5a;
-    const std::string lDamagedIndicesPath = mFolder.File("aheaddamagedindices.pqx");
-    std::ofstream(lDamagedIndicesPath, std::ios::binary)
-        .write(lDamagedIndices.data(), std::streamsize(lDamagedIndices.size()));
+    const std::string lWhole((std::istreambuf_iterator<char>(lIn)), std::istreambuf_iterator<char>());
+    const auto lDamagedCopy = [&](const std::string &pName, char pCode, const char *pFile) {
+        std::string lBytes = lWhole;
+        const size_t lAt = lBytes.find(char(pName.size()) + pName + pCode);
+        EXPECT_NE(lAt, std::string::npos) << pName;
+        if (lAt == std::string::npos)
+            return std::string();
+        const size_t lCount = lAt + 2 + pName.size();
+        EXPECT_EQ(lBytes[lCount + 4], 1) << pName << " is not compressed";
+        uint32_t lStored = 0;
+        std::memcpy(&lStored, lBytes.data() + lCount + 8, 4);
+        EXPECT_GT(lStored, 1000u);
+        lBytes[lCount + 12 + lStored / 2] ^= 0x5a;
+        const std::string lCopy = mFolder.File(pFile);
+        std::ofstream(lCopy, std::ios::binary).write(lBytes.data(), std::streamsize(lBytes.size()));
+        return lCopy;
+    };
+    const std::string lDamagedPath = lDamagedCopy("UV", 'd', "aheaddamaged.pqx");
+    // The UV indices inflate into a block of the index array's own; the points into the
+    // mesh's point block and the normals into a block of the normal array's items.
+    const std::string lDamagedIndicesPath = lDamagedCopy("UVIndex", 'i', "aheaddamagedindices.pqx");
+    const std::string lDamagedPointsPath = lDamagedCopy("Vertices", 'd', "aheaddamagedpoints.pqx");
+    const std::string lDamagedNormalsPath = lDamagedCopy("Normals", 'd', "aheaddamagednormals.pqx");
+    ASSERT_FALSE(lDamagedPath.empty() || lDamagedIndicesPath.empty() || lDamagedPointsPath.empty() ||
+                 lDamagedNormalsPath.empty());
 
-    for (const std::string *lFile : {&lPath, &lDamagedPath, &lDamagedIndicesPath, &lOddPath}) {
+    for (const std::string *lFile :
+         {&lPath, &lDamagedPath, &lDamagedIndicesPath, &lDamagedPointsPath, &lDamagedNormalsPath, &lOddPath}) {
         const bool lDamage = lFile == &lDamagedPath, lDamagedIndex = lFile == &lDamagedIndicesPath;
+        const bool lDamagedPoints = lFile == &lDamagedPointsPath, lDamagedNormals = lFile == &lDamagedNormalsPath;
         SCOPED_TRACE(*lFile);
         Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
         ASSERT_TRUE(lReader->FileOpen(lFile->c_str())) << lReader->GetLastErrorString();
@@ -299,21 +312,28 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
         ASSERT_EQ(lScene->GetRootNode()->GetChildCount(), 1);
         KPqxMesh *lMesh = KPqxCast<KPqxMesh>(lScene->GetRootNode()->GetChild(0)->GetNodeAttributeByIndex(0));
         ASSERT_NE(lMesh, nullptr);
+        // Points and normals have w 0, as set from their three doubles.
         std::vector<double> lPointsBack;
-        for (int i = 0; i < lMesh->GetControlPointsCount(); ++i)
+        for (int i = 0; i < lMesh->GetControlPointsCount(); ++i) {
             for (const double v : XyzOf(lMesh->GetControlPointAt(i)))
                 lPointsBack.push_back(v);
-        EXPECT_EQ(lPointsBack, lPoints);
+            if (lMesh->GetControlPointAt(i)[3] != 0.0)
+                ADD_FAILURE() << "point " << i << " has w " << lMesh->GetControlPointAt(i)[3];
+        }
+        EXPECT_EQ(lPointsBack, lDamagedPoints ? std::vector<double>{} : lPoints);
         ASSERT_EQ(lMesh->GetPolygonCount(), cQuads);
         EXPECT_EQ(PolygonsOf(*lMesh)[cQuads - 1], (std::vector<int>{2 * cQuads - 2, 2 * cQuads - 1, 2 * cQuads + 1, 2 * cQuads}));
         const KPqxLayer *lLayer = lMesh->GetLayer(0);
         ASSERT_TRUE(lLayer && lLayer->GetNormals() && lLayer->GetUVs());
         std::vector<double> lNormalsBack, lUVsBack;
-        for (const KPqxVector4 &n : LayerArrayItems(lLayer->GetNormals()->GetDirectArray()))
+        for (const KPqxVector4 &n : LayerArrayItems(lLayer->GetNormals()->GetDirectArray())) {
             lNormalsBack.insert(lNormalsBack.end(), {n[0], n[1], n[2]});
+            if (n[3] != 0.0)
+                ADD_FAILURE() << "a normal has w " << n[3];
+        }
         for (const KPqxVector2 &t : LayerArrayItems(lLayer->GetUVs()->GetDirectArray()))
             lUVsBack.insert(lUVsBack.end(), {t[0], t[1]});
-        EXPECT_EQ(lNormalsBack, lNormals);
+        EXPECT_EQ(lNormalsBack, lDamagedNormals ? std::vector<double>{} : lNormals);
         EXPECT_EQ(lUVsBack, lDamage ? std::vector<double>{} : lUVs);
         // The UV values grow and shrink from what they read as from any other items.
         KPqxLayerElementArrayTemplate<KPqxVector2> &lUVArray = lLayer->GetUVs()->GetDirectArray();
