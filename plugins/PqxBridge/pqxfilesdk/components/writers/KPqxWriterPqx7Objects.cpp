@@ -35,6 +35,7 @@
 #include "scene/KPqxPoses.h"
 #include "scene/KPqxVertexCacheDeformer.h"
 #include "scene/KPqxVideo.h"
+#include "system/KPqxLinkPoint.h"
 #include "writers/KPqxObjectDepthList.h"
 #include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
@@ -51,6 +52,15 @@ constexpr int64_t kPqx7LeastObjectBytes = 256;
 /// map, and then for the records below it (the map's line is asked for with the page).
 constexpr int kPqx7EntryTopDistance = 2;
 constexpr int kPqx7EntryChildDistance = 1;
+
+/// Asks ahead for every cache line the bytes span, wherever they start.
+void Pqx7PrefetchLines(const void *pStart, size_t pSize)
+{
+    const uintptr_t lFirst = reinterpret_cast<uintptr_t>(pStart) & ~uintptr_t(63);
+    const uintptr_t lLast = reinterpret_cast<uintptr_t>(pStart) + pSize - 1;
+    for (uintptr_t lLine = lFirst; lLine <= lLast; lLine += 64)
+        __builtin_prefetch(reinterpret_cast<const void *>(lLine));
+}
 
 bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool pDefault)
 {
@@ -86,20 +96,30 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
             KPqxPrefetchObject(lAhead->mObject);
             if (pWritten)
                 pWritten->Prefetch(lAhead->mObject);
-            if (pNodes)
+            if (pNodes) {
                 static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchForWalk();
+                static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchCullingMode();
+            }
             lAhead = lAhead->mNext;
         }
         if (lPageAhead) {
             KPqxPrefetchObjectPage(lPageAhead->mObject);
             if (pNodes) {
-                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchRootPoint();
-                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchEvalNote();
+                const auto *lNode = static_cast<const KPqxNode *>(lPageAhead->mObject);
+                lNode->PrefetchRootPoint();
+                // The block reads the point's count of sources and its stamp: every line it spans.
+                if (const KPqxLinkPoint *lPoint = lNode->GetNotedRootPoint())
+                    Pqx7PrefetchLines(lPoint, sizeof *lPoint);
+                lNode->PrefetchTailValues();
+                lNode->PrefetchEvalNote();
                 // The name the node's header writes, held apart from the node.
-                __builtin_prefetch(lPageAhead->mObject->GetName());
-                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchTransformData();
-                if (const KPqxPropertyPage *lPage = lPageAhead->mObject->RootProperty.GetHandle().GetPage())
+                __builtin_prefetch(lNode->GetName());
+                lNode->PrefetchTransformData();
+                if (const KPqxPropertyPage *lPage = lPageAhead->mObject->RootProperty.GetHandle().GetPage()) {
                     lPage->PrefetchOwnEntries();
+                    lPage->PrefetchConnectionNote();
+                    lPage->PrefetchOwner();
+                }
             }
             lPageAhead = lPageAhead->mNext;
         }

@@ -97,11 +97,17 @@ bool Pqx7FiniteLimit(bool pPresent, double pLimit)
     return pPresent && std::isfinite(pLimit);
 }
 
+/// How many values a vector or matrix property holds.
+int Pqx7DoubleCount(EPqxType pType)
+{
+    return pType == ePqxDouble2 ? 2 : pType == ePqxDouble3 ? 3 : pType == ePqxDouble4 ? 4 : 16;
+}
+
 /// The values of a vector or matrix property; their count.
 int Pqx7GetDoubles(const KPqxProperty &pProperty, EPqxType pType, double (&outValues)[16])
 {
     pProperty.Get(outValues, pType);
-    return pType == ePqxDouble2 ? 2 : pType == ePqxDouble3 ? 3 : pType == ePqxDouble4 ? 4 : 16;
+    return Pqx7DoubleCount(pType);
 }
 
 /// The scalar values of a record of fixed layout, as bits (a 4-byte value in the low bits),
@@ -130,8 +136,11 @@ int Pqx7PropertyScalars(const KPqxProperty &pProperty, uint32_t pFlags, EPqxType
     case ePqxDouble3:
     case ePqxDouble4:
     case ePqxDouble44: {
-        double lValues[16] = {};
-        const int lCount = Pqx7GetDoubles(pProperty, pType, lValues);
+        // Only the values of the type are cleared (a read that fails leaves them 0), not all 16.
+        const int lCount = Pqx7DoubleCount(pType);
+        double lValues[16];
+        std::fill_n(lValues, lCount, 0.0);
+        pProperty.Get(lValues, pType);
         for (int i = 0; i < lCount; ++i)
             outBits[i] = std::bit_cast<uint64_t>(lValues[i]);
         outSize = 8;

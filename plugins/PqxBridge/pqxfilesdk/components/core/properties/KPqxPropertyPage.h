@@ -568,6 +568,11 @@ public:
                 __builtin_prefetch(lTop->GetRightChild());
         }
     }
+
+public:
+    // Read-ahead for the writer's walk over a list of objects.
+    /// Asks ahead for the line of the page's note of connections below the root.
+    void PrefetchConnectionNote() const { __builtin_prefetch(&mEverConnectedBelowRoot); }
 };
 
 /// The value type of a definition: through the data type pages it names, to the last
