@@ -49,9 +49,11 @@ namespace {
 /// values other than its scaling limit is some 320 bytes.
 constexpr int64_t kPqx7LeastObjectBytes = 256;
 /// How many places ahead a walk over nodes asks for the top record of each page's own entry
-/// map, and then for the records below it (the map's line is asked for with the page).
-constexpr int kPqx7EntryTopDistance = 2;
-constexpr int kPqx7EntryChildDistance = 1;
+/// map, then for the records below it, then for the entries those records name (the map's
+/// line is asked for with the page).
+constexpr int kPqx7EntryTopDistance = 3;
+constexpr int kPqx7EntryChildDistance = 2;
+constexpr int kPqx7EntryRecordDistance = 1;
 
 /// Asks ahead for every cache line the bytes span, wherever they start.
 void Pqx7PrefetchLines(const void *pStart, size_t pSize)
@@ -87,10 +89,13 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
     // Each step reads what the one before asked for, so each asks a node later.
     const KPqxObjectDepthList::Entry *lTopAhead = pNodes ? pList.GetFirst() : nullptr;
     const KPqxObjectDepthList::Entry *lChildAhead = lTopAhead;
+    const KPqxObjectDepthList::Entry *lRecordAhead = lTopAhead;
     for (int i = 0; i < kPqx7EntryTopDistance && lTopAhead; ++i)
         lTopAhead = lTopAhead->mNext;
     for (int i = 0; i < kPqx7EntryChildDistance && lChildAhead; ++i)
         lChildAhead = lChildAhead->mNext;
+    for (int i = 0; i < kPqx7EntryRecordDistance && lRecordAhead; ++i)
+        lRecordAhead = lRecordAhead->mNext;
     for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !pCancelled; lEntry = lEntry->mNext) {
         if (lAhead) {
             KPqxPrefetchObject(lAhead->mObject);
@@ -126,13 +131,18 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
         if (lTopAhead) {
             static_cast<const KPqxNode *>(lTopAhead->mObject)->PrefetchSourcePivot();
             if (const KPqxPropertyPage *lPage = lTopAhead->mObject->RootProperty.GetHandle().GetPage())
-                lPage->PrefetchOwnEntryTop();
+                lPage->PrefetchOwnEntryTopLines();
             lTopAhead = lTopAhead->mNext;
         }
         if (lChildAhead) {
             if (const KPqxPropertyPage *lPage = lChildAhead->mObject->RootProperty.GetHandle().GetPage())
-                lPage->PrefetchOwnEntryChildren();
+                lPage->PrefetchOwnEntryChildLines();
             lChildAhead = lChildAhead->mNext;
+        }
+        if (lRecordAhead) {
+            if (const KPqxPropertyPage *lPage = lRecordAhead->mObject->RootProperty.GetHandle().GetPage())
+                lPage->PrefetchOwnEntryRecords();
+            lRecordAhead = lRecordAhead->mNext;
         }
         if (!pStep(*lEntry->mObject))
             break;
