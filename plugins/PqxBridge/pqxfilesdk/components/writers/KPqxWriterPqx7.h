@@ -459,6 +459,12 @@ private:
     bool CheckSectionError();
 
     KPqxWriterPqx7State *mState;
+
+    /// What a node block's run is looked up with, kept from one block to the next: the shape
+    /// holds room for many property keys, which would otherwise be cleared for every block.
+    struct ModelBodyScratch;
+    ModelBodyScratch *mModelBodyScratch = nullptr;
+    static void FreeModelBodyScratch(ModelBodyScratch *pScratch);
 };
 
 } // namespace pqxsdk_2012_0

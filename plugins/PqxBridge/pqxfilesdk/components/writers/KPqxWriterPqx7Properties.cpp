@@ -421,6 +421,19 @@ void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
     }
 }
 
+struct KPqxWriterPqx7::ModelBodyScratch
+{
+    KPqxModelBodyShape mShape;
+    KPqxProperty mProperties[KPqxModelBodyShape::kMaxProperties];
+    uint32_t mFlags[KPqxModelBodyShape::kMaxProperties];
+    uint64_t mValues[KPqxModelBodyShape::kMaxProperties * 16];
+};
+
+void KPqxWriterPqx7::FreeModelBodyScratch(ModelBodyScratch *pScratch)
+{
+    KPqxDelete(pScratch);
+}
+
 bool KPqxWriterPqx7::WriteModelBodyRun(KPqxObject &pObject, int pVersion, const KPqxModelTailValues &pTail)
 {
     KPqxWriterPqx7State &s = *mState;
@@ -429,14 +442,18 @@ bool KPqxWriterPqx7::WriteModelBodyRun(KPqxObject &pObject, int pVersion, const 
     // field by field.
     if (!lFile.IsBinary() || Pqx7WritesObjectFlags(pObject))
         return false;
-    KPqxModelBodyShape lShape;
+    if (!mModelBodyScratch)
+        mModelBodyScratch = KPqxNew<ModelBodyScratch>();
+    // The keys below the count are all set again for this block; those past it are never read.
+    KPqxModelBodyShape &lShape = mModelBodyScratch->mShape;
+    lShape.mCount = 0;
     lShape.mVersion = pVersion;
     lShape.mTail = pTail;
     lShape.mBigEndian = lFile.IsBigEndian();
     // Each property's record must be one of fixed layout, as a run of its own would take it.
-    KPqxProperty lProperties[KPqxModelBodyShape::kMaxProperties];
-    uint32_t lFlags[KPqxModelBodyShape::kMaxProperties];
-    uint64_t lValues[KPqxModelBodyShape::kMaxProperties * 16];
+    KPqxProperty *lProperties = mModelBodyScratch->mProperties;
+    uint32_t *lFlags = mModelBodyScratch->mFlags;
+    uint64_t *lValues = mModelBodyScratch->mValues;
     size_t lValueCount = 0;
     const bool lFits = Pqx7ForEachBlockProperty(s, pObject, [&](const KPqxProperty &pProperty, uint32_t pFlags) {
         if (lShape.mCount == KPqxModelBodyShape::kMaxProperties)
