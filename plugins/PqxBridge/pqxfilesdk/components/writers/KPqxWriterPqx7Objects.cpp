@@ -54,6 +54,9 @@ constexpr int64_t kPqx7LeastObjectBytes = 256;
 constexpr int kPqx7EntryTopDistance = 3;
 constexpr int kPqx7EntryChildDistance = 2;
 constexpr int kPqx7EntryRecordDistance = 1;
+/// How many places ahead a walk asks for the slot each object's header fills: the slots lie
+/// apart, each on a page of its own, and take longer to arrive.
+constexpr int kPqx7WrittenSlotDistance = 16;
 
 /// Asks ahead for every cache line the bytes span, wherever they start.
 void Pqx7PrefetchLines(const void *pStart, size_t pSize)
@@ -82,6 +85,9 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
 {
     const KPqxObjectDepthList::Entry *lAhead = pList.GetFirst();
     const KPqxObjectDepthList::Entry *lPageAhead = pList.GetFirst();
+    const KPqxObjectDepthList::Entry *lSlotAhead = pWritten ? pList.GetFirst() : nullptr;
+    for (int i = 0; i < kPqx7WrittenSlotDistance && lSlotAhead; ++i)
+        lSlotAhead = lSlotAhead->mNext;
     for (int i = 0; i < kPqxPrefetchDistance && lAhead; ++i)
         lAhead = lAhead->mNext;
     for (int i = 0; i < kPqxPrefetchPageDistance && lPageAhead; ++i)
@@ -99,13 +105,15 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
     for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !pCancelled; lEntry = lEntry->mNext) {
         if (lAhead) {
             KPqxPrefetchObject(lAhead->mObject);
-            if (pWritten)
-                pWritten->Prefetch(lAhead->mObject);
             if (pNodes) {
                 static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchForWalk();
                 static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchCullingMode();
             }
             lAhead = lAhead->mNext;
+        }
+        if (lSlotAhead) {
+            pWritten->Prefetch(lSlotAhead->mObject);
+            lSlotAhead = lSlotAhead->mNext;
         }
         if (lPageAhead) {
             KPqxPrefetchObjectPage(lPageAhead->mObject);
