@@ -34,7 +34,7 @@ KPqxWriterPqx7::~KPqxWriterPqx7()
     if (mState->mFile)
         FileClose();
     KPqxDelete(mState);
-    FreeModelBodyScratch(mModelBodyScratch);
+    FreeBlockScratch(mBlockScratch);
 }
 
 bool KPqxWriterPqx7::Write(KPqxDocument *pDocument)

@@ -254,11 +254,16 @@ bool KPqxWriterPqx7::WriteAll(KPqxDocument *pDocument, EObjectKind pKind)
 void KPqxWriterPqx7::WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure)
 {
     const KPqxClassId &lClass = *GetObjectKinds()[pKind].mClass;
+    // The headers of a node walk hold what they keep for the written objects until it ends.
+    const bool lNodes = pKind == eNodes;
+    const bool lHolding = lNodes && HoldWrittenObjects(pList.GetCount());
     // The node list holds the members of the node class's view alone.
     Pqx7WalkList(
         pList, mState->mCancelled,
         [&](KPqxObject &pObject) { return !(pObject.Is(lClass) && !WriteKindBlock(pKind, &pObject) && pStopOnFailure); },
-        pKind == eNodes, &mState->mWrittenObjects);
+        lNodes, lNodes ? nullptr : &mState->mWrittenObjects);
+    if (lHolding)
+        ReleaseWrittenObjects();
 }
 
 void KPqxWriterPqx7::WriteKinds(KPqxDocument *pDocument, std::initializer_list<EObjectKind> pKinds)

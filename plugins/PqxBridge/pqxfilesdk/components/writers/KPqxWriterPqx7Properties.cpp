@@ -25,6 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -326,6 +328,17 @@ bool Pqx7ForEachBlockProperty(KPqxWriterPqx7State &s, KPqxObject &pObject, const
 
 } // namespace
 
+struct KPqxWriterPqx7::BlockScratch
+{
+    KPqxModelBodyShape mShape;
+    KPqxProperty mProperties[KPqxModelBodyShape::kMaxProperties];
+    uint32_t mFlags[KPqxModelBodyShape::kMaxProperties];
+    uint64_t mValues[KPqxModelBodyShape::kMaxProperties * 16];
+    /// See `HoldWrittenObjects`.
+    bool mHoldingWritten = false;
+    std::vector<std::pair<const KPqxObject *, KPqxWrittenObject>> mHeldWritten;
+};
+
 int64_t KPqxWriterPqx7::GetObjectId(const KPqxObject *pObject) const
 {
     const KPqxScene *lScene = mState->mScene;
@@ -375,7 +388,11 @@ bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeNam
         lFile.FieldWriteString(*lReferenceName);
     }
     KPqxDocument *lDocument = pDocument;
-    s.mWrittenObjects.Put(pObject, {lDocument, IsLeftOutOfConnections(*pObject), HasNoOwnConnections(*pObject)});
+    const KPqxWrittenObject lWritten{lDocument, IsLeftOutOfConnections(*pObject), HasNoOwnConnections(*pObject)};
+    if (mBlockScratch && mBlockScratch->mHoldingWritten)
+        mBlockScratch->mHeldWritten.emplace_back(pObject, lWritten);
+    else
+        s.mWrittenObjects.Put(pObject, lWritten);
     if (lDocument && lDocument != s.mDocument) {
         lFile.FieldWriteString("Doc");
         lFile.FieldWriteLong(GetObjectId(lDocument));
@@ -421,17 +438,44 @@ void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
     }
 }
 
-struct KPqxWriterPqx7::ModelBodyScratch
+KPqxWriterPqx7::BlockScratch &KPqxWriterPqx7::GetBlockScratch()
 {
-    KPqxModelBodyShape mShape;
-    KPqxProperty mProperties[KPqxModelBodyShape::kMaxProperties];
-    uint32_t mFlags[KPqxModelBodyShape::kMaxProperties];
-    uint64_t mValues[KPqxModelBodyShape::kMaxProperties * 16];
-};
+    if (!mBlockScratch)
+        mBlockScratch = KPqxNew<BlockScratch>();
+    return *mBlockScratch;
+}
 
-void KPqxWriterPqx7::FreeModelBodyScratch(ModelBodyScratch *pScratch)
+void KPqxWriterPqx7::FreeBlockScratch(BlockScratch *pScratch)
 {
     KPqxDelete(pScratch);
+}
+
+bool KPqxWriterPqx7::HoldWrittenObjects(int pCount)
+{
+    BlockScratch &lScratch = GetBlockScratch();
+    if (lScratch.mHoldingWritten)
+        return false;
+    lScratch.mHoldingWritten = true;
+    lScratch.mHeldWritten.clear();
+    lScratch.mHeldWritten.reserve(size_t(std::max(pCount, 0)));
+    return true;
+}
+
+void KPqxWriterPqx7::ReleaseWrittenObjects()
+{
+    if (!mBlockScratch || !mBlockScratch->mHoldingWritten)
+        return;
+    mBlockScratch->mHoldingWritten = false;
+    auto &lHeld = mBlockScratch->mHeldWritten;
+    KPqxWrittenObjects &lWritten = mState->mWrittenObjects;
+    // In the order the headers kept them, as they would have been put one by one.
+    constexpr size_t kSlotDistance = 16;
+    for (size_t i = 0; i < lHeld.size(); ++i) {
+        if (i + kSlotDistance < lHeld.size())
+            lWritten.Prefetch(lHeld[i + kSlotDistance].first);
+        lWritten.Put(lHeld[i].first, lHeld[i].second);
+    }
+    lHeld.clear();
 }
 
 bool KPqxWriterPqx7::WriteModelBodyRun(KPqxObject &pObject, int pVersion, const KPqxModelTailValues &pTail)
@@ -442,18 +486,17 @@ bool KPqxWriterPqx7::WriteModelBodyRun(KPqxObject &pObject, int pVersion, const 
     // field by field.
     if (!lFile.IsBinary() || Pqx7WritesObjectFlags(pObject))
         return false;
-    if (!mModelBodyScratch)
-        mModelBodyScratch = KPqxNew<ModelBodyScratch>();
+    BlockScratch &lScratch = GetBlockScratch();
     // The keys below the count are all set again for this block; those past it are never read.
-    KPqxModelBodyShape &lShape = mModelBodyScratch->mShape;
+    KPqxModelBodyShape &lShape = lScratch.mShape;
     lShape.mCount = 0;
     lShape.mVersion = pVersion;
     lShape.mTail = pTail;
     lShape.mBigEndian = lFile.IsBigEndian();
     // Each property's record must be one of fixed layout, as a run of its own would take it.
-    KPqxProperty *lProperties = mModelBodyScratch->mProperties;
-    uint32_t *lFlags = mModelBodyScratch->mFlags;
-    uint64_t *lValues = mModelBodyScratch->mValues;
+    KPqxProperty *lProperties = lScratch.mProperties;
+    uint32_t *lFlags = lScratch.mFlags;
+    uint64_t *lValues = lScratch.mValues;
     size_t lValueCount = 0;
     const bool lFits = Pqx7ForEachBlockProperty(s, pObject, [&](const KPqxProperty &pProperty, uint32_t pFlags) {
         if (lShape.mCount == KPqxModelBodyShape::kMaxProperties)
