@@ -693,6 +693,13 @@ public:
     // Read-ahead for the writer's walk over a list of nodes.
     /// Asks ahead for the node's line of the culling mode, which a node block reads last.
     void PrefetchCullingMode() const { __builtin_prefetch(&mCullingMode); }
+    /// Asks ahead for the lines of the links the node keeps with its parent and their signal,
+    /// which a node block reads for its document.
+    void PrefetchListedLinks() const
+    {
+        __builtin_prefetch(&mLinks);
+        __builtin_prefetch(&mLinkSignal);
+    }
     /// Asks ahead for the transform record's line of the shading, layer and take values, once
     /// the node's own lines have arrived from `PrefetchForWalk`.
     void PrefetchTailValues() const

@@ -108,6 +108,7 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
             if (pNodes) {
                 static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchForWalk();
                 static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchCullingMode();
+                static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchListedLinks();
             }
             lAhead = lAhead->mNext;
         }
