@@ -117,7 +117,10 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
             lSlotAhead = lSlotAhead->mNext;
         }
         if (lPageAhead) {
-            KPqxPrefetchObjectPage(lPageAhead->mObject);
+            // A node's own record lies in the node, asked for with its lines: its page alone
+            // is asked for here.
+            if (!pNodes)
+                KPqxPrefetchObjectPage(lPageAhead->mObject);
             if (pNodes) {
                 const auto *lNode = static_cast<const KPqxNode *>(lPageAhead->mObject);
                 lNode->PrefetchRootPoint();
@@ -129,7 +132,8 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
                 // The name the node's header writes, held apart from the node.
                 __builtin_prefetch(lNode->GetName());
                 lNode->PrefetchTransformData();
-                if (const KPqxPropertyPage *lPage = lPageAhead->mObject->RootProperty.GetHandle().GetPage()) {
+                if (const KPqxPropertyPage *lPage = lNode->RootProperty.GetHandle().GetPage()) {
+                    __builtin_prefetch(lPage);
                     lPage->PrefetchOwnEntries();
                     lPage->PrefetchConnectionNote();
                     lPage->PrefetchOwner();
