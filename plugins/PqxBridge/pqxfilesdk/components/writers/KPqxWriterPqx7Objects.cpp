@@ -123,8 +123,8 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
                 KPqxPrefetchObjectPage(lPageAhead->mObject);
             if (pNodes) {
                 const auto *lNode = static_cast<const KPqxNode *>(lPageAhead->mObject);
-                lNode->PrefetchRootPoint();
-                // The block reads the point's count of sources and its stamp: every line it spans.
+                // The block reads the root point's count of sources and its stamp: every line
+                // the point spans.
                 if (const KPqxLinkPoint *lPoint = lNode->GetNotedRootPoint())
                     Pqx7PrefetchLines(lPoint, sizeof *lPoint);
                 lNode->PrefetchTailValues();
