@@ -688,6 +688,31 @@ public:
         if (const KPqxNodeTransformData *lData = mTransformData; lData && lData->mPivots[0])
             __builtin_prefetch(lData->mPivots[0]);
     }
+
+public:
+    // Read-ahead for the writer's walk over a list of nodes.
+    /// Asks ahead for the node's line of the culling mode, which a node block reads last.
+    void PrefetchCullingMode() const { __builtin_prefetch(&mCullingMode); }
+    /// Asks ahead for the lines of the links the node keeps with its parent and their signal,
+    /// which a node block reads for its document.
+    void PrefetchListedLinks() const
+    {
+        __builtin_prefetch(&mLinks);
+        __builtin_prefetch(&mLinkSignal);
+    }
+    /// Asks ahead for the transform record's line of the shading, layer and take values, once
+    /// the node's own lines have arrived from `PrefetchForWalk`.
+    void PrefetchTailValues() const
+    {
+        if (const KPqxNodeTransformData *lData = mTransformData)
+            __builtin_prefetch(&lData->mShadingMode);
+    }
+    /// The root's connection point noted for the page the root names (null when none is noted
+    /// or the root names another page), read without a look-up: for asking ahead for it.
+    const KPqxLinkPoint *GetNotedRootPoint() const
+    {
+        return mLinkPage == RootProperty.GetHandle().GetPage() ? mLinkPoint : nullptr;
+    }
 };
 
 /// Holds back the notices of the value writes to a node's own page for a run of writes that

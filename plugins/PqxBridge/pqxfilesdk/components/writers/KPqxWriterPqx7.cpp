@@ -34,6 +34,7 @@ KPqxWriterPqx7::~KPqxWriterPqx7()
     if (mState->mFile)
         FileClose();
     KPqxDelete(mState);
+    FreeBlockScratch(mBlockScratch);
 }
 
 bool KPqxWriterPqx7::Write(KPqxDocument *pDocument)

@@ -459,6 +459,20 @@ private:
     bool CheckSectionError();
 
     KPqxWriterPqx7State *mState;
+
+    /// What node blocks reuse from one block to the next: the shape a block's run is looked up
+    /// with (it holds room for many property keys, which would otherwise be cleared for every
+    /// block), and what the headers of a long walk keep for the written objects.
+    struct BlockScratch;
+    BlockScratch *mBlockScratch = nullptr;
+    BlockScratch &GetBlockScratch();
+    static void FreeBlockScratch(BlockScratch *pScratch);
+    /// From here on the headers hold what they keep for the written objects in order, and
+    /// `ReleaseWrittenObjects` hands it all on, asking ahead for the slots: one after the other
+    /// the slots lie apart, and a walk over large objects reaches each of them late. False,
+    /// and nothing changes, while they are held already.
+    bool HoldWrittenObjects(int pCount);
+    void ReleaseWrittenObjects();
 };
 
 } // namespace pqxsdk_2012_0

@@ -35,6 +35,7 @@
 #include "scene/KPqxPoses.h"
 #include "scene/KPqxVertexCacheDeformer.h"
 #include "scene/KPqxVideo.h"
+#include "system/KPqxLinkPoint.h"
 #include "writers/KPqxObjectDepthList.h"
 #include "writers/KPqxObjectWalk.h"
 #include "writers/KPqxWriterPqx7Options.h"
@@ -48,9 +49,23 @@ namespace {
 /// values other than its scaling limit is some 320 bytes.
 constexpr int64_t kPqx7LeastObjectBytes = 256;
 /// How many places ahead a walk over nodes asks for the top record of each page's own entry
-/// map, and then for the records below it (the map's line is asked for with the page).
-constexpr int kPqx7EntryTopDistance = 2;
-constexpr int kPqx7EntryChildDistance = 1;
+/// map, then for the records below it, then for the entries those records name (the map's
+/// line is asked for with the page).
+constexpr int kPqx7EntryTopDistance = 3;
+constexpr int kPqx7EntryChildDistance = 2;
+constexpr int kPqx7EntryRecordDistance = 1;
+/// How many places ahead a walk asks for the slot each object's header fills: the slots lie
+/// apart, each on a page of its own, and take longer to arrive.
+constexpr int kPqx7WrittenSlotDistance = 16;
+
+/// Asks ahead for every cache line the bytes span, wherever they start.
+void Pqx7PrefetchLines(const void *pStart, size_t pSize)
+{
+    const uintptr_t lFirst = reinterpret_cast<uintptr_t>(pStart) & ~uintptr_t(63);
+    const uintptr_t lLast = reinterpret_cast<uintptr_t>(pStart) + pSize - 1;
+    for (uintptr_t lLine = lFirst; lLine <= lLast; lLine += 64)
+        __builtin_prefetch(reinterpret_cast<const void *>(lLine));
+}
 
 bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool pDefault)
 {
@@ -70,6 +85,9 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
 {
     const KPqxObjectDepthList::Entry *lAhead = pList.GetFirst();
     const KPqxObjectDepthList::Entry *lPageAhead = pList.GetFirst();
+    const KPqxObjectDepthList::Entry *lSlotAhead = pWritten ? pList.GetFirst() : nullptr;
+    for (int i = 0; i < kPqx7WrittenSlotDistance && lSlotAhead; ++i)
+        lSlotAhead = lSlotAhead->mNext;
     for (int i = 0; i < kPqxPrefetchDistance && lAhead; ++i)
         lAhead = lAhead->mNext;
     for (int i = 0; i < kPqxPrefetchPageDistance && lPageAhead; ++i)
@@ -77,42 +95,67 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
     // Each step reads what the one before asked for, so each asks a node later.
     const KPqxObjectDepthList::Entry *lTopAhead = pNodes ? pList.GetFirst() : nullptr;
     const KPqxObjectDepthList::Entry *lChildAhead = lTopAhead;
+    const KPqxObjectDepthList::Entry *lRecordAhead = lTopAhead;
     for (int i = 0; i < kPqx7EntryTopDistance && lTopAhead; ++i)
         lTopAhead = lTopAhead->mNext;
     for (int i = 0; i < kPqx7EntryChildDistance && lChildAhead; ++i)
         lChildAhead = lChildAhead->mNext;
+    for (int i = 0; i < kPqx7EntryRecordDistance && lRecordAhead; ++i)
+        lRecordAhead = lRecordAhead->mNext;
     for (const KPqxObjectDepthList::Entry *lEntry = pList.GetFirst(); lEntry && !pCancelled; lEntry = lEntry->mNext) {
         if (lAhead) {
             KPqxPrefetchObject(lAhead->mObject);
-            if (pWritten)
-                pWritten->Prefetch(lAhead->mObject);
-            if (pNodes)
+            if (pNodes) {
                 static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchForWalk();
+                static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchCullingMode();
+                static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchListedLinks();
+            }
             lAhead = lAhead->mNext;
         }
+        if (lSlotAhead) {
+            pWritten->Prefetch(lSlotAhead->mObject);
+            lSlotAhead = lSlotAhead->mNext;
+        }
         if (lPageAhead) {
-            KPqxPrefetchObjectPage(lPageAhead->mObject);
+            // A node's own record lies in the node, asked for with its lines: its page alone
+            // is asked for here.
+            if (!pNodes)
+                KPqxPrefetchObjectPage(lPageAhead->mObject);
             if (pNodes) {
-                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchRootPoint();
-                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchEvalNote();
+                const auto *lNode = static_cast<const KPqxNode *>(lPageAhead->mObject);
+                // The block reads the root point's count of sources and its stamp: every line
+                // the point spans.
+                if (const KPqxLinkPoint *lPoint = lNode->GetNotedRootPoint())
+                    Pqx7PrefetchLines(lPoint, sizeof *lPoint);
+                lNode->PrefetchTailValues();
+                lNode->PrefetchEvalNote();
                 // The name the node's header writes, held apart from the node.
-                __builtin_prefetch(lPageAhead->mObject->GetName());
-                static_cast<const KPqxNode *>(lPageAhead->mObject)->PrefetchTransformData();
-                if (const KPqxPropertyPage *lPage = lPageAhead->mObject->RootProperty.GetHandle().GetPage())
+                __builtin_prefetch(lNode->GetName());
+                lNode->PrefetchTransformData();
+                if (const KPqxPropertyPage *lPage = lNode->RootProperty.GetHandle().GetPage()) {
+                    __builtin_prefetch(lPage);
                     lPage->PrefetchOwnEntries();
+                    lPage->PrefetchConnectionNote();
+                    lPage->PrefetchOwner();
+                }
             }
             lPageAhead = lPageAhead->mNext;
         }
         if (lTopAhead) {
             static_cast<const KPqxNode *>(lTopAhead->mObject)->PrefetchSourcePivot();
             if (const KPqxPropertyPage *lPage = lTopAhead->mObject->RootProperty.GetHandle().GetPage())
-                lPage->PrefetchOwnEntryTop();
+                lPage->PrefetchOwnEntryTopLines();
             lTopAhead = lTopAhead->mNext;
         }
         if (lChildAhead) {
             if (const KPqxPropertyPage *lPage = lChildAhead->mObject->RootProperty.GetHandle().GetPage())
-                lPage->PrefetchOwnEntryChildren();
+                lPage->PrefetchOwnEntryChildLines();
             lChildAhead = lChildAhead->mNext;
+        }
+        if (lRecordAhead) {
+            if (const KPqxPropertyPage *lPage = lRecordAhead->mObject->RootProperty.GetHandle().GetPage())
+                lPage->PrefetchOwnEntryRecords();
+            lRecordAhead = lRecordAhead->mNext;
         }
         if (!pStep(*lEntry->mObject))
             break;
@@ -216,11 +259,16 @@ bool KPqxWriterPqx7::WriteAll(KPqxDocument *pDocument, EObjectKind pKind)
 void KPqxWriterPqx7::WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, bool pStopOnFailure)
 {
     const KPqxClassId &lClass = *GetObjectKinds()[pKind].mClass;
+    // The headers of a node walk hold what they keep for the written objects until it ends.
+    const bool lNodes = pKind == eNodes;
+    const bool lHolding = lNodes && HoldWrittenObjects(pList.GetCount());
     // The node list holds the members of the node class's view alone.
     Pqx7WalkList(
         pList, mState->mCancelled,
         [&](KPqxObject &pObject) { return !(pObject.Is(lClass) && !WriteKindBlock(pKind, &pObject) && pStopOnFailure); },
-        pKind == eNodes, &mState->mWrittenObjects);
+        lNodes, lNodes ? nullptr : &mState->mWrittenObjects);
+    if (lHolding)
+        ReleaseWrittenObjects();
 }
 
 void KPqxWriterPqx7::WriteKinds(KPqxDocument *pDocument, std::initializer_list<EObjectKind> pKinds)

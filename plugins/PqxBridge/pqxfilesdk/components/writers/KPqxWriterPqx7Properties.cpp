@@ -25,6 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -97,11 +99,17 @@ bool Pqx7FiniteLimit(bool pPresent, double pLimit)
     return pPresent && std::isfinite(pLimit);
 }
 
+/// How many values a vector or matrix property holds.
+int Pqx7DoubleCount(EPqxType pType)
+{
+    return pType == ePqxDouble2 ? 2 : pType == ePqxDouble3 ? 3 : pType == ePqxDouble4 ? 4 : 16;
+}
+
 /// The values of a vector or matrix property; their count.
 int Pqx7GetDoubles(const KPqxProperty &pProperty, EPqxType pType, double (&outValues)[16])
 {
     pProperty.Get(outValues, pType);
-    return pType == ePqxDouble2 ? 2 : pType == ePqxDouble3 ? 3 : pType == ePqxDouble4 ? 4 : 16;
+    return Pqx7DoubleCount(pType);
 }
 
 /// The scalar values of a record of fixed layout, as bits (a 4-byte value in the low bits),
@@ -130,8 +138,11 @@ int Pqx7PropertyScalars(const KPqxProperty &pProperty, uint32_t pFlags, EPqxType
     case ePqxDouble3:
     case ePqxDouble4:
     case ePqxDouble44: {
-        double lValues[16] = {};
-        const int lCount = Pqx7GetDoubles(pProperty, pType, lValues);
+        // Only the values of the type are cleared (a read that fails leaves them 0), not all 16.
+        const int lCount = Pqx7DoubleCount(pType);
+        double lValues[16];
+        std::fill_n(lValues, lCount, 0.0);
+        pProperty.Get(lValues, pType);
         for (int i = 0; i < lCount; ++i)
             outBits[i] = std::bit_cast<uint64_t>(lValues[i]);
         outSize = 8;
@@ -317,6 +328,17 @@ bool Pqx7ForEachBlockProperty(KPqxWriterPqx7State &s, KPqxObject &pObject, const
 
 } // namespace
 
+struct KPqxWriterPqx7::BlockScratch
+{
+    KPqxModelBodyShape mShape;
+    KPqxProperty mProperties[KPqxModelBodyShape::kMaxProperties];
+    uint32_t mFlags[KPqxModelBodyShape::kMaxProperties];
+    uint64_t mValues[KPqxModelBodyShape::kMaxProperties * 16];
+    /// See `HoldWrittenObjects`.
+    bool mHoldingWritten = false;
+    std::vector<std::pair<const KPqxObject *, KPqxWrittenObject>> mHeldWritten;
+};
+
 int64_t KPqxWriterPqx7::GetObjectId(const KPqxObject *pObject) const
 {
     const KPqxScene *lScene = mState->mScene;
@@ -366,7 +388,11 @@ bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeNam
         lFile.FieldWriteString(*lReferenceName);
     }
     KPqxDocument *lDocument = pDocument;
-    s.mWrittenObjects.Put(pObject, {lDocument, IsLeftOutOfConnections(*pObject), HasNoOwnConnections(*pObject)});
+    const KPqxWrittenObject lWritten{lDocument, IsLeftOutOfConnections(*pObject), HasNoOwnConnections(*pObject)};
+    if (mBlockScratch && mBlockScratch->mHoldingWritten)
+        mBlockScratch->mHeldWritten.emplace_back(pObject, lWritten);
+    else
+        s.mWrittenObjects.Put(pObject, lWritten);
     if (lDocument && lDocument != s.mDocument) {
         lFile.FieldWriteString("Doc");
         lFile.FieldWriteLong(GetObjectId(lDocument));
@@ -412,6 +438,46 @@ void KPqxWriterPqx7::WritePropertyBlock(KPqxObject *pObject)
     }
 }
 
+KPqxWriterPqx7::BlockScratch &KPqxWriterPqx7::GetBlockScratch()
+{
+    if (!mBlockScratch)
+        mBlockScratch = KPqxNew<BlockScratch>();
+    return *mBlockScratch;
+}
+
+void KPqxWriterPqx7::FreeBlockScratch(BlockScratch *pScratch)
+{
+    KPqxDelete(pScratch);
+}
+
+bool KPqxWriterPqx7::HoldWrittenObjects(int pCount)
+{
+    BlockScratch &lScratch = GetBlockScratch();
+    if (lScratch.mHoldingWritten)
+        return false;
+    lScratch.mHoldingWritten = true;
+    lScratch.mHeldWritten.clear();
+    lScratch.mHeldWritten.reserve(size_t(std::max(pCount, 0)));
+    return true;
+}
+
+void KPqxWriterPqx7::ReleaseWrittenObjects()
+{
+    if (!mBlockScratch || !mBlockScratch->mHoldingWritten)
+        return;
+    mBlockScratch->mHoldingWritten = false;
+    auto &lHeld = mBlockScratch->mHeldWritten;
+    KPqxWrittenObjects &lWritten = mState->mWrittenObjects;
+    // In the order the headers kept them, as they would have been put one by one.
+    constexpr size_t kSlotDistance = 16;
+    for (size_t i = 0; i < lHeld.size(); ++i) {
+        if (i + kSlotDistance < lHeld.size())
+            lWritten.Prefetch(lHeld[i + kSlotDistance].first);
+        lWritten.Put(lHeld[i].first, lHeld[i].second);
+    }
+    lHeld.clear();
+}
+
 bool KPqxWriterPqx7::WriteModelBodyRun(KPqxObject &pObject, int pVersion, const KPqxModelTailValues &pTail)
 {
     KPqxWriterPqx7State &s = *mState;
@@ -420,14 +486,17 @@ bool KPqxWriterPqx7::WriteModelBodyRun(KPqxObject &pObject, int pVersion, const 
     // field by field.
     if (!lFile.IsBinary() || Pqx7WritesObjectFlags(pObject))
         return false;
-    KPqxModelBodyShape lShape;
+    BlockScratch &lScratch = GetBlockScratch();
+    // The keys below the count are all set again for this block; those past it are never read.
+    KPqxModelBodyShape &lShape = lScratch.mShape;
+    lShape.mCount = 0;
     lShape.mVersion = pVersion;
     lShape.mTail = pTail;
     lShape.mBigEndian = lFile.IsBigEndian();
     // Each property's record must be one of fixed layout, as a run of its own would take it.
-    KPqxProperty lProperties[KPqxModelBodyShape::kMaxProperties];
-    uint32_t lFlags[KPqxModelBodyShape::kMaxProperties];
-    uint64_t lValues[KPqxModelBodyShape::kMaxProperties * 16];
+    KPqxProperty *lProperties = lScratch.mProperties;
+    uint32_t *lFlags = lScratch.mFlags;
+    uint64_t *lValues = lScratch.mValues;
     size_t lValueCount = 0;
     const bool lFits = Pqx7ForEachBlockProperty(s, pObject, [&](const KPqxProperty &pProperty, uint32_t pFlags) {
         if (lShape.mCount == KPqxModelBodyShape::kMaxProperties)

@@ -568,6 +568,53 @@ public:
                 __builtin_prefetch(lTop->GetRightChild());
         }
     }
+
+public:
+    // Read-ahead for the writer's walk over a list of objects.
+    /// Asks ahead for the line of the page's note of connections below the root.
+    void PrefetchConnectionNote() const { __builtin_prefetch(&mEverConnectedBelowRoot); }
+    /// Asks ahead for both lines a record of the own entry map may span: the top record, once
+    /// the map's line has arrived; the records below it, once the top one has arrived.
+    void PrefetchOwnEntryTopLines() const
+    {
+        if (const EntryMap::RecordType *lTop = mEntries.GetRoot())
+            PrefetchRecordLines(lTop);
+    }
+    void PrefetchOwnEntryChildLines() const
+    {
+        if (const EntryMap::RecordType *lTop = mEntries.GetRoot()) {
+            if (lTop->GetLeftChild())
+                PrefetchRecordLines(lTop->GetLeftChild());
+            if (lTop->GetRightChild())
+                PrefetchRecordLines(lTop->GetRightChild());
+        }
+    }
+    /// Asks ahead for the entries the top record and the records below it name, with the
+    /// value room an entry's block holds beside it, once those records have arrived.
+    void PrefetchOwnEntryRecords() const
+    {
+        if (const EntryMap::RecordType *lTop = mEntries.GetRoot()) {
+            PrefetchEntryLines(lTop->GetValue().mEntry);
+            if (lTop->GetLeftChild())
+                PrefetchEntryLines(lTop->GetLeftChild()->GetValue().mEntry);
+            if (lTop->GetRightChild())
+                PrefetchEntryLines(lTop->GetRightChild()->GetValue().mEntry);
+        }
+    }
+
+private:
+    static void PrefetchRecordLines(const EntryMap::RecordType *pRecord)
+    {
+        __builtin_prefetch(pRecord);
+        __builtin_prefetch(reinterpret_cast<const char *>(pRecord + 1) - 1);
+    }
+    static void PrefetchEntryLines(const KPqxPropertyEntry *pEntry)
+    {
+        if (pEntry) {
+            __builtin_prefetch(pEntry);
+            __builtin_prefetch(reinterpret_cast<const char *>(pEntry) + 64);
+        }
+    }
 };
 
 /// The value type of a definition: through the data type pages it names, to the last
