@@ -74,6 +74,19 @@ KPqxLayerElementNormal *ShapeNormals(KPqxShape &pShape)
     return lNormals;
 }
 
+/// Each point whole from its x, y and z, w 0, over parallel ranges.
+void SpreadPoints(KPqxVector4 *pPoints, const KPqxFieldRun<double> &pValues, int pCount)
+{
+    KPqxForEachRange(pCount, [pPoints, &pValues](int pBegin, int pEnd) {
+        for (int i = pBegin; i < pEnd; ++i) {
+            double *lPoint = pPoints[i].Buffer();
+            for (int k = 0; k < 3; ++k)
+                lPoint[k] = pValues.At(i * 3 + k);
+            lPoint[3] = 0.0;
+        }
+    });
+}
+
 } // namespace
 
 bool KPqxMeshRecords::ReadMeshSubdivision(KPqxMesh *pMesh)
@@ -143,14 +156,7 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
         // Not inflated into the block: the points are set there as they would be in a fresh
         // one, or the block goes when the values hold another count.
         if (lCount == lRoomCount) {
-            KPqxForEachRange(lCount, [lRoom, &lValues](int pBegin, int pEnd) {
-                for (int i = pBegin; i < pEnd; ++i) {
-                    double *lPoint = lRoom[i].Buffer();
-                    for (int k = 0; k < 3; ++k)
-                        lPoint[k] = lValues.At(i * 3 + k);
-                    lPoint[3] = 0.0;
-                }
-            });
+            SpreadPoints(lRoom, lValues, lCount);
             mFile.FieldReadEnd();
             return true;
         }
@@ -159,14 +165,7 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
     // A geometry without points gets its block unset, each point then written whole (w 0).
     if (KPqxVector4 *lFresh = pGeometry->SetControlPointCountForOverwrite(lCount)) {
         if (lFresh == pGeometry->GetControlPoints()) {
-            KPqxForEachRange(lCount, [lFresh, &lValues](int pBegin, int pEnd) {
-                for (int i = pBegin; i < pEnd; ++i) {
-                    double *lPoint = lFresh[i].Buffer();
-                    for (int k = 0; k < 3; ++k)
-                        lPoint[k] = lValues.At(i * 3 + k);
-                    lPoint[3] = 0.0;
-                }
-            });
+            SpreadPoints(lFresh, lValues, lCount);
             mFile.FieldReadEnd();
             return true;
         }
