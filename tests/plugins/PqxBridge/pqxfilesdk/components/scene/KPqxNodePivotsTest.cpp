@@ -22,6 +22,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -42,6 +43,8 @@ protected:
 
     /// A node of the scene without parent.
     KPqxNode *Node(const char *pName = "node") { return KPqxNode::Create(mScene, pName); }
+    /// Two nodes in the same state ("plain" and "cached"), filled from the seed when asked.
+    std::pair<KPqxNode *, KPqxNode *> MirrorPair(unsigned pSeed, bool pFill);
 
     /// The sizes of the blocks asked for since the mark.
     std::vector<size_t> AllocatedSince(size_t pMark) const
@@ -401,6 +404,17 @@ void FillMirrorCase(KPqxNode &pNode, std::mt19937 pRandom)
         pNode.RotationOrder.Set(int(pRandom() % 6));
 }
 
+std::pair<KPqxNode *, KPqxNode *> PqxNodePivots::MirrorPair(unsigned pSeed, bool pFill)
+{
+    KPqxNode *lPlain = Node("plain");
+    KPqxNode *lCached = Node("cached");
+    if (pFill) {
+        FillMirrorCase(*lPlain, std::mt19937(pSeed));
+        FillMirrorCase(*lCached, std::mt19937(pSeed));
+    }
+    return {lPlain, lCached};
+}
+
 TEST_F(PqxNodePivots, TheCachedChangedOnlyUpdateWritesWhatThePlainOneWrites)
 {
     // Pairs of nodes in the same state: one brought up to date on its own, the other through a
@@ -409,11 +423,7 @@ TEST_F(PqxNodePivots, TheCachedChangedOnlyUpdateWritesWhatThePlainOneWrites)
     KPqxNodeMirrorCache lCache;
     for (int lCase = 0; lCase < 60; ++lCase) {
         SCOPED_TRACE("case " + std::to_string(lCase));
-        const unsigned lSeed = unsigned(lRandom());
-        KPqxNode *lPlain = Node("plain");
-        KPqxNode *lCached = Node("cached");
-        FillMirrorCase(*lPlain, std::mt19937(lSeed));
-        FillMirrorCase(*lCached, std::mt19937(lSeed));
+        const auto [lPlain, lCached] = MirrorPair(unsigned(lRandom()), true);
         ASSERT_EQ(MirroredValues(*lPlain), MirroredValues(*lCached));
         std::vector<std::string> lWritten[2];
         for (int k = 0; k < 2; ++k) {
@@ -447,13 +457,7 @@ TEST_F(PqxNodePivots, TheCachedUpdateOfNodesWithoutListenersCountsWhatThePlainOn
     KPqxNodeMirrorCache lCache;
     for (int lCase = 0; lCase < 60; ++lCase) {
         SCOPED_TRACE("case " + std::to_string(lCase));
-        const unsigned lSeed = unsigned(lRandom());
-        KPqxNode *lPlain = Node("plain");
-        KPqxNode *lCached = Node("cached");
-        if (lCase > 0) {
-            FillMirrorCase(*lPlain, std::mt19937(lSeed));
-            FillMirrorCase(*lCached, std::mt19937(lSeed));
-        }
+        const auto [lPlain, lCached] = MirrorPair(unsigned(lRandom()), lCase > 0);
         for (int lPass = 0; lPass < 2; ++lPass) {
             const uint32_t lPlainCount = lPlain->GetChangeCount();
             const uint32_t lCachedCount = lCached->GetChangeCount();
