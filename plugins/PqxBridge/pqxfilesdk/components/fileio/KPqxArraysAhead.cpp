@@ -75,8 +75,9 @@ void KPqxArraysAhead::HandOver(KPqxFieldBlock &pBlock, uint32_t pNestedStart, co
         lJob.mTaken = true;
         KPqxFieldInstances *lField = pBlock.FindField(lJob.mField.c_str());
         KPqxFieldInstance *lInstance = lField ? lField->GetInstance(lJob.mInstance) : nullptr;
-        // An array inflated into items of four is kept for its reader to take.
-        if (lInstance && (lJob.mAhead.mWiden ? lInstance->mValues.AdoptWidenedAhead(lJob.mAhead)
+        // An array inflated into items of four, or into a room given, is kept for its reader
+        // to take.
+        if (lInstance && (lJob.mAhead.mWiden || lJob.mAhead.mIntoRoom ? lInstance->mValues.AdoptWidenedAhead(lJob.mAhead)
                                              : lInstance->mValues.AdoptArrayAhead(lJob.mAhead)))
             lJob.mAhead.mOut = nullptr; // the values hold it now
         else

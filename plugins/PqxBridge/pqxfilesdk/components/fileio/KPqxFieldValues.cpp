@@ -901,6 +901,35 @@ bool KPqxFieldValues::PrepareArrayAhead(KPqxArrayElement pElement, int pIndex, b
     return true;
 }
 
+int KPqxFieldValues::AheadCount(KPqxArrayElement pElement, int pIndex, bool pSwap) const
+{
+    const char lCode = pElement == KPqxArrayElement::eDouble ? 'd' : pElement == KPqxArrayElement::eInt ? 'i' : 0;
+    if (!mList || lCode == 0 || GetValueType(pIndex) != lCode)
+        return 0;
+    if (mExtra)
+        for (const DecodedArray &lArray : mExtra->mArrays)
+            if (lArray.mIndex == pIndex && lArray.mElement == pElement)
+                return 0;
+    BinaryArrayHeader lHeader;
+    if (!ReadBinaryArrayHeader(pElement, pIndex, pSwap, lHeader) || lHeader.mEncoding != 1 ||
+        lHeader.mRawSize < int64_t(KPqxArrayArena::kMinArraySize))
+        return 0;
+    return int(lHeader.mCount);
+}
+
+bool KPqxFieldValues::PrepareRoomAhead(KPqxArrayElement pElement, int pIndex, bool pSwap, void *pRoom,
+                                       ArrayAhead &outAhead) const
+{
+    const int lCount = pRoom ? AheadCount(pElement, pIndex, pSwap) : 0;
+    if (lCount <= 0)
+        return false;
+    BinaryArrayHeader lHeader;
+    ReadBinaryArrayHeader(pElement, pIndex, pSwap, lHeader);
+    outAhead = ArrayAhead{pElement, pIndex, pSwap, lHeader.mData, size_t(lHeader.mStored),
+                          static_cast<unsigned char *>(pRoom), size_t(lHeader.mRawSize), lCount, false, 0, false, true};
+    return true;
+}
+
 int KPqxFieldValues::WidenableCount(int pIndex, bool pSwap) const
 {
     if (!mList || GetValueType(pIndex) != 'd')
@@ -967,11 +996,12 @@ bool KPqxFieldValues::MatchesAhead(const ArrayAhead &pAhead) const
 
 bool KPqxFieldValues::AdoptWidenedAhead(const ArrayAhead &pAhead)
 {
-    if (!pAhead.mWiden || !pAhead.mInflated || !pAhead.mOut || !MatchesAhead(pAhead))
+    if (!(pAhead.mWiden || pAhead.mIntoRoom) || !pAhead.mInflated || !pAhead.mOut || !MatchesAhead(pAhead))
         return false;
     try {
         if (Extra *lExtra = GetExtra()) {
-            lExtra->mWidened.push_back({pAhead.mIndex, pAhead.mOut, pAhead.mCount / 3, pAhead.mHeader});
+            lExtra->mWidened.push_back(
+                {pAhead.mIndex, pAhead.mOut, pAhead.mWiden ? pAhead.mCount / 3 : pAhead.mCount, pAhead.mHeader});
             return true;
         }
     } catch (...) {

@@ -282,6 +282,9 @@ public:
         /// Doubles of items of three (x, y, z) that go to the room as items of four, w zero:
         /// the room holds count / 3 such items and never the doubles as they are stored.
         bool mWiden = false;
+        /// The elements go to a room the caller gave, which stays the caller's: kept for
+        /// `TakeWidened` as widened items are.
+        bool mIntoRoom = false;
     };
     /// Checks value pIndex as `GetArray` would and takes its room from the arena, or, with a
     /// block layout, allocates a block of that layout for it: false, with nothing taken, unless
@@ -311,10 +314,17 @@ public:
     /// of items, the slots past the count zero).
     bool PrepareWidenedAhead(int pIndex, bool pSwap, void *pRoom, const KPqxArrayBlockLayout &pLayout,
                              ArrayAhead &outAhead) const;
-    /// Keeps an array inflated into items of four for `TakeWidened` when value pIndex is that
+    /// The element count of value pIndex when `PrepareArrayAhead` would take it as the element;
+    /// 0 otherwise.
+    int AheadCount(KPqxArrayElement pElement, int pIndex, bool pSwap) const;
+    /// As `PrepareArrayAhead`, the elements inflating as they are into the room given, of
+    /// `AheadCount` elements, which stays the caller's.
+    bool PrepareRoomAhead(KPqxArrayElement pElement, int pIndex, bool pSwap, void *pRoom, ArrayAhead &outAhead) const;
+    /// Keeps an array inflated into items of four (or into a room given) for `TakeWidened` when value pIndex is that
     /// array (the checks of `AdoptArrayAhead`): false, with nothing kept, otherwise.
     bool AdoptWidenedAhead(const ArrayAhead &pAhead);
-    /// The items of four doubles value pIndex was inflated into ahead, given to the caller, who
+    /// The items of four doubles value pIndex was inflated into ahead (or the elements inflated
+    /// into a room given, outItems their count), given to the caller, who
     /// frees a block of its own with `KPqxMemFree`: that block (its header included) or the
     /// room given for them, outItems their count; null (0) without.
     void *TakeWidened(int pIndex, int &outItems);

@@ -466,7 +466,9 @@ public:
     /// With a widening layout, the nested double arrays of its field that hold whole items of
     /// three inflate into blocks of that layout holding items of four doubles (w zero); with a
     /// room for a named double field, its array inflates into that room so (count / 3 items,
-    /// left unset when the inflating fails). `FieldReadWidenedArray` hands either over.
+    /// left unset when the inflating fails). With a room for a named int field, its array
+    /// inflates into that room as it is (`FieldAheadCount` elements, left unset when the
+    /// inflating fails). `FieldReadWidenedArray` hands any of them over.
     void FieldInflateArraysAhead(const char *const *pNames, const KPqxArrayElement *pElements, int pCount,
                                  const char *pNestedPrefix, const KPqxArrayBlockLayout *pNestedIntLayout = nullptr,
                                  const KPqxArrayBlockLayout *pNestedDoubleLayout = nullptr,
@@ -475,9 +477,13 @@ public:
     /// The double count of the named field's current record when `FieldInflateArraysAhead`
     /// would inflate it into a room of items of four; 0 otherwise.
     int FieldWidenableCount(const char *pName);
-    /// When the current value was inflated ahead into items of four doubles: reads past it and
-    /// answers the block of its own (header included, freed by the caller with `KPqxMemFree`)
-    /// or the room it was given, with the item count; null otherwise, nothing read.
+    /// The element count of the named field's current record when `FieldInflateArraysAhead`
+    /// would inflate it as the element, into a room given; 0 otherwise.
+    int FieldAheadCount(const char *pName, KPqxArrayElement pElement);
+    /// When the current value was inflated ahead into items of four doubles, or into a room
+    /// given: reads past it and answers the block of its own (header included, freed by the
+    /// caller with `KPqxMemFree`) or the room it was given, with the item count; null
+    /// otherwise, nothing read.
     void *FieldReadWidenedArray(int &outItems);
     /// Waits for the arrays of the current block inflating ahead, handing none over: nothing
     /// writes into a room given for them afterwards.

@@ -102,9 +102,11 @@ void KPqxFile::FieldInflateArraysAhead(const char *const *pNames, const KPqxArra
         KPqxFieldInstances *lField = pNames[i] ? lBlock->FindField(pNames[i], &lIndex) : nullptr;
         KPqxFieldInstance *lInstance = lField ? lField->GetCurrentInstance() : nullptr;
         KPqxFieldValues::ArrayAhead lArray;
-        void *const lRoom = pWidenRooms && pElements[i] == KPqxArrayElement::eDouble ? pWidenRooms[i] : nullptr;
+        void *const lRoom = pWidenRooms ? pWidenRooms[i] : nullptr;
+        const bool lDouble = pElements[i] == KPqxArrayElement::eDouble;
         if (lInstance && lRoom &&
-            lInstance->mValues.PrepareWidenedAhead(0, ReadSwapped(), lRoom, KPqxArrayBlockLayout{}, lArray)) {
+            (lDouble ? lInstance->mValues.PrepareWidenedAhead(0, ReadSwapped(), lRoom, KPqxArrayBlockLayout{}, lArray)
+                     : lInstance->mValues.PrepareRoomAhead(pElements[i], 0, ReadSwapped(), lRoom, lArray))) {
             lAhead->Start(0, lBlock->GetFieldNameByIndex(lIndex), lField->GetCurrent(), lArray);
             continue;
         }
@@ -133,6 +135,16 @@ int KPqxFile::FieldWidenableCount(const char *pName)
     KPqxFieldInstances *lField = lBlock->FindField(pName);
     KPqxFieldInstance *lInstance = lField ? lField->GetCurrentInstance() : nullptr;
     return lInstance ? lInstance->mValues.WidenableCount(0, ReadSwapped()) : 0;
+}
+
+int KPqxFile::FieldAheadCount(const char *pName, KPqxArrayElement pElement)
+{
+    KPqxFieldBlock *lBlock = mPrivate->mCurrentBlock;
+    if (!lBlock || !lBlock->IsBinary() || !lBlock->GetStream() || lBlock->GetArraysAhead() || !pName)
+        return 0;
+    KPqxFieldInstances *lField = lBlock->FindField(pName);
+    KPqxFieldInstance *lInstance = lField ? lField->GetCurrentInstance() : nullptr;
+    return lInstance ? lInstance->mValues.AheadCount(pElement, 0, ReadSwapped()) : 0;
 }
 
 void *KPqxFile::FieldReadWidenedArray(int &outItems)

@@ -75,6 +75,7 @@ void KPqxMesh::Reset()
 {
     mPolygons.Clear();
     mPolygonVertices.Clear();
+    mVertexRoom = 0;
     mEdges.Clear();
     InitControlPoints(0);
     RemoveAllLayers();
@@ -262,7 +263,46 @@ void KPqxMesh::AppendTriangles(const int *pControlPoints, int pTriangles)
     }
 }
 
+int *KPqxMesh::PreparePolygonVertexRoom(int pCount)
+{
+    if (pCount <= 0 || mVertexRoom > 0 || mPolygons.GetCount() > 0 || mPolygonVertices.GetCount() > 0)
+        return nullptr;
+    int *lRoom = mPolygonVertices.SetCountForOverwrite(pCount);
+    if (!lRoom)
+        return nullptr;
+    mVertexRoom = pCount;
+    return lRoom;
+}
+
+void KPqxMesh::DropPolygonVertexRoom()
+{
+    if (mVertexRoom == 0)
+        return;
+    mVertexRoom = 0;
+    if (mPolygons.GetCount() == 0)
+        mPolygonVertices.SetCount(0);
+}
+
+void KPqxMesh::AddPolygonsInPlace(int pCount)
+{
+    if (mVertexRoom == 0 || pCount != mVertexRoom || mPolygons.GetCount() > 0 ||
+        mPolygonVertices.GetCount() != pCount) {
+        DropPolygonVertexRoom();
+        return;
+    }
+    mVertexRoom = 0;
+    // The indices stay where they are: the block is kept, and appending the vertices from the
+    // first on writes each slot only after reading it.
+    mPolygonVertices.Truncate(0);
+    AddPolygonsFrom(mPolygonVertices.GetArray(), pCount, true);
+}
+
 void KPqxMesh::AddPolygons(const void *pIndices, int pCount)
+{
+    AddPolygonsFrom(pIndices, pCount, false);
+}
+
+void KPqxMesh::AddPolygonsFrom(const void *pIndices, int pCount, bool pInPlace)
 {
     if (!pIndices || pCount <= 0)
         return;
@@ -324,8 +364,13 @@ void KPqxMesh::AddPolygons(const void *pIndices, int pCount)
         // Every new corner and every new record is written below, so neither is cleared first.
         const bool lSized = int64_t(lPolygons) + lMore <= INT32_MAX &&
                             mPolygonVertices.SetCountForOverwrite(lFirstVertex + pCount) != nullptr;
-        if (lSized && !mPolygons.SetCountForOverwrite(lPolygons + lMore))
-            mPolygonVertices.SetCount(lFirstVertex);
+        if (lSized && !mPolygons.SetCountForOverwrite(lPolygons + lMore)) {
+            // Indices read in place keep their block for the vertex-by-vertex steps below.
+            if (pInPlace)
+                mPolygonVertices.Truncate(lFirstVertex);
+            else
+                mPolygonVertices.SetCount(lFirstVertex);
+        }
         if (lSized && mPolygons.GetCount() == lPolygons + lMore) {
             int *lVertices = mPolygonVertices.GetArray() + lFirstVertex;
             KPqxMeshPolygon *lRecords = mPolygons.GetArray() + lPolygons - 1;

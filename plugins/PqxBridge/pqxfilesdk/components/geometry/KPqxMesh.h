@@ -75,6 +75,18 @@ public:
     /// but the final index, and `AddPolygon`(vertex, -1) for each index. Where no layer element
     /// records an item per polygon, the polygons and their vertices are written in one pass.
     void AddPolygons(const void *pIndices, int pCount);
+    /// Sizes the polygon vertices of a mesh without polygons or polygon vertices to the count,
+    /// the items left unset, for the indices as `AddPolygons` takes them to be written there
+    /// (by another thread, until `AddPolygonsInPlace` or `DropPolygonVertexRoom`): their
+    /// address, or null, with nothing changed, otherwise or when memory runs out.
+    int *PreparePolygonVertexRoom(int pCount);
+    /// The count of the room prepared and not yet used or dropped; 0 without one.
+    int GetPolygonVertexRoom() const { return mVertexRoom; }
+    /// `AddPolygons` of the count of indices written into the room prepared, read where they
+    /// are; for another count (or without a room) the room is dropped and nothing is added.
+    void AddPolygonsInPlace(int pCount);
+    /// Empties the polygon vertices again when a room is prepared and nothing was added.
+    void DropPolygonVertexRoom();
     /// Room for this many polygons and polygon vertices in all, so that building them does not
     /// regrow the arrays; what the mesh holds stays. False when the memory cannot be had.
     bool ReservePolygons(int pPolygons, int pPolygonVertices);
@@ -352,6 +364,11 @@ private:
     KPqxArray<KPqxMeshPolygon> mPolygons;
     /// One control-point index per polygon vertex, polygons concatenated in order.
     KPqxArray<int> mPolygonVertices;
+    /// The count of the polygon vertices prepared as a room for indices, 0 without one.
+    int mVertexRoom = 0;
+    /// `AddPolygons`; in place, the indices are the polygon vertices' own items from the first
+    /// on, each read before its slot is written and the block never moved or freed meanwhile.
+    void AddPolygonsFrom(const void *pIndices, int pCount, bool pInPlace);
     /// Edge lookup tables (owned blocks): per polygon vertex two ints (polygon, position)
     /// grouped by control point; n + 1 offsets; n counts; n edge ends.
     int *mEdgeLookupPairs = nullptr;

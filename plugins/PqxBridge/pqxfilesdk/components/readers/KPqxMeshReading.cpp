@@ -133,7 +133,14 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
                                  : 0;
         if (lDoubles > 0 && (lRoom = pGeometry->SetControlPointCountForOverwrite(lDoubles / 3)))
             lRoomCount = lDoubles / 3;
-        void *const lRooms[2] = {lRoom, nullptr};
+        // The corners of a mesh without polygons inflate straight into its polygon vertices,
+        // where the polygons are then made from them.
+        KPqxMesh *lMesh = KPqxCast<KPqxMesh>(pGeometry);
+        const int lCorners = lMesh && lMesh->GetPolygonCount() == 0 && lMesh->GetPolygonVertexCount() == 0
+                                 ? mFile.FieldAheadCount("PolygonVertexIndex", KPqxArrayElement::eInt)
+                                 : 0;
+        int *const lCornerRoom = lCorners > 0 ? lMesh->PreparePolygonVertexRoom(lCorners) : nullptr;
+        void *const lRooms[2] = {lRoom, lCornerRoom};
         mFile.FieldInflateArraysAhead(lNames, lElements, 2, "LayerElement", &lIndexLayout, &lUVLayout, &lNormalLayout,
                                       lRooms);
     }
@@ -185,8 +192,29 @@ bool KPqxMeshRecords::ReadVertices(KPqxGeometryBase *pGeometry)
 
 bool KPqxMeshRecords::ReadPolygonVertexIndex(KPqxMesh *pMesh)
 {
-    if (!pMesh || !mFile.FieldReadBegin("PolygonVertexIndex"))
+    if (!pMesh)
         return true;
+    // The corners inflated ahead into the mesh's polygon vertices are made into polygons there;
+    // otherwise the room goes, once nothing writes into it, and the corners are read as ever.
+    const int lRoomCount = pMesh->GetPolygonVertexRoom();
+    if (!mFile.FieldReadBegin("PolygonVertexIndex")) {
+        if (lRoomCount > 0) {
+            mFile.FieldWaitArraysAhead();
+            pMesh->DropPolygonVertexRoom();
+        }
+        return true;
+    }
+    if (lRoomCount > 0) {
+        int lTaken = 0;
+        const int *lRoom = pMesh->GetPolygonVertexCount() == lRoomCount ? pMesh->GetPolygonVertices() : nullptr;
+        if (lRoom && mFile.FieldReadWidenedArray(lTaken) == lRoom && lTaken == lRoomCount) {
+            pMesh->AddPolygonsInPlace(lTaken);
+            mFile.FieldReadEnd();
+            return true;
+        }
+        mFile.FieldWaitArraysAhead();
+        pMesh->DropPolygonVertexRoom();
+    }
     const KPqxFieldRun<int32_t> lValues(mFile, TypedArrays());
     pMesh->AddPolygons(lValues.Bytes(), lValues.Count());
     mFile.FieldReadEnd();

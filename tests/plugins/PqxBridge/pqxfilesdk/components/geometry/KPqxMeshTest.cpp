@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <random>
 #include <vector>
@@ -142,7 +143,8 @@ TEST_F(PqxMesh, BuildsAndReadsPolygons)
 // An index array as files store it (each polygon's last vertex as ~v) builds what beginning a
 // polygon before the first index and after each last vertex, and adding every vertex, builds:
 // from an empty mesh or after polygons built before, with or without layer 0's elements that
-// record an item per polygon.
+// record an item per polygon. Written into the room an empty mesh prepares for them and read
+// there, the indices build the same.
 TEST_F(PqxMesh, AddingAnIndexArrayBuildsWhatPolygonByPolygonBuilds)
 {
     const auto lOneByOne = [](KPqxMesh &pMesh, const std::vector<int32_t> &pIndices) {
@@ -206,7 +208,8 @@ TEST_F(PqxMesh, AddingAnIndexArrayBuildsWhatPolygonByPolygonBuilds)
                                  Before::eTexturesByPolygon})
         for (const std::vector<int32_t> &lIndices : lArrays) {
             SCOPED_TRACE(testing::Message() << "state " << int(lBefore) << ", " << lIndices.size() << " indices");
-            KPqxMesh *lMeshes[2] = {KPqxMesh::Create(mManager, "bulk"), KPqxMesh::Create(mManager, "one by one")};
+            KPqxMesh *lMeshes[3] = {KPqxMesh::Create(mManager, "bulk"), KPqxMesh::Create(mManager, "one by one"),
+                                    KPqxMesh::Create(mManager, "in place")};
             for (KPqxMesh *lMesh : lMeshes) {
                 if (lBefore == Before::ePolygons)
                     Build(*lMesh, {{4, 5, 6}});
@@ -220,7 +223,35 @@ TEST_F(PqxMesh, AddingAnIndexArrayBuildsWhatPolygonByPolygonBuilds)
             lMeshes[0]->AddPolygons(lIndices.data(), int(lIndices.size()));
             lOneByOne(*lMeshes[1], lIndices);
             EXPECT_EQ(lState(*lMeshes[0]), lState(*lMeshes[1]));
+            // Only a mesh without polygons or polygon vertices prepares a room, and none for
+            // no indices.
+            const int lCount = int(lIndices.size());
+            int *lRoom = lMeshes[2]->PreparePolygonVertexRoom(lCount);
+            const bool lEmpty = lBefore == Before::eNothing || lBefore == Before::eTexturesByPolygon;
+            ASSERT_EQ(lRoom != nullptr, lEmpty && lCount > 0);
+            if (lRoom) {
+                EXPECT_EQ(lMeshes[2]->GetPolygonVertexRoom(), lCount);
+                std::memcpy(lRoom, lIndices.data(), lIndices.size() * sizeof(int32_t));
+                lMeshes[2]->AddPolygonsInPlace(lCount);
+                EXPECT_EQ(lState(*lMeshes[2]), lState(*lMeshes[1]));
+                EXPECT_EQ(lMeshes[2]->GetPolygonVertexRoom(), 0);
+            }
         }
+    // A room dropped, or read for another count, leaves the mesh without polygon vertices.
+    for (const int lRead : {-1, 2, 4}) {
+        KPqxMesh *lMesh = KPqxMesh::Create(mManager, "dropped");
+        int *lRoom = lMesh->PreparePolygonVertexRoom(3);
+        ASSERT_NE(lRoom, nullptr);
+        EXPECT_EQ(lMesh->PreparePolygonVertexRoom(3), nullptr) << "one room at a time";
+        std::memcpy(lRoom, std::vector<int32_t>{0, 1, ~2}.data(), 3 * sizeof(int32_t));
+        if (lRead < 0)
+            lMesh->DropPolygonVertexRoom();
+        else
+            lMesh->AddPolygonsInPlace(lRead);
+        EXPECT_EQ(lMesh->GetPolygonVertexCount(), 0);
+        EXPECT_EQ(lMesh->GetPolygonCount(), 0);
+        EXPECT_EQ(lMesh->GetPolygonVertexRoom(), 0);
+    }
     // The indices need no alignment of their own.
     const unsigned char lBytes[] = {0, 1, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF};
     mMesh->AddPolygons(lBytes + 1, 2);

@@ -297,13 +297,19 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
     const std::string lDamagedIndicesPath = lDamagedCopy("UVIndex", 'i', "aheaddamagedindices.pqx");
     const std::string lDamagedPointsPath = lDamagedCopy("Vertices", 'd', "aheaddamagedpoints.pqx");
     const std::string lDamagedNormalsPath = lDamagedCopy("Normals", 'd', "aheaddamagednormals.pqx");
+    // The corners inflate into the mesh's polygon vertices; damaged, they read as none.
+    const std::string lDamagedCornersPath = lDamagedCopy("PolygonVertexIndex", 'i', "aheaddamagedcorners.pqx");
     ASSERT_FALSE(lDamagedPath.empty() || lDamagedIndicesPath.empty() || lDamagedPointsPath.empty() ||
-                 lDamagedNormalsPath.empty());
+                 lDamagedNormalsPath.empty() || lDamagedCornersPath.empty());
+    Polygons lQuads;
+    for (int q = 0; q < cQuads; ++q)
+        lQuads.push_back({2 * q, 2 * q + 1, 2 * q + 3, 2 * q + 2});
 
-    for (const std::string *lFile :
-         {&lPath, &lDamagedPath, &lDamagedIndicesPath, &lDamagedPointsPath, &lDamagedNormalsPath, &lOddPath}) {
+    for (const std::string *lFile : {&lPath, &lDamagedPath, &lDamagedIndicesPath, &lDamagedPointsPath,
+                                     &lDamagedNormalsPath, &lDamagedCornersPath, &lOddPath}) {
         const bool lDamage = lFile == &lDamagedPath, lDamagedIndex = lFile == &lDamagedIndicesPath;
         const bool lDamagedPoints = lFile == &lDamagedPointsPath, lDamagedNormals = lFile == &lDamagedNormalsPath;
+        const bool lDamagedCorners = lFile == &lDamagedCornersPath;
         SCOPED_TRACE(*lFile);
         Owned<KPqxReaderNative7> lReader = Make<KPqxReaderNative7>();
         ASSERT_TRUE(lReader->FileOpen(lFile->c_str())) << lReader->GetLastErrorString();
@@ -321,8 +327,8 @@ TEST_F(PqxMeshes, LargeCompressedArraysOfAMeshAndItsLayerElementsReadBackWhileIn
                 ADD_FAILURE() << "point " << i << " has w " << lMesh->GetControlPointAt(i)[3];
         }
         EXPECT_EQ(lPointsBack, lDamagedPoints ? std::vector<double>{} : lPoints);
-        ASSERT_EQ(lMesh->GetPolygonCount(), cQuads);
-        EXPECT_EQ(PolygonsOf(*lMesh)[cQuads - 1], (std::vector<int>{2 * cQuads - 2, 2 * cQuads - 1, 2 * cQuads + 1, 2 * cQuads}));
+        EXPECT_EQ(PolygonsOf(*lMesh), lDamagedCorners ? Polygons{} : lQuads);
+        EXPECT_EQ(lMesh->GetPolygonVertexCount(), lDamagedCorners ? 0 : 4 * cQuads);
         const KPqxLayer *lLayer = lMesh->GetLayer(0);
         ASSERT_TRUE(lLayer && lLayer->GetNormals() && lLayer->GetUVs());
         std::vector<double> lNormalsBack, lUVsBack;
