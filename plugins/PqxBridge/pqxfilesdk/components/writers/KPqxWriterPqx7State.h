@@ -69,86 +69,110 @@ struct KPqxWrittenObject
 
 /// The objects whose headers one objects section wrote, kept for the connections section,
 /// which meets them again: neither the documents' membership nor any connection changes
-/// between the two. Open addressing over one array, so that keeping an object allocates
-/// nothing but the array's growth.
+/// between the two. The records lie one after the other in the order they were first kept;
+/// an open-addressed index of ordinals finds an object's record. The connections section
+/// asks for the objects mostly in the order they were written, so a lookup first tries the
+/// record after the one last found and reads the records in order. Keeping an object
+/// allocates nothing but the arrays' growth.
 class KPqxWrittenObjects
 {
 public:
     void Clear()
     {
-        mSlots.clear();
-        mCount = 0;
+        mRecords.clear();
+        mIndex.clear();
+        mNext = 0;
     }
-    bool IsEmpty() const { return mCount == 0; }
+    bool IsEmpty() const { return mRecords.empty(); }
     /// Makes room for that many objects at once, so that keeping them rehashes none; an empty
     /// set only.
     void Reserve(size_t pObjects)
     {
-        if (mCount != 0)
+        if (!mRecords.empty())
             return;
         size_t lSlots = 1024;
         while (lSlots < pObjects * 2 + 2)
             lSlots *= 2;
-        if (lSlots > mSlots.size())
-            mSlots.assign(lSlots, Slot());
+        if (lSlots > mIndex.size())
+            mIndex.assign(lSlots, 0);
+        mRecords.reserve(pObjects);
     }
+    /// Keeps what was found for the object; an object kept again keeps its place in the order
+    /// and takes the later record.
     void Put(const KPqxObject *pObject, const KPqxWrittenObject &pWritten)
     {
         if (!pObject)
             return;
-        if ((mCount + 1) * 2 > mSlots.size())
+        if ((mRecords.size() + 1) * 2 > mIndex.size())
             Grow();
-        Slot &lSlot = SlotOf(pObject);
-        if (!lSlot.mObject)
-            ++mCount;
-        lSlot = {pObject, pWritten};
+        const uint64_t lHash = Hash(pObject);
+        uint64_t &lSlot = SlotOf(pObject, lHash);
+        if (lSlot) {
+            mRecords[size_t(uint32_t(lSlot)) - 1].mWritten = pWritten;
+            return;
+        }
+        mRecords.push_back({pObject, pWritten});
+        lSlot = (lHash << 32) | uint64_t(mRecords.size());
     }
-    /// Asks ahead for the memory of the slot where the object would be found.
+    /// Asks ahead for the memory of the index slot where the object would be found.
     void Prefetch(const KPqxObject *pObject) const
     {
-        if (!mSlots.empty())
-            __builtin_prefetch(&mSlots[Start(pObject) & (mSlots.size() - 1)]);
+        if (!mIndex.empty())
+            __builtin_prefetch(&mIndex[Start(Hash(pObject)) & (mIndex.size() - 1)]);
     }
     /// What was kept for the object; null when it was not written.
     const KPqxWrittenObject *Find(const KPqxObject *pObject) const
     {
-        if (mSlots.empty() || !pObject)
+        if (mRecords.empty() || !pObject)
             return nullptr;
-        const Slot &lSlot = const_cast<KPqxWrittenObjects *>(this)->SlotOf(pObject);
-        return lSlot.mObject ? &lSlot.mWritten : nullptr;
+        // Each object has one record: the one after the last found is the object's own when
+        // it holds the object.
+        if (mNext < mRecords.size() && mRecords[mNext].mObject == pObject)
+            return &mRecords[mNext++].mWritten;
+        const uint64_t lSlot = const_cast<KPqxWrittenObjects *>(this)->SlotOf(pObject, Hash(pObject));
+        if (!lSlot)
+            return nullptr;
+        mNext = size_t(uint32_t(lSlot));
+        return &mRecords[mNext - 1].mWritten;
     }
 
 private:
-    struct Slot
+    struct Record
     {
         const KPqxObject *mObject = nullptr;
         KPqxWrittenObject mWritten;
     };
-    static size_t Start(const KPqxObject *pObject)
+    /// The low half of an index slot is the record's ordinal plus one (0: an empty slot), the
+    /// high half the low half of the object's hash, compared before the record is read.
+    static uint64_t Hash(const KPqxObject *pObject)
     {
         uint64_t lHash = uint64_t(reinterpret_cast<uintptr_t>(pObject));
-        lHash = (lHash ^ (lHash >> 29)) * 0x9E3779B97F4A7C15ull;
-        return size_t(lHash >> 32);
+        return (lHash ^ (lHash >> 29)) * 0x9E3779B97F4A7C15ull;
     }
-    /// The object's slot, or the empty one where it would go.
-    Slot &SlotOf(const KPqxObject *pObject)
+    static size_t Start(uint64_t pHash) { return size_t(pHash >> 32); }
+    /// The object's index slot, or the empty one where it would go.
+    uint64_t &SlotOf(const KPqxObject *pObject, uint64_t pHash)
     {
-        const size_t lMask = mSlots.size() - 1;
-        for (size_t i = Start(pObject) & lMask;; i = (i + 1) & lMask)
-            if (mSlots[i].mObject == pObject || !mSlots[i].mObject)
-                return mSlots[i];
+        const size_t lMask = mIndex.size() - 1;
+        const uint32_t lTag = uint32_t(pHash);
+        for (size_t i = Start(pHash) & lMask;; i = (i + 1) & lMask) {
+            uint64_t &lSlot = mIndex[i];
+            if (!lSlot || (uint32_t(lSlot >> 32) == lTag && mRecords[size_t(uint32_t(lSlot)) - 1].mObject == pObject))
+                return lSlot;
+        }
     }
     void Grow()
     {
-        std::vector<Slot> lOld;
-        lOld.swap(mSlots);
-        mSlots.resize(lOld.empty() ? 1024 : lOld.size() * 2);
-        for (const Slot &lSlot : lOld)
-            if (lSlot.mObject)
-                SlotOf(lSlot.mObject) = lSlot;
+        mIndex.assign(mIndex.empty() ? 1024 : mIndex.size() * 2, 0);
+        for (size_t i = 0; i < mRecords.size(); ++i) {
+            const uint64_t lHash = Hash(mRecords[i].mObject);
+            SlotOf(mRecords[i].mObject, lHash) = (lHash << 32) | uint64_t(i + 1);
+        }
     }
-    std::vector<Slot> mSlots;
-    size_t mCount = 0;
+    std::vector<Record> mRecords;
+    std::vector<uint64_t> mIndex;
+    /// The record after the one the last lookup found.
+    mutable size_t mNext = 0;
 };
 
 /// The object's sources of the class as `KPqxSourceObjectsOfClass` gives them, in the same
