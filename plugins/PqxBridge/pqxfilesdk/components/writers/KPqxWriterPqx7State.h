@@ -12,6 +12,7 @@
 #include "writers/KPqxPropertyRecordRuns.h"
 #include "writers/KPqxObjectTypeTable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -70,32 +71,28 @@ struct KPqxWrittenObject
 /// The objects whose headers one objects section wrote, kept for the connections section,
 /// which meets them again: neither the documents' membership nor any connection changes
 /// between the two. The records lie one after the other in the order they were first kept;
-/// an open-addressed index of ordinals finds an object's record. The connections section
-/// asks for the objects mostly in the order they were written, so a lookup first tries the
-/// record after the one last found and reads the records in order. Keeping an object
-/// allocates nothing but the arrays' growth.
+/// an open-addressed index of ordinals finds an object's record. The index is built by the
+/// first lookup (a section that looks nothing up builds none); until then keeping an object
+/// only appends its record, and the build folds an object kept again into its first record.
+/// The connections section asks for the objects mostly in the order they were written, so a
+/// lookup first tries the record after the one last found and reads the records in order.
+/// Keeping an object allocates nothing but the arrays' growth.
 class KPqxWrittenObjects
 {
 public:
     void Clear()
     {
         mRecords.clear();
-        mIndex.clear();
+        mIndexed = false;
         mNext = 0;
     }
     bool IsEmpty() const { return mRecords.empty(); }
-    /// Makes room for that many objects at once, so that keeping them rehashes none; an empty
+    /// Makes room for that many objects at once, so that keeping them grows nothing; an empty
     /// set only.
     void Reserve(size_t pObjects)
     {
-        if (!mRecords.empty())
-            return;
-        size_t lSlots = 1024;
-        while (lSlots < pObjects * 2 + 2)
-            lSlots *= 2;
-        if (lSlots > mIndex.size())
-            mIndex.assign(lSlots, 0);
-        mRecords.reserve(pObjects);
+        if (mRecords.empty())
+            mRecords.reserve(pObjects);
     }
     /// Keeps what was found for the object; an object kept again keeps its place in the order
     /// and takes the later record.
@@ -103,8 +100,12 @@ public:
     {
         if (!pObject)
             return;
+        if (!mIndexed) {
+            mRecords.push_back({pObject, pWritten});
+            return;
+        }
         if ((mRecords.size() + 1) * 2 > mIndex.size())
-            Grow();
+            BuildIndex(mRecords.size() + 1);
         const uint64_t lHash = Hash(pObject);
         uint64_t &lSlot = SlotOf(pObject, lHash);
         if (lSlot) {
@@ -117,7 +118,7 @@ public:
     /// Asks ahead for the memory of the index slot where the object would be found.
     void Prefetch(const KPqxObject *pObject) const
     {
-        if (!mIndex.empty())
+        if (mIndexed)
             __builtin_prefetch(&mIndex[Start(Hash(pObject)) & (mIndex.size() - 1)]);
     }
     /// What was kept for the object; null when it was not written.
@@ -125,8 +126,10 @@ public:
     {
         if (mRecords.empty() || !pObject)
             return nullptr;
-        // Each object has one record: the one after the last found is the object's own when
-        // it holds the object.
+        if (!mIndexed)
+            const_cast<KPqxWrittenObjects *>(this)->BuildIndex(mRecords.size());
+        // Each object has one live record: the one after the last found is the object's own
+        // when it holds the object.
         if (mNext < mRecords.size() && mRecords[mNext].mObject == pObject)
             return &mRecords[mNext++].mWritten;
         const uint64_t lSlot = const_cast<KPqxWrittenObjects *>(this)->SlotOf(pObject, Hash(pObject));
@@ -139,6 +142,7 @@ public:
 private:
     struct Record
     {
+        /// Null for a record folded into the object's first one.
         const KPqxObject *mObject = nullptr;
         KPqxWrittenObject mWritten;
     };
@@ -161,16 +165,37 @@ private:
                 return lSlot;
         }
     }
-    void Grow()
+    /// Indexes the records anew in an index for at least that many objects. A record of an
+    /// object met before hands its values to the first record and is emptied.
+    void BuildIndex(size_t pObjects)
     {
-        mIndex.assign(mIndex.empty() ? 1024 : mIndex.size() * 2, 0);
+        size_t lSlots = 1024;
+        while (lSlots < pObjects * 2 + 2)
+            lSlots *= 2;
+        mIndex.assign(std::max(lSlots, mIndex.size()), 0);
+        const size_t lMask = mIndex.size() - 1;
+        constexpr size_t kSlotDistance = 16;
         for (size_t i = 0; i < mRecords.size(); ++i) {
-            const uint64_t lHash = Hash(mRecords[i].mObject);
-            SlotOf(mRecords[i].mObject, lHash) = (lHash << 32) | uint64_t(i + 1);
+            if (i + kSlotDistance < mRecords.size())
+                __builtin_prefetch(&mIndex[Start(Hash(mRecords[i + kSlotDistance].mObject)) & lMask]);
+            Record &lRecord = mRecords[i];
+            if (!lRecord.mObject)
+                continue;
+            const uint64_t lHash = Hash(lRecord.mObject);
+            uint64_t &lSlot = SlotOf(lRecord.mObject, lHash);
+            if (lSlot) {
+                mRecords[size_t(uint32_t(lSlot)) - 1].mWritten = lRecord.mWritten;
+                lRecord.mObject = nullptr;
+            } else {
+                lSlot = (lHash << 32) | uint64_t(i + 1);
+            }
         }
+        mIndexed = true;
     }
     std::vector<Record> mRecords;
     std::vector<uint64_t> mIndex;
+    /// The index holds every record.
+    bool mIndexed = false;
     /// The record after the one the last lookup found.
     mutable size_t mNext = 0;
 };

@@ -418,6 +418,16 @@ TEST(PqxWriter7WrittenObjects, AnswersAsAMapOfTheLastRecordKept)
             lCheck(lAddresses[lNextRandom() % lAddresses.size()]);
         for (size_t i = 0; i < 2000; ++i)
             lCheck(lNextRandom() & ~uint64_t(7));
+        // Kept again and kept anew after the lookups began.
+        for (size_t i = 0; i < 3000; ++i) {
+            const uint64_t lAddress = i % 2 ? lAddresses[(i * 31) % lAddresses.size()] : lAddresses[i] + 8;
+            lTable.Put(lFake(lAddress), lRecord(i + 5000));
+            lExpected[lAddress] = lRecord(i + 5000);
+        }
+        for (size_t i = 0; i < lAddresses.size(); ++i) {
+            lCheck(lAddresses[i]);
+            lCheck(lAddresses[i] + 8);
+        }
         lTable.Clear();
         EXPECT_TRUE(lTable.IsEmpty());
         EXPECT_EQ(lTable.Find(lFake(lAddresses[0])), nullptr);
