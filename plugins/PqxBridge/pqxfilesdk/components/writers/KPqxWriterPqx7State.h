@@ -80,6 +80,12 @@ struct KPqxWrittenObject
 class KPqxWrittenObjects
 {
 public:
+    struct Record
+    {
+        /// Null for a record folded into the object's first one.
+        const KPqxObject *mObject = nullptr;
+        KPqxWrittenObject mWritten;
+    };
     void Clear()
     {
         mRecords.clear();
@@ -115,6 +121,19 @@ public:
         mRecords.push_back({pObject, pWritten});
         lSlot = (lHash << 32) | uint64_t(mRecords.size());
     }
+    /// Keeps the records, none of a null object, in their order as `Put` would one by one, and
+    /// empties the list; into an empty set the list's memory is taken over (the set's own goes
+    /// to the list).
+    void PutAll(std::vector<Record> &ioRecords)
+    {
+        if (mRecords.empty() && !mIndexed) {
+            mRecords.swap(ioRecords);
+        } else {
+            for (const Record &lRecord : ioRecords)
+                Put(lRecord.mObject, lRecord.mWritten);
+        }
+        ioRecords.clear();
+    }
     /// Asks ahead for the memory of the index slot where the object would be found.
     void Prefetch(const KPqxObject *pObject) const
     {
@@ -140,12 +159,6 @@ public:
     }
 
 private:
-    struct Record
-    {
-        /// Null for a record folded into the object's first one.
-        const KPqxObject *mObject = nullptr;
-        KPqxWrittenObject mWritten;
-    };
     /// The low half of an index slot is the record's ordinal plus one (0: an empty slot), the
     /// high half the low half of the object's hash, compared before the record is read.
     static uint64_t Hash(const KPqxObject *pObject)

@@ -437,4 +437,32 @@ TEST(PqxWriter7WrittenObjects, AnswersAsAMapOfTheLastRecordKept)
     }
 }
 
+// Records handed over all at once answer as the same records kept one by one, into an empty
+// set and into one that holds objects already, an object among them kept twice.
+TEST(PqxWriter7WrittenObjects, RecordsHandedOverAtOnceAnswerAsKeptOneByOne)
+{
+    const auto lFake = [](uint64_t pAddress) { return reinterpret_cast<const KPqxObject *>(uintptr_t(pAddress)); };
+    const auto lDocument = [](uint64_t pKey) { return reinterpret_cast<KPqxDocument *>(uintptr_t(0x10000 + pKey * 16)); };
+    for (const bool lHoldsAlready : {false, true}) {
+        SCOPED_TRACE(lHoldsAlready ? "into a set holding objects" : "into an empty set");
+        KPqxWrittenObjects lTable;
+        if (lHoldsAlready) {
+            lTable.Put(lFake(0x1000), {lDocument(1), false, false});
+            lTable.Put(lFake(0x2000), {lDocument(2), false, false});
+        }
+        std::vector<KPqxWrittenObjects::Record> lList = {{lFake(0x3000), {lDocument(3), true, false}},
+                                                         {lFake(0x1000), {lDocument(4), false, true}},
+                                                         {lFake(0x3000), {lDocument(5), false, true}}};
+        lTable.PutAll(lList);
+        EXPECT_TRUE(lList.empty());
+        ASSERT_NE(lTable.Find(lFake(0x3000)), nullptr);
+        EXPECT_EQ(lTable.Find(lFake(0x3000))->mDocument, lDocument(5));
+        EXPECT_TRUE(lTable.Find(lFake(0x3000))->mNoOwnConnections);
+        ASSERT_NE(lTable.Find(lFake(0x1000)), nullptr);
+        EXPECT_EQ(lTable.Find(lFake(0x1000))->mDocument, lDocument(4));
+        EXPECT_EQ(lTable.Find(lFake(0x2000)) != nullptr, lHoldsAlready);
+        EXPECT_EQ(lTable.Find(lFake(0x4000)), nullptr);
+    }
+}
+
 } // namespace pqxsdk_2012_0::test::writer7_connections
