@@ -468,9 +468,8 @@ private:
     BlockScratch &GetBlockScratch();
     static void FreeBlockScratch(BlockScratch *pScratch);
     /// From here on the headers hold what they keep for the written objects in order, and
-    /// `ReleaseWrittenObjects` hands it all on, asking ahead for the slots: one after the other
-    /// the slots lie apart, and a walk over large objects reaches each of them late. False,
-    /// and nothing changes, while they are held already.
+    /// `ReleaseWrittenObjects` hands it all on at once after the walk. False, and nothing
+    /// changes, while they are held already.
     bool HoldWrittenObjects(int pCount);
     void ReleaseWrittenObjects();
 };

@@ -336,7 +336,7 @@ struct KPqxWriterPqx7::BlockScratch
     uint64_t mValues[KPqxModelBodyShape::kMaxProperties * 16];
     /// See `HoldWrittenObjects`.
     bool mHoldingWritten = false;
-    std::vector<std::pair<const KPqxObject *, KPqxWrittenObject>> mHeldWritten;
+    std::vector<KPqxWrittenObjects::Record> mHeldWritten;
 };
 
 int64_t KPqxWriterPqx7::GetObjectId(const KPqxObject *pObject) const
@@ -390,7 +390,7 @@ bool KPqxWriterPqx7::WriteObjectHeader(KPqxObject *pObject, const char *pTypeNam
     KPqxDocument *lDocument = pDocument;
     const KPqxWrittenObject lWritten{lDocument, IsLeftOutOfConnections(*pObject), HasNoOwnConnections(*pObject)};
     if (mBlockScratch && mBlockScratch->mHoldingWritten)
-        mBlockScratch->mHeldWritten.emplace_back(pObject, lWritten);
+        mBlockScratch->mHeldWritten.push_back({pObject, lWritten});
     else
         s.mWrittenObjects.Put(pObject, lWritten);
     if (lDocument && lDocument != s.mDocument) {
@@ -466,16 +466,8 @@ void KPqxWriterPqx7::ReleaseWrittenObjects()
     if (!mBlockScratch || !mBlockScratch->mHoldingWritten)
         return;
     mBlockScratch->mHoldingWritten = false;
-    auto &lHeld = mBlockScratch->mHeldWritten;
-    KPqxWrittenObjects &lWritten = mState->mWrittenObjects;
     // In the order the headers kept them, as they would have been put one by one.
-    constexpr size_t kSlotDistance = 16;
-    for (size_t i = 0; i < lHeld.size(); ++i) {
-        if (i + kSlotDistance < lHeld.size())
-            lWritten.Prefetch(lHeld[i + kSlotDistance].first);
-        lWritten.Put(lHeld[i].first, lHeld[i].second);
-    }
-    lHeld.clear();
+    mState->mWrittenObjects.PutAll(mBlockScratch->mHeldWritten);
 }
 
 bool KPqxWriterPqx7::WriteModelBodyRun(KPqxObject &pObject, int pVersion, const KPqxModelTailValues &pTail)

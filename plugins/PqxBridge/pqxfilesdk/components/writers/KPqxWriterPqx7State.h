@@ -12,6 +12,7 @@
 #include "writers/KPqxPropertyRecordRuns.h"
 #include "writers/KPqxObjectTypeTable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -69,86 +70,147 @@ struct KPqxWrittenObject
 
 /// The objects whose headers one objects section wrote, kept for the connections section,
 /// which meets them again: neither the documents' membership nor any connection changes
-/// between the two. Open addressing over one array, so that keeping an object allocates
-/// nothing but the array's growth.
+/// between the two. The records lie one after the other in the order they were first kept;
+/// an open-addressed index of ordinals finds an object's record. The index is built by the
+/// first lookup (a section that looks nothing up builds none); until then keeping an object
+/// only appends its record, and the build folds an object kept again into its first record.
+/// The connections section asks for the objects mostly in the order they were written, so a
+/// lookup first tries the record after the one last found and reads the records in order.
+/// Keeping an object allocates nothing but the arrays' growth.
 class KPqxWrittenObjects
 {
 public:
+    struct Record
+    {
+        /// Null for a record folded into the object's first one.
+        const KPqxObject *mObject = nullptr;
+        KPqxWrittenObject mWritten;
+    };
     void Clear()
     {
-        mSlots.clear();
-        mCount = 0;
+        mRecords.clear();
+        mIndexed = false;
+        mNext = 0;
     }
-    bool IsEmpty() const { return mCount == 0; }
-    /// Makes room for that many objects at once, so that keeping them rehashes none; an empty
+    bool IsEmpty() const { return mRecords.empty(); }
+    /// Makes room for that many objects at once, so that keeping them grows nothing; an empty
     /// set only.
     void Reserve(size_t pObjects)
     {
-        if (mCount != 0)
-            return;
-        size_t lSlots = 1024;
-        while (lSlots < pObjects * 2 + 2)
-            lSlots *= 2;
-        if (lSlots > mSlots.size())
-            mSlots.assign(lSlots, Slot());
+        if (mRecords.empty())
+            mRecords.reserve(pObjects);
     }
+    /// Keeps what was found for the object; an object kept again keeps its place in the order
+    /// and takes the later record.
     void Put(const KPqxObject *pObject, const KPqxWrittenObject &pWritten)
     {
         if (!pObject)
             return;
-        if ((mCount + 1) * 2 > mSlots.size())
-            Grow();
-        Slot &lSlot = SlotOf(pObject);
-        if (!lSlot.mObject)
-            ++mCount;
-        lSlot = {pObject, pWritten};
+        if (!mIndexed) {
+            mRecords.push_back({pObject, pWritten});
+            return;
+        }
+        if ((mRecords.size() + 1) * 2 > mIndex.size())
+            BuildIndex(mRecords.size() + 1);
+        const uint64_t lHash = Hash(pObject);
+        uint64_t &lSlot = SlotOf(pObject, lHash);
+        if (lSlot) {
+            mRecords[size_t(uint32_t(lSlot)) - 1].mWritten = pWritten;
+            return;
+        }
+        mRecords.push_back({pObject, pWritten});
+        lSlot = (lHash << 32) | uint64_t(mRecords.size());
     }
-    /// Asks ahead for the memory of the slot where the object would be found.
+    /// Keeps the records, none of a null object, in their order as `Put` would one by one, and
+    /// empties the list; into an empty set the list's memory is taken over (the set's own goes
+    /// to the list).
+    void PutAll(std::vector<Record> &ioRecords)
+    {
+        if (mRecords.empty() && !mIndexed) {
+            mRecords.swap(ioRecords);
+        } else {
+            for (const Record &lRecord : ioRecords)
+                Put(lRecord.mObject, lRecord.mWritten);
+        }
+        ioRecords.clear();
+    }
+    /// Asks ahead for the memory of the index slot where the object would be found.
     void Prefetch(const KPqxObject *pObject) const
     {
-        if (!mSlots.empty())
-            __builtin_prefetch(&mSlots[Start(pObject) & (mSlots.size() - 1)]);
+        if (mIndexed)
+            __builtin_prefetch(&mIndex[Start(Hash(pObject)) & (mIndex.size() - 1)]);
     }
     /// What was kept for the object; null when it was not written.
     const KPqxWrittenObject *Find(const KPqxObject *pObject) const
     {
-        if (mSlots.empty() || !pObject)
+        if (mRecords.empty() || !pObject)
             return nullptr;
-        const Slot &lSlot = const_cast<KPqxWrittenObjects *>(this)->SlotOf(pObject);
-        return lSlot.mObject ? &lSlot.mWritten : nullptr;
+        if (!mIndexed)
+            const_cast<KPqxWrittenObjects *>(this)->BuildIndex(mRecords.size());
+        // Each object has one live record: the one after the last found is the object's own
+        // when it holds the object.
+        if (mNext < mRecords.size() && mRecords[mNext].mObject == pObject)
+            return &mRecords[mNext++].mWritten;
+        const uint64_t lSlot = const_cast<KPqxWrittenObjects *>(this)->SlotOf(pObject, Hash(pObject));
+        if (!lSlot)
+            return nullptr;
+        mNext = size_t(uint32_t(lSlot));
+        return &mRecords[mNext - 1].mWritten;
     }
 
 private:
-    struct Slot
-    {
-        const KPqxObject *mObject = nullptr;
-        KPqxWrittenObject mWritten;
-    };
-    static size_t Start(const KPqxObject *pObject)
+    /// The low half of an index slot is the record's ordinal plus one (0: an empty slot), the
+    /// high half the low half of the object's hash, compared before the record is read.
+    static uint64_t Hash(const KPqxObject *pObject)
     {
         uint64_t lHash = uint64_t(reinterpret_cast<uintptr_t>(pObject));
-        lHash = (lHash ^ (lHash >> 29)) * 0x9E3779B97F4A7C15ull;
-        return size_t(lHash >> 32);
+        return (lHash ^ (lHash >> 29)) * 0x9E3779B97F4A7C15ull;
     }
-    /// The object's slot, or the empty one where it would go.
-    Slot &SlotOf(const KPqxObject *pObject)
+    static size_t Start(uint64_t pHash) { return size_t(pHash >> 32); }
+    /// The object's index slot, or the empty one where it would go.
+    uint64_t &SlotOf(const KPqxObject *pObject, uint64_t pHash)
     {
-        const size_t lMask = mSlots.size() - 1;
-        for (size_t i = Start(pObject) & lMask;; i = (i + 1) & lMask)
-            if (mSlots[i].mObject == pObject || !mSlots[i].mObject)
-                return mSlots[i];
+        const size_t lMask = mIndex.size() - 1;
+        const uint32_t lTag = uint32_t(pHash);
+        for (size_t i = Start(pHash) & lMask;; i = (i + 1) & lMask) {
+            uint64_t &lSlot = mIndex[i];
+            if (!lSlot || (uint32_t(lSlot >> 32) == lTag && mRecords[size_t(uint32_t(lSlot)) - 1].mObject == pObject))
+                return lSlot;
+        }
     }
-    void Grow()
+    /// Indexes the records anew in an index for at least that many objects. A record of an
+    /// object met before hands its values to the first record and is emptied.
+    void BuildIndex(size_t pObjects)
     {
-        std::vector<Slot> lOld;
-        lOld.swap(mSlots);
-        mSlots.resize(lOld.empty() ? 1024 : lOld.size() * 2);
-        for (const Slot &lSlot : lOld)
-            if (lSlot.mObject)
-                SlotOf(lSlot.mObject) = lSlot;
+        size_t lSlots = 1024;
+        while (lSlots < pObjects * 2 + 2)
+            lSlots *= 2;
+        mIndex.assign(std::max(lSlots, mIndex.size()), 0);
+        const size_t lMask = mIndex.size() - 1;
+        constexpr size_t kSlotDistance = 16;
+        for (size_t i = 0; i < mRecords.size(); ++i) {
+            if (i + kSlotDistance < mRecords.size())
+                __builtin_prefetch(&mIndex[Start(Hash(mRecords[i + kSlotDistance].mObject)) & lMask]);
+            Record &lRecord = mRecords[i];
+            if (!lRecord.mObject)
+                continue;
+            const uint64_t lHash = Hash(lRecord.mObject);
+            uint64_t &lSlot = SlotOf(lRecord.mObject, lHash);
+            if (lSlot) {
+                mRecords[size_t(uint32_t(lSlot)) - 1].mWritten = lRecord.mWritten;
+                lRecord.mObject = nullptr;
+            } else {
+                lSlot = (lHash << 32) | uint64_t(i + 1);
+            }
+        }
+        mIndexed = true;
     }
-    std::vector<Slot> mSlots;
-    size_t mCount = 0;
+    std::vector<Record> mRecords;
+    std::vector<uint64_t> mIndex;
+    /// The index holds every record.
+    bool mIndexed = false;
+    /// The record after the one the last lookup found.
+    mutable size_t mNext = 0;
 };
 
 /// The object's sources of the class as `KPqxSourceObjectsOfClass` gives them, in the same

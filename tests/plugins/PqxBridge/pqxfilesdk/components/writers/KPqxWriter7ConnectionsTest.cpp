@@ -340,4 +340,129 @@ TEST_F(PqxWriter7Connections, TheMembersGatherListsWhatTheClassLookUpLists)
     lScene->Destroy();
 }
 
+// The written-objects table answers each lookup as a map of the last record kept per object
+// would, in any order of lookups, for objects never kept, objects kept twice, a table grown
+// past what was reserved and addresses that crowd the same slots.
+TEST(PqxWriter7WrittenObjects, AnswersAsAMapOfTheLastRecordKept)
+{
+    const auto lFake = [](uint64_t pAddress) { return reinterpret_cast<const KPqxObject *>(uintptr_t(pAddress)); };
+    const auto lRecord = [](uint64_t pKey) {
+        return KPqxWrittenObject{reinterpret_cast<KPqxDocument *>(uintptr_t(0x1000 + (pKey % 7) * 16)),
+                                 (pKey & 1) != 0, (pKey & 2) != 0};
+    };
+    struct Case
+    {
+        const char *mName;
+        size_t mReserve;
+        size_t mCount;
+        uint64_t mBase;
+        uint64_t mStride;
+    };
+    const Case lCases[] = {
+        {"nodes one after the other", 150000, 150000, 0x7f0000000000ull, 1472},
+        {"grown past the reserve", 100, 70000, 0x55550000ull, 64},
+        {"addresses a power of two apart", 0, 40000, 0x100000000ull, uint64_t(1) << 32},
+        {"no reserve, scattered", 0, 50000, 0, 0},
+    };
+    for (const Case &lCase : lCases) {
+        SCOPED_TRACE(lCase.mName);
+        uint64_t lSeed = 0x243F6A8885A308D3ull;
+        const auto lNextRandom = [&lSeed] {
+            lSeed ^= lSeed << 13;
+            lSeed ^= lSeed >> 7;
+            lSeed ^= lSeed << 17;
+            return lSeed;
+        };
+        std::vector<uint64_t> lAddresses;
+        for (size_t i = 0; i < lCase.mCount; ++i)
+            lAddresses.push_back(lCase.mStride ? lCase.mBase + i * lCase.mStride : (lNextRandom() | 8) & ~uint64_t(7));
+        KPqxWrittenObjects lTable;
+        lTable.Reserve(lCase.mReserve);
+        EXPECT_TRUE(lTable.IsEmpty());
+        std::map<uint64_t, KPqxWrittenObject> lExpected;
+        for (size_t i = 0; i < lAddresses.size(); ++i) {
+            lTable.Put(lFake(lAddresses[i]), lRecord(i));
+            lExpected[lAddresses[i]] = lRecord(i);
+            // Every seventh object is kept a second time, some while others come between.
+            if (i % 7 == 3) {
+                const uint64_t lAgain = lAddresses[i - (i % 3)];
+                lTable.Put(lFake(lAgain), lRecord(i + 1000));
+                lExpected[lAgain] = lRecord(i + 1000);
+            }
+        }
+        lTable.Put(nullptr, lRecord(5));
+        EXPECT_EQ(lTable.Find(nullptr), nullptr);
+        const auto lCheck = [&](uint64_t pAddress) {
+            const KPqxWrittenObject *lFound = lTable.Find(lFake(pAddress));
+            const auto lIt = lExpected.find(pAddress);
+            if (lIt == lExpected.end()) {
+                EXPECT_EQ(lFound, nullptr) << std::hex << pAddress;
+                return;
+            }
+            ASSERT_NE(lFound, nullptr) << std::hex << pAddress;
+            EXPECT_EQ(lFound->mDocument, lIt->second.mDocument);
+            EXPECT_EQ(lFound->mLeftOut, lIt->second.mLeftOut);
+            EXPECT_EQ(lFound->mNoOwnConnections, lIt->second.mNoOwnConnections);
+        };
+        // In order, with an unwritten neighbour and a kept object asked again in between,
+        // then backwards, then at random.
+        for (size_t i = 0; i < lAddresses.size(); ++i) {
+            lCheck(lAddresses[i]);
+            lCheck(lAddresses[i] + 8);
+            if (i % 5 == 0)
+                lCheck(lAddresses[i / 2]);
+        }
+        for (size_t i = lAddresses.size(); i-- > 0;)
+            lCheck(lAddresses[i]);
+        for (size_t i = 0; i < 20000; ++i)
+            lCheck(lAddresses[lNextRandom() % lAddresses.size()]);
+        for (size_t i = 0; i < 2000; ++i)
+            lCheck(lNextRandom() & ~uint64_t(7));
+        // Kept again and kept anew after the lookups began.
+        for (size_t i = 0; i < 3000; ++i) {
+            const uint64_t lAddress = i % 2 ? lAddresses[(i * 31) % lAddresses.size()] : lAddresses[i] + 8;
+            lTable.Put(lFake(lAddress), lRecord(i + 5000));
+            lExpected[lAddress] = lRecord(i + 5000);
+        }
+        for (size_t i = 0; i < lAddresses.size(); ++i) {
+            lCheck(lAddresses[i]);
+            lCheck(lAddresses[i] + 8);
+        }
+        lTable.Clear();
+        EXPECT_TRUE(lTable.IsEmpty());
+        EXPECT_EQ(lTable.Find(lFake(lAddresses[0])), nullptr);
+        lTable.Put(lFake(lAddresses[1]), lRecord(2));
+        EXPECT_EQ(lTable.Find(lFake(lAddresses[0])), nullptr);
+        ASSERT_NE(lTable.Find(lFake(lAddresses[1])), nullptr);
+    }
+}
+
+// Records handed over all at once answer as the same records kept one by one, into an empty
+// set and into one that holds objects already, an object among them kept twice.
+TEST(PqxWriter7WrittenObjects, RecordsHandedOverAtOnceAnswerAsKeptOneByOne)
+{
+    const auto lFake = [](uint64_t pAddress) { return reinterpret_cast<const KPqxObject *>(uintptr_t(pAddress)); };
+    const auto lDocument = [](uint64_t pKey) { return reinterpret_cast<KPqxDocument *>(uintptr_t(0x10000 + pKey * 16)); };
+    for (const bool lHoldsAlready : {false, true}) {
+        SCOPED_TRACE(lHoldsAlready ? "into a set holding objects" : "into an empty set");
+        KPqxWrittenObjects lTable;
+        if (lHoldsAlready) {
+            lTable.Put(lFake(0x1000), {lDocument(1), false, false});
+            lTable.Put(lFake(0x2000), {lDocument(2), false, false});
+        }
+        std::vector<KPqxWrittenObjects::Record> lList = {{lFake(0x3000), {lDocument(3), true, false}},
+                                                         {lFake(0x1000), {lDocument(4), false, true}},
+                                                         {lFake(0x3000), {lDocument(5), false, true}}};
+        lTable.PutAll(lList);
+        EXPECT_TRUE(lList.empty());
+        ASSERT_NE(lTable.Find(lFake(0x3000)), nullptr);
+        EXPECT_EQ(lTable.Find(lFake(0x3000))->mDocument, lDocument(5));
+        EXPECT_TRUE(lTable.Find(lFake(0x3000))->mNoOwnConnections);
+        ASSERT_NE(lTable.Find(lFake(0x1000)), nullptr);
+        EXPECT_EQ(lTable.Find(lFake(0x1000))->mDocument, lDocument(4));
+        EXPECT_EQ(lTable.Find(lFake(0x2000)) != nullptr, lHoldsAlready);
+        EXPECT_EQ(lTable.Find(lFake(0x4000)), nullptr);
+    }
+}
+
 } // namespace pqxsdk_2012_0::test::writer7_connections
