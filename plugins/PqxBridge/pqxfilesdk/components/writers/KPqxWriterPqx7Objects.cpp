@@ -54,9 +54,6 @@ constexpr int64_t kPqx7LeastObjectBytes = 256;
 constexpr int kPqx7EntryTopDistance = 3;
 constexpr int kPqx7EntryChildDistance = 2;
 constexpr int kPqx7EntryRecordDistance = 1;
-/// How many places ahead a walk asks for the slot each object's header fills: the slots lie
-/// apart, each on a page of its own, and take longer to arrive.
-constexpr int kPqx7WrittenSlotDistance = 16;
 
 /// Asks ahead for every cache line the bytes span, wherever they start.
 void Pqx7PrefetchLines(const void *pStart, size_t pSize)
@@ -77,17 +74,12 @@ bool Pqx7ObjectOption(const KPqxWriterPqx7State &pState, const char *pName, bool
 /// false, asking ahead for the memory of the objects a few places on; for a list of nodes alone
 /// (`pNodes`), for what a walk reads of each node too (and nearer on, for the first records its
 /// property block and its pivot and limit sync read: the page's own entry map and the node's
-/// transform record), and with the written objects given, for the slot each object's header
-/// will fill.
+/// transform record).
 template <typename Step>
-void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, const Step &pStep, bool pNodes = false,
-                  const KPqxWrittenObjects *pWritten = nullptr)
+void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, const Step &pStep, bool pNodes = false)
 {
     const KPqxObjectDepthList::Entry *lAhead = pList.GetFirst();
     const KPqxObjectDepthList::Entry *lPageAhead = pList.GetFirst();
-    const KPqxObjectDepthList::Entry *lSlotAhead = pWritten ? pList.GetFirst() : nullptr;
-    for (int i = 0; i < kPqx7WrittenSlotDistance && lSlotAhead; ++i)
-        lSlotAhead = lSlotAhead->mNext;
     for (int i = 0; i < kPqxPrefetchDistance && lAhead; ++i)
         lAhead = lAhead->mNext;
     for (int i = 0; i < kPqxPrefetchPageDistance && lPageAhead; ++i)
@@ -111,10 +103,6 @@ void Pqx7WalkList(const KPqxObjectDepthList &pList, const bool &pCancelled, cons
                 static_cast<const KPqxNode *>(lAhead->mObject)->PrefetchListedLinks();
             }
             lAhead = lAhead->mNext;
-        }
-        if (lSlotAhead) {
-            pWritten->Prefetch(lSlotAhead->mObject);
-            lSlotAhead = lSlotAhead->mNext;
         }
         if (lPageAhead) {
             // A node's own record lies in the node, asked for with its lines: its page alone
@@ -266,7 +254,7 @@ void KPqxWriterPqx7::WriteListed(KPqxObjectDepthList &pList, EObjectKind pKind, 
     Pqx7WalkList(
         pList, mState->mCancelled,
         [&](KPqxObject &pObject) { return !(pObject.Is(lClass) && !WriteKindBlock(pKind, &pObject) && pStopOnFailure); },
-        lNodes, lNodes ? nullptr : &mState->mWrittenObjects);
+        lNodes);
     if (lHolding)
         ReleaseWrittenObjects();
 }
