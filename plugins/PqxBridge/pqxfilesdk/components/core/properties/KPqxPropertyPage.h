@@ -551,30 +551,14 @@ public:
         __builtin_prefetch(&mEntries);
         __builtin_prefetch(&mTemplate);
     }
-    /// Asks ahead for the top record of the page's own entry map, once the map's line has
-    /// arrived from `PrefetchOwnEntries`: every search of the map starts there.
-    void PrefetchOwnEntryTop() const
-    {
-        if (const EntryMap::RecordType *lTop = mEntries.GetRoot())
-            __builtin_prefetch(lTop);
-    }
-    /// The records below the top one, once it has arrived from `PrefetchOwnEntryTop`.
-    void PrefetchOwnEntryChildren() const
-    {
-        if (const EntryMap::RecordType *lTop = mEntries.GetRoot()) {
-            if (lTop->GetLeftChild())
-                __builtin_prefetch(lTop->GetLeftChild());
-            if (lTop->GetRightChild())
-                __builtin_prefetch(lTop->GetRightChild());
-        }
-    }
 
 public:
     // Read-ahead for the writer's walk over a list of objects.
     /// Asks ahead for the line of the page's note of connections below the root.
     void PrefetchConnectionNote() const { __builtin_prefetch(&mEverConnectedBelowRoot); }
-    /// Asks ahead for both lines a record of the own entry map may span: the top record, once
-    /// the map's line has arrived; the records below it, once the top one has arrived.
+    /// Asks ahead for both lines a record of the own entry map may span: the top record (where
+    /// every search of the map starts), once the map's line has arrived from
+    /// `PrefetchOwnEntries`; the records below it, once the top one has arrived.
     void PrefetchOwnEntryTopLines() const
     {
         if (const EntryMap::RecordType *lTop = mEntries.GetRoot())
