@@ -891,6 +891,11 @@ int64_t KPqxArrayCompressor::InflateInPieces(const void *pData, size_t pSize, vo
     if (!lData || !pOut || pSize < kHeader + kPiecesMinStored || pOutSize < kChunkedMinSize ||
         !PqxZlibHeaderIsValid(lData))
         return 0;
+    // Our writer's chunks, each inflated straight into its place at once; else pieces between
+    // restart points found one after the other, as many as there are threads.
+    if (const int64_t lChunks = InflateChunkPieces(pData, pSize, pOutSize, 1, kChunkSize,
+                                                   static_cast<unsigned char *>(pOut), nullptr, nullptr))
+        return lChunks;
     const unsigned char *lDeflate = lData + kHeader;
     const size_t lDeflateSize = pSize - kHeader;
     size_t lUsed = 0;
@@ -906,9 +911,18 @@ int64_t KPqxArrayCompressor::InflateInPieces(const void *pData, size_t pSize, vo
 int64_t KPqxArrayCompressor::InflatePiecesTo(const void *pData, size_t pSize, size_t pOutSize, size_t pUnit,
                                              size_t pPieceGuess, PieceTarget pTarget, void *pContext)
 {
+    if (!pTarget)
+        return 0;
+    return InflateChunkPieces(pData, pSize, pOutSize, pUnit, pPieceGuess, nullptr, pTarget, pContext);
+}
+
+int64_t KPqxArrayCompressor::InflateChunkPieces(const void *pData, size_t pSize, size_t pOutSize, size_t pUnit,
+                                                size_t pPieceGuess, unsigned char *pOut, PieceTarget pTarget,
+                                                void *pContext)
+{
     const auto *lData = static_cast<const unsigned char *>(pData);
-    if (!lData || !pTarget || pUnit == 0 || pSize < kHeader + kPiecesMinStored || pOutSize < kChunkedMinSize ||
-        !PqxZlibHeaderIsValid(lData))
+    if (!lData || (!pOut && !pTarget) || pUnit == 0 || pSize < kHeader + kPiecesMinStored ||
+        pOutSize < kChunkedMinSize || !PqxZlibHeaderIsValid(lData))
         return 0;
     const unsigned char *lDeflate = lData + kHeader;
     const size_t lDeflateSize = pSize - kHeader;
@@ -963,16 +977,17 @@ int64_t KPqxArrayCompressor::InflatePiecesTo(const void *pData, size_t pSize, si
             const size_t lPiece = pFirst + size_t(k);
             const bool lLast = lPiece + 1 == lPieces;
             const size_t lSize = lLast ? lLastSize : pPieceSize;
-            thread_local PqxCompressorBuffer lOut;
-            if (lFailed.load(std::memory_order_relaxed) || !lOut.Reserve(lSize)) {
+            thread_local PqxCompressorBuffer lOwn;
+            if (lFailed.load(std::memory_order_relaxed) || (!pOut && !lOwn.Reserve(lSize))) {
                 lFailed = true;
                 return;
             }
+            unsigned char *lOut = pOut ? pOut + lPiece * pPieceSize : lOwn.mData;
             size_t lProduced = 0;
             size_t lEnd = 0;
             const libdeflate_result lResult =
                 PqxLibdeflateInflate(lDeflate, lPiece == 0 ? 0 : lPoints[lPiece - 1],
-                                     lLast ? lDeflateSize : lPoints[lPiece], lLast, lOut.mData, lSize, true, lProduced, lEnd);
+                                     lLast ? lDeflateSize : lPoints[lPiece], lLast, lOut, lSize, true, lProduced, lEnd);
             if (lResult != LIBDEFLATE_SUCCESS || lProduced != lSize) {
                 if (lResult == LIBDEFLATE_SHORT_OUTPUT || lResult == LIBDEFLATE_INSUFFICIENT_SPACE)
                     lOtherSize = true;
@@ -981,8 +996,9 @@ int64_t KPqxArrayCompressor::InflatePiecesTo(const void *pData, size_t pSize, si
             }
             if (lLast)
                 lUsed = lEnd;
-            lAdlers[lPiece] = KPqxAdler32(1, lOut.mData, lSize);
-            pTarget(pContext, lPiece * pPieceSize, lOut.mData, lSize);
+            lAdlers[lPiece] = KPqxAdler32(1, lOut, lSize);
+            if (!pOut)
+                pTarget(pContext, lPiece * pPieceSize, lOut, lSize);
         });
         return !lFailed;
     };
@@ -1000,12 +1016,15 @@ int64_t KPqxArrayCompressor::InflatePiecesTo(const void *pData, size_t pSize, si
         constexpr size_t cMostPieceOutput = size_t(4) << 20;
         const size_t lRoom = std::min(pOutSize, cMostPieceOutput);
         size_t lUnused = 0;
-        if (!lBuffer.Reserve(lRoom) || PqxLibdeflateInflate(lDeflate, 0, lPoints[0], false, lBuffer.mData, lRoom, false,
-                                                            lPieceSize, lUnused) != LIBDEFLATE_SUCCESS ||
+        if ((!pOut && !lBuffer.Reserve(lRoom)) ||
+            PqxLibdeflateInflate(lDeflate, 0, lPoints[0], false, pOut ? pOut : lBuffer.mData, lRoom, false, lPieceSize,
+                                 lUnused) != LIBDEFLATE_SUCCESS ||
             !lFits(lPieceSize))
             return 0;
-        pTarget(pContext, 0, lBuffer.mData, lPieceSize);
-        lAdlers[0] = KPqxAdler32(1, lBuffer.mData, lPieceSize);
+        const unsigned char *lFirst = pOut ? pOut : lBuffer.mData;
+        if (!pOut)
+            pTarget(pContext, 0, lFirst, lPieceSize);
+        lAdlers[0] = KPqxAdler32(1, lFirst, lPieceSize);
         lDone = lRunPieces(1, lPieceSize);
     }
     if (!lDone)

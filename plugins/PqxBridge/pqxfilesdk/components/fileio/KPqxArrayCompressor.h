@@ -101,6 +101,10 @@ public:
                                    size_t pPieceGuess, PieceTarget pTarget, void *pContext);
 
 private:
+    /// The pieces of `InflatePiecesTo`, each inflated straight into its place in the output when
+    /// one is given, else handed to the target.
+    static int64_t InflateChunkPieces(const void *pData, size_t pSize, size_t pOutSize, size_t pUnit,
+                                      size_t pPieceGuess, unsigned char *pOut, PieceTarget pTarget, void *pContext);
     struct Record;
     Record &GetRecord();
     /// Runs deflate over one input; false when zlib or the sink fails.

@@ -3,6 +3,7 @@
 
 #include "core/string/KString.h"
 #include "fileio/KPqxFieldBlock.h"
+#include "system/KPqxPieceQueue.h"
 
 #include <new>
 #include <system_error>
@@ -46,8 +47,14 @@ bool KPqxArraysAhead::Start(uint32_t pNestedStart, std::string_view pField, int 
     lJob->mNestedStart = pNestedStart;
     lJob->mInstance = pInstance;
     lJob->mAhead = pAhead;
+    // The pieces of the arrays are taken in the order the arrays started, which is the order
+    // their reader asks for them.
+    const uint64_t lOrder = KPqxPieceQueue::NewOrder();
     try {
-        lJob->mThread = std::thread([lJob] { KPqxFieldValues::InflateArrayAhead(lJob->mAhead); });
+        lJob->mThread = std::thread([lJob, lOrder] {
+            const KPqxPieceQueue::OrderScope lScope(lOrder);
+            KPqxFieldValues::InflateArrayAhead(lJob->mAhead);
+        });
     } catch (const std::system_error &) {
         KPqxFieldValues::InflateArrayAhead(lJob->mAhead);
     }

@@ -272,9 +272,15 @@ bool KPqxFieldBlock::ParseBinary()
     else
         lStreamEnd = StreamEnd();
     const uint64_t lLimit = mLimit ? std::min(mLimit, lStreamEnd) : lStreamEnd;
-    // A block of a memory file is read from the file's bytes, without going through the stream.
-    if (!mBuffer && lLimit > mBlockStart)
+    // A block of a memory file, or of a disk file read whole, is read from the file's bytes,
+    // without going through the stream; one given the rest of its parent's buffer (a parent
+    // read through the stream before the file was read whole) then leaves it unused.
+    if ((!mBuffer || !mOwnsBuffer) && lLimit > mBlockStart)
         if (const unsigned char *lBytes = mStream->View(int64_t(mBlockStart), size_t(lLimit - mBlockStart))) {
+            if (!mOwnsBuffer) {
+                mBuffer = nullptr;
+                mCapacity = 0;
+            }
             mStreamEnd = lStreamEnd;
             return ParseBinaryInPlace(lBytes, lLimit);
         }

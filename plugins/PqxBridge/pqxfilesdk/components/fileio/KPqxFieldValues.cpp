@@ -868,10 +868,8 @@ bool KPqxFieldValues::PrepareArrayAhead(KPqxArrayElement pElement, int pIndex, b
     const char lCode = pElement == KPqxArrayElement::eDouble ? 'd' : pElement == KPqxArrayElement::eInt ? 'i' : 0;
     if (!mList || lCode == 0 || GetValueType(pIndex) != lCode)
         return false;
-    if (mExtra)
-        for (const DecodedArray &lArray : mExtra->mArrays)
-            if (lArray.mIndex == pIndex && lArray.mElement == pElement)
-                return false;
+    if (HoldsDecoded(pIndex, pElement))
+        return false;
     // Compressed arrays that go to the arena only.
     BinaryArrayHeader lHeader;
     if (!ReadBinaryArrayHeader(pElement, pIndex, pSwap, lHeader) || lHeader.mEncoding != 1 ||
@@ -906,10 +904,8 @@ int KPqxFieldValues::AheadCount(KPqxArrayElement pElement, int pIndex, bool pSwa
     const char lCode = pElement == KPqxArrayElement::eDouble ? 'd' : pElement == KPqxArrayElement::eInt ? 'i' : 0;
     if (!mList || lCode == 0 || GetValueType(pIndex) != lCode)
         return 0;
-    if (mExtra)
-        for (const DecodedArray &lArray : mExtra->mArrays)
-            if (lArray.mIndex == pIndex && lArray.mElement == pElement)
-                return 0;
+    if (HoldsDecoded(pIndex, pElement))
+        return 0;
     BinaryArrayHeader lHeader;
     if (!ReadBinaryArrayHeader(pElement, pIndex, pSwap, lHeader) || lHeader.mEncoding != 1 ||
         lHeader.mRawSize < int64_t(KPqxArrayArena::kMinArraySize))
@@ -934,10 +930,8 @@ int KPqxFieldValues::WidenableCount(int pIndex, bool pSwap) const
 {
     if (!mList || GetValueType(pIndex) != 'd')
         return 0;
-    if (mExtra)
-        for (const DecodedArray &lArray : mExtra->mArrays)
-            if (lArray.mIndex == pIndex && lArray.mElement == KPqxArrayElement::eDouble)
-                return 0;
+    if (HoldsDecoded(pIndex, KPqxArrayElement::eDouble))
+        return 0;
     BinaryArrayHeader lHeader;
     if (!ReadBinaryArrayHeader(KPqxArrayElement::eDouble, pIndex, pSwap, lHeader) || lHeader.mEncoding != 1 ||
         lHeader.mRawSize < int64_t(KPqxArrayArena::kMinArraySize) || lHeader.mCount % 3 != 0)
@@ -975,19 +969,26 @@ bool KPqxFieldValues::PrepareWidenedAhead(int pIndex, bool pSwap, void *pRoom, c
     return true;
 }
 
+bool KPqxFieldValues::HoldsDecoded(int pIndex, KPqxArrayElement pElement) const
+{
+    if (!mExtra)
+        return false;
+    for (const DecodedArray &lArray : mExtra->mArrays)
+        if (lArray.mIndex == pIndex && lArray.mElement == pElement)
+            return true;
+    for (const Extra::Widened &lArray : mExtra->mWidened)
+        if (lArray.mIndex == pIndex)
+            return true;
+    return false;
+}
+
 bool KPqxFieldValues::MatchesAhead(const ArrayAhead &pAhead) const
 {
     const char lCode = pAhead.mElement == KPqxArrayElement::eDouble ? 'd' : pAhead.mElement == KPqxArrayElement::eInt ? 'i' : 0;
     if (!mList || lCode == 0 || GetValueType(pAhead.mIndex) != lCode)
         return false;
-    if (mExtra) {
-        for (const DecodedArray &lArray : mExtra->mArrays)
-            if (lArray.mIndex == pAhead.mIndex && lArray.mElement == pAhead.mElement)
-                return false;
-        for (const Extra::Widened &lArray : mExtra->mWidened)
-            if (lArray.mIndex == pAhead.mIndex)
-                return false;
-    }
+    if (HoldsDecoded(pAhead.mIndex, pAhead.mElement))
+        return false;
     BinaryArrayHeader lHeader;
     return ReadBinaryArrayHeader(pAhead.mElement, pAhead.mIndex, pAhead.mSwap, lHeader) && lHeader.mEncoding == 1 &&
            lHeader.mCount == pAhead.mCount && uint64_t(lHeader.mStored) == pAhead.mStored &&

@@ -463,6 +463,9 @@ private:
         };
         std::vector<Widened> mWidened;
     };
+    /// Whether value pIndex is held decoded as an array of the element, or inflated ahead into
+    /// items of four doubles not taken yet: another decode of it would be wasted.
+    bool HoldsDecoded(int pIndex, KPqxArrayElement pElement) const;
     /// Whether the prepared array is value pIndex's: the same count and stored bytes, none
     /// decoded from it yet.
     bool MatchesAhead(const ArrayAhead &pAhead) const;

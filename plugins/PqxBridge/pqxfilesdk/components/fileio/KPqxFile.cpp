@@ -1,5 +1,7 @@
 #include "fileio/KPqxFile.h"
 
+#include "fileio/KPqxSystemFile.h"
+
 #include "fileio/KPqxCipherStream.h"
 #include "fileio/KPqxFieldBlock.h"
 #include "fileio/KPqxFilePrivate.h"
@@ -47,6 +49,10 @@ void KPqxFile::Reset()
     p.mEncrypted = false;
     p.mFileVersion = cPqxFileFormatVersion;
     p.mOpenMode = eKPqxFileReadOnly;
+    // The blocks go before the stream: a block read in place may have arrays still inflating
+    // from the bytes of the file read whole, which go with the stream's file.
+    CloseSectionTree();
+    DropCachedMainSection();
     // A cipher stream layered on the owned stream owns it and deletes it with itself.
     if (p.mCurrentStream)
         delete p.mCurrentStream;
@@ -70,8 +76,6 @@ void KPqxFile::Reset()
     p.mSectionStarts.clear();
     p.mSectionVersions.clear();
     p.mExtractedNames.clear();
-    CloseSectionTree();
-    DropCachedMainSection();
     p.mEmbeddedExtraction = false;
 }
 
@@ -129,6 +133,13 @@ void *KPqxFile::GetMemory(size_t &outSize)
     }
     FlushWritten();
     return mPrivate->mCurrentStream->GetMemory(outSize);
+}
+
+void KPqxFile::AllowWholeRead()
+{
+    if (KPqxStream *lStream = mPrivate->mCurrentStream)
+        if (KPqxSystemFile *lFile = lStream->GetFile())
+            lFile->AllowReadView();
 }
 
 KPqxStream *KPqxFile::CreateStream()

@@ -181,6 +181,9 @@ public:
     // Streams and the objects the file owns.
     /// The memory block of the current stream and its size; null when there is none.
     void *GetMemory(size_t &outSize);
+    /// Lets the disk file being read be read whole into memory at the first block read in
+    /// place (see `KPqxSystemFile::ReadView`), until it closes.
+    void AllowWholeRead();
     static KPqxStream *CreateStream();
     /// A cipher stream over the stream from the position, owning it.
     static KPqxStream *CreateCipherStream(const unsigned char pKey[16], int64_t pStart, KPqxStream *pInner,

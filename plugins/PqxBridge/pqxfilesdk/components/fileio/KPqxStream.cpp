@@ -215,6 +215,9 @@ const unsigned char *KPqxStream::View(int64_t pPosition, size_t pSize) const
         return mInner->View(pPosition, pSize);
     size_t lSize = 0;
     const auto *lBlock = static_cast<const unsigned char *>(mFile ? mFile->GetMemory(lSize) : nullptr);
+    // A disk file read whole, when it can be.
+    if (!lBlock && mFile)
+        lBlock = mFile->ReadView(lSize);
     if (!lBlock || pPosition < 0 || uint64_t(pPosition) > lSize || pSize > lSize - size_t(pPosition))
         return nullptr;
     return lBlock + pPosition;

@@ -1,13 +1,18 @@
 #include "fileio/KPqxSystemFile.h"
 
+#include "core/memory/KPqxChunkCache.h"
+#include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFormattedText.h"
+#include "system/KPqxPieceQueue.h"
 #include "system/KPqxReadTextLine.h"
 #include "system/KPqxTextRead.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -16,6 +21,40 @@ namespace pqxsdk_2012_0 {
 struct KPqxSystemFile::Private
 {
     bool mOpen = false;
+    /// Opened for reading only: the whole file may be read into the view.
+    bool mReadOnly = false;
+    bool mViewAllowed = false;
+    bool mViewTried = false;
+    unsigned char *mView = nullptr;
+    size_t mViewSize = 0;
+    /// The view's chunk of the process's chunk cache and its size, or 0: an SDK block.
+    size_t mViewChunk = 0;
+
+    /// Memory for the view: a chunk whose pages a previous file's view may have mapped
+    /// already, while the SDK's memory is the C library's; else an SDK block.
+    bool TakeView(size_t pSize)
+    {
+        if (KPqxMemUsesLibraryHeap()) {
+            mView = static_cast<unsigned char *>(KPqxChunkCache::Process().Take(pSize, mViewChunk));
+            if (!mView)
+                mViewChunk = 0;
+        } else {
+            mView = static_cast<unsigned char *>(KPqxMemAlloc(pSize));
+        }
+        return mView != nullptr;
+    }
+    void DropView()
+    {
+        if (mViewChunk)
+            KPqxChunkCache::Process().GiveBack(mView, mViewChunk);
+        else
+            KPqxMemFree(mView);
+        mView = nullptr;
+        mViewSize = 0;
+        mViewChunk = 0;
+        mViewTried = false;
+        mViewAllowed = false;
+    }
 };
 
 namespace {
@@ -50,6 +89,7 @@ KPqxSystemFile::~KPqxSystemFile()
 {
     if (mHandle)
         std::fclose(mHandle);
+    mPrivate->DropView();
     delete mPrivate;
 }
 
@@ -79,8 +119,10 @@ bool KPqxSystemFile::Open(const char *pName, const char *pModeText)
         if (*lChar != 't')
             lMode += *lChar;
     }
+    mPrivate->DropView();
     mHandle = std::fopen(pName, lMode.c_str());
     mPrivate->mOpen = mHandle != nullptr;
+    mPrivate->mReadOnly = lMode.find_first_of("wa+") == std::string::npos && lMode.find('r') != std::string::npos;
     return mPrivate->mOpen;
 }
 
@@ -100,6 +142,7 @@ bool KPqxSystemFile::Close()
     if (!mPrivate->mOpen)
         return true;
     mPrivate->mOpen = false;
+    mPrivate->DropView();
     FILE *lHandle = mHandle;
     mHandle = nullptr;
     return std::fclose(lHandle) == 0;
@@ -245,6 +288,55 @@ void *KPqxSystemFile::GetMemory(size_t &outSize)
 {
     outSize = 0;
     return nullptr;
+}
+
+void KPqxSystemFile::AllowReadView()
+{
+    mPrivate->mViewAllowed = mPrivate->mOpen;
+}
+
+const unsigned char *KPqxSystemFile::ReadView(size_t &outSize)
+{
+    Private &p = *mPrivate;
+    outSize = 0;
+    if (!p.mOpen || !p.mReadOnly || !p.mViewAllowed || !mHandle)
+        return nullptr;
+    if (!p.mViewTried) {
+        p.mViewTried = true;
+        const int lFile = fileno(mHandle);
+        struct stat lStat;
+        if (lFile < 0 || fstat(lFile, &lStat) != 0 || !S_ISREG(lStat.st_mode) || lStat.st_size <= 0 ||
+            uint64_t(lStat.st_size) > kMostViewSize)
+            return nullptr;
+        const size_t lSize = size_t(lStat.st_size);
+        if (!p.TakeView(lSize))
+            return nullptr;
+        unsigned char *lView = p.mView;
+        // Positioned reads leave the file's own position as it is; large files are read in
+        // stretches at once.
+        constexpr size_t cStretch = size_t(4) << 20;
+        const int lStretches = int((lSize + cStretch - 1) / cStretch);
+        std::atomic<bool> lFailed{false};
+        KPqxRunPieces(lStretches, [&](int i) {
+            const size_t lFrom = size_t(i) * cStretch;
+            const size_t lTo = std::min(lSize, lFrom + cStretch);
+            for (size_t lAt = lFrom; lAt < lTo && !lFailed.load(std::memory_order_relaxed);) {
+                const ssize_t lRead = pread(lFile, lView + lAt, lTo - lAt, off_t(lAt));
+                if (lRead <= 0)
+                    lFailed = true;
+                else
+                    lAt += size_t(lRead);
+            }
+        });
+        if (lFailed) {
+            p.DropView();
+            p.mViewTried = true;
+            return nullptr;
+        }
+        p.mViewSize = lSize;
+    }
+    outSize = p.mViewSize;
+    return p.mView;
 }
 
 } // namespace pqxsdk_2012_0

@@ -81,6 +81,19 @@ public:
     virtual int Truncate(int64_t pSize);
     /// A disk file has no memory block: null, size 0.
     virtual void *GetMemory(size_t &outSize);
+    /// The whole file of a file opened for reading only and allowed to (`AllowReadView`), read at
+    /// the first ask into memory the
+    /// file keeps until it closes (on several threads when it is large), so that its blocks
+    /// are read there rather than copied out piece by piece: null, size 0, for a file open for
+    /// writing, an empty one, one past `kMostViewSize`, or when the reading or memory fails (the
+    /// file is then read through as ever). The reads through the file are not affected.
+    const unsigned char *ReadView(size_t &outSize);
+    /// Lets `ReadView` read the file whole, until it closes: the reading of a file's body asks
+    /// for it, the look at its header before does not.
+    void AllowReadView();
+    /// The largest file read whole by `ReadView`: larger ones are read block by block, so that
+    /// memory stays bounded by what a block holds.
+    static constexpr size_t kMostViewSize = size_t(256) << 20;
 
     /// A new closed file object, released with delete.
     static KPqxSystemFile *Create();

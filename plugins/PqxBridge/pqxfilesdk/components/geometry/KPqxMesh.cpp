@@ -5,10 +5,10 @@
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
 #include "system/KPqxParallelRanges.h"
+#include "system/KPqxPieceQueue.h"
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace pqxsdk_2012_0 {
 
@@ -323,23 +323,24 @@ void KPqxMesh::AddPolygonsFrom(const void *pIndices, int pCount, bool pInPlace)
     const int lFirstVertex = mPolygonVertices.GetCount();
     if (mPolygons.GetCount() == lPolygonsBefore + 1 && lLayer && !(lMaterials && MeshRecordsByPolygon(lMaterials)) &&
         !(lTextures && MeshRecordsByPolygon(lTextures)) && int64_t(lFirstVertex) + pCount <= INT32_MAX) {
-        // Over ranges of the corners on several threads: a first pass counts each range's
-        // polygon ends, a second writes its corners and the records of the polygons ending in
-        // it, each record by one thread only.
+        // Over ranges of the corners on the process's piece threads: a first pass counts each
+        // range's polygon ends, a second writes its corners and the records of the polygons
+        // ending in it, each record by one thread only.
         struct Range
         {
             int mBegin = 0, mEnd = 0;
             /// Polygon ends (negative indices) in the range, and the last one (-1 without).
             int mEnds = 0, mLastEnd = -1;
         };
-        const int lHardware = int(std::max(1u, std::thread::hardware_concurrency()));
-        const int lRangeCount = std::max(1, std::min({lHardware, kPqxMostRangeThreads, pCount / kPqxMinItemsPerThread}));
-        Range lRanges[kPqxMostRangeThreads];
+        // More ranges than threads, so that threads coming free from other work share them.
+        constexpr int cMostRanges = 4 * kPqxMostRangeThreads;
+        const int lRangeCount = std::max(1, std::min(cMostRanges, pCount / kPqxMinItemsPerThread));
+        Range lRanges[cMostRanges];
         for (int r = 0; r < lRangeCount; ++r) {
             lRanges[r].mBegin = int(int64_t(pCount) * r / lRangeCount);
             lRanges[r].mEnd = int(int64_t(pCount) * (r + 1) / lRangeCount);
         }
-        KPqxRunOnThreads(lRangeCount, [&](int r) {
+        KPqxRunPieces(lRangeCount, [&](int r) {
             Range &lRange = lRanges[r];
             // The sign bits are added up without a branch, so that the loop runs at memory
             // speed; the range's last end is then looked for from its end backwards.
@@ -376,7 +377,7 @@ void KPqxMesh::AddPolygonsFrom(const void *pIndices, int pCount, bool pInPlace)
             KPqxMeshPolygon *lRecords = mPolygons.GetArray() + lPolygons - 1;
             const int lOpenFirst = lRecords->mFirst;
             // Where each range's first polygon starts and which record it is.
-            int lStarts[kPqxMostRangeThreads], lFirstRecords[kPqxMostRangeThreads];
+            int lStarts[cMostRanges], lFirstRecords[cMostRanges];
             int lLastEnd = -1;
             for (int r = 0, lBefore = 0; r < lRangeCount; ++r) {
                 lStarts[r] = lLastEnd < 0 ? lOpenFirst : lFirstVertex + lLastEnd + 1;
@@ -391,7 +392,7 @@ void KPqxMesh::AddPolygonsFrom(const void *pIndices, int pCount, bool pInPlace)
                 else
                     lRecords[pRecord] = KPqxMeshPolygon{pFirst, pSize, -1};
             };
-            KPqxRunOnThreads(lRangeCount, [&](int r) {
+            KPqxRunPieces(lRangeCount, [&](int r) {
                 int lStart = lStarts[r], lRecord = lFirstRecords[r];
                 for (int k = lRanges[r].mBegin; k < lRanges[r].mEnd; ++k) {
                     const int32_t v = lIndex(k);

@@ -159,6 +159,9 @@ KPqxNativeReadFrame::KPqxNativeReadFrame(KPqxReader &pReader, KPqxFile *&pReader
     } else if (!pGiven && !KPqxNativeReadSteps::CheckPassword(*mFile, pReader.GetIOSettings())) {
         pReader.GetError().SetLastErrorID(KPqxReader::eWrongPassword);
         mOk = false;
+    } else {
+        // The body follows: its blocks are read in place from the file read whole.
+        mFile->AllowWholeRead();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/string/KString.h"
 #include "readers/KPqxReader.h"
+#include "system/KPqxPieceQueue.h"
 
 #include <functional>
 
@@ -99,6 +100,8 @@ private:
     bool mShareXRefs;
     KPqxXRefManager *mPreviousXRefs = nullptr;
     bool mOk = true;
+    /// The reading waits on its own parallel work: it goes before the arrays inflating ahead.
+    KPqxPieceQueue::OrderScope mFirst{KPqxPieceQueue::kFirst};
 };
 
 } // namespace pqxsdk_2012_0

@@ -1,6 +1,7 @@
 #include "system/KPqxPieceQueue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <system_error>
 #include <thread>
@@ -13,13 +14,41 @@ KPqxPieceQueue &KPqxPieceQueue::Process()
     return *s_pQueue;
 }
 
+namespace {
+
+std::atomic<uint64_t> s_iNextOrder{KPqxPieceQueue::kFirst + 1};
+/// The place of the jobs this thread lists; 0: each its own, when it is listed.
+thread_local uint64_t t_iOrder = 0;
+
+} // namespace
+
+uint64_t KPqxPieceQueue::NewOrder()
+{
+    return s_iNextOrder.fetch_add(1, std::memory_order_relaxed);
+}
+
+KPqxPieceQueue::OrderScope::OrderScope(uint64_t pOrder)
+    : mPrevious(t_iOrder)
+{
+    t_iOrder = pOrder;
+}
+
+KPqxPieceQueue::OrderScope::~OrderScope()
+{
+    t_iOrder = mPrevious;
+}
+
 void KPqxPieceQueue::RunJob(Job &pJob)
 {
     bool lQueued = false;
     if (pJob.mCount > 1) {
+        pJob.mOrder = t_iOrder ? t_iOrder : NewOrder();
         std::lock_guard<std::mutex> lLock(mMutex);
         try {
-            mJobs.push_back(&pJob);
+            // After every job of an earlier or the same place.
+            const auto lAfter = std::upper_bound(mJobs.begin(), mJobs.end(), pJob.mOrder,
+                                                 [](uint64_t pOrder, const Job *pListed) { return pOrder < pListed->mOrder; });
+            mJobs.insert(lAfter, &pJob);
             lQueued = true;
             StartHelpers(pJob.mCount - 1);
         } catch (...) {

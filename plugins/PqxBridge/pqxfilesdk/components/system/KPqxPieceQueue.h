@@ -4,9 +4,12 @@
 /// inflates): one set of helper threads, at most one fewer than the cores, runs pieces beside
 /// each caller's thread, so that several such jobs at once share the cores instead of each
 /// starting threads of its own. A caller runs its own pieces and waits for those the helpers
-/// took; helpers take the pieces of the oldest jobs first.
+/// took; helpers take the pieces of the earliest jobs first: by the order of a thread's
+/// `OrderScope` when it has one (the order of the work it does, given before the work began),
+/// else by the time the job was listed.
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <type_traits>
 #include <utility>
@@ -19,6 +22,23 @@ class KPqxPieceQueue
 public:
     /// The queue of the process, kept to its end (its helpers wait in it until then).
     static KPqxPieceQueue &Process();
+
+    /// The place before every other: for the work a thread waits on while others run ahead.
+    static constexpr uint64_t kFirst = 1;
+    /// A place in the order of the jobs, after every one given or listed before.
+    static uint64_t NewOrder();
+    /// Gives the jobs this thread lists, while it lives, the place given.
+    class OrderScope
+    {
+    public:
+        explicit OrderScope(uint64_t pOrder);
+        ~OrderScope();
+        OrderScope(const OrderScope &) = delete;
+        OrderScope &operator=(const OrderScope &) = delete;
+
+    private:
+        uint64_t mPrevious;
+    };
 
     /// pRun(i) for i = 0 .. pCount - 1, each exactly once, on this thread and the helpers;
     /// returns when every call has returned. pRun must not throw.
@@ -39,6 +59,7 @@ private:
     {
         int mCount = 0;
         int mNext = 0;
+        uint64_t mOrder = 0;
         int mFinished = 0;
         void *mContext = nullptr;
         void (*mCall)(void *, int) = nullptr;

@@ -1,4 +1,5 @@
 #include "PqxBlockFixtures.h"
+#include "fileio/KPqxArrayArena.h"
 
 #include <zlib.h>
 
@@ -450,6 +451,43 @@ TEST(PqxFieldValues, TextArraysReadTheirElementsFromTheNestedBlock)
             EXPECT_EQ(lInts[0] + lInts[1] * 10 + lInts[2] * 100, 321);
         }
     }
+}
+
+TEST(PqxFieldValues, AnArrayHeldInflatedAheadIsNotPreparedToInflateAgain)
+{
+    // A compressed double array of whole items of three, large enough to inflate ahead: once
+    // its widened items are kept, asking to inflate it again (as a plain array, widened or
+    // into a room) finds nothing to do until the items are taken.
+    std::vector<double> lDoubles(size_t(3) * 40000);
+    for (size_t i = 0; i < lDoubles.size(); ++i)
+        lDoubles[i] = std::sin(double(i));
+    const std::vector<unsigned char> lRaw = PqxDoubleBytes(lDoubles, false);
+    KPqxFieldValues lValues;
+    ASSERT_TRUE(PqxValueList().Array('d', uint32_t(lDoubles.size()), 1, PqxDeflated(lRaw)).IndexInto(lValues));
+    KPqxArrayArena lArena;
+    KPqxFieldValues::ArrayAhead lWidened;
+    ASSERT_TRUE(lValues.PrepareWidenedAhead(0, false, nullptr, KPqxArrayBlockLayout{}, lWidened));
+    KPqxFieldValues::InflateArrayAhead(lWidened);
+    ASSERT_TRUE(lValues.AdoptWidenedAhead(lWidened));
+
+    KPqxFieldValues::ArrayAhead lAgain;
+    EXPECT_FALSE(lValues.PrepareArrayAhead(KPqxArrayElement::eDouble, 0, false, lArena, lAgain));
+    EXPECT_FALSE(lValues.PrepareWidenedAhead(0, false, nullptr, KPqxArrayBlockLayout{}, lAgain));
+    EXPECT_EQ(lValues.WidenableCount(0, false), 0);
+    EXPECT_EQ(lValues.AheadCount(KPqxArrayElement::eDouble, 0, false), 0);
+
+    int lItems = 0;
+    void *lBlock = lValues.TakeWidened(0, lItems);
+    ASSERT_NE(lBlock, nullptr);
+    ASSERT_EQ(lItems, 40000);
+    const auto *lItem = static_cast<const double *>(lBlock);
+    EXPECT_EQ(lItem[4 * 39999 + 2], lDoubles.back());
+    EXPECT_EQ(lItem[4 * 39999 + 3], 0.0);
+    KPqxMemFree(lBlock);
+    // Taken, the array may be inflated again.
+    EXPECT_EQ(lValues.WidenableCount(0, false), int(lDoubles.size()));
+    ASSERT_TRUE(lValues.PrepareArrayAhead(KPqxArrayElement::eDouble, 0, false, lArena, lAgain));
+    KPqxFieldValues::FreeArrayAhead(lAgain);
 }
 
 } // namespace

@@ -218,3 +218,60 @@ TEST(PqxSystemFile, PrintfWritesLongTextsWhole)
     const auto lBytes = ReadFileBytes(lPath);
     EXPECT_EQ(std::string(lBytes.begin(), lBytes.end()), lLong + "|42");
 }
+
+TEST(PqxSystemFile, AReadOnlyFileAllowedToIsReadWholeIntoItsView)
+{
+    StreamFolder lFolder;
+    // Larger than one stretch of the parallel read, with bytes that tell places apart.
+    std::vector<unsigned char> lBytes((size_t(9) << 20) + 7);
+    for (size_t i = 0; i < lBytes.size(); ++i)
+        lBytes[i] = static_cast<unsigned char>(i * 131 + i / 4099);
+    const std::string lPath = lFolder.File("whole");
+    WriteFileBytes(lPath, lBytes);
+    const std::string lEmpty = lFolder.File("empty");
+    WriteFileBytes(lEmpty, {});
+
+    struct Case
+    {
+        const char *mPath;
+        const char *mMode;
+        bool mAllow;
+        bool mViewed;
+    };
+    const Case lCases[] = {{lPath.c_str(), "rb", true, true},   {lPath.c_str(), "r", true, true},
+                           {lPath.c_str(), "rb", false, false}, {lPath.c_str(), "r+b", true, false},
+                           {lPath.c_str(), "ab", true, false},  {lEmpty.c_str(), "rb", true, false}};
+    for (const Case &lCase : lCases) {
+        SCOPED_TRACE(std::string(lCase.mMode) + (lCase.mAllow ? " allowed" : ""));
+        KPqxSystemFile lFile;
+        ASSERT_TRUE(lFile.Open(lCase.mPath, lCase.mMode));
+        // Reads through the file before and after the view go on from where they were.
+        unsigned char lHead[5] = {};
+        const bool lReadable = lCase.mPath == lPath.c_str() && lCase.mMode[0] == 'r';
+        ASSERT_EQ(lFile.Read(lHead, sizeof lHead), lReadable ? sizeof lHead : 0u);
+        if (lCase.mAllow)
+            lFile.AllowReadView();
+        size_t lSize = 1;
+        const unsigned char *lView = lFile.ReadView(lSize);
+        EXPECT_EQ(lView != nullptr, lCase.mViewed);
+        if (lCase.mViewed) {
+            ASSERT_EQ(lSize, lBytes.size());
+            EXPECT_EQ(std::memcmp(lView, lBytes.data(), lSize), 0);
+            // Asked again: the same view, read once.
+            size_t lAgain = 0;
+            EXPECT_EQ(lFile.ReadView(lAgain), lView);
+            EXPECT_EQ(lAgain, lSize);
+            unsigned char lNext[3] = {};
+            ASSERT_EQ(lFile.Read(lNext, sizeof lNext), sizeof lNext);
+            EXPECT_EQ(std::memcmp(lNext, lBytes.data() + sizeof lHead, sizeof lNext), 0);
+        } else {
+            EXPECT_EQ(lSize, 0u);
+        }
+        // Closing ends the view and the allowance; a file opened again is read through.
+        EXPECT_TRUE(lFile.Close());
+        EXPECT_EQ(lFile.ReadView(lSize), nullptr);
+        ASSERT_TRUE(lFile.Open(lCase.mPath, lCase.mMode));
+        EXPECT_EQ(lFile.ReadView(lSize), nullptr);
+        EXPECT_EQ(lSize, 0u);
+    }
+}
