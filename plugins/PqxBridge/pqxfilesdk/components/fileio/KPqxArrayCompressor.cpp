@@ -3,6 +3,7 @@
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxAdler32.h"
 #include "fileio/KPqxArraySink.h"
+#include "fileio/KPqxZlibStretch.h"
 #include "system/KPqxParallelRanges.h"
 #include "system/KPqxPieceQueue.h"
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <thread>
 #include <vector>
@@ -250,6 +252,65 @@ libdeflate_result PqxLibdeflateInflate(const unsigned char *pData, size_t pBegin
     }
     outProduced = lResult == LIBDEFLATE_SUCCESS ? lOut : 0;
     return lResult;
+}
+
+std::atomic<int> s_iPieceInflater{KPqxArrayCompressor::eFasterInflater};
+
+/// The thread's processor time in nanoseconds: what a stretch of work cost it, whatever else
+/// the cores ran meanwhile.
+int64_t PqxThreadNanoseconds()
+{
+    timespec lNow{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &lNow);
+    return int64_t(lNow.tv_sec) * 1000000000 + lNow.tv_nsec;
+}
+
+/// A buffer of the thread of at least the size, its pages touched once, so that an inflate
+/// timed into it is not timed faulting them in; null when memory runs out.
+unsigned char *PqxTouchedBuffer(PqxCompressorBuffer &pBuffer, size_t pSize)
+{
+    const size_t lBefore = pBuffer.mData ? pBuffer.mCapacity : 0;
+    if (!pBuffer.Reserve(pSize))
+        return nullptr;
+    if (pBuffer.mCapacity > lBefore)
+        std::memset(pBuffer.mData, 0, pBuffer.mCapacity);
+    return pBuffer.mData;
+}
+
+/// The first stretch, not the last, inflated by libdeflate and by zlib into buffers of the
+/// thread, each timed on the thread: libdeflate's bytes, exactly pSize of them, or null when
+/// it fails; outZlib tells whether zlib made the same bytes clearly faster.
+const unsigned char *PqxInflateFirstStretchByBoth(const unsigned char *pData, size_t pEnd, size_t pSize, bool &outZlib)
+{
+    thread_local PqxCompressorBuffer lByLibdeflate, lByZlib;
+    outZlib = false;
+    unsigned char *lFirst = PqxTouchedBuffer(lByLibdeflate, pSize);
+    unsigned char *lSecond = PqxTouchedBuffer(lByZlib, pSize);
+    if (!lFirst || !lSecond)
+        return nullptr;
+    size_t lProduced = 0, lUnused = 0;
+    const int64_t t0 = PqxThreadNanoseconds();
+    const libdeflate_result lLibdeflate =
+        PqxLibdeflateInflate(pData, 0, pEnd, false, lFirst, pSize, true, lProduced, lUnused);
+    const int64_t t1 = PqxThreadNanoseconds();
+    if (lLibdeflate != LIBDEFLATE_SUCCESS || lProduced != pSize)
+        return nullptr;
+    size_t lZlibProduced = 0;
+    const libdeflate_result lZlib =
+        KPqxZlibInflateStretch(pData, 0, pEnd, false, lSecond, pSize, lZlibProduced, lUnused);
+    const int64_t t2 = PqxThreadNanoseconds();
+    outZlib = lZlib == LIBDEFLATE_SUCCESS && lZlibProduced == pSize && (t2 - t1) * 20 < (t1 - t0) * 19 &&
+              std::memcmp(lFirst, lSecond, pSize) == 0;
+    return lFirst;
+}
+
+/// The inflater of a stretch of a parallel inflate, as chosen for its stream.
+libdeflate_result PqxInflateStretch(bool pZlib, const unsigned char *pData, size_t pBegin, size_t pEnd, bool pLast,
+                                    unsigned char *pOut, size_t pCapacity, size_t &outProduced, size_t &outUsed)
+{
+    if (pZlib)
+        return KPqxZlibInflateStretch(pData, pBegin, pEnd, pLast, pOut, pCapacity, outProduced, outUsed);
+    return PqxLibdeflateInflate(pData, pBegin, pEnd, pLast, pOut, pCapacity, true, outProduced, outUsed);
 }
 
 /// One piece of a parallel inflate: the deflate data from its start to its end, inflated into
@@ -908,6 +969,16 @@ int64_t KPqxArrayCompressor::InflateInPieces(const void *pData, size_t pSize, vo
     return lStored == lAdler ? int64_t(kHeader + lUsed + kTrailer) : 0;
 }
 
+void KPqxArrayCompressor::SetPieceInflater(PieceInflater pInflater)
+{
+    s_iPieceInflater.store(pInflater, std::memory_order_relaxed);
+}
+
+KPqxArrayCompressor::PieceInflater KPqxArrayCompressor::GetPieceInflater()
+{
+    return PieceInflater(s_iPieceInflater.load(std::memory_order_relaxed));
+}
+
 int64_t KPqxArrayCompressor::InflatePiecesTo(const void *pData, size_t pSize, size_t pOutSize, size_t pUnit,
                                              size_t pPieceGuess, PieceTarget pTarget, void *pContext)
 {
@@ -970,6 +1041,12 @@ int64_t KPqxArrayCompressor::InflateChunkPieces(const void *pData, size_t pSize,
     // output; false when one fails or makes another size.
     size_t lUsed = 0;
     std::atomic<bool> lOtherSize{false};
+    // The inflater of the pieces, unless set: the faster on the first piece. Only a stream
+    // that compressed less than 4 : 1 is tried, one mostly of literals and short matches:
+    // libdeflate is much the faster on the others.
+    const int lInflater = s_iPieceInflater.load(std::memory_order_relaxed);
+    bool lZlib = lInflater == eZlibInflater;
+    const bool lTryBoth = lInflater == eFasterInflater && lDeflateSize * 4 > pOutSize;
     const auto lRunPieces = [&](size_t pFirst, size_t pPieceSize) {
         const size_t lLastSize = pOutSize - (lPieces - 1) * pPieceSize;
         lFailed = false;
@@ -986,8 +1063,8 @@ int64_t KPqxArrayCompressor::InflateChunkPieces(const void *pData, size_t pSize,
             size_t lProduced = 0;
             size_t lEnd = 0;
             const libdeflate_result lResult =
-                PqxLibdeflateInflate(lDeflate, lPiece == 0 ? 0 : lPoints[lPiece - 1],
-                                     lLast ? lDeflateSize : lPoints[lPiece], lLast, lOut, lSize, true, lProduced, lEnd);
+                PqxInflateStretch(lZlib, lDeflate, lPiece == 0 ? 0 : lPoints[lPiece - 1],
+                                  lLast ? lDeflateSize : lPoints[lPiece], lLast, lOut, lSize, lProduced, lEnd);
             if (lResult != LIBDEFLATE_SUCCESS || lProduced != lSize) {
                 if (lResult == LIBDEFLATE_SHORT_OUTPUT || lResult == LIBDEFLATE_INSUFFICIENT_SPACE)
                     lOtherSize = true;
@@ -1010,7 +1087,21 @@ int64_t KPqxArrayCompressor::InflateChunkPieces(const void *pData, size_t pSize,
     // Our writer's chunks are the pieces: all of them inflate at once when they are of the
     // size guessed. Otherwise the first piece, inflated alone, tells the size of the others.
     size_t lPieceSize = pPieceGuess;
-    bool lDone = lFits(lPieceSize) && lRunPieces(0, lPieceSize);
+    bool lDone = false;
+    const unsigned char *lFirstByBoth = lTryBoth && lPieces > 2 && lFits(lPieceSize)
+                                            ? PqxInflateFirstStretchByBoth(lDeflate, lPoints[0], lPieceSize, lZlib)
+                                            : nullptr;
+    if (lFirstByBoth) {
+        // The first piece is in: the others follow by the faster inflater.
+        if (pOut)
+            std::memcpy(pOut, lFirstByBoth, lPieceSize);
+        else
+            pTarget(pContext, 0, lFirstByBoth, lPieceSize);
+        lAdlers[0] = KPqxAdler32(1, lFirstByBoth, lPieceSize);
+        lDone = lRunPieces(1, lPieceSize);
+    } else {
+        lDone = lFits(lPieceSize) && lRunPieces(0, lPieceSize);
+    }
     if (!lDone && (!lFits(pPieceGuess) || lOtherSize)) {
         thread_local PqxCompressorBuffer lBuffer;
         constexpr size_t cMostPieceOutput = size_t(4) << 20;

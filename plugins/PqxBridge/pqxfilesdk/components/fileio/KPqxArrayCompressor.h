@@ -100,6 +100,19 @@ public:
     static int64_t InflatePiecesTo(const void *pData, size_t pSize, size_t pOutSize, size_t pUnit,
                                    size_t pPieceGuess, PieceTarget pTarget, void *pContext);
 
+    /// The inflater of the pieces of a parallel inflate: by default, per stream, the faster of
+    /// libdeflate and zlib on the first bytes of its first piece (libdeflate on most data, zlib
+    /// on some arrays of small integers); the others take one for every stream, for checks.
+    /// Both make the same bytes and refuse the same streams.
+    enum PieceInflater
+    {
+        eFasterInflater,
+        eLibdeflateInflater,
+        eZlibInflater
+    };
+    static void SetPieceInflater(PieceInflater pInflater);
+    static PieceInflater GetPieceInflater();
+
 private:
     /// The pieces of `InflatePiecesTo`, each inflated straight into its place in the output when
     /// one is given, else handed to the target.

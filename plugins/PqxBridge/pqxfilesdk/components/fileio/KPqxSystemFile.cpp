@@ -314,7 +314,7 @@ const unsigned char *KPqxSystemFile::ReadView(size_t &outSize)
         unsigned char *lView = p.mView;
         // Positioned reads leave the file's own position as it is; large files are read in
         // stretches at once.
-        constexpr size_t cStretch = size_t(4) << 20;
+        constexpr size_t cStretch = size_t(1) << 20;
         const int lStretches = int((lSize + cStretch - 1) / cStretch);
         std::atomic<bool> lFailed{false};
         KPqxRunPieces(lStretches, [&](int i) {

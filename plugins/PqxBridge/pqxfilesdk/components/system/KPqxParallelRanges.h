@@ -1,13 +1,14 @@
 #pragma once
 /// \file KPqxParallelRanges.h
 /// Runs a step over the items 0 .. count - 1 in contiguous ranges on several threads (the
-/// caller's among them), for loops whose items are independent of each other: each item is
-/// handled by one thread only, so the results do not depend on the split. Counts below
-/// `kMinItemsPerThread` per thread run on the caller's thread alone; a thread that cannot be
-/// started leaves its range to the caller.
+/// caller's among them, the others the process's piece threads), for loops whose items are
+/// independent of each other: each item is handled by one thread only, so the results do not
+/// depend on the split. Counts below `kMinItemsPerThread` per thread run on the caller's thread
+/// alone.
+
+#include "system/KPqxPieceQueue.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <new>
 #include <system_error>
@@ -63,7 +64,7 @@ void KPqxForEachRange(int pCount, Step &&pStep)
         return;
     }
     const auto lBegin = [pCount, lRanges](int r) { return int(int64_t(pCount) * r / lRanges); };
-    KPqxRunOnThreads(lRanges, [&pStep, lBegin](int r) { pStep(lBegin(r), lBegin(r + 1)); });
+    KPqxRunPieces(lRanges, [&pStep, lBegin](int r) { pStep(lBegin(r), lBegin(r + 1)); });
 }
 
 /// pStep(begin, end) over chunks of pChunk items covering 0 .. pCount - 1, each thread taking
@@ -79,12 +80,8 @@ void KPqxForEachChunk(int pCount, int pChunk, const Step &pStep)
         return;
     }
     const int lChunks = int((int64_t(pCount) + pChunk - 1) / pChunk);
-    std::atomic<int> lNext{0};
-    KPqxRunOnThreads(lThreads, [&](int) {
-        for (int c = lNext.fetch_add(1, std::memory_order_relaxed); c < lChunks;
-             c = lNext.fetch_add(1, std::memory_order_relaxed))
-            pStep(c * pChunk, int(std::min<int64_t>(pCount, int64_t(c + 1) * pChunk)));
-    });
+    KPqxRunPieces(lChunks,
+                  [&](int c) { pStep(c * pChunk, int(std::min<int64_t>(pCount, int64_t(c + 1) * pChunk))); });
 }
 
 } // namespace pqxsdk_2012_0

@@ -172,6 +172,27 @@ size_t PqxFlushMarkers(const std::vector<unsigned char> &pStream)
     return lCount;
 }
 
+/// The piece inflater of the process for a scope, set back after it.
+class PieceInflaterScope
+{
+public:
+    explicit PieceInflaterScope(KPqxArrayCompressor::PieceInflater pInflater)
+        : mPrevious(KPqxArrayCompressor::GetPieceInflater())
+    {
+        KPqxArrayCompressor::SetPieceInflater(pInflater);
+    }
+    ~PieceInflaterScope() { KPqxArrayCompressor::SetPieceInflater(mPrevious); }
+    PieceInflaterScope(const PieceInflaterScope &) = delete;
+    PieceInflaterScope &operator=(const PieceInflaterScope &) = delete;
+
+private:
+    KPqxArrayCompressor::PieceInflater mPrevious;
+};
+
+constexpr KPqxArrayCompressor::PieceInflater kEveryPieceInflater[] = {KPqxArrayCompressor::eLibdeflateInflater,
+                                                                      KPqxArrayCompressor::eZlibInflater,
+                                                                      KPqxArrayCompressor::eFasterInflater};
+
 TEST(PqxArrayCompressor, TheLevelStaysWithinZeroToNine)
 {
     KPqxArrayCompressor lCompressor;
@@ -342,90 +363,95 @@ TEST(PqxArrayCompressor, WholeStreamsInflatedIntoRoomAnswerAsTheSerialInflate)
 
 TEST(PqxArrayCompressor, LargeArraysDeflateInChunksThatEveryReaderInflates)
 {
-    struct Case
-    {
-        int mElementSize;
-        int mItemSize;
-        int64_t mStride;
-        int64_t mCount;
-        int mLevel;
-    };
-    const Case lCases[] = {
-        {1, 1, 0, 3 << 20, 3},             // bools and bytes
-        {2, 1, 0, 1 << 20, 3},             // shorts
-        {4, 1, 0, 1 << 20, 3},             // ints and floats
-        {8, 3, 0, 200000, 3},              // double triples
-        {8, 1, 24, 300000, 3},             // one double of three
-        {8, 3, 32, 200000, 3},             // three doubles of four, chunks of whole 24-byte items
-        {4, 2, 12, 200000, 6},             // two floats of three, whole items per chunk
-        {1, 3 << 20, 0, 1, 9},             // one item of raw bytes, as whole arrays are written
-        {4, 1, 0, 1 << 20, 0},             // stored blocks
-        {4, 1, 0, (1 << 18) - 1, 3},       // below the size for chunks
-        {1, 1 << 20, 1 << 21, 2, 1},       // items longer than a chunk, apart
-    };
-    for (const Case &lCase : lCases) {
-        SCOPED_TRACE(std::to_string(lCase.mElementSize) + " x " + std::to_string(lCase.mItemSize) + " stride " +
-                     std::to_string(lCase.mStride) + " level " + std::to_string(lCase.mLevel));
-        const size_t lItemBytes = size_t(lCase.mItemSize) * size_t(lCase.mElementSize);
-        const size_t lStride = lCase.mStride ? size_t(lCase.mStride) : lItemBytes;
-        const std::vector<unsigned char> lSource = PqxMeshLikeBytes(lStride * size_t(lCase.mCount), 5);
-        std::vector<unsigned char> lRaw;
-        for (int64_t i = 0; i < lCase.mCount; ++i)
-            lRaw.insert(lRaw.end(), lSource.begin() + ptrdiff_t(size_t(i) * lStride),
-                        lSource.begin() + ptrdiff_t(size_t(i) * lStride + lItemBytes));
-        KPqxArrayCompressor lCompressor;
-        lCompressor.SetLevel(lCase.mLevel);
-        std::vector<unsigned char> lStream(compressBound(uLong(lRaw.size())) + lRaw.size() / 100 + 64);
-        KPqxBufferArraySink lOut(lStream.data(), lStream.size());
-        const int64_t lSize = lCompressor.CompressArray(lOut, lSource.data(), lCase.mCount, lCase.mItemSize,
-                                                        lCase.mStride, lCase.mElementSize);
-        ASSERT_GT(lSize, 0);
-        ASSERT_EQ(size_t(lSize), lOut.GetSize());
-        lStream.resize(size_t(lSize));
-        // zlib's own inflate takes the stream, header and checksum included.
-        EXPECT_TRUE(PqxZlibInflated(lStream, lRaw.size()) == lRaw);
-        const bool lChunked = lRaw.size() >= KPqxArrayCompressor::kChunkedMinSize;
-        if (lChunked) {
-            EXPECT_GE(PqxFlushMarkers(lStream), lStride == lItemBytes ? lRaw.size() / KPqxArrayCompressor::kChunkSize - 1 : 1);
-        }
-        // In pieces when chunked, serially otherwise; the same bytes either way. Stored blocks
-        // may hold 00 00 FF FF of the data itself, where pieces may be refused.
-        std::vector<unsigned char> lPieces(lRaw.size());
-        const int64_t lInPieces =
-            KPqxArrayCompressor::InflateInPieces(lStream.data(), lStream.size(), lPieces.data(), lPieces.size());
-        if (lCase.mLevel > 0 || !lChunked) {
-            EXPECT_EQ(lInPieces, lChunked ? lSize : 0);
-        }
-        if (lInPieces != 0) {
-            EXPECT_EQ(lInPieces, lSize);
-            EXPECT_TRUE(lPieces == lRaw);
-        }
-        // Piece by piece through a buffer the same, every chunk of ours being whole elements,
-        // whether the chunk size is guessed right, wrong or not at all.
-        std::vector<unsigned char> lHanded;
-        const size_t lRightGuess = lStride == lItemBytes ? KPqxArrayCompressor::kChunkSize
-                                                         : KPqxArrayCompressor::kChunkSize / lItemBytes * lItemBytes;
-        for (const size_t lGuess : {size_t(0), lRightGuess, lRightGuess - size_t(lCase.mElementSize)}) {
-            SCOPED_TRACE("guess " + std::to_string(lGuess));
-            const int64_t lPiecesTo =
-                PqxInflatePiecesToBytes(lStream, lRaw.size(), size_t(lCase.mElementSize), lHanded, lGuess);
+    // Each piece inflater gives the same bytes and refuses the same streams.
+    for (const KPqxArrayCompressor::PieceInflater lInflater : kEveryPieceInflater) {
+        SCOPED_TRACE(int(lInflater));
+        const PieceInflaterScope lScope(lInflater);
+        struct Case
+        {
+            int mElementSize;
+            int mItemSize;
+            int64_t mStride;
+            int64_t mCount;
+            int mLevel;
+        };
+        const Case lCases[] = {
+            {1, 1, 0, 3 << 20, 3},             // bools and bytes
+            {2, 1, 0, 1 << 20, 3},             // shorts
+            {4, 1, 0, 1 << 20, 3},             // ints and floats
+            {8, 3, 0, 200000, 3},              // double triples
+            {8, 1, 24, 300000, 3},             // one double of three
+            {8, 3, 32, 200000, 3},             // three doubles of four, chunks of whole 24-byte items
+            {4, 2, 12, 200000, 6},             // two floats of three, whole items per chunk
+            {1, 3 << 20, 0, 1, 9},             // one item of raw bytes, as whole arrays are written
+            {4, 1, 0, 1 << 20, 0},             // stored blocks
+            {4, 1, 0, (1 << 18) - 1, 3},       // below the size for chunks
+            {1, 1 << 20, 1 << 21, 2, 1},       // items longer than a chunk, apart
+        };
+        for (const Case &lCase : lCases) {
+            SCOPED_TRACE(std::to_string(lCase.mElementSize) + " x " + std::to_string(lCase.mItemSize) + " stride " +
+                         std::to_string(lCase.mStride) + " level " + std::to_string(lCase.mLevel));
+            const size_t lItemBytes = size_t(lCase.mItemSize) * size_t(lCase.mElementSize);
+            const size_t lStride = lCase.mStride ? size_t(lCase.mStride) : lItemBytes;
+            const std::vector<unsigned char> lSource = PqxMeshLikeBytes(lStride * size_t(lCase.mCount), 5);
+            std::vector<unsigned char> lRaw;
+            for (int64_t i = 0; i < lCase.mCount; ++i)
+                lRaw.insert(lRaw.end(), lSource.begin() + ptrdiff_t(size_t(i) * lStride),
+                            lSource.begin() + ptrdiff_t(size_t(i) * lStride + lItemBytes));
+            KPqxArrayCompressor lCompressor;
+            lCompressor.SetLevel(lCase.mLevel);
+            std::vector<unsigned char> lStream(compressBound(uLong(lRaw.size())) + lRaw.size() / 100 + 64);
+            KPqxBufferArraySink lOut(lStream.data(), lStream.size());
+            const int64_t lSize = lCompressor.CompressArray(lOut, lSource.data(), lCase.mCount, lCase.mItemSize,
+                                                            lCase.mStride, lCase.mElementSize);
+            ASSERT_GT(lSize, 0);
+            ASSERT_EQ(size_t(lSize), lOut.GetSize());
+            lStream.resize(size_t(lSize));
+            // zlib's own inflate takes the stream, header and checksum included.
+            EXPECT_TRUE(PqxZlibInflated(lStream, lRaw.size()) == lRaw);
+            const bool lChunked = lRaw.size() >= KPqxArrayCompressor::kChunkedMinSize;
+            if (lChunked) {
+                EXPECT_GE(PqxFlushMarkers(lStream), lStride == lItemBytes ? lRaw.size() / KPqxArrayCompressor::kChunkSize - 1 : 1);
+            }
+            // In pieces when chunked, serially otherwise; the same bytes either way. Stored blocks
+            // may hold 00 00 FF FF of the data itself, where pieces may be refused.
+            std::vector<unsigned char> lPieces(lRaw.size());
+            const int64_t lInPieces =
+                KPqxArrayCompressor::InflateInPieces(lStream.data(), lStream.size(), lPieces.data(), lPieces.size());
             if (lCase.mLevel > 0 || !lChunked) {
-                EXPECT_EQ(lPiecesTo, lInPieces);
+                EXPECT_EQ(lInPieces, lChunked ? lSize : 0);
             }
-            if (lPiecesTo != 0) {
-                EXPECT_EQ(lPiecesTo, lSize);
-                EXPECT_TRUE(lHanded == lRaw);
+            if (lInPieces != 0) {
+                EXPECT_EQ(lInPieces, lSize);
+                EXPECT_TRUE(lPieces == lRaw);
             }
+            // Piece by piece through a buffer the same, every chunk of ours being whole elements,
+            // whether the chunk size is guessed right, wrong or not at all.
+            std::vector<unsigned char> lHanded;
+            const size_t lRightGuess = lStride == lItemBytes ? KPqxArrayCompressor::kChunkSize
+                                                             : KPqxArrayCompressor::kChunkSize / lItemBytes * lItemBytes;
+            for (const size_t lGuess : {size_t(0), lRightGuess, lRightGuess - size_t(lCase.mElementSize)}) {
+                SCOPED_TRACE("guess " + std::to_string(lGuess));
+                const int64_t lPiecesTo =
+                    PqxInflatePiecesToBytes(lStream, lRaw.size(), size_t(lCase.mElementSize), lHanded, lGuess);
+                if (lCase.mLevel > 0 || !lChunked) {
+                    EXPECT_EQ(lPiecesTo, lInPieces);
+                }
+                if (lPiecesTo != 0) {
+                    EXPECT_EQ(lPiecesTo, lSize);
+                    EXPECT_TRUE(lHanded == lRaw);
+                }
+            }
+            if (lCase.mElementSize == 8 && lCase.mItemSize == 3) {
+                // Whole items of three doubles per piece only where the chunks hold whole items.
+                EXPECT_EQ(PqxInflatePiecesToBytes(lStream, lRaw.size(), lItemBytes, lHanded) != 0, lStride != lItemBytes);
+            }
+            std::vector<unsigned char> lBack(lRaw.size());
+            KPqxBufferArraySink lBackSink(lBack.data(), lBack.size());
+            EXPECT_EQ(lCompressor.Decompress(lBackSink, lStream.data(), lStream.size()), lSize);
+            EXPECT_EQ(lBackSink.GetSize(), lRaw.size());
+            EXPECT_TRUE(lBack == lRaw);
         }
-        if (lCase.mElementSize == 8 && lCase.mItemSize == 3) {
-            // Whole items of three doubles per piece only where the chunks hold whole items.
-            EXPECT_EQ(PqxInflatePiecesToBytes(lStream, lRaw.size(), lItemBytes, lHanded) != 0, lStride != lItemBytes);
-        }
-        std::vector<unsigned char> lBack(lRaw.size());
-        KPqxBufferArraySink lBackSink(lBack.data(), lBack.size());
-        EXPECT_EQ(lCompressor.Decompress(lBackSink, lStream.data(), lStream.size()), lSize);
-        EXPECT_EQ(lBackSink.GetSize(), lRaw.size());
-        EXPECT_TRUE(lBack == lRaw);
     }
 }
 
@@ -466,191 +492,201 @@ TEST(PqxArrayCompressor, ArraysInflatingAtOnceShareThePieceThreadsAndEachGetsIts
 
 TEST(PqxArrayCompressor, RestartPointsThatAreNotFullFlushesInflateAsSerially)
 {
-    // Repeats of a few kilobytes reach back across every flush point.
-    std::vector<unsigned char> lRaw = PqxMeshLikeBytes(4 << 20, 7);
-    for (size_t i = 8192; i < lRaw.size(); ++i)
-        if (i % 8192 < 6000)
-            lRaw[i] = lRaw[i - 8192];
-    // Empty stored blocks planted in stored data, where they are no block boundary at all.
-    std::vector<unsigned char> lPlanted = lRaw;
-    for (size_t i = 1000; i + 4 <= lPlanted.size(); i += 3000) {
-        const unsigned char lMarker[] = {0, 0, 0xff, 0xff};
-        std::memcpy(lPlanted.data() + i, lMarker, 4);
-    }
-    enum class Pieces { eNever, eAlways, eWhenTheRestartPointsFall };
-    struct Case
-    {
-        const char *mName;
-        const std::vector<unsigned char> *mRaw;
-        std::vector<unsigned char> mStream;
-        Pieces mInPieces;
-    };
-    const Case lCases[] = {
-        {"sync flushes", &lRaw, PqxZlibFlushed(lRaw, 3, Z_SYNC_FLUSH, 256 << 10), Pieces::eNever},
-        {"one block run", &lRaw, PqxZlibFlushed(lRaw, 3, Z_NO_FLUSH, 1 << 20), Pieces::eNever},
-        {"planted in stored blocks", &lPlanted, PqxZlibFlushed(lPlanted, 0, Z_NO_FLUSH, 1 << 20), Pieces::eNever},
-        // Pieces split at the planted points are refused, at the real ones taken.
-        {"planted among full flushes", &lPlanted, PqxZlibFlushed(lPlanted, 0, Z_FULL_FLUSH, 300 << 10),
-         Pieces::eWhenTheRestartPointsFall},
-        {"full flushes of another writer", &lRaw, PqxZlibFlushed(lRaw, 6, Z_FULL_FLUSH, 300 << 10), Pieces::eAlways},
-    };
-    for (const Case &lCase : lCases) {
-        SCOPED_TRACE(lCase.mName);
-        const std::vector<unsigned char> &lExpected = *lCase.mRaw;
-        std::vector<unsigned char> lOut(lExpected.size());
-        const int64_t lInPieces =
-            KPqxArrayCompressor::InflateInPieces(lCase.mStream.data(), lCase.mStream.size(), lOut.data(), lOut.size());
-        if (lCase.mInPieces == Pieces::eNever) {
-            EXPECT_EQ(lInPieces, 0);
-        } else if (lCase.mInPieces == Pieces::eAlways) {
-            EXPECT_NE(lInPieces, 0);
+    // Each piece inflater gives the same bytes and refuses the same streams.
+    for (const KPqxArrayCompressor::PieceInflater lInflater : kEveryPieceInflater) {
+        SCOPED_TRACE(int(lInflater));
+        const PieceInflaterScope lScope(lInflater);
+        // Repeats of a few kilobytes reach back across every flush point.
+        std::vector<unsigned char> lRaw = PqxMeshLikeBytes(4 << 20, 7);
+        for (size_t i = 8192; i < lRaw.size(); ++i)
+            if (i % 8192 < 6000)
+                lRaw[i] = lRaw[i - 8192];
+        // Empty stored blocks planted in stored data, where they are no block boundary at all.
+        std::vector<unsigned char> lPlanted = lRaw;
+        for (size_t i = 1000; i + 4 <= lPlanted.size(); i += 3000) {
+            const unsigned char lMarker[] = {0, 0, 0xff, 0xff};
+            std::memcpy(lPlanted.data() + i, lMarker, 4);
         }
-        if (lInPieces != 0) {
-            EXPECT_EQ(lInPieces, int64_t(lCase.mStream.size()));
+        enum class Pieces { eNever, eAlways, eWhenTheRestartPointsFall };
+        struct Case
+        {
+            const char *mName;
+            const std::vector<unsigned char> *mRaw;
+            std::vector<unsigned char> mStream;
+            Pieces mInPieces;
+        };
+        const Case lCases[] = {
+            {"sync flushes", &lRaw, PqxZlibFlushed(lRaw, 3, Z_SYNC_FLUSH, 256 << 10), Pieces::eNever},
+            {"one block run", &lRaw, PqxZlibFlushed(lRaw, 3, Z_NO_FLUSH, 1 << 20), Pieces::eNever},
+            {"planted in stored blocks", &lPlanted, PqxZlibFlushed(lPlanted, 0, Z_NO_FLUSH, 1 << 20), Pieces::eNever},
+            // Pieces split at the planted points are refused, at the real ones taken.
+            {"planted among full flushes", &lPlanted, PqxZlibFlushed(lPlanted, 0, Z_FULL_FLUSH, 300 << 10),
+             Pieces::eWhenTheRestartPointsFall},
+            {"full flushes of another writer", &lRaw, PqxZlibFlushed(lRaw, 6, Z_FULL_FLUSH, 300 << 10), Pieces::eAlways},
+        };
+        for (const Case &lCase : lCases) {
+            SCOPED_TRACE(lCase.mName);
+            const std::vector<unsigned char> &lExpected = *lCase.mRaw;
+            std::vector<unsigned char> lOut(lExpected.size());
+            const int64_t lInPieces =
+                KPqxArrayCompressor::InflateInPieces(lCase.mStream.data(), lCase.mStream.size(), lOut.data(), lOut.size());
+            if (lCase.mInPieces == Pieces::eNever) {
+                EXPECT_EQ(lInPieces, 0);
+            } else if (lCase.mInPieces == Pieces::eAlways) {
+                EXPECT_NE(lInPieces, 0);
+            }
+            if (lInPieces != 0) {
+                EXPECT_EQ(lInPieces, int64_t(lCase.mStream.size()));
+                EXPECT_TRUE(lOut == lExpected);
+            }
+            // Piece by piece through a buffer: refused at least where the pieces into place are.
+            std::vector<unsigned char> lHanded;
+            const int64_t lPiecesTo = PqxInflatePiecesToBytes(lCase.mStream, lExpected.size(), 1, lHanded);
+            if (lCase.mInPieces == Pieces::eNever) {
+                EXPECT_EQ(lPiecesTo, 0);
+            } else if (lCase.mInPieces == Pieces::eAlways) {
+                EXPECT_NE(lPiecesTo, 0);
+            }
+            if (lPiecesTo != 0) {
+                EXPECT_EQ(lPiecesTo, int64_t(lCase.mStream.size()));
+                EXPECT_TRUE(lHanded == lExpected);
+            }
+            std::fill(lOut.begin(), lOut.end(), 0);
+            KPqxBufferArraySink lSink(lOut.data(), lOut.size());
+            KPqxArrayCompressor lCompressor;
+            EXPECT_EQ(lCompressor.Decompress(lSink, lCase.mStream.data(), lCase.mStream.size()),
+                      int64_t(lCase.mStream.size()));
+            EXPECT_EQ(lSink.GetSize(), lExpected.size());
             EXPECT_TRUE(lOut == lExpected);
         }
-        // Piece by piece through a buffer: refused at least where the pieces into place are.
-        std::vector<unsigned char> lHanded;
-        const int64_t lPiecesTo = PqxInflatePiecesToBytes(lCase.mStream, lExpected.size(), 1, lHanded);
-        if (lCase.mInPieces == Pieces::eNever) {
-            EXPECT_EQ(lPiecesTo, 0);
-        } else if (lCase.mInPieces == Pieces::eAlways) {
-            EXPECT_NE(lPiecesTo, 0);
+        {
+            // Stored data that holds 00 00 FF FF, then a whole raw deflate stream and the checksum
+            // of what inflating from there would make: pieces split at that point inflate without
+            // error, end the stream and match the checksum, but the first piece ends inside a
+            // stored block, so they are not what the serial inflate gives.
+            const std::string lTail(5000, 'y');
+            std::vector<unsigned char> lTailDeflated(compressBound(uLong(lTail.size())));
+            z_stream lZ{};
+            ASSERT_EQ(deflateInit2(&lZ, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+            lZ.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(lTail.data()));
+            lZ.avail_in = uInt(lTail.size());
+            lZ.next_out = lTailDeflated.data();
+            lZ.avail_out = uInt(lTailDeflated.size());
+            ASSERT_EQ(deflate(&lZ, Z_FINISH), Z_STREAM_END);
+            lTailDeflated.resize(lZ.total_out);
+            deflateEnd(&lZ);
+            std::vector<unsigned char> lForged(3 << 19, 0x11);
+            const unsigned char lMarker[] = {0, 0, 0xff, 0xff};
+            lForged.insert(lForged.end(), lMarker, lMarker + 4);
+            uLong lAdler = adler32(1, lForged.data(), uInt(lForged.size()));
+            lAdler = adler32(lAdler, reinterpret_cast<const Bytef *>(lTail.data()), uInt(lTail.size()));
+            const size_t lFaked = lForged.size() + lTail.size();
+            lForged.insert(lForged.end(), lTailDeflated.begin(), lTailDeflated.end());
+            const unsigned char lCheck[] = {(unsigned char)(lAdler >> 24), (unsigned char)(lAdler >> 16),
+                                            (unsigned char)(lAdler >> 8), (unsigned char)lAdler};
+            lForged.insert(lForged.end(), lCheck, lCheck + 4);
+            lForged.resize(lForged.size() + 4096, 0x11);
+            const std::vector<unsigned char> lStream = PqxZlibFlushed(lForged, 0, Z_NO_FLUSH, lForged.size());
+            std::vector<unsigned char> lOut(lFaked);
+            EXPECT_EQ(KPqxArrayCompressor::InflateInPieces(lStream.data(), lStream.size(), lOut.data(), lOut.size()), 0);
+            std::vector<unsigned char> lHanded;
+            EXPECT_EQ(PqxInflatePiecesToBytes(lStream, lFaked, 1, lHanded), 0);
+            KPqxBufferArraySink lSink(lOut.data(), lOut.size());
+            KPqxArrayCompressor lCompressor;
+            // Inflated serially: the stored bytes, short of the room.
+            EXPECT_EQ(lCompressor.Decompress(lSink, lStream.data(), lStream.size()), int64_t(lStream.size()));
+            ASSERT_EQ(lSink.GetSize(), lForged.size());
+            EXPECT_EQ(std::memcmp(lOut.data(), lForged.data(), lForged.size()), 0);
         }
-        if (lPiecesTo != 0) {
-            EXPECT_EQ(lPiecesTo, int64_t(lCase.mStream.size()));
-            EXPECT_TRUE(lHanded == lExpected);
-        }
-        std::fill(lOut.begin(), lOut.end(), 0);
-        KPqxBufferArraySink lSink(lOut.data(), lOut.size());
-        KPqxArrayCompressor lCompressor;
-        EXPECT_EQ(lCompressor.Decompress(lSink, lCase.mStream.data(), lCase.mStream.size()),
-                  int64_t(lCase.mStream.size()));
-        EXPECT_EQ(lSink.GetSize(), lExpected.size());
-        EXPECT_TRUE(lOut == lExpected);
-    }
-    {
-        // Stored data that holds 00 00 FF FF, then a whole raw deflate stream and the checksum
-        // of what inflating from there would make: pieces split at that point inflate without
-        // error, end the stream and match the checksum, but the first piece ends inside a
-        // stored block, so they are not what the serial inflate gives.
-        const std::string lTail(5000, 'y');
-        std::vector<unsigned char> lTailDeflated(compressBound(uLong(lTail.size())));
+        // The fixture shows the fault: inflated from a fresh window, the piece after the first
+        // sync flush refers back past its start.
+        const std::vector<unsigned char> &lSync = lCases[0].mStream;
+        size_t lFirst = 0;
+        while (lFirst + 4 <= lSync.size() && !(lSync[lFirst] == 0 && lSync[lFirst + 1] == 0 && lSync[lFirst + 2] == 0xff &&
+                                               lSync[lFirst + 3] == 0xff))
+            ++lFirst;
+        ASSERT_LT(lFirst + 4, lSync.size());
+        std::vector<unsigned char> lPiece(1 << 20);
         z_stream lZ{};
-        ASSERT_EQ(deflateInit2(&lZ, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-        lZ.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(lTail.data()));
-        lZ.avail_in = uInt(lTail.size());
-        lZ.next_out = lTailDeflated.data();
-        lZ.avail_out = uInt(lTailDeflated.size());
-        ASSERT_EQ(deflate(&lZ, Z_FINISH), Z_STREAM_END);
-        lTailDeflated.resize(lZ.total_out);
-        deflateEnd(&lZ);
-        std::vector<unsigned char> lForged(3 << 19, 0x11);
-        const unsigned char lMarker[] = {0, 0, 0xff, 0xff};
-        lForged.insert(lForged.end(), lMarker, lMarker + 4);
-        uLong lAdler = adler32(1, lForged.data(), uInt(lForged.size()));
-        lAdler = adler32(lAdler, reinterpret_cast<const Bytef *>(lTail.data()), uInt(lTail.size()));
-        const size_t lFaked = lForged.size() + lTail.size();
-        lForged.insert(lForged.end(), lTailDeflated.begin(), lTailDeflated.end());
-        const unsigned char lCheck[] = {(unsigned char)(lAdler >> 24), (unsigned char)(lAdler >> 16),
-                                        (unsigned char)(lAdler >> 8), (unsigned char)lAdler};
-        lForged.insert(lForged.end(), lCheck, lCheck + 4);
-        lForged.resize(lForged.size() + 4096, 0x11);
-        const std::vector<unsigned char> lStream = PqxZlibFlushed(lForged, 0, Z_NO_FLUSH, lForged.size());
-        std::vector<unsigned char> lOut(lFaked);
-        EXPECT_EQ(KPqxArrayCompressor::InflateInPieces(lStream.data(), lStream.size(), lOut.data(), lOut.size()), 0);
-        std::vector<unsigned char> lHanded;
-        EXPECT_EQ(PqxInflatePiecesToBytes(lStream, lFaked, 1, lHanded), 0);
-        KPqxBufferArraySink lSink(lOut.data(), lOut.size());
-        KPqxArrayCompressor lCompressor;
-        // Inflated serially: the stored bytes, short of the room.
-        EXPECT_EQ(lCompressor.Decompress(lSink, lStream.data(), lStream.size()), int64_t(lStream.size()));
-        ASSERT_EQ(lSink.GetSize(), lForged.size());
-        EXPECT_EQ(std::memcmp(lOut.data(), lForged.data(), lForged.size()), 0);
+        ASSERT_EQ(inflateInit2(&lZ, -MAX_WBITS), Z_OK);
+        lZ.next_in = const_cast<Bytef *>(lSync.data() + lFirst + 4);
+        lZ.avail_in = uInt(lSync.size() - lFirst - 4);
+        lZ.next_out = lPiece.data();
+        lZ.avail_out = uInt(lPiece.size());
+        EXPECT_EQ(inflate(&lZ, Z_NO_FLUSH), Z_DATA_ERROR);
+        inflateEnd(&lZ);
     }
-    // The fixture shows the fault: inflated from a fresh window, the piece after the first
-    // sync flush refers back past its start.
-    const std::vector<unsigned char> &lSync = lCases[0].mStream;
-    size_t lFirst = 0;
-    while (lFirst + 4 <= lSync.size() && !(lSync[lFirst] == 0 && lSync[lFirst + 1] == 0 && lSync[lFirst + 2] == 0xff &&
-                                           lSync[lFirst + 3] == 0xff))
-        ++lFirst;
-    ASSERT_LT(lFirst + 4, lSync.size());
-    std::vector<unsigned char> lPiece(1 << 20);
-    z_stream lZ{};
-    ASSERT_EQ(inflateInit2(&lZ, -MAX_WBITS), Z_OK);
-    lZ.next_in = const_cast<Bytef *>(lSync.data() + lFirst + 4);
-    lZ.avail_in = uInt(lSync.size() - lFirst - 4);
-    lZ.next_out = lPiece.data();
-    lZ.avail_out = uInt(lPiece.size());
-    EXPECT_EQ(inflate(&lZ, Z_NO_FLUSH), Z_DATA_ERROR);
-    inflateEnd(&lZ);
 }
 
 TEST(PqxArrayCompressor, DamagedChunkedStreamsFailAsTheSerialInflateFails)
 {
-    const std::vector<unsigned char> lRaw = PqxMeshLikeBytes(6 << 20, 9);
-    std::vector<unsigned char> lStream(compressBound(uLong(lRaw.size())) + 4096);
-    {
-        KPqxArrayCompressor lCompressor;
-        KPqxBufferArraySink lSink(lStream.data(), lStream.size());
-        const int64_t lSize = lCompressor.CompressArray(lSink, lRaw.data(), 1, int(lRaw.size()), 0, 1);
-        ASSERT_GT(lSize, 0);
-        lStream.resize(size_t(lSize));
-    }
-    std::vector<size_t> lMarkers;
-    for (size_t i = 0; i + 4 <= lStream.size(); ++i)
-        if (lStream[i] == 0 && lStream[i + 1] == 0 && lStream[i + 2] == 0xff && lStream[i + 3] == 0xff)
-            lMarkers.push_back(i);
-    ASSERT_GE(lMarkers.size(), 8u);
-    const size_t lMiddle = lMarkers[lMarkers.size() / 2];
-    struct Case
-    {
-        const char *mName;
-        std::vector<unsigned char> mStream;
-        size_t mCapacity;
-        /// The serial inflate's answer where it is known beforehand (0: any failure).
-        int64_t mUsed;
-    };
-    std::vector<Case> lCases;
-    auto lChanged = [&](size_t pAt, unsigned char pXor) {
-        std::vector<unsigned char> lBytes = lStream;
-        lBytes[pAt] ^= pXor;
-        return lBytes;
-    };
-    const int64_t lSize = int64_t(lStream.size());
-    lCases.push_back({"wrong checksum", lChanged(lStream.size() - 1, 1), lRaw.size(), -lSize});
-    lCases.push_back({"broken first chunk", lChanged(lMarkers.front() - 3000, 0x5a), lRaw.size(), 0});
-    lCases.push_back({"broken piece", lChanged(lMiddle - 5000, 0x5a), lRaw.size(), 0});
-    lCases.push_back({"broken flush point", lChanged(lMiddle + 3, 1), lRaw.size(), 0});
-    lCases.push_back({"broken last piece", lChanged(lMarkers.back() + 100, 0x81), lRaw.size(), 0});
-    lCases.push_back({"cut at a restart point",
-                      std::vector<unsigned char>(lStream.begin(), lStream.begin() + ptrdiff_t(lMiddle + 4)), lRaw.size(),
-                      -int64_t(lMiddle + 4)});
-    lCases.push_back({"cut in the last piece", std::vector<unsigned char>(lStream.begin(), lStream.end() - 50),
-                      lRaw.size(), -(lSize - 50)});
-    lCases.push_back({"room too small", lStream, lRaw.size() - 100, 0});
-    // More room than the stream fills: complete, but short of the size the caller declared.
-    lCases.push_back({"room too large", lStream, lRaw.size() + 100, lSize});
-    for (const Case &lCase : lCases) {
-        SCOPED_TRACE(lCase.mName);
-        std::vector<unsigned char> lOut(lCase.mCapacity);
-        EXPECT_EQ(KPqxArrayCompressor::InflateInPieces(lCase.mStream.data(), lCase.mStream.size(), lOut.data(),
-                                                       lOut.size()),
-                  0);
-        std::vector<unsigned char> lHanded;
-        for (const size_t lGuess : {size_t(0), KPqxArrayCompressor::kChunkSize})
-            EXPECT_EQ(PqxInflatePiecesToBytes(lCase.mStream, lCase.mCapacity, 1, lHanded, lGuess), 0) << lGuess;
-        const PqxBothInflates lBoth = PqxInflateBothWays(lCase.mStream, lCase.mCapacity);
-        if (lCase.mUsed != 0) {
-            EXPECT_EQ(lBoth.mUsed, lCase.mUsed);
-            EXPECT_EQ(lBoth.mSerialUsed, lCase.mUsed);
-        } else {
-            EXPECT_LT(lBoth.mUsed, 0);
-            EXPECT_LT(lBoth.mSerialUsed, 0);
+    // Each piece inflater gives the same bytes and refuses the same streams.
+    for (const KPqxArrayCompressor::PieceInflater lInflater : kEveryPieceInflater) {
+        SCOPED_TRACE(int(lInflater));
+        const PieceInflaterScope lScope(lInflater);
+        const std::vector<unsigned char> lRaw = PqxMeshLikeBytes(6 << 20, 9);
+        std::vector<unsigned char> lStream(compressBound(uLong(lRaw.size())) + 4096);
+        {
+            KPqxArrayCompressor lCompressor;
+            KPqxBufferArraySink lSink(lStream.data(), lStream.size());
+            const int64_t lSize = lCompressor.CompressArray(lSink, lRaw.data(), 1, int(lRaw.size()), 0, 1);
+            ASSERT_GT(lSize, 0);
+            lStream.resize(size_t(lSize));
         }
-        EXPECT_TRUE(lBoth.AgreeOnWhatTheyTook());
-        lBoth.ExpectGuardsIntact();
+        std::vector<size_t> lMarkers;
+        for (size_t i = 0; i + 4 <= lStream.size(); ++i)
+            if (lStream[i] == 0 && lStream[i + 1] == 0 && lStream[i + 2] == 0xff && lStream[i + 3] == 0xff)
+                lMarkers.push_back(i);
+        ASSERT_GE(lMarkers.size(), 8u);
+        const size_t lMiddle = lMarkers[lMarkers.size() / 2];
+        struct Case
+        {
+            const char *mName;
+            std::vector<unsigned char> mStream;
+            size_t mCapacity;
+            /// The serial inflate's answer where it is known beforehand (0: any failure).
+            int64_t mUsed;
+        };
+        std::vector<Case> lCases;
+        auto lChanged = [&](size_t pAt, unsigned char pXor) {
+            std::vector<unsigned char> lBytes = lStream;
+            lBytes[pAt] ^= pXor;
+            return lBytes;
+        };
+        const int64_t lSize = int64_t(lStream.size());
+        lCases.push_back({"wrong checksum", lChanged(lStream.size() - 1, 1), lRaw.size(), -lSize});
+        lCases.push_back({"broken first chunk", lChanged(lMarkers.front() - 3000, 0x5a), lRaw.size(), 0});
+        lCases.push_back({"broken piece", lChanged(lMiddle - 5000, 0x5a), lRaw.size(), 0});
+        lCases.push_back({"broken flush point", lChanged(lMiddle + 3, 1), lRaw.size(), 0});
+        lCases.push_back({"broken last piece", lChanged(lMarkers.back() + 100, 0x81), lRaw.size(), 0});
+        lCases.push_back({"cut at a restart point",
+                          std::vector<unsigned char>(lStream.begin(), lStream.begin() + ptrdiff_t(lMiddle + 4)), lRaw.size(),
+                          -int64_t(lMiddle + 4)});
+        lCases.push_back({"cut in the last piece", std::vector<unsigned char>(lStream.begin(), lStream.end() - 50),
+                          lRaw.size(), -(lSize - 50)});
+        lCases.push_back({"room too small", lStream, lRaw.size() - 100, 0});
+        // More room than the stream fills: complete, but short of the size the caller declared.
+        lCases.push_back({"room too large", lStream, lRaw.size() + 100, lSize});
+        for (const Case &lCase : lCases) {
+            SCOPED_TRACE(lCase.mName);
+            std::vector<unsigned char> lOut(lCase.mCapacity);
+            EXPECT_EQ(KPqxArrayCompressor::InflateInPieces(lCase.mStream.data(), lCase.mStream.size(), lOut.data(),
+                                                           lOut.size()),
+                      0);
+            std::vector<unsigned char> lHanded;
+            for (const size_t lGuess : {size_t(0), KPqxArrayCompressor::kChunkSize})
+                EXPECT_EQ(PqxInflatePiecesToBytes(lCase.mStream, lCase.mCapacity, 1, lHanded, lGuess), 0) << lGuess;
+            const PqxBothInflates lBoth = PqxInflateBothWays(lCase.mStream, lCase.mCapacity);
+            if (lCase.mUsed != 0) {
+                EXPECT_EQ(lBoth.mUsed, lCase.mUsed);
+                EXPECT_EQ(lBoth.mSerialUsed, lCase.mUsed);
+            } else {
+                EXPECT_LT(lBoth.mUsed, 0);
+                EXPECT_LT(lBoth.mSerialUsed, 0);
+            }
+            EXPECT_TRUE(lBoth.AgreeOnWhatTheyTook());
+            lBoth.ExpectGuardsIntact();
+        }
     }
 }
 
