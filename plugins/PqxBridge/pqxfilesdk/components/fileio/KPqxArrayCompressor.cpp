@@ -3,6 +3,7 @@
 #include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxAdler32.h"
 #include "fileio/KPqxArraySink.h"
+#include "fileio/KPqxZlibMemory.h"
 #include "fileio/KPqxZlibStretch.h"
 #include "system/KPqxParallelRanges.h"
 #include "system/KPqxPieceQueue.h"
@@ -36,23 +37,12 @@ struct KPqxArrayCompressor::Record
 
 namespace {
 
-voidpf PqxCompressorAlloc(voidpf, uInt pCount, uInt pSize)
-{
-    return KPqxMemAlloc(size_t(pCount) * size_t(pSize));
-}
-
-void PqxCompressorFree(voidpf, voidpf pBlock)
-{
-    KPqxMemFree(pBlock);
-}
-
 /// A zeroed stream whose zlib allocations go through the SDK's entries; null when out of memory.
 KPqxArrayCompressorStream *PqxCompressorNewStream()
 {
     auto *lStream = static_cast<KPqxArrayCompressorStream *>(KPqxMemCalloc(1, sizeof(KPqxArrayCompressorStream)));
     if (lStream) {
-        lStream->mZ.zalloc = PqxCompressorAlloc;
-        lStream->mZ.zfree = PqxCompressorFree;
+        KPqxUseSdkMemory(lStream->mZ);
     }
     return lStream;
 }
@@ -144,8 +134,7 @@ bool PqxDeflateOneChunk(int pLevel, const unsigned char *pData, size_t pSize, bo
     if (!pChunk.mOut.Reserve(size_t(compressBound(uLong(pSize))) + 64))
         return false;
     z_stream lZ{};
-    lZ.zalloc = PqxCompressorAlloc;
-    lZ.zfree = PqxCompressorFree;
+    KPqxUseSdkMemory(lZ);
     if (deflateInit2(&lZ, pLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
     lZ.next_in = const_cast<Bytef *>(pData);
@@ -344,8 +333,7 @@ bool PqxInflateOnePiece(const unsigned char *pData, PqxInflatePiece &pPiece, boo
         pPiece.mCapacity = pPiece.mOwn.mCapacity;
     }
     z_stream lZ{};
-    lZ.zalloc = PqxCompressorAlloc;
-    lZ.zfree = PqxCompressorFree;
+    KPqxUseSdkMemory(lZ);
     if (inflateInit2(&lZ, -MAX_WBITS) != Z_OK)
         return false;
     lZ.next_in = const_cast<Bytef *>(pData + pPiece.mBegin);

@@ -2,25 +2,13 @@
 // of a piece.
 #include "fileio/KPqxZlibStretch.h"
 
-#include "core/memory/KPqxMemory.h"
-
-#include <zlib.h>
+#include "fileio/KPqxZlibMemory.h"
 
 #include <climits>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
-
-voidpf PqxStretchAlloc(voidpf, uInt pCount, uInt pSize)
-{
-    return KPqxMemAlloc(size_t(pCount) * size_t(pSize));
-}
-
-void PqxStretchFree(voidpf, voidpf pBlock)
-{
-    KPqxMemFree(pBlock);
-}
 
 /// This thread's raw inflate stream, reset before each stretch; null when zlib cannot start.
 z_stream *PqxThreadInflater()
@@ -37,8 +25,7 @@ z_stream *PqxThreadInflater()
     };
     thread_local Holder lHolder;
     if (!lHolder.mReady) {
-        lHolder.mZ.zalloc = PqxStretchAlloc;
-        lHolder.mZ.zfree = PqxStretchFree;
+        KPqxUseSdkMemory(lHolder.mZ);
         lHolder.mReady = inflateInit2(&lHolder.mZ, -MAX_WBITS) == Z_OK;
         return lHolder.mReady ? &lHolder.mZ : nullptr;
     }
